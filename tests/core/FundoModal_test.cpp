@@ -42,7 +42,21 @@ protected:
     {
         return std::make_unique<TForm>(QStringLiteral("TFrmPesquisaEmpresa"));
     }
+    void SetUp() override
+    {
+        // A dialog that never shows would leave the test in a modal loop for good.
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            ADD_FAILURE() << "modal loops still running after 10 s";
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dlg = qobject_cast<QDialog *>(w); dlg && dlg->isVisible())
+                    dlg->reject();
+        });
+        watchdog.start(10000);
+    }
     void TearDown() override { EXPECT_TRUE(allLevelsFree()); }
+
+    QTimer watchdog;
 };
 } // namespace
 
