@@ -141,10 +141,14 @@ TEST(DataPacket, ReadsBothEncodings)
     const QByteArray field = "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"60\"/>";
     const QByteArray ansi = "<ROW NOME=\"" + toWin1252(text) + "\"/>";
     const QByteArray utf8 = "<ROW NOME=\"" + text.toUtf8() + "\"/>";
+    const QString utf16Text = QChar(0xFEFF)
+                              + QString::fromUtf8(packet(field, utf8, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
+    const QByteArray utf16(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
     const struct {
         const char *label;
         QByteArray bytes;
     } cases[] = {
+        {"UTF-16 with BOM", utf16},
         {"no declaration, ANSI bytes", packet(field, ansi)},
         {"windows-1252", packet(field, ansi, "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>")},
         {"ISO-8859-1 label", packet(field, ansi, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>")},
@@ -252,12 +256,16 @@ TEST(DataPacket, GarbledPacketsAreRefused)
 {
     const QByteArray s20 = "<FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"20\"/>";
     const QByteArray i2 = "<FIELD attrname=\"N\" fieldtype=\"i2\"/>";
+    QByteArray deep = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS/><PARAMS>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<P>";
     const struct {
         const char *label;
         QByteArray bytes;
         const char *expect; // a fragment of the message
     } cases[] = {
         {"empty", "", "vazio"},
+        {"deeply nested, unclosed", deep, "incompleto"},
         {"not XML", "\x01\x02garbage\xFF\xFE", "Pacote de dados"},
         {"other root", "<?xml version=\"1.0\"?><RECORDS/>", "não é um pacote de dados"},
         {"no metadata", "<DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>", "inesperado"},

@@ -418,10 +418,12 @@ private:
                  .arg(m_xml.lineNumber()));
     }
 
+    // Iterative, so no nesting depth can exhaust the stack.
     void skipElement()
     {
-        while (nextElement())
-            skipElement();
+        m_xml.skipCurrentElement();
+        if (m_xml.hasError() || m_xml.atEnd())
+            finish(QStringLiteral("o documento termina antes do fim do pacote"));
     }
 
     int intAttr(const QXmlStreamAttributes &a, const char *name, const QString &field)
