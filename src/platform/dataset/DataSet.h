@@ -218,7 +218,7 @@ private:
                  LocateOptions options) const;
     QVariantList searchValues(const QList<int> &fields, const QVariant &values) const;
     void checkRequired() const;
-    QStringList resolveKeyFields(const QString &table);
+    QStringList resolveKeyFields(const QString &table, db::Transaction &transaction);
     ApplyResult writeChanges(db::Transaction &transaction);
 
     QList<FieldDef> m_defs;
