@@ -380,8 +380,9 @@ bool DataSet::passes(const Row &row) const
 
 bool DataSet::lessInIndex(const Row &a, const Row &b) const
 {
-    for (const IndexField &f : m_index) {
-        const int i = fieldIndex(f.name);
+    for (int k = 0; k < m_index.size(); ++k) {
+        const IndexField &f = m_index.at(k);
+        const int i = m_indexCols.at(k);
         int c = fieldvalues::compare(a.values.at(i), b.values.at(i), f.caseInsensitive);
         if (f.descending)
             c = -c;
@@ -393,9 +394,12 @@ bool DataSet::lessInIndex(const Row &a, const Row &b) const
 
 void DataSet::rebuildView(Row *keepCurrent)
 {
-    for (const IndexField &f : m_index)
+    m_indexCols.clear();
+    for (const IndexField &f : m_index) {
         if (!hasField(f.name))
             fail(QStringLiteral("Campo %1 do índice não encontrado.").arg(f.name));
+        m_indexCols << fieldIndex(f.name);
+    }
     const int oldCur = m_cur;
     m_view.clear();
     m_view.reserve(m_rows.size());

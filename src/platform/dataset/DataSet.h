@@ -239,6 +239,7 @@ private:
     bool m_logChanges = true;
 
     QList<IndexField> m_index;
+    QList<int> m_indexCols;                           // field of each index entry
     Filter m_filter;
 
     db::Connection *m_connection = nullptr;
