@@ -413,4 +413,76 @@ TEST_F(DataSetDb, JoinWritesOnlyTheUpdateTableInTheCallersTransaction)
               QStringLiteral("Papelaria"));
 }
 
+TEST_F(DataSetDb, EveryTypeAndAwkwardNamesRoundTripThroughApply)
+{
+    conn.executeScript(QStringLiteral(
+        "CREATE TABLE \"Itens Mês\" (\"Id\" BIGINT NOT NULL PRIMARY KEY, \"Nome do item\" VARCHAR(50), "
+        "\"ORDER\" SMALLINT, FIXO CHAR(5), REAL_ DOUBLE PRECISION, QUANDO TIMESTAMP, HORA TIME, "
+        "TEXTO BLOB SUB_TYPE TEXT, BRUTO BLOB SUB_TYPE BINARY, ATIVO BOOLEAN);"));
+    DataSet ds;
+    ds.setConnection(&conn);
+    ds.setCommandText(QStringLiteral("SELECT * FROM \"Itens Mês\""));
+    ds.open();
+    EXPECT_EQ(ds.updateTableName(), QStringLiteral("Itens Mês"));
+    EXPECT_EQ(ds.fieldDef("id").type, FieldType::BigInt);
+    EXPECT_EQ(ds.fieldDef("FIXO").type, FieldType::FixedChar);
+    EXPECT_EQ(ds.fieldDef("TEXTO").type, FieldType::Memo);
+    EXPECT_EQ(ds.fieldDef("BRUTO").type, FieldType::Blob);
+
+    QByteArray bytes(300000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    const QString hostile = QStringLiteral("O'Brien'); DELETE FROM \"Itens Mês\"; --");
+    const QDateTime when(QDate(2024, 7, 9), QTime(13, 45, 30, 250));
+    ds.appendRecord({qlonglong(1) << 40, hostile, 3, QStringLiteral("ab"), 0.125, when, QTime(8, 5),
+                     QStringLiteral("texto longo com acentuação: ÁÉÍÓÚ ç"), bytes, true});
+    ds.appendRecord({2, QStringLiteral("segundo"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                     QVariant(), QVariant(), false});
+    const ApplyResult inserted = ds.applyUpdates();
+    ASSERT_TRUE(inserted.ok()) << inserted.summary().toStdString();
+
+    ds.setIndexFieldNames(QStringLiteral("Id"));
+    ds.first();
+    ds.edit();
+    ds.setValue(QStringLiteral("ORDER"), 4);
+    ds.setValue(QStringLiteral("ATIVO"), true);
+    ds.post();
+    ds.last();
+    ds.edit();
+    ds.field("Nome do item").setValue(QStringLiteral("alterado"));
+    ds.post();
+    const ApplyResult r = ds.applyUpdates();
+    ASSERT_TRUE(r.ok()) << r.summary().toStdString();
+
+    DataSet back;
+    back.setConnection(&conn);
+    back.setCommandText(QStringLiteral("SELECT * FROM \"Itens Mês\" ORDER BY \"Id\""));
+    back.open();
+    ASSERT_EQ(back.recordCount(), 2);
+    EXPECT_EQ(back.value(QStringLiteral("ORDER")).toInt(), 4);
+    EXPECT_EQ(back.value(QStringLiteral("ATIVO")).toBool(), true);
+    back.last();
+    EXPECT_EQ(back.value(QStringLiteral("Id")).toLongLong(), qlonglong(1) << 40);
+    EXPECT_EQ(back.value(QStringLiteral("Nome do item")).toString(), QStringLiteral("alterado"));
+    EXPECT_EQ(back.value(QStringLiteral("FIXO")).toString(), QStringLiteral("ab"));
+    EXPECT_EQ(back.value(QStringLiteral("REAL_")).toDouble(), 0.125);
+    EXPECT_EQ(back.value(QStringLiteral("QUANDO")).toDateTime(), when);
+    EXPECT_EQ(back.value(QStringLiteral("HORA")).toTime(), QTime(8, 5));
+    EXPECT_EQ(back.value(QStringLiteral("TEXTO")).toString(), QStringLiteral("texto longo com acentuação: ÁÉÍÓÚ ç"));
+    EXPECT_EQ(back.value(QStringLiteral("BRUTO")).toByteArray(), bytes);
+    back.first();
+    EXPECT_EQ(back.value(QStringLiteral("Nome do item")).toString(), QStringLiteral("segundo"));
+
+    // The hostile text was only ever a value.
+    back.last();
+    back.edit();
+    back.setValue(QStringLiteral("Nome do item"), hostile);
+    back.post();
+    back.first();
+    back.deleteRecord();
+    ASSERT_TRUE(back.applyUpdates().ok());
+    EXPECT_EQ(snapshot(QStringLiteral("\"Itens Mês\"")).size(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT \"Nome do item\" FROM \"Itens Mês\"")), hostile);
+}
+
 } // namespace
