@@ -643,6 +643,25 @@ Record DataSet::currentRecord() const
     return r ? Record(*this, r->values) : Record(*this, none);
 }
 
+Record DataSet::recordAt(int position) const
+{
+    if (position < 0 || position >= int(m_view.size()))
+        fail(QStringLiteral("Registro %1 fora do intervalo (1 a %2).").arg(position + 1).arg(m_view.size()));
+    return Record(*this, m_view[position]->values);
+}
+
+RowId DataSet::bookmarkAt(int position) const
+{
+    return position >= 0 && position < int(m_view.size()) ? m_view[position]->id : 0;
+}
+
+bool DataSet::anyRecord(const Filter &predicate) const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [&](const auto &r) {
+        return r->status != UpdateStatus::Deleted && predicate(Record(*this, r->values));
+    });
+}
+
 // ---------------------------------------------------------------- editing
 
 void DataSet::beginNew(bool appendMode)

@@ -120,6 +120,12 @@ public:
     void setValue(int index, const QVariant &v);
     QVariant oldValue(int index) const;                // value before the logged changes
     Record currentRecord() const;
+    // Record at a position of the current order (0-based, as recNo() - 1) without moving the
+    // cursor: for table models and reports.
+    Record recordAt(int position) const;
+    RowId bookmarkAt(int position) const;
+    // True when any record satisfies the predicate, the filter ignored (e.g. a key already taken).
+    bool anyRecord(const Filter &predicate) const;
     bool isModified() const { return m_bufferModified; }
 
     // ---- editing ----
