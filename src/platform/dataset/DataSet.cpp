@@ -1059,7 +1059,8 @@ ApplyResult DataSet::applyUpdates(db::Transaction &transaction)
 
 ApplyResult DataSet::writeChanges(db::Transaction &transaction)
 {
-    const QString table = UpdateSql::storedName(updateTableName());
+    // A name the caller gave is written as SQL would read it; one from the columns is exact.
+    const QString table = m_updateTable.trimmed().isEmpty() ? updateTableName() : UpdateSql::storedName(m_updateTable);
     if (table.isEmpty())
         fail(QStringLiteral("Não foi possível determinar a tabela a gravar: informe-a."));
 
@@ -1086,14 +1087,12 @@ ApplyResult DataSet::writeChanges(db::Transaction &transaction)
     if (needKeys || !m_keyFields.isEmpty())
         for (const QString &k : resolveKeyFields(table, transaction)) {
             const int i = fieldIndex(k);
-            if (column.at(i).isEmpty() && m_defs.at(i).origin.isEmpty() && !m_defs.at(i).relation.isEmpty())
+            if (!m_defs.at(i).relation.isEmpty() && m_defs.at(i).relation != table)
                 fail(QStringLiteral("O campo chave %1 não pertence à tabela %2.").arg(k, table));
             keyCols << i;
         }
-    auto keyColumn = [&](int i) {
-        return column.at(i).isEmpty() ? (m_defs.at(i).origin.isEmpty() ? UpdateSql::storedName(m_defs.at(i).name)
-                                                                        : m_defs.at(i).origin)
-                                      : column.at(i);
+    auto keyColumn = [this](int i) {
+        return m_defs.at(i).origin.isEmpty() ? UpdateSql::storedName(m_defs.at(i).name) : m_defs.at(i).origin;
     };
 
     ApplyResult result;
