@@ -421,11 +421,20 @@ TEST_P(DbTest, HeldRowGivesLockConflictAfterTheTimeout)
         FAIL() << "update of a held row went through";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
-        // A bounded wait ends as a deadlock/update conflict, a no-wait one as lock conflict.
-        EXPECT_TRUE(e.hasCode(isc::deadlock) || e.hasCode(isc::lock_conflict)) << e.message().toStdString();
+        // Firebird 3 reports a held row as deadlock + update conflict.
+        EXPECT_EQ(e.code(), isc::deadlock) << e.message().toStdString();
+        EXPECT_TRUE(e.hasCode(isc::update_conflict));
     }
     EXPECT_GE(timer.elapsed(), 900); // it waited (the engine checks time-outs once a second)
     EXPECT_LT(timer.elapsed(), 9000); // and did not wait for ever
+    other.setLockTimeout(0); // no wait at all
+    try {
+        other.executeImmediate(QStringLiteral("UPDATE T SET V = 3 WHERE ID = 1"));
+        FAIL() << "update of a held row went through";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), isc::deadlock) << e.message().toStdString();
+        EXPECT_TRUE(e.isLockConflict());
+    }
     holder.commit();
     EXPECT_EQ(other.selectValue(QStringLiteral("SELECT V FROM T WHERE ID = 1")).toInt(), 1);
     other.close();
