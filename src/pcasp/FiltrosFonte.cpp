@@ -517,7 +517,9 @@ QString TextoFiltroCategoria(const QString &estado, const QString &exercicio, co
         return textoCovid(estado, alias, aliasAnterior);
     if (categoria < 0 || categoria > 15)
         return {};
-    const int ano = exercicioInteiro(exercicio);
+    // The amendment categories are the same in every exercise.
+    const bool porExercicio = categoria != grEmendaIndividual && categoria != grEmendaBancada;
+    const int ano = porExercicio ? exercicioInteiro(exercicio) : 0;
     const TermoCategoria *t = procura(std::begin(termos), std::end(termos), categoria, ano);
     if (!t)
         return {};
@@ -570,8 +572,8 @@ QString TextoFiltroEmendas(const QString &estado, const QString &exercicio, cons
         else
             t = expande(QStringLiteral("({VC:a})"), ctx);
         if (exercicioInteiro(exercicio) >= 2022) {
-            QString w = expande(QLatin1String(envoltorioCovid2022), ctx);
-            t = w.replace(QLatin1String("{t}"), t);
+            QString w = QLatin1String(envoltorioCovid2022);
+            t = expande(w.replace(QLatin1String("{t}"), t), ctx);
         }
         return t;
     }
@@ -602,8 +604,8 @@ QString TextoFiltroVinculacao(const QString &estado, const QString &exercicio,
         else
             t = expande(QStringLiteral("({VC:a})"), ctx);
         if (exercicioInteiro(exercicio) >= 2022) {
-            QString w = expande(QLatin1String(envoltorioCovid2022), ctx);
-            t = w.replace(QLatin1String("{t}"), t);
+            QString w = QLatin1String(envoltorioCovid2022);
+            t = expande(w.replace(QLatin1String("{t}"), t), ctx);
         }
         return t;
     }
