@@ -18,6 +18,27 @@ inline QString lerFixture(const QString &nome)
     return QString::fromUtf8(f.readAll());
 }
 
+struct Coluna
+{
+    const char *nome, *tipo;
+};
+
+// Adds the table, or the columns it lacks, so the fixture also fits a fuller schema.
+inline QString garanteTabela(const char *tabela, std::initializer_list<Coluna> colunas)
+{
+    QString s = QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS BEGIN\n"
+                               "  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1')) THEN\n"
+                               "    EXECUTE STATEMENT 'CREATE TABLE %1 (FICHA VARCHAR(10))';\nEND^\n")
+                    .arg(tabela);
+    for (const Coluna &c : colunas)
+        s += QStringLiteral("EXECUTE BLOCK AS BEGIN\n"
+                            "  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' "
+                            "AND TRIM(RDB$FIELD_NAME) = '%2')) THEN\n"
+                            "    EXECUTE STATEMENT 'ALTER TABLE %1 ADD %2 %3';\nEND^\n")
+                 .arg(tabela, c.nome, c.tipo);
+    return s + QStringLiteral("SET TERM ; ^\nCOMMIT;\n");
+}
+
 struct BasesPCASP
 {
     TestDatabase ex = TestDatabase::exercise();
