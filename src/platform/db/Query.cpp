@@ -719,7 +719,7 @@ Query &Query::operator=(Query &&other) noexcept = default;
 
 void Query::setSql(const QString &sql)
 {
-    if (sql == d->sql && d->prepared) {
+    if (sql == d->sql && !sql.isEmpty()) {
         d->close();
         return;
     }

@@ -45,7 +45,8 @@ public:
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;
 
-    // Changing the SQL closes the cursor and drops the parameters.
+    // Changing the SQL closes the cursor and drops the parameters; setting the same text
+    // again only closes the cursor.
     void setSql(const QString &sql);
     const QString &sql() const;
     // nullptr: auto-commit. The transaction must outlive its use by this query.
@@ -71,7 +72,8 @@ public:
     // Runs the statement. SELECT opens a cursor before the first row; EXECUTE PROCEDURE
     // and ... RETURNING give one row, read with next() like a cursor.
     void exec();
-    // Moves to the next row; false at the end (the cursor is then closed).
+    // Moves to the next row; false at the end (the cursor is then closed). Over a server
+    // a SELECT's failure (a bad conversion, a lock) may only show here: it throws DbError.
     bool next();
     // Closes an open cursor; with auto-commit its transaction commits. Never throws.
     void close();
