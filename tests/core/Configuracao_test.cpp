@@ -1,3 +1,5 @@
+#include "QtPrint.h"
+
 #include "core/Configuracao.h"
 #include "core/Exception.h"
 
