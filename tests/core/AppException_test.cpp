@@ -200,3 +200,24 @@ TEST(Mensagem, BoxesThroughTheModalSeam)
 }
 
 } // namespace
+
+#include "core/Aplicacao.h"
+
+namespace {
+
+TEST(AppExceptionEventos, AnExceptionOfAnEventHandlerReachesTheHandler)
+{
+    AtivaTratamentoExcecao();
+    ScriptedUi ui;
+    ui.answerMessage(Button::Ok);
+    QObject alvo;
+    const bool tratado = core::entregaProtegida(&alvo, []() -> bool {
+        throw core::Exception(QStringLiteral("Escolha o Bimestre de Referência !"));
+    });
+    EXPECT_FALSE(tratado);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls()[0].text, QStringLiteral("O seguinte erro ocorreu...\rErro:Escolha o Bimestre de Referência !"));
+    EXPECT_TRUE(core::entregaProtegida(&alvo, [] { return true; }));
+}
+
+} // namespace
