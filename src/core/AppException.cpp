@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <mutex>
 #include <cstring>
 #include <unistd.h>
 
@@ -418,11 +419,12 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e)
 
 void AtivaTratamentoExcecao()
 {
-    TfrmAppException *&instancia = instanciaUnica();
-    if (instancia)
-        return;
-    // Lives until the process ends.
-    instancia = new TfrmAppException(nullptr);
-    if (!sinaisInstalados)
-        core::instalaSinaisFatais(false);
+    // The configuration lookup may also run on the telemetry thread: create it once.
+    static std::once_flag criado;
+    std::call_once(criado, [] {
+        // Lives until the process ends.
+        instanciaUnica() = new TfrmAppException(nullptr);
+        if (!sinaisInstalados)
+            core::instalaSinaisFatais(false);
+    });
 }
