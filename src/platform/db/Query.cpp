@@ -42,6 +42,10 @@ Natural naturalOf(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return Natural::Null;
     const int id = v.metaType().id();
+    // An invalid date or time has no value to store: it is NULL.
+    if ((id == QMetaType::QDate && !v.toDate().isValid()) || (id == QMetaType::QTime && !v.toTime().isValid())
+        || (id == QMetaType::QDateTime && !v.toDateTime().isValid()))
+        return Natural::Null;
     switch (id) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -185,7 +189,7 @@ Firebird::ITransaction *QueryState::currentTransaction() const
     return transaction ? transaction->handle() : nullptr;
 }
 
-void QueryState::ensurePrepared()
+void QueryState::ensurePrepared(Firebird::ITransaction *tra)
 {
     if (prepared && prepared->statement)
         return;
@@ -194,7 +198,8 @@ void QueryState::ensurePrepared()
     if (sql.trimmed().isEmpty())
         throw DbError(QStringLiteral("Comando SQL vazio"));
     conn->requireOpen();
-    Firebird::ITransaction *tra = transaction && transaction->isActive() ? transaction->handle() : nullptr;
+    if (!tra && transaction && transaction->isActive())
+        tra = transaction->handle();
     prepared = conn->acquire(sql, tra);
 
     Firebird::IMessageMetadata *meta = prepared->inMeta;
@@ -417,14 +422,16 @@ void QueryState::bind(Firebird::ITransaction *tra)
 void QueryState::exec()
 {
     close();
-    ensurePrepared();
     affected = -1;
+    if (sql.trimmed().isEmpty())
+        throw DbError(QStringLiteral("Comando SQL vazio"));
     Firebird::ITransaction *tra = nullptr;
     if (transaction) {
         if (!transaction->isActive())
             throw DbError(QStringLiteral("A transação da consulta não está ativa"));
         tra = transaction->handle();
     } else {
+        conn->requireOpen();
         autoTra = conn->startTransaction(false);
         tra = autoTra;
     }
@@ -438,9 +445,13 @@ void QueryState::exec()
         }
     };
     try {
+        ensurePrepared(tra);
         bind(tra);
         const unsigned type = prepared->type;
         Firebird::IStatement *stmt = prepared->statement;
+        // Idle prepared statements hold their tables; let DDL change them.
+        if (type == isc_info_sql_stmt_ddl)
+            conn->clearIdle();
         if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
             cursor = stmt->openCursor(&status, tra, inMsg, inBuf.get(), prepared->outMeta, 0);
             status.check(sql);
