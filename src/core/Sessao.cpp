@@ -1,0 +1,27 @@
+#include "core/Sessao.h"
+
+QString vZOLV_Login;
+QString vZOLV_Usuario;
+QString vZOLV_CodUsuario;
+QString vZOLV_DB;
+QString vZOLV_Pk_Senha;
+QString vCodEmpresa;
+
+bool vModuloLiberado = false;
+bool vRespostaRecebida = false;
+bool vPermissaoModulo = false;
+bool vModoDesenvolvedor = false;
+
+void LimpaSessao()
+{
+    vZOLV_Login.clear();
+    vZOLV_Usuario.clear();
+    vZOLV_CodUsuario.clear();
+    vZOLV_DB.clear();
+    vZOLV_Pk_Senha.clear();
+    vCodEmpresa.clear();
+    vModuloLiberado = false;
+    vRespostaRecebida = false;
+    vPermissaoModulo = false;
+    vModoDesenvolvedor = false;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Who is on the other end of a local socket, as the kernel reports it (SO_PEERCRED).
+#include <sys/types.h>
+
+namespace platform::handoff {
+
+struct PeerCredentials
+{
+    pid_t pid = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+// The kernel's credentials of the peer of a connected Unix-domain socket.
+// Throws HandoffError when they cannot be read.
+PeerCredentials peerCredentials(int fd);
+
+// Only a peer running as our own user is trusted: another account could otherwise
+// answer in the main application's place and name any user.
+bool peerTrusted(const PeerCredentials &peer, uid_t self);
+
+} // namespace platform::handoff

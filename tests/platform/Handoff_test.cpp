@@ -1,0 +1,225 @@
+#include "platform/handoff/Exchange.h"
+#include "platform/handoff/HandoffError.h"
+#include "platform/handoff/PeerCredentials.h"
+#include "platform/handoff/RuntimeFolder.h"
+#include "platform/handoff/Server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace platform::handoff;
+
+namespace {
+
+// Environment variables restored when the test ends.
+class EnvGuard
+{
+public:
+    EnvGuard(const char *name, const QByteArray &value) : m_name(name)
+    {
+        m_had = qEnvironmentVariableIsSet(name);
+        m_old = qgetenv(name);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had = false;
+    QByteArray m_old;
+};
+
+QString privateDir(const QTemporaryDir &dir, const QString &name, mode_t mode = 0700)
+{
+    const QString path = dir.path() + QLatin1Char('/') + name;
+    EXPECT_EQ(::mkdir(QFile::encodeName(path).constData(), mode), 0);
+    ::chmod(QFile::encodeName(path).constData(), mode);
+    return path;
+}
+
+TEST(HandoffFolder, PrivateOnlyWhenOwnedDirectoryClosedToOthers)
+{
+    const uid_t me = ::geteuid();
+    struct Case
+    {
+        mode_t mode;
+        uid_t uid;
+        bool privado;
+    } cases[] = {
+        {S_IFDIR | 0700, me, true},
+        {S_IFDIR | 0500, me, true},
+        {S_IFDIR | 0750, me, false},
+        {S_IFDIR | 0701, me, false},
+        {S_IFDIR | 0777, me, false},
+        {S_IFDIR | 0700, me + 1, false},
+        {S_IFLNK | 0700, me, false},
+        {S_IFREG | 0600, me, false},
+    };
+    for (const Case &c : cases) {
+        struct stat info {};
+        info.st_mode = c.mode;
+        info.st_uid = c.uid;
+        EXPECT_EQ(folderIsPrivate(info, me), c.privado) << std::oct << c.mode << " uid " << c.uid;
+    }
+}
+
+TEST(HandoffFolder, RealFoldersAreCheckedWithoutFollowingLinks)
+{
+    QTemporaryDir dir;
+    const uid_t me = ::geteuid();
+    EXPECT_TRUE(checkPrivateFolder(privateDir(dir, QStringLiteral("ok")), me));
+    QString why;
+    EXPECT_FALSE(checkPrivateFolder(privateDir(dir, QStringLiteral("aberta"), 0755), me, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("755"))) << why.toStdString();
+    const QString link = dir.path() + QStringLiteral("/link");
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.path() + QStringLiteral("/ok")).constData(),
+                        QFile::encodeName(link).constData()), 0);
+    EXPECT_FALSE(checkPrivateFolder(link, me));
+    EXPECT_FALSE(checkPrivateFolder(dir.path() + QStringLiteral("/falta"), me));
+}
+
+TEST(HandoffFolder, RuntimeFolderFallsBackToAPrivateFolderOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QString open = privateDir(dir, QStringLiteral("xdg"), 0755);
+    const QString tmp = privateDir(dir, QStringLiteral("tmp"), 0777);
+    EnvGuard tmpdir("TMPDIR", QFile::encodeName(tmp));
+
+    {
+        EnvGuard xdg("XDG_RUNTIME_DIR", QFile::encodeName(privateDir(dir, QStringLiteral("run"))));
+        EXPECT_EQ(runtimeFolder(), dir.path() + QStringLiteral("/run"));
+        EXPECT_EQ(socketPath(QStringLiteral("TFrmPrincipalZOLV8")),
+                  dir.path() + QStringLiteral("/run/TFrmPrincipalZOLV8"));
+    }
+    {
+        // An XDG folder open to others is not used; the own folder is made 0700.
+        EnvGuard xdg("XDG_RUNTIME_DIR", QFile::encodeName(open));
+        const QString own = runtimeFolder();
+        EXPECT_EQ(own, tmp + QStringLiteral("/merax-%1").arg(::geteuid()));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        // Someone opened it up: refused, not repaired behind the user's back.
+        ::chmod(QFile::encodeName(own).constData(), 0755);
+        EXPECT_THROW(runtimeFolder(), HandoffError);
+    }
+}
+
+TEST(HandoffPeer, OnlyThePeerOfTheSameUserIsTrusted)
+{
+    EXPECT_TRUE(peerTrusted(PeerCredentials{1234, 1000, 1000}, 1000));
+    EXPECT_FALSE(peerTrusted(PeerCredentials{1234, 1001, 1000}, 1000));
+    EXPECT_FALSE(peerTrusted(PeerCredentials{1234, 0, 0}, 1000));
+    // A real pair reports our own process and user.
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sv), 0);
+    const PeerCredentials p = peerCredentials(sv[0]);
+    EXPECT_EQ(p.uid, ::geteuid());
+    EXPECT_EQ(p.pid, ::getpid());
+    EXPECT_TRUE(peerTrusted(p, ::geteuid()));
+    ::close(sv[0]);
+    ::close(sv[1]);
+}
+
+class HandoffExchange : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path = dir.path() + QStringLiteral("/TFrmPrincipalZOLV8");
+};
+
+TEST_F(HandoffExchange, RoundTripKeepsEveryByteAndBlockBoundaries)
+{
+    QByteArray seen;
+    Server server(path, [&](const QByteArray &req) {
+        seen = req;
+        QByteArray big(1003, '\xff');
+        big[0] = '\0';
+        return QList<QByteArray> {QByteArray("primeira"), big};
+    });
+    QByteArray request(303, '\0');
+    for (int i = 0; i < request.size(); ++i)
+        request[i] = char(i);
+    const ExchangeResult r = exchange(path, request, 5000);
+    EXPECT_EQ(r.status, ExchangeStatus::Replied);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(seen, request);
+    ASSERT_EQ(r.replies.size(), 2);
+    EXPECT_EQ(r.replies[0], QByteArray("primeira"));
+    EXPECT_EQ(r.replies[1].size(), 1003);
+    EXPECT_EQ(r.replies[1][0], '\0');
+    EXPECT_EQ(server.requestsServed(), 1);
+
+    // The socket is closed to other users.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+TEST_F(HandoffExchange, NoPeerNoReplyAndABoundedWait)
+{
+    EXPECT_EQ(exchange(path, "x", 1000).status, ExchangeStatus::NoPeer);
+    {
+        Server silent(path, [](const QByteArray &) { return QList<QByteArray> {}; });
+        const auto r = exchange(path, "x", 5000);
+        EXPECT_EQ(r.status, ExchangeStatus::NoReply);
+        EXPECT_FALSE(r.timedOut);
+    }
+    EXPECT_FALSE(QFile::exists(path)) << "the server removes its socket";
+    {
+        Server slow(path, [](const QByteArray &) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            return QList<QByteArray> {QByteArray("tarde")};
+        });
+        const auto r = exchange(path, "x", 200);
+        EXPECT_EQ(r.status, ExchangeStatus::NoReply);
+        EXPECT_TRUE(r.timedOut);
+    }
+}
+
+TEST_F(HandoffExchange, StaleSocketIsReplacedALiveOneOrAFileIsNot)
+{
+    // A socket file left by an ended peer.
+    {
+        const int s = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+        ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        ::close(s);
+    }
+    Server server(path, [](const QByteArray &) { return QList<QByteArray> {QByteArray("ok")}; });
+    EXPECT_EQ(exchange(path, "x", 2000).replies.value(0), QByteArray("ok"));
+    EXPECT_THROW(Server(path, [](const QByteArray &) { return QList<QByteArray> {}; }), HandoffError);
+
+    const QString file = dir.path() + QStringLiteral("/arquivo");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_THROW(Server(file, [](const QByteArray &) { return QList<QByteArray> {}; }), HandoffError);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "core/KWDModulo.h"
+#include "core/Sessao.h"
+#include "platform/handoff/RuntimeFolder.h"
+
+#include "ScriptedUi.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The stand-in and this process share a private runtime folder and the hand-off settings.
+class ZolvPrincipal : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LimpaSessao();
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        qputenv("MERAX_HANDOFF_KEY", "k#9!");
+        qputenv("MERAX_HANDOFF_TOKEN", "QWERTYUIOP87654321");
+        qputenv("MERAX_HANDOFF_TIMEOUT_MS", "400");
+    }
+    void TearDown() override
+    {
+        LimpaSessao();
+        for (const char *v : {"XDG_RUNTIME_DIR", "MERAX_HANDOFF_KEY", "MERAX_HANDOFF_TOKEN", "MERAX_HANDOFF_TIMEOUT_MS"})
+            qunsetenv(v);
+    }
+
+    // Starts the stand-in and waits until it listens.
+    void inicia(QProcess &proc, const QStringList &args)
+    {
+        proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc.start(QStringLiteral(ZOLV_PRINCIPAL), args);
+        ASSERT_TRUE(proc.waitForStarted(5000));
+        const QString sock = dir.path() + QStringLiteral("/TFrmPrincipalZOLV8");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(sock) || proc.state() == QProcess::NotRunning; }, 5000));
+        ASSERT_TRUE(QFile::exists(sock)) << "stand-in ended early";
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ZolvPrincipal, AnswersTheUserOfItsFileAndOptions)
+{
+    const QString arquivo = dir.path() + QStringLiteral("/usuario.txt");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# usuário de teste\nlogin=maria\nnome=Maria Conceição\ncodigo=0007\n"
+            "logado=T\npermissao=T\ndb=2\npk_senha=31\n");
+    f.close();
+    QProcess proc;
+    inicia(proc, {QStringLiteral("--usuario"), arquivo, QStringLiteral("--db"), QStringLiteral("5"),
+                  QStringLiteral("--sem-modulo")});
+    ScriptedUi ui;
+    TfrmKWDModulo frm;
+    EXPECT_TRUE(frm.MODULO_LIBERADO());
+    EXPECT_EQ(vZOLV_Login, QStringLiteral("maria"));
+    EXPECT_EQ(vZOLV_Usuario, QStringLiteral("Maria Conceição"));
+    EXPECT_EQ(vZOLV_CodUsuario, QStringLiteral("0007"));
+    EXPECT_EQ(vZOLV_DB, QStringLiteral("5")); // the command line wins over the file
+    EXPECT_EQ(vZOLV_Pk_Senha, QStringLiteral("31"));
+    proc.terminate();
+    EXPECT_TRUE(proc.waitForFinished(5000));
+}
+
+TEST_F(ZolvPrincipal, EachFailureModeGivesItsMessages)
+{
+    const QString principal = TfrmKWDModulo::MensagemPrincipal();
+    const QString login = TfrmKWDModulo::MensagemLogin();
+    const QString permissao = TfrmKWDModulo::MensagemPermissao();
+    const std::pair<QString, QStringList> cases[] = {
+        {QStringLiteral("sem-resposta"), {permissao}},
+        {QStringLiteral("demora"), {permissao}},
+        {QStringLiteral("curta"), {principal, permissao}},
+        {QStringLiteral("tamanho"), {principal, permissao}},
+        {QStringLiteral("eco"), {principal, permissao}},
+        {QStringLiteral("nao-logado"), {login, permissao}},
+        {QStringLiteral("sem-permissao"), {permissao}},
+    };
+    for (const auto &[modo, mensagens] : cases) {
+        SCOPED_TRACE(modo.toStdString());
+        QProcess proc;
+        inicia(proc, {QStringLiteral("--falha"), modo, QStringLiteral("--sem-modulo")});
+        ScriptedUi ui;
+        for (int i = 0; i < mensagens.size(); ++i)
+            ui.answerMessage(platform::ui::Button::Ok);
+        TfrmKWDModulo frm;
+        EXPECT_FALSE(frm.MODULO_LIBERADO());
+        QStringList vistas;
+        for (const auto &c : ui.calls())
+            vistas << c.text;
+        EXPECT_EQ(vistas, mensagens);
+        proc.terminate();
+        EXPECT_TRUE(proc.waitForFinished(5000));
+    }
+}
+
+TEST_F(ZolvPrincipal, StartsTheModuleWithOkAndEndsWithItsStatus)
+{
+    // A module that records its arguments and ends with status 7 once told to; the
+    // hand-off itself runs from this test while the stand-in waits for it.
+    const QString args = dir.path() + QStringLiteral("/args.txt");
+    const QString fim = dir.path() + QStringLiteral("/fim");
+    const QString script = dir.path() + QStringLiteral("/modulo.sh");
+    QFile s(script);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\nwhile [ ! -e '%2' ]; do sleep 0.05; done\nexit 7\n")
+                .arg(args, fim).toUtf8());
+    s.close();
+    s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess proc;
+    inicia(proc, {QStringLiteral("--login"), QStringLiteral("ana"), QStringLiteral("--modulo"), script,
+                  QStringLiteral("--"), QStringLiteral("design")});
+    ScriptedUi ui;
+    TfrmKWDModulo frm;
+    EXPECT_TRUE(frm.MODULO_LIBERADO());
+    EXPECT_EQ(vZOLV_Login, QStringLiteral("ana"));
+    QFile(fim).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(proc.waitForFinished(10000));
+    EXPECT_EQ(proc.exitCode(), 7);
+    QFile a(args);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll().trimmed(), QByteArray("ok design"));
+    EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/TFrmPrincipalZOLV8")));
+}
+
+TEST_F(ZolvPrincipal, RefusesToRunWithoutTheSharedSettings)
+{
+    qunsetenv("MERAX_HANDOFF_TOKEN");
+    QProcess proc;
+    proc.start(QStringLiteral(ZOLV_PRINCIPAL), {QStringLiteral("--sem-modulo")});
+    ASSERT_TRUE(proc.waitForFinished(5000));
+    EXPECT_EQ(proc.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(proc.readAllStandardError()).contains(QStringLiteral("MERAX_HANDOFF_TOKEN")));
+}
+
+} // namespace
