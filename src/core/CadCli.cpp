@@ -1,7 +1,6 @@
 #include "core/CadCli.h"
 
 #include "core/FDConnection.h"
-#include "core/FDQuery.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 
@@ -97,8 +96,7 @@ void TCadCli::setContextoDB(TFDConnection &_Conexao)
     if (!_Conexao.connected())
         return;
     try {
-        TFDQuery q(_Conexao);
-        q.execSQL(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO(:NOME, :VALOR)"),
+        _Conexao.execSQL(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO(:NOME, :VALOR)"),
                   {{QStringLiteral("NOME"), QStringLiteral("_DB")},
                    {QStringLiteral("VALOR"), QString::number(FDB)}});
     } catch (const std::exception &) {
@@ -137,8 +135,8 @@ bool TCadCli::EstruturaDB()
     if (!FConexao->connected() || vNROSCRIPT >= 0)
         return FEstruturaDB;
     FEstruturaDB = false;
-    TFDQuery q(*FConexao, QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
-    q.open();
+    auto q = FConexao->query(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
+    q.exec();
     if (q.next()) {
         vNROSCRIPT = q.value(0).toInt();
         FEstruturaDB = vNROSCRIPT > kScriptEstruturaDB;
@@ -158,12 +156,12 @@ void TCadCli::atualizaEstrutura()
     try {
         bool alterou = false;
         for (const auto &c : kColunas) {
-            TFDQuery probe(*FConexao, QStringLiteral(
+            auto probe = FConexao->query(QStringLiteral(
                 "SELECT 1 FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = :TABELA "
                 "AND TRIM(RDB$FIELD_NAME) = :COLUNA"));
             probe.setParam(QStringLiteral("TABELA"), QString::fromLatin1(c.tabela));
             probe.setParam(QStringLiteral("COLUNA"), QString::fromLatin1(c.coluna));
-            probe.open();
+            probe.exec();
             const bool existe = probe.next();
             probe.close();
             if (!existe) {
@@ -185,11 +183,11 @@ void TCadCli::CarregaCadCli()
     FECHA_CDS_PARAMETRO();
     atualizaEstrutura();
 
-    TFDQuery q(*FConexao, QStringLiteral(
+    auto q = FConexao->query(QStringLiteral(
         "SELECT CC.EST, CC.MEXER, CC.CGC, CC.SEMXML, CC.CLNT1, CC.CICLO_PPA, CC.CONTROLE_RESERVA, "
         "CC.CID, CC.ENDERE, CC.PCASP, CC.CIDADE_IBGE, CC.CARREGA_XML, CC.EMPRESA, CC.ORDCRE "
         "FROM CADCLI CC") + FiltraDB(QStringLiteral("CC"), QStringLiteral("WHERE")));
-    q.open();
+    q.exec();
     const bool row = q.next();
     FAtualizado = true;
     auto v = [&](const char *name) { return row ? q.value(QString::fromLatin1(name)) : QVariant(); };
@@ -211,8 +209,8 @@ void TCadCli::CarregaCadCli()
 
 QVariant TCadCli::leValor(const QString &sql, const QString &coluna)
 {
-    TFDQuery q(*FConexao, sql);
-    q.open();
+    auto q = FConexao->query(sql);
+    q.exec();
     QVariant v;
     if (q.next())
         v = q.value(coluna);
@@ -264,9 +262,9 @@ QString TCadCli::leiInicial(const QString &coluna, const QString &tipoLei)
     const QString sql = QStringLiteral("select ") + coluna + QStringLiteral(" from AUTORCAM")
                       + (filtro.isEmpty() ? QStringLiteral(" WHERE ") : filtro + QStringLiteral(" and "))
                       + QStringLiteral("tipolei = :TIPOLEI");
-    TFDQuery q(*FConexao, sql);
+    auto q = FConexao->query(sql);
     q.setParam(QStringLiteral("TIPOLEI"), tipoLei);
-    q.open();
+    q.exec();
     QString r;
     if (q.next())
         r = texto(q.value(0));
@@ -313,8 +311,8 @@ QString TCadCli::GetCampo(const QString &campo)
 {
     if (!FConexao->connected())
         return {};
-    TFDQuery q(*FConexao, QStringLiteral("select * from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE")));
-    q.open();
+    auto q = FConexao->query(QStringLiteral("select * from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE")));
+    q.exec();
     const int idx = q.indexOf(campo);
     if (idx < 0) {
         q.close();
@@ -335,11 +333,11 @@ void TCadCli::SetCampo(const QString &campo, const QString &valor)
     if (!FConexao->connected())
         return;
     // The column is named by the program; the value goes in bound.
-    TFDQuery q(*FConexao);
-    q.setSQL(QStringLiteral("UPDATE CADCLI SET ") + platform::db::quoteIdentifier(campo.trimmed().toUpper())
+    auto q = FConexao->query(QStringLiteral("UPDATE CADCLI SET ") + platform::db::quoteIdentifier(campo.trimmed().toUpper())
              + QStringLiteral(" = :VALOR") + FiltraDB(QString(), QStringLiteral("WHERE")));
     q.setParam(QStringLiteral("VALOR"), valor.isEmpty() ? QVariant() : QVariant(valor));
-    q.execSQL();
+    q.exec();
+    q.close();
 }
 
 void TCadCli::FECHA_CDS_PARAMETRO()
@@ -357,8 +355,8 @@ void TCadCli::carregaParametros()
     m_porEmpresa = true;
     const QString filtro = FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE"));
     auto carrega = [&](const QString &sql, bool comPk) {
-        TFDQuery q(*FConexao, sql);
-        q.open();
+        auto q = FConexao->query(sql);
+        q.exec();
         QHash<QPair<QString, QString>, Parametro> linhas;
         while (q.next()) {
             const QPair<QString, QString> chave(texto(q.value(QStringLiteral("MODULO"))),
@@ -383,11 +381,11 @@ void TCadCli::carregaParametros()
     if (!m_porEmpresa)
         return;
     try {
-        TFDQuery q(*FConexao, QStringLiteral(
+        auto q = FConexao->query(QStringLiteral(
             "SELECT A.PK_CONFIG_ZOLV_EMPRESA, A.FK_CONFIG_ZOLV, A.EMPRESA, A.VALOR FROM CONFIG_ZOLV_EMPRESA A "
             "INNER JOIN CONFIG_ZOLV B ON B.PK_CONFIG_ZOLV = A.FK_CONFIG_ZOLV WHERE (COALESCE(B.PARAMETROPOR, '') = 'E') ")
             + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")));
-        q.open();
+        q.exec();
         while (q.next()) {
             const QPair<qint64, qint64> chave(q.value(QStringLiteral("FK_CONFIG_ZOLV")).toLongLong(),
                                               q.value(QStringLiteral("EMPRESA")).toLongLong());

@@ -124,3 +124,23 @@ QDateTime TFDConnection::lastActivity() const
     std::lock_guard lock(m_activityLock);
     return m_lastActivity;
 }
+
+platform::db::Query TFDConnection::query(const QString &sql)
+{
+    ensureConnected();
+    updateActivity();
+    platform::db::Query q(m_connection, sql);
+    q.setTransaction(activeTransaction());
+    return q;
+}
+
+qint64 TFDConnection::execSQL(const QString &sql, const QVariantMap &params)
+{
+    platform::db::Query q = query(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.exec();
+    const qint64 rows = q.rowsAffected();
+    q.close();
+    return rows;
+}

@@ -5,6 +5,7 @@
 // attachment serves the same entity), the connection's own read-committed transaction
 // in the manner the screens use it, and the time of the last database activity.
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <QDateTime>
@@ -52,6 +53,12 @@ public:
     platform::db::Transaction *activeTransaction() const;
 
     platform::db::Connection &connection() { return m_connection; }
+
+    // A statement on this connection, connected first, in the connection's transaction
+    // while one is active (else each run commits on its own).
+    platform::db::Query query(const QString &sql);
+    // Runs one statement with :NAME parameters; answers the rows affected.
+    qint64 execSQL(const QString &sql, const QVariantMap &params = {});
 
     void updateActivity();
     QDateTime lastActivity() const;
