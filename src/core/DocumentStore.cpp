@@ -1,5 +1,6 @@
 #include "core/DocumentStore.h"
 
+#include "core/ClientDataSet.h"
 #include "core/FDConnection.h"
 #include "platform/cds/DataPacket.h"
 #include "platform/db/Query.h"
@@ -153,4 +154,18 @@ bool TDocumentStore::XML_DB_EXISTE(const QString &ARQUIVO)
     q.close();
     tr.commit();
     return existe;
+}
+
+bool TDocumentStore::LOAD_XML_DB(TClientDataSet &cds, const QString &ARQUIVO)
+{
+    const auto bytes = load(ARQUIVO);
+    if (!bytes)
+        return false;
+    cds.loadFromPacket(platform::cds::DataPacket::read(*bytes));
+    return true;
+}
+
+void TDocumentStore::SAVE_XML_DB(TClientDataSet &cds, const QString &ARQUIVO)
+{
+    save(cds.toPacket().write(), ARQUIVO);
 }

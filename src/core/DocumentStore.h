@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class TClientDataSet;
 class TFDConnection;
 namespace platform::cds {
 class DataPacket;
@@ -34,10 +35,14 @@ public:
     std::optional<QByteArray> load(const QString &ARQUIVO);
     // Loads the stored packet into packet; false (packet untouched) when none is stored.
     bool LOAD_XML_DB(platform::cds::DataPacket &packet, const QString &ARQUIVO);
+    // Opens cds on the stored document; cds is left as it was when none is stored.
+    bool LOAD_XML_DB(TClientDataSet &cds, const QString &ARQUIVO);
     // Stores the packet under the name (an empty packet too, so an emptied document stays
     // empty), then renames a disk file of that name. Throws on failure, storing nothing.
     void save(const QByteArray &packet, const QString &ARQUIVO);
     void SAVE_XML_DB(const platform::cds::DataPacket &packet, const QString &ARQUIVO);
+    // Merges the pending changes of cds and stores its whole content.
+    void SAVE_XML_DB(TClientDataSet &cds, const QString &ARQUIVO);
     bool XML_DB_EXISTE(const QString &ARQUIVO);
 
     // "dir/x.xml" -> "X.XML" (either separator).
