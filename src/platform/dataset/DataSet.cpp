@@ -311,7 +311,9 @@ void DataSet::open()
         fail(QStringLiteral("Conjunto de dados sem comando SQL."));
     doBeforeOpen();
 
-    db::Query q(*m_connection, m_sql);
+    // One read-only transaction for the whole fetch: every row seen from the same moment.
+    db::Transaction tx(*m_connection, db::Transaction::Access::ReadOnly);
+    db::Query q(tx, m_sql);
     for (const QString &n : q.paramNames())
         q.setParam(n, m_params.value(n.toUpper()));
     q.exec();
@@ -346,6 +348,7 @@ void DataSet::open()
         rows.push_back(std::move(values));
     }
     q.close();
+    tx.commit();
 
     m_defs = defs;
     rebuildFieldIndex();
@@ -377,8 +380,9 @@ bool DataSet::passes(const Row &row) const
 
 bool DataSet::lessInIndex(const Row &a, const Row &b) const
 {
-    for (const IndexField &f : m_index) {
-        const int i = fieldIndex(f.name);
+    for (int k = 0; k < m_index.size(); ++k) {
+        const IndexField &f = m_index.at(k);
+        const int i = m_indexCols.at(k);
         int c = fieldvalues::compare(a.values.at(i), b.values.at(i), f.caseInsensitive);
         if (f.descending)
             c = -c;
@@ -390,9 +394,12 @@ bool DataSet::lessInIndex(const Row &a, const Row &b) const
 
 void DataSet::rebuildView(Row *keepCurrent)
 {
-    for (const IndexField &f : m_index)
+    m_indexCols.clear();
+    for (const IndexField &f : m_index) {
         if (!hasField(f.name))
             fail(QStringLiteral("Campo %1 do índice não encontrado.").arg(f.name));
+        m_indexCols << fieldIndex(f.name);
+    }
     const int oldCur = m_cur;
     m_view.clear();
     m_view.reserve(m_rows.size());
@@ -953,7 +960,7 @@ QString DataSet::updateTableName() const
     return table;
 }
 
-QStringList DataSet::resolveKeyFields(const QString &table)
+QStringList DataSet::resolveKeyFields(const QString &table, db::Transaction &transaction)
 {
     QStringList keys;
     if (!m_keyFields.trimmed().isEmpty()) {
@@ -967,7 +974,7 @@ QStringList DataSet::resolveKeyFields(const QString &table)
     if (!keys.isEmpty())
         return keys;
 
-    db::Query q(*m_connection,
+    db::Query q(transaction,
                 QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
                                "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
                                "WHERE C.RDB$RELATION_NAME = :TABELA AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
@@ -1054,7 +1061,7 @@ ApplyResult DataSet::writeChanges(db::Transaction &transaction)
                                       [](const Row *r) { return r->status != UpdateStatus::Inserted; });
     QList<int> keyCols;
     if (needKeys || !m_keyFields.isEmpty())
-        for (const QString &k : resolveKeyFields(table)) {
+        for (const QString &k : resolveKeyFields(table, transaction)) {
             const int i = fieldIndex(k);
             if (column.at(i).isEmpty() && m_defs.at(i).origin.isEmpty() && !m_defs.at(i).relation.isEmpty())
                 fail(QStringLiteral("O campo chave %1 não pertence à tabela %2.").arg(k, table));

@@ -218,7 +218,7 @@ private:
                  LocateOptions options) const;
     QVariantList searchValues(const QList<int> &fields, const QVariant &values) const;
     void checkRequired() const;
-    QStringList resolveKeyFields(const QString &table);
+    QStringList resolveKeyFields(const QString &table, db::Transaction &transaction);
     ApplyResult writeChanges(db::Transaction &transaction);
 
     QList<FieldDef> m_defs;
@@ -239,6 +239,7 @@ private:
     bool m_logChanges = true;
 
     QList<IndexField> m_index;
+    QList<int> m_indexCols;                           // field of each index entry
     Filter m_filter;
 
     db::Connection *m_connection = nullptr;
