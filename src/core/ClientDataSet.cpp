@@ -4,6 +4,9 @@
 #include "core/InterceptFlags.h"
 #include "platform/Decimal.h"
 #include "platform/cds/DataPacket.h"
+#include "platform/ui/Interaction.h"
+
+#include <QCoreApplication>
 
 #include <QRandomGenerator>
 
@@ -12,7 +15,6 @@
 namespace {
 
 TCadCli *g_cadCli = nullptr;
-std::function<void(const QString &)> g_requiredReporter;
 
 using DT = platform::FieldType;
 using PT = platform::cds::FieldType;
@@ -123,8 +125,7 @@ QVariant toPacketValue(const QVariant &v, const platform::FieldDef &d)
 {
     if (v.isNull())
         return {};
-    if (d.type == DT::Decimal && v.metaType() == QMetaType::fromType<platform::Decimal>())
-        return v.value<platform::Decimal>().toString();
+    Q_UNUSED(d);
     return v;
 }
 
@@ -143,11 +144,6 @@ void TClientDataSet::setEntityContext(TCadCli *cadCli)
 TCadCli *TClientDataSet::entityContext()
 {
     return g_cadCli;
-}
-
-void TClientDataSet::setRequiredFieldsReporter(std::function<void(const QString &)> reporter)
-{
-    g_requiredReporter = std::move(reporter);
 }
 
 QString TClientDataSet::keyField()
@@ -264,8 +260,8 @@ void TClientDataSet::doBeforePost()
         return;
     try {
         const QString report = requiredFieldsReport();
-        if (!report.isEmpty() && g_requiredReporter)
-            g_requiredReporter(report);
+        if (!report.isEmpty())
+            platform::ui::message(QCoreApplication::applicationName(), report, platform::ui::MessageKind::Plain);
     } catch (const std::exception &) {
     }
 }

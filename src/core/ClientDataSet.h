@@ -9,8 +9,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class TCadCli;
 namespace platform::cds {
 class DataPacket;
@@ -25,8 +23,6 @@ public:
     // The entity context whose number the datasets use (the main data module's).
     static void setEntityContext(TCadCli *cadCli);
     static TCadCli *entityContext();
-    // Receives the developer-mode report of required fields left empty on post.
-    static void setRequiredFieldsReporter(std::function<void(const QString &)> reporter);
 
     // The key field (first PK_ field other than PK_AD_REQ and PK_ORIGEM) and the
     // entity field, found on demand; empty when the dataset has none.

@@ -1,4 +1,5 @@
 #include "CoreTestSupport.h"
+#include "ScriptedUi.h"
 #include "core/CadCli.h"
 #include "core/ClientDataSet.h"
 #include "core/FDQuery.h"
@@ -40,7 +41,6 @@ protected:
     {
         TInterceptFlags::set(false, false);
         TClientDataSet::setEntityContext(nullptr);
-        TClientDataSet::setRequiredFieldsReporter(nullptr);
     }
 };
 
@@ -196,8 +196,7 @@ TEST_F(Interposer, PacketAppendRaisesOnMismatchAndAddsNothing)
 
 TEST_F(Interposer, RequiredFieldsReportOnlyInDesign)
 {
-    QStringList reports;
-    TClientDataSet::setRequiredFieldsReporter([&](const QString &t) { reports << t; });
+    ScriptedUi ui;
     TClientDataSet cds;
     cds.setObjectName("cdsTeste");
     cds.addField("PK_X", platform::FieldType::Integer);
@@ -209,14 +208,16 @@ TEST_F(Interposer, RequiredFieldsReportOnlyInDesign)
     cds.setValue("CODIGO", "1");
     EXPECT_ANY_THROW(cds.post()); // the dataset refuses it; nothing reported outside design
     cds.cancel();
-    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_TRUE(ui.calls().isEmpty());
 
     TInterceptFlags::set(true, false);
+    ui.answerMessage(platform::ui::Button::Ok);
     cds.append();
     EXPECT_ANY_THROW(cds.post());
     cds.cancel();
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports.first(), "** ANALISE APENAS EM DESIGN        **\r** CAMPOS REQUERIDOS SEM PREENCHER **\r"
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().first().messageKind, platform::ui::MessageKind::Plain);
+    EXPECT_EQ(ui.calls().first().text, "** ANALISE APENAS EM DESIGN        **\r** CAMPOS REQUERIDOS SEM PREENCHER **\r"
                                "**cdsTeste**\rNOME()\rCODIGO()\r");
 }
 
