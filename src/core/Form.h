@@ -1,0 +1,46 @@
+#pragma once
+// The project's form base: every screen of the module derives from it. A form
+// reports a page view when shown (unless its class is excluded) and limits the
+// first application-code edit it owns to four characters.
+#include <QDialog>
+#include <QStringList>
+
+class QShowEvent;
+
+class TForm : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(int Tag READ Tag WRITE setTag)
+
+public:
+    explicit TForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+    // For a form whose C++ class does not carry its documented name.
+    explicit TForm(const QString &className, QWidget *parent = nullptr,
+                   Qt::WindowFlags flags = {});
+
+    // The documented class name ("TfrmPrincipalMERAX"), reported as page and title.
+    QString FormClassName() const;
+
+    int Tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
+    // Classes whose show reports nothing (compared exactly).
+    static const QStringList &PageViewExclusions();
+    static bool IsExcludedFromPageView(const QString &className);
+    // Object names of the application-code edit, in order of preference.
+    static const QStringList &ApplicationCodeEditNames();
+
+protected:
+    void setFormClassName(const QString &className) { m_className = className; }
+
+    void showEvent(QShowEvent *event) override;
+    // The form's own show handler; runs before the page view.
+    virtual void FormShow() {}
+
+private:
+    void DoShow();
+    void limitApplicationCodeEdit();
+
+    QString m_className;
+    int m_tag = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Access to the process-wide telemetry client for the form base.
+#include "telemetry/IGoogleAnalytics.h"
+
+#include <functional>
+
+// Answers the process-wide client after setting its user id from the user
+// provider (when one is installed); a provider that throws leaves the id empty,
+// so the client drops hits until a later call finds a login.
+IGoogleAnalytics &GetAnalytics();
+
+// Installed once the logged-in user is known; answers the login at every call.
+void SetAnalyticsUserProvider(std::function<QString()> provider);
