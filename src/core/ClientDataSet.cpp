@@ -1,6 +1,7 @@
 #include "core/ClientDataSet.h"
 
 #include "core/CadCli.h"
+#include "core/Exception.h"
 #include "core/InterceptFlags.h"
 #include "platform/Decimal.h"
 #include "platform/cds/DataPacket.h"
@@ -86,8 +87,7 @@ QVariant fromPacketValue(const QVariant &v, const platform::FieldDef &d)
     if (v.isNull())
         return {};
     auto fail = [&]() -> QVariant {
-        throw std::runtime_error(QStringLiteral("Valor \"%1\" inválido para o campo %2.")
-                                     .arg(v.toString(), d.name).toStdString());
+        throw core::EDatabaseError(QStringLiteral("Valor \"%1\" inválido para o campo %2.").arg(v.toString(), d.name));
     };
     bool ok = true;
     switch (d.type) {
@@ -314,14 +314,14 @@ void TClientDataSet::AppendData(const platform::cds::DataPacket &packet)
         return;
     }
     if (!isActive())
-        throw std::runtime_error("Dataset fechado: não é possível acrescentar o pacote de dados.");
+        throw core::EDatabaseError(QStringLiteral("Conjunto de dados fechado: não é possível acrescentar o pacote de dados."));
     // Every field and value is checked before the first row goes in.
     QList<int> target;
     for (const auto &p : packet.fields) {
         const int i = fieldIndex(p.name);
         if (i < 0)
-            throw std::runtime_error(QStringLiteral("Pacote de dados incompatível: campo %1 não existe em %2.")
-                                         .arg(p.name, objectName()).toStdString());
+            throw core::EDatabaseError(QStringLiteral("Pacote de dados incompatível: campo %1 não existe em %2.")
+                                           .arg(p.name, objectName()));
         target.append(i);
     }
     QList<QVector<QVariant>> rows;

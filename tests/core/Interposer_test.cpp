@@ -222,3 +222,44 @@ TEST_F(Interposer, RequiredFieldsReportOnlyInDesign)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FDConnection, HooksOnEveryConnectAndCommitOnClose)
+{
+    auto db = TestDatabase::exercise();
+    TFDConnection conn;
+    int antes = 0;
+    QStringList depois;
+    // The owner names the database just before each connect.
+    conn.setBeforeConnect([&](TFDConnection &c) {
+        ++antes;
+        c.setParams(coretest::paramsFor(db));
+    });
+    const int id = conn.addAfterConnect([&](TFDConnection &c) { depois << (c.connected() ? "ligado" : "?"); });
+
+    conn.execSQL("INSERT INTO VERSAO (NROSCRIPT) VALUES (1)");
+    EXPECT_EQ(antes, 1);
+    EXPECT_EQ(depois, QStringList({"ligado"}));
+    const QDateTime stamp = conn.lastActivity();
+
+    // Work in the connection's transaction is committed when the connection closes.
+    conn.startTransaction();
+    EXPECT_THROW(conn.startTransaction(), std::exception);
+    conn.execSQL("INSERT INTO VERSAO (NROSCRIPT) VALUES (2)");
+    conn.close();
+    EXPECT_FALSE(conn.inTransaction());
+    conn.removeAfterConnect(id);
+    EXPECT_EQ(conn.connection().isOpen(), false);
+    EXPECT_EQ(coretest::paramsFor(db).database, conn.params().database);
+    auto q = conn.query("SELECT COUNT(*) FROM VERSAO");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asInt(0), 2);
+    q.close();
+    EXPECT_EQ(antes, 2);
+    EXPECT_EQ(depois.size(), 1);
+    EXPECT_GE(conn.lastActivity(), stamp);
+}
+
+} // namespace
