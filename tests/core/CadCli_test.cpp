@@ -248,3 +248,27 @@ TEST(CadCli, NotConnectedAnswersEmpty)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CadCli, InitialLawsOfTheEntity)
+{
+    auto db = TestDatabase::exercise();
+    coretest::addTwoEntities(db);
+    db.runSql("INSERT INTO AUTORCAM (PK_AUTORCAM, DB, TIPOLEI, LEI) VALUES (5, 1, 'PPA', '100/2021');\n"
+              "INSERT INTO AUTORCAM (PK_AUTORCAM, DB, TIPOLEI, LEI) VALUES (6, 2, 'PPA', '200/2021');\n"
+              "INSERT INTO AUTORCAM (PK_AUTORCAM, DB, TIPOLEI, LEI) VALUES (7, 2, 'LDO', '210/2024');\n"
+              "COMMIT;\n");
+    TFDConnection conn(coretest::paramsFor(db));
+    TCadCli cad(conn, 2);
+    EXPECT_EQ(cad.LeiPPAInicial(), "200/2021");
+    EXPECT_EQ(cad.PKLeiPPAInicial(), "6");
+    EXPECT_EQ(cad.LeiLDOInicial(), "210/2024");
+    EXPECT_EQ(cad.PKLeiLDOInicial(), "7");
+    EXPECT_EQ(cad.LeiLOAInicial(), "210/2024");
+    cad.refreshConnection(1);
+    EXPECT_EQ(cad.LeiPPAInicial(), "100/2021");
+    EXPECT_EQ(cad.LeiLDOInicial(), "");
+}
+
+} // namespace
