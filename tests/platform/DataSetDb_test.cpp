@@ -7,6 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include "FbServer.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,12 +48,16 @@ INSERT INTO ITEM VALUES (4, 8, 'Outra entidade', 'X1', 9.99, NULL);
 
 class DataSetDb : public ::testing::Test {
 protected:
+    virtual bool server() const { return false; }
+
     void SetUp() override
     {
+        if (server() && testsupport::fbServer().isEmpty())
+            GTEST_SKIP() << "MERAX_FB_SERVER not set";
         ASSERT_TRUE(dir.isValid());
-        db::ConnectionParams p;
-        p.database = dir.filePath(QStringLiteral("dataset.fdb"));
-        conn.create(p);
+        if (server())
+            testsupport::openFolderToServer(dir);
+        conn.create(testsupport::databaseIn(dir, QStringLiteral("dataset.fdb"), server()));
         try {
             conn.executeScript(QString::fromUtf8(kSchema));
             conn.executeScript(QString::fromUtf8(kItems));
@@ -135,7 +141,13 @@ TEST_F(DataSetDb, OpensQueryWithFieldsFromColumnsAndNavigates)
     EXPECT_EQ(ds.recordCount(), 2);
 }
 
-TEST_F(DataSetDb, AppliesEditAppendAndDeleteInOneTransaction)
+// The write path also over the server on 127.0.0.1.
+class DataSetDbEngines : public DataSetDb, public ::testing::WithParamInterface<bool> {
+protected:
+    bool server() const override { return GetParam(); }
+};
+
+TEST_P(DataSetDbEngines, AppliesEditAppendAndDeleteInOneTransaction)
 {
     DataSet ds;
     openItems(ds);
@@ -173,7 +185,7 @@ struct BadRowCase {
     qint64 iscCode;
 };
 
-TEST_F(DataSetDb, OneBadRowLeavesTableAsItWasAndKeepsTheChangeLog)
+TEST_P(DataSetDbEngines, OneBadRowLeavesTableAsItWasAndKeepsTheChangeLog)
 {
     const BadRowCase cases[] = {
         {"duplicate unique code",
@@ -248,6 +260,9 @@ TEST_F(DataSetDb, OneBadRowLeavesTableAsItWasAndKeepsTheChangeLog)
         ASSERT_EQ(snapshot(QStringLiteral("ITEM")), before);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Firebird, DataSetDbEngines, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Server" : "Embedded"; });
 
 TEST_F(DataSetDb, RowChangedByAnotherUserIsReportedAndNothingWritten)
 {

@@ -259,6 +259,17 @@ TEST(DataSet, BookmarksHooksAndSignals)
     ds.deleteRecord();
     EXPECT_FALSE(ds.gotoBookmark(mark));
 
+    // Random access for models, and a look at every record whatever the filter.
+    ds.setFilter([](const Record &r) { return r.value("CODIGO").toInt() != 2; });
+    ds.setRecNo(2);
+    EXPECT_EQ(ds.recordAt(0).text("NOME"), QStringLiteral("Água"));
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(ds.bookmarkAt(1), ds.bookmark());
+    EXPECT_THROW(ds.recordAt(4), std::runtime_error);
+    EXPECT_TRUE(ds.anyRecord([](const Record &r) { return r.value("CODIGO").toInt() == 2; }));
+    EXPECT_FALSE(ds.anyRecord([](const Record &r) { return r.value("CODIGO").toInt() == 5; }));  // deleted
+    ds.clearFilter();
+
     int next = -1;
     ds.setOnNewRecord([&](DataSet &d) { d.setValue(QStringLiteral("CODIGO"), next--); });
     ds.setBeforePost([](DataSet &d) {

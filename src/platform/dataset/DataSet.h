@@ -25,6 +25,9 @@ namespace db {
 class Connection;
 class Transaction;
 }
+namespace cds {
+class DataPacket;
+}
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
@@ -117,6 +120,12 @@ public:
     void setValue(int index, const QVariant &v);
     QVariant oldValue(int index) const;                // value before the logged changes
     Record currentRecord() const;
+    // Record at a position of the current order (0-based, as recNo() - 1) without moving the
+    // cursor: for table models and reports.
+    Record recordAt(int position) const;
+    RowId bookmarkAt(int position) const;
+    // True when any record satisfies the predicate, the filter ignored (e.g. a key already taken).
+    bool anyRecord(const Filter &predicate) const;
     bool isModified() const { return m_bufferModified; }
 
     // ---- editing ----
@@ -168,6 +177,17 @@ public:
     // ---- copies ----
     void copyFrom(const DataSet &other);               // fields and current rows of other as base data
     void appendFrom(const DataSet &other);             // appends other's rows, fields matched by name
+
+    // ---- data packets (the client-dataset XML documents) ----
+    // Every record, filter or not, in natural order with its current values; no change log.
+    cds::DataPacket toPacket() const;
+    QByteArray saveToBytes() const;
+    void saveToFile(const QString &path) const;
+    // Fields and rows of the packet as unchanged data; a change log the packet carries is
+    // resolved to the rows' current images. Throws cds::PacketError on a malformed packet.
+    void loadFromPacket(const cds::DataPacket &packet);
+    void loadFromBytes(const QByteArray &bytes);
+    void loadFromFile(const QString &path);
 
     // ---- events (instance handlers; subclasses override the do... steps) ----
     void setBeforeOpen(Event e) { m_beforeOpen = std::move(e); }
