@@ -34,10 +34,11 @@ public:
     // Draws a candidate: -2147483648 .. -1, never 0.
     static qint64 randomNegativeKey();
 
-    // Opens the dataset on the packet's fields and rows (the previous content is dropped).
+    // Opens the dataset on the packet's fields and rows (the previous content is dropped)
+    // and finds its key and entity fields.
     void loadFromPacket(const platform::cds::DataPacket &packet);
     // Pending changes merged into the data, then the whole content as a packet.
-    platform::cds::DataPacket toPacket();
+    platform::cds::DataPacket mergedPacket();
     // Appends the packet's rows (the packet's fields matched by name); throws when a
     // field is missing or a value does not fit, leaving no part of the packet behind.
     void AppendData(const platform::cds::DataPacket &packet);

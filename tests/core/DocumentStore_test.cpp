@@ -38,7 +38,7 @@ QByteArray packetBytes(const QList<QPair<QString, int>> &rows)
 {
     TClientDataSet cds;
     fillDocument(cds, rows);
-    return cds.toPacket().write();
+    return cds.mergedPacket().write();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
