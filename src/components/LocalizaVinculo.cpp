@@ -90,9 +90,9 @@ void TFrmPesquisaVinculo::carregaArvore()
     cdsLocVinculo.setCommandText(QStringLiteral(
         "SELECT VINCODIGO.*,VINGRUPO.VINGRUPONOME FROM VINCODIGO LEFT JOIN VINGRUPO ON "
         "VINGRUPO.VINGRUPO=VINCODIGO.VINGRUPO ORDER BY VINCODIGO.VINGRUPO,VINCODIGO.VINCODIGO"));
-    cdsLocVinculo.setIndexFieldNames(QStringLiteral("VINGRUPO;VINCODIGO"));
     try {
         cdsLocVinculo.open();
+        cdsLocVinculo.setIndexFieldNames(QStringLiteral("VINGRUPO;VINCODIGO"));
     } catch (...) {
         m_carregando = false;
         throw;

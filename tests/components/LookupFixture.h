@@ -56,6 +56,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     }
 
+    ScriptedUi ui; // an unexpected box fails the test instead of waiting for a user
     TestDatabase db = TestDatabase::exercise();
     std::unique_ptr<platform::db::Connection> conn;
 };
