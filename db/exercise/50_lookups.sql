@@ -1,0 +1,22 @@
+/* Registries read by the look-up dialogs: application-code groups with their names,
+   the name column of the application codes, and the STN resource sources. */
+
+CREATE TABLE VINGRUPO (
+    PK_VINGRUPO   INTEGER NOT NULL,
+    DB            INTEGER,
+    VINGRUPO      VARCHAR(3) NOT NULL,
+    VINGRUPONOME  VARCHAR(255),
+    CONSTRAINT PK_VINGRUPO PRIMARY KEY (PK_VINGRUPO)
+);
+
+ALTER TABLE VINCODIGO ADD VINCODIGONOME VARCHAR(255);
+
+CREATE TABLE FONTE_STN (
+    PK_FONTE_STN  INTEGER NOT NULL,
+    DB            INTEGER,
+    FONTE_STN     VARCHAR(10) NOT NULL,
+    NOME          VARCHAR(200),
+    FUNCAO        VARCHAR(1024),
+    CONSTRAINT PK_FONTE_STN PRIMARY KEY (PK_FONTE_STN)
+);
+CREATE INDEX IDX_FONTE_STN ON FONTE_STN (FONTE_STN);

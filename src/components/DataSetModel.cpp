@@ -1,0 +1,172 @@
+#include "components/DataSetModel.h"
+
+#include "platform/Decimal.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Record.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+TDataSetModel::TDataSetModel(platform::DataSet *dataSet, QObject *parent)
+    : QAbstractTableModel(parent), m_dataSet(dataSet)
+{
+    if (dataSet) {
+        connect(dataSet, &platform::DataSet::dataChanged, this, &TDataSetModel::recarrega);
+        connect(dataSet, &platform::DataSet::stateChanged, this, &TDataSetModel::recarrega);
+        connect(dataSet, &platform::DataSet::fieldChanged, this, &TDataSetModel::valoresMudaram);
+        connect(dataSet, &platform::DataSet::afterScroll, this, &TDataSetModel::mostraCursor);
+    }
+    recarrega();
+}
+
+void TDataSetModel::setColunas(const QList<Coluna> &colunas)
+{
+    m_colunasPedidas = colunas;
+    recarrega();
+}
+
+QString TDataSetModel::campo(int coluna) const
+{
+    return coluna >= 0 && coluna < m_colunas.size() ? m_colunas.at(coluna).campo : QString();
+}
+
+void TDataSetModel::setAparencia(Aparencia aparencia)
+{
+    m_aparencia = std::move(aparencia);
+    if (m_linhas > 0 && !m_colunas.isEmpty())
+        emit dataChanged(index(0, 0), index(m_linhas - 1, int(m_colunas.size()) - 1));
+}
+
+QList<TDataSetModel::Coluna> TDataSetModel::colunasEfetivas() const
+{
+    if (!m_colunasPedidas.isEmpty() || !m_dataSet)
+        return m_colunasPedidas;
+    QList<Coluna> todas;
+    for (const QString &nome : m_dataSet->fieldNames())
+        todas.append({nome, QString()});
+    return todas;
+}
+
+void TDataSetModel::recarrega()
+{
+    beginResetModel();
+    m_colunas.clear();
+    m_indices.clear();
+    m_linhas = 0;
+    if (m_dataSet) {
+        // A column whose field the dataset lacks is left out rather than shown empty.
+        for (const Coluna &c : colunasEfetivas()) {
+            const int i = m_dataSet->fieldIndex(c.campo);
+            if (i < 0)
+                continue;
+            m_colunas.append(c);
+            m_indices.append(i);
+        }
+        if (m_dataSet->isActive())
+            m_linhas = m_dataSet->recordCount();
+    }
+    endResetModel();
+    mostraCursor();
+}
+
+void TDataSetModel::valoresMudaram()
+{
+    if (m_linhas > 0 && !m_colunas.isEmpty())
+        emit dataChanged(index(0, 0), index(m_linhas - 1, int(m_colunas.size()) - 1));
+}
+
+int TDataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_linhas;
+}
+
+int TDataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_colunas.size());
+}
+
+QString TDataSetModel::textoExibido(const QVariant &valor)
+{
+    if (valor.isNull())
+        return QString();
+    if (valor.metaType() == QMetaType::fromType<platform::Decimal>())
+        return valor.value<platform::Decimal>().toString(QLatin1Char(','));
+    switch (valor.typeId()) {
+    case QMetaType::QDate:
+        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::Bool:
+        return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return valor.toString();
+    }
+}
+
+QVariant TDataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_dataSet || !m_dataSet->isActive() || index.row() >= m_linhas
+        || index.row() >= m_dataSet->recordCount() || index.column() >= m_colunas.size())
+        return {};
+    const platform::Record registro = m_dataSet->recordAt(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return textoExibido(registro.value(m_indices.at(index.column())));
+    case Qt::EditRole:
+        return registro.value(m_indices.at(index.column()));
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+    case Qt::FontRole:
+        return m_aparencia ? m_aparencia(registro, index.row(), role) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= m_colunas.size())
+        return {};
+    const Coluna &c = m_colunas.at(section);
+    return c.titulo.isEmpty() ? c.campo : c.titulo;
+}
+
+Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
+}
+
+void TDataSetModel::ligaGrade(QTableView *grade)
+{
+    m_grade = grade;
+    grade->setModel(this);
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) {
+                if (m_movendo || !atual.isValid() || !m_dataSet || !m_dataSet->isActive())
+                    return;
+                m_movendo = true;
+                m_dataSet->setRecNo(atual.row() + 1);
+                m_movendo = false;
+            });
+    mostraCursor();
+}
+
+void TDataSetModel::mostraCursor()
+{
+    if (m_movendo || !m_grade || !m_grade->selectionModel() || !m_dataSet || !m_dataSet->isActive())
+        return;
+    const int linha = m_dataSet->recNo() - 1;
+    if (linha < 0 || linha >= m_linhas || m_colunas.isEmpty())
+        return;
+    m_movendo = true;
+    m_grade->selectionModel()->setCurrentIndex(
+        index(linha, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_movendo = false;
+}

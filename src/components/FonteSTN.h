@@ -1,0 +1,66 @@
+#pragma once
+// Look-up of an STN resource source (FONTE_STN), searched by code and description and,
+// by default, limited to the sources valid in the exercise. After OK the caller reads
+// FONTE_STN of CDSFonteSTN's current row.
+#include "core/Form.h"
+#include "platform/dataset/DataSet.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class TDataSetModel;
+
+namespace platform::db {
+class Connection;
+}
+
+class TFrmFonteSTN : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TFrmFonteSTN(platform::db::Connection &conexao, QWidget *parent = nullptr);
+    ~TFrmFonteSTN() override;
+
+    // An extra SQL condition of the calling screen (the program's own text, never the
+    // user's); empty at creation.
+    QString filtro_complementar;
+    QString filtroOpcional; // kept for callers; not used
+
+    platform::DataSet CDSFonteSTN;
+
+    QLabel *lblTitulo = nullptr;
+    QLineEdit *editcodigo = nullptr;
+    QLineEdit *Editnome = nullptr;
+    QPushButton *BtnLocalizar = nullptr;
+    QCheckBox *ckValido = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QPlainTextEdit *MemoFonteSTN = nullptr;
+    QFrame *pnlegenda = nullptr;
+    QPushButton *BtnConfirmar = nullptr;
+    QPushButton *BtnCancelar = nullptr;
+
+    // The search of "&Localizar" (also Enter in either edit).
+    void Localizar();
+    int exercicio() const { return m_exercicio; }
+
+    // The edit mask of the class library ("9.999;1;") in Qt's form.
+    static QString mascaraQt(const QString &mascara);
+
+protected:
+    void FormShow() override;
+
+private:
+    void abre(const QString &sql, const QVariantMap &parametros);
+    void aplicaFiltroCliente();
+    void mostraFuncao();
+
+    platform::db::Connection &m_conexao;
+    TDataSetModel *m_modelo = nullptr;
+    int m_exercicio = 0;
+};
+
+extern TFrmFonteSTN *FrmFonteSTN;

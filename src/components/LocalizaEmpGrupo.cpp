@@ -1,0 +1,129 @@
+#include "components/LocalizaEmpGrupo.h"
+
+#include "components/CoresGrade.h"
+#include "components/DataSetModel.h"
+#include "components/ServicosPesquisa.h"
+#include "core/Funcoes.h"
+#include "core/PermissaoEntidades.h"
+#include "platform/dataset/Record.h"
+#include "platform/db/Query.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFLocalizaEmpGrupo *FLocalizaEmpGrupo = nullptr;
+
+TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::db::Connection &conexao, QWidget *parent)
+    : TForm(QStringLiteral("TFLocalizaEmpGrupo"), parent), m_conexao(conexao)
+{
+    setObjectName(QStringLiteral("FLocalizaEmpGrupo"));
+    setWindowTitle(QStringLiteral("Entidades Contábeis Grupo"));
+    cdsLocGrupo.setObjectName(QStringLiteral("cdsLocGrupo"));
+    cdsLocGrupo.setConnection(&conexao);
+    cdsLocGrupo.setCommandText(QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO\norder by GRUPO"));
+
+    lblTitulo = new QLabel(QStringLiteral("   PESQUISA GRUPO DE ENTIDADES CONTÁBEIS"), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    components::aplicaCorSelecao(DBGrid1);
+    m_modelo = new TDataSetModel(&cdsLocGrupo, this);
+    m_modelo->setColunas({{QStringLiteral("GRUPO"), {}}, {QStringLiteral("DESCRICAO"), {}}});
+    m_modelo->setAparencia([](const platform::Record &, int linha, int papel) -> QVariant {
+        if (papel == Qt::BackgroundRole)
+            return components::corLinha(linha + 1);
+        if (papel == Qt::ForegroundRole)
+            return QColor(Qt::black);
+        return {};
+    });
+    m_modelo->ligaGrade(DBGrid1);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
+
+    BtnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    BtnConfirmar->setObjectName(QStringLiteral("BtnConfirmar"));
+    BtnCancelar = new QPushButton(QStringLiteral("Cancela&r"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnIncluir = new QPushButton(QStringLiteral("&Novo"), this);
+    BtnIncluir->setObjectName(QStringLiteral("BtnIncluir"));
+    for (QPushButton *b : {BtnConfirmar, BtnCancelar, BtnIncluir})
+        b->setAutoDefault(false);
+    connect(BtnConfirmar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnIncluir, &QPushButton::clicked, this,
+            [this] { components::executaProtegido(this, [this] { BtnIncluirClick(); }); });
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(BtnIncluir);
+    botoes->addStretch();
+    botoes->addWidget(BtnConfirmar);
+    botoes->addWidget(BtnCancelar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblTitulo);
+    layout->addWidget(DBGrid1);
+    layout->addLayout(botoes);
+    resize(480, 360);
+
+    // "&Novo" follows the user's insert right on the groups of the accounting module.
+    if (components::moduloAtual() == QLatin1String("COMPRAS")) {
+        BtnIncluir->setVisible(false);
+        return;
+    }
+    platform::db::Query q(conexao, QStringLiteral(
+        "SELECT INC, ALT, EXC FROM PERMISSAO WHERE CODIGO = :CODIGO"
+        " AND UPPER(OPCAO)='ADMDIRETAGRUPO' AND MODULO='CONTAS'"));
+    q.setParam(QStringLiteral("CODIGO"), TPermissaoEntidades::CodigoCriptografado());
+    q.exec();
+    if (q.next())
+        BtnIncluir->setVisible(q.asString(0).trimmed() == QLatin1String("S"));
+    q.close();
+}
+
+TFLocalizaEmpGrupo::~TFLocalizaEmpGrupo()
+{
+    cdsLocGrupo.close();
+}
+
+void TFLocalizaEmpGrupo::FormShow()
+{
+    setWindowTitle(VersaoExe());
+    QString sql;
+    if (TPermissaoEntidades::Isento() || Tag() == 99) {
+        sql = QStringLiteral("select DISTINCT Z.GRUPO, Z.DESCRICAO FROM TABEMPGRUPO Z ORDER BY Z.GRUPO ");
+    } else {
+        QStringList grupos;
+        // The codes come from an integer column; anything else is left out of the text.
+        for (const QString &g : TPermissaoEntidades::grupoEntPermitidas(m_conexao)) {
+            bool ok = false;
+            const qlonglong n = g.trimmed().toLongLong(&ok);
+            if (ok)
+                grupos << QString::number(n);
+        }
+        const QString filtro = grupos.isEmpty()
+            ? QString() : QStringLiteral(" WHERE Z.GRUPO IN (") + grupos.join(QStringLiteral(", ")) + QStringLiteral(") ");
+        sql = QStringLiteral("SELECT DISTINCT Z.GRUPO, Z.DESCRICAO FROM TABEMPGRUPO Z ") + filtro
+            + QStringLiteral(" ORDER BY Z.GRUPO");
+    }
+    cdsLocGrupo.close();
+    cdsLocGrupo.setCommandText(sql);
+    abreGrupos();
+}
+
+void TFLocalizaEmpGrupo::abreGrupos()
+{
+    components::executaProtegido(this, [this] { cdsLocGrupo.open(); });
+}
+
+void TFLocalizaEmpGrupo::BtnIncluirClick()
+{
+    cdsLocGrupo.close();
+    cdsLocGrupo.open();
+    accept();
+}

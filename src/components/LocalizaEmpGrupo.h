@@ -1,0 +1,42 @@
+#pragma once
+// Look-up of an entity group (TABEMPGRUPO). After OK the caller reads GRUPO and
+// DESCRICAO of cdsLocGrupo's current row.
+#include "core/Form.h"
+#include "platform/dataset/DataSet.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class TDataSetModel;
+
+namespace platform::db {
+class Connection;
+}
+
+class TFLocalizaEmpGrupo : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TFLocalizaEmpGrupo(platform::db::Connection &conexao, QWidget *parent = nullptr);
+    ~TFLocalizaEmpGrupo() override;
+
+    platform::DataSet cdsLocGrupo;
+
+    QLabel *lblTitulo = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QPushButton *BtnConfirmar = nullptr;
+    QPushButton *BtnCancelar = nullptr;
+    QPushButton *BtnIncluir = nullptr;
+
+protected:
+    void FormShow() override;
+
+private:
+    void BtnIncluirClick();
+    void abreGrupos();
+
+    platform::db::Connection &m_conexao;
+    TDataSetModel *m_modelo = nullptr;
+};
+
+extern TFLocalizaEmpGrupo *FLocalizaEmpGrupo;

@@ -1,0 +1,77 @@
+#include "components/LocalizaEmpresa.h"
+
+#include "components/CoresGrade.h"
+#include "components/DataSetModel.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFrmPesquisaEmpresa *FrmPesquisaEmpresa = nullptr;
+
+TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::db::Connection &conexao, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmPesquisaEmpresa"));
+    setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
+    cdsLocEmpresa.setObjectName(QStringLiteral("cdsLocEmpresa"));
+    cdsLocEmpresa.setConnection(&conexao);
+    cdsLocEmpresa.setCommandText(QStringLiteral("select EMPRESA, NOME, CODAUDESP \nfrom TABEMPRESA \norder by NOME"));
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: white; }"));
+    components::aplicaCorSelecao(DBGrid1);
+    m_modelo = new TDataSetModel(&cdsLocEmpresa, this);
+    m_modelo->setColunas({{QStringLiteral("EMPRESA"), {}}, {QStringLiteral("NOME"), {}}});
+    m_modelo->setAparencia([](const platform::Record &, int linha, int papel) -> QVariant {
+        if (papel == Qt::BackgroundRole)
+            return components::corLinha(linha + 1);
+        if (papel == Qt::ForegroundRole)
+            return QColor(Qt::black);
+        return {};
+    });
+    m_modelo->ligaGrade(DBGrid1);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
+
+    BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk->setDefault(true);
+    BtnCancela = new QPushButton(QStringLiteral("&Cancela"), this);
+    BtnCancela->setObjectName(QStringLiteral("BtnCancela"));
+    BtnCancela->setAutoDefault(false);
+    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(BtnOk);
+    botoes->addWidget(BtnCancela);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid1);
+    layout->addLayout(botoes);
+    resize(520, 380);
+}
+
+TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa()
+{
+    cdsLocEmpresa.close();
+}
+
+void TFrmPesquisaEmpresa::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    components::executaProtegido(this, [this] {
+        cdsLocEmpresa.close();
+        cdsLocEmpresa.open();
+    });
+}

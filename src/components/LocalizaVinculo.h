@@ -1,0 +1,43 @@
+#pragma once
+// Look-up of an application code (vínculo), shown as a tree of groups and codes. After
+// OK the caller reads VINGRUPO, VINCODIGO (and VINCODIGONOME) of cdsLocVinculo's
+// current row.
+#include "core/Form.h"
+#include "platform/dataset/DataSet.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace platform::db {
+class Connection;
+}
+
+class TFrmPesquisaVinculo : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TFrmPesquisaVinculo(platform::db::Connection &conexao, QWidget *parent = nullptr);
+    ~TFrmPesquisaVinculo() override;
+
+    platform::DataSet cdsLocVinculo;
+
+    QLabel *lblTitulo = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QPushButton *BtnConfirmar = nullptr;
+    QPushButton *BtnCancelar = nullptr;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void carregaArvore();
+    void TreeView1Click(QTreeWidgetItem *item);
+    void TreeView1Change(QTreeWidgetItem *atual);
+
+    bool m_carregando = false;
+};
+
+extern TFrmPesquisaVinculo *FrmPesquisaVinculo;

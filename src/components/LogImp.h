@@ -1,0 +1,48 @@
+#pragma once
+// The suite's print log (LOGIMPRESSAO) of this module, optionally narrowed to the screen
+// that opened it (_Origem), filtered by description, user and period.
+#include "core/Form.h"
+#include "platform/dataset/DataSet.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class TDataSetModel;
+
+namespace platform::db {
+class Connection;
+}
+
+class TfrmLogImp : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmLogImp(platform::db::Connection &conexao, QWidget *parent = nullptr);
+    ~TfrmLogImp() override;
+
+    QString _Origem; // the calling form's name
+
+    platform::DataSet cdsLog;
+
+    QLineEdit *edUser = nullptr;
+    QLineEdit *edDescr = nullptr;
+    QLineEdit *mskD1 = nullptr;
+    QLineEdit *mskD2 = nullptr;
+    QPushButton *BtnLocalizar = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QPushButton *BtnSair = nullptr;
+
+    void Localizar();
+
+protected:
+    void FormShow() override;
+
+private:
+    void abre(const QString &condicoes, const QVariantMap &parametros);
+
+    QString m_sqlBase;
+    QString m_ordem;
+    TDataSetModel *m_modelo = nullptr;
+};
+
+extern TfrmLogImp *frmLogImp;

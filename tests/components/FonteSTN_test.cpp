@@ -1,0 +1,140 @@
+#include "LookupFixture.h"
+
+#include "components/FonteSTN.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+class FontesSTN : public LookupFixture
+{
+protected:
+    void SetUp() override
+    {
+        LookupFixture::SetUp();
+        db.runSql(QStringLiteral(
+            "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME, FUNCAO) VALUES (1, '1.500', 'Recursos não vinculados', 'Livre');"
+            "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME, FUNCAO) VALUES (1, '1.540', 'Transferências do FUNDEB', 'Educação');"
+            "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.550', 'Salário-educação');"
+            "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '2.540', 'Fundeb de anos anteriores');"
+            "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.869.0000', 'Depósitos de terceiros');"
+            "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.999', 'Fonte revogada');"
+            "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (2, '1.600', 'De outra entidade');"
+            "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.970.0000', 'Antiga');"
+            "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.111.0000', 'Ensino 2021');"));
+        servicos(2024);
+    }
+
+    void servicos(int ano)
+    {
+        components::ServicosPesquisa s;
+        s.exercicio = [ano](platform::db::Connection &) { return ano; };
+        s.mascaraFonte = [ano] { return ano <= 2021 ? QStringLiteral("9.999.9999;1;") : QStringLiteral("9.999;1;"); };
+        s.validaFonteSTN = [](const QString &f) { return f != QLatin1String("1.999"); };
+        components::setServicosPesquisa(s);
+    }
+
+    static QStringList fontes(TFrmFonteSTN &dlg)
+    {
+        QStringList r;
+        for (int i = 0; i < dlg.CDSFonteSTN.recordCount(); ++i)
+            r << dlg.CDSFonteSTN.recordAt(i).text(QStringLiteral("FONTE_STN"));
+        return r;
+    }
+
+    static void localiza(TFrmFonteSTN &dlg, const QString &codigo, const QString &nome)
+    {
+        dlg.editcodigo->clear();
+        dlg.editcodigo->setCursorPosition(0);
+        QTest::keyClicks(dlg.editcodigo, codigo);
+        dlg.Editnome->setText(nome);
+        QTest::keyClick(dlg.Editnome, Qt::Key_Return);
+    }
+};
+
+TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
+{
+    core::setProvedorFiltroEmpresa([](const QString &alias, const QString &conector) {
+        return QStringLiteral("  ") + conector + QLatin1Char(' ') + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
+            + QStringLiteral("DB = 1 ");
+    });
+    TFrmFonteSTN dlg(*conn);
+    mostra(dlg);
+    EXPECT_FALSE(dlg.MemoFonteSTN->isHidden());
+    EXPECT_FALSE(dlg.pnlegenda->isHidden());
+    EXPECT_TRUE(dlg.ckValido->isChecked());
+    // Invalid (1.999) and extra-budget (x.86..) sources hidden; other entities' never read.
+    EXPECT_EQ(fontes(dlg), (QStringList{"1.111.0000", "1.500", "1.540", "1.550", "1.970.0000", "2.540"}));
+
+    struct Caso {
+        QString codigo, nome;
+        QStringList esperadas;
+    };
+    const QList<Caso> casos{
+        {"15", "", {"1.500", "1.540", "1.550"}},          // 1.5 and any digits after
+        {"", "fundeb", {"1.540", "2.540"}},                // any case
+        {"1", "FUNDEB", {"1.540"}},
+        {"", "d'água", {}},                                // a quote is text, not SQL
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE((c.codigo + "|" + c.nome).toStdString());
+        localiza(dlg, c.codigo, c.nome);
+        EXPECT_EQ(fontes(dlg), c.esperadas);
+        EXPECT_TRUE(dlg.isVisible()); // Enter searches, it does not confirm
+    }
+
+    // Unchecked: invalid sources come back; extra-budget ones stay hidden.
+    localiza(dlg, "", "");
+    QTest::mouseClick(dlg.ckValido, Qt::LeftButton);
+    EXPECT_TRUE(fontes(dlg).contains("1.999"));
+    EXPECT_FALSE(fontes(dlg).contains("1.869.0000"));
+}
+
+TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
+{
+    TFrmFonteSTN dlg(*conn);
+    mostra(dlg);
+    localiza(dlg, "", "sal");
+    ASSERT_EQ(fontes(dlg), QStringList{"1.550"});
+    QTest::mouseDClick(dlg.DBGrid1->viewport(), Qt::LeftButton, {}, dlg.DBGrid1->visualRect(dlg.DBGrid1->model()->index(0, 0)).center());
+    if (dlg.result() != QDialog::Accepted)
+        QTest::mouseClick(dlg.BtnConfirmar, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString(), QStringLiteral("1.550"));
+
+    TFrmFonteSTN outro(*conn);
+    mostra(outro);
+    QTest::keyClick(&outro, Qt::Key_Escape);
+    EXPECT_EQ(outro.result(), QDialog::Rejected);
+}
+
+TEST_F(FontesSTN, EarlierExercisesHideTheOldCodesAndExtraWidensTheDescription)
+{
+    servicos(2021);
+    TFrmFonteSTN dlg(*conn);
+    dlg.filtro_complementar = QStringLiteral("FONTE_STN <> '1.500'"); // no entity filter: it opens the WHERE
+    mostra(dlg);
+    EXPECT_TRUE(dlg.MemoFonteSTN->isHidden());
+    EXPECT_TRUE(dlg.pnlegenda->isHidden());
+    QTest::mouseClick(dlg.ckValido, Qt::LeftButton);
+    const QStringList todas = fontes(dlg);
+    EXPECT_FALSE(todas.contains("1.970.0000"));
+    EXPECT_FALSE(todas.contains("1.500"));
+    EXPECT_TRUE(todas.contains("1.869.0000")); // extra-budget codes are shown before 2022
+    EXPECT_TRUE(todas.contains("1.600"));
+    localiza(dlg, "", "extra");
+    EXPECT_EQ(fontes(dlg), QStringList{"1.869.0000"});
+}
+
+TEST(FonteSTNMask, ClassLibraryMaskInQtForm)
+{
+    EXPECT_EQ(TFrmFonteSTN::mascaraQt(QStringLiteral("9.999;1;")), QStringLiteral("0.000; "));
+    EXPECT_EQ(TFrmFonteSTN::mascaraQt(QStringLiteral("9.999.9999;1;")), QStringLiteral("0.000.0000; "));
+    EXPECT_TRUE(TFrmFonteSTN::mascaraQt(QString()).isEmpty());
+}
+
+} // namespace

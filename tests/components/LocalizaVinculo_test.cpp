@@ -1,0 +1,82 @@
+#include "LookupFixture.h"
+
+#include "components/LocalizaVinculo.h"
+#include "core/Funcoes.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+class Vinculos : public LookupFixture
+{
+protected:
+    void SetUp() override
+    {
+        LookupFixture::SetUp();
+        db.runSql(QStringLiteral(
+            "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('001', 'Geral');"
+            "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('002', 'Educação');"
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('002', '010', 'FUNDEB');"
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('001', '000', 'Livre');"
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('002', '001', 'MDE');"
+            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('002', '7', 'Curto');"));
+    }
+};
+
+TEST_F(Vinculos, TreeGroupsTheCodesAndConfirmReturnsThePickedCode)
+{
+    TFrmPesquisaVinculo dlg(*conn);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Pesquisa de Vínculos"));
+    mostra(dlg);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Diário Razão (") + VersaoExe() + QStringLiteral(")"));
+    QTreeWidget *tree = dlg.TreeView1;
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("001   Geral"));
+    QTreeWidgetItem *educacao = tree->topLevelItem(1);
+    EXPECT_EQ(educacao->text(0), QStringLiteral("002   Educação"));
+    ASSERT_EQ(educacao->childCount(), 3);
+    EXPECT_EQ(educacao->child(0)->text(0), QStringLiteral("002 001   MDE"));
+    EXPECT_TRUE(educacao->isExpanded());
+
+    // A click on a group picks its first code.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(educacao).center());
+    EXPECT_EQ(tree->currentItem(), educacao->child(0));
+    EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("001"));
+
+    tree->setCurrentItem(educacao->child(1));
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINGRUPO")).toString(), QStringLiteral("002"));
+    EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("010"));
+    EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGONOME")).toString(), QStringLiteral("FUNDEB"));
+}
+
+TEST_F(Vinculos, CodeShorterThanThreeIsStillTheOnePicked)
+{
+    TFrmPesquisaVinculo dlg(*conn);
+    mostra(dlg);
+    QTreeWidgetItem *curto = dlg.TreeView1->topLevelItem(1)->child(2);
+    ASSERT_EQ(curto->text(0), QStringLiteral("002 7   Curto"));
+    dlg.TreeView1->setCurrentItem(dlg.TreeView1->topLevelItem(1)->child(1));
+    dlg.TreeView1->setCurrentItem(curto);
+    QTest::mouseClick(dlg.BtnConfirmar, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("7"));
+}
+
+TEST_F(Vinculos, NoSelectionAsksForACodeAndCancelReturnsNothing)
+{
+    TFrmPesquisaVinculo dlg(*conn);
+    mostra(dlg);
+    dlg.TreeView1->setCurrentItem(dlg.TreeView1->topLevelItem(0)->child(0));
+    ui.answerMessage(platform::ui::Button::Ok);
+    dlg.TreeView1->setCurrentItem(nullptr);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Atenção"));
+    EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Clique duas vezes sobre o grupo e escolha o vínculo!"));
+    QTest::mouseClick(dlg.BtnCancelar, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "LookupFixture.h"
+
+#include "components/LogImp.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class LogImpressao : public LookupFixture
+{
+protected:
+    void SetUp() override
+    {
+        LookupFixture::SetUp();
+        db.runSql(QStringLiteral(
+            "INSERT INTO LOGIMPRESSAO (SISTEMA, ORIGEM, DESCRICAO, USUARIO, DATA, PROTOCOLO) VALUES ('ZOLV8', 'frmconsolidacaoDespesaCat1', 'Despesa autorizada', 'joao', '2024-03-01', 'P1');"
+            "INSERT INTO LOGIMPRESSAO (SISTEMA, ORIGEM, DESCRICAO, USUARIO, DATA, PROTOCOLO) VALUES ('ZOLV8', 'frmconsolidacaocomparaReceita', 'Receita d''água', 'maria', '2024-03-05', 'P2');"
+            "INSERT INTO LOGIMPRESSAO (SISTEMA, ORIGEM, DESCRICAO, USUARIO, DATA, PROTOCOLO) VALUES ('ZOLV8', 'frmconsolidacaoDespesaCat1', 'Despesa por fonte', 'maria', '2024-02-10', 'P3');"
+            "INSERT INTO LOGIMPRESSAO (SISTEMA, ORIGEM, DESCRICAO, USUARIO, DATA, PROTOCOLO) VALUES ('FOLHA', 'frmconsolidacaoDespesaCat1', 'Despesa de outro programa', 'joao', '2024-03-09', 'P9');"));
+    }
+    void ativa()
+    {
+        db.runSql(QStringLiteral(
+            "INSERT INTO CONFIG_ZOLV (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'UTILIZA_LOG_IMP', 'S');"));
+    }
+    static QStringList protocolos(TfrmLogImp &f)
+    {
+        QStringList r;
+        for (int i = 0; i < f.cdsLog.recordCount(); ++i)
+            r << f.cdsLog.recordAt(i).text(QStringLiteral("PROTOCOLO"));
+        return r;
+    }
+    static void digita(QLineEdit *e, const QString &texto)
+    {
+        e->clear();
+        e->setCursorPosition(0);
+        QTest::keyClicks(e, texto);
+    }
+};
+
+TEST_F(LogImpressao, DisabledLogSaysSoAndCloses)
+{
+    for (const char *valor : {"", "N"}) {
+        SCOPED_TRACE(valor);
+        if (*valor)
+            db.runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'UTILIZA_LOG_IMP', 'N');"));
+        ui.answerMessage(platform::ui::Button::Ok);
+        TfrmLogImp f(*conn);
+        f.open(); // it closes at once: never waits to be exposed
+        ASSERT_FALSE(ui.calls().isEmpty());
+        EXPECT_EQ(ui.calls().last().text, QStringLiteral("O log de impressão esta desativado nas Configurações Gerais!"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.isHidden(); }));
+        EXPECT_EQ(f.result(), QDialog::Rejected);
+        EXPECT_FALSE(f.cdsLog.isActive());
+    }
+}
+
+TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
+{
+    ativa();
+    TfrmLogImp todos(*conn);
+    EXPECT_EQ(todos.windowTitle(), QStringLiteral("Log de impressão de documentos"));
+    mostra(todos);
+    EXPECT_EQ(protocolos(todos), (QStringList{"P2", "P1", "P3"}));
+    QTest::mouseClick(todos.BtnSair, Qt::LeftButton);
+    EXPECT_EQ(todos.result(), QDialog::Rejected);
+
+    TfrmLogImp despesa(*conn);
+    despesa._Origem = QStringLiteral(" frmconsolidacaoDespesaCat1 ");
+    mostra(despesa);
+    EXPECT_EQ(protocolos(despesa), (QStringList{"P1", "P3"}));
+    // The filters keep the origin.
+    digita(despesa.edUser, QStringLiteral("maria"));
+    QTest::mouseClick(despesa.BtnLocalizar, Qt::LeftButton);
+    EXPECT_EQ(protocolos(despesa), QStringList{"P3"});
+}
+
+TEST_F(LogImpressao, FiltersByDescriptionUserAndPeriod)
+{
+    ativa();
+    TfrmLogImp f(*conn);
+    mostra(f);
+    struct Caso {
+        const char *descricao, *usuario, *de, *ate;
+        QStringList esperados;
+    };
+    const QList<Caso> casos{
+        {"d'água", "", "", "", {"P2"}},               // a quote is text, not SQL
+        {"Despesa", "", "", "", {"P1", "P3"}},
+        {"despesa", "", "", "", {}},                   // case as typed
+        {"", "jo", "", "", {"P1"}},
+        {"", "", "01022024", "01032024", {"P1", "P3"}},
+        {"", "", "05032024", "", {"P2"}},              // only the first date: that day
+        {"", "", "", "01032024", {"P2", "P1", "P3"}},  // only the second: no date condition
+        {"Despesa", "maria", "01012024", "31122024", {"P3"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.descricao + std::string("|") + c.usuario + "|" + c.de + "|" + c.ate);
+        f.edDescr->setText(QString::fromUtf8(c.descricao));
+        f.edUser->setText(QString::fromUtf8(c.usuario));
+        digita(f.mskD1, QString::fromLatin1(c.de));
+        digita(f.mskD2, QString::fromLatin1(c.ate));
+        QTest::mouseClick(f.BtnLocalizar, Qt::LeftButton);
+        EXPECT_EQ(protocolos(f), c.esperados);
+    }
+
+    // A date that is no date is an error, and the list stays as it was.
+    ui.answerMessage(platform::ui::Button::Ok);
+    f.edDescr->clear();
+    f.edUser->clear();
+    digita(f.mskD1, QStringLiteral("31022024"));
+    QTest::mouseClick(f.BtnLocalizar, Qt::LeftButton);
+    ASSERT_FALSE(ui.calls().isEmpty());
+    EXPECT_TRUE(ui.calls().last().text.contains(QStringLiteral("31/02/2024")));
+    EXPECT_EQ(protocolos(f), QStringList{"P3"});
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// A fresh exercise database per test with the session cleared; user codes are
+// scrambled under a fixed test key.
+#include "components/ServicosPesquisa.h"
+#include "core/Configuracao.h"
+#include "core/EvCriptografa.h"
+#include "core/Sessao.h"
+#include "platform/db/Query.h"
+
+#include "ScriptedUi.h"
+#include "TestDatabase.h"
+
+#include <QDialog>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class LookupFixture : public ::testing::Test
+{
+protected:
+    static constexpr const char *kChave = "!@#$";
+
+    void SetUp() override
+    {
+        LimpaSessao();
+        qputenv("MERAX_CRIPTO_KEY", kChave);
+        components::restauraServicosPesquisa();
+        core::setProvedorFiltroEmpresa({});
+        conn = db.connect();
+    }
+    void TearDown() override
+    {
+        components::restauraServicosPesquisa();
+        core::setProvedorFiltroEmpresa({});
+        LimpaSessao();
+        conn.reset();
+    }
+
+    void permissao(const QString &codigo, const QString &modulo, const QString &opcao, const QString &inc = {})
+    {
+        platform::db::Query q(*conn, QStringLiteral(
+            "INSERT INTO PERMISSAO (MODULO, OPCAO, CODIGO, INC) VALUES (:MODULO, :OPCAO, :CODIGO, :INC)"));
+        q.setParam(QStringLiteral("MODULO"), modulo);
+        q.setParam(QStringLiteral("OPCAO"), opcao);
+        q.setParam(QStringLiteral("CODIGO"), TEvCriptografa(QString::fromLatin1(kChave)).TextToCriptoBin(codigo));
+        q.setParam(QStringLiteral("INC"), inc.isEmpty() ? QVariant() : QVariant(inc));
+        q.exec();
+    }
+
+    static void mostra(QDialog &dlg)
+    {
+        dlg.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    }
+
+    ScriptedUi ui; // an unexpected box fails the test instead of waiting for a user
+    TestDatabase db = TestDatabase::exercise();
+    std::unique_ptr<platform::db::Connection> conn;
+};
