@@ -1,0 +1,76 @@
+#pragma once
+// Profile files (INI) with the semantics the suite's shared files have on Windows:
+// section and key names compared ignoring case; a value is trimmed and loses one pair
+// of surrounding quotes when read; every write goes to disk at once and changes only
+// its own line (a new key goes at the end of its section, a new section at the end of
+// the file), so comments, blank lines, order, other sections and the file's line ends
+// stay as they were, byte for byte. Text is Windows-1252 on disk. Lines before the
+// first section and lines beginning with ';' are comments.
+//
+// The file is read again on every call, so changes made by another program are seen
+// as they are on Windows.
+#include "platform/IniError.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class IniFile
+{
+public:
+    explicit IniFile(const QString &path);
+
+    QString fileName() const { return m_path; }
+
+    // Missing file, section or key: the default.
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
+    // As the class library: decimal or hexadecimal ("$1F", "0x1F"); not a number: the default.
+    int readInteger(const QString &section, const QString &key, int defaultValue = 0) const;
+    // An integer value: false when 0; not a number: the default.
+    bool readBool(const QString &section, const QString &key, bool defaultValue = false) const;
+
+    bool sectionExists(const QString &section) const;
+    bool keyExists(const QString &section, const QString &key) const;
+    QStringList sections() const;
+    QStringList readSection(const QString &section) const;                         // key names, in order
+    QList<QPair<QString, QString>> readSectionValues(const QString &section) const; // key, value
+
+    // Writes to disk at once; a missing file is created. Throws IniError when the file
+    // cannot be written or a name or value holds a line break (it would change other keys).
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    void writeBool(const QString &section, const QString &key, bool value); // "1" / "0"
+
+    void deleteKey(const QString &section, const QString &key);
+    void eraseSection(const QString &section);
+
+private:
+    struct Line
+    {
+        QByteArray text; // without its line end
+        QByteArray eol;  // "\r\n", "\n" or empty on a last line without one
+    };
+    struct Parsed
+    {
+        bool exists = false;
+        QList<Line> lines;
+        QByteArray eol = "\r\n"; // the file's line end, for lines we add
+    };
+
+    Parsed load() const;
+    void save(const Parsed &p) const;
+    // [first, end) of the lines of the first section of that name (first is its header),
+    // or false.
+    static bool findSection(const Parsed &p, const QString &section, int *first, int *end);
+    // The last line of the section that is neither blank nor a comment (its header at least).
+    static int lastContent(const Parsed &p, int first, int end);
+    static int findKey(const Parsed &p, int first, int end, const QString &key);
+
+    QString m_path;
+};
+
+} // namespace platform

@@ -1,0 +1,183 @@
+#include "platform/ui/QtInteraction.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QHash>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace platform::ui {
+namespace {
+
+QMessageBox::Icon iconOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Question:
+    case MessageKind::Confirmation: return QMessageBox::Question;
+    case MessageKind::Plain: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole roleOf(Button b)
+{
+    switch (b) {
+    case Button::Ok:
+    case Button::All:
+    case Button::YesToAll: return QMessageBox::AcceptRole;
+    case Button::Cancel:
+    case Button::Close:
+    case Button::Abort: return QMessageBox::RejectRole;
+    case Button::Yes: return QMessageBox::YesRole;
+    case Button::No:
+    case Button::NoToAll: return QMessageBox::NoRole;
+    case Button::Help: return QMessageBox::HelpRole;
+    default: return QMessageBox::ActionRole;
+    }
+}
+
+// Ends a modal loop when its widget is hidden or closed.
+class HideWatcher : public QObject
+{
+public:
+    explicit HideWatcher(QEventLoop *loop) : m_loop(loop) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
+            m_loop->quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+
+void prepare(QFileDialog &dialog, const FileRequest &request)
+{
+    dialog.setWindowTitle(request.title);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    const QString filter = QtInteraction::qtFilter(request.filter);
+    if (!filter.isEmpty())
+        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
+}
+
+QString runFileDialog(QFileDialog &dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+QString QtInteraction::qtFilter(const QString &filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString label = parts.at(i);
+        // The suite's labels often repeat the pattern: "XML (*.xml)".
+        if (!label.contains(QLatin1Char('(')))
+            label += QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
+        out.append(label);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+Button QtInteraction::message(const MessageRequest &request)
+{
+    QMessageBox box(iconOf(request.kind), request.title, request.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QHash<QAbstractButton *, Button> buttons;
+    const Buttons set = request.buttons ? request.buttons : kOk;
+    const Button def = effectiveDefault(set, request.defaultButton);
+    const Button esc = escapeButton(set);
+    for (Button b : buttonsOf(set)) {
+        QPushButton *pb = box.addButton(buttonCaption(b), roleOf(b));
+        buttons.insert(pb, b);
+        if (b == def)
+            box.setDefaultButton(pb);
+        if (b == esc)
+            box.setEscapeButton(pb);
+    }
+    box.exec();
+    return buttons.value(box.clickedButton(), Button::None);
+}
+
+bool QtInteraction::input(const QString &title, const QString &prompt, QString *value)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(value ? *value : QString());
+    dialog.setOkButtonText(buttonCaption(Button::Ok));
+    dialog.setCancelButtonText(buttonCaption(Button::Cancel));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (value)
+        *value = dialog.textValue();
+    return true;
+}
+
+QString QtInteraction::openFile(const FileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    prepare(dialog, request);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Abrir"));
+    return runFileDialog(dialog);
+}
+
+QString QtInteraction::saveFile(const FileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    prepare(dialog, request);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
+    return runFileDialog(dialog);
+}
+
+int QtInteraction::showModal(QWidget &widget)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(&widget))
+        return dialog->exec();
+    if (!widget.isWindow())
+        widget.setWindowFlag(Qt::Window, true);
+    widget.setWindowModality(Qt::ApplicationModal);
+    QPointer<QWidget> guard(&widget);
+    QEventLoop loop;
+    HideWatcher watcher(&loop);
+    widget.installEventFilter(&watcher);
+    QObject::connect(&widget, &QObject::destroyed, &loop, &QEventLoop::quit);
+    widget.show();
+    loop.exec(QEventLoop::DialogExec);
+    if (!guard)
+        return 0;
+    widget.removeEventFilter(&watcher);
+    return widget.property("modalResult").toInt();
+}
+
+} // namespace platform::ui

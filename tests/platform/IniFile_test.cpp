@@ -1,0 +1,199 @@
+#include "platform/IniFile.h"
+#include "platform/Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Comments, blank lines, odd spacing, Windows-1252 text, CR LF, no line end at the end.
+const QByteArray kZolv =
+    "; Configuração do ZOLV\r\n"
+    "solto=antes de qualquer seção\r\n"
+    "\r\n"
+    "[ZOLV]\r\n"
+    "Ano=2024\r\n"
+    "  Servidor =  antigo  \r\n"
+    "Caminho_Base_Dados=\"C:\\ZOLV\\ARQ2024\\\"\r\n"
+    "; comentário no meio\r\n"
+    "DLL='x'\r\n"
+    "Cidade=S\xE3o Jo\xE3o\r\n"
+    "Vazio=\r\n"
+    "Ano=1999\r\n"
+    "\r\n"
+    "; leads into the next section\r\n"
+    "[ PARAMINDIVIDUAL ]\r\n"
+    "ZOOM = 120\t\r\n"
+    "HEX=$1F\r\n"
+    "\r\n"
+    "[analytics]\r\n"
+    "first_open=1";
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath(QStringLiteral("ZOLV.INI"));
+        writeAll(path, kZolv);
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(IniFileTest, ReadsWithWindowsRules)
+{
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("zolv"), QStringLiteral("ANO")), QStringLiteral("2024")); // first wins
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("servidor")), QStringLiteral("antigo"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Caminho_Base_Dados")),
+              QStringLiteral("C:\\ZOLV\\ARQ2024\\"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("DLL")), QStringLiteral("x"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Cidade")), QStringLiteral("São João"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Vazio"), QStringLiteral("d")), QString());
+    EXPECT_EQ(ini.readString(QStringLiteral("paramindividual"), QStringLiteral("zoom")), QStringLiteral("120"));
+    // Defaults: missing key, missing section, a line outside every section, a comment.
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("DebugDB"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QStringLiteral("MERAX"), QStringLiteral("Ano"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QString(), QStringLiteral("solto"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("; comentário no meio"), QStringLiteral("d")),
+              QStringLiteral("d"));
+
+    EXPECT_EQ(ini.readInteger(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("ZOOM"), 100), 120);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("HEX")), 31);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("ZOLV"), QStringLiteral("Servidor"), 7), 7); // not a number
+    EXPECT_EQ(ini.readInteger(QStringLiteral("ZOLV"), QStringLiteral("Falta"), -1), -1);
+    EXPECT_TRUE(ini.readBool(QStringLiteral("ANALYTICS"), QStringLiteral("FIRST_OPEN")));
+    EXPECT_TRUE(ini.readBool(QStringLiteral("ZOLV"), QStringLiteral("Falta"), true));
+
+    EXPECT_TRUE(ini.sectionExists(QStringLiteral("Analytics")));
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("MERAX")));
+    EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("ZOLV"), QStringLiteral("PARAMINDIVIDUAL"),
+                                           QStringLiteral("analytics")}));
+    EXPECT_EQ(ini.readSection(QStringLiteral("zolv")),
+              (QStringList{QStringLiteral("Ano"), QStringLiteral("Servidor"), QStringLiteral("Caminho_Base_Dados"),
+                           QStringLiteral("DLL"), QStringLiteral("Cidade"), QStringLiteral("Vazio"),
+                           QStringLiteral("Ano")}));
+    const auto values = ini.readSectionValues(QStringLiteral("PARAMINDIVIDUAL"));
+    ASSERT_EQ(values.size(), 2);
+    EXPECT_EQ(values[0], qMakePair(QStringLiteral("ZOOM"), QStringLiteral("120")));
+
+    const IniFile missing(dir.filePath(QStringLiteral("NADA.INI")));
+    EXPECT_EQ(missing.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2025")), QStringLiteral("2025"));
+    EXPECT_FALSE(missing.sectionExists(QStringLiteral("ZOLV")));
+}
+
+TEST_F(IniFileTest, OneWriteChangesOnlyItsOwnLine)
+{
+    const struct {
+        const char *label;
+        const char *section;
+        const char *key;
+        QString value;
+        QByteArray before; // text replaced in the file ...
+        QByteArray after;  // ... by this, nothing else
+    } cases[] = {
+        {"existing key, other case", "zolv", "ANO", QStringLiteral("2025"), "Ano=2024\r\n", "Ano=2025\r\n"},
+        {"odd spacing kept", "ZOLV", "servidor", QStringLiteral("novo"), "  Servidor =  antigo  \r\n",
+         "  Servidor =novo\r\n"},
+        {"accented value", "ZOLV", "Cidade", QStringLiteral("Conceição"), "Cidade=S\xE3o Jo\xE3o\r\n",
+         "Cidade=Concei\xE7\xE3o\r\n"},
+        {"new key after the section's last key", "Zolv", "DebugDB", QStringLiteral("3"), "Ano=1999\r\n",
+         "Ano=1999\r\nDebugDB=3\r\n"},
+        {"new key in the last section", "ANALYTICS", "cidade", QStringLiteral("Itaú"), "first_open=1",
+         "first_open=1\r\ncidade=Ita\xFA\r\n"},
+        {"new section at the end", "MERAX", "CAMINHO", QStringLiteral("/tmp/a.csv"), "first_open=1",
+         "first_open=1\r\n[MERAX]\r\nCAMINHO=/tmp/a.csv\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        writeAll(path, kZolv);
+        IniFile(path).writeString(QLatin1String(c.section), QLatin1String(c.key), c.value);
+        QByteArray expected = kZolv;
+        ASSERT_EQ(expected.count(c.before), 1);
+        expected.replace(c.before, c.after);
+        EXPECT_EQ(readAll(path), expected);
+        EXPECT_EQ(IniFile(path).readString(QLatin1String(c.section), QLatin1String(c.key)), c.value);
+    }
+}
+
+TEST_F(IniFileTest, DeleteKeyAndEraseSectionKeepTheRest)
+{
+    IniFile ini(path);
+    ini.deleteKey(QStringLiteral("paramindividual"), QStringLiteral("HEX"));
+    QByteArray expected = kZolv;
+    expected.replace("HEX=$1F\r\n", "");
+    EXPECT_EQ(readAll(path), expected);
+
+    ini.eraseSection(QStringLiteral("Paramindividual"));
+    expected.replace("[ PARAMINDIVIDUAL ]\r\nZOOM = 120\t\r\n", "");
+    EXPECT_EQ(readAll(path), expected);
+    EXPECT_FALSE(ini.sectionExists(QStringLiteral("PARAMINDIVIDUAL")));
+
+    // Nothing to delete: the file is not touched.
+    ini.deleteKey(QStringLiteral("ZOLV"), QStringLiteral("Falta"));
+    ini.eraseSection(QStringLiteral("Falta"));
+    EXPECT_EQ(readAll(path), expected);
+}
+
+TEST_F(IniFileTest, LfFilesGetLfLines)
+{
+    writeAll(path, "[MERAX]\nPLANILHA=1\n");
+    IniFile ini(path);
+    ini.writeString(QStringLiteral("merax"), QStringLiteral("EMPRESA"), QStringLiteral("001"));
+    ini.writeString(QStringLiteral("Outra"), QStringLiteral("A"), QStringLiteral("b"));
+    EXPECT_EQ(readAll(path), QByteArray("[MERAX]\nPLANILHA=1\nEMPRESA=001\n[Outra]\nA=b\n"));
+}
+
+TEST_F(IniFileTest, WritingCreatesAMissingFileInWindows1252)
+{
+    const QString fresh = dir.filePath(QStringLiteral("MERAXZOLV.INI"));
+    IniFile ini(fresh);
+    ini.writeString(QStringLiteral("MERAX"), QStringLiteral("CAMINHO"), QStringLiteral("/dados/Declaração – 2024.csv"));
+    ini.writeInteger(QStringLiteral("MERAX"), QStringLiteral("EMPRESA"), 12);
+    ini.writeBool(QStringLiteral("MERAX"), QStringLiteral("PLANILHA"), true);
+    EXPECT_EQ(readAll(fresh), QByteArray("[MERAX]\r\nCAMINHO=/dados/Declara\xE7\xE3o \x96 2024.csv\r\n"
+                                         "EMPRESA=12\r\nPLANILHA=1\r\n"));
+    EXPECT_EQ(ini.readString(QStringLiteral("MERAX"), QStringLiteral("CAMINHO")),
+              QStringLiteral("/dados/Declaração – 2024.csv"));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MERAX"), QStringLiteral("EMPRESA")), 12);
+}
+
+TEST_F(IniFileTest, RefusedWritesLeaveTheFileAlone)
+{
+    IniFile ini(path);
+    EXPECT_THROW(ini.writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2025\r\nDebugDB=1")),
+                 IniError);
+    EXPECT_THROW(ini.writeString(QStringLiteral("ZOLV"), QStringLiteral("A=B"), QStringLiteral("1")), IniError);
+    EXPECT_THROW(ini.writeString(QStringLiteral("X]Y"), QStringLiteral("A"), QStringLiteral("1")), IniError);
+    EXPECT_THROW(ini.writeString(QStringLiteral("ZOLV"), QString(), QStringLiteral("1")), IniError);
+    EXPECT_EQ(readAll(path), kZolv);
+
+    IniFile nowhere(dir.filePath(QStringLiteral("falta/ZOLV.INI")));
+    try {
+        nowhere.writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2025"));
+        ADD_FAILURE() << "wrote into a missing folder";
+    } catch (const IniError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("falta/ZOLV.INI")));
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A scripted answerer installed for the life of the object (one test, usually):
+// an unexpected box fails the running test where it happens, and answers the test
+// queued but the code never asked for fail it when the object goes away.
+//
+//   ScriptedUi ui;
+//   ui.answerMessage(platform::ui::Button::Yes).answerSaveFile(path);
+//   screen.exportar();
+//   EXPECT_EQ(ui.calls().at(0).text, "Deseja exportar?");
+#include "platform/ui/ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+class ScriptedUi : public platform::ui::ScriptedInteraction
+{
+public:
+    ScriptedUi()
+    {
+        setUnexpectedHandler([](const QString &why) { ADD_FAILURE() << why.toStdString(); });
+        m_previous = platform::ui::setCurrent(this);
+    }
+    ~ScriptedUi() override
+    {
+        platform::ui::setCurrent(m_previous);
+        if (pending() > 0)
+            ADD_FAILURE() << "Scripted answers never asked for: " << pendingDescription().toStdString();
+    }
+    ScriptedUi(const ScriptedUi &) = delete;
+    ScriptedUi &operator=(const ScriptedUi &) = delete;
+
+private:
+    platform::ui::Interaction *m_previous = nullptr;
+};
