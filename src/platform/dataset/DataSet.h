@@ -1,0 +1,256 @@
+#pragma once
+// In-memory dataset: rows of QVariant with typed fields found by name, a cursor, an index,
+// a filter and a change log that is written to the database in one transaction.
+// Serves as memory table (fields defined by hand) and as client of a query on a
+// platform::db::Connection (all rows fetched on open).
+#include "platform/dataset/ApplyResult.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/FieldDef.h"
+#include "platform/dataset/Record.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+namespace db {
+class Connection;
+class Transaction;
+}
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+struct IndexField {
+    QString name;
+    bool descending = false;
+    bool caseInsensitive = false;
+};
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;          // text fields: the record's value begins with the one sought
+};
+
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    using Filter = std::function<bool(const Record &)>;
+    using Event = std::function<void(DataSet &)>;
+
+    explicit DataSet(QObject *parent = nullptr);
+    ~DataSet() override;
+
+    // ---- fields (changed only while closed) ----
+    FieldDef &addField(const FieldDef &def);
+    FieldDef &addField(const QString &name, FieldType type, int size = 0, bool required = false);
+    void clearFields();
+    int fieldCount() const { return int(m_defs.size()); }
+    int fieldIndex(const QString &name) const;        // case-insensitive, -1 when absent
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    int checkedFieldIndex(const QString &name) const;  // throws on an unknown name
+    const QList<FieldDef> &fieldDefs() const { return m_defs; }
+    const FieldDef &fieldDef(int index) const { return m_defs.at(index); }
+    const FieldDef &fieldDef(const QString &name) const { return m_defs.at(checkedFieldIndex(name)); }
+    // Flags (key, in-update, required...) may be changed while open; names and types may not.
+    FieldDef &fieldDef(int index) { return m_defs[index]; }
+    FieldDef &fieldDef(const QString &name) { return m_defs[checkedFieldIndex(name)]; }
+    QStringList fieldNames() const;
+    Field field(const QString &name) { return Field(*this, checkedFieldIndex(name)); }
+    Field field(int index) { return Field(*this, index); }
+
+    // ---- lifetime ----
+    void createDataSet();                              // opens an empty memory table on the fields
+    // Opens on the given rows (values in field order) as unchanged data; the change log is empty.
+    void setData(const QList<FieldDef> &defs, std::vector<QVector<QVariant>> rows);
+    void close();                                      // drops rows and change log, keeps fields
+    void emptyDataSet();                               // drops rows and change log, stays open
+    bool isActive() const { return m_state != DataSetState::Inactive; }
+    DataSetState state() const { return m_state; }
+
+    // ---- query ----
+    void setConnection(db::Connection *connection) { m_connection = connection; }
+    db::Connection *connection() const { return m_connection; }
+    void setCommandText(const QString &sql);
+    const QString &commandText() const { return m_sql; }
+    QStringList paramNames() const;                    // :NAME parameters of the command, first use order
+    bool hasParam(const QString &name) const;          // case-insensitive
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+    void open();                                       // runs the command and fetches every row
+    void refresh();                                    // runs it again; refused with pending changes
+
+    // Rules applied to fields built from a query's columns.
+    // Columns named PK_... and DB never required (they get their values late: key triggers, entity).
+    void setKeyColumnsOptional(bool on) { m_keyColumnsOptional = on; }
+    bool keyColumnsOptional() const { return m_keyColumnsOptional; }
+    // PK_... columns are neither key nor unique for the update machinery, whatever the table declares.
+    void setPkNotKey(bool on) { m_pkNotKey = on; }
+    bool pkNotKey() const { return m_pkNotKey; }
+
+    // ---- navigation (moving posts a pending edit first) ----
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    int recordCount() const { return int(m_view.size()); }   // records passing the filter
+    bool isEmpty() const { return m_view.empty(); }
+    int recNo() const;                                 // 1-based, 0 when empty
+    void setRecNo(int recNo);
+    RowId bookmark() const;                            // 0 when there is no current record
+    bool gotoBookmark(RowId id);                       // false when the record is gone or filtered out
+
+    // ---- values of the current record ----
+    QVariant value(const QString &name) const { return value(checkedFieldIndex(name)); }
+    QVariant value(int index) const;
+    void setValue(const QString &name, const QVariant &v) { setValue(checkedFieldIndex(name), v); }
+    void setValue(int index, const QVariant &v);
+    QVariant oldValue(int index) const;                // value before the logged changes
+    Record currentRecord() const;
+    bool isModified() const { return m_bufferModified; }
+
+    // ---- editing ----
+    void append();                                     // new record at the end
+    void insert();                                     // new record before the current one
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    void checkBrowseMode();                            // posts a modified edit, cancels an untouched one
+    void appendRecord(const QVariantList &values);     // append, values in field order, post
+
+    // ---- locate, index, filter ----
+    // fields "A;B"; values one QVariant or, for several fields, a QVariantList.
+    bool locate(const QString &fields, const QVariant &values, LocateOptions options = {});
+    QVariant lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultField) const;
+    void setIndex(const QList<IndexField> &fields);
+    void setIndexFieldNames(const QString &names);     // "A;B", ascending, case-sensitive
+    const QList<IndexField> &index() const { return m_index; }
+    void clearIndex() { setIndex({}); }
+    void setFilter(Filter filter);
+    void clearFilter() { setFilter(nullptr); }
+    bool isFiltered() const { return bool(m_filter); }
+
+    // ---- change log and cached updates ----
+    int changeCount() const;                           // rows inserted, modified or deleted
+    bool updatesPending() const { return changeCount() > 0; }
+    UpdateStatus updateStatus() const;                 // of the current record
+    void cancelUpdates();                              // back to the data as loaded / last merged
+    void revertRecord();                               // undoes the logged change of the current record
+    void mergeChangeLog();                             // current values become the base data
+    void setLogChanges(bool on) { m_logChanges = on; }
+    bool logChanges() const { return m_logChanges; }
+
+    // Table written by applyUpdates: given, or the single table of the query's columns.
+    void setUpdateTableName(const QString &table) { m_updateTable = table; }
+    QString updateTableName() const;
+    // Key fields "A;B": given; else the fields flagged inKey; else the table's primary key.
+    void setKeyFields(const QString &fields) { m_keyFields = fields; }
+    const QString &keyFields() const { return m_keyFields; }
+    // Writes the change log in one transaction of connection(): every row is tried; when all
+    // succeed the transaction commits and the log is merged, otherwise it rolls back and the
+    // log stays as it was so the user can fix the rows and try again.
+    ApplyResult applyUpdates();
+    // The same inside the caller's transaction, which the caller commits or rolls back; on
+    // success call mergeChangeLog() after the commit.
+    ApplyResult applyUpdates(db::Transaction &transaction);
+
+    // ---- copies ----
+    void copyFrom(const DataSet &other);               // fields and current rows of other as base data
+    void appendFrom(const DataSet &other);             // appends other's rows, fields matched by name
+
+    // ---- events (instance handlers; subclasses override the do... steps) ----
+    void setBeforeOpen(Event e) { m_beforeOpen = std::move(e); }
+    void setAfterOpen(Event e) { m_afterOpen = std::move(e); }
+    void setOnNewRecord(Event e) { m_onNewRecord = std::move(e); }
+    void setBeforePost(Event e) { m_beforePost = std::move(e); }
+    void setAfterPost(Event e) { m_afterPost = std::move(e); }
+    void setBeforeDelete(Event e) { m_beforeDelete = std::move(e); }
+
+signals:
+    void afterScroll();
+    void fieldChanged(int fieldIndex);
+    void stateChanged();
+    void dataChanged();      // rows added, removed, reordered or reloaded
+
+protected:
+    virtual void doBeforeOpen();
+    virtual void doAfterOpen();
+    virtual void doOnNewRecord();
+    virtual void doBeforePost();
+    virtual void doAfterPost();
+    virtual void doBeforeDelete();
+    // Field definitions built from a query's columns, before the rules above are applied.
+    virtual void doInitFieldDefs(QList<FieldDef> &defs);
+
+private:
+    struct Row;
+    struct IndexCompare;
+
+    void checkActive() const;
+    void checkInactive() const;
+    void checkBrowse() const;
+    void rebuildFieldIndex();
+    void openRows(std::vector<QVector<QVariant>> rows);
+    void rebuildView(Row *keepCurrent);
+    void placeInView(Row *row, int hintPos);
+    bool passes(const Row &row) const;
+    bool lessInIndex(const Row &a, const Row &b) const;
+    void setCurrent(int viewPos, bool scroll = true);
+    void beginNew(bool appendMode);
+    void setState(DataSetState s);
+    Row *currentRow() const;
+    int viewPosOf(const Row *row) const;
+    std::size_t naturalPosOf(const Row *row) const;
+    QVector<QVariant> currentValues() const;
+    QList<int> fieldList(const QString &fields) const;
+    bool matches(const Row &row, const QList<int> &fields, const QVariantList &values,
+                 LocateOptions options) const;
+    QVariantList searchValues(const QList<int> &fields, const QVariant &values) const;
+    void checkRequired() const;
+    QStringList resolveKeyFields(const QString &table);
+    ApplyResult writeChanges(db::Transaction &transaction);
+
+    QList<FieldDef> m_defs;
+    QHash<QString, int> m_fieldByName;                // upper-case name -> index
+    std::vector<std::unique_ptr<Row>> m_rows;         // natural order, deleted rows included
+    std::vector<Row *> m_view;                        // rows shown: not deleted, filtered, indexed
+    int m_cur = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    DataSetState m_state = DataSetState::Inactive;
+    QVector<QVariant> m_buffer;                       // record being edited or inserted
+    Row *m_editRow = nullptr;
+    int m_insertPos = 0;                              // view position of the record being inserted
+    Row *m_insertBefore = nullptr;                    // natural-order neighbour of an insert()
+    bool m_bufferModified = false;
+    RowId m_nextId = 1;
+    quint64 m_nextSeq = 1;
+    bool m_logChanges = true;
+
+    QList<IndexField> m_index;
+    Filter m_filter;
+
+    db::Connection *m_connection = nullptr;
+    QString m_sql;
+    QStringList m_paramNames;
+    QHash<QString, QVariant> m_params;                // upper-case name -> value
+    bool m_keyColumnsOptional = false;
+    bool m_pkNotKey = false;
+    QString m_updateTable;
+    QString m_keyFields;
+
+    Event m_beforeOpen, m_afterOpen, m_onNewRecord, m_beforePost, m_afterPost, m_beforeDelete;
+};
+
+} // namespace platform
