@@ -20,6 +20,7 @@ function(merax_tests name)
   file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_executable(test_${name} ${_src} ${_hdr})
   target_link_libraries(test_${name} PRIVATE merax_testsupport ${ARG_DEPS})
+  add_dependencies(test_${name} merax_db_templates)
   target_compile_definitions(test_${name} PRIVATE
     MERAX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(test_${name}

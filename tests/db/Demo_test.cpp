@@ -1,0 +1,96 @@
+// The demo installation that the README's run command starts the module on.
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QMap<QString, QString> iniSection(const QString &file, const QString &section)
+{
+    QMap<QString, QString> keys;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+    bool inside = false;
+    for (const QByteArray &raw : in.readAll().split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inside = line.compare(QLatin1Char('[') + section + QLatin1Char(']'), Qt::CaseInsensitive) == 0;
+        } else if (inside && line.contains(QLatin1Char('='))) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            keys.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST(Demo, BuildsALocalInstallationOfOneMunicipality)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/demo");
+
+    QProcess build;
+    build.start(QStringLiteral("bash"), {TestDatabase::scriptFolder() + QStringLiteral("/demo/build-demo"), folder});
+    ASSERT_TRUE(build.waitForFinished(120000));
+    ASSERT_EQ(build.exitCode(), 0) << build.readAllStandardError().toStdString();
+
+    // ZOLV.INI in local mode; the paths name the suite's layout.
+    const auto ini = iniSection(folder + QStringLiteral("/ZOLV.INI"), QStringLiteral("ZOLV"));
+    for (const char *key : {"Ano", "Servidor", "Caminho_Base_Dados", "Diretorio_Servidor", "Caminho_Base_Dados_PRAXEL"})
+        EXPECT_TRUE(ini.contains(QLatin1String(key))) << key;
+    EXPECT_EQ(ini.value(QStringLiteral("Ano")), QStringLiteral("2024"));
+    EXPECT_TRUE(ini.value(QStringLiteral("Servidor")).isEmpty());
+    EXPECT_EQ(ini.value(QStringLiteral("SO_Servidor")), QStringLiteral("LINUX"));
+    const QString base = ini.value(QStringLiteral("Caminho_Base_Dados"));
+    ASSERT_TRUE(base.endsWith(QStringLiteral("ZOLV_8/")));
+    const QString exercise = base + QStringLiteral("ARQ2024/ZOLV2024.FDB");
+    const QString reference = base + QStringLiteral("PRAXEL/TCE_PCASP.FDB");
+    ASSERT_TRUE(QFileInfo(exercise).isFile());
+    ASSERT_TRUE(QFileInfo(reference).isFile());
+
+    // One entity, of a script version the module accepts, open to the suite's user.
+    const auto user = QStringLiteral("KWDZOLV8");
+    const auto entity = TestDatabase::selectOn(
+        exercise, QStringLiteral("SELECT CLNT1, CGC, EST, CID, CIDADE_IBGE, MEXER, DB FROM CADCLI"),
+        TestDatabase::Engine::Embedded, user);
+    ASSERT_EQ(entity.size(), 1);
+    EXPECT_EQ(entity[0].value(0), QStringLiteral("PREFEITURA MUNICIPAL DE LAVRAS"));
+    EXPECT_EQ(entity[0].value(1), QStringLiteral("18.244.276/0001-80"));
+    EXPECT_EQ(entity[0].value(2), QStringLiteral("MG"));
+    EXPECT_EQ(entity[0].value(3), QStringLiteral("LAVRAS"));
+    EXPECT_EQ(entity[0].value(4), QStringLiteral("3138203"));
+    EXPECT_EQ(entity[0].value(5), QStringLiteral("2024"));
+    const auto version = TestDatabase::selectOn(exercise, QStringLiteral("SELECT NROSCRIPT FROM VERSAO"),
+                                                TestDatabase::Engine::Embedded, user);
+    ASSERT_EQ(version.size(), 1);
+    EXPECT_GE(version[0].value(0).trimmed().toInt(), 22182);
+    const auto entities = TestDatabase::selectOn(
+        exercise, QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE DB = 1 AND EMPRESA = 2"),
+        TestDatabase::Engine::Embedded, user);
+    ASSERT_EQ(entities.size(), 1);
+    EXPECT_EQ(entities[0].value(0), QStringLiteral("CÂMARA MUNICIPAL DE LAVRAS"));
+
+    // The generators start after the demo's rows.
+    const auto key = TestDatabase::selectOn(
+        exercise,
+        QStringLiteral("INSERT INTO TABUNIDADE (PK_TABUNIDADE, NOME) VALUES (-1, 'NOVA') RETURNING PK_TABUNIDADE"),
+        TestDatabase::Engine::Embedded, user);
+    ASSERT_EQ(key.size(), 1);
+    EXPECT_EQ(key[0].value(0).trimmed(), QStringLiteral("7"));
+
+    // The reference database knows the entity's state.
+    const auto state = TestDatabase::selectOn(
+        reference, QStringLiteral("SELECT UTILIZA_RECEITA_PADRAO FROM ESTADOS_PCASP WHERE UF = 'MG'"),
+        TestDatabase::Engine::Embedded, user);
+    ASSERT_EQ(state.size(), 1);
+    EXPECT_EQ(state[0].value(0), QStringLiteral("S"));
+}

@@ -1,0 +1,219 @@
+#include "TestDatabase.h"
+
+#include "platform/Win1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr auto kOpenToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                            | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                            | QFile::ExeOther;
+constexpr auto kFileOpenToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                | QFile::ReadOther | QFile::WriteOther;
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+QString templateFile(TestDatabase::Kind kind)
+{
+    const QString name = kind == TestDatabase::Kind::Exercise ? QStringLiteral("exercise.fdb")
+                                                              : QStringLiteral("reference.fdb");
+    const QString file = TestDatabase::templateFolder() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(file))
+        fail(QStringLiteral("database template %1 is missing: build the target merax_db_templates").arg(file));
+    return file;
+}
+
+// Every folder from the temporary folder down to the file is opened to the
+// server's own user, so the same copy serves embedded and server tests.
+void makePath(const QString &root, const QString &relativeDir)
+{
+    QString dir = root;
+    for (const QString &part : relativeDir.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        dir += QLatin1Char('/') + part;
+        if (!QDir().mkpath(dir))
+            fail(QStringLiteral("cannot create folder %1").arg(dir));
+        QFile::setPermissions(dir, kOpenToAll);
+    }
+}
+
+} // namespace
+
+TestDatabase::TestDatabase(std::shared_ptr<QTemporaryDir> dir, Kind kind, const QString &relativePath)
+    : m_dir(std::move(dir)), m_kind(kind)
+{
+    if (!m_dir->isValid())
+        fail(QStringLiteral("cannot create a temporary folder"));
+    QString relative = QDir::cleanPath(relativePath);
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1String("..")))
+        fail(QStringLiteral("database path must stay inside the temporary folder: %1").arg(relativePath));
+    m_path = m_dir->path() + QLatin1Char('/') + relative;
+    makePath(m_dir->path(), QFileInfo(relative).path() == QLatin1String(".") ? QString()
+                                                                             : QFileInfo(relative).path());
+    QFile::remove(m_path);
+    if (!QFile::copy(templateFile(kind), m_path))
+        fail(QStringLiteral("cannot copy the database template to %1").arg(m_path));
+    QFile::setPermissions(m_path, kFileOpenToAll);
+}
+
+static std::shared_ptr<QTemporaryDir> newFolder()
+{
+    auto dir = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/merax-db-XXXXXX"));
+    if (dir->isValid())
+        QFile::setPermissions(dir->path(), kOpenToAll);
+    return dir;
+}
+
+TestDatabase TestDatabase::exercise(const QString &relativePath)
+{
+    return TestDatabase(newFolder(), Kind::Exercise, relativePath);
+}
+
+TestDatabase TestDatabase::reference(const QString &relativePath)
+{
+    return TestDatabase(newFolder(), Kind::Reference, relativePath);
+}
+
+TestDatabase TestDatabase::exerciseBeside(const QString &relativePath) const
+{
+    return TestDatabase(m_dir, Kind::Exercise, relativePath);
+}
+
+TestDatabase TestDatabase::referenceBeside(const QString &relativePath) const
+{
+    return TestDatabase(m_dir, Kind::Reference, relativePath);
+}
+
+QString TestDatabase::exercisePath(int year)
+{
+    return QStringLiteral("ZOLV_8/ARQ%1/ZOLV%1.FDB").arg(year);
+}
+
+QString TestDatabase::referencePath()
+{
+    return QStringLiteral("ZOLV_8/PRAXEL/TCE_PCASP.FDB");
+}
+
+QString TestDatabase::folder() const
+{
+    return m_dir->path();
+}
+
+QString TestDatabase::installRoot() const
+{
+    return m_dir->path() + QStringLiteral("/ZOLV_8/");
+}
+
+QString TestDatabase::connectionString(Engine engine) const
+{
+    if (engine == Engine::Embedded)
+        return m_path;
+    if (!serverConfigured())
+        fail(QStringLiteral("MERAX_FB_SERVER is not set"));
+    return serverHost() + QLatin1Char(':') + m_path;
+}
+
+QString TestDatabase::runSql(const QString &script, Engine engine) const
+{
+    return runSqlOn(connectionString(engine), script, engine);
+}
+
+QString TestDatabase::runSqlOn(const QString &connection, const QString &script, Engine engine,
+                               const QString &user)
+{
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/merax-sql-XXXXXX.sql"));
+    if (!file.open())
+        fail(QStringLiteral("cannot write a temporary script"));
+    file.write(platform::toWin1252(script));
+    file.write("\nCOMMIT;\n");
+    file.close();
+
+    QStringList args{QStringLiteral("-b"), QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("WIN1252"),
+                     QStringLiteral("-user"), user};
+    if (engine == Engine::Server)
+        args << QStringLiteral("-password") << serverPassword();
+    args << QStringLiteral("-i") << file.fileName() << connection;
+
+    QProcess isql;
+    isql.start(QStringLiteral(MERAX_ISQL_FB), args);
+    if (!isql.waitForFinished(120000))
+        fail(QStringLiteral("isql-fb did not finish on %1").arg(connection));
+    const QString out = platform::fromWin1252(isql.readAllStandardOutput());
+    const QString err = platform::fromWin1252(isql.readAllStandardError());
+    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0
+        || err.contains(QLatin1String("Statement failed")))
+        fail(QStringLiteral("isql-fb failed on %1:\n%2%3").arg(connection, err, out));
+    return out;
+}
+
+QList<QStringList> TestDatabase::select(const QString &sql, Engine engine) const
+{
+    return selectOn(connectionString(engine), sql, engine);
+}
+
+QList<QStringList> TestDatabase::selectOn(const QString &connection, const QString &sql, Engine engine,
+                                          const QString &user)
+{
+    // isql's list mode prints each column as its name padded to 32 characters and
+    // the value, one record after the other, separated by blank lines.
+    QString statement = sql.trimmed();
+    if (!statement.endsWith(QLatin1Char(';')))
+        statement += QLatin1Char(';');
+    const QString out = runSqlOn(connection, QStringLiteral("SET LIST ON;\n") + statement, engine, user);
+    QList<QStringList> rows;
+    QStringList row;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+        if (line.trimmed().isEmpty()) {
+            if (!row.isEmpty())
+                rows << row;
+            row.clear();
+            continue;
+        }
+        row << (line.size() > 32 ? line.mid(32) : QString());
+    }
+    if (!row.isEmpty())
+        rows << row;
+    return rows;
+}
+
+QString TestDatabase::scalar(const QString &sql, Engine engine) const
+{
+    const auto rows = select(sql, engine);
+    return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first();
+}
+
+bool TestDatabase::serverConfigured()
+{
+    return !qEnvironmentVariableIsEmpty("MERAX_FB_SERVER");
+}
+
+QString TestDatabase::serverHost()
+{
+    return qEnvironmentVariable("MERAX_FB_SERVER");
+}
+
+QString TestDatabase::serverPassword()
+{
+    return qEnvironmentVariable("MERAX_FB_PASSWORD", QStringLiteral("masterkey"));
+}
+
+QString TestDatabase::templateFolder()
+{
+    const QString env = qEnvironmentVariable("MERAX_DB_TEMPLATES");
+    return env.isEmpty() ? QStringLiteral(MERAX_DB_TEMPLATE_DIR) : env;
+}
+
+QString TestDatabase::scriptFolder()
+{
+    return QStringLiteral(MERAX_DB_SOURCE_DIR);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Throw-away copies of the suite's databases for tests.
+//
+// The templates are built once by the build (target merax_db_templates) from the
+// scripts in db/; a test gets a plain file copy, in a temporary folder that is
+// removed when the last TestDatabase sharing it goes away. The embedded engine
+// locks a file to one process, so every test takes its own copy.
+//
+//   auto db = TestDatabase::exercise();                    // <tmp>/ZOLV.FDB
+//   auto ex = TestDatabase::exercise(TestDatabase::exercisePath(2024));
+//   auto ref = ex.referenceBeside(TestDatabase::referencePath());
+//   // ex.installRoot() + "ARQ2024/ZOLV2024.FDB", ex.installRoot() + "PRAXEL/TCE_PCASP.FDB"
+//   ex.runSql("INSERT INTO VERSAO (NROSCRIPT) VALUES (22182);");
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTemporaryDir;
+
+class TestDatabase
+{
+public:
+    enum class Kind { Exercise, Reference };
+    enum class Engine { Embedded, Server };
+
+    // A fresh copy of a template at relativePath inside a new temporary folder
+    // (parent folders are created).
+    static TestDatabase exercise(const QString &relativePath = QStringLiteral("ZOLV.FDB"));
+    static TestDatabase reference(const QString &relativePath = QStringLiteral("TCE_PCASP.FDB"));
+
+    // A further fresh copy in the same temporary folder, e.g. the reference
+    // database beside an exercise one, or the next exercise.
+    TestDatabase exerciseBeside(const QString &relativePath) const;
+    TestDatabase referenceBeside(const QString &relativePath) const;
+
+    // The suite's local layout inside the temporary folder:
+    // "ZOLV_8/ARQ<year>/ZOLV<year>.FDB" and "ZOLV_8/PRAXEL/TCE_PCASP.FDB".
+    static QString exercisePath(int year);
+    static QString referencePath();
+
+    QString path() const { return m_path; }
+    QString folder() const;        // the temporary folder, without a trailing "/"
+    QString installRoot() const;   // folder() + "/ZOLV_8/", the Caminho_Base_Dados of the layout
+    Kind kind() const { return m_kind; }
+
+    // Connection string for the engine: the bare path (embedded) or
+    // "<MERAX_FB_SERVER>:<path>" (server). The folder and file are open to the
+    // server's own user.
+    QString connectionString(Engine engine = Engine::Embedded) const;
+
+    // Runs an isql script (dialect 3, WIN1252) on this database and returns its
+    // output; throws std::runtime_error with isql's messages when a statement fails.
+    QString runSql(const QString &script, Engine engine = Engine::Embedded) const;
+
+    // The rows of a SELECT as text, one QStringList per row (NULL as "<null>").
+    QList<QStringList> select(const QString &sql, Engine engine = Engine::Embedded) const;
+    // The first column of the first row, empty when there is no row.
+    QString scalar(const QString &sql, Engine engine = Engine::Embedded) const;
+
+    // The same on any database file or connection string (e.g. a built demo),
+    // as user `user` (the owner SYSDBA unless told).
+    static QString runSqlOn(const QString &connection, const QString &script, Engine engine = Engine::Embedded,
+                            const QString &user = QStringLiteral("SYSDBA"));
+    static QList<QStringList> selectOn(const QString &connection, const QString &sql,
+                                       Engine engine = Engine::Embedded,
+                                       const QString &user = QStringLiteral("SYSDBA"));
+
+    // Whether the server tests may run (MERAX_FB_SERVER set), its host and password.
+    static bool serverConfigured();
+    static QString serverHost();
+    static QString serverPassword();
+
+    // Folder holding exercise.fdb and reference.fdb (MERAX_DB_TEMPLATES, else the build's).
+    static QString templateFolder();
+    // Folder of the DDL scripts and the demo builder (the source tree's db/).
+    static QString scriptFolder();
+
+private:
+    TestDatabase(std::shared_ptr<QTemporaryDir> dir, Kind kind, const QString &relativePath);
+
+    std::shared_ptr<QTemporaryDir> m_dir;
+    Kind m_kind;
+    QString m_path;
+};
