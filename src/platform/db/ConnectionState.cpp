@@ -101,8 +101,16 @@ std::shared_ptr<detail::Prepared> ConnectionState::acquire(const QString &sql, F
     p->sql = sql;
     p->parsed = detail::parseSql(sql);
     detail::Status st;
-    p->statement = attachment->prepare(&st, tra, p->parsed.text.size(), p->parsed.text.constData(), 3,
+    // Preparing needs a transaction; without the caller's, a short read-only one.
+    Firebird::ITransaction *own = tra ? nullptr : startTransaction(true);
+    p->statement = attachment->prepare(&st, tra ? tra : own, p->parsed.text.size(), p->parsed.text.constData(), 3,
                                        Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    if (own) {
+        detail::Status cs;
+        own->commit(&cs);
+        if (cs.failed())
+            own->release();
+    }
     st.check(sql);
     ++prepareCount;
     p->type = p->statement->getType(&st);

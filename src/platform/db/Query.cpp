@@ -185,7 +185,7 @@ Firebird::ITransaction *QueryState::currentTransaction() const
     return transaction ? transaction->handle() : nullptr;
 }
 
-void QueryState::ensurePrepared()
+void QueryState::ensurePrepared(Firebird::ITransaction *tra)
 {
     if (prepared && prepared->statement)
         return;
@@ -194,7 +194,8 @@ void QueryState::ensurePrepared()
     if (sql.trimmed().isEmpty())
         throw DbError(QStringLiteral("Comando SQL vazio"));
     conn->requireOpen();
-    Firebird::ITransaction *tra = transaction && transaction->isActive() ? transaction->handle() : nullptr;
+    if (!tra && transaction && transaction->isActive())
+        tra = transaction->handle();
     prepared = conn->acquire(sql, tra);
 
     Firebird::IMessageMetadata *meta = prepared->inMeta;
@@ -417,14 +418,16 @@ void QueryState::bind(Firebird::ITransaction *tra)
 void QueryState::exec()
 {
     close();
-    ensurePrepared();
     affected = -1;
+    if (sql.trimmed().isEmpty())
+        throw DbError(QStringLiteral("Comando SQL vazio"));
     Firebird::ITransaction *tra = nullptr;
     if (transaction) {
         if (!transaction->isActive())
             throw DbError(QStringLiteral("A transação da consulta não está ativa"));
         tra = transaction->handle();
     } else {
+        conn->requireOpen();
         autoTra = conn->startTransaction(false);
         tra = autoTra;
     }
@@ -438,6 +441,7 @@ void QueryState::exec()
         }
     };
     try {
+        ensurePrepared(tra);
         bind(tra);
         const unsigned type = prepared->type;
         Firebird::IStatement *stmt = prepared->statement;

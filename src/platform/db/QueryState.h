@@ -60,7 +60,7 @@ struct QueryState
     ~QueryState();
 
     void setSql(const QString &text);
-    void ensurePrepared();
+    void ensurePrepared(Firebird::ITransaction *tra = nullptr);
     void unprepare();
     void exec();
     bool next();

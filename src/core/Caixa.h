@@ -1,0 +1,23 @@
+#pragma once
+// A message box as the error translators decide it: shown through the modal seam, and
+// compared as a value in tests.
+#include <QList>
+#include <QString>
+
+namespace core {
+
+enum class Icone { Informacao, Aviso, Erro, Pergunta };
+
+struct Caixa
+{
+    QString titulo;
+    QString texto;
+    Icone icone = Icone::Informacao;
+
+    bool operator==(const Caixa &) const = default;
+};
+
+// Shows each box modally with one OK button, in order.
+void mostraCaixas(const QList<Caixa> &caixas);
+
+} // namespace core

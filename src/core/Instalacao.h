@@ -1,0 +1,32 @@
+#pragma once
+// Installation settings: values shared with the suite's other programs that are not
+// constants of this program (database account, scrambler key, install folder, ...).
+//
+// Each is read, at the point of use, from its environment variable when that is set,
+// else from section INSTALACAO of "merax-instalacao.ini" in the program folder (or the
+// file MERAX_INSTALL_FILE names), else its default. Keep that file readable by its
+// owner only: it may hold the database password.
+#include <QString>
+
+namespace core {
+
+enum class Ajuste {
+    PastaInstalacao,       // the suite's install folder (workstation side)
+    UsuarioBanco,          // database user of every connection
+    SenhaBanco,            // its password (no built-in value)
+    ChaveCriptografia,     // default key of TEvCriptografa (no built-in value)
+    DominioFabricante,     // the maker's own domain, upper case (no built-in value)
+    ProgramaSemTratamento, // the suite program that keeps its own exception handling
+    ContatoSuporte,        // support contact shown on a corrupt database
+};
+
+QString ajuste(Ajuste qual);
+
+// The settings file in use (may not exist).
+QString arquivoInstalacao();
+
+// The program folder, ending with "/": MERAX_PROGRAM_DIR when set, else the folder of
+// the running executable.
+QString pastaPrograma();
+
+} // namespace core

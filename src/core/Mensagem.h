@@ -1,0 +1,22 @@
+#pragma once
+// The module's message dialogs, through the modal seam (platform::ui).
+#include "platform/ui/Interaction.h"
+
+#include <QString>
+
+using TMsgDlgType = platform::ui::MessageKind;
+using TMsgDlgBtn = platform::ui::Button;
+using TMsgDlgButtons = platform::ui::Buttons;
+
+inline constexpr TMsgDlgType mtWarning = platform::ui::MessageKind::Warning;
+inline constexpr TMsgDlgType mtError = platform::ui::MessageKind::Error;
+inline constexpr TMsgDlgType mtInformation = platform::ui::MessageKind::Information;
+inline constexpr TMsgDlgType mtConfirmation = platform::ui::MessageKind::Confirmation;
+
+// The dialog's title by its type, as the class library gives it.
+QString tituloDialogo(TMsgDlgType tipo);
+
+// Modal message dialog; the answer is not used.
+void Mensagem(const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes = platform::ui::kOk);
+// The same with a default button; answers the button pressed.
+TMsgDlgBtn MensagemPadrao(const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes, TMsgDlgBtn padrao);

@@ -1,0 +1,517 @@
+// platform/db against real Firebird: embedded, and the server on 127.0.0.1 when
+// MERAX_FB_SERVER is set.
+#include "FbServer.h"
+#include "platform/Decimal.h"
+#include "platform/Win1252.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+enum class Engine { Embedded, Server };
+
+class DbTest : public ::testing::TestWithParam<Engine>
+{
+protected:
+    void SetUp() override
+    {
+        if (server() && testsupport::fbServer().isEmpty())
+            GTEST_SKIP() << "MERAX_FB_SERVER not set";
+        ASSERT_TRUE(dir.isValid());
+        params = testsupport::databaseIn(dir, QStringLiteral("t.fdb"), server());
+        conn.create(params);
+    }
+    void TearDown() override
+    {
+        if (conn.isOpen())
+            conn.drop();
+    }
+    bool server() const { return GetParam() == Engine::Server; }
+
+    QTemporaryDir dir;
+    ConnectionParams params;
+    Connection conn;
+};
+
+std::string engineName(const ::testing::TestParamInfo<Engine> &info)
+{
+    return info.param == Engine::Embedded ? "Embedded" : "Server";
+}
+
+const QString kAccented = QStringLiteral("Ação São João: maçã, pão, avô, é ü Ç Ñ € “aspas” – fim");
+
+} // namespace
+
+TEST_P(DbTest, EveryTypeRoundTripsWithMetadata)
+{
+    conn.executeImmediate(QStringLiteral(
+        "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, B BIGINT, N NUMERIC(18,2), "
+        "N4 NUMERIC(9,4), DC DECIMAL(18,6), F FLOAT, D DOUBLE PRECISION, DT DATE, TM TIME, TS TIMESTAMP, "
+        "C CHAR(5), V VARCHAR(60), TB BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE BINARY)"));
+    const QDate date(2024, 2, 29);
+    const QTime time(23, 59, 58, 123);
+    const QDateTime stamp(QDate(1899, 12, 30), QTime(7, 8, 9, 10));
+    const QByteArray binary("\x00\x01\xFF\x80zz", 6);
+    Query ins(conn, QStringLiteral("INSERT INTO T VALUES (:ID, :S, :B, :N, :N4, :DC, :F, :D, :DT, :TM, :TS, "
+                                   ":C, :V, :TB, :BB)"));
+    ins.setParam("ID", 1);
+    ins.setParam("S", -32768);
+    ins.setParam("B", qlonglong(9'000'000'000'000'000'000LL));
+    ins.setParam("N", QVariant::fromValue(Decimal::fromString(u"-9999999999999999.99")));
+    ins.setParam("N4", QVariant::fromValue(Decimal(12345, 1))); // 1234.5 widened to 1234.5000
+    ins.setParam("DC", QVariant::fromValue(Decimal::fromString(u"123456789012.123456")));
+    ins.setParam("F", 1.5);
+    ins.setParam("D", 3.141592653589793);
+    ins.setParam("DT", date);
+    ins.setParam("TM", time);
+    ins.setParam("TS", stamp);
+    ins.setParam("C", QStringLiteral("ab"));
+    ins.setParam("V", kAccented);
+    ins.setParam("TB", kAccented);
+    ins.setParam("BB", binary);
+    ins.exec();
+    EXPECT_EQ(ins.rowsAffected(), 1);
+
+    Query q(conn, QStringLiteral("SELECT ID AS CODIGO, S, B, N, N4, DC, F, D, DT, TM, TS, C, V, TB, BB, "
+                                 "N + 1 AS EXPR FROM T"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("codigo").metaType().id(), QMetaType::Int);
+    EXPECT_EQ(q.value("CODIGO").toInt(), 1);
+    EXPECT_EQ(q.value("S").metaType().id(), QMetaType::Int);
+    EXPECT_EQ(q.value("S").toInt(), -32768);
+    EXPECT_EQ(q.value("B").metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(q.value("B").toLongLong(), 9'000'000'000'000'000'000LL);
+    ASSERT_EQ(q.value("N").metaType().id(), qMetaTypeId<Decimal>());
+    EXPECT_EQ(q.value("N").value<Decimal>().toString(), "-9999999999999999.99");
+    EXPECT_EQ(q.value("N4").value<Decimal>().toString(), "1234.5000");
+    EXPECT_EQ(q.value("DC").value<Decimal>().toString(), "123456789012.123456");
+    EXPECT_EQ(q.value("F").metaType().id(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(q.value("F").toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(q.value("D").toDouble(), 3.141592653589793);
+    EXPECT_EQ(q.value("DT").toDate(), date);
+    EXPECT_EQ(q.value("TM").toTime(), time);
+    EXPECT_EQ(q.value("TS").toDateTime(), stamp);
+    EXPECT_EQ(q.value("C").toString(), "ab"); // CHAR padding removed
+    EXPECT_EQ(q.value("V").toString(), kAccented);
+    EXPECT_EQ(q.value("TB").metaType().id(), QMetaType::QString);
+    EXPECT_EQ(q.value("TB").toString(), kAccented);
+    EXPECT_EQ(q.value("BB").metaType().id(), QMetaType::QByteArray);
+    EXPECT_EQ(q.value("BB").toByteArray(), binary);
+    EXPECT_EQ(q.asDecimal(q.fieldIndex("EXPR")).toString(), "-9999999999999998.99");
+    EXPECT_FALSE(q.next());
+
+    struct Expect { const char *name; FieldType type; int size; int scale; bool nullable; };
+    const Expect expected[] = {
+        {"CODIGO", FieldType::Integer, 4, 0, false}, {"S", FieldType::SmallInt, 2, 0, true},
+        {"B", FieldType::BigInt, 8, 0, true},        {"N", FieldType::Numeric, 8, 2, true},
+        {"N4", FieldType::Numeric, 4, 4, true},      {"DC", FieldType::Numeric, 8, 6, true},
+        {"F", FieldType::Float, 4, 0, true},         {"D", FieldType::Double, 8, 0, true},
+        {"DT", FieldType::Date, 4, 0, true},         {"TM", FieldType::Time, 4, 0, true},
+        {"TS", FieldType::Timestamp, 8, 0, true},    {"C", FieldType::Char, 5, 0, true},
+        {"V", FieldType::VarChar, 60, 0, true},      {"TB", FieldType::TextBlob, 8, 0, true},
+        {"BB", FieldType::Blob, 8, 0, true},
+    };
+    ASSERT_EQ(q.columnCount(), 16);
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const Column &c = q.column(i);
+        EXPECT_EQ(c.name, expected[i].name);
+        EXPECT_EQ(c.relation, "T");
+        EXPECT_EQ(c.type, expected[i].type);
+        EXPECT_EQ(c.size, expected[i].size);
+        EXPECT_EQ(c.scale, expected[i].scale);
+        EXPECT_EQ(c.nullable, expected[i].nullable);
+    }
+    EXPECT_EQ(q.column(0).field, "ID");
+    EXPECT_TRUE(q.column(15).relation.isEmpty());
+    EXPECT_EQ(q.indexOf("nada"), -1);
+    EXPECT_THROW(q.fieldIndex("nada"), DbError);
+}
+
+TEST_P(DbTest, NullsGoInAndComeOut)
+{
+    conn.executeImmediate(QStringLiteral("CREATE TABLE T (I INTEGER, N NUMERIC(18,2), D DATE, TS TIMESTAMP, "
+                                         "V VARCHAR(10), B BLOB SUB_TYPE TEXT, X DOUBLE PRECISION)"));
+    Query ins(conn, QStringLiteral("INSERT INTO T VALUES (:I, :N, :D, :TS, :V, :B, :X)"));
+    ins.exec(); // parameters never set are NULL
+    ins.setParam("I", 1);
+    ins.setParam("V", QStringLiteral("x"));
+    ins.exec();
+    ins.setParam("I", QVariant());
+    ins.setParam("V", QVariant(QMetaType::fromType<QString>())); // a typed null
+    ins.exec();
+    Query q(conn, QStringLiteral("SELECT * FROM T"));
+    q.exec();
+    int rows = 0, nulls = 0;
+    while (q.next()) {
+        ++rows;
+        for (int i = 0; i < q.columnCount(); ++i)
+            if (q.isNull(i)) {
+                ++nulls;
+                EXPECT_FALSE(q.value(i).isValid());
+            }
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(nulls, 7 + 5 + 7);
+    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT COUNT(*) FROM T WHERE V IS NULL")).toInt(), 2);
+}
+
+TEST_P(DbTest, Numeric18_2StaysExact)
+{
+    conn.executeImmediate(QStringLiteral("CREATE TABLE M (ID INTEGER, VALOR NUMERIC(18,2))"));
+    {
+        Transaction tr(conn);
+        Query ins(tr, QStringLiteral("INSERT INTO M VALUES (:ID, :V)"));
+        for (int i = 0; i < 1000; ++i) {
+            ins.setParam("ID", i);
+            // Alternate sources of the same amount: Decimal, text and double.
+            ins.setParam("V", i % 3 == 0   ? QVariant::fromValue(Decimal::fromString(u"0.10"))
+                              : i % 3 == 1 ? QVariant(QStringLiteral("0.10"))
+                                           : QVariant(0.1));
+            ins.exec();
+        }
+        tr.commit();
+    }
+    Query q(conn, QStringLiteral("SELECT VALOR FROM M"));
+    q.exec();
+    Decimal total(0, 2);
+    double asDouble = 0;
+    while (q.next()) {
+        total += q.value(0).value<Decimal>();
+        asDouble += q.value(0).value<Decimal>().toDouble();
+    }
+    EXPECT_EQ(total.toString(), "100.00");
+    EXPECT_EQ(total, Decimal(10000, 2));
+    EXPECT_NE(asDouble, 100.0); // why money is never summed in double
+    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT SUM(VALOR) FROM M")).value<Decimal>().toString(), "100.00");
+}
+
+TEST_P(DbTest, PortugueseTextSurvivesWin1252BothWays)
+{
+    conn.executeImmediate(QStringLiteral("CREATE TABLE T (V VARCHAR(100), C CHAR(100))"));
+    Query ins(conn, QStringLiteral("INSERT INTO T VALUES (:V, :V)"));
+    ins.setParam("V", kAccented);
+    ins.exec();
+    // Text inside the SQL itself goes through the same code page.
+    conn.executeImmediate(QStringLiteral("INSERT INTO T VALUES ('coração', 'pêssego')"));
+    Query q(conn, QStringLiteral("SELECT V, C, OCTET_LENGTH(V) FROM T ORDER BY 3 DESC"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asString(0), kAccented);
+    EXPECT_EQ(q.asString(1), kAccented);
+    EXPECT_EQ(q.asInt(2), kAccented.size()); // one byte per character on the server
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asString(0), QStringLiteral("coração"));
+    EXPECT_EQ(q.asString(1), QStringLiteral("pêssego"));
+    // Searching with accented parameters.
+    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT COUNT(*) FROM T WHERE V = :V"),
+                               {{"V", QStringLiteral("coração")}}).toInt(), 1);
+}
+
+TEST_P(DbTest, OneMegabyteBlobs)
+{
+    conn.executeImmediate(QStringLiteral("CREATE TABLE T (ID INTEGER, TB BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE BINARY)"));
+    QByteArray binary(1024 * 1024 + 77, Qt::Uninitialized);
+    for (qsizetype i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 31 + i / 256) & 0xFF);
+    QString text;
+    while (text.size() < 1024 * 1024 + 13)
+        text += QStringLiteral("Exercício de ação orçamentária %1; ").arg(text.size());
+    Query ins(conn, QStringLiteral("INSERT INTO T VALUES (1, :T, :B)"));
+    ins.setParam("T", text);
+    ins.setParam("B", binary);
+    ins.exec();
+    Query q(conn, QStringLiteral("SELECT TB, BB, OCTET_LENGTH(BB) FROM T WHERE ID = 1"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), text);
+    EXPECT_EQ(q.value(1).toByteArray(), binary);
+    EXPECT_EQ(q.asInt64(2), binary.size());
+}
+
+TEST_P(DbTest, ParametersByNameReusedAndNotInLiterals)
+{
+    conn.executeImmediate(QStringLiteral("CREATE TABLE T (A INTEGER, B INTEGER, S VARCHAR(20))"));
+    conn.executeImmediate(QStringLiteral("INSERT INTO T VALUES (1, 2, ':X')"));
+    conn.executeImmediate(QStringLiteral("INSERT INTO T VALUES (2, 1, 'x')"));
+    conn.executeImmediate(QStringLiteral("INSERT INTO T VALUES (3, 3, 'y')"));
+    Query q(conn, QStringLiteral("SELECT A FROM T /* :NOTME */ WHERE (A = :x OR B = :X) -- :NOR_ME\n"
+                                 "AND S <> ':X' AND (:Y IS NULL OR S = :Y) ORDER BY A"));
+    EXPECT_EQ(q.paramNames(), QStringList({"X", "Y"}));
+    auto run = [&]() {
+        QList<int> out;
+        q.exec();
+        while (q.next())
+            out.append(q.asInt(0));
+        return out;
+    };
+    q.setParam("x", 1);
+    EXPECT_EQ(run(), QList<int>({2})); // row 1 has the literal ':X'
+    q.setParam("X", 3);
+    EXPECT_EQ(run(), QList<int>({3}));
+    q.setParam("X", 2);
+    q.setParam("Y", QStringLiteral("zz"));
+    EXPECT_EQ(run(), QList<int>());
+    EXPECT_THROW(q.setParam("NOTME", 1), DbError);
+}
+
+TEST_P(DbTest, PreparedStatementsAreReused)
+{
+    conn.executeImmediate(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+    const QString sql = QStringLiteral("INSERT INTO T VALUES (:A)");
+    const int before = conn.prepareCount();
+    {
+        Query q(conn, sql);
+        for (int i = 0; i < 5; ++i) {
+            q.setParam("A", i);
+            q.exec();
+        }
+    }
+    EXPECT_EQ(conn.prepareCount(), before + 1);
+    {
+        Query again(conn, sql); // the idle statement is taken from the cache
+        again.setParam("A", 9);
+        again.exec();
+        // The same text used twice at once needs a second statement.
+        Query other(conn, sql);
+        other.setParam("A", 10);
+        other.exec();
+    }
+    EXPECT_EQ(conn.prepareCount(), before + 2);
+    // Text for a number goes as text and the server converts it.
+    Query s(conn, QStringLiteral("SELECT COUNT(*) FROM T WHERE A = :V"));
+    s.setParam("V", QStringLiteral("9"));
+    s.exec();
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.asInt(0), 1);
+    s.setParam("V", QStringLiteral(" 09"));
+    s.exec();
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.asInt(0), 1);
+    EXPECT_EQ(conn.prepareCount(), before + 3);
+    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 7);
+}
+
+TEST_P(DbTest, FailuresKeepTheirIscCodes)
+{
+    conn.executeScript(QStringLiteral(
+        "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY);\n"
+        "CREATE TABLE F (ID INTEGER NOT NULL PRIMARY KEY, P INTEGER REFERENCES P(ID));\n"
+        "CREATE EXCEPTION E_VALOR 'Valor inválido: ação não permitida';\n"
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE FALHA AS BEGIN EXCEPTION E_VALOR; END^\n"
+        "SET TERM ; ^\n"
+        "INSERT INTO P VALUES (1);\n"));
+    try {
+        conn.executeImmediate(QStringLiteral("INSERT INTO P VALUES (1)"));
+        FAIL() << "duplicate key accepted";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.hasCode(isc::unique_key_violation)) << e.message().toStdString();
+        EXPECT_TRUE(e.isUniqueViolation());
+        EXPECT_EQ(e.sqlCode(), -803);
+        EXPECT_TRUE(e.message().contains("PRIMARY or UNIQUE KEY")) << e.message().toStdString();
+        EXPECT_GE(e.serverLines().size(), 2);
+        EXPECT_EQ(e.sql(), "INSERT INTO P VALUES (1)");
+    }
+    try {
+        Query q(conn, QStringLiteral("INSERT INTO F VALUES (1, :P)"));
+        q.setParam("P", 42);
+        q.exec();
+        FAIL() << "foreign key not checked";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isForeignKeyViolation()) << e.message().toStdString();
+        EXPECT_EQ(e.code(), isc::foreign_key);
+    }
+    try {
+        Query q(conn, QStringLiteral("SELECT * FROM NAO_EXISTE"));
+        q.exec();
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.hasCode(isc::dsql_error));
+        EXPECT_TRUE(e.hasCode(isc::table_unknown));
+        EXPECT_EQ(e.sqlCode(), -204);
+        EXPECT_TRUE(e.message().contains("NAO_EXISTE"));
+    }
+    try {
+        conn.executeImmediate(QStringLiteral("EXECUTE PROCEDURE FALHA"));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.hasCode(isc::user_exception));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Valor inválido: ação não permitida")))
+            << e.message().toStdString();
+    }
+    // The connection is still usable and nothing half-done remains.
+    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT COUNT(*) FROM P")).toInt(), 1);
+    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT COUNT(*) FROM F")).toInt(), 0);
+}
+
+TEST_P(DbTest, HeldRowGivesLockConflictAfterTheTimeout)
+{
+    conn.executeImmediate(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)"));
+    conn.executeImmediate(QStringLiteral("INSERT INTO T VALUES (1, 0)"));
+    Connection other(params);
+    other.open();
+    other.setLockTimeout(1);
+    Transaction holder(conn);
+    Query upd(holder, QStringLiteral("UPDATE T SET V = 1 WHERE ID = :ID"));
+    upd.setParam("ID", 1);
+    upd.exec();
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        Query q(other, QStringLiteral("UPDATE T SET V = 2 WHERE ID = :ID"));
+        q.setParam("ID", 1);
+        q.exec();
+        FAIL() << "update of a held row went through";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+        // A bounded wait ends as a deadlock/update conflict, a no-wait one as lock conflict.
+        EXPECT_TRUE(e.hasCode(isc::deadlock) || e.hasCode(isc::lock_conflict)) << e.message().toStdString();
+    }
+    EXPECT_GE(timer.elapsed(), 500); // the engine checks its timeouts in coarse steps
+    EXPECT_LT(timer.elapsed(), 8000);
+    holder.commit();
+    EXPECT_EQ(other.selectValue(QStringLiteral("SELECT V FROM T WHERE ID = 1")).toInt(), 1);
+    other.close();
+}
+
+TEST_P(DbTest, TransactionsCommitRollBackAndAutoCommit)
+{
+    conn.executeImmediate(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+    Connection other(params);
+    other.open();
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM T");
+    {
+        Transaction tr(conn);
+        Query q(tr, QStringLiteral("INSERT INTO T VALUES (1)"));
+        q.exec();
+        EXPECT_EQ(conn.selectValue(count, {}, &tr).toInt(), 1);
+        EXPECT_EQ(other.selectValue(count).toInt(), 0); // not yet committed
+    } // rolled back here
+    EXPECT_EQ(other.selectValue(count).toInt(), 0);
+    {
+        Transaction tr(conn);
+        conn.executeImmediate(QStringLiteral("INSERT INTO T VALUES (2)"), &tr);
+        tr.commit();
+        EXPECT_FALSE(tr.isActive());
+        EXPECT_THROW(tr.commit(), DbError);
+    }
+    EXPECT_EQ(other.selectValue(count).toInt(), 1);
+    Query auto1(conn, QStringLiteral("INSERT INTO T VALUES (3)"));
+    auto1.exec(); // commits on its own
+    EXPECT_EQ(other.selectValue(count).toInt(), 2);
+    // A cursor still open in a transaction that ends is gone, not dangling.
+    Transaction tr(conn);
+    Query cur(tr, QStringLiteral("SELECT A FROM T"));
+    cur.exec();
+    ASSERT_TRUE(cur.next());
+    tr.commit();
+    EXPECT_FALSE(cur.next());
+    other.close();
+    // Closing the connection rolls back what is open.
+    Transaction open(conn);
+    conn.executeImmediate(QStringLiteral("INSERT INTO T VALUES (4)"), &open);
+    conn.close();
+    EXPECT_FALSE(open.isActive());
+    conn.open();
+    EXPECT_EQ(conn.selectValue(count).toInt(), 2);
+}
+
+TEST_P(DbTest, ProceduresScriptsAndCatalogue)
+{
+    conn.executeScript(QStringLiteral(
+        "-- schema; the ';' in this comment does not split\n"
+        "CREATE TABLE CADCLI (PK_CADCLI INTEGER NOT NULL, NOME VARCHAR(40), DB INTEGER);\n"
+        "CREATE GENERATOR GEN_CADCLI;\n"
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE SOMA (A INTEGER, B NUMERIC(18,2)) RETURNS (R NUMERIC(18,2), T VARCHAR(20)) AS\n"
+        "BEGIN R = :A + :B; T = 'soma; feita'; END^\n"
+        "CREATE PROCEDURE SERIE (N INTEGER) RETURNS (I INTEGER) AS\n"
+        "BEGIN I = 0; WHILE (I < N) DO BEGIN I = I + 1; SUSPEND; END END^\n"
+        "SET TERM ; ^\n"
+        "COMMIT;\n"));
+    Query p(conn, QStringLiteral("EXECUTE PROCEDURE SOMA(:A, :B)"));
+    p.setParam("A", 2);
+    p.setParam("B", QVariant::fromValue(Decimal::fromString(u"0.35")));
+    p.exec();
+    EXPECT_EQ(p.kind(), Query::Kind::ExecProcedure);
+    ASSERT_TRUE(p.next());
+    EXPECT_EQ(p.value("R").value<Decimal>().toString(), "2.35");
+    EXPECT_EQ(p.value("T").toString(), "soma; feita");
+    EXPECT_FALSE(p.next());
+
+    Query s(conn, QStringLiteral("SELECT I FROM SERIE(:N)"));
+    s.setParam("N", 4);
+    s.exec();
+    int sum = 0;
+    while (s.next())
+        sum += s.asInt(0);
+    EXPECT_EQ(sum, 10);
+
+    EXPECT_EQ(conn.tableColumns("cadcli"), QStringList({"PK_CADCLI", "NOME", "DB"}));
+    EXPECT_TRUE(conn.tableColumns("NADA").isEmpty());
+    EXPECT_TRUE(conn.tableExists("CadCli"));
+    EXPECT_FALSE(conn.tableExists("NADA"));
+    conn.executeImmediate(QStringLiteral("ALTER TABLE CADCLI ADD CIDADE VARCHAR(30)"));
+    EXPECT_EQ(conn.tableColumns("CADCLI").last(), "CIDADE");
+    EXPECT_EQ(conn.generatorValue("GEN_CADCLI"), 1);
+    EXPECT_EQ(conn.generatorValue("gen_cadcli", 5), 6);
+    EXPECT_EQ(conn.generatorValue("GEN_CADCLI", 0), 6);
+
+    Query ret(conn, QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, NOME) VALUES (:PK, :NOME) RETURNING PK_CADCLI"));
+    ret.setParam("PK", 77);
+    ret.setParam("NOME", QStringLiteral("Município"));
+    ret.exec();
+    ASSERT_TRUE(ret.next());
+    EXPECT_EQ(ret.asInt(0), 77);
+}
+
+INSTANTIATE_TEST_SUITE_P(Firebird, DbTest, ::testing::Values(Engine::Embedded, Engine::Server), engineName);
+
+TEST(DbConnection, BarePathIsEmbeddedHostPathIsServer)
+{
+    struct Case { const char *db; bool remote; };
+    const Case cases[] = {
+        {"/tmp/x.fdb", false},          {"./x.fdb", false},        {"x.fdb", false},
+        {"C:\\ZOLV\\ZOLV2024.FDB", false}, {"127.0.0.1:/tmp/x.fdb", true}, {"servidor:C:\\Z\\Z.FDB", true},
+        {"localhost/3051:/dados/z.fdb", true}, {"srv:alias", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isRemoteDatabase(QString::fromLatin1(c.db)), c.remote) << c.db;
+}
+
+TEST(DbConnection, FailedOpenAndDropThrow)
+{
+    QTemporaryDir dir;
+    Connection conn;
+    ConnectionParams p;
+    p.database = dir.filePath("nao_existe.fdb");
+    try {
+        conn.open(p);
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.hasCode(isc::io_error)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("nao_existe.fdb"));
+    }
+    EXPECT_FALSE(conn.isOpen());
+    EXPECT_THROW(Query(conn, "SELECT 1 FROM RDB$DATABASE").exec(), DbError);
+
+    p.database = dir.filePath("criado.fdb");
+    conn.create(p);
+    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")).toInt(), 3);
+    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")).toString(),
+              "WIN1252");
+    conn.drop();
+    EXPECT_FALSE(QFile::exists(p.database));
+}
