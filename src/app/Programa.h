@@ -1,0 +1,10 @@
+#pragma once
+// The program's entry routine: the application title, then the data modules in their
+// order of creation. Answers the process status (non-zero when start-up had to end
+// the program).
+#include <QStringList>
+
+extern const char *const kTituloAplicacao;
+
+// args: the whole command line, program first. Needs the application object.
+int ExecutaPrograma(const QStringList &args);
