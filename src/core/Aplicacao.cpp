@@ -6,8 +6,13 @@ TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool TAplicacao::notify(QObject *receiver, QEvent *event)
 {
+    return core::entregaProtegida(receiver, [&] { return QApplication::notify(receiver, event); });
+}
+
+bool core::entregaProtegida(QObject *receiver, const std::function<bool()> &entrega)
+{
     try {
-        return QApplication::notify(receiver, event);
+        return entrega();
     } catch (...) {
         if (TfrmAppException *h = TfrmAppException::instancia())
             h->AppException(receiver, std::current_exception());

@@ -80,6 +80,10 @@ void checkScale(int scale)
 const bool kRegistered = [] {
     QMetaType::registerConverter<Decimal, QString>([](const Decimal &d) { return d.toString(); });
     QMetaType::registerConverter<Decimal, double>([](const Decimal &d) { return d.toDouble(); });
+    // Integer reads truncate toward zero, as reading a whole number from a NUMERIC does.
+    QMetaType::registerConverter<Decimal, qlonglong>([](const Decimal &d) { return qlonglong(d.toInt64()); });
+    QMetaType::registerConverter<Decimal, int>([](const Decimal &d) { return int(d.toInt64()); });
+    QMetaType::registerConverter<QString, Decimal>([](const QString &s) { return Decimal::fromString(s); });
     return true;
 }();
 

@@ -73,4 +73,6 @@ inline Decimal operator*(qint64 factor, const Decimal &d) { return d * factor; }
 
 } // namespace platform
 
+// In a QVariant: equality and ordering by value between Decimals; toString(), toDouble(),
+// toInt()/toLongLong() (truncating) convert, and value<Decimal>() parses a QString.
 Q_DECLARE_METATYPE(platform::Decimal)

@@ -25,7 +25,12 @@ QByteArray trimBlanks(const QByteArray &s)
 }
 
 // "[name]" (anything after the bracket is ignored); false when not a header.
-bool sectionOf(const QByteArray &line, QString *name)
+QString decodeText(const QByteArray &bytes, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(bytes) : fromWin1252(bytes);
+}
+
+bool sectionOf(const QByteArray &line, QString *name, bool utf8)
 {
     const QByteArray t = trimBlanks(line);
     if (!t.startsWith('['))
@@ -33,12 +38,12 @@ bool sectionOf(const QByteArray &line, QString *name)
     qsizetype close = t.indexOf(']');
     if (close < 0)
         close = t.size();
-    *name = fromWin1252(trimBlanks(t.mid(1, close - 1)));
+    *name = decodeText(trimBlanks(t.mid(1, close - 1)), utf8);
     return true;
 }
 
 // "key=value": the key and where the value starts; false for comments and other lines.
-bool keyOf(const QByteArray &line, QString *key, qsizetype *valueAt = nullptr)
+bool keyOf(const QByteArray &line, bool utf8, QString *key, qsizetype *valueAt = nullptr)
 {
     const QByteArray t = trimBlanks(line);
     if (t.isEmpty() || t.startsWith(';') || t.startsWith('['))
@@ -49,18 +54,18 @@ bool keyOf(const QByteArray &line, QString *key, qsizetype *valueAt = nullptr)
     const QByteArray k = trimBlanks(line.left(eq));
     if (k.isEmpty())
         return false;
-    *key = fromWin1252(k);
+    *key = decodeText(k, utf8);
     if (valueAt)
         *valueAt = eq + 1;
     return true;
 }
 
-QString valueOf(const QByteArray &line, qsizetype valueAt)
+QString valueOf(const QByteArray &line, qsizetype valueAt, bool utf8)
 {
     QByteArray v = trimBlanks(line.mid(valueAt));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
-    return fromWin1252(v);
+    return decodeText(v, utf8);
 }
 
 // Blank lines and comments at the end of a section lead into the next one.
@@ -98,6 +103,11 @@ IniFile::IniFile(const QString &path) : m_path(path)
 {
 }
 
+QByteArray IniFile::Parsed::encode(const QString &text) const
+{
+    return utf8 ? text.toUtf8() : toWin1252(text);
+}
+
 IniFile::Parsed IniFile::load() const
 {
     Parsed p;
@@ -105,7 +115,12 @@ IniFile::Parsed IniFile::load() const
     if (!file.open(QIODevice::ReadOnly))
         return p;
     p.exists = true;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
+    // A file saved by an editor as UTF-8 with a byte-order mark keeps that form.
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        p.utf8 = true;
+        bytes.remove(0, 3);
+    }
     bool eolSeen = false;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
@@ -133,7 +148,7 @@ IniFile::Parsed IniFile::load() const
 
 void IniFile::save(const Parsed &p) const
 {
-    QByteArray bytes;
+    QByteArray bytes = p.utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (const Line &l : p.lines)
         bytes += l.text + l.eol;
     QSaveFile file(m_path);
@@ -148,10 +163,10 @@ bool IniFile::findSection(const Parsed &p, const QString &section, int *first, i
 {
     QString name;
     for (int i = 0; i < p.lines.size(); ++i) {
-        if (!sectionOf(p.lines.at(i).text, &name) || !same(name, section))
+        if (!sectionOf(p.lines.at(i).text, &name, p.utf8) || !same(name, section))
             continue;
         int j = i + 1;
-        while (j < p.lines.size() && !sectionOf(p.lines.at(j).text, &name))
+        while (j < p.lines.size() && !sectionOf(p.lines.at(j).text, &name, p.utf8))
             ++j;
         *first = i;
         *end = j;
@@ -173,7 +188,7 @@ int IniFile::findKey(const Parsed &p, int first, int end, const QString &key)
 {
     QString k;
     for (int i = first + 1; i < end; ++i)
-        if (keyOf(p.lines.at(i).text, &k) && same(k, key))
+        if (keyOf(p.lines.at(i).text, p.utf8, &k) && same(k, key))
             return i;
     return -1;
 }
@@ -189,8 +204,8 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
         return defaultValue;
     QString k;
     qsizetype at = 0;
-    keyOf(p.lines.at(i).text, &k, &at);
-    return valueOf(p.lines.at(i).text, at);
+    keyOf(p.lines.at(i).text, p.utf8, &k, &at);
+    return valueOf(p.lines.at(i).text, at, p.utf8);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -231,8 +246,9 @@ QStringList IniFile::sections() const
 {
     QStringList out;
     QString name;
-    for (const Line &l : load().lines)
-        if (sectionOf(l.text, &name))
+    const Parsed p = load();
+    for (const Line &l : p.lines)
+        if (sectionOf(l.text, &name, p.utf8))
             out.append(name);
     return out;
 }
@@ -255,8 +271,8 @@ QList<QPair<QString, QString>> IniFile::readSectionValues(const QString &section
     QString k;
     qsizetype at = 0;
     for (int i = first + 1; i < end; ++i)
-        if (keyOf(p.lines.at(i).text, &k, &at))
-            out.append({k, valueOf(p.lines.at(i).text, at)});
+        if (keyOf(p.lines.at(i).text, p.utf8, &k, &at))
+            out.append({k, valueOf(p.lines.at(i).text, at, p.utf8)});
     return out;
 }
 
@@ -271,7 +287,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
                                       "inválido \"%2\".")
                            .arg(m_path, section.contains(QLatin1Char(']')) ? section : key));
     Parsed p = load();
-    const QByteArray newValue = toWin1252(value);
+    const QByteArray newValue = p.encode(value);
     int first = 0, end = 0;
     if (findSection(p, section, &first, &end)) {
         const int i = findKey(p, first, end, key);
@@ -279,7 +295,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             // Keep the key and its spacing as they are; replace what follows "=".
             QString k;
             qsizetype at = 0;
-            keyOf(p.lines[i].text, &k, &at);
+            keyOf(p.lines[i].text, p.utf8, &k, &at);
             p.lines[i].text = p.lines[i].text.left(at) + newValue;
         } else {
             // After the last key of the section (or its header), before the blank lines and
@@ -287,13 +303,13 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
             const int after = lastContent(p, first, end);
             if (p.lines[after].eol.isEmpty())
                 p.lines[after].eol = p.eol;
-            p.lines.insert(after + 1, Line{toWin1252(key) + '=' + newValue, p.eol});
+            p.lines.insert(after + 1, Line{p.encode(key) + '=' + newValue, p.eol});
         }
     } else {
         if (!p.lines.isEmpty() && p.lines.last().eol.isEmpty())
             p.lines.last().eol = p.eol;
-        p.lines.append(Line{'[' + toWin1252(section) + ']', p.eol});
-        p.lines.append(Line{toWin1252(key) + '=' + newValue, p.eol});
+        p.lines.append(Line{'[' + p.encode(section) + ']', p.eol});
+        p.lines.append(Line{p.encode(key) + '=' + newValue, p.eol});
     }
     save(p);
 }

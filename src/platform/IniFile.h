@@ -4,7 +4,8 @@
 // of surrounding quotes when read; every write goes to disk at once and changes only
 // its own line (a new key goes at the end of its section, a new section at the end of
 // the file), so comments, blank lines, order, other sections and the file's line ends
-// stay as they were, byte for byte. Text is Windows-1252 on disk. Lines before the
+// stay as they were, byte for byte. Text is Windows-1252 on disk (a file that begins
+// with a UTF-8 byte-order mark is read and written as UTF-8). Lines before the
 // first section and lines beginning with ';' are comments.
 //
 // The file is read again on every call, so changes made by another program are seen
@@ -59,6 +60,8 @@ private:
         bool exists = false;
         QList<Line> lines;
         QByteArray eol = "\r\n"; // the file's line end, for lines we add
+        bool utf8 = false;       // UTF-8 with a byte-order mark instead of Windows-1252
+        QByteArray encode(const QString &text) const;
     };
 
     Parsed load() const;

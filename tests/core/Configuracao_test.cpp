@@ -1,7 +1,10 @@
+#include "QtPrint.h"
+
 #include "core/Configuracao.h"
 #include "core/Exception.h"
 
 #include "platform/Win1252.h"
+#include "platform/db/Connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +219,28 @@ TEST(ConfiguracaoAjudantes, NomeExecutavelAndEnvironment)
     core::setProvedorFiltroEmpresa([](const QString &a, const QString &c) { return " " + c + " " + a + ".DB = 2 "; });
     EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("AND")), QStringLiteral(" AND A.DB = 2 "));
     core::setProvedorFiltroEmpresa({});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Configuracao, TestaConexaoOpensTheDatabaseOfTheCode)
+{
+    const QString base = tmp.path() + QStringLiteral("/ZOLV_8/");
+    escreveIni({"Caminho_Base_Dados=" + base, "Ano=2024"});
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("ARQ2025")));
+    platform::db::ConnectionParams p;
+    p.database = base + QStringLiteral("ARQ2025/ZOLV2025.FDB");
+    platform::db::Connection c;
+    c.create(p);
+    c.close();
+    // "DS" (the next exercise's data folder) tests the database folder "BS".
+    EXPECT_TRUE(TestaConexaoCaminho(QStringLiteral("ZOLV2025.FDB"), QStringLiteral("DS")));
+    EXPECT_FALSE(TestaConexaoCaminho(QStringLiteral("ZOLV2024.FDB"), QStringLiteral("D")));
+    EXPECT_TRUE(TestaConexaoBanco(p.database));
+    EXPECT_FALSE(TestaConexaoBanco(tmp.path() + QStringLiteral("/nada.fdb")));
+    EXPECT_FALSE(TestaConexaoBanco(QStringLiteral("127.0.0.1/1:/nada.fdb")));
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "QtPrint.h"
+
 #include "core/Funcoes.h"
 
 #include <QListWidget>

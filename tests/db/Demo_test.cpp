@@ -1,6 +1,8 @@
 // The demo installation that the README's run command starts the module on.
 #include "TestDatabase.h"
 
+#include "platform/db/Query.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -32,6 +34,8 @@ QMap<QString, QString> iniSection(const QString &file, const QString &section)
 
 } // namespace
 
+using platform::db::Query;
+
 TEST(Demo, BuildsALocalInstallationOfOneMunicipality)
 {
     QTemporaryDir dir;
@@ -59,38 +63,35 @@ TEST(Demo, BuildsALocalInstallationOfOneMunicipality)
 
     // One entity, of a script version the module accepts, open to the suite's user.
     const auto user = QStringLiteral("KWDZOLV8");
-    const auto entity = TestDatabase::selectOn(
-        exercise, QStringLiteral("SELECT CLNT1, CGC, EST, CID, CIDADE_IBGE, MEXER, DB FROM CADCLI"),
-        TestDatabase::Engine::Embedded, user);
-    ASSERT_EQ(entity.size(), 1);
-    EXPECT_EQ(entity[0].value(0), QStringLiteral("PREFEITURA MUNICIPAL DE LAVRAS"));
-    EXPECT_EQ(entity[0].value(1), QStringLiteral("18.244.276/0001-80"));
-    EXPECT_EQ(entity[0].value(2), QStringLiteral("MG"));
-    EXPECT_EQ(entity[0].value(3), QStringLiteral("LAVRAS"));
-    EXPECT_EQ(entity[0].value(4), QStringLiteral("3138203"));
-    EXPECT_EQ(entity[0].value(5), QStringLiteral("2024"));
-    const auto version = TestDatabase::selectOn(exercise, QStringLiteral("SELECT NROSCRIPT FROM VERSAO"),
-                                                TestDatabase::Engine::Embedded, user);
-    ASSERT_EQ(version.size(), 1);
-    EXPECT_GE(version[0].value(0).trimmed().toInt(), 22182);
-    const auto entities = TestDatabase::selectOn(
-        exercise, QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE DB = 1 AND EMPRESA = 2"),
-        TestDatabase::Engine::Embedded, user);
-    ASSERT_EQ(entities.size(), 1);
-    EXPECT_EQ(entities[0].value(0), QStringLiteral("CÂMARA MUNICIPAL DE LAVRAS"));
-
-    // The generators start after the demo's rows.
-    const auto key = TestDatabase::selectOn(
-        exercise,
-        QStringLiteral("INSERT INTO TABUNIDADE (PK_TABUNIDADE, NOME) VALUES (-1, 'NOVA') RETURNING PK_TABUNIDADE"),
-        TestDatabase::Engine::Embedded, user);
-    ASSERT_EQ(key.size(), 1);
-    EXPECT_EQ(key[0].value(0).trimmed(), QStringLiteral("7"));
+    {
+        auto conn = TestDatabase::connectTo(exercise, TestDatabase::Engine::Embedded, user);
+        Query entity(*conn, QStringLiteral("SELECT CLNT1, CGC, EST, CID, CIDADE_IBGE, MEXER, DB, COUNT(*) OVER () "
+                                           "FROM CADCLI"));
+        entity.exec();
+        ASSERT_TRUE(entity.next());
+        EXPECT_EQ(entity.asInt(7), 1);
+        EXPECT_EQ(entity.asString(0), QStringLiteral("PREFEITURA MUNICIPAL DE LAVRAS"));
+        EXPECT_EQ(entity.asString(1), QStringLiteral("18.244.276/0001-80"));
+        EXPECT_EQ(entity.asString(2), QStringLiteral("MG"));
+        EXPECT_EQ(entity.asString(3), QStringLiteral("LAVRAS"));
+        EXPECT_EQ(entity.asString(4), QStringLiteral("3138203"));
+        EXPECT_EQ(entity.asString(5), QStringLiteral("2024"));
+        entity.close();
+        EXPECT_GE(conn->selectValue(QStringLiteral("SELECT NROSCRIPT FROM VERSAO")).toInt(), 22182);
+        EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE DB = 1 AND EMPRESA = 2"))
+                      .toString(),
+                  QStringLiteral("CÂMARA MUNICIPAL DE LAVRAS"));
+        // The generators start after the demo's rows.
+        EXPECT_EQ(conn->selectValue(QStringLiteral("INSERT INTO TABUNIDADE (PK_TABUNIDADE, NOME) VALUES (-1, 'NOVA') "
+                                                   "RETURNING PK_TABUNIDADE"))
+                      .toInt(),
+                  7);
+    }
 
     // The reference database knows the entity's state.
-    const auto state = TestDatabase::selectOn(
-        reference, QStringLiteral("SELECT UTILIZA_RECEITA_PADRAO FROM ESTADOS_PCASP WHERE UF = 'MG'"),
-        TestDatabase::Engine::Embedded, user);
-    ASSERT_EQ(state.size(), 1);
-    EXPECT_EQ(state[0].value(0), QStringLiteral("S"));
+    auto ref = TestDatabase::connectTo(reference, TestDatabase::Engine::Embedded, user);
+    EXPECT_EQ(ref->selectValue(QStringLiteral("SELECT UTILIZA_RECEITA_PADRAO FROM ESTADOS_PCASP WHERE UF = 'MG'"))
+                  .toString(),
+              QStringLiteral("S"));
+    EXPECT_GE(ref->selectValue(QStringLiteral("SELECT NROVERSAO FROM VERSAO")).toInt(), 2623);
 }

@@ -1,6 +1,8 @@
 // The throw-away databases the other tests stand on.
 #include "TestDatabase.h"
 
+#include "platform/db/DbError.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,11 +16,11 @@ TEST(TestDatabase, EachCopyIsFreshAndGoneAfterwards)
         folder = first.folder();
         EXPECT_TRUE(QFileInfo(first.path()).isFile());
         first.runSql(QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22182);"));
-        EXPECT_EQ(first.scalar(QStringLiteral("SELECT NROSCRIPT FROM VERSAO")).trimmed(), QStringLiteral("22182"));
+        EXPECT_EQ(first.scalar(QStringLiteral("SELECT NROSCRIPT FROM VERSAO")).toInt(), 22182);
 
         const auto second = TestDatabase::exercise();
         EXPECT_NE(second.folder(), folder);
-        EXPECT_EQ(second.scalar(QStringLiteral("SELECT COUNT(*) FROM VERSAO")).trimmed(), QStringLiteral("0"));
+        EXPECT_EQ(second.scalar(QStringLiteral("SELECT COUNT(*) FROM VERSAO")).toInt(), 0);
     }
     EXPECT_FALSE(QDir(folder).exists());
 }
@@ -35,7 +37,7 @@ TEST(TestDatabase, LaysOutTheSuitesFolders)
     EXPECT_EQ(reference.kind(), TestDatabase::Kind::Reference);
     for (const auto *db : {&current, &next, &reference})
         EXPECT_TRUE(QFileInfo(db->path()).isFile()) << db->path().toStdString();
-    EXPECT_EQ(reference.scalar(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP")).trimmed(), QStringLiteral("0"));
+    EXPECT_EQ(reference.scalar(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP")).toInt(), 0);
 
     // The folder lives as long as any copy in it.
     const QString folder = current.folder();
@@ -52,9 +54,9 @@ TEST(TestDatabase, AccentedTextRoundTripsInWin1252)
     QString quoted = name;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     db.runSql(QStringLiteral("INSERT INTO CADCLI (CLNT1) VALUES ('%1');").arg(quoted));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CLNT1 FROM CADCLI")), name);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CLNT1 FROM CADCLI")).toString(), name);
     // Stored as one byte per character: the column's character set is WIN1252.
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT OCTET_LENGTH(CLNT1) FROM CADCLI")).trimmed().toInt(), name.size());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT OCTET_LENGTH(CLNT1) FROM CADCLI")).toInt(), name.size());
 }
 
 TEST(TestDatabase, AFailingScriptRaisesWithTheServersText)
@@ -63,7 +65,7 @@ TEST(TestDatabase, AFailingScriptRaisesWithTheServersText)
     try {
         db.runSql(QStringLiteral("INSERT INTO TABELA_QUE_NAO_EXISTE (A) VALUES (1);"));
         FAIL() << "no error";
-    } catch (const std::runtime_error &e) {
+    } catch (const platform::db::DbError &e) {
         EXPECT_NE(std::string(e.what()).find("TABELA_QUE_NAO_EXISTE"), std::string::npos) << e.what();
     }
 }
@@ -78,11 +80,11 @@ TEST(TestDatabase, ServesTheSameCopyOverTheServer)
                              "EXECUTE PROCEDURE SET_CONTEXTO('_DB', '2');"),
               TestDatabase::Engine::Server);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT PK_TABDB FROM TABDB WHERE DB = 2"), TestDatabase::Engine::Server)
-                  .trimmed(),
-              QStringLiteral("1"));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+                  .toInt(),
+              1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT TRIM(MON$REMOTE_PROTOCOL) FROM MON$ATTACHMENTS "
                                        "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
                         TestDatabase::Engine::Server)
-                  .trimmed(),
+                  .toString(),
               QStringLiteral("TCPv4"));
 }

@@ -1,3 +1,4 @@
+#include "platform/Decimal.h"
 #include "platform/Win1252.h"
 #include "platform/cds/DataPacket.h"
 
@@ -64,14 +65,14 @@ DataPacket everyType()
                    QVariant::fromValue<qlonglong>(-9223372036854775807LL), 255, 65535,
                    QVariant::fromValue<qlonglong>(4294967295LL),
                    QVariant::fromValue<qulonglong>(18446744073709551615ULL), 0.1, 1234.5678,
-                   QStringLiteral("-1234567890123456.78"), true, QDate(2024, 2, 29),
+                   QVariant::fromValue(Decimal(-123456789012345678LL, 2)), true, QDate(2024, 2, 29),
                    QTime(23, 59, 58, 7), QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5, 600)), bytes,
                    QStringLiteral("linha 1\r\nlinha 2 \"ação\" & <fim>"),
                    QStringLiteral("Ωmega\nação")});
     p.rows.append(QVector<QVariant>(p.fields.size()));
     p.rows.append({QStringLiteral(""), QStringLiteral(""), 0, -32768, -2147483647 - 1,
                    QVariant::fromValue<qlonglong>(0), 0, 0, QVariant::fromValue<qlonglong>(0),
-                   QVariant::fromValue<qulonglong>(0), -1.5e-300, 0.0, QStringLiteral("0.00"), false,
+                   QVariant::fromValue<qulonglong>(0), -1.5e-300, 0.0, QVariant::fromValue(Decimal(0, 2)), false,
                    QDate(1899, 12, 30), QTime(0, 0), QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
                    QByteArray(), QStringLiteral(""), QStringLiteral("")});
     p.params = {{QStringLiteral("LCID"), QStringLiteral("1046")}};
@@ -140,10 +141,14 @@ TEST(DataPacket, ReadsBothEncodings)
     const QByteArray field = "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"60\"/>";
     const QByteArray ansi = "<ROW NOME=\"" + toWin1252(text) + "\"/>";
     const QByteArray utf8 = "<ROW NOME=\"" + text.toUtf8() + "\"/>";
+    const QString utf16Text = QChar(0xFEFF)
+                              + QString::fromUtf8(packet(field, utf8, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
+    const QByteArray utf16(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
     const struct {
         const char *label;
         QByteArray bytes;
     } cases[] = {
+        {"UTF-16 with BOM", utf16},
         {"no declaration, ANSI bytes", packet(field, ansi)},
         {"windows-1252", packet(field, ansi, "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>")},
         {"ISO-8859-1 label", packet(field, ansi, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>")},
@@ -183,10 +188,13 @@ TEST(DataPacket, ReadsTheClassLibraryValueForms)
         "<FIELD attrname=\"VALOR_TOTAL\" fieldname=\"VALOR TOTAL\" fieldtype=\"r8\"/>",
         "<ROW RowState=\"4\" VALOR=\"-0001.5\" QUANDO=\"20240131T14:30:15250\" HORA=\"08:05:00000\" "
         "DIA=\"20240131\" OK=\"true\" VALOR_TOTAL=\"1E-3\"/>"
-        "<ROW VALOR=\"12\" QUANDO=\"2024-01-31T14:30:15.250\" HORA=\"08:05:00\" OK=\"FALSE\"/>"));
-    ASSERT_EQ(p.rows.size(), 2);
-    EXPECT_EQ(p.rows[0][0].toString(), QStringLiteral("-1.50"));
-    EXPECT_EQ(p.rows[1][0].toString(), QStringLiteral("12.00"));
+        "<ROW VALOR=\"12\" QUANDO=\"2024-01-31T14:30:15.250\" HORA=\"08:05:00\" OK=\"FALSE\"/>"
+        "<ROW VALOR=\"+.125\"/>"));
+    ASSERT_EQ(p.rows.size(), 3);
+    ASSERT_EQ(p.rows[0][0].metaType(), QMetaType::fromType<Decimal>());
+    EXPECT_EQ(p.rows[0][0].value<Decimal>().toString(), QStringLiteral("-1.50"));
+    EXPECT_EQ(p.rows[1][0].value<Decimal>().toString(), QStringLiteral("12.00"));
+    EXPECT_EQ(p.rows[2][0].value<Decimal>().toString(), QStringLiteral("0.125")); // never rounded away
     EXPECT_EQ(p.rows[0][1].toDateTime(), QDateTime(QDate(2024, 1, 31), QTime(14, 30, 15, 250)));
     EXPECT_EQ(p.rows[1][1].toDateTime(), p.rows[0][1].toDateTime());
     EXPECT_EQ(p.rows[0][2].toTime(), QTime(8, 5));
@@ -196,7 +204,7 @@ TEST(DataPacket, ReadsTheClassLibraryValueForms)
     EXPECT_EQ(p.rows[1][4], QVariant(false));
     EXPECT_EQ(p.fields[5].name, QStringLiteral("VALOR TOTAL"));
     EXPECT_DOUBLE_EQ(p.rows[0][5].toDouble(), 0.001);
-    EXPECT_EQ(p.rowStates, (QVector<int>{RowInserted, RowUnchanged}));
+    EXPECT_EQ(p.rowStates, (QVector<int>{RowInserted, RowUnchanged, RowUnchanged}));
     // A name that is not an XML name survives our own write too.
     EXPECT_EQ(DataPacket::read(p.write()), p);
 }
@@ -248,12 +256,16 @@ TEST(DataPacket, GarbledPacketsAreRefused)
 {
     const QByteArray s20 = "<FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"20\"/>";
     const QByteArray i2 = "<FIELD attrname=\"N\" fieldtype=\"i2\"/>";
+    QByteArray deep = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS/><PARAMS>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<P>";
     const struct {
         const char *label;
         QByteArray bytes;
         const char *expect; // a fragment of the message
     } cases[] = {
         {"empty", "", "vazio"},
+        {"deeply nested, unclosed", deep, "incompleto"},
         {"not XML", "\x01\x02garbage\xFF\xFE", "Pacote de dados"},
         {"other root", "<?xml version=\"1.0\"?><RECORDS/>", "não é um pacote de dados"},
         {"no metadata", "<DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>", "inesperado"},
@@ -266,6 +278,7 @@ TEST(DataPacket, GarbledPacketsAreRefused)
         {"integer range", packet(i2, "<ROW N=\"40000\"/>"), "40000"},
         {"date", packet("<FIELD attrname=\"D\" fieldtype=\"date\"/>", "<ROW D=\"20241332\"/>"), "data"},
         {"boolean", packet("<FIELD attrname=\"B\" fieldtype=\"boolean\"/>", "<ROW B=\"sim\"/>"), "lógico"},
+        {"decimal too large", packet("<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\"/>", "<ROW V=\"123456789012345678901.50\"/>"), "decimal"},
         {"decimal", packet("<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\"/>", "<ROW V=\"1,50\"/>"), "decimal"},
         {"base64", packet("<FIELD attrname=\"F\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/>", "<ROW F=\"@@@\"/>"), "base64"},
         {"unknown row attribute", packet(s20, "<ROW B=\"1\"/>"), "não é um campo"},
@@ -303,9 +316,15 @@ TEST(DataPacket, WriteRefusesValuesThatDoNotFit)
     EXPECT_FALSE(writeError(FieldDef::fixed(QStringLiteral("V"), 18, 2), QStringLiteral("1e5")).isEmpty());
     EXPECT_FALSE(writeError(FieldDef::string(QStringLiteral("A"), 10), QStringLiteral("a\x01")).isEmpty());
     EXPECT_FALSE(writeError(FieldDef::of(QStringLiteral("D"), FieldType::Date), QStringLiteral("ontem")).isEmpty());
+    EXPECT_FALSE(writeError(FieldDef::fixed(QStringLiteral("V"), 18, 2), QStringLiteral("1,5")).isEmpty());
     // Values of a neighbouring type are converted exactly.
     EXPECT_TRUE(writeError(FieldDef::fixed(QStringLiteral("V"), 18, 2), 0.1).isEmpty());
     EXPECT_TRUE(writeError(FieldDef::fixed(QStringLiteral("V"), 18, 2), 12).isEmpty());
+    EXPECT_TRUE(writeError(FieldDef::fixed(QStringLiteral("V"), 18, 2), QStringLiteral("-3.5")).isEmpty());
+    DataPacket money;
+    money.fields = {FieldDef::fixed(QStringLiteral("V"), 18, 2)};
+    money.rows = {{QVariant::fromValue(Decimal(1, 1))}, {0.1}, {QStringLiteral("7")}};
+    EXPECT_TRUE(money.write().contains("<ROW V=\"0.10\"/><ROW V=\"0.10\"/><ROW V=\"7.00\"/>"));
 }
 
 TEST(DataPacket, FileRoundTripAndMissingFile)

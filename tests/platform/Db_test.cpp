@@ -150,6 +150,8 @@ TEST_P(DbTest, NullsGoInAndComeOut)
     ins.exec();
     ins.setParam("I", QVariant());
     ins.setParam("V", QVariant(QMetaType::fromType<QString>())); // a typed null
+    ins.setParam("D", QDate());      // invalid dates are NULL, not a day of year -4713
+    ins.setParam("TS", QDateTime());
     ins.exec();
     Query q(conn, QStringLiteral("SELECT * FROM T"));
     q.exec();
@@ -362,7 +364,7 @@ TEST_P(DbTest, HeldRowGivesLockConflictAfterTheTimeout)
     conn.executeImmediate(QStringLiteral("INSERT INTO T VALUES (1, 0)"));
     Connection other(params);
     other.open();
-    other.setLockTimeout(1);
+    other.setLockTimeout(2);
     Transaction holder(conn);
     Query upd(holder, QStringLiteral("UPDATE T SET V = 1 WHERE ID = :ID"));
     upd.setParam("ID", 1);
@@ -379,8 +381,8 @@ TEST_P(DbTest, HeldRowGivesLockConflictAfterTheTimeout)
         // A bounded wait ends as a deadlock/update conflict, a no-wait one as lock conflict.
         EXPECT_TRUE(e.hasCode(isc::deadlock) || e.hasCode(isc::lock_conflict)) << e.message().toStdString();
     }
-    EXPECT_GE(timer.elapsed(), 500); // the engine checks its timeouts in coarse steps
-    EXPECT_LT(timer.elapsed(), 8000);
+    EXPECT_GE(timer.elapsed(), 900); // it waited (the engine checks time-outs once a second)
+    EXPECT_LT(timer.elapsed(), 9000); // and did not wait for ever
     holder.commit();
     EXPECT_EQ(other.selectValue(QStringLiteral("SELECT V FROM T WHERE ID = 1")).toInt(), 1);
     other.close();
@@ -389,7 +391,10 @@ TEST_P(DbTest, HeldRowGivesLockConflictAfterTheTimeout)
 TEST_P(DbTest, TransactionsCommitRollBackAndAutoCommit)
 {
     conn.executeImmediate(QStringLiteral("CREATE TABLE T (A INTEGER)"));
-    Connection other(params);
+    ConnectionParams otherParams = params;
+    if (server()) // the "host/port:path" form too
+        otherParams.database.replace(testsupport::fbServer() + ':', testsupport::fbServer() + "/3050:");
+    Connection other(otherParams);
     other.open();
     const QString count = QStringLiteral("SELECT COUNT(*) FROM T");
     {
@@ -469,12 +474,51 @@ TEST_P(DbTest, ProceduresScriptsAndCatalogue)
     EXPECT_EQ(conn.generatorValue("gen_cadcli", 5), 6);
     EXPECT_EQ(conn.generatorValue("GEN_CADCLI", 0), 6);
 
+    Query block(conn, QStringLiteral("EXECUTE BLOCK (X INTEGER = :X) RETURNS (Y INTEGER) AS "
+                                     "BEGIN Y = :X * 2; SUSPEND; Y = :X * 3; SUSPEND; END"));
+    block.setParam("X", 7);
+    block.exec();
+    QList<int> ys;
+    while (block.next())
+        ys.append(block.asInt(0));
+    EXPECT_EQ(ys, QList<int>({14, 21}));
+
+    // A table whose statement sits idle in the cache can still be dropped.
+    conn.executeImmediate(QStringLiteral("CREATE TABLE TMP (A INTEGER)"));
+    Query(conn, QStringLiteral("SELECT A FROM TMP")).exec();
+    Query(conn, QStringLiteral("DROP TABLE TMP")).exec();
+    conn.executeImmediate(QStringLiteral("CREATE TABLE TMP (A INTEGER, B INTEGER)"));
+    Query(conn, QStringLiteral("SELECT A FROM TMP")).exec();
+    conn.executeImmediate(QStringLiteral("DROP TABLE TMP"));
+    EXPECT_FALSE(conn.tableExists("TMP"));
+
     Query ret(conn, QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, NOME) VALUES (:PK, :NOME) RETURNING PK_CADCLI"));
     ret.setParam("PK", 77);
     ret.setParam("NOME", QStringLiteral("Município"));
     ret.exec();
     ASSERT_TRUE(ret.next());
     EXPECT_EQ(ret.asInt(0), 77);
+}
+
+TEST_P(DbTest, KilledAttachmentReportsLostConnectionAndCanReopen)
+{
+    Connection other(params);
+    other.open();
+    Transaction pending(other);
+    const qint64 id = other.selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+    Query kill(conn, QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"));
+    kill.setParam("ID", id);
+    kill.exec();
+    try {
+        other.selectValue(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        FAIL() << "a killed attachment still answers";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.message().toStdString();
+    }
+    other.close(); // must not throw on a dead attachment
+    EXPECT_FALSE(pending.isActive());
+    other.open();
+    EXPECT_EQ(other.selectValue(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Firebird, DbTest, ::testing::Values(Engine::Embedded, Engine::Server), engineName);

@@ -81,4 +81,6 @@ TEST(Decimal, TravelsInQVariant)
     EXPECT_EQ(QVariant::compare(v, QVariant::fromValue(Decimal(2, 0))), QPartialOrdering::Greater);
     EXPECT_EQ(v.toString(), "10.50");
     EXPECT_DOUBLE_EQ(v.toDouble(), 10.5);
+    EXPECT_EQ(QVariant::fromValue(Decimal(-1999, 2)).toInt(), -19);
+    EXPECT_EQ(QVariant(QStringLiteral("3.25")).value<Decimal>(), Decimal(325, 2));
 }

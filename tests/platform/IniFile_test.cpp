@@ -197,3 +197,12 @@ TEST_F(IniFileTest, RefusedWritesLeaveTheFileAlone)
         EXPECT_TRUE(e.message().contains(QStringLiteral("falta/ZOLV.INI")));
     }
 }
+
+TEST_F(IniFileTest, Utf8FileWithByteOrderMarkStaysUtf8)
+{
+    writeAll(path, "\xEF\xBB\xBF[ZOLV]\r\nCidade=S\xC3\xA3o Jo\xC3\xA3o\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Cidade")), QStringLiteral("São João"));
+    ini.writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("Ação"));
+    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF[ZOLV]\r\nCidade=S\xC3\xA3o Jo\xC3\xA3o\r\nAno=A\xC3\xA7\xC3\xA3o\r\n"));
+}

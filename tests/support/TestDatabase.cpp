@@ -1,13 +1,11 @@
 #include "TestDatabase.h"
 
-#include "platform/Win1252.h"
+#include "platform/db/Query.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <stdexcept>
 
@@ -123,73 +121,57 @@ QString TestDatabase::connectionString(Engine engine) const
     return serverHost() + QLatin1Char(':') + m_path;
 }
 
-QString TestDatabase::runSql(const QString &script, Engine engine) const
+platform::db::ConnectionParams TestDatabase::params(Engine engine, const QString &user) const
 {
-    return runSqlOn(connectionString(engine), script, engine);
-}
-
-QString TestDatabase::runSqlOn(const QString &connection, const QString &script, Engine engine,
-                               const QString &user)
-{
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/merax-sql-XXXXXX.sql"));
-    if (!file.open())
-        fail(QStringLiteral("cannot write a temporary script"));
-    file.write(platform::toWin1252(script));
-    file.write("\nCOMMIT;\n");
-    file.close();
-
-    QStringList args{QStringLiteral("-b"), QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("WIN1252"),
-                     QStringLiteral("-user"), user};
+    platform::db::ConnectionParams p;
+    p.database = connectionString(engine);
+    p.user = user;
     if (engine == Engine::Server)
-        args << QStringLiteral("-password") << serverPassword();
-    args << QStringLiteral("-i") << file.fileName() << connection;
-
-    QProcess isql;
-    isql.start(QStringLiteral(MERAX_ISQL_FB), args);
-    if (!isql.waitForFinished(120000))
-        fail(QStringLiteral("isql-fb did not finish on %1").arg(connection));
-    const QString out = platform::fromWin1252(isql.readAllStandardOutput());
-    const QString err = platform::fromWin1252(isql.readAllStandardError());
-    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0
-        || err.contains(QLatin1String("Statement failed")))
-        fail(QStringLiteral("isql-fb failed on %1:\n%2%3").arg(connection, err, out));
-    return out;
+        p.password = serverPassword();
+    return p;
 }
 
-QList<QStringList> TestDatabase::select(const QString &sql, Engine engine) const
+std::unique_ptr<platform::db::Connection> TestDatabase::connect(Engine engine, const QString &user) const
 {
-    return selectOn(connectionString(engine), sql, engine);
+    return connectTo(connectionString(engine), engine, user);
 }
 
-QList<QStringList> TestDatabase::selectOn(const QString &connection, const QString &sql, Engine engine,
-                                          const QString &user)
+std::unique_ptr<platform::db::Connection> TestDatabase::connectTo(const QString &connection, Engine engine,
+                                                                  const QString &user)
 {
-    // isql's list mode prints each column as its name padded to 32 characters and
-    // the value, one record after the other, separated by blank lines.
-    QString statement = sql.trimmed();
-    if (!statement.endsWith(QLatin1Char(';')))
-        statement += QLatin1Char(';');
-    const QString out = runSqlOn(connection, QStringLiteral("SET LIST ON;\n") + statement, engine, user);
-    QList<QStringList> rows;
-    QStringList row;
-    for (const QString &line : out.split(QLatin1Char('\n'))) {
-        if (line.trimmed().isEmpty()) {
-            if (!row.isEmpty())
-                rows << row;
-            row.clear();
-            continue;
-        }
-        row << (line.size() > 32 ? line.mid(32) : QString());
-    }
-    if (!row.isEmpty())
+    platform::db::ConnectionParams p;
+    p.database = connection;
+    p.user = user;
+    if (engine == Engine::Server)
+        p.password = serverPassword();
+    auto conn = std::make_unique<platform::db::Connection>(p);
+    conn->open();
+    return conn;
+}
+
+void TestDatabase::runSql(const QString &script, Engine engine) const
+{
+    connect(engine)->executeScript(script);
+}
+
+QList<QVariantList> TestDatabase::select(const QString &sql, Engine engine) const
+{
+    auto conn = connect(engine);
+    platform::db::Query query(*conn, sql);
+    query.exec();
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.columnCount(); ++i)
+            row << query.value(i);
         rows << row;
+    }
     return rows;
 }
 
-QString TestDatabase::scalar(const QString &sql, Engine engine) const
+QVariant TestDatabase::scalar(const QString &sql, Engine engine) const
 {
-    const auto rows = select(sql, engine);
-    return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first();
+    return connect(engine)->selectValue(sql);
 }
 
 bool TestDatabase::serverConfigured()

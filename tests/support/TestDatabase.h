@@ -11,8 +11,13 @@
 //   auto ref = ex.referenceBeside(TestDatabase::referencePath());
 //   // ex.installRoot() + "ARQ2024/ZOLV2024.FDB", ex.installRoot() + "PRAXEL/TCE_PCASP.FDB"
 //   ex.runSql("INSERT INTO VERSAO (NROSCRIPT) VALUES (22182);");
+//   auto conn = ex.connect();                               // platform::db::Connection
+#include "platform/db/Connection.h"
+#include "platform/db/ConnectionParams.h"
+
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -49,22 +54,24 @@ public:
     // server's own user.
     QString connectionString(Engine engine = Engine::Embedded) const;
 
-    // Runs an isql script (dialect 3, WIN1252) on this database and returns its
-    // output; throws std::runtime_error with isql's messages when a statement fails.
-    QString runSql(const QString &script, Engine engine = Engine::Embedded) const;
+    // Connection settings for this copy, as user `user` (the owner SYSDBA unless told;
+    // the server's password for Engine::Server).
+    platform::db::ConnectionParams params(Engine engine = Engine::Embedded,
+                                          const QString &user = QStringLiteral("SYSDBA")) const;
+    // An open connection to this copy; close it before the copy goes away.
+    std::unique_ptr<platform::db::Connection> connect(Engine engine = Engine::Embedded,
+                                                      const QString &user = QStringLiteral("SYSDBA")) const;
+    // The same for any database file or connection string (e.g. a built demo).
+    static std::unique_ptr<platform::db::Connection> connectTo(const QString &connection,
+                                                               Engine engine = Engine::Embedded,
+                                                               const QString &user = QStringLiteral("SYSDBA"));
 
-    // The rows of a SELECT as text, one QStringList per row (NULL as "<null>").
-    QList<QStringList> select(const QString &sql, Engine engine = Engine::Embedded) const;
-    // The first column of the first row, empty when there is no row.
-    QString scalar(const QString &sql, Engine engine = Engine::Embedded) const;
-
-    // The same on any database file or connection string (e.g. a built demo),
-    // as user `user` (the owner SYSDBA unless told).
-    static QString runSqlOn(const QString &connection, const QString &script, Engine engine = Engine::Embedded,
-                            const QString &user = QStringLiteral("SYSDBA"));
-    static QList<QStringList> selectOn(const QString &connection, const QString &sql,
-                                       Engine engine = Engine::Embedded,
-                                       const QString &user = QStringLiteral("SYSDBA"));
+    // Runs a script on its own connection: statements separated by ';' (SET TERM
+    // changes the terminator), each committed. Throws platform::db::DbError.
+    void runSql(const QString &script, Engine engine = Engine::Embedded) const;
+    // The rows of a SELECT, and the first field of its first row (null when no row).
+    QList<QVariantList> select(const QString &sql, Engine engine = Engine::Embedded) const;
+    QVariant scalar(const QString &sql, Engine engine = Engine::Embedded) const;
 
     // Whether the server tests may run (MERAX_FB_SERVER set), its host and password.
     static bool serverConfigured();

@@ -1,5 +1,6 @@
 #include "platform/cds/DataPacket.h"
 
+#include "platform/Decimal.h"
 #include "platform/Win1252.h"
 
 #include <QDate>
@@ -166,10 +167,9 @@ bool intRange(FieldType t, qint64 *lo, qint64 *hi)
     }
 }
 
-// Exact decimal text: optional sign, digits, optional fraction. Returned in one
-// canonical form (no '+', no leading zeros, at least `decimals` fraction digits), or
-// empty when the text is not a decimal.
-QString canonicalDecimal(const QString &text, int decimals)
+// Decimal text as the packet holds it: optional sign, digits, optional fraction, '.'
+// as separator. Returned without '+' and leading zeros, or empty when it is not one.
+QString canonicalDecimal(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
     const auto m = re.match(text.trimmed());
@@ -183,8 +183,6 @@ QString canonicalDecimal(const QString &text, int decimals)
         intPart.remove(0, 1);
     if (intPart.isEmpty())
         intPart = QStringLiteral("0");
-    while (frac.size() < decimals)
-        frac.append(QLatin1Char('0'));
     const bool zero = !intPart.contains(QRegularExpression(QStringLiteral("[1-9]")))
                       && !frac.contains(QRegularExpression(QStringLiteral("[1-9]")));
     QString out = (m.captured(1) == QLatin1String("-") && !zero) ? QStringLiteral("-") : QString();
@@ -192,6 +190,26 @@ QString canonicalDecimal(const QString &text, int decimals)
     if (!frac.isEmpty())
         out += QLatin1Char('.') + frac;
     return out;
+}
+
+// Canonical decimal text to a Decimal with at least the field's scale (more digits
+// than the field declares are kept, never rounded away); false when it does not fit.
+bool toDecimal(const QString &canonical, int decimals, Decimal *out)
+{
+    if (canonical.isEmpty())
+        return false;
+    bool ok = false;
+    Decimal d = Decimal::fromString(canonical, &ok);
+    if (!ok)
+        return false;
+    try {
+        if (d.scale() < decimals && decimals <= Decimal::kMaxScale)
+            d = d.rescaled(decimals);
+    } catch (const std::exception &) {
+        return false;
+    }
+    *out = d;
+    return true;
 }
 
 bool parseTime(const QString &s, QTime *t)
@@ -250,9 +268,9 @@ QVariant parseValue(const FieldDef &f, const QString &text, bool *ok)
         return QVariant(text.trimmed().toDouble(ok));
     case FieldType::Fixed:
     case FieldType::FixedFmt: {
-        const QString d = canonicalDecimal(text, f.decimals);
-        *ok = !d.isEmpty();
-        return d;
+        Decimal d;
+        *ok = toDecimal(canonicalDecimal(text), f.decimals, &d);
+        return QVariant::fromValue(d);
     }
     case FieldType::Boolean:
         if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
@@ -400,10 +418,12 @@ private:
                  .arg(m_xml.lineNumber()));
     }
 
+    // Iterative, so no nesting depth can exhaust the stack.
     void skipElement()
     {
-        while (nextElement())
-            skipElement();
+        m_xml.skipCurrentElement();
+        if (m_xml.hasError() || m_xml.atEnd())
+            finish(QStringLiteral("o documento termina antes do fim do pacote"));
     }
 
     int intAttr(const QXmlStreamAttributes &a, const char *name, const QString &field)
@@ -645,15 +665,21 @@ QString formatValue(const FieldDef &f, const QVariant &v, int rowNo)
     }
     case FieldType::Fixed:
     case FieldType::FixedFmt: {
-        QString text;
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-            text = QString::number(v.toDouble(), 'f', f.decimals);
-        else
-            text = v.toString(); // exact text, integers, or a decimal type that converts to text
-        const QString d = canonicalDecimal(text, f.decimals);
-        if (d.isEmpty())
-            throw bad();
-        return d;
+        Decimal d;
+        if (v.metaType() == QMetaType::fromType<Decimal>()) {
+            d = v.value<Decimal>();
+        } else {
+            QString text;
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                text = QString::number(v.toDouble(), 'f', f.decimals);
+            else
+                text = v.toString(); // exact text or an integer
+            if (!toDecimal(canonicalDecimal(text), f.decimals, &d))
+                throw bad();
+        }
+        if (d.scale() < f.decimals && f.decimals <= Decimal::kMaxScale)
+            d = d.rescaled(f.decimals); // widening: exact
+        return d.toString();
     }
     case FieldType::Boolean:
         if (!v.canConvert<bool>())

@@ -11,7 +11,8 @@ namespace platform::cds {
 //   Int64, UInt32               qlonglong
 //   UInt64                      qulonglong
 //   Float, Double               double
-//   Fixed, FixedFmt             exact decimal text (QString, e.g. "-12.30")
+//   Fixed, FixedFmt             platform::Decimal, at least DECIMALS digits of scale
+//                               (written from a Decimal, exact text, an integer or a double)
 //   Boolean                     bool
 //   Date                        QDate
 //   Time                        QTime

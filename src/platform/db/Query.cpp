@@ -42,6 +42,10 @@ Natural naturalOf(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return Natural::Null;
     const int id = v.metaType().id();
+    // An invalid date or time has no value to store: it is NULL.
+    if ((id == QMetaType::QDate && !v.toDate().isValid()) || (id == QMetaType::QTime && !v.toTime().isValid())
+        || (id == QMetaType::QDateTime && !v.toDateTime().isValid()))
+        return Natural::Null;
     switch (id) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -445,6 +449,9 @@ void QueryState::exec()
         bind(tra);
         const unsigned type = prepared->type;
         Firebird::IStatement *stmt = prepared->statement;
+        // Idle prepared statements hold their tables; let DDL change them.
+        if (type == isc_info_sql_stmt_ddl)
+            conn->clearIdle();
         if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
             cursor = stmt->openCursor(&status, tra, inMsg, inBuf.get(), prepared->outMeta, 0);
             status.check(sql);
@@ -712,7 +719,7 @@ Query &Query::operator=(Query &&other) noexcept = default;
 
 void Query::setSql(const QString &sql)
 {
-    if (sql == d->sql && d->prepared) {
+    if (sql == d->sql && !sql.isEmpty()) {
         d->close();
         return;
     }

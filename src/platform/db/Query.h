@@ -45,7 +45,8 @@ public:
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;
 
-    // Changing the SQL closes the cursor and drops the parameters.
+    // Changing the SQL closes the cursor and drops the parameters; setting the same text
+    // again only closes the cursor.
     void setSql(const QString &sql);
     const QString &sql() const;
     // nullptr: auto-commit. The transaction must outlive its use by this query.

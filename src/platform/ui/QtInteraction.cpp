@@ -74,6 +74,9 @@ void prepare(QFileDialog &dialog, const FileRequest &request)
         dialog.selectFile(request.fileName);
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Examinar:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
 }
 
