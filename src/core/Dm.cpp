@@ -241,6 +241,8 @@ Tdm::Tdm(QObject *parent)
     cdsCABECALHO->addField(QStringLiteral("TITULO_RELATORIO"), platform::FieldType::String, 120);
 
     // The entity row of the session's entity, whatever the entity number is by then.
+    qrCliente->setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
+    cdscliente->setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
     qrCliente->setBeforeOpen([this](platform::DataSet &ds) { ds.setCommandText(sqlCliente()); });
     cdscliente->setBeforeOpen([this](platform::DataSet &ds) {
         ds.setCommandText(QStringLiteral("SELECT CADCLI.*, T.NOME AS ENTIDADENOME, T.ENDERECO, T.BAIRRO FROM CADCLI "
