@@ -589,7 +589,8 @@ QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, cons
                                     .selectValue(QStringLiteral("SELECT CAST ('NOW' AS TIMESTAMP) as DATA FROM RDB$DATABASE"),
                                                  {}, Conexao.activeTransaction())
                                     .toDateTime();
-        const QString hoje = agora.date().toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" 00:00:00");
+        // Today at midnight, as a date alone: a DATE column refuses a literal with a time.
+        const QString hoje = agora.date().toString(QStringLiteral("dd.MM.yyyy"));
         const QVariantMap unidade{{QStringLiteral("CODLO"), CODLO}};
         const QString base = QStringLiteral("SELECT NOME, CARGO, CPF FROM TABAUTORIZADOR WHERE CODLO = :CODLO");
         QString v;
