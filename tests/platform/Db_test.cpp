@@ -268,6 +268,49 @@ TEST_P(DbTest, ParametersByNameReusedAndNotInLiterals)
     EXPECT_THROW(q.setParam("NOTME", 1), DbError);
 }
 
+TEST_P(DbTest, ParametersConvertToTheDeclaredType)
+{
+    struct Case { QVariant in; const char *type; const char *out; };
+    const Case cases[] = {
+        {1, "NUMERIC(18,2)", "1.00"},
+        {QVariant::fromValue(Decimal(2345, 3)), "NUMERIC(18,2)", "2.35"}, // rounded half away from zero
+        {QVariant::fromValue(Decimal(-2345, 3)), "NUMERIC(18,2)", "-2.35"},
+        {0.125, "NUMERIC(9,2)", "0.13"},
+        {QStringLiteral("12.5"), "NUMERIC(18,2)", "12.50"},
+        {true, "INTEGER", "1"},
+        {qlonglong(1) << 40, "BIGINT", "1099511627776"},
+        {42, "VARCHAR(10)", "42"},
+        {QVariant::fromValue(Decimal(150, 2)), "VARCHAR(10)", "1.50"},
+        {QVariant::fromValue(Decimal(125, 2)), "DOUBLE PRECISION", "1.25"},
+        {7, "DOUBLE PRECISION", "7"},
+        {QDate(2024, 5, 6), "TIMESTAMP", "2024-05-06T00:00:00.000"},
+        {QDateTime(QDate(2024, 5, 6), QTime(10, 11, 12)), "DATE", "2024-05-06"},
+        {QStringLiteral("2024-05-06"), "DATE", "2024-05-06"},
+        {QTime(10, 11, 12, 500), "TIME", "10:11:12.500"},
+        {true, "BOOLEAN", "true"},
+        {0, "BOOLEAN", "false"},
+        {QByteArray("abc"), "VARCHAR(10)", "abc"},
+        {QStringLiteral("Ação"), "CHAR(6)", "Ação"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " <- " + c.in.toString().toStdString());
+        Query q(conn, QStringLiteral("SELECT CAST(:P AS %1) FROM RDB$DATABASE").arg(QLatin1String(c.type)));
+        q.setParam("P", c.in);
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.asString(0), c.out);
+    }
+    struct Bad { QVariant in; const char *type; };
+    const Bad bad[] = {{70000, "SMALLINT"}, {QStringLiteral("abc"), "INTEGER"}, {QStringLiteral("31/02/2024"), "DATE"},
+                       {QStringLiteral("longo demais"), "VARCHAR(5)"}};
+    for (const Bad &b : bad) {
+        Query q(conn, QStringLiteral("SELECT CAST(:P AS %1) FROM RDB$DATABASE").arg(QLatin1String(b.type)));
+        q.setParam("P", b.in);
+        // Over the network the server may report it on the first fetch.
+        EXPECT_THROW(q.exec(); q.next(), DbError) << b.type;
+    }
+}
+
 TEST_P(DbTest, PreparedStatementsAreReused)
 {
     conn.executeImmediate(QStringLiteral("CREATE TABLE T (A INTEGER)"));
@@ -378,11 +421,20 @@ TEST_P(DbTest, HeldRowGivesLockConflictAfterTheTimeout)
         FAIL() << "update of a held row went through";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
-        // A bounded wait ends as a deadlock/update conflict, a no-wait one as lock conflict.
-        EXPECT_TRUE(e.hasCode(isc::deadlock) || e.hasCode(isc::lock_conflict)) << e.message().toStdString();
+        // Firebird 3 reports a held row as deadlock + update conflict.
+        EXPECT_EQ(e.code(), isc::deadlock) << e.message().toStdString();
+        EXPECT_TRUE(e.hasCode(isc::update_conflict));
     }
     EXPECT_GE(timer.elapsed(), 900); // it waited (the engine checks time-outs once a second)
     EXPECT_LT(timer.elapsed(), 9000); // and did not wait for ever
+    other.setLockTimeout(0); // no wait at all
+    try {
+        other.executeImmediate(QStringLiteral("UPDATE T SET V = 3 WHERE ID = 1"));
+        FAIL() << "update of a held row went through";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), isc::deadlock) << e.message().toStdString();
+        EXPECT_TRUE(e.isLockConflict());
+    }
     holder.commit();
     EXPECT_EQ(other.selectValue(QStringLiteral("SELECT V FROM T WHERE ID = 1")).toInt(), 1);
     other.close();

@@ -55,7 +55,10 @@ public:
     const QString &sql() const { return m_sql; }
     void setSql(const QString &sql) { m_sql = sql; }
 
-    bool isLockConflict() const;   // lock conflict, deadlock, update conflict, lock time-out
+    // A row held by another transaction: Firebird 3 reports it (after the lock time-out,
+    // or at once with no wait) as deadlock + update conflict; lock conflict and lock
+    // time-out count too.
+    bool isLockConflict() const;
     bool isUniqueViolation() const;
     bool isForeignKeyViolation() const;
     bool isConnectionLost() const; // network error, connection lost, shutdown

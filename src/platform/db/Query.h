@@ -72,7 +72,8 @@ public:
     // Runs the statement. SELECT opens a cursor before the first row; EXECUTE PROCEDURE
     // and ... RETURNING give one row, read with next() like a cursor.
     void exec();
-    // Moves to the next row; false at the end (the cursor is then closed).
+    // Moves to the next row; false at the end (the cursor is then closed). Over a server
+    // a SELECT's failure (a bad conversion, a lock) may only show here: it throws DbError.
     bool next();
     // Closes an open cursor; with auto-commit its transaction commits. Never throws.
     void close();
