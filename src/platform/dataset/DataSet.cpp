@@ -1,6 +1,8 @@
 #include "platform/dataset/DataSet.h"
 
+#include "platform/cds/DataPacket.h"
 #include "platform/dataset/FieldValues.h"
+#include "platform/dataset/PacketFields.h"
 #include "platform/dataset/UpdateSql.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -8,6 +10,8 @@
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace platform {
@@ -311,7 +315,9 @@ void DataSet::open()
         fail(QStringLiteral("Conjunto de dados sem comando SQL."));
     doBeforeOpen();
 
-    db::Query q(*m_connection, m_sql);
+    // One read-only transaction for the whole fetch: every row seen from the same moment.
+    db::Transaction tx(*m_connection, db::Transaction::Access::ReadOnly);
+    db::Query q(tx, m_sql);
     for (const QString &n : q.paramNames())
         q.setParam(n, m_params.value(n.toUpper()));
     q.exec();
@@ -346,6 +352,7 @@ void DataSet::open()
         rows.push_back(std::move(values));
     }
     q.close();
+    tx.commit();
 
     m_defs = defs;
     rebuildFieldIndex();
@@ -377,8 +384,9 @@ bool DataSet::passes(const Row &row) const
 
 bool DataSet::lessInIndex(const Row &a, const Row &b) const
 {
-    for (const IndexField &f : m_index) {
-        const int i = fieldIndex(f.name);
+    for (int k = 0; k < m_index.size(); ++k) {
+        const IndexField &f = m_index.at(k);
+        const int i = m_indexCols.at(k);
         int c = fieldvalues::compare(a.values.at(i), b.values.at(i), f.caseInsensitive);
         if (f.descending)
             c = -c;
@@ -390,9 +398,12 @@ bool DataSet::lessInIndex(const Row &a, const Row &b) const
 
 void DataSet::rebuildView(Row *keepCurrent)
 {
-    for (const IndexField &f : m_index)
+    m_indexCols.clear();
+    for (const IndexField &f : m_index) {
         if (!hasField(f.name))
             fail(QStringLiteral("Campo %1 do índice não encontrado.").arg(f.name));
+        m_indexCols << fieldIndex(f.name);
+    }
     const int oldCur = m_cur;
     m_view.clear();
     m_view.reserve(m_rows.size());
@@ -630,6 +641,25 @@ Record DataSet::currentRecord() const
     static const QVector<QVariant> none;
     const Row *r = currentRow();
     return r ? Record(*this, r->values) : Record(*this, none);
+}
+
+Record DataSet::recordAt(int position) const
+{
+    if (position < 0 || position >= int(m_view.size()))
+        fail(QStringLiteral("Registro %1 fora do intervalo (1 a %2).").arg(position + 1).arg(m_view.size()));
+    return Record(*this, m_view[position]->values);
+}
+
+RowId DataSet::bookmarkAt(int position) const
+{
+    return position >= 0 && position < int(m_view.size()) ? m_view[position]->id : 0;
+}
+
+bool DataSet::anyRecord(const Filter &predicate) const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [&](const auto &r) {
+        return r->status != UpdateStatus::Deleted && predicate(Record(*this, r->values));
+    });
 }
 
 // ---------------------------------------------------------------- editing
@@ -953,7 +983,7 @@ QString DataSet::updateTableName() const
     return table;
 }
 
-QStringList DataSet::resolveKeyFields(const QString &table)
+QStringList DataSet::resolveKeyFields(const QString &table, db::Transaction &transaction)
 {
     QStringList keys;
     if (!m_keyFields.trimmed().isEmpty()) {
@@ -967,7 +997,7 @@ QStringList DataSet::resolveKeyFields(const QString &table)
     if (!keys.isEmpty())
         return keys;
 
-    db::Query q(*m_connection,
+    db::Query q(transaction,
                 QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
                                "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
                                "WHERE C.RDB$RELATION_NAME = :TABELA AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
@@ -1029,7 +1059,8 @@ ApplyResult DataSet::applyUpdates(db::Transaction &transaction)
 
 ApplyResult DataSet::writeChanges(db::Transaction &transaction)
 {
-    const QString table = UpdateSql::storedName(updateTableName());
+    // A name the caller gave is written as SQL would read it; one from the columns is exact.
+    const QString table = m_updateTable.trimmed().isEmpty() ? updateTableName() : UpdateSql::storedName(m_updateTable);
     if (table.isEmpty())
         fail(QStringLiteral("Não foi possível determinar a tabela a gravar: informe-a."));
 
@@ -1054,16 +1085,14 @@ ApplyResult DataSet::writeChanges(db::Transaction &transaction)
                                       [](const Row *r) { return r->status != UpdateStatus::Inserted; });
     QList<int> keyCols;
     if (needKeys || !m_keyFields.isEmpty())
-        for (const QString &k : resolveKeyFields(table)) {
+        for (const QString &k : resolveKeyFields(table, transaction)) {
             const int i = fieldIndex(k);
-            if (column.at(i).isEmpty() && m_defs.at(i).origin.isEmpty() && !m_defs.at(i).relation.isEmpty())
+            if (!m_defs.at(i).relation.isEmpty() && m_defs.at(i).relation != table)
                 fail(QStringLiteral("O campo chave %1 não pertence à tabela %2.").arg(k, table));
             keyCols << i;
         }
-    auto keyColumn = [&](int i) {
-        return column.at(i).isEmpty() ? (m_defs.at(i).origin.isEmpty() ? UpdateSql::storedName(m_defs.at(i).name)
-                                                                        : m_defs.at(i).origin)
-                                      : column.at(i);
+    auto keyColumn = [this](int i) {
+        return m_defs.at(i).origin.isEmpty() ? UpdateSql::storedName(m_defs.at(i).name) : m_defs.at(i).origin;
     };
 
     ApplyResult result;
@@ -1193,6 +1222,78 @@ void DataSet::appendFrom(const DataSet &other)
         }
     }
 }
+
+// ---------------------------------------------------------------- data packets
+
+cds::DataPacket DataSet::toPacket() const
+{
+    cds::DataPacket p;
+    for (int i = 0; i < m_defs.size(); ++i) {
+        int width = 0;
+        if (m_defs.at(i).size <= 0 && isText(m_defs.at(i).type))
+            for (const auto &r : m_rows)
+                width = std::max(width, int(r->values.at(i).toString().size()));
+        p.fields.append(packetfields::toPacket(m_defs.at(i), width));
+    }
+    for (const auto &r : m_rows)
+        if (r->status != UpdateStatus::Deleted)
+            p.rows.append(r->values);
+    return p;
+}
+
+QByteArray DataSet::saveToBytes() const { return toPacket().write(); }
+
+void DataSet::saveToFile(const QString &path) const { toPacket().writeFile(path); }
+
+void DataSet::loadFromPacket(const cds::DataPacket &packet)
+{
+    QList<FieldDef> defs;
+    for (const cds::FieldDef &f : packet.fields)
+        defs.append(packetfields::fromPacket(f));
+    auto normal = [&defs](const QVector<QVariant> &values) {
+        QVector<QVariant> out(defs.size());
+        for (int i = 0; i < defs.size() && i < values.size(); ++i)
+            out[i] = fieldvalues::coerce(defs.at(i), values.at(i));
+        return out;
+    };
+    // A packet with a change log: an original image is followed by its modified image,
+    // which carries only the fields that changed.
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(packet.rows.size());
+    std::optional<QVector<QVariant>> original;
+    for (int r = 0; r < packet.rows.size(); ++r) {
+        const int state = packet.rowState(r);
+        QVector<QVariant> values = normal(packet.rows.at(r));
+        if (state & cds::RowDeleted) {
+            original.reset();
+            continue;
+        }
+        if (state & cds::RowModified) {
+            if (original) {
+                for (int i = 0; i < values.size(); ++i)
+                    if (!values.at(i).isNull())
+                        (*original)[i] = values.at(i);
+                values = *original;
+                original.reset();
+            }
+            rows.push_back(std::move(values));
+            continue;
+        }
+        if (original)
+            rows.push_back(*std::exchange(original, std::nullopt));
+        if (state & cds::RowOriginal)
+            original = std::move(values);
+        else
+            rows.push_back(std::move(values));
+    }
+    if (original)
+        rows.push_back(*original);
+    setData(defs, std::move(rows));
+}
+
+void DataSet::loadFromBytes(const QByteArray &bytes) { loadFromPacket(cds::DataPacket::read(bytes)); }
+
+void DataSet::loadFromFile(const QString &path) { loadFromPacket(cds::DataPacket::readFile(path)); }
 
 // ---------------------------------------------------------------- events
 

@@ -25,6 +25,9 @@ namespace db {
 class Connection;
 class Transaction;
 }
+namespace cds {
+class DataPacket;
+}
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
@@ -117,6 +120,12 @@ public:
     void setValue(int index, const QVariant &v);
     QVariant oldValue(int index) const;                // value before the logged changes
     Record currentRecord() const;
+    // Record at a position of the current order (0-based, as recNo() - 1) without moving the
+    // cursor: for table models and reports.
+    Record recordAt(int position) const;
+    RowId bookmarkAt(int position) const;
+    // True when any record satisfies the predicate, the filter ignored (e.g. a key already taken).
+    bool anyRecord(const Filter &predicate) const;
     bool isModified() const { return m_bufferModified; }
 
     // ---- editing ----
@@ -169,6 +178,17 @@ public:
     void copyFrom(const DataSet &other);               // fields and current rows of other as base data
     void appendFrom(const DataSet &other);             // appends other's rows, fields matched by name
 
+    // ---- data packets (the client-dataset XML documents) ----
+    // Every record, filter or not, in natural order with its current values; no change log.
+    cds::DataPacket toPacket() const;
+    QByteArray saveToBytes() const;
+    void saveToFile(const QString &path) const;
+    // Fields and rows of the packet as unchanged data; a change log the packet carries is
+    // resolved to the rows' current images. Throws cds::PacketError on a malformed packet.
+    void loadFromPacket(const cds::DataPacket &packet);
+    void loadFromBytes(const QByteArray &bytes);
+    void loadFromFile(const QString &path);
+
     // ---- events (instance handlers; subclasses override the do... steps) ----
     void setBeforeOpen(Event e) { m_beforeOpen = std::move(e); }
     void setAfterOpen(Event e) { m_afterOpen = std::move(e); }
@@ -218,7 +238,7 @@ private:
                  LocateOptions options) const;
     QVariantList searchValues(const QList<int> &fields, const QVariant &values) const;
     void checkRequired() const;
-    QStringList resolveKeyFields(const QString &table);
+    QStringList resolveKeyFields(const QString &table, db::Transaction &transaction);
     ApplyResult writeChanges(db::Transaction &transaction);
 
     QList<FieldDef> m_defs;
@@ -239,6 +259,7 @@ private:
     bool m_logChanges = true;
 
     QList<IndexField> m_index;
+    QList<int> m_indexCols;                           // field of each index entry
     Filter m_filter;
 
     db::Connection *m_connection = nullptr;

@@ -1,7 +1,5 @@
 #include "platform/dataset/UpdateSql.h"
 
-#include "platform/db/SqlText.h"
-
 #include <QStringList>
 
 namespace platform {
@@ -35,7 +33,13 @@ QString UpdateSql::storedName(const QString &name)
     return isPlainName(n) ? n.toUpper() : n;
 }
 
-QString UpdateSql::quoted(const QString &storedName) { return db::quoteIdentifier(storedName); }
+// Always quoted: a stored name may be a reserved word (ORDER, DATE...) that a bare name would break.
+QString UpdateSql::quoted(const QString &storedName)
+{
+    QString inner = storedName;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
 
 QString UpdateSql::where(const Values &keys, Statement &st)
 {
