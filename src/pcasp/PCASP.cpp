@@ -4,6 +4,7 @@
 #include "pcasp/Codre.h"
 #include "pcasp/ErroPCASP.h"
 #include "pcasp/Exercicio.h"
+#include "pcasp/FiltroDB.h"
 #include "pcasp/FiltrosFonte.h"
 #include "pcasp/PCASPDespesaResult.h"
 #include "pcasp/PCASPReceitaResult.h"
@@ -65,14 +66,7 @@ TPCASP::TPCASP(const QString &Estado, const QString &Exercicio,
 
 QString TPCASP::FiltraDB(const QString &Alias, const QString &Conector) const
 {
-    if (FDB < 0)
-        return {};
-    QString s = QStringLiteral(" ");
-    if (!Conector.trimmed().isEmpty())
-        s += QLatin1Char(' ') + Conector.trimmed() + QLatin1Char(' ');
-    if (!Alias.trimmed().isEmpty())
-        s += Alias.trimmed() + QLatin1Char('.');
-    return s + QStringLiteral("DB = %1 ").arg(FDB);
+    return FiltroEntidade(FDB, Alias, Conector);
 }
 
 void TPCASP::DefineUFs()

@@ -1,0 +1,49 @@
+#include "pcasp/PCASPDataZOLV.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+TPCASPDataZOLV::TPCASPDataZOLV(platform::db::Connection *Fdconexao,
+                               platform::db::Connection *FdconexaoPCASP)
+    : _conexao(Fdconexao), _conexaoPCASP(FdconexaoPCASP)
+{
+}
+
+TDadosPCASP TPCASPDataZOLV::Consulta(platform::db::Connection *conexao, const QString &sql)
+{
+    TDadosPCASP dados;
+    if (!conexao)
+        return dados;
+    if (!conexao->isOpen())
+        conexao->open();
+    platform::db::Query q(*conexao, sql);
+    q.exec();
+    for (int i = 0; i < q.columnCount(); ++i)
+        dados.campos << q.column(i).name;
+    while (q.next()) {
+        QVariantList linha;
+        linha.reserve(dados.campos.size());
+        for (int i = 0; i < dados.campos.size(); ++i)
+            linha << q.value(i);
+        dados.linhas << linha;
+    }
+    return dados;
+}
+
+TDadosPCASP TPCASPDataZOLV::ConsultaPCASP(const QString &sql)
+{
+    return Consulta(_conexaoPCASP, sql);
+}
+
+TDadosPCASP TPCASPDataZOLV::ConsultaBase(const QString &sql)
+{
+    return Consulta(_conexao, sql);
+}
+
+void TPCASPDataZOLV::Desconecta()
+{
+    if (_conexao)
+        _conexao->close();
+    if (_conexaoPCASP)
+        _conexaoPCASP->close();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The module's data access for the engine: runs its SQL on the accounting database or on
+// the chart-of-accounts reference database. The connections are borrowed, never owned;
+// whoever builds the adapter keeps them alive as long as the engine.
+#include "pcasp/IPCASPDataAccess.h"
+
+namespace platform::db {
+class Connection;
+}
+
+class TPCASPDataZOLV : public IPCASPDataAccess
+{
+public:
+    TPCASPDataZOLV(platform::db::Connection *Fdconexao, platform::db::Connection *FdconexaoPCASP);
+
+    platform::db::Connection *GetConexao() const { return _conexao; }
+    platform::db::Connection *GetConexaoPCASP() const { return _conexaoPCASP; }
+
+    TDadosPCASP ConsultaPCASP(const QString &sql) override;
+    TDadosPCASP ConsultaBase(const QString &sql) override;
+    // Closes the accounting connection, then the reference one.
+    void Desconecta() override;
+
+    // Runs one query on a connection (opened on demand) and returns all its rows.
+    static TDadosPCASP Consulta(platform::db::Connection *conexao, const QString &sql);
+
+private:
+    platform::db::Connection *_conexao;
+    platform::db::Connection *_conexaoPCASP;
+};

@@ -1,0 +1,55 @@
+#include "pcasp/TCEVerifica.h"
+
+#include "pcasp/Exercicio.h"
+#include "pcasp/FiltroDB.h"
+#include "pcasp/PCASPDataZOLV.h"
+
+namespace UTCE_verifica {
+
+namespace {
+// Every court compares the state upper-cased, MG included.
+bool estado(const TClienteTCE &c, const char *uf)
+{
+    return c.EST.toUpper() == QLatin1String(uf);
+}
+
+bool marca(bool resposta, const QString &sistema)
+{
+    if (resposta)
+        SistemaTCE = sistema;
+    return resposta;
+}
+} // namespace
+
+TClienteTCE LerCliente(platform::db::Connection &conexao, int db)
+{
+    const TDadosPCASP d = TPCASPDataZOLV::Consulta(
+        &conexao, QStringLiteral("SELECT EST, MEXER, PCASP, TCEMT_NIVELDETALHA FROM CADCLI ") +
+                      FiltroEntidade(db, QString(), QStringLiteral("WHERE")));
+    return TClienteTCE{d.texto(0, QStringLiteral("EST")), d.texto(0, QStringLiteral("MEXER")),
+                       d.texto(0, QStringLiteral("PCASP")), d.texto(0, QStringLiteral("TCEMT_NIVELDETALHA"))};
+}
+
+bool ClientePCASPAtivo(const TClienteTCE &c) { return c.PCASP == QLatin1String("S"); }
+bool TCE_PA(const TClienteTCE &c) { return marca(estado(c, "PA"), QStringLiteral("ECONTAS")); }
+bool TCE_PR(const TClienteTCE &c)
+{
+    return marca(estado(c, "PR") && exercicioInteiro(c.MEXER) >= 2012, QStringLiteral("SIMAM"));
+}
+bool TCE_TO(const TClienteTCE &c) { return marca(estado(c, "TO"), QStringLiteral("SICAP")); }
+bool TCE_AL(const TClienteTCE &c)
+{
+    if (!estado(c, "AL"))
+        return false;
+    return marca(true, exercicioInteiro(c.MEXER) < 2022 ? QStringLiteral("SICAP") : QStringLiteral("SIAP"));
+}
+bool TCE_PE(const TClienteTCE &c) { return marca(estado(c, "PE"), QStringLiteral("SAGRES")); }
+bool TCE_PI(const TClienteTCE &c) { return marca(estado(c, "PI"), QStringLiteral("SAGRES")); }
+bool TCE_SE(const TClienteTCE &c) { return marca(estado(c, "SE"), QStringLiteral("SAGRES")); }
+bool TCE_MG(const TClienteTCE &c) { return marca(estado(c, "MG"), QStringLiteral("SICOM")); }
+bool TCE_MT(const TClienteTCE &c) { return marca(estado(c, "MT"), QStringLiteral("APLIC")); }
+bool TCE_RS(const TClienteTCE &c) { return marca(estado(c, "RS"), QStringLiteral("SIAPC")); }
+bool TCE_RO(const TClienteTCE &c) { return marca(estado(c, "RO"), QStringLiteral("SIGAP")); }
+bool TCE_CE(const TClienteTCE &c) { return marca(estado(c, "CE"), QStringLiteral("SIM")); }
+
+} // namespace UTCE_verifica
