@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <mutex>
 #include <cstring>
 #include <unistd.h>
 
@@ -262,10 +263,15 @@ char executavel[4096];
 bool relancarFatal = false;
 bool sinaisInstalados = false;
 
-void aoSinalFatal(int)
+void aoSinalFatal(int sinal)
 {
     if (tamanhoMensagemFatal)
         (void)!write(STDERR_FILENO, mensagemFatal, tamanhoMensagemFatal);
+    // The signal number, for whoever reads the log (only async-signal-safe calls here).
+    char numero[24] = "(sinal   )\n";
+    numero[7] = char('0' + (sinal / 10) % 10);
+    numero[8] = char('0' + sinal % 10);
+    (void)!write(STDERR_FILENO, numero, 11);
     if (relancarFatal && executavel[0]) {
         char argumento[] = "--erro-interno";
         char *const argv[] = {executavel, argumento, nullptr};
@@ -418,11 +424,12 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e)
 
 void AtivaTratamentoExcecao()
 {
-    TfrmAppException *&instancia = instanciaUnica();
-    if (instancia)
-        return;
-    // Lives until the process ends.
-    instancia = new TfrmAppException(nullptr);
-    if (!sinaisInstalados)
-        core::instalaSinaisFatais(false);
+    // The configuration lookup may also run on the telemetry thread: create it once.
+    static std::once_flag criado;
+    std::call_once(criado, [] {
+        // Lives until the process ends.
+        instanciaUnica() = new TfrmAppException(nullptr);
+        if (!sinaisInstalados)
+            core::instalaSinaisFatais(false);
+    });
 }

@@ -1,5 +1,7 @@
 #include "core/Funcoes.h"
 
+#include "core/Exception.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
@@ -144,4 +146,26 @@ double ArredondaStr(bool arredondar, int casas, double valor)
 double Arredonda(int casas, double valor)
 {
     return ArredondaStr(true, casas, valor);
+}
+
+namespace {
+
+std::function<bool()> &provedorUtilizaPCASP()
+{
+    static std::function<bool()> provedor;
+    return provedor;
+}
+
+} // namespace
+
+void core::setProvedorUtilizaPCASP(std::function<bool()> provedor)
+{
+    provedorUtilizaPCASP() = std::move(provedor);
+}
+
+bool UtilizaPCASP()
+{
+    if (!provedorUtilizaPCASP())
+        throw core::Exception(QStringLiteral("O motor do PCASP ainda não foi criado."));
+    return provedorUtilizaPCASP()();
 }

@@ -244,3 +244,31 @@ TEST_F(Configuracao, TestaConexaoOpensTheDatabaseOfTheCode)
 }
 
 } // namespace
+
+#include "TestDatabase.h"
+
+namespace {
+
+// Server mode against the server on 127.0.0.1: "B" names the connection path and the
+// connection test logs in with the installation's account.
+TEST_F(Configuracao, ServerModeConnectionPathOpens)
+{
+    if (!TestDatabase::serverConfigured())
+        GTEST_SKIP() << "MERAX_FB_SERVER not set";
+    TestDatabase db = TestDatabase::exercise(TestDatabase::exercisePath(2024));
+    db.connectionString(TestDatabase::Engine::Server); // opens the folder to the server's user
+    escreveIni({"Servidor=" + TestDatabase::serverHost(), "SO_Servidor=LINUX", "Ano=2024",
+                "Caminho_Base_Dados=" + db.installRoot()});
+    qputenv("MERAX_DB_USER", "SYSDBA");
+    qputenv("MERAX_DB_PASSWORD", TestDatabase::serverPassword().toLocal8Bit());
+    EXPECT_EQ(RetornaCaminho(QStringLiteral("B")),
+              TestDatabase::serverHost() + QLatin1Char(':') + db.installRoot() + QStringLiteral("ARQ2024/"));
+    EXPECT_TRUE(TestaConexaoCaminho(QStringLiteral("ZOLV2024.FDB"), QStringLiteral("D")));
+    EXPECT_FALSE(TestaConexaoCaminho(QStringLiteral("ZOLV2025.FDB"), QStringLiteral("DS")));
+    qputenv("MERAX_DB_PASSWORD", "errada");
+    EXPECT_FALSE(TestaConexaoCaminho(QStringLiteral("ZOLV2024.FDB"), QStringLiteral("D")));
+    qunsetenv("MERAX_DB_USER");
+    qunsetenv("MERAX_DB_PASSWORD");
+}
+
+} // namespace

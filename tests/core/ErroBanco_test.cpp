@@ -1,8 +1,10 @@
 #include "QtPrint.h"
 #include "ScriptedUi.h"
+#include "TestDatabase.h"
 
 #include "core/AppException.h"
 #include "core/ErroBanco.h"
+#include "core/Configuracao.h"
 #include "core/Exception.h"
 
 #include "platform/Win1252.h"
@@ -110,47 +112,34 @@ TEST(TraduzErroIB, StatusCodesAsData)
     EXPECT_EQ(comTexto, 25);
 }
 
-// The current exercise's database as the translator finds it: local mode, ZOLV2024.FDB in
-// the exercise folder, with the configuration and entity rows the tests need.
+// The current exercise's database as the translator finds it: local mode, a copy of the
+// exercise template as ZOLV_8/ARQ2024/ZOLV2024.FDB, the connection logging in as the
+// installation's database user.
 class ErroBancoComBanco : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tmp.isValid());
-        qputenv("MERAX_PROGRAM_DIR", tmp.path().toLocal8Bit());
-        // The files are the engine owner's: the translator logs in as that user.
-        qputenv("MERAX_DB_USER", "SYSDBA");
-        QFile ini(tmp.path() + QStringLiteral("/ZOLV.INI"));
+        qputenv("MERAX_PROGRAM_DIR", db.folder().toLocal8Bit());
+        QFile ini(db.folder() + QStringLiteral("/ZOLV.INI"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(platform::toWin1252(QStringLiteral("[ZOLV]\r\nAno=2024\r\nCaminho_Base_Dados=") + tmp.path()
-                                      + QStringLiteral("/ZOLV_8/\r\n")));
+        ini.write(platform::toWin1252(QStringLiteral("[ZOLV]\r\nAno=2024\r\nCaminho_Base_Dados=") + db.installRoot()
+                                      + QStringLiteral("\r\n")));
         ini.close();
-        pasta = tmp.path() + QStringLiteral("/ZOLV_8/ARQ2024/");
-        ASSERT_TRUE(QDir().mkpath(pasta));
+        pasta = db.installRoot() + QStringLiteral("ARQ2024/");
     }
-    void TearDown() override
-    {
-        qunsetenv("MERAX_PROGRAM_DIR");
-        qunsetenv("MERAX_DB_USER");
-    }
+    void TearDown() override { qunsetenv("MERAX_PROGRAM_DIR"); }
 
     void criaBanco(const QString &bloqueio, const QString &detalhe, const QString &pagamento)
     {
-        platform::db::ConnectionParams p;
-        p.database = pasta + QStringLiteral("ZOLV2024.FDB");
-        platform::db::Connection c;
-        c.create(p);
-        c.executeScript(QStringLiteral(
-            "CREATE TABLE CADCLI (DB INTEGER, BLOQBANCO CHAR(1), BLOQNOME VARCHAR(60), BLOQMSG VARCHAR(200));"
-            "CREATE TABLE CONFIG_ZOLV (MODULO VARCHAR(30), PARAMETRO VARCHAR(60), VALOR VARCHAR(200), DB INTEGER);"));
-        c.executeImmediate(QStringLiteral("INSERT INTO CADCLI VALUES (1, '%1', 'JOSÉ', 'Backup em curso')").arg(bloqueio));
-        c.executeImmediate(QStringLiteral("INSERT INTO CONFIG_ZOLV VALUES ('CONTAS', 'RECEITA_DETALHE', ' %1 ', 1)").arg(detalhe));
-        c.executeImmediate(QStringLiteral("INSERT INTO CONFIG_ZOLV VALUES ('CONTAS', 'CTA_PAG_DESCO', '%1', 1)").arg(pagamento));
-        c.close();
+        db.runSql(QStringLiteral(
+            "INSERT INTO CADCLI (PK_CADCLI, DB, BLOQBANCO, BLOQNOME, BLOQMSG) VALUES (-1, 1, '%1', 'JOSÉ', 'Backup em curso');"
+            "INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR) VALUES (-1, 1, 'CONTAS', 'RECEITA_DETALHE', ' %2 ');"
+            "INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR) VALUES (-2, 1, 'CONTAS', 'CTA_PAG_DESCO', '%3');")
+                      .arg(bloqueio, detalhe, pagamento));
     }
 
-    QTemporaryDir tmp;
+    TestDatabase db = TestDatabase::exercise(TestDatabase::exercisePath(2024));
     QString pasta;
 };
 
@@ -179,6 +168,7 @@ TEST_F(ErroBancoComBanco, LockTextWithoutTheLockShowsTheTextAlone)
 
 TEST_F(ErroBancoComBanco, LockTextWhenTheDatabaseDoesNotOpenShowsTheGeneralBox)
 {
+    ASSERT_TRUE(QFile::remove(db.path()));
     const QList<Box> b = boxes(1, [&] { TrataErroBanco(bloqueado); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].text, problemas + bloqueado);
@@ -195,6 +185,27 @@ TEST_F(ErroBancoComBanco, DetailDiscountKeyFollowsTheParameters)
     EXPECT_TRUE(b[0].text.startsWith(QStringLiteral("Violação de Chave Única de Detalhamento ao inserir descontos")));
     EXPECT_TRUE(b[0].text.endsWith(QStringLiteral("Descrição do problema: \r") + t));
     EXPECT_TRUE(b[1].text.contains(QStringLiteral("Erro de chave estrangeira:")));
+}
+
+TEST_F(ErroBancoComBanco, DetailDiscountReadsTheEntitysOwnParameters)
+{
+    const QString t = QStringLiteral("UNQ1_DESCON_DETALHE _RECEIT_DESCON_DETALHE _DESCSUB _SUBORD");
+    criaBanco(QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("S"));
+    db.runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR) "
+                             "VALUES (-3, 2, 'CONTAS', 'RECEITA_DETALHE', 'N');"));
+    core::setProvedorFiltroEmpresa([](const QString &alias, const QString &conector) {
+        return QStringLiteral(" %1 %2.DB = 2 ").arg(conector, alias);
+    });
+    QList<Box> b = boxes(1, [&] { TrataErroBanco(t); });
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_TRUE(b[0].text.startsWith(QStringLiteral("Violação de Chave Única de Detalhamento")));
+    core::setProvedorFiltroEmpresa([](const QString &alias, const QString &conector) {
+        return QStringLiteral(" %1 %2.DB = 1 ").arg(conector, alias);
+    });
+    b = boxes(1, [&] { TrataErroBanco(t); });
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].text, problemas + t);
+    core::setProvedorFiltroEmpresa({});
 }
 
 // A real failure of the embedded engine reaches the handler with its status codes.
