@@ -1,5 +1,6 @@
 #include "core/CadCli.h"
 
+#include "core/Exception.h"
 #include "core/FDConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -316,10 +317,9 @@ QString TCadCli::GetCampo(const QString &campo)
     const int idx = q.indexOf(campo);
     if (idx < 0) {
         q.close();
-        throw std::runtime_error((QStringLiteral("Campo: ") + campo
-                                  + QStringLiteral(" não encontrado na tabela cadcli.\r\n"
-                                                   "Por favor atualizar o sistema ou entra em contato com o nosso suporte"))
-                                     .toStdString());
+        throw core::Exception(QStringLiteral("Campo: ") + campo
+                              + QStringLiteral(" não encontrado na tabela cadcli.\r\n"
+                                               "Por favor atualizar o sistema ou entra em contato com o nosso suporte"));
     }
     QString r;
     if (q.next())

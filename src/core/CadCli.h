@@ -16,8 +16,8 @@ class TFDConnection;
 class TCadCli
 {
 public:
-    // _db: entity number, -1 = none. The connection is kept, not owned; from now on
-    // every (re)connect of it sets "_DB".
+    // _db: entity number, -1 = none. The connection is kept, not owned, and must outlive
+    // this object; from now on every (re)connect of it sets "_DB".
     TCadCli(TFDConnection &_Conexao, int _db);
     ~TCadCli();
     TCadCli(const TCadCli &) = delete;
@@ -28,6 +28,7 @@ public:
     // Sets "_DB" on a connection that is connected; errors are ignored.
     void setContextoDB(TFDConnection &_Conexao);
     // Sets "_DB" on every later connect of that connection too (an after-connect rule).
+    // A watched connection must outlive this object or be unwatched first.
     void watchConnection(TFDConnection &_Conexao);
     void unwatchConnection(TFDConnection &_Conexao);
 

@@ -9,8 +9,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class TCadCli;
 namespace platform::cds {
 class DataPacket;
@@ -25,8 +23,6 @@ public:
     // The entity context whose number the datasets use (the main data module's).
     static void setEntityContext(TCadCli *cadCli);
     static TCadCli *entityContext();
-    // Receives the developer-mode report of required fields left empty on post.
-    static void setRequiredFieldsReporter(std::function<void(const QString &)> reporter);
 
     // The key field (first PK_ field other than PK_AD_REQ and PK_ORIGEM) and the
     // entity field, found on demand; empty when the dataset has none.
@@ -38,10 +34,11 @@ public:
     // Draws a candidate: -2147483648 .. -1, never 0.
     static qint64 randomNegativeKey();
 
-    // Opens the dataset on the packet's fields and rows (the previous content is dropped).
+    // Opens the dataset on the packet's fields and rows (the previous content is dropped)
+    // and finds its key and entity fields.
     void loadFromPacket(const platform::cds::DataPacket &packet);
     // Pending changes merged into the data, then the whole content as a packet.
-    platform::cds::DataPacket toPacket();
+    platform::cds::DataPacket mergedPacket();
     // Appends the packet's rows (the packet's fields matched by name); throws when a
     // field is missing or a value does not fit, leaving no part of the packet behind.
     void AppendData(const platform::cds::DataPacket &packet);

@@ -167,5 +167,5 @@ bool TDocumentStore::LOAD_XML_DB(TClientDataSet &cds, const QString &ARQUIVO)
 
 void TDocumentStore::SAVE_XML_DB(TClientDataSet &cds, const QString &ARQUIVO)
 {
-    save(cds.toPacket().write(), ARQUIVO);
+    save(cds.mergedPacket().write(), ARQUIVO);
 }
