@@ -4,7 +4,11 @@
 // the program).
 #include <QStringList>
 
+class TdmPCASP;
+
 extern const char *const kTituloAplicacao;
+// The chart-of-accounts data module created at start-up.
+extern TdmPCASP *dmPCASP;
 
 // args: the whole command line, program first. Needs the application object.
 int ExecutaPrograma(const QStringList &args);

@@ -196,6 +196,9 @@ Tdm::Tdm(QObject *parent)
     : QObject(parent), m_documentos(Conexao)
 {
     setObjectName(QStringLiteral("dm"));
+    // The engine and the other modules reach the main data module while it is created.
+    if (!dm)
+        dm = this;
     qrCliente = new TClientDataSet(&Conexao, this);
     qrCliente->setObjectName(QStringLiteral("qrCliente"));
     cdscliente = new TClientDataSet(&Conexao, this);
@@ -256,12 +259,28 @@ Tdm::Tdm(QObject *parent)
 
     m_documentos.setErrorReporter([](const QString &mensagem) { TrataErroBanco(mensagem); });
 
-    DataModuleCreate();
+    try {
+        DataModuleCreate();
+    } catch (...) {
+        // The program is ending: leave nothing that points at a module that never was.
+        liberaDatasets();
+        if (dm == this)
+            dm = nullptr;
+        throw;
+    }
 }
 
 Tdm::~Tdm()
 {
     DataModuleDestroy();
+    liberaDatasets();
+    if (dm == this)
+        dm = nullptr;
+}
+
+void Tdm::liberaDatasets()
+{
+    TClientDataSet::setEntityContext(nullptr);
     // The datasets go before the connections they run on.
     delete qrCliente;
     delete cdscliente;
@@ -275,8 +294,8 @@ Tdm::~Tdm()
     delete CdsPCasp;
     delete CdsAssinatura;
     delete cdsCABECALHO;
-    if (dm == this)
-        dm = nullptr;
+    qrCliente = cdscliente = QrAux1 = CdsAuxiliar4 = CdsConfig_ZOLV = CdsAssinatura = cdsCABECALHO = nullptr;
+    QRAUX = cdsaux = qrAtualiza = qrLogo = CdsPCasp = nullptr;
 }
 
 void Tdm::DataModuleCreate()

@@ -113,6 +113,8 @@ public:
 private:
     void DataModuleCreate();
     void DataModuleDestroy();
+    // The datasets go before the connections they run on.
+    void liberaDatasets();
     QString anoIni() const;
     QString cargoPorPeriodo(const QString &coluna, const QString &tipo, int entidade, const QString &Data,
                             const QString &CODLO);
