@@ -1,0 +1,44 @@
+#pragma once
+// The reference-data checker as the main data module builds it: its own connection to the
+// exercise database, the entity's exercise, state and flags read once. The validations
+// and registry fills are added to this class by the reference-data work.
+#include "platform/db/Connection.h"
+
+#include <QObject>
+#include <QString>
+
+class TVerificacoesCadastro : public QObject
+{
+    Q_OBJECT
+public:
+    // StrConn and StrConnPCASP: database paths of the exercise and reference databases.
+    // With a negative _DB and several CNPJs in CADCLI the entity is ambiguous: refused.
+    TVerificacoesCadastro(QObject *AOwner, const QString &CodEmpresa, const QString &StrConn,
+                          const QString &StrConnPCASP, bool UtilizaPlanoPadrao, int _DB = -1);
+    ~TVerificacoesCadastro() override;
+
+    QString Empresa() const { return m_empresa; }
+    int DB() const { return FDB; }
+    bool UtilizaPlanoPadrao() const { return VUtilizaPlanoPadrao; }
+    QString Mexer() const { return m_mexer; }
+    QString UF() const { return m_uf; }
+    QString CGC() const { return m_cgc; }
+    QString CORR_EXTRA() const { return m_corrExtra; }
+    QString PCASP() const { return m_pcasp; }
+    QString StrConnPCASP() const { return m_strConnPCASP; }
+
+    platform::db::Connection &Conexao() { return m_conexao; }
+
+    // " [connector ][alias.]DB = n ", empty for a negative entity number.
+    QString FiltroDB(const QString &alias, const QString &conector) const;
+
+private:
+    void afterconection();
+
+    platform::db::Connection m_conexao;
+    QString m_empresa;
+    QString m_strConnPCASP;
+    int FDB;
+    bool VUtilizaPlanoPadrao;
+    QString m_mexer, m_uf, m_cgc, m_corrExtra, m_pcasp;
+};
