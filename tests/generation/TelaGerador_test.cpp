@@ -92,3 +92,38 @@ TEST(TelaGerador, GaugeConduzidoPeloAjusta)
     EXPECT_EQ(preenchidas(*g), 0);
     AJUSTA_GAUGE(verbos, nullptr, 1, 1, true); // no gauge: nothing happens
 }
+
+#include "generation/TelaMemoria.h"
+
+// The same verbs headless; the gauge follows the rules of the real one.
+TEST(TelaGerador, VerbosSemWidgets)
+{
+    QObject ch, cbo, ed, lbl, gauge, outro;
+    TTelaMemoria verbos;
+    verbos.defineMarcado(&ch, true);
+    verbos.defineCombo(&cbo, 5, QString::fromUtf8("6º Bimestre (Novembro - Dezembro)"));
+    verbos.defineEdit(&ed, "/tmp/M.CSV");
+    verbos.defineLabel(&lbl);
+    verbos.defineGauge(&gauge);
+
+    EXPECT_TRUE(MARCADO(verbos, &ch));
+    EXPECT_FALSE(MARCADO(verbos, &outro));
+    EXPECT_EQ(LE_COMBO(verbos, "PEGA_INDEX", &cbo), QVariant(5));
+    EXPECT_TRUE(LE_COMBO(verbos, "PEGA_INDEX", &outro).isNull());
+    EXPECT_EQ(LE_EDIT(verbos, "PEGA_TEXTO", &ed).toString(), "/tmp/M.CSV");
+    ESCREVE_LABEL(verbos, "TEXTO", &lbl, "Gerando");
+    ESCREVE_LABEL(verbos, "MOSTRAR", &lbl, false);
+    EXPECT_EQ(verbos.textoDoLabel(&lbl), "Gerando");
+    EXPECT_FALSE(verbos.labelVisivel(&lbl));
+
+    AJUSTA_GAUGE(verbos, &gauge, 0, 2, false);
+    AJUSTA_GAUGE(verbos, &gauge, -99, -99, true);
+    AJUSTA_GAUGE(verbos, &gauge, -99, -99, true);
+    AJUSTA_GAUGE(verbos, &gauge, -99, -99, true);
+    EXPECT_EQ(verbos.gauge(&gauge).posicao, 2);
+    AJUSTA_GAUGE(verbos, &gauge, -99, 0, false);
+    EXPECT_EQ(verbos.gauge(&gauge).maximo, 2);
+    AJUSTA_GAUGE(verbos, &gauge, 150, 1, false); // clamped against 2, then the maximum lowered
+    EXPECT_EQ(verbos.gauge(&gauge).posicao, 2);
+    EXPECT_EQ(verbos.gauge(&gauge).maximo, 1);
+}
