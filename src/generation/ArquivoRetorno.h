@@ -1,0 +1,82 @@
+#pragma once
+// The MERAX return file: ';'-separated lines in Windows-1252, CR LF after every line, no
+// header. The lines go to a temporary file in the target's folder; only confirma() puts
+// it in place of the target, so a run that fails halfway never leaves a partial return
+// file behind and an old file keeps its bytes.
+#include "platform/Decimal.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+class QSaveFile;
+
+// A failure to create, write or put in place the return file; the message names the cause.
+class ErroArquivoRetorno : public std::runtime_error
+{
+public:
+    explicit ErroArquivoRetorno(const QString &mensagem)
+        : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem)
+    {
+    }
+    const QString &mensagem() const { return m_mensagem; }
+
+private:
+    QString m_mensagem;
+};
+
+class TArquivoRetorno
+{
+public:
+    // Starts an empty return file for `caminho`; nothing at `caminho` changes before
+    // confirma(). Raises ErroArquivoRetorno when the folder does not take a new file.
+    explicit TArquivoRetorno(const QString &caminho);
+    // Not confirmed: the temporary file is removed and the target is left as it was.
+    virtual ~TArquivoRetorno();
+    TArquivoRetorno(const TArquivoRetorno &) = delete;
+    TArquivoRetorno &operator=(const TArquivoRetorno &) = delete;
+
+    // One line: PREFIXO;EMPRESA;PLANILHA;CODIGO;DESCRICAO;values. The code goes through
+    // FORMATA_CODIGO and the description through limpaDescricao. Raises ErroArquivoRetorno.
+    void escreveLinha(const QString &prefixo, const QString &empresa, const QString &planilha,
+                      const QString &codigo, const QString &descricao,
+                      const QList<platform::Decimal> &valores);
+
+    // Puts the file written so far in place of the target. Raises ErroArquivoRetorno; the
+    // target then keeps its old bytes.
+    void confirma();
+    // Drops what was written; the target keeps its old bytes.
+    void descarta();
+
+    const QString &caminho() const { return m_caminho; }
+    int linhas() const { return m_linhas; }
+    bool confirmado() const { return m_confirmado; }
+
+    // A code of exactly 11 characters as A.BB.CC.DD.EE.FF; any other code unchanged.
+    static QString FORMATA_CODIGO(const QString &codigo);
+    // "#0.00" with the decimal comma of the users' Brazilian settings, half away from zero.
+    static QString formataValor(const platform::Decimal &valor);
+    // Trimmed of blanks and control characters; ';', CR and LF inside become blanks so the
+    // line keeps its fields.
+    static QString limpaDescricao(const QString &descricao);
+    // The line's bytes, CR LF included.
+    static QByteArray montaLinha(const QString &prefixo, const QString &empresa,
+                                 const QString &planilha, const QString &codigo,
+                                 const QString &descricao, const QList<platform::Decimal> &valores);
+
+    // The text of the writers' message box when a line cannot be written.
+    static QString mensagemFalhaGravacao();
+
+protected:
+    // Writes the bytes of one line; false when the device refused them.
+    virtual bool grava(const QByteArray &bytes);
+
+private:
+    QString m_caminho;
+    std::unique_ptr<QSaveFile> m_arquivo;
+    int m_linhas = 0;
+    bool m_confirmado = false;
+    bool m_falhou = false;
+};

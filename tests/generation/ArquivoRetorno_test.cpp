@@ -1,0 +1,166 @@
+#include "generation/ArquivoRetorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::Decimal;
+
+namespace {
+
+Decimal dec(const char *texto)
+{
+    bool ok = false;
+    Decimal d = Decimal::fromString(QString::fromLatin1(texto), &ok);
+    EXPECT_TRUE(ok) << texto;
+    return d;
+}
+
+QByteArray ler(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<ausente>");
+    return f.readAll();
+}
+
+void grava(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A device that refuses the line after `boas` good ones, as a full disk or a file
+// taken by another program would.
+class ArquivoQueFalha : public TArquivoRetorno
+{
+public:
+    ArquivoQueFalha(const QString &caminho, int boas) : TArquivoRetorno(caminho), m_boas(boas) {}
+
+protected:
+    bool grava(const QByteArray &bytes) override
+    {
+        if (m_boas-- <= 0)
+            return false;
+        return TArquivoRetorno::grava(bytes);
+    }
+
+private:
+    int m_boas;
+};
+
+} // namespace
+
+TEST(ArquivoRetorno, CodigoDe11CaracteresPontuadoOutrosInalterados)
+{
+    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO("11125001000"), "1.11.25.00.10.00");
+    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO("ABCDEFGHIJK"), "A.BC.DE.FG.HI.JK");
+    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO("1112500100"), "1112500100");
+    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO("111250010000"), "111250010000");
+    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO(""), "");
+}
+
+TEST(ArquivoRetorno, ValoresNoFormatoComVirgulaArredondadosParaLongeDoZero)
+{
+    const struct { const char *valor; const char *esperado; } casos[] = {
+        {"1000", "1000,00"},   {"250.5", "250,50"},     {"0", "0,00"},
+        {"-3.456", "-3,46"},   {"0.005", "0,01"},       {"-0.005", "-0,01"},
+        {"1234567.894", "1234567,89"}, {"0.1", "0,10"}, {"-0.004", "0,00"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TArquivoRetorno::formataValor(dec(c.valor)), QString::fromLatin1(c.esperado)) << c.valor;
+}
+
+TEST(ArquivoRetorno, DescricaoAparadaESemSeparadoresNemQuebras)
+{
+    EXPECT_EQ(TArquivoRetorno::limpaDescricao(" IPTU "), "IPTU");
+    EXPECT_EQ(TArquivoRetorno::limpaDescricao("\t\x01Taxa\r\n"), "Taxa");
+    EXPECT_EQ(TArquivoRetorno::limpaDescricao("Taxa;de\rlixo\nurbano"), "Taxa de lixo urbano");
+    EXPECT_EQ(TArquivoRetorno::limpaDescricao(";"), "");
+}
+
+TEST(ArquivoRetorno, BytesDoArquivoExatos)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("MERAX.CSV");
+    {
+        TArquivoRetorno arq(caminho);
+        arq.escreveLinha("V", "1", "1", "11125001000", " IPTU ",
+                         {dec("1000"), dec("250.5"), Decimal(), dec("0"), dec("0")});
+        arq.escreveLinha("V", "1", "1", "1718999", QString::fromUtf8("Cota-Parte; Educação\r\n"),
+                         {dec("-3.456"), dec("12.345")});
+        arq.escreveLinha("V", "3", "12", "", QString::fromUtf8("Índice"), {});
+        EXPECT_EQ(ler(caminho), "<ausente>"); // nothing in place before the commit
+        arq.confirma();
+        EXPECT_EQ(arq.linhas(), 3);
+    }
+    const QByteArray esperado = QByteArray("V;1;1;1.11.25.00.10.00;IPTU;1000,00;250,50;0,00;0,00;0,00\r\n")
+                                + "V;1;1;1718999;Cota-Parte  Educa\xE7\xE3o;-3,46;12,35\r\n"
+                                + "V;3;12;;\xCDndice\r\n";
+    EXPECT_EQ(ler(caminho), esperado);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
+}
+
+TEST(ArquivoRetorno, SemLinhasConfirmaArquivoVazioSobreOAntigo)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("merax.csv");
+    grava(caminho, "antigo\r\n");
+    TArquivoRetorno arq(caminho);
+    arq.confirma();
+    EXPECT_EQ(ler(caminho), QByteArray());
+}
+
+TEST(ArquivoRetorno, FalhaNaGravacaoMantemOAntigoENaoDeixaParcial)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("MERAX.CSV");
+    const QByteArray antigo("V;1;1;4.11.12.00.00.00;ANTIGO;1,00;2,00;3,00;4,00;5,00\r\n");
+    grava(caminho, antigo);
+    {
+        ArquivoQueFalha arq(caminho, 1);
+        arq.escreveLinha("V", "1", "1", "11125001000", "IPTU", {dec("1")});
+        try {
+            arq.escreveLinha("V", "1", "1", "11125002000", "ITBI", {dec("2")});
+            FAIL() << "a gravação recusada deveria falhar";
+        } catch (const ErroArquivoRetorno &e) {
+            EXPECT_TRUE(e.mensagem().contains("MERAX.CSV")) << e.mensagem().toStdString();
+        }
+        // A commit after a failed line is refused too: never a partial file in place.
+        EXPECT_THROW(arq.confirma(), ErroArquivoRetorno);
+        EXPECT_FALSE(arq.confirmado());
+    }
+    EXPECT_EQ(ler(caminho), antigo);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MERAX.CSV"});
+}
+
+TEST(ArquivoRetorno, ExcecaoNoMeioDaExecucaoDescartaAoSairDoEscopo)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("MERAX.CSV");
+    grava(caminho, "velho");
+    try {
+        TArquivoRetorno arq(caminho);
+        arq.escreveLinha("V", "1", "1", "1", "x", {});
+        throw std::runtime_error("falha do banco");
+    } catch (const std::runtime_error &) {
+    }
+    EXPECT_EQ(ler(caminho), "velho");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MERAX.CSV"});
+}
+
+TEST(ArquivoRetorno, DestinoInvalidoRecusadoComMensagem)
+{
+    QTemporaryDir dir;
+    try {
+        TArquivoRetorno arq(dir.filePath("nao/existe/MERAX.CSV"));
+        FAIL();
+    } catch (const ErroArquivoRetorno &e) {
+        EXPECT_TRUE(e.mensagem().contains("a pasta não existe")) << e.mensagem().toStdString();
+    }
+    QDir(dir.path()).mkdir("MERAX.CSV");
+    EXPECT_THROW(TArquivoRetorno(dir.filePath("MERAX.CSV")), ErroArquivoRetorno);
+}

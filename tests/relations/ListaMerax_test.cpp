@@ -1,0 +1,146 @@
+#include "relations/ListaMerax.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void escreve(const QString &caminho, const QByteArray &xml)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(xml);
+}
+
+// Later layout, written with CODIGO before CODIGO_INSTITU and rows out of order.
+const QByteArray kReceita2023 =
+    "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+    "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"1\"/>"
+    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"25\"/>"
+    "<FIELD attrname=\"CODIGO_INSTITU\" fieldtype=\"i4\"/>"
+    "<FIELD attrname=\"CODIGO_PLANILHA\" fieldtype=\"i4\"/>"
+    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+    "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+    "<ROW TIPO=\"V\" CODIGO=\"11125001000\" CODIGO_INSTITU=\"3\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"IPTU\"/>"
+    "<ROW TIPO=\"V\" CODIGO=\"1\" CODIGO_INSTITU=\"1\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"RECEITAS CORRENTES\"/>"
+    "<ROW TIPO=\"V\" CODIGO=\"111250\" CODIGO_INSTITU=\"2\" CODIGO_PLANILHA=\"1\" "
+    "DESCRICAO=\"Impostos sobre a Propriedade\xA0Urbana\"/>"
+    "<ROW TIPO=\"V\" CODIGO=\"17189\" CODIGO_INSTITU=\"4\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"Cota-Parte Educa\xE7\xE3o\"/>"
+    "</ROWDATA></DATAPACKET>";
+
+const QByteArray kDespesa2020 =
+    "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+    "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+    "<FIELD attrname=\"CHAVE\" fieldtype=\"string\" WIDTH=\"30\"/>"
+    "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"30\"/>"
+    "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+    "<ROW TIPO=\"D\" CODIGO=\"33\" DESCRICAO=\"DESPESAS CORRENTES\" CHAVE=\"N\"/>"
+    "<ROW TIPO=\"D\" CODIGO=\"331\" DESCRICAO=\"PESSOAL\"/>"
+    "<ROW TIPO=\"D\" CODIGO=\"3319011\" DESCRICAO=\"Vencimentos\" CHAVE=\"#\" TAG=\"x\"/>"
+    "</ROWDATA></DATAPACKET>";
+
+} // namespace
+
+TEST(ListaMerax, ArquivosDoExercicio)
+{
+    const struct { int ano; const char *despesa; const char *receita; } casos[] = {
+        {2018, "MERAX_DESPESA_2020.XML", "MERAX_RECEITA_2016.XML"},
+        {2020, "MERAX_DESPESA_2020.XML", "MERAX_RECEITA_2016.XML"},
+        {2021, "MERAX_DESPESA_2021.XML", "MERAX_RECEITA_2023.XML"},
+        {2022, "MERAX_DESPESA_2021.XML", "MERAX_RECEITA_2022.XML"},
+        {2023, "MERAX_DESPESA_2023.XML", "MERAX_RECEITA_2023.XML"},
+        {2024, "MERAX_DESPESA_2024.XML", "MERAX_RECEITA_2023.XML"},
+        {2025, "MERAX_DESPESA_2024.XML", "MERAX_RECEITA_2025.XML"},
+        {2026, "MERAX_DESPESA_2024.XML", "MERAX_RECEITA_2026.XML"},
+        {2030, "MERAX_DESPESA_2024.XML", "MERAX_RECEITA_2026.XML"},
+    };
+    for (const auto &c : casos) {
+        const ArquivosMerax a = TListaMerax::arquivosDoExercicio(c.ano);
+        EXPECT_EQ(a.despesa, QLatin1String(c.despesa)) << c.ano;
+        EXPECT_EQ(a.receita, QLatin1String(c.receita)) << c.ano;
+    }
+    EXPECT_EQ(TListaMerax::layoutDoExercicio(2020), LayoutListaMerax::Ate2020);
+    EXPECT_EQ(TListaMerax::layoutDoExercicio(2021), LayoutListaMerax::Desde2021);
+}
+
+TEST(ListaMerax, LayoutDesde2021CamposPorNomeEBuscas)
+{
+    QTemporaryDir dir;
+    escreve(dir.filePath("merax_receita_2023.xml"), kReceita2023); // name in another case
+    TListaMerax lista;
+    lista.carrega(dir.path(), "MERAX_RECEITA_2023.XML", LayoutListaMerax::Desde2021);
+    ASSERT_TRUE(lista.carregada());
+    EXPECT_EQ(lista.quantidade(), 4);
+    EXPECT_TRUE(lista.contem("11125001000"));
+    EXPECT_FALSE(lista.contem("1112500100"));
+    EXPECT_EQ(lista.descricao("17189"), QString::fromUtf8("Cota-Parte Educação"));
+    EXPECT_TRUE(lista.selecionavel("1"));
+    EXPECT_EQ(lista.codigosComPrefixo("111"), (QStringList{"111250", "11125001000"}));
+    EXPECT_EQ(lista.maiorPrefixo("11125009999"), "111250");
+    EXPECT_EQ(lista.maiorPrefixo("29"), "");
+
+    platform::DataSet &d = lista.dados();
+    d.first();
+    EXPECT_EQ(d.value("CODIGO").toString(), "1"); // ordered by code
+    EXPECT_EQ(d.fieldDef("CODIGO_INSTITU").type, platform::FieldType::Integer);
+    EXPECT_EQ(d.value("CODIGO_INSTITU"), QVariant(1));
+    EXPECT_EQ(d.fieldNames(), (QStringList{"TIPO", "CODIGO_INSTITU", "CODIGO_PLANILHA", "CODIGO", "DESCRICAO"}));
+}
+
+TEST(ListaMerax, LayoutAte2020ChaveDecideSelecionaveis)
+{
+    QTemporaryDir dir;
+    escreve(dir.filePath("MERAX_DESPESA_2020.XML"), kDespesa2020);
+    TListaMerax lista;
+    lista.carrega(dir.path(), "MERAX_DESPESA_2020.XML", LayoutListaMerax::Ate2020);
+    EXPECT_EQ(lista.quantidade(), 3);
+    EXPECT_FALSE(lista.selecionavel("33"));      // "N"
+    EXPECT_FALSE(lista.selecionavel("331"));     // empty
+    EXPECT_TRUE(lista.selecionavel("3319011"));  // "#"
+    EXPECT_FALSE(lista.selecionavel("9"));
+    EXPECT_EQ(lista.dados().fieldNames(), (QStringList{"TIPO", "CODIGO", "DESCRICAO", "CHAVE", "TAG"}));
+}
+
+TEST(ListaMerax, AusenteOuMalformadaRecusadaComMensagem)
+{
+    QTemporaryDir dir;
+    TListaMerax lista;
+    try {
+        lista.carrega(dir.path(), "MERAX_DESPESA_2024.XML", LayoutListaMerax::Desde2021);
+        FAIL();
+    } catch (const ErroListaMerax &e) {
+        EXPECT_TRUE(e.ausente());
+        EXPECT_TRUE(e.message().contains("MERAX_DESPESA_2024.XML"));
+    }
+    EXPECT_FALSE(lista.carregada());
+
+    const struct { const char *nome; QByteArray conteudo; const char *trecho; } casos[] = {
+        {"MERAX_RECEITA_2025.XML", "isto nao e xml", "não é um arquivo válido"},
+        // an older-layout list where the later one is expected
+        {"MERAX_RECEITA_2026.XML", kDespesa2020, "não tem o campo \"CODIGO_INSTITU\""},
+        {"MERAX_RECEITA_2022.XML",
+         QByteArray(kReceita2023).replace("CODIGO_INSTITU=\"3\"", "CODIGO_INSTITU=\"x3\"")
+             .replace("fieldtype=\"i4\"/><FIELD attrname=\"CODIGO_PLANILHA\"",
+                      "fieldtype=\"string\" WIDTH=\"5\"/><FIELD attrname=\"CODIGO_PLANILHA\""),
+         "deve ser um número inteiro"},
+    };
+    for (const auto &c : casos) {
+        escreve(dir.filePath(c.nome), c.conteudo);
+        try {
+            lista.carrega(dir.path(), c.nome, LayoutListaMerax::Desde2021);
+            ADD_FAILURE() << c.nome;
+        } catch (const ErroListaMerax &e) {
+            EXPECT_FALSE(e.ausente());
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.trecho))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(lista.carregada());
+    }
+    EXPECT_EQ(TListaMerax::mensagemAusenteGerador(),
+              QString::fromUtf8("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo "
+                                "\"Arquivos Auxiliares (Praxel)\""));
+}
