@@ -64,13 +64,20 @@ Server::Server(const QString &socketPath, Handler handler)
     m_listen = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (m_listen < 0)
         throw HandoffError(std::string("socket: ") + std::strerror(errno));
+    // Bound and listening under a private name first, then renamed into place, so a
+    // peer that sees the socket file never finds it refusing connections.
+    const QByteArray staging = path + ".tmp" + QByteArray::number(::getpid());
+    const sockaddr_un stagingAddr = addressOf(staging);
+    ::unlink(staging.constData());
     const mode_t old = ::umask(077);
-    const int bound = ::bind(m_listen, reinterpret_cast<const sockaddr *>(&addr), sizeof addr);
+    const int bound = ::bind(m_listen, reinterpret_cast<const sockaddr *>(&stagingAddr), sizeof stagingAddr);
     const int bindErr = errno;
     ::umask(old);
-    if (bound != 0 || ::listen(m_listen, 8) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0) {
+    if (bound != 0 || ::listen(m_listen, 8) != 0 || ::pipe2(m_wake, O_CLOEXEC) != 0
+        || ::rename(staging.constData(), path.constData()) != 0) {
         const int err = bound != 0 ? bindErr : errno;
         ::close(m_listen);
+        ::unlink(staging.constData());
         if (m_wake[0] >= 0) {
             ::close(m_wake[0]);
             ::close(m_wake[1]);
