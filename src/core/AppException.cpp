@@ -1,4 +1,5 @@
 #include "core/AppException.h"
+#include "core/Abort.h"
 
 #include "core/ErroBanco.h"
 #include "core/Exception.h"
@@ -313,6 +314,8 @@ Tratamento trataExcecao(std::exception_ptr e)
         return t;
     try {
         std::rethrow_exception(e);
+    } catch (const EAbort &) {
+        // The silent abort: whoever raised it has already said what there was to say.
     } catch (const platform::db::DbError &erro) {
         const QString &m = erro.message();
         if (m.toLower().contains(QStringLiteral("cannot load vendor library"))

@@ -1,6 +1,7 @@
 #include "QtPrint.h"
 #include "ScriptedUi.h"
 
+#include "core/Abort.h"
 #include "core/AppException.h"
 #include "core/Exception.h"
 #include "core/Mensagem.h"
@@ -92,6 +93,13 @@ TEST(AppException, OtherClasses)
     t = core::trataExcecao(ptr(dll));
     EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("DLL de conexão “FBCLIENT.DLL”")));
     EXPECT_EQ(t.caixas[0].icone, core::Icone::Erro);
+}
+
+TEST(AppException, SilentAbortShowsNothingAndDoesNotReconnect)
+{
+    const core::Tratamento t = core::trataExcecao(ptr(EAbort()));
+    EXPECT_TRUE(t.caixas.isEmpty());
+    EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
 }
 
 class Reconexao : public ::testing::Test
