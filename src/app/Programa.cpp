@@ -35,6 +35,18 @@ int ExecutaPrograma(const QStringList &args)
     QApplication::setApplicationDisplayName(QString::fromUtf8(kTituloAplicacao));
     TInterceptFlags::readCommandLine(args);
     Tdm::setFabricaPCASP(criaEngine);
+    // The engine closes the main data module's connections when it is built; its later
+    // queries reconnect them through their own rules, so "_DB" is set again.
+    TPCASPDataZOLV::setAbertura([](platform::db::Connection &c) {
+        if (dm && &c == &dm->Conexao.connection())
+            dm->Conexao.ensureConnected();
+        else if (dm && &c == &dm->ConexaoPCASP.connection())
+            dm->ConexaoPCASP.ensureConnected();
+        else if (dm && &c == &dm->ConexaoSeg.connection())
+            dm->ConexaoSeg.ensureConnected();
+        else
+            c.open();
+    });
     Tdm::setPlanoPadraoPCASP([] { return dmPCASP && dmPCASP->PCASP_OBJ && dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao(); });
     try {
         // The main data module connects, builds the entity context and the engine.

@@ -3,6 +3,21 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+namespace {
+
+TPCASPDataZOLV::Abertura &abertura()
+{
+    static TPCASPDataZOLV::Abertura a;
+    return a;
+}
+
+} // namespace
+
+void TPCASPDataZOLV::setAbertura(Abertura a)
+{
+    abertura() = std::move(a);
+}
+
 TPCASPDataZOLV::TPCASPDataZOLV(platform::db::Connection *Fdconexao,
                                platform::db::Connection *FdconexaoPCASP)
     : _conexao(Fdconexao), _conexaoPCASP(FdconexaoPCASP)
@@ -14,8 +29,12 @@ TDadosPCASP TPCASPDataZOLV::Consulta(platform::db::Connection *conexao, const QS
     TDadosPCASP dados;
     if (!conexao)
         return dados;
-    if (!conexao->isOpen())
-        conexao->open();
+    if (!conexao->isOpen()) {
+        if (abertura())
+            abertura()(*conexao);
+        else
+            conexao->open();
+    }
     platform::db::Query q(*conexao, sql);
     q.exec();
     for (int i = 0; i < q.columnCount(); ++i)

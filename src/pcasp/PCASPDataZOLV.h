@@ -4,6 +4,8 @@
 // whoever builds the adapter keeps them alive as long as the engine.
 #include "pcasp/IPCASPDataAccess.h"
 
+#include <functional>
+
 namespace platform::db {
 class Connection;
 }
@@ -23,6 +25,12 @@ public:
 
     // Runs one query on a connection (opened on demand) and returns all its rows.
     static TDadosPCASP Consulta(platform::db::Connection *conexao, const QString &sql);
+
+    // How a closed connection is opened again: the program routes it through the
+    // connection's own rules (path, checks, the session's entity); by default it is
+    // a plain attach.
+    using Abertura = std::function<void(platform::db::Connection &)>;
+    static void setAbertura(Abertura abertura);
 
 private:
     platform::db::Connection *_conexao;

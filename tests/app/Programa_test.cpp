@@ -3,6 +3,7 @@
 
 #include "app/Programa.h"
 #include "core/Dm.h"
+#include "pcasp/PCASPDataZOLV.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -47,4 +48,21 @@ TEST(Programa, BaseDoExercicioAusenteEncerraComStatusDeFalha)
     EXPECT_EQ(ui.calls().at(0).text.toStdString(),
               "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
     EXPECT_EQ(dm, nullptr);
+}
+
+// The engine closes the connections it was built on; a later engine query reconnects
+// through the data module's rules, so the session's entity is set again.
+TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
+    ScriptedUi ui;
+    ASSERT_EQ(ExecutaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}), 0);
+    ASSERT_NE(dm, nullptr);
+    dm->Conexao.close();
+    const TDadosPCASP d = TPCASPDataZOLV::Consulta(
+        &dm->Conexao.connection(),
+        QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
+    ASSERT_EQ(d.linhas.size(), 1);
+    EXPECT_EQ(d.linhas.at(0).at(0).toString(), QStringLiteral("-1"));
 }
