@@ -1,6 +1,7 @@
 #include "components/LocalizaEmpGrupo.h"
 
 #include "components/CoresGrade.h"
+#include "components/GradeConsulta.h"
 #include "components/DataSetModel.h"
 #include "components/ServicosPesquisa.h"
 #include "core/Funcoes.h"
@@ -30,21 +31,7 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::db::Connection &conexao, QWidge
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    components::aplicaCorSelecao(DBGrid1);
-    m_modelo = new TDataSetModel(&cdsLocGrupo, this);
-    m_modelo->setColunas({{QStringLiteral("GRUPO"), {}}, {QStringLiteral("DESCRICAO"), {}}});
-    m_modelo->setAparencia([](const platform::Record &, int linha, int papel) -> QVariant {
-        if (papel == Qt::BackgroundRole)
-            return components::corLinha(linha + 1);
-        if (papel == Qt::ForegroundRole)
-            return QColor(Qt::black);
-        return {};
-    });
-    m_modelo->ligaGrade(DBGrid1);
+    m_modelo = components::montaGradeConsulta(DBGrid1, &cdsLocGrupo, {{QStringLiteral("GRUPO"), {}}, {QStringLiteral("DESCRICAO"), {}}}, this);
     connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
 
     BtnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);

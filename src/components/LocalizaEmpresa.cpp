@@ -1,6 +1,7 @@
 #include "components/LocalizaEmpresa.h"
 
 #include "components/CoresGrade.h"
+#include "components/GradeConsulta.h"
 #include "components/DataSetModel.h"
 
 #include <QHBoxLayout>
@@ -23,22 +24,8 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::db::Connection &conexao, QWid
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: white; }"));
-    components::aplicaCorSelecao(DBGrid1);
-    m_modelo = new TDataSetModel(&cdsLocEmpresa, this);
-    m_modelo->setColunas({{QStringLiteral("EMPRESA"), {}}, {QStringLiteral("NOME"), {}}});
-    m_modelo->setAparencia([](const platform::Record &, int linha, int papel) -> QVariant {
-        if (papel == Qt::BackgroundRole)
-            return components::corLinha(linha + 1);
-        if (papel == Qt::ForegroundRole)
-            return QColor(Qt::black);
-        return {};
-    });
-    m_modelo->ligaGrade(DBGrid1);
+    m_modelo = components::montaGradeConsulta(DBGrid1, &cdsLocEmpresa, {{QStringLiteral("EMPRESA"), {}}, {QStringLiteral("NOME"), {}}}, this);
     connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
 
     BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
