@@ -5,6 +5,7 @@
 #include "core/InterceptFlags.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
+#include "reports/dmRelatorios.h"
 #include "pcasp/dmPCASP.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ int ExecutaPrograma(const QStringList &args)
     try {
         // The main data module connects, builds the entity context and the engine.
         new Tdm(qApp);
+        new TdmRelatorios(dm->Conexao, qApp);
         dmPCASP = new TdmPCASP(dm->Conexao.connection(), dm->ConexaoPCASP.connection(),
                                dm->CadCli ? dm->CadCli->DB() : -1,
                                [](const QString &modulo, const QString &parametro) {

@@ -4,6 +4,7 @@
 #include "app/Programa.h"
 #include "core/Dm.h"
 #include "pcasp/PCASPDataZOLV.h"
+#include "reports/dmRelatorios.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -59,6 +60,8 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
     ScriptedUi ui;
     ASSERT_EQ(ExecutaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}), 0);
     ASSERT_NE(dm, nullptr);
+    ASSERT_NE(dmRelatorios, nullptr);
+    EXPECT_EQ(&dmRelatorios->Conexao(), &dm->Conexao);
     dm->Conexao.close();
     const TDadosPCASP d = TPCASPDataZOLV::Consulta(
         &dm->Conexao.connection(),
