@@ -1,0 +1,5 @@
+#include "generation/GeradorBimestral2021.h"
+
+// Not written yet: this group writes nothing.
+void TdmGeradorBimestral2021::GERA_CSV_MATRICULAS() {}
+void TdmGeradorBimestral2021::GERA_CSV_TEMPO_INTEGRAL() {}
