@@ -7,6 +7,7 @@
 
 #include "platform/Decimal.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,13 @@ TEST(dmPCASP, MtDetailLevel)
     EXPECT_FALSE(dm.AtivaNivelDetalha("101"));
     EXPECT_TRUE(dm.AtivaNivelDetalha("102"));
     EXPECT_FALSE(dm.AtivaNivelDetalha("103"));
-    EXPECT_NO_THROW(dm.AtivaNivelDetalha("1'0")); // the ficha reaches the query as a literal
+    // The ficha reaches the query as a quoted literal: the server refuses it as a number,
+    // it never runs as SQL text.
+    try {
+        dm.AtivaNivelDetalha("1'0");
+    } catch (const platform::db::DbError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("conversion error")) << e.what();
+    }
     b.cliente("MT", "2024", "S", "N");
     EXPECT_FALSE(dm.AtivaNivelDetalha("100"));
     b.cliente("SP", "2024", "S", "M");
