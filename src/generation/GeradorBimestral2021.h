@@ -69,15 +69,37 @@ public:
     void PREPARA_REL_DESPESA();
 
     // ---- expense writers (GeradorBimestral2021Despesa.cpp) ----
-    // Builds FILTRO_PROPRIO, FILTRO_FUNDEB_FO, FILTRO_FUNDEB_FM, FILTRO_SALARIO_EDU.
+    // Builds FILTRO_PROPRIO, FILTRO_FUNDEB_FO, FILTRO_FUNDEB_FM, FILTRO_SALARIO_EDU: fixed
+    // STN-source conditions up to 2021, the engine's fund categories from 2022 (left empty
+    // while no engine is at hand; GERA_CSV_DESPESA then refuses with a message).
     void MONTA_FILTROS_DESPESA();
+    // Fills the expense work document from the four groups, writes one line per row,
+    // lists the misses and offers their report. Write errors propagate.
     void GERA_CSV_DESPESA();
+    // Recreates IMPORTAR_DESPESA_MERAX.XML and DEP_NAO_CSV_MERAX.XML empty.
     void CRIA_CDS_DESPESA();
+    // The groups (status line, part gauge, overall gauge); the linked routine runs both
+    // the linked-resources and the salário-educação groups.
+    void GERA_PLANILHAS_PROPRIAS();
+    void GERA_PLANILHAS_FUNDEB();
+    void GERA_PLANILHAS_VINCULADAS();
+    // True when an education ficha of a subfunction the sheets use has no field yet;
+    // the screen calls it before a run that exports expense.
+    bool VerificaIdVazio();
     QString FILTRO_PROPRIO;
     QString FILTRO_FUNDEB_FO;
     QString FILTRO_FUNDEB_FM;
     QString FILTRO_SALARIO_EDU;
     bool PARTE_FUNDEB = false;
+    // Read the period's expense levels once per run into DESPESA_NIVEL_PERIODO and run the
+    // entries over it; false runs DESPESA_NIVEL in every entry (the same rows either way).
+    bool DESPESA_NIVEL_UNICO = true;
+    // The work documents and the misses report's rows (created on first use).
+    TClientDataSet *cdsDespesa = nullptr;     // IMPORTAR_DESPESA_MERAX.XML
+    TClientDataSet *cdsDespesaNao = nullptr;  // DEP_NAO_CSV_MERAX.XML
+    TClientDataSet *cdsDespLog = nullptr;     // the misses, ordered for the report
+    // The misses report RelLogDesp as text (title, year labels, city, groups with sums).
+    QString RelLogDesp() const;
 
     // ---- complementary information (GeradorBimestral2021Informacoes.cpp) ----
     void GERA_CSV_INFORMACOES();

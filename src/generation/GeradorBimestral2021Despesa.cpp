@@ -1,6 +1,739 @@
+// Expense sheets and lines of the return file from 2021: four groups of queries over the
+// period's expense levels fill the work document IMPORTAR_DESPESA_MERAX.XML (one row per
+// sheet and code), then one line per row goes to the return file, the codes the exercise's
+// code list lacks are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
 #include "generation/GeradorBimestral2021.h"
 
-// Not written yet: this group writes nothing.
-void TdmGeradorBimestral2021::MONTA_FILTROS_DESPESA() {}
-void TdmGeradorBimestral2021::GERA_CSV_DESPESA() {}
-void TdmGeradorBimestral2021::CRIA_CDS_DESPESA() {}
+#include "core/Configuracao.h"
+#include "core/Dm.h"
+#include "core/Exception.h"
+#include "core/Mensagem.h"
+#include "generation/RelatorioTexto.h"
+#include "pcasp/IPCASP.h"
+#include "platform/Decimal.h"
+#include "platform/db/SqlText.h"
+#include "relations/ListaMerax.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <vector>
+
+using platform::Decimal;
+using platform::FieldDef;
+using platform::FieldType;
+
+namespace {
+
+const QString kDocDespesa = QStringLiteral("IMPORTAR_DESPESA_MERAX.XML");
+const QString kDocNao = QStringLiteral("DEP_NAO_CSV_MERAX.XML");
+
+enum class Grupo { Proprio, Fundeb, Vinculado, Salario };
+
+// One query of a group: the subfunction (or a list of them, as SQL text), the set of kinds
+// of teaching (empty: neither day care nor pre-school), the default sheet and the sheet name.
+struct Entrada {
+    QString subfuncao;
+    bool lista = false;
+    QString tipos;
+    QString planilha;
+    QString nomePlanilha;
+};
+
+const QString kCR = QStringLiteral("'CR'");
+const QString kPE = QStringLiteral("'PE'");
+const QString kCrPeEf = QStringLiteral("'CR','PE','EF'");
+const QString kPeCrEf = QStringLiteral("'PE','CR','EF'");
+
+void uma(std::vector<Entrada> &v, const char *sf, const QString &tipos, const char *planilha, const QString &nome)
+{
+    v.push_back({QString::fromLatin1(sf), false, tipos, QString::fromLatin1(planilha), nome});
+}
+
+void varias(std::vector<Entrada> &v, std::initializer_list<const char *> sfs, const QString &tipos, const QString &nome)
+{
+    for (const char *sf : sfs)
+        uma(v, sf, tipos, "", nome);
+}
+
+void lista(std::vector<Entrada> &v, const char *codigos, const QString &nome)
+{
+    v.push_back({QString::fromLatin1(codigos), true, QString(), QString(), nome});
+}
+
+const std::vector<Entrada> &entradasProprias()
+{
+    static const std::vector<Entrada> v = [] {
+        const QString n1 = QStringLiteral("Despesas Próprias Custeadas Com Impostos e Transferências");
+        const QString n2 = n1 + QStringLiteral(" - Creche");
+        const QString n3 = n1 + QStringLiteral(" - Pré-Escola");
+        std::vector<Entrada> e;
+        uma(e, "271", {}, "238", n1);
+        uma(e, "272", {}, "239", n1);
+        uma(e, "273", {}, "240", n1);
+        uma(e, "274", {}, "173", n1);
+        varias(e, {"122", "306", "361", "362", "363", "364", "366", "782"}, {}, n1);
+        varias(e, {"122", "306", "365", "782"}, kCR, n2);
+        varias(e, {"122", "306", "365", "782"}, kPE, n3);
+        uma(e, "367", kCrPeEf, "", n2);
+        uma(e, "368", kCrPeEf, "", n1);
+        uma(e, "392", {}, "337", n1);
+        uma(e, "722", {}, "338", n1);
+        uma(e, "812", {}, "602", n1);
+        uma(e, "813", {}, "609", n1);
+        lista(e, "'121','123','125','126','128','131','331','841','842','843','844','846','573'", n1);
+        return e;
+    }();
+    return v;
+}
+
+const std::vector<Entrada> &entradasFundeb()
+{
+    static const std::vector<Entrada> v = [] {
+        const QString f1 = QStringLiteral("Despesas com o FUNDEB");
+        const QString f2 = f1 + QStringLiteral(" - Creche");
+        const QString f3 = f1 + QStringLiteral(" - Pré-Escola");
+        std::vector<Entrada> e;
+        varias(e, {"122", "272", "306", "361"}, {}, f1);
+        varias(e, {"122", "365"}, kCR, f2);
+        varias(e, {"122", "365"}, kPE, f3);
+        uma(e, "366", {}, "", f1);
+        uma(e, "367", kCrPeEf, "", f1);
+        uma(e, "368", kCrPeEf, "", f1);
+        uma(e, "782", {}, "", f1);
+        lista(e, "'121','123','125','126','128','131', '243', '331','841','842','843','844', '845', '846', '573'", f1);
+        return e;
+    }();
+    return v;
+}
+
+const std::vector<Entrada> &entradasVinculadas()
+{
+    static const std::vector<Entrada> v = [] {
+        const QString l1 = QStringLiteral("Despesas Custeadas c/ Recurso Vinculado ");
+        const QString l2 = QStringLiteral("Despesas Custeadas c/ Recurso Vinculado - (Creche)");
+        const QString l3 = QStringLiteral("Despesas Custeadas c/ Recurso Vinculado - (Pré-Escola)");
+        std::vector<Entrada> e;
+        varias(e, {"122", "306", "361", "362", "363", "364", "366", "782"}, {}, l1);
+        varias(e, {"122", "306", "365", "782"}, kCR, l2);
+        varias(e, {"122", "306", "365", "782"}, kPE, l3);
+        uma(e, "367", kPeCrEf, "", l1);
+        uma(e, "368", kPeCrEf, "", l1);
+        lista(e, "'121','123','125','126','128','131', '243', '331','841','842','843','844', '845', '846', '573'", l1);
+        return e;
+    }();
+    return v;
+}
+
+const std::vector<Entrada> &entradasSalario()
+{
+    static const std::vector<Entrada> v = [] {
+        const QString s0 = QStringLiteral("Salario Educação ");
+        const QString s1 = QStringLiteral("Salario Educação");
+        const QString s2 = QStringLiteral("Salario Educação - (Creche)");
+        const QString s3 = QStringLiteral("Salario Educação - (Pré-Escola)");
+        std::vector<Entrada> e;
+        varias(e, {"122", "306"}, {}, s0);
+        varias(e, {"361", "363", "366", "782"}, {}, s1);
+        varias(e, {"122", "306", "365", "782"}, kCR, s2);
+        varias(e, {"122", "306", "365", "782"}, kPE, s3);
+        uma(e, "367", kPeCrEf, "", s1);
+        uma(e, "368", kPeCrEf, "", s1);
+        lista(e, "'121','123','125','126','128','131', '243', '331','841','842','843','844', '845', '846'", s1);
+        return e;
+    }();
+    return v;
+}
+
+const std::vector<Entrada> &entradasDe(Grupo g)
+{
+    switch (g) {
+    case Grupo::Proprio: return entradasProprias();
+    case Grupo::Fundeb: return entradasFundeb();
+    case Grupo::Vinculado: return entradasVinculadas();
+    case Grupo::Salario: break;
+    }
+    return entradasSalario();
+}
+
+QString legenda(Grupo g)
+{
+    switch (g) {
+    case Grupo::Proprio: return QStringLiteral("Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício ");
+    case Grupo::Fundeb: return QStringLiteral("FUNDEB - Exercício ");
+    case Grupo::Vinculado: return QStringLiteral("Despesas Custeadas C/ Recurso Vinculado - Exercício ");
+    case Grupo::Salario: break;
+    }
+    return QStringLiteral("Salário Educação - Exercício ");
+}
+
+// The source condition of a group.
+QString condicaoFonte(const TdmGeradorBimestral2021 &g, Grupo grupo)
+{
+    switch (grupo) {
+    case Grupo::Proprio: return g.FILTRO_PROPRIO;
+    case Grupo::Fundeb: return QStringLiteral("(") + g.FILTRO_FUNDEB_FO + QStringLiteral(" OR ") + g.FILTRO_FUNDEB_FM
+                               + QStringLiteral(")");
+    case Grupo::Vinculado:
+        return QStringLiteral("NOT ") + g.FILTRO_PROPRIO + QStringLiteral(" AND NOT ") + g.FILTRO_FUNDEB_FO
+               + QStringLiteral(" AND NOT ") + g.FILTRO_FUNDEB_FM + QStringLiteral(" AND NOT ")
+               + g.FILTRO_SALARIO_EDU;
+    case Grupo::Salario: break;
+    }
+    return g.FILTRO_SALARIO_EDU;
+}
+
+// Kind of teaching and subfunction of an entry, as one condition.
+QString condicaoEntrada(const Entrada &e)
+{
+    QString s = e.tipos.isEmpty()
+                    ? QStringLiteral("(COALESCE(D.TIPO_ZOLV,'') NOT IN ('CR', 'PE'))")
+                    : QStringLiteral("(D.TIPO_ZOLV IN (") + e.tipos + QStringLiteral("))");
+    s += e.lista ? QStringLiteral(" AND (D.SUBFUNCAO IN (") + e.subfuncao + QStringLiteral("))")
+                 : QStringLiteral(" AND (D.SUBFUNCAO = ") + platform::db::quoteLiteral(e.subfuncao)
+                       + QStringLiteral(")");
+    return s;
+}
+
+QString dataPonto(const QString &data)
+{
+    return QString(data).replace(QLatin1Char('/'), QLatin1Char('.'));
+}
+
+// The entity typed on the screen: empty for every entity. A code that is not a whole
+// number is refused rather than matching nothing in silence.
+QString entidadeDaTela(TdmGeradorBimestral2021 &g)
+{
+    return LE_EDIT(g.verbos, QStringLiteral("PEGA_TEXTO"), g.tela.edEmpresa).toString().trimmed();
+}
+
+int numeroEntidade(const QString &empresa)
+{
+    bool ok = false;
+    const int n = empresa.toInt(&ok);
+    if (!ok)
+        throw core::Exception(QStringLiteral("Código de entidade inválido: \"") + empresa
+                              + QStringLiteral("\". Informe o número da entidade ou deixe o campo vazio."));
+    return n;
+}
+
+TFDConnection &conexao()
+{
+    if (!dm)
+        throw core::Exception(QStringLiteral("Módulo de dados principal não criado."));
+    return dm->Conexao;
+}
+
+// The period's key for the levels read once (a connection that reconnected lost them).
+QString chavePeriodo(const TdmGeradorBimestral2021 &g, qint64 conexaoId)
+{
+    return g.DTI + QLatin1Char('|') + g.DTF + QLatin1Char('|') + QString::number(conexaoId);
+}
+
+qint64 conexaoAtual()
+{
+    auto q = conexao().query(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    q.exec();
+    const qint64 id = q.next() ? q.asInt64(0) : -1;
+    q.close();
+    return id;
+}
+
+QString nivelCarregado; // the key of the levels DESPESA_NIVEL_PERIODO holds
+
+QString origemNivel(const TdmGeradorBimestral2021 &g)
+{
+    if (g.DESPESA_NIVEL_UNICO && !nivelCarregado.isEmpty() && nivelCarregado == chavePeriodo(g, conexaoAtual()))
+        return QStringLiteral("DESPESA_NIVEL_PERIODO as A");
+    return QStringLiteral("DESPESA_NIVEL(") + platform::db::quoteLiteral(dataPonto(g.DTI)) + QLatin1Char(',')
+           + platform::db::quoteLiteral(dataPonto(g.DTF)) + QStringLiteral(") as A");
+}
+
+// Reads the period's levels once into the connection's temporary table.
+void carregaNivel(TdmGeradorBimestral2021 &g)
+{
+    TFDConnection &c = conexao();
+    c.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
+    c.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, "
+                             "PAGOATUAL, RP_PROCESSADOS, RP_NAO_PROCESSADOS) "
+                             "SELECT FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL, RP_PROCESSADOS, "
+                             "RP_NAO_PROCESSADOS FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"),
+              {{QStringLiteral("DATAINI"), QDate::fromString(g.DTI, QStringLiteral("dd/MM/yyyy"))},
+               {QStringLiteral("DATAFIM"), QDate::fromString(g.DTF, QStringLiteral("dd/MM/yyyy"))}});
+    nivelCarregado = chavePeriodo(g, conexaoAtual());
+}
+
+void descartaNivel()
+{
+    if (nivelCarregado.isEmpty())
+        return;
+    nivelCarregado.clear();
+    conexao().execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
+}
+
+QString montaSql(const TdmGeradorBimestral2021 &g, const Entrada &e, const QString &fonte, bool comEntidade)
+{
+    QString sql = QStringLiteral(
+        "SELECT  D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, C.CONTA_MERAX as CODIGO,  "
+        "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL,  SUM(A.EMPATUAL) AS EMPENHADO,  SUM(A.LIQATUAL) AS LIQUIDADO,  "
+        "SUM(A.PAGOATUAL) AS PAGO, SUM(A.RP_PROCESSADOS) AS RP_PROCESSADOS, "
+        "SUM(A.RP_NAO_PROCESSADOS) AS RP_NAO_PROCESSADOS FROM ");
+    sql += origemNivel(g);
+    sql += QStringLiteral(" INNER JOIN DESDIS AS D on D.FICHA = A.FICHA"
+                          " INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC"
+                          " LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID"
+                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND ");
+    sql += condicaoEntrada(e);
+    if (comEntidade)
+        sql += QStringLiteral(" AND (D.EMPRESA = :EMPRESA)");
+    sql += QStringLiteral(" AND (") + fonte + QStringLiteral(") ");
+    sql += QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY D.SUBFUNCAO, C.CONTA_MERAX ");
+    return sql;
+}
+
+QVariant soma(const QVariant &guardado, const Decimal &valor)
+{
+    if (guardado.isNull())
+        return QVariant::fromValue(valor);
+    return QVariant::fromValue(guardado.value<Decimal>() + valor);
+}
+
+Decimal decimalDe(const QVariant &v)
+{
+    return v.isNull() ? Decimal(0, 2) : v.value<Decimal>();
+}
+
+// One entry: its rows are summed into the work document by sheet and code.
+void executaEntrada(TdmGeradorBimestral2021 &g, Grupo grupo, const Entrada &e, const QString &empresa)
+{
+    auto q = conexao().query(montaSql(g, e, condicaoFonte(g, grupo), !empresa.isEmpty()));
+    if (!empresa.isEmpty())
+        q.setParam(QStringLiteral("EMPRESA"), numeroEntidade(empresa));
+    q.exec();
+    const int cSub = q.fieldIndex(QStringLiteral("SUBFUNCAO"));
+    const int cNome = q.fieldIndex(QStringLiteral("NOME"));
+    const int cId = q.fieldIndex(QStringLiteral("MERAX_ID"));
+    const int cCampo = q.fieldIndex(QStringLiteral("CAMPO_PLANILHA"));
+    const int cCodigo = q.fieldIndex(QStringLiteral("CODIGO"));
+    const int cValores[4] = {q.fieldIndex(QStringLiteral("DOT_ATUAL")), q.fieldIndex(QStringLiteral("EMPENHADO")),
+                             q.fieldIndex(QStringLiteral("LIQUIDADO")), q.fieldIndex(QStringLiteral("PAGO"))};
+    TClientDataSet &doc = *g.cdsDespesa;
+    bool tocado = false;
+    while (q.next()) {
+        tocado = true;
+        QString planilha = e.planilha;
+        if (!q.isNull(cId))
+            planilha = q.asString(cCampo).trimmed();
+        if (planilha.isEmpty())
+            continue;
+        const QString codigo = q.asString(cCodigo);
+        Decimal valores[4];
+        for (int i = 0; i < 4; ++i)
+            valores[i] = q.asDecimal(cValores[i]);
+        if (doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{planilha, codigo})) {
+            doc.edit();
+            for (int i = 0; i < 4; ++i) {
+                const QString campo = QStringLiteral("VALOR%1").arg(i + 1);
+                doc.setValue(campo, soma(doc.value(campo), valores[i]));
+            }
+            doc.post();
+        } else {
+            doc.appendRecord({g.PREFIXO, QStringLiteral("1"), planilha, q.asString(cSub), codigo, q.asString(cNome),
+                              e.nomePlanilha, QVariant(), QVariant(), QVariant::fromValue(valores[0]),
+                              QVariant::fromValue(valores[1]), QVariant::fromValue(valores[2]),
+                              QVariant::fromValue(valores[3])});
+        }
+    }
+    if (tocado)
+        dm->SAVE_XML_DB(doc, kDocDespesa);
+}
+
+void executaGrupo(TdmGeradorBimestral2021 &g, Grupo grupo)
+{
+    g.ATUALIZA_STATUS(legenda(grupo) + g.ANO, QStringLiteral("2"));
+    const auto &entradas = entradasDe(grupo);
+    g.AJUSTA_GAUGE(g.tela.Gparte, 0, int(entradas.size()), false);
+    for (const Entrada &e : entradas) {
+        executaEntrada(g, grupo, e, entidadeDaTela(g));
+        g.AJUSTA_GAUGE(g.tela.Gparte, -99, -99, true);
+    }
+    g.I = g.cdsDespesa->recordCount();
+    g.AJUSTA_GAUGE(g.tela.Gtodos, -99, -99, true);
+    g.STATUS_TXT = QStringLiteral("1");
+    g.ATUALIZA_STATUS(QString(), g.STATUS_TXT);
+}
+
+void defineCampos(TClientDataSet &cds, const QList<FieldDef> &campos)
+{
+    cds.close();
+    cds.clearIndex();
+    cds.clearFields();
+    for (const FieldDef &f : campos)
+        cds.addField(f);
+    cds.createDataSet();
+}
+
+FieldDef texto(const char *nome, int tamanho)
+{
+    return FieldDef(QString::fromLatin1(nome), FieldType::String, tamanho);
+}
+
+FieldDef valor(int n)
+{
+    FieldDef f(QStringLiteral("VALOR%1").arg(n), FieldType::Decimal);
+    f.scale = 2;
+    return f;
+}
+
+QList<FieldDef> camposDespesa()
+{
+    return {texto("PREFIXO", 2), texto("EMPRESA", 3),  texto("PLANILHA", 6),       texto("SUBFUNCAO", 3),
+            texto("CODIGO", 20), texto("DESCRICAO", 80), texto("NOME_PLANILHA", 120), texto("TIPO", 2),
+            texto("FUNDEB_COPIA", 1), valor(1), valor(2), valor(3), valor(4)};
+}
+
+QList<FieldDef> camposNao()
+{
+    return {texto("PREFIXO", 2), texto("EMPRESA", 3), texto("PLANILHA", 6), texto("SUBFUNCAO", 3),
+            texto("CODIGO", 20), texto("DESCRICAO", 80), texto("GRUPO", 3), texto("TIPO", 2),
+            texto("NOME_GRUPO", 80), valor(1), valor(2), valor(3), valor(4)};
+}
+
+TClientDataSet *garante(TdmGeradorBimestral2021 &g, TClientDataSet *&cds, const char *nome)
+{
+    if (!cds) {
+        cds = new TClientDataSet(nullptr, &g);
+        cds->setObjectName(QString::fromLatin1(nome));
+    }
+    return cds;
+}
+
+const QString kGrupoNaoImportadas = QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA");
+const QString kGrupoSemFonte = QStringLiteral("FICHAS SEM FONTE DE RECURSO");
+const QString kGrupoForaDosGrupos = QStringLiteral("FICHAS FORA DOS GRUPOS DE RECURSO");
+
+struct FichaFora {
+    QString subfuncao, codigo, descricao, nomeGrupo;
+    Decimal valores[4];
+};
+
+// Education fichas of the period that no entry of any group gathers (a source none of
+// the conditions admits, a NULL source, a subfunction or kind of teaching outside every
+// entry, a category missing from TABCATEC): they would vanish from the file unseen.
+std::vector<FichaFora> fichasForaDosGrupos(TdmGeradorBimestral2021 &g, const QString &empresa)
+{
+    QStringList admitidas;
+    for (Grupo grupo : {Grupo::Proprio, Grupo::Fundeb, Grupo::Vinculado, Grupo::Salario}) {
+        QStringList entradas;
+        for (const Entrada &e : entradasDe(grupo))
+            entradas << QStringLiteral("(") + condicaoEntrada(e) + QStringLiteral(")");
+        admitidas << QStringLiteral("((") + condicaoFonte(g, grupo) + QStringLiteral(") AND (")
+                         + entradas.join(QStringLiteral(" OR ")) + QStringLiteral("))");
+    }
+    QString sql = QStringLiteral(
+        "SELECT D.FICHA, D.SUBFUNCAO, D.FONTE_STN, C.NOME, C.CONTA_MERAX AS CODIGO, "
+        "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, "
+        "SUM(A.PAGOATUAL) AS PAGO FROM ");
+    sql += origemNivel(g);
+    sql += QStringLiteral(" INNER JOIN DESDIS AS D on D.FICHA = A.FICHA"
+                          " LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC"
+                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12')");
+    if (!empresa.isEmpty())
+        sql += QStringLiteral(" AND (D.EMPRESA = :EMPRESA)");
+    sql += QStringLiteral(" AND ((C.CATEC IS NULL) OR ((") + admitidas.join(QStringLiteral(" OR "))
+           + QStringLiteral(") IS NOT TRUE))");
+    sql += QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY D.SUBFUNCAO, D.FICHA");
+    auto q = conexao().query(sql);
+    if (!empresa.isEmpty())
+        q.setParam(QStringLiteral("EMPRESA"), numeroEntidade(empresa));
+    q.exec();
+    std::vector<FichaFora> fora;
+    while (q.next()) {
+        FichaFora f;
+        f.subfuncao = q.asString(1);
+        f.codigo = q.asString(4);
+        QString nome = q.isNull(3) ? QStringLiteral("categoria não cadastrada") : q.asString(3);
+        f.descricao = (QStringLiteral("Ficha %1 - ").arg(q.asInt(0)) + nome).left(80);
+        f.nomeGrupo = q.isNull(2) || q.asString(2).trimmed().isEmpty() ? kGrupoSemFonte : kGrupoForaDosGrupos;
+        for (int i = 0; i < 4; ++i)
+            f.valores[i] = q.asDecimal(5 + i);
+        fora.push_back(f);
+    }
+    return fora;
+}
+
+// "#,0.00;-#,0.00" with the Brazilian separators.
+QString formataRelatorio(const Decimal &v)
+{
+    const Decimal r = v.rescaled(2);
+    QString inteiro = QString::number(r.isNegative() ? -(r.units() / 100) : r.units() / 100);
+    const qint64 centavos = r.units() < 0 ? -(r.units() % 100) : r.units() % 100;
+    for (int i = inteiro.size() - 3; i > 0; i -= 3)
+        inteiro.insert(i, QLatin1Char('.'));
+    return (r.isNegative() ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char(',')
+           + QStringLiteral("%1").arg(centavos, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void TdmGeradorBimestral2021::MONTA_FILTROS_DESPESA()
+{
+    if (ANO.toInt() <= 2021) {
+        FILTRO_PROPRIO = QStringLiteral("(((D.FONTE_STN LIKE '_.001.0000%') AND (COALESCE(D.TIPO_MSC, 'N') = 'ED')) "
+                                        "OR (D.FONTE_STN LIKE '_.111.0000%'))");
+        FILTRO_FUNDEB_FO = QStringLiteral(" (D.FONTE_STN LIKE '_.113%' OR D.FONTE_STN LIKE '_.115%' OR "
+                                          "D.FONTE_STN LIKE '_.116.0040%' OR D.FONTE_STN LIKE '_.117.0040%') ");
+        FILTRO_FUNDEB_FM = QStringLiteral(" (D.FONTE_STN LIKE '_.112%' OR D.FONTE_STN LIKE '_.114%' OR "
+                                          "D.FONTE_STN LIKE '_.116.0060%' OR D.FONTE_STN LIKE '_.117.0060%') ");
+        FILTRO_SALARIO_EDU = QStringLiteral(" (D.FONTE_STN LIKE '_.120.0000') ");
+        return;
+    }
+    const std::shared_ptr<IPCASP> pcasp = getPCASP_OBJ();
+    if (!pcasp) {
+        FILTRO_PROPRIO.clear();
+        FILTRO_FUNDEB_FO.clear();
+        FILTRO_FUNDEB_FM.clear();
+        FILTRO_SALARIO_EDU.clear();
+        return;
+    }
+    auto c = [&](TGrupoRecurso k) { return pcasp->FiltroFonteCategoria(QStringLiteral("D"), QString(), k); };
+    auto tres = [&](TGrupoRecurso a, TGrupoRecurso b, TGrupoRecurso d) {
+        return QStringLiteral("(") + c(a) + QStringLiteral(" OR ") + c(b) + QStringLiteral(" OR ") + c(d)
+               + QStringLiteral(" ) ");
+    };
+    FILTRO_PROPRIO = tres(grCrecheProprio, grPreEscolaProprio, grFundamentalProprio);
+    FILTRO_FUNDEB_FO = tres(grFundebOutrosCreche, grFundebOutrosPreEscola, grFundebOutrosFundamental);
+    FILTRO_FUNDEB_FM = tres(grFundebProfCreche, grFundebProfPreEscola, grFundebProfFundamental);
+    FILTRO_SALARIO_EDU = QStringLiteral(" (D.FONTE_STN LIKE '_.550%') ");
+}
+
+void TdmGeradorBimestral2021::CRIA_CDS_DESPESA()
+{
+    garante(*this, cdsDespesa, "cdsDespesa");
+    garante(*this, cdsDespesaNao, "cdsDespesaNao");
+    defineCampos(*cdsDespesa, camposDespesa());
+    dm->SAVE_XML_DB(*cdsDespesa, kDocDespesa);
+    defineCampos(*cdsDespesaNao, camposNao());
+    dm->SAVE_XML_DB(*cdsDespesaNao, kDocNao);
+}
+
+void TdmGeradorBimestral2021::GERA_PLANILHAS_PROPRIAS()
+{
+    PARTE_FUNDEB = false;
+    executaGrupo(*this, Grupo::Proprio);
+}
+
+void TdmGeradorBimestral2021::GERA_PLANILHAS_FUNDEB()
+{
+    PARTE_FUNDEB = true;
+    executaGrupo(*this, Grupo::Fundeb);
+    PARTE_FUNDEB = false;
+}
+
+void TdmGeradorBimestral2021::GERA_PLANILHAS_VINCULADAS()
+{
+    PARTE_FUNDEB = false;
+    executaGrupo(*this, Grupo::Vinculado);
+    executaGrupo(*this, Grupo::Salario);
+}
+
+bool TdmGeradorBimestral2021::VerificaIdVazio()
+{
+    // Every subfunction the sheet lists gather, 573 included.
+    auto q = conexao().query(QStringLiteral(
+        "SELECT DISTINCT D.FICHA, D.MERAX_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, T.CATEC, T.NOME FROM DESDIS D "
+        "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC WHERE D.EXTRA = 'N' AND D.MERAX_ID IS NULL AND "
+        "D.FUNCAO = '12' AND (D.SUBFUNCAO LIKE '36%' OR D.subfuncao like '1%' OR D.subfuncao like '27%' OR "
+        "D.subfuncao = '306' OR D.subfuncao = '331' OR D.subfuncao = '243' OR D.subfuncao = '392' OR "
+        "D.subfuncao like '8%' OR D.subfuncao like '7%' OR D.subfuncao = '573') ORDER BY T.CATEC "));
+    q.exec();
+    const bool algum = q.next();
+    q.close();
+    return algum;
+}
+
+void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
+{
+    if (!MARCADO(verbos, tela.chDespesas))
+        return;
+    if (ANO.toInt() > 2021 && FILTRO_PROPRIO.isEmpty())
+        MONTA_FILTROS_DESPESA();
+    if (FILTRO_PROPRIO.isEmpty())
+        throw core::Exception(QStringLiteral("Não foi possível montar os filtros das fontes de recurso da despesa: "
+                                             "o PCASP do exercício ")
+                              + ANO + QStringLiteral(" não está disponível."));
+    if (ARQUIVO_MERAX_DESPESA.isEmpty())
+        ARQUIVO_MERAX_DESPESA = TListaMerax::arquivosDoExercicio(ANO.toInt()).despesa;
+    if (PREFIXO.isEmpty())
+        PREFIXO = QStringLiteral("V");
+
+    // 1. Both documents start empty.
+    CRIA_CDS_DESPESA();
+
+    // 2. The exercise's expense code list.
+    const QString lista = TListaMerax::localiza(RetornaCaminho(QStringLiteral("TD")), ARQUIVO_MERAX_DESPESA);
+    if (lista.isEmpty()) {
+        Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
+        return;
+    }
+    dm->QrAux1->close();
+    dm->QrAux1->setCommandText(QString());
+    dm->QrAux1->loadFromFile(lista);
+
+    // 3. The four groups, over the period's levels read once.
+    const QString empresa = entidadeDaTela(*this);
+    if (!empresa.isEmpty())
+        numeroEntidade(empresa);
+    std::vector<FichaFora> fora;
+    struct Limpeza {
+        ~Limpeza()
+        {
+            try {
+                descartaNivel();
+            } catch (...) {
+            }
+        }
+    } limpeza;
+    if (DESPESA_NIVEL_UNICO)
+        carregaNivel(*this);
+    GERA_PLANILHAS_PROPRIAS();
+    GERA_PLANILHAS_FUNDEB();
+    GERA_PLANILHAS_VINCULADAS();
+    fora = fichasForaDosGrupos(*this, empresa);
+    descartaNivel();
+
+    // 4-5. One line per row, sorted as text.
+    ATUALIZA_STATUS(QStringLiteral("Gerando o Arquivo CVS da Despesa"), QStringLiteral("2"));
+    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
+    TClientDataSet &doc = *cdsDespesa;
+    TClientDataSet &nao = *cdsDespesaNao;
+    doc.setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO;TIPO"));
+    I = 0;
+    if (doc.isEmpty()) {
+        STATUS_TXT = QStringLiteral("3");
+    } else {
+        if (!F)
+            throw ErroArquivoRetorno(QStringLiteral("O arquivo de retorno não está aberto."));
+        AJUSTA_GAUGE(tela.Gparte, -99, doc.recordCount(), false);
+        platform::LocateOptions parcial;
+        parcial.partialKey = true;
+        for (doc.first(); !doc.eof(); doc.next()) {
+            const QString codigo = doc.value(QStringLiteral("CODIGO")).toString();
+            QList<Decimal> valores;
+            for (int i = 1; i <= 4; ++i)
+                valores << decimalDe(doc.value(QStringLiteral("VALOR%1").arg(i)));
+            // An empty code begins every listed code, yet names none of them: a miss.
+            const bool achado =
+                !codigo.isEmpty() && dm->QrAux1->locate(QStringLiteral("CODIGO"), codigo, parcial);
+            if (!achado) {
+                nao.appendRecord({doc.value(QStringLiteral("PREFIXO")), doc.value(QStringLiteral("EMPRESA")),
+                                  doc.value(QStringLiteral("PLANILHA")), doc.value(QStringLiteral("SUBFUNCAO")),
+                                  codigo, doc.value(QStringLiteral("DESCRICAO")),
+                                  doc.value(QStringLiteral("SUBFUNCAO")), QVariant(), kGrupoNaoImportadas,
+                                  QVariant::fromValue(valores[0]), QVariant::fromValue(valores[1]),
+                                  QVariant::fromValue(valores[2]), QVariant::fromValue(valores[3])});
+            }
+            F->escreveLinha(doc.value(QStringLiteral("PREFIXO")).toString(),
+                            doc.value(QStringLiteral("EMPRESA")).toString(),
+                            doc.value(QStringLiteral("PLANILHA")).toString(), codigo,
+                            doc.value(QStringLiteral("DESCRICAO")).toString(), valores);
+            ++I;
+            AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
+        }
+        STATUS_TXT = QStringLiteral("1");
+    }
+    for (const FichaFora &f : fora)
+        nao.appendRecord({PREFIXO, QStringLiteral("1"), QString(), f.subfuncao, f.codigo, f.descricao, f.subfuncao,
+                          QVariant(), f.nomeGrupo, QVariant::fromValue(f.valores[0]),
+                          QVariant::fromValue(f.valores[1]), QVariant::fromValue(f.valores[2]),
+                          QVariant::fromValue(f.valores[3])});
+
+    // 6. The misses are kept; the step is closed.
+    dm->SAVE_XML_DB(nao, kDocNao);
+    AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
+    ATUALIZA_STATUS(QString(), STATUS_TXT);
+
+    // 7. The misses, offered as a report.
+    garante(*this, cdsDespLog, "cdsDespLog");
+    cdsDespLog->close();
+    cdsDespLog->clearIndex();
+    cdsDespLog->copyFrom(nao);
+    cdsDespLog->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
+    if (cdsDespLog->isEmpty())
+        return;
+    const QString pergunta =
+        QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas Terão Que Ser "
+                       "Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Despesas e Seus "
+                       "Respectivos Valores?");
+    if (MensagemPadrao(pergunta, mtConfirmation, platform::ui::kYesNo, platform::ui::Button::Yes)
+        == platform::ui::Button::Yes)
+        TRelatorioTexto::mostra(QStringLiteral("RelLogDesp"),
+                                QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX"),
+                                RelLogDesp());
+}
+
+QString TdmGeradorBimestral2021::RelLogDesp() const
+{
+    struct Linha {
+        QString nomeGrupo, grupo, planilha, subfuncao, codigo, descricao;
+        Decimal valores[4];
+    };
+    std::vector<Linha> linhas;
+    if (cdsDespLog && cdsDespLog->isActive()) {
+        for (int i = 0; i < cdsDespLog->recordCount(); ++i) {
+            const platform::Record r = cdsDespLog->recordAt(i);
+            Linha l;
+            l.nomeGrupo = r.value(QStringLiteral("NOME_GRUPO")).toString();
+            l.grupo = r.value(QStringLiteral("GRUPO")).toString();
+            l.planilha = r.value(QStringLiteral("PLANILHA")).toString();
+            l.subfuncao = r.value(QStringLiteral("SUBFUNCAO")).toString();
+            l.codigo = r.value(QStringLiteral("CODIGO")).toString();
+            l.descricao = r.value(QStringLiteral("DESCRICAO")).toString();
+            for (int v = 0; v < 4; ++v)
+                l.valores[v] = decimalDe(r.value(QStringLiteral("VALOR%1").arg(v + 1)));
+            linhas.push_back(l);
+        }
+    }
+    // Grouped by NOME_GRUPO, then GRUPO; the list's own order inside a group.
+    std::stable_sort(linhas.begin(), linhas.end(), [](const Linha &a, const Linha &b) {
+        if (a.nomeGrupo != b.nomeGrupo)
+            return a.nomeGrupo < b.nomeGrupo;
+        return a.grupo < b.grupo;
+    });
+
+    const QString cidade = dm && dm->CadCli ? dm->CadCli->CIDADE() : QString();
+    auto valores = [](const Decimal (&v)[4]) {
+        QString s;
+        for (int i = 0; i < 4; ++i)
+            s += formataRelatorio(v[i]).rightJustified(22);
+        return s;
+    };
+    QStringList t;
+    t << QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX");
+    t << cidade;
+    t << QString();
+    t << QStringLiteral("Código da Despesa").leftJustified(22) + QStringLiteral("Descrição da Despesa").leftJustified(50)
+             + QStringLiteral("Dotacação Atualizada").rightJustified(22)
+             + QStringLiteral("Desp. Empenhadas").rightJustified(22) + QStringLiteral("Desp. Liquidadas").rightJustified(22)
+             + QStringLiteral("Desp. Pagas").rightJustified(22);
+    t << QString(72, QLatin1Char(' ')) + QString(ANO).rightJustified(22) + QString(ANO).rightJustified(22)
+             + QString(ANO).rightJustified(22) + QString(ANO).rightJustified(22);
+    for (std::size_t i = 0; i < linhas.size();) {
+        std::size_t fim = i;
+        Decimal somas[4];
+        while (fim < linhas.size() && linhas[fim].nomeGrupo == linhas[i].nomeGrupo
+               && linhas[fim].grupo == linhas[i].grupo) {
+            for (int v = 0; v < 4; ++v)
+                somas[v] += linhas[fim].valores[v];
+            ++fim;
+        }
+        t << QString();
+        t << (linhas[i].grupo + QStringLiteral(" - ") + linhas[i].nomeGrupo).leftJustified(72) + valores(somas);
+        for (; i < fim; ++i)
+            t << linhas[i].codigo.leftJustified(22) + linhas[i].descricao.leftJustified(50) + valores(linhas[i].valores);
+    }
+    t << QString();
+    t << QStringLiteral("MERAX - Impresso em ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    return t.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}

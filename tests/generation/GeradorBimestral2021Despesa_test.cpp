@@ -1,0 +1,328 @@
+// The expense writer from 2021 over real exercise databases: the four funding groups, the
+// sheets and their order, the period's values, the code-list misses and the fichas no
+// group gathers, with the engine's fund categories from 2022 and the fixed sources of 2021.
+#include "../core/InstalacaoTeste.h"
+#include "ScriptedUi.h"
+
+#include "core/Dm.h"
+#include "generation/ArquivoRetorno.h"
+#include "generation/GeradorBimestral2021.h"
+#include "generation/RelatorioTexto.h"
+#include "generation/TelaMemoria.h"
+#include "pcasp/PCASP.h"
+#include "pcasp/PCASPDataZOLV.h"
+#include "platform/Win1252.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::ui::Button;
+
+namespace {
+
+QString lerArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<sem arquivo>");
+    return platform::fromWin1252(f.readAll());
+}
+
+// A code list of the later layout with the given codes.
+QByteArray listaDespesa(const QStringList &codigos)
+{
+    QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                     "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"1\"/>"
+                     "<FIELD attrname=\"CODIGO_INSTITU\" fieldtype=\"i4\"/>"
+                     "<FIELD attrname=\"CODIGO_PLANILHA\" fieldtype=\"i4\"/>"
+                     "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"25\"/>"
+                     "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+                     "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    int n = 1;
+    for (const QString &c : codigos)
+        xml += "<ROW TIPO=\"V\" CODIGO_INSTITU=\"" + QByteArray::number(n++) + "\" CODIGO_PLANILHA=\"1\" CODIGO=\""
+               + c.toLatin1() + "\" DESCRICAO=\"Despesa " + c.toLatin1() + "\"/>";
+    return xml + "</ROWDATA></DATAPACKET>";
+}
+
+QString fixture(const QString &nome)
+{
+    QFile f(QStringLiteral(MERAX_TEST_DATA_DIR "/") + nome);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("fixture missing: " + nome.toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+// The engine as the program builds it, on the main data module's connections.
+std::shared_ptr<IPCASP> criaEngine(const QString &estado, const QString &exercicio, int db)
+{
+    dm->Conexao.ensureConnected();
+    dm->ConexaoPCASP.ensureConnected();
+    return TPCASP::Create(estado, exercicio,
+                          std::make_shared<TPCASPDataZOLV>(&dm->Conexao.connection(), &dm->ConexaoPCASP.connection()),
+                          db);
+}
+
+// One installation of the given exercise with the fichas of despesa_fichas.sql, the main
+// data module with its engine, a headless screen and a generator set for period 3.
+class Ambiente
+{
+public:
+    explicit Ambiente(int ano, const QString &extraSql = {})
+        : inst(ano)
+    {
+        inst.exercicio.runSql(QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
+                                             "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, "
+                                             "EMPRESA) VALUES (1, 1, 'SP', '%1', '18.244.276/0001-80', "
+                                             "'PREFEITURA DE LAVRAS', 'LAVRAS', 'S', 1);\n")
+                                  .arg(ano));
+        inst.exercicio.runSql(fixture(QStringLiteral("despesa_fichas.sql")).replace(QStringLiteral("{ANO}"),
+                                                                                   QString::number(ano)));
+        if (!extraSql.isEmpty())
+            inst.exercicio.runSql(extraSql);
+        const QString pasta = inst.exercicio.installRoot() + QStringLiteral("PRAXEL/");
+        for (const char *nome : {"MERAX_DESPESA_2021.XML", "MERAX_DESPESA_2023.XML"}) {
+            QFile f(pasta + QString::fromLatin1(nome));
+            f.open(QIODevice::WriteOnly);
+            f.write(listaDespesa({QStringLiteral("331901100"), QStringLiteral("33903900000"),
+                                  QStringLiteral("449052")}));
+        }
+        Tdm::setFabricaPCASP(criaEngine);
+        dm_ = std::make_unique<Tdm>();
+        Tdm::setFabricaPCASP({});
+
+        tela.defineMarcado(&chDespesas, true);
+        tela.defineEdit(&edEmpresa, QString());
+        tela.defineGauge(&gParte);
+        tela.defineGauge(&gTodos);
+        gerador = std::make_unique<TdmGeradorBimestral2021>(tela);
+        gerador->tela.chDespesas = &chDespesas;
+        gerador->tela.edEmpresa = &edEmpresa;
+        gerador->tela.Gparte = &gParte;
+        gerador->tela.Gtodos = &gTodos;
+        gerador->DTI = QStringLiteral("01/01/%1").arg(ano);
+        gerador->DTF = QStringLiteral("30/06/%1").arg(ano);
+        gerador->mes = 6;
+        gerador->PREFIXO = QStringLiteral("V");
+    }
+    ~Ambiente()
+    {
+        gerador.reset();
+        dm_.reset();
+    }
+
+    // Runs the writer into a fresh file and answers the file's text.
+    QString gera(const QString &nome = QStringLiteral("MERAX.CSV"))
+    {
+        const QString caminho = saida.filePath(nome);
+        TArquivoRetorno arquivo(caminho);
+        gerador->F = &arquivo;
+        gerador->GERA_CSV_DESPESA();
+        gerador->F = nullptr;
+        arquivo.confirma();
+        return lerArquivo(caminho);
+    }
+
+    // The rows of a stored document as "FIELD=value|..." texts for the named fields.
+    QStringList documento(const QString &nome, const QStringList &campos)
+    {
+        TClientDataSet cds;
+        EXPECT_TRUE(dm->LOAD_XML_DB(cds, nome));
+        QStringList linhas;
+        for (cds.first(); !cds.eof(); cds.next()) {
+            QStringList l;
+            for (const QString &c : campos)
+                l << cds.value(c).toString();
+            linhas << l.join(QLatin1Char('|'));
+        }
+        return linhas;
+    }
+
+    InstalacaoTeste inst;
+    ScriptedUi ui;
+    std::unique_ptr<Tdm> dm_;
+    TTelaMemoria tela;
+    QObject chDespesas, edEmpresa, gParte, gTodos;
+    std::unique_ptr<TdmGeradorBimestral2021> gerador;
+    QTemporaryDir saida;
+};
+
+const char *const kLinhasConsolidadas =
+    "V;1;1000;3.39.03.90.00.00;Outros Serviços de Terceiros;300,00;0,00;0,00;0,00\r\n"
+    "V;1;1161;3.39.03.90.00.00;Outros Serviços de Terceiros;400,00;400,00;0,00;0,00\r\n"
+    "V;1;1161;4490520;Equipamentos;250,00;250,00;0,00;0,00\r\n"
+    "V;1;1397;3319011;Vencimentos e Vantagens Fixas;1200,00;500,00;400,00;300,00\r\n"
+    "V;1;1651;3319011;Vencimentos e Vantagens Fixas;2700,00;1600,25;1100,25;1000,25\r\n"
+    "V;1;239;3319011;Vencimentos e Vantagens Fixas;400,00;250,50;250,50;0,00\r\n"
+    "V;1;771;3319011;Vencimentos e Vantagens Fixas;600,00;600,00;600,00;599,99\r\n";
+
+} // namespace
+
+// From 2022 the groups come from the engine's fund categories; both exercises of that band
+// give the same lines for the same fichas.
+TEST(GeradorDespesa2021, QuatroGruposPorPlanilhaEmOrdemDeTextoComOsValoresDoPeriodo)
+{
+    for (int ano : {2022, 2023}) {
+        SCOPED_TRACE(ano);
+        Ambiente a(ano);
+        a.ui.answerMessage(Button::No);
+        EXPECT_EQ(a.gera().toStdString(), kLinhasConsolidadas);
+
+        // Each row keeps the sheet name of the group that gathered it first.
+        EXPECT_EQ(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"),
+                              {QStringLiteral("PLANILHA"), QStringLiteral("CODIGO"), QStringLiteral("NOME_PLANILHA")})
+                      .join(QLatin1Char('\n'))
+                      .toStdString(),
+                  "239|3319011|Despesas Próprias Custeadas Com Impostos e Transferências\n"
+                  "1397|3319011|Despesas Próprias Custeadas Com Impostos e Transferências\n"
+                  "1000|33903900000|Despesas Próprias Custeadas Com Impostos e Transferências - Creche\n"
+                  "1651|3319011|Despesas com o FUNDEB\n"
+                  "1161|33903900000|Despesas Custeadas c/ Recurso Vinculado \n"
+                  "1161|4490520|Despesas Custeadas c/ Recurso Vinculado \n"
+                  "771|3319011|Salario Educação");
+        ASSERT_EQ(a.ui.calls().size(), 1);
+        EXPECT_TRUE(a.ui.calls().at(0).text.startsWith("Existem Despesas Que Não Serão Importadas Automáticamente!\r"));
+        EXPECT_EQ(a.ui.calls().at(0).defaultButton, Button::Yes);
+        // Every group step and the writing step advance the overall gauge.
+        EXPECT_EQ(a.tela.gauge(&a.gTodos).posicao, 5);
+    }
+}
+
+// The misses: a code longer than every list code that begins it, a ficha without a source
+// and a ficha no entry gathers; the report lists them with their values.
+TEST(GeradorDespesa2021, DespesasNaoImportadasSaoListadasEOferecidasComoRelatorio)
+{
+    Ambiente a(2023);
+    QString relatorio;
+    a.ui.answerMessage(Button::Yes).answerModal([&](QWidget &w) {
+        EXPECT_EQ(w.objectName(), "RelLogDesp");
+        relatorio = dynamic_cast<TRelatorioTexto &>(w).texto();
+        return 0;
+    });
+    a.gera();
+    EXPECT_EQ(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"),
+                          {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
+                           QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO"), QStringLiteral("NOME_GRUPO"),
+                           QStringLiteral("VALOR1"), QStringLiteral("VALOR2")})
+                  .join(QLatin1Char('\n'))
+                  .toStdString(),
+              "1161|306|4490520|Equipamentos|306|DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA|250.00|250.00\n"
+              "|361|3319011|Ficha 501 - Vencimentos e Vantagens Fixas|361|FICHAS SEM FONTE DE RECURSO|50.00|50.00\n"
+              "|365|33903900000|Ficha 502 - Outros Serviços de Terceiros|365|FICHAS FORA DOS GRUPOS DE RECURSO|80.00|0.00");
+    EXPECT_TRUE(relatorio.startsWith("Lista das Despesas que Não Foram Importadas para o MERAX\nLAVRAS\n"));
+    EXPECT_TRUE(relatorio.contains(QRegularExpression(
+        "4490520 +Equipamentos +250,00 +250,00 +0,00 +0,00\n")))
+        << relatorio.toStdString();
+    EXPECT_TRUE(relatorio.contains("361 - FICHAS SEM FONTE DE RECURSO")) << relatorio.toStdString();
+}
+
+// The entity typed on the screen restricts every group to its fichas.
+TEST(GeradorDespesa2021, EntidadeDaTelaRestringeAsFichas)
+{
+    Ambiente a(2023);
+    a.tela.defineEdit(&a.edEmpresa, QStringLiteral(" 1 "));
+    a.ui.answerMessage(Button::No);
+    const QString linhas = a.gera();
+    EXPECT_TRUE(linhas.contains("V;1;1651;3319011;Vencimentos e Vantagens Fixas;2000,00;1500,00;1000,00;900,00\r\n"))
+        << linhas.toStdString();
+
+    a.tela.defineEdit(&a.edEmpresa, QStringLiteral("X1"));
+    TArquivoRetorno arquivo(a.saida.filePath("OUTRO.CSV"));
+    a.gerador->F = &arquivo;
+    EXPECT_THROW(a.gerador->GERA_CSV_DESPESA(), core::Exception);
+    a.gerador->F = nullptr;
+}
+
+// Reading the period's levels once gives the same file and documents as one procedure call
+// per entry.
+TEST(GeradorDespesa2021, NiveisLidosUmaVezDaoAsMesmasLinhasQueUmaLeituraPorEntrada)
+{
+    Ambiente a(2023);
+    a.ui.answerMessage(Button::No).answerMessage(Button::No);
+    const QStringList campos = {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
+                                QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"),
+                                QStringLiteral("VALOR4")};
+    a.gerador->DESPESA_NIVEL_UNICO = false;
+    const QString porEntrada = a.gera(QStringLiteral("A.CSV"));
+    const QStringList docPorEntrada = a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), campos)
+                                      + a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"), campos);
+    a.gerador->DESPESA_NIVEL_UNICO = true;
+    const QString umaVez = a.gera(QStringLiteral("B.CSV"));
+    EXPECT_EQ(umaVez.toStdString(), porEntrada.toStdString());
+    EXPECT_EQ(umaVez.toStdString(), kLinhasConsolidadas);
+    EXPECT_EQ(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), campos)
+                  + a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"), campos),
+              docPorEntrada);
+    // The per-connection table is left empty after the run.
+    auto q = dm->Conexao.query(QStringLiteral("SELECT COUNT(*) FROM DESPESA_NIVEL_PERIODO"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asInt(0), 0);
+    q.close();
+}
+
+// Up to 2021 the groups come from fixed STN-source conditions.
+TEST(GeradorDespesa2021, Exercicio2021UsaAsFontesFixas)
+{
+    Ambiente a(2021, QStringLiteral(
+                         "UPDATE DESDIS SET FONTE_STN = '1.111.0000' WHERE FICHA IN (101, 102, 103, 502);\n"
+                         "UPDATE DESDIS SET FONTE_STN = '1.113.0000' WHERE FICHA = 201;\n"
+                         "UPDATE DESDIS SET FONTE_STN = '1.112.0000' WHERE FICHA = 202;\n"
+                         "UPDATE DESDIS SET FONTE_STN = '1.120.0000' WHERE FICHA = 401;\n"
+                         "UPDATE DESDIS SET FONTE_STN = '1.001.0000', TIPO_MSC = 'ED', SUBFUNCAO = '271', "
+                         "MERAX_ID = NULL WHERE FICHA = 501;\n"));
+    a.ui.answerMessage(Button::No);
+    a.gera();
+    EXPECT_EQ(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"),
+                          {QStringLiteral("PLANILHA"), QStringLiteral("CODIGO"), QStringLiteral("NOME_PLANILHA"),
+                           QStringLiteral("VALOR1")})
+                  .join(QLatin1Char('\n'))
+                  .toStdString(),
+              "238|3319011|Despesas Próprias Custeadas Com Impostos e Transferências|50.00\n"
+              "239|3319011|Despesas Próprias Custeadas Com Impostos e Transferências|400.00\n"
+              "1397|3319011|Despesas Próprias Custeadas Com Impostos e Transferências|1200.00\n"
+              "1000|33903900000|Despesas Próprias Custeadas Com Impostos e Transferências - Creche|300.00\n"
+              "1651|3319011|Despesas com o FUNDEB|2700.00\n"
+              "1161|33903900000|Despesas Custeadas c/ Recurso Vinculado |400.00\n"
+              "1161|4490520|Despesas Custeadas c/ Recurso Vinculado |250.00\n"
+              "771|3319011|Salario Educação|600.00");
+}
+
+// A missing code list stops only this writer, after its warning.
+TEST(GeradorDespesa2021, ListaDeCodigosAusenteAvisaENaoEscreveLinhas)
+{
+    Ambiente a(2024);
+    a.ui.answerMessage(Button::Ok);
+    EXPECT_EQ(a.gera().toStdString(), "");
+    ASSERT_EQ(a.ui.calls().size(), 1);
+    EXPECT_EQ(a.ui.calls().at(0).text,
+              "Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo \"Arquivos Auxiliares (Praxel)\"");
+    EXPECT_TRUE(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), {QStringLiteral("CODIGO")}).isEmpty());
+}
+
+// The check before a run that exports expense covers every subfunction the sheets gather.
+TEST(GeradorDespesa2021, FichasSemCampoNasSubfuncoesDasPlanilhas)
+{
+    const struct {
+        const char *ajuste;
+        bool semCampo;
+    } casos[] = {
+        {"UPDATE DESDIS SET EXTRA = EXTRA WHERE FICHA = 0", false},  // every ficha that needs a field has one
+        {"UPDATE DESDIS SET SUBFUNCAO = '573', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 301", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '999', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 601", false},  // extra-budget
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ajuste);
+        // The fixture's ficha 102 (subfunction 272) has no field; give it one unless told.
+        Ambiente a(2023, QStringLiteral("UPDATE DESDIS SET MERAX_ID = 10 WHERE FICHA = 102;\n")
+                             + QString::fromLatin1(c.ajuste) + QStringLiteral(";\n"));
+        EXPECT_EQ(a.gerador->VerificaIdVazio(), c.semCampo);
+    }
+}
