@@ -326,3 +326,26 @@ TEST(GeradorDespesa2021, FichasSemCampoNasSubfuncoesDasPlanilhas)
         EXPECT_EQ(a.gerador->VerificaIdVazio(), c.semCampo);
     }
 }
+
+namespace {
+class ArquivoQueFalha : public TArquivoRetorno
+{
+public:
+    using TArquivoRetorno::TArquivoRetorno;
+
+protected:
+    bool grava(const QByteArray &) override { return false; }
+};
+} // namespace
+
+// A line that cannot be written ends the writer: the misses are neither kept nor offered.
+TEST(GeradorDespesa2021, FalhaDeGravacaoEncerraOEscritorSemGuardarAsFaltas)
+{
+    Ambiente a(2023);
+    ArquivoQueFalha arquivo(a.saida.filePath(QStringLiteral("F.CSV")));
+    a.gerador->F = &arquivo;
+    EXPECT_THROW(a.gerador->GERA_CSV_DESPESA(), ErroArquivoRetorno);
+    a.gerador->F = nullptr;
+    EXPECT_TRUE(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"), {QStringLiteral("CODIGO")}).isEmpty());
+    EXPECT_TRUE(a.ui.calls().isEmpty());
+}
