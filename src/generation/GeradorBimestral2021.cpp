@@ -309,15 +309,7 @@ std::shared_ptr<IPCASP> TdmGeradorBimestral2021::getPCASP_OBJ() const { return d
 
 bool TdmGeradorBimestral2021::VerificaIdVazio()
 {
-    return contaRegistros(
-               dm->Conexao,
-               QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT D.FICHA, D.MERAX_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, "
-                              "T.CATEC, T.NOME FROM DESDIS D INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC WHERE "
-                              "D.EXTRA = 'N' AND D.MERAX_ID IS NULL AND D.FUNCAO = '12' AND (D.SUBFUNCAO LIKE '36%' "
-                              "OR D.subfuncao like '1%' OR D.subfuncao like '27%' OR D.subfuncao = '306' OR "
-                              "D.subfuncao = '331' OR D.subfuncao = '243' OR D.subfuncao = '392' OR D.subfuncao "
-                              "like '8%' OR D.subfuncao like '7%'))"))
-           > 0;
+    return FICHAS_SEM_CAMPO_DESPESA();
 }
 
 void TdmGeradorBimestral2021::PREPARA_REL_RECEITA()

@@ -119,9 +119,9 @@ public:
     void GERA_PLANILHAS_PROPRIAS();
     void GERA_PLANILHAS_FUNDEB();
     void GERA_PLANILHAS_VINCULADAS();
-    // True when an education ficha of a subfunction the sheets use has no field yet;
-    // the screen calls it before a run that exports expense.
-    bool VerificaIdVazio();
+    // True when an education ficha of a subfunction the sheets gather (573 included) has
+    // no field yet: the check behind VerificaIdVazio.
+    bool FICHAS_SEM_CAMPO_DESPESA();
     QString FILTRO_PROPRIO;
     QString FILTRO_FUNDEB_FO;
     QString FILTRO_FUNDEB_FM;
@@ -133,9 +133,7 @@ public:
     // The work documents and the misses report's rows (created on first use).
     TClientDataSet *cdsDespesa = nullptr;     // IMPORTAR_DESPESA_MERAX.XML
     TClientDataSet *cdsDespesaNao = nullptr;  // DEP_NAO_CSV_MERAX.XML
-    TClientDataSet *cdsDespLog = nullptr;     // the misses, ordered for the report
-    // The misses report RelLogDesp as text (title, year labels, city, groups with sums).
-    QString RelLogDesp() const;
+    TClientDataSet *cdsDespLog = nullptr;     // the misses report's rows (RelLogDesp)
 
     // ---- complementary information (GeradorBimestral2021Informacoes.cpp) ----
     void GERA_CSV_INFORMACOES();

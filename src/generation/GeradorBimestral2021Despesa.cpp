@@ -8,16 +8,11 @@
 #include "core/Dm.h"
 #include "core/Exception.h"
 #include "core/Mensagem.h"
-#include "generation/RelatorioTexto.h"
 #include "pcasp/IPCASP.h"
 #include "platform/Decimal.h"
 #include "platform/db/SqlText.h"
 #include "relations/ListaMerax.h"
 
-#include <QDateTime>
-#include <QLocale>
-
-#include <algorithm>
 #include <vector>
 
 using platform::Decimal;
@@ -463,18 +458,6 @@ std::vector<FichaFora> fichasForaDosGrupos(TdmGeradorBimestral2021 &g, const QSt
     return fora;
 }
 
-// "#,0.00;-#,0.00" with the Brazilian separators.
-QString formataRelatorio(const Decimal &v)
-{
-    const Decimal r = v.rescaled(2);
-    QString inteiro = QString::number(r.isNegative() ? -(r.units() / 100) : r.units() / 100);
-    const qint64 centavos = r.units() < 0 ? -(r.units() % 100) : r.units() % 100;
-    for (int i = inteiro.size() - 3; i > 0; i -= 3)
-        inteiro.insert(i, QLatin1Char('.'));
-    return (r.isNegative() ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char(',')
-           + QStringLiteral("%1").arg(centavos, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace
 
 void TdmGeradorBimestral2021::MONTA_FILTROS_DESPESA()
@@ -538,7 +521,7 @@ void TdmGeradorBimestral2021::GERA_PLANILHAS_VINCULADAS()
     executaGrupo(*this, Grupo::Salario);
 }
 
-bool TdmGeradorBimestral2021::VerificaIdVazio()
+bool TdmGeradorBimestral2021::FICHAS_SEM_CAMPO_DESPESA()
 {
     // Every subfunction the sheet lists gather, 573 included.
     auto q = conexao().query(QStringLiteral(
@@ -668,72 +651,6 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
                        "Respectivos Valores?");
     if (MensagemPadrao(pergunta, mtConfirmation, platform::ui::kYesNo, platform::ui::Button::Yes)
         == platform::ui::Button::Yes)
-        TRelatorioTexto::mostra(QStringLiteral("RelLogDesp"),
-                                QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX"),
-                                RelLogDesp());
-}
-
-QString TdmGeradorBimestral2021::RelLogDesp() const
-{
-    struct Linha {
-        QString nomeGrupo, grupo, planilha, subfuncao, codigo, descricao;
-        Decimal valores[4];
-    };
-    std::vector<Linha> linhas;
-    if (cdsDespLog && cdsDespLog->isActive()) {
-        for (int i = 0; i < cdsDespLog->recordCount(); ++i) {
-            const platform::Record r = cdsDespLog->recordAt(i);
-            Linha l;
-            l.nomeGrupo = r.value(QStringLiteral("NOME_GRUPO")).toString();
-            l.grupo = r.value(QStringLiteral("GRUPO")).toString();
-            l.planilha = r.value(QStringLiteral("PLANILHA")).toString();
-            l.subfuncao = r.value(QStringLiteral("SUBFUNCAO")).toString();
-            l.codigo = r.value(QStringLiteral("CODIGO")).toString();
-            l.descricao = r.value(QStringLiteral("DESCRICAO")).toString();
-            for (int v = 0; v < 4; ++v)
-                l.valores[v] = decimalDe(r.value(QStringLiteral("VALOR%1").arg(v + 1)));
-            linhas.push_back(l);
-        }
-    }
-    // Grouped by NOME_GRUPO, then GRUPO; the list's own order inside a group.
-    std::stable_sort(linhas.begin(), linhas.end(), [](const Linha &a, const Linha &b) {
-        if (a.nomeGrupo != b.nomeGrupo)
-            return a.nomeGrupo < b.nomeGrupo;
-        return a.grupo < b.grupo;
-    });
-
-    const QString cidade = dm && dm->CadCli ? dm->CadCli->CIDADE() : QString();
-    auto valores = [](const Decimal (&v)[4]) {
-        QString s;
-        for (int i = 0; i < 4; ++i)
-            s += formataRelatorio(v[i]).rightJustified(22);
-        return s;
-    };
-    QStringList t;
-    t << QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX");
-    t << cidade;
-    t << QString();
-    t << QStringLiteral("Código da Despesa").leftJustified(22) + QStringLiteral("Descrição da Despesa").leftJustified(50)
-             + QStringLiteral("Dotacação Atualizada").rightJustified(22)
-             + QStringLiteral("Desp. Empenhadas").rightJustified(22) + QStringLiteral("Desp. Liquidadas").rightJustified(22)
-             + QStringLiteral("Desp. Pagas").rightJustified(22);
-    t << QString(72, QLatin1Char(' ')) + QString(ANO).rightJustified(22) + QString(ANO).rightJustified(22)
-             + QString(ANO).rightJustified(22) + QString(ANO).rightJustified(22);
-    for (std::size_t i = 0; i < linhas.size();) {
-        std::size_t fim = i;
-        Decimal somas[4];
-        while (fim < linhas.size() && linhas[fim].nomeGrupo == linhas[i].nomeGrupo
-               && linhas[fim].grupo == linhas[i].grupo) {
-            for (int v = 0; v < 4; ++v)
-                somas[v] += linhas[fim].valores[v];
-            ++fim;
-        }
-        t << QString();
-        t << (linhas[i].grupo + QStringLiteral(" - ") + linhas[i].nomeGrupo).leftJustified(72) + valores(somas);
-        for (; i < fim; ++i)
-            t << linhas[i].codigo.leftJustified(22) + linhas[i].descricao.leftJustified(50) + valores(linhas[i].valores);
-    }
-    t << QString();
-    t << QStringLiteral("MERAX - Impresso em ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    return t.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        IMPRIME(QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX"), *cdsDespLog,
+                {ANO, ANO, ANO, ANO});
 }

@@ -7,14 +7,12 @@
 #include "core/Dm.h"
 #include "generation/ArquivoRetorno.h"
 #include "generation/GeradorBimestral2021.h"
-#include "generation/RelatorioTexto.h"
 #include "generation/TelaMemoria.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "platform/Win1252.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -198,13 +196,18 @@ TEST(GeradorDespesa2021, QuatroGruposPorPlanilhaEmOrdemDeTextoComOsValoresDoPeri
 TEST(GeradorDespesa2021, DespesasNaoImportadasSaoListadasEOferecidasComoRelatorio)
 {
     Ambiente a(2023);
-    QString relatorio;
-    a.ui.answerMessage(Button::Yes).answerModal([&](QWidget &w) {
-        EXPECT_EQ(w.objectName(), "RelLogDesp");
-        relatorio = dynamic_cast<TRelatorioTexto &>(w).texto();
-        return 0;
+    QString titulo;
+    QStringList titulos, linhas;
+    TdmGeradorBimestral2021::setImpressao([&](const QString &t, platform::DataSet &dados, const QStringList &v) {
+        titulo = t;
+        titulos = v;
+        for (dados.first(); !dados.eof(); dados.next())
+            linhas << dados.value(QStringLiteral("CODIGO")).toString() + QLatin1Char('|')
+                          + dados.value(QStringLiteral("NOME_GRUPO")).toString();
     });
+    a.ui.answerMessage(Button::Yes);
     a.gera();
+    TdmGeradorBimestral2021::setImpressao({});
     EXPECT_EQ(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"),
                           {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
                            QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO"), QStringLiteral("NOME_GRUPO"),
@@ -214,11 +217,12 @@ TEST(GeradorDespesa2021, DespesasNaoImportadasSaoListadasEOferecidasComoRelatori
               "1161|306|4490520|Equipamentos|306|DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA|250.00|250.00\n"
               "|361|3319011|Ficha 501 - Vencimentos e Vantagens Fixas|361|FICHAS SEM FONTE DE RECURSO|50.00|50.00\n"
               "|365|33903900000|Ficha 502 - Outros Serviços de Terceiros|365|FICHAS FORA DOS GRUPOS DE RECURSO|80.00|0.00");
-    EXPECT_TRUE(relatorio.startsWith("Lista das Despesas que Não Foram Importadas para o MERAX\nLAVRAS\n"));
-    EXPECT_TRUE(relatorio.contains(QRegularExpression(
-        "4490520 +Equipamentos +250,00 +250,00 +0,00 +0,00\n")))
-        << relatorio.toStdString();
-    EXPECT_TRUE(relatorio.contains("361 - FICHAS SEM FONTE DE RECURSO")) << relatorio.toStdString();
+    // The report gets the misses ordered by sheet, subfunction and code, and the exercise
+    // as its four year labels.
+    EXPECT_EQ(titulo, "Lista das Despesas que Não Foram Importadas para o MERAX");
+    EXPECT_EQ(titulos, QStringList({"2023", "2023", "2023", "2023"}));
+    EXPECT_EQ(linhas, QStringList({"3319011|FICHAS SEM FONTE DE RECURSO", "33903900000|FICHAS FORA DOS GRUPOS DE RECURSO",
+                                   "4490520|DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA"}));
 }
 
 // The entity typed on the screen restricts every group to its fichas.
