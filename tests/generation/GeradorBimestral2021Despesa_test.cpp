@@ -353,3 +353,46 @@ TEST(GeradorDespesa2021, FalhaDeGravacaoEncerraOEscritorSemGuardarAsFaltas)
     EXPECT_TRUE(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"), {QStringLiteral("CODIGO")}).isEmpty());
     EXPECT_TRUE(a.ui.calls().isEmpty());
 }
+
+// Through the run: the four group steps and the writing step each leave a status line,
+// and the file holds the expense lines.
+TEST(GeradorDespesa2021, ExecucaoCompletaComOsPassosDaDespesaNaListaDeStatus)
+{
+    Ambiente a(2023);
+    {
+        QFile f(a.inst.exercicio.installRoot() + QStringLiteral("PRAXEL/MERAX_RECEITA_2023.XML"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(listaDespesa({QStringLiteral("11125001001")}));
+    }
+    QObject chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, lblGerando, lstStatus;
+    a.tela.defineMarcado(&chReceitas, false);
+    a.tela.defineMarcado(&chInformacoes, false);
+    a.tela.defineMarcado(&chImprimir, false);
+    a.tela.defineCombo(&cboReferencia, 2, QStringLiteral("3º Bimestre (Maio - Junho)"));
+    const QString caminho = a.saida.filePath(QStringLiteral("RETORNO.CSV"));
+    a.tela.defineEdit(&edCaminho, caminho);
+    a.tela.defineLabel(&lblGerando);
+    a.tela.defineStatus(&lstStatus);
+    TTela &t = a.gerador->tela;
+    t.chReceitas = &chReceitas;
+    t.chInformacoes = &chInformacoes;
+    t.chImprimir = &chImprimir;
+    t.cboReferencia = &cboReferencia;
+    t.edCaminho = &edCaminho;
+    t.lblGerando = &lblGerando;
+    t.lstStatus = &lstStatus;
+    a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    EXPECT_EQ(lerArquivo(caminho).toStdString(), kLinhasConsolidadas);
+    EXPECT_EQ(a.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");
+    QStringList passos;
+    for (const auto &l : a.tela.linhasStatus(&lstStatus))
+        passos << l.arquivo + QLatin1Char('|') + l.ocorrencia + QLatin1Char('|') + QString::number(l.imagem);
+    EXPECT_EQ(passos.join(QLatin1Char('\n')).toStdString(),
+              "Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício 2023|3|1\n"
+              "FUNDEB - Exercício 2023|4|1\n"
+              "Despesas Custeadas C/ Recurso Vinculado - Exercício 2023|6|1\n"
+              "Salário Educação - Exercício 2023|7|1\n"
+              "Gerando o Arquivo CVS da Despesa|7|1");
+}
