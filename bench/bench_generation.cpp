@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <memory>
@@ -64,7 +65,7 @@ void povoa(platform::db::Connection &c)
         "I = 1; "
         "WHILE (I <= 300) DO BEGIN "
         "  INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CONTA_MERAX) VALUES (:I, 'C' || LPAD(:I, 6, '0'), "
-        "  'Categoria ' || :I, IIF(MOD(:I, 50) = 0, NULL, '339' || LPAD(:I * 13, 8, '0'))); "
+        "  'Categoria ' || :I, '339' || LPAD(:I * 13, 8, '0')); "
         "  I = I + 1; END "
         "END"));
     executa(c, QStringLiteral(
@@ -127,7 +128,10 @@ void escreveArquivo(const QString &caminho, const QByteArray &bytes)
 void preparaInstalacao()
 {
     const QString marca = raiz() + QStringLiteral("PRONTO");
-    if (QFile::exists(marca) && QFile::exists(bancoExercicio()))
+    const QString modelos = QStringLiteral(MERAX_DB_TEMPLATE_DIR "/");
+    // Kept between runs unless the schema changed since it was built.
+    if (QFile::exists(marca) && QFile::exists(bancoExercicio())
+        && QFileInfo(marca).lastModified() > QFileInfo(modelos + QStringLiteral("exercise.fdb")).lastModified())
         return;
     std::printf("building the synthetic exercise (kept for later runs) ...\n");
     std::fflush(stdout);
@@ -135,7 +139,6 @@ void preparaInstalacao()
     QDir().mkpath(raiz() + QStringLiteral("bin"));
     QDir().mkpath(instalacao() + QStringLiteral("ARQ%1").arg(kAno));
     QDir().mkpath(instalacao() + QStringLiteral("PRAXEL"));
-    const QString modelos = QStringLiteral(MERAX_DB_TEMPLATE_DIR "/");
     if (!QFile::copy(modelos + QStringLiteral("exercise.fdb"), bancoExercicio())
         || !QFile::copy(modelos + QStringLiteral("reference.fdb"), instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB")))
         throw std::runtime_error("database templates missing: build the project first");
@@ -152,6 +155,11 @@ void preparaInstalacao()
         lista += "<ROW TIPO=\"V\" CODIGO_INSTITU=\"1\" CODIGO_PLANILHA=\"1\" CODIGO=\"339"
                  + QByteArray::number(i * 13).rightJustified(8, '0') + "\" DESCRICAO=\"D\"/>";
     escreveArquivo(instalacao() + QStringLiteral("PRAXEL/MERAX_DESPESA_2023.XML"), lista + "</ROWDATA></DATAPACKET>");
+    QByteArray receita = lista.left(lista.indexOf("<ROWDATA>") + 9);
+    for (int i = 0; i < 380; ++i)
+        receita += "<ROW TIPO=\"V\" CODIGO_INSTITU=\"1\" CODIGO_PLANILHA=\"1\" CODIGO=\"1112"
+                   + QByteArray::number(i).rightJustified(7, '0') + "\" DESCRICAO=\"R\"/>";
+    escreveArquivo(instalacao() + QStringLiteral("PRAXEL/MERAX_RECEITA_2023.XML"), receita + "</ROWDATA></DATAPACKET>");
 
     platform::db::Connection c(parametros(bancoExercicio()));
     c.open();
@@ -225,22 +233,32 @@ int main(int argc, char **argv)
         Tdm::setFabricaPCASP(criaEngine);
         Tdm d;
         TTelaMemoria tela;
-        QObject chDespesas, chReceitas, edEmpresa, gParte, gTodos;
+        QObject chDespesas, chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando,
+            lstStatus, gParte, gTodos;
+        const QString saida = raiz() + QStringLiteral("MERAX_BENCH.CSV");
         tela.defineMarcado(&chDespesas, true);
         tela.defineMarcado(&chReceitas, true);
+        tela.defineMarcado(&chInformacoes, false);
+        tela.defineMarcado(&chImprimir, false);
+        tela.defineCombo(&cboReferencia, 5, QStringLiteral("6º Bimestre (Novembro - Dezembro)"));
+        tela.defineEdit(&edCaminho, saida);
         tela.defineEdit(&edEmpresa, QString());
+        tela.defineLabel(&lblGerando);
+        tela.defineStatus(&lstStatus);
         tela.defineGauge(&gParte);
         tela.defineGauge(&gTodos);
         TdmGeradorBimestral2021 g(tela);
         g.tela.chDespesas = &chDespesas;
         g.tela.chReceitas = &chReceitas;
+        g.tela.chInformacoes = &chInformacoes;
+        g.tela.chImprimir = &chImprimir;
+        g.tela.cboReferencia = &cboReferencia;
+        g.tela.edCaminho = &edCaminho;
         g.tela.edEmpresa = &edEmpresa;
+        g.tela.lblGerando = &lblGerando;
+        g.tela.lstStatus = &lstStatus;
         g.tela.Gparte = &gParte;
         g.tela.Gtodos = &gTodos;
-        g.DTI = QStringLiteral("01/01/%1").arg(kAno);
-        g.DTF = QStringLiteral("31/12/%1").arg(kAno);
-        g.mes = 12;
-        g.PREFIXO = QStringLiteral("V");
 
         // The floor, read first so the generation does not profit from a warm cache alone.
         double tPiso = piso(d.Conexao, QStringLiteral("SELECT * FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"));
@@ -251,16 +269,13 @@ int main(int argc, char **argv)
 
         QElapsedTimer t;
         t.start();
-        TArquivoRetorno arquivo(raiz() + QStringLiteral("MERAX_BENCH.CSV"));
-        g.F = &arquivo;
-        // Revenue, then expense, as the run orders them.
-        g.GERA_CSV_RECEITA();
-        g.GERA_CSV_DESPESA();
-        g.F = nullptr;
-        arquivo.confirma();
+        const bool gerado = g.GERA_ARQUIVO();
         const double tGeracao = t.elapsed() / 1000.0;
+        if (!gerado)
+            throw std::runtime_error("the generation was refused (see the boxes above)");
+        for (const auto &l : tela.linhasStatus(&lstStatus))
+            std::printf("  %s: %s\n", qPrintable(l.arquivo), qPrintable(l.ocorrencia));
 
-        std::printf("lines written: %d\n", arquivo.linhas());
         std::printf("generation: %.3f s\n", tGeracao);
         std::printf("floor: %.3f s\n", tPiso);
         std::printf("ratio: %.2f\n", tPiso > 0 ? tGeracao / tPiso : 0.0);
