@@ -666,6 +666,8 @@ void TFRelacionar2021::trocaAba(QTabWidget *controle, int nova)
                                       platform::ui::kYesNo, platform::ui::Button::Yes)
                 == platform::ui::Button::Yes)
                 salva(sai);
+            else
+                PENDENTES = false;   // the user's next save of the kept changes confirms as usual
         }
     }
 

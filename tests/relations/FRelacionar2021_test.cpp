@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -388,6 +389,34 @@ TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)
         EXPECT_EQ(tela->RzPageControlA->tabText(1),
                   QStringLiteral("Anual - Exercicio Seguinte (Valores Orçados) - %1").arg(c.ano + 1));
         EXPECT_TRUE(tela->cdsDEDUZ->isActive());
+        if (!c.mostra)
+            continue;
+
+        // The next exercise's deductions: the picker opens on the codes beginning "49" and
+        // relates the current row alone.
+        t.seguinte->runSql(QStringLiteral(
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (1, '1112.50.0.1.00', 'IPTU', 'A');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (1, 10, '1112.50.0.1.00', 'N');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (1, 10, '1112.50.0.1.00', '9511.02.0.1.00');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (2, 10, '1112.50.0.1.00', '9511.01.0.1.00');\n"));
+        t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"),
+                       {{1, "1112500101", "IPTU"}, {1, "4951101001", "DEDUCAO IPTU"}, {1, "4951101002", "DEDUCAO ITBI"}});
+        tela->RzPageControlA->setCurrentIndex(1);
+        EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("2 Registro Encontrados..."));
+        ui.answerModal([](QWidget &w) {
+            auto &p = dynamic_cast<TFLista2021 &>(w);
+            p.show();
+            EXPECT_EQ(p.edCodigo->text(), QStringLiteral("49"));
+            EXPECT_EQ(p.cdsDados().recordCount(), 2);
+            EXPECT_EQ(p.lblStatus->text(), QStringLiteral("9511.01.0.1.00 - IPTU"));
+            p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4951101001"));
+            p.btnOK->click();
+            return p.result();
+        });
+        QTest::keyClick(tela->DBGridDEDUZ_ANU, Qt::Key_F2);
+        EXPECT_EQ(relacoes(*tela->cdsDEDUZ_S), QStringList({"4951101001", ""}));
     }
 }
 
@@ -415,16 +444,35 @@ TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscard
         EXPECT_TRUE(tela->exercicioSeguinte());
         EXPECT_EQ(tela->dataSetAtivo(), tela->cdsRECEITA_S);
 
+        // A change on the next exercise's tab is saved on that exercise's database.
+        TClientDataSet &seg = *tela->cdsRECEITA_S;
+        seg.locate(QStringLiteral("FICHA"), 11);
+        seg.edit();
+        seg.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1112500101"));
+        seg.post();
+        salvaComSucesso(ui, *tela);
+        EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"));
+        EXPECT_EQ(t.seguinte->scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).toString(),
+                  QStringLiteral("1112500101"));
+        EXPECT_TRUE(t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).isNull());
+
         // Back on the current tab the kept change is still there.
         tela->RzPageControlR->setCurrentIndex(0);
-        EXPECT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().size(), 2);
         EXPECT_EQ(ds.changeCount(), 1);
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+
+        // A column title orders the grid by its field.
+        tela->DBGridR_BIM->horizontalHeader()->sectionClicked(1);
+        EXPECT_EQ(ds.recordAt(0).value(QStringLiteral("FICHA")).toInt(), 10);
+        EXPECT_EQ(ds.recNo(), 1);
+        tela->BntImprimir->click();
+        EXPECT_TRUE(tela->StatusPainel->text().contains(QStringLiteral("nada foi impresso")));
 
         // Closing by the window's border asks too; No discards and closes.
         ui.answerMessage(Button::No);
         tela->close();
-        EXPECT_EQ(ui.calls().size(), 2);
+        EXPECT_EQ(ui.calls().size(), 3);
         EXPECT_FALSE(tela->isVisible());
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
     }
@@ -438,7 +486,7 @@ TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscard
         // Fechar with Yes saves without a success message, then closes.
         ui.answerMessage(Button::Yes);
         tela->btncancelar->click();
-        EXPECT_EQ(ui.calls().size(), 3);
+        EXPECT_EQ(ui.calls().size(), 4);
         EXPECT_FALSE(tela->isVisible());
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
     }
