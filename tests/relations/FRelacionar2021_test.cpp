@@ -40,12 +40,39 @@ const char *const kReceita =
     "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (6, 15, '9510.00.0.0.00', 'N');\n"
     "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (7, 16, '1112.50.0.1.00', 'S');\n";
 
+const char *const kDespesa =
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO) VALUES (1, '3.3.90.30', 'Material de Consumo', 'A', '3', '3', '90', '30', '00');\n"
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO, CONTA_MERAX) VALUES (2, '3.3.90.30.01', 'Combustiveis', 'A', '3', '3', '90', '30', '01',"
+    " '33903002');\n"
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO) VALUES (3, '3.3.90.39', 'Servicos', 'A', '3', '3', '90', '39', '00');\n"
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO) VALUES (4, '3.3.90.36', 'Pessoa Fisica', 'A', '3', '3', '90', '36', '00');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (2, 2, '12', '3', '3', '90', '30', '01', 'N');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (3, 3, '10', '3', '3', '90', '36', '00', 'N');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (4, 4, '12', '3', '3', '90', '39', '00', 'S');\n"
+    "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+    " VALUES (1, 1, '3', '3', '90', '39', '00');\n";
+
 const QString kRelacoesReceita = QStringLiteral("select FICHA, CONTA_MERAX from RECDIS order by FICHA");
 
 QList<std::tuple<int, QString, QString>> listaReceita()
 {
     return {{1, "1112500100", "IPTU"}, {1, "1112500101", "IPTU PRINCIPAL"}, {1, "1112500102", "IPTU MULTAS"},
             {2, "1113030101", "ITBI"}, {1, "1110000000", "IMPOSTOS"}};
+}
+
+QList<std::tuple<int, QString, QString>> listaDespesa()
+{
+    return {{1, "33903000", "MATERIAL"}, {1, "33903001", "MATERIAL ESCOLAR"}, {1, "33903002", "COMBUSTIVEIS"},
+            {1, "33900000", "APLICACOES DIRETAS"}, {1, "33903900", "SERVICOS"}};
 }
 
 QMap<QString, QString> mapa(std::initializer_list<std::pair<const char *, const char *>> l)
@@ -155,30 +182,9 @@ TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
 
 TEST(FRelacionar2021, ExpensePickerRefusesNonAnalyticCodesAndReplacesTheSubCategories)
 {
-    RelacaoTeste t(2023, QStringLiteral("MG"),
-                   QStringLiteral(
-                       "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-                       " DESDOBRO) VALUES (1, '3.3.90.30', 'Material de Consumo', 'A', '3', '3', '90', '30', '00');\n"
-                       "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-                       " DESDOBRO, CONTA_MERAX) VALUES (2, '3.3.90.30.01', 'Combustiveis', 'A', '3', '3', '90', '30', '01',"
-                       " '33903002');\n"
-                       "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-                       " DESDOBRO) VALUES (3, '3.3.90.39', 'Servicos', 'A', '3', '3', '90', '39', '00');\n"
-                       "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-                       " DESDOBRO) VALUES (4, '3.3.90.36', 'Pessoa Fisica', 'A', '3', '3', '90', '36', '00');\n"
-                       "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-                       " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
-                       "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-                       " VALUES (2, 2, '12', '3', '3', '90', '30', '01', 'N');\n"
-                       "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-                       " VALUES (3, 3, '10', '3', '3', '90', '36', '00', 'N');\n"
-                       "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-                       " VALUES (4, 4, '12', '3', '3', '90', '39', '00', 'S');\n"
-                       "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
-                       " VALUES (1, 1, '3', '3', '90', '39', '00');\n"));
-    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"),
-                   {{1, "33903000", "MATERIAL"}, {1, "33903001", "MATERIAL ESCOLAR"}, {1, "33903002", "COMBUSTIVEIS"},
-                    {1, "33900000", "APLICACOES DIRETAS"}, {1, "33903900", "SERVICOS"}});
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kDespesa));
+
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
     ScriptedUi ui;
     auto tela = abre(TipoRelacao2021::Despesa, 2023);
     TClientDataSet &ds = *tela->cdsDESPESA;
@@ -522,4 +528,22 @@ TEST(FRelacionar2021, AutomaticRelationProposesUnsavedCodesAndSaysSoOnlyWhenItRa
         EXPECT_FALSE(tela->isVisible());
     }
     EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+}
+
+TEST(FRelacionar2021, ExpenseAutomaticRelationCountsItsRowsAndOrdersTheListByCode)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kDespesa));
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
+    ScriptedUi ui;
+    auto tela = abre(TipoRelacao2021::Despesa, 2023);
+    ui.answerMessage(Button::Ok);
+    tela->BitRelacionar->click();
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
+    // 339030: last code of the prefix; 33903001: exact, replacing; 339039: prefix.
+    EXPECT_EQ(relacoes(*tela->cdsDESPESA), QStringList({"33903002", "33903001", "33903900"}));
+    EXPECT_EQ(tela->lblContadorDespesa->text(), QStringLiteral("Registros 3 de 3"));
+    ASSERT_EQ(tela->cdsXML().index().size(), 1);
+    EXPECT_EQ(tela->cdsXML().index().at(0).name, QStringLiteral("CODIGO"));
+    EXPECT_TRUE(t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from TABCATEC where CATEC = '3.3.90.30'")).isNull());
 }
