@@ -245,3 +245,28 @@ TEST(FrmGerarBimestral2021, EntidadeEscolhidaNaPesquisa)
     QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
     EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), "2");
 }
+
+TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)
+{
+    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    TfrmGerarBimestral2021 tela(nullptr);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
+    controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
+    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida());
+    bool fechou = true;
+    // The misses report is shown mid-run: the user tries to close the screen there.
+    TdmGeradorBimestral2021::setImpressao([&](const QString &, platform::DataSet &, const QStringList &) {
+        fechou = tela.close();
+        tela.reject();
+    });
+    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+    QTest::mouseClick(botao(tela, "Gerar Arquivos"), Qt::LeftButton);
+    TdmGeradorBimestral2021::setImpressao(nullptr);
+    EXPECT_FALSE(fechou);
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(i.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_TRUE(tela.close());
+}
