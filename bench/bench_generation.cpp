@@ -188,6 +188,19 @@ std::shared_ptr<IPCASP> criaEngine(const QString &estado, const QString &exercic
                           db);
 }
 
+// The screen verbs with the time each status line opened, to show where a run spends it.
+class TelaCronometrada : public TTelaMemoria
+{
+public:
+    QElapsedTimer relogio;
+    QList<QPair<QString, qint64>> inicios;
+    int adicionaStatus(QObject *lista, const QString &arquivo, int imagem) override
+    {
+        inicios.append({arquivo, relogio.elapsed()});
+        return TTelaMemoria::adicionaStatus(lista, arquivo, imagem);
+    }
+};
+
 bool temProcedimento(TFDConnection &c, const char *nome)
 {
     auto q = c.query(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :N"));
@@ -232,7 +245,7 @@ int main(int argc, char **argv)
 
         Tdm::setFabricaPCASP(criaEngine);
         Tdm d;
-        TTelaMemoria tela;
+        TelaCronometrada tela;
         QObject chDespesas, chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando,
             lstStatus, gParte, gTodos;
         const QString saida = raiz() + QStringLiteral("MERAX_BENCH.CSV");
@@ -269,12 +282,18 @@ int main(int argc, char **argv)
 
         QElapsedTimer t;
         t.start();
+        tela.relogio.start();
         const bool gerado = g.GERA_ARQUIVO();
         const double tGeracao = t.elapsed() / 1000.0;
         if (!gerado)
             throw std::runtime_error("the generation was refused (see the boxes above)");
-        for (const auto &l : tela.linhasStatus(&lstStatus))
-            std::printf("  %s: %s\n", qPrintable(l.arquivo), qPrintable(l.ocorrencia));
+        const auto linhas = tela.linhasStatus(&lstStatus);
+        for (int i = 0; i < tela.inicios.size(); ++i) {
+            const qint64 fim = i + 1 < tela.inicios.size() ? tela.inicios[i + 1].second : qint64(tGeracao * 1000);
+            std::printf("  %-75s %8.3f s  %s\n", qPrintable(tela.inicios[i].first),
+                        (fim - tela.inicios[i].second) / 1000.0,
+                        i < linhas.size() ? qPrintable(linhas[i].ocorrencia) : "");
+        }
 
         std::printf("generation: %.3f s\n", tGeracao);
         std::printf("floor: %.3f s\n", tPiso);

@@ -106,8 +106,7 @@ public:
 
     // ---- expense writers (GeradorBimestral2021Despesa.cpp) ----
     // Builds FILTRO_PROPRIO, FILTRO_FUNDEB_FO, FILTRO_FUNDEB_FM, FILTRO_SALARIO_EDU: fixed
-    // STN-source conditions up to 2021, the engine's fund categories from 2022 (left empty
-    // while no engine is at hand; GERA_CSV_DESPESA then refuses with a message).
+    // STN-source conditions up to 2021, the engine's fund categories from 2022.
     void MONTA_FILTROS_DESPESA();
     // Fills the expense work document from the four groups, writes one line per row,
     // lists the misses and offers their report. Write errors propagate.

@@ -8,6 +8,7 @@
 #include "core/Dm.h"
 #include "core/Exception.h"
 #include "core/Mensagem.h"
+#include "pcasp/FiltrosFonte.h"
 #include "pcasp/IPCASP.h"
 #include "platform/Decimal.h"
 #include "platform/db/SqlText.h"
@@ -472,15 +473,13 @@ void TdmGeradorBimestral2021::MONTA_FILTROS_DESPESA()
         FILTRO_SALARIO_EDU = QStringLiteral(" (D.FONTE_STN LIKE '_.120.0000') ");
         return;
     }
+    // The engine of the main data module; without one (a data module built without the
+    // program's factory) the same rules for the state and exercise.
     const std::shared_ptr<IPCASP> pcasp = getPCASP_OBJ();
-    if (!pcasp) {
-        FILTRO_PROPRIO.clear();
-        FILTRO_FUNDEB_FO.clear();
-        FILTRO_FUNDEB_FM.clear();
-        FILTRO_SALARIO_EDU.clear();
-        return;
-    }
-    auto c = [&](TGrupoRecurso k) { return pcasp->FiltroFonteCategoria(QStringLiteral("D"), QString(), k); };
+    auto c = [&](TGrupoRecurso k) {
+        return pcasp ? pcasp->FiltroFonteCategoria(QStringLiteral("D"), QString(), k)
+                     : FiltrosFonte::FiltroFonteCategoria(est, ANO, QStringLiteral("D"), QString(), int(k), {});
+    };
     auto tres = [&](TGrupoRecurso a, TGrupoRecurso b, TGrupoRecurso d) {
         return QStringLiteral("(") + c(a) + QStringLiteral(" OR ") + c(b) + QStringLiteral(" OR ") + c(d)
                + QStringLiteral(" ) ");
@@ -540,12 +539,8 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
 {
     if (!MARCADO(verbos, tela.chDespesas))
         return;
-    if (ANO.toInt() > 2021 && FILTRO_PROPRIO.isEmpty())
-        MONTA_FILTROS_DESPESA();
-    if (FILTRO_PROPRIO.isEmpty())
-        throw core::Exception(QStringLiteral("Não foi possível montar os filtros das fontes de recurso da despesa: "
-                                             "o PCASP do exercício ")
-                              + ANO + QStringLiteral(" não está disponível."));
+    // The exercise may have changed since the module was created.
+    MONTA_FILTROS_DESPESA();
     if (ARQUIVO_MERAX_DESPESA.isEmpty())
         ARQUIVO_MERAX_DESPESA = TListaMerax::arquivosDoExercicio(ANO.toInt()).despesa;
     if (PREFIXO.isEmpty())

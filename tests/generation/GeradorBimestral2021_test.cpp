@@ -417,6 +417,7 @@ TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
         SCOPED_TRACE(c.nome);
         Instalacao i(2023, c.comDados ? QString::fromUtf8(receitas2023()) : QString());
         i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+        i.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), {}); // printing exports expense too
         Tela t;
         t.preenche(1, {}, i.arquivoSaida(), true, true, true);
         TdmGeradorBimestral2021 g(t.verbos);
