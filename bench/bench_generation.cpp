@@ -274,7 +274,8 @@ int main(int argc, char **argv)
         g.tela.Gtodos = &gTodos;
 
         // The floor, read first so the generation does not profit from a warm cache alone.
-        double tPiso = piso(d.Conexao, QStringLiteral("SELECT * FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"));
+        const double tPisoDespesa = piso(d.Conexao, QStringLiteral("SELECT * FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"));
+        double tPiso = tPisoDespesa;
         if (temProcedimento(d.Conexao, "RECEITA_NIVEL"))
             tPiso += piso(d.Conexao, QStringLiteral("SELECT * FROM RECEITA_NIVEL(:DATAINI, :DATAFIM)"));
         else
@@ -295,6 +296,18 @@ int main(int argc, char **argv)
                         i < linhas.size() ? qPrintable(linhas[i].ocorrencia) : "");
         }
 
+        // The expense writer alone against its own floor (the revenue writer is timed above).
+        {
+            TArquivoRetorno arquivo(raiz() + QStringLiteral("MERAX_BENCH_DESPESA.CSV"));
+            g.F = &arquivo;
+            QElapsedTimer td;
+            td.start();
+            g.GERA_CSV_DESPESA();
+            const double tDespesa = td.elapsed() / 1000.0;
+            g.F = nullptr;
+            std::printf("expense writer: %.3f s, DESPESA_NIVEL: %.3f s, expense ratio: %.2f\n", tDespesa,
+                        tPisoDespesa, tPisoDespesa > 0 ? tDespesa / tPisoDespesa : 0.0);
+        }
         std::printf("generation: %.3f s\n", tGeracao);
         std::printf("floor: %.3f s\n", tPiso);
         std::printf("ratio: %.2f\n", tPiso > 0 ? tGeracao / tPiso : 0.0);
