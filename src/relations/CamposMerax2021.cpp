@@ -37,7 +37,7 @@ void TFCampos2021::monta()
     RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
 
     montaGrade(DBGrid3, &cdsGrupo, {{QStringLiteral("GRUPONOME"), QStringLiteral("Grupo")}});
-    montaGrade(DBGrid2, &cdsSubGrupo, {{QStringLiteral("SUBGRUPONOME"), QStringLiteral("Sub-Grupo")}});
+    modeloSubGrupo = montaGrade(DBGrid2, &cdsSubGrupo, {{QStringLiteral("SUBGRUPONOME"), QStringLiteral("Sub-Grupo")}});
     modeloCampos = montaGrade(DBGrid1, &cdsCampos,
                               {{QStringLiteral("MERAX_ID"), QStringLiteral("ID ZOLV")},
                                {QStringLiteral("CAMPO_PLANILHA"), QStringLiteral("Campo Merax (Planilha)")},

@@ -26,6 +26,8 @@ protected:
     virtual void Filtra(int grupo, const QString &subgrupo, const QString &creche);
     virtual QString sqlGrupo() const;
 
+    TDataSetModel *modeloSubGrupo = nullptr;
+
 private:
     void monta();
 };

@@ -3,6 +3,7 @@
 #include "relations/GruposMerax.h"
 
 #include "components/CoresGrade.h"
+#include "components/DataSetModel.h"
 #include "core/Dm.h"
 #include "platform/dataset/Record.h"
 #include "platform/db/SqlText.h"
@@ -17,12 +18,13 @@ TFCampos2025::TFCampos2025(QWidget *parent) : TFCampos2021(QStringLiteral("TFCam
 {
     setObjectName(QStringLiteral("FCampos2025"));
     setWindowTitle(QStringLiteral("Relacionar"));
-    if (auto *m = DBGrid1->model()) {
-        m->setHeaderData(2, Qt::Horizontal, QStringLiteral("Subfunção MERAX"));
-        m->setHeaderData(3, Qt::Horizontal, QStringLiteral("DESCRIÇÃO"));
-    }
-    if (auto *m = DBGrid2->model())
-        m->setHeaderData(0, Qt::Horizontal, QStringLiteral("Subgrupo"));
+    modeloCampos->setColunas({{QStringLiteral("MERAX_ID"), QStringLiteral("ID ZOLV")},
+                              {QStringLiteral("CAMPO_PLANILHA"), QStringLiteral("Campo Merax (Planilha)")},
+                              {QStringLiteral("SUBFUNCAO"), QStringLiteral("Subfunção MERAX")},
+                              {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO")},
+                              {QStringLiteral("CRECHE_PREESCOLA"), QStringLiteral("CRECHE(C) ou PRE-ESCOLA(P)")},
+                              {QStringLiteral("EXCETO_FUNDEB"), QStringLiteral("EXCETO FUNDEB")}});
+    modeloSubGrupo->setColunas({{QStringLiteral("SUBGRUPONOME"), QStringLiteral("Subgrupo")}});
     chAuto = new QCheckBox(QStringLiteral("usar filtragem automática"), this);
     chAuto->setObjectName(QStringLiteral("chAuto"));
     chAuto->setChecked(true);

@@ -291,3 +291,31 @@ TEST(FRelacionaMERAX, Picker2025GetsTheFichaSummary)
               "Ação: 2.0010 - MANUTENCAO DO ENSINO\rFonte STN: 1.540-0\r"
               "Classificação ZOLV: Creche (Ensino Infantil)");
 }
+
+TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
+{
+    CamposFixture f(2023);
+    f.inst.exercicio.runSql(
+        "CREATE EXCEPTION E_FICHA 'ficha travada';\n"
+        "GRANT USAGE ON EXCEPTION E_FICHA TO PUBLIC;\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER DESDIS_TRAVA FOR DESDIS BEFORE UPDATE AS BEGIN\n"
+        "  IF (NEW.FICHA = 11) THEN EXCEPTION E_FICHA;\n"
+        "END^\n"
+        "SET TERM ; ^\n");
+    ScriptedUi ui;
+    TFRelacionaMERAX tela;
+    abre(tela);
+    for (int ficha : {10, 11}) {
+        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha));
+        tela.cdsDespesa.edit();
+        tela.cdsDespesa.setValue("MERAX_ID", f.id("7"));
+        tela.cdsDespesa.post();
+    }
+    ui.answerMessage(Button::Ok);
+    tela.btnOKClick();
+    EXPECT_EQ(ui.calls().last().text, "Erro ao gravar o(s) registro(s)");
+    EXPECT_EQ(ui.calls().last().messageKind, platform::ui::MessageKind::Error);
+    EXPECT_TRUE(f.relacao(10).isNull()) << "rolled back with the failed row";
+    EXPECT_TRUE(tela.cdsDespesa.updatesPending());
+}
