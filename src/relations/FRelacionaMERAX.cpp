@@ -263,6 +263,8 @@ QString TFRelacionaMERAX::RetornaSQLDespesa(int exercicio)
 void TFRelacionaMERAX::FormShow()
 {
     components::executaProtegido(this, [this] {
+        // The entity row read afresh: the exercise may have changed since the last show.
+        dm->qrCliente->close();
         const int ano = exercicio();
         cdsDespesa.close();
         cdsDespesa.setCommandText(RetornaSQLDespesa(ano));

@@ -319,3 +319,24 @@ TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
     EXPECT_TRUE(f.relacao(10).isNull()) << "rolled back with the failed row";
     EXPECT_TRUE(tela.cdsDespesa.updatesPending());
 }
+
+TEST(FRelacionaMERAX, UpTo2020TheGenerationListsTheSubfunctions366To368)
+{
+    CamposFixture f(2020);
+    f.inst.exercicio.runSql("INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (5, '366', 'EJA');\n"
+                            "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (6, '368', 'BASICA');\n"
+                            "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO) VALUES (1, 1, 'X');\n");
+    f.ficha(16, "12", "366", "EF", "1.500", "N", "33903000");
+    f.ficha(17, "12", "368", "EF", "1.500", "N", "33903000");
+    f.inst.exercicio.runSql("UPDATE DESDIS SET MERAX_ID = 1 WHERE FICHA = 17;");
+    ScriptedUi ui;
+    QList<int> vistas;
+    ui.answerModal([&](QWidget &w) {
+        auto &tela = dynamic_cast<TFRelacionaMERAX &>(w);
+        tela.show();
+        vistas = fichas(tela.cdsDespesa);
+        return 0;
+    });
+    TFRelacionaMERAX::RelacionaFichasSemCampo();
+    EXPECT_EQ(vistas, QList<int>({16, 17})) << "related or not";
+}
