@@ -340,3 +340,33 @@ TEST(FRelacionaMERAX, UpTo2020TheGenerationListsTheSubfunctions366To368)
     TFRelacionaMERAX::RelacionaFichasSemCampo();
     EXPECT_EQ(vistas, QList<int>({16, 17})) << "related or not";
 }
+
+TEST(FRelacionaMERAX, FieldColumnMarksUnrelatedFichasAndF2OnAnEmptyListIgnoresThePick)
+{
+    CamposFixture f(2023);
+    f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 11;").arg(f.id("712")));
+    ScriptedUi ui;
+    {
+        TFRelacionaMERAX tela;
+        abre(tela);
+        auto *m = tela.DBGrid1->model();
+        for (int linha = 0; linha < 2; ++linha) {
+            const bool semCampo = tela.cdsDespesa.recordAt(linha).isNull("MERAX_ID");
+            EXPECT_EQ(m->index(linha, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(0xFF, 0x80, 0x80), semCampo)
+                << linha;
+        }
+    }
+    f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1;").arg(f.id("712")));
+    bool vazia = false;
+    ui.answerModal([&](QWidget &w) {
+        auto &tela = dynamic_cast<TFRelacionaMERAX &>(w);
+        tela.show();
+        vazia = tela.cdsDespesa.isEmpty();
+        QTest::keyClick(tela.DBGrid1, Qt::Key_F2); // the picker opens
+        EXPECT_FALSE(tela.cdsDespesa.updatesPending());
+        return 0;
+    });
+    ui.answerModal(escolhe(1, "EF", "", "7"));
+    TFRelacionaMERAX::RelacionaFichasSemCampo();
+    EXPECT_TRUE(vazia);
+}
