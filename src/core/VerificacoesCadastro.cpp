@@ -3,6 +3,7 @@
 #include "core/CadCli.h"
 #include "core/Configuracao.h"
 #include "core/Exception.h"
+#include "core/LogDB.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
@@ -47,4 +48,5 @@ void TVerificacoesCadastro::afterconection()
     m_conexao.executeImmediate(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', ")
                                + platform::db::quoteLiteral(QString::number(FDB)) + QStringLiteral(");"));
     m_conexao.executeImmediate(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('SESSION_LOG', 'N');"));
+    TLogDB::GetInstance(&m_conexao)->logDesligado();
 }

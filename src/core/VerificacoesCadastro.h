@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class TVerificacoesCadastro : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,15 @@ public:
 
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
     QString FiltroDB(const QString &alias, const QString &conector) const;
+
+    // Whether the STN source code F (its digits; none count as 0) is valid in the
+    // entity's exercise. Before 2019 every code is. A non-numeric exercise or digits
+    // beyond the int range raise core::EConvertError.
+    bool VALIDA_FONTESTN(const QString &F) const;
+    // The same test for a given exercise text.
+    static bool ValidaFonteSTN(const QString &exercicio, const QString &F);
+    // The valid codes of an exercise as numbers (digits only), ascending; empty before 2019.
+    static std::vector<int> ListaFontesSTN(int exercicio);
 
 private:
     void afterconection();
