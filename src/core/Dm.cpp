@@ -9,6 +9,7 @@
 #include "core/FimPrograma.h"
 #include "core/Funcoes.h"
 #include "core/Mensagem.h"
+#include "core/Sessao.h"
 #include "core/VerificacoesCadastro.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -410,7 +411,7 @@ TVerificacoesCadastro *Tdm::clVerificacoesCadastro()
 {
     if (!cVCad) {
         const auto &planoPadrao = planoPadraoPCASP();
-        cVCad = new TVerificacoesCadastro(this, QString(), Conexao.params().database,
+        cVCad = new TVerificacoesCadastro(this, vCodEmpresa, Conexao.params().database,
                                           ConexaoPCASP.params().database, planoPadrao ? planoPadrao() : false, -1);
     }
     return cVCad;
