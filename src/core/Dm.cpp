@@ -46,6 +46,13 @@ std::function<bool(QWidget *)> &fechaFilhaAtiva()
     return fecha;
 }
 
+// The module whose entity filter and connection the shared services use.
+Tdm *&donoServicos()
+{
+    static Tdm *dono = nullptr;
+    return dono;
+}
+
 QString &nomeBibliotecaCliente()
 {
     static QString nome = QStringLiteral("libfbclient.so.2");
@@ -269,6 +276,7 @@ Tdm::Tdm(QObject *parent)
     } catch (...) {
         // The program is ending: leave nothing that points at a module that never was.
         liberaDatasets();
+        retiraServicos();
         if (dm == this)
             dm = nullptr;
         throw;
@@ -279,8 +287,20 @@ Tdm::~Tdm()
 {
     DataModuleDestroy();
     liberaDatasets();
+    retiraServicos();
     if (dm == this)
         dm = nullptr;
+}
+
+// The entity filter and the connection the exception handler reconnect point at this
+// module: once it is gone they must not be reached through it.
+void Tdm::retiraServicos()
+{
+    if (donoServicos() != this)
+        return;
+    core::setProvedorFiltroEmpresa({});
+    core::setConexaoPrincipal({});
+    donoServicos() = nullptr;
 }
 
 void Tdm::criaCadastrosFonte()
@@ -353,6 +373,7 @@ void Tdm::liberaDatasets()
 
 void Tdm::DataModuleCreate()
 {
+    donoServicos() = this;
     core::setProvedorFiltroEmpresa([this](const QString &alias, const QString &conector) {
         return CadCli ? CadCli->FiltraDB(alias, conector) : QString();
     });

@@ -131,6 +131,7 @@ public:
 private:
     void DataModuleCreate();
     void criaCadastrosFonte();
+    void retiraServicos();
     void DataModuleDestroy();
     // The datasets go before the connections they run on.
     void liberaDatasets();

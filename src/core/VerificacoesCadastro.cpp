@@ -15,6 +15,8 @@ TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &Cod
 {
     m_conexao.open(core::parametrosConexao(StrConn));
     afterconection();
+    m_conexaoPCASP.setParams(core::parametrosConexao(StrConnPCASP));
+    m_conexaoAnt.setParams(core::parametrosConexao(QString()));
 
     if (FDB < 0) {
         const int cnpjs = m_conexao.selectValue(QStringLiteral("select count(CGC) from cadcli ")).toInt();

@@ -30,6 +30,10 @@ public:
     QString StrConnPCASP() const { return m_strConnPCASP; }
 
     platform::db::Connection &Conexao() { return m_conexao; }
+    // The reference database (StrConnPCASP) and a previous exercise (no database until an
+    // operation names one): both stay closed until an operation uses them.
+    platform::db::Connection &ConexaoPCASP() { return m_conexaoPCASP; }
+    platform::db::Connection &ConexaoAnt() { return m_conexaoAnt; }
 
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
     QString FiltroDB(const QString &alias, const QString &conector) const;
@@ -47,6 +51,8 @@ private:
     void afterconection();
 
     platform::db::Connection m_conexao;
+    platform::db::Connection m_conexaoPCASP;
+    platform::db::Connection m_conexaoAnt;
     QString m_empresa;
     QString m_strConnPCASP;
     int FDB;

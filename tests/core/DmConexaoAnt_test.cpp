@@ -84,3 +84,17 @@ TEST(TdmCadastrosFonte, AbremComOFiltroDaEntidade)
     EXPECT_TRUE(d.CdsTipoVinc->isActive());
     EXPECT_EQ(d.CdsTipoVinc->value("DESCRICAO").toString(), "PROPRIO");
 }
+
+// Once the module is gone the shared entity filter no longer reaches it.
+TEST(TdmFim, FiltroDaEntidadeNaoApontaParaOModuloDestruido)
+{
+    {
+        InstalacaoTeste inst;
+        inst.exercicio.runSql(QString::fromLatin1(kDuasEntidades));
+        ScriptedUi ui;
+        Tdm d;
+        d.CadCli->refreshConnection(2);
+        EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("WHERE")), "  WHERE A.DB = 2 ");
+    }
+    EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("WHERE")), QString());
+}

@@ -129,6 +129,10 @@ TEST(VerificacoesCadastro, EntidadeDoConstrutorEContextoDaSuaConexao)
     };
     EXPECT_EQ(contexto("_DB"), "5");
     EXPECT_EQ(contexto("SESSION_LOG"), "N");
+    EXPECT_FALSE(v.ConexaoPCASP().isOpen());
+    EXPECT_EQ(v.ConexaoPCASP().params().database, "ref");
+    EXPECT_FALSE(v.ConexaoAnt().isOpen());
+    EXPECT_TRUE(v.ConexaoAnt().params().database.isEmpty());
     EXPECT_TRUE(v.VALIDA_FONTESTN(QStringLiteral("1.503")));
     EXPECT_FALSE(v.VALIDA_FONTESTN(QStringLiteral("1.545")));
 }
