@@ -22,6 +22,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include "relations/FRelacionaMERAX.h"
+
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,7 +34,10 @@ namespace {
 
 TfrmGerarBimestral2021::AbreRelacaoCampos &abreRelacaoCampos()
 {
-    static TfrmGerarBimestral2021::AbreRelacaoCampos f;
+    // By default the field relation screen, listing only the fichas still without a field.
+    static TfrmGerarBimestral2021::AbreRelacaoCampos f = [](QWidget *dono) {
+        TFRelacionaMERAX::RelacionaFichasSemCampo(dono);
+    };
     return f;
 }
 

@@ -717,8 +717,12 @@ void TFRelacionar2021::DBGridKeyF2()
                              + (temLinha ? ds.value(g.campoDescricao).toString() : QString()));
     if (platform::ui::showModal(lista) != QDialog::Accepted || !temLinha)
         return;
+    // A pick with nothing found is a Cancel: clearing has its own menu entries, and an
+    // empty pick must not wipe the row and its sub-accounts.
     const QString escolhido = lista.codigoAtual();
-    const QVariant valor = escolhido.isEmpty() ? QVariant() : QVariant(escolhido);
+    if (escolhido.isEmpty())
+        return;
+    const QVariant valor(escolhido);
 
     const platform::RowId atual = ds.bookmark();
     if (g.tipo == TipoRelacao2021::Deducao) {

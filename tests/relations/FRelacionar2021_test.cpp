@@ -151,6 +151,18 @@ TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
 
     // Grid order CODRE: 1110 (14), 1112.50 (10), .01 (11), .02 (12), 1113 (13).
     EXPECT_EQ(relacoes(ds), QStringList({"", "1112500101", "1112500101", "1112500102", ""}));
+
+    // OK on a search that found nothing is a Cancel: the relations stay.
+    ui.answerModal([](QWidget &w) {
+        auto &p = dynamic_cast<TFLista2021 &>(w);
+        p.show();
+        p.edCodigo->setText(QStringLiteral("999999"));
+        EXPECT_TRUE(p.codigoAtual().isEmpty());
+        p.btnOK->click();
+        return p.result();
+    });
+    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    EXPECT_EQ(relacoes(ds), QStringList({"", "1112500101", "1112500101", "1112500102", ""}));
     EXPECT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), 10);
     // Nothing reached the database yet.
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("<null>"));
