@@ -27,13 +27,10 @@
 #include "platform/handoff/Server.h"
 #include "reports/dmRelatorios.h"
 
-// The main window and the generation screen are used when this build has them.
-#if __has_include("app/RegistroTelas.h")
-#define CENARIO_COM_JANELA 1
-#endif
-#if __has_include("generation/FrmGerarBimestral2021.h")
+// The main window and the generation screen are used when this build has them
+// (CMakeLists.txt defines these from the files present).
+#ifdef CENARIO_COM_TELA_GERACAO
 #include "generation/FrmGerarBimestral2021.h"
-#define CENARIO_COM_TELA_GERACAO 1
 #endif
 
 #include <QAbstractButton>
@@ -46,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +53,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -373,7 +372,13 @@ void encerraModulo()
     for (QWidget *w : QApplication::topLevelWidgets())
         w->close();
     processa();
-    qDeleteAll(QApplication::topLevelWidgets());
+    // A window owned by another goes with its owner.
+    QList<QPointer<QWidget>> janelas;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            janelas << w;
+    for (const QPointer<QWidget> &w : janelas)
+        delete w.data();
     delete dmPCASP;
     dmPCASP = nullptr;
     delete dmRelatorios;
@@ -516,6 +521,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacao app(argc, argv);
+    // System error texts quoted in boxes read the same on every machine.
+    std::setlocale(LC_MESSAGES, "C");
     const QStringList args = app.arguments();
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: merax-scenario FOLDER\n");
