@@ -118,10 +118,21 @@ public:
     // ---- complementary information (GeradorBimestral2021Informacoes.cpp) ----
     void GERA_CSV_INFORMACOES();
     void CRIA_CDS_INFO();
+    // The field of sheet 663 for an annex line code; variant "", "P" or "L". Empty when
+    // the code has no field in that variant.
+    static QString CODIGO_INFO(int codigo, const QString &variante);
+    // Appends a work row for the field with the values the field takes from the annex row.
+    void INSERE_INFO(const QString &campo, TFDQuery &anexo);
+    TClientDataSet *cdsInfo = nullptr;  // IMPORTAR_INFO_MERAX.XML, made by CRIA_CDS_INFO
 
     // ---- enrolment and full-time splits (GeradorBimestral2021Matriculas.cpp) ----
     void GERA_CSV_MATRICULAS();
     void GERA_CSV_TEMPO_INTEGRAL();
+    // Enrolment row of a catalogue row: 10 to 80, or 0 when the row has none.
+    static int MODALIDADE_MATRICULA(const QString &subfuncao, const QString &subgrupo,
+                                    const QString &crechePreescola);
+    // count / total rounded to two places; 0 when the count is 0 or the total is not positive.
+    static double PERCENTUAL_MATRICULA(qint64 quantidade, qint64 total);
 
 protected:
     // The return file of a run (a test puts a failing device here).
