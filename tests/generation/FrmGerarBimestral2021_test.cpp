@@ -1,6 +1,7 @@
 #include "GeracaoFixture.h"
 
 #include "components/EvGauge.h"
+#include "components/LocalizaEmpresa.h"
 #include "generation/FrmGerarBimestral2021.h"
 #include "generation/GeradorBimestral2021.h"
 #include "platform/IniFile.h"
@@ -219,4 +220,28 @@ TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
     EXPECT_EQ(lista->topLevelItemCount(), 0);
     EXPECT_EQ(i.ui.calls().last().text, "Escolha o Bimestre de Referência !");
     EXPECT_TRUE(gerar->isEnabled());
+}
+
+TEST(FrmGerarBimestral2021, EntidadeEscolhidaNaPesquisa)
+{
+    Instalacao i(2023, QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME) VALUES (1, 1, 1, "
+                                      "'PREFEITURA DE LAVRAS');"
+                                      "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME) VALUES (2, 1, 2, "
+                                      "'CAMARA DE LAVRAS');"));
+    TfrmGerarBimestral2021 tela(nullptr);
+    tela.show();
+    i.ui.answerModal([](QWidget &w) {
+        auto &pesquisa = dynamic_cast<TFrmPesquisaEmpresa &>(w);
+        w.show();
+        EXPECT_TRUE(pesquisa.cdsLocEmpresa.locate(QStringLiteral("EMPRESA"), 2));
+        w.hide();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
+    EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), "2");
+    EXPECT_EQ(controle<QLabel>(tela, "lblNome")->text(), "CAMARA DE LAVRAS");
+
+    i.ui.answerModal(int(QDialog::Rejected));
+    QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
+    EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), "2");
 }

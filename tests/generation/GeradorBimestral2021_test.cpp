@@ -364,3 +364,101 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         EXPECT_EQ(g.F, nullptr);
     }
 }
+
+TEST(GeradorBimestral2021, ReceitaNivelNasDuasFormasDeChamada)
+{
+    auto db = TestDatabase::exercise();
+    db.runSql(QString::fromUtf8(receitas2023())
+              + QStringLiteral("UPDATE RECDIS SET DB = 2 WHERE FICHA = 2;"
+                               "UPDATE RECEIT SET DB = 2 WHERE FICHA = 2;"
+                               "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, ORCADA_ATUAL)"
+                               " VALUES (12, 1, 12, '1112500300', 1, 'N', NULL);"));
+    const auto linha = [&](const QString &chamada, int ficha) {
+        const auto r = db.select(QStringLiteral("SELECT DB, ORCADA_INICIAL, ORCADA_ATUAL, MES, ATUAL, ANTERIOR, N1, N8, "
+                                                "NOME7, NOME8, NOME11 FROM ")
+                                 + chamada + QStringLiteral(" WHERE FICHA = %1").arg(ficha));
+        QStringList s;
+        for (const QVariantList &l : r) {
+            QStringList c;
+            for (const QVariant &v : l)
+                c << (v.isNull() ? QStringLiteral("null")
+                                 : v.userType() == qMetaTypeId<platform::Decimal>()
+                                       ? v.value<platform::Decimal>().toString()
+                                       : v.toString());
+            s << c.join(QLatin1Char('|'));
+        }
+        return s.join(QLatin1Char('\n'));
+    };
+    // The period of March alone: MES counts March, ATUAL January to March; the deduction
+    // entries (FICHADEDUZ set) are not the ficha's own.
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-03-01', '2023-03-31')", 1),
+              "1|900.00|1000.00|999.00|1499.50|500.50|1|1112500100| IPTU | IPTU | IPTU ");
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28')", 7), "1|0.00|0.00|0.00|0.00|0.00|9|9517115101|"
+                                                                    "DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM");
+    // Without entries nor forecast: zeros, never null.
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28')", 12), "1|0.00|0.00|0.00|0.00|0.00|1|1112500300|null|null|null");
+    // The database number keeps that entity's fichas; "S" is accepted.
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 2, 'S')", 2), "2|500.00|500.00|100.00|100.00|0.00|1|"
+                                                                            "1112500100| IPTU | IPTU | IPTU ");
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 2, 'S')", 1), "");
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 1)", 1).count(QLatin1Char('\n')), 0);
+}
+
+TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
+{
+    const struct { const char *nome; bool comDados; QStringList impressos; QString ultimaMensagem; } casos[] = {
+        {"com receitas", true,
+         {QStringLiteral("RECEITA [Previsão Atualizada,Receita Realizada,Deduções do FUNDEB,Outras Deduções,"
+                         "IntraOrçamentaria]  11125001001 11130311001 17115101001 71125001001")},
+         QStringLiteral("Arquivos Gerados Com Sucesso!")},
+        {"sem dados", false, {}, QStringLiteral("Arquivos Gerados Com Sucesso!")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Instalacao i(2023, c.comDados ? QString::fromUtf8(receitas2023()) : QString());
+        i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+        Tela t;
+        t.preenche(1, {}, i.arquivoSaida(), true, true, true);
+        TdmGeradorBimestral2021 g(t.verbos);
+        t.liga(g);
+        QStringList impressos;
+        TdmGeradorBimestral2021::setImpressao([&](const QString &titulo, platform::DataSet &dados,
+                                                  const QStringList &v) {
+            QString s = titulo + " [" + v.join(",") + "]";
+            for (dados.first(); !dados.eof(); dados.next())
+                s += " " + dados.value("CODIGO").toString();
+            impressos << s;
+        });
+        if (c.comDados)
+            i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+        else
+            i.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        const bool ok = g.GERA_ARQUIVO();
+        TdmGeradorBimestral2021::setImpressao(nullptr);
+        EXPECT_TRUE(ok) << texto(i.ui).toStdString();
+        // The misses report is not printed on No; the revenue report holds every gathered
+        // row, the one without a code first.
+        EXPECT_EQ(impressos, c.impressos);
+        if (!c.comDados) {
+            ASSERT_EQ(i.ui.calls().size(), 2);
+            EXPECT_EQ(i.ui.calls().at(0).text, "Não existem dados a serem impressos!");
+            EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
+        }
+        EXPECT_EQ(i.ui.calls().last().text, c.ultimaMensagem);
+    }
+}
+
+TEST(GeradorBimestral2021, SemPlataformaDeRelatoriosAListaDeStatusAvisa)
+{
+    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    Tela t;
+    t.preenche(1, {}, i.arquivoSaida());
+    TdmGeradorBimestral2021 g(t.verbos);
+    t.liga(g);
+    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+    ASSERT_TRUE(g.GERA_ARQUIVO());
+    ASSERT_EQ(t.status().size(), 3);
+    EXPECT_EQ(t.status().last(), "Relatório \"Lista das Receitas que Não Foram Importadas para o MERAX\" não "
+                                 "impresso: impressão de relatórios indisponível||3");
+}

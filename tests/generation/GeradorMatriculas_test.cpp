@@ -190,3 +190,29 @@ TEST(GeradorMatriculas, PercentualArredondadoEZeroSemMatriculasNaModalidade)
         EXPECT_DOUBLE_EQ(TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(c.quantidade, c.total), c.percentual)
             << c.quantidade << "/" << c.total;
 }
+
+namespace {
+
+// A return file whose device refuses every line, as a full disk would.
+class ArquivoRecusado : public TArquivoRetorno
+{
+public:
+    using TArquivoRetorno::TArquivoRetorno;
+
+protected:
+    bool grava(const QByteArray &) override { return false; }
+};
+
+} // namespace
+
+TEST(GeradorMatriculas, FalhaDeGravacaoDasDivisoesEncerraAExecucao)
+{
+    AmbienteMatriculas amb(2025, QString::fromUtf8(kCatalogo));
+    amb.guardaDespesas(kDespesas);
+    amb.guardaMatriculas({{10, contagens(100, 0, 0, 0, 200)}});
+    auto g = amb.gerador(true, false, QStringLiteral("1º Bimestre"));
+    ArquivoRecusado arquivo(amb.pasta.filePath(QStringLiteral("RETORNO.CSV")));
+    g->F = &arquivo;
+    EXPECT_THROW(g->GERA_CSV_MATRICULAS(), ErroArquivoRetorno);
+    g->F = nullptr;
+}
