@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -401,13 +402,35 @@ int executa(const QString &pasta)
     const QString acao = c.valor(QStringLiteral("run"), QStringLiteral("action"), QStringLiteral("generate")).toLower();
     if (acao != QLatin1String("generate") && acao != QLatin1String("start"))
         falhaPreparo(QStringLiteral("[run] action= must be generate or start"));
+    // A misspelt key would silently run another scenario than the one written.
+    static const QMap<QString, QStringList> chaves {
+        {QStringLiteral("setup"), {QStringLiteral("year"), QStringLiteral("next")}},
+        {QStringLiteral("run"), {QStringLiteral("action"), QStringLiteral("args"), QStringLiteral("full")}},
+        {QStringLiteral("handoff"), {QStringLiteral("present"), QStringLiteral("login"), QStringLiteral("name"),
+                                     QStringLiteral("code"), QStringLiteral("logged"), QStringLiteral("permission"),
+                                     QStringLiteral("db"), QStringLiteral("userid"), QStringLiteral("proof")}},
+        {QStringLiteral("generate"), {QStringLiteral("period"), QStringLiteral("entity"), QStringLiteral("revenue"),
+                                      QStringLiteral("expense"), QStringLiteral("info"), QStringLiteral("print"),
+                                      QStringLiteral("file")}},
+    };
+    for (auto it = chaves.cbegin(); it != chaves.cend(); ++it)
+        for (const auto &par : c.secao(it.key()))
+            if (!it.value().contains(par.first.toLower()))
+                falhaPreparo(QStringLiteral("[%1] has no key %2").arg(it.key(), par.first));
     QList<platform::ui::Button> respostas;
+    if (!c.secao(QStringLiteral("answers")).isEmpty()) {
+        for (const auto &par : c.secao(QStringLiteral("answers")))
+            if (par.first.toInt() < 1 || !c.tem(QStringLiteral("answers"), QString::number(par.first.toInt())))
+                falhaPreparo(QStringLiteral("[answers] keys are 1, 2, ...: %1").arg(par.first));
+    }
     for (int i = 1; c.tem(QStringLiteral("answers"), QString::number(i)); ++i) {
         const auto b = InteracaoCenario::botao(c.valor(QStringLiteral("answers"), QString::number(i)));
         if (b == platform::ui::Button::None)
             falhaPreparo(QStringLiteral("[answers] %1= must be Yes, No, OK or Cancel").arg(i));
         respostas << b;
     }
+    if (respostas.size() != c.secao(QStringLiteral("answers")).size())
+        falhaPreparo(QStringLiteral("[answers] must number its keys 1, 2, ... without a gap"));
 
     // Everything of the run lives in one private folder: the installation, the hand-off
     // socket (so scenarios run side by side) and the work folder.
