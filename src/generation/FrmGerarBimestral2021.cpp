@@ -11,6 +11,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -379,9 +380,12 @@ void TfrmGerarBimestral2021::btnGeraArqClick()
         t.Gparte = GParte;
         t.lblGerando = lblStatus;
         btnGeraArq->setEnabled(false);
+        m_gerando = true;
         _dmGerador->GERA_ARQUIVO();
+        m_gerando = false;
         btnGeraArq->setEnabled(true);
     } catch (...) {
+        m_gerando = false;
         btnGeraArq->setEnabled(true);
         // The application's handler explains it; the screen stays open.
         if (TfrmAppException *h = TfrmAppException::instancia())
@@ -389,6 +393,21 @@ void TfrmGerarBimestral2021::btnGeraArqClick()
         else
             throw;
     }
+}
+
+void TfrmGerarBimestral2021::reject()
+{
+    if (!m_gerando)
+        TForm::reject();
+}
+
+void TfrmGerarBimestral2021::closeEvent(QCloseEvent *event)
+{
+    if (m_gerando) {
+        event->ignore();
+        return;
+    }
+    TForm::closeEvent(event);
 }
 
 void TfrmGerarBimestral2021::btnVisualizarClick()

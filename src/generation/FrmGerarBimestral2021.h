@@ -70,10 +70,16 @@ public slots:
     void btnGeraArqClick();
     void btnVisualizarClick();
 
+    // Esc and the close button wait for a run to end: the run lets the window process
+    // its events and must not lose the screen it reports to.
+    void reject() override;
+
 protected:
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     TTelaWidgets m_verbos;
+    bool m_gerando = false;
 };

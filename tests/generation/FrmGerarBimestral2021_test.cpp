@@ -167,17 +167,26 @@ TEST(FrmGerarBimestral2021, VerificaTelaRecusaNaOrdem)
     EXPECT_EQ(aberturas, 1);
 }
 
-TEST(FrmGerarBimestral2021, ExercicioDepoisDe2026Recusado)
+TEST(FrmGerarBimestral2021, ExercicioForaDaFaixaRecusado)
 {
-    Instalacao i(2027);
-    TfrmGerarBimestral2021 tela(nullptr);
-    tela.show();
-    EXPECT_EQ(tela.BIMESTRE_LIBERADO, 0);
-    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
-    i.ui.answerMessage(Button::Ok);
-    EXPECT_FALSE(tela.VERIFICA_TELA());
-    ASSERT_EQ(i.ui.calls().size(), 1);
-    EXPECT_EQ(i.ui.calls().at(0).text, "Não Disponível para o Exercício 2027 !");
+    // After 2026 the exercise is refused before the period is compared; outside 2020-2026
+    // no period after the first is released.
+    const struct { int ano; int periodo; const char *mensagem; } casos[] = {
+        {2027, 0, "Não Disponível para o Exercício 2027 !"},
+        {2019, 1, "Disponível Somente até o  Bimestre para o MERAX 2019 !"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ano);
+        Instalacao i(c.ano);
+        TfrmGerarBimestral2021 tela(nullptr);
+        tela.show();
+        EXPECT_EQ(tela.BIMESTRE_LIBERADO, 0);
+        controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(c.periodo);
+        i.ui.answerMessage(Button::Ok);
+        EXPECT_FALSE(tela.VERIFICA_TELA());
+        ASSERT_EQ(i.ui.calls().size(), 1);
+        EXPECT_EQ(i.ui.calls().at(0).text.toStdString(), c.mensagem);
+    }
 }
 
 TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
@@ -244,4 +253,29 @@ TEST(FrmGerarBimestral2021, EntidadeEscolhidaNaPesquisa)
     i.ui.answerModal(int(QDialog::Rejected));
     QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
     EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), "2");
+}
+
+TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)
+{
+    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    TfrmGerarBimestral2021 tela(nullptr);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
+    controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
+    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida());
+    bool fechou = true;
+    // The misses report is shown mid-run: the user tries to close the screen there.
+    TdmGeradorBimestral2021::setImpressao([&](const QString &, platform::DataSet &, const QStringList &) {
+        fechou = tela.close();
+        tela.reject();
+    });
+    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+    QTest::mouseClick(botao(tela, "Gerar Arquivos"), Qt::LeftButton);
+    TdmGeradorBimestral2021::setImpressao(nullptr);
+    EXPECT_FALSE(fechou);
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(i.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_TRUE(tela.close());
 }
