@@ -1,0 +1,571 @@
+// merax-scenario FOLDER: runs one end-to-end scenario of the module in-process and
+// offscreen (a local installation with embedded databases, the hand-off answered by an
+// in-process stand-in of the main application, every box answered by script) and
+// compares what the run produced with the scenario's expected files. README.md next to
+// this file describes the folder.
+//
+// Exit status: 0 everything matched; 1 a difference (printed); 2 the scenario could
+// not be set up; 3 the run did not end in time; 77 the scenario cannot run here
+// (ctest counts it as skipped).
+#include "Cenario.h"
+#include "Diferenca.h"
+#include "InteracaoCenario.h"
+#include "InstalacaoTeste.h"
+
+#include "app/Programa.h"
+#include "core/Aplicacao.h"
+#include "core/Configuracao.h"
+#include "core/Dm.h"
+#include "core/EvCriptografa.h"
+#include "core/KWDModulo.h"
+#include "core/RequisicaoModulo.h"
+#include "core/RespostaModulo.h"
+#include "pcasp/dmPCASP.h"
+#include "platform/IniFile.h"
+#include "platform/handoff/HandoffError.h"
+#include "platform/handoff/RuntimeFolder.h"
+#include "platform/handoff/Server.h"
+#include "reports/dmRelatorios.h"
+
+// The main window and the generation screen are used when this build has them
+// (CMakeLists.txt defines these from the files present).
+#ifdef CENARIO_COM_TELA_GERACAO
+#include "generation/FrmGerarBimestral2021.h"
+#endif
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <sys/mount.h>
+
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+void diz(const QString &texto)
+{
+    std::fprintf(stdout, "%s\n", texto.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+struct ErroCenario
+{
+    QString texto;
+    int status = 2;
+};
+
+[[noreturn]] void falhaPreparo(const QString &texto, int status = 2)
+{
+    throw ErroCenario {texto, status};
+}
+
+bool copiaPasta(const QString &origem, const QString &destino)
+{
+    if (!QFileInfo(origem).isDir())
+        return true;
+    QDir().mkpath(destino);
+    QDirIterator it(origem, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString de = it.next();
+        const QString para = destino + QLatin1Char('/') + QDir(origem).relativeFilePath(de);
+        if (it.fileInfo().isDir()) {
+            QDir().mkpath(para);
+            continue;
+        }
+        QFile::remove(para);
+        if (!QFile::copy(de, para))
+            return false;
+        QFile::setPermissions(para, QFile::permissions(para) | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+QString sorteia(const QString &alfabeto, int tamanho)
+{
+    QString s;
+    for (int i = 0; i < tamanho; ++i)
+        s += alfabeto.at(int(QRandomGenerator::system()->bounded(alfabeto.size())));
+    return s;
+}
+
+// A hand-off key and proof token for this run only: the module and the stand-in read
+// them from the environment, so no value is kept anywhere.
+void chavesDaComunicacao()
+{
+    const QString letras = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const QString digitos = QStringLiteral("0123456789");
+    qputenv("MERAX_HANDOFF_KEY", sorteia(letras + digitos, 4).toLatin1());
+    qputenv("MERAX_HANDOFF_TOKEN", (sorteia(letras, 10) + sorteia(digitos, 8)).toLatin1());
+    if (qEnvironmentVariableIsEmpty("MERAX_HANDOFF_TIMEOUT_MS"))
+        qputenv("MERAX_HANDOFF_TIMEOUT_MS", "3000");
+}
+
+// The stand-in of the suite's main application, as [handoff] describes the user.
+std::unique_ptr<platform::handoff::Server> principal(const Cenario &c)
+{
+    if (c.valor(QStringLiteral("handoff"), QStringLiteral("present"), QStringLiteral("S")).toUpper() == QLatin1String("N"))
+        return nullptr;
+    TRespostaModulo usuario;
+    const auto v = [&](const char *chave, const QString &padrao) {
+        return c.valor(QStringLiteral("handoff"), QString::fromLatin1(chave), padrao);
+    };
+    usuario.login = v("login", QStringLiteral("usuario"));
+    usuario.usuario = v("name", QStringLiteral("Usuario"));
+    usuario.codUsuario = v("code", QString());
+    usuario.logado = v("logged", QStringLiteral("T"));
+    usuario.permissao = v("permission", QStringLiteral("T"));
+    usuario.db = v("db", QString());
+    usuario.pkSenha = v("userid", QString());
+    const bool provaErrada = v("proof", QString()).toLower() == QLatin1String("wrong");
+    const QString chave = TfrmKWDModulo::ChaveModulo();
+    const QString token = TfrmKWDModulo::TokenModulo();
+    auto responde = [=](const QByteArray &pedido) -> QList<QByteArray> {
+        const TEvCriptografa crip(chave);
+        const auto req = TRequisicaoModulo::le(pedido, crip);
+        // Only a caller that knows the token is answered.
+        if (!req || !req->prova.startsWith(token))
+            return {};
+        TRespostaModulo r = usuario;
+        r.prova = provaErrada ? token + QStringLiteral("0") : req->prova;
+        return {r.bytes(crip)};
+    };
+    try {
+        return std::make_unique<platform::handoff::Server>(
+            platform::handoff::socketPath(TfrmKWDModulo::kClassePrincipal), responde);
+    } catch (const platform::handoff::HandoffError &e) {
+        falhaPreparo(QStringLiteral("hand-off stand-in: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+// The work folder on a file system of its own that has no room left: the run's writes
+// fail as on a full disk. Needs the right to mount; without it the scenario is skipped.
+class PastaCheia
+{
+public:
+    explicit PastaCheia(const QString &ponto) : m_ponto(ponto)
+    {
+        QDir().mkpath(ponto);
+        if (::mount("tmpfs", QFile::encodeName(ponto).constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+            falhaPreparo(QStringLiteral("full=1 needs the right to mount a small file system here"), 77);
+        m_montada = true;
+    }
+    ~PastaCheia()
+    {
+        if (m_montada)
+            ::umount2(QFile::encodeName(m_ponto).constData(), MNT_DETACH);
+    }
+    // Takes the space that is left, outside the work folder.
+    void enche() const
+    {
+        QFile f(m_ponto + QStringLiteral("/enchimento"));
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray bloco(4096, 'x');
+        while (f.write(bloco) == bloco.size() && f.flush()) {
+        }
+    }
+
+private:
+    QString m_ponto;
+    bool m_montada = false;
+};
+
+QObject *procura(const QString &nome)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == nome)
+            return w;
+        if (QObject *o = w->findChild<QObject *>(nome))
+            return o;
+    }
+    return nullptr;
+}
+
+QWidget *procuraWidget(const QString &nome)
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (w->objectName() == nome)
+            return w;
+    return nullptr;
+}
+
+void processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// Opens the generation screen as the user does: the main window's "GERAR MERAX".
+QWidget *abreTelaGeracao(QStringList &falhas)
+{
+    if (QObject *gera = procura(QStringLiteral("spGera"))) {
+        if (auto *acao = qobject_cast<QAction *>(gera))
+            acao->trigger();
+        else if (auto *botao = qobject_cast<QAbstractButton *>(gera))
+            botao->click();
+        processa();
+        if (QWidget *tela = procuraWidget(QStringLiteral("frmGerarBimestral2021")))
+            return tela;
+        falhas << QStringLiteral("\"GERAR MERAX\" opened no screen frmGerarBimestral2021");
+        return nullptr;
+    }
+#ifdef CENARIO_COM_TELA_GERACAO
+    // No main window in this build: the screen on its own.
+    auto *tela = new TfrmGerarBimestral2021(nullptr);
+    tela->show();
+    processa();
+    return tela;
+#else
+    falhas << QStringLiteral("this build has neither the main window's \"GERAR MERAX\" nor the generation screen");
+    return nullptr;
+#endif
+}
+
+template <class T>
+T *controle(QWidget *tela, const char *nome, QStringList &falhas)
+{
+    auto *c = tela->findChild<T *>(QString::fromLatin1(nome));
+    if (!c)
+        falhas << QStringLiteral("the generation screen has no %1").arg(QString::fromLatin1(nome));
+    return c;
+}
+
+// A check box as a user sets it: clicked when its mark differs, and only while it can be.
+void marca(QWidget *tela, const char *nome, const QString &valor, QStringList &falhas)
+{
+    if (valor.isNull())
+        return;
+    auto *caixa = controle<QAbstractButton>(tela, nome, falhas);
+    if (!caixa)
+        return;
+    const bool quer = valor.toUpper() == QLatin1String("S") || valor.toUpper() == QLatin1String("T") || valor == QLatin1String("1");
+    if (caixa->isChecked() != quer && caixa->isVisible() && caixa->isEnabled())
+        caixa->click();
+    processa();
+}
+
+void preencheEGera(QWidget *tela, const Cenario &c, const QString &trabalho, QStringList &falhas)
+{
+    const QString g = QStringLiteral("generate");
+    if (auto *combo = controle<QComboBox>(tela, "cboReferencia", falhas)) {
+        const QString periodo = c.valor(g, QStringLiteral("period"));
+        bool ok = false;
+        const int p = periodo.toInt(&ok);
+        if (periodo.isEmpty())
+            combo->setCurrentIndex(-1);
+        else if (!ok || p < 1 || p > combo->count())
+            falhas << QStringLiteral("[generate] period=%1 is not one of the screen's %2 periods").arg(periodo).arg(combo->count());
+        else
+            combo->setCurrentIndex(p - 1);
+    }
+    if (auto *empresa = controle<QLineEdit>(tela, "edEmpresa", falhas)) {
+        empresa->setFocus();
+        empresa->setText(c.valor(g, QStringLiteral("entity")));
+    }
+    if (auto *caminho = controle<QLineEdit>(tela, "edCaminho", falhas)) {
+        caminho->setFocus(); // leaving the entity runs its exit handler
+        if (c.tem(g, QStringLiteral("file")))
+            caminho->setText(trabalho + QLatin1Char('/') + c.valor(g, QStringLiteral("file")));
+    }
+    processa();
+    const auto valor = [&](const char *chave) {
+        return c.tem(g, QString::fromLatin1(chave)) ? c.valor(g, QString::fromLatin1(chave)) : QString();
+    };
+    marca(tela, "chReceitas", valor("revenue"), falhas);
+    marca(tela, "chDespesas", valor("expense"), falhas);
+    marca(tela, "chInformacoes", valor("info"), falhas);
+    marca(tela, "chImprimir", valor("print"), falhas);
+    if (!falhas.isEmpty())
+        return;
+    auto *gera = controle<QAbstractButton>(tela, "btnGeraArq", falhas);
+    if (!gera)
+        return;
+    if (!gera->isEnabled()) {
+        falhas << QStringLiteral("\"Gerar Arquivos\" is disabled");
+        return;
+    }
+    QTest::mouseClick(gera, Qt::LeftButton);
+    processa();
+}
+
+QStringList linhasDoTexto(const QString &texto)
+{
+    QStringList linhas = texto.split(QLatin1Char('\n'));
+    for (QString &l : linhas)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    while (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
+QStringList listagem(const QString &pasta)
+{
+    QStringList nomes;
+    QDirIterator it(pasta, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        nomes << QDir(pasta).relativeFilePath(p) + (it.fileInfo().isDir() ? QStringLiteral("/") : QString());
+    }
+    nomes.sort();
+    return nomes;
+}
+
+// Compares expected/ with the run; each difference goes to `falhas`.
+void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabalho, QStringList &falhas)
+{
+    const QString esperado = c.caminho(QStringLiteral("expected"));
+    const auto confere = [&](const QString &nome, const QStringList &obtido) {
+        const QString d = diferenca(linhasDoTexto(c.texto(QStringLiteral("expected/") + nome)), obtido);
+        if (!d.isEmpty())
+            falhas << QStringLiteral("%1 differs (- expected, + produced):\n%2").arg(nome, d);
+    };
+    QDirIterator it(esperado, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = QDir(esperado).relativeFilePath(it.next());
+        if (rel == QLatin1String("messages.txt")) {
+            confere(rel, ui.caixas());
+        } else if (rel == QLatin1String("modals.txt")) {
+            confere(rel, ui.formularios());
+        } else if (rel == QLatin1String("listing.txt")) {
+            confere(rel, listagem(trabalho));
+        } else {
+            QFile e(it.filePath());
+            QFile o(trabalho + QLatin1Char('/') + rel);
+            e.open(QIODevice::ReadOnly);
+            if (!o.open(QIODevice::ReadOnly)) {
+                falhas << QStringLiteral("%1 was not produced").arg(rel);
+                continue;
+            }
+            const QByteArray be = e.readAll();
+            const QByteArray bo = o.readAll();
+            if (be != bo)
+                falhas << QStringLiteral("%1 differs byte for byte (- expected, + produced):\n%2")
+                              .arg(rel, diferenca(linhasVisiveis(be), linhasVisiveis(bo)));
+        }
+    }
+}
+
+// Ends the module's windows and data modules while their databases still exist.
+void encerraModulo()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    processa();
+    // A window owned by another goes with its owner.
+    QList<QPointer<QWidget>> janelas;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            janelas << w;
+    for (const QPointer<QWidget> &w : janelas)
+        delete w.data();
+    delete dmPCASP;
+    dmPCASP = nullptr;
+    delete dmRelatorios;
+    delete dm;
+    processa();
+}
+
+int executa(const QString &pasta)
+{
+    Cenario c;
+    QString erro;
+    if (!c.le(pasta, &erro))
+        falhaPreparo(erro);
+    const QString nome = QFileInfo(c.pasta()).fileName();
+
+    bool ok = false;
+    const int ano = c.valor(QStringLiteral("setup"), QStringLiteral("year")).toInt(&ok);
+    if (!ok || ano < 2000)
+        falhaPreparo(QStringLiteral("[setup] year= must be the exercise (e.g. 2023)"));
+    const QString acao = c.valor(QStringLiteral("run"), QStringLiteral("action"), QStringLiteral("generate")).toLower();
+    if (acao != QLatin1String("generate") && acao != QLatin1String("start"))
+        falhaPreparo(QStringLiteral("[run] action= must be generate or start"));
+    // A misspelt key would silently run another scenario than the one written.
+    static const QMap<QString, QStringList> chaves {
+        {QStringLiteral("setup"), {QStringLiteral("year"), QStringLiteral("next")}},
+        {QStringLiteral("run"), {QStringLiteral("action"), QStringLiteral("args"), QStringLiteral("full")}},
+        {QStringLiteral("handoff"), {QStringLiteral("present"), QStringLiteral("login"), QStringLiteral("name"),
+                                     QStringLiteral("code"), QStringLiteral("logged"), QStringLiteral("permission"),
+                                     QStringLiteral("db"), QStringLiteral("userid"), QStringLiteral("proof")}},
+        {QStringLiteral("generate"), {QStringLiteral("period"), QStringLiteral("entity"), QStringLiteral("revenue"),
+                                      QStringLiteral("expense"), QStringLiteral("info"), QStringLiteral("print"),
+                                      QStringLiteral("file")}},
+    };
+    for (auto it = chaves.cbegin(); it != chaves.cend(); ++it)
+        for (const auto &par : c.secao(it.key()))
+            if (!it.value().contains(par.first.toLower()))
+                falhaPreparo(QStringLiteral("[%1] has no key %2").arg(it.key(), par.first));
+    QList<platform::ui::Button> respostas;
+    if (!c.secao(QStringLiteral("answers")).isEmpty()) {
+        for (const auto &par : c.secao(QStringLiteral("answers")))
+            if (par.first.toInt() < 1 || !c.tem(QStringLiteral("answers"), QString::number(par.first.toInt())))
+                falhaPreparo(QStringLiteral("[answers] keys are 1, 2, ...: %1").arg(par.first));
+    }
+    for (int i = 1; c.tem(QStringLiteral("answers"), QString::number(i)); ++i) {
+        const auto b = InteracaoCenario::botao(c.valor(QStringLiteral("answers"), QString::number(i)));
+        if (b == platform::ui::Button::None)
+            falhaPreparo(QStringLiteral("[answers] %1= must be Yes, No, OK or Cancel").arg(i));
+        respostas << b;
+    }
+    if (respostas.size() != c.secao(QStringLiteral("answers")).size())
+        falhaPreparo(QStringLiteral("[answers] must number its keys 1, 2, ... without a gap"));
+
+    // Everything of the run lives in one private folder: the installation, the hand-off
+    // socket (so scenarios run side by side) and the work folder.
+    QTemporaryDir raiz;
+    if (!raiz.isValid())
+        falhaPreparo(QStringLiteral("no temporary folder"));
+    const bool manter = !qEnvironmentVariableIsEmpty("MERAX_SCENARIO_KEEP");
+    raiz.setAutoRemove(!manter);
+    const QString runtime = raiz.path() + QStringLiteral("/run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    qputenv("MERAX_INSTALL_FILE", QFile::encodeName(raiz.path() + QStringLiteral("/merax-instalacao.ini")));
+    chavesDaComunicacao();
+
+    InstalacaoTeste inst(ano, true);
+    std::optional<TestDatabase> seguinte;
+    if (c.valor(QStringLiteral("setup"), QStringLiteral("next")) == QLatin1String("1"))
+        seguinte = inst.exercicioSeguinte(ano + 1);
+    const auto semeia = [&](const char *arquivo, const TestDatabase *base) {
+        const QString sql = c.texto(QString::fromLatin1(arquivo));
+        if (sql.trimmed().isEmpty())
+            return;
+        if (!base)
+            falhaPreparo(QStringLiteral("%1 needs [setup] next=1").arg(QString::fromLatin1(arquivo)));
+        try {
+            base->runSql(sql);
+        } catch (const std::exception &e) {
+            falhaPreparo(QStringLiteral("%1: %2").arg(QString::fromLatin1(arquivo), QString::fromLocal8Bit(e.what())));
+        }
+    };
+    semeia("exercise.sql", &inst.exercicio);
+    semeia("next.sql", seguinte ? &*seguinte : nullptr);
+    semeia("reference.sql", inst.referencia ? &*inst.referencia : nullptr);
+
+    {
+        platform::IniFile zolv(inst.pastaPrograma + QStringLiteral("ZOLV.INI"));
+        for (const auto &[chave, valor] : c.secao(QStringLiteral("ZOLV")))
+            zolv.writeString(QStringLiteral("ZOLV"), chave, valor);
+    }
+    QString dados, referencia;
+    try {
+        dados = RetornaCaminho(QStringLiteral("D"));
+        referencia = RetornaCaminho(QStringLiteral("TD"));
+    } catch (const std::exception &e) {
+        falhaPreparo(QStringLiteral("path codes of ZOLV.INI: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    if (!copiaPasta(c.caminho(QStringLiteral("lists")), referencia) || !copiaPasta(c.caminho(QStringLiteral("data")), dados))
+        falhaPreparo(QStringLiteral("could not copy lists/ or data/"));
+
+    std::optional<PastaCheia> cheia;
+    QString trabalho = raiz.path() + QStringLiteral("/trabalho");
+    if (c.valor(QStringLiteral("run"), QStringLiteral("full")) == QLatin1String("1")) {
+        cheia.emplace(raiz.path() + QStringLiteral("/cheia"));
+        trabalho = raiz.path() + QStringLiteral("/cheia/trabalho");
+    }
+    QDir().mkpath(trabalho);
+    if (!copiaPasta(c.caminho(QStringLiteral("work")), trabalho))
+        falhaPreparo(QStringLiteral("could not copy work/"));
+    if (cheia)
+        cheia->enche();
+
+    const auto servidor = principal(c);
+    InteracaoCenario ui(respostas);
+    ui.setPastaTrabalho(trabalho);
+    platform::ui::Interaction *anterior = platform::ui::setCurrent(&ui);
+
+    QStringList falhas;
+    QStringList args {QStringLiteral("merax")};
+    args += c.valor(QStringLiteral("run"), QStringLiteral("args"), QStringLiteral("ok")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+#ifdef CENARIO_COM_JANELA
+    const int status = IniciaPrograma(args);
+    const bool rodando = status == -1;
+#else
+    const int status = ExecutaPrograma(args);
+    const bool rodando = status == 0;
+#endif
+    processa();
+    if (acao == QLatin1String("generate")) {
+        if (!rodando)
+            falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
+        else if (QWidget *tela = abreTelaGeracao(falhas))
+            preencheEGera(tela, c, trabalho, falhas);
+    }
+
+    compara(c, ui, trabalho, falhas);
+    falhas += ui.falhas();
+    if (manter)
+        diz(QStringLiteral("kept in %1").arg(raiz.path()));
+    encerraModulo();
+    platform::ui::setCurrent(anterior);
+
+    if (!falhas.isEmpty()) {
+        diz(QStringLiteral("scenario %1: FAILED").arg(nome));
+        const QStringList caixas = ui.caixas();
+        for (const QString &f : falhas)
+            diz(QStringLiteral("* ") + f);
+        diz(QStringLiteral("boxes of the run:"));
+        for (const QString &b : caixas)
+            diz(QStringLiteral("  ") + b);
+        return 1;
+    }
+    diz(QStringLiteral("scenario %1: ok").arg(nome));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TAplicacao app(argc, argv);
+    // System error texts quoted in boxes read the same on every machine.
+    std::setlocale(LC_MESSAGES, "C");
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: merax-scenario FOLDER\n");
+        return 2;
+    }
+    // A run that waits on something no script answers must not hang the suite.
+    const int limite = qEnvironmentVariableIntValue("MERAX_SCENARIO_TIMEOUT") > 0
+                           ? qEnvironmentVariableIntValue("MERAX_SCENARIO_TIMEOUT")
+                           : 120;
+    std::thread([limite] {
+        std::this_thread::sleep_for(std::chrono::seconds(limite));
+        std::fprintf(stdout, "scenario: FAILED, the run did not end within %d s\n", limite);
+        std::fflush(stdout);
+        std::_Exit(3);
+    }).detach();
+    try {
+        return executa(args.at(1));
+    } catch (const ErroCenario &e) {
+        std::fprintf(stdout, "scenario %s: %s\n", e.status == 77 ? "skipped" : "not set up",
+                     e.texto.toUtf8().constData());
+        return e.status;
+    }
+}
