@@ -642,7 +642,8 @@ void TfrmPrincipalMERAX::reject()
 
 void TfrmPrincipalMERAX::closeEvent(QCloseEvent *event)
 {
-    TForm::closeEvent(event);
-    if (event->isAccepted())
-        QCoreApplication::exit(m_recusa);
+    // Not the dialog's close (it goes through reject, which the main window ignores):
+    // closing the main window ends the program.
+    event->accept();
+    QCoreApplication::exit(m_recusa);
 }
