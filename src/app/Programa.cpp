@@ -1,7 +1,6 @@
 #include "app/Programa.h"
 
 #include "app/FrmPrincipalMERAX.h"
-#include "app/InteracaoRegistrada.h"
 #include "app/RegistroTelas.h"
 #include "components/ServicosPesquisa.h"
 #include "core/Dm.h"
@@ -18,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
@@ -95,12 +95,24 @@ void instalaServicos()
     components::setServicosPesquisa(std::move(s));
 }
 
-// Test and demo aids of the built program, driven by the environment.
+// Test-only: one line of the window's state in the box log of the running program
+// (MERAX_TESTE_CAIXAS, core/CaixasTeste.h).
+void registraTeste(const QString &titulo, const QString &texto)
+{
+    const QString log = qEnvironmentVariable("MERAX_TESTE_CAIXAS");
+    QFile f(log);
+    if (!log.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write((titulo + QStringLiteral(" | ") + texto).toUtf8() + '\n');
+}
+
+// Test and demo aids of the built program, driven by the environment: the window's
+// state logged with the boxes, "Sair" pressed once it is up (MERAX_TESTE_ENCERRA=1), a
+// picture of it saved before ending (MERAX_CAPTURA names the PNG file).
 void agendaApoioExecucao(TfrmPrincipalMERAX *janela)
 {
     const QString captura = qEnvironmentVariable("MERAX_CAPTURA");
     const bool encerra = qEnvironmentVariable("MERAX_TESTE_ENCERRA") == QLatin1String("1");
-    if (TInteracaoRegistrada::ativa()) {
+    if (!qEnvironmentVariable("MERAX_TESTE_CAIXAS").isEmpty()) {
         QStringList grupos;
         for (QWidget *g : {static_cast<QWidget *>(janela->RzGroup4), static_cast<QWidget *>(janela->GrImporta),
                            static_cast<QWidget *>(janela->RzGroup1)})
@@ -109,8 +121,8 @@ void agendaApoioExecucao(TfrmPrincipalMERAX *janela)
         QStringList paineis;
         for (QLabel *p : janela->painel)
             paineis << p->text();
-        TInteracaoRegistrada::registra(QStringLiteral("janela"), paineis.join(QStringLiteral(" | ")));
-        TInteracaoRegistrada::registra(QStringLiteral("grupos"), grupos.join(QLatin1Char(',')));
+        registraTeste(QStringLiteral("janela"), paineis.join(QStringLiteral(" | ")));
+        registraTeste(QStringLiteral("grupos"), grupos.join(QLatin1Char(',')));
     }
     if (!captura.isEmpty()) {
         // Give the window manager and the first paint a moment, then save and end.
@@ -137,7 +149,6 @@ int IniciaPrograma(const QStringList &args)
     QApplication::setApplicationDisplayName(QString::fromUtf8(kTituloAplicacao));
     TInterceptFlags::readCommandLine(args);
     vModoDesenvolvedor = TInterceptFlags::developerMode();
-    TInteracaoRegistrada::instalaSeSolicitado();
     instalaServicos();
     registraTelas();
     try {

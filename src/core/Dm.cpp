@@ -9,6 +9,7 @@
 #include "core/FimPrograma.h"
 #include "core/Funcoes.h"
 #include "core/Mensagem.h"
+#include "core/Sessao.h"
 #include "core/VerificacoesCadastro.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
@@ -43,6 +44,13 @@ std::function<bool(QWidget *)> &fechaFilhaAtiva()
 {
     static std::function<bool(QWidget *)> fecha;
     return fecha;
+}
+
+// The module whose entity filter and connection the shared services use.
+Tdm *&donoServicos()
+{
+    static Tdm *dono = nullptr;
+    return dono;
 }
 
 QString &nomeBibliotecaCliente()
@@ -243,6 +251,8 @@ Tdm::Tdm(QObject *parent)
     cdsCABECALHO->addField(QStringLiteral("CNPJ_ENTIDADE"), platform::FieldType::String, 30);
     cdsCABECALHO->addField(QStringLiteral("TITULO_RELATORIO"), platform::FieldType::String, 120);
 
+    criaCadastrosFonte();
+
     // The entity row of the session's entity, whatever the entity number is by then.
     qrCliente->setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
     cdscliente->setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
@@ -256,6 +266,8 @@ Tdm::Tdm(QObject *parent)
     Conexao.setBeforeConnect([this](TFDConnection &c) { ConexaoBeforeConnect(c); });
     ConexaoSeg.setBeforeConnect([this](TFDConnection &c) { ConexaoSegBeforeConnect(c); });
     ConexaoPCASP.setBeforeConnect([this](TFDConnection &c) { ConexaoPCASPBeforeConnect(c); });
+    ConexaoAnt.addAfterConnect([this](TFDConnection &c) { ConexaoAntAfterConnect(c); });
+    ConexaoAnt.setBeforeDisconnect([this](TFDConnection &c) { ConexaoAntBeforeDisconnect(c); });
 
     m_documentos.setErrorReporter([](const QString &mensagem) { TrataErroBanco(mensagem); });
 
@@ -264,6 +276,7 @@ Tdm::Tdm(QObject *parent)
     } catch (...) {
         // The program is ending: leave nothing that points at a module that never was.
         liberaDatasets();
+        retiraServicos();
         if (dm == this)
             dm = nullptr;
         throw;
@@ -274,13 +287,73 @@ Tdm::~Tdm()
 {
     DataModuleDestroy();
     liberaDatasets();
+    retiraServicos();
     if (dm == this)
         dm = nullptr;
+}
+
+// The entity filter and the connection the exception handler reconnect point at this
+// module: once it is gone they must not be reached through it.
+void Tdm::retiraServicos()
+{
+    if (donoServicos() != this)
+        return;
+    core::setProvedorFiltroEmpresa({});
+    core::setConexaoPrincipal({});
+    donoServicos() = nullptr;
+}
+
+void Tdm::criaCadastrosFonte()
+{
+    struct Cadastro
+    {
+        TClientDataSet *&ds;
+        const char *nome;
+        const char *tabela;
+        const char *sql;
+        const char *ordem;
+    };
+    const Cadastro cadastros[] = {
+        {cdsInduso, "cdsInduso", "FONINDUSO", "SELECT A.* FROM FONINDUSO A", ""},
+        {cdsfongrupo, "cdsfongrupo", "FONGRUPO", "SELECT A.* FROM FONGRUPO A", ""},
+        {CDSFonteSTN, "CDSFonteSTN", "FONTE_STN", "SELECT A.* FROM FONTE_STN A", ""},
+        {cdsfoncodigo, "cdsfoncodigo", "FONCODIGO", "SELECT A.* FROM FONCODIGO A", ""},
+        {cdsVinCod, "cdsVinCod", "VINCODIGO", "SELECT A.*, A.NOME AS VINCODIGONOME FROM VINCODIGO A",
+         " ORDER BY A.VINGRUPO, A.VINCODIGO"},
+    };
+    for (const Cadastro &c : cadastros) {
+        c.ds = new TClientDataSet(&Conexao, this);
+        c.ds->setObjectName(QString::fromLatin1(c.nome));
+        c.ds->setUpdateTableName(QString::fromLatin1(c.tabela));
+        const QString sql = QString::fromLatin1(c.sql), ordem = QString::fromLatin1(c.ordem);
+        c.ds->setCommandText(sql + ordem);
+        c.ds->setBeforeOpen([this, sql, ordem](platform::DataSet &ds) {
+            ds.setCommandText(sql + (CadCli ? CadCli->FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) : QString())
+                              + ordem);
+        });
+    }
+    CdsTipoVinc = new TClientDataSet(&Conexao, this);
+    CdsTipoVinc->setObjectName(QStringLiteral("CdsTipoVinc"));
+    CdsTipoVinc->setCommandText(QStringLiteral("SELECT VINTIPO, DESCRICAO FROM VINCODTIPO"));
+    cdsVinCod->setAfterOpen([this](platform::DataSet &) { cdsVinCodAfterOpen(); });
+}
+
+void Tdm::cdsVinCodAfterOpen()
+{
+    CdsTipoVinc->close();
+    CdsTipoVinc->open();
 }
 
 void Tdm::liberaDatasets()
 {
     TClientDataSet::setEntityContext(nullptr);
+    delete cdsInduso;
+    delete cdsfongrupo;
+    delete CDSFonteSTN;
+    delete cdsfoncodigo;
+    delete cdsVinCod;
+    delete CdsTipoVinc;
+    cdsInduso = cdsfongrupo = CDSFonteSTN = cdsfoncodigo = cdsVinCod = CdsTipoVinc = nullptr;
     // The datasets go before the connections they run on.
     delete qrCliente;
     delete cdscliente;
@@ -300,6 +373,7 @@ void Tdm::liberaDatasets()
 
 void Tdm::DataModuleCreate()
 {
+    donoServicos() = this;
     core::setProvedorFiltroEmpresa([this](const QString &alias, const QString &conector) {
         return CadCli ? CadCli->FiltraDB(alias, conector) : QString();
     });
@@ -323,7 +397,6 @@ void Tdm::DataModuleCreate()
         CadCli = std::make_unique<TCadCli>(Conexao, -1);
         // Every attachment of the exercise databases serves the session's entity.
         CadCli->watchConnection(ConexaoSeg);
-        CadCli->watchConnection(ConexaoAnt);
         TClientDataSet::setEntityContext(CadCli.get());
         qrCliente->open();
         PCASP_OBJ = criaPCASP(-1);
@@ -359,7 +432,7 @@ TVerificacoesCadastro *Tdm::clVerificacoesCadastro()
 {
     if (!cVCad) {
         const auto &planoPadrao = planoPadraoPCASP();
-        cVCad = new TVerificacoesCadastro(this, QString(), Conexao.params().database,
+        cVCad = new TVerificacoesCadastro(this, vCodEmpresa, Conexao.params().database,
                                           ConexaoPCASP.params().database, planoPadrao ? planoPadrao() : false, -1);
     }
     return cVCad;
@@ -379,6 +452,18 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
     platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(QStringLiteral("B")) + nome);
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
+}
+
+void Tdm::ConexaoAntAfterConnect(TFDConnection &sender)
+{
+    if (CadCli)
+        CadCli->setContextoDB(sender);
+}
+
+void Tdm::ConexaoAntBeforeDisconnect(TFDConnection &sender)
+{
+    Conexao.close();
+    sender.close();
 }
 
 void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)

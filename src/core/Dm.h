@@ -58,6 +58,17 @@ public:
     TClientDataSet *CdsAssinatura; // report signatures (document "ASSINATURA_RELATORIO.XML")
     TClientDataSet *cdsCABECALHO;  // report header
 
+    // The entity's funding-source registries, opened and closed by the screens (the
+    // entity filter applies at each open): use indicators, source groups, STN sources,
+    // source codes, application codes (ordered by group and code; each open refreshes
+    // CdsTipoVinc, the application-code types).
+    TClientDataSet *cdsInduso;
+    TClientDataSet *cdsfongrupo;
+    TClientDataSet *CDSFonteSTN;
+    TClientDataSet *cdsfoncodigo;
+    TClientDataSet *cdsVinCod;
+    TClientDataSet *CdsTipoVinc;
+
     std::unique_ptr<TCadCli> CadCli;
     std::shared_ptr<IPCASP> PCASP_OBJ;
     QString est;
@@ -75,6 +86,10 @@ public:
     void ConexaoBeforeConnect(TFDConnection &sender);
     void ConexaoSegBeforeConnect(TFDConnection &sender);
     void ConexaoPCASPBeforeConnect(TFDConnection &sender);
+    // The previous exercise: the session's entity after each connect; closing it closes
+    // the current exercise too.
+    void ConexaoAntAfterConnect(TFDConnection &sender);
+    void ConexaoAntBeforeDisconnect(TFDConnection &sender);
 
     // Document store (table XMLFORFILES).
     TDocumentStore &documentos() { return m_documentos; }
@@ -110,8 +125,13 @@ public:
     // The entity row's read with the session entity's filter.
     QString sqlCliente(const QString &colunas = QStringLiteral("*")) const;
 
+    // Closes and reopens CdsTipoVinc.
+    void cdsVinCodAfterOpen();
+
 private:
     void DataModuleCreate();
+    void criaCadastrosFonte();
+    void retiraServicos();
     void DataModuleDestroy();
     // The datasets go before the connections they run on.
     void liberaDatasets();

@@ -15,6 +15,8 @@ TFDConnection::TFDConnection(const platform::db::ConnectionParams &params)
 
 TFDConnection::~TFDConnection()
 {
+    // The hook belongs to an owner that is going away too.
+    m_beforeDisconnect = nullptr;
     close();
 }
 
@@ -59,8 +61,23 @@ void TFDConnection::open()
         hook(*this);
 }
 
+void TFDConnection::setBeforeDisconnect(Hook hook)
+{
+    m_beforeDisconnect = std::move(hook);
+}
+
 void TFDConnection::close()
 {
+    if (m_beforeDisconnect && connected() && !m_disconnecting) {
+        m_disconnecting = true;
+        try {
+            m_beforeDisconnect(*this);
+        } catch (...) {
+            m_disconnecting = false;
+            throw;
+        }
+        m_disconnecting = false;
+    }
     if (m_transaction) {
         // The connection ends its work by committing, as the screens expect.
         try {

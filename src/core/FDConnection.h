@@ -36,9 +36,13 @@ public:
     int addAfterConnect(Hook hook);
     void removeAfterConnect(int id);
 
+    // Runs when close() finds the connection attached, before it detaches.
+    void setBeforeDisconnect(Hook hook);
+
     // Attaches when not attached (before-connect, attach, after-connect hooks).
     void open();
-    // Commits the connection's transaction when one is active, then detaches.
+    // Commits the connection's transaction when one is active, then detaches (the
+    // before-disconnect hook first, once even when it closes this connection itself).
     void close();
     bool connected() const;
     // What every query does before it runs: connect on first use.
@@ -67,6 +71,8 @@ private:
     platform::db::Connection m_connection;
     std::unique_ptr<platform::db::Transaction> m_transaction;
     Hook m_beforeConnect;
+    Hook m_beforeDisconnect;
+    bool m_disconnecting = false;
     std::map<int, Hook> m_afterConnect;
     int m_nextHookId = 1;
     mutable std::mutex m_activityLock; // the activity stamp may be read from another thread

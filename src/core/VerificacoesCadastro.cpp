@@ -3,6 +3,7 @@
 #include "core/CadCli.h"
 #include "core/Configuracao.h"
 #include "core/Exception.h"
+#include "core/LogDB.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
@@ -14,6 +15,8 @@ TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &Cod
 {
     m_conexao.open(core::parametrosConexao(StrConn));
     afterconection();
+    m_conexaoPCASP.setParams(core::parametrosConexao(StrConnPCASP));
+    m_conexaoAnt.setParams(core::parametrosConexao(QString()));
 
     if (FDB < 0) {
         const int cnpjs = m_conexao.selectValue(QStringLiteral("select count(CGC) from cadcli ")).toInt();
@@ -47,4 +50,5 @@ void TVerificacoesCadastro::afterconection()
     m_conexao.executeImmediate(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', ")
                                + platform::db::quoteLiteral(QString::number(FDB)) + QStringLiteral(");"));
     m_conexao.executeImmediate(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('SESSION_LOG', 'N');"));
+    TLogDB::GetInstance(&m_conexao)->logDesligado();
 }

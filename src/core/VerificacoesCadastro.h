@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class TVerificacoesCadastro : public QObject
 {
     Q_OBJECT
@@ -28,14 +30,29 @@ public:
     QString StrConnPCASP() const { return m_strConnPCASP; }
 
     platform::db::Connection &Conexao() { return m_conexao; }
+    // The reference database (StrConnPCASP) and a previous exercise (no database until an
+    // operation names one): both stay closed until an operation uses them.
+    platform::db::Connection &ConexaoPCASP() { return m_conexaoPCASP; }
+    platform::db::Connection &ConexaoAnt() { return m_conexaoAnt; }
 
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
     QString FiltroDB(const QString &alias, const QString &conector) const;
+
+    // Whether the STN source code F (its digits; none count as 0) is valid in the
+    // entity's exercise. Before 2019 every code is. A non-numeric exercise or digits
+    // beyond the int range raise core::EConvertError.
+    bool VALIDA_FONTESTN(const QString &F) const;
+    // The same test for a given exercise text.
+    static bool ValidaFonteSTN(const QString &exercicio, const QString &F);
+    // The valid codes of an exercise as numbers (digits only), ascending; empty before 2019.
+    static std::vector<int> ListaFontesSTN(int exercicio);
 
 private:
     void afterconection();
 
     platform::db::Connection m_conexao;
+    platform::db::Connection m_conexaoPCASP;
+    platform::db::Connection m_conexaoAnt;
     QString m_empresa;
     QString m_strConnPCASP;
     int FDB;

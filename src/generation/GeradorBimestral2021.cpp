@@ -1,10 +1,57 @@
 #include "generation/GeradorBimestral2021.h"
 
+#include "core/Abort.h"
+#include "core/ClientDataSet.h"
+#include "core/Configuracao.h"
 #include "core/Dm.h"
+#include "core/Mensagem.h"
+#include "platform/IniFile.h"
+#include "relations/ListaMerax.h"
+
+#include <QDate>
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+TdmGeradorBimestral2021::Impressao &impressao()
+{
+    static TdmGeradorBimestral2021::Impressao f;
+    return f;
+}
+
+// Closes the output file's handle in the generator whatever way the writers end.
+struct LiberaArquivo {
+    TArquivoRetorno *&F;
+    ~LiberaArquivo() { F = nullptr; }
+};
+
+QString sqlContaDespesa()
+{
+    // A nature used by an education ficha, directly or through a commitment, and not
+    // related to a code of the list.
+    return QStringLiteral(
+        "SELECT   COUNT(*) AS TOT_DESP FROM TABCATEC AS T WHERE"
+        " ((T.CONTA_MERAX IS NULL) OR (T.CONTA_MERAX = '')) AND"
+        " (EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEGORIA = T.CATEGORIA AND D.GRUPO = T.GRUPO"
+        " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO AND D.DESDOBRO = T.DESDOBRO"
+        " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12')"
+        " OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+        " WHERE P.CATEGORIA = T.CATEGORIA AND P.GRUPO = T.GRUPO AND P.MODALIDADE = T.MODALIDADE"
+        " AND P.ELEMENTO = T.ELEMENTO AND P.DESDOBRO = T.DESDOBRO"
+        " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12'))");
+}
+
+} // namespace
 
 TdmGeradorBimestral2021::TdmGeradorBimestral2021(ITelaGerador &v, QObject *parent)
-    : QObject(parent), verbos(v)
+    : QObject(parent), verbos(v), m_listaReceita(std::make_unique<TListaMerax>())
 {
+    cdsRECEITAS = new TClientDataSet(nullptr, this);
+    cdsRecNaoCsv = new TClientDataSet(nullptr, this);
+    cdsLog = new TClientDataSet(nullptr, this);
+    cdsRelRec = new TClientDataSet(nullptr, this);
+    cdsRelDesp = new TClientDataSet(nullptr, this);
     if (dm) {
         ANO = dm->ANO;
         est = dm->est;
@@ -16,13 +63,311 @@ TdmGeradorBimestral2021::TdmGeradorBimestral2021(ITelaGerador &v, QObject *paren
 
 TdmGeradorBimestral2021::~TdmGeradorBimestral2021() = default;
 
-// Not written yet: the frame of the run.
-bool TdmGeradorBimestral2021::GERA_ARQUIVO() { return false; }
+std::unique_ptr<TArquivoRetorno> TdmGeradorBimestral2021::criaArquivo(const QString &caminho)
+{
+    return std::make_unique<TArquivoRetorno>(caminho);
+}
+
+void TdmGeradorBimestral2021::setImpressao(Impressao f) { impressao() = std::move(f); }
+
+QString TdmGeradorBimestral2021::ULTIMO_DIA_MES(int mes, int ano)
+{
+    const QDate primeiro = mes >= 12 ? QDate(ano + 1, 1, 1) : QDate(ano, mes + 1, 1);
+    return QStringLiteral("%1").arg(primeiro.addDays(-1).day(), 2, 10, QLatin1Char('0'));
+}
+
+QString TdmGeradorBimestral2021::dataFinalDoBimestre(int b, int ano)
+{
+    const int m = 2 * b;
+    return ULTIMO_DIA_MES(m, ano) + QLatin1Char('/') + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))
+           + QLatin1Char('/') + QString::number(ano);
+}
+
+int TdmGeradorBimestral2021::contaRegistros(TFDConnection &conexao, const QString &sql)
+{
+    auto q = conexao.query(sql);
+    q.exec();
+    const int n = q.next() ? q.asInt(0) : 0;
+    q.close();
+    return n;
+}
+
+bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
+{
+    const bool receita = MARCADO(verbos, tela.chReceitas);
+    const bool despesa = MARCADO(verbos, tela.chDespesas);
+    const QString sqlDeducoes =
+        QStringLiteral("SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
+                       "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND ")
+        + FILTRO_CONTAS_DED + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_MERAX is NULL)");
+    const bool seguinte = ANO == QLatin1String("2021") && b == 6;
+
+    if (receita) {
+        const QString sqlReceita =
+            QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE "
+                           "WHERE         (RECDIS.EXTRA='N') AND ")
+            + FILTRO_CONTAS + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_MERAX IS NULL)");
+        if (contaRegistros(dm->Conexao, sqlReceita) > 0) {
+            Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."),
+                     mtWarning);
+            return false;
+        }
+        if (contaRegistros(dm->Conexao, sqlDeducoes) > 0) {
+            Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
+                                    "Exercicio Atual."),
+                     mtWarning);
+            return false;
+        }
+    }
+    // The next exercise's database: its before-connect rule tells the user when it is
+    // missing and aborts; the run then stops here.
+    try {
+        if (receita && seguinte && contaRegistros(dm->ConexaoSeg, sqlDeducoes) > 0) {
+            Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
+                                    "Exercicio Seguinte."),
+                     mtWarning);
+            return false;
+        }
+        if (despesa && contaRegistros(dm->Conexao, sqlContaDespesa()) > 0) {
+            Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."),
+                     mtWarning);
+            return false;
+        }
+        if (despesa && seguinte && contaRegistros(dm->ConexaoSeg, sqlContaDespesa()) > 0) {
+            Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio "
+                                    "Seguinte."),
+                     mtWarning);
+            return false;
+        }
+    } catch (const EAbort &) {
+        return false;
+    }
+    return true;
+}
+
+bool TdmGeradorBimestral2021::GERA_ARQUIVO()
+{
+    m_linhaStatus = -1;
+    // 1. Exercise and state of the entity row as they are now.
+    if (dm) {
+        ANO = dm->ANO;
+        est = dm->est;
+    }
+    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
+    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
+
+    // 2. Remembered even when the run is refused.
+    const QString empresa = LE_EDIT(verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
+    const QString caminho = LE_EDIT(verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
+    {
+        platform::IniFile ini(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
+        ini.writeString(QStringLiteral("MERAX"), QStringLiteral("EMPRESA"), empresa);
+        ini.writeString(QStringLiteral("MERAX"), QStringLiteral("CAMINHO"), caminho);
+    }
+
+    // 3. The period.
+    const QString periodo = LE_COMBO(verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
+    const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
+    if (b < 1 || b > 6) {
+        Mensagem(QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
+        return false;
+    }
+    const int ano = ANO.toInt();
+    DTI = QStringLiteral("01/01/") + ANO;
+    mes = 2 * b;
+    DTF = dataFinalDoBimestre(b, ano);
+
+    // 4. The code lists of the exercise.
+    const ArquivosMerax arquivos = TListaMerax::arquivosDoExercicio(ano);
+    ARQUIVO_MERAX_RECEITA = arquivos.receita;
+    ARQUIVO_MERAX_DESPESA = arquivos.despesa;
+
+    // 5.
+    if (ano > 2026) {
+        Mensagem(QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + ANO, mtWarning);
+        return false;
+    }
+    // The entity code reaches the queries as a number.
+    if (!empresa.trimmed().isEmpty()) {
+        bool ok = false;
+        empresa.trimmed().toInt(&ok);
+        if (!ok) {
+            Mensagem(QStringLiteral("Código da Entidade Inválido: \"") + empresa.trimmed()
+                         + QStringLiteral("\". Informe somente números ou deixe o campo vazio para o Consolidado."),
+                     mtWarning);
+            return false;
+        }
+    }
+
+    // 6.
+    if (!verificaRelacionamentos(b))
+        return false;
+
+    // 7.
+    D = QStringLiteral(";");
+
+    // 8.
+    const QString pastaListas = RetornaCaminho(QStringLiteral("TD"));
+    if (TListaMerax::localiza(pastaListas, ARQUIVO_MERAX_RECEITA).isEmpty()) {
+        Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
+        return false;
+    }
+    m_listaReceita->carrega(pastaListas, ARQUIVO_MERAX_RECEITA, LayoutListaMerax::Desde2021);
+    dm->QrAux1->close();
+    dm->QrAux1->setCommandText(QString());
+    dm->QrAux1->copyFrom(m_listaReceita->dados());
+
+    // 9.
+    PathCSV = caminho;
+    int passos = 0;
+    if (MARCADO(verbos, tela.chReceitas))
+        passos += 2;
+    if (MARCADO(verbos, tela.chDespesas))
+        passos += 5;
+    if (MARCADO(verbos, tela.chInformacoes))
+        passos += 2;
+    AJUSTA_GAUGE(tela.Gtodos, -99, std::max(passos, 1), false);
+
+    // 10-12. The lines go to a temporary file that takes the target's place only when
+    // every writer succeeded.
+    try {
+        const std::unique_ptr<TArquivoRetorno> arquivo = criaArquivo(PathCSV);
+        F = arquivo.get();
+        LiberaArquivo libera{F};
+        GERA_CSV_RECEITA();
+        GERA_CSV_DESPESA();
+        GERA_CSV_INFORMACOES();
+        GERA_CSV_MATRICULAS();
+        GERA_CSV_TEMPO_INTEGRAL();
+        F = nullptr;
+        arquivo->confirma();
+    } catch (const ErroArquivoRetorno &e) {
+        if (m_linhaStatus >= 0)
+            verbos.imagemStatus(tela.lstStatus, m_linhaStatus, 0);
+        ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
+        AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
+        AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
+        Mensagem(TArquivoRetorno::mensagemFalhaGravacao() + kCRLF + kCRLF + e.mensagem() + kCRLF + kCRLF
+                     + QStringLiteral("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."),
+                 mtError);
+        return false;
+    }
+
+    // 13.
+    if (MARCADO(verbos, tela.chImprimir))
+        imprimeRelatorios();
+
+    // 14.
+    Mensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
+    ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
+    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
+    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
+    return true;
+}
+
+void TdmGeradorBimestral2021::imprimeRelatorios()
+{
+    PREPARA_REL_RECEITA();
+    PREPARA_REL_DESPESA();
+    const bool temReceita = cdsRelRec->isActive() && !cdsRelRec->isEmpty();
+    const bool temDespesa = cdsRelDesp->isActive() && !cdsRelDesp->isEmpty();
+    if (!temReceita && !temDespesa) {
+        Mensagem(QStringLiteral("Não existem dados a serem impressos!"), mtWarning);
+        return;
+    }
+    if (temReceita)
+        IMPRIME(QStringLiteral("RECEITA"), *cdsRelRec,
+                {QStringLiteral("Previsão Atualizada"), QStringLiteral("Receita Realizada"),
+                 QStringLiteral("Deduções do FUNDEB"), QStringLiteral("Outras Deduções"),
+                 QStringLiteral("IntraOrçamentaria")});
+    if (temDespesa)
+        IMPRIME(QStringLiteral("DESPESA"), *cdsRelDesp, {ANO, ANO, ANO, ANO});
+}
+
 void TdmGeradorBimestral2021::AJUSTA_GAUGE(QObject *gauge, int posicao, int maximo, bool passo)
 {
     ::AJUSTA_GAUGE(verbos, gauge, posicao, maximo, passo);
 }
-void TdmGeradorBimestral2021::ATUALIZA_STATUS(const QString &, const QString &) {}
+
+void TdmGeradorBimestral2021::ATUALIZA_STATUS(const QString &caption, const QString &estado)
+{
+    if (estado == QLatin1String("2")) {
+        m_linhaStatus = verbos.adicionaStatus(tela.lstStatus, caption, 2);
+        ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, caption);
+        verbos.processaEventos();
+    } else if (estado == QLatin1String("3")) {
+        verbos.imagemStatus(tela.lstStatus, m_linhaStatus, 3);
+    } else {
+        verbos.fechaStatus(tela.lstStatus, m_linhaStatus, QString::number(I),
+                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        verbos.imagemStatus(tela.lstStatus, m_linhaStatus, estado.toInt());
+        verbos.processaEventos();
+    }
+}
+
 std::shared_ptr<IPCASP> TdmGeradorBimestral2021::getPCASP_OBJ() const { return dm ? dm->PCASP_OBJ : nullptr; }
-void TdmGeradorBimestral2021::PREPARA_REL_RECEITA() {}
-void TdmGeradorBimestral2021::PREPARA_REL_DESPESA() {}
+
+bool TdmGeradorBimestral2021::VerificaIdVazio()
+{
+    return contaRegistros(
+               dm->Conexao,
+               QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT D.FICHA, D.MERAX_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, "
+                              "T.CATEC, T.NOME FROM DESDIS D INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC WHERE "
+                              "D.EXTRA = 'N' AND D.MERAX_ID IS NULL AND D.FUNCAO = '12' AND (D.SUBFUNCAO LIKE '36%' "
+                              "OR D.subfuncao like '1%' OR D.subfuncao like '27%' OR D.subfuncao = '306' OR "
+                              "D.subfuncao = '331' OR D.subfuncao = '243' OR D.subfuncao = '392' OR D.subfuncao "
+                              "like '8%' OR D.subfuncao like '7%'))"))
+           > 0;
+}
+
+void TdmGeradorBimestral2021::PREPARA_REL_RECEITA()
+{
+    using platform::FieldType;
+    TClientDataSet origem;
+    const bool carregou = dm->LOAD_XML_DB(origem, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
+
+    cdsRelRec->close();
+    cdsRelRec->clearFields();
+    for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "GRUPO", "NOME_GRUPO"})
+        cdsRelRec->addField(QLatin1String(campo), FieldType::String, 255);
+    for (int i = 1; i <= 5; ++i)
+        cdsRelRec->addField(QStringLiteral("VALOR%1").arg(i), FieldType::Double);
+    cdsRelRec->createDataSet();
+    if (carregou && origem.isActive()) {
+        origem.setIndexFieldNames(QStringLiteral("CODIGO"));
+        for (origem.first(); !origem.eof(); origem.next()) {
+            cdsRelRec->append();
+            for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "VALOR1", "VALOR2",
+                                      "VALOR3", "VALOR4", "VALOR5"})
+                if (origem.hasField(QLatin1String(campo)))
+                    cdsRelRec->setValue(QLatin1String(campo), origem.value(QLatin1String(campo)));
+            cdsRelRec->post();
+        }
+    }
+    dm->SAVE_XML_DB(*cdsRelRec, QStringLiteral("IMPORTAR_RECEITA_MERAX_RELATORIO.XML"));
+    cdsRelRec->setIndexFieldNames(QStringLiteral("CODIGO"));
+    cdsRelRec->first();
+}
+
+void TdmGeradorBimestral2021::PREPARA_REL_DESPESA()
+{
+    cdsRelDesp->close();
+    if (dm->LOAD_XML_DB(*cdsRelDesp, QStringLiteral("IMPORTAR_DESPESA_MERAX.XML")) && cdsRelDesp->isActive()) {
+        cdsRelDesp->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
+        cdsRelDesp->first();
+    }
+}
+
+void TdmGeradorBimestral2021::IMPRIME(const QString &titulo, platform::DataSet &dados,
+                                      const QStringList &titulosValores)
+{
+    if (impressao()) {
+        impressao()(titulo, dados, titulosValores);
+        return;
+    }
+    // No report platform yet: the status list tells the user instead of a preview.
+    ATUALIZA_STATUS(QStringLiteral("Relatório \"") + titulo
+                        + QStringLiteral("\" não impresso: impressão de relatórios indisponível"),
+                    QStringLiteral("2"));
+    ATUALIZA_STATUS(QString(), QStringLiteral("3"));
+}

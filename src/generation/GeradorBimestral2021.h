@@ -15,11 +15,19 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 class TClientDataSet;
+class TFDConnection;
 class TFDQuery;
+class TListaMerax;
 class IPCASP;
+namespace platform {
+class DataSet;
+}
 
 class TdmGeradorBimestral2021 : public QObject
 {
@@ -34,12 +42,26 @@ public:
     TTela tela;
     ITelaGerador &verbos;
 
-    // True when the file was written; false when the run was refused or failed.
+    // True when the file was written; false when the run was refused or failed (the
+    // failure message was shown and the target keeps its old bytes). A database error
+    // leaves it as an exception, the target untouched as well.
     bool GERA_ARQUIVO();
 
     void AJUSTA_GAUGE(QObject *gauge, int posicao, int maximo, bool passo);
+    // "2" opens a status line with the caption; "3" marks it "nothing found"; any other
+    // state closes it with the count I and today's date.
     void ATUALIZA_STATUS(const QString &caption, const QString &estado);
     std::shared_ptr<IPCASP> getPCASP_OBJ() const;
+    // Education expense fichas still without a spreadsheet field.
+    bool VerificaIdVazio();
+
+    // "dd" of the last day of the month.
+    static QString ULTIMO_DIA_MES(int mes, int ano);
+    // The period's last day ("dd/mm/yyyy") of period b (1..6).
+    static QString dataFinalDoBimestre(int b, int ano);
+
+    // The revenue code list of the run (also loaded into dm->QrAux1).
+    TListaMerax &listaReceita() { return *m_listaReceita; }
 
     // Shared by the writers (text unless said).
     QString ANO;
@@ -63,10 +85,24 @@ public:
     // ---- revenue writer (GeradorBimestral2021Receita.cpp) ----
     void GERA_CSV_RECEITA();
     void CRIA_CDS_RECEITA();
+    TClientDataSet *cdsRECEITAS;   // IMPORTAR_RECEITA_MERAX.XML
+    TClientDataSet *cdsRecNaoCsv;  // REC_NAO_CSV_MERAX.XML (codes missing from the list)
+    TClientDataSet *cdsLog;        // the misses report's rows
+    QStringList titulosLog;        // its five value titles
+    // The revenue query (the entity filter is the bound parameter EMPRESA).
+    static QString sqlReceitas();
 
     // ---- frame: value reports ----
     void PREPARA_REL_RECEITA();
     void PREPARA_REL_DESPESA();
+    // Shows a report in the report platform's preview; without one the status list says
+    // that the report was not printed.
+    void IMPRIME(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores);
+    using Impressao = std::function<void(const QString &titulo, platform::DataSet &dados,
+                                         const QStringList &titulosValores)>;
+    static void setImpressao(Impressao impressao);
+    TClientDataSet *cdsRelRec;     // IMPORTAR_RECEITA_MERAX_RELATORIO.XML
+    TClientDataSet *cdsRelDesp;    // IMPORTAR_DESPESA_MERAX.XML, as the expense report reads it
 
     // ---- expense writers (GeradorBimestral2021Despesa.cpp) ----
     // Builds FILTRO_PROPRIO, FILTRO_FUNDEB_FO, FILTRO_FUNDEB_FM, FILTRO_SALARIO_EDU.
@@ -82,11 +118,32 @@ public:
     // ---- complementary information (GeradorBimestral2021Informacoes.cpp) ----
     void GERA_CSV_INFORMACOES();
     void CRIA_CDS_INFO();
+    // The field of sheet 663 for an annex line code; variant "", "P" or "L". Empty when
+    // the code has no field in that variant.
+    static QString CODIGO_INFO(int codigo, const QString &variante);
+    // Appends a work row for the field with the values the field takes from the annex row.
+    void INSERE_INFO(const QString &campo, TFDQuery &anexo);
+    TClientDataSet *cdsInfo = nullptr;  // IMPORTAR_INFO_MERAX.XML, made by CRIA_CDS_INFO
 
     // ---- enrolment and full-time splits (GeradorBimestral2021Matriculas.cpp) ----
     void GERA_CSV_MATRICULAS();
     void GERA_CSV_TEMPO_INTEGRAL();
+    // Enrolment row of a catalogue row: 10 to 80, or 0 when the row has none.
+    static int MODALIDADE_MATRICULA(const QString &subfuncao, const QString &subgrupo,
+                                    const QString &crechePreescola);
+    // count / total rounded to two places; 0 when the count is 0 or the total is not positive.
+    static double PERCENTUAL_MATRICULA(qint64 quantidade, qint64 total);
+
+protected:
+    // The return file of a run (a test puts a failing device here).
+    virtual std::unique_ptr<TArquivoRetorno> criaArquivo(const QString &caminho);
 
 private:
     Q_DISABLE_COPY(TdmGeradorBimestral2021)
+    // ---- frame ----
+    int contaRegistros(TFDConnection &conexao, const QString &sql);
+    bool verificaRelacionamentos(int b);
+    void imprimeRelatorios();
+    std::unique_ptr<TListaMerax> m_listaReceita;
+    int m_linhaStatus = -1;
 };

@@ -1,5 +1,199 @@
 #include "generation/GeradorBimestral2021.h"
 
-// Not written yet: this group writes nothing.
-void TdmGeradorBimestral2021::GERA_CSV_INFORMACOES() {}
-void TdmGeradorBimestral2021::CRIA_CDS_INFO() {}
+#include "core/ClientDataSet.h"
+#include "core/Dm.h"
+#include "core/FDQuery.h"
+
+#include <QHash>
+
+using platform::FieldType;
+
+namespace {
+
+const QString kDocumentoInfo = QStringLiteral("IMPORTAR_INFO_MERAX.XML");
+
+struct CamposInfo {
+    const char *semVariante;
+    const char *p;
+    const char *l;
+};
+
+const QHash<int, CamposInfo> &tabelaInfo()
+{
+    static const QHash<int, CamposInfo> t{
+        {22, {"192", nullptr, nullptr}},    {25, {"193", nullptr, nullptr}},
+        {28, {"194", nullptr, nullptr}},    {56, {"611", "621", nullptr}},
+        {57, {"612", "622", nullptr}},      {66, {"21", nullptr, nullptr}},
+        {71, {"423", "433", "443"}},        {72, {"421", "431", "441"}},
+        {73, {"422", "432", "442"}},        {106, {"1711", "1721", nullptr}},
+        {107, {"1712", "1722", nullptr}},   {134, {"222", nullptr, nullptr}},
+        {135, {"223", nullptr, nullptr}},   {136, {"224", nullptr, nullptr}},
+        {139, {"195", nullptr, nullptr}},   {140, {"225", nullptr, nullptr}},
+    };
+    return t;
+}
+
+double valorAnexo(TFDQuery &anexo, const char *coluna)
+{
+    const QVariant v = anexo.value(QString::fromLatin1(coluna));
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+Tdm &principal()
+{
+    if (!dm)
+        throw ErroArquivoRetorno(QStringLiteral("Módulo de dados principal não criado."));
+    return *dm;
+}
+
+} // namespace
+
+QString TdmGeradorBimestral2021::CODIGO_INFO(int codigo, const QString &variante)
+{
+    const auto it = tabelaInfo().constFind(codigo);
+    if (it == tabelaInfo().constEnd())
+        return {};
+    const char *campo = it->semVariante;
+    if (!variante.isEmpty()) {
+        // Codes of two fields give the second for any variant; those of three tell P from L.
+        if (!it->l)
+            campo = it->p;
+        else
+            campo = variante == QLatin1String("L") ? it->l : it->p;
+    }
+    return campo ? QString::fromLatin1(campo) : QString();
+}
+
+void TdmGeradorBimestral2021::CRIA_CDS_INFO()
+{
+    Tdm &d = principal();
+    if (!cdsInfo)
+        cdsInfo = new TClientDataSet(nullptr, this);
+    if (cdsInfo->isActive())
+        cdsInfo->close();
+    cdsInfo->clearFields();
+    cdsInfo->addField(QStringLiteral("PREFIXO"), FieldType::String, 2);
+    cdsInfo->addField(QStringLiteral("EMPRESA"), FieldType::String, 3);
+    cdsInfo->addField(QStringLiteral("PLANILHA"), FieldType::String, 6);
+    cdsInfo->addField(QStringLiteral("CODIGO"), FieldType::String, 20);
+    cdsInfo->addField(QStringLiteral("DESCRICAO"), FieldType::String, 80);
+    cdsInfo->addField(QStringLiteral("VALOR1"), FieldType::Double);
+    cdsInfo->addField(QStringLiteral("VALOR2"), FieldType::Double);
+    cdsInfo->createDataSet();
+    cdsInfo->setIndexFieldNames(QStringLiteral("PREFIXO"));
+    d.SAVE_XML_DB(*cdsInfo, kDocumentoInfo);
+}
+
+void TdmGeradorBimestral2021::INSERE_INFO(const QString &campo, TFDQuery &anexo)
+{
+    static const QStringList cancelado{"421", "422", "423"};
+    static const QStringList dotInicial{"431", "432", "433", "621", "622"};
+    static const QStringList liquidado{"441", "442", "443"};
+    static const QStringList pago{"611", "612"};
+    static const QStringList fundeb{"1711", "1712"};
+    static const QStringList salario{"1721", "1722"};
+    static const QStringList acumulada{"192", "193", "194", "195", "222", "223", "224", "225"};
+
+    double valor1 = 0;
+    double valor2 = 0;
+    if (cancelado.contains(campo))
+        valor1 = valorAnexo(anexo, "CANCELADO_EXER");
+    else if (dotInicial.contains(campo))
+        valor1 = valorAnexo(anexo, "DOT_INICIAL");
+    else if (liquidado.contains(campo))
+        valor1 = valorAnexo(anexo, "DLIQ_ACUMULADA");
+    else if (pago.contains(campo))
+        valor1 = valorAnexo(anexo, "DPAG_ACUMULADA");
+    else if (fundeb.contains(campo))
+        valor1 = valorAnexo(anexo, "FUNDEB");
+    else if (salario.contains(campo))
+        valor1 = valorAnexo(anexo, "SALARIO_EDUCACAO");
+    else if (acumulada.contains(campo)) {
+        valor1 = valorAnexo(anexo, "ACUMULADA");
+        valor2 = valorAnexo(anexo, "DOT_ATUAL");
+    } else
+        valor1 = valorAnexo(anexo, "VALOR");
+
+    cdsInfo->append();
+    cdsInfo->setValue(QStringLiteral("PREFIXO"), PREFIXO);
+    cdsInfo->setValue(QStringLiteral("EMPRESA"), QStringLiteral("1"));
+    cdsInfo->setValue(QStringLiteral("PLANILHA"), PLANILHA);
+    cdsInfo->setValue(QStringLiteral("CODIGO"), campo);
+    cdsInfo->setValue(QStringLiteral("DESCRICAO"),
+                      anexo.value(QStringLiteral("DESCRICAO")).toString().left(80));
+    cdsInfo->setValue(QStringLiteral("VALOR1"), valor1);
+    cdsInfo->setValue(QStringLiteral("VALOR2"), valor2);
+    cdsInfo->post();
+}
+
+void TdmGeradorBimestral2021::GERA_CSV_INFORMACOES()
+{
+    // The group exists from 2025; the screen hides and unchecks its box before that.
+    if (!MARCADO(verbos, tela.chInformacoes) || ANO.toInt() < 2025)
+        return;
+    Tdm &d = principal();
+
+    // Gathering.
+    CRIA_CDS_INFO();
+    PREFIXO = QStringLiteral("V");
+    PLANILHA = QStringLiteral("663");
+    ATUALIZA_STATUS(QStringLiteral("Informações Complementares - Exercicio ") + ANO, QStringLiteral("2"));
+    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
+
+    const QString periodo = LE_COMBO(verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
+    const int bimestre = periodo.isEmpty() ? 0 : periodo.left(1).toInt();
+
+    TFDQuery cdsAnexo8(&d.Conexao);
+    cdsAnexo8.setSQL(QStringLiteral("SELECT * FROM ANEXO_RREO_08 WHERE BIMESTRE = :BIMESTRE AND LAYOUT_STN = 'S' "
+                                    "ORDER BY NIVEL_1, NIVEL_2, NIVEL_3, NIVEL_4, CODIGO"));
+    cdsAnexo8.setParam(QStringLiteral("BIMESTRE"), bimestre);
+    cdsAnexo8.open();
+    AJUSTA_GAUGE(tela.Gparte, -99, cdsAnexo8.recordCount(), false);
+    I = 0;
+    for (cdsAnexo8.first(); !cdsAnexo8.eof(); cdsAnexo8.next()) {
+        const int codigo = cdsAnexo8.value(QStringLiteral("CODIGO")).toInt();
+        const QString campo = CODIGO_INFO(codigo, QString());
+        if (!campo.isEmpty())
+            INSERE_INFO(campo, cdsAnexo8);
+        static const QList<int> comP{56, 57, 71, 72, 73, 106, 107};
+        static const QList<int> comL{71, 72, 73};
+        if (comP.contains(codigo))
+            INSERE_INFO(CODIGO_INFO(codigo, QStringLiteral("P")), cdsAnexo8);
+        if (comL.contains(codigo))
+            INSERE_INFO(CODIGO_INFO(codigo, QStringLiteral("L")), cdsAnexo8);
+        ++I;
+        AJUSTA_GAUGE(tela.Gparte, 0, 0, true);
+    }
+    cdsAnexo8.close();
+    d.SAVE_XML_DB(*cdsInfo, kDocumentoInfo);
+    AJUSTA_GAUGE(tela.Gtodos, 0, 0, true);
+    STATUS_TXT = I > 0 ? QStringLiteral("1") : QStringLiteral("3");
+    ATUALIZA_STATUS(QString(), STATUS_TXT);
+
+    // Writing, ordered by the field code as text.
+    ATUALIZA_STATUS(QStringLiteral("Gerando o Arquivo CVS das Informações Complementares"), QStringLiteral("2"));
+    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
+    if (!d.LOAD_XML_DB(*cdsInfo, kDocumentoInfo))
+        CRIA_CDS_INFO();
+    cdsInfo->setIndexFieldNames(QStringLiteral("CODIGO"));
+    AJUSTA_GAUGE(tela.Gparte, -99, cdsInfo->recordCount(), false);
+    I = 0;
+    if (!cdsInfo->isEmpty()) {
+        if (!F)
+            throw ErroArquivoRetorno(QStringLiteral("O arquivo de retorno não está aberto."));
+        for (cdsInfo->first(); !cdsInfo->eof(); cdsInfo->next()) {
+            F->escreveLinha(cdsInfo->value(QStringLiteral("PREFIXO")).toString(),
+                            cdsInfo->value(QStringLiteral("EMPRESA")).toString(),
+                            cdsInfo->value(QStringLiteral("PLANILHA")).toString(),
+                            cdsInfo->value(QStringLiteral("CODIGO")).toString(),
+                            cdsInfo->value(QStringLiteral("DESCRICAO")).toString(),
+                            {platform::Decimal::fromDouble(cdsInfo->value(QStringLiteral("VALOR1")).toDouble(), 2),
+                             platform::Decimal::fromDouble(cdsInfo->value(QStringLiteral("VALOR2")).toDouble(), 2)});
+            ++I;
+            AJUSTA_GAUGE(tela.Gparte, 0, 0, true);
+        }
+    }
+    AJUSTA_GAUGE(tela.Gtodos, 0, 0, true);
+    STATUS_TXT = I > 0 ? QStringLiteral("1") : QStringLiteral("3");
+    ATUALIZA_STATUS(QString(), STATUS_TXT);
+}

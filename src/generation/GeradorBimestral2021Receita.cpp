@@ -1,5 +1,254 @@
 #include "generation/GeradorBimestral2021.h"
 
-// Not written yet: this group writes nothing.
-void TdmGeradorBimestral2021::GERA_CSV_RECEITA() {}
-void TdmGeradorBimestral2021::CRIA_CDS_RECEITA() {}
+#include "core/ClientDataSet.h"
+#include "core/Dm.h"
+#include "core/Mensagem.h"
+#include "platform/Decimal.h"
+#include "relations/ListaMerax.h"
+
+#include <QDate>
+#include <QMap>
+
+namespace {
+
+const char *const kValores[] = {"VALOR1", "VALOR2", "VALOR3", "VALOR4", "VALOR5"};
+// Query columns in the order of VALOR1..VALOR5: updated forecast, realised, FUNDEB
+// deductions, other deductions, intra-budget realised.
+const char *const kColunas[] = {"ORCADA_INICIAL_ANTERIOR", "REALIZADO_ANTERIOR", "FUNDEB", "OUTRAS_DEDUCOES",
+                                "INTRA"};
+
+platform::Decimal decimal(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return platform::Decimal::fromInt(0);
+    if (v.canConvert<platform::Decimal>() && v.userType() == qMetaTypeId<platform::Decimal>())
+        return v.value<platform::Decimal>().rescaled(2);
+    return platform::Decimal::fromDouble(v.toDouble(), 2);
+}
+
+void campos(TClientDataSet &cds, bool comGrupo)
+{
+    using platform::FieldType;
+    cds.close();
+    cds.clearFields();
+    cds.addField(QStringLiteral("PREFIXO"), FieldType::String, 2);
+    cds.addField(QStringLiteral("EMPRESA"), FieldType::String, 3);
+    cds.addField(QStringLiteral("PLANILHA"), FieldType::String, 6);
+    // Codes of the lists run up to 25 characters, as CONTA_MERAX holds them.
+    cds.addField(QStringLiteral("CODIGO"), FieldType::String, 25);
+    cds.addField(QStringLiteral("DESCRICAO"), FieldType::String, 80);
+    if (comGrupo) {
+        cds.addField(QStringLiteral("GRUPO"), FieldType::String, 3);
+        cds.addField(QStringLiteral("NOME_GRUPO"), FieldType::String, 80);
+    }
+    for (const char *v : kValores)
+        cds.addField(QLatin1String(v), FieldType::Double);
+    cds.createDataSet();
+}
+
+struct Acumulado {
+    QString descricao;
+    platform::Decimal valores[5];
+};
+
+} // namespace
+
+QString TdmGeradorBimestral2021::sqlReceitas()
+{
+    // The deductions of a revenue ficha are the entries of deduction fichas (codes 9...)
+    // that name it in FICHADEDUZ; FUNDEB deductions are those of codes 95 and 97.
+    const auto deducoes = [](const QString &condicao) {
+        return QStringLiteral("SUM(COALESCE((SELECT SUM(R.VAREC * -1) FROM RECEIT R "
+                              "INNER JOIN RECDIS Y ON Y.FICHA = R.FICHA "
+                              "INNER JOIN RECDIS X ON X.FICHA = R.FICHADEDUZ "
+                              "WHERE R.DTLAN BETWEEN :DATAINI AND :DATAFIM AND ")
+               + condicao
+               + QStringLiteral(" AND X.FICHA = A.FICHA AND X.CONTA_MERAX = RECDIS.CONTA_MERAX "
+                                "AND X.EMPRESA = RECDIS.EMPRESA), 0))");
+    };
+    return QStringLiteral("WITH RECURSIVE TABELA AS ( SELECT RECDIS.EMPRESA AS EMPRESANOME, RECDIS.CONTA_MERAX AS "
+                          "CODRE, coalesce(A.NOME8, A.NOME7) AS DESCRICAO, "
+                          "SUM(A.ORCADA_ATUAL) AS ORCADA_INICIAL_ANTERIOR, "
+                          "SUM(COALESCE(CASE WHEN SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) NOT IN (7,8) THEN A.MES ELSE 0 "
+                          "END, 0)) AS REALIZADO_ANTERIOR, "
+                          "SUM(COALESCE(CASE WHEN SUBSTRING(RECDIS.CODRE FROM 1 FOR 1) IN (7,8) THEN A.MES ELSE 0 "
+                          "END, 0)) AS INTRA, ")
+           + deducoes(QStringLiteral("((Y.CODRE LIKE '95%') OR (Y.CODRE LIKE '97%'))")) + QStringLiteral(" AS FUNDEB, ")
+           + deducoes(QStringLiteral("NOT ((Y.CODRE LIKE '95%') OR (Y.CODRE LIKE '97%'))"))
+           + QStringLiteral(" AS OUTRAS_DEDUCOES "
+                            "FROM RECEITA_NIVEL(:DATAINI, :DATAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA "
+                            "WHERE (RECDIS.EXTRA = 'N') AND NOT ((RECDIS.CODRE LIKE '9%') AND (RECDIS.CODRE NOT LIKE "
+                            "'999%')) "
+                            "AND ((CAST(:EMPRESA AS INTEGER) IS NULL) OR (RECDIS.EMPRESA = CAST(:EMPRESA AS INTEGER))) "
+                            "GROUP BY 1, 2, 3 ) "
+                            "SELECT EMPRESANOME, CODRE, DESCRICAO, SUM(ORCADA_INICIAL_ANTERIOR) AS "
+                            "ORCADA_INICIAL_ANTERIOR, SUM(REALIZADO_ANTERIOR) AS REALIZADO_ANTERIOR, SUM(FUNDEB) AS "
+                            "FUNDEB, SUM(OUTRAS_DEDUCOES) AS OUTRAS_DEDUCOES, SUM(INTRA) AS INTRA "
+                            "FROM TABELA GROUP BY 1,2,3 ");
+}
+
+void TdmGeradorBimestral2021::CRIA_CDS_RECEITA()
+{
+    campos(*cdsRECEITAS, false);
+    dm->SAVE_XML_DB(*cdsRECEITAS, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
+    campos(*cdsRecNaoCsv, true);
+    dm->SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
+}
+
+void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
+{
+    if (!MARCADO(verbos, tela.chReceitas))
+        return;
+
+    // ---- gathering ----
+    CRIA_CDS_RECEITA();
+    PREFIXO = QStringLiteral("V");
+    PLANILHA = QStringLiteral("1");
+    ATUALIZA_STATUS(QStringLiteral("Balancete da Receita - Exercicio ") + ANO, QStringLiteral("2"));
+    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
+
+    const int ano = ANO.toInt();
+    const QString entidade = LE_EDIT(verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString().trimmed();
+    bool entidadeOk = false;
+    const int codigoEntidade = entidade.toInt(&entidadeOk);
+
+    auto q = dm->Conexao.query(sqlReceitas());
+    q.setParam(QStringLiteral("DATAINI"), QDate(ano, 1, 1));
+    q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(DTF, QStringLiteral("dd/MM/yyyy")));
+    q.setParam(QStringLiteral("EMPRESA"), entidade.isEmpty() || !entidadeOk ? QVariant() : QVariant(codigoEntidade));
+    q.exec();
+    struct Linha {
+        QString codigo;
+        QString descricao;
+        platform::Decimal valores[5];
+    };
+    QList<Linha> linhas;
+    const int iCodigo = q.fieldIndex(QStringLiteral("CODRE"));
+    const int iDescricao = q.fieldIndex(QStringLiteral("DESCRICAO"));
+    int iValores[5];
+    for (int k = 0; k < 5; ++k)
+        iValores[k] = q.fieldIndex(QLatin1String(kColunas[k]));
+    while (q.next()) {
+        Linha l;
+        l.codigo = q.isNull(iCodigo) ? QString() : q.asString(iCodigo).trimmed();
+        l.descricao = q.isNull(iDescricao) ? QString() : q.asString(iDescricao);
+        for (int k = 0; k < 5; ++k)
+            l.valores[k] = decimal(q.value(iValores[k]));
+        linhas << l;
+    }
+    q.close();
+
+    AJUSTA_GAUGE(tela.Gparte, -99, int(linhas.size()), false);
+    I = 0;
+    // Summed exactly per code; the document keeps the sums.
+    QMap<QString, Acumulado> porCodigo;
+    for (const Linha &l : linhas) {
+        auto it = porCodigo.find(l.codigo);
+        if (it == porCodigo.end()) {
+            Acumulado a;
+            a.descricao = l.descricao;
+            for (int k = 0; k < 5; ++k)
+                a.valores[k] = l.valores[k];
+            porCodigo.insert(l.codigo, a);
+        } else {
+            for (int k = 0; k < 5; ++k)
+                it->valores[k] += l.valores[k];
+        }
+        ++I;
+        AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
+    }
+    for (auto it = porCodigo.cbegin(); it != porCodigo.cend(); ++it) {
+        cdsRECEITAS->append();
+        cdsRECEITAS->setValue(QStringLiteral("PREFIXO"), PREFIXO);
+        cdsRECEITAS->setValue(QStringLiteral("EMPRESA"), QStringLiteral("1"));
+        cdsRECEITAS->setValue(QStringLiteral("PLANILHA"), PLANILHA);
+        cdsRECEITAS->setValue(QStringLiteral("CODIGO"), it.key());
+        cdsRECEITAS->setValue(QStringLiteral("DESCRICAO"), it->descricao.left(80));
+        for (int k = 0; k < 5; ++k)
+            cdsRECEITAS->setValue(QLatin1String(kValores[k]), it->valores[k].toDouble());
+        cdsRECEITAS->post();
+    }
+    dm->SAVE_XML_DB(*cdsRECEITAS, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
+    AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
+    STATUS_TXT = linhas.isEmpty() ? QStringLiteral("3") : QStringLiteral("1");
+    ATUALIZA_STATUS(QString(), STATUS_TXT);
+
+    // ---- writing ----
+    ATUALIZA_STATUS(QStringLiteral("Gerando o Arquivo CVS da Receita"), QStringLiteral("2"));
+    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
+    cdsRECEITAS->setIndexFieldNames(QStringLiteral("CODIGO"));
+    I = 0;
+    if (cdsRECEITAS->isEmpty()) {
+        AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
+        ATUALIZA_STATUS(QString(), QStringLiteral("3"));
+        dm->SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
+        return;
+    }
+    AJUSTA_GAUGE(tela.Gparte, -99, cdsRECEITAS->recordCount(), false);
+    for (cdsRECEITAS->first(); !cdsRECEITAS->eof(); cdsRECEITAS->next()) {
+        const QString codigo = cdsRECEITAS->value(QStringLiteral("CODIGO")).toString();
+        const QString descricao = cdsRECEITAS->value(QStringLiteral("DESCRICAO")).toString();
+        QList<platform::Decimal> valores;
+        for (const char *v : kValores)
+            valores << decimal(cdsRECEITAS->value(QLatin1String(v)));
+
+        // A ficha without a related code (left out of the relation check by the state's
+        // conditions) cannot be imported: it is listed, never written with an empty code.
+        if (codigo.isEmpty() || !m_listaReceita->contem(codigo)) {
+            QString grupo, nomeGrupo;
+            const QChar c = codigo.size() > 1 ? codigo.at(1) : QChar();
+            if (c == QLatin1Char('1')) {
+                grupo = QStringLiteral("1");
+                nomeGrupo = QStringLiteral("RECEITAS CORRENTES");
+            } else if (c == QLatin1Char('2')) {
+                grupo = QStringLiteral("2");
+                nomeGrupo = QStringLiteral("RECEITA DE CAPITAL");
+            } else if (c == QLatin1Char('7')) {
+                grupo = QStringLiteral("7");
+                nomeGrupo = QStringLiteral("RECEITAS CORRENTES INTRA-ORÇAMENTÁRIAS");
+            } else if (c == QLatin1Char('9')) {
+                grupo = QStringLiteral("9");
+                nomeGrupo = QStringLiteral("DEDUÇÕES DA RECEITA CORRENTE");
+            }
+            cdsRecNaoCsv->append();
+            for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "VALOR1", "VALOR2",
+                                      "VALOR3", "VALOR4", "VALOR5"})
+                cdsRecNaoCsv->setValue(QLatin1String(campo), cdsRECEITAS->value(QLatin1String(campo)));
+            cdsRecNaoCsv->setValue(QStringLiteral("GRUPO"), grupo);
+            cdsRecNaoCsv->setValue(QStringLiteral("NOME_GRUPO"), nomeGrupo);
+            cdsRecNaoCsv->post();
+        }
+        if (!codigo.isEmpty()) {
+            F->escreveLinha(cdsRECEITAS->value(QStringLiteral("PREFIXO")).toString(),
+                            cdsRECEITAS->value(QStringLiteral("EMPRESA")).toString(),
+                            cdsRECEITAS->value(QStringLiteral("PLANILHA")).toString(), codigo, descricao, valores);
+            ++I;
+        }
+        AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
+    }
+    AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
+    ATUALIZA_STATUS(QString(), QStringLiteral("1"));
+    dm->SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
+
+    cdsRecNaoCsv->setIndexFieldNames(QStringLiteral("CODIGO"));
+    if (cdsRecNaoCsv->isEmpty())
+        return;
+    const QString cr = QStringLiteral("\r");
+    if (MensagemPadrao(QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!") + cr
+                           + QStringLiteral("Essas Receitas Terão Que Ser Cadastradas Manualmente!") + cr + cr
+                           + QStringLiteral("Deseja Visualizar o Relatório Com Essas Receitas e Seus Respectivos "
+                                            "Valores?"),
+                       mtConfirmation, platform::ui::kYesNo, platform::ui::Button::Yes)
+        != platform::ui::Button::Yes)
+        return;
+    cdsLog->close();
+    cdsLog->copyFrom(*cdsRecNaoCsv);
+    cdsLog->setIndexFieldNames(QStringLiteral("CODIGO"));
+    cdsLog->first();
+    titulosLog = QStringList{QStringLiteral("Previsão Atualizada "), QStringLiteral("Receitas Realizadas "),
+                             QStringLiteral("Deduções do Fundeb "), QStringLiteral("Outras Deduções "),
+                             QStringLiteral("Intra ")};
+    for (QString &t : titulosLog)
+        t += ANO;
+    IMPRIME(QStringLiteral("Lista das Receitas que Não Foram Importadas para o MERAX"), *cdsLog, titulosLog);
+}

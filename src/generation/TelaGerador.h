@@ -25,6 +25,23 @@ public:
     virtual void avancaGauge(QObject *gauge) = 0;
     // Lets the window repaint during long work.
     virtual void processaEventos() {}
+    // The run's status list: one line per step with a state image (2 "Sendo Preenchido",
+    // 1 "Gerado com Sucesso", 3 "Nenhuma Informação Encontrada"). adicionaStatus answers
+    // the new line's number, -1 when the object is not a status list.
+    virtual int adicionaStatus(QObject *lista, const QString &arquivo, int imagem)
+    {
+        Q_UNUSED(lista) Q_UNUSED(arquivo) Q_UNUSED(imagem)
+        return -1;
+    }
+    virtual void imagemStatus(QObject *lista, int linha, int imagem)
+    {
+        Q_UNUSED(lista) Q_UNUSED(linha) Q_UNUSED(imagem)
+    }
+    // Fills the columns "Ocorrência" and "Data" of a line.
+    virtual void fechaStatus(QObject *lista, int linha, const QString &ocorrencia, const QString &data)
+    {
+        Q_UNUSED(lista) Q_UNUSED(linha) Q_UNUSED(ocorrencia) Q_UNUSED(data)
+    }
 };
 
 // The generator's record of screen controls, in the screen's order.

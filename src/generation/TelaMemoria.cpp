@@ -54,3 +54,27 @@ void TTelaMemoria::avancaGauge(QObject *gauge)
     if (m_gauges.contains(gauge))
         posicaoGauge(gauge, m_gauges.value(gauge).posicao + 1);
 }
+
+int TTelaMemoria::adicionaStatus(QObject *lista, const QString &arquivo, int imagem)
+{
+    if (!m_status.contains(lista))
+        return -1;
+    QList<LinhaStatus> &linhas = m_status[lista];
+    linhas.append({arquivo, {}, {}, imagem});
+    return int(linhas.size()) - 1;
+}
+
+void TTelaMemoria::imagemStatus(QObject *lista, int linha, int imagem)
+{
+    if (!m_status.contains(lista) || linha < 0 || linha >= m_status[lista].size())
+        return;
+    m_status[lista][linha].imagem = imagem;
+}
+
+void TTelaMemoria::fechaStatus(QObject *lista, int linha, const QString &ocorrencia, const QString &data)
+{
+    if (!m_status.contains(lista) || linha < 0 || linha >= m_status[lista].size())
+        return;
+    m_status[lista][linha].ocorrencia = ocorrencia;
+    m_status[lista][linha].data = data;
+}

@@ -5,6 +5,7 @@
 #include "generation/TelaGerador.h"
 
 #include <QHash>
+#include <QList>
 
 class TTelaMemoria : public ITelaGerador
 {
@@ -21,6 +22,15 @@ public:
     void defineEdit(QObject *edit, const QString &texto) { m_edits.insert(edit, texto); }
     void defineLabel(QObject *label) { m_labels.insert(label, {}); }
     void defineGauge(QObject *gauge) { m_gauges.insert(gauge, Gauge{}); }
+    void defineStatus(QObject *lista) { m_status.insert(lista, {}); }
+
+    struct LinhaStatus {
+        QString arquivo;
+        QString ocorrencia;
+        QString data;
+        int imagem = -1;
+    };
+    QList<LinhaStatus> linhasStatus(QObject *lista) const { return m_status.value(lista); }
 
     QString textoDoLabel(QObject *label) const { return m_labels.value(label).texto; }
     bool labelVisivel(QObject *label) const { return m_labels.value(label).visivel; }
@@ -35,6 +45,9 @@ public:
     void posicaoGauge(QObject *gauge, int posicao) override;
     void maximoGauge(QObject *gauge, int maximo) override;
     void avancaGauge(QObject *gauge) override;
+    int adicionaStatus(QObject *lista, const QString &arquivo, int imagem) override;
+    void imagemStatus(QObject *lista, int linha, int imagem) override;
+    void fechaStatus(QObject *lista, int linha, const QString &ocorrencia, const QString &data) override;
 
 private:
     struct Combo {
@@ -50,4 +63,5 @@ private:
     QHash<QObject *, QString> m_edits;
     QHash<QObject *, Label> m_labels;
     QHash<QObject *, Gauge> m_gauges;
+    QHash<QObject *, QList<LinhaStatus>> m_status;
 };

@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QTreeWidget>
 
 bool TTelaWidgets::marcado(QObject *controle) const
 {
@@ -65,4 +68,54 @@ void TTelaWidgets::avancaGauge(QObject *gauge)
 void TTelaWidgets::processaEventos()
 {
     QCoreApplication::processEvents();
+}
+
+QIcon TTelaWidgets::iconeStatus(int imagem)
+{
+    // 0 incorrect data, 1 generated, 2 being filled, 3 nothing found.
+    static const QColor cores[] = {QColor(200, 30, 30), QColor(33, 161, 33), QColor(230, 170, 0),
+                                   QColor(128, 128, 128)};
+    if (imagem < 0 || imagem > 3)
+        return {};
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setBrush(cores[imagem]);
+    pintor.setPen(cores[imagem].darker());
+    pintor.drawEllipse(2, 2, 12, 12);
+    return QIcon(p);
+}
+
+int TTelaWidgets::adicionaStatus(QObject *lista, const QString &arquivo, int imagem)
+{
+    auto *l = qobject_cast<QTreeWidget *>(lista);
+    if (!l)
+        return -1;
+    auto *item = new QTreeWidgetItem(l);
+    item->setText(0, arquivo);
+    item->setIcon(0, iconeStatus(imagem));
+    item->setData(0, Qt::UserRole, imagem);
+    l->scrollToItem(item);
+    return l->indexOfTopLevelItem(item);
+}
+
+void TTelaWidgets::imagemStatus(QObject *lista, int linha, int imagem)
+{
+    auto *l = qobject_cast<QTreeWidget *>(lista);
+    QTreeWidgetItem *item = l ? l->topLevelItem(linha) : nullptr;
+    if (!item)
+        return;
+    item->setIcon(0, iconeStatus(imagem));
+    item->setData(0, Qt::UserRole, imagem);
+}
+
+void TTelaWidgets::fechaStatus(QObject *lista, int linha, const QString &ocorrencia, const QString &data)
+{
+    auto *l = qobject_cast<QTreeWidget *>(lista);
+    QTreeWidgetItem *item = l ? l->topLevelItem(linha) : nullptr;
+    if (!item)
+        return;
+    item->setText(1, ocorrencia);
+    item->setText(2, data);
 }

@@ -1,4 +1,114 @@
 #include "relations/AtualizaMeraxTipo.h"
 
-// Not written yet: the catalogue is left as the database holds it.
-void AtualizaMeraxTipo(const QString &) {}
+#include "relations/CatalogoMeraxTipo.h"
+
+#include "core/Configuracao.h"
+#include "core/Dm.h"
+#include "core/Exception.h"
+#include "core/Mensagem.h"
+#include "platform/IniFile.h"
+#include "platform/db/DbError.h"
+
+#include <QVariantMap>
+
+namespace {
+
+void ExecutaAtualiza(const QString &sql, const QVariantMap &params = {})
+{
+    dm->qrAtualiza->close();
+    dm->qrAtualiza->setCommandText(sql);
+    dm->qrAtualiza->ExecSQL(sql, params);
+}
+
+void InsereMeraxTipo(int id, const relations::CampoMeraxTipo &c)
+{
+    static const char *const kPartes[] = {"I", "Q", "C", "P", "T"};
+    QVariantMap p{
+        {QStringLiteral("MERAX_ID"), id},
+        {QStringLiteral("GRUPO"), c.grupo},
+        {QStringLiteral("SUBGRUPO"), c.subgrupo},
+        {QStringLiteral("CRECHE_PREESCOLA"), c.crechePreescola},
+        {QStringLiteral("EXCETO_FUNDEB"), c.excetoFundeb},
+        {QStringLiteral("SUBFUNCAO"), c.subfuncao},
+        {QStringLiteral("DESCRICAO"), c.descricao},
+        {QStringLiteral("CAMPO_PLANILHA"), c.campoPlanilha},
+    };
+    for (int i = 0; i < 5; ++i)
+        p.insert(QStringLiteral("CAMPO_PLANILHA_") + QLatin1String(kPartes[i]), c.partes[i]);
+    ExecutaAtualiza(QStringLiteral(
+                        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO,"
+                        " DESCRICAO, CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C,"
+                        " CAMPO_PLANILHA_P, CAMPO_PLANILHA_T) VALUES (:MERAX_ID, :GRUPO, :SUBGRUPO, :CRECHE_PREESCOLA,"
+                        " :EXCETO_FUNDEB, :SUBFUNCAO, :DESCRICAO, :CAMPO_PLANILHA, :CAMPO_PLANILHA_I, :CAMPO_PLANILHA_Q,"
+                        " :CAMPO_PLANILHA_C, :CAMPO_PLANILHA_P, :CAMPO_PLANILHA_T)"),
+                    p);
+}
+
+QString textoErro(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const platform::db::DbError &x) {
+        return x.message();
+    } catch (const core::Exception &x) {
+        return x.message();
+    } catch (const std::exception &x) {
+        return QString::fromStdString(x.what());
+    } catch (...) {
+        return QStringLiteral("erro desconhecido");
+    }
+}
+
+void CarregaMeraxTipo(const QString &planilhaIni)
+{
+    if (!dm->qrCliente->isActive())
+        dm->qrCliente->open();
+    const int mexer = dm->qrCliente->value(QStringLiteral("MEXER")).toInt();
+    if (mexer < 2021)
+        return;
+    const QString marcador = relations::marcadorMeraxTipo(mexer);
+
+    dm->cdsaux->close();
+    dm->cdsaux->setCommandText(QStringLiteral("select * from merax_tipo where campo_planilha = :MARCADOR"));
+    dm->cdsaux->setParam(QStringLiteral("MARCADOR"), marcador);
+    dm->cdsaux->open();
+    const bool completo = !dm->cdsaux->isEmpty();
+    dm->cdsaux->close();
+    if (completo && planilhaIni == QLatin1String(relations::kVersaoPlanilha))
+        return;
+
+    // All or nothing: a failed rebuild keeps the old catalogue and leaves the version
+    // unwritten, so the next start tries again.
+    TFDConnection &con = dm->Conexao;
+    try {
+        if (!con.inTransaction())
+            con.startTransaction();
+        ExecutaAtualiza(QStringLiteral("DELETE FROM MERAX_TIPO"));
+        const int exercicio = dm->CadCli->Exercicio().toInt();
+        const QList<relations::CampoMeraxTipo> campos = relations::camposMeraxTipo(exercicio);
+        for (int i = 0; i < campos.size(); ++i)
+            InsereMeraxTipo(i + 1, campos.at(i));
+        con.commit();
+    } catch (...) {
+        const QString erro = textoErro(std::current_exception());
+        if (con.inTransaction()) {
+            try {
+                con.rollback();
+            } catch (...) {
+                // The attachment is gone: the server drops the transaction with it.
+            }
+        }
+        Mensagem(QStringLiteral("O seguinte erro ocorreu:") + erro, mtWarning, platform::ui::kOk);
+        return;
+    }
+    platform::IniFile(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"))
+        .writeString(QStringLiteral("MERAX"), QStringLiteral("PLANILHA"), QLatin1String(relations::kVersaoPlanilha));
+    Mensagem(QStringLiteral("Fim da atualização dos Tipos de MERAX"), mtWarning, platform::ui::kOk);
+}
+
+} // namespace
+
+void AtualizaMeraxTipo(const QString &planilhaIni)
+{
+    CarregaMeraxTipo(planilhaIni);
+}

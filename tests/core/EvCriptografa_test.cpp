@@ -100,9 +100,18 @@ TEST(EvCriptografa, SaltedFormRoundTripsAndVaries)
     QString bytes;
     for (int code = 0; code < 256; ++code)
         bytes += QChar(char16_t(code));
-    QString esperado = bytes;
-    esperado[0] = QChar(char16_t(255)); // code 0 comes back as 255
-    EXPECT_EQ(c.Cripto128ToText(c.TextToCripto128(bytes)), esperado);
+    // Codes 0 and 255 are one value modulo 255: either comes back as 255, or as 0 when
+    // the byte before it in the scrambled text was 255 (a random salt can be).
+    for (int vez = 0; vez < 50; ++vez) {
+        const QString volta = c.Cripto128ToText(c.TextToCripto128(bytes));
+        ASSERT_EQ(volta.size(), bytes.size());
+        for (int code = 0; code < 256; ++code) {
+            if (code == 0 || code == 255)
+                EXPECT_TRUE(volta.at(code).unicode() == 0 || volta.at(code).unicode() == 255) << code;
+            else
+                EXPECT_EQ(volta.at(code), bytes.at(code)) << code;
+        }
+    }
 
     EXPECT_TRUE(c.TextToCripto128(QStringLiteral("   ")).isEmpty());
     EXPECT_THROW(c.Cripto128ToText(QStringLiteral("A1")), core::EConvertError);

@@ -2,12 +2,15 @@
 // exact / "99" / prefix steps, and proposals that stay cached until the save.
 #include "relations/IndiceCodigos.h"
 #include "relations/RelacionamentoAutomatico2021.h"
+#include "relations/RetornaCodreAnterior.h"
 
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -247,4 +250,28 @@ TEST(RelacionamentoAutomatico2021, ProposalsStayUnsavedUntilApplyUpdates)
     EXPECT_TRUE(db.scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).isNull());
     EXPECT_EQ(db.scalar(QStringLiteral("select CONTA_MERAX from TABCATEC")).toString(), QStringLiteral("33903000"));
     conn->close();
+}
+
+TEST(RelacionamentoAutomatico2021, Revenue2022KeyOfEveryEntryOfThePreviousCodeTable)
+{
+    QSet<QString> vistas;
+    for (const auto &e : relations::TabelaCodreAnterior()) {
+        const QString chave = QString::fromLatin1(e.chave);
+        if (vistas.contains(chave))
+            continue;   // a repeated key answers with its first entry
+        vistas.insert(chave);
+        const QString esperado = QString::fromLatin1(e.codigo).remove(QLatin1Char('.'));
+        // Current tab: the code of the first 14 characters, whatever groups follow.
+        EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave + QStringLiteral(".01"), {2022, "MG", false}), esperado)
+            << e.chave;
+        // Next tab, other states: the first 14 characters.
+        EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave + QStringLiteral(".01"), {2022, "MG", true}), esperado)
+            << e.chave;
+        // Next tab of SP: the first 11 characters with ".00", so only keys ending in 00 map.
+        if (chave.endsWith(QLatin1String(".00"))) {
+            EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave.left(11) + QStringLiteral(".37"), {2022, "SP", true}),
+                      esperado)
+                << e.chave;
+        }
+    }
 }

@@ -1,0 +1,85 @@
+#pragma once
+// The generation screen for the exercises from 2021: the user picks the two-month period,
+// the entity (none for the consolidated return), the record groups and the output file;
+// the screen refuses what cannot be generated and hands its controls to its generator,
+// which does the work and reports into the status list and the two gauges.
+#include "core/Form.h"
+#include "generation/TelaWidgets.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class TEvGauge;
+class TdmGeradorBimestral2021;
+
+class TfrmGerarBimestral2021 : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmGerarBimestral2021(QWidget *parent = nullptr);
+    ~TfrmGerarBimestral2021() override;
+
+    // The screen's checks before a run; the first that fails tells the user, focuses its
+    // control and answers false.
+    bool VERIFICA_TELA();
+
+    // The field relation screen that check 6 opens for the fichas still without a field
+    // (installed by the module that owns that screen; without it nothing opens).
+    using AbreRelacaoCampos = std::function<void(QWidget *dono)>;
+    static void setAbreRelacaoCampos(AbreRelacaoCampos abre);
+
+    TdmGeradorBimestral2021 *_dmGerador = nullptr;
+    int BIMESTRE_LIBERADO = 0; // highest period index (0-based) that may be generated
+    QString BIMESTRE;          // its ordinal name, for the refusal message
+    QObject *ilst = nullptr;   // never assigned: the generator keeps its own current line
+
+    QFrame *pTitulo = nullptr;
+    QComboBox *cboReferencia = nullptr;
+    QLineEdit *edCaminho = nullptr;
+    QPushButton *btnAbrir = nullptr;
+    QLineEdit *edEmpresa = nullptr;
+    QPushButton *btnEntidade = nullptr;
+    QLabel *lblNome = nullptr;
+    QLabel *Label1 = nullptr;
+    QCheckBox *chReceitas = nullptr;
+    QCheckBox *chDespesas = nullptr;
+    QCheckBox *chInformacoes = nullptr;
+    QCheckBox *chImprimir = nullptr;
+    QLabel *lblStatus = nullptr;
+    QTreeWidget *lstStatus = nullptr;
+    TEvGauge *GParte = nullptr;
+    TEvGauge *GTodos = nullptr;
+    QPushButton *btnGeraArq = nullptr;
+    QPushButton *btnVisualizar = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QListWidget *lstContador = nullptr;
+
+public slots:
+    void btnAbrirClick();
+    void btnEntidadeClick();
+    void edEmpresaExit();
+    void chImprimirClick();
+    void btnGeraArqClick();
+    void btnVisualizarClick();
+
+    // Esc and the close button wait for a run to end: the run lets the window process
+    // its events and must not lose the screen it reports to.
+    void reject() override;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    TTelaWidgets m_verbos;
+    bool m_gerando = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The enrolment counts dialog ("Matrículas"): one grid row per teaching modality and the
+// totals row, which cannot be typed into. Typed counts stay in the data module until
+// Confirmar saves them (recomputing the totals); Sair (Esc) leaves without saving.
+// The caller shows it modally and frees it; the data module goes with the form.
+#include "core/Form.h"
+
+class QAbstractTableModel;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TDmMatriculas;
+
+class TfrmMatriculas : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TfrmMatriculas(QWidget *parent = nullptr);
+    ~TfrmMatriculas() override;
+
+    // Grid columns, in order.
+    enum Coluna { colModalidade, colRegular, colIndigena, colQuilombola, colCampo, colPrivado, colTempoInt, colTotal };
+
+    TDmMatriculas *_DMMatriculas = nullptr;
+    bool FAZENDO_SOMA = false;
+
+    QFrame *RzPanel6 = nullptr;
+    QLabel *RzLabel1 = nullptr;
+    QTableView *Grid = nullptr;
+    QFrame *painelBotoes = nullptr;
+    QPushButton *BtnOk = nullptr;
+    QPushButton *BtnSair = nullptr;
+
+    void BtnOkClick();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void GridColEnter(int linha, int coluna);
+    void centraliza();
+
+    QAbstractTableModel *m_modelo = nullptr;
+};

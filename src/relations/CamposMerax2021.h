@@ -1,0 +1,33 @@
+#pragma once
+// Field picker of the exercises 2021 to 2024: three linked grids, group, subgroup and
+// the group's fields of that subgroup.
+#include "relations/CamposMeraxBase.h"
+
+class TFCampos2021 : public TFCamposMeraxBase
+{
+    Q_OBJECT
+public:
+    explicit TFCampos2021(QWidget *parent = nullptr);
+
+    TClientDataSet cdsGrupo;
+    TClientDataSet cdsSubGrupo;
+    QTableView *DBGrid3 = nullptr; // groups
+    QTableView *DBGrid2 = nullptr; // subgroups
+    QLabel *RzPanel1 = nullptr;
+
+    // The subgroup list's query (shared with the picker from 2025).
+    static QString sqlSubGrupo(bool comSubfuncao);
+
+protected:
+    TFCampos2021(const QString &className, QWidget *parent);
+    void FormShow() override;
+    virtual void cdsGrupoAfterScroll();
+    virtual void cdsSubGrupoAfterScroll();
+    virtual void Filtra(int grupo, const QString &subgrupo, const QString &creche);
+    virtual QString sqlGrupo() const;
+
+    TDataSetModel *modeloSubGrupo = nullptr;
+
+private:
+    void monta();
+};

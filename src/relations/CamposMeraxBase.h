@@ -1,0 +1,63 @@
+#pragma once
+// What the three field pickers share: the caller's fields, the whole catalogue in
+// cdsCampos narrowed by a client-side filter, the header and bottom panels, and the
+// grid painting. The choice is the MERAX_ID of cdsCampos' current row after OK.
+#include "core/ClientDataSet.h"
+#include "core/Form.h"
+#include "platform/dataset/DataSet.h"
+
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+class TDataSetModel;
+
+class TFCamposMeraxBase : public TForm
+{
+    Q_OBJECT
+public:
+    ~TFCamposMeraxBase() override;
+
+    // Set by the caller before showing.
+    QString subFuncao;   // the ficha's subfunction, three digits
+    QString TIPO;        // the ficha's TIPO_ZOLV: "CR", "PE", "EF" or other
+    QString FONTE_STN;   // the ficha's STN source
+    QString Filter;      // the filter text last built
+    QString creche_preescola;
+
+    TClientDataSet cdsCampos;
+
+    QLabel *pNome = nullptr;
+    QPushButton *btnHelp = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QLabel *lblStatus = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btncancelar = nullptr;
+
+    // The chosen field: MERAX_ID of the current row, 0 when none is current.
+    int MERAX_ID() const;
+
+    // The grids' painting: odd and even stripes, black text.
+    static QColor corLinha(int linha);
+
+protected:
+    TFCamposMeraxBase(const QString &className, QWidget *parent);
+
+    // Reads the whole catalogue once; the filter narrows it afterwards.
+    void abreCampos();
+    // Applies the filter (its text kept in Filter) and, when asked, orders by
+    // DESCRICAO;SUBFUNCAO.
+    void aplicaFiltro(const QString &texto, platform::DataSet::Filter filtro, bool ordena);
+    // A read-only grid over a dataset, painted as the pickers paint.
+    TDataSetModel *montaGrade(QTableView *grade, platform::DataSet *dados,
+                              const QList<QPair<QString, QString>> &colunas);
+    // The three text fields of a row compared as the client filter compares them.
+    static QString texto(const platform::Record &r, const char *campo);
+
+    QVBoxLayout *corpo = nullptr;   // where each picker puts its grids
+    QHBoxLayout *rodape = nullptr;  // bottom panel: lblStatus ... buttons
+    TDataSetModel *modeloCampos = nullptr;
+};

@@ -1,0 +1,612 @@
+#include "relations/FRelacionaMERAX.h"
+
+#include "relations/CamposMerax.h"
+#include "relations/CamposMerax2021.h"
+#include "relations/CamposMerax2025.h"
+#include "relations/GruposMerax.h"
+
+#include "components/CoresGrade.h"
+#include "components/DataSetModel.h"
+#include "core/Aguarde.h"
+#include "core/Dm.h"
+#include "core/FDQuery.h"
+#include "core/Funcoes.h"
+#include "platform/cds/PacketError.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Record.h"
+#include "platform/ui/Interaction.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Atenção");
+const QString kFiltroArquivos = QStringLiteral("Arquivos de Exportação|*.xml");
+
+// The wait window for the length of a step, closed also when the step fails.
+struct Aguarde
+{
+    Aguarde() { MostraAguarde(); }
+    ~Aguarde() { FechaAguarde(); }
+};
+
+void avisa(const QString &texto, platform::ui::MessageKind tipo = platform::ui::MessageKind::Plain)
+{
+    platform::ui::message(tipo == platform::ui::MessageKind::Plain ? QCoreApplication::applicationName() : kTitulo,
+                          texto, tipo, platform::ui::kOk);
+}
+
+// The grid's painting: stripes, and the field column on $8080FF while the ficha has no field.
+class ModeloDespesa : public TDataSetModel
+{
+public:
+    using TDataSetModel::TDataSetModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const platform::DataSet *ds = dataSet();
+        if (!index.isValid() || !ds || !ds->isActive() || index.row() >= ds->recordCount())
+            return TDataSetModel::data(index, role);
+        const platform::Record r = ds->recordAt(index.row());
+        const bool atual = ds->recNo() == index.row() + 1;
+        switch (role) {
+        case Qt::BackgroundRole:
+            if (index.column() == 0 && r.isNull(QStringLiteral("MERAX_ID")))
+                return components::corTColor(0x8080FF);
+            if (atual && index.column() > 0)
+                return components::corTColor(0x64B1FF);
+            return components::corTColor((index.row() + 1) % 2 == 1 ? 0xCEDFDF : 0xF7F9F9);
+        case Qt::ForegroundRole:
+            return QColor(Qt::black);
+        case Qt::FontRole:
+            if (atual) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            return {};
+        default:
+            return TDataSetModel::data(index, role);
+        }
+    }
+};
+
+} // namespace
+
+TFRelacionaMERAX::TFRelacionaMERAX(QWidget *parent)
+    : TForm(QStringLiteral("TFRelacionaMERAX"), parent), cdsDespesa(&dm->Conexao)
+{
+    setObjectName(QStringLiteral("FRelacionaMERAX"));
+    setWindowTitle(QStringLiteral("(ZOLV - MERAX)"));
+    cdsDespesa.setObjectName(QStringLiteral("cdsDespesa"));
+
+    lblTitulo = new QLabel(QStringLiteral("Relacionamento dos Campos do MERAX [DESPESA]"), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; padding: 8px;"
+                                            " background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                                            " stop:0 #408080, stop:1 #53A6A7); }"));
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setProperty("Tag", 99);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    components::aplicaCorSelecao(DBGrid1, 0x64B1FF);
+    m_modelo = new ModeloDespesa(&cdsDespesa, this);
+    m_modelo->setColunas({{QStringLiteral("MERAX_ID"), QStringLiteral("CAMPO MERAX [F2]")},
+                          {QStringLiteral("FICHA"), QString()},
+                          {QStringLiteral("CFPRO"), QStringLiteral("FUNCIONAL")},
+                          {QStringLiteral("EMPRESA"), QStringLiteral("ENTIDADE")},
+                          {QStringLiteral("SUBFUNCAO"), QStringLiteral("SUBFUNÇÃO")},
+                          {QStringLiteral("CATEC"), QStringLiteral("CÓDIGO")},
+                          {QStringLiteral("CODIGO_APLICACAO"), QStringLiteral("CODIGO APLICAÇÂO")},
+                          {QStringLiteral("NOME"), QStringLiteral("DESCRIÇÃO")},
+                          {QStringLiteral("FONTE_STN"), QStringLiteral("FONTE STN")},
+                          {QStringLiteral("COMPFR_STN"), QStringLiteral("C.O.")},
+                          {QStringLiteral("FONINDUSO"), QStringLiteral("IDUSO")},
+                          {QStringLiteral("FONCODIGO"), QStringLiteral("FONTE CÓDIGO")},
+                          {QStringLiteral("FONGRUPO"), QStringLiteral("FONTE GRUPO")},
+                          {QStringLiteral("FONCODIGODESC"), QStringLiteral("FONTE DE RECURSO(CÓD)")},
+                          {QStringLiteral("FONGRUPODESC"), QStringLiteral("FONTE DE RECURSO(GRUPO)")},
+                          {QStringLiteral("VINCODIGONOME"), QStringLiteral("DESCRIÇÃO VINCULO")},
+                          {QStringLiteral("TIPO_ZOLV"), QStringLiteral("TIPO ZOLV")},
+                          {QStringLiteral("DOTAC"), QStringLiteral("DOTAÇÃO")},
+                          {QStringLiteral("CODLO"), QString()}});
+    m_modelo->ligaGrade(DBGrid1);
+    DBGrid1->installEventFilter(this);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
+        components::executaProtegido(this, [this, coluna] {
+            if (!cdsDespesa.isActive())
+                return;
+            QCoreApplication::processEvents();
+            cdsDespesa.setIndexFieldNames(m_modelo->campo(coluna));
+            cdsDespesa.first();
+        });
+    });
+
+    PopLimpar = new QMenu(this);
+    PopLimpar->setObjectName(QStringLiteral("PopLimpar"));
+    LimparaCampo1 = PopLimpar->addAction(QStringLiteral("Limpar Campo [MERAX]"));
+    LimparaCampo1->setObjectName(QStringLiteral("LimparaCampo1"));
+    PopLimpar->addSeparator();
+    LimparTodosMERAX1 = PopLimpar->addAction(QStringLiteral("Limpar Todos [MERAX]"));
+    LimparTodosMERAX1->setObjectName(QStringLiteral("LimparTodosMERAX1"));
+    connect(LimparaCampo1, &QAction::triggered, this, [this] { LimparaCampo1Click(); });
+    connect(LimparTodosMERAX1, &QAction::triggered, this, [this] { LimparTodosMERAX1Click(); });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopLimpar->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+
+    RzGroupBox1 = new QGroupBox(QStringLiteral("Informações MERAX"), this);
+    RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));
+    DBTextNomeGrupo = new QLabel(RzGroupBox1);
+    DBTextNomeGrupo->setObjectName(QStringLiteral("DBTextNomeGrupo"));
+    DBTextDescricao = new QLabel(RzGroupBox1);
+    DBTextDescricao->setObjectName(QStringLiteral("DBTextDescricao"));
+    DBTextSubfuncao = new QLabel(RzGroupBox1);
+    DBTextSubfuncao->setObjectName(QStringLiteral("DBTextSubfuncao"));
+    auto *info = new QVBoxLayout(RzGroupBox1);
+    info->addWidget(DBTextNomeGrupo);
+    info->addWidget(DBTextDescricao);
+    info->addWidget(DBTextSubfuncao);
+
+    auto *ajuda = new QLabel(QStringLiteral("F2 - Parametrizar com o MERAX"), this);
+    BntExportar = new QPushButton(QStringLiteral("Exportar\nRelacionamento"), this);
+    BntExportar->setObjectName(QStringLiteral("BntExportar"));
+    BntImportar = new QPushButton(QStringLiteral("Importar\nRelacionamento"), this);
+    BntImportar->setObjectName(QStringLiteral("BntImportar"));
+    btnOK = new QPushButton(QStringLiteral("&Salvar"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btncancelar = new QPushButton(QStringLiteral("&Fechar"), this);
+    btncancelar->setObjectName(QStringLiteral("btncancelar"));
+    for (QPushButton *b : {BntExportar, BntImportar, btnOK, btncancelar})
+        b->setAutoDefault(false);
+    connect(BntExportar, &QPushButton::clicked, this, [this] { BntExportarClick(); });
+    connect(BntImportar, &QPushButton::clicked, this, [this] { BntImportarClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btncancelar, &QPushButton::clicked, this, [this] { btncancelarClick(); });
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(ajuda);
+    botoes->addStretch();
+    botoes->addWidget(BntExportar);
+    botoes->addWidget(BntImportar);
+    botoes->addWidget(btnOK);
+    botoes->addWidget(btncancelar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblTitulo);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(RzGroupBox1);
+    layout->addLayout(botoes);
+    layout->addWidget(StatusBar1);
+
+    connect(&cdsDespesa, &platform::DataSet::afterScroll, this, [this] { mostraInformacoes(); });
+    connect(&cdsDespesa, &platform::DataSet::dataChanged, this, [this] { mostraInformacoes(); });
+    connect(&cdsDespesa, &platform::DataSet::fieldChanged, this, [this] { mostraInformacoes(); });
+    resize(1100, 650);
+}
+
+TFRelacionaMERAX::~TFRelacionaMERAX() = default;
+
+int TFRelacionaMERAX::RelacionaFichasSemCampo(QWidget *parent, const QList<int> &fichas)
+{
+    TFRelacionaMERAX tela(parent);
+    tela.erro_366 = true;
+    tela.fichasSemCampo = fichas;
+    return platform::ui::showModal(tela);
+}
+
+int TFRelacionaMERAX::exercicio()
+{
+    if (!dm->qrCliente->isActive())
+        dm->qrCliente->open();
+    return dm->qrCliente->value(QStringLiteral("MEXER")).toInt();
+}
+
+QString TFRelacionaMERAX::RetornaSQLDespesa(int exercicio)
+{
+    using relations::ListaGrupos;
+    const ListaGrupos lista = exercicio <= 2020   ? ListaGrupos::TelaAte2020
+                              : exercicio <= 2024 ? ListaGrupos::Tela2021
+                                                  : ListaGrupos::Picker2025;
+    QString sql = QStringLiteral("SELECT DISTINCT ") + relations::casoGrupoMerax(lista, QStringLiteral("SP.GRUPO"))
+                  + QStringLiteral(
+                      " AS NOMEGRUPO, SP.DESCRICAO AS DESCRICAOMERAX, SP.SUBFUNCAO AS SUBFUNCAOMERAX,"
+                      " D.FICHA, D.MERAX_ID, D.EMPRESA, D.SUBFUNCAO, D.FUNCAO, D.TIPO_ZOLV, D.DOTAC, T.CATEC, T.NOME,"
+                      " D.CODLO, D.CFPRO, D.FONINDUSO, D.FONGRUPO, D.FONCODIGO,"
+                      " COALESCE(D.VINGRUPO, '') || '-' || COALESCE(D.VINCODIGO, '') AS CODIGO_APLICACAO,"
+                      " VC.VINCODIGONOME, COALESCE(FC.FONCODIGODESC, '') AS FONCODIGODESC,"
+                      " COALESCE(FG.FONGRUPODESC, '') AS FONGRUPODESC, D.FONTE_STN, D.COMPFR_STN, SF.NOME AS SUBNOME");
+    if (exercicio > 2024)
+        sql += QStringLiteral(", TA.PROJATIV || '.' || TA.ACAO AS ACAO, TA.NOME AS ACAONOME");
+    sql += QStringLiteral(" FROM DESDIS D"
+                          " INNER JOIN TABCATEC T ON T.CATEC = D.CATEC"
+                          " INNER JOIN TABSUBFUNCAO SF ON SF.SUBFUNCAO = D.SUBFUNCAO"
+                          " LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = D.FONCODIGO"
+                          " LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = D.FONGRUPO"
+                          " LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = D.VINGRUPO AND VC.VINCODIGO = D.VINCODIGO"
+                          " LEFT JOIN MERAX_TIPO SP ON SP.MERAX_ID = D.MERAX_ID");
+    if (exercicio <= 2024)
+        sql += QStringLiteral(" INNER JOIN DESPESA_NIVEL(:DATAINI, :DATAFIM) N ON N.CATEC = T.CATEC");
+    else
+        sql += QStringLiteral(" INNER JOIN TABACAO TA ON TA.PK_TABACAO = D.FK_TABACAO");
+    sql += QStringLiteral(" WHERE D.EXTRA = 'N' AND D.funcao = '12' AND ");
+    if (exercicio <= 2020)
+        sql += QStringLiteral("(D.SUBFUNCAO LIKE '36%' OR D.subfuncao like '1%' OR D.subfuncao = '306'"
+                              " OR D.subfuncao = '331' OR D.subfuncao like '8%')");
+    else
+        sql += QStringLiteral("(D.SUBFUNCAO LIKE '36%' OR D.subfuncao like '1%' OR D.subfuncao like '27%'"
+                              " OR D.subfuncao = '306' OR D.subfuncao = '331' OR D.subfuncao = '243'"
+                              " OR D.subfuncao = '392' OR D.subfuncao like '8%' OR D.subfuncao like '7%'")
+               + QString(exercicio > 2024 ? QStringLiteral(" OR D.subfuncao like '57%'") : QString())
+               + QStringLiteral(")");
+    return sql + QStringLiteral(" ORDER BY T.CATEC");
+}
+
+void TFRelacionaMERAX::FormShow()
+{
+    components::executaProtegido(this, [this] {
+        // The entity row read afresh: the exercise may have changed since the last show.
+        dm->qrCliente->close();
+        const int ano = exercicio();
+        cdsDespesa.close();
+        cdsDespesa.setCommandText(RetornaSQLDespesa(ano));
+        if (erro_366) {
+            const QSet<int> fichas(fichasSemCampo.cbegin(), fichasSemCampo.cend());
+            if (ano > 2020)
+                cdsDespesa.setFilter([fichas](const platform::Record &r) {
+                    return r.isNull(QStringLiteral("MERAX_ID"))
+                           && (fichas.isEmpty() || fichas.contains(r.value(QStringLiteral("FICHA")).toInt()));
+                });
+            else
+                cdsDespesa.setFilter([fichas](const platform::Record &r) {
+                    const QString s = r.text(QStringLiteral("SUBFUNCAO"));
+                    return (s == QLatin1String("366") || s == QLatin1String("367") || s == QLatin1String("368"))
+                           && (fichas.isEmpty() || fichas.contains(r.value(QStringLiteral("FICHA")).toInt()));
+                });
+        } else {
+            cdsDespesa.clearFilter();
+        }
+        erro_366 = false;
+        fichasSemCampo.clear();
+
+        Aguarde aguarde;
+        if (ano < 2025) {
+            cdsDespesa.setParam(QStringLiteral("DATAINI"), QDate(ano, 1, 1));
+            cdsDespesa.setParam(QStringLiteral("DATAFIM"), QDate(ano, 12, 31));
+        }
+        cdsDespesa.open();
+        // Only the relation is written, as an update of DESDIS found by its ficha.
+        cdsDespesa.setUpdateTableName(QStringLiteral("DESDIS"));
+        cdsDespesa.setKeyFields(QStringLiteral("FICHA"));
+        for (int i = 0; i < cdsDespesa.fieldCount(); ++i) {
+            platform::FieldDef &d = cdsDespesa.fieldDef(i);
+            const QString nome = d.name.toUpper();
+            d.inUpdate = nome == QLatin1String("MERAX_ID");
+            d.inKey = nome == QLatin1String("FICHA");
+            d.required = false;
+            d.readOnly = false;
+        }
+        StatusBar1->showMessage(QString::number(cdsDespesa.recordCount()) + QStringLiteral(" Registros Encontrados..."));
+        mostraInformacoes();
+    });
+}
+
+void TFRelacionaMERAX::mostraInformacoes()
+{
+    const bool linha = cdsDespesa.isActive() && !cdsDespesa.isEmpty();
+    auto texto = [&](const char *campo) {
+        return linha ? cdsDespesa.value(QString::fromLatin1(campo)).toString() : QString();
+    };
+    DBTextNomeGrupo->setText(texto("NOMEGRUPO"));
+    DBTextDescricao->setText(texto("DESCRICAOMERAX"));
+    DBTextSubfuncao->setText(texto("SUBFUNCAOMERAX"));
+}
+
+bool TFRelacionaMERAX::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        AbreCamposMerax();
+        return true;
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+void TFRelacionaMERAX::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        btncancelarClick();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}
+
+void TFRelacionaMERAX::AbreCamposMerax()
+{
+    components::executaProtegido(this, [this] {
+        const int ano = exercicio();
+        if (ano >= 2025)
+            CamposMerax2025();
+        else if (ano >= 2021)
+            CamposMerax2021();
+        else
+            CamposMerax();
+    });
+}
+
+void TFRelacionaMERAX::escolheCampo(TFCamposMeraxBase &picker)
+{
+    const bool linha = cdsDespesa.isActive() && !cdsDespesa.isEmpty();
+    if (linha) {
+        picker.subFuncao = cdsDespesa.value(QStringLiteral("SUBFUNCAO")).toString();
+        picker.TIPO = cdsDespesa.value(QStringLiteral("TIPO_ZOLV")).toString();
+        picker.FONTE_STN = cdsDespesa.value(QStringLiteral("FONTE_STN")).toString();
+    }
+    const int resultado = platform::ui::showModal(picker);
+    // No field chosen (an empty list, or OK with no row) is a cancel: the relation stays.
+    const int id = picker.MERAX_ID();
+    if (resultado != QDialog::Accepted || !linha || id == 0)
+        return;
+    cdsDespesa.edit();
+    cdsDespesa.setValue(QStringLiteral("MERAX_ID"), id);
+    AtualizaCampoMerax(id);
+    cdsDespesa.post();
+}
+
+void TFRelacionaMERAX::CamposMerax()
+{
+    TFCampos picker(this);
+    escolheCampo(picker);
+}
+
+void TFRelacionaMERAX::CamposMerax2021()
+{
+    TFCampos2021 picker(this);
+    escolheCampo(picker);
+}
+
+void TFRelacionaMERAX::CamposMerax2025()
+{
+    TFCampos2025 picker(this);
+    if (cdsDespesa.isActive() && !cdsDespesa.isEmpty()) {
+        auto v = [this](const char *campo) { return cdsDespesa.value(QString::fromLatin1(campo)).toString(); };
+        const QString cr = QStringLiteral("\r");
+        QString resumo = QStringLiteral("Ficha: ") + v("FICHA") + QStringLiteral(" - ") + QStringLiteral("Grupo: ")
+                         + v("FONGRUPO") + QStringLiteral(" - ") + v("FONGRUPODESC") + cr
+                         + QStringLiteral("Subfunção: ") + v("CFPRO").left(6) + QStringLiteral(" - ") + v("SUBNOME")
+                         + cr + QStringLiteral("Cód. Aplicação: ") + v("CODIGO_APLICACAO") + QStringLiteral(" - ")
+                         + v("VINCODIGONOME") + cr + QStringLiteral("Código: ") + v("CATEC") + QStringLiteral(" - ")
+                         + v("NOME") + cr + QStringLiteral("Ação: ") + v("ACAO") + QStringLiteral(" - ")
+                         + RemoveEnter(v("ACAONOME")) + cr + QStringLiteral("Fonte STN: ") + v("FONTE_STN")
+                         + QStringLiteral("-") + v("COMPFR_STN");
+        const QString tipo = v("TIPO_ZOLV");
+        if (tipo == QLatin1String("CR"))
+            resumo += cr + QStringLiteral("Classificação ZOLV: Creche (Ensino Infantil)");
+        else if (tipo == QLatin1String("PE"))
+            resumo += cr + QStringLiteral("Classificação ZOLV: Pré-Escola (Ensino Infantil)");
+        else if (tipo == QLatin1String("EF"))
+            resumo += cr + QStringLiteral("Classificação ZOLV: Ensino Fundamental");
+        picker.lblStatus->setText(resumo);
+    }
+    escolheCampo(picker);
+}
+
+void TFRelacionaMERAX::AtualizaCampoMerax(int meraxId)
+{
+    TFDQuery q(&dm->Conexao);
+    q.setCommandText(QStringLiteral("select grupo, descricao, subfuncao from merax_tipo where merax_id = :ID"));
+    q.setParam(QStringLiteral("ID"), meraxId);
+    q.open();
+    if (q.isEmpty())
+        return;
+    cdsDespesa.setValue(QStringLiteral("DESCRICAOMERAX"), q.value(QStringLiteral("DESCRICAO")));
+    cdsDespesa.setValue(QStringLiteral("SUBFUNCAOMERAX"), q.value(QStringLiteral("SUBFUNCAO")));
+    const int ano = dm->CadCli->Exercicio().toInt();
+    using relations::ListaGrupos;
+    const ListaGrupos lista = ano > 2024   ? ListaGrupos::Picker2025
+                              : ano > 2020 ? ListaGrupos::Atualiza2021
+                                           : ListaGrupos::TelaAte2020;
+    const QString nome = relations::nomeGrupoMerax(lista, q.value(QStringLiteral("GRUPO")).toInt());
+    if (!nome.isEmpty())
+        cdsDespesa.setValue(QStringLiteral("NOMEGRUPO"), nome);
+}
+
+void TFRelacionaMERAX::btnOKClick()
+{
+    components::executaProtegido(this, [this] { salva(); });
+}
+
+void TFRelacionaMERAX::salva()
+{
+    platform::ApplyResult resultado;
+    {
+        Aguarde aguarde;
+        if (!cdsDespesa.isActive())
+            return;
+        cdsDespesa.checkBrowseMode();
+        TFDConnection &con = dm->Conexao;
+        if (!con.inTransaction())
+            con.startTransaction();
+        try {
+            if (cdsDespesa.updatesPending())
+                resultado = cdsDespesa.applyUpdates(*con.activeTransaction());
+            if (resultado.ok()) {
+                con.commit();
+                cdsDespesa.mergeChangeLog();
+            } else {
+                con.rollback();
+            }
+        } catch (...) {
+            if (con.inTransaction())
+                con.rollback();
+            throw;
+        }
+        cdsDespesa.first();
+    }
+    if (!resultado.ok())
+        platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
+                              platform::ui::MessageKind::Error, platform::ui::kOk);
+    else if (!PENDENTES)
+        platform::ui::message(kTitulo, QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
+                              platform::ui::MessageKind::Information, platform::ui::kOk);
+}
+
+void TFRelacionaMERAX::btncancelarClick()
+{
+    PENDENTES = false;
+    if (cdsDespesa.isActive()) {
+        cdsDespesa.checkBrowseMode();
+        if (cdsDespesa.updatesPending()) {
+            PENDENTES = true;
+            if (platform::ui::message(kTitulo, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+                                      platform::ui::MessageKind::Question, platform::ui::kYesNo)
+                == platform::ui::Button::Yes)
+                btnOKClick();
+        }
+    }
+    dm->FECHA_FORM(this);
+}
+
+void TFRelacionaMERAX::LimparaCampo1Click()
+{
+    components::executaProtegido(this, [this] {
+        if (!cdsDespesa.isActive() || cdsDespesa.isEmpty())
+            return;
+        cdsDespesa.edit();
+        cdsDespesa.setValue(QStringLiteral("MERAX_ID"), QVariant());
+        cdsDespesa.post();
+    });
+}
+
+void TFRelacionaMERAX::LimparTodosMERAX1Click()
+{
+    components::executaProtegido(this, [this] {
+        if (!cdsDespesa.isActive())
+            return;
+        Aguarde aguarde;
+        DBGrid1->setUpdatesEnabled(false);
+        cdsDespesa.first();
+        while (!cdsDespesa.eof()) {
+            cdsDespesa.edit();
+            cdsDespesa.setValue(QStringLiteral("MERAX_ID"), QVariant());
+            cdsDespesa.post();
+            cdsDespesa.next();
+        }
+        cdsDespesa.first();
+        DBGrid1->setUpdatesEnabled(true);
+    });
+}
+
+void TFRelacionaMERAX::BntExportarClick()
+{
+    components::executaProtegido(this, [this] {
+        platform::ui::FileRequest pedido;
+        pedido.title = QStringLiteral("Exportar Arquivos de Relacionamento");
+        pedido.filter = kFiltroArquivos;
+        QString nome = platform::ui::saveFile(pedido);
+        if (nome.isEmpty())
+            return;
+        if (!nome.toUpper().contains(QLatin1String(".XML")))
+            nome += QStringLiteral(".xml");
+        platform::DataSet troca;
+        troca.addField(QStringLiteral("FICHA"), platform::FieldType::Integer);
+        troca.addField(QStringLiteral("MERAX_ID"), platform::FieldType::Integer);
+        troca.createDataSet();
+        if (cdsDespesa.isActive()) {
+            cdsDespesa.checkBrowseMode();
+            for (int i = 0; i < cdsDespesa.recordCount(); ++i) {
+                const platform::Record r = cdsDespesa.recordAt(i);
+                if (!r.isNull(QStringLiteral("MERAX_ID")))
+                    troca.appendRecord({r.value(QStringLiteral("FICHA")), r.value(QStringLiteral("MERAX_ID"))});
+            }
+            cdsDespesa.first();
+        }
+        troca.saveToFile(nome);
+        avisa(QStringLiteral("Exportado Com Sucesso!"));
+    });
+}
+
+void TFRelacionaMERAX::BntImportarClick()
+{
+    components::executaProtegido(this, [this] {
+        platform::ui::FileRequest pedido;
+        pedido.title = QStringLiteral("Importar Arquivos de Relacionamento");
+        pedido.filter = kFiltroArquivos;
+        const QString nome = platform::ui::openFile(pedido);
+        if (nome.isEmpty() || !QFile::exists(nome))
+            return;
+        platform::DataSet troca;
+        troca.loadFromFile(nome);
+        if (troca.isEmpty()) {
+            avisa(QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"));
+            return;
+        }
+        if (!cdsDespesa.isActive())
+            return;
+        cdsDespesa.checkBrowseMode();
+
+        // A relation to a field this exercise's catalogue lacks would reach the return
+        // file with no spreadsheet field: the file is refused as a whole, naming the fichas.
+        QSet<int> catalogo;
+        {
+            TFDQuery q(&dm->Conexao);
+            q.setCommandText(QStringLiteral("SELECT MERAX_ID FROM MERAX_TIPO"));
+            q.open();
+            for (int i = 0; i < q.recordCount(); ++i)
+                catalogo.insert(q.recordAt(i).value(0).toInt());
+        }
+        QStringList recusadas;
+        for (int i = 0; i < troca.recordCount(); ++i) {
+            const platform::Record r = troca.recordAt(i);
+            if (r.isNull(QStringLiteral("FICHA")) || r.isNull(QStringLiteral("MERAX_ID")))
+                continue;
+            if (!catalogo.contains(r.value(QStringLiteral("MERAX_ID")).toInt()))
+                recusadas << QStringLiteral("Ficha %1 (campo %2)")
+                                 .arg(r.text(QStringLiteral("FICHA")), r.text(QStringLiteral("MERAX_ID")));
+        }
+        if (!recusadas.isEmpty()) {
+            platform::ui::message(kTitulo,
+                                  QStringLiteral("O arquivo relaciona fichas a campos que não existem no catálogo "
+                                                 "de campos do MERAX deste exercício:\n")
+                                      + recusadas.join(QLatin1Char('\n'))
+                                      + QStringLiteral("\nNenhum relacionamento foi importado."),
+                                  platform::ui::MessageKind::Warning, platform::ui::kOk);
+            return;
+        }
+        {
+            Aguarde aguarde;
+            for (int i = 0; i < troca.recordCount(); ++i) {
+                const platform::Record r = troca.recordAt(i);
+                if (r.isNull(QStringLiteral("FICHA")))
+                    continue;
+                if (!cdsDespesa.locate(QStringLiteral("FICHA"), r.value(QStringLiteral("FICHA"))))
+                    continue;
+                cdsDespesa.edit();
+                cdsDespesa.setValue(QStringLiteral("MERAX_ID"), r.value(QStringLiteral("MERAX_ID")));
+                if (!r.isNull(QStringLiteral("MERAX_ID")))
+                    AtualizaCampoMerax(r.value(QStringLiteral("MERAX_ID")).toInt());
+                cdsDespesa.post();
+            }
+            cdsDespesa.first();
+        }
+        avisa(QStringLiteral("Arquivo Importado Com Sucesso!"));
+    });
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Field relation screen: relates each education expense ficha (function 12) to a field
+// of the catalogue MERAX_TIPO (DESDIS.MERAX_ID) with the field picker of the exercise
+// (F2), clears relations, carries them between databases in exchange files, and keeps
+// every change cached until Salvar.
+#include "core/ClientDataSet.h"
+#include "core/Form.h"
+
+#include <QList>
+#include <QString>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+class TDataSetModel;
+
+class TFRelacionaMERAX : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TFRelacionaMERAX(QWidget *parent = nullptr);
+    ~TFRelacionaMERAX() override;
+
+    // For the generation run: shows the screen modally with only the fichas still without
+    // a field (from 2021; up to 2020 the fichas of subfunctions 366, 367 and 368), further
+    // narrowed to `fichas` when given. Answers the dialog's result.
+    static int RelacionaFichasSemCampo(QWidget *parent = nullptr, const QList<int> &fichas = {});
+
+    // Set by a caller before showing: list only the fichas still to relate (cleared on show).
+    bool erro_366 = false;
+    // Narrows that list to these fichas (cleared on show with erro_366).
+    QList<int> fichasSemCampo;
+    // Set by Fechar when changes were pending: Salvar then shows no success message.
+    bool PENDENTES = false;
+    int indexGrid = 0;
+
+    TClientDataSet cdsDespesa;
+
+    QLabel *lblTitulo = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QGroupBox *RzGroupBox1 = nullptr;
+    QLabel *DBTextNomeGrupo = nullptr;
+    QLabel *DBTextDescricao = nullptr;
+    QLabel *DBTextSubfuncao = nullptr;
+    QPushButton *BntExportar = nullptr;
+    QPushButton *BntImportar = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btncancelar = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QMenu *PopLimpar = nullptr;
+    QAction *LimparaCampo1 = nullptr;
+    QAction *LimparTodosMERAX1 = nullptr;
+
+    // The query of the fichas for an exercise.
+    static QString RetornaSQLDespesa(int exercicio);
+
+    // Handlers (public so the generation screens and tests reach them as the user would).
+    void AbreCamposMerax();          // F2 in the grid
+    void btnOKClick();               // Salvar
+    void btncancelarClick();         // Fechar
+    void LimparaCampo1Click();
+    void LimparTodosMERAX1Click();
+    void BntExportarClick();
+    void BntImportarClick();
+    // Refreshes the three catalogue columns of the current row from a field.
+    void AtualizaCampoMerax(int meraxId);
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void CamposMerax();
+    void CamposMerax2021();
+    void CamposMerax2025();
+    // Shows a picker and puts its choice (when there is one) in the current row.
+    void escolheCampo(class TFCamposMeraxBase &picker);
+    int exercicio();
+    void mostraInformacoes();
+    void salva();
+
+    TDataSetModel *m_modelo = nullptr;
+};

@@ -1,0 +1,281 @@
+#include "GeracaoFixture.h"
+
+#include "components/EvGauge.h"
+#include "components/LocalizaEmpresa.h"
+#include "generation/FrmGerarBimestral2021.h"
+#include "generation/GeradorBimestral2021.h"
+#include "platform/IniFile.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+using platform::ui::MessageKind;
+using namespace geracao;
+
+namespace {
+
+template <typename T>
+T *controle(QWidget &tela, const char *nome)
+{
+    T *c = tela.findChild<T *>(QLatin1String(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+QPushButton *botao(QWidget &tela, const QString &texto)
+{
+    for (QPushButton *b : tela.findChildren<QPushButton *>())
+        if (b->text() == texto)
+            return b;
+    ADD_FAILURE() << texto.toStdString();
+    return nullptr;
+}
+
+} // namespace
+
+TEST(FrmGerarBimestral2021, AbreComOCaminhoLembradoEOsGruposDoExercicio)
+{
+    const struct { int ano; bool informacoes; } casos[] = {{2023, false}, {2025, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ano);
+        Instalacao i(c.ano);
+        platform::IniFile(i.pastaDados() + "MERAXZOLV.INI").writeString("MERAX", "CAMINHO", "/tmp/ULTIMO.CSV");
+        TfrmGerarBimestral2021 tela(nullptr);
+        tela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+
+        EXPECT_EQ(tela.objectName(), "frmGerarBimestral2021");
+        EXPECT_EQ(tela.FormClassName(), "TfrmGerarBimestral2021");
+        for (const char *nome : {"cboReferencia", "edEmpresa", "chReceitas", "chDespesas", "chInformacoes",
+                                 "chImprimir", "edCaminho", "lstStatus", "GTodos", "GParte", "btnGeraArq",
+                                 "lblStatus", "lblNome", "btnAbrir", "btnEntidade"})
+            EXPECT_NE(tela.findChild<QObject *>(QLatin1String(nome)), nullptr) << nome;
+        EXPECT_EQ(controle<QLineEdit>(tela, "edCaminho")->text(), "/tmp/ULTIMO.CSV");
+        EXPECT_EQ(controle<QComboBox>(tela, "cboReferencia")->currentIndex(), -1);
+        EXPECT_EQ(controle<QComboBox>(tela, "cboReferencia")->count(), 6);
+        EXPECT_TRUE(controle<QCheckBox>(tela, "chReceitas")->isChecked());
+        EXPECT_TRUE(controle<QCheckBox>(tela, "chDespesas")->isChecked());
+        EXPECT_FALSE(controle<QCheckBox>(tela, "chImprimir")->isChecked());
+        EXPECT_EQ(controle<QCheckBox>(tela, "chInformacoes")->isVisible(), c.informacoes);
+        EXPECT_EQ(controle<QCheckBox>(tela, "chInformacoes")->isChecked(), c.informacoes);
+        EXPECT_EQ(tela.BIMESTRE_LIBERADO, 5);
+        EXPECT_EQ(tela.BIMESTRE, "Sexto");
+        EXPECT_EQ(controle<TEvGauge>(tela, "GTodos")->property("Tag").toInt(), 99);
+        EXPECT_NE(botao(tela, "Gerar Arquivos"), nullptr);
+        EXPECT_TRUE(i.ui.calls().isEmpty());
+    }
+}
+
+TEST(FrmGerarBimestral2021, ImprimirTravaOsGruposEEntidadeVaziaLimpaONome)
+{
+    Instalacao i(2023);
+    TfrmGerarBimestral2021 tela(nullptr);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    auto *imprimir = controle<QCheckBox>(tela, "chImprimir");
+    auto *receitas = controle<QCheckBox>(tela, "chReceitas");
+    auto *despesas = controle<QCheckBox>(tela, "chDespesas");
+    despesas->setChecked(false);
+    QTest::mouseClick(imprimir, Qt::LeftButton, {}, QPoint(6, imprimir->height() / 2));
+    ASSERT_TRUE(imprimir->isChecked());
+    EXPECT_TRUE(receitas->isChecked() && despesas->isChecked());
+    EXPECT_FALSE(receitas->isEnabled() || despesas->isEnabled());
+    QTest::mouseClick(imprimir, Qt::LeftButton, {}, QPoint(6, imprimir->height() / 2));
+    EXPECT_TRUE(receitas->isEnabled() && despesas->isEnabled());
+    EXPECT_TRUE(receitas->isChecked() && despesas->isChecked());
+
+    auto *empresa = controle<QLineEdit>(tela, "edEmpresa");
+    auto *nome = controle<QLabel>(tela, "lblNome");
+    nome->setText("PREFEITURA");
+    empresa->setFocus();
+    QTest::keyClicks(empresa, "7");
+    controle<QLineEdit>(tela, "edCaminho")->setFocus();
+    EXPECT_EQ(nome->text(), "PREFEITURA"); // a typed code is not looked up
+    empresa->setFocus();
+    empresa->clear();
+    controle<QLineEdit>(tela, "edCaminho")->setFocus();
+    EXPECT_EQ(nome->text(), "...");
+}
+
+TEST(FrmGerarBimestral2021, VerificaTelaRecusaNaOrdem)
+{
+    Instalacao i(2023, QStringLiteral(
+                           "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME) VALUES (1, 1, '3190110100', 'VENC');"
+                           "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA)"
+                           " VALUES (1, 1, 1, 1, '12', '361', '3190110100', 'N');"));
+    QTemporaryDir pasta;
+    const QString ok = pasta.filePath(QStringLiteral("merax.csv"));
+    const struct Caso {
+        const char *nome;
+        int periodo; // -1: none chosen
+        QString caminho;
+        bool despesas;
+        const char *mensagem; // nullptr: accepted
+        MessageKind tipo;
+        const char *foco;
+    } casos[] = {
+        {"sem bimestre", -1, ok, false, "Escolha o Bimestre de Referência !", MessageKind::Warning, "cboReferencia"},
+        {"pasta inexistente", 5, pasta.filePath("nao/existe.csv"), false,
+         "Escolha um Diretório Válido para Salvar o Arquivo !", MessageKind::Information, "edCaminho"},
+        {"sem pasta", 0, QStringLiteral("merax.csv"), false, "Escolha um Diretório Válido para Salvar o Arquivo !",
+         MessageKind::Information, "edCaminho"},
+        {"extensao txt", 0, pasta.filePath("merax.txt"), false, "Informe um Nome Válido para Salvar o Arquivo !",
+         MessageKind::Information, "edCaminho"},
+        {"so a pasta", 0, pasta.path() + "/", false, "Informe um Nome Válido para Salvar o Arquivo !",
+         MessageKind::Information, "edCaminho"},
+        {"ficha da educacao sem campo", 0, ok, true,
+         "Existem Fichas sem relacionar o ID MERAX, por favor relacione !", MessageKind::Warning, nullptr},
+        {"csv minusculo e sexto bimestre", 5, ok, false, nullptr, MessageKind::Warning, nullptr},
+    };
+    int aberturas = 0;
+    TfrmGerarBimestral2021::setAbreRelacaoCampos([&](QWidget *) { ++aberturas; });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TfrmGerarBimestral2021 tela(nullptr);
+        tela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+        tela.activateWindow();
+        controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(c.periodo);
+        controle<QLineEdit>(tela, "edCaminho")->setText(c.caminho);
+        controle<QCheckBox>(tela, "chDespesas")->setChecked(c.despesas);
+        const int antes = int(i.ui.calls().size());
+        if (c.mensagem)
+            i.ui.answerMessage(Button::Ok);
+        EXPECT_EQ(tela.VERIFICA_TELA(), c.mensagem == nullptr);
+        if (!c.mensagem) {
+            EXPECT_EQ(i.ui.calls().size(), antes);
+            continue;
+        }
+        ASSERT_EQ(i.ui.calls().size(), antes + 1);
+        EXPECT_EQ(i.ui.calls().last().text.toStdString(), c.mensagem);
+        EXPECT_EQ(i.ui.calls().last().messageKind, c.tipo);
+        EXPECT_EQ(i.ui.calls().last().buttons, platform::ui::kOk);
+        if (c.foco) {
+            EXPECT_EQ(QApplication::focusWidget(), tela.findChild<QWidget *>(QLatin1String(c.foco)));
+        }
+    }
+    TfrmGerarBimestral2021::setAbreRelacaoCampos(nullptr);
+    EXPECT_EQ(aberturas, 1);
+}
+
+TEST(FrmGerarBimestral2021, ExercicioForaDaFaixaRecusado)
+{
+    // After 2026 the exercise is refused before the period is compared; outside 2020-2026
+    // no period after the first is released.
+    const struct { int ano; int periodo; const char *mensagem; } casos[] = {
+        {2027, 0, "Não Disponível para o Exercício 2027 !"},
+        {2019, 1, "Disponível Somente até o  Bimestre para o MERAX 2019 !"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ano);
+        Instalacao i(c.ano);
+        TfrmGerarBimestral2021 tela(nullptr);
+        tela.show();
+        EXPECT_EQ(tela.BIMESTRE_LIBERADO, 0);
+        controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(c.periodo);
+        i.ui.answerMessage(Button::Ok);
+        EXPECT_FALSE(tela.VERIFICA_TELA());
+        ASSERT_EQ(i.ui.calls().size(), 1);
+        EXPECT_EQ(i.ui.calls().at(0).text.toStdString(), c.mensagem);
+    }
+}
+
+TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
+{
+    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    TfrmGerarBimestral2021 tela(nullptr);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
+    controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
+    QTest::keyClicks(controle<QLineEdit>(tela, "edEmpresa"), "1");
+    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida("tela.csv"));
+    i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+
+    QPushButton *gerar = botao(tela, "Gerar Arquivos");
+    ASSERT_NE(gerar, nullptr);
+    QTest::mouseClick(gerar, Qt::LeftButton);
+
+    ASSERT_EQ(i.ui.calls().size(), 2);
+    EXPECT_EQ(i.ui.calls().at(1).text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_TRUE(gerar->isEnabled());
+    EXPECT_TRUE(le(i.arquivoSaida("tela.csv")).startsWith("V;1;1;1.11.25.00.10.01;IPTU;1000,00;500,50;"));
+    auto *lista = controle<QTreeWidget>(tela, "lstStatus");
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    EXPECT_EQ(lista->topLevelItem(0)->text(0), "Balancete da Receita - Exercicio 2023");
+    EXPECT_EQ(lista->topLevelItem(0)->text(1), "5");
+    EXPECT_EQ(lista->topLevelItem(0)->text(2), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(lista->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 1);
+    EXPECT_EQ(lista->topLevelItem(1)->text(0), "Gerando o Arquivo CVS da Receita");
+    EXPECT_EQ(lista->topLevelItem(1)->text(1), "4");
+    EXPECT_EQ(controle<QLabel>(tela, "lblStatus")->text(), "");
+    EXPECT_EQ(controle<TEvGauge>(tela, "GTodos")->MaxValue(), 2);
+    EXPECT_EQ(controle<TEvGauge>(tela, "GTodos")->Progress(), 0);
+
+    // A refused click clears the list of the last run and leaves the file alone.
+    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(-1);
+    i.ui.answerMessage(Button::Ok);
+    QTest::mouseClick(gerar, Qt::LeftButton);
+    EXPECT_EQ(lista->topLevelItemCount(), 0);
+    EXPECT_EQ(i.ui.calls().last().text, "Escolha o Bimestre de Referência !");
+    EXPECT_TRUE(gerar->isEnabled());
+}
+
+TEST(FrmGerarBimestral2021, EntidadeEscolhidaNaPesquisa)
+{
+    Instalacao i(2023, QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME) VALUES (1, 1, 1, "
+                                      "'PREFEITURA DE LAVRAS');"
+                                      "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME) VALUES (2, 1, 2, "
+                                      "'CAMARA DE LAVRAS');"));
+    TfrmGerarBimestral2021 tela(nullptr);
+    tela.show();
+    i.ui.answerModal([](QWidget &w) {
+        auto &pesquisa = dynamic_cast<TFrmPesquisaEmpresa &>(w);
+        w.show();
+        EXPECT_TRUE(pesquisa.cdsLocEmpresa.locate(QStringLiteral("EMPRESA"), 2));
+        w.hide();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
+    EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), "2");
+    EXPECT_EQ(controle<QLabel>(tela, "lblNome")->text(), "CAMARA DE LAVRAS");
+
+    i.ui.answerModal(int(QDialog::Rejected));
+    QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
+    EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), "2");
+}
+
+TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)
+{
+    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    TfrmGerarBimestral2021 tela(nullptr);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
+    controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
+    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida());
+    bool fechou = true;
+    // The misses report is shown mid-run: the user tries to close the screen there.
+    TdmGeradorBimestral2021::setImpressao([&](const QString &, platform::DataSet &, const QStringList &) {
+        fechou = tela.close();
+        tela.reject();
+    });
+    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+    QTest::mouseClick(botao(tela, "Gerar Arquivos"), Qt::LeftButton);
+    TdmGeradorBimestral2021::setImpressao(nullptr);
+    EXPECT_FALSE(fechou);
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(i.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_TRUE(tela.close());
+}

@@ -1,0 +1,171 @@
+// The enrolment dialog driven offscreen: first use with the reference counts, typing,
+// totals on Confirmar, leaving without saving, and what a new dialog reads back.
+#include "AmbienteMatriculas.h"
+
+#include "generation/FrmMatriculas.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+
+namespace {
+
+const QStringList kReferencia{"CODIGO", "MODALIDADE", "INDIGENA", "QUILOMBOLA", "CAMPO",
+                              "PRIVADO", "TOTAL", "REGULAR"};
+
+// Grid row of a modality code.
+int linha(const TfrmMatriculas &f, int codigo)
+{
+    auto *cds = f._DMMatriculas->cdsMatricula;
+    for (int i = 0; i < cds->recordCount(); ++i)
+        if (cds->recordAt(i).value(QStringLiteral("CODIGO")).toInt() == codigo)
+            return i;
+    return -1;
+}
+
+int celula(const TfrmMatriculas &f, int codigo, int coluna)
+{
+    const QAbstractItemModel *m = f.Grid->model();
+    return m->data(m->index(linha(f, codigo), coluna)).toInt();
+}
+
+// Types a value into a cell through its editor and presses Enter.
+void digita(TfrmMatriculas &f, int codigo, int coluna, const QString &texto)
+{
+    const QModelIndex i = f.Grid->model()->index(linha(f, codigo), coluna);
+    f.Grid->setCurrentIndex(i);
+    f.Grid->edit(i);
+    // The editor just opened (one closed before may still wait for deletion).
+    QWidget *editor = nullptr;
+    for (QWidget *w : f.Grid->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QLineEdit *>(w)))
+            editor = w;
+    ASSERT_NE(editor, nullptr) << "no editor for column " << coluna;
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(editor))
+        spin->selectAll();
+    else if (auto *linhaEdit = qobject_cast<QLineEdit *>(editor))
+        linhaEdit->selectAll();
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits and closes the editor from the event queue.
+    QCoreApplication::processEvents();
+}
+
+// The stored document: CODIGO -> column -> count.
+QHash<int, QVariantMap> guardado(Tdm &d)
+{
+    QHash<int, QVariantMap> out;
+    TClientDataSet cds;
+    if (!d.LOAD_XML_DB(cds, TDmMatriculas::kDocumento))
+        return out;
+    for (cds.first(); !cds.eof(); cds.next()) {
+        QVariantMap m;
+        for (const QString &c : TDmMatriculas::camposContagem())
+            m.insert(c, cds.value(c).toInt());
+        out.insert(cds.value(QStringLiteral("CODIGO")).toInt(), m);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(FrmMatriculas, PrimeiroUsoMesclaAReferenciaEDigitacaoTotalizaAoConfirmar)
+{
+    AmbienteMatriculas amb(2025);
+    amb.guardaDocumento(TDmMatriculas::kReferencia, kReferencia,
+                        {{50, "Creche", 5, 0, 0, 0, 120, 0},
+                         {10, "Fundamental", 20, 0, 0, 0, 100, 0},
+                         {99, "Sem modalidade", 1, 1, 1, 1, 10, 6}});
+    {
+        TfrmMatriculas f;
+        f.show();
+        EXPECT_EQ(f.objectName(), "frmMatriculas");
+        EXPECT_EQ(f.windowTitle(), "Matrículas");
+        ASSERT_EQ(f.Grid->model()->rowCount(), 9);
+        const QAbstractItemModel *m = f.Grid->model();
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Modalidade de Ensino");
+        EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), "Privado de Liberdade");
+        EXPECT_EQ(m->data(m->index(8, 0)).toString(), "TOTAL GERAL DE MATRÍCULAS");
+
+        // The reference counts: REGULAR is the rest of the reference total.
+        EXPECT_EQ(celula(f, 50, TfrmMatriculas::colRegular), 115);
+        EXPECT_EQ(celula(f, 50, TfrmMatriculas::colIndigena), 5);
+        EXPECT_EQ(celula(f, 50, TfrmMatriculas::colTempoInt), 0);
+        EXPECT_EQ(celula(f, 50, TfrmMatriculas::colTotal), 120);
+        EXPECT_EQ(celula(f, 10, TfrmMatriculas::colRegular), 80);
+        EXPECT_EQ(celula(f, 100, TfrmMatriculas::colTotal), 220);
+        EXPECT_EQ(celula(f, 100, TfrmMatriculas::colIndigena), 25);
+
+        // Neither the modality nor the regular count is typed: the cursor goes on to INDIGENA.
+        f.Grid->setCurrentIndex(m->index(linha(f, 20), TfrmMatriculas::colRegular));
+        EXPECT_EQ(f.Grid->currentIndex().column(), int(TfrmMatriculas::colIndigena));
+        EXPECT_EQ(f.Grid->currentIndex().row(), linha(f, 20));
+        // The totals row and the total column take no typing.
+        EXPECT_FALSE(m->flags(m->index(linha(f, 100), TfrmMatriculas::colIndigena)) & Qt::ItemIsEditable);
+        EXPECT_FALSE(m->flags(m->index(linha(f, 10), TfrmMatriculas::colTotal)) & Qt::ItemIsEditable);
+
+        digita(f, 10, TfrmMatriculas::colTempoInt, QStringLiteral("10"));
+        digita(f, 30, TfrmMatriculas::colQuilombola, QStringLiteral("7"));
+        // Typed, not yet totalled nor stored.
+        EXPECT_EQ(celula(f, 10, TfrmMatriculas::colTempoInt), 10);
+        EXPECT_EQ(celula(f, 10, TfrmMatriculas::colTotal), 100);
+        EXPECT_EQ(guardado(*amb.d).value(10).value("TEMPOINT").toInt(), 0);
+
+        QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+        EXPECT_EQ(celula(f, 10, TfrmMatriculas::colTotal), 110);
+        EXPECT_EQ(celula(f, 30, TfrmMatriculas::colTotal), 7);
+        EXPECT_EQ(celula(f, 100, TfrmMatriculas::colTempoInt), 10);
+        EXPECT_EQ(celula(f, 100, TfrmMatriculas::colQuilombola), 7);
+        EXPECT_EQ(celula(f, 100, TfrmMatriculas::colTotal), 237);
+    }
+
+    // Saved: a new dialog reads the same counts, and the totals row is the sum of every row.
+    const auto doc = guardado(*amb.d);
+    ASSERT_EQ(doc.size(), 9);
+    QVariantMap soma;
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != TDmMatriculas::kCodigoTotal)
+            for (const QString &c : TDmMatriculas::camposContagem())
+                soma[c] = soma.value(c).toInt() + it.value().value(c).toInt();
+    EXPECT_EQ(doc.value(TDmMatriculas::kCodigoTotal), soma);
+    EXPECT_EQ(doc.value(10).value("TOTAL").toInt(), 110);
+
+    TfrmMatriculas outra;
+    outra.show();
+    EXPECT_EQ(celula(outra, 10, TfrmMatriculas::colTempoInt), 10);
+    EXPECT_EQ(celula(outra, 30, TfrmMatriculas::colQuilombola), 7);
+    EXPECT_EQ(celula(outra, 100, TfrmMatriculas::colTotal), 237);
+}
+
+TEST(FrmMatriculas, SairDescartaEContagemNegativaERecusada)
+{
+    AmbienteMatriculas amb(2025);
+    {
+        TfrmMatriculas f;
+        f.show();
+        // No reference document: every count starts at 0.
+        EXPECT_EQ(celula(f, 100, TfrmMatriculas::colTotal), 0);
+
+        amb.ui.answerMessage(Button::Ok);
+        digita(f, 40, TfrmMatriculas::colCampo, QStringLiteral("-5"));
+        ASSERT_EQ(amb.ui.calls().size(), 1);
+        EXPECT_EQ(amb.ui.calls().at(0).text, "A quantidade de matrículas não pode ser negativa.");
+        EXPECT_EQ(celula(f, 40, TfrmMatriculas::colCampo), 0);
+
+        digita(f, 40, TfrmMatriculas::colCampo, QStringLiteral("12"));
+        EXPECT_EQ(celula(f, 40, TfrmMatriculas::colCampo), 12);
+        QTest::mouseClick(f.BtnSair, Qt::LeftButton);
+        EXPECT_EQ(f.result(), int(QDialog::Rejected));
+    }
+    TfrmMatriculas outra;
+    outra.show();
+    EXPECT_EQ(celula(outra, 40, TfrmMatriculas::colCampo), 0);
+    EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), 0);
+}

@@ -1,0 +1,464 @@
+#include "GeracaoFixture.h"
+
+#include "core/ClientDataSet.h"
+#include "generation/GeradorBimestral2021.h"
+#include "generation/TelaMemoria.h"
+#include "platform/IniFile.h"
+#include "relations/ListaMerax.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+using platform::ui::MessageKind;
+using namespace geracao;
+
+namespace {
+
+const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00\r\n";
+
+// The screen without widgets: each control a plain object.
+struct Tela {
+    QObject chReceitas, chDespesas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando,
+        Gtodos, Gparte, lstStatus;
+    TTelaMemoria verbos;
+
+    Tela()
+    {
+        verbos.defineLabel(&lblGerando);
+        verbos.defineGauge(&Gtodos);
+        verbos.defineGauge(&Gparte);
+        verbos.defineStatus(&lstStatus);
+    }
+    void preenche(int periodo, const QString &empresa, const QString &caminho, bool receitas = true,
+                  bool despesas = false, bool imprimir = false)
+    {
+        static const char *const nomes[] = {"1º Bimestre (Janeiro -  Fevereiro)", "2º Bimestre (Março - Abril)",
+                                            "3º Bimestre (Maio - Junho)",         "4º Bimestre (Julho - Agosto)",
+                                            "5º Bimestre (Setembro - Outubro)",   "6º Bimestre (Novembro - Dezembro)"};
+        verbos.defineCombo(&cboReferencia, periodo - 1, QString::fromUtf8(nomes[periodo - 1]));
+        verbos.defineEdit(&edEmpresa, empresa);
+        verbos.defineEdit(&edCaminho, caminho);
+        verbos.defineMarcado(&chReceitas, receitas);
+        verbos.defineMarcado(&chDespesas, despesas);
+        verbos.defineMarcado(&chInformacoes, false);
+        verbos.defineMarcado(&chImprimir, imprimir);
+    }
+    void liga(TdmGeradorBimestral2021 &g)
+    {
+        g.tela.chReceitas = &chReceitas;
+        g.tela.chDespesas = &chDespesas;
+        g.tela.chInformacoes = &chInformacoes;
+        g.tela.chImprimir = &chImprimir;
+        g.tela.cboReferencia = &cboReferencia;
+        g.tela.edCaminho = &edCaminho;
+        g.tela.edEmpresa = &edEmpresa;
+        g.tela.lblGerando = &lblGerando;
+        g.tela.Gtodos = &Gtodos;
+        g.tela.Gparte = &Gparte;
+        g.tela.lstStatus = &lstStatus;
+    }
+    QStringList status() const
+    {
+        QStringList s;
+        for (const auto &l : verbos.linhasStatus(const_cast<QObject *>(&lstStatus)))
+            s << QStringLiteral("%1|%2|%3").arg(l.arquivo, l.ocorrencia).arg(l.imagem);
+        return s;
+    }
+};
+
+QString texto(const ScriptedUi &ui)
+{
+    QStringList t;
+    for (const auto &c : ui.calls())
+        t << c.text;
+    return t.join(QStringLiteral("\n--\n"));
+}
+
+QString mensagemFaltas()
+{
+    return QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!\rEssas Receitas Terão Que Ser "
+                          "Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Receitas e Seus "
+                          "Respectivos Valores?");
+}
+
+QByteArray linhas(const QStringList &l) { return platform::toWin1252(l.join(QStringLiteral("\r\n")) + "\r\n"); }
+
+// A device that refuses the n-th line.
+class ArquivoQueFalha : public TArquivoRetorno
+{
+public:
+    ArquivoQueFalha(const QString &caminho, int falhaNa) : TArquivoRetorno(caminho), m_falhaNa(falhaNa) {}
+
+protected:
+    bool grava(const QByteArray &bytes) override
+    {
+        if (++m_linha == m_falhaNa)
+            return TArquivoRetorno::grava(bytes.left(9)) && false; // broken off mid-line
+        return TArquivoRetorno::grava(bytes);
+    }
+
+private:
+    int m_falhaNa;
+    int m_linha = 0;
+};
+
+class GeradorQueFalha : public TdmGeradorBimestral2021
+{
+public:
+    GeradorQueFalha(ITelaGerador &v, int falhaNa) : TdmGeradorBimestral2021(v), m_falhaNa(falhaNa) {}
+
+protected:
+    std::unique_ptr<TArquivoRetorno> criaArquivo(const QString &caminho) override
+    {
+        return std::make_unique<ArquivoQueFalha>(caminho, m_falhaNa);
+    }
+
+private:
+    int m_falhaNa;
+};
+
+} // namespace
+
+TEST(GeradorBimestral2021, DataFinalDoBimestre)
+{
+    const struct { int b, ano; const char *dtf; } casos[] = {
+        {1, 2024, "29/02/2024"}, {1, 2023, "28/02/2023"}, {2, 2023, "30/04/2023"},
+        {3, 2023, "30/06/2023"}, {3, 2026, "30/06/2026"}, {6, 2024, "31/12/2024"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TdmGeradorBimestral2021::dataFinalDoBimestre(c.b, c.ano).toStdString(), c.dtf)
+            << c.b << "/" << c.ano;
+}
+
+TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
+{
+    // The run refuses when the revenue list of the exercise is missing, whichever other
+    // list is there; the list of 2021 is the one of 2023.
+    const struct { int ano; const char *receita; const char *despesa; const char *outra; } casos[] = {
+        {2021, "MERAX_RECEITA_2023.XML", "MERAX_DESPESA_2021.XML", "MERAX_RECEITA_2021.XML"},
+        {2022, "MERAX_RECEITA_2022.XML", "MERAX_DESPESA_2021.XML", "MERAX_RECEITA_2023.XML"},
+        {2025, "MERAX_RECEITA_2025.XML", "MERAX_DESPESA_2024.XML", "MERAX_RECEITA_2023.XML"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ano);
+        Instalacao i(c.ano);
+        i.escreveLista(QLatin1String(c.outra), {QStringLiteral("1")});
+        Tela t;
+        t.preenche(2, {}, i.arquivoSaida());
+        TdmGeradorBimestral2021 g(t.verbos);
+        t.liga(g);
+        i.ui.answerMessage(Button::Ok);
+        EXPECT_FALSE(g.GERA_ARQUIVO());
+        ASSERT_EQ(i.ui.calls().size(), 1);
+        EXPECT_EQ(i.ui.calls().at(0).text, TListaMerax::mensagemAusenteGerador());
+        EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
+        EXPECT_EQ(g.ARQUIVO_MERAX_RECEITA.toStdString(), c.receita);
+        EXPECT_EQ(g.ARQUIVO_MERAX_DESPESA.toStdString(), c.despesa);
+        EXPECT_FALSE(QFile::exists(i.arquivoSaida()));
+
+        i.escreveLista(QLatin1String(c.receita), {QStringLiteral("1")});
+        i.ui.answerMessage(Button::Ok);
+        EXPECT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
+        EXPECT_EQ(i.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");
+        EXPECT_EQ(le(i.arquivoSaida()), QByteArray()); // no revenue rows: an empty file
+    }
+}
+
+TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
+{
+    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    grava(i.arquivoSaida(), kAntigo);
+    Tela t;
+    t.preenche(1, QStringLiteral(""), i.arquivoSaida());
+    TdmGeradorBimestral2021 g(t.verbos);
+    t.liga(g);
+    i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+
+    ASSERT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
+
+    EXPECT_EQ(g.DTI, "01/01/2023");
+    EXPECT_EQ(g.DTF, "28/02/2023");
+    EXPECT_EQ(g.mes, 2);
+    // Both entities summed per code, sorted by code, the code dotted, the description
+    // trimmed and without its ';', Windows-1252, CR LF after every line; the ficha
+    // without a code is not written, the extra-budget ficha and the deduction fichas
+    // neither.
+    EXPECT_EQ(le(i.arquivoSaida()),
+              linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00;0,00;0,00"),
+                      QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
+                      QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2800,00;2200,00;380,00;50,00;0,00"),
+                      QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
+    EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
+
+    ASSERT_EQ(i.ui.calls().size(), 2);
+    EXPECT_EQ(i.ui.calls().at(0).text, mensagemFaltas());
+    EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Confirmation);
+    EXPECT_EQ(i.ui.calls().at(0).defaultButton, Button::Yes);
+    EXPECT_EQ(i.ui.calls().at(1).text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_EQ(i.ui.calls().at(1).messageKind, MessageKind::Information);
+
+    // 7 query rows (entity, code, description); 4 lines written.
+    EXPECT_EQ(t.status(), (QStringList{QStringLiteral("Balancete da Receita - Exercicio 2023|7|1"),
+                                       QStringLiteral("Gerando o Arquivo CVS da Receita|4|1")}));
+    EXPECT_EQ(t.verbos.textoDoLabel(&t.lblGerando), "");
+    EXPECT_EQ(t.verbos.gauge(&t.Gtodos).maximo, 2);
+    EXPECT_EQ(t.verbos.gauge(&t.Gtodos).posicao, 0);
+
+    // The misses: the code the list lacks under its group, the ficha without a code.
+    TClientDataSet faltas;
+    ASSERT_TRUE(i.dm->LOAD_XML_DB(faltas, QStringLiteral("REC_NAO_CSV_MERAX.XML")));
+    faltas.setIndexFieldNames(QStringLiteral("CODIGO"));
+    QStringList f;
+    for (faltas.first(); !faltas.eof(); faltas.next())
+        f << faltas.value("CODIGO").toString() + "|" + faltas.value("GRUPO").toString() + "|"
+                 + faltas.value("NOME_GRUPO").toString() + "|" + faltas.value("DESCRICAO").toString() + "|"
+                 + QString::number(faltas.value("VALOR2").toDouble());
+    EXPECT_EQ(f, (QStringList{QStringLiteral("|||RECEITA A CLASSIFICAR|10"),
+                              QStringLiteral("11130311001|1|RECEITAS CORRENTES|TAXA DE FISCALIZAÇÃO|5.25")}));
+
+    // Remembered for the next opening of the screen.
+    const platform::IniFile ini(i.pastaDados() + "MERAXZOLV.INI");
+    EXPECT_EQ(ini.readString("MERAX", "CAMINHO"), i.arquivoSaida());
+    EXPECT_EQ(ini.readString("MERAX", "EMPRESA"), "");
+}
+
+TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
+{
+    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    Tela t;
+    t.preenche(1, QStringLiteral(" 1 "), i.arquivoSaida(QStringLiteral("entidade.csv")));
+    TdmGeradorBimestral2021 g(t.verbos);
+    t.liga(g);
+    QStringList impressos;
+    TdmGeradorBimestral2021::setImpressao([&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
+        impressos << titulo + " [" + v.join(",") + "]";
+        for (dados.first(); !dados.eof(); dados.next())
+            impressos << dados.value("CODIGO").toString() + "|" + dados.value("GRUPO").toString();
+    });
+    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+
+    const bool ok = g.GERA_ARQUIVO();
+    TdmGeradorBimestral2021::setImpressao(nullptr);
+    ASSERT_TRUE(ok) << texto(i.ui).toStdString();
+
+    // Entity 2's fichas add nothing, nor do its deductions.
+    EXPECT_EQ(le(i.arquivoSaida(QStringLiteral("entidade.csv"))),
+              linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1000,00;500,50;0,00;0,00;0,00"),
+                      QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
+                      QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2000,00;1500,00;300,00;50,00;0,00"),
+                      QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
+    EXPECT_EQ(impressos,
+              (QStringList{QStringLiteral("Lista das Receitas que Não Foram Importadas para o MERAX [Previsão Atualizada "
+                                          "2023,Receitas Realizadas 2023,Deduções do Fundeb 2023,Outras Deduções "
+                                          "2023,Intra 2023]"),
+                           QStringLiteral("|"), QStringLiteral("11130311001|1")}));
+    EXPECT_EQ(t.status().first(), "Balancete da Receita - Exercicio 2023|5|1");
+    const platform::IniFile ini(i.pastaDados() + "MERAXZOLV.INI");
+    EXPECT_EQ(ini.readString("MERAX", "EMPRESA"), "1");
+}
+
+TEST(GeradorBimestral2021, RecusasDeixamOArquivoAnteriorIntacto)
+{
+    const QString atual = QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.");
+    const struct Caso {
+        const char *nome;
+        int ano;
+        int periodo;
+        bool despesas;
+        const char *empresa;
+        const char *sql;
+        const char *sqlSeguinte; // nullptr: no next-exercise database
+        QString mensagem;
+    } casos[] = {
+        {"exercicio depois de 2026", 2027, 1, false, "", "", nullptr,
+         QStringLiteral("MERAX ainda não está Disponível para o Exercicio de 2027")},
+        {"ficha de receita sem codigo", 2023, 1, false, "",
+         "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) VALUES (1, 1, '1112500100', 'IPTU');"
+         "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA) VALUES (1, 1, 1, '1112500100', 1, 'N');",
+         nullptr, atual},
+        {"deducao sem codigo", 2023, 1, false, "",
+         "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) VALUES (1, 1, '9517115101', 'FUNDEB');"
+         "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA) VALUES (1, 1, 1, '1711510100', 1, 'N');"
+         "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF) "
+         "VALUES (1, 1, 1, '9517115101', '9517115101');",
+         nullptr,
+         QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio Atual.")},
+        {"natureza de despesa da educacao sem codigo", 2023, 1, true, "",
+         "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO) "
+         "VALUES (1, 1, '3190110100', 'VENCIMENTOS', '3', '1', '90', '11', '01');"
+         "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, CATEGORIA, GRUPO, MODALIDADE,"
+         " ELEMENTO, DESDOBRO, EXTRA, MERAX_ID) VALUES (1, 1, 1, 1, '12', '361', '3190110100', '3', '1', '90', '11',"
+         " '01', 'N', 1);",
+         nullptr, QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual.")},
+        {"deducao sem codigo no exercicio seguinte", 2021, 6, false, "", "",
+         "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) VALUES (1, 1, '9517115101', 'FUNDEB');"
+         "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA) VALUES (1, 1, 1, '1711510100', 1, 'N');"
+         "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF) "
+         "VALUES (1, 1, 1, '9517115101', '9517115101');",
+         QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio Seguinte.")},
+        {"exercicio seguinte ausente", 2021, 6, false, "", "", nullptr,
+         QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (2022)\r\n\r\nPara gerar os Arquivos "
+                        "do MERAX Anual será necessário o acesso ao Exercicio Seguinte \r\nAfim de encontrar os valores "
+                        "do Orçamento!\r\n\r\nOperação Cancelada!")},
+        {"codigo de entidade que nao e numero", 2023, 1, false, "1 OR 1=1", "", nullptr,
+         QStringLiteral("Código da Entidade Inválido: \"1 OR 1=1\". Informe somente números ou deixe o campo vazio "
+                        "para o Consolidado.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Instalacao i(c.ano, QString::fromUtf8(c.sql));
+        std::optional<TestDatabase> seguinte;
+        if (c.sqlSeguinte) {
+            seguinte = i.inst.exercicioSeguinte(c.ano + 1);
+            seguinte->runSql(entidade(c.ano + 1) + QString::fromUtf8(c.sqlSeguinte));
+        }
+        i.escreveLista(TListaMerax::arquivosDoExercicio(c.ano).receita, codigosDaLista());
+        grava(i.arquivoSaida(), kAntigo);
+        Tela t;
+        t.preenche(c.periodo, QString::fromUtf8(c.empresa), i.arquivoSaida(), true, c.despesas);
+        TdmGeradorBimestral2021 g(t.verbos);
+        t.liga(g);
+        i.ui.answerMessage(Button::Ok);
+        EXPECT_FALSE(g.GERA_ARQUIVO());
+        ASSERT_EQ(i.ui.calls().size(), 1) << texto(i.ui).toStdString();
+        EXPECT_EQ(i.ui.calls().at(0).text.toStdString(), c.mensagem.toStdString());
+        EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
+        EXPECT_EQ(le(i.arquivoSaida()), kAntigo);
+        EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
+        EXPECT_TRUE(t.status().isEmpty());
+        i.dm->ConexaoSeg.close();
+    }
+}
+
+TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
+{
+    const struct { const char *nome; int falhaNa; bool semPasta; const char *causa; } casos[] = {
+        {"segunda linha recusada", 2, false, "Não foi possível gravar no arquivo de importação"},
+        {"pasta de destino inexistente", 0, true, "a pasta não existe"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Instalacao i(2023, QString::fromUtf8(receitas2023()));
+        i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+        const QString destino = c.semPasta ? i.saida.filePath(QStringLiteral("sumiu/MERAX.CSV")) : i.arquivoSaida();
+        grava(i.arquivoSaida(), kAntigo);
+        Tela t;
+        t.preenche(1, {}, destino);
+        GeradorQueFalha g(t.verbos, c.falhaNa);
+        t.liga(g);
+        i.ui.answerMessage(Button::Ok); // the failure comes before the misses question
+        EXPECT_FALSE(g.GERA_ARQUIVO());
+        ASSERT_EQ(i.ui.calls().size(), 1) << texto(i.ui).toStdString();
+        const QString m = i.ui.calls().at(0).text;
+        EXPECT_TRUE(m.startsWith(TArquivoRetorno::mensagemFalhaGravacao())) << m.toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.causa))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido.")) << m.toStdString();
+        EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Error);
+        EXPECT_FALSE(m.contains("Sucesso"));
+        EXPECT_EQ(le(i.arquivoSaida()), kAntigo);
+        EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
+        EXPECT_EQ(g.F, nullptr);
+    }
+}
+
+TEST(GeradorBimestral2021, ReceitaNivelNasDuasFormasDeChamada)
+{
+    auto db = TestDatabase::exercise();
+    db.runSql(QString::fromUtf8(receitas2023())
+              + QStringLiteral("UPDATE RECDIS SET DB = 2 WHERE FICHA = 2;"
+                               "UPDATE RECEIT SET DB = 2 WHERE FICHA = 2;"
+                               "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, ORCADA_ATUAL)"
+                               " VALUES (12, 1, 12, '1112500300', 1, 'N', NULL);"));
+    const auto linha = [&](const QString &chamada, int ficha) {
+        const auto r = db.select(QStringLiteral("SELECT DB, ORCADA_INICIAL, ORCADA_ATUAL, MES, ATUAL, ANTERIOR, N1, N8, "
+                                                "NOME7, NOME8, NOME11 FROM ")
+                                 + chamada + QStringLiteral(" WHERE FICHA = %1").arg(ficha));
+        QStringList s;
+        for (const QVariantList &l : r) {
+            QStringList c;
+            for (const QVariant &v : l)
+                c << (v.isNull() ? QStringLiteral("null")
+                                 : v.userType() == qMetaTypeId<platform::Decimal>()
+                                       ? v.value<platform::Decimal>().toString()
+                                       : v.toString());
+            s << c.join(QLatin1Char('|'));
+        }
+        return s.join(QLatin1Char('\n'));
+    };
+    // The period of March alone: MES counts March, ATUAL January to March; the deduction
+    // entries (FICHADEDUZ set) are not the ficha's own.
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-03-01', '2023-03-31')", 1),
+              "1|900.00|1000.00|999.00|1499.50|500.50|1|1112500100| IPTU | IPTU | IPTU ");
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28')", 7), "1|0.00|0.00|0.00|0.00|0.00|9|9517115101|"
+                                                                    "DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM");
+    // Without entries nor forecast: zeros, never null.
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28')", 12), "1|0.00|0.00|0.00|0.00|0.00|1|1112500300|null|null|null");
+    // The database number keeps that entity's fichas; "S" is accepted.
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 2, 'S')", 2), "2|500.00|500.00|100.00|100.00|0.00|1|"
+                                                                            "1112500100| IPTU | IPTU | IPTU ");
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 2, 'S')", 1), "");
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 1)", 1).count(QLatin1Char('\n')), 0);
+}
+
+TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
+{
+    const struct { const char *nome; bool comDados; QStringList impressos; QString ultimaMensagem; } casos[] = {
+        {"com receitas", true,
+         {QStringLiteral("RECEITA [Previsão Atualizada,Receita Realizada,Deduções do FUNDEB,Outras Deduções,"
+                         "IntraOrçamentaria]  11125001001 11130311001 17115101001 71125001001")},
+         QStringLiteral("Arquivos Gerados Com Sucesso!")},
+        {"sem dados", false, {}, QStringLiteral("Arquivos Gerados Com Sucesso!")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Instalacao i(2023, c.comDados ? QString::fromUtf8(receitas2023()) : QString());
+        i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+        Tela t;
+        t.preenche(1, {}, i.arquivoSaida(), true, true, true);
+        TdmGeradorBimestral2021 g(t.verbos);
+        t.liga(g);
+        QStringList impressos;
+        TdmGeradorBimestral2021::setImpressao([&](const QString &titulo, platform::DataSet &dados,
+                                                  const QStringList &v) {
+            QString s = titulo + " [" + v.join(",") + "]";
+            for (dados.first(); !dados.eof(); dados.next())
+                s += " " + dados.value("CODIGO").toString();
+            impressos << s;
+        });
+        if (c.comDados)
+            i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+        else
+            i.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        const bool ok = g.GERA_ARQUIVO();
+        TdmGeradorBimestral2021::setImpressao(nullptr);
+        EXPECT_TRUE(ok) << texto(i.ui).toStdString();
+        // The misses report is not printed on No; the revenue report holds every gathered
+        // row, the one without a code first.
+        EXPECT_EQ(impressos, c.impressos);
+        if (!c.comDados) {
+            ASSERT_EQ(i.ui.calls().size(), 2);
+            EXPECT_EQ(i.ui.calls().at(0).text, "Não existem dados a serem impressos!");
+            EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
+        }
+        EXPECT_EQ(i.ui.calls().last().text, c.ultimaMensagem);
+    }
+}
+
+TEST(GeradorBimestral2021, SemPlataformaDeRelatoriosAListaDeStatusAvisa)
+{
+    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    Tela t;
+    t.preenche(1, {}, i.arquivoSaida());
+    TdmGeradorBimestral2021 g(t.verbos);
+    t.liga(g);
+    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+    ASSERT_TRUE(g.GERA_ARQUIVO());
+    ASSERT_EQ(t.status().size(), 3);
+    EXPECT_EQ(t.status().last(), "Relatório \"Lista das Receitas que Não Foram Importadas para o MERAX\" não "
+                                 "impresso: impressão de relatórios indisponível||3");
+}

@@ -1,0 +1,104 @@
+// Field picker from 2025: groups by the ficha's STN source, subgroups by subfunction and
+// teaching stage, and automatic filtering switched off by hand or when a group has no
+// field of the ficha's subfunction.
+#include "relations/CamposMerax2025.h"
+
+#include "CamposFixture.h"
+
+#include <QCheckBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<int> grupos(platform::DataSet &ds)
+{
+    QList<int> out;
+    for (int i = 0; i < ds.recordCount(); ++i)
+        out << ds.recordAt(i).value(QStringLiteral("GRUPO")).toInt();
+    return out;
+}
+
+QStringList textos(platform::DataSet &ds, const char *campo)
+{
+    QStringList out;
+    for (int i = 0; i < ds.recordCount(); ++i)
+        out << ds.recordAt(i).text(QString::fromLatin1(campo));
+    return out;
+}
+
+} // namespace
+
+TEST(CamposMerax2025, GroupFilterOfTheSource)
+{
+    const struct {
+        const char *fonte;
+        QString filtro;
+    } casos[] = {
+        {"1.500", "GRUPO=1"},          {"2.718", "GRUPO=1"},  {"1.540", "GRUPO=11 OR GRUPO=12"},
+        {"1.543", "GRUPO=12"},         {"1.544", "GRUPO=20 OR GRUPO=21"}, {"1.552", "GRUPO=3"},
+        {"1.545", "GRUPO=24 OR GRUPO=25"}, {"1.599", "GRUPO=18"}, {"1.550", "GRUPO=9"},
+        {"1.700", "GRUPO=23"},         {"", "GRUPO=23"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TFCampos2025::filtroGrupoFonte(QString::fromLatin1(c.fonte)), c.filtro) << c.fonte;
+}
+
+TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
+{
+    CamposFixture f(2025);
+    ScriptedUi ui;
+    {
+        TFCampos2025 p;
+        p.subFuncao = "365";
+        p.TIPO = "CR";
+        p.FONTE_STN = "1.540";
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        EXPECT_EQ(p.windowTitle(), "Relacionar");
+        EXPECT_TRUE(p.chAuto->isChecked());
+        EXPECT_EQ(grupos(p.cdsGrupo), QList<int>({11, 12}));
+        EXPECT_EQ(textos(p.cdsSubGrupo, "SUBGRUPONOME"), QStringList({"Ensino Infantil (Creche)"}));
+        // Only the day-care fields of subfunction 365 of the first group (FUNDEB 70).
+        QStringList esperados{"1658", "1677", "1696", "4625"};
+        QStringList vistos = textos(p.cdsCampos, "CAMPO_PLANILHA");
+        std::sort(vistos.begin(), vistos.end());
+        EXPECT_EQ(vistos, esperados);
+        EXPECT_EQ(p.Filter, "GRUPO = '11' AND SUBFUNCAO LIKE'365' AND SUBGRUPO = 'EI' AND CRECHE_PREESCOLA LIKE'C'");
+
+        // Unchecked: every group in the spreadsheet's order, every subgroup of the group.
+        QTest::mouseClick(p.chAuto, Qt::LeftButton);
+        EXPECT_FALSE(p.chAuto->isChecked());
+        EXPECT_EQ(grupos(p.cdsGrupo),
+                  QList<int>({1, 11, 12, 20, 21, 19, 22, 23, 24, 25}));
+        p.cdsGrupo.locate("GRUPO", 11);
+        EXPECT_EQ(textos(p.cdsSubGrupo, "SUBGRUPO").size(), 3);
+    }
+    {
+        // Group 20 has no field of subfunction 365: automatic filtering goes off for good.
+        TFCampos2025 p;
+        p.subFuncao = "365";
+        p.TIPO = "EF";
+        p.FONTE_STN = "1.544";
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        EXPECT_FALSE(p.chAuto->isChecked());
+        EXPECT_FALSE(p.chAuto->isEnabled());
+        EXPECT_EQ(grupos(p.cdsGrupo).size(), 10) << "the source filter is off";
+        EXPECT_EQ(textos(p.cdsSubGrupo, "SUBGRUPO"), QStringList({"EF"}));
+        EXPECT_FALSE(p.cdsCampos.isEmpty());
+    }
+    {
+        // A source whose groups the catalogue of 2025 lacks: no group until unchecked.
+        TFCampos2025 p;
+        p.subFuncao = "306";
+        p.FONTE_STN = "1.552";
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        EXPECT_TRUE(p.cdsGrupo.isEmpty());
+        EXPECT_EQ(p.MERAX_ID(), 0);
+        QTest::mouseClick(p.chAuto, Qt::LeftButton);
+        EXPECT_FALSE(p.cdsGrupo.isEmpty());
+    }
+}

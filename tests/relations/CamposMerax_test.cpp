@@ -1,0 +1,91 @@
+// Field picker up to 2020: a group click lists the group's fields by the ficha's
+// subfunction and stage, asking which subfunction a general ficha stands for.
+#include "relations/CamposMerax.h"
+
+#include "CamposFixture.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList ids(TFCampos &p)
+{
+    QStringList out;
+    if (!p.cdsCampos.isActive())
+        return out;
+    for (int i = 0; i < p.cdsCampos.recordCount(); ++i)
+        out << p.cdsCampos.recordAt(i).text("MERAX_ID");
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST(CamposMerax, GroupClickFiltersBySubfunctionAndStage)
+{
+    CamposFixture f(2020);
+    f.inst.exercicio.runSql(
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (1, 1, '361', '', 'S', 'Ensino Fundamental');\n"
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (2, 1, '365', 'C', 'N', 'Creche');\n"
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (3, 1, '365', 'P', 'N', 'Pre-Escola');\n"
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (4, 2, '361', '', 'N', 'Ensino Fundamental');\n"
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (5, 1, '366', '', 'N', 'Educação de Jovens e Adultos');\n");
+    ScriptedUi ui;
+    const struct {
+        const char *subfuncao, *tipo;
+        QList<int> respostas; // buttons of the questions, from 1
+        QStringList listados;
+    } casos[] = {
+        {"306", "EF", {}, {"1"}},               // no question: subfunction 361
+        {"122", "CR", {1}, {"2"}},              // day care or pre-school
+        {"368", "", {5, 2}, {"3"}},             // which subfunction: 365, then pre-school
+        {"368", "", {2}, {}},                   // 362: the group has none
+        {"365", "EM", {}, {"1", "2", "3", "4", "5"}}, // every catalogue row
+        {"365", "CR", {}, {"2"}},
+        {"366", "", {}, {"5"}},
+        {"361", "", {}, {"1"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.subfuncao) + "/" + c.tipo);
+        TFCampos p;
+        p.subFuncao = QString::fromLatin1(c.subfuncao);
+        p.TIPO = QString::fromLatin1(c.tipo);
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        EXPECT_TRUE(ids(p).isEmpty()) << "nothing before a group is chosen";
+        for (int r : c.respostas)
+            ui.answerModal(r);
+        QLabel *grupo1 = p.findChild<QLabel *>("Label4");
+        ASSERT_TRUE(grupo1);
+        QTest::mouseClick(grupo1, Qt::LeftButton);
+        EXPECT_EQ(ids(p), c.listados);
+        EXPECT_EQ(p.lblStatus->text(), "1 - Despesas Próprias Custeadas com impostos e Transferências");
+    }
+}
+
+TEST(CamposMerax, CancelLeavesTheGridAndALaterClickAsksAgain)
+{
+    CamposFixture f(2020);
+    f.inst.exercicio.runSql(
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (1, 1, '361', '', 'EF');\n"
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (2, 3, '361', '', 'EF');\n");
+    ScriptedUi ui;
+    TFCampos p;
+    p.subFuncao = "368";
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    ui.answerModal(1); // 361
+    p.clicaGrupo(p.findChild<QLabel *>("Label4"));
+    EXPECT_EQ(ids(p), QStringList({"1"}));
+    ui.answerModal(6); // Cancelar
+    p.clicaGrupo(p.findChild<QLabel *>("Label3"));
+    EXPECT_EQ(ids(p), QStringList({"1"}));
+    ui.answerModal(1);
+    p.clicaGrupo(p.findChild<QLabel *>("Label3"));
+    EXPECT_EQ(ids(p), QStringList({"2"}));
+    EXPECT_EQ(ui.calls().size(), 3);
+    EXPECT_EQ(ui.calls().at(0).text, "PerguntaSubfuncao");
+}

@@ -1,0 +1,117 @@
+// Code-list picker from 2021: the refusal rules of OK by list kind and exercise, and the
+// code-prefix and description searches.
+#include "RelacaoTeste.h"
+
+#include "relations/FLista2021.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+
+namespace {
+
+const QString kAnalitica = QStringLiteral("Selecione uma Categoria da Despesa Analítica!");
+const QString kSintetico = QStringLiteral("Atenção!\r\rCódigo Sintético no MERAX!");
+
+QStringList codigosVisiveis(TFLista2021 &p)
+{
+    QStringList out;
+    for (int i = 0; i < p.cdsDados().recordCount(); ++i)
+        out << p.cdsDados().recordAt(i).text(QStringLiteral("CODIGO"));
+    return out;
+}
+
+} // namespace
+
+TEST(FLista2021, OkRefusesSyntheticRevenueAndNonAnalyticExpenseCodes)
+{
+    const struct {
+        int ano;
+        bool despesa;
+        const char *codigo;
+        bool recusa;
+    } casos[] = {
+        {2023, false, "1112500100", true},   // revenue code ending in 0
+        {2023, false, "1112500101", false},
+        {2023, true, "33903000", true},      // 7-8 "00", others share 339030
+        {2023, true, "33904000", false},     // 7-8 "00", alone under 339040
+        {2023, true, "33903001", false},     // 7-8 not "00"
+        {2023, true, "44900000", true},      // 5-8 "0000" before 2024
+        {2024, true, "44900000", false},     // 2024: alone under 4490
+        {2024, true, "33900000", true},      // 2024: others under 3390
+    };
+    for (int ano : {2023, 2024}) {
+        RelacaoTeste t(ano);
+        t.escreveLista(QStringLiteral("LISTA.XML"),
+                       {{1, "1112500100", "IPTU"}, {1, "1112500101", "IPTU PRINCIPAL"}, {1, "33903000", "MATERIAL"},
+                        {1, "33903001", "COMBUSTIVEL"}, {1, "33904000", "TIC"}, {1, "44900000", "INVESTIMENTOS"},
+                        {1, "33900000", "APLICACOES"}});
+        for (const auto &c : casos) {
+            if (c.ano != ano)
+                continue;
+            SCOPED_TRACE(c.codigo);
+            ScriptedUi ui;
+            TFLista2021 p;
+            p.Arquivo = t.pastaListas + QStringLiteral("LISTA.XML");
+            if (c.despesa)
+                p.setTipoArquivo(QStringLiteral("DESPESA"));
+            p.show();
+            ASSERT_TRUE(p.cdsDados().locate(QStringLiteral("CODIGO"), QString::fromLatin1(c.codigo)));
+            if (c.recusa)
+                ui.answerMessage(Button::Ok);
+            p.btnOK->click();
+            EXPECT_EQ(p.result(), c.recusa ? 0 : int(QDialog::Accepted));
+            EXPECT_EQ(p.isVisible(), c.recusa);
+            if (c.recusa) {
+                ASSERT_EQ(ui.calls().size(), 1);
+                EXPECT_EQ(ui.calls().at(0).text, c.despesa ? kAnalitica : kSintetico);
+                EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Warning);
+            } else {
+                EXPECT_TRUE(ui.calls().isEmpty());
+                EXPECT_EQ(p.codigoAtual(), QString::fromLatin1(c.codigo));
+            }
+        }
+    }
+}
+
+TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
+{
+    RelacaoTeste t(2023);
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"),
+                   {{1, "33903001", "Combustíveis e Lubrificantes"}, {1, "33903002", "Gêneros de Alimentação"},
+                    {1, "33904001", "Locação de Software"}, {1, "44905201", "Equipamentos de Processamento"}});
+    ScriptedUi ui;
+    TFLista2021 p;
+    p.Arquivo = t.pastaListas + QStringLiteral("MERAX_DESPESA_2023.XML");
+    p.setTipoArquivo(QStringLiteral("DESPESA"));
+    p.edCodigo->setText(QStringLiteral("3390"));   // set before showing: the search survives the show
+    p.show();
+    EXPECT_EQ(codigosVisiveis(p), QStringList({"33903001", "33903002", "33904001"}));
+
+    QTest::keyClicks(p.edCodigo, QStringLiteral("30"));
+    EXPECT_EQ(codigosVisiveis(p), QStringList({"33903001", "33903002"}));
+    QTest::keyClicks(p.edCodigo, QStringLiteral("x"));   // digits only
+    EXPECT_EQ(p.edCodigo->text(), QStringLiteral("339030"));
+
+    // The description narrows only on Enter, whatever the letter case.
+    p.edPesquisa->setText(QStringLiteral("gÊNEROS"));
+    EXPECT_EQ(codigosVisiveis(p), QStringList({"33903001", "33903002"}));
+    QTest::keyClick(p.edPesquisa, Qt::Key_Return);
+    EXPECT_EQ(codigosVisiveis(p), QStringList({"33903002"}));
+
+    // Text that would mean something in a filter expression is only text.
+    p.edCodigo->clear();
+    p.edPesquisa->setText(QStringLiteral("' OR '1'='1"));
+    p.BitPesquisar->click();
+    EXPECT_TRUE(codigosVisiveis(p).isEmpty());
+
+    // Nothing shown: OK closes with no code.
+    p.btnOK->click();
+    EXPECT_EQ(p.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(p.codigoAtual().isEmpty());
+}

@@ -1,0 +1,372 @@
+// Field relation screen driven offscreen: the fichas listed per band, a relation chosen
+// in the picker (F2) and saved, clearing, the exchange file out and back in, and the
+// narrowed list the generation opens.
+#include "relations/CamposMerax2021.h"
+#include "relations/CamposMerax2025.h"
+#include "relations/FRelacionaMERAX.h"
+
+#include "platform/cds/DataPacket.h"
+#include "platform/dataset/DataSet.h"
+
+#include "CamposFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+
+namespace {
+
+QList<int> fichas(platform::DataSet &ds)
+{
+    QList<int> out;
+    for (int i = 0; i < ds.recordCount(); ++i)
+        out << ds.recordAt(i).value(QStringLiteral("FICHA")).toInt();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void abre(TFRelacionaMERAX &tela)
+{
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+}
+
+// A picker answer: shows the picker, stands on the field with that spreadsheet number
+// (group, subgroup and creche mark of the 2021 picker first) and presses OK.
+platform::ui::ScriptedInteraction::ModalDriver escolhe(int grupo, const char *subgrupo, const char *creche,
+                                                       const char *campo)
+{
+    return [=](QWidget &w) {
+        auto &p = dynamic_cast<TFCampos2021 &>(w);
+        p.show();
+        EXPECT_TRUE(p.cdsGrupo.locate(QStringLiteral("GRUPO"), grupo));
+        EXPECT_TRUE(p.cdsSubGrupo.locate(QStringLiteral("SUBGRUPO;CRECHE_PREESCOLA"),
+                                         QVariantList{QString::fromLatin1(subgrupo), QString::fromLatin1(creche)}));
+        EXPECT_TRUE(p.cdsCampos.locate(QStringLiteral("CAMPO_PLANILHA"), QString::fromLatin1(campo)));
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+TEST(FRelacionaMERAX, ListsTheEducationBudgetFichasOfTheBand)
+{
+    for (int ano : {2020, 2023, 2025}) {
+        SCOPED_TRACE(ano);
+        CamposFixture f(ano);
+        ScriptedUi ui;
+        TFRelacionaMERAX tela;
+        abre(tela);
+        EXPECT_EQ(tela.objectName(), "FRelacionaMERAX");
+        EXPECT_EQ(fichas(tela.cdsDespesa), QList<int>({10, 11}));
+        EXPECT_EQ(tela.StatusBar1->currentMessage(), "2 Registros Encontrados...");
+        EXPECT_EQ(tela.cdsDespesa.hasField("ACAONOME"), ano >= 2025);
+        tela.cdsDespesa.locate("FICHA", 10);
+        EXPECT_EQ(tela.cdsDespesa.value("CODIGO_APLICACAO").toString(), "220-0001");
+        EXPECT_EQ(tela.cdsDespesa.value("FONCODIGODESC").toString(), "IMPOSTOS");
+        EXPECT_EQ(tela.cdsDespesa.value("SUBNOME").toString(), "ENSINO FUNDAMENTAL");
+    }
+}
+
+TEST(FRelacionaMERAX, RelatesByPickerSavesAndReadsBack)
+{
+    CamposFixture f(2023);
+    ScriptedUi ui;
+    {
+        TFRelacionaMERAX tela;
+        abre(tela);
+        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
+        ui.answerModal(escolhe(1, "EF", "", "7"));
+        QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().at(0).text, "FCampos2021");
+        EXPECT_EQ(tela.cdsDespesa.value("MERAX_ID").toInt(), f.id("7"));
+        EXPECT_EQ(tela.cdsDespesa.value("NOMEGRUPO").toString(),
+                  "1 - Despesas Próprias Custeadas com impostos e Transferências");
+        EXPECT_EQ(tela.DBTextDescricao->text(), "361 - Ensino Fundamental - Exceto FUNDEB");
+        EXPECT_TRUE(f.relacao(10).isNull()) << "cached until Salvar";
+
+        ui.answerMessage(Button::Ok);
+        QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+        EXPECT_EQ(ui.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+        EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
+        EXPECT_TRUE(f.relacao(11).isNull());
+        EXPECT_FALSE(tela.cdsDespesa.updatesPending());
+    }
+    TFRelacionaMERAX tela;
+    abre(tela);
+    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
+    EXPECT_EQ(tela.cdsDespesa.value("NOMEGRUPO").toString(), "1 - Despesas Próprias Custeadas com Impostos e Transferências");
+    EXPECT_EQ(tela.cdsDespesa.value("SUBFUNCAOMERAX").toString(), "361");
+}
+
+TEST(FRelacionaMERAX, APickWithoutAFieldNeverClearsTheRelation)
+{
+    CamposFixture f(2023);
+    f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 11;").arg(f.id("712")));
+    ScriptedUi ui;
+    TFRelacionaMERAX tela;
+    abre(tela);
+    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
+    const platform::ui::ScriptedInteraction::ModalDriver respostas[] = {
+        [](QWidget &w) { // OK on an empty field list
+            auto &p = dynamic_cast<TFCampos2021 &>(w);
+            p.show();
+            p.cdsCampos.setFilter([](const platform::Record &) { return false; });
+            return int(QDialog::Accepted);
+        },
+        [](QWidget &w) { // Voltar with a field current
+            w.show();
+            return int(QDialog::Rejected);
+        },
+    };
+    for (const auto &r : respostas) {
+        ui.answerModal(r);
+        tela.AbreCamposMerax();
+        EXPECT_EQ(tela.cdsDespesa.value("MERAX_ID").toInt(), f.id("712"));
+        EXPECT_FALSE(tela.cdsDespesa.updatesPending());
+    }
+}
+
+TEST(FRelacionaMERAX, ClearOneAndAllStayCachedUntilSaved)
+{
+    CamposFixture f(2023);
+    f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA IN (10, 11);").arg(f.id("7")));
+    ScriptedUi ui;
+    {
+        TFRelacionaMERAX tela;
+        abre(tela);
+        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
+        tela.LimparaCampo1->trigger();
+        EXPECT_TRUE(tela.cdsDespesa.value("MERAX_ID").isNull());
+        // Fechar with changes asks; No leaves the database as it was.
+        ui.answerMessage(Button::No);
+        QTest::mouseClick(tela.btncancelar, Qt::LeftButton);
+        EXPECT_EQ(ui.calls().last().text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+        EXPECT_EQ(f.relacao(11).toInt(), f.id("7"));
+    }
+    TFRelacionaMERAX tela;
+    abre(tela);
+    tela.LimparTodosMERAX1->trigger();
+    ui.answerMessage(Button::Ok);
+    tela.btnOKClick();
+    EXPECT_TRUE(f.relacao(10).isNull());
+    EXPECT_TRUE(f.relacao(11).isNull());
+}
+
+TEST(FRelacionaMERAX, ExchangeFileOutAndBackIn)
+{
+    CamposFixture f(2023);
+    const int campo = f.id("7");
+    f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 10;").arg(campo));
+    QTemporaryDir pasta;
+    ScriptedUi ui;
+    TFRelacionaMERAX tela;
+    abre(tela);
+
+    // The name gets ".xml" unless it holds it anywhere.
+    const struct {
+        const char *nome, *gravado;
+    } nomes[] = {{"rel", "rel.xml"}, {"REL2.XML", "REL2.XML"}, {"rel3.xml.bak", "rel3.xml.bak"}};
+    for (const auto &n : nomes) {
+        ui.answerSaveFile(pasta.filePath(n.nome)).answerMessage(Button::Ok);
+        QTest::mouseClick(tela.BntExportar, Qt::LeftButton);
+        EXPECT_EQ(ui.calls().last().text, "Exportado Com Sucesso!");
+        ASSERT_TRUE(QFile::exists(pasta.filePath(n.gravado))) << n.gravado;
+    }
+    const auto pacote = platform::cds::DataPacket::readFile(pasta.filePath("rel.xml"));
+    ASSERT_EQ(pacote.fields.size(), 2);
+    EXPECT_EQ(pacote.fields.at(0).name, "FICHA");
+    EXPECT_EQ(pacote.fields.at(1).name, "MERAX_ID");
+    ASSERT_EQ(pacote.rows.size(), 1) << "only related fichas";
+    EXPECT_EQ(pacote.rows.at(0).at(0).toInt(), 10);
+    EXPECT_EQ(pacote.rows.at(0).at(1).toInt(), campo);
+
+    // Back in after clearing: the relation returns, cached, and is saved.
+    tela.LimparTodosMERAX1Click();
+    ui.answerMessage(Button::Ok);
+    tela.btnOKClick();
+    ASSERT_TRUE(f.relacao(10).isNull());
+    ui.answerOpenFile(pasta.filePath("rel.xml")).answerMessage(Button::Ok);
+    QTest::mouseClick(tela.BntImportar, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, "Arquivo Importado Com Sucesso!");
+    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
+    EXPECT_EQ(tela.cdsDespesa.value("MERAX_ID").toInt(), campo);
+    EXPECT_EQ(tela.cdsDespesa.value("SUBFUNCAOMERAX").toString(), "361");
+    ui.answerMessage(Button::Ok);
+    tela.btnOKClick();
+    EXPECT_EQ(f.relacao(10).toInt(), campo);
+}
+
+TEST(FRelacionaMERAX, ImportRefusesFieldsTheCatalogueLacksAndEmptyFiles)
+{
+    CamposFixture f(2023);
+    QTemporaryDir pasta;
+    auto arquivo = [&](const QString &nome, const QList<QPair<int, int>> &linhas) {
+        platform::DataSet ds;
+        ds.addField("FICHA", platform::FieldType::Integer);
+        ds.addField("MERAX_ID", platform::FieldType::Integer);
+        ds.createDataSet();
+        for (const auto &[ficha, id] : linhas)
+            ds.appendRecord({ficha, id});
+        ds.saveToFile(pasta.filePath(nome));
+        return pasta.filePath(nome);
+    };
+    ScriptedUi ui;
+    TFRelacionaMERAX tela;
+    abre(tela);
+
+    ui.answerOpenFile(arquivo("ruim.xml", {{11, f.id("712")}, {10, 99999}})).answerMessage(Button::Ok);
+    tela.BntImportarClick();
+    const QString aviso = ui.calls().last().text;
+    EXPECT_TRUE(aviso.contains("Ficha 10")) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("Ficha 11")) << aviso.toStdString();
+    EXPECT_FALSE(tela.cdsDespesa.updatesPending()) << "nothing of the file is taken";
+
+    ui.answerOpenFile(arquivo("vazio.xml", {})).answerMessage(Button::Ok);
+    tela.BntImportarClick();
+    EXPECT_EQ(ui.calls().last().text, "Nenhuma Conta Encontrada para Relacionamento no Arquivo!");
+
+    // Fichas the screen does not list change nothing, and the import still reports success.
+    ui.answerOpenFile(arquivo("outras.xml", {{12, f.id("7")}})).answerMessage(Button::Ok);
+    tela.BntImportarClick();
+    EXPECT_EQ(ui.calls().last().text, "Arquivo Importado Com Sucesso!");
+    EXPECT_FALSE(tela.cdsDespesa.updatesPending());
+}
+
+TEST(FRelacionaMERAX, GenerationOpensOnlyTheFichasWithoutAField)
+{
+    CamposFixture f(2023);
+    f.ficha(15, "12", "361", "EF", "1.500", "N", "33903000");
+    f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 11;").arg(f.id("712")));
+    ScriptedUi ui;
+    const struct {
+        QList<int> pedidas, listadas;
+    } casos[] = {{{}, {10, 15}}, {{15}, {15}}};
+    for (const auto &c : casos) {
+        QList<int> vistas;
+        ui.answerModal([&](QWidget &w) {
+            auto &tela = dynamic_cast<TFRelacionaMERAX &>(w);
+            tela.show();
+            vistas = fichas(tela.cdsDespesa);
+            EXPECT_FALSE(tela.erro_366) << "cleared on show";
+            return 0;
+        });
+        TFRelacionaMERAX::RelacionaFichasSemCampo(nullptr, c.pedidas);
+        EXPECT_EQ(vistas, c.listadas);
+    }
+    TFRelacionaMERAX tela;
+    abre(tela);
+    EXPECT_EQ(fichas(tela.cdsDespesa), QList<int>({10, 11, 15}));
+}
+
+TEST(FRelacionaMERAX, Picker2025GetsTheFichaSummary)
+{
+    CamposFixture f(2025);
+    ScriptedUi ui;
+    TFRelacionaMERAX tela;
+    abre(tela);
+    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
+    QString resumo;
+    ui.answerModal([&](QWidget &w) {
+        auto &p = dynamic_cast<TFCampos2025 &>(w);
+        resumo = p.lblStatus->text();
+        EXPECT_EQ(p.subFuncao, "365");
+        EXPECT_EQ(p.TIPO, "CR");
+        EXPECT_EQ(p.FONTE_STN, "1.540");
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
+    EXPECT_EQ(resumo.toStdString(),
+              "Ficha: 11 - Grupo: 01 - TESOURO\rSubfunção: 123650 - EDUCACAO INFANTIL\r"
+              "Cód. Aplicação: 220-0001 - EDUCACAO 25\rCódigo: 31901100 - VENCIMENTOS\r"
+              "Ação: 2.0010 - MANUTENCAO DO ENSINO\rFonte STN: 1.540-0\r"
+              "Classificação ZOLV: Creche (Ensino Infantil)");
+}
+
+TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
+{
+    CamposFixture f(2023);
+    f.inst.exercicio.runSql(
+        "CREATE EXCEPTION E_FICHA 'ficha travada';\n"
+        "GRANT USAGE ON EXCEPTION E_FICHA TO PUBLIC;\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER DESDIS_TRAVA FOR DESDIS BEFORE UPDATE AS BEGIN\n"
+        "  IF (NEW.FICHA = 11) THEN EXCEPTION E_FICHA;\n"
+        "END^\n"
+        "SET TERM ; ^\n");
+    ScriptedUi ui;
+    TFRelacionaMERAX tela;
+    abre(tela);
+    for (int ficha : {10, 11}) {
+        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha));
+        tela.cdsDespesa.edit();
+        tela.cdsDespesa.setValue("MERAX_ID", f.id("7"));
+        tela.cdsDespesa.post();
+    }
+    ui.answerMessage(Button::Ok);
+    tela.btnOKClick();
+    EXPECT_EQ(ui.calls().last().text, "Erro ao gravar o(s) registro(s)");
+    EXPECT_EQ(ui.calls().last().messageKind, platform::ui::MessageKind::Error);
+    EXPECT_TRUE(f.relacao(10).isNull()) << "rolled back with the failed row";
+    EXPECT_TRUE(tela.cdsDespesa.updatesPending());
+}
+
+TEST(FRelacionaMERAX, UpTo2020TheGenerationListsTheSubfunctions366To368)
+{
+    CamposFixture f(2020);
+    f.inst.exercicio.runSql("INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (5, '366', 'EJA');\n"
+                            "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (6, '368', 'BASICA');\n"
+                            "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO) VALUES (1, 1, 'X');\n");
+    f.ficha(16, "12", "366", "EF", "1.500", "N", "33903000");
+    f.ficha(17, "12", "368", "EF", "1.500", "N", "33903000");
+    f.inst.exercicio.runSql("UPDATE DESDIS SET MERAX_ID = 1 WHERE FICHA = 17;");
+    ScriptedUi ui;
+    QList<int> vistas;
+    ui.answerModal([&](QWidget &w) {
+        auto &tela = dynamic_cast<TFRelacionaMERAX &>(w);
+        tela.show();
+        vistas = fichas(tela.cdsDespesa);
+        return 0;
+    });
+    TFRelacionaMERAX::RelacionaFichasSemCampo();
+    EXPECT_EQ(vistas, QList<int>({16, 17})) << "related or not";
+}
+
+TEST(FRelacionaMERAX, FieldColumnMarksUnrelatedFichasAndF2OnAnEmptyListIgnoresThePick)
+{
+    CamposFixture f(2023);
+    f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 11;").arg(f.id("712")));
+    ScriptedUi ui;
+    {
+        TFRelacionaMERAX tela;
+        abre(tela);
+        auto *m = tela.DBGrid1->model();
+        for (int linha = 0; linha < 2; ++linha) {
+            const bool semCampo = tela.cdsDespesa.recordAt(linha).isNull("MERAX_ID");
+            EXPECT_EQ(m->index(linha, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(0xFF, 0x80, 0x80), semCampo)
+                << linha;
+        }
+    }
+    f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1;").arg(f.id("712")));
+    bool vazia = false;
+    ui.answerModal([&](QWidget &w) {
+        auto &tela = dynamic_cast<TFRelacionaMERAX &>(w);
+        tela.show();
+        vazia = tela.cdsDespesa.isEmpty();
+        QTest::keyClick(tela.DBGrid1, Qt::Key_F2); // the picker opens
+        EXPECT_FALSE(tela.cdsDespesa.updatesPending());
+        return 0;
+    });
+    ui.answerModal(escolhe(1, "EF", "", "7"));
+    TFRelacionaMERAX::RelacionaFichasSemCampo();
+    EXPECT_TRUE(vazia);
+}

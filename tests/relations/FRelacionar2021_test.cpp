@@ -1,0 +1,561 @@
+// Account relation screen from 2021, driven offscreen on real databases: relating by the
+// picker over sub-accounts, the expense picker's refusals, clearing, exporting and
+// importing relation files, saving all or nothing, unsaved changes on tab changes and on
+// closing, and the automatic relation's proposals.
+#include "RelacaoTeste.h"
+
+#include "core/ClientDataSet.h"
+#include "relations/FLista2021.h"
+#include "relations/FRelacionar2021.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+using platform::ui::MessageKind;
+
+namespace {
+
+const char *const kReceita =
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (1, '1112.50.0.1.00', 'IPTU', 'A');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (2, '1112.50.0.1.00.01', 'IPTU PRINCIPAL', 'A');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (3, '1112.50.0.1.00.02', 'IPTU MULTAS', 'A');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (4, '1113.03.0.1.00', 'ITBI', 'A');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (5, '1110.00.0.0.00', 'IMPOSTOS', 'S');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (6, '9510.00.0.0.00', 'DEDUCAO FUNDEB', 'A');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (1, 10, '1112.50.0.1.00', 'N');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (2, 11, '1112.50.0.1.00.01', 'N');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA, CONTA_MERAX) VALUES (3, 12, '1112.50.0.1.00.02', 'N', '1112500102');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (4, 13, '1113.03.0.1.00', 'N');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (5, 14, '1110.00.0.0.00', 'N');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (6, 15, '9510.00.0.0.00', 'N');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (7, 16, '1112.50.0.1.00', 'S');\n";
+
+const char *const kDespesa =
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO) VALUES (1, '3.3.90.30', 'Material de Consumo', 'A', '3', '3', '90', '30', '00');\n"
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO, CONTA_MERAX) VALUES (2, '3.3.90.30.01', 'Combustiveis', 'A', '3', '3', '90', '30', '01',"
+    " '33903002');\n"
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO) VALUES (3, '3.3.90.39', 'Servicos', 'A', '3', '3', '90', '39', '00');\n"
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO) VALUES (4, '3.3.90.36', 'Pessoa Fisica', 'A', '3', '3', '90', '36', '00');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (2, 2, '12', '3', '3', '90', '30', '01', 'N');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (3, 3, '10', '3', '3', '90', '36', '00', 'N');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (4, 4, '12', '3', '3', '90', '39', '00', 'S');\n"
+    "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+    " VALUES (1, 1, '3', '3', '90', '39', '00');\n";
+
+const QString kRelacoesReceita = QStringLiteral("select FICHA, CONTA_MERAX from RECDIS order by FICHA");
+
+QList<std::tuple<int, QString, QString>> listaReceita()
+{
+    return {{1, "1112500100", "IPTU"}, {1, "1112500101", "IPTU PRINCIPAL"}, {1, "1112500102", "IPTU MULTAS"},
+            {2, "1113030101", "ITBI"}, {1, "1110000000", "IMPOSTOS"}};
+}
+
+QList<std::tuple<int, QString, QString>> listaDespesa()
+{
+    return {{1, "33903000", "MATERIAL"}, {1, "33903001", "MATERIAL ESCOLAR"}, {1, "33903002", "COMBUSTIVEIS"},
+            {1, "33900000", "APLICACOES DIRETAS"}, {1, "33903900", "SERVICOS"}};
+}
+
+QMap<QString, QString> mapa(std::initializer_list<std::pair<const char *, const char *>> l)
+{
+    QMap<QString, QString> m;
+    for (const auto &[k, v] : l)
+        m.insert(QString::fromLatin1(k), QString::fromLatin1(v));
+    return m;
+}
+
+QStringList relacoes(platform::DataSet &ds)
+{
+    QStringList out;
+    for (int i = 0; i < ds.recordCount(); ++i)
+        out << ds.recordAt(i).text(QStringLiteral("CONTA_MERAX"));
+    return out;
+}
+
+// The screen as the main window opens it.
+std::unique_ptr<TFRelacionar2021> abre(TipoRelacao2021 tipo, int ano)
+{
+    auto tela = std::make_unique<TFRelacionar2021>();
+    tela->preparaTipo(tipo, ano);
+    tela->show();
+    return tela;
+}
+
+void salvaComSucesso(ScriptedUi &ui, TFRelacionar2021 &tela)
+{
+    ui.answerMessage(Button::Ok);
+    const int antes = int(ui.calls().size());
+    EXPECT_TRUE(tela.btnOKClick());
+    ASSERT_EQ(ui.calls().size(), antes + 1);
+    EXPECT_EQ(ui.calls().last().title, QStringLiteral("Atenção"));
+    EXPECT_TRUE(ui.calls().last().text.startsWith(QStringLiteral("Alteração Salva Com Sucesso [")));
+}
+
+QColor fundoRelacao(QTableView *grade, int linha)
+{
+    return grade->model()->data(grade->model()->index(linha, 0), Qt::BackgroundRole).value<QColor>();
+}
+
+} // namespace
+
+TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    ScriptedUi ui;
+    auto tela = abre(TipoRelacao2021::Receita, 2023);
+    EXPECT_EQ(tela->lblTitulo->text(), QStringLiteral("Relacionamento dos Códigos MERAX 2023 [RECEITA]"));
+    EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("5 Registros Encontrados..."));
+    EXPECT_TRUE(ui.calls().isEmpty());
+
+    TClientDataSet &ds = *tela->cdsRECEITA;
+    ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 10));
+    ui.answerModal([](QWidget &w) {
+          auto &p = dynamic_cast<TFLista2021 &>(w);
+          p.show();
+          EXPECT_EQ(p.edCodigo->text(), QStringLiteral("111250"));
+          EXPECT_EQ(p.pNome->text(), QStringLiteral("Lista de Códigos da Receita do MERAX"));
+          EXPECT_EQ(p.lblStatus->text(), QStringLiteral("1112.50.0.1.00 - IPTU"));
+          EXPECT_EQ(p.cdsDados().recordCount(), 3);
+          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("1112500100"));
+          p.btnOK->click();   // synthetic: refused, the picker stays
+          EXPECT_TRUE(p.isVisible());
+          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("1112500101"));
+          p.btnOK->click();
+          return p.result();
+      })
+        .answerMessage(Button::Ok);
+    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("FLista2021"));
+    EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Atenção!\r\rCódigo Sintético no MERAX!"));
+
+    // Grid order CODRE: 1110 (14), 1112.50 (10), .01 (11), .02 (12), 1113 (13).
+    EXPECT_EQ(relacoes(ds), QStringList({"", "1112500101", "1112500101", "1112500102", ""}));
+
+    // OK on a search that found nothing is a Cancel: the relations stay.
+    ui.answerModal([](QWidget &w) {
+        auto &p = dynamic_cast<TFLista2021 &>(w);
+        p.show();
+        p.edCodigo->setText(QStringLiteral("999999"));
+        EXPECT_TRUE(p.codigoAtual().isEmpty());
+        p.btnOK->click();
+        return p.result();
+    });
+    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    EXPECT_EQ(relacoes(ds), QStringList({"", "1112500101", "1112500101", "1112500102", ""}));
+    EXPECT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), 10);
+    // Nothing reached the database yet.
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("<null>"));
+
+    // Empty relations and codes that begin no list code are flagged; a code's beginning is not.
+    const QColor flag(0xFF, 0x80, 0x80);
+    EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 0), flag);
+    EXPECT_NE(fundoRelacao(tela->DBGridR_BIM, 1), flag);
+    ds.locate(QStringLiteral("FICHA"), 13);
+    ds.edit();
+    ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("11130"));
+    ds.post();
+    EXPECT_NE(fundoRelacao(tela->DBGridR_BIM, 4), flag);
+    ds.edit();
+    ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("99"));
+    ds.post();
+    EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 4), flag);
+    ds.edit();
+    ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
+    ds.post();
+
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"));
+    EXPECT_EQ(t.relacoes(kRelacoesReceita),
+              mapa({{"10", "1112500101"}, {"11", "1112500101"}, {"12", "1112500102"}, {"13", "1113030101"},
+                    {"14", "<null>"}, {"15", "<null>"}, {"16", "<null>"}}));
+    EXPECT_EQ(ds.changeCount(), 0);
+}
+
+TEST(FRelacionar2021, ExpensePickerRefusesNonAnalyticCodesAndReplacesTheSubCategories)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kDespesa));
+
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
+    ScriptedUi ui;
+    auto tela = abre(TipoRelacao2021::Despesa, 2023);
+    TClientDataSet &ds = *tela->cdsDESPESA;
+    // Only the categories education expense uses, by budget record or by commitment.
+    QStringList catec;
+    for (int i = 0; i < ds.recordCount(); ++i)
+        catec << ds.recordAt(i).text(QStringLiteral("CATEC"));
+    EXPECT_EQ(catec, QStringList({"3.3.90.30", "3.3.90.30.01", "3.3.90.39"}));
+    EXPECT_EQ(ds.recordAt(1).text(QStringLiteral("NOME")), QStringLiteral("COMBUSTIVEIS"));
+
+    ds.first();
+    ui.answerModal([](QWidget &w) {
+          auto &p = dynamic_cast<TFLista2021 &>(w);
+          p.show();
+          EXPECT_EQ(p.edCodigo->text(), QStringLiteral("339030"));
+          EXPECT_EQ(p.pNome->text(), QStringLiteral("Lista de Códigos da Despesa do MERAX"));
+          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("33903000"));
+          p.btnOK->click();   // others begin with 339030
+          p.edCodigo->clear();
+          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("33900000"));
+          p.btnOK->click();   // "0000" before 2024
+          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("33903001"));
+          p.btnOK->click();
+          return p.result();
+      })
+        .answerMessage(Button::Ok)
+        .answerMessage(Button::Ok);
+    QTest::keyClick(tela->DBGridD_BIM, Qt::Key_F2);
+    ASSERT_EQ(ui.calls().size(), 3);
+    EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Selecione uma Categoria da Despesa Analítica!"));
+    EXPECT_EQ(ui.calls().at(2).text, QStringLiteral("Selecione uma Categoria da Despesa Analítica!"));
+    EXPECT_EQ(relacoes(ds), QStringList({"33903001", "33903001", ""}));
+
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(QStringLiteral("select CATEC, CONTA_MERAX from TABCATEC")),
+              mapa({{"3.3.90.30", "33903001"}, {"3.3.90.30.01", "33903001"}, {"3.3.90.39", "<null>"},
+                    {"3.3.90.36", "<null>"}}));
+}
+
+TEST(FRelacionar2021, ExportClearImportAndSaveGiveBackTheSameRelations)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"),
+                   QString::fromLatin1(kReceita)
+                       + QStringLiteral("UPDATE RECDIS SET CONTA_MERAX = '1112500101' WHERE FICHA IN (10, 11);\n"
+                                        "UPDATE RECDIS SET CONTA_MERAX = '1113030101' WHERE FICHA = 13;\n"));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    const auto antes = t.relacoes(kRelacoesReceita);
+    const QString arquivo = t.inst.exercicio.folder() + QStringLiteral("/relacao");
+    ScriptedUi ui;
+    auto tela = abre(TipoRelacao2021::Receita, 2023);
+
+    ui.answerSaveFile(arquivo).answerMessage(Button::Ok);
+    tela->BntExportar->click();
+    EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Exportar Arquivos de Relacionamento"));
+    EXPECT_EQ(ui.calls().at(0).filter, QStringLiteral("Arquivos de Exportação|*.xml"));
+    EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Exportado Com Sucesso!"));
+    platform::DataSet exportado;
+    exportado.loadFromFile(arquivo + QStringLiteral(".xml"));
+    EXPECT_EQ(exportado.fieldNames(), QStringList({"CONTA_MERAX", "CODIGO"}));
+    QStringList linhas;
+    for (int i = 0; i < exportado.recordCount(); ++i)
+        linhas << exportado.recordAt(i).text(QStringLiteral("CODIGO")) + QLatin1Char('=')
+                      + exportado.recordAt(i).text(QStringLiteral("CONTA_MERAX"));
+    EXPECT_EQ(linhas, QStringList({"1112.50.0.1.00=1112500101", "1112.50.0.1.00.01=1112500101",
+                                   "1112.50.0.1.00.02=1112500102", "1113.03.0.1.00=1113030101"}));
+
+    tela->LimparTodosMERAX1->trigger();
+    EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"", "", "", "", ""}));
+    salvaComSucesso(ui, *tela);
+    for (const QString &v : t.relacoes(kRelacoesReceita))
+        EXPECT_EQ(v, QStringLiteral("<null>"));
+
+    ui.answerOpenFile(arquivo + QStringLiteral(".xml")).answerMessage(Button::Ok);
+    tela->BntImportar->click();
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("<null>"));
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+
+    // One row cleared alone.
+    tela->cdsRECEITA->locate(QStringLiteral("FICHA"), 13);
+    tela->LimparaCampo1->trigger();
+    EXPECT_TRUE(tela->cdsRECEITA->value(QStringLiteral("CONTA_MERAX")).isNull());
+    EXPECT_EQ(tela->cdsRECEITA->changeCount(), 1);
+}
+
+TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefusesOtherFiles)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    const QString pasta = t.inst.exercicio.folder() + QLatin1Char('/');
+    const auto relacao = [&](const QString &nome, const QList<QPair<QString, QString>> &linhas) {
+        platform::DataSet ds;
+        ds.addField(QStringLiteral("CONTA_MERAX"), platform::FieldType::String, 30);
+        ds.addField(QStringLiteral("CODIGO"), platform::FieldType::String, 30);
+        ds.createDataSet();
+        for (const auto &[conta, codigo] : linhas)
+            ds.appendRecord({conta, codigo});
+        ds.mergeChangeLog();
+        ds.saveToFile(pasta + nome);
+        return pasta + nome;
+    };
+    const QString misto = relacao(QStringLiteral("misto.xml"),
+                                  {{"1113030101", "1113.03.0.1.00"}, {"7777777777", "1112.50.0.1.00"},
+                                   {"1112500101", "1999.99"}, {"", "1112.50.0.1.00.01"},
+                                   {"1112500100", "1112.50.0.1.00.02"}});   // revenue replaces a relation
+    const QString vazio = relacao(QStringLiteral("vazio.xml"), {});
+    QFile texto(pasta + QStringLiteral("texto.xml"));
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write("CONTA_MERAX;CODIGO\n1113030101;1113.03.0.1.00\n");
+    texto.close();
+
+    ScriptedUi ui;
+    auto tela = abre(TipoRelacao2021::Receita, 2023);
+    const struct {
+        QString arquivo;
+        QString mensagem;
+        MessageKind tipo;
+    } recusas[] = {
+        {texto.fileName(), TFRelacionar2021::mensagemArquivoInvalido(texto.fileName()), MessageKind::Error},
+        {t.pastaListas + QStringLiteral("MERAX_RECEITA_2023.XML"),
+         TFRelacionar2021::mensagemArquivoInvalido(QStringLiteral("MERAX_RECEITA_2023.XML")), MessageKind::Error},
+        {vazio, QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"), MessageKind::Information},
+    };
+    for (const auto &r : recusas) {
+        ui.answerOpenFile(r.arquivo).answerMessage(Button::Ok);
+        tela->BntImportar->click();
+        EXPECT_EQ(ui.calls().last().text, r.mensagem);
+        EXPECT_EQ(ui.calls().last().messageKind, r.tipo);
+        EXPECT_EQ(tela->cdsRECEITA->changeCount(), 0);
+    }
+
+    ui.answerOpenFile(misto).answerMessage(Button::Ok);
+    tela->BntImportar->click();
+    const auto &aviso = ui.calls().last();
+    EXPECT_EQ(aviso.messageKind, MessageKind::Warning);
+    EXPECT_EQ(aviso.text, QStringLiteral("Arquivo importado em parte. As linhas abaixo não foram aplicadas:\r"
+                                         "1112.50.0.1.00 -> 7777777777: código que não consta da lista do MERAX do exercício\r"
+                                         "1999.99 -> 1112500101: conta não encontrada no exercício"));
+    EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"", "", "", "1112500100", "1113030101"}));
+}
+
+TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"),
+                   QString::fromLatin1(kReceita)
+                       + QStringLiteral("ALTER TABLE RECDIS ADD CONSTRAINT CK_RECDIS_TESTE "
+                                        "CHECK (CONTA_MERAX IS NULL OR CONTA_MERAX <> '9999999999');\n"));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    const auto antes = t.relacoes(kRelacoesReceita);
+    // The translator's boxes depend on the server's text: record them all and answer none.
+    platform::ui::ScriptedInteraction ui;
+    ui.setUnexpectedHandler([](const QString &) {});
+    platform::ui::Interaction *anterior = platform::ui::setCurrent(&ui);
+    {
+        auto tela = abre(TipoRelacao2021::Receita, 2023);
+        TClientDataSet &ds = *tela->cdsRECEITA;
+        for (const auto &[ficha, conta] : {std::pair{10, "1112500101"}, std::pair{13, "9999999999"}}) {
+            ds.locate(QStringLiteral("FICHA"), ficha);
+            ds.edit();
+            ds.setValue(QStringLiteral("CONTA_MERAX"), QString::fromLatin1(conta));
+            ds.post();
+        }
+        EXPECT_FALSE(tela->btnOKClick());
+        ASSERT_FALSE(ui.calls().isEmpty());
+        EXPECT_EQ(ui.calls().last().text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+        EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Error);
+        for (const auto &c : ui.calls())
+            EXPECT_FALSE(c.text.startsWith(QStringLiteral("Alteração Salva")));
+        EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+        EXPECT_EQ(ds.changeCount(), 2);
+        EXPECT_FALSE(t.dm->Conexao.inTransaction());
+
+        // Fixed, the same changes save.
+        ds.locate(QStringLiteral("FICHA"), 13);
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
+        ds.post();
+        ui.clear();
+        EXPECT_TRUE(tela->btnOKClick());
+        EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("1112500101"));
+        EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
+    }
+    platform::ui::setCurrent(anterior);
+}
+
+TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)
+{
+    const struct {
+        int ano;
+        bool seguinte;
+        bool mostra;
+    } casos[] = {{2024, true, true}, {2024, false, false}, {2025, true, false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ano);
+        RelacaoTeste t(c.ano, QStringLiteral("MG"), QString(), c.seguinte);
+        t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+        t.escreveLista(QStringLiteral("MERAX_RECEITA_2025.XML"), listaReceita());
+        ScriptedUi ui;
+        auto tela = abre(TipoRelacao2021::Deducao, c.ano);
+        EXPECT_EQ(tela->lblTitulo->text(),
+                  QStringLiteral("Relacionamento dos Códigos MERAX %1 [RECEITA DEDUÇÃO]").arg(c.ano));
+        EXPECT_FALSE(tela->BitRelacionar->isVisible());
+        EXPECT_FALSE(tela->BntImportar->isVisible());
+        EXPECT_TRUE(tela->btnOK->isVisible());
+        for (QTabWidget *p : {tela->RzPageControlR, tela->RzPageControlD, tela->RzPageControlA})
+            EXPECT_EQ(p->isTabVisible(1), c.mostra);
+        EXPECT_EQ(tela->RzPageControlA->tabText(1),
+                  QStringLiteral("Anual - Exercicio Seguinte (Valores Orçados) - %1").arg(c.ano + 1));
+        EXPECT_TRUE(tela->cdsDEDUZ->isActive());
+        if (!c.mostra)
+            continue;
+
+        // The next exercise's deductions: the picker opens on the codes beginning "49" and
+        // relates the current row alone.
+        t.seguinte->runSql(QStringLiteral(
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (1, '1112.50.0.1.00', 'IPTU', 'A');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (1, 10, '1112.50.0.1.00', 'N');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (1, 10, '1112.50.0.1.00', '9511.02.0.1.00');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (2, 10, '1112.50.0.1.00', '9511.01.0.1.00');\n"));
+        t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"),
+                       {{1, "1112500101", "IPTU"}, {1, "4951101001", "DEDUCAO IPTU"}, {1, "4951101002", "DEDUCAO ITBI"}});
+        tela->RzPageControlA->setCurrentIndex(1);
+        EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("2 Registro Encontrados..."));
+        ui.answerModal([](QWidget &w) {
+            auto &p = dynamic_cast<TFLista2021 &>(w);
+            p.show();
+            EXPECT_EQ(p.edCodigo->text(), QStringLiteral("49"));
+            EXPECT_EQ(p.cdsDados().recordCount(), 2);
+            EXPECT_EQ(p.lblStatus->text(), QStringLiteral("9511.01.0.1.00 - IPTU"));
+            p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4951101001"));
+            p.btnOK->click();
+            return p.result();
+        });
+        QTest::keyClick(tela->DBGridDEDUZ_ANU, Qt::Key_F2);
+        EXPECT_EQ(relacoes(*tela->cdsDEDUZ_S), QStringList({"4951101001", ""}));
+    }
+}
+
+TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscarding)
+{
+    RelacaoTeste t(2024, QStringLiteral("MG"), QString::fromLatin1(kReceita), true);
+    t.seguinte->runSql(QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    const auto antes = t.relacoes(kRelacoesReceita);
+    ScriptedUi ui;
+    {
+        auto tela = abre(TipoRelacao2021::Receita, 2024);
+        TClientDataSet &ds = *tela->cdsRECEITA;
+        ds.locate(QStringLiteral("FICHA"), 13);
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
+        ds.post();
+
+        ui.answerMessage(Button::No);
+        tela->RzPageControlR->setCurrentIndex(1);
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
+        EXPECT_EQ(ui.calls().at(0).buttons, platform::ui::kYesNo);
+        EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("5 Registro Encontrados..."));
+        EXPECT_TRUE(tela->exercicioSeguinte());
+        EXPECT_EQ(tela->dataSetAtivo(), tela->cdsRECEITA_S);
+
+        // A change on the next exercise's tab is saved on that exercise's database.
+        TClientDataSet &seg = *tela->cdsRECEITA_S;
+        seg.locate(QStringLiteral("FICHA"), 11);
+        seg.edit();
+        seg.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1112500101"));
+        seg.post();
+        salvaComSucesso(ui, *tela);
+        EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"));
+        EXPECT_EQ(t.seguinte->scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).toString(),
+                  QStringLiteral("1112500101"));
+        EXPECT_TRUE(t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).isNull());
+
+        // Back on the current tab the kept change is still there.
+        tela->RzPageControlR->setCurrentIndex(0);
+        EXPECT_EQ(ui.calls().size(), 2);
+        EXPECT_EQ(ds.changeCount(), 1);
+        EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+
+        // A column title orders the grid by its field.
+        tela->DBGridR_BIM->horizontalHeader()->sectionClicked(1);
+        EXPECT_EQ(ds.recordAt(0).value(QStringLiteral("FICHA")).toInt(), 10);
+        EXPECT_EQ(ds.recNo(), 1);
+        tela->BntImprimir->click();
+        EXPECT_TRUE(tela->StatusPainel->text().contains(QStringLiteral("nada foi impresso")));
+
+        // Closing by the window's border asks too; No discards and closes.
+        ui.answerMessage(Button::No);
+        tela->close();
+        EXPECT_EQ(ui.calls().size(), 3);
+        EXPECT_FALSE(tela->isVisible());
+        EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+    }
+    {
+        auto tela = abre(TipoRelacao2021::Receita, 2024);
+        tela->cdsRECEITA->locate(QStringLiteral("FICHA"), 13);
+        tela->LimparaCampo1->trigger();   // already empty: no change
+        tela->cdsRECEITA->edit();
+        tela->cdsRECEITA->setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
+        tela->cdsRECEITA->post();
+        // Fechar with Yes saves without a success message, then closes.
+        ui.answerMessage(Button::Yes);
+        tela->btncancelar->click();
+        EXPECT_EQ(ui.calls().size(), 4);
+        EXPECT_FALSE(tela->isVisible());
+        EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
+    }
+}
+
+TEST(FRelacionar2021, AutomaticRelationProposesUnsavedCodesAndSaysSoOnlyWhenItRan)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    const auto antes = t.relacoes(kRelacoesReceita);
+    ScriptedUi ui;
+    {
+        auto tela = abre(TipoRelacao2021::Receita, 2023);
+        ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        tela->BitRelacionar->click();
+        ASSERT_EQ(ui.calls().size(), 2);
+        EXPECT_TRUE(ui.calls().at(0).text.startsWith(QStringLiteral("Após o Relacionamento Automático ser feito,")));
+        EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
+        // Keys of 2023: the first eight digits; the synthetic account stays empty.
+        EXPECT_EQ(relacoes(*tela->cdsRECEITA),
+                  QStringList({"", "1112500100", "1112500100", "1112500102", "1113030101"}));
+        EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+
+        // Without its list the part says only that.
+        QFile::remove(t.pastaListas + QStringLiteral("MERAX_RECEITA_2023.XML"));
+        ui.answerMessage(Button::Ok);
+        tela->BitRelacionar->click();
+        ASSERT_EQ(ui.calls().size(), 3);
+        EXPECT_TRUE(ui.calls().at(2).text.startsWith(QStringLiteral("Praxel está desatualizado!")));
+
+        ui.answerMessage(Button::No);
+        tela->close();
+        EXPECT_FALSE(tela->isVisible());
+    }
+    EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+}
+
+TEST(FRelacionar2021, ExpenseAutomaticRelationCountsItsRowsAndOrdersTheListByCode)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kDespesa));
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
+    ScriptedUi ui;
+    auto tela = abre(TipoRelacao2021::Despesa, 2023);
+    ui.answerMessage(Button::Ok);
+    tela->BitRelacionar->click();
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
+    // 339030: last code of the prefix; 33903001: exact, replacing; 339039: prefix.
+    EXPECT_EQ(relacoes(*tela->cdsDESPESA), QStringList({"33903002", "33903001", "33903900"}));
+    EXPECT_EQ(tela->lblContadorDespesa->text(), QStringLiteral("Registros 3 de 3"));
+    ASSERT_EQ(tela->cdsXML().index().size(), 1);
+    EXPECT_EQ(tela->cdsXML().index().at(0).name, QStringLiteral("CODIGO"));
+    EXPECT_TRUE(t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from TABCATEC where CATEC = '3.3.90.30'")).isNull());
+}
