@@ -26,15 +26,17 @@ TEST(ModuloExecutavel, InicioNormalMostraExercicioEntidadeVersaoEUsuarioESaiComS
                                         QStringLiteral("Maria Conceição"), QStringLiteral("--db"), QStringLiteral("1")});
     EXPECT_EQ(status, 0);
     const QStringList linhas = m.caixas();
-    ASSERT_EQ(linhas.size(), 2) << linhas.join(QLatin1Char('\n')).toStdString();
-    const QStringList paineis = linhas.at(0).split(QStringLiteral(" | "));
+    ASSERT_EQ(linhas.size(), 3) << linhas.join(QLatin1Char('\n')).toStdString();
+    // The 2024 catalogue had no marker row: the show steps rebuilt it.
+    EXPECT_EQ(linhas.at(0), QStringLiteral("Aviso | Fim da atualização dos Tipos de MERAX"));
+    const QStringList paineis = linhas.at(1).split(QStringLiteral(" | "));
     ASSERT_EQ(paineis.size(), 5);
     EXPECT_EQ(paineis.at(0), QStringLiteral("janela"));
     EXPECT_EQ(paineis.at(1), QStringLiteral("2024"));
     EXPECT_EQ(paineis.at(2), QStringLiteral("PREFEITURA DE SANTA LUZIA"));
     EXPECT_TRUE(paineis.at(3).startsWith(QStringLiteral("Versão : "))) << paineis.at(3).toStdString();
     EXPECT_EQ(paineis.at(4), QStringLiteral("Usuário: Maria Conceição"));
-    EXPECT_EQ(linhas.at(1), QStringLiteral("grupos | RzGroup4"));
+    EXPECT_EQ(linhas.at(2), QStringLiteral("grupos | RzGroup4"));
 }
 
 // Every failure row of the hand-off: its messages in order, and the module ends without

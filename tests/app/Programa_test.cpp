@@ -35,6 +35,7 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
     ModuloTeste modulo;
     modulo.inicia({QStringLiteral("--login"), QStringLiteral("ana")});
     ScriptedUi ui;
+    ui.answerMessage(platform::ui::Button::Ok); // the field catalogue of 2024 is rebuilt
     ASSERT_EQ(IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}), -1);
     ASSERT_NE(dm, nullptr);
     ASSERT_NE(dmRelatorios, nullptr);
