@@ -1,14 +1,31 @@
 #include "app/Programa.h"
 
+#include "app/FrmPrincipalMERAX.h"
+#include "app/RegistroTelas.h"
+#include "components/ServicosPesquisa.h"
 #include "core/Dm.h"
 #include "core/FimPrograma.h"
+#include "core/Funcoes.h"
 #include "core/InterceptFlags.h"
+#include "core/PermissaoUsuarioUtils.h"
+#include "core/Sessao.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
-#include "reports/dmRelatorios.h"
 #include "pcasp/dmPCASP.h"
+#include "reports/dmRelatorios.h"
+#include "telemetry/Analytics.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
 
 const char *const kTituloAplicacao = "Gerador de Arquivos - MERAX";
 
@@ -28,16 +45,17 @@ std::shared_ptr<IPCASP> criaEngine(const QString &estado, const QString &exercic
                           db);
 }
 
-} // namespace
-
-int ExecutaPrograma(const QStringList &args)
+platform::db::Connection &conexaoPrincipal()
 {
-    QApplication::setApplicationName(QString::fromUtf8(kTituloAplicacao));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kTituloAplicacao));
-    TInterceptFlags::readCommandLine(args);
-    Tdm::setFabricaPCASP(criaEngine);
-    // The engine closes the main data module's connections when it is built; its later
-    // queries reconnect them through their own rules, so "_DB" is set again.
+    if (!dm)
+        throw core::Exception(QStringLiteral("O módulo de dados principal ainda não foi criado."));
+    dm->Conexao.ensureConnected();
+    return dm->Conexao.connection();
+}
+
+// What the shared services ask of the main data module and of its engine.
+void instalaServicos()
+{
     TPCASPDataZOLV::setAbertura([](platform::db::Connection &c) {
         if (dm && &c == &dm->Conexao.connection())
             dm->Conexao.ensureConnected();
@@ -48,7 +66,91 @@ int ExecutaPrograma(const QStringList &args)
         else
             c.open();
     });
+    Tdm::setFabricaPCASP(criaEngine);
     Tdm::setPlanoPadraoPCASP([] { return dmPCASP && dmPCASP->PCASP_OBJ && dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao(); });
+    core::setProvedorUtilizaPCASP([] {
+        if (!dm || !dm->PCASP_OBJ)
+            throw core::Exception(QStringLiteral("O motor do PCASP ainda não foi criado."));
+        return dm->PCASP_OBJ->UtilizaNovaEstrutura();
+    });
+    TPermissaoUsuarioUtils::setProvedorConexao([]() -> platform::db::Connection * { return &conexaoPrincipal(); });
+    // The telemetry user is the authenticated login of the hand-off.
+    SetAnalyticsUserProvider([] { return vZOLV_Login; });
+
+    components::ServicosPesquisa s;
+    s.modulo = [] { return Tdm::GET_MODULO(); };
+    // ANO stays empty when the start-up engine refused a multi-entity table: the entity
+    // context then knows the exercise.
+    s.exercicio = [](platform::db::Connection &) {
+        if (!dm)
+            return 0;
+        const QString ano = dm->ANO.trimmed().isEmpty() && dm->CadCli ? dm->CadCli->Exercicio() : dm->ANO;
+        return ano.trimmed().toInt();
+    };
+    s.mascaraFonte = [] { return dm && dm->PCASP_OBJ ? dm->PCASP_OBJ->MascaraFonte() : QString(); };
+    // The STN-source validity stays on its default until the checker answers it.
+    s.parametro = [](platform::db::Connection &, const QString &modulo, const QString &parametro) {
+        return dm ? dm->RETORNA_PARAMETRO(modulo, parametro) : QString();
+    };
+    components::setServicosPesquisa(std::move(s));
+}
+
+// Test-only: one line of the window's state in the box log of the running program
+// (MERAX_TESTE_CAIXAS, core/CaixasTeste.h).
+void registraTeste(const QString &titulo, const QString &texto)
+{
+    const QString log = qEnvironmentVariable("MERAX_TESTE_CAIXAS");
+    QFile f(log);
+    if (!log.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write((titulo + QStringLiteral(" | ") + texto).toUtf8() + '\n');
+}
+
+// Test and demo aids of the built program, driven by the environment: the window's
+// state logged with the boxes, "Sair" pressed once it is up (MERAX_TESTE_ENCERRA=1), a
+// picture of it saved before ending (MERAX_CAPTURA names the PNG file).
+void agendaApoioExecucao(TfrmPrincipalMERAX *janela)
+{
+    const QString captura = qEnvironmentVariable("MERAX_CAPTURA");
+    const bool encerra = qEnvironmentVariable("MERAX_TESTE_ENCERRA") == QLatin1String("1");
+    if (!qEnvironmentVariable("MERAX_TESTE_CAIXAS").isEmpty()) {
+        QStringList grupos;
+        for (QWidget *g : {static_cast<QWidget *>(janela->RzGroup4), static_cast<QWidget *>(janela->GrImporta),
+                           static_cast<QWidget *>(janela->RzGroup1)})
+            if (!g->isHidden())
+                grupos << g->objectName();
+        QStringList paineis;
+        for (QLabel *p : janela->painel)
+            paineis << p->text();
+        registraTeste(QStringLiteral("janela"), paineis.join(QStringLiteral(" | ")));
+        registraTeste(QStringLiteral("grupos"), grupos.join(QLatin1Char(',')));
+    }
+    if (!captura.isEmpty()) {
+        // Give the window manager and the first paint a moment, then save and end.
+        QTimer::singleShot(1500, janela, [janela, captura] {
+            const QString arquivo = QFileInfo(captura).absoluteFilePath();
+            QDir().mkpath(QFileInfo(arquivo).absolutePath());
+            if (janela->grab().save(arquivo, "PNG"))
+                std::printf("Imagem da janela principal salva em %s\n", arquivo.toLocal8Bit().constData());
+            else
+                std::fprintf(stderr, "Não foi possível salvar a imagem em %s\n", arquivo.toLocal8Bit().constData());
+            std::fflush(stdout);
+            janela->SpeedButton1->click();
+        });
+    } else if (encerra) {
+        QTimer::singleShot(0, janela, [janela] { janela->SpeedButton1->click(); });
+    }
+}
+
+} // namespace
+
+int IniciaPrograma(const QStringList &args)
+{
+    QApplication::setApplicationName(QString::fromUtf8(kTituloAplicacao));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(kTituloAplicacao));
+    TInterceptFlags::readCommandLine(args);
+    vModoDesenvolvedor = TInterceptFlags::developerMode();
+    instalaServicos();
+    registraTelas();
     try {
         // The main data module connects, builds the entity context and the engine.
         new Tdm(qApp);
@@ -58,8 +160,38 @@ int ExecutaPrograma(const QStringList &args)
                                [](const QString &modulo, const QString &parametro) {
                                    return dm->RETORNA_PARAMETRO(modulo, parametro);
                                });
+        // Creating the main window runs the hand-off; a failed one ends the program here.
+        frmPrincipalMERAX = new TfrmPrincipalMERAX(args);
+        frmPrincipalMERAX->showMaximized();
     } catch (const EFimPrograma &fim) {
+        EncerraPrograma();
         return fim.status();
     }
-    return 0;
+    if (const int recusa = frmPrincipalMERAX->recusa()) {
+        EncerraPrograma();
+        return recusa;
+    }
+    agendaApoioExecucao(frmPrincipalMERAX);
+    return -1;
+}
+
+int ExecutaPrograma(const QStringList &args)
+{
+    const int status = IniciaPrograma(args);
+    if (status != -1)
+        return status;
+    const int fim = qApp->exec();
+    EncerraPrograma();
+    return fim;
+}
+
+void EncerraPrograma()
+{
+    delete frmPrincipalMERAX;
+    frmPrincipalMERAX = nullptr;
+    delete dmPCASP;
+    dmPCASP = nullptr;
+    delete dmRelatorios;
+    delete dm;
+    LimpaSessao();
 }

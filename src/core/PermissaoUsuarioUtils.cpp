@@ -10,6 +10,7 @@
 namespace {
 
 platform::db::Connection *g_conexao = nullptr;
+std::function<platform::db::Connection *()> g_provedor;
 
 QString digitos(const QString &s)
 {
@@ -38,8 +39,16 @@ void TPermissaoUsuarioUtils::setConexao(platform::db::Connection *conexao)
     g_conexao = conexao;
 }
 
+void TPermissaoUsuarioUtils::setProvedorConexao(std::function<platform::db::Connection *()> provedor)
+{
+    g_provedor = std::move(provedor);
+}
+
 platform::db::Connection &TPermissaoUsuarioUtils::conexao()
 {
+    if (g_provedor)
+        if (platform::db::Connection *c = g_provedor())
+            return *c;
     if (!g_conexao)
         throw core::Exception(QStringLiteral("Conexão das permissões não informada."));
     return *g_conexao;

@@ -5,6 +5,8 @@
 // rows and restrict nothing here; a suite module that uses them supplies its own.
 #include <QString>
 
+#include <functional>
+
 namespace platform::db {
 class Connection;
 }
@@ -15,6 +17,9 @@ public:
     TPermissaoUsuarioUtils() = delete;
 
     static void setConexao(platform::db::Connection *conexao);
+    // The program's way: the connection is asked for at each use, so it can reconnect
+    // first (the engines close it). Takes precedence over setConexao.
+    static void setProvedorConexao(std::function<platform::db::Connection *()> provedor);
     static platform::db::Connection &conexao(); // throws core::Exception when none
 
     // Developer mode, the login "MASTER", or a login beginning with "@".

@@ -6,6 +6,7 @@ QString vZOLV_CodUsuario;
 QString vZOLV_DB;
 QString vZOLV_Pk_Senha;
 QString vCodEmpresa;
+int vNivelReceita = 0;
 
 bool vModuloLiberado = false;
 bool vRespostaRecebida = false;
@@ -20,6 +21,7 @@ void LimpaSessao()
     vZOLV_DB.clear();
     vZOLV_Pk_Senha.clear();
     vCodEmpresa.clear();
+    vNivelReceita = 0;
     vModuloLiberado = false;
     vRespostaRecebida = false;
     vPermissaoModulo = false;

@@ -9,6 +9,7 @@ extern QString vZOLV_CodUsuario; // user code (compared scrambled in the permiss
 extern QString vZOLV_DB;         // database (entity) number, may be empty
 extern QString vZOLV_Pk_Senha;   // user id, key of SENHA
 extern QString vCodEmpresa;      // session entity code: never filled by this module
+extern int vNivelReceita;        // revenue account level, set by the main window at its show
 
 extern bool vModuloLiberado;   // the reply was accepted
 extern bool vRespostaRecebida; // a reply arrived

@@ -1,4 +1,4 @@
-#include "../core/InstalacaoTeste.h"
+#include "ModuloTeste.h"
 #include "ScriptedUi.h"
 
 #include "app/Programa.h"
@@ -7,34 +7,8 @@
 #include "reports/dmRelatorios.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-const char *const kEntidade = "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
-                              "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA)"
-                              " VALUES (1, 1, 'SP', '2024', '11.111.111/0001-11', 'PREFEITURA', 1);\n";
-
-} // namespace
-
-// The built program on a local installation: it finds ZOLV.INI in its program folder,
-// connects and ends cleanly.
-TEST(Programa, ExecutavelIniciaNumaInstalacaoLocal)
-{
-    InstalacaoTeste inst;
-    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MERAX_PROGRAM_DIR"), inst.pastaPrograma);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MERAX_PROGRAM), {QStringLiteral("ok")});
-    ASSERT_TRUE(p.waitForFinished(60000)) << "the program did not end (a box waiting?)";
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
 
 TEST(Programa, BaseDoExercicioAusenteEncerraComStatusDeFalha)
 {
@@ -51,14 +25,18 @@ TEST(Programa, BaseDoExercicioAusenteEncerraComStatusDeFalha)
     EXPECT_EQ(dm, nullptr);
 }
 
-// The engine closes the connections it was built on; a later engine query reconnects
-// through the data module's rules, so the session's entity is set again.
+// The engines close the connections they were built on; a later engine query reconnects
+// through the data module's rules, so the session's entity is set again. An empty
+// database number from the hand-off leaves the entity context at -1.
 TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
 {
     InstalacaoTeste inst;
-    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade2024));
+    ModuloTeste modulo;
+    modulo.inicia({QStringLiteral("--login"), QStringLiteral("ana")});
     ScriptedUi ui;
-    ASSERT_EQ(ExecutaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}), 0);
+    ui.answerMessage(platform::ui::Button::Ok); // the field catalogue of 2024 is rebuilt
+    ASSERT_EQ(IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}), -1);
     ASSERT_NE(dm, nullptr);
     ASSERT_NE(dmRelatorios, nullptr);
     EXPECT_EQ(&dmRelatorios->Conexao(), &dm->Conexao);
@@ -68,4 +46,6 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
         QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
     ASSERT_EQ(d.linhas.size(), 1);
     EXPECT_EQ(d.linhas.at(0).at(0).toString(), QStringLiteral("-1"));
+    EncerraPrograma();
+    EXPECT_EQ(dm, nullptr);
 }

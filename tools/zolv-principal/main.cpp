@@ -2,7 +2,7 @@
 //
 //   zolv-principal [--usuario ARQ] [--login L] [--nome N] [--codigo C] [--logado T|F]
 //                  [--permissao T|F] [--db N] [--pk-senha ID] [--falha MODO]
-//                  [--modulo CAMINHO] [--sem-modulo] [-- ARGS...]
+//                  [--modulo CAMINHO] [--parametro P] [--sem-modulo] [-- ARGS...]
 //
 // Listens on the hand-off socket of "TFrmPrincipalZOLV8", answers every request for the
 // user given, starts the module ("merax ok ARGS...") and exits with its status. The user
@@ -14,7 +14,8 @@
 // --falha makes the answer wrong on purpose, for tests: sem-resposta (no reply),
 // curta (1002 bytes), tamanho (a length byte past its field), eco (wrong proof echo),
 // nao-logado (flag "F"), sem-permissao (flag "F"), demora (replies after the wait).
-// --sem-modulo only answers, until interrupted.
+// --sem-modulo only answers, until interrupted. --parametro replaces the first
+// parameter "ok" (to try the module's refusal of any other).
 #include "core/EvCriptografa.h"
 #include "core/KWDModulo.h"
 #include "core/RequisicaoModulo.h"
@@ -105,7 +106,11 @@ int main(int argc, char **argv)
     const QCommandLineOption oFalha(QStringLiteral("falha"), QStringLiteral("Resposta errada de propósito."), QStringLiteral("modo"));
     const QCommandLineOption oModulo(QStringLiteral("modulo"), QStringLiteral("Executável do módulo."), QStringLiteral("caminho"));
     const QCommandLineOption oSemModulo(QStringLiteral("sem-modulo"), QStringLiteral("Só responde, até ser interrompido."));
-    p.addOptions({oArquivo, oLogin, oNome, oCodigo, oLogado, oPermissao, oDb, oPk, oFalha, oModulo, oSemModulo});
+    const QCommandLineOption oParametro(QStringLiteral("parametro"),
+                                        QStringLiteral("Primeiro parâmetro do módulo (\"ok\" quando omitido)."),
+                                        QStringLiteral("texto"), QStringLiteral("ok"));
+    p.addOptions({oArquivo, oLogin, oNome, oCodigo, oLogado, oPermissao, oDb, oPk, oFalha, oModulo, oSemModulo,
+                  oParametro});
     p.addPositionalArgument(QStringLiteral("args"), QStringLiteral("Argumentos do módulo depois de \"ok\"."), QStringLiteral("[-- args...]"));
     p.process(app);
 
@@ -192,7 +197,7 @@ int main(int argc, char **argv)
     QProcess proc;
     proc.setProcessChannelMode(QProcess::ForwardedChannels);
     proc.setInputChannelMode(QProcess::ForwardedInputChannel);
-    proc.start(modulo, QStringList {QStringLiteral("ok")} + p.positionalArguments());
+    proc.start(modulo, QStringList {p.value(oParametro)} + p.positionalArguments());
     if (!proc.waitForStarted(-1)) {
         erro(QStringLiteral("não foi possível iniciar %1: %2").arg(modulo, proc.errorString()));
         return 127;

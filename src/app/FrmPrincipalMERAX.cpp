@@ -1,0 +1,649 @@
+#include "app/FrmPrincipalMERAX.h"
+
+#include "app/GrupoBotoes.h"
+#include "app/Programa.h"
+#include "app/RegistroTelas.h"
+#include "core/AppException.h"
+#include "core/ArquivoIni.h"
+#include "core/Configuracao.h"
+#include "core/Dm.h"
+#include "core/Exception.h"
+#include "core/FimPrograma.h"
+#include "core/Funcoes.h"
+#include "core/Instalacao.h"
+#include "core/KWDModulo.h"
+#include "core/Sessao.h"
+#include "pcasp/dmPCASP.h"
+#include "platform/ui/Interaction.h"
+#include "relations/AtualizaMeraxTipo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfrmPrincipalMERAX *frmPrincipalMERAX = nullptr;
+
+namespace {
+
+constexpr int kScriptMinimo = 22182;
+constexpr int kSemTag = 99; // controls the restyler and the focus highlighter leave alone
+
+TfrmPrincipalMERAX::RotinaCatalogo &rotinaCatalogo()
+{
+    static TfrmPrincipalMERAX::RotinaCatalogo r;
+    return r;
+}
+
+// An error of a start-up step: shown by the application's handler, the step stops there.
+void mostraErro(QObject *origem)
+{
+    AtivaTratamentoExcecao();
+    if (TfrmAppException *h = TfrmAppException::instancia())
+        h->AppException(origem, std::current_exception());
+}
+
+template <class F>
+void protegido(QObject *origem, F &&passo)
+{
+    try {
+        passo();
+    } catch (const EFimPrograma &) {
+        throw;
+    } catch (...) {
+        mostraErro(origem);
+    }
+}
+
+QFrame *painelCor(QWidget *pai, const QString &nome, const QColor &cor)
+{
+    auto *p = new QFrame(pai);
+    p->setObjectName(nome);
+    p->setAttribute(Qt::WA_StyledBackground, true);
+    p->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; }").arg(nome, cor.name()));
+    return p;
+}
+
+QString texto(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// The developer switch file in the program folder or in the suite's install folder.
+bool arquivoDepuracao()
+{
+    const QString nome = QStringLiteral("tce_debug.config");
+    if (!core::localizaArquivo(core::pastaPrograma(), nome).isEmpty())
+        return true;
+    QString instalacao = core::ajuste(core::Ajuste::PastaInstalacao);
+    return !instalacao.trimmed().isEmpty() && !core::localizaArquivo(instalacao, nome).isEmpty();
+}
+
+// The program file whose date goes into the caption ("MERAX.EXE" of the suite's
+// layout, or this build's executable in the program folder).
+QString arquivoPrograma()
+{
+    for (const QString &nome : {QStringLiteral("MERAX.EXE"), QStringLiteral("merax")}) {
+        const QString achado = core::localizaArquivo(core::pastaPrograma(), nome);
+        if (!achado.isEmpty() && QFileInfo(achado).isFile())
+            return achado;
+    }
+    return {};
+}
+
+QIcon icone(QStyle::StandardPixmap p)
+{
+    return QApplication::style()->standardIcon(p);
+}
+
+} // namespace
+
+void TfrmPrincipalMERAX::setRotinaCatalogo(RotinaCatalogo rotina)
+{
+    rotinaCatalogo() = std::move(rotina);
+}
+
+TfrmPrincipalMERAX::TfrmPrincipalMERAX(const QStringList &args, QWidget *parent)
+    : TForm(QStringLiteral("TfrmPrincipalMERAX"), parent, Qt::Window)
+    , m_args(args)
+{
+    setObjectName(QStringLiteral("frmPrincipalMERAX"));
+    setWindowTitle(QString::fromUtf8(kTituloAplicacao));
+    setTag(kSemTag);
+    montaJanela();
+    FormCreate();
+    Tdm::setFechaFilhaAtiva([this](QWidget *T) { return fechaFilha(T); });
+}
+
+TfrmPrincipalMERAX::~TfrmPrincipalMERAX()
+{
+    Tdm::setFechaFilhaAtiva({});
+    if (frmPrincipalMERAX == this)
+        frmPrincipalMERAX = nullptr;
+}
+
+void TfrmPrincipalMERAX::montaJanela()
+{
+    resize(1024, 700);
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    montaMenu();
+    raiz->setMenuBar(MainMenu1);
+
+    // Top panel: logo and the exit button.
+    Panel1 = painelCor(this, QStringLiteral("Panel1"), Qt::black);
+    Panel1->setFixedHeight(71);
+    auto *topo = new QHBoxLayout(Panel1);
+    topo->setContentsMargins(0, 0, 0, 0);
+    topo->setSpacing(0);
+    Panel14 = painelCor(Panel1, QStringLiteral("Panel14"), Qt::black);
+    auto *logo = new QHBoxLayout(Panel14);
+    logo->setContentsMargins(12, 0, 0, 0);
+    Image1 = new QLabel(Panel14);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedWidth(695);
+    Image1->setTextFormat(Qt::RichText);
+    Image1->setText(QStringLiteral(
+        "<span style='color:#00a0a0; font-size:30pt; font-weight:bold;'>MERAX</span>"
+        "<span style='color:white; font-size:11pt;'>&nbsp;&nbsp;Gerador de Arquivos da Matriz de Saldos Contábeis</span>"));
+    logo->addWidget(Image1);
+    LBLENTIDADE = new QLabel(QStringLiteral("..."), Panel14);
+    LBLENTIDADE->setObjectName(QStringLiteral("LBLENTIDADE"));
+    LBLENTIDADE->hide();
+    logo->addWidget(LBLENTIDADE);
+    logo->addStretch(1);
+    topo->addWidget(Panel14, 1);
+    Panel3 = painelCor(Panel1, QStringLiteral("Panel3"), Qt::black);
+    Panel3->setFixedWidth(52);
+    auto *sair = new QVBoxLayout(Panel3);
+    sair->setContentsMargins(0, 0, 0, 0);
+    SpeedButton1 = new QToolButton(Panel3);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("Sair"));
+    SpeedButton1->setIcon(icone(QStyle::SP_DialogCloseButton));
+    SpeedButton1->setIconSize(QSize(24, 24));
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    SpeedButton1->setProperty("Tag", kSemTag);
+    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; border: none; }"
+                                               "QToolButton:hover { background: #303030; }"));
+    SpeedButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    sair->addWidget(SpeedButton1);
+    topo->addWidget(Panel3);
+    raiz->addWidget(Panel1);
+
+    // Left panel with the group bar, centre with the work area.
+    auto *meio = new QHBoxLayout;
+    meio->setContentsMargins(0, 0, 0, 0);
+    meio->setSpacing(0);
+    Panel2 = painelCor(this, QStringLiteral("Panel2"), QColor(0, 127, 127));
+    Panel2->setFixedWidth(128);
+    auto *esquerda = new QVBoxLayout(Panel2);
+    esquerda->setContentsMargins(0, 0, 0, 0);
+    esquerda->setSpacing(0);
+    RzGroupBar1 = new TGrupoBotoes(Panel2);
+    RzGroupBar1->setObjectName(QStringLiteral("RzGroupBar1"));
+    esquerda->addWidget(RzGroupBar1, 1);
+    RzGroup4 = RzGroupBar1->adicionaGrupo(QStringLiteral("RzGroup4"), QStringLiteral("ARQUIVO CSV"), true, true);
+    spGera = RzGroupBar1->adicionaBotao(RzGroup4, QStringLiteral("spGera"), QStringLiteral("GERAR MERAX"),
+                                        icone(QStyle::SP_FileDialogDetailedView));
+    GrImporta = RzGroupBar1->adicionaGrupo(QStringLiteral("GrImporta"), QStringLiteral("GrImporta"), false);
+    sb = RzGroupBar1->adicionaBotao(GrImporta, QStringLiteral("sb"), QStringLiteral("IMPORTA CSV"),
+                                    icone(QStyle::SP_ArrowDown));
+    GrImporta->hide();
+    RzGroup1 = RzGroupBar1->adicionaGrupo(QStringLiteral("RzGroup1"), QStringLiteral("MATRÍCULAS"), false);
+    spDigita = RzGroupBar1->adicionaBotao(RzGroup1, QStringLiteral("spDigita"), QStringLiteral("DIGITAR"),
+                                          icone(QStyle::SP_FileDialogContentsView));
+    for (QToolButton *b : {spGera, sb, spDigita}) {
+        b->setToolTip(QStringLiteral("Impressão dos Anexos"));
+        b->setProperty("Tag", kSemTag);
+    }
+    Panel4 = painelCor(Panel2, QStringLiteral("Panel4"), QColor(0, 127, 127));
+    Panel4->setFixedHeight(56);
+    auto *ajuda = new QVBoxLayout(Panel4);
+    BitHelp = new QToolButton(Panel4);
+    BitHelp->setObjectName(QStringLiteral("BitHelp"));
+    BitHelp->setText(QStringLiteral("Arquivo Ajuda"));
+    BitHelp->setToolTip(QStringLiteral("Arquivo Ajuda"));
+    BitHelp->setProperty("Tag", kSemTag);
+    BitHelp->hide();
+    ajuda->addWidget(BitHelp);
+    esquerda->addWidget(Panel4);
+    meio->addWidget(Panel2);
+
+    auto *centro = new QWidget(this);
+    auto *centroLay = new QVBoxLayout(centro);
+    centroLay->setContentsMargins(0, 0, 0, 0);
+    pcenter = painelCor(centro, QStringLiteral("pcenter"), QColor(236, 233, 216));
+    centroLay->addWidget(pcenter, 1);
+    mdi = new QMdiArea(centro);
+    mdi->setObjectName(QStringLiteral("mdi"));
+    mdi->setBackground(QColor(236, 233, 216));
+    mdi->hide();
+    centroLay->addWidget(mdi, 1);
+    meio->addWidget(centro, 1);
+    raiz->addLayout(meio, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const int larguras[4] = {139, 260, 110, 20};
+    for (int i = 0; i < 4; ++i) {
+        painel[i] = new QLabel(StatusBar1);
+        painel[i]->setObjectName(QStringLiteral("StatusBar1Painel%1").arg(i));
+        painel[i]->setAlignment(Qt::AlignCenter);
+        painel[i]->setMinimumWidth(larguras[i]);
+        painel[i]->setFrameShape(QFrame::StyledPanel);
+        painel[i]->setFrameShadow(QFrame::Sunken);
+        // The last panel takes the rest of the bar.
+        StatusBar1->addPermanentWidget(painel[i], i == 3 ? 1 : 0);
+    }
+    raiz->addWidget(StatusBar1);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TfrmPrincipalMERAX::SpeedButton1Click);
+    connect(spGera, &QToolButton::clicked, this, &TfrmPrincipalMERAX::spGeraClick);
+    connect(sb, &QToolButton::clicked, this, &TfrmPrincipalMERAX::sbClick);
+    connect(spDigita, &QToolButton::clicked, this, &TfrmPrincipalMERAX::spDigitaClick);
+}
+
+void TfrmPrincipalMERAX::montaMenu()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setProperty("Tag", kSemTag);
+    MainMenu1->setStyleSheet(QStringLiteral(
+        "QMenuBar { background: white; }"
+        "QMenuBar::item:selected, QMenu::item:selected { background: rgb(0,159,159); color: white;"
+        " border: 1px solid black; }"
+        "QMenu { background: white; }"));
+    auto item = [this](QMenu *menu, const char *nome, const QString &titulo, auto acao) {
+        QAction *a = menu->addAction(titulo);
+        a->setObjectName(QString::fromLatin1(nome));
+        connect(a, &QAction::triggered, this, acao);
+        return a;
+    };
+
+    mnParametros = MainMenu1->addMenu(QStringLiteral("Parâmetros   "));
+    mnParametros->setObjectName(QStringLiteral("mnParametros"));
+    mnVinculos = item(mnParametros, "mnVinculos", QStringLiteral("Selecione os Vinculos que Deseja Utilizar"),
+                      [this] { AbreModal(QStringLiteral("TFrmVinculo")); });
+    mnRecursos = item(mnParametros, "mnRecursos", QStringLiteral("Selecione os Recursos Próprios que Deseja utilizar"),
+                      [this] { AbreModal(QStringLiteral("TfrmRecursos")); });
+    mnParametros->addSeparator();
+    mnEDInfantil = item(mnParametros, "mnEDInfantil", QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)"),
+                        [this] { AbreModal(QStringLiteral("TfrmEDInfantil")); });
+    // Hidden at design; nothing shows it.
+    mnParametros->menuAction()->setVisible(false);
+
+    mnRelacionamento = MainMenu1->addMenu(QStringLiteral("Relacionamento das Tabelas   "));
+    mnRelacionamento->setObjectName(QStringLiteral("mnRelacionamento"));
+    mnRelReceita = item(mnRelacionamento, "mnRelReceita", QStringLiteral("Relacionamento da Receita Adm Direta"),
+                        [this] { Relacionamento(Relacao::Receita); });
+    mnRelDeducao = item(mnRelacionamento, "mnRelDeducao",
+                        QStringLiteral("Relacionamento da Receita de Dedução Adm Direta"),
+                        [this] { Relacionamento(Relacao::Deducao); });
+    mnRelacionamento->addSeparator();
+    mnRelDespesa = item(mnRelacionamento, "mnRelDespesa", QStringLiteral("Relacionamento da Despesa Adm Direta"),
+                        [this] { Relacionamento(Relacao::Despesa); });
+    mnRelCamposDespesa = item(mnRelacionamento, "mnRelCamposDespesa",
+                              QStringLiteral("Relacionamento dos Campos da Despesa no MERAX"),
+                              [this] { RelacionamentoCamposDespesa(); });
+
+    mnRelatorios = MainMenu1->addMenu(QStringLiteral("Relatórios   "));
+    mnRelatorios->setObjectName(QStringLiteral("mnRelatorios"));
+    mnRelDespesaCat1 = item(mnRelatorios, "mnRelDespesaCat1",
+                            QStringLiteral("01 - Comparativo da Despesa Autorizada/Realizada"),
+                            [this] { AbreModal(QStringLiteral("TfrmconsolidacaoDespesaCat1")); });
+    mnRelComparaReceita = item(mnRelatorios, "mnRelComparaReceita",
+                               QStringLiteral("02 - Comparativo da Receita Prevista/Arrecadada"),
+                               [this] { AbreModal(QStringLiteral("TfrmconsolidacaocomparaReceita")); });
+}
+
+void TfrmPrincipalMERAX::FormCreate()
+{
+    // 1. The hand-off: no work screen may open without the user it establishes.
+    {
+        TfrmKWDModulo kwd(this);
+        if (dm) {
+            try {
+                dm->Conexao.ensureConnected();
+                kwd.setConexao(&dm->Conexao.connection());
+            } catch (const EFimPrograma &) {
+                throw;
+            } catch (...) {
+                // Developer mode then gets no database number; the exchange needs none.
+            }
+        }
+        if (!kwd.MODULO_LIBERADO())
+            FinalizaPrograma(1);
+    }
+    // 2. The session values were filled by the hand-off (core/Sessao.h).
+    if (!dm || !dm->CadCli)
+        return;
+    // 3. The entity context follows the hand-off's database number. A number that is not
+    // an integer is no entity: the module must not run on another entity's data.
+    try {
+        dm->CadCli->refreshConnection(-1);
+        const QString db = vZOLV_DB.trimmed();
+        if (!db.isEmpty()) {
+            bool inteiro = false;
+            const int numero = db.toInt(&inteiro);
+            if (!inteiro)
+                throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(db));
+            dm->CadCli->refreshConnection(numero);
+        }
+    } catch (const EFimPrograma &) {
+        throw;
+    } catch (const core::EConvertError &) {
+        mostraErro(this);
+        FinalizaPrograma(1);
+    } catch (...) {
+        mostraErro(this);
+        return;
+    }
+    // 4./5. The engines of the engine data module and of the main data module.
+    protegido(this, [] {
+        const int db = dm->CadCli->DB();
+        if (dmPCASP)
+            dmPCASP->PCASP_OBJ = dm->criaPCASP(db);
+        dm->PCASP_OBJ = dm->criaPCASP(db);
+    });
+}
+
+void TfrmPrincipalMERAX::FormShow()
+{
+    if (m_exibida)
+        return;
+    m_exibida = true;
+    passosExibicao();
+}
+
+void TfrmPrincipalMERAX::recusaInicio(int status)
+{
+    m_recusa = status;
+    // Asked to end: the loop, when already running, stops.
+    QCoreApplication::exit(status);
+}
+
+void TfrmPrincipalMERAX::passosExibicao()
+{
+    // 1. A database whose scripts are older than this version needs is refused before
+    // anything writes to it.
+    if (!vModoDesenvolvedor && dm) {
+        int nro = 0;
+        bool lido = false;
+        protegido(this, [&] {
+            nro = dm->NroScript();
+            lido = true;
+        });
+        if (lido && nro < kScriptMinimo) {
+            platform::ui::message(QStringLiteral("Atenção"),
+                                  QStringLiteral("Para utilizar essa versão do MERAX é necessário ATUALIZAR O PRAXEL no "
+                                                 "mínimo para o script 22182!\r\rO script atual do seu banco de dados é ")
+                                      + QString::number(nro) + QLatin1Char('.'),
+                                  platform::ui::MessageKind::Information, platform::ui::kOk);
+            recusaInicio(1);
+            return;
+        }
+    }
+    // 2.
+    RzGroupBar1->setFixedWidth(129);
+    Panel2->setFixedWidth(129);
+    // 3. The caption with the program file's date and the version.
+    protegido(this, [this] {
+        const QString arquivo = arquivoPrograma();
+        if (arquivo.isEmpty())
+            return;
+        const QDateTime data = QFileInfo(arquivo).lastModified();
+        setWindowTitle(QStringLiteral("Gerador de Arquivos - MERAX - Matriz de Saldos Contábeis - Atualizado dia ")
+                       + QLocale().toString(data, QLocale::ShortFormat) + QStringLiteral("   Versão : ")
+                       + VersaoExe());
+    });
+    // 4. Only the suite's main application starts the module, and it passes "ok".
+    if (m_args.value(1) != QLatin1String("ok")) {
+        platform::ui::message(QStringLiteral("Atenção"),
+                              QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !"),
+                              platform::ui::MessageKind::Error, platform::ui::kOk);
+        recusaInicio(1);
+        return;
+    }
+    // 5. Status bar.
+    painel[2]->setText(QStringLiteral("Versão : ") + VersaoExe());
+    painel[3]->setText(QStringLiteral("Usuário: ") + vZOLV_Usuario);
+    if (dm) {
+        protegido(this, [this] {
+            dm->qrCliente->close();
+            dm->qrCliente->open();
+            if (!dm->qrCliente->isEmpty()) {
+                dm->qrCliente->first();
+                painel[1]->setText(texto(dm->qrCliente->value(QStringLiteral("CLNT1"))));
+                painel[0]->setText(texto(dm->qrCliente->value(QStringLiteral("MEXER"))));
+            }
+            dm->qrCliente->close();
+        });
+        // 6. Revenue account level.
+        protegido(this, [] {
+            if (dm->ClienteUsaPCASP()) {
+                dm->QRAUX->close();
+                dm->QRAUX->setCommandText(dm->sqlCliente(QStringLiteral("NIVEL_RECEITA")));
+                dm->QRAUX->open();
+                if (!dm->QRAUX->isEmpty()) {
+                    dm->QRAUX->first();
+                    vNivelReceita = dm->QRAUX->value(QStringLiteral("NIVEL_RECEITA")).toInt();
+                }
+                dm->QRAUX->close();
+            } else {
+                vNivelReceita = UtilizaPCASP() ? 8 : 7;
+            }
+        });
+    }
+    // 7./8. The optional groups.
+    GrImporta->setVisible(arquivoDepuracao());
+    RzGroup1->setVisible(exercicioContexto() > 2024);
+    // 9. The field catalogue.
+    protegido(this, [] {
+        const QString planilha = core::lerChaveIni(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"),
+                                                   QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
+        if (rotinaCatalogo())
+            rotinaCatalogo()(planilha);
+        else
+            AtualizaMeraxTipo(planilha);
+    });
+}
+
+int TfrmPrincipalMERAX::exercicioCliente()
+{
+    if (!dm)
+        return 0;
+    if (!dm->qrCliente->isActive())
+        dm->qrCliente->open();
+    if (dm->qrCliente->isEmpty())
+        return 0;
+    dm->qrCliente->first();
+    return texto(dm->qrCliente->value(QStringLiteral("MEXER"))).toInt();
+}
+
+int TfrmPrincipalMERAX::exercicioContexto()
+{
+    return dm && dm->CadCli ? dm->CadCli->Exercicio().trimmed().toInt() : 0;
+}
+
+QWidget *TfrmPrincipalMERAX::filhaAtiva() const
+{
+    QMdiSubWindow *sub = mdi->activeSubWindow();
+    if (!sub)
+        sub = mdi->currentSubWindow();
+    if (!sub || !sub->isVisible())
+        return nullptr;
+    return sub->widget();
+}
+
+bool TfrmPrincipalMERAX::fechaFilha(QWidget *T)
+{
+    QWidget *filha = filhaAtiva();
+    if (!filha || (T && T != filha))
+        return false;
+    QMdiSubWindow *sub = mdi->activeSubWindow() ? mdi->activeSubWindow() : mdi->currentSubWindow();
+    mdi->removeSubWindow(filha);
+    filha->close();
+    delete filha;
+    if (sub) {
+        sub->close();
+        delete sub;
+    }
+    return true;
+}
+
+QWidget *TfrmPrincipalMERAX::ABRE(const QString &classe)
+{
+    const FabricaTela fabrica = fabricaTela(classe);
+    if (!fabrica)
+        return nullptr;
+    fechaFilha(nullptr);
+    setUpdatesEnabled(false);
+    QWidget *tela = nullptr;
+    try {
+        tela = fabrica(mdi);
+    } catch (...) {
+        setUpdatesEnabled(true);
+        throw;
+    }
+    if (!tela) {
+        setUpdatesEnabled(true);
+        return nullptr;
+    }
+    QMdiSubWindow *sub = mdi->addSubWindow(tela, Qt::SubWindow | Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    pcenter->hide();
+    mdi->show();
+    sub->showMaximized();
+    mdi->setActiveSubWindow(sub);
+    setUpdatesEnabled(true);
+    return tela;
+}
+
+void TfrmPrincipalMERAX::AbreModal(const QString &classe)
+{
+    const FabricaTela fabrica = fabricaTela(classe);
+    if (!fabrica)
+        return;
+    // The day-care marks screen is reused when the application already holds one.
+    if (classe == QLatin1String("TfrmEDInfantil")) {
+        for (QWidget *w : QApplication::allWidgets()) {
+            if (w->objectName() == QLatin1String("frmEDInfantil")) {
+                platform::ui::showModal(*w);
+                return;
+            }
+        }
+    }
+    std::unique_ptr<QWidget> tela(fabrica(this));
+    if (!tela)
+        return;
+    tela->setWindowFlag(Qt::Window, true);
+    platform::ui::showModal(*tela);
+}
+
+void TfrmPrincipalMERAX::Relacionamento(Relacao tipo)
+{
+    const int ano = exercicioCliente();
+    const bool antigo = ano <= 2020;
+    const FabricaTela fabrica = fabricaTela(antigo ? QStringLiteral("TFRelacionar") : QStringLiteral("TFRelacionar2021"));
+    if (!fabrica)
+        return;
+    std::unique_ptr<QWidget> tela(fabrica(this));
+    if (!tela)
+        return;
+    tela->setWindowFlag(Qt::Window, true);
+    const QString tipoTexto = tipo == Relacao::Receita   ? QStringLiteral("[RECEITA]")
+                              : tipo == Relacao::Deducao ? QStringLiteral("[RECEITA DEDUÇÃO]")
+                                                         : QStringLiteral("[DESPESA]");
+    if (auto *titulo = tela->findChild<QLabel *>(QStringLiteral("lblTitulo")))
+        titulo->setText(antigo ? QStringLiteral("Relacionamento dos Códigos MERAX ") + tipoTexto
+                               : QStringLiteral("Relacionamento dos Códigos MERAX ") + QString::number(ano)
+                                     + QLatin1Char(' ') + tipoTexto);
+    const QString pagina = tipo == Relacao::Receita   ? QStringLiteral("TabSheetReceita")
+                           : tipo == Relacao::Deducao ? QStringLiteral("TabSheetDeduz")
+                                                      : QStringLiteral("TabSheetDespesa");
+    if (auto *paginas = tela->findChild<QTabWidget *>(QStringLiteral("RzPageControlTipo"))) {
+        for (const char *nome : {"TabSheetReceita", "TabSheetDespesa", "TabSheetDeduz"}) {
+            if (QWidget *p = paginas->findChild<QWidget *>(QString::fromLatin1(nome))) {
+                const int i = paginas->indexOf(p);
+                if (i >= 0)
+                    paginas->setTabVisible(i, false);
+            }
+        }
+        if (QWidget *p = paginas->findChild<QWidget *>(pagina))
+            paginas->setCurrentWidget(p);
+    }
+    const bool botoes = tipo != Relacao::Deducao;
+    for (const char *nome : {"BitRelacionar", "BntExportar", "BntImportar"})
+        if (auto *b = tela->findChild<QWidget *>(QString::fromLatin1(nome)))
+            b->setVisible(botoes);
+    platform::ui::showModal(*tela);
+}
+
+void TfrmPrincipalMERAX::RelacionamentoCamposDespesa()
+{
+    if (exercicioContexto() <= 2020) {
+        const auto r = platform::ui::message(
+            QStringLiteral("Atenção"),
+            QStringLiteral("O Relacionamento das Fichas nas áreas dentro do programa MERAX é de sua resposanbilidade!!"
+                           "\r\rCaso não queira prosseguir, as Fichas serão unificadas no campo principal de cada área"
+                           "\r\rDeseja Continuar?"),
+            platform::ui::MessageKind::Plain, platform::ui::kYesNo, platform::ui::Button::No);
+        if (r != platform::ui::Button::Yes)
+            return;
+    }
+    ABRE(QStringLiteral("TFRelacionaMERAX"));
+}
+
+void TfrmPrincipalMERAX::spGeraClick()
+{
+    ABRE(exercicioCliente() <= 2020 ? QStringLiteral("TfrmGerarBimestral") : QStringLiteral("TfrmGerarBimestral2021"));
+}
+
+void TfrmPrincipalMERAX::sbClick()
+{
+    AbreModal(QStringLiteral("TFrmConverteCSV"));
+}
+
+void TfrmPrincipalMERAX::spDigitaClick()
+{
+    AbreModal(QStringLiteral("TfrmMatriculas"));
+}
+
+void TfrmPrincipalMERAX::SpeedButton1Click()
+{
+    if (fechaFilha(nullptr))
+        return;
+    close();
+}
+
+void TfrmPrincipalMERAX::reject()
+{
+    // Escape closes dialogs, never the main window.
+}
+
+void TfrmPrincipalMERAX::closeEvent(QCloseEvent *event)
+{
+    // Not the dialog's close (it goes through reject, which the main window ignores):
+    // closing the main window ends the program.
+    event->accept();
+    QCoreApplication::exit(m_recusa);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The module's main window: an MDI frame with the menu, the group bar on the left, the
+// status bar and the area where work screens open. Creating it runs the hand-off with
+// the suite's main application; showing it runs the start-up checks and fills the
+// status bar. Work screens are found by class name in the screen registry.
+#include "core/Form.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QToolButton;
+class TGrupoBotoes;
+
+class TfrmPrincipalMERAX : public TForm
+{
+    Q_OBJECT
+public:
+    // args: the whole command line, program first. Runs FormCreate: a failed hand-off
+    // ends the program (FinalizaPrograma) before the window exists.
+    explicit TfrmPrincipalMERAX(const QStringList &args, QWidget *parent = nullptr);
+    ~TfrmPrincipalMERAX() override;
+
+    // The field-catalogue rebuild the show steps call (tests put a recorder in its place;
+    // empty: back to AtualizaMeraxTipo).
+    using RotinaCatalogo = std::function<void(const QString &planilhaIni)>;
+    static void setRotinaCatalogo(RotinaCatalogo rotina);
+
+    // Non-zero when the show steps refused the start (outdated database script, first
+    // parameter not "ok"): the program must end with that status.
+    int recusa() const { return m_recusa; }
+
+    // Opens a work screen of the class as the one maximised MDI child; answers it, or
+    // nullptr when the class has no screen in this build.
+    QWidget *ABRE(const QString &classe);
+    // The visible active work screen, or nullptr.
+    QWidget *filhaAtiva() const;
+    // Closes and frees the active work screen when T is it (Tdm.FECHA_FORM).
+    bool fechaFilha(QWidget *T);
+
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *painel[4] = {};
+    QFrame *Panel1 = nullptr;
+    QFrame *Panel3 = nullptr;
+    QFrame *Panel14 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *LBLENTIDADE = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QFrame *Panel2 = nullptr;
+    TGrupoBotoes *RzGroupBar1 = nullptr;
+    QFrame *RzGroup4 = nullptr;
+    QFrame *GrImporta = nullptr;
+    QFrame *RzGroup1 = nullptr;
+    QToolButton *spGera = nullptr;
+    QToolButton *sb = nullptr;
+    QToolButton *spDigita = nullptr;
+    QFrame *Panel4 = nullptr;
+    QToolButton *BitHelp = nullptr;
+    QFrame *pcenter = nullptr;
+    QMdiArea *mdi = nullptr;
+    QMenuBar *MainMenu1 = nullptr;
+
+    // Menu items (objectName as the member name).
+    QMenu *mnParametros = nullptr;
+    QAction *mnVinculos = nullptr;
+    QAction *mnRecursos = nullptr;
+    QAction *mnEDInfantil = nullptr;
+    QMenu *mnRelacionamento = nullptr;
+    QAction *mnRelReceita = nullptr;
+    QAction *mnRelDeducao = nullptr;
+    QAction *mnRelDespesa = nullptr;
+    QAction *mnRelCamposDespesa = nullptr;
+    QMenu *mnRelatorios = nullptr;
+    QAction *mnRelDespesaCat1 = nullptr;
+    QAction *mnRelComparaReceita = nullptr;
+
+    void SpeedButton1Click();
+    void spGeraClick();
+    void sbClick();
+    void spDigitaClick();
+    enum class Relacao { Receita, Deducao, Despesa };
+    void Relacionamento(Relacao tipo);
+    void RelacionamentoCamposDespesa();
+    void AbreModal(const QString &classe);
+
+protected:
+    void FormShow() override;
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void montaJanela();
+    void montaMenu();
+    void passosExibicao();
+    void recusaInicio(int status);
+    // MEXER of Tdm.qrCliente as a number (the dataset opened when closed).
+    int exercicioCliente();
+    int exercicioContexto();
+
+    QStringList m_args;
+    bool m_exibida = false;
+    int m_recusa = 0;
+};
+
+// The running program's main window (nullptr when none).
+extern TfrmPrincipalMERAX *frmPrincipalMERAX;

@@ -1,0 +1,22 @@
+#pragma once
+// The work screens the main window opens, by their documented class names. Each screen
+// lives in the library of its own subsystem; the program registers a factory for it at
+// start-up (Telas.cpp), so the main window needs no form headers.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+using FabricaTela = std::function<QWidget *(QWidget *parent)>;
+
+// Registers (or replaces) the factory of a class; an empty factory unregisters it.
+void registraTela(const QString &classe, FabricaTela fabrica);
+// The factory of a class; empty when the class has none.
+FabricaTela fabricaTela(const QString &classe);
+// The classes registered, sorted.
+QStringList telasRegistradas();
+
+// Fills the registry with every screen this build carries (the entry routine calls it).
+void registraTelas();

@@ -1,0 +1,20 @@
+#include "app/RegistroTelas.h"
+
+#include "components/LogImp.h"
+#include "core/Dm.h"
+
+// The screens of this build. A documented screen whose library is not here yet has no
+// line: its menu entry then opens nothing. Screens opened by the main window:
+//   TFrmVinculo, TfrmRecursos, TfrmEDInfantil, TFRelacionar, TFRelacionar2021,
+//   TFRelacionaMERAX, TfrmconsolidacaoDespesaCat1, TfrmconsolidacaocomparaReceita,
+//   TfrmGerarBimestral, TfrmGerarBimestral2021, TFrmConverteCSV, TfrmMatriculas.
+void registraTelas()
+{
+    // The print-log viewer, for the report forms' "Log de impressão" button.
+    registraTela(QStringLiteral("TfrmLogImp"), [](QWidget *parent) -> QWidget * {
+        if (!dm)
+            return nullptr;
+        dm->Conexao.ensureConnected();
+        return new TfrmLogImp(dm->Conexao.connection(), parent);
+    });
+}

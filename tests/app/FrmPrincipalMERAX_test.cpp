@@ -1,0 +1,313 @@
+// The main window started in-process by the entry routine, the stand-in of the suite's
+// main application answering the hand-off, driven offscreen.
+#include "ModuloTeste.h"
+#include "ScriptedUi.h"
+
+#include "app/FrmPrincipalMERAX.h"
+#include "app/GrupoBotoes.h"
+#include "app/Programa.h"
+#include "app/RegistroTelas.h"
+#include "core/Configuracao.h"
+#include "core/Dm.h"
+#include "core/Funcoes.h"
+#include "core/Sessao.h"
+#include "pcasp/PCASPDataZOLV.h"
+#include "pcasp/dmPCASP.h"
+#include "platform/Win1252.h"
+#include "telemetry/Analytics.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Janela : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TfrmPrincipalMERAX::setRotinaCatalogo([this](const QString &p) { catalogo << p; });
+    }
+    void TearDown() override
+    {
+        // The program goes before the installation whose databases it holds.
+        EncerraPrograma();
+        inst.reset();
+        TfrmPrincipalMERAX::setRotinaCatalogo({});
+        for (const QString &c : telasRegistradas())
+            if (c != QLatin1String("TfrmLogImp"))
+                registraTela(c, {});
+    }
+
+    InstalacaoTeste &instala(int ano = 2024, const QString &sql = QString::fromLatin1(kEntidade2024))
+    {
+        inst = std::make_unique<InstalacaoTeste>(ano);
+        inst->exercicio.runSql(sql);
+        return *inst;
+    }
+    static QString entidade(int ano, int script = 22250)
+    {
+        return QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (%2);\n"
+                              "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA, PCASP)"
+                              " VALUES (1, 1, 'SP', '%1', '11.111.111/0001-11', 'PREFEITURA', 1, 'N');\n")
+            .arg(ano)
+            .arg(script);
+    }
+
+    // Starts the module in this process for the user the stand-in answers.
+    int inicia(const QStringList &usuario)
+    {
+        modulo.inicia(usuario);
+        return IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")});
+    }
+
+    static QStringList textos(const ScriptedUi &ui)
+    {
+        QStringList r;
+        for (const auto &c : ui.calls())
+            r << c.title + QStringLiteral(" | ") + c.text;
+        return r;
+    }
+
+    ModuloTeste modulo;
+    std::unique_ptr<InstalacaoTeste> inst;
+    QStringList catalogo;
+};
+
+// A work screen stand-in: a widget carrying the object names the main window looks for.
+QWidget *telaRelacao(QWidget *parent, const QString &nome)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(nome);
+    auto *lay = new QVBoxLayout(w);
+    auto *titulo = new QLabel(w);
+    titulo->setObjectName(QStringLiteral("lblTitulo"));
+    lay->addWidget(titulo);
+    auto *paginas = new QTabWidget(w);
+    paginas->setObjectName(QStringLiteral("RzPageControlTipo"));
+    for (const char *p : {"TabSheetReceita", "TabSheetDespesa", "TabSheetDeduz"}) {
+        auto *pg = new QWidget(paginas);
+        pg->setObjectName(QString::fromLatin1(p));
+        paginas->addTab(pg, QString::fromLatin1(p));
+    }
+    lay->addWidget(paginas);
+    for (const char *b : {"BitRelacionar", "BntExportar", "BntImportar"}) {
+        auto *btn = new QPushButton(QString::fromLatin1(b), w);
+        btn->setObjectName(QString::fromLatin1(b));
+        lay->addWidget(btn);
+    }
+    return w;
+}
+
+TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
+{
+    // Two entities in one database: the hand-off's number picks the second.
+    instala(2024, QString::fromLatin1(kEntidade2024)
+                          + QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA, PCASP)"
+                                           " VALUES (2, 2, 'SP', '2024', '22.222.222/0001-22', 'CÂMARA MUNICIPAL', 2, 'S');\n"
+                                           "UPDATE CADCLI SET NIVEL_RECEITA = 6 WHERE DB = 2;\n"));
+    ScriptedUi ui;
+    // The start-up engine refuses an entity table with several CNPJs (shown once).
+    ui.answerMessage(platform::ui::Button::Ok);
+    ASSERT_EQ(inicia({QStringLiteral("--login"), QStringLiteral("jose"), QStringLiteral("--nome"),
+                            QStringLiteral("José da Silva"), QStringLiteral("--codigo"), QStringLiteral("0042"),
+                            QStringLiteral("--db"), QStringLiteral("2"), QStringLiteral("--pk-senha"), QStringLiteral("17")}),
+              -1);
+    ASSERT_NE(frmPrincipalMERAX, nullptr);
+    EXPECT_TRUE(frmPrincipalMERAX->isVisible());
+    EXPECT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(vZOLV_Login, QStringLiteral("jose"));
+    EXPECT_EQ(vZOLV_CodUsuario, QStringLiteral("0042"));
+    EXPECT_EQ(vZOLV_Pk_Senha, QStringLiteral("17"));
+    // The telemetry user is the login, not the display name.
+    EXPECT_EQ(GetAnalytics().UserID(), QStringLiteral("jose"));
+    EXPECT_EQ(dm->CadCli->DB(), 2);
+    const QString esperados[4] = {QStringLiteral("2024"), QStringLiteral("CÂMARA MUNICIPAL"),
+                                  QStringLiteral("Versão : ") + VersaoExe(), QStringLiteral("Usuário: José da Silva")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frmPrincipalMERAX->painel[i]->text(), esperados[i]) << i;
+    EXPECT_EQ(vNivelReceita, 6); // the PCASP entity's own level
+    // Both engines were built for the hand-off's entity; the engine's queries run on it.
+    ASSERT_TRUE(dm->PCASP_OBJ);
+    ASSERT_TRUE(dmPCASP && dmPCASP->PCASP_OBJ);
+    dm->Conexao.close();
+    const TDadosPCASP d = TPCASPDataZOLV::Consulta(
+        &dm->Conexao.connection(), QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
+    ASSERT_EQ(d.linhas.size(), 1);
+    EXPECT_EQ(d.linhas.at(0).at(0).toString(), QStringLiteral("2"));
+    // The catalogue rebuild got [MERAX] PLANILHA of the data folder's MERAXZOLV.INI: none yet.
+    EXPECT_EQ(catalogo, QStringList{QString()});
+    // The layout a user recognises.
+    EXPECT_TRUE(frmPrincipalMERAX->MainMenu1->isVisible());
+    EXPECT_FALSE(frmPrincipalMERAX->mnParametros->menuAction()->isVisible());
+    EXPECT_TRUE(frmPrincipalMERAX->mnRelacionamento->menuAction()->isVisible());
+    EXPECT_TRUE(frmPrincipalMERAX->StatusBar1->isVisible());
+    EXPECT_EQ(frmPrincipalMERAX->RzGroupBar1->width(), 129);
+}
+
+TEST_F(Janela, GruposPorExercicioEPeloArquivoDeDepuracao)
+{
+    struct Caso
+    {
+        int ano;
+        bool arquivo;
+        bool importa;
+        bool matriculas;
+    };
+    for (const Caso &c : {Caso{2024, false, false, false}, Caso{2025, true, true, true}}) {
+        SCOPED_TRACE(c.ano);
+        instala(c.ano, entidade(c.ano));
+        if (c.arquivo) {
+            QFile f(inst->pastaPrograma + QStringLiteral("TCE_DEBUG.CONFIG"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        // The catalogue version kept in the data folder reaches the rebuild.
+        QFile ini(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[MERAX]\r\nPLANILHA=4879\r\n");
+        ini.close();
+        ScriptedUi ui;
+        ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+        EXPECT_FALSE(frmPrincipalMERAX->RzGroup4->isHidden());
+        EXPECT_EQ(!frmPrincipalMERAX->GrImporta->isHidden(), c.importa);
+        EXPECT_EQ(!frmPrincipalMERAX->RzGroup1->isHidden(), c.matriculas);
+        EXPECT_EQ(catalogo, QStringList{QStringLiteral("4879")});
+        EncerraPrograma();
+        inst.reset();
+        modulo.para();
+        catalogo.clear();
+    }
+}
+
+TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
+{
+    instala();
+    registraTela(QStringLiteral("TfrmGerarBimestral2021"), [](QWidget *parent) {
+        auto *w = new QWidget(parent);
+        w->setObjectName(QStringLiteral("frmGerarBimestral2021"));
+        return w;
+    });
+    ScriptedUi ui;
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    TfrmPrincipalMERAX *j = frmPrincipalMERAX;
+    // A screen without a factory in this build opens nothing and says nothing.
+    j->spDigita->click();
+    j->mnRelDespesaCat1->trigger();
+    EXPECT_EQ(j->filhaAtiva(), nullptr);
+    EXPECT_FALSE(j->pcenter->isHidden());
+
+    j->spGera->click();
+    QWidget *tela = j->filhaAtiva();
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(tela->objectName(), QStringLiteral("frmGerarBimestral2021"));
+    EXPECT_TRUE(j->pcenter->isHidden());
+    EXPECT_TRUE(j->mdi->activeSubWindow()->isMaximized());
+    // Opening it again replaces the first: one work screen at a time.
+    j->spGera->click();
+    EXPECT_EQ(j->mdi->subWindowList().size(), 1);
+
+    j->SpeedButton1->click();
+    EXPECT_EQ(j->filhaAtiva(), nullptr);
+    EXPECT_TRUE(j->isVisible());
+    j->SpeedButton1->click();
+    EXPECT_FALSE(j->isVisible());
+    EXPECT_TRUE(ui.calls().isEmpty());
+}
+
+TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
+{
+    instala();
+    registraTela(QStringLiteral("TFRelacionar2021"),
+                 [](QWidget *parent) { return telaRelacao(parent, QStringLiteral("FRelacionar2021")); });
+    ScriptedUi ui;
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    struct Caso
+    {
+        QAction *item;
+        QString titulo;
+        QString pagina;
+        bool botoes;
+    };
+    const Caso casos[] = {
+        {frmPrincipalMERAX->mnRelReceita, QStringLiteral("Relacionamento dos Códigos MERAX 2024 [RECEITA]"),
+         QStringLiteral("TabSheetReceita"), true},
+        {frmPrincipalMERAX->mnRelDeducao, QStringLiteral("Relacionamento dos Códigos MERAX 2024 [RECEITA DEDUÇÃO]"),
+         QStringLiteral("TabSheetDeduz"), false},
+        {frmPrincipalMERAX->mnRelDespesa, QStringLiteral("Relacionamento dos Códigos MERAX 2024 [DESPESA]"),
+         QStringLiteral("TabSheetDespesa"), true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.titulo.toStdString());
+        ui.answerModal([&](QWidget &w) {
+            EXPECT_EQ(w.objectName(), QStringLiteral("FRelacionar2021"));
+            EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("lblTitulo"))->text(), c.titulo);
+            auto *paginas = w.findChild<QTabWidget *>(QStringLiteral("RzPageControlTipo"));
+            EXPECT_EQ(paginas->currentWidget()->objectName(), c.pagina);
+            for (int i = 0; i < paginas->count(); ++i)
+                EXPECT_FALSE(paginas->isTabVisible(i));
+            for (const char *b : {"BitRelacionar", "BntExportar", "BntImportar"})
+                EXPECT_EQ(!w.findChild<QWidget *>(QString::fromLatin1(b))->isHidden(), c.botoes) << b;
+            return 1;
+        });
+        c.item->trigger();
+    }
+    // The expense-field relation asks nothing after 2020 and opens its child.
+    registraTela(QStringLiteral("TFRelacionaMERAX"), [](QWidget *parent) {
+        auto *w = new QWidget(parent);
+        w->setObjectName(QStringLiteral("FRelacionaMERAX"));
+        return w;
+    });
+    frmPrincipalMERAX->mnRelCamposDespesa->trigger();
+    ASSERT_NE(frmPrincipalMERAX->filhaAtiva(), nullptr);
+    // Its cancel button closes it through the data module.
+    dm->FECHA_FORM(frmPrincipalMERAX->filhaAtiva());
+    EXPECT_EQ(frmPrincipalMERAX->filhaAtiva(), nullptr);
+    EXPECT_TRUE(frmPrincipalMERAX->isVisible());
+}
+
+TEST_F(Janela, Exercicio2020PerguntaAntesDoRelacionamentoDosCamposEAbreATelaAntiga)
+{
+    instala(2020, entidade(2020));
+    QStringList abertas;
+    for (const char *classe : {"TfrmGerarBimestral", "TFRelacionaMERAX"})
+        registraTela(QString::fromLatin1(classe), [&abertas, classe](QWidget *parent) {
+            abertas << QString::fromLatin1(classe);
+            return new QWidget(parent);
+        });
+    ScriptedUi ui;
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    ui.answerMessage(platform::ui::Button::No).answerMessage(platform::ui::Button::Yes);
+    frmPrincipalMERAX->mnRelCamposDespesa->trigger(); // No: nothing opens
+    frmPrincipalMERAX->mnRelCamposDespesa->trigger(); // Yes
+    frmPrincipalMERAX->spGera->click();
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("TFRelacionaMERAX"), QStringLiteral("TfrmGerarBimestral")}));
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Atenção"));
+    EXPECT_EQ(ui.calls().at(0).defaultButton, platform::ui::Button::No);
+    EXPECT_TRUE(ui.calls().at(0).text.endsWith(QStringLiteral("\r\rDeseja Continuar?")));
+}
+
+TEST_F(Janela, ScriptAntigoRecusaAntesDoCatalogoEEncerraComFalha)
+{
+    instala(2024, entidade(2024, 22000));
+    ScriptedUi ui;
+    ui.answerMessage(platform::ui::Button::Ok);
+    EXPECT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), 1);
+    EXPECT_EQ(frmPrincipalMERAX, nullptr);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Information);
+    EXPECT_TRUE(ui.calls().at(0).text.endsWith(QStringLiteral("O script atual do seu banco de dados é 22000.")));
+    EXPECT_TRUE(catalogo.isEmpty());
+    EXPECT_TRUE(vZOLV_Login.isEmpty()); // the session is cleared at the end
+}
+
+} // namespace
