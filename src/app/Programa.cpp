@@ -3,6 +3,7 @@
 #include "app/FrmPrincipalMERAX.h"
 #include "app/RegistroTelas.h"
 #include "components/ServicosPesquisa.h"
+#include "core/VerificacoesCadastro.h"
 #include "core/Dm.h"
 #include "core/FimPrograma.h"
 #include "core/Funcoes.h"
@@ -88,7 +89,11 @@ void instalaServicos()
         return ano.trimmed().toInt();
     };
     s.mascaraFonte = [] { return dm && dm->PCASP_OBJ ? dm->PCASP_OBJ->MascaraFonte() : QString(); };
-    // The STN-source validity stays on its default until the checker answers it.
+    // The STN-source list of the exercise, from the reference-data checker.
+    s.validaFonteSTN = [](const QString &fonte) {
+        TVerificacoesCadastro *c = dm ? dm->clVerificacoesCadastro() : nullptr;
+        return c ? c->VALIDA_FONTESTN(fonte) : true;
+    };
     s.parametro = [](platform::db::Connection &, const QString &modulo, const QString &parametro) {
         return dm ? dm->RETORNA_PARAMETRO(modulo, parametro) : QString();
     };

@@ -2,6 +2,10 @@
 
 #include "components/LogImp.h"
 #include "core/Dm.h"
+#include "generation/FrmGerarBimestral2021.h"
+#include "generation/FrmMatriculas.h"
+#include "relations/FRelacionaMERAX.h"
+#include "relations/FRelacionar2021.h"
 
 // The screens of this build. A documented screen whose library is not here yet has no
 // line: its menu entry then opens nothing. Screens opened by the main window:
@@ -10,6 +14,14 @@
 //   TfrmGerarBimestral, TfrmGerarBimestral2021, TFrmConverteCSV, TfrmMatriculas.
 void registraTelas()
 {
+    registraTela(QStringLiteral("TfrmGerarBimestral2021"),
+                 [](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(parent); });
+    registraTela(QStringLiteral("TFRelacionar2021"),
+                 [](QWidget *parent) -> QWidget * { return new TFRelacionar2021(parent); });
+    registraTela(QStringLiteral("TFRelacionaMERAX"),
+                 [](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(parent); });
+    registraTela(QStringLiteral("TfrmMatriculas"),
+                 [](QWidget *parent) -> QWidget * { return new TfrmMatriculas(parent); });
     // The print-log viewer, for the report forms' "Log de impressão" button.
     registraTela(QStringLiteral("TfrmLogImp"), [](QWidget *parent) -> QWidget * {
         if (!dm)

@@ -199,7 +199,8 @@ TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
     ScriptedUi ui;
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     TfrmPrincipalMERAX *j = frmPrincipalMERAX;
-    // A screen without a factory in this build opens nothing and says nothing.
+    // A screen without a factory opens nothing and says nothing.
+    registraTela(QStringLiteral("TfrmMatriculas"), nullptr);
     j->spDigita->click();
     j->mnRelDespesaCat1->trigger();
     EXPECT_EQ(j->filhaAtiva(), nullptr);
@@ -278,13 +279,14 @@ TEST_F(Janela, Exercicio2020PerguntaAntesDoRelacionamentoDosCamposEAbreATelaAnti
 {
     instala(2020, entidade(2020));
     QStringList abertas;
+    ScriptedUi ui;
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    // Stand-ins in place of the screens the start-up registered.
     for (const char *classe : {"TfrmGerarBimestral", "TFRelacionaMERAX"})
         registraTela(QString::fromLatin1(classe), [&abertas, classe](QWidget *parent) {
             abertas << QString::fromLatin1(classe);
             return new QWidget(parent);
         });
-    ScriptedUi ui;
-    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     ui.answerMessage(platform::ui::Button::No).answerMessage(platform::ui::Button::Yes);
     frmPrincipalMERAX->mnRelCamposDespesa->trigger(); // No: nothing opens
     frmPrincipalMERAX->mnRelCamposDespesa->trigger(); // Yes

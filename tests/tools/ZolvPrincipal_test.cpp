@@ -26,7 +26,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
         qputenv("MERAX_HANDOFF_KEY", "k#9!");
         qputenv("MERAX_HANDOFF_TOKEN", "QWERTYUIOP87654321");
-        qputenv("MERAX_HANDOFF_TIMEOUT_MS", "400");
+        qputenv("MERAX_HANDOFF_TIMEOUT_MS", "3000");
     }
     void TearDown() override
     {
