@@ -1,4 +1,5 @@
 #include "generation/GeradorBimestral2021.h"
+#include "generation/RelatorioValores.h"
 
 #include "core/Abort.h"
 #include "core/ClientDataSet.h"
@@ -357,9 +358,5 @@ void TdmGeradorBimestral2021::IMPRIME(const QString &titulo, platform::DataSet &
         impressao()(titulo, dados, titulosValores);
         return;
     }
-    // No report platform yet: the status list tells the user instead of a preview.
-    ATUALIZA_STATUS(QStringLiteral("Relatório \"") + titulo
-                        + QStringLiteral("\" não impresso: impressão de relatórios indisponível"),
-                    QStringLiteral("2"));
-    ATUALIZA_STATUS(QString(), QStringLiteral("3"));
+    TRelatorioValores::visualizaRelatorio(titulo, dados, titulosValores);
 }

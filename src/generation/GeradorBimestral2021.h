@@ -95,8 +95,8 @@ public:
     // ---- frame: value reports ----
     void PREPARA_REL_RECEITA();
     void PREPARA_REL_DESPESA();
-    // Shows a report in the report platform's preview; without one the status list says
-    // that the report was not printed.
+    // Shows a report in the print preview (TRelatorioValores); a hook set by setImpressao
+    // takes its place (tests).
     void IMPRIME(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores);
     using Impressao = std::function<void(const QString &titulo, platform::DataSet &dados,
                                          const QStringList &titulosValores)>;

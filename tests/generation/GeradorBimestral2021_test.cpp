@@ -1,5 +1,7 @@
 #include "GeracaoFixture.h"
 
+#include <QPrintPreviewWidget>
+
 #include "core/ClientDataSet.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
@@ -449,17 +451,40 @@ TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
     }
 }
 
-TEST(GeradorBimestral2021, SemPlataformaDeRelatoriosAListaDeStatusAvisa)
+TEST(GeradorBimestral2021, RelatoriosSemGanchoAbremAVisualizacao)
 {
-    Instalacao i(2023, QString::fromUtf8(receitas2023()));
-    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
-    Tela t;
-    t.preenche(1, {}, i.arquivoSaida());
-    TdmGeradorBimestral2021 g(t.verbos);
-    t.liga(g);
-    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-    ASSERT_TRUE(g.GERA_ARQUIVO());
-    ASSERT_EQ(t.status().size(), 3);
-    EXPECT_EQ(t.status().last(), "Relatório \"Lista das Receitas que Não Foram Importadas para o MERAX\" não "
-                                 "impresso: impressão de relatórios indisponível||3");
+    // Yes to the misses question previews the misses report; "Imprimir Relatórios" previews
+    // the revenue report after the run (No to the misses question, nothing in expense).
+    const struct { const char *nome; bool imprimir; Button resposta; const char *titulo; } casos[] = {
+        {"faltas", false, Button::Yes, "Lista das Receitas que Não Foram Importadas para o MERAX"},
+        {"imprimir relatórios", true, Button::No, "RECEITA"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Instalacao i(2023, QString::fromUtf8(receitas2023()));
+        i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+        i.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), {});
+        Tela t;
+        t.preenche(1, {}, i.arquivoSaida(), true, c.imprimir, c.imprimir);
+        TdmGeradorBimestral2021 g(t.verbos);
+        t.liga(g);
+        int paginas = -1;
+        i.ui.answerMessage(c.resposta)
+            .answerModal([&](QWidget &w) {
+                auto *previa = w.findChild<QPrintPreviewWidget *>();
+                if (previa) {
+                    previa->updatePreview();
+                    paginas = previa->pageCount();
+                }
+                return 0;
+            })
+            .answerMessage(Button::Ok);
+        ASSERT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
+        ASSERT_EQ(i.ui.calls().size(), 3);
+        EXPECT_EQ(i.ui.calls().at(1).kind, platform::ui::CallKind::Modal);
+        EXPECT_EQ(i.ui.calls().at(1).title, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(i.ui.calls().at(1).text, "RelatorioValores");
+        EXPECT_GE(paginas, 1);
+        EXPECT_EQ(i.ui.calls().at(2).text, "Arquivos Gerados Com Sucesso!");
+    }
 }

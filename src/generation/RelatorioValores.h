@@ -1,0 +1,55 @@
+#pragma once
+// The generation run's value reports and code-list-misses reports: one dataset, laid out
+// as the report its title names (revenue, expense, revenue misses, expense misses), printed
+// onto any paged device, shown in a print preview or written to a PDF file.
+#include "platform/Decimal.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QPagedPaintDevice;
+class QTextDocument;
+namespace platform {
+class DataSet;
+}
+
+class TRelatorioValores
+{
+public:
+    // cidade: the entity's city label (the misses reports show it).
+    TRelatorioValores(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores,
+                      const QString &cidade = QString());
+
+    // The report as HTML (rows read from the dataset at construction).
+    QString html() const;
+    // Lays the pages out on the device with the footer line on every page; false when the
+    // device cannot be painted on (e.g. an unwritable PDF file).
+    bool imprime(QPagedPaintDevice &dispositivo) const;
+    // Shows the print preview through the modal seam; returns the dialog's result.
+    int visualiza() const;
+    // Writes the report as PDF; false when the file cannot be written.
+    bool gravaPdf(const QString &caminho) const;
+
+    // "#,0.00;-#,0.00" with Brazilian separators: "1.234,56", "-0,50".
+    static QString formata(const platform::Decimal &valor);
+    // A field value as an exact two-place amount (NUMERIC kept, doubles rounded to cents).
+    static platform::Decimal valor(const QVariant &v);
+
+    // The default hook of the generation run: previews the report with the entity's city.
+    static void visualizaRelatorio(const QString &titulo, platform::DataSet &dados,
+                                   const QStringList &titulosValores);
+
+private:
+    struct Linha {
+        QString codigo, descricao, grupo, nomeGrupo, planilha, subfuncao, nomePlanilha;
+        QList<platform::Decimal> valores;
+    };
+    enum class Tipo { Receita, Despesa, FaltasReceita, FaltasDespesa };
+
+    QString m_titulo;
+    QStringList m_titulosValores;
+    QString m_cidade;
+    Tipo m_tipo;
+    QList<Linha> m_linhas;
+};

@@ -1,0 +1,125 @@
+#include "generation/RelatorioValores.h"
+
+#include "platform/dataset/DataSet.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Decimal;
+using platform::FieldType;
+
+// Rows: code, description, group, group name, sheet, subfunction, sheet name, values.
+struct Linha {
+    const char *codigo, *descricao, *grupo, *nomeGrupo, *planilha, *subfuncao, *nomePlanilha;
+    QVariantList valores;
+};
+
+void preenche(platform::DataSet &ds, int nValores, const QList<Linha> &linhas)
+{
+    for (const char *campo : {"CODIGO", "DESCRICAO", "GRUPO", "NOME_GRUPO", "PLANILHA", "SUBFUNCAO", "NOME_PLANILHA"})
+        ds.addField(QLatin1String(campo), FieldType::String, 255);
+    for (int i = 1; i <= nValores; ++i)
+        ds.addField(QStringLiteral("VALOR%1").arg(i), FieldType::Double);
+    ds.createDataSet();
+    for (const Linha &l : linhas) {
+        ds.append();
+        ds.setValue("CODIGO", QString::fromUtf8(l.codigo));
+        ds.setValue("DESCRICAO", QString::fromUtf8(l.descricao));
+        ds.setValue("GRUPO", QString::fromUtf8(l.grupo));
+        ds.setValue("NOME_GRUPO", QString::fromUtf8(l.nomeGrupo));
+        ds.setValue("PLANILHA", QString::fromUtf8(l.planilha));
+        ds.setValue("SUBFUNCAO", QString::fromUtf8(l.subfuncao));
+        ds.setValue("NOME_PLANILHA", QString::fromUtf8(l.nomePlanilha));
+        for (int i = 0; i < l.valores.size(); ++i)
+            ds.setValue(QStringLiteral("VALOR%1").arg(i + 1), l.valores.at(i));
+        ds.post();
+    }
+}
+
+QString textoDoPdf(const TRelatorioValores &r)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r.pdf");
+    EXPECT_TRUE(r.gravaPdf(pdf));
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    // Collapse runs of blanks so checks do not depend on column widths.
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(" {2,}"), " ");
+}
+
+} // namespace
+
+TEST(RelatorioValores, FormatoBrasileiroComSinal)
+{
+    const struct { QVariant v; const char *esperado; } casos[] = {
+        {1234.56, "1.234,56"},     {-0.5, "-0,50"},       {QVariant(), "0,00"},
+        {1234567.891, "1.234.567,89"}, {QVariant::fromValue(Decimal::fromString(u"-1000000.005")), "-1.000.000,01"},
+        {999.0, "999,00"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(TRelatorioValores::formata(TRelatorioValores::valor(c.v)), c.esperado) << c.esperado;
+}
+
+TEST(RelatorioValores, ReceitaAgrupadaPorGrupoComTotaisExatos)
+{
+    platform::DataSet ds;
+    // 0.1 + 0.2 in doubles is not 0.3: the totals must still read 0,30.
+    preenche(ds, 5, {{"11125001001", "IPTU", "1", "Impostos", "", "", "", {1234.56, 0.1, 0, 0, 0}},
+                     {"11125002001", "ITBI", "1", "Impostos", "", "", "", {-10.0, 0.2, 0, 0, 1}},
+                     {"17115101001", "FPM", "2", "Transferências", "", "", "", {500.0, 0, -3.25, 0, 0}}});
+    const TRelatorioValores r("RECEITA", ds,
+                              {"Previsão Atualizada", "Receita Realizada", "Deduções do FUNDEB", "Outras Deduções",
+                               "IntraOrçamentaria"});
+    const QString t = textoDoPdf(r);
+    EXPECT_TRUE(t.contains("RECEITA")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Codigo Descrição Previsão Atualizada Receita Realizada")) << t.toStdString();
+    EXPECT_TRUE(t.contains("1 Impostos")) << t.toStdString();
+    EXPECT_TRUE(t.contains("2 Transferências")) << t.toStdString();
+    EXPECT_TRUE(t.contains("11125001001 IPTU 1.234,56 0,10 0,00 0,00 0,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Total 1.224,56 0,30 0,00 0,00 1,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Total 500,00 0,00 -3,25 0,00 0,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("ZOLV - Velanori")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Página 1 de 1")) << t.toStdString();
+}
+
+TEST(RelatorioValores, DespesaAgrupadaPorPlanilha)
+{
+    platform::DataSet ds;
+    preenche(ds, 4, {{"33903900000", "Creche", "", "", "1", "365", "Despesas Próprias", {1234.56, 1000.0, 900.0, 800.0}},
+                     {"33903900001", "Pré-escola", "", "", "1", "365", "Despesas Próprias", {10.0, 1.0, 1.0, 1.0}},
+                     {"31901100000", "Pessoal", "", "", "2", "361", "Despesas do FUNDEB", {5.0, 5.0, 5.0, 5.0}}});
+    const QString t = textoDoPdf(TRelatorioValores("DESPESA", ds, {"2023", "2023", "2023", "2023"}));
+    EXPECT_TRUE(t.contains("DESPESA")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Descrição da Despesa Dotação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas"))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains("2023 2023 2023 2023")) << t.toStdString();
+    EXPECT_TRUE(t.contains("365 do Despesas Próprias")) << t.toStdString();
+    EXPECT_TRUE(t.contains("361 do Despesas do FUNDEB")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Total 1.244,56 1.001,00 901,00 801,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Total 5,00 5,00 5,00 5,00")) << t.toStdString();
+}
+
+TEST(RelatorioValores, FaltasDeDespesaPorNomeDoGrupoEGrupoComSomasNoCabecalhoECidade)
+{
+    platform::DataSet ds;
+    // Rows of one group apart in the dataset's order still print under one heading.
+    preenche(ds, 4, {{"A1", "Primeira", "1", "Próprios", "", "", "", {1.0, 2.0, 3.0, 4.0}},
+                     {"B1", "Segunda", "2", "FUNDEB", "", "", "", {7.0, 0, 0, 0}},
+                     {"A2", "Terceira", "1", "Próprios", "", "", "", {1234.56, 0, 0, 0}}});
+    const QString t = textoDoPdf(
+        TRelatorioValores("Lista das Despesas que Não Foram Importadas para o MERAX", ds, {"2023", "2023", "2023", "2023"},
+                          "LAVRAS"));
+    EXPECT_TRUE(t.contains("Lista das Despesas que Não Foram Importadas para o MERAX")) << t.toStdString();
+    EXPECT_TRUE(t.contains("LAVRAS")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Código da Despesa Descrição da Despesa Dotacação Atualizada")) << t.toStdString();
+    EXPECT_TRUE(t.contains("1 Próprios 1.235,56 2,00 3,00 4,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("2 FUNDEB 7,00 0,00 0,00 0,00")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Total")) << t.toStdString();
+    EXPECT_LT(t.indexOf("Terceira"), t.indexOf("2 FUNDEB")) << t.toStdString();
+}
