@@ -1,5 +1,7 @@
 #include "app/FrmPrincipalMERAX.h"
 
+#include "components/EvFocusColor.h"
+
 #include "app/GrupoBotoes.h"
 #include "app/Programa.h"
 #include "app/RegistroTelas.h"
@@ -123,6 +125,16 @@ TfrmPrincipalMERAX::TfrmPrincipalMERAX(const QStringList &args, QWidget *parent)
     setObjectName(QStringLiteral("frmPrincipalMERAX"));
     setWindowTitle(QString::fromUtf8(kTituloAplicacao));
     setTag(kSemTag);
+    EvXPStyle1 = new TEvXPStyle(this);
+    EvXPStyle1->setSkipTag(kSemTag);
+    // Every focused edit, memo, combo box and list box of the program turns pale green.
+    EvFocusColor1 = new TEvFocusColor(this);
+    EvFocusColor1->setChangeFont(false);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    EvFocusColor1->setFont(tahoma);
+    EvFocusColor1->setColor(QColor(0xC0, 0xDC, 0xC0));
+    EvFocusColor1->setSkipTag(kSemTag);
     montaJanela();
     FormCreate();
     Tdm::setFechaFilhaAtiva([this](QWidget *T) { return fechaFilha(T); });

@@ -10,6 +10,8 @@
 #include <functional>
 
 class QAction;
+class TEvFocusColor;
+class TEvXPStyle;
 class QFrame;
 class QLabel;
 class QMdiArea;
@@ -47,6 +49,8 @@ public:
     bool fechaFilha(QWidget *T);
 
     QStatusBar *StatusBar1 = nullptr;
+    TEvXPStyle *EvXPStyle1 = nullptr;
+    TEvFocusColor *EvFocusColor1 = nullptr;
     QLabel *painel[4] = {};
     QFrame *Panel1 = nullptr;
     QFrame *Panel3 = nullptr;

@@ -7,6 +7,7 @@
 #include "generation/DmMatriculas.h"
 
 #include <QHash>
+#include <optional>
 
 #include <memory>
 #include <vector>
@@ -213,22 +214,44 @@ double TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(qint64 quantidade, qint64 t
     return Arredonda(2, double(quantidade) / double(total));
 }
 
+namespace {
+
+// What both split writers start from: the expense lines of the run and the counts of the
+// enrolment document. Empty when there are no expense lines or no totals row.
+struct BaseSplit {
+    std::vector<LinhaDespesa> despesas;
+    QHash<int, Contagens> contagens;
+    std::optional<Contagens> total;
+};
+
+BaseSplit baseSplit(Tdm &d, QObject *dono)
+{
+    BaseSplit b;
+    b.despesas = linhasDespesa(d);
+    if (b.despesas.empty())
+        return b;
+    auto dados = std::make_unique<TDmMatriculas>(dono);
+    dados->CarregarXML();
+    b.contagens = matriculas(*dados);
+    const auto total = b.contagens.constFind(TDmMatriculas::kCodigoTotal);
+    if (total != b.contagens.constEnd())
+        b.total = *total;
+    return b;
+}
+
+} // namespace
+
 void TdmGeradorBimestral2021::GERA_CSV_MATRICULAS()
 {
     if (!MARCADO(verbos, tela.chDespesas) || ANO.toInt() < 2025)
         return;
     Tdm &d = principal();
-    const std::vector<LinhaDespesa> despesas = linhasDespesa(d);
-    if (despesas.empty())
+    const BaseSplit base = baseSplit(d, this);
+    const std::vector<LinhaDespesa> &despesas = base.despesas;
+    const QHash<int, Contagens> &contagens = base.contagens;
+    if (!base.total)
         return;
-
-    auto dados = std::make_unique<TDmMatriculas>(this);
-    dados->CarregarXML();
-    const QHash<int, Contagens> contagens = matriculas(*dados);
-    dados.reset();
-    const auto total = contagens.constFind(TDmMatriculas::kCodigoTotal);
-    if (total == contagens.constEnd())
-        return;
+    const Contagens *total = &*base.total;
     if (total->valor(QStringLiteral("INDIGENA")) == 0 && total->valor(QStringLiteral("QUILOMBOLA")) == 0
         && total->valor(QStringLiteral("CAMPO")) == 0 && total->valor(QStringLiteral("PRIVADO")) == 0)
         return;
@@ -251,16 +274,10 @@ void TdmGeradorBimestral2021::GERA_CSV_TEMPO_INTEGRAL()
     if (!MARCADO(verbos, tela.chDespesas) || ANO.toInt() < 2026)
         return;
     Tdm &d = principal();
-    const std::vector<LinhaDespesa> despesas = linhasDespesa(d);
-    if (despesas.empty())
-        return;
-
-    auto dados = std::make_unique<TDmMatriculas>(this);
-    dados->CarregarXML();
-    const QHash<int, Contagens> contagens = matriculas(*dados);
-    dados.reset();
-    const auto total = contagens.constFind(TDmMatriculas::kCodigoTotal);
-    if (total == contagens.constEnd() || total->valor(QStringLiteral("TEMPOINT")) == 0)
+    const BaseSplit base = baseSplit(d, this);
+    const std::vector<LinhaDespesa> &despesas = base.despesas;
+    const QHash<int, Contagens> &contagens = base.contagens;
+    if (!base.total || base.total->valor(QStringLiteral("TEMPOINT")) == 0)
         return;
 
     const QHash<int, CampoCatalogo> campos = catalogo(d);

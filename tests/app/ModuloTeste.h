@@ -42,10 +42,12 @@ public:
     // The stand-in only answers (for IniciaPrograma in this process).
     void inicia(const QStringList &usuario)
     {
+        // A stand-in ended by a signal leaves its socket behind: wait for the new one.
+        const QString sock = runtime.path() + QStringLiteral("/TFrmPrincipalZOLV8");
+        QFile::remove(sock);
         standIn.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         standIn.start(QStringLiteral(ZOLV_PRINCIPAL), usuario + QStringList{QStringLiteral("--sem-modulo")});
         ASSERT_TRUE(standIn.waitForStarted(5000));
-        const QString sock = runtime.path() + QStringLiteral("/TFrmPrincipalZOLV8");
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(sock) || standIn.state() == QProcess::NotRunning; }, 5000));
         ASSERT_TRUE(QFile::exists(sock)) << "stand-in ended early";
     }

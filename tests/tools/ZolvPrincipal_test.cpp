@@ -38,10 +38,13 @@ protected:
     // Starts the stand-in and waits until it listens.
     void inicia(QProcess &proc, const QStringList &args)
     {
+        // A stand-in ended by a signal leaves its socket behind; waiting for the file
+        // would then return before the new one listens.
+        const QString sock = dir.path() + QStringLiteral("/TFrmPrincipalZOLV8");
+        QFile::remove(sock);
         proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         proc.start(QStringLiteral(ZOLV_PRINCIPAL), args);
         ASSERT_TRUE(proc.waitForStarted(5000));
-        const QString sock = dir.path() + QStringLiteral("/TFrmPrincipalZOLV8");
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(sock) || proc.state() == QProcess::NotRunning; }, 5000));
         ASSERT_TRUE(QFile::exists(sock)) << "stand-in ended early";
     }
