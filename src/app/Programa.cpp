@@ -16,11 +16,14 @@
 #include "reports/dmRelatorios.h"
 #include "telemetry/Analytics.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
@@ -110,9 +113,69 @@ void registraTeste(const QString &titulo, const QString &texto)
         f.write((titulo + QStringLiteral(" | ") + texto).toUtf8() + '\n');
 }
 
+// Saves the picture of the main window to `captura` (when named) and presses "Sair".
+void salvaImagemEEncerra(TfrmPrincipalMERAX *janela, const QString &captura)
+{
+    if (!captura.isEmpty()) {
+        const QString arquivo = QFileInfo(captura).absoluteFilePath();
+        QDir().mkpath(QFileInfo(arquivo).absolutePath());
+        if (janela->grab().save(arquivo, "PNG"))
+            std::printf("Imagem da janela principal salva em %s\n", arquivo.toLocal8Bit().constData());
+        else
+            std::fprintf(stderr, "Não foi possível salvar a imagem em %s\n", arquivo.toLocal8Bit().constData());
+        std::fflush(stdout);
+    }
+    janela->SpeedButton1->click();
+}
+
+// Demo aid (MERAX_DEMO_GERACAO names the return file): opens "GERAR MERAX", asks for the
+// consolidated return of the sixth period with revenue and expense, presses "Gerar
+// Arquivos" as a user would, then saves the picture and ends. The boxes it meets are
+// answered by the unattended answerer that main installs for it.
+void geraDemonstracao(TfrmPrincipalMERAX *janela, const QString &captura)
+{
+    const QString saida = QFileInfo(qEnvironmentVariable("MERAX_DEMO_GERACAO")).absoluteFilePath();
+    QDir().mkpath(QFileInfo(saida).absolutePath());
+    janela->spGera->click();
+    QApplication::processEvents();
+    auto *periodo = janela->findChild<QComboBox *>(QStringLiteral("cboReferencia"));
+    auto *empresa = janela->findChild<QLineEdit *>(QStringLiteral("edEmpresa"));
+    auto *caminho = janela->findChild<QLineEdit *>(QStringLiteral("edCaminho"));
+    auto *gera = janela->findChild<QAbstractButton *>(QStringLiteral("btnGeraArq"));
+    if (!periodo || !empresa || !caminho || !gera || periodo->count() < 6) {
+        std::fprintf(stderr, "A tela de geração não abriu como esperado.\n");
+        salvaImagemEEncerra(janela, captura);
+        return;
+    }
+    periodo->setCurrentIndex(5);
+    empresa->setFocus();
+    empresa->clear();
+    caminho->setFocus(); // leaving the entity runs its exit handler
+    caminho->setText(saida);
+    QApplication::processEvents();
+    const std::pair<const char *, bool> marcas[] = {
+        {"chReceitas", true}, {"chDespesas", true}, {"chInformacoes", false}, {"chImprimir", false}};
+    for (const auto &[nome, quer] : marcas) {
+        auto *caixa = janela->findChild<QAbstractButton *>(QString::fromLatin1(nome));
+        if (caixa && caixa->isChecked() != quer && caixa->isVisible() && caixa->isEnabled())
+            caixa->click();
+    }
+    QApplication::processEvents();
+    gera->click();
+    std::printf("Arquivo de retorno: %s\n", saida.toLocal8Bit().constData());
+    std::fflush(stdout);
+    // Let the status list and the gauges paint before the picture.
+    QTimer::singleShot(500, janela, [janela, captura] {
+        salvaImagemEEncerra(janela, captura);
+        // "Sair" leaves the open generation screen standing: end the event loop as well.
+        QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+    });
+}
+
 // Test and demo aids of the built program, driven by the environment: the window's
 // state logged with the boxes, "Sair" pressed once it is up (MERAX_TESTE_ENCERRA=1), a
-// picture of it saved before ending (MERAX_CAPTURA names the PNG file).
+// picture of it saved before ending (MERAX_CAPTURA names the PNG file), the demo's
+// generation run first (MERAX_DEMO_GERACAO).
 void agendaApoioExecucao(TfrmPrincipalMERAX *janela)
 {
     const QString captura = qEnvironmentVariable("MERAX_CAPTURA");
@@ -129,18 +192,11 @@ void agendaApoioExecucao(TfrmPrincipalMERAX *janela)
         registraTeste(QStringLiteral("janela"), paineis.join(QStringLiteral(" | ")));
         registraTeste(QStringLiteral("grupos"), grupos.join(QLatin1Char(',')));
     }
-    if (!captura.isEmpty()) {
+    if (!qEnvironmentVariable("MERAX_DEMO_GERACAO").isEmpty()) {
+        QTimer::singleShot(1500, janela, [janela, captura] { geraDemonstracao(janela, captura); });
+    } else if (!captura.isEmpty()) {
         // Give the window manager and the first paint a moment, then save and end.
-        QTimer::singleShot(1500, janela, [janela, captura] {
-            const QString arquivo = QFileInfo(captura).absoluteFilePath();
-            QDir().mkpath(QFileInfo(arquivo).absolutePath());
-            if (janela->grab().save(arquivo, "PNG"))
-                std::printf("Imagem da janela principal salva em %s\n", arquivo.toLocal8Bit().constData());
-            else
-                std::fprintf(stderr, "Não foi possível salvar a imagem em %s\n", arquivo.toLocal8Bit().constData());
-            std::fflush(stdout);
-            janela->SpeedButton1->click();
-        });
+        QTimer::singleShot(1500, janela, [janela, captura] { salvaImagemEEncerra(janela, captura); });
     } else if (encerra) {
         QTimer::singleShot(0, janela, [janela] { janela->SpeedButton1->click(); });
     }

@@ -4,6 +4,8 @@
 #include "core/Aplicacao.h"
 #include "core/CaixasTeste.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdint>
@@ -24,12 +26,25 @@ void violaMemoria()
     *reinterpret_cast<volatile int *>(endereco) = 1;
 }
 
+// Demo aid: the unattended generation of scripts/demo (MERAX_DEMO_GERACAO) must not stop
+// at a box, so each is answered with its default button and noted next to the return file.
+void instalaCaixasDemonstracao()
+{
+    const QString saida = qEnvironmentVariable("MERAX_DEMO_GERACAO");
+    if (saida.isEmpty())
+        return;
+    static core::TCaixasTeste caixas(QFileInfo(saida).absoluteFilePath() + QStringLiteral(".mensagens.txt"), {});
+    QFile::remove(QFileInfo(saida).absoluteFilePath() + QStringLiteral(".mensagens.txt"));
+    platform::ui::setCurrent(&caixas);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     TAplicacao app(argc, argv);
-    core::instalaCaixasTeste();
+    if (!core::instalaCaixasTeste())
+        instalaCaixasDemonstracao();
     if (core::exibeErroInternoSeSolicitado(argc, argv))
         return 3;
     // An invalid memory access cannot be carried on from: the handler shows the

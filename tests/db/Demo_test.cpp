@@ -60,6 +60,9 @@ TEST(Demo, BuildsALocalInstallationOfOneMunicipality)
     const QString reference = base + QStringLiteral("PRAXEL/TCE_PCASP.FDB");
     ASSERT_TRUE(QFileInfo(exercise).isFile());
     ASSERT_TRUE(QFileInfo(reference).isFile());
+    // The generation of 2024 reads its code lists from the shared reference folder.
+    for (const char *lista : {"MERAX_RECEITA_2023.XML", "MERAX_DESPESA_2024.XML"})
+        EXPECT_TRUE(QFileInfo(base + QStringLiteral("PRAXEL/") + QLatin1String(lista)).isFile()) << lista;
 
     // One entity, of a script version the module accepts, open to the suite's user.
     const auto user = QStringLiteral("KWDZOLV8");
