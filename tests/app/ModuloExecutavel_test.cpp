@@ -1,5 +1,6 @@
-// The built module started by the stand-in of the suite's main application, against
-// real databases, its boxes logged by the module itself.
+// The built module (merax-teste: the program with the test aids) started by the stand-in
+// of the suite's main application, against real databases, its boxes logged by the
+// module itself.
 #include "ModuloTeste.h"
 
 #include "core/KWDModulo.h"
@@ -65,7 +66,7 @@ TEST(ModuloExecutavel, CadaFalhaDaIdentificacaoMostraSuasMensagensEEncerra)
     ModuloTeste m;
     QProcess p;
     p.setProcessEnvironment(m.ambienteModulo(inst));
-    p.start(QStringLiteral(MERAX_PROGRAM), {QStringLiteral("ok")});
+    p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_NE(p.exitCode(), 0);
     EXPECT_EQ(m.caixas(), (QStringList{principal, permissao}));

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-// The real program meeting an invalid memory access inside an event handler: it says
-// so (on the standard error and in a box of the fresh process it hands over to) and
-// ends with a failure status instead of going on.
+// The real program (merax-teste, the program with the test aids) meeting an invalid
+// memory access inside an event handler: it says so (on the standard error and in a box
+// of the fresh process it hands over to) and ends with a failure status instead of going on.
 TEST(ErroInterno, ViolacaoDeMemoriaMostraAMensagemEEncerraComFalha)
 {
     QTemporaryDir dir;
@@ -23,7 +23,7 @@ TEST(ErroInterno, ViolacaoDeMemoriaMostraAMensagemEEncerraComFalha)
     env.insert(QStringLiteral("MERAX_TESTE_CAIXAS"), caixas);
     env.insert(QStringLiteral("MERAX_PROGRAM_DIR"), dir.path());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MERAX_PROGRAM), {QStringLiteral("ok")});
+    p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
     ASSERT_TRUE(p.waitForFinished(60000)) << "the program did not end";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 3);
@@ -54,7 +54,7 @@ TEST(ErroInterno, CaixasDoProgramaRegistradasPeloRespondedorDeTeste)
     env.insert(QStringLiteral("MERAX_TESTE_CAIXAS"), caixas);
     env.insert(QStringLiteral("MERAX_PROGRAM_DIR"), inst.pastaPrograma);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MERAX_PROGRAM), {QStringLiteral("ok")});
+    p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
     ASSERT_TRUE(p.waitForFinished(60000)) << "the program did not end";
     EXPECT_NE(p.exitCode(), 0);
     QFile f(caixas);

@@ -1,9 +1,7 @@
-#include "core/CaixasTeste.h"
+#include "CaixasTeste.h"
 
 #include <QFile>
 #include <QWidget>
-
-namespace core {
 
 using platform::ui::Button;
 
@@ -86,16 +84,3 @@ int TCaixasTeste::showModal(QWidget &widget)
     registra(widget.windowTitle(), widget.objectName());
     return 0;
 }
-
-bool instalaCaixasTeste()
-{
-    const QString arquivo = qEnvironmentVariable("MERAX_TESTE_CAIXAS");
-    if (arquivo.isEmpty())
-        return false;
-    static TCaixasTeste caixas(arquivo, qEnvironmentVariable("MERAX_TESTE_RESPOSTAS")
-                                            .split(QLatin1Char(','), Qt::SkipEmptyParts));
-    platform::ui::setCurrent(&caixas);
-    return true;
-}
-
-} // namespace core
