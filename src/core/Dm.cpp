@@ -655,7 +655,7 @@ QString Tdm::Retorna_Cargo(const QString &Cargo, const QString &Campo, int Entid
 }
 
 QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, const QString &CODLO, int Entidade,
-                                 double Valor, const QString &Tipo_Operacao)
+                                 const platform::Decimal &Valor, const QString &Tipo_Operacao)
 {
     int entidade = Entidade;
     if (entidade == 0) {
@@ -667,8 +667,8 @@ QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, cons
     const QString estado = primeiroValor(sqlCliente(QStringLiteral("EST")), QStringLiteral("EST")).toUpper();
     const QString coluna = colunaPorCampo(Campo, QStringLiteral("NOME"), QStringLiteral("CARGO"), QStringLiteral("CPF"));
 
-    if (Valor > 0 && !coluna.isEmpty()) {
-        const QString valor = q(QString::number(Valor, 'f', QLocale::FloatingPointShortest));
+    if (Valor > platform::Decimal() && !coluna.isEmpty()) {
+        const QString valor = q(Valor.toString());
         const QString v = primeiroValor(QStringLiteral("SELECT NOME, CARGO, CPF FROM TABAUTORIZVALOR WHERE VALORINI <= ")
                                             + valor + QStringLiteral(" AND VALORFIM >= ") + valor,
                                         coluna);
@@ -726,8 +726,8 @@ QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, cons
     return resultado;
 }
 
-void Tdm::Cargos_Entidades(const QString &empresa, const QString &Data, const QString &CODLO, double Valor,
-                           TClientDataSet &cds)
+void Tdm::Cargos_Entidades(const QString &empresa, const QString &Data, const QString &CODLO,
+                           const platform::Decimal &Valor, TClientDataSet &cds)
 {
     const int entidade = core::lerInteiro(empresa);
     cds.close();

@@ -10,6 +10,7 @@
 #include "core/FDConnection.h"
 #include "core/FDQuery.h"
 #include "pcasp/IPCASP.h"
+#include "platform/Decimal.h"
 
 #include <QObject>
 #include <QString>
@@ -104,9 +105,9 @@ public:
     QString Retorna_Cargo(const QString &Cargo, const QString &Campo, int Entidade, const QString &Data,
                           const QString &CODLO);
     QString Retorna_Autorizador(const QString &Campo, const QString &Data, const QString &CODLO, int Entidade,
-                                double Valor, const QString &Tipo_Operacao);
-    void Cargos_Entidades(const QString &empresa, const QString &Data, const QString &CODLO, double Valor,
-                          TClientDataSet &cds);
+                                const platform::Decimal &Valor, const QString &Tipo_Operacao);
+    void Cargos_Entidades(const QString &empresa, const QString &Data, const QString &CODLO,
+                          const platform::Decimal &Valor, TClientDataSet &cds);
     QString Retorna_Entidade(const QString &Campo, int Entidade);
     bool VerificaAssinatura(const QString &CodEMP);
     int NroScript();

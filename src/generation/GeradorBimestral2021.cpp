@@ -324,7 +324,7 @@ void TdmGeradorBimestral2021::PREPARA_REL_RECEITA()
     for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "GRUPO", "NOME_GRUPO"})
         cdsRelRec->addField(QLatin1String(campo), FieldType::String, 255);
     for (int i = 1; i <= 5; ++i)
-        cdsRelRec->addField(QStringLiteral("VALOR%1").arg(i), FieldType::Double);
+        cdsRelRec->addField(QStringLiteral("VALOR%1").arg(i), FieldType::Decimal).scale = 2;
     cdsRelRec->createDataSet();
     if (carregou && origem.isActive()) {
         origem.setIndexFieldNames(QStringLiteral("CODIGO"));

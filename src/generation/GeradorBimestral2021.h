@@ -150,8 +150,9 @@ public:
     // Enrolment row of a catalogue row: 10 to 80, or 0 when the row has none.
     static int MODALIDADE_MATRICULA(const QString &subfuncao, const QString &subgrupo,
                                     const QString &crechePreescola);
-    // count / total rounded to two places; 0 when the count is 0 or the total is not positive.
-    static double PERCENTUAL_MATRICULA(qint64 quantidade, qint64 total);
+    // count / total rounded exactly to two places (half away from zero); 0 when the count
+    // is 0 or the total is not positive.
+    static platform::Decimal PERCENTUAL_MATRICULA(qint64 quantidade, qint64 total);
 
 protected:
     // The return file of a run (a test puts a failing device here).

@@ -91,9 +91,9 @@ TEST(TdmConsultas, ParametrosAssinantesEEntidadeSobreUmaBaseReal)
     EXPECT_EQ(d.Retorna_Cargo("ADMIN1", "NOME", 3, "", ""), "ADM UM");
 
     // Expense authoriser: value band, an expired unit still gives its row, last the entity row.
-    EXPECT_EQ(d.Retorna_Autorizador("NOME", "", "", 3, 500.0, ""), "ATE MIL");
-    EXPECT_EQ(d.Retorna_Autorizador("NOME", "", "0301", 3, 0, ""), "VENCIDO");
-    EXPECT_EQ(d.Retorna_Autorizador("CARGO", "", "", 3, 0, ""), "SECRETARIO");
+    EXPECT_EQ(d.Retorna_Autorizador("NOME", "", "", 3, platform::Decimal(50000, 2), ""), "ATE MIL");
+    EXPECT_EQ(d.Retorna_Autorizador("NOME", "", "0301", 3, platform::Decimal(), ""), "VENCIDO");
+    EXPECT_EQ(d.Retorna_Autorizador("CARGO", "", "", 3, platform::Decimal(), ""), "SECRETARIO");
 
     // Report heading: the register when it asks for its own name, else the entity row.
     EXPECT_EQ(d.Retorna_Entidade("NOME", 1), "PREFEITURA MUNICIPAL");

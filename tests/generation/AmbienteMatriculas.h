@@ -80,7 +80,7 @@ public:
         cds.addField(QStringLiteral("TIPO"), FieldType::String, 2);
         cds.addField(QStringLiteral("FUNDEB_COPIA"), FieldType::String, 1);
         for (int i = 1; i <= 4; ++i)
-            cds.addField(QStringLiteral("VALOR%1").arg(i), FieldType::Double);
+            cds.addField(QStringLiteral("VALOR%1").arg(i), FieldType::Decimal).scale = 2;
         cds.createDataSet();
         for (const QVariantList &l : linhas)
             cds.appendRecord({QStringLiteral("V"), QStringLiteral("1"), l.at(0), l.at(1), l.at(2), l.at(3),

@@ -227,6 +227,42 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
     EXPECT_EQ(ini.readString("MERAX", "EMPRESA"), "");
 }
 
+// Amounts past the 53 bits of a double (100000000000000.01 is 100000000000000.015625 there)
+// stay exact from the query through the entities' sum and the work document to the file.
+TEST(GeradorBimestral2021, ReceitaDeValoresGrandesExataAteOArquivo)
+{
+    const char *const sql =
+        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (1, 1, '1112500100', 'IPTU', 'A');\n"
+        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+        " VALUES (1, 1, 1, '1112500100', 1, 'N', '11125001001', 0, 100000000000000.00);\n"
+        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+        " VALUES (2, 1, 2, '1112500100', 2, 'N', '11125001001', 0, 0.01);\n"
+        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 1, 1, NULL, '2023-01-10', 99999999999999.99);\n"
+        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (2, 1, 2, NULL, '2023-02-10', 0.01);\n"
+        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (3, 1, 2, NULL, '2023-02-11', 0.01);\n";
+    Instalacao i(2023, QString::fromLatin1(sql));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    Tela t;
+    t.preenche(1, QStringLiteral(""), i.arquivoSaida());
+    TdmGeradorBimestral2021 g(t.verbos);
+    t.liga(g);
+    i.ui.answerMessage(Button::Ok);
+
+    ASSERT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
+    EXPECT_EQ(le(i.arquivoSaida()),
+              linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;100000000000000,01;100000000000000,01;0,00;0,00;0,00")}));
+
+    TClientDataSet documento;
+    ASSERT_TRUE(i.dm->LOAD_XML_DB(documento, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML")));
+    ASSERT_EQ(documento.recordCount(), 1);
+    documento.first();
+    for (const char *campo : {"VALOR1", "VALOR2"}) {
+        const QVariant v = documento.value(QLatin1String(campo));
+        ASSERT_EQ(v.userType(), qMetaTypeId<platform::Decimal>()) << campo;
+        EXPECT_EQ(v.value<platform::Decimal>().toString(), "100000000000000.01") << campo;
+    }
+}
+
 TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
 {
     Instalacao i(2023, QString::fromUtf8(receitas2023()));
