@@ -3,13 +3,13 @@
 #include "app/FrmPrincipalMERAX.h"
 #include "app/RegistroTelas.h"
 #include "components/ServicosPesquisa.h"
-#include "core/VerificacoesCadastro.h"
-#include "core/Dm.h"
-#include "core/FimPrograma.h"
-#include "core/Funcoes.h"
-#include "core/InterceptFlags.h"
-#include "core/PermissaoUsuarioUtils.h"
-#include "core/Sessao.h"
+#include "refdata/VerificacoesCadastro.h"
+#include "data/Dm.h"
+#include "data/FimPrograma.h"
+#include "data/Funcoes.h"
+#include "data/InterceptFlags.h"
+#include "session/PermissaoUsuarioUtils.h"
+#include "session/Sessao.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "pcasp/dmPCASP.h"
@@ -104,7 +104,7 @@ void instalaServicos()
 }
 
 // Test-only: one line of the window's state in the box log of the running program
-// (MERAX_TESTE_CAIXAS, core/CaixasTeste.h).
+// (MERAX_TESTE_CAIXAS, data/CaixasTeste.h).
 void registraTeste(const QString &titulo, const QString &texto)
 {
     const QString log = qEnvironmentVariable("MERAX_TESTE_CAIXAS");

@@ -1,8 +1,8 @@
 #include "app/Programa.h"
 
-#include "core/AppException.h"
-#include "core/Aplicacao.h"
-#include "core/CaixasTeste.h"
+#include "data/AppException.h"
+#include "data/Aplicacao.h"
+#include "data/CaixasTeste.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "generation/GeradorBimestral2021.h"
 
-#include "core/ClientDataSet.h"
-#include "core/Dm.h"
-#include "core/FDQuery.h"
-#include "core/Funcoes.h"
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
+#include "data/FDQuery.h"
+#include "data/Funcoes.h"
 #include "generation/DmMatriculas.h"
 
 #include <QHash>

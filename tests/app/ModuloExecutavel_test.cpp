@@ -2,7 +2,7 @@
 // real databases, its boxes logged by the module itself.
 #include "ModuloTeste.h"
 
-#include "core/KWDModulo.h"
+#include "session/KWDModulo.h"
 #include "platform/IniFile.h"
 
 #include <QProcess>

@@ -3,7 +3,7 @@
 // (tools/zolv-principal) listens in a private runtime folder with the hand-off settings
 // this process shares. Either answers the in-process start-up (inicia with --sem-modulo)
 // or starts the built module itself (executa), which then records its boxes in a log.
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
 
 #include <QFile>
 #include <QProcess>
