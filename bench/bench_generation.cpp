@@ -3,7 +3,7 @@
 // catalogue in place. The installation is built once under the build folder and kept
 // between runs. Prints the generation time, the floor (one plain DESPESA_NIVEL and, when
 // the database has it, one RECEITA_NIVEL for the same period) and, last, "ratio: X".
-#include "core/Dm.h"
+#include "data/Dm.h"
 #include "generation/ArquivoRetorno.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"

@@ -5,16 +5,16 @@
 #include "app/GrupoBotoes.h"
 #include "app/Programa.h"
 #include "app/RegistroTelas.h"
-#include "core/AppException.h"
-#include "core/ArquivoIni.h"
-#include "core/Configuracao.h"
-#include "core/Dm.h"
-#include "core/Exception.h"
-#include "core/FimPrograma.h"
-#include "core/Funcoes.h"
-#include "core/Instalacao.h"
-#include "core/KWDModulo.h"
-#include "core/Sessao.h"
+#include "data/AppException.h"
+#include "data/ArquivoIni.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "data/Exception.h"
+#include "data/FimPrograma.h"
+#include "data/Funcoes.h"
+#include "data/Instalacao.h"
+#include "session/KWDModulo.h"
+#include "session/Sessao.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
 #include "relations/AtualizaMeraxTipo.h"
@@ -345,7 +345,7 @@ void TfrmPrincipalMERAX::FormCreate()
         if (!kwd.MODULO_LIBERADO())
             FinalizaPrograma(1);
     }
-    // 2. The session values were filled by the hand-off (core/Sessao.h).
+    // 2. The session values were filled by the hand-off (session/Sessao.h).
     if (!dm || !dm->CadCli)
         return;
     // 3. The entity context follows the hand-off's database number. A number that is not

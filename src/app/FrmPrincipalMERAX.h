@@ -3,7 +3,7 @@
 // status bar and the area where work screens open. Creating it runs the hand-off with
 // the suite's main application; showing it runs the start-up checks and fills the
 // status bar. Work screens are found by class name in the screen registry.
-#include "core/Form.h"
+#include "forms/Form.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "components/CoresGrade.h"
 
-#include "core/AppException.h"
-#include "core/Exception.h"
-#include "core/Mensagem.h"
+#include "data/AppException.h"
+#include "data/Exception.h"
+#include "data/Mensagem.h"
 
 #include <QAbstractItemView>
 #include <QPalette>

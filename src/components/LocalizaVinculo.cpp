@@ -1,7 +1,7 @@
 #include "components/LocalizaVinculo.h"
 
 #include "components/CoresGrade.h"
-#include "core/Funcoes.h"
+#include "data/Funcoes.h"
 #include "platform/dataset/Record.h"
 #include "platform/ui/Interaction.h"
 

@@ -1,6 +1,6 @@
 #include "components/ServicosPesquisa.h"
 
-#include "core/Configuracao.h"
+#include "data/Configuracao.h"
 #include "platform/db/Query.h"
 
 namespace components {

@@ -1,11 +1,11 @@
 #include "generation/GeradorBimestral2021.h"
 #include "generation/RelatorioValores.h"
 
-#include "core/Abort.h"
-#include "core/ClientDataSet.h"
-#include "core/Configuracao.h"
-#include "core/Dm.h"
-#include "core/Mensagem.h"
+#include "data/Abort.h"
+#include "data/ClientDataSet.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "data/Mensagem.h"
 #include "platform/IniFile.h"
 #include "relations/ListaMerax.h"
 

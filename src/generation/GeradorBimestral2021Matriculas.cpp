@@ -1,8 +1,8 @@
 #include "generation/GeradorBimestral2021.h"
 
-#include "core/ClientDataSet.h"
-#include "core/Dm.h"
-#include "core/FDQuery.h"
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
+#include "data/FDQuery.h"
 #include "generation/DmMatriculas.h"
 #include "generation/RelatorioValores.h"
 

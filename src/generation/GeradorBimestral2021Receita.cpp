@@ -1,8 +1,8 @@
 #include "generation/GeradorBimestral2021.h"
 
-#include "core/ClientDataSet.h"
-#include "core/Dm.h"
-#include "core/Mensagem.h"
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
+#include "data/Mensagem.h"
 #include "platform/Decimal.h"
 #include "relations/ListaMerax.h"
 

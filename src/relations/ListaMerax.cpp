@@ -1,6 +1,6 @@
 #include "relations/ListaMerax.h"
 
-#include "core/Configuracao.h"
+#include "data/Configuracao.h"
 #include "platform/cds/DataPacket.h"
 
 #include <QDir>

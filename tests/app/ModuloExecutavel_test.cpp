@@ -3,7 +3,7 @@
 // module itself.
 #include "ModuloTeste.h"
 
-#include "core/KWDModulo.h"
+#include "session/KWDModulo.h"
 #include "platform/IniFile.h"
 
 #include <QProcess>

@@ -4,7 +4,7 @@
 // this process shares. Either answers the in-process start-up (inicia with --sem-modulo)
 // or starts the built module itself (executa: merax-teste, the program with the test
 // aids), which then records its boxes in a log.
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "LookupFixture.h"
 
 #include "components/LocalizaVinculo.h"
-#include "core/Funcoes.h"
+#include "data/Funcoes.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

@@ -2,11 +2,11 @@
 // A local installation of one exercise with the real main data module, for the enrolment
 // dialog and the return-file writers of the later exercises: the entity row, the screen's
 // controls kept headless, and the return file in a folder of its own.
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
-#include "core/ClientDataSet.h"
-#include "core/Dm.h"
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
 #include "generation/DmMatriculas.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"

@@ -1,10 +1,10 @@
 // The expense writer from 2021 over real exercise databases: the four funding groups, the
 // sheets and their order, the period's values, the code-list misses and the fichas no
 // group gathers, with the engine's fund categories from 2022 and the fixed sources of 2021.
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
-#include "core/Dm.h"
+#include "data/Dm.h"
 #include "generation/ArquivoRetorno.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"

@@ -2,7 +2,7 @@
 
 #include <QPrintPreviewWidget>
 
-#include "core/ClientDataSet.h"
+#include "data/ClientDataSet.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
 #include "platform/IniFile.h"

@@ -3,11 +3,11 @@
 #include "relations/AtualizaMeraxTipo.h"
 #include "relations/CatalogoMeraxTipo.h"
 
-#include "core/Configuracao.h"
-#include "core/Dm.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
 #include "platform/IniFile.h"
 
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
 #include <QFile>

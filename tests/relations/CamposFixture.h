@@ -4,10 +4,10 @@
 // the main data module over it.
 #include "relations/AtualizaMeraxTipo.h"
 
-#include "core/Configuracao.h"
-#include "core/Dm.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
 
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 // closing, and the automatic relation's proposals.
 #include "RelacaoTeste.h"
 
-#include "core/ClientDataSet.h"
+#include "data/ClientDataSet.h"
 #include "relations/FLista2021.h"
 #include "relations/FRelacionar2021.h"
 

@@ -1,5 +1,5 @@
-#include "core/KWDModulo.h"
-#include "core/Sessao.h"
+#include "session/KWDModulo.h"
+#include "session/Sessao.h"
 #include "platform/handoff/RuntimeFolder.h"
 
 #include "ScriptedUi.h"

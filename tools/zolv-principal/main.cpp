@@ -16,10 +16,10 @@
 // nao-logado (flag "F"), sem-permissao (flag "F"), demora (replies after the wait).
 // --sem-modulo only answers, until interrupted. --parametro replaces the first
 // parameter "ok" (to try the module's refusal of any other).
-#include "core/EvCriptografa.h"
-#include "core/KWDModulo.h"
-#include "core/RequisicaoModulo.h"
-#include "core/RespostaModulo.h"
+#include "session/EvCriptografa.h"
+#include "session/KWDModulo.h"
+#include "session/RequisicaoModulo.h"
+#include "session/RespostaModulo.h"
 #include "platform/handoff/HandoffError.h"
 #include "platform/handoff/RuntimeFolder.h"
 #include "platform/handoff/Server.h"
