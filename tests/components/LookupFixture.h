@@ -1,6 +1,7 @@
 #pragma once
 // A fresh exercise database per test with the session cleared; user codes are
 // scrambled under a fixed test key.
+#include "HookGuard.h"
 #include "components/ServicosPesquisa.h"
 #include "core/Configuracao.h"
 #include "core/EvCriptografa.h"
