@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TfrmPrincipalMERAX *frmPrincipalMERAX = nullptr;
 
 namespace {
@@ -113,9 +115,9 @@ QIcon icone(QStyle::StandardPixmap p)
 
 } // namespace
 
-void TfrmPrincipalMERAX::setRotinaCatalogo(RotinaCatalogo rotina)
+TfrmPrincipalMERAX::RotinaCatalogo TfrmPrincipalMERAX::setRotinaCatalogo(RotinaCatalogo rotina)
 {
-    rotinaCatalogo() = std::move(rotina);
+    return std::exchange(rotinaCatalogo(), std::move(rotina));
 }
 
 TfrmPrincipalMERAX::TfrmPrincipalMERAX(const QStringList &args, QWidget *parent)

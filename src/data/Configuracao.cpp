@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 const QString ZOLV = QStringLiteral("ZOLV");
@@ -220,9 +222,9 @@ QString nomeExecutavelDe(const QString &arquivo)
     return nome.trimmed();
 }
 
-void setProvedorFiltroEmpresa(ProvedorFiltroEmpresa provedor)
+ProvedorFiltroEmpresa setProvedorFiltroEmpresa(ProvedorFiltroEmpresa provedor)
 {
-    provedorFiltro() = std::move(provedor);
+    return std::exchange(provedorFiltro(), std::move(provedor));
 }
 
 platform::db::ConnectionParams parametrosConexao(const QString &caminho)

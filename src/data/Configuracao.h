@@ -36,7 +36,8 @@ QString FiltroEmpresa(const QString &alias, const QString &conector);
 namespace core {
 
 using ProvedorFiltroEmpresa = std::function<QString(const QString &alias, const QString &conector)>;
-void setProvedorFiltroEmpresa(ProvedorFiltroEmpresa provedor);
+// Answers the previous provider.
+ProvedorFiltroEmpresa setProvedorFiltroEmpresa(ProvedorFiltroEmpresa provedor);
 
 // Connection parameters of the suite's database account for the given path.
 platform::db::ConnectionParams parametrosConexao(const QString &caminho);

@@ -4,6 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <utility>
+
 namespace {
 
 std::function<platform::db::Connection *()> &conexaoRotinas()
@@ -16,9 +18,9 @@ std::function<platform::db::Connection *()> &conexaoRotinas()
 
 namespace core {
 
-void setConexaoRotinas(std::function<platform::db::Connection *()> conexao)
+std::function<platform::db::Connection *()> setConexaoRotinas(std::function<platform::db::Connection *()> conexao)
 {
-    conexaoRotinas() = std::move(conexao);
+    return std::exchange(conexaoRotinas(), std::move(conexao));
 }
 
 QString filtroEmpresasGrupo(platform::db::Connection &conexao, const QString &campo, const QString &grupo)

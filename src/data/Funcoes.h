@@ -47,7 +47,8 @@ namespace core {
 
 QString filtroEmpresasGrupo(platform::db::Connection &conexao, const QString &campo, const QString &grupo);
 // The connection the shared routines query (the main data module registers its own).
-void setConexaoRotinas(std::function<platform::db::Connection *()> conexao);
+// Answers the previous one.
+std::function<platform::db::Connection *()> setConexaoRotinas(std::function<platform::db::Connection *()> conexao);
 
 } // namespace core
 

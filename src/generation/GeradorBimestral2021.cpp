@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+#include <utility>
+
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
@@ -69,7 +71,10 @@ std::unique_ptr<TArquivoRetorno> TdmGeradorBimestral2021::criaArquivo(const QStr
     return std::make_unique<TArquivoRetorno>(caminho);
 }
 
-void TdmGeradorBimestral2021::setImpressao(Impressao f) { impressao() = std::move(f); }
+TdmGeradorBimestral2021::Impressao TdmGeradorBimestral2021::setImpressao(Impressao f)
+{
+    return std::exchange(impressao(), std::move(f));
+}
 
 QString TdmGeradorBimestral2021::ULTIMO_DIA_MES(int mes, int ano)
 {
@@ -300,7 +305,7 @@ void TdmGeradorBimestral2021::ATUALIZA_STATUS(const QString &caption, const QStr
         verbos.imagemStatus(tela.lstStatus, m_linhaStatus, 3);
     } else {
         verbos.fechaStatus(tela.lstStatus, m_linhaStatus, QString::number(I),
-                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+                           m_clock->today().toString(QStringLiteral("dd/MM/yyyy")));
         verbos.imagemStatus(tela.lstStatus, m_linhaStatus, estado.toInt());
         verbos.processaEventos();
     }

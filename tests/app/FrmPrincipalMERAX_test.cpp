@@ -1,5 +1,6 @@
 // The main window started in-process by the entry routine, the stand-in of the suite's
 // main application answering the hand-off, driven offscreen.
+#include "HookGuard.h"
 #include "ModuloTeste.h"
 #include "ScriptedUi.h"
 
@@ -33,16 +34,11 @@ namespace {
 class Janela : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        TfrmPrincipalMERAX::setRotinaCatalogo([this](const QString &p) { catalogo << p; });
-    }
     void TearDown() override
     {
         // The program goes before the installation whose databases it holds.
         EncerraPrograma();
         inst.reset();
-        TfrmPrincipalMERAX::setRotinaCatalogo({});
         for (const QString &c : telasRegistradas())
             if (c != QLatin1String("TfrmLogImp"))
                 registraTela(c, {});
@@ -81,6 +77,7 @@ protected:
     ModuloTeste modulo;
     std::unique_ptr<InstalacaoTeste> inst;
     QStringList catalogo;
+    HookGuard rotinaCatalogo{&TfrmPrincipalMERAX::setRotinaCatalogo, [this](const QString &p) { catalogo << p; }};
 };
 
 // A work screen stand-in: a widget carrying the object names the main window looks for.

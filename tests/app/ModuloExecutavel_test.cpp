@@ -44,9 +44,9 @@ TEST(ModuloExecutavel, InicioNormalMostraExercicioEntidadeVersaoEUsuarioESaiComS
 // opening its window.
 TEST(ModuloExecutavel, CadaFalhaDaIdentificacaoMostraSuasMensagensEEncerra)
 {
-    const QString principal = caixa(TfrmKWDModulo::MensagemPrincipal());
-    const QString login = caixa(TfrmKWDModulo::MensagemLogin());
-    const QString permissao = caixa(TfrmKWDModulo::MensagemPermissao());
+    const QString principal = caixa(QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
+    const QString login = caixa(QStringLiteral("Entre com o Usuário e Senha no Módulo Principal!!!\rOperação Cancelada!!!"));
+    const QString permissao = caixa(QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"));
     const std::pair<QString, QStringList> casos[] = {
         {QStringLiteral("eco"), {principal, permissao}},
         {QStringLiteral("nao-logado"), {login, permissao}},

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh exercise database per test with the session cleared; user codes are
 // scrambled under a fixed test key.
+#include "HookGuard.h"
 #include "components/ServicosPesquisa.h"
 #include "data/Configuracao.h"
 #include "session/EvCriptografa.h"

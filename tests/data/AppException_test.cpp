@@ -187,7 +187,9 @@ TEST(AppExceptionSinais, InternalErrorArgumentShowsTheBox)
     char *argv[] = {programa, argumento};
     EXPECT_TRUE(core::exibeErroInternoSeSolicitado(2, argv));
     ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls()[0].text, core::mensagemErroInterno());
+    EXPECT_EQ(ui.calls()[0].text,
+              QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o "
+                             "módulo que você está operando\r e contate seu representante..."));
     EXPECT_FALSE(core::exibeErroInternoSeSolicitado(1, argv));
 }
 

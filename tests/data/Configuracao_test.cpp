@@ -1,3 +1,4 @@
+#include "HookGuard.h"
 #include "QtPrint.h"
 
 #include "data/Configuracao.h"
@@ -216,9 +217,9 @@ TEST(ConfiguracaoAjudantes, NomeExecutavelAndEnvironment)
     EXPECT_EQ(LeVariavelAmbiente(QStringLiteral("MERAX_TESTE_VAR")), QStringLiteral("valor"));
     EXPECT_EQ(LeVariavelAmbiente(QStringLiteral("MERAX_TESTE_NAO_HA")), QString());
     EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("AND")), QString());
-    core::setProvedorFiltroEmpresa([](const QString &a, const QString &c) { return " " + c + " " + a + ".DB = 2 "; });
+    HookGuard filtro(&core::setProvedorFiltroEmpresa,
+                     [](const QString &a, const QString &c) { return " " + c + " " + a + ".DB = 2 "; });
     EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("AND")), QStringLiteral(" AND A.DB = 2 "));
-    core::setProvedorFiltroEmpresa({});
 }
 
 } // namespace

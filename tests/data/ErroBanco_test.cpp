@@ -1,3 +1,4 @@
+#include "HookGuard.h"
 #include "QtPrint.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
@@ -193,19 +194,20 @@ TEST_F(ErroBancoComBanco, DetailDiscountReadsTheEntitysOwnParameters)
     criaBanco(QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("S"));
     db.runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR) "
                              "VALUES (-3, 2, 'CONTAS', 'RECEITA_DETALHE', 'N');"));
-    core::setProvedorFiltroEmpresa([](const QString &alias, const QString &conector) {
-        return QStringLiteral(" %1 %2.DB = 2 ").arg(conector, alias);
+    {
+        HookGuard filtro(&core::setProvedorFiltroEmpresa, [](const QString &alias, const QString &conector) {
+            return QStringLiteral(" %1 %2.DB = 2 ").arg(conector, alias);
+        });
+        QList<Box> b = boxes(1, [&] { TrataErroBanco(t); });
+        ASSERT_EQ(b.size(), 1);
+        EXPECT_TRUE(b[0].text.startsWith(QStringLiteral("Violação de Chave Única de Detalhamento")));
+    }
+    HookGuard filtro(&core::setProvedorFiltroEmpresa, [](const QString &alias, const QString &conector) {
+        return QStringLiteral(" %1 %2.DB = 1 ").arg(conector, alias);
     });
     QList<Box> b = boxes(1, [&] { TrataErroBanco(t); });
     ASSERT_EQ(b.size(), 1);
-    EXPECT_TRUE(b[0].text.startsWith(QStringLiteral("Violação de Chave Única de Detalhamento")));
-    core::setProvedorFiltroEmpresa([](const QString &alias, const QString &conector) {
-        return QStringLiteral(" %1 %2.DB = 1 ").arg(conector, alias);
-    });
-    b = boxes(1, [&] { TrataErroBanco(t); });
-    ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].text, problemas + t);
-    core::setProvedorFiltroEmpresa({});
 }
 
 // A real failure of the embedded engine reaches the handler with its status codes.

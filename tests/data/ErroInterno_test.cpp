@@ -32,8 +32,10 @@ TEST(ErroInterno, ViolacaoDeMemoriaMostraAMensagemEEncerraComFalha)
 
     QFile f(caixas);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no box was shown";
-    QString esperado = core::mensagemErroInterno();
-    esperado.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    // The box log writes a carriage return as a backslash and "r".
+    const QString esperado = QStringLiteral("Erro de violação de compartilhamento de Memória.\\rErro interno da "
+                                            "aplicação.Anote o módulo que você está operando\\r e contate seu "
+                                            "representante...");
     const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 1) << linhas.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(linhas.at(0).endsWith(QStringLiteral(" | ") + esperado)) << linhas.at(0).toStdString();

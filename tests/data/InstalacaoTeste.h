@@ -3,6 +3,7 @@
 // told otherwise, the reference database) in the suite's folder layout, ZOLV.INI in a
 // program folder of its own, and the program folder pointed at it. The ending routine
 // records the status instead of ending the test process.
+#include "HookGuard.h"
 #include "TestDatabase.h"
 
 #include "data/FimPrograma.h"
@@ -27,11 +28,9 @@ public:
         escreveIni(ano);
         m_anterior = qgetenv("MERAX_PROGRAM_DIR");
         qputenv("MERAX_PROGRAM_DIR", pastaPrograma.toLocal8Bit());
-        m_rotina = core::setRotinaFim([this](int s) { status = s; });
     }
     ~InstalacaoTeste()
     {
-        core::setRotinaFim(std::move(m_rotina));
         if (m_anterior.isEmpty())
             qunsetenv("MERAX_PROGRAM_DIR");
         else
@@ -66,5 +65,5 @@ public:
 
 private:
     QByteArray m_anterior;
-    core::RotinaFim m_rotina;
+    HookGuard m_fim{&core::setRotinaFim, [this](int s) { status = s; }};
 };

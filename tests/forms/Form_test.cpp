@@ -22,7 +22,9 @@ void showAndHide(TForm &form)
 {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QTest::qWait(20); // let the window system's own show arrive too
+    // Deliver what the window system queued for the show too, before hiding.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     form.hide();
 }
 } // namespace

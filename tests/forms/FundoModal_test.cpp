@@ -177,7 +177,9 @@ TEST_F(Backdrop, AltF4IsSwallowedOnTheFirstLevelButClosesTheDialog)
         TFrmFundo *fundo = TFrmFundo::Ativo(1);
         QTest::keyClick(fundo, Qt::Key_F4, Qt::AltModifier);
         backdropTookClose = windowManagerClose(fundo);
-        QTest::qWait(20);
+        // Whatever the close queued has run before the backdrop is looked at.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         backdropStillUp = fundo->isVisible() && d->isVisible();
         // On the dialog it is an ordinary close.
         EXPECT_TRUE(windowManagerClose(d.get()));

@@ -1,5 +1,6 @@
 #pragma once
 // Shared helpers of the core screen tests.
+#include "HookGuard.h"
 #include "telemetry/Analytics.h"
 #include "telemetry/GoogleAnalytics.h"
 
@@ -19,20 +20,11 @@ public:
     explicit PageViewRecorder(const QString &login)
         : m_login(login)
     {
-        TGoogleAnalytics::Instance().SetSender([this](const TAnalyticsHit &hit) {
-            std::lock_guard lock(m_mutex);
-            m_hits.push_back(hit);
-        });
-        SetAnalyticsUserProvider([this] {
-            ++m_clientRequests;
-            return m_login;
-        });
     }
     ~PageViewRecorder()
     {
+        // The hits under way still reach this recorder; the guards then put the hooks back.
         TGoogleAnalytics::Instance().WaitIdle(5000);
-        TGoogleAnalytics::Instance().SetSender({});
-        SetAnalyticsUserProvider({});
         TGoogleAnalytics::Instance().UserID(QString());
     }
 
@@ -50,6 +42,15 @@ private:
     std::mutex m_mutex;
     std::vector<TAnalyticsHit> m_hits;
     int m_clientRequests = 0;
+    HookGuard m_sender{[](TAnalyticsSender s) { return TGoogleAnalytics::Instance().SetSender(std::move(s)); },
+                       [this](const TAnalyticsHit &hit) {
+                           std::lock_guard lock(m_mutex);
+                           m_hits.push_back(hit);
+                       }};
+    HookGuard m_provider{&SetAnalyticsUserProvider, [this] {
+                             ++m_clientRequests;
+                             return m_login;
+                         }};
 };
 
 // Runs `action` once `w` is visible, from the event loop that shows it

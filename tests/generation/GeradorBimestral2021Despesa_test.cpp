@@ -2,6 +2,7 @@
 // sheets and their order, the period's values, the code-list misses and the fichas no
 // group gathers, with the engine's fund categories from 2022 and the fixed sources of 2021.
 #include "../data/InstalacaoTeste.h"
+#include "HookGuard.h"
 #include "ScriptedUi.h"
 
 #include "data/Dm.h"
@@ -198,16 +199,18 @@ TEST(GeradorDespesa2021, DespesasNaoImportadasSaoListadasEOferecidasComoRelatori
     Ambiente a(2023);
     QString titulo;
     QStringList titulos, linhas;
-    TdmGeradorBimestral2021::setImpressao([&](const QString &t, platform::DataSet &dados, const QStringList &v) {
-        titulo = t;
-        titulos = v;
-        for (dados.first(); !dados.eof(); dados.next())
-            linhas << dados.value(QStringLiteral("CODIGO")).toString() + QLatin1Char('|')
-                          + dados.value(QStringLiteral("NOME_GRUPO")).toString();
-    });
-    a.ui.answerMessage(Button::Yes);
-    a.gera();
-    TdmGeradorBimestral2021::setImpressao({});
+    {
+        HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
+                            [&](const QString &t, platform::DataSet &dados, const QStringList &v) {
+                                titulo = t;
+                                titulos = v;
+                                for (dados.first(); !dados.eof(); dados.next())
+                                    linhas << dados.value(QStringLiteral("CODIGO")).toString() + QLatin1Char('|')
+                                                  + dados.value(QStringLiteral("NOME_GRUPO")).toString();
+                            });
+        a.ui.answerMessage(Button::Yes);
+        a.gera();
+    }
     EXPECT_EQ(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"),
                           {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
                            QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO"), QStringLiteral("NOME_GRUPO"),

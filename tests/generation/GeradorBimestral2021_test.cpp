@@ -1,4 +1,5 @@
 #include "GeracaoFixture.h"
+#include "HookGuard.h"
 
 #include <QPrintPreviewWidget>
 
@@ -154,7 +155,8 @@ TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
         i.ui.answerMessage(Button::Ok);
         EXPECT_FALSE(g.GERA_ARQUIVO());
         ASSERT_EQ(i.ui.calls().size(), 1);
-        EXPECT_EQ(i.ui.calls().at(0).text, TListaMerax::mensagemAusenteGerador());
+        EXPECT_EQ(i.ui.calls().at(0).text, QStringLiteral("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do "
+                                                          "Módulo \"Arquivos Auxiliares (Praxel)\""));
         EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
         EXPECT_EQ(g.ARQUIVO_MERAX_RECEITA.toStdString(), c.receita);
         EXPECT_EQ(g.ARQUIVO_MERAX_DESPESA.toStdString(), c.despesa);
@@ -272,15 +274,18 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
     TdmGeradorBimestral2021 g(t.verbos);
     t.liga(g);
     QStringList impressos;
-    TdmGeradorBimestral2021::setImpressao([&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
-        impressos << titulo + " [" + v.join(",") + "]";
-        for (dados.first(); !dados.eof(); dados.next())
-            impressos << dados.value("CODIGO").toString() + "|" + dados.value("GRUPO").toString();
-    });
-    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-
-    const bool ok = g.GERA_ARQUIVO();
-    TdmGeradorBimestral2021::setImpressao(nullptr);
+    bool ok = false;
+    {
+        HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
+                            [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
+                                impressos << titulo + " [" + v.join(",") + "]";
+                                for (dados.first(); !dados.eof(); dados.next())
+                                    impressos << dados.value("CODIGO").toString() + "|"
+                                                     + dados.value("GRUPO").toString();
+                            });
+        i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+        ok = g.GERA_ARQUIVO();
+    }
     ASSERT_TRUE(ok) << texto(i.ui).toStdString();
 
     // Entity 2's fichas add nothing, nor do its deductions.
@@ -392,7 +397,10 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         EXPECT_FALSE(g.GERA_ARQUIVO());
         ASSERT_EQ(i.ui.calls().size(), 1) << texto(i.ui).toStdString();
         const QString m = i.ui.calls().at(0).text;
-        EXPECT_TRUE(m.startsWith(TArquivoRetorno::mensagemFalhaGravacao())) << m.toStdString();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Não foi possivel inserir registro no arquivo de importação \"MERAX\".\r\n"
+                                                "Se o aplicativo do \"MERAX\" estiver em execução feche-o e tente "
+                                                "novamente!")))
+            << m.toStdString();
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.causa))) << m.toStdString();
         EXPECT_TRUE(m.endsWith("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido.")) << m.toStdString();
         EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Error);
@@ -461,19 +469,21 @@ TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
         TdmGeradorBimestral2021 g(t.verbos);
         t.liga(g);
         QStringList impressos;
-        TdmGeradorBimestral2021::setImpressao([&](const QString &titulo, platform::DataSet &dados,
-                                                  const QStringList &v) {
-            QString s = titulo + " [" + v.join(",") + "]";
-            for (dados.first(); !dados.eof(); dados.next())
-                s += " " + dados.value("CODIGO").toString();
-            impressos << s;
-        });
-        if (c.comDados)
-            i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
-        else
-            i.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
-        const bool ok = g.GERA_ARQUIVO();
-        TdmGeradorBimestral2021::setImpressao(nullptr);
+        bool ok = false;
+        {
+            HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
+                                [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
+                                    QString s = titulo + " [" + v.join(",") + "]";
+                                    for (dados.first(); !dados.eof(); dados.next())
+                                        s += " " + dados.value("CODIGO").toString();
+                                    impressos << s;
+                                });
+            if (c.comDados)
+                i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+            else
+                i.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+            ok = g.GERA_ARQUIVO();
+        }
         EXPECT_TRUE(ok) << texto(i.ui).toStdString();
         // The misses report is not printed on No; the revenue report holds every gathered
         // row, the one without a code first.

@@ -119,13 +119,28 @@ TEST(FiltrosFonte, FillAndCombineTheCheckList)
 {
     ListaCategorias lista{{"antigo"}, {0}};
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grPreencher, &lista), QString());
+    const QStringList captions{"Ensino Infantil - Creche (R.Próprios-25%)",
+                               "Ensino Infantil - Pré-Escola (R.Próprios-25%)",
+                               "Ensino Fundamental (R.Próprios-25%)",
+                               "Ensino Vinculado (100%)",
+                               "Fundeb Prof. Educação Básica - Infantil - Creche",
+                               "Fundeb Prof. Educação Básica - Infantil - Pré-Escola",
+                               "Fundeb Prof .Educação Básica - Fundamental",
+                               "Fundeb Outros - Infantil - Creche",
+                               "Fundeb Outros - Infantil - Pré-Escola",
+                               "Fundeb Outros - Fundamental",
+                               "COVID-19",
+                               "Saúde (R.Próprios-15%)",
+                               "Saúde Vínculado(100%)",
+                               "Recurso não Vinculado",
+                               "Transf.União Emenda Parlam. individual",
+                               "Transf.União Emenda Parlam. bancada"};
     ASSERT_EQ(lista.captions.size(), 16);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(lista.captions.at(i), GrupoRecursoToStr(TGrupoRecurso(i)));
+        EXPECT_EQ(lista.captions.at(i), captions.at(i));
+        EXPECT_EQ(GrupoRecursoToStr(TGrupoRecurso(i)), captions.at(i));
     }
     EXPECT_TRUE(lista.marcados.isEmpty());
-    EXPECT_EQ(lista.captions.at(0), QStringLiteral("Ensino Infantil - Creche (R.Próprios-25%)"));
-    EXPECT_EQ(lista.captions.at(12), QStringLiteral("Saúde Vínculado(100%)"));
     EXPECT_EQ(GrupoRecursoToStr(grSelecionados), QString());
 
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grSelecionados, &lista), QString());

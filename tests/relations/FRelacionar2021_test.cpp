@@ -311,14 +311,16 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
 
     ScriptedUi ui;
     auto tela = abre(TipoRelacao2021::Receita, 2023);
+    const QString invalido = QStringLiteral("O arquivo \"%1\" não é um arquivo de relacionamento do MERAX.\r"
+                                            "Escolha um arquivo exportado por esta tela (campos CONTA_MERAX e CODIGO).");
     const struct {
         QString arquivo;
         QString mensagem;
         MessageKind tipo;
     } recusas[] = {
-        {texto.fileName(), TFRelacionar2021::mensagemArquivoInvalido(texto.fileName()), MessageKind::Error},
-        {t.pastaListas + QStringLiteral("MERAX_RECEITA_2023.XML"),
-         TFRelacionar2021::mensagemArquivoInvalido(QStringLiteral("MERAX_RECEITA_2023.XML")), MessageKind::Error},
+        {texto.fileName(), invalido.arg(QStringLiteral("texto.xml")), MessageKind::Error},
+        {t.pastaListas + QStringLiteral("MERAX_RECEITA_2023.XML"), invalido.arg(QStringLiteral("MERAX_RECEITA_2023.XML")),
+         MessageKind::Error},
         {vazio, QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"), MessageKind::Information},
     };
     for (const auto &r : recusas) {

@@ -185,9 +185,9 @@ QList<QByteArray> uma(TRespostaModulo &r, const TEvCriptografa &c)
 
 TEST_F(HandoffRun, EveryRowOfTheFailureTable)
 {
-    const QString principalMsg = TfrmKWDModulo::MensagemPrincipal();
-    const QString login = TfrmKWDModulo::MensagemLogin();
-    const QString permissao = TfrmKWDModulo::MensagemPermissao();
+    const QString principalMsg = QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
+    const QString login = QStringLiteral("Entre com o Usuário e Senha no Módulo Principal!!!\rOperação Cancelada!!!");
+    const QString permissao = QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
     struct Case
     {
         const char *nome;
@@ -277,7 +277,8 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         TfrmKWDModulo frm;
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_EQ(ui.calls()[0].text, TfrmKWDModulo::MensagemPrincipal());
+        EXPECT_EQ(ui.calls()[0].text,
+                  QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
         qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
     }
     {
@@ -304,7 +305,8 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         TfrmKWDModulo frm;
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_EQ(ui.calls()[0].text, TfrmKWDModulo::MensagemPrincipal());
+        EXPECT_EQ(ui.calls()[0].text,
+                  QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
         if (tmp.isNull())
             qunsetenv("TMPDIR");
         else
