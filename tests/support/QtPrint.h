@@ -1,5 +1,5 @@
 #pragma once
-// Readable QString values in test failures.
+// Readable QString values in test failure messages (gtest finds PrintTo by argument type).
 #include <QString>
 
 #include <ostream>
