@@ -451,7 +451,7 @@ int executa(const QString &pasta)
     if (c.valor(QStringLiteral("setup"), QStringLiteral("next")) == QLatin1String("1"))
         seguinte = inst.exercicioSeguinte(ano + 1);
     const auto semeia = [&](const char *arquivo, const TestDatabase *base) {
-        const QString sql = c.texto(QString::fromLatin1(arquivo));
+        const QString sql = c.semente(QString::fromLatin1(arquivo));
         if (sql.trimmed().isEmpty())
             return;
         if (!base)

@@ -1,6 +1,6 @@
 // The category conditions run against a small expense table: each must pick exactly its rows.
 #include "BasesPCASP.h"
-#include "QStringPrint.h"
+#include "QtPrint.h"
 
 #include "pcasp/FiltrosFonte.h"
 

@@ -1,7 +1,7 @@
 #include "pcasp/ErroPCASP.h"
 #include "pcasp/FiltrosFonte.h"
 
-#include "QStringPrint.h"
+#include "QtPrint.h"
 
 #include <gtest/gtest.h>
 

@@ -8,18 +8,12 @@
 #include "data/Dm.h"
 
 #include "../data/InstalacaoTeste.h"
+#include "QtPrint.h"
 #include "ScriptedUi.h"
 
 #include <QFile>
 
 #include <memory>
-#include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class CamposFixture
 {
