@@ -834,6 +834,16 @@ bool Tdm::ClienteUsaPCASP()
     return texto(cdsaux->value(QStringLiteral("PCASP"))) == QLatin1String("S");
 }
 
+QString Tdm::GET_USUARIO()
+{
+    return vZOLV_Usuario;
+}
+
+QString Tdm::getZOLV_Pk_Senha()
+{
+    return vZOLV_Pk_Senha;
+}
+
 bool Tdm::Habilita_Empenho_Reserva()
 {
     CdsAuxiliar4->close();

@@ -57,7 +57,8 @@ TFCamposMeraxBase::TFCamposMeraxBase(const QString &className, QWidget *parent)
     layout->addLayout(cabecalho);
     layout->addLayout(corpo, 1);
     layout->addLayout(rodape);
-    resize(980, 600);
+    // The pickers are fixed-size dialogs.
+    setFixedSize(980, 600);
 }
 
 TFCamposMeraxBase::~TFCamposMeraxBase() = default;
