@@ -108,6 +108,7 @@ TDataSetModel *TFCamposMeraxBase::montaGrade(QTableView *grade, platform::DataSe
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setProperty("Tag", 99);
     components::aplicaCorSelecao(grade, 0x64B1FF);
+    components::aplicaTitulosGrade(grade);
     auto *modelo = new TDataSetModel(dados, this);
     QList<TDataSetModel::Coluna> cols;
     for (const auto &[campo, titulo] : colunas)

@@ -1,4 +1,5 @@
 #include "LookupFixture.h"
+#include "TitulosGrade.h"
 
 #include "components/FonteSTN.h"
 
@@ -70,6 +71,7 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
     EXPECT_FALSE(dlg.MemoFonteSTN->isHidden());
     EXPECT_FALSE(dlg.pnlegenda->isHidden());
     EXPECT_TRUE(dlg.ckValido->isChecked());
+    EXPECT_EQ(titulos::ilegiveis(dlg.DBGrid1, QStringLiteral("FonteSTN")), QStringList());
     // Showing reads the entity row afresh, once.
     EXPECT_EQ(clienteReaberto, 1);
     // Invalid (1.999) and extra-budget (x.86..) sources hidden; other entities' never read.
