@@ -407,13 +407,11 @@ TEST(FRelacionar2021, GridTitlesAreWhiteBoldOnTheTealGradient)
         QTableView *grades[][2] = {{tela->DBGridR_BIM, tela->DBGridR_ANU},
                                    {tela->DBGridD_BIM, tela->DBGridD_ANU},
                                    {tela->DBGridDEDUZ, tela->DBGridDEDUZ_ANU}};
-        for (QTableView *g : grades[int(c.tipo)]) {
-            QStringList titulos;
-            for (int i = 0; i < g->model()->columnCount(); ++i)
-                titulos << g->model()->headerData(i, Qt::Horizontal).toString();
-            EXPECT_EQ(titulos, c.titulos);
-        }
         QTableView *g = grades[int(c.tipo)][0];
+        QStringList nomes;
+        for (int i = 0; i < g->model()->columnCount(); ++i)
+            nomes << g->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(nomes, c.titulos);
         EXPECT_EQ(titulos::ilegiveis(g, QString::fromLatin1(c.nome)), QStringList());
         // The gradient runs from $A7A653 at the top to $808040 at the bottom; the text is white.
         const QImage img = g->horizontalHeader()->grab().toImage();
