@@ -262,10 +262,14 @@ void TfrmPrincipalMERAX::montaJanela()
         painel[i] = new QLabel(StatusBar1);
         painel[i]->setObjectName(QStringLiteral("StatusBar1Painel%1").arg(i));
         painel[i]->setAlignment(Qt::AlignCenter);
-        painel[i]->setMinimumWidth(larguras[i]);
+        // The first three panels keep their widths whatever their text; the last one
+        // takes the rest of the bar.
+        if (i < 3)
+            painel[i]->setFixedWidth(larguras[i]);
+        else
+            painel[i]->setMinimumWidth(larguras[i]);
         painel[i]->setFrameShape(QFrame::StyledPanel);
         painel[i]->setFrameShadow(QFrame::Sunken);
-        // The last panel takes the rest of the bar.
         StatusBar1->addPermanentWidget(painel[i], i == 3 ? 1 : 0);
     }
     raiz->addWidget(StatusBar1);
@@ -334,6 +338,7 @@ void TfrmPrincipalMERAX::FormCreate()
     // 1. The hand-off: no work screen may open without the user it establishes.
     {
         TfrmKWDModulo kwd(this);
+        kwd.setParametros(m_args);
         if (dm) {
             try {
                 dm->Conexao.ensureConnected();

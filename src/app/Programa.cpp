@@ -89,6 +89,12 @@ void instalaServicos()
     s.parametro = [](platform::db::Connection &, const QString &modulo, const QString &parametro) {
         return dm ? dm->RETORNA_PARAMETRO(modulo, parametro) : QString();
     };
+    s.reabreCliente = [] {
+        if (!dm)
+            return;
+        dm->qrCliente->close();
+        dm->qrCliente->open();
+    };
     components::setServicosPesquisa(std::move(s));
 }
 

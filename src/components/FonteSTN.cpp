@@ -189,6 +189,7 @@ void TFrmFonteSTN::FormShow()
     components::executaProtegido(this, [&] {
         abre(sql, {});
         Localizar();
+        components::reabreClienteAtual();
     });
 
     const QString mascara = components::mascaraFonteAtual();

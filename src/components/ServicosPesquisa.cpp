@@ -42,6 +42,12 @@ int exercicioAtual(platform::db::Connection &conexao)
     return ano;
 }
 
+void reabreClienteAtual()
+{
+    if (servicos().reabreCliente)
+        servicos().reabreCliente();
+}
+
 QString mascaraFonteAtual()
 {
     return servicos().mascaraFonte ? servicos().mascaraFonte() : QString();

@@ -237,16 +237,10 @@ bool aplica(const Linha *inicio, const Linha *fim, const QString &m, Reconexao c
     return false;
 }
 
-void cadeiaDoBanco(const QString &m, Reconexao comoReconecta, const QList<qint64> &codigos, core::Tratamento &t)
+void cadeiaDoBanco(const QString &m, Reconexao comoReconecta, core::Tratamento &t)
 {
     if (aplica(std::begin(cadeia), std::end(cadeia), m, comoReconecta, t))
         return;
-    // Server failures with a text of their own, by status code.
-    for (qint64 codigo : codigos)
-        if (const auto caixa = TraduzErroIB(codigo, m)) {
-            t.caixas << *caixa;
-            return;
-        }
     if (!m.isEmpty())
         t.caixas << Caixa{atencao, m, Icone::Informacao};
 }
@@ -326,9 +320,12 @@ Tratamento trataExcecao(std::exception_ptr e)
                                   + m,
                               Icone::Erro};
         else
-            cadeiaDoBanco(m, Reconexao::Simples, erro.codes(), t);
+            cadeiaDoBanco(m, Reconexao::Simples, t);
+    } catch (const EIBError &erro) {
+        if (const auto caixa = TraduzErroIB(erro.codigo(), erro.message()))
+            t.caixas << *caixa;
     } catch (const EDatabaseError &erro) {
-        cadeiaDoBanco(erro.message(), Reconexao::ComParametros, {}, t);
+        cadeiaDoBanco(erro.message(), Reconexao::ComParametros, t);
     } catch (const EConvertError &erro) {
         t.caixas << Caixa{atencao,
                           QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "

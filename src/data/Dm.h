@@ -114,6 +114,9 @@ public:
     int NroScript();
     bool ClienteUsaPCASP();
     static QString GET_MODULO() { return QStringLiteral("MERAX"); }
+    // The session's user name and user id (key of SENHA), as the hand-off gave them.
+    static QString GET_USUARIO();
+    static QString getZOLV_Pk_Senha();
     bool Habilita_Empenho_Reserva();
     void FECHA_FORM(QWidget *T);
     void CaptionForm(QWidget *NameForm);

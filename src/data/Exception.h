@@ -43,4 +43,19 @@ public:
     using Exception::Exception;
 };
 
+// A failure reported by the server through the older client interface: one status code
+// and its text. The handler shows the code's own text and nothing else.
+class EIBError : public EDatabaseError
+{
+public:
+    EIBError(const QString &message, qint64 codigo)
+        : EDatabaseError(message), m_codigo(codigo)
+    {
+    }
+    qint64 codigo() const { return m_codigo; }
+
+private:
+    qint64 m_codigo;
+};
+
 } // namespace core

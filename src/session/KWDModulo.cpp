@@ -47,6 +47,17 @@ const NumeroModulo numerosModulos[] = {
     {"MERAX.EXE", "0"},
 };
 
+// The suite's other main applications: the first parameter that starts a module from one
+// of them, and the window class that application's hand-off listens on.
+struct OutroPrincipal
+{
+    const char *parametro;
+    const char *classe;
+};
+const OutroPrincipal outrosPrincipais[] = {
+    {"ZOLVWEB", "TFrmPrincipalZOLVWeb"},
+};
+
 } // namespace
 
 QString TfrmKWDModulo::MensagemPrincipal()
@@ -62,6 +73,15 @@ QString TfrmKWDModulo::MensagemLogin()
 QString TfrmKWDModulo::MensagemPermissao()
 {
     return QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
+}
+
+QString TfrmKWDModulo::ClassePrincipal(const QStringList &args)
+{
+    const QString primeiro = args.value(1).trimmed();
+    for (const OutroPrincipal &o : outrosPrincipais)
+        if (primeiro.compare(QLatin1String(o.parametro), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(o.classe);
+    return kClassePrincipal;
 }
 
 QString TfrmKWDModulo::ChaveModulo()
@@ -117,7 +137,7 @@ bool TfrmKWDModulo::MODULO_LIBERADO()
             throw core::Exception(QStringLiteral("Chave ou token da comunicação com o Módulo Principal não configurados."));
         CripAutentica.setKey(chave);
 
-        const QString caminho = platform::handoff::socketPath(kClassePrincipal);
+        const QString caminho = platform::handoff::socketPath(ClassePrincipal(m_parametros));
         // No window handle here: the process id names the caller the reply is for.
         const QString janela = QString::number(::getpid());
         TRequisicaoModulo req;

@@ -6,6 +6,7 @@
 #include "forms/Form.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 class QLabel;
 
@@ -19,6 +20,9 @@ class TfrmKWDModulo : public TForm
 public:
     // Window class of the suite's main application; its socket is named after it.
     static inline const QString kClassePrincipal = QStringLiteral("TFrmPrincipalZOLV8");
+    // The window class to hand off to for a command line (program first): the class of the
+    // other main application the first parameter names, else kClassePrincipal.
+    static QString ClassePrincipal(const QStringList &args);
 
     static QString MensagemPrincipal();  // "Este Módulo só poderá ser aberto ..."
     static QString MensagemLogin();      // "Entre com o Usuário e Senha ..."
@@ -36,6 +40,8 @@ public:
 
     // The connection BANCO_DEPURACAO reads TABDB through (developer mode only).
     void setConexao(platform::db::Connection *conexao) { m_conexao = conexao; }
+    // The program's command line (program first); it chooses the main application asked.
+    void setParametros(const QStringList &args) { m_parametros = args; }
 
     // Runs the hand-off; true when the module may run. Shows its failure messages.
     bool MODULO_LIBERADO();
@@ -54,4 +60,5 @@ public:
 private:
     QByteArray m_requisicao; // the block sent, whose proof the reply must echo
     platform::db::Connection *m_conexao = nullptr;
+    QStringList m_parametros;
 };

@@ -132,6 +132,11 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
                                   QStringLiteral("Versão : ") + VersaoExe(), QStringLiteral("Usuário: José da Silva")};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(frmPrincipalMERAX->painel[i]->text(), esperados[i]) << i;
+    // The status-bar panels at their widths, the last one taking the rest.
+    const int larguras[3] = {139, 260, 110};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frmPrincipalMERAX->painel[i]->width(), larguras[i]) << i;
+    EXPECT_GE(frmPrincipalMERAX->painel[3]->width(), 20);
     EXPECT_EQ(vNivelReceita, 6); // the PCASP entity's own level
     // Both engines were built for the hand-off's entity; the engine's queries run on it.
     ASSERT_TRUE(dm->PCASP_OBJ);

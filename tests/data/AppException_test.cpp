@@ -82,13 +82,25 @@ TEST(AppException, OtherClasses)
     EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("O Campo \"X.CAMPO\" não foi encontrado na tabela !! ")));
     t = core::trataExcecao(ptr(core::Exception(QStringLiteral("Não é possível criar o diretório: /x"))));
     EXPECT_EQ(t.caixas[0].texto, QStringLiteral("O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: /x"));
-    // Server failures without a row of their own: the text of the status code.
+    // A database-layer failure without a row of its own shows its own text, whatever its
+    // status codes.
     const platform::db::DbError lock(QStringLiteral("lock conflict on no wait transaction\nupdate conflicts"),
                                      {335544345, 335544451}, -913, {});
     t = core::trataExcecao(ptr(lock));
     ASSERT_EQ(t.caixas.size(), 1);
-    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("A atualização atual conflita com outro processo na rede\rO Registro pode "
-                                                "estar sendo atualizado por outro Usuário"));
+    EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("lock conflict on no wait transaction\nupdate conflicts"));
+    EXPECT_EQ(t.caixas[0].icone, core::Icone::Informacao);
+    EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
+    // The older client interface's failure: the text of its status code and nothing more,
+    // even when its message would match a row of the chains.
+    t = core::trataExcecao(ptr(core::EIBError(QStringLiteral("violation of PRIMARY or UNIQUE KEY; Key violation"), 335544665)));
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"));
+    t = core::trataExcecao(ptr(core::EIBError(QStringLiteral("Unable to complete network request"), 335544345)));
+    EXPECT_TRUE(t.caixas.isEmpty());
+    EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
     const platform::db::DbError dll(QStringLiteral("Cannot load vendor library [libfbclient] wrong architecture"));
     t = core::trataExcecao(ptr(dll));
     EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("DLL de conexão “FBCLIENT.DLL”")));

@@ -3,6 +3,7 @@
 
 #include "data/Configuracao.h"
 #include "data/Dm.h"
+#include "session/Sessao.h"
 
 #include <gtest/gtest.h>
 
@@ -124,4 +125,17 @@ TEST(TdmConsultas, LeiturasDaEntidadeSeguemAEntidadeDaSessao)
     d.qrCliente->open();
     EXPECT_EQ(d.qrCliente->value("CLNT1").toString(), "CAMARA");
     EXPECT_EQ(d.Retorna_Cargo("CONTADOR", "CARGO", 9, "", ""), "CONTADOR");
+}
+
+// The user name and the user id come from the hand-off's session values.
+TEST(TdmConsultas, UsuarioEChaveDaSenhaDaSessao)
+{
+    vZOLV_Usuario = QStringLiteral("MARIA DA SILVA");
+    vZOLV_Pk_Senha = QStringLiteral("417");
+    EXPECT_EQ(Tdm::GET_USUARIO(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(Tdm::getZOLV_Pk_Senha(), QStringLiteral("417"));
+    vZOLV_Usuario.clear();
+    vZOLV_Pk_Senha.clear();
+    EXPECT_TRUE(Tdm::GET_USUARIO().isEmpty());
+    EXPECT_TRUE(Tdm::getZOLV_Pk_Senha().isEmpty());
 }

@@ -243,7 +243,9 @@ TEST_F(ErroBancoComBanco, UniqueViolationFromTheEngine)
     QList<Box> b = boxes(1, [&] { TfrmAppException::instancia()->AppException(nullptr, duplicado); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].title, QStringLiteral("Atenção"));
-    EXPECT_EQ(b[0].text, QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"));
+    // A database-layer error that no row of the chain matches shows its own text.
+    EXPECT_EQ(b[0].text, QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"PK_PAI\" on table \"PAI\"\n"
+                                        "Problematic key value is (\"PK_PAI\" = 1)"));
 
     // The same row's text in the translator: the primary-key box.
     b = boxes(1, [&] { TrataErroBanco(textoDuplicado); });

@@ -155,10 +155,11 @@ protected:
 
     // A reply echoing the request, for user 17 of database 3, changed by `ajusta`.
     using Ajuste = std::function<QList<QByteArray>(TRespostaModulo &, const TEvCriptografa &)>;
-    std::unique_ptr<platform::handoff::Server> principal(Ajuste ajusta)
+    std::unique_ptr<platform::handoff::Server> principal(Ajuste ajusta,
+                                                         const QString &classe = TfrmKWDModulo::kClassePrincipal)
     {
         return std::make_unique<platform::handoff::Server>(
-            platform::handoff::socketPath(TfrmKWDModulo::kClassePrincipal),
+            platform::handoff::socketPath(classe),
             [ajusta](const QByteArray &pedido) {
                 TEvCriptografa crip(kChave);
                 const auto req = TRequisicaoModulo::le(pedido, crip);
@@ -265,6 +266,35 @@ TEST_F(HandoffRun, AcceptedReplyFillsTheSessionValues)
     EXPECT_TRUE(vModuloLiberado && vRespostaRecebida && vPermissaoModulo);
     EXPECT_TRUE(vCodEmpresa.isEmpty());
     EXPECT_EQ(frm.Label1->text(), QStringLiteral("Verificando Usuário"));
+}
+
+// A first parameter naming the suite's other main application hands off to that
+// application's window; any other first parameter to the usual one.
+TEST_F(HandoffRun, FirstParameterNamingAnotherMainApplicationSelectsItsWindowClass)
+{
+    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax", "ok"}), QStringLiteral("TFrmPrincipalZOLV8"));
+    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax"}), QStringLiteral("TFrmPrincipalZOLV8"));
+    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax", "ZOLVWEB"}), QStringLiteral("TFrmPrincipalZOLVWeb"));
+    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax", "zolvweb", "x"}), QStringLiteral("TFrmPrincipalZOLVWeb"));
+
+    const auto outro = principal(uma, QStringLiteral("TFrmPrincipalZOLVWeb"));
+    {
+        ScriptedUi ui;
+        TfrmKWDModulo kwd;
+        kwd.setParametros({"merax", "ZOLVWEB"});
+        EXPECT_TRUE(kwd.MODULO_LIBERADO());
+        EXPECT_TRUE(ui.calls().isEmpty());
+        EXPECT_EQ(vZOLV_Usuario, QStringLiteral("João"));
+    }
+    // Started with "ok", the module looks for the usual main application, which is not there.
+    ScriptedUi ui;
+    ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
+    TfrmKWDModulo kwd;
+    kwd.setParametros({"merax", "ok"});
+    EXPECT_FALSE(kwd.MODULO_LIBERADO());
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls()[0].text, QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
+    EXPECT_EQ(ui.calls()[1].text, QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"));
 }
 
 TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
