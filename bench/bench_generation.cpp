@@ -179,12 +179,12 @@ void escreveIni()
     qputenv("MERAX_PROGRAM_DIR", (raiz() + QStringLiteral("bin/")).toLocal8Bit());
 }
 
-std::shared_ptr<IPCASP> criaEngine(const QString &estado, const QString &exercicio, int db)
+std::shared_ptr<IPCASP> criaEngine(Tdm &dm, const QString &estado, const QString &exercicio, int db)
 {
-    dm->Conexao.ensureConnected();
-    dm->ConexaoPCASP.ensureConnected();
+    dm.Conexao.ensureConnected();
+    dm.ConexaoPCASP.ensureConnected();
     return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm->Conexao.connection(), &dm->ConexaoPCASP.connection()),
+                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection()),
                           db);
 }
 
@@ -243,8 +243,9 @@ int main(int argc, char **argv)
         ui.setUnexpectedHandler([](const QString &o) { std::printf("  (box answered: %s)\n", qPrintable(o.left(80))); });
         platform::ui::setCurrent(&ui);
 
-        Tdm::setFabricaPCASP(criaEngine);
-        Tdm d;
+        TContexto ctx;
+        ctx.fabricaPCASP = criaEngine;
+        Tdm d(ctx);
         TelaCronometrada tela;
         QObject chDespesas, chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando,
             lstStatus, gParte, gTodos;
@@ -312,7 +313,6 @@ int main(int argc, char **argv)
         std::printf("floor: %.3f s\n", tPiso);
         std::printf("ratio: %.2f\n", tPiso > 0 ? tGeracao / tPiso : 0.0);
         platform::ui::setCurrent(nullptr);
-        Tdm::setFabricaPCASP({});
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_generation: %s\n", e.what());
         return 1;

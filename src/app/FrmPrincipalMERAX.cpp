@@ -139,12 +139,14 @@ TfrmPrincipalMERAX::TfrmPrincipalMERAX(const QStringList &args, QWidget *parent)
     EvFocusColor1->setSkipTag(kSemTag);
     montaJanela();
     FormCreate();
-    Tdm::setFechaFilhaAtiva([this](QWidget *T) { return fechaFilha(T); });
+    if (dm)
+        dm->contexto().fechaFilhaAtiva = [this](QWidget *T) { return fechaFilha(T); };
 }
 
 TfrmPrincipalMERAX::~TfrmPrincipalMERAX()
 {
-    Tdm::setFechaFilhaAtiva({});
+    if (dm)
+        dm->contexto().fechaFilhaAtiva = {};
     if (frmPrincipalMERAX == this)
         frmPrincipalMERAX = nullptr;
 }

@@ -29,13 +29,20 @@ namespace {
 // The engine runs on the main data module's connections; they are connected through
 // their own rules first (paths, checks, the session's entity) and reconnect the same way
 // after the engine closed them.
-std::shared_ptr<IPCASP> criaEngine(const QString &estado, const QString &exercicio, int db)
+std::shared_ptr<IPCASP> criaEngine(Tdm &dm, const QString &estado, const QString &exercicio, int db)
 {
-    dm->Conexao.ensureConnected();
-    dm->ConexaoPCASP.ensureConnected();
+    dm.Conexao.ensureConnected();
+    dm.ConexaoPCASP.ensureConnected();
     return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm->Conexao.connection(), &dm->ConexaoPCASP.connection()),
+                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection()),
                           db);
+}
+
+// The program's one context: made at start-up, freed at the end of the run.
+std::unique_ptr<TContexto> &contextoPrograma()
+{
+    static std::unique_ptr<TContexto> ctx;
+    return ctx;
 }
 
 platform::db::Connection &conexaoPrincipal()
@@ -47,7 +54,7 @@ platform::db::Connection &conexaoPrincipal()
 }
 
 // What the shared services ask of the main data module and of its engine.
-void instalaServicos()
+void instalaServicos(TContexto &ctx)
 {
     TPCASPDataZOLV::setAbertura([](platform::db::Connection &c) {
         if (dm && &c == &dm->Conexao.connection())
@@ -59,8 +66,8 @@ void instalaServicos()
         else
             c.open();
     });
-    Tdm::setFabricaPCASP(criaEngine);
-    Tdm::setPlanoPadraoPCASP([] { return dmPCASP && dmPCASP->PCASP_OBJ && dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao(); });
+    ctx.fabricaPCASP = criaEngine;
+    ctx.planoPadraoPCASP = [] { return dmPCASP && dmPCASP->PCASP_OBJ && dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao(); };
     core::setProvedorUtilizaPCASP([] {
         if (!dm || !dm->PCASP_OBJ)
             throw core::Exception(QStringLiteral("O motor do PCASP ainda não foi criado."));
@@ -106,11 +113,13 @@ int IniciaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
     QApplication::setApplicationDisplayName(QString::fromUtf8(kTituloAplicacao));
     TInterceptFlags::readCommandLine(args);
     vModoDesenvolvedor = TInterceptFlags::developerMode();
-    instalaServicos();
+    contextoPrograma() = std::make_unique<TContexto>();
+    TContexto &ctx = *contextoPrograma();
+    instalaServicos(ctx);
     registraTelas();
     try {
         // The main data module connects, builds the entity context and the engine.
-        new Tdm(qApp);
+        new Tdm(ctx, qApp);
         new TdmRelatorios(dm->Conexao, qApp);
         dmPCASP = new TdmPCASP(dm->Conexao.connection(), dm->ConexaoPCASP.connection(),
                                dm->CadCli ? dm->CadCli->DB() : -1,
@@ -167,5 +176,6 @@ void EncerraPrograma()
     dmPCASP = nullptr;
     delete dmRelatorios;
     delete dm;
+    contextoPrograma().reset();
     LimpaSessao();
 }

@@ -26,24 +26,6 @@ namespace {
 const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
 const QString kBasePCASP = QStringLiteral("TCE_PCASP.FDB");
 
-Tdm::FabricaPCASP &fabricaPCASP()
-{
-    static Tdm::FabricaPCASP fabrica;
-    return fabrica;
-}
-
-std::function<bool()> &planoPadraoPCASP()
-{
-    static std::function<bool()> planoPadrao;
-    return planoPadrao;
-}
-
-std::function<bool(QWidget *)> &fechaFilhaAtiva()
-{
-    static std::function<bool(QWidget *)> fecha;
-    return fecha;
-}
-
 // The module whose entity filter and connection the shared services use.
 Tdm *&donoServicos()
 {
@@ -173,16 +155,6 @@ QString colunaOuNula(const char *coluna)
 
 } // namespace
 
-void Tdm::setFabricaPCASP(FabricaPCASP fabrica)
-{
-    fabricaPCASP() = std::move(fabrica);
-}
-
-void Tdm::setPlanoPadraoPCASP(std::function<bool()> planoPadrao)
-{
-    planoPadraoPCASP() = std::move(planoPadrao);
-}
-
 void Tdm::setBibliotecaCliente(const QString &nome)
 {
     nomeBibliotecaCliente() = nome;
@@ -193,16 +165,13 @@ QString Tdm::bibliotecaCliente()
     return nomeBibliotecaCliente();
 }
 
-void Tdm::setFechaFilhaAtiva(std::function<bool(QWidget *)> fecha)
-{
-    fechaFilhaAtiva() = std::move(fecha);
-}
-
-Tdm::Tdm(QObject *parent)
-    : QObject(parent), m_documentos(Conexao)
+Tdm::Tdm(TContexto &ctx, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_documentos(Conexao)
 {
     setObjectName(QStringLiteral("dm"));
     // The engine and the other modules reach the main data module while it is created.
+    if (!m_ctx.m_dm)
+        m_ctx.m_dm = this;
     if (!dm)
         dm = this;
     qrCliente = new TClientDataSet(&Conexao, this);
@@ -275,6 +244,8 @@ Tdm::Tdm(QObject *parent)
         // The program is ending: leave nothing that points at a module that never was.
         liberaDatasets();
         retiraServicos();
+        if (m_ctx.m_dm == this)
+            m_ctx.m_dm = nullptr;
         if (dm == this)
             dm = nullptr;
         throw;
@@ -286,6 +257,8 @@ Tdm::~Tdm()
     DataModuleDestroy();
     liberaDatasets();
     retiraServicos();
+    if (m_ctx.m_dm == this)
+        m_ctx.m_dm = nullptr;
     if (dm == this)
         dm = nullptr;
 }
@@ -420,15 +393,15 @@ void Tdm::DataModuleDestroy()
 
 std::shared_ptr<IPCASP> Tdm::criaPCASP(int db)
 {
-    const FabricaPCASP &fabrica = fabricaPCASP();
+    const TContexto::FabricaPCASP &fabrica = m_ctx.fabricaPCASP;
     if (!fabrica || !CadCli)
         return {};
-    return fabrica(CadCli->Estado(), CadCli->Exercicio(), db);
+    return fabrica(*this, CadCli->Estado(), CadCli->Exercicio(), db);
 }
 
-bool Tdm::usaPlanoPadraoPCASP()
+bool Tdm::usaPlanoPadraoPCASP() const
 {
-    const auto &planoPadrao = planoPadraoPCASP();
+    const auto &planoPadrao = m_ctx.planoPadraoPCASP;
     return planoPadrao ? planoPadrao() : false;
 }
 
@@ -846,7 +819,7 @@ void Tdm::FECHA_FORM(QWidget *T)
 {
     if (!T)
         return;
-    const auto &fecha = fechaFilhaAtiva();
+    const auto &fecha = m_ctx.fechaFilhaAtiva;
     if (fecha && fecha(T))
         return;
     T->close();

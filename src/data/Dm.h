@@ -2,10 +2,11 @@
 // The main data module: the module's four database connections (current, next and
 // previous exercise, chart-of-accounts reference database), the entity row, the scratch
 // datasets every screen borrows, the entity context, the chart-of-accounts engine, the
-// document store and the query services. One instance, created first at start-up and
-// reached through the global dm.
+// document store and the query services. Created first at start-up in the program's
+// context (data/Contexto.h), which hands it to the modules that need it.
 #include "data/CadCli.h"
 #include "data/ClientDataSet.h"
+#include "data/Contexto.h"
 #include "data/DocumentStore.h"
 #include "data/FDConnection.h"
 #include "data/FDQuery.h"
@@ -26,19 +27,12 @@ class Tdm : public QObject
 {
     Q_OBJECT
 public:
-    // Builds the chart-of-accounts engine for a state, an exercise and an entity number.
-    // Installed by the program (the engine lives in a library above this one); without it
-    // no engine is built and PCASP_OBJ stays empty.
-    using FabricaPCASP =
-        std::function<std::shared_ptr<IPCASP>(const QString &estado, const QString &exercicio, int db)>;
-    static void setFabricaPCASP(FabricaPCASP fabrica);
-    // The standard-plan answer of the engine data module's engine, for the checker.
-    static void setPlanoPadraoPCASP(std::function<bool()> planoPadrao);
     // The client library the reference connection needs (tests name a missing one).
     static void setBibliotecaCliente(const QString &nome);
     static QString bibliotecaCliente();
 
-    explicit Tdm(QObject *parent = nullptr);
+    // Registers itself as ctx's main data module; ctx must outlive it.
+    explicit Tdm(TContexto &ctx, QObject *parent = nullptr);
     ~Tdm() override;
 
     TFDConnection Conexao;      // current exercise
@@ -77,7 +71,9 @@ public:
     // Set by getEntidade: the report forms preset their entity with the session's.
     bool vUsaEntidadeSessao = false;
 
-    // The engine for the entity number through the installed factory (empty without one).
+    TContexto &contexto() const { return m_ctx; }
+
+    // The engine for the entity number through the context's factory (empty without one).
     std::shared_ptr<IPCASP> criaPCASP(int db);
 
     // The one reference-data checker, created on the first read; never freed here.
@@ -123,10 +119,6 @@ public:
     void getEntidade() { vUsaEntidadeSessao = true; }
     void chamaCadEmpGrupo() {}
 
-    // How FECHA_FORM closes the main window's active child (installed by the main window):
-    // answers false when T is not that child.
-    static void setFechaFilhaAtiva(std::function<bool(QWidget *)> fecha);
-
     // The entity row's read with the session entity's filter.
     QString sqlCliente(const QString &colunas = QStringLiteral("*")) const;
 
@@ -141,12 +133,13 @@ private:
     // The datasets go before the connections they run on.
     void liberaDatasets();
     QString anoIni() const;
-    // The installed standard-chart answer (false without one), for the checker made in refdata.
-    static bool usaPlanoPadraoPCASP();
+    // The context's standard-chart answer (false without one), for the checker made in refdata.
+    bool usaPlanoPadraoPCASP() const;
     QString cargoPorPeriodo(const QString &coluna, const QString &tipo, int entidade, const QString &Data,
                             const QString &CODLO);
     QString primeiroValor(const QString &sql, const QString &coluna, const QVariantMap &params = {});
 
+    TContexto &m_ctx;
     TDocumentStore m_documentos;
     TVerificacoesCadastro *cVCad = nullptr;
 };

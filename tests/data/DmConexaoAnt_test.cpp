@@ -32,7 +32,8 @@ TEST(TdmExercicioAnterior, ConectaComAEntidadeDaSessaoEFechaOExercicioAtual)
     inst.exercicio.runSql(QString::fromLatin1(kDuasEntidades));
     TestDatabase anterior = inst.exercicio.exerciseBeside(TestDatabase::exercisePath(2023));
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     d.CadCli->refreshConnection(2);
     d.ConexaoAnt.setParams(core::parametrosConexao(anterior.path()));
     d.ConexaoAnt.open();
@@ -63,7 +64,8 @@ TEST(TdmCadastrosFonte, AbremComOFiltroDaEntidade)
                               "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (2, 2, '01', '0009', 'A');\n"
                               "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (3, 1, '01', '0001', 'X');\n"));
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     d.CadCli->refreshConnection(2);
     d.cdsInduso->open();
     ASSERT_EQ(d.cdsInduso->recordCount(), 1);
@@ -92,7 +94,8 @@ TEST(TdmFim, FiltroDaEntidadeNaoApontaParaOModuloDestruido)
         InstalacaoTeste inst;
         inst.exercicio.runSql(QString::fromLatin1(kDuasEntidades));
         ScriptedUi ui;
-        Tdm d;
+        TContexto ctx;
+        Tdm d(ctx);
         d.CadCli->refreshConnection(2);
         EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("WHERE")), "  WHERE A.DB = 2 ");
     }

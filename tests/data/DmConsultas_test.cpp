@@ -73,7 +73,8 @@ TEST(TdmConsultas, ParametrosAssinantesEEntidadeSobreUmaBaseReal)
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kFixture));
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     d.CadCli->refreshConnection(1);
     d.qrCliente->close();
 
@@ -114,7 +115,8 @@ TEST(TdmConsultas, LeiturasDaEntidadeSeguemAEntidadeDaSessao)
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kFixture));
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     d.CadCli->refreshConnection(1);
     EXPECT_TRUE(d.ClienteUsaPCASP());
     EXPECT_FALSE(d.Habilita_Empenho_Reserva());

@@ -35,7 +35,8 @@ TEST(TdmInicio, ConectaMontaOContextoDaEntidadeEGuardaEstadoEExercicio)
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kEntidade));
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     EXPECT_TRUE(ui.calls().isEmpty());
     EXPECT_FALSE(inst.status.has_value());
     EXPECT_TRUE(d.Conexao.connected());
@@ -56,7 +57,8 @@ TEST(TdmInicio, BaseDoExercicioAusenteAvisaEEncerraComStatusDeFalha)
     inst.escreveIni(2031); // no ARQ2031/ZOLV2031.FDB
     ScriptedUi ui;
     ui.answerMessage(Button::Ok);
-    EXPECT_THROW(Tdm d, EFimPrograma);
+    TContexto ctx;
+    EXPECT_THROW(Tdm d(ctx), EFimPrograma);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
     EXPECT_EQ(ui.calls().at(0).text, "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
@@ -70,7 +72,8 @@ TEST(TdmInicio, BaseDeReferenciaAusenteAvisaEEncerra)
     InstalacaoTeste inst(2024, false);
     inst.exercicio.runSql(QString::fromLatin1(kEntidade));
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     ui.answerMessage(Button::Ok);
     EXPECT_THROW(d.ConexaoPCASP.open(), EFimPrograma);
     ASSERT_EQ(ui.calls().size(), 1);
@@ -87,7 +90,8 @@ TEST(TdmInicio, BaseDeReferenciaPresenteConecta)
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kEntidade));
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     d.ConexaoPCASP.open();
     EXPECT_TRUE(d.ConexaoPCASP.connected());
     EXPECT_EQ(d.ConexaoPCASP.params().database, inst.referencia->path());
@@ -98,7 +102,8 @@ TEST(TdmInicio, BibliotecaClienteAusenteAvisaEEncerra)
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kEntidade));
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     const QString anterior = Tdm::bibliotecaCliente();
     Tdm::setBibliotecaCliente(QStringLiteral("libfbclient-inexistente.so.9"));
     ui.answerMessage(Button::Ok);
@@ -119,7 +124,8 @@ TEST(TdmInicio, ColunasQueFaltamNaEntidadeSaoCriadas)
     inst.exercicio.runSql(QString::fromLatin1(kEntidade)
                           + QStringLiteral("ALTER TABLE CADCLI DROP CIDADE_IBGE;\nALTER TABLE CADCLI DROP EMPRESA;\n"));
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     const QStringList colunas = d.Conexao.connection().tableColumns(QStringLiteral("CADCLI"));
     EXPECT_TRUE(colunas.contains("CIDADE_IBGE"));
     EXPECT_TRUE(colunas.contains("EMPRESA"));
@@ -134,7 +140,8 @@ TEST(TdmInicio, EntidadeDaSessaoSobreviveAoFechamentoDasConexoes)
     inst.exercicio.runSql(QString::fromLatin1(kEntidade));
     auto seguinte = inst.exercicioSeguinte(2025);
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     d.CadCli->refreshConnection(1);
     EXPECT_EQ(contexto(d.Conexao), "1");
     d.Conexao.close();
@@ -149,7 +156,8 @@ TEST(TdmInicio, ExercicioSeguinteAusenteAvisaECancelaEmSilencio)
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kEntidade));
     ScriptedUi ui;
-    Tdm d;
+    TContexto ctx;
+    Tdm d(ctx);
     ui.answerMessage(Button::Ok);
     EXPECT_THROW(d.ConexaoSeg.open(), EAbort);
     ASSERT_EQ(ui.calls().size(), 1);
@@ -169,7 +177,8 @@ TEST(TdmInicio, VerificadorCriadoUmaVezERecusaBaseComVariasEntidades)
         InstalacaoTeste inst;
         inst.exercicio.runSql(QString::fromLatin1(kEntidade));
         ScriptedUi ui;
-        Tdm d;
+        TContexto ctx;
+        Tdm d(ctx);
         TVerificacoesCadastro *v = d.clVerificacoesCadastro();
         EXPECT_EQ(v, d.clVerificacoesCadastro());
         EXPECT_EQ(v->DB(), -1);
@@ -183,7 +192,8 @@ TEST(TdmInicio, VerificadorCriadoUmaVezERecusaBaseComVariasEntidades)
                               + QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) "
                                                "VALUES (2, 2, 'MG', '2024', '99.999.999/0001-99');\n"));
         ScriptedUi ui;
-        Tdm d;
+        TContexto ctx;
+        Tdm d(ctx);
         try {
             d.clVerificacoesCadastro();
             ADD_FAILURE() << "no refusal";

@@ -32,7 +32,7 @@ public:
                 .arg(ano));
         if (!sql.isEmpty())
             inst.exercicio.runSql(sql);
-        d = std::make_unique<Tdm>();
+        d = std::make_unique<Tdm>(ctx);
     }
 
     // Stores a document of integer columns (the first text column named MODALIDADE).
@@ -125,6 +125,7 @@ public:
 
     InstalacaoTeste inst;
     ScriptedUi ui;
+    TContexto ctx;
     std::unique_ptr<Tdm> d;
     TTelaMemoria tela;
     QObject chDespesas, chReceitas, chInformacoes, cboReferencia, gTodos, gParte;

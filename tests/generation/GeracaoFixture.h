@@ -122,7 +122,7 @@ struct Instalacao {
         inst.exercicio.runSql(entidade(ano, estado) + sql);
         QDir().mkpath(pastaListas());
         QDir().mkpath(saida.path());
-        dm = std::make_unique<Tdm>();
+        dm = std::make_unique<Tdm>(ctx);
     }
     ~Instalacao() { dm.reset(); }
 
@@ -137,6 +137,7 @@ struct Instalacao {
     ScriptedUi ui;
     InstalacaoTeste inst;
     QTemporaryDir saida;
+    TContexto ctx;
     std::unique_ptr<Tdm> dm;
 };
 

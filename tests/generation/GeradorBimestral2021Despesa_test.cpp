@@ -58,12 +58,12 @@ QString fixture(const QString &nome)
 }
 
 // The engine as the program builds it, on the main data module's connections.
-std::shared_ptr<IPCASP> criaEngine(const QString &estado, const QString &exercicio, int db)
+std::shared_ptr<IPCASP> criaEngine(Tdm &dm, const QString &estado, const QString &exercicio, int db)
 {
-    dm->Conexao.ensureConnected();
-    dm->ConexaoPCASP.ensureConnected();
+    dm.Conexao.ensureConnected();
+    dm.ConexaoPCASP.ensureConnected();
     return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm->Conexao.connection(), &dm->ConexaoPCASP.connection()),
+                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection()),
                           db);
 }
 
@@ -91,9 +91,9 @@ public:
             f.write(listaDespesa({QStringLiteral("331901100"), QStringLiteral("33903900000"),
                                   QStringLiteral("449052")}));
         }
-        Tdm::setFabricaPCASP(criaEngine);
-        dm_ = std::make_unique<Tdm>();
-        Tdm::setFabricaPCASP({});
+        ctx.fabricaPCASP = criaEngine;
+        dm_ = std::make_unique<Tdm>(ctx);
+        ctx.fabricaPCASP = {};
 
         tela.defineMarcado(&chDespesas, true);
         tela.defineEdit(&edEmpresa, QString());
@@ -144,6 +144,7 @@ public:
 
     InstalacaoTeste inst;
     ScriptedUi ui;
+    TContexto ctx;
     std::unique_ptr<Tdm> dm_;
     TTelaMemoria tela;
     QObject chDespesas, edEmpresa, gParte, gTodos;

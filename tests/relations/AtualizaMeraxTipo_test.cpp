@@ -35,7 +35,7 @@ struct Catalogo
     explicit Catalogo(int ano) : inst(ano)
     {
         inst.exercicio.runSql(entidade(ano));
-        dm = std::make_unique<Tdm>();
+        dm = std::make_unique<Tdm>(ctx);
         dm->CadCli->refreshConnection(1);
     }
     ~Catalogo()
@@ -53,6 +53,7 @@ struct Catalogo
                 .arg(QLatin1String(where)));
     }
     InstalacaoTeste inst;
+    TContexto ctx;
     std::unique_ptr<Tdm> dm;
 };
 

@@ -52,7 +52,7 @@ public:
                 "SET TERM ; ^\n"
                 "GRANT SELECT ON DESDIS TO PROCEDURE DESPESA_NIVEL;\n"
                 "GRANT EXECUTE ON PROCEDURE DESPESA_NIVEL TO PUBLIC;\n");
-        dm = std::make_unique<Tdm>();
+        dm = std::make_unique<Tdm>(ctx);
         dm->CadCli->refreshConnection(1);
         if (ano >= 2021) {
             ScriptedUi ui;
@@ -101,5 +101,6 @@ public:
     }
 
     InstalacaoTeste inst;
+    TContexto ctx;
     std::unique_ptr<Tdm> dm;
 };

@@ -31,7 +31,7 @@ public:
                                   .arg(estado)
                                   .arg(ano)
                               + dados);
-        dm = std::make_unique<Tdm>();
+        dm = std::make_unique<Tdm>(ctx);
         pastaListas = RetornaCaminho(QStringLiteral("TD"));
         QDir().mkpath(pastaListas);
     }
@@ -67,6 +67,7 @@ public:
 
     InstalacaoTeste inst;
     std::optional<TestDatabase> seguinte;
+    TContexto ctx;
     std::unique_ptr<Tdm> dm;
     QString pastaListas;
 };
