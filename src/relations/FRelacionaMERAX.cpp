@@ -11,6 +11,7 @@
 #include "data/Dm.h"
 #include "data/FDQuery.h"
 #include "data/Funcoes.h"
+#include "data/GravacaoCache.h"
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
@@ -442,23 +443,7 @@ void TFRelacionaMERAX::salva()
         if (!cdsDespesa.isActive())
             return;
         cdsDespesa.checkBrowseMode();
-        TFDConnection &con = dm->Conexao;
-        if (!con.inTransaction())
-            con.startTransaction();
-        try {
-            if (cdsDespesa.updatesPending())
-                resultado = cdsDespesa.applyUpdates(*con.activeTransaction());
-            if (resultado.ok()) {
-                con.commit();
-                cdsDespesa.mergeChangeLog();
-            } else {
-                con.rollback();
-            }
-        } catch (...) {
-            if (con.inTransaction())
-                con.rollback();
-            throw;
-        }
+        resultado = core::gravaAlteracoes(dm->Conexao, cdsDespesa);
         cdsDespesa.first();
     }
     if (!resultado.ok())

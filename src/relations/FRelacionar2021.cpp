@@ -7,6 +7,7 @@
 #include "data/Configuracao.h"
 #include "data/Dm.h"
 #include "data/ErroBanco.h"
+#include "data/GravacaoCache.h"
 #include "data/Mensagem.h"
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/Record.h"
@@ -810,27 +811,14 @@ bool TFRelacionar2021::salva(Grade &g)
     if (!ds.isActive())
         return true;
     ds.checkBrowseMode();
-    if (!conexao.inTransaction())
-        conexao.startTransaction();
-    try {
-        platform::ApplyResult resultado;
-        if (ds.updatesPending())
-            resultado = ds.applyUpdates(*conexao.activeTransaction());
-        if (!resultado.ok()) {
-            // Nothing is written when any row fails: the rows stay cached for another try.
-            conexao.rollback();
-            erro = true;
-            for (const platform::RowError &e : resultado.errors)
-                TrataErroBanco(e.message);
-        } else {
-            conexao.commit();
-            ds.mergeChangeLog();
-            emit ds.dataChanged();
-        }
-    } catch (...) {
-        if (conexao.inTransaction())
-            conexao.rollback();
-        throw;
+    // Nothing is written when any row fails: the rows stay cached for another try.
+    const platform::ApplyResult resultado = core::gravaAlteracoes(conexao, ds);
+    if (!resultado.ok()) {
+        erro = true;
+        for (const platform::RowError &e : resultado.errors)
+            TrataErroBanco(e.message);
+    } else {
+        emit ds.dataChanged();
     }
     ds.first();
     if (!PENDENTES && !erro)
