@@ -2,7 +2,7 @@
 // totals on Confirmar, leaving without saving, and what a new dialog reads back.
 #include "AmbienteMatriculas.h"
 
-#include "generation/FrmMatriculas.h"
+#include "generationscreens/FrmMatriculas.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // code-prefix and description searches.
 #include "RelacaoTeste.h"
 
-#include "relations/FLista2021.h"
+#include "relationscreens/FLista2021.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,8 +5,8 @@
 #include "RelacaoTeste.h"
 
 #include "data/ClientDataSet.h"
-#include "relations/FLista2021.h"
-#include "relations/FRelacionar2021.h"
+#include "relationscreens/FLista2021.h"
+#include "relationscreens/FRelacionar2021.h"
 
 #include <QAbstractItemModel>
 #include <QFile>

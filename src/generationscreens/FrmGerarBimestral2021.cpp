@@ -1,4 +1,4 @@
-#include "generation/FrmGerarBimestral2021.h"
+#include "generationscreens/FrmGerarBimestral2021.h"
 
 #include "components/EvGauge.h"
 #include "components/LocalizaEmpresa.h"
@@ -22,7 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include "relations/FRelacionaMERAX.h"
+#include "relationscreens/FRelacionaMERAX.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

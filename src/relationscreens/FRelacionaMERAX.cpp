@@ -1,8 +1,8 @@
-#include "relations/FRelacionaMERAX.h"
+#include "relationscreens/FRelacionaMERAX.h"
 
-#include "relations/CamposMerax.h"
-#include "relations/CamposMerax2021.h"
-#include "relations/CamposMerax2025.h"
+#include "relationscreens/CamposMerax.h"
+#include "relationscreens/CamposMerax2021.h"
+#include "relationscreens/CamposMerax2025.h"
 #include "relations/GruposMerax.h"
 
 #include "components/CoresGrade.h"

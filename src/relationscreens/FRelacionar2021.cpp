@@ -1,4 +1,4 @@
-#include "relations/FRelacionar2021.h"
+#include "relationscreens/FRelacionar2021.h"
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
@@ -11,7 +11,7 @@
 #include "data/Mensagem.h"
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/Record.h"
-#include "relations/FLista2021.h"
+#include "relationscreens/FLista2021.h"
 #include "relations/RelacionamentoAutomatico2021.h"
 
 #include <QAction>
