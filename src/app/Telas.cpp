@@ -2,10 +2,10 @@
 
 #include "components/LogImp.h"
 #include "data/Dm.h"
-#include "generation/FrmGerarBimestral2021.h"
-#include "generation/FrmMatriculas.h"
-#include "relations/FRelacionaMERAX.h"
-#include "relations/FRelacionar2021.h"
+#include "generationscreens/FrmGerarBimestral2021.h"
+#include "generationscreens/FrmMatriculas.h"
+#include "relationscreens/FRelacionaMERAX.h"
+#include "relationscreens/FRelacionar2021.h"
 
 // The screens of this build. A documented screen whose library is not here yet has no
 // line: its menu entry then opens nothing. Screens opened by the main window:

@@ -30,7 +30,7 @@
 // The main window and the generation screen are used when this build has them
 // (CMakeLists.txt defines these from the files present).
 #ifdef CENARIO_COM_TELA_GERACAO
-#include "generation/FrmGerarBimestral2021.h"
+#include "generationscreens/FrmGerarBimestral2021.h"
 #endif
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 
 #include "components/EvGauge.h"
 #include "components/LocalizaEmpresa.h"
-#include "generation/FrmGerarBimestral2021.h"
+#include "generationscreens/FrmGerarBimestral2021.h"
 #include "generation/GeradorBimestral2021.h"
 #include "platform/IniFile.h"
 

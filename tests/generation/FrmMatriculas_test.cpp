@@ -3,7 +3,7 @@
 #include "AmbienteMatriculas.h"
 #include "TitulosGrade.h"
 
-#include "generation/FrmMatriculas.h"
+#include "generationscreens/FrmMatriculas.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "generation/TelaWidgets.h"
+#include "generationscreens/TelaWidgets.h"
 
 #include "components/EvGauge.h"
 

@@ -3,7 +3,7 @@
 #include "RelacaoTeste.h"
 #include "TitulosGrade.h"
 
-#include "relations/FLista2021.h"
+#include "relationscreens/FLista2021.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // Field relation screen driven offscreen: the fichas listed per band, a relation chosen
 // in the picker (F2) and saved, clearing, the exchange file out and back in, and the
 // narrowed list the generation opens.
-#include "relations/CamposMerax2021.h"
-#include "relations/CamposMerax2025.h"
-#include "relations/FRelacionaMERAX.h"
+#include "relationscreens/CamposMerax2021.h"
+#include "relationscreens/CamposMerax2025.h"
+#include "relationscreens/FRelacionaMERAX.h"
 
 #include "platform/cds/DataPacket.h"
 #include "platform/dataset/DataSet.h"

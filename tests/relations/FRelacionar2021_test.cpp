@@ -6,8 +6,8 @@
 #include "TitulosGrade.h"
 
 #include "data/ClientDataSet.h"
-#include "relations/FLista2021.h"
-#include "relations/FRelacionar2021.h"
+#include "relationscreens/FLista2021.h"
+#include "relationscreens/FRelacionar2021.h"
 
 #include <QAbstractItemModel>
 #include <QFile>

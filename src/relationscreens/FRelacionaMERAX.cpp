@@ -1,8 +1,8 @@
-#include "relations/FRelacionaMERAX.h"
+#include "relationscreens/FRelacionaMERAX.h"
 
-#include "relations/CamposMerax.h"
-#include "relations/CamposMerax2021.h"
-#include "relations/CamposMerax2025.h"
+#include "relationscreens/CamposMerax.h"
+#include "relationscreens/CamposMerax2021.h"
+#include "relationscreens/CamposMerax2025.h"
 #include "relations/GruposMerax.h"
 
 #include "components/CoresGrade.h"
@@ -11,6 +11,7 @@
 #include "data/Dm.h"
 #include "data/FDQuery.h"
 #include "data/Funcoes.h"
+#include "data/GravacaoCache.h"
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
@@ -464,23 +465,7 @@ void TFRelacionaMERAX::salva()
         if (!cdsDespesa.isActive())
             return;
         cdsDespesa.checkBrowseMode();
-        TFDConnection &con = dm->Conexao;
-        if (!con.inTransaction())
-            con.startTransaction();
-        try {
-            if (cdsDespesa.updatesPending())
-                resultado = cdsDespesa.applyUpdates(*con.activeTransaction());
-            if (resultado.ok()) {
-                con.commit();
-                cdsDespesa.mergeChangeLog();
-            } else {
-                con.rollback();
-            }
-        } catch (...) {
-            if (con.inTransaction())
-                con.rollback();
-            throw;
-        }
+        resultado = core::gravaAlteracoes(dm->Conexao, cdsDespesa);
         cdsDespesa.first();
         // The wait window stays up behind the message and closes after it.
         if (!resultado.ok())

@@ -1,4 +1,4 @@
-#include "relations/CamposMerax2025.h"
+#include "relationscreens/CamposMerax2025.h"
 
 #include "relations/GruposMerax.h"
 

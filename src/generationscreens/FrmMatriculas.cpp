@@ -1,4 +1,4 @@
-#include "generation/FrmMatriculas.h"
+#include "generationscreens/FrmMatriculas.h"
 
 #include "components/CoresGrade.h"
 #include "data/ClientDataSet.h"

@@ -1,6 +1,6 @@
-#include "relations/CamposMerax.h"
+#include "relationscreens/CamposMerax.h"
 
-#include "relations/FrmHelp.h"
+#include "relationscreens/FrmHelp.h"
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"

@@ -1,4 +1,4 @@
-#include "relations/CamposMeraxBase.h"
+#include "relationscreens/CamposMeraxBase.h"
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"

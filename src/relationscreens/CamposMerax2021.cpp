@@ -1,4 +1,4 @@
-#include "relations/CamposMerax2021.h"
+#include "relationscreens/CamposMerax2021.h"
 
 #include "relations/GruposMerax.h"
 

@@ -1,4 +1,4 @@
-#include "relations/FrmHelp.h"
+#include "relationscreens/FrmHelp.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

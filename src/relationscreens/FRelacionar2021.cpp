@@ -1,4 +1,4 @@
-#include "relations/FRelacionar2021.h"
+#include "relationscreens/FRelacionar2021.h"
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
@@ -7,10 +7,12 @@
 #include "data/Configuracao.h"
 #include "data/Dm.h"
 #include "data/ErroBanco.h"
+#include "data/GravacaoCache.h"
 #include "data/Mensagem.h"
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/Record.h"
-#include "relations/FLista2021.h"
+#include "relationscreens/FLista2021.h"
+#include "relations/ConsultasRelacao2021.h"
 #include "relations/RelacionamentoAutomatico2021.h"
 
 #include <QAction>
@@ -180,38 +182,6 @@ protected:
     }
 };
 
-QString sqlReceita()
-{
-    return QStringLiteral("select RECDIS.CONTA_MERAX, RECDIS.FICHA, RECDIS.CODRE, RECTAB.NOMRE, RECTAB.TIPO "
-                          "from RECDIS inner join RECTAB on (RECTAB.CODRE = RECDIS.CODRE) "
-                          "where (RECDIS.EXTRA='N') AND ")
-        + Tdm::RETORNA_FILTROCONTAS_RE(dm ? dm->est : QString()) + QStringLiteral("order by RECDIS.CODRE");
-}
-
-QString sqlDespesa()
-{
-    // Categories that education expense (function 12) uses, by budget record or by commitment.
-    return QStringLiteral(
-        "select T.CONTA_MERAX, T.CATEC, upper(T.NOME) as NOME, T.TIPO_CAT from TABCATEC T "
-        "where exists (select 1 from DESDIS D where D.CATEGORIA = T.CATEGORIA and D.GRUPO = T.GRUPO "
-        "and D.MODALIDADE = T.MODALIDADE and D.ELEMENTO = T.ELEMENTO and D.DESDOBRO = T.DESDOBRO "
-        "and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12') "
-        "or exists (select 1 from DESPES P inner join DESDIS D on (D.FICHA = P.FICHA) "
-        "where P.CATEGORIA = T.CATEGORIA and P.GRUPO = T.GRUPO and P.MODALIDADE = T.MODALIDADE "
-        "and P.ELEMENTO = T.ELEMENTO and P.DESDOBRO = T.DESDOBRO "
-        "and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12') "
-        "order by T.CATEC");
-}
-
-QString sqlDeducao()
-{
-    return QStringLiteral("select D.CONTA_MERAX, D.FICHA, D.CODRE_REF, T.NOMRE, T.TIPO "
-                          "from RECORC_DEDUCOES D inner join RECDIS R on (R.FICHA = D.FICHA) "
-                          "inner join RECTAB T on (T.CODRE = D.CODRE) "
-                          "where (R.EXTRA = 'N') AND ")
-        + Tdm::RETORNA_FILTROCONTAS_REF(dm ? dm->est : QString());
-}
-
 } // namespace
 
 struct TFRelacionar2021::Grade {
@@ -231,9 +201,9 @@ struct TFRelacionar2021::Grade {
     QString sql() const
     {
         switch (tipo) {
-        case TipoRelacao2021::Receita: return sqlReceita();
-        case TipoRelacao2021::Despesa: return sqlDespesa();
-        case TipoRelacao2021::Deducao: return sqlDeducao();
+        case TipoRelacao2021::Receita: return relations::sqlRelacaoReceita2021(dm ? dm->est : QString());
+        case TipoRelacao2021::Despesa: return relations::sqlRelacaoDespesa2021();
+        case TipoRelacao2021::Deducao: return relations::sqlRelacaoDeducao2021(dm ? dm->est : QString());
         }
         return {};
     }
@@ -807,27 +777,14 @@ bool TFRelacionar2021::salva(Grade &g)
     if (!ds.isActive())
         return true;
     ds.checkBrowseMode();
-    if (!conexao.inTransaction())
-        conexao.startTransaction();
-    try {
-        platform::ApplyResult resultado;
-        if (ds.updatesPending())
-            resultado = ds.applyUpdates(*conexao.activeTransaction());
-        if (!resultado.ok()) {
-            // Nothing is written when any row fails: the rows stay cached for another try.
-            conexao.rollback();
-            erro = true;
-            for (const platform::RowError &e : resultado.errors)
-                TrataErroBanco(e.message);
-        } else {
-            conexao.commit();
-            ds.mergeChangeLog();
-            emit ds.dataChanged();
-        }
-    } catch (...) {
-        if (conexao.inTransaction())
-            conexao.rollback();
-        throw;
+    // Nothing is written when any row fails: the rows stay cached for another try.
+    const platform::ApplyResult resultado = core::gravaAlteracoes(conexao, ds);
+    if (!resultado.ok()) {
+        erro = true;
+        for (const platform::RowError &e : resultado.errors)
+            TrataErroBanco(e.message);
+    } else {
+        emit ds.dataChanged();
     }
     ds.first();
     if (!PENDENTES && !erro)

@@ -1,4 +1,4 @@
-#include "generation/FrmGerarBimestral2021.h"
+#include "generationscreens/FrmGerarBimestral2021.h"
 
 #include "components/EvGauge.h"
 #include "components/LocalizaEmpresa.h"
@@ -7,6 +7,7 @@
 #include "data/Dm.h"
 #include "data/Mensagem.h"
 #include "generation/GeradorBimestral2021.h"
+#include "generation/VerificacaoGeracao.h"
 #include "platform/IniFile.h"
 #include "platform/ui/Interaction.h"
 
@@ -22,7 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include "relations/FRelacionaMERAX.h"
+#include "relationscreens/FRelacionaMERAX.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -260,12 +261,9 @@ void TfrmGerarBimestral2021::FormShow()
     edCaminho->setText(ini.readString(QStringLiteral("MERAX"), QStringLiteral("CAMINHO")));
 
     const int ano = exercicio();
-    BIMESTRE_LIBERADO = 0;
-    BIMESTRE.clear();
-    if (ano >= 2020 && ano <= 2026) {
-        BIMESTRE_LIBERADO = 5;
-        BIMESTRE = QStringLiteral("Sexto");
-    }
+    const generation::BimestreLiberado liberado = generation::bimestreLiberado(ano);
+    BIMESTRE_LIBERADO = liberado.indice;
+    BIMESTRE = liberado.nome;
     chInformacoes->setVisible(ano >= 2025);
     chInformacoes->setChecked(ano >= 2025);
 }
@@ -328,32 +326,16 @@ void TfrmGerarBimestral2021::chImprimirClick()
 
 bool TfrmGerarBimestral2021::VERIFICA_TELA()
 {
-    const auto recusa = [](const QString &msg, TMsgDlgType tipo, QWidget *foco) {
-        Mensagem(msg, tipo, platform::ui::kOk);
-        if (foco)
-            foco->setFocus();
+    const generation::RecusaGeracao recusa = generation::verificaGeracao(
+        {cboReferencia->currentIndex(), dm ? dm->ANO : QString(), {BIMESTRE_LIBERADO, BIMESTRE}, edCaminho->text()});
+    if (!recusa.aceita()) {
+        Mensagem(recusa.mensagem, recusa.aviso ? mtWarning : mtInformation, platform::ui::kOk);
+        if (recusa.campo == generation::CampoGeracao::Referencia)
+            cboReferencia->setFocus();
+        else if (recusa.campo == generation::CampoGeracao::Caminho)
+            edCaminho->setFocus();
         return false;
-    };
-    const QString ano = dm ? dm->ANO : QString();
-    if (cboReferencia->currentIndex() < 0)
-        return recusa(QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning, cboReferencia);
-    if (exercicio() > 2026)
-        return recusa(QStringLiteral("Não Disponível para o Exercício ") + ano + QStringLiteral(" !"), mtWarning,
-                      cboReferencia);
-    if (cboReferencia->currentIndex() > BIMESTRE_LIBERADO)
-        return recusa(QStringLiteral("Disponível Somente até o ") + BIMESTRE
-                          + QStringLiteral(" Bimestre para o MERAX ") + ano + QStringLiteral(" !"),
-                      mtWarning, cboReferencia);
-    const QString caminho = edCaminho->text();
-    const qsizetype barra = caminho.lastIndexOf(QLatin1Char('/'));
-    const QString pasta = barra < 0 ? QString() : caminho.left(barra + 1);
-    if (pasta.isEmpty() || !QDir(pasta).exists())
-        return recusa(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"), mtInformation,
-                      edCaminho);
-    const QString nome = caminho.mid(barra + 1);
-    const qsizetype ponto = nome.lastIndexOf(QLatin1Char('.'));
-    if (ponto < 0 || nome.mid(ponto).toUpper() != QLatin1String(".CSV"))
-        return recusa(QStringLiteral("Informe um Nome Válido para Salvar o Arquivo !"), mtInformation, edCaminho);
+    }
     if (chDespesas->isChecked() && _dmGerador->VerificaIdVazio()) {
         Mensagem(QStringLiteral("Existem Fichas sem relacionar o ID MERAX, por favor relacione !"), mtWarning,
                  platform::ui::kOk);

@@ -1,4 +1,4 @@
-#include "relations/FLista2021.h"
+#include "relationscreens/FLista2021.h"
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"

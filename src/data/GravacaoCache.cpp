@@ -1,0 +1,65 @@
+#include "data/GravacaoCache.h"
+
+#include "data/FDConnection.h"
+#include "platform/dataset/DataSet.h"
+
+namespace core {
+
+TransacaoConexao::TransacaoConexao(TFDConnection &conexao)
+    : m_conexao(conexao)
+{
+    if (!m_conexao.inTransaction())
+        m_conexao.startTransaction();
+}
+
+TransacaoConexao::~TransacaoConexao()
+{
+    if (m_fim)
+        return;
+    try {
+        if (m_conexao.inTransaction())
+            m_conexao.rollback();
+    } catch (...) {
+        // A lost attachment rolls the work back on the server side anyway; a destructor
+        // must not throw over the exception that may be unwinding.
+    }
+}
+
+void TransacaoConexao::commit()
+{
+    m_fim = true;
+    m_conexao.commit();
+}
+
+void TransacaoConexao::rollback()
+{
+    m_fim = true;
+    if (m_conexao.inTransaction())
+        m_conexao.rollback();
+}
+
+platform::ApplyResult gravaAlteracoes(TFDConnection &conexao, const std::vector<platform::DataSet *> &dataSets)
+{
+    platform::ApplyResult total;
+    TransacaoConexao transacao(conexao);
+    for (platform::DataSet *ds : dataSets) {
+        if (!ds->updatesPending())
+            continue;
+        const platform::ApplyResult r = ds->applyUpdates(*conexao.activeTransaction());
+        total.applied += r.applied;
+        total.failed += r.failed;
+        total.errors += r.errors;
+    }
+    if (!total.ok()) {
+        transacao.rollback();
+        total.applied = 0;
+        return total;
+    }
+    transacao.commit();
+    // Only once the rows are in the database do the logs forget them.
+    for (platform::DataSet *ds : dataSets)
+        ds->mergeChangeLog();
+    return total;
+}
+
+} // namespace core

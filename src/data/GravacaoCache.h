@@ -1,0 +1,49 @@
+#pragma once
+// All-or-nothing save of cached edits: the change logs of one or several datasets are
+// written in one transaction of the connection. Either every row of every dataset is
+// written and committed (the logs are then merged), or nothing is: the transaction rolls
+// back and every change log stays as it was, so no edit is lost and the user can fix the
+// refused rows and save again.
+#include "platform/dataset/ApplyResult.h"
+
+#include <initializer_list>
+#include <vector>
+
+class TFDConnection;
+namespace platform {
+class DataSet;
+}
+
+namespace core {
+
+// The connection's own transaction for the length of a scope: joins the one already
+// active or starts it; rolls it back on scope exit (also when an exception leaves the
+// scope) unless commit() ran.
+class TransacaoConexao
+{
+public:
+    explicit TransacaoConexao(TFDConnection &conexao);
+    ~TransacaoConexao();
+    TransacaoConexao(const TransacaoConexao &) = delete;
+    TransacaoConexao &operator=(const TransacaoConexao &) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    TFDConnection &m_conexao;
+    bool m_fim = false;
+};
+
+// Writes the pending changes of every dataset (in the order given) in one transaction of
+// `conexao`. Every row is tried; when none is refused the transaction commits and each
+// log is merged, otherwise it rolls back and the result names the refused rows (applied
+// is then 0). An exception (table or key not found, lost connection) rolls back too and
+// goes on to the caller, the logs untouched.
+platform::ApplyResult gravaAlteracoes(TFDConnection &conexao, const std::vector<platform::DataSet *> &dataSets);
+inline platform::ApplyResult gravaAlteracoes(TFDConnection &conexao, platform::DataSet &dataSet)
+{
+    return gravaAlteracoes(conexao, std::vector<platform::DataSet *>{&dataSet});
+}
+
+} // namespace core
