@@ -3,7 +3,7 @@
 // catalogue in place. The installation is built once under the build folder and kept
 // between runs. Prints the generation time, the floor (one plain DESPESA_NIVEL and, when
 // the database has it, one RECEITA_NIVEL for the same period) and, last, "ratio: X".
-#include "core/Dm.h"
+#include "data/Dm.h"
 #include "generation/ArquivoRetorno.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
@@ -179,12 +179,12 @@ void escreveIni()
     qputenv("MERAX_PROGRAM_DIR", (raiz() + QStringLiteral("bin/")).toLocal8Bit());
 }
 
-std::shared_ptr<IPCASP> criaEngine(const QString &estado, const QString &exercicio, int db)
+std::shared_ptr<IPCASP> criaEngine(Tdm &dm, const QString &estado, const QString &exercicio, int db)
 {
-    dm->Conexao.ensureConnected();
-    dm->ConexaoPCASP.ensureConnected();
+    dm.Conexao.ensureConnected();
+    dm.ConexaoPCASP.ensureConnected();
     return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm->Conexao.connection(), &dm->ConexaoPCASP.connection()),
+                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection()),
                           db);
 }
 
@@ -243,8 +243,9 @@ int main(int argc, char **argv)
         ui.setUnexpectedHandler([](const QString &o) { std::printf("  (box answered: %s)\n", qPrintable(o.left(80))); });
         platform::ui::setCurrent(&ui);
 
-        Tdm::setFabricaPCASP(criaEngine);
-        Tdm d;
+        TContexto ctx;
+        ctx.fabricaPCASP = criaEngine;
+        Tdm d(ctx);
         TelaCronometrada tela;
         QObject chDespesas, chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando,
             lstStatus, gParte, gTodos;
@@ -312,7 +313,6 @@ int main(int argc, char **argv)
         std::printf("floor: %.3f s\n", tPiso);
         std::printf("ratio: %.2f\n", tPiso > 0 ? tGeracao / tPiso : 0.0);
         platform::ui::setCurrent(nullptr);
-        Tdm::setFabricaPCASP({});
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_generation: %s\n", e.what());
         return 1;

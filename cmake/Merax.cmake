@@ -1,12 +1,47 @@
 # One library per source folder: every .cpp/.h below it belongs to the target,
 # so adding a file never means editing a shared list.
+#
+# The dependency direction is enforced by the include path: each library gets its own
+# folder build/include/merax_<name>/ holding symlinks only to its source folder and to
+# those of the merax libraries it depends on (transitively), never the whole src/. An
+# include of a library above (one not in DEPS) then fails to compile with "No such file
+# or directory". A target that links the library sees the same folders (PUBLIC), so a
+# test folder sees exactly the libraries its test target links.
 function(merax_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(merax_${name} STATIC ${_src})
-  target_include_directories(merax_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(merax_${name} PUBLIC ${ARG_DEPS})
+  get_filename_component(_folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  merax_layer_includes(merax_${name} "${_folder}" ${ARG_DEPS})
+endfunction()
+
+# Makes target's include folder: links to `folder` (under src/) and to the folders of the
+# merax libraries among deps and below them. Every merax dependency must be defined
+# before (src/CMakeLists.txt adds the folders bottom-up), else configuring stops.
+function(merax_layer_includes target folder)
+  set(_folders ${folder})
+  foreach(_dep ${ARGN})
+    if(_dep MATCHES "^merax_")
+      if(NOT TARGET ${_dep})
+        message(FATAL_ERROR "${target} depends on ${_dep}, which is not defined below it")
+      endif()
+      get_target_property(_below ${_dep} MERAX_LAYER_FOLDERS)
+      if(_below)
+        list(APPEND _folders ${_below})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _folders)
+  set_target_properties(${target} PROPERTIES MERAX_LAYER_FOLDERS "${_folders}")
+  set(_inc "${PROJECT_BINARY_DIR}/include/${target}")
+  file(REMOVE_RECURSE "${_inc}")
+  file(MAKE_DIRECTORY "${_inc}")
+  foreach(_f ${_folders})
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${_f}" "${_inc}/${_f}" SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC "${_inc}")
 endfunction()
 
 # One test executable per test folder, built from its *_test.cpp files and the

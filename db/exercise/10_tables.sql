@@ -59,7 +59,7 @@ CREATE TABLE TABEMPRESA (
     PK_TABEMPRESA   INTEGER NOT NULL,
     DB              INTEGER,
     EMPRESA         INTEGER NOT NULL,
-    NOME            VARCHAR(120),
+    NOME            VARCHAR(250),
     ENDERECO        VARCHAR(120),
     BAIRRO          VARCHAR(60),
     CGC             VARCHAR(18),

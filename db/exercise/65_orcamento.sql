@@ -29,22 +29,22 @@ CREATE TABLE DESDIS (
     FICHA            INTEGER NOT NULL,
     EMPRESA          INTEGER,
     PODER            VARCHAR(2),
-    ORGAO            VARCHAR(2),
-    UNIDADE          VARCHAR(5),
+    ORGAO            VARCHAR(3),
+    UNIDADE          VARCHAR(2),
     FUNCAO           VARCHAR(2),
     SUBFUNCAO        VARCHAR(3),
     PROGRAMA         VARCHAR(4),
-    PROJATIV         VARCHAR(1),
+    PROJATIV         VARCHAR(4),
     ACAO             VARCHAR(4),
-    CATEC            VARCHAR(20),
+    CATEC            VARCHAR(12),
     CATEGORIA        VARCHAR(1),
     GRUPO            VARCHAR(1),
     MODALIDADE       VARCHAR(2),
     ELEMENTO         VARCHAR(2),
     DESDOBRO         VARCHAR(2),
-    CFPRO            VARCHAR(10),
-    CODLO            VARCHAR(10),
-    ESFERA           VARCHAR(1),
+    CFPRO            VARCHAR(21),     /* functional programme, 12.361.0002.2010.0000 */
+    CODLO            VARCHAR(8),
+    ESFERA           VARCHAR(2),      /* 10, 20, 30 */
     TIPO             VARCHAR(2),
     TIPO_MSC         VARCHAR(2),
     TIPO_ZOLV        VARCHAR(2),
@@ -52,9 +52,9 @@ CREATE TABLE DESDIS (
     FONRO            INTEGER,
     FONGRUPO         VARCHAR(3),
     FONCODIGO        VARCHAR(4),
-    FONINDUSO        VARCHAR(2),
+    FONINDUSO        INTEGER,
     FONTE_STN        VARCHAR(10),
-    COMPFR_STN       VARCHAR(10),
+    COMPFR_STN       SMALLINT,        /* STN source complement: 0, 1001, 1070 */
     VINGRUPO         VARCHAR(3),
     DOTAC            NUMERIC(18,2) DEFAULT 0,
     CREDITO          VARCHAR(2),
@@ -138,7 +138,7 @@ CREATE TABLE TABFUNCAO (
     PK_TABFUNCAO  INTEGER NOT NULL,
     DB            INTEGER,
     FUNCAO        VARCHAR(2) NOT NULL,
-    NOME          VARCHAR(100),
+    NOME          VARCHAR(60),
     CONSTRAINT PK_TABFUNCAO PRIMARY KEY (PK_TABFUNCAO)
 );
 
@@ -146,7 +146,7 @@ CREATE TABLE TABSUBFUNCAO (
     PK_TABSUBFUNCAO  INTEGER NOT NULL,
     DB               INTEGER,
     SUBFUNCAO        VARCHAR(3) NOT NULL,
-    NOME             VARCHAR(100),
+    NOME             VARCHAR(60),
     CONSTRAINT PK_TABSUBFUNCAO PRIMARY KEY (PK_TABSUBFUNCAO)
 );
 
@@ -154,16 +154,16 @@ CREATE TABLE TABPROGRAMA (
     PK_TABPROGRAMA  INTEGER NOT NULL,
     DB              INTEGER,
     PROGRAMA        VARCHAR(4) NOT NULL,
-    NOME            VARCHAR(200),
+    NOME            VARCHAR(120),
     CONSTRAINT PK_TABPROGRAMA PRIMARY KEY (PK_TABPROGRAMA)
 );
 
 CREATE TABLE TABACAO (
     PK_TABACAO   INTEGER NOT NULL,
     DB           INTEGER,
-    PROJATIV     VARCHAR(1),
+    PROJATIV     VARCHAR(4),
     ACAO         VARCHAR(4) NOT NULL,
-    NOME         VARCHAR(200),
+    NOME         VARCHAR(120),
     CONSTRAINT PK_TABACAO PRIMARY KEY (PK_TABACAO)
 );
 
@@ -172,7 +172,7 @@ CREATE TABLE FONGRUPO (
     PK_FONGRUPO    INTEGER NOT NULL,
     DB             INTEGER,
     FONGRUPO       VARCHAR(3) NOT NULL,
-    FONGRUPODESC   VARCHAR(255),
+    FONGRUPODESC   VARCHAR(250),
     FONGRUPOTCE    VARCHAR(10),
     CONSTRAINT PK_FONGRUPO PRIMARY KEY (PK_FONGRUPO)
 );

@@ -5,16 +5,16 @@
 #include "app/GrupoBotoes.h"
 #include "app/Programa.h"
 #include "app/RegistroTelas.h"
-#include "core/AppException.h"
-#include "core/ArquivoIni.h"
-#include "core/Configuracao.h"
-#include "core/Dm.h"
-#include "core/Exception.h"
-#include "core/FimPrograma.h"
-#include "core/Funcoes.h"
-#include "core/Instalacao.h"
-#include "core/KWDModulo.h"
-#include "core/Sessao.h"
+#include "data/AppException.h"
+#include "data/ArquivoIni.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "data/Exception.h"
+#include "data/FimPrograma.h"
+#include "data/Funcoes.h"
+#include "data/Instalacao.h"
+#include "session/KWDModulo.h"
+#include "session/Sessao.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
 #include "relations/AtualizaMeraxTipo.h"
@@ -36,6 +36,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 TfrmPrincipalMERAX *frmPrincipalMERAX = nullptr;
 
@@ -113,9 +115,9 @@ QIcon icone(QStyle::StandardPixmap p)
 
 } // namespace
 
-void TfrmPrincipalMERAX::setRotinaCatalogo(RotinaCatalogo rotina)
+TfrmPrincipalMERAX::RotinaCatalogo TfrmPrincipalMERAX::setRotinaCatalogo(RotinaCatalogo rotina)
 {
-    rotinaCatalogo() = std::move(rotina);
+    return std::exchange(rotinaCatalogo(), std::move(rotina));
 }
 
 TfrmPrincipalMERAX::TfrmPrincipalMERAX(const QStringList &args, QWidget *parent)
@@ -137,12 +139,14 @@ TfrmPrincipalMERAX::TfrmPrincipalMERAX(const QStringList &args, QWidget *parent)
     EvFocusColor1->setSkipTag(kSemTag);
     montaJanela();
     FormCreate();
-    Tdm::setFechaFilhaAtiva([this](QWidget *T) { return fechaFilha(T); });
+    if (dm)
+        dm->contexto().fechaFilhaAtiva = [this](QWidget *T) { return fechaFilha(T); };
 }
 
 TfrmPrincipalMERAX::~TfrmPrincipalMERAX()
 {
-    Tdm::setFechaFilhaAtiva({});
+    if (dm)
+        dm->contexto().fechaFilhaAtiva = {};
     if (frmPrincipalMERAX == this)
         frmPrincipalMERAX = nullptr;
 }
@@ -260,10 +264,14 @@ void TfrmPrincipalMERAX::montaJanela()
         painel[i] = new QLabel(StatusBar1);
         painel[i]->setObjectName(QStringLiteral("StatusBar1Painel%1").arg(i));
         painel[i]->setAlignment(Qt::AlignCenter);
-        painel[i]->setMinimumWidth(larguras[i]);
+        // The first three panels keep their widths whatever their text; the last one
+        // takes the rest of the bar.
+        if (i < 3)
+            painel[i]->setFixedWidth(larguras[i]);
+        else
+            painel[i]->setMinimumWidth(larguras[i]);
         painel[i]->setFrameShape(QFrame::StyledPanel);
         painel[i]->setFrameShadow(QFrame::Sunken);
-        // The last panel takes the rest of the bar.
         StatusBar1->addPermanentWidget(painel[i], i == 3 ? 1 : 0);
     }
     raiz->addWidget(StatusBar1);
@@ -332,6 +340,7 @@ void TfrmPrincipalMERAX::FormCreate()
     // 1. The hand-off: no work screen may open without the user it establishes.
     {
         TfrmKWDModulo kwd(this);
+        kwd.setParametros(m_args);
         if (dm) {
             try {
                 dm->Conexao.ensureConnected();
@@ -345,7 +354,7 @@ void TfrmPrincipalMERAX::FormCreate()
         if (!kwd.MODULO_LIBERADO())
             FinalizaPrograma(1);
     }
-    // 2. The session values were filled by the hand-off (core/Sessao.h).
+    // 2. The session values were filled by the hand-off (session/Sessao.h).
     if (!dm || !dm->CadCli)
         return;
     // 3. The entity context follows the hand-off's database number. A number that is not

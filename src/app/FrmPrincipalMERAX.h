@@ -3,7 +3,7 @@
 // status bar and the area where work screens open. Creating it runs the hand-off with
 // the suite's main application; showing it runs the start-up checks and fills the
 // status bar. Work screens are found by class name in the screen registry.
-#include "core/Form.h"
+#include "forms/Form.h"
 
 #include <QStringList>
 
@@ -34,7 +34,7 @@ public:
     // The field-catalogue rebuild the show steps call (tests put a recorder in its place;
     // empty: back to AtualizaMeraxTipo).
     using RotinaCatalogo = std::function<void(const QString &planilhaIni)>;
-    static void setRotinaCatalogo(RotinaCatalogo rotina);
+    static RotinaCatalogo setRotinaCatalogo(RotinaCatalogo rotina); // answers the previous one
 
     // Non-zero when the show steps refused the start (outdated database script, first
     // parameter not "ok"): the program must end with that status.

@@ -3,6 +3,9 @@
 // creation, then the main window with the hand-off and its show steps.
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 class TdmPCASP;
 class TfrmPrincipalMERAX;
 
@@ -12,12 +15,29 @@ extern TdmPCASP *dmPCASP;
 // The main window (app/FrmPrincipalMERAX.h); nullptr when none.
 extern TfrmPrincipalMERAX *frmPrincipalMERAX;
 
+// What another executable built on the program (a test or demo driver) adds to a run;
+// the program itself passes none. Each hook is optional.
+struct GanchosPrograma
+{
+    // Right after the application object exists, before any box can show (also in the
+    // fresh process that shows the internal-error message).
+    std::function<void()> aplicacaoCriada;
+    // Before the start-up, with the fatal-signal handler in place: a status answered ends
+    // the program with it instead of starting up.
+    std::function<std::optional<int>()> antesDoInicio;
+    // Once the main window is up, before the event loop runs.
+    std::function<void(TfrmPrincipalMERAX &)> janelaPronta;
+};
+
 // The whole start-up. Answers -1 when the main window is up and the event loop should
 // run, else the exit status (non-zero when start-up refused or ended the program).
 // args: the whole command line, program first. Needs the application object.
-int IniciaPrograma(const QStringList &args);
+int IniciaPrograma(const QStringList &args, const GanchosPrograma &ganchos = {});
 // IniciaPrograma, then the event loop; answers the exit status.
-int ExecutaPrograma(const QStringList &args);
+int ExecutaPrograma(const QStringList &args, const GanchosPrograma &ganchos = {});
+// The executable's whole life from main(): the application object, the internal-error
+// box of a relaunch after a fatal signal, the fatal-signal handler, then ExecutaPrograma.
+int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos = {});
 // Frees the main window and the data modules and clears the session values (at exit;
 // tests call it between runs).
 void EncerraPrograma();

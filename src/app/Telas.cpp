@@ -1,7 +1,7 @@
 #include "app/RegistroTelas.h"
 
 #include "components/LogImp.h"
-#include "core/Dm.h"
+#include "data/Dm.h"
 #include "generation/FrmGerarBimestral2021.h"
 #include "generation/FrmMatriculas.h"
 #include "relations/FRelacionaMERAX.h"

@@ -1,10 +1,12 @@
 #include "components/CoresGrade.h"
 
-#include "core/AppException.h"
-#include "core/Exception.h"
-#include "core/Mensagem.h"
+#include "data/AppException.h"
+#include "data/Exception.h"
+#include "data/Mensagem.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QPalette>
 
 namespace components {
@@ -27,6 +29,18 @@ void aplicaCorSelecao(QAbstractItemView *grade, int cor)
         p.setColor(grupo, QPalette::HighlightedText, Qt::black);
     }
     grade->setPalette(p);
+}
+
+void aplicaTitulosGrade(QAbstractItemView *grade)
+{
+    auto *tabela = qobject_cast<QTableView *>(grade);
+    QHeaderView *titulos = tabela ? tabela->horizontalHeader() : nullptr;
+    if (!titulos)
+        return;
+    titulos->setStyleSheet(QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                          "stop:0 %1, stop:1 %2); color: white; font-weight: bold;"
+                                          " border: 0px; border-right: 1px solid %2; padding: 2px 4px; }")
+                               .arg(corTColor(0xA7A653).name(), corTColor(0x808040).name()));
 }
 
 void executaProtegido(QWidget *origem, const std::function<void()> &rotina)

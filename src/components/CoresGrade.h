@@ -22,6 +22,9 @@ inline constexpr int kCorSelecao = 10280695;
 QColor corLinha(int recNo);
 // The selected or focused row in the given colour with black text.
 void aplicaCorSelecao(QAbstractItemView *grade, int cor = kCorSelecao);
+// Column titles of the suite's grids: white bold on the teal gradient from $A7A653 (top)
+// to $808040 (bottom), so the white text is always on a dark ground.
+void aplicaTitulosGrade(QAbstractItemView *grade);
 // Runs a routine of a button or key handler, handing an exception to the application's
 // handler (or to an error box when none is installed) instead of the event loop.
 void executaProtegido(QWidget *origem, const std::function<void()> &rotina);

@@ -3,8 +3,8 @@
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
 #include "components/ServicosPesquisa.h"
-#include "core/Configuracao.h"
-#include "core/Funcoes.h"
+#include "data/Configuracao.h"
+#include "data/Funcoes.h"
 #include "platform/dataset/Record.h"
 
 #include <QCheckBox>
@@ -189,6 +189,7 @@ void TFrmFonteSTN::FormShow()
     components::executaProtegido(this, [&] {
         abre(sql, {});
         Localizar();
+        components::reabreClienteAtual();
     });
 
     const QString mascara = components::mascaraFonteAtual();

@@ -2,7 +2,7 @@
 // Look-up of an STN resource source (FONTE_STN), searched by code and description and,
 // by default, limited to the sources valid in the exercise. After OK the caller reads
 // FONTE_STN of CDSFonteSTN's current row.
-#include "core/Form.h"
+#include "forms/Form.h"
 #include "platform/dataset/DataSet.h"
 
 class QCheckBox;

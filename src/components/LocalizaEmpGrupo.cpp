@@ -4,8 +4,8 @@
 #include "components/GradeConsulta.h"
 #include "components/DataSetModel.h"
 #include "components/ServicosPesquisa.h"
-#include "core/Funcoes.h"
-#include "core/PermissaoEntidades.h"
+#include "data/Funcoes.h"
+#include "session/PermissaoEntidades.h"
 #include "platform/dataset/Record.h"
 #include "platform/db/Query.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Look-up of an entity group (TABEMPGRUPO). After OK the caller reads GRUPO and
 // DESCRICAO of cdsLocGrupo's current row.
-#include "core/Form.h"
+#include "forms/Form.h"
 #include "platform/dataset/DataSet.h"
 
 class QLabel;

@@ -24,7 +24,8 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::db::Connection &conexao, QWid
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { color: white; }"));
+    // White titles need the dark title ground.
+    components::aplicaTitulosGrade(DBGrid1);
     m_modelo = components::montaGradeConsulta(DBGrid1, &cdsLocEmpresa, {{QStringLiteral("EMPRESA"), {}}, {QStringLiteral("NOME"), {}}}, this);
     connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
 

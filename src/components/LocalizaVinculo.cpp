@@ -1,7 +1,7 @@
 #include "components/LocalizaVinculo.h"
 
 #include "components/CoresGrade.h"
-#include "core/Funcoes.h"
+#include "data/Funcoes.h"
 #include "platform/dataset/Record.h"
 #include "platform/ui/Interaction.h"
 
@@ -45,10 +45,7 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(platform::db::Connection &conexao, QWid
             [this](QTreeWidgetItem *item) { TreeView1Click(item); });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *atual) { TreeView1Change(atual); });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        if (item && item->childCount() == 0)
-            accept();
-    });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *) { accept(); });
 
     BtnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
     BtnConfirmar->setObjectName(QStringLiteral("BtnConfirmar"));

@@ -2,7 +2,7 @@
 // Look-up of an application code (vínculo), shown as a tree of groups and codes. After
 // OK the caller reads VINGRUPO, VINCODIGO (and VINCODIGONOME) of cdsLocVinculo's
 // current row.
-#include "core/Form.h"
+#include "forms/Form.h"
 #include "platform/dataset/DataSet.h"
 
 class QLabel;

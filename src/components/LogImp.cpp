@@ -3,8 +3,8 @@
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
 #include "components/ServicosPesquisa.h"
-#include "core/Exception.h"
-#include "core/Mensagem.h"
+#include "data/Exception.h"
+#include "data/Mensagem.h"
 
 #include <QDate>
 #include <QGroupBox>

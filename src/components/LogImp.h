@@ -1,7 +1,7 @@
 #pragma once
 // The suite's print log (LOGIMPRESSAO) of this module, optionally narrowed to the screen
 // that opened it (_Origem), filtered by description, user and period.
-#include "core/Form.h"
+#include "forms/Form.h"
 #include "platform/dataset/DataSet.h"
 
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "components/ServicosPesquisa.h"
 
-#include "core/Configuracao.h"
+#include "data/Configuracao.h"
 #include "platform/db/Query.h"
 
 namespace components {
@@ -40,6 +40,12 @@ int exercicioAtual(platform::db::Connection &conexao)
     const int ano = q.next() ? q.asString(0).trimmed().toInt() : 0;
     q.close();
     return ano;
+}
+
+void reabreClienteAtual()
+{
+    if (servicos().reabreCliente)
+        servicos().reabreCliente();
 }
 
 QString mascaraFonteAtual()

@@ -23,6 +23,8 @@ struct ServicosPesquisa {
     std::function<bool(const QString &fonteStn)> validaFonteSTN;
     // Tdm.RETORNA_PARAMETRO. Default: the general value of CONFIG_ZOLV.
     std::function<QString(platform::db::Connection &, const QString &modulo, const QString &parametro)> parametro;
+    // Closes and reopens Tdm.qrCliente, so the entity row is read afresh. Default: nothing.
+    std::function<void()> reabreCliente;
 };
 
 // Installs the services; members left empty keep their defaults.
@@ -33,6 +35,7 @@ QString moduloAtual();
 int exercicioAtual(platform::db::Connection &conexao);
 QString mascaraFonteAtual();
 bool fonteStnValida(const QString &fonteStn);
+void reabreClienteAtual();
 QString parametroAtual(platform::db::Connection &conexao, const QString &modulo, const QString &parametro);
 
 } // namespace components

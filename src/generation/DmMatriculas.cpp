@@ -1,8 +1,8 @@
 #include "generation/DmMatriculas.h"
 
-#include "core/ClientDataSet.h"
-#include "core/Dm.h"
-#include "core/Exception.h"
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
+#include "data/Exception.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // the entity (none for the consolidated return), the record groups and the output file;
 // the screen refuses what cannot be generated and hands its controls to its generator,
 // which does the work and reports into the status list and the two gauges.
-#include "core/Form.h"
+#include "forms/Form.h"
 #include "generation/TelaWidgets.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "generation/FrmMatriculas.h"
 
 #include "components/CoresGrade.h"
-#include "core/ClientDataSet.h"
-#include "core/Mensagem.h"
+#include "data/ClientDataSet.h"
+#include "data/Mensagem.h"
 #include "generation/DmMatriculas.h"
 #include "platform/dataset/Record.h"
 

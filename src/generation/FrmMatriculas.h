@@ -3,7 +3,7 @@
 // totals row, which cannot be typed into. Typed counts stay in the data module until
 // Confirmar saves them (recomputing the totals); Sair (Esc) leaves without saving.
 // The caller shows it modally and frees it; the data module goes with the form.
-#include "core/Form.h"
+#include "forms/Form.h"
 
 class QAbstractTableModel;
 class QFrame;

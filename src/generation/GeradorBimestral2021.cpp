@@ -1,15 +1,17 @@
 #include "generation/GeradorBimestral2021.h"
 #include "generation/RelatorioValores.h"
 
-#include "core/Abort.h"
-#include "core/ClientDataSet.h"
-#include "core/Configuracao.h"
-#include "core/Dm.h"
-#include "core/Mensagem.h"
+#include "data/Abort.h"
+#include "data/ClientDataSet.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "data/Mensagem.h"
 #include "platform/IniFile.h"
 #include "relations/ListaMerax.h"
 
 #include <QDate>
+
+#include <utility>
 
 namespace {
 
@@ -69,7 +71,10 @@ std::unique_ptr<TArquivoRetorno> TdmGeradorBimestral2021::criaArquivo(const QStr
     return std::make_unique<TArquivoRetorno>(caminho);
 }
 
-void TdmGeradorBimestral2021::setImpressao(Impressao f) { impressao() = std::move(f); }
+TdmGeradorBimestral2021::Impressao TdmGeradorBimestral2021::setImpressao(Impressao f)
+{
+    return std::exchange(impressao(), std::move(f));
+}
 
 QString TdmGeradorBimestral2021::ULTIMO_DIA_MES(int mes, int ano)
 {
@@ -300,7 +305,7 @@ void TdmGeradorBimestral2021::ATUALIZA_STATUS(const QString &caption, const QStr
         verbos.imagemStatus(tela.lstStatus, m_linhaStatus, 3);
     } else {
         verbos.fechaStatus(tela.lstStatus, m_linhaStatus, QString::number(I),
-                           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+                           m_clock->today().toString(QStringLiteral("dd/MM/yyyy")));
         verbos.imagemStatus(tela.lstStatus, m_linhaStatus, estado.toInt());
         verbos.processaEventos();
     }
@@ -324,7 +329,7 @@ void TdmGeradorBimestral2021::PREPARA_REL_RECEITA()
     for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "GRUPO", "NOME_GRUPO"})
         cdsRelRec->addField(QLatin1String(campo), FieldType::String, 255);
     for (int i = 1; i <= 5; ++i)
-        cdsRelRec->addField(QStringLiteral("VALOR%1").arg(i), FieldType::Double);
+        cdsRelRec->addField(QStringLiteral("VALOR%1").arg(i), FieldType::Decimal).scale = 2;
     cdsRelRec->createDataSet();
     if (carregou && origem.isActive()) {
         origem.setIndexFieldNames(QStringLiteral("CODIGO"));

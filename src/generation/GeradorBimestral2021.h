@@ -12,6 +12,7 @@
 // ErroArquivoRetorno, which the frame turns into a failed run (the target keeps its old bytes).
 #include "generation/ArquivoRetorno.h"
 #include "generation/TelaGerador.h"
+#include "platform/Clock.h"
 
 #include <QObject>
 #include <QString>
@@ -37,6 +38,10 @@ public:
     // revenue and funding-source conditions.
     TdmGeradorBimestral2021(ITelaGerador &verbos, QObject *parent = nullptr);
     ~TdmGeradorBimestral2021() override;
+
+    // The date the run writes as today's (the system clock unless set; it must outlive
+    // the generator).
+    void setClock(const platform::Clock &clock) { m_clock = &clock; }
 
     // The record of the screen's controls; set by the screen before GERA_ARQUIVO.
     TTela tela;
@@ -100,7 +105,7 @@ public:
     void IMPRIME(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores);
     using Impressao = std::function<void(const QString &titulo, platform::DataSet &dados,
                                          const QStringList &titulosValores)>;
-    static void setImpressao(Impressao impressao);
+    static Impressao setImpressao(Impressao impressao); // answers the previous hook
     TClientDataSet *cdsRelRec;     // IMPORTAR_RECEITA_MERAX_RELATORIO.XML
     TClientDataSet *cdsRelDesp;    // IMPORTAR_DESPESA_MERAX.XML, as the expense report reads it
 
@@ -150,8 +155,9 @@ public:
     // Enrolment row of a catalogue row: 10 to 80, or 0 when the row has none.
     static int MODALIDADE_MATRICULA(const QString &subfuncao, const QString &subgrupo,
                                     const QString &crechePreescola);
-    // count / total rounded to two places; 0 when the count is 0 or the total is not positive.
-    static double PERCENTUAL_MATRICULA(qint64 quantidade, qint64 total);
+    // count / total rounded exactly to two places (half away from zero); 0 when the count
+    // is 0 or the total is not positive.
+    static platform::Decimal PERCENTUAL_MATRICULA(qint64 quantidade, qint64 total);
 
 protected:
     // The return file of a run (a test puts a failing device here).
@@ -165,4 +171,5 @@ private:
     void imprimeRelatorios();
     std::unique_ptr<TListaMerax> m_listaReceita;
     int m_linhaStatus = -1;
+    const platform::Clock *m_clock = &platform::systemClock();
 };

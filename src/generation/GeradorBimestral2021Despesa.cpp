@@ -4,10 +4,10 @@
 // code list lacks are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
 #include "generation/GeradorBimestral2021.h"
 
-#include "core/Configuracao.h"
-#include "core/Dm.h"
-#include "core/Exception.h"
-#include "core/Mensagem.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "data/Exception.h"
+#include "data/Mensagem.h"
 #include "pcasp/FiltrosFonte.h"
 #include "pcasp/IPCASP.h"
 #include "platform/Decimal.h"

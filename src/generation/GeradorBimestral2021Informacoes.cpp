@@ -1,8 +1,10 @@
 #include "generation/GeradorBimestral2021.h"
 
-#include "core/ClientDataSet.h"
-#include "core/Dm.h"
-#include "core/FDQuery.h"
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
+#include "data/FDQuery.h"
+#include "generation/RelatorioValores.h"
+#include "platform/Decimal.h"
 
 #include <QHash>
 
@@ -33,10 +35,17 @@ const QHash<int, CamposInfo> &tabelaInfo()
     return t;
 }
 
-double valorAnexo(TFDQuery &anexo, const char *coluna)
+// The annex columns are NUMERIC: their Decimal is kept exact, at two places.
+platform::Decimal valorAnexo(TFDQuery &anexo, const char *coluna)
 {
-    const QVariant v = anexo.value(QString::fromLatin1(coluna));
-    return v.isNull() ? 0.0 : v.toDouble();
+    return TRelatorioValores::valor(anexo.value(QString::fromLatin1(coluna)));
+}
+
+platform::FieldDef campoValor(const char *nome)
+{
+    platform::FieldDef f(QString::fromLatin1(nome), FieldType::Decimal);
+    f.scale = 2;
+    return f;
 }
 
 Tdm &principal()
@@ -77,8 +86,8 @@ void TdmGeradorBimestral2021::CRIA_CDS_INFO()
     cdsInfo->addField(QStringLiteral("PLANILHA"), FieldType::String, 6);
     cdsInfo->addField(QStringLiteral("CODIGO"), FieldType::String, 20);
     cdsInfo->addField(QStringLiteral("DESCRICAO"), FieldType::String, 80);
-    cdsInfo->addField(QStringLiteral("VALOR1"), FieldType::Double);
-    cdsInfo->addField(QStringLiteral("VALOR2"), FieldType::Double);
+    cdsInfo->addField(campoValor("VALOR1"));
+    cdsInfo->addField(campoValor("VALOR2"));
     cdsInfo->createDataSet();
     cdsInfo->setIndexFieldNames(QStringLiteral("PREFIXO"));
     d.SAVE_XML_DB(*cdsInfo, kDocumentoInfo);
@@ -94,8 +103,8 @@ void TdmGeradorBimestral2021::INSERE_INFO(const QString &campo, TFDQuery &anexo)
     static const QStringList salario{"1721", "1722"};
     static const QStringList acumulada{"192", "193", "194", "195", "222", "223", "224", "225"};
 
-    double valor1 = 0;
-    double valor2 = 0;
+    platform::Decimal valor1(0, 2);
+    platform::Decimal valor2(0, 2);
     if (cancelado.contains(campo))
         valor1 = valorAnexo(anexo, "CANCELADO_EXER");
     else if (dotInicial.contains(campo))
@@ -121,8 +130,8 @@ void TdmGeradorBimestral2021::INSERE_INFO(const QString &campo, TFDQuery &anexo)
     cdsInfo->setValue(QStringLiteral("CODIGO"), campo);
     cdsInfo->setValue(QStringLiteral("DESCRICAO"),
                       anexo.value(QStringLiteral("DESCRICAO")).toString().left(80));
-    cdsInfo->setValue(QStringLiteral("VALOR1"), valor1);
-    cdsInfo->setValue(QStringLiteral("VALOR2"), valor2);
+    cdsInfo->setValue(QStringLiteral("VALOR1"), QVariant::fromValue(valor1));
+    cdsInfo->setValue(QStringLiteral("VALOR2"), QVariant::fromValue(valor2));
     cdsInfo->post();
 }
 
@@ -187,8 +196,8 @@ void TdmGeradorBimestral2021::GERA_CSV_INFORMACOES()
                             cdsInfo->value(QStringLiteral("PLANILHA")).toString(),
                             cdsInfo->value(QStringLiteral("CODIGO")).toString(),
                             cdsInfo->value(QStringLiteral("DESCRICAO")).toString(),
-                            {platform::Decimal::fromDouble(cdsInfo->value(QStringLiteral("VALOR1")).toDouble(), 2),
-                             platform::Decimal::fromDouble(cdsInfo->value(QStringLiteral("VALOR2")).toDouble(), 2)});
+                            {TRelatorioValores::valor(cdsInfo->value(QStringLiteral("VALOR1"))),
+                             TRelatorioValores::valor(cdsInfo->value(QStringLiteral("VALOR2")))});
             ++I;
             AJUSTA_GAUGE(tela.Gparte, 0, 0, true);
         }

@@ -1,10 +1,10 @@
 #include "generation/GeradorBimestral2021.h"
 
-#include "core/ClientDataSet.h"
-#include "core/Dm.h"
-#include "core/FDQuery.h"
-#include "core/Funcoes.h"
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
+#include "data/FDQuery.h"
 #include "generation/DmMatriculas.h"
+#include "generation/RelatorioValores.h"
 
 #include <QHash>
 #include <optional>
@@ -30,7 +30,7 @@ struct LinhaDespesa {
     QString planilha;
     QString codigo;
     QString descricao;
-    double valores[4] = {0, 0, 0, 0};
+    Decimal valores[4];
 };
 
 // Counts of one enrolment row.
@@ -71,8 +71,8 @@ std::vector<LinhaDespesa> linhasDespesa(Tdm &d)
         l.codigo = texto(cds.value(QStringLiteral("CODIGO")));
         l.descricao = cds.value(QStringLiteral("DESCRICAO")).toString();
         for (int i = 0; i < 4; ++i) {
-            const QVariant v = cds.value(QStringLiteral("VALOR%1").arg(i + 1));
-            l.valores[i] = v.isNull() ? 0.0 : v.toDouble();
+            // The document's values are Decimal at two places: kept exact.
+            l.valores[i] = TRelatorioValores::valor(cds.value(QStringLiteral("VALOR%1").arg(i + 1)));
         }
         linhas.push_back(std::move(l));
     }
@@ -131,9 +131,9 @@ QHash<int, Contagens> matriculas(TDmMatriculas &dados)
 
 // A value times a share rounded to two places, computed exactly and rounded half away
 // from zero.
-Decimal parte(double valor, const Decimal &percentual)
+Decimal parte(const Decimal &valor, const Decimal &percentual)
 {
-    const Decimal v = Decimal::fromDouble(valor, 4) * percentual.units();
+    const Decimal v = valor.rescaled(2) * percentual.units();
     return Decimal(v.units(), v.scale() + percentual.scale()).rescaled(2);
 }
 
@@ -168,14 +168,13 @@ void escreveCategoria(TArquivoRetorno &F, const std::vector<LinhaDespesa> &despe
         const auto itMatricula = contagens.constFind(itCampo->modalidade);
         if (itCampo->modalidade == 0 || itMatricula == contagens.constEnd())
             continue;
-        const double percentual = TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(
+        const Decimal p = TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(
             itMatricula->valor(nomeContagem), itMatricula->valor(QStringLiteral("TOTAL")));
-        if (percentual == 0)
+        if (p.isZero())
             continue;
         const QString &campo = (*itCampo).*(categoria.campo);
         if (!campoValido(campo))
             continue;
-        const Decimal p = Decimal::fromDouble(percentual, 2);
         F.escreveLinha(l.prefixo, empresa, campo, l.codigo, l.descricao,
                        {parte(l.valores[0], p), parte(l.valores[1], p), parte(l.valores[2], p),
                         parte(l.valores[3], p)});
@@ -206,12 +205,16 @@ int TdmGeradorBimestral2021::MODALIDADE_MATRICULA(const QString &subfuncao, cons
     return 0;
 }
 
-double TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(qint64 quantidade, qint64 total)
+Decimal TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(qint64 quantidade, qint64 total)
 {
     // No share without pupils in the modality: no division by zero, no negative share.
     if (quantidade == 0 || total <= 0)
-        return 0;
-    return Arredonda(2, double(quantidade) / double(total));
+        return Decimal(0, 2);
+    // Hundredths of quantidade / total, half away from zero, in integers.
+    const bool negativo = quantidade < 0;
+    const qint64 q = negativo ? -quantidade : quantidade;
+    const qint64 centesimos = (200 * q + total) / (2 * total);
+    return Decimal(negativo ? -centesimos : centesimos, 2);
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #include "generation/GeradorBimestral2021.h"
 
-#include "core/ClientDataSet.h"
-#include "core/Dm.h"
-#include "core/Mensagem.h"
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
+#include "data/Mensagem.h"
 #include "platform/Decimal.h"
 #include "relations/ListaMerax.h"
 
@@ -42,7 +42,7 @@ void campos(TClientDataSet &cds, bool comGrupo)
         cds.addField(QStringLiteral("NOME_GRUPO"), FieldType::String, 80);
     }
     for (const char *v : kValores)
-        cds.addField(QLatin1String(v), FieldType::Double);
+        cds.addField(QLatin1String(v), FieldType::Decimal).scale = 2;
     cds.createDataSet();
 }
 
@@ -165,7 +165,7 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
         cdsRECEITAS->setValue(QStringLiteral("CODIGO"), it.key());
         cdsRECEITAS->setValue(QStringLiteral("DESCRICAO"), it->descricao.left(80));
         for (int k = 0; k < 5; ++k)
-            cdsRECEITAS->setValue(QLatin1String(kValores[k]), it->valores[k].toDouble());
+            cdsRECEITAS->setValue(QLatin1String(kValores[k]), QVariant::fromValue(it->valores[k]));
         cdsRECEITAS->post();
     }
     dm->SAVE_XML_DB(*cdsRECEITAS, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));

@@ -1,6 +1,6 @@
 #include "generation/RelatorioValores.h"
 
-#include "core/Dm.h"
+#include "data/Dm.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/ui/Interaction.h"
 

@@ -1,9 +1,15 @@
 #pragma once
-// What a category filter may be handed to fill or to combine: nothing, a check-list box
-// (a list widget with checkable items) or a list of category numbers.
+// What a category filter may be handed to fill or to combine: nothing, a check-list (its
+// captions and the indices ticked on it; a screen shows it in a list widget through
+// components/ListaCategoriasWidget.h) or a list of category numbers.
 #include <QList>
+#include <QStringList>
 #include <variant>
 
-class QListWidget;
+struct ListaCategorias
+{
+    QStringList captions;
+    QList<int> marcados; // indices into captions the user ticked
+};
 
-using ControleCategorias = std::variant<std::monostate, QListWidget *, QList<int>>;
+using ControleCategorias = std::variant<std::monostate, ListaCategorias *, QList<int>>;

@@ -3,7 +3,6 @@
 #include "pcasp/Exercicio.h"
 
 #include <QHash>
-#include <QListWidget>
 
 // The category conditions are kept as templates. Placeholders:
 //   {x}  qualifier of the term's table ("D." for alias D; empty without alias)
@@ -433,13 +432,9 @@ QStringList lista(std::initializer_list<const char *> textos)
 
 void preenche(const ControleCategorias &controle, const QStringList &captions)
 {
-    if (auto lw = std::get_if<QListWidget *>(&controle); lw && *lw) {
-        (*lw)->clear();
-        for (const QString &c : captions) {
-            auto *item = new QListWidgetItem(c, *lw);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
+    if (auto l = std::get_if<ListaCategorias *>(&controle); l && *l) {
+        (*l)->captions = captions;
+        (*l)->marcados.clear();
     }
 }
 
@@ -455,9 +450,9 @@ QString combina(const ControleCategorias &controle, bool aceitaLista, int limite
         else
             combinado = t;
     };
-    if (auto lw = std::get_if<QListWidget *>(&controle); lw && *lw) {
-        for (int i = 0; i < (*lw)->count(); ++i)
-            if ((*lw)->item(i)->checkState() == Qt::Checked)
+    if (auto l = std::get_if<ListaCategorias *>(&controle); l && *l) {
+        for (int i = 0; i < (*l)->captions.size(); ++i)
+            if ((*l)->marcados.contains(i))
                 junta(i);
     } else if (auto l = std::get_if<QList<int>>(&controle); l && aceitaLista) {
         const QList<int> copia = *l;

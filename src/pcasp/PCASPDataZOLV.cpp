@@ -13,6 +13,12 @@ TPCASPDataZOLV::Abertura &abertura()
 
 } // namespace
 
+void AtribuiSQL(platform::db::Query *Query, const QString &SQL)
+{
+    if (Query)
+        Query->setSql(SQL);
+}
+
 void TPCASPDataZOLV::setAbertura(Abertura a)
 {
     abertura() = std::move(a);

@@ -8,7 +8,12 @@
 
 namespace platform::db {
 class Connection;
+class Query;
 }
+
+// Sets the SQL text of one of the engine data module's queries; without a query it does
+// nothing.
+void AtribuiSQL(platform::db::Query *Query, const QString &SQL);
 
 class TPCASPDataZOLV : public IPCASPDataAccess
 {

@@ -2,10 +2,10 @@
 
 #include "relations/CatalogoMeraxTipo.h"
 
-#include "core/Configuracao.h"
-#include "core/Dm.h"
-#include "core/Exception.h"
-#include "core/Mensagem.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "data/Exception.h"
+#include "data/Mensagem.h"
 #include "platform/IniFile.h"
 #include "platform/db/DbError.h"
 

@@ -4,7 +4,7 @@
 
 #include "components/DataSetModel.h"
 #include "components/CoresGrade.h"
-#include "core/Dm.h"
+#include "data/Dm.h"
 #include "platform/dataset/Record.h"
 #include "platform/db/SqlText.h"
 

@@ -2,7 +2,7 @@
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
-#include "core/Dm.h"
+#include "data/Dm.h"
 #include "platform/dataset/Record.h"
 
 #include <QFont>
@@ -57,7 +57,8 @@ TFCamposMeraxBase::TFCamposMeraxBase(const QString &className, QWidget *parent)
     layout->addLayout(cabecalho);
     layout->addLayout(corpo, 1);
     layout->addLayout(rodape);
-    resize(980, 600);
+    // The pickers are fixed-size dialogs.
+    setFixedSize(980, 600);
 }
 
 TFCamposMeraxBase::~TFCamposMeraxBase() = default;
@@ -107,6 +108,7 @@ TDataSetModel *TFCamposMeraxBase::montaGrade(QTableView *grade, platform::DataSe
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setProperty("Tag", 99);
     components::aplicaCorSelecao(grade, 0x64B1FF);
+    components::aplicaTitulosGrade(grade);
     auto *modelo = new TDataSetModel(dados, this);
     QList<TDataSetModel::Coluna> cols;
     for (const auto &[campo, titulo] : colunas)

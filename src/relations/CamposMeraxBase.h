@@ -2,8 +2,8 @@
 // What the three field pickers share: the caller's fields, the whole catalogue in
 // cdsCampos narrowed by a client-side filter, the header and bottom panels, and the
 // grid painting. The choice is the MERAX_ID of cdsCampos' current row after OK.
-#include "core/ClientDataSet.h"
-#include "core/Form.h"
+#include "data/ClientDataSet.h"
+#include "forms/Form.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
-#include "core/Dm.h"
-#include "core/Mensagem.h"
+#include "data/Dm.h"
+#include "data/Mensagem.h"
 #include "platform/dataset/Record.h"
 
 #include <QFileInfo>

@@ -12,7 +12,7 @@
 //   lista.lblStatus->setText(conta + " - " + descricao);
 //   if (platform::ui::showModal(lista) == QDialog::Accepted)
 //       codigo = lista.codigoAtual();
-#include "core/Form.h"
+#include "forms/Form.h"
 #include "relations/ListaMerax.h"
 
 #include <QString>

@@ -7,10 +7,10 @@
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
-#include "core/Aguarde.h"
-#include "core/Dm.h"
-#include "core/FDQuery.h"
-#include "core/Funcoes.h"
+#include "forms/Aguarde.h"
+#include "data/Dm.h"
+#include "data/FDQuery.h"
+#include "data/Funcoes.h"
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -83,6 +84,25 @@ public:
     }
 };
 
+// The model decides every cell's colour: a selected row keeps the first column's own
+// colour instead of the selection's.
+class PinturaDespesa : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, index);
+        if (!(opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus)))
+            return;
+        opcao->font.setBold(true);
+        opcao->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        opcao->palette.setColor(QPalette::Text, Qt::black);
+    }
+};
+
 } // namespace
 
 TFRelacionaMERAX::TFRelacionaMERAX(QWidget *parent)
@@ -105,6 +125,7 @@ TFRelacionaMERAX::TFRelacionaMERAX(QWidget *parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     components::aplicaCorSelecao(DBGrid1, 0x64B1FF);
+    DBGrid1->setItemDelegate(new PinturaDespesa(DBGrid1));
     m_modelo = new ModeloDespesa(&cdsDespesa, this);
     m_modelo->setColunas({{QStringLiteral("MERAX_ID"), QStringLiteral("CAMPO MERAX [F2]")},
                           {QStringLiteral("FICHA"), QString()},
@@ -231,7 +252,8 @@ QString TFRelacionaMERAX::RetornaSQLDespesa(int exercicio)
                       " AS NOMEGRUPO, SP.DESCRICAO AS DESCRICAOMERAX, SP.SUBFUNCAO AS SUBFUNCAOMERAX,"
                       " D.FICHA, D.MERAX_ID, D.EMPRESA, D.SUBFUNCAO, D.FUNCAO, D.TIPO_ZOLV, D.DOTAC, T.CATEC, T.NOME,"
                       " D.CODLO, D.CFPRO, D.FONINDUSO, D.FONGRUPO, D.FONCODIGO,"
-                      " COALESCE(D.VINGRUPO, '') || '-' || COALESCE(D.VINCODIGO, '') AS CODIGO_APLICACAO,"
+                      " CASE WHEN COALESCE(D.VINGRUPO, '') = '' AND COALESCE(D.VINCODIGO, '') = '' THEN ''"
+                      " ELSE COALESCE(D.VINGRUPO, '') || '-' || COALESCE(D.VINCODIGO, '') END AS CODIGO_APLICACAO,"
                       " VC.VINCODIGONOME, COALESCE(FC.FONCODIGODESC, '') AS FONCODIGODESC,"
                       " COALESCE(FG.FONGRUPODESC, '') AS FONGRUPODESC, D.FONTE_STN, D.COMPFR_STN, SF.NOME AS SUBNOME");
     if (exercicio > 2024)
@@ -460,13 +482,14 @@ void TFRelacionaMERAX::salva()
             throw;
         }
         cdsDespesa.first();
+        // The wait window stays up behind the message and closes after it.
+        if (!resultado.ok())
+            platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
+                                  platform::ui::MessageKind::Error, platform::ui::kOk);
+        else if (!PENDENTES)
+            platform::ui::message(kTitulo, QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
+                                  platform::ui::MessageKind::Information, platform::ui::kOk);
     }
-    if (!resultado.ok())
-        platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
-                              platform::ui::MessageKind::Error, platform::ui::kOk);
-    else if (!PENDENTES)
-        platform::ui::message(kTitulo, QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
-                              platform::ui::MessageKind::Information, platform::ui::kOk);
 }
 
 void TFRelacionaMERAX::btncancelarClick()

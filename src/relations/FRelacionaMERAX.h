@@ -3,8 +3,8 @@
 // of the catalogue MERAX_TIPO (DESDIS.MERAX_ID) with the field picker of the exercise
 // (F2), clears relations, carries them between databases in exchange files, and keeps
 // every change cached until Salvar.
-#include "core/ClientDataSet.h"
-#include "core/Form.h"
+#include "data/ClientDataSet.h"
+#include "forms/Form.h"
 
 #include <QList>
 #include <QString>

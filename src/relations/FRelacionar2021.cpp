@@ -2,12 +2,12 @@
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
-#include "core/Aguarde.h"
-#include "core/ClientDataSet.h"
-#include "core/Configuracao.h"
-#include "core/Dm.h"
-#include "core/ErroBanco.h"
-#include "core/Mensagem.h"
+#include "forms/Aguarde.h"
+#include "data/ClientDataSet.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "data/ErroBanco.h"
+#include "data/Mensagem.h"
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/Record.h"
 #include "relations/FLista2021.h"
@@ -458,10 +458,7 @@ void TFRelacionar2021::montaGrade(Grade &g)
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->horizontalHeader()->setStretchLastSection(true);
     v->horizontalHeader()->setSectionsClickable(true);
-    v->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, "
-                       "stop:1 %2); color: white; font-weight: bold; }")
-            .arg(cor(0xA7A653), cor(0x808040)));
+    components::aplicaTitulosGrade(v);
     g.modelo = new ModeloRelacao(
         g.ds, [this](const QString &codigo) { return m_listaCarregada && !m_indice.TemPrefixo(codigo); }, this);
     g.modelo->setColunas(g.colunas);

@@ -10,7 +10,7 @@
 //   tela->preparaTipo(TipoRelacao2021::Despesa, exercicio);
 //   platform::ui::showModal(*tela);
 //   delete tela;
-#include "core/Form.h"
+#include "forms/Form.h"
 #include "relations/IndiceCodigos.h"
 #include "relations/ListaMerax.h"
 

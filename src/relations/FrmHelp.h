@@ -1,7 +1,7 @@
 #pragma once
 // Help of the field picker up to 2020: where in the spreadsheet a ficha of a 36X
 // subfunction goes, and what happens to a ficha left unrelated.
-#include "core/Form.h"
+#include "forms/Form.h"
 
 class QLabel;
 

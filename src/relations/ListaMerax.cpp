@@ -1,8 +1,8 @@
 #include "relations/ListaMerax.h"
 
-#include "core/ArquivoIni.h"
-#include "core/Configuracao.h"
-#include "core/Instalacao.h"
+#include "data/ArquivoIni.h"
+#include "data/Configuracao.h"
+#include "data/Instalacao.h"
 #include "platform/cds/DataPacket.h"
 
 #include <QDir>

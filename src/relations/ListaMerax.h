@@ -3,7 +3,7 @@
 // reference folder ("MERAX_RECEITA_2023.XML", ...). Two layouts: up to 2020 (TIPO, CODIGO,
 // DESCRICAO, CHAVE, TAG) and from 2021 (TIPO, CODIGO_INSTITU, CODIGO_PLANILHA, CODIGO,
 // DESCRICAO). Columns are bound by name; the rows are kept ordered by CODIGO.
-#include "core/Exception.h"
+#include "data/Exception.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "relations/RelacionamentoAutomatico2021.h"
 
-#include "core/Aguarde.h"
-#include "core/Mensagem.h"
+#include "forms/Aguarde.h"
+#include "data/Mensagem.h"
 #include "platform/dataset/DataSet.h"
 #include "relations/IndiceCodigos.h"
 #include "relations/RetornaCodreAnterior.h"

@@ -2,6 +2,8 @@
 
 #include "telemetry/GoogleAnalytics.h"
 
+#include <utility>
+
 namespace {
 std::function<QString()> &userProvider()
 {
@@ -23,7 +25,7 @@ IGoogleAnalytics &GetAnalytics()
     return client;
 }
 
-void SetAnalyticsUserProvider(std::function<QString()> provider)
+std::function<QString()> SetAnalyticsUserProvider(std::function<QString()> provider)
 {
-    userProvider() = std::move(provider);
+    return std::exchange(userProvider(), std::move(provider));
 }

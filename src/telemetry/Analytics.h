@@ -10,4 +10,5 @@
 IGoogleAnalytics &GetAnalytics();
 
 // Installed once the logged-in user is known; answers the login at every call.
-void SetAnalyticsUserProvider(std::function<QString()> provider);
+// Answers the previous provider.
+std::function<QString()> SetAnalyticsUserProvider(std::function<QString()> provider);

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 struct TGoogleAnalytics::State
 {
@@ -44,10 +45,10 @@ IGoogleAnalytics &TGoogleAnalytics::PageView(const QString &APage, const QString
     return *this;
 }
 
-void TGoogleAnalytics::SetSender(TAnalyticsSender sender)
+TAnalyticsSender TGoogleAnalytics::SetSender(TAnalyticsSender sender)
 {
     std::lock_guard lock(d->mutex);
-    d->sender = std::move(sender);
+    return std::exchange(d->sender, std::move(sender));
 }
 
 bool TGoogleAnalytics::WaitIdle(int msec) const

@@ -21,7 +21,7 @@ public:
     IGoogleAnalytics &PageView(const QString &APage, const QString &ATitle) override;
 
     // An empty sender drops every hit (the HTTP sender is installed at start-up).
-    void SetSender(TAnalyticsSender sender);
+    TAnalyticsSender SetSender(TAnalyticsSender sender); // answers the previous sender
     // Waits until no hit is under way; false when msec ran out first.
     bool WaitIdle(int msec) const;
 

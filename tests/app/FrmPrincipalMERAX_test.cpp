@@ -1,5 +1,6 @@
 // The main window started in-process by the entry routine, the stand-in of the suite's
 // main application answering the hand-off, driven offscreen.
+#include "HookGuard.h"
 #include "ModuloTeste.h"
 #include "ScriptedUi.h"
 
@@ -7,10 +8,10 @@
 #include "app/GrupoBotoes.h"
 #include "app/Programa.h"
 #include "app/RegistroTelas.h"
-#include "core/Configuracao.h"
-#include "core/Dm.h"
-#include "core/Funcoes.h"
-#include "core/Sessao.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "data/Funcoes.h"
+#include "session/Sessao.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/Win1252.h"
@@ -33,16 +34,11 @@ namespace {
 class Janela : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        TfrmPrincipalMERAX::setRotinaCatalogo([this](const QString &p) { catalogo << p; });
-    }
     void TearDown() override
     {
         // The program goes before the installation whose databases it holds.
         EncerraPrograma();
         inst.reset();
-        TfrmPrincipalMERAX::setRotinaCatalogo({});
         for (const QString &c : telasRegistradas())
             if (c != QLatin1String("TfrmLogImp"))
                 registraTela(c, {});
@@ -81,6 +77,7 @@ protected:
     ModuloTeste modulo;
     std::unique_ptr<InstalacaoTeste> inst;
     QStringList catalogo;
+    HookGuard rotinaCatalogo{&TfrmPrincipalMERAX::setRotinaCatalogo, [this](const QString &p) { catalogo << p; }};
 };
 
 // A work screen stand-in: a widget carrying the object names the main window looks for.
@@ -135,6 +132,11 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
                                   QStringLiteral("Versão : ") + VersaoExe(), QStringLiteral("Usuário: José da Silva")};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(frmPrincipalMERAX->painel[i]->text(), esperados[i]) << i;
+    // The status-bar panels at their widths, the last one taking the rest.
+    const int larguras[3] = {139, 260, 110};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frmPrincipalMERAX->painel[i]->width(), larguras[i]) << i;
+    EXPECT_GE(frmPrincipalMERAX->painel[3]->width(), 20);
     EXPECT_EQ(vNivelReceita, 6); // the PCASP entity's own level
     // Both engines were built for the hand-off's entity; the engine's queries run on it.
     ASSERT_TRUE(dm->PCASP_OBJ);

@@ -1,8 +1,9 @@
-// The built module started by the stand-in of the suite's main application, against
-// real databases, its boxes logged by the module itself.
+// The built module (merax-teste: the program with the test aids) started by the stand-in
+// of the suite's main application, against real databases, its boxes logged by the
+// module itself.
 #include "ModuloTeste.h"
 
-#include "core/KWDModulo.h"
+#include "session/KWDModulo.h"
 #include "platform/IniFile.h"
 
 #include <QProcess>
@@ -43,9 +44,9 @@ TEST(ModuloExecutavel, InicioNormalMostraExercicioEntidadeVersaoEUsuarioESaiComS
 // opening its window.
 TEST(ModuloExecutavel, CadaFalhaDaIdentificacaoMostraSuasMensagensEEncerra)
 {
-    const QString principal = caixa(TfrmKWDModulo::MensagemPrincipal());
-    const QString login = caixa(TfrmKWDModulo::MensagemLogin());
-    const QString permissao = caixa(TfrmKWDModulo::MensagemPermissao());
+    const QString principal = caixa(QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
+    const QString login = caixa(QStringLiteral("Entre com o Usuário e Senha no Módulo Principal!!!\rOperação Cancelada!!!"));
+    const QString permissao = caixa(QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"));
     const std::pair<QString, QStringList> casos[] = {
         {QStringLiteral("eco"), {principal, permissao}},
         {QStringLiteral("nao-logado"), {login, permissao}},
@@ -65,7 +66,7 @@ TEST(ModuloExecutavel, CadaFalhaDaIdentificacaoMostraSuasMensagensEEncerra)
     ModuloTeste m;
     QProcess p;
     p.setProcessEnvironment(m.ambienteModulo(inst));
-    p.start(QStringLiteral(MERAX_PROGRAM), {QStringLiteral("ok")});
+    p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_NE(p.exitCode(), 0);
     EXPECT_EQ(m.caixas(), (QStringList{principal, permissao}));

@@ -2,8 +2,9 @@
 // A local installation with the suite's main application standing by: the stand-in
 // (tools/zolv-principal) listens in a private runtime folder with the hand-off settings
 // this process shares. Either answers the in-process start-up (inicia with --sem-modulo)
-// or starts the built module itself (executa), which then records its boxes in a log.
-#include "../core/InstalacaoTeste.h"
+// or starts the built module itself (executa: merax-teste, the program with the test
+// aids), which then records its boxes in a log.
+#include "../data/InstalacaoTeste.h"
 
 #include <QFile>
 #include <QProcess>
@@ -78,7 +79,7 @@ public:
         p.setProcessEnvironment(ambienteModulo(inst));
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(QStringLiteral(ZOLV_PRINCIPAL),
-                argsStandIn + QStringList{QStringLiteral("--modulo"), QStringLiteral(MERAX_PROGRAM)});
+                argsStandIn + QStringList{QStringLiteral("--modulo"), QStringLiteral(MERAX_PROGRAMA_TESTE)});
         if (!p.waitForFinished(90000)) {
             p.kill();
             p.waitForFinished();

@@ -2,7 +2,7 @@
 #include "ScriptedUi.h"
 
 #include "app/Programa.h"
-#include "core/Dm.h"
+#include "data/Dm.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "reports/dmRelatorios.h"
 

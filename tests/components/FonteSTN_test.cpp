@@ -1,4 +1,5 @@
 #include "LookupFixture.h"
+#include "TitulosGrade.h"
 
 #include "components/FonteSTN.h"
 
@@ -35,8 +36,11 @@ protected:
         s.exercicio = [ano](platform::db::Connection &) { return ano; };
         s.mascaraFonte = [ano] { return ano <= 2021 ? QStringLiteral("9.999.9999;1;") : QStringLiteral("9.999;1;"); };
         s.validaFonteSTN = [](const QString &f) { return f != QLatin1String("1.999"); };
+        s.reabreCliente = [this] { ++clienteReaberto; };
         components::setServicosPesquisa(s);
     }
+
+    int clienteReaberto = 0;
 
     static QStringList fontes(TFrmFonteSTN &dlg)
     {
@@ -58,7 +62,7 @@ protected:
 
 TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
 {
-    core::setProvedorFiltroEmpresa([](const QString &alias, const QString &conector) {
+    HookGuard filtro(&core::setProvedorFiltroEmpresa, [](const QString &alias, const QString &conector) {
         return QStringLiteral("  ") + conector + QLatin1Char(' ') + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
             + QStringLiteral("DB = 1 ");
     });
@@ -67,6 +71,9 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
     EXPECT_FALSE(dlg.MemoFonteSTN->isHidden());
     EXPECT_FALSE(dlg.pnlegenda->isHidden());
     EXPECT_TRUE(dlg.ckValido->isChecked());
+    EXPECT_EQ(titulos::ilegiveis(dlg.DBGrid1, QStringLiteral("FonteSTN")), QStringList());
+    // Showing reads the entity row afresh, once.
+    EXPECT_EQ(clienteReaberto, 1);
     // Invalid (1.999) and extra-budget (x.86..) sources hidden; other entities' never read.
     EXPECT_EQ(fontes(dlg), (QStringList{"1.111.0000", "1.500", "1.540", "1.550", "1.970.0000", "2.540"}));
 

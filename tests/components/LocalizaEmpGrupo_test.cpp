@@ -1,4 +1,5 @@
 #include "LookupFixture.h"
+#include "TitulosGrade.h"
 
 #include "components/LocalizaEmpGrupo.h"
 #include "components/LocalizaEmpresa.h"
@@ -73,6 +74,7 @@ TEST_F(EntidadesGrupo, ConfirmReturnsThePickedGroupAndCancelReturnsNothing)
     TFLocalizaEmpGrupo dlg(*conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Entidades Contábeis Grupo"));
     mostra(dlg);
+    EXPECT_EQ(titulos::ilegiveis(dlg.DBGrid1, QStringLiteral("LocalizaEmpGrupo")), QStringList());
     EXPECT_EQ(dlg.BtnConfirmar->text(), QStringLiteral("&Confirmar"));
     dlg.DBGrid1->setCurrentIndex(dlg.DBGrid1->model()->index(1, 0));
     QTest::mouseClick(dlg.BtnConfirmar, Qt::LeftButton);
@@ -122,10 +124,12 @@ TEST_F(EntidadesGrupo, EntityLookUpListsEveryEntityByNameAndReturnsThePick)
     // No permission narrows this list: a user who may see only 1 and 2 still sees 3.
     vZOLV_Login = QStringLiteral("joao");
     vZOLV_CodUsuario = QStringLiteral("0042");
-    core::setProvedorFiltroEmpresa([](const QString &, const QString &) { return QStringLiteral(" WHERE DB = 7 "); });
+    HookGuard filtro(&core::setProvedorFiltroEmpresa,
+                     [](const QString &, const QString &) { return QStringLiteral(" WHERE DB = 7 "); });
     TFrmPesquisaEmpresa dlg(*conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Pesquisa de Empresas"));
     mostra(dlg);
+    EXPECT_EQ(titulos::ilegiveis(dlg.DBGrid1, QStringLiteral("LocalizaEmpresa")), QStringList());
     ASSERT_EQ(dlg.cdsLocEmpresa.recordCount(), 3);
     EXPECT_EQ(dlg.cdsLocEmpresa.recordAt(0).text(QStringLiteral("NOME")), QStringLiteral("Câmara"));
     dlg.DBGrid1->setCurrentIndex(dlg.DBGrid1->model()->index(1, 0));

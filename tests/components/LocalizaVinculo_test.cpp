@@ -1,7 +1,7 @@
 #include "LookupFixture.h"
 
 #include "components/LocalizaVinculo.h"
-#include "core/Funcoes.h"
+#include "data/Funcoes.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -80,3 +80,26 @@ TEST_F(Vinculos, NoSelectionAsksForACodeAndCancelReturnsNothing)
 }
 
 } // namespace
+
+// A double click on any node, a group included, confirms: the group's first code is the
+// one picked. Enter on a group node confirms too.
+TEST_F(Vinculos, DoubleClickOrEnterOnAGroupConfirmsItsFirstCode)
+{
+    TFrmPesquisaVinculo dlg(*conn);
+    mostra(dlg);
+    QTreeWidget *tree = dlg.TreeView1;
+    QTreeWidgetItem *educacao = tree->topLevelItem(1);
+    const QPoint ponto = tree->visualItemRect(educacao).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, ponto);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINGRUPO")).toString(), QStringLiteral("002"));
+    EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("001"));
+
+    TFrmPesquisaVinculo outro(*conn);
+    mostra(outro);
+    outro.TreeView1->setCurrentItem(outro.TreeView1->topLevelItem(0));
+    QTest::keyClick(outro.TreeView1, Qt::Key_Return);
+    EXPECT_EQ(outro.result(), QDialog::Accepted);
+    EXPECT_EQ(outro.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("000"));
+}

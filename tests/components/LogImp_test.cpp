@@ -1,4 +1,5 @@
 #include "LookupFixture.h"
+#include "TitulosGrade.h"
 
 #include "components/LogImp.h"
 
@@ -62,6 +63,7 @@ TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
     TfrmLogImp todos(*conn);
     EXPECT_EQ(todos.windowTitle(), QStringLiteral("Log de impressão de documentos"));
     mostra(todos);
+    EXPECT_EQ(titulos::ilegiveis(todos.DBGrid1, QStringLiteral("LogImp")), QStringList());
     EXPECT_EQ(protocolos(todos), (QStringList{"P2", "P1", "P3"}));
     QTest::mouseClick(todos.BtnSair, Qt::LeftButton);
     EXPECT_EQ(todos.result(), QDialog::Rejected);

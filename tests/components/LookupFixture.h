@@ -1,10 +1,11 @@
 #pragma once
 // A fresh exercise database per test with the session cleared; user codes are
 // scrambled under a fixed test key.
+#include "HookGuard.h"
 #include "components/ServicosPesquisa.h"
-#include "core/Configuracao.h"
-#include "core/EvCriptografa.h"
-#include "core/Sessao.h"
+#include "data/Configuracao.h"
+#include "session/EvCriptografa.h"
+#include "session/Sessao.h"
 #include "platform/db/Query.h"
 
 #include "ScriptedUi.h"

@@ -22,20 +22,49 @@ QSet<QString> userTables(const TestDatabase &db)
     return names;
 }
 
-// The column's type as the start-up's own ALTER TABLE writes it ("VARCHAR(18)", "INTEGER").
-QString columnType(const TestDatabase &db, const QString &table, const QString &column)
+// A column's or a procedure parameter's type as DDL writes it: "VARCHAR(21)", "INTEGER",
+// "SMALLINT", "NUMERIC(18,2)", "CHAR(1)", "DATE"; empty when there is no such column.
+QString declaredType(const TestDatabase &db, const QString &sourceOfField, const QString &object,
+                     const QString &name)
 {
     auto conn = db.connect();
     Query q(*conn, QStringLiteral(
-                       "SELECT CASE f.RDB$FIELD_TYPE WHEN 8 THEN 'INTEGER' "
-                       "WHEN 37 THEN 'VARCHAR(' || f.RDB$CHARACTER_LENGTH || ')' "
-                       "WHEN 14 THEN 'CHAR(' || f.RDB$CHARACTER_LENGTH || ')' ELSE 'OTHER' END "
-                       "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                       "WHERE rf.RDB$RELATION_NAME = :T AND rf.RDB$FIELD_NAME = :C"));
-    q.setParam(QStringLiteral("T"), table);
-    q.setParam(QStringLiteral("C"), column);
+                       "SELECT CASE "
+                       "WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND COALESCE(f.RDB$FIELD_SCALE, 0) < 0 THEN "
+                       "  IIF(f.RDB$FIELD_SUB_TYPE = 2, 'DECIMAL(', 'NUMERIC(') || f.RDB$FIELD_PRECISION || ',' "
+                       "  || (0 - f.RDB$FIELD_SCALE) || ')' "
+                       "WHEN f.RDB$FIELD_TYPE = 7 THEN 'SMALLINT' WHEN f.RDB$FIELD_TYPE = 8 THEN 'INTEGER' "
+                       "WHEN f.RDB$FIELD_TYPE = 16 THEN 'BIGINT' "
+                       "WHEN f.RDB$FIELD_TYPE = 37 THEN 'VARCHAR(' || f.RDB$CHARACTER_LENGTH || ')' "
+                       "WHEN f.RDB$FIELD_TYPE = 14 THEN 'CHAR(' || f.RDB$CHARACTER_LENGTH || ')' "
+                       "WHEN f.RDB$FIELD_TYPE = 12 THEN 'DATE' WHEN f.RDB$FIELD_TYPE = 35 THEN 'TIMESTAMP' "
+                       "WHEN f.RDB$FIELD_TYPE = 261 THEN 'BLOB SUB_TYPE ' || f.RDB$FIELD_SUB_TYPE "
+                       "ELSE 'OTHER' END "
+                       "FROM ")
+                       + sourceOfField
+                       + QStringLiteral(" JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = s.RDB$FIELD_SOURCE "
+                                        "WHERE s.OBJETO = :O AND s.NOME = :N"));
+    q.setParam(QStringLiteral("O"), object);
+    q.setParam(QStringLiteral("N"), name);
     q.exec();
     return q.next() ? q.asString(0).trimmed() : QString();
+}
+
+QString columnType(const TestDatabase &db, const QString &table, const QString &column)
+{
+    return declaredType(db,
+                        QStringLiteral("(SELECT RDB$RELATION_NAME AS OBJETO, RDB$FIELD_NAME AS NOME, "
+                                       "RDB$FIELD_SOURCE FROM RDB$RELATION_FIELDS) s"),
+                        table, column);
+}
+
+QString parameterType(const TestDatabase &db, const QString &procedure, const QString &parameter)
+{
+    return declaredType(db,
+                        QStringLiteral("(SELECT RDB$PROCEDURE_NAME AS OBJETO, RDB$PARAMETER_NAME AS NOME, "
+                                       "RDB$FIELD_SOURCE FROM RDB$PROCEDURE_PARAMETERS "
+                                       "WHERE RDB$PACKAGE_NAME IS NULL) s"),
+                        procedure, parameter);
 }
 
 QVariant sessionValue(platform::db::Connection &conn, const QString &name)
@@ -99,6 +128,126 @@ TEST(Schema, EntityTableHoldsTheColumnsStartUpWouldAdd)
     // A test that needs an older database drops them again.
     db.runSql(QStringLiteral("ALTER TABLE CADCLI DROP CIDADE_IBGE;"));
     EXPECT_EQ(columnType(db, QStringLiteral("CADCLI"), QStringLiteral("CIDADE_IBGE")), QString());
+}
+
+// The widths of the columns the module reads and writes, as the screens, reports and
+// generators that read them declare them. A column narrower than its codes cannot even
+// take the real data of an exercise (a functional programme code is 21 characters:
+// 12.361.0002.2010.0000). Money is exact: NUMERIC(18,2) wherever a figure is read.
+TEST(Schema, ColumnsHaveTheWidthsOfTheirCodes)
+{
+    const auto db = TestDatabase::exercise();
+    struct Caso
+    {
+        const char *tabela;
+        const char *coluna;
+        const char *tipo;
+    };
+    const Caso casos[] = {
+        // expense fichas
+        {"DESDIS", "FICHA", "INTEGER"},          {"DESDIS", "EMPRESA", "INTEGER"},
+        {"DESDIS", "CFPRO", "VARCHAR(21)"},      {"DESDIS", "ESFERA", "VARCHAR(2)"},
+        {"DESDIS", "PODER", "VARCHAR(2)"},       {"DESDIS", "ORGAO", "VARCHAR(3)"},
+        {"DESDIS", "UNIDADE", "VARCHAR(2)"},     {"DESDIS", "FUNCAO", "VARCHAR(2)"},
+        {"DESDIS", "SUBFUNCAO", "VARCHAR(3)"},   {"DESDIS", "PROGRAMA", "VARCHAR(4)"},
+        {"DESDIS", "PROJATIV", "VARCHAR(4)"},    {"DESDIS", "ACAO", "VARCHAR(4)"},
+        {"DESDIS", "CATEC", "VARCHAR(12)"},      {"DESDIS", "CODLO", "VARCHAR(8)"},
+        {"DESDIS", "TIPO", "VARCHAR(2)"},        {"DESDIS", "TIPO_ZOLV", "VARCHAR(2)"},
+        {"DESDIS", "TIPO_MSC", "VARCHAR(2)"},    {"DESDIS", "FONINDUSO", "INTEGER"},
+        {"DESDIS", "FONGRUPO", "VARCHAR(3)"},    {"DESDIS", "FONCODIGO", "VARCHAR(4)"},
+        {"DESDIS", "FONTE_STN", "VARCHAR(10)"},  {"DESDIS", "COMPFR_STN", "SMALLINT"},
+        {"DESDIS", "FONRO", "INTEGER"},          {"DESDIS", "VINGRUPO", "VARCHAR(3)"},
+        {"DESDIS", "VINCODIGO", "VARCHAR(4)"},   {"DESDIS", "EDCRECHE", "CHAR(1)"},
+        {"DESDIS", "EDPREESCOLA", "CHAR(1)"},    {"DESDIS", "MERAX_ID", "INTEGER"},
+        {"DESDIS", "DOTAC", "NUMERIC(18,2)"},
+        // field catalogue
+        {"MERAX_TIPO", "MERAX_ID", "INTEGER"},          {"MERAX_TIPO", "GRUPO", "INTEGER"},
+        {"MERAX_TIPO", "SUBGRUPO", "VARCHAR(5)"},       {"MERAX_TIPO", "CRECHE_PREESCOLA", "VARCHAR(1)"},
+        {"MERAX_TIPO", "EXCETO_FUNDEB", "VARCHAR(1)"},  {"MERAX_TIPO", "SUBFUNCAO", "VARCHAR(3)"},
+        {"MERAX_TIPO", "DESCRICAO", "VARCHAR(200)"},    {"MERAX_TIPO", "CAMPO_PLANILHA", "VARCHAR(5)"},
+        // revenue and deductions with their relation
+        {"RECDIS", "FICHA", "INTEGER"},                 {"RECDIS", "CODRE", "VARCHAR(25)"},
+        {"RECDIS", "CONTA_MERAX", "VARCHAR(25)"},       {"RECTAB", "CODRE", "VARCHAR(25)"},
+        {"RECTAB", "NOMRE", "VARCHAR(60)"},             {"RECTAB", "TIPO", "CHAR(1)"},
+        {"RECORC_DEDUCOES", "FICHA", "INTEGER"},        {"RECORC_DEDUCOES", "CODRE_REF", "VARCHAR(25)"},
+        {"RECORC_DEDUCOES", "CONTA_MERAX", "VARCHAR(25)"}, {"RECORC_DEDUCOES", "VALOR", "NUMERIC(18,2)"},
+        // expense natures and the audit-court plan
+        {"TABCATEC", "CATEC", "VARCHAR(12)"},           {"TABCATEC", "NOME", "VARCHAR(60)"},
+        {"TABCATEC", "TIPO_CAT", "CHAR(1)"},            {"TABCATEC", "CONTA_MERAX", "VARCHAR(25)"},
+        {"CONPLA_TCE", "BALCO", "VARCHAR(21)"},         {"CONPLA_TCE", "TITCO", "VARCHAR(90)"},
+        {"CONPLA_TCE", "D_C", "CHAR(1)"},               {"CONPLA_TCE", "TIPO", "CHAR(1)"},
+        {"CONPLA_TCE", "GRUPO", "CHAR(1)"},             {"CONPLA_TCE", "ESPECIFIC", "VARCHAR(50)"},
+        {"CONPLA_TCE", "FUNCAO", "VARCHAR(1024)"},
+        // names of the classification
+        {"TABEMPRESA", "NOME", "VARCHAR(250)"},         {"TABUNIDADE", "NOME", "VARCHAR(60)"},
+        {"TABFUNCAO", "NOME", "VARCHAR(60)"},           {"TABSUBFUNCAO", "NOME", "VARCHAR(60)"},
+        {"TABPROGRAMA", "NOME", "VARCHAR(120)"},        {"TABACAO", "PROJATIV", "VARCHAR(4)"},
+        {"TABACAO", "ACAO", "VARCHAR(4)"},              {"TABACAO", "NOME", "VARCHAR(120)"},
+        // funding-source registries
+        {"FONINDUSO", "FONINDUSO", "VARCHAR(2)"},       {"FONINDUSO", "DESCRICAO", "VARCHAR(250)"},
+        {"FONGRUPO", "FONGRUPO", "VARCHAR(3)"},         {"FONGRUPO", "FONGRUPODESC", "VARCHAR(250)"},
+        {"FONCODIGO", "FONCODIGO", "VARCHAR(4)"},       {"FONCODIGO", "FONCODIGODESC", "VARCHAR(255)"},
+        {"FONRO", "FONRO", "INTEGER"},                  {"VINGRUPO", "VINGRUPO", "VARCHAR(3)"},
+        {"VINGRUPO", "VINGRUPONOME", "VARCHAR(255)"},   {"VINCODIGO", "VINGRUPO", "VARCHAR(3)"},
+        {"VINCODIGO", "VINCODIGO", "VARCHAR(4)"},       {"VINCODIGO", "VINCODIGONOME", "VARCHAR(255)"},
+        {"FONTE_STN", "FONTE_STN", "VARCHAR(10)"},      {"FONTE_STN", "NOME", "VARCHAR(200)"},
+        // document store and audit
+        {"XMLFORFILES", "NOMEARQUIVO", "VARCHAR(100)"}, {"LOG_DB", "USUARIO", "VARCHAR(255)"},
+        {"LOG_DB", "CPF", "VARCHAR(18)"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(columnType(db, QLatin1String(c.tabela), QLatin1String(c.coluna)), QLatin1String(c.tipo))
+            << c.tabela << "." << c.coluna;
+
+    // The expense levels of a period, as the report and the generators read them.
+    const Caso parametros[] = {
+        {"DESPESA_NIVEL", "DATAINI", "DATE"},              {"DESPESA_NIVEL", "DATAFIM", "DATE"},
+        {"DESPESA_NIVEL", "FICHA", "INTEGER"},             {"DESPESA_NIVEL", "FK_DESDIS", "INTEGER"},
+        {"DESPESA_NIVEL", "CATEC", "VARCHAR(13)"},         {"DESPESA_NIVEL", "CATEC_STN", "VARCHAR(13)"},
+        {"DESPESA_NIVEL", "CATEGORIA", "VARCHAR(1)"},      {"DESPESA_NIVEL", "GRUPO", "VARCHAR(1)"},
+        {"DESPESA_NIVEL", "MODALIDADE", "VARCHAR(2)"},     {"DESPESA_NIVEL", "ELEMENTO", "VARCHAR(2)"},
+        {"DESPESA_NIVEL", "DESDOBRO", "VARCHAR(2)"},       {"DESPESA_NIVEL", "VINGRUPO", "VARCHAR(3)"},
+        {"DESPESA_NIVEL", "VINCODIGO", "VARCHAR(6)"},      {"DESPESA_NIVEL", "FONTE_STN", "VARCHAR(10)"},
+        {"DESPESA_NIVEL", "COMPFR_STN", "SMALLINT"},       {"DESPESA_NIVEL", "DOTAC", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "ALTDO", "NUMERIC(18,2)"},       {"DESPESA_NIVEL", "EMPMES", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "EMPATUAL", "NUMERIC(18,2)"},    {"DESPESA_NIVEL", "LIQMES", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "LIQATUAL", "NUMERIC(18,2)"},    {"DESPESA_NIVEL", "PAGOMES", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "PAGOATUAL", "NUMERIC(18,2)"},   {"DESPESA_NIVEL", "RESERVA", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "RESERVA_EMP", "NUMERIC(18,2)"}, {"DESPESA_NIVEL", "RESERVA_SALDO", "NUMERIC(18,2)"},
+        {"RECEITA_NIVEL", "DATAINI", "DATE"},              {"RECEITA_NIVEL", "DATAFIM", "DATE"},
+        {"RECEITA_NIVEL", "FICHA", "INTEGER"},             {"RECEITA_NIVEL", "ORCADA_ATUAL", "NUMERIC(18,2)"},
+        {"RECEITA_NIVEL", "MES", "NUMERIC(18,2)"},         {"RECEITA_NIVEL", "ATUAL", "NUMERIC(18,2)"},
+    };
+    for (const Caso &c : parametros)
+        EXPECT_EQ(parameterType(db, QLatin1String(c.tabela), QLatin1String(c.coluna)), QLatin1String(c.tipo))
+            << c.tabela << "(" << c.coluna << ")";
+
+    // The per-connection copy of the levels keeps the procedure's width.
+    EXPECT_EQ(columnType(db, QStringLiteral("DESPESA_NIVEL_PERIODO"), QStringLiteral("CATEC")),
+              QStringLiteral("VARCHAR(13)"));
+}
+
+// Real codes of an exercise load at their full width and come back unchanged.
+TEST(Schema, ExpenseFichaTakesRealCodes)
+{
+    const auto db = TestDatabase::exercise();
+    db.runSql(QStringLiteral(
+        "INSERT INTO DESDIS (DB, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+        "ACAO, CATEC, CFPRO, CODLO, ESFERA, FONINDUSO, COMPFR_STN, VINGRUPO, VINCODIGO) VALUES "
+        "(1, 7, 1, '02', '012', '03', '12', '361', '0002', '2010', '0000', '3.3.90.30.00', "
+        "'12.361.0002.2010.0000', '02012003', '10', 1, 1070, '110', '7001');"));
+    const auto rows = db.select(QStringLiteral(
+        "SELECT CFPRO, ORGAO, PROJATIV, ESFERA, CATEC, CODLO, COMPFR_STN, VINCODIGO FROM DESDIS WHERE FICHA = 7"));
+    ASSERT_EQ(rows.size(), 1);
+    const QVariantList &r = rows.first();
+    EXPECT_EQ(r.value(0).toString(), QStringLiteral("12.361.0002.2010.0000"));
+    EXPECT_EQ(r.value(1).toString(), QStringLiteral("012"));
+    EXPECT_EQ(r.value(2).toString(), QStringLiteral("2010"));
+    EXPECT_EQ(r.value(3).toString(), QStringLiteral("10"));
+    EXPECT_EQ(r.value(4).toString(), QStringLiteral("3.3.90.30.00"));
+    EXPECT_EQ(r.value(5).toString(), QStringLiteral("02012003"));
+    EXPECT_EQ(r.value(6).toInt(), 1070);
+    EXPECT_EQ(r.value(7).toString(), QStringLiteral("7001"));
 }
 
 TEST(Schema, SetContextoKeepsASessionValue)

@@ -13,13 +13,13 @@
 #include "InstalacaoTeste.h"
 
 #include "app/Programa.h"
-#include "core/Aplicacao.h"
-#include "core/Configuracao.h"
-#include "core/Dm.h"
-#include "core/EvCriptografa.h"
-#include "core/KWDModulo.h"
-#include "core/RequisicaoModulo.h"
-#include "core/RespostaModulo.h"
+#include "data/Aplicacao.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "session/EvCriptografa.h"
+#include "session/KWDModulo.h"
+#include "session/RequisicaoModulo.h"
+#include "session/RespostaModulo.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/IniFile.h"
 #include "platform/handoff/HandoffError.h"
@@ -333,7 +333,8 @@ QStringList listagem(const QString &pasta)
 }
 
 // Compares expected/ with the run; each difference goes to `falhas`.
-void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabalho, QStringList &falhas)
+void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabalho, const QString &fim,
+             QStringList &falhas)
 {
     const QString esperado = c.caminho(QStringLiteral("expected"));
     const auto confere = [&](const QString &nome, const QStringList &obtido) {
@@ -350,6 +351,8 @@ void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabal
             confere(rel, ui.formularios());
         } else if (rel == QLatin1String("listing.txt")) {
             confere(rel, listagem(trabalho));
+        } else if (rel == QLatin1String("status.txt")) {
+            confere(rel, {fim});
         } else {
             QFile e(it.filePath());
             QFile o(trabalho + QLatin1Char('/') + rel);
@@ -404,7 +407,7 @@ int executa(const QString &pasta)
         falhaPreparo(QStringLiteral("[run] action= must be generate or start"));
     // A misspelt key would silently run another scenario than the one written.
     static const QMap<QString, QStringList> chaves {
-        {QStringLiteral("setup"), {QStringLiteral("year"), QStringLiteral("next")}},
+        {QStringLiteral("setup"), {QStringLiteral("year"), QStringLiteral("next"), QStringLiteral("reference")}},
         {QStringLiteral("run"), {QStringLiteral("action"), QStringLiteral("args"), QStringLiteral("full")}},
         {QStringLiteral("handoff"), {QStringLiteral("present"), QStringLiteral("login"), QStringLiteral("name"),
                                      QStringLiteral("code"), QStringLiteral("logged"), QStringLiteral("permission"),
@@ -446,25 +449,30 @@ int executa(const QString &pasta)
     qputenv("MERAX_INSTALL_FILE", QFile::encodeName(raiz.path() + QStringLiteral("/merax-instalacao.ini")));
     chavesDaComunicacao();
 
-    InstalacaoTeste inst(ano, true);
+    // reference=N: the installation has no reference database, as on a machine where it
+    // was never copied.
+    const bool semReferencia = c.tem(QStringLiteral("setup"), QStringLiteral("reference"));
+    if (semReferencia && c.valor(QStringLiteral("setup"), QStringLiteral("reference")) != QLatin1String("N"))
+        falhaPreparo(QStringLiteral("[setup] reference= must be N (no reference database) or absent"));
+    InstalacaoTeste inst(ano, !semReferencia);
     std::optional<TestDatabase> seguinte;
     if (c.valor(QStringLiteral("setup"), QStringLiteral("next")) == QLatin1String("1"))
         seguinte = inst.exercicioSeguinte(ano + 1);
-    const auto semeia = [&](const char *arquivo, const TestDatabase *base) {
-        const QString sql = c.texto(QString::fromLatin1(arquivo));
+    const auto semeia = [&](const char *arquivo, const TestDatabase *base, const char *falta) {
+        const QString sql = c.semente(QString::fromLatin1(arquivo));
         if (sql.trimmed().isEmpty())
             return;
         if (!base)
-            falhaPreparo(QStringLiteral("%1 needs [setup] next=1").arg(QString::fromLatin1(arquivo)));
+            falhaPreparo(QStringLiteral("%1 has no database: %2").arg(QString::fromLatin1(arquivo), QLatin1String(falta)));
         try {
             base->runSql(sql);
         } catch (const std::exception &e) {
             falhaPreparo(QStringLiteral("%1: %2").arg(QString::fromLatin1(arquivo), QString::fromLocal8Bit(e.what())));
         }
     };
-    semeia("exercise.sql", &inst.exercicio);
-    semeia("next.sql", seguinte ? &*seguinte : nullptr);
-    semeia("reference.sql", inst.referencia ? &*inst.referencia : nullptr);
+    semeia("exercise.sql", &inst.exercicio, "");
+    semeia("next.sql", seguinte ? &*seguinte : nullptr, "it needs [setup] next=1");
+    semeia("reference.sql", inst.referencia ? &*inst.referencia : nullptr, "[setup] reference=N makes none");
 
     {
         platform::IniFile zolv(inst.pastaPrograma + QStringLiteral("ZOLV.INI"));
@@ -516,7 +524,9 @@ int executa(const QString &pasta)
             preencheEGera(tela, c, trabalho, falhas);
     }
 
-    compara(c, ui, trabalho, falhas);
+    // Whether start-up left the module running or ended the program, and with what status.
+    const QString fim = rodando ? QStringLiteral("running") : QStringLiteral("ended %1").arg(status);
+    compara(c, ui, trabalho, fim, falhas);
     falhas += ui.falhas();
     if (manter)
         diz(QStringLiteral("kept in %1").arg(raiz.path()));

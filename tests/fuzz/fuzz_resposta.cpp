@@ -2,10 +2,10 @@
 // (nothing read outside the block); the fields it keeps stay within their capacities.
 #include "Alvo.h"
 
-#include "core/CampoModulo.h"
-#include "core/EvCriptografa.h"
-#include "core/Exception.h"
-#include "core/RespostaModulo.h"
+#include "data/Exception.h"
+#include "session/CampoModulo.h"
+#include "session/EvCriptografa.h"
+#include "session/RespostaModulo.h"
 
 namespace {
 const TEvCriptografa *crip = nullptr;

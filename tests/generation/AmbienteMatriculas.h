@@ -2,11 +2,11 @@
 // A local installation of one exercise with the real main data module, for the enrolment
 // dialog and the return-file writers of the later exercises: the entity row, the screen's
 // controls kept headless, and the return file in a folder of its own.
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
-#include "core/ClientDataSet.h"
-#include "core/Dm.h"
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
 #include "generation/DmMatriculas.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
@@ -32,7 +32,7 @@ public:
                 .arg(ano));
         if (!sql.isEmpty())
             inst.exercicio.runSql(sql);
-        d = std::make_unique<Tdm>();
+        d = std::make_unique<Tdm>(ctx);
     }
 
     // Stores a document of integer columns (the first text column named MODALIDADE).
@@ -80,7 +80,7 @@ public:
         cds.addField(QStringLiteral("TIPO"), FieldType::String, 2);
         cds.addField(QStringLiteral("FUNDEB_COPIA"), FieldType::String, 1);
         for (int i = 1; i <= 4; ++i)
-            cds.addField(QStringLiteral("VALOR%1").arg(i), FieldType::Double);
+            cds.addField(QStringLiteral("VALOR%1").arg(i), FieldType::Decimal).scale = 2;
         cds.createDataSet();
         for (const QVariantList &l : linhas)
             cds.appendRecord({QStringLiteral("V"), QStringLiteral("1"), l.at(0), l.at(1), l.at(2), l.at(3),
@@ -125,6 +125,7 @@ public:
 
     InstalacaoTeste inst;
     ScriptedUi ui;
+    TContexto ctx;
     std::unique_ptr<Tdm> d;
     TTelaMemoria tela;
     QObject chDespesas, chReceitas, chInformacoes, cboReferencia, gTodos, gParte;

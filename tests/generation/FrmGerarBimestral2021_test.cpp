@@ -1,4 +1,6 @@
 #include "GeracaoFixture.h"
+#include "FixedClock.h"
+#include "HookGuard.h"
 
 #include "components/EvGauge.h"
 #include "components/LocalizaEmpresa.h"
@@ -193,7 +195,9 @@ TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
 {
     Instalacao i(2023, QString::fromUtf8(receitas2023()));
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    const FixedClock relogio(QDate(2024, 2, 29));
     TfrmGerarBimestral2021 tela(nullptr);
+    tela._dmGerador->setClock(relogio);
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
@@ -214,7 +218,7 @@ TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
     ASSERT_EQ(lista->topLevelItemCount(), 2);
     EXPECT_EQ(lista->topLevelItem(0)->text(0), "Balancete da Receita - Exercicio 2023");
     EXPECT_EQ(lista->topLevelItem(0)->text(1), "5");
-    EXPECT_EQ(lista->topLevelItem(0)->text(2), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(lista->topLevelItem(0)->text(2), "29/02/2024");
     EXPECT_EQ(lista->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 1);
     EXPECT_EQ(lista->topLevelItem(1)->text(0), "Gerando o Arquivo CVS da Receita");
     EXPECT_EQ(lista->topLevelItem(1)->text(1), "4");
@@ -267,13 +271,15 @@ TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)
     controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida());
     bool fechou = true;
     // The misses report is shown mid-run: the user tries to close the screen there.
-    TdmGeradorBimestral2021::setImpressao([&](const QString &, platform::DataSet &, const QStringList &) {
-        fechou = tela.close();
-        tela.reject();
-    });
-    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-    QTest::mouseClick(botao(tela, "Gerar Arquivos"), Qt::LeftButton);
-    TdmGeradorBimestral2021::setImpressao(nullptr);
+    {
+        HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
+                            [&](const QString &, platform::DataSet &, const QStringList &) {
+                                fechou = tela.close();
+                                tela.reject();
+                            });
+        i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+        QTest::mouseClick(botao(tela, "Gerar Arquivos"), Qt::LeftButton);
+    }
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(tela.isVisible());
     EXPECT_EQ(i.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");

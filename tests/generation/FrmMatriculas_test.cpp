@@ -1,6 +1,7 @@
 // The enrolment dialog driven offscreen: first use with the reference counts, typing,
 // totals on Confirmar, leaving without saving, and what a new dialog reads back.
 #include "AmbienteMatriculas.h"
+#include "TitulosGrade.h"
 
 #include "generation/FrmMatriculas.h"
 
@@ -86,6 +87,8 @@ TEST(FrmMatriculas, PrimeiroUsoMesclaAReferenciaEDigitacaoTotalizaAoConfirmar)
     {
         TfrmMatriculas f;
         f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        EXPECT_EQ(titulos::ilegiveis(f.Grid, QStringLiteral("FrmMatriculas")), QStringList());
         EXPECT_EQ(f.objectName(), "frmMatriculas");
         EXPECT_EQ(f.windowTitle(), "Matrículas");
         ASSERT_EQ(f.Grid->model()->rowCount(), 9);

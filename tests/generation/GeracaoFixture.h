@@ -5,10 +5,10 @@
 // deductions, intra-budget revenue, a code the list lacks, a ficha without a code that
 // the state's conditions leave out of the relation check, an extra-budget ficha and
 // entries outside the first period.
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
-#include "core/Dm.h"
+#include "data/Dm.h"
 #include "platform/Win1252.h"
 
 #include <QDir>
@@ -122,7 +122,7 @@ struct Instalacao {
         inst.exercicio.runSql(entidade(ano, estado) + sql);
         QDir().mkpath(pastaListas());
         QDir().mkpath(saida.path());
-        dm = std::make_unique<Tdm>();
+        dm = std::make_unique<Tdm>(ctx);
     }
     ~Instalacao() { dm.reset(); }
 
@@ -137,6 +137,7 @@ struct Instalacao {
     ScriptedUi ui;
     InstalacaoTeste inst;
     QTemporaryDir saida;
+    TContexto ctx;
     std::unique_ptr<Tdm> dm;
 };
 

@@ -1,10 +1,11 @@
 // The expense writer from 2021 over real exercise databases: the four funding groups, the
 // sheets and their order, the period's values, the code-list misses and the fichas no
 // group gathers, with the engine's fund categories from 2022 and the fixed sources of 2021.
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
+#include "HookGuard.h"
 #include "ScriptedUi.h"
 
-#include "core/Dm.h"
+#include "data/Dm.h"
 #include "generation/ArquivoRetorno.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
@@ -57,12 +58,12 @@ QString fixture(const QString &nome)
 }
 
 // The engine as the program builds it, on the main data module's connections.
-std::shared_ptr<IPCASP> criaEngine(const QString &estado, const QString &exercicio, int db)
+std::shared_ptr<IPCASP> criaEngine(Tdm &dm, const QString &estado, const QString &exercicio, int db)
 {
-    dm->Conexao.ensureConnected();
-    dm->ConexaoPCASP.ensureConnected();
+    dm.Conexao.ensureConnected();
+    dm.ConexaoPCASP.ensureConnected();
     return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm->Conexao.connection(), &dm->ConexaoPCASP.connection()),
+                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection()),
                           db);
 }
 
@@ -90,9 +91,9 @@ public:
             f.write(listaDespesa({QStringLiteral("331901100"), QStringLiteral("33903900000"),
                                   QStringLiteral("449052")}));
         }
-        Tdm::setFabricaPCASP(criaEngine);
-        dm_ = std::make_unique<Tdm>();
-        Tdm::setFabricaPCASP({});
+        ctx.fabricaPCASP = criaEngine;
+        dm_ = std::make_unique<Tdm>(ctx);
+        ctx.fabricaPCASP = {};
 
         tela.defineMarcado(&chDespesas, true);
         tela.defineEdit(&edEmpresa, QString());
@@ -143,6 +144,7 @@ public:
 
     InstalacaoTeste inst;
     ScriptedUi ui;
+    TContexto ctx;
     std::unique_ptr<Tdm> dm_;
     TTelaMemoria tela;
     QObject chDespesas, edEmpresa, gParte, gTodos;
@@ -198,16 +200,18 @@ TEST(GeradorDespesa2021, DespesasNaoImportadasSaoListadasEOferecidasComoRelatori
     Ambiente a(2023);
     QString titulo;
     QStringList titulos, linhas;
-    TdmGeradorBimestral2021::setImpressao([&](const QString &t, platform::DataSet &dados, const QStringList &v) {
-        titulo = t;
-        titulos = v;
-        for (dados.first(); !dados.eof(); dados.next())
-            linhas << dados.value(QStringLiteral("CODIGO")).toString() + QLatin1Char('|')
-                          + dados.value(QStringLiteral("NOME_GRUPO")).toString();
-    });
-    a.ui.answerMessage(Button::Yes);
-    a.gera();
-    TdmGeradorBimestral2021::setImpressao({});
+    {
+        HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
+                            [&](const QString &t, platform::DataSet &dados, const QStringList &v) {
+                                titulo = t;
+                                titulos = v;
+                                for (dados.first(); !dados.eof(); dados.next())
+                                    linhas << dados.value(QStringLiteral("CODIGO")).toString() + QLatin1Char('|')
+                                                  + dados.value(QStringLiteral("NOME_GRUPO")).toString();
+                            });
+        a.ui.answerMessage(Button::Yes);
+        a.gera();
+    }
     EXPECT_EQ(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"),
                           {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
                            QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO"), QStringLiteral("NOME_GRUPO"),

@@ -1,8 +1,9 @@
 #include "GeracaoFixture.h"
+#include "HookGuard.h"
 
 #include <QPrintPreviewWidget>
 
-#include "core/ClientDataSet.h"
+#include "data/ClientDataSet.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
 #include "platform/IniFile.h"
@@ -154,7 +155,8 @@ TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
         i.ui.answerMessage(Button::Ok);
         EXPECT_FALSE(g.GERA_ARQUIVO());
         ASSERT_EQ(i.ui.calls().size(), 1);
-        EXPECT_EQ(i.ui.calls().at(0).text, TListaMerax::mensagemAusenteGerador());
+        EXPECT_EQ(i.ui.calls().at(0).text, QStringLiteral("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do "
+                                                          "Módulo \"Arquivos Auxiliares (Praxel)\""));
         EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
         EXPECT_EQ(g.ARQUIVO_MERAX_RECEITA.toStdString(), c.receita);
         EXPECT_EQ(g.ARQUIVO_MERAX_DESPESA.toStdString(), c.despesa);
@@ -227,6 +229,42 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
     EXPECT_EQ(ini.readString("MERAX", "EMPRESA"), "");
 }
 
+// Amounts past the 53 bits of a double (100000000000000.01 is 100000000000000.015625 there)
+// stay exact from the query through the entities' sum and the work document to the file.
+TEST(GeradorBimestral2021, ReceitaDeValoresGrandesExataAteOArquivo)
+{
+    const char *const sql =
+        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (1, 1, '1112500100', 'IPTU', 'A');\n"
+        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+        " VALUES (1, 1, 1, '1112500100', 1, 'N', '11125001001', 0, 100000000000000.00);\n"
+        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+        " VALUES (2, 1, 2, '1112500100', 2, 'N', '11125001001', 0, 0.01);\n"
+        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 1, 1, NULL, '2023-01-10', 99999999999999.99);\n"
+        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (2, 1, 2, NULL, '2023-02-10', 0.01);\n"
+        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (3, 1, 2, NULL, '2023-02-11', 0.01);\n";
+    Instalacao i(2023, QString::fromLatin1(sql));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    Tela t;
+    t.preenche(1, QStringLiteral(""), i.arquivoSaida());
+    TdmGeradorBimestral2021 g(t.verbos);
+    t.liga(g);
+    i.ui.answerMessage(Button::Ok);
+
+    ASSERT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
+    EXPECT_EQ(le(i.arquivoSaida()),
+              linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;100000000000000,01;100000000000000,01;0,00;0,00;0,00")}));
+
+    TClientDataSet documento;
+    ASSERT_TRUE(i.dm->LOAD_XML_DB(documento, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML")));
+    ASSERT_EQ(documento.recordCount(), 1);
+    documento.first();
+    for (const char *campo : {"VALOR1", "VALOR2"}) {
+        const QVariant v = documento.value(QLatin1String(campo));
+        ASSERT_EQ(v.userType(), qMetaTypeId<platform::Decimal>()) << campo;
+        EXPECT_EQ(v.value<platform::Decimal>().toString(), "100000000000000.01") << campo;
+    }
+}
+
 TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
 {
     Instalacao i(2023, QString::fromUtf8(receitas2023()));
@@ -236,15 +274,18 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
     TdmGeradorBimestral2021 g(t.verbos);
     t.liga(g);
     QStringList impressos;
-    TdmGeradorBimestral2021::setImpressao([&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
-        impressos << titulo + " [" + v.join(",") + "]";
-        for (dados.first(); !dados.eof(); dados.next())
-            impressos << dados.value("CODIGO").toString() + "|" + dados.value("GRUPO").toString();
-    });
-    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-
-    const bool ok = g.GERA_ARQUIVO();
-    TdmGeradorBimestral2021::setImpressao(nullptr);
+    bool ok = false;
+    {
+        HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
+                            [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
+                                impressos << titulo + " [" + v.join(",") + "]";
+                                for (dados.first(); !dados.eof(); dados.next())
+                                    impressos << dados.value("CODIGO").toString() + "|"
+                                                     + dados.value("GRUPO").toString();
+                            });
+        i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+        ok = g.GERA_ARQUIVO();
+    }
     ASSERT_TRUE(ok) << texto(i.ui).toStdString();
 
     // Entity 2's fichas add nothing, nor do its deductions.
@@ -356,7 +397,10 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         EXPECT_FALSE(g.GERA_ARQUIVO());
         ASSERT_EQ(i.ui.calls().size(), 1) << texto(i.ui).toStdString();
         const QString m = i.ui.calls().at(0).text;
-        EXPECT_TRUE(m.startsWith(TArquivoRetorno::mensagemFalhaGravacao())) << m.toStdString();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Não foi possivel inserir registro no arquivo de importação \"MERAX\".\r\n"
+                                                "Se o aplicativo do \"MERAX\" estiver em execução feche-o e tente "
+                                                "novamente!")))
+            << m.toStdString();
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.causa))) << m.toStdString();
         EXPECT_TRUE(m.endsWith("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido.")) << m.toStdString();
         EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Error);
@@ -425,19 +469,21 @@ TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
         TdmGeradorBimestral2021 g(t.verbos);
         t.liga(g);
         QStringList impressos;
-        TdmGeradorBimestral2021::setImpressao([&](const QString &titulo, platform::DataSet &dados,
-                                                  const QStringList &v) {
-            QString s = titulo + " [" + v.join(",") + "]";
-            for (dados.first(); !dados.eof(); dados.next())
-                s += " " + dados.value("CODIGO").toString();
-            impressos << s;
-        });
-        if (c.comDados)
-            i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
-        else
-            i.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
-        const bool ok = g.GERA_ARQUIVO();
-        TdmGeradorBimestral2021::setImpressao(nullptr);
+        bool ok = false;
+        {
+            HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
+                                [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
+                                    QString s = titulo + " [" + v.join(",") + "]";
+                                    for (dados.first(); !dados.eof(); dados.next())
+                                        s += " " + dados.value("CODIGO").toString();
+                                    impressos << s;
+                                });
+            if (c.comDados)
+                i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+            else
+                i.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+            ok = g.GERA_ARQUIVO();
+        }
         EXPECT_TRUE(ok) << texto(i.ui).toStdString();
         // The misses report is not printed on No; the revenue report holds every gathered
         // row, the one without a code first.

@@ -116,6 +116,30 @@ TEST(GeradorMatriculas, Retorno2025ComInformacoesDoPeriodoEDivisaoPorCategoria)
     EXPECT_DOUBLE_EQ(info.value(QStringLiteral("VALOR1")).toDouble(), 88.0);
 }
 
+// Past the 53 bits of a double (100000000000000.01 is 100000000000000.015625 there) the
+// complementary information and a share of an expense stay exact: 0.33 of it is
+// 33000000000000.0033, written as 33000000000000,00.
+TEST(GeradorMatriculas, ValoresGrandesEParcelasExatos)
+{
+    AmbienteMatriculas amb(2025, QString::fromUtf8(kCatalogo)
+                                     + anexo(1, 2, "S", 1, 66, "Total", "100000000000000.01, 0, 0, 0, 0, 0, 0, 0, 0"));
+    amb.guardaDespesas({{"1397", "122", "339039", "Grande", "100000000000000.01", "0.10", "0", "0"}});
+    amb.guardaMatriculas({{10, contagens(100, 0, 0, 0, 200)}}); // TOTAL 300: 0.33
+    auto g = amb.gerador(true, true, QStringLiteral("2º Bimestre"));
+
+    const QString texto = amb.gera(*g, [&] {
+        g->GERA_CSV_INFORMACOES();
+        g->GERA_CSV_MATRICULAS();
+    });
+
+    EXPECT_EQ(texto.toStdString(), "V;1;663;21;Total;100000000000000,01;0,00\r\n"
+                                   "V;3;1872;339039;Grande;33000000000000,00;0,03;0,00;0,00\r\n");
+    TClientDataSet info;
+    ASSERT_TRUE(amb.d->LOAD_XML_DB(info, QStringLiteral("IMPORTAR_INFO_MERAX.XML")));
+    info.first();
+    EXPECT_EQ(info.value(QStringLiteral("VALOR1")).value<platform::Decimal>().toString(), "100000000000000.01");
+}
+
 TEST(GeradorMatriculas, Retorno2026AcrescentaTempoIntegralDepoisDasCategorias)
 {
     AmbienteMatriculas amb(2026, QString::fromUtf8(kCatalogo));
@@ -181,13 +205,14 @@ TEST(GeradorMatriculas, PercentualArredondadoEZeroSemMatriculasNaModalidade)
 {
     const struct {
         qint64 quantidade, total;
-        double percentual;
+        const char *percentual;
     } casos[] = {
-        {100, 300, 0.33}, {50, 300, 0.17}, {1, 8, 0.13}, {300, 300, 1.0},
-        {0, 300, 0.0},    {5, 0, 0.0},     {5, -3, 0.0},
+        {100, 300, "0.33"}, {50, 300, "0.17"}, {1, 8, "0.13"}, {300, 300, "1.00"},
+        {0, 300, "0.00"},   {5, 0, "0.00"},    {5, -3, "0.00"},
     };
     for (const auto &c : casos)
-        EXPECT_DOUBLE_EQ(TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(c.quantidade, c.total), c.percentual)
+        EXPECT_EQ(TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(c.quantidade, c.total).toString(),
+                  QString::fromLatin1(c.percentual))
             << c.quantidade << "/" << c.total;
 }
 

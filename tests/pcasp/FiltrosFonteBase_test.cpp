@@ -1,6 +1,6 @@
 // The category conditions run against a small expense table: each must pick exactly its rows.
 #include "BasesPCASP.h"
-#include "QStringPrint.h"
+#include "QtPrint.h"
 
 #include "pcasp/FiltrosFonte.h"
 
@@ -16,43 +16,54 @@ struct Linha
     const char *outras; // further "COLUMN=value" pairs, comma separated, already SQL
 };
 
-// One row per case; FICHA names what it stands for.
+// One row per case; the name stands for FICHA, which the schema keeps as a number: "rNN" is
+// 1NN, "sNN" is 2NN (see numero and nome).
 const Linha linhas[] = {
-    {"r01", "12.365.0001", "12", "365", "CR", "1.500.0000", "1001", nullptr, "FONGRUPO='001'"},
-    {"r02", "12.365.0002", "12", "365", "PE", "1.500.0000", "1001", nullptr, nullptr},
-    {"r03", "12.361.0001", "12", "361", "EF", "1.502.0000", "1001", nullptr, nullptr},
-    {"r04", "12.365.0003", "12", "365", "CR", "1.540.0000", "1070", nullptr, nullptr},
-    {"r05", "12.361.0002", "12", "361", "EF", "1.540.0000", nullptr, nullptr, nullptr},
-    {"r06", "12.362.0001", "12", "362", nullptr, "1.550.0000", nullptr, nullptr, nullptr},
-    {"r07", "10.301.0001", "10", "301", nullptr, "1.500.0000", "1002", nullptr, "FONGRUPO='094'"},
-    {"r08", "10.302.0001", "10", "302", nullptr, "1.600.0000", nullptr, nullptr, nullptr},
-    {"r09", "04.122.0001", "04", "122", nullptr, "1.500.0000", nullptr, nullptr, "FONGRUPO='002',BALCO='321110000'"},
-    {"r10", "15.451.0001", "15", "451", nullptr, "1.706.0000", "3110", nullptr, nullptr},
-    {"r11", "15.451.0002", "15", "451", nullptr, "1.706.0000", "3120", nullptr, nullptr},
-    {"r12", "10.122.0001", "10", "122", nullptr, "1.759.0000", nullptr, nullptr, "VINGRUPO='312',VINCODIGO='0000'"},
-    {"r13", "10.122.0002", "10", "122", nullptr, "1.759.0000", nullptr, nullptr, "VINGRUPO='100',VINCODIGO='0001'"},
+    {"r01", "12.365.001", "12", "365", "CR", "1.500.0000", "1001", nullptr, "FONGRUPO='001'"},
+    {"r02", "12.365.002", "12", "365", "PE", "1.500.0000", "1001", nullptr, nullptr},
+    {"r03", "12.361.001", "12", "361", "EF", "1.502.0000", "1001", nullptr, nullptr},
+    {"r04", "12.365.003", "12", "365", "CR", "1.540.0000", "1070", nullptr, nullptr},
+    {"r05", "12.361.002", "12", "361", "EF", "1.540.0000", nullptr, nullptr, nullptr},
+    {"r06", "12.362.001", "12", "362", nullptr, "1.550.0000", nullptr, nullptr, nullptr},
+    {"r07", "10.301.001", "10", "301", nullptr, "1.500.0000", "1002", nullptr, "FONGRUPO='094'"},
+    {"r08", "10.302.001", "10", "302", nullptr, "1.600.0000", nullptr, nullptr, nullptr},
+    {"r09", "04.122.001", "04", "122", nullptr, "1.500.0000", nullptr, nullptr, "FONGRUPO='002',BALCO='321110000'"},
+    {"r10", "15.451.001", "15", "451", nullptr, "1.706.0000", "3110", nullptr, nullptr},
+    {"r11", "15.451.002", "15", "451", nullptr, "1.706.0000", "3120", nullptr, nullptr},
+    {"r12", "10.122.001", "10", "122", nullptr, "1.759.0000", nullptr, nullptr, "VINGRUPO='312',VINCODIGO='0000'"},
+    {"r13", "10.122.002", "10", "122", nullptr, "1.759.0000", nullptr, nullptr, "VINGRUPO='100',VINCODIGO='0001'"},
     {"r14", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "BALCO='321120000'"},
-    {"r15", "12.365.0004", "12", "365", "PE", "1.540.0000", "1070", nullptr, nullptr},
-    {"r16", "12.361.0003", "12", "361", "EF", "1.540.0000", "1070", nullptr, nullptr},
-    {"r17", "12.365.0005", "12", "365", "CR", "1.540.0000", "0", nullptr, nullptr},
-    {"r18", "12.365.0006", "12", "365", "PE", "1.540.0000", nullptr, nullptr, nullptr},
+    {"r15", "12.365.004", "12", "365", "PE", "1.540.0000", "1070", nullptr, nullptr},
+    {"r16", "12.361.003", "12", "361", "EF", "1.540.0000", "1070", nullptr, nullptr},
+    {"r17", "12.365.005", "12", "365", "CR", "1.540.0000", "0", nullptr, nullptr},
+    {"r18", "12.365.006", "12", "365", "PE", "1.540.0000", nullptr, nullptr, nullptr},
     {"r19", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "FONRO=72000"},
     {"r20", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "FONRO=77000"},
     {"r21", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "FONRO=80000"},
     {"r22", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "FONRO=3150"},
     {"r23", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "FONCODIGO='919'"},
     // Sources of the exercises before 2022.
-    {"s01", "12.365.0007", "12", "365", "CR", "1.111.0000", nullptr, nullptr, nullptr},
-    {"s02", "12.365.0008", "12", "365", "CR", "1.118.0000", nullptr, nullptr, nullptr},
-    {"s03", "12.365.0009", "12", "365", "CR", "1.001.0000", nullptr, nullptr, nullptr},
-    {"s04", "04.122.0002", "04", "122", nullptr, "1.001.0000", nullptr, "ED", nullptr},
-    {"s05", "04.122.0003", "04", "122", nullptr, "1.213.0000", nullptr, nullptr, nullptr},
-    {"s06", "12.362.0002", "12", "362", nullptr, "1.120.0000", nullptr, nullptr, nullptr},
+    {"s01", "12.365.007", "12", "365", "CR", "1.111.0000", nullptr, nullptr, nullptr},
+    {"s02", "12.365.008", "12", "365", "CR", "1.118.0000", nullptr, nullptr, nullptr},
+    {"s03", "12.365.009", "12", "365", "CR", "1.001.0000", nullptr, nullptr, nullptr},
+    {"s04", "04.122.002", "04", "122", nullptr, "1.001.0000", nullptr, "ED", nullptr},
+    {"s05", "04.122.003", "04", "122", nullptr, "1.213.0000", nullptr, nullptr, nullptr},
+    {"s06", "12.362.002", "12", "362", nullptr, "1.120.0000", nullptr, nullptr, nullptr},
 };
 
 QString lit(const char *v)
 {
     return v ? QStringLiteral("'%1'").arg(v) : QStringLiteral("NULL");
+}
+
+int numero(const char *nome)
+{
+    return (nome[0] == 's' ? 200 : 100) + QByteArray(nome + 1).toInt();
+}
+
+QString nome(int ficha)
+{
+    return QStringLiteral("%1%2").arg(ficha / 100 == 2 ? 's' : 'r').arg(ficha % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString fixture()
@@ -66,6 +77,7 @@ QString fixture()
                                          {"EVGRUPO", "VARCHAR(3)"}, {"EVCODIGO", "VARCHAR(4)"},
                                          {"CONTA", "VARCHAR(21)"}, {"BALCO", "VARCHAR(21)"}});
     // The previous exercise's rows, joined by FICHA.
+    // FICHA of this test-only table is created as text; it is compared with DESDIS's number.
     s += garanteTabela("DESDIS_ANTERIOR", {{"CFPRO_ANT", "VARCHAR(40)"}, {"TIPO_ZOLV", "VARCHAR(2)"},
                                            {"FONTE_STN", "VARCHAR(20)"}, {"COMPFR_STN", "VARCHAR(4)"},
                                            {"TIPO_MSC", "VARCHAR(2)"}, {"FONRO", "INTEGER"},
@@ -73,8 +85,9 @@ QString fixture()
                                            {"VINCODIGO", "VARCHAR(4)"}, {"EVGRUPO", "VARCHAR(3)"},
                                            {"EVCODIGO", "VARCHAR(4)"}});
     for (const Linha &l : linhas) {
-        QString cols = "FICHA, CFPRO, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN, COMPFR_STN, TIPO_MSC";
-        QString vals = QStringList{lit(l.ficha), lit(l.cfpro), lit(l.funcao), lit(l.subfuncao), lit(l.tipo),
+        QString cols = "PK_DESDIS, FICHA, CFPRO, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN, COMPFR_STN, TIPO_MSC";
+        const QString ficha = QString::number(numero(l.ficha));
+        QString vals = QStringList{ficha, ficha, lit(l.cfpro), lit(l.funcao), lit(l.subfuncao), lit(l.tipo),
                                    lit(l.fonte), lit(l.compfr), lit(l.msc)}
                            .join(", ");
         if (l.outras)
@@ -85,8 +98,8 @@ QString fixture()
         s += QStringLiteral("INSERT INTO DESDIS (%1) VALUES (%2);\n").arg(cols, vals);
     }
     s += "INSERT INTO DESDIS_ANTERIOR (FICHA, CFPRO_ANT, TIPO_ZOLV, FONTE_STN, COMPFR_STN) "
-         "VALUES ('r09', '12.365.0001', 'CR', '1.500.0000', '1001');\n"
-         "INSERT INTO DESDIS_ANTERIOR (FICHA, COMPFR_STN) VALUES ('r14', '3110');\n"
+         "VALUES ('109', '12.365.001', 'CR', '1.500.0000', '1001');\n"
+         "INSERT INTO DESDIS_ANTERIOR (FICHA, COMPFR_STN) VALUES ('114', '3110');\n"
          "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, FILTROPADRAO) VALUES (1, '100', '0001', 'covid19');\n"
          "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, FILTROPADRAO) VALUES (2, '312', '0000', 'OUTRO');\n"
          "INSERT INTO FONRO (PK_FONRO, FONRO, FILTROPADRAO) VALUES (1, 77000, 'COVID19');\n"
@@ -116,7 +129,7 @@ protected:
                                  filtro + " ORDER BY D.FICHA");
         QStringList r;
         for (int i = 0; i < d.count(); ++i)
-            r << d.texto(i, "FICHA");
+            r << nome(d.texto(i, "FICHA").toInt());
         return r;
     }
 

@@ -1,9 +1,8 @@
 #include "pcasp/ErroPCASP.h"
 #include "pcasp/FiltrosFonte.h"
 
-#include "QStringPrint.h"
+#include "QtPrint.h"
 
-#include <QListWidget>
 #include <gtest/gtest.h>
 
 using namespace FiltrosFonte;
@@ -118,21 +117,34 @@ TEST(FiltrosFonte, Covid19ByStateAndAliases)
 
 TEST(FiltrosFonte, FillAndCombineTheCheckList)
 {
-    QListWidget lista;
-    lista.addItem("antigo");
+    ListaCategorias lista{{"antigo"}, {0}};
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grPreencher, &lista), QString());
-    ASSERT_EQ(lista.count(), 16);
+    const QStringList captions{"Ensino Infantil - Creche (R.Próprios-25%)",
+                               "Ensino Infantil - Pré-Escola (R.Próprios-25%)",
+                               "Ensino Fundamental (R.Próprios-25%)",
+                               "Ensino Vinculado (100%)",
+                               "Fundeb Prof. Educação Básica - Infantil - Creche",
+                               "Fundeb Prof. Educação Básica - Infantil - Pré-Escola",
+                               "Fundeb Prof .Educação Básica - Fundamental",
+                               "Fundeb Outros - Infantil - Creche",
+                               "Fundeb Outros - Infantil - Pré-Escola",
+                               "Fundeb Outros - Fundamental",
+                               "COVID-19",
+                               "Saúde (R.Próprios-15%)",
+                               "Saúde Vínculado(100%)",
+                               "Recurso não Vinculado",
+                               "Transf.União Emenda Parlam. individual",
+                               "Transf.União Emenda Parlam. bancada"};
+    ASSERT_EQ(lista.captions.size(), 16);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(lista.item(i)->text(), GrupoRecursoToStr(TGrupoRecurso(i)));
-        EXPECT_EQ(lista.item(i)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(lista.captions.at(i), captions.at(i));
+        EXPECT_EQ(GrupoRecursoToStr(TGrupoRecurso(i)), captions.at(i));
     }
-    EXPECT_EQ(lista.item(0)->text(), QStringLiteral("Ensino Infantil - Creche (R.Próprios-25%)"));
-    EXPECT_EQ(lista.item(12)->text(), QStringLiteral("Saúde Vínculado(100%)"));
+    EXPECT_TRUE(lista.marcados.isEmpty());
     EXPECT_EQ(GrupoRecursoToStr(grSelecionados), QString());
 
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grSelecionados, &lista), QString());
-    lista.item(0)->setCheckState(Qt::Checked);
-    lista.item(13)->setCheckState(Qt::Checked);
+    lista.marcados = {13, 0};
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grSelecionados, &lista),
               "(" + TextoFiltroCategoria("SP", "2024", "D", "", 0) + " OR " +
                   TextoFiltroCategoria("SP", "2024", "D", "", 13) + ")");
@@ -148,10 +160,10 @@ TEST(FiltrosFonte, FillAndCombineTheCheckList)
 
 TEST(FiltrosFonte, OlderCategorySets)
 {
-    QListWidget lista;
+    ListaCategorias lista;
     FiltroFonteVinculacao("SP", "2022", "D", 9, &lista);
-    ASSERT_EQ(lista.count(), 8);
-    EXPECT_EQ(lista.item(2)->text(), QStringLiteral("Fundeb Magistério"));
+    ASSERT_EQ(lista.captions.size(), 8);
+    EXPECT_EQ(lista.captions.at(2), QStringLiteral("Fundeb Magistério"));
     const QString zero = FiltroFonteVinculacao("SP", "2022", "D", 0, {});
     EXPECT_TRUE(balanceado(zero));
     EXPECT_TRUE(zero.contains("D.COMPFR_STN = '1001'"));
@@ -160,15 +172,14 @@ TEST(FiltrosFonte, OlderCategorySets)
             const QString t = FiltroFonteVinculacao("MT", ano, "D", c, {});
             EXPECT_TRUE(!t.isEmpty() && balanceado(t) && !t.contains('{')) << c << ano << t.toStdString();
         }
-    lista.item(1)->setCheckState(Qt::Checked);
-    lista.item(7)->setCheckState(Qt::Checked);
+    lista.marcados = {1, 7};
     EXPECT_EQ(FiltroFonteVinculacao("SP", "2022", "D", 8, &lista),
               "(" + TextoFiltroVinculacao("SP", "2022", "D", 1) + " OR " + TextoFiltroVinculacao("SP", "2022", "D", 7) + ")");
     // No integer-list form in the older sets.
     EXPECT_EQ(FiltroFonteVinculacao("SP", "2022", "D", 8, QList<int>{1}), QString());
 
     FiltroFonteEmendas("SP", "2022", "D", 4, &lista);
-    ASSERT_EQ(lista.count(), 3);
+    ASSERT_EQ(lista.captions.size(), 3);
     EXPECT_EQ(FiltroFonteEmendas("MT", "2021", "D", 0, {}), "((D.FONRO IN (72000,73000,74000,75000,76000,77000,80000)))");
     EXPECT_EQ(FiltroFonteEmendas("RS", "2022", "D", 0, {}),
               "((((D.FONRO IN (3140,3150,3160))) OR D.FONTE_STN LIKE '_.602%' OR D.FONTE_STN LIKE '_.603%'))");

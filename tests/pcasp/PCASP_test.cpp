@@ -1,5 +1,5 @@
 #include "BasesPCASP.h"
-#include "QStringPrint.h"
+#include "QtPrint.h"
 
 #include "pcasp/ErroPCASP.h"
 #include "pcasp/PCASP.h"

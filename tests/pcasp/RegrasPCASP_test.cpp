@@ -4,7 +4,7 @@
 #include "pcasp/RegrasPCASP.h"
 #include "pcasp/UFPCASP.h"
 
-#include "QStringPrint.h"
+#include "QtPrint.h"
 
 #include <gtest/gtest.h>
 

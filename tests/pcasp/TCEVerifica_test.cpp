@@ -1,4 +1,4 @@
-#include "QStringPrint.h"
+#include "QtPrint.h"
 
 #include "pcasp/TCEVerifica.h"
 

@@ -1,13 +1,15 @@
 #include "BasesPCASP.h"
-#include "QStringPrint.h"
+#include "QtPrint.h"
 #include "ScriptedUi.h"
 
 #include "pcasp/PCASP.h"
+#include "pcasp/PCASPDataZOLV.h"
 #include "pcasp/dmPCASP.h"
 
 #include "platform/Decimal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
 
@@ -207,4 +209,20 @@ TEST(dmPCASP, DatasetsOfTheEntity)
     EXPECT_EQ(c.texto(0, "BALCO"), "111110100");
     EXPECT_EQ(c.valor(0, "SALDO").value<platform::Decimal>(), platform::Decimal(1025, 2));
     EXPECT_EQ(TdmPCASP(b.conexao, b.conexaoPCASP, -1).ValidaCatec().count(), 2);
+}
+
+// The engine data module's SQL setter: replaces the query's text, and leaves alone what
+// is not there.
+TEST(dmPCASP, AtribuiSQLReplacesTheQueryText)
+{
+    BasesDM b;
+    b.conexao.open();
+    platform::db::Query q(b.conexao, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    AtribuiSQL(&q, QStringLiteral("SELECT CAST(2 AS INTEGER) FROM RDB$DATABASE"));
+    EXPECT_EQ(q.sql(), QStringLiteral("SELECT CAST(2 AS INTEGER) FROM RDB$DATABASE"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asString(0).trimmed(), QStringLiteral("2"));
+    q.close();
+    AtribuiSQL(nullptr, QStringLiteral("SELECT 3 FROM RDB$DATABASE"));
 }

@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
+#include <future>
 
 using namespace platform::handoff;
 
@@ -188,11 +188,15 @@ TEST_F(HandoffExchange, NoPeerNoReplyAndABoundedWait)
     }
     EXPECT_FALSE(QFile::exists(path)) << "the server removes its socket";
     {
-        Server slow(path, [](const QByteArray &) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The peer answers only once the caller has given up waiting.
+        std::promise<void> desistiu;
+        std::shared_future<void> depois = desistiu.get_future().share();
+        Server slow(path, [depois](const QByteArray &) {
+            depois.wait_for(std::chrono::seconds(30));
             return QList<QByteArray> {QByteArray("tarde")};
         });
         const auto r = exchange(path, "x", 200);
+        desistiu.set_value();
         EXPECT_EQ(r.status, ExchangeStatus::NoReply);
         EXPECT_TRUE(r.timedOut);
     }

@@ -3,11 +3,11 @@
 #include "relations/AtualizaMeraxTipo.h"
 #include "relations/CatalogoMeraxTipo.h"
 
-#include "core/Configuracao.h"
-#include "core/Dm.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
 #include "platform/IniFile.h"
 
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
 #include <QFile>
@@ -35,7 +35,7 @@ struct Catalogo
     explicit Catalogo(int ano) : inst(ano)
     {
         inst.exercicio.runSql(entidade(ano));
-        dm = std::make_unique<Tdm>();
+        dm = std::make_unique<Tdm>(ctx);
         dm->CadCli->refreshConnection(1);
     }
     ~Catalogo()
@@ -53,6 +53,7 @@ struct Catalogo
                 .arg(QLatin1String(where)));
     }
     InstalacaoTeste inst;
+    TContexto ctx;
     std::unique_ptr<Tdm> dm;
 };
 

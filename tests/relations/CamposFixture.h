@@ -4,22 +4,16 @@
 // the main data module over it.
 #include "relations/AtualizaMeraxTipo.h"
 
-#include "core/Configuracao.h"
-#include "core/Dm.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
 
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
+#include "QtPrint.h"
 #include "ScriptedUi.h"
 
 #include <QFile>
 
 #include <memory>
-#include <ostream>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class CamposFixture
 {
@@ -58,7 +52,7 @@ public:
                 "SET TERM ; ^\n"
                 "GRANT SELECT ON DESDIS TO PROCEDURE DESPESA_NIVEL;\n"
                 "GRANT EXECUTE ON PROCEDURE DESPESA_NIVEL TO PUBLIC;\n");
-        dm = std::make_unique<Tdm>();
+        dm = std::make_unique<Tdm>(ctx);
         dm->CadCli->refreshConnection(1);
         if (ano >= 2021) {
             ScriptedUi ui;
@@ -107,5 +101,6 @@ public:
     }
 
     InstalacaoTeste inst;
+    TContexto ctx;
     std::unique_ptr<Tdm> dm;
 };

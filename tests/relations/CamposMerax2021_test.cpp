@@ -3,6 +3,7 @@
 #include "relations/CamposMerax2021.h"
 
 #include "CamposFixture.h"
+#include "TitulosGrade.h"
 
 #include <QTest>
 
@@ -16,6 +17,12 @@ TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
     p.subFuncao = "999"; // not used by this picker
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    // A fixed-size dialog, its grids' titles readable.
+    EXPECT_EQ(p.minimumSize(), p.maximumSize());
+    EXPECT_EQ(p.size(), p.minimumSize());
+    EXPECT_EQ(titulos::ilegiveis(p.DBGrid1, QStringLiteral("FCampos2021-campos")), QStringList());
+    EXPECT_EQ(titulos::ilegiveis(p.DBGrid2, QStringLiteral("FCampos2021-2")), QStringList());
+    EXPECT_EQ(titulos::ilegiveis(p.DBGrid3, QStringLiteral("FCampos2021-3")), QStringList());
     QList<int> grupos;
     for (int i = 0; i < p.cdsGrupo.recordCount(); ++i)
         grupos << p.cdsGrupo.recordAt(i).value("GRUPO").toInt();

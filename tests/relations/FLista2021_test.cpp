@@ -1,6 +1,7 @@
 // Code-list picker from 2021: the refusal rules of OK by list kind and exercise, and the
 // code-prefix and description searches.
 #include "RelacaoTeste.h"
+#include "TitulosGrade.h"
 
 #include "relations/FLista2021.h"
 
@@ -91,6 +92,8 @@ TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
     p.setTipoArquivo(QStringLiteral("DESPESA"));
     p.edCodigo->setText(QStringLiteral("3390"));   // set before showing: the search survives the show
     p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    EXPECT_EQ(titulos::ilegiveis(p.DBGrid1, QStringLiteral("FLista2021")), QStringList());
     EXPECT_EQ(codigosVisiveis(p), QStringList({"33903001", "33903002", "33904001"}));
 
     QTest::keyClicks(p.edCodigo, QStringLiteral("30"));

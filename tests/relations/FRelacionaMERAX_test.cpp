@@ -9,8 +9,13 @@
 #include "platform/dataset/DataSet.h"
 
 #include "CamposFixture.h"
+#include "TitulosGrade.h"
+
+#include "forms/Aguarde.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -369,4 +374,54 @@ TEST(FRelacionaMERAX, FieldColumnMarksUnrelatedFichasAndF2OnAnEmptyListIgnoresTh
     ui.answerModal(escolhe(1, "EF", "", "7"));
     TFRelacionaMERAX::RelacionaFichasSemCampo();
     EXPECT_TRUE(vazia);
+}
+
+namespace {
+
+// Records, at each message, whether the wait window was still up.
+class UiComAguarde : public ScriptedUi
+{
+public:
+    platform::ui::Button message(const platform::ui::MessageRequest &request) override
+    {
+        aguardeNaMensagem << AguardeVisivel();
+        return ScriptedUi::message(request);
+    }
+    QList<bool> aguardeNaMensagem;
+};
+
+} // namespace
+
+// A ficha without application code shows an empty CODIGO_APLICACAO; the selected row keeps
+// its first column's colour in the picture; the save's message comes while the wait window
+// is still up, and the window closes after it.
+TEST(FRelacionaMERAX, SelectedRowFirstColumnEmptyApplicationCodeAndTheWaitWindowAfterTheMessage)
+{
+    CamposFixture f(2023);
+    f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET VINGRUPO = NULL, VINCODIGO = NULL WHERE FICHA = 11;"));
+    UiComAguarde ui;
+    TFRelacionaMERAX tela;
+    tela.resize(900, 300);
+    abre(tela);
+    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
+    EXPECT_EQ(tela.cdsDespesa.value("CODIGO_APLICACAO").toString(), QString());
+    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
+    EXPECT_EQ(tela.cdsDespesa.value("CODIGO_APLICACAO").toString(), "220-0001");
+
+    // Both fichas lack a field: the first column of the selected row stays $8080FF, the
+    // other cells of that row are $64B1FF.
+    QCoreApplication::processEvents();
+    const int linha = tela.cdsDespesa.recNo() - 1;
+    const QImage img = tela.DBGrid1->viewport()->grab().toImage();
+    const QRect primeira = tela.DBGrid1->visualRect(tela.DBGrid1->model()->index(linha, 0));
+    const QRect segunda = tela.DBGrid1->visualRect(tela.DBGrid1->model()->index(linha, 1));
+    EXPECT_EQ(img.pixelColor(primeira.left() + 2, primeira.top() + 2), QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(img.pixelColor(segunda.right() - 2, segunda.top() + 2), QColor(0xFF, 0xB1, 0x64));
+    EXPECT_EQ(titulos::ilegiveis(tela.DBGrid1, QStringLiteral("FRelacionaMERAX")), QStringList());
+
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+    EXPECT_EQ(ui.aguardeNaMensagem, QList<bool>{true});
+    EXPECT_FALSE(AguardeVisivel());
 }

@@ -3,8 +3,9 @@
 // importing relation files, saving all or nothing, unsaved changes on tab changes and on
 // closing, and the automatic relation's proposals.
 #include "RelacaoTeste.h"
+#include "TitulosGrade.h"
 
-#include "core/ClientDataSet.h"
+#include "data/ClientDataSet.h"
 #include "relations/FLista2021.h"
 #include "relations/FRelacionar2021.h"
 
@@ -311,14 +312,16 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
 
     ScriptedUi ui;
     auto tela = abre(TipoRelacao2021::Receita, 2023);
+    const QString invalido = QStringLiteral("O arquivo \"%1\" não é um arquivo de relacionamento do MERAX.\r"
+                                            "Escolha um arquivo exportado por esta tela (campos CONTA_MERAX e CODIGO).");
     const struct {
         QString arquivo;
         QString mensagem;
         MessageKind tipo;
     } recusas[] = {
-        {texto.fileName(), TFRelacionar2021::mensagemArquivoInvalido(texto.fileName()), MessageKind::Error},
-        {t.pastaListas + QStringLiteral("MERAX_RECEITA_2023.XML"),
-         TFRelacionar2021::mensagemArquivoInvalido(QStringLiteral("MERAX_RECEITA_2023.XML")), MessageKind::Error},
+        {texto.fileName(), invalido.arg(QStringLiteral("texto.xml")), MessageKind::Error},
+        {t.pastaListas + QStringLiteral("MERAX_RECEITA_2023.XML"), invalido.arg(QStringLiteral("MERAX_RECEITA_2023.XML")),
+         MessageKind::Error},
         {vazio, QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"), MessageKind::Information},
     };
     for (const auto &r : recusas) {
@@ -381,6 +384,53 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
     }
     platform::ui::setCurrent(anterior);
+}
+
+// The titles of every grid are white bold on the teal gradient, readable in a picture.
+TEST(FRelacionar2021, GridTitlesAreWhiteBoldOnTheTealGradient)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita) + QString::fromLatin1(kDespesa));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
+    const struct {
+        TipoRelacao2021 tipo;
+        const char *nome;
+        QStringList titulos;
+    } casos[] = {
+        {TipoRelacao2021::Receita, "FRelacionar2021-receita", {"Código MERAX [F2]", "FICHA", "CÓDIGO", "DESCRIÇÃO"}},
+        {TipoRelacao2021::Despesa, "FRelacionar2021-despesa", {"Código MERAX [F2]", "CÓDIGO", "DESCRIÇÃO"}},
+        {TipoRelacao2021::Deducao, "FRelacionar2021-deducao", {"Código MERAX [F2]", "FICHA", "CÓDIGO", "DESCRIÇÃO"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedUi ui;
+        auto tela = abre(c.tipo, 2023);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+        QTableView *grades[][2] = {{tela->DBGridR_BIM, tela->DBGridR_ANU},
+                                   {tela->DBGridD_BIM, tela->DBGridD_ANU},
+                                   {tela->DBGridDEDUZ, tela->DBGridDEDUZ_ANU}};
+        QTableView *g = grades[int(c.tipo)][0];
+        QStringList nomes;
+        for (int i = 0; i < g->model()->columnCount(); ++i)
+            nomes << g->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(nomes, c.titulos);
+        EXPECT_EQ(titulos::ilegiveis(g, QString::fromLatin1(c.nome)), QStringList());
+        // The gradient runs from $A7A653 at the top to $808040 at the bottom; the text is white.
+        const QImage img = g->horizontalHeader()->grab().toImage();
+        const int x = g->horizontalHeader()->sectionViewportPosition(0) + 3;
+        const QColor topo = img.pixelColor(x, 2);
+        const QColor base = img.pixelColor(x, img.height() - 3);
+        EXPECT_LT(std::abs(topo.red() - 0x53) + std::abs(topo.green() - 0xA6) + std::abs(topo.blue() - 0xA7), 40)
+            << topo.name().toStdString();
+        EXPECT_LT(std::abs(base.red() - 0x40) + std::abs(base.green() - 0x80) + std::abs(base.blue() - 0x80), 40)
+            << base.name().toStdString();
+        bool branco = false;
+        for (int y = 0; y < img.height() && !branco; ++y)
+            for (int xx = 0; xx < g->horizontalHeader()->sectionSize(0) && !branco; ++xx)
+                branco = img.pixelColor(xx, y).lightness() > 240;
+        EXPECT_TRUE(branco);
+        EXPECT_TRUE(g->horizontalHeader()->font().bold() || g->horizontalHeader()->styleSheet().contains("bold"));
+    }
 }
 
 TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)

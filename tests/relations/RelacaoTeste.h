@@ -2,11 +2,11 @@
 // A local installation with the main data module up, an entity of a given exercise and
 // state, and the MERAX code lists written into the shared reference folder: the setting
 // of the relation screen and its picker.
-#include "../core/InstalacaoTeste.h"
+#include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
-#include "core/Configuracao.h"
-#include "core/Dm.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
 #include "platform/dataset/DataSet.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ public:
                                   .arg(estado)
                                   .arg(ano)
                               + dados);
-        dm = std::make_unique<Tdm>();
+        dm = std::make_unique<Tdm>(ctx);
         pastaListas = RetornaCaminho(QStringLiteral("TD"));
         QDir().mkpath(pastaListas);
     }
@@ -67,6 +67,7 @@ public:
 
     InstalacaoTeste inst;
     std::optional<TestDatabase> seguinte;
+    TContexto ctx;
     std::unique_ptr<Tdm> dm;
     QString pastaListas;
 };

@@ -190,7 +190,9 @@ TEST(RelacionamentoAutomatico2021, ScreenPartsShowTheirMessages)
         ui.answerMessage(platform::ui::Button::Ok);
         EXPECT_FALSE(TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(rec, semLista, {2023, "MG", false}));
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_EQ(ui.calls().at(0).text, TRelacionamentoAutomatico2021::mensagemSemLista());
+        EXPECT_EQ(ui.calls().at(0).text,
+                  QStringLiteral("Praxel está desatualizado! Atualize o Modulo \"Definição das Tabelas\"!\r"
+                                 "O seguinte erro ocorreu: Arquivo XML não Encontrado"));
     }
     EXPECT_EQ(rec.changeCount(), 0);
     DataSet xml;

@@ -1,3 +1,4 @@
+#include "HookGuard.h"
 #include "telemetry/Analytics.h"
 #include "telemetry/GoogleAnalytics.h"
 
@@ -95,14 +96,14 @@ TEST(GoogleAnalytics, SenderFailureIsSwallowedAndNoSenderDropsTheHit)
 TEST(GetAnalytics, RefreshesTheUserFromTheProviderAtEveryCall)
 {
     QString login = QStringLiteral("ana");
-    SetAnalyticsUserProvider([&] { return login; });
-    IGoogleAnalytics &first = GetAnalytics();
-    EXPECT_EQ(first.UserID(), QStringLiteral("ana"));
-    login = QStringLiteral("bruno");
-    EXPECT_EQ(&GetAnalytics(), &first);
-    EXPECT_EQ(first.UserID(), QStringLiteral("bruno"));
-
-    SetAnalyticsUserProvider([]() -> QString { throw std::runtime_error("sem login"); });
+    {
+        HookGuard provedor(&SetAnalyticsUserProvider, [&] { return login; });
+        IGoogleAnalytics &first = GetAnalytics();
+        EXPECT_EQ(first.UserID(), QStringLiteral("ana"));
+        login = QStringLiteral("bruno");
+        EXPECT_EQ(&GetAnalytics(), &first);
+        EXPECT_EQ(first.UserID(), QStringLiteral("bruno"));
+    }
+    HookGuard provedor(&SetAnalyticsUserProvider, []() -> QString { throw std::runtime_error("sem login"); });
     EXPECT_EQ(GetAnalytics().UserID(), QString());
-    SetAnalyticsUserProvider({});
 }

@@ -1,5 +1,5 @@
-#include "core/KWDModulo.h"
-#include "core/Sessao.h"
+#include "session/KWDModulo.h"
+#include "session/Sessao.h"
 #include "platform/handoff/RuntimeFolder.h"
 
 #include "ScriptedUi.h"
@@ -77,9 +77,9 @@ TEST_F(ZolvPrincipal, AnswersTheUserOfItsFileAndOptions)
 
 TEST_F(ZolvPrincipal, EachFailureModeGivesItsMessages)
 {
-    const QString principal = TfrmKWDModulo::MensagemPrincipal();
-    const QString login = TfrmKWDModulo::MensagemLogin();
-    const QString permissao = TfrmKWDModulo::MensagemPermissao();
+    const QString principal = QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
+    const QString login = QStringLiteral("Entre com o Usuário e Senha no Módulo Principal!!!\rOperação Cancelada!!!");
+    const QString permissao = QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
     const std::pair<QString, QStringList> cases[] = {
         {QStringLiteral("sem-resposta"), {permissao}},
         {QStringLiteral("demora"), {permissao}},

@@ -16,10 +16,10 @@
 // nao-logado (flag "F"), sem-permissao (flag "F"), demora (replies after the wait).
 // --sem-modulo only answers, until interrupted. --parametro replaces the first
 // parameter "ok" (to try the module's refusal of any other).
-#include "core/EvCriptografa.h"
-#include "core/KWDModulo.h"
-#include "core/RequisicaoModulo.h"
-#include "core/RespostaModulo.h"
+#include "session/EvCriptografa.h"
+#include "session/KWDModulo.h"
+#include "session/RequisicaoModulo.h"
+#include "session/RespostaModulo.h"
 #include "platform/handoff/HandoffError.h"
 #include "platform/handoff/RuntimeFolder.h"
 #include "platform/handoff/Server.h"
@@ -33,6 +33,7 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <pthread.h>
 #include <cstdio>
 #include <thread>
 
@@ -84,8 +85,6 @@ QString achaModulo()
     }
     return {};
 }
-
-volatile std::sig_atomic_t interrompido = 0;
 
 } // namespace
 
@@ -170,6 +169,15 @@ int main(int argc, char **argv)
         return {bloco};
     };
 
+    // Answering until interrupted: the ending signals are taken by sigwait below, so they are
+    // blocked before the server's threads start (they inherit the mask).
+    sigset_t fim;
+    sigemptyset(&fim);
+    sigaddset(&fim, SIGINT);
+    sigaddset(&fim, SIGTERM);
+    if (p.isSet(oSemModulo))
+        pthread_sigmask(SIG_BLOCK, &fim, nullptr);
+
     std::unique_ptr<platform::handoff::Server> servidor;
     try {
         servidor = std::make_unique<platform::handoff::Server>(
@@ -180,12 +188,10 @@ int main(int argc, char **argv)
     }
 
     if (p.isSet(oSemModulo)) {
-        std::signal(SIGINT, [](int) { interrompido = 1; });
-        std::signal(SIGTERM, [](int) { interrompido = 1; });
         std::printf("%s\n", servidor->path().toLocal8Bit().constData());
         std::fflush(stdout);
-        while (!interrompido)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int sinal = 0;
+        sigwait(&fim, &sinal);
         return 0;
     }
 

@@ -1,121 +1,21 @@
 #include "platform/dataset/DataSet.h"
 
 #include "platform/cds/DataPacket.h"
+#include "platform/dataset/DataSetApply.h"
+#include "platform/dataset/DataSetPacket.h"
+#include "platform/dataset/DataSetQuery.h"
 #include "platform/dataset/FieldValues.h"
-#include "platform/dataset/PacketFields.h"
-#include "platform/dataset/UpdateSql.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
-#include <stdexcept>
 
 namespace platform {
 
-struct DataSet::Row {
-    RowId id = 0;
-    QVector<QVariant> values;
-    QVector<QVariant> original;      // base values while Modified or Deleted
-    UpdateStatus status = UpdateStatus::Unmodified;
-    quint64 seq = 0;                 // order of the first logged change
-};
-
-namespace {
-
-[[noreturn]] void fail(const QString &message) { throw std::runtime_error(message.toStdString()); }
-
-QStringList splitNames(const QString &names)
-{
-    QStringList out;
-    for (const QString &part : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString n = part.trimmed();
-        if (!n.isEmpty())
-            out << n;
-    }
-    return out;
-}
-
-// :NAME parameters of a statement; literals, quoted identifiers and comments are skipped.
-QStringList scanParams(const QString &sql)
-{
-    QStringList names;
-    const int n = int(sql.size());
-    auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
-    for (int i = 0; i < n; ++i) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            for (++i; i < n; ++i)
-                if (sql.at(i) == c) {
-                    if (i + 1 < n && sql.at(i + 1) == c)
-                        ++i;
-                    else
-                        break;
-                }
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && sql.at(i) != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            const int end = int(sql.indexOf(QStringLiteral("*/"), i + 2));
-            i = end < 0 ? n : end + 1;
-        } else if (c == QLatin1Char(':') && i + 1 < n && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
-            int j = i + 1;
-            while (j < n && isNameChar(sql.at(j)))
-                ++j;
-            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
-            if (!names.contains(name))
-                names << name;
-            i = j - 1;
-        }
-    }
-    return names;
-}
-
-FieldType fromDbType(db::FieldType t)
-{
-    switch (t) {
-    case db::FieldType::SmallInt: return FieldType::SmallInt;
-    case db::FieldType::Integer: return FieldType::Integer;
-    case db::FieldType::BigInt: return FieldType::BigInt;
-    case db::FieldType::Numeric: return FieldType::Decimal;
-    case db::FieldType::Float:
-    case db::FieldType::Double: return FieldType::Double;
-    case db::FieldType::Date: return FieldType::Date;
-    case db::FieldType::Time: return FieldType::Time;
-    case db::FieldType::Timestamp: return FieldType::DateTime;
-    case db::FieldType::Char: return FieldType::FixedChar;
-    case db::FieldType::TextBlob: return FieldType::Memo;
-    case db::FieldType::Blob:
-    case db::FieldType::Binary: return FieldType::Blob;
-    case db::FieldType::Boolean: return FieldType::Boolean;
-    case db::FieldType::VarChar:
-    case db::FieldType::Unknown: break;
-    }
-    return FieldType::String;
-}
-
-bool isText(FieldType t) { return t == FieldType::String || t == FieldType::FixedChar || t == FieldType::Memo; }
-
-bool isKeyColumnName(const QString &name)
-{
-    const QString up = name.toUpper();
-    return up.startsWith(QLatin1String("PK_")) || up == QLatin1String("DB");
-}
-
-RowError rowError(RowId id, UpdateStatus kind, const QVariantMap &key, const QString &message)
-{
-    RowError e;
-    e.row = id;
-    e.kind = kind;
-    e.key = key;
-    e.message = message;
-    return e;
-}
-
-} // namespace
+using datasetimpl::fail;
+using datasetimpl::isText;
 
 DataSet::DataSet(QObject *parent) : QObject(parent) {}
 
@@ -172,16 +72,6 @@ void DataSet::rebuildFieldIndex()
         m_fieldByName.insert(m_defs.at(i).name.trimmed().toUpper(), i);
 }
 
-QList<int> DataSet::fieldList(const QString &fields) const
-{
-    QList<int> out;
-    for (const QString &n : splitNames(fields))
-        out << checkedFieldIndex(n);
-    if (out.isEmpty())
-        fail(QStringLiteral("Nenhum campo informado."));
-    return out;
-}
-
 // ---------------------------------------------------------------- lifetime
 
 void DataSet::checkActive() const
@@ -228,23 +118,13 @@ void DataSet::setData(const QList<FieldDef> &defs, std::vector<QVector<QVariant>
 
 void DataSet::openRows(std::vector<QVector<QVariant>> rows)
 {
-    m_rows.clear();
-    m_rows.reserve(rows.size());
-    for (auto &values : rows) {
-        auto row = std::make_unique<Row>();
-        row->id = m_nextId++;
-        values.resize(m_defs.size());
-        row->values = std::move(values);
-        m_rows.push_back(std::move(row));
-    }
+    m_log.reset(std::move(rows), int(m_defs.size()));
     m_buffer.clear();
     m_editRow = nullptr;
     m_bufferModified = false;
     m_state = DataSetState::Browse;
     rebuildView(nullptr);
-    m_cur = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
+    m_cursor.toFirst();
     emit stateChanged();
     emit dataChanged();
     emit afterScroll();
@@ -254,14 +134,12 @@ void DataSet::close()
 {
     if (!isActive())
         return;
-    m_rows.clear();
-    m_view.clear();
+    m_log.clear();
+    m_cursor.clear();
     m_buffer.clear();
     m_editRow = nullptr;
     m_insertBefore = nullptr;
     m_bufferModified = false;
-    m_cur = -1;
-    m_bof = m_eof = true;
     setState(DataSetState::Inactive);
     emit dataChanged();
 }
@@ -271,10 +149,8 @@ void DataSet::emptyDataSet()
     checkActive();
     if (m_state != DataSetState::Browse)
         cancel();
-    m_rows.clear();
-    m_view.clear();
-    m_cur = -1;
-    m_bof = m_eof = true;
+    m_log.clear();
+    m_cursor.clear();
     emit dataChanged();
     emit afterScroll();
 }
@@ -284,7 +160,7 @@ void DataSet::emptyDataSet()
 void DataSet::setCommandText(const QString &sql)
 {
     m_sql = sql;
-    m_paramNames = scanParams(sql);
+    m_paramNames = datasetimpl::scanParams(sql);
     QHash<QString, QVariant> kept;
     for (const QString &n : m_paramNames)
         kept.insert(n, m_params.value(n));
@@ -323,21 +199,11 @@ void DataSet::open()
     q.exec();
 
     QList<FieldDef> defs;
-    for (const db::Column &c : q.columns()) {
-        FieldDef d;
-        d.name = c.name;
-        d.type = fromDbType(c.type);
-        d.size = isText(d.type) && d.type != FieldType::Memo ? c.size : 0;
-        d.scale = d.type == FieldType::Decimal ? c.scale : 0;
-        d.required = !c.nullable;
-        d.relation = c.relation;
-        d.origin = c.field;
-        d.inUpdate = !c.relation.isEmpty() && !c.field.isEmpty();
-        defs.append(d);
-    }
+    for (const db::Column &c : q.columns())
+        defs.append(datasetimpl::fieldFromColumn(c));
     doInitFieldDefs(defs);
     for (FieldDef &d : defs) {
-        if (m_keyColumnsOptional && isKeyColumnName(d.name))
+        if (m_keyColumnsOptional && datasetimpl::isKeyColumnName(d.name))
             d.required = false;
         if (m_pkNotKey && d.name.toUpper().startsWith(QLatin1String("PK_")))
             d.inKey = d.unique = false;
@@ -369,91 +235,33 @@ void DataSet::refresh()
     const int pos = recNo();
     close();
     open();
-    if (pos > 0 && !m_view.empty())
+    if (pos > 0 && !m_cursor.empty())
         setRecNo(std::min(pos, recordCount()));
 }
 
 // ---------------------------------------------------------------- view
 
-bool DataSet::passes(const Row &row) const
-{
-    if (row.status == UpdateStatus::Deleted)
-        return false;
-    return !m_filter || m_filter(Record(*this, row.values));
-}
-
-bool DataSet::lessInIndex(const Row &a, const Row &b) const
-{
-    for (int k = 0; k < m_index.size(); ++k) {
-        const IndexField &f = m_index.at(k);
-        const int i = m_indexCols.at(k);
-        int c = fieldvalues::compare(a.values.at(i), b.values.at(i), f.caseInsensitive);
-        if (f.descending)
-            c = -c;
-        if (c != 0)
-            return c < 0;
-    }
-    return false;
-}
-
 void DataSet::rebuildView(Row *keepCurrent)
 {
-    m_indexCols.clear();
-    for (const IndexField &f : m_index) {
-        if (!hasField(f.name))
-            fail(QStringLiteral("Campo %1 do índice não encontrado.").arg(f.name));
-        m_indexCols << fieldIndex(f.name);
-    }
-    const int oldCur = m_cur;
-    m_view.clear();
-    m_view.reserve(m_rows.size());
-    for (const auto &row : m_rows)
-        if (passes(*row))
-            m_view.push_back(row.get());
-    if (!m_index.isEmpty())
-        std::stable_sort(m_view.begin(), m_view.end(),
-                         [this](const Row *a, const Row *b) { return lessInIndex(*a, *b); });
-    int pos = keepCurrent ? viewPosOf(keepCurrent) : -1;
-    if (pos < 0)
-        pos = std::min(std::max(oldCur, 0), int(m_view.size()) - 1);
-    m_cur = pos;
-    m_bof = m_eof = m_view.empty();
-}
-
-int DataSet::viewPosOf(const Row *row) const
-{
-    const auto it = std::find(m_view.begin(), m_view.end(), row);
-    return it == m_view.end() ? -1 : int(it - m_view.begin());
-}
-
-std::size_t DataSet::naturalPosOf(const Row *row) const
-{
-    const auto it = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto &r) { return r.get() == row; });
-    return std::size_t(it - m_rows.begin());
+    m_index.resolve([this](const QString &name) { return fieldIndex(name); });
+    std::vector<Row *> shown;
+    shown.reserve(m_log.rows().size());
+    for (const auto &row : m_log.rows())
+        if (m_filter.passes(*this, *row))
+            shown.push_back(row.get());
+    m_index.sort(shown);
+    m_cursor.replace(std::move(shown), keepCurrent);
 }
 
 void DataSet::placeInView(Row *row, int hintPos)
 {
-    const int size = int(m_view.size());
-    if (!passes(*row)) {
-        m_cur = std::min(std::max(hintPos, 0), size - 1);
-    } else {
-        int pos;
-        if (!m_index.isEmpty())
-            pos = int(std::upper_bound(m_view.begin(), m_view.end(), row,
-                                       [this](const Row *a, const Row *b) { return lessInIndex(*a, *b); })
-                      - m_view.begin());
-        else
-            pos = std::min(std::max(hintPos, 0), size);
-        m_view.insert(m_view.begin() + pos, row);
-        m_cur = pos;
+    if (!m_filter.passes(*this, *row)) {
+        m_cursor.settleAt(hintPos);
+        return;
     }
-    m_bof = m_eof = m_view.empty();
-}
-
-DataSet::Row *DataSet::currentRow() const
-{
-    return m_cur >= 0 && m_cur < int(m_view.size()) ? m_view[m_cur] : nullptr;
+    const int pos = !m_index.isEmpty() ? m_index.insertPosition(m_cursor.rows(), row)
+                                       : std::min(std::max(hintPos, 0), m_cursor.size());
+    m_cursor.insertAt(pos, row);
 }
 
 void DataSet::setIndex(const QList<IndexField> &fields)
@@ -462,7 +270,7 @@ void DataSet::setIndex(const QList<IndexField> &fields)
         checkedFieldIndex(f.name);
     if (isActive())
         checkBrowseMode();
-    m_index = fields;
+    m_index.setFields(fields);
     if (isActive()) {
         rebuildView(currentRow());
         emit dataChanged();
@@ -472,7 +280,7 @@ void DataSet::setIndex(const QList<IndexField> &fields)
 void DataSet::setIndexFieldNames(const QString &names)
 {
     QList<IndexField> fields;
-    for (const QString &n : splitNames(names))
+    for (const QString &n : datasetimpl::splitNames(names))
         fields.append(IndexField{n, false, false});
     setIndex(fields);
 }
@@ -481,7 +289,7 @@ void DataSet::setFilter(Filter filter)
 {
     if (isActive())
         checkBrowseMode();
-    m_filter = std::move(filter);
+    m_filter.set(std::move(filter));
     if (isActive()) {
         rebuildView(currentRow());
         emit dataChanged();
@@ -495,9 +303,7 @@ void DataSet::first()
 {
     checkActive();
     checkBrowseMode();
-    m_cur = m_view.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_view.empty();
+    m_cursor.toFirst();
     emit afterScroll();
 }
 
@@ -505,9 +311,7 @@ void DataSet::last()
 {
     checkActive();
     checkBrowseMode();
-    m_cur = int(m_view.size()) - 1;
-    m_eof = true;
-    m_bof = m_view.empty();
+    m_cursor.toLast();
     emit afterScroll();
 }
 
@@ -515,28 +319,16 @@ void DataSet::next()
 {
     checkActive();
     checkBrowseMode();
-    if (m_cur + 1 < int(m_view.size())) {
-        ++m_cur;
-        m_bof = m_eof = false;
+    if (m_cursor.toNext())
         emit afterScroll();
-    } else {
-        m_eof = true;
-        m_bof = m_view.empty();
-    }
 }
 
 void DataSet::prior()
 {
     checkActive();
     checkBrowseMode();
-    if (m_cur > 0) {
-        --m_cur;
-        m_bof = m_eof = false;
+    if (m_cursor.toPrior())
         emit afterScroll();
-    } else {
-        m_bof = true;
-        m_eof = m_view.empty();
-    }
 }
 
 void DataSet::moveBy(int distance)
@@ -547,23 +339,21 @@ void DataSet::moveBy(int distance)
         prior();
 }
 
-int DataSet::recNo() const { return currentRow() ? m_cur + 1 : 0; }
+int DataSet::recNo() const { return currentRow() ? m_cursor.position() + 1 : 0; }
 
 void DataSet::setRecNo(int recNo)
 {
     checkActive();
     checkBrowseMode();
-    if (recNo < 1 || recNo > int(m_view.size()))
-        fail(QStringLiteral("Registro %1 fora do intervalo (1 a %2).").arg(recNo).arg(m_view.size()));
-    m_cur = recNo - 1;
-    m_bof = m_eof = false;
+    if (recNo < 1 || recNo > m_cursor.size())
+        fail(QStringLiteral("Registro %1 fora do intervalo (1 a %2).").arg(recNo).arg(m_cursor.size()));
+    m_cursor.moveTo(recNo - 1);
     emit afterScroll();
 }
 
 void DataSet::setCurrent(int viewPos, bool scroll)
 {
-    m_cur = viewPos;
-    m_bof = m_eof = false;
+    m_cursor.moveTo(viewPos);
     if (scroll)
         emit afterScroll();
 }
@@ -578,8 +368,8 @@ bool DataSet::gotoBookmark(RowId id)
 {
     checkActive();
     checkBrowseMode();
-    for (int i = 0; i < int(m_view.size()); ++i)
-        if (m_view[i]->id == id) {
+    for (int i = 0; i < m_cursor.size(); ++i)
+        if (m_cursor.at(i)->id == id) {
             setCurrent(i);
             return true;
         }
@@ -626,14 +416,6 @@ QVariant DataSet::oldValue(int index) const
     return r->values.at(index);
 }
 
-QVector<QVariant> DataSet::currentValues() const
-{
-    if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
-        return m_buffer;
-    const Row *r = currentRow();
-    return r ? r->values : QVector<QVariant>(m_defs.size());
-}
-
 Record DataSet::currentRecord() const
 {
     if (m_state == DataSetState::Edit || m_state == DataSetState::Insert)
@@ -645,19 +427,19 @@ Record DataSet::currentRecord() const
 
 Record DataSet::recordAt(int position) const
 {
-    if (position < 0 || position >= int(m_view.size()))
-        fail(QStringLiteral("Registro %1 fora do intervalo (1 a %2).").arg(position + 1).arg(m_view.size()));
-    return Record(*this, m_view[position]->values);
+    if (position < 0 || position >= m_cursor.size())
+        fail(QStringLiteral("Registro %1 fora do intervalo (1 a %2).").arg(position + 1).arg(m_cursor.size()));
+    return Record(*this, m_cursor.at(position)->values);
 }
 
 RowId DataSet::bookmarkAt(int position) const
 {
-    return position >= 0 && position < int(m_view.size()) ? m_view[position]->id : 0;
+    return position >= 0 && position < m_cursor.size() ? m_cursor.at(position)->id : 0;
 }
 
 bool DataSet::anyRecord(const Filter &predicate) const
 {
-    return std::any_of(m_rows.begin(), m_rows.end(), [&](const auto &r) {
+    return std::any_of(m_log.rows().begin(), m_log.rows().end(), [&](const auto &r) {
         return r->status != UpdateStatus::Deleted && predicate(Record(*this, r->values));
     });
 }
@@ -668,7 +450,7 @@ void DataSet::beginNew(bool appendMode)
 {
     checkActive();
     checkBrowseMode();
-    m_insertPos = appendMode ? int(m_view.size()) : std::max(m_cur, 0);
+    m_insertPos = appendMode ? m_cursor.size() : std::max(m_cursor.position(), 0);
     m_insertBefore = appendMode ? nullptr : currentRow();
     m_buffer = QVector<QVariant>(m_defs.size());
     m_editRow = nullptr;
@@ -719,18 +501,7 @@ void DataSet::post()
     checkRequired();
 
     if (m_state == DataSetState::Insert) {
-        auto owned = std::make_unique<Row>();
-        Row *row = owned.get();
-        row->id = m_nextId++;
-        row->values = m_buffer;
-        if (m_logChanges) {
-            row->status = UpdateStatus::Inserted;
-            row->seq = m_nextSeq++;
-        }
-        if (m_insertBefore)
-            m_rows.insert(m_rows.begin() + std::ptrdiff_t(naturalPosOf(m_insertBefore)), std::move(owned));
-        else
-            m_rows.push_back(std::move(owned));
+        Row *row = m_log.insert(m_buffer, m_insertBefore);
         m_insertBefore = nullptr;
         m_buffer.clear();
         m_bufferModified = false;
@@ -738,25 +509,14 @@ void DataSet::post()
         placeInView(row, m_insertPos);
     } else {
         Row *row = m_editRow;
-        bool changed = false;
-        for (int i = 0; i < m_defs.size() && !changed; ++i)
-            changed = m_buffer.at(i).isNull() != row->values.at(i).isNull()
-                || fieldvalues::compare(m_buffer.at(i), row->values.at(i)) != 0;
-        if (changed) {
-            if (m_logChanges && row->status == UpdateStatus::Unmodified) {
-                row->original = row->values;
-                row->status = UpdateStatus::Modified;
-                row->seq = m_nextSeq++;
-            }
-            row->values = m_buffer;
-        }
+        const bool changed = m_log.modify(row, m_buffer);
         m_editRow = nullptr;
         m_buffer.clear();
         m_bufferModified = false;
         setState(DataSetState::Browse);
-        if (changed && (!m_index.isEmpty() || m_filter)) {
-            const int pos = viewPosOf(row);
-            m_view.erase(m_view.begin() + pos);
+        if (changed && (!m_index.isEmpty() || m_filter.isSet())) {
+            const int pos = m_cursor.positionOf(row);
+            m_cursor.removeAt(pos);
             placeInView(row, pos);
         }
     }
@@ -799,22 +559,10 @@ void DataSet::deleteRecord()
     if (!row)
         fail(QStringLiteral("Não há registro para excluir."));
     doBeforeDelete();
-    const int pos = m_cur;
-    m_view.erase(m_view.begin() + pos);
-    if (row->status == UpdateStatus::Inserted || !m_logChanges) {
-        m_rows.erase(m_rows.begin() + std::ptrdiff_t(naturalPosOf(row)));
-    } else {
-        if (row->status == UpdateStatus::Unmodified) {
-            row->original = row->values;
-            row->seq = m_nextSeq++;
-        }
-        row->values = row->original;
-        row->status = UpdateStatus::Deleted;
-    }
-    const int size = int(m_view.size());
-    m_cur = std::min(pos, size - 1);
-    m_bof = size == 0;
-    m_eof = pos >= size;   // deleting the last record ends a "while not eof" loop
+    const int pos = m_cursor.position();
+    m_cursor.removeAt(pos);
+    m_log.remove(row);
+    m_cursor.afterRemoval(pos);
     emit dataChanged();
     emit afterScroll();
 }
@@ -867,10 +615,10 @@ bool DataSet::locate(const QString &fields, const QVariant &values, LocateOption
 {
     checkActive();
     checkBrowseMode();
-    const QList<int> cols = fieldList(fields);
+    const QList<int> cols = datasetimpl::fieldList(*this, fields);
     const QVariantList sought = searchValues(cols, values);
-    for (int i = 0; i < int(m_view.size()); ++i)
-        if (matches(*m_view[i], cols, sought, options)) {
+    for (int i = 0; i < m_cursor.size(); ++i)
+        if (matches(*m_cursor.at(i), cols, sought, options)) {
             setCurrent(i);
             return true;
         }
@@ -880,10 +628,10 @@ bool DataSet::locate(const QString &fields, const QVariant &values, LocateOption
 QVariant DataSet::lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultField) const
 {
     checkActive();
-    const QList<int> cols = fieldList(keyFields);
+    const QList<int> cols = datasetimpl::fieldList(*this, keyFields);
     const QVariantList sought = searchValues(cols, keyValues);
-    const QList<int> results = fieldList(resultField);
-    for (const Row *row : m_view)
+    const QList<int> results = datasetimpl::fieldList(*this, resultField);
+    for (const Row *row : m_cursor.rows())
         if (matches(*row, cols, sought, {})) {
             if (results.size() == 1)
                 return row->values.at(results.first());
@@ -897,11 +645,7 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariant &keyValues, co
 
 // ---------------------------------------------------------------- change log
 
-int DataSet::changeCount() const
-{
-    return int(std::count_if(m_rows.begin(), m_rows.end(),
-                             [](const auto &r) { return r->status != UpdateStatus::Unmodified; }));
-}
+int DataSet::changeCount() const { return m_log.changeCount(); }
 
 UpdateStatus DataSet::updateStatus() const
 {
@@ -916,14 +660,7 @@ void DataSet::cancelUpdates()
     Row *keep = currentRow();
     if (keep && keep->status == UpdateStatus::Inserted)
         keep = nullptr;
-    std::erase_if(m_rows, [](const auto &r) { return r->status == UpdateStatus::Inserted; });
-    for (auto &r : m_rows)
-        if (r->status != UpdateStatus::Unmodified) {
-            r->values = r->original;
-            r->original.clear();
-            r->status = UpdateStatus::Unmodified;
-            r->seq = 0;
-        }
+    m_log.cancelAll();
     rebuildView(keep);
     emit dataChanged();
     emit afterScroll();
@@ -937,16 +674,12 @@ void DataSet::revertRecord()
     if (!r || r->status == UpdateStatus::Unmodified)
         return;
     if (r->status == UpdateStatus::Inserted) {
-        const int pos = m_cur;
-        m_view.erase(m_view.begin() + pos);
-        m_rows.erase(m_rows.begin() + std::ptrdiff_t(naturalPosOf(r)));
-        m_cur = std::min(pos, int(m_view.size()) - 1);
-        m_bof = m_eof = m_view.empty();
+        const int pos = m_cursor.position();
+        m_cursor.removeAt(pos);
+        m_log.revert(r);
+        m_cursor.settleAt(pos);
     } else {
-        r->values = r->original;
-        r->original.clear();
-        r->status = UpdateStatus::Unmodified;
-        r->seq = 0;
+        m_log.revert(r);
         rebuildView(r);
     }
     emit dataChanged();
@@ -957,12 +690,7 @@ void DataSet::mergeChangeLog()
 {
     checkActive();
     checkBrowseMode();
-    std::erase_if(m_rows, [](const auto &r) { return r->status == UpdateStatus::Deleted; });
-    for (auto &r : m_rows) {
-        r->status = UpdateStatus::Unmodified;
-        r->original.clear();
-        r->seq = 0;
-    }
+    m_log.merge();
 }
 
 // ---------------------------------------------------------------- cached updates
@@ -983,51 +711,6 @@ QString DataSet::updateTableName() const
     return table;
 }
 
-QStringList DataSet::resolveKeyFields(const QString &table, db::Transaction &transaction)
-{
-    QStringList keys;
-    if (!m_keyFields.trimmed().isEmpty()) {
-        for (int i : fieldList(m_keyFields))
-            keys << m_defs.at(i).name;
-        return keys;
-    }
-    for (const FieldDef &d : m_defs)
-        if (d.inKey)
-            keys << d.name;
-    if (!keys.isEmpty())
-        return keys;
-
-    db::Query q(transaction,
-                QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
-                               "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-                               "WHERE C.RDB$RELATION_NAME = :TABELA AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-                               "ORDER BY S.RDB$FIELD_POSITION"));
-    q.setParam(QStringLiteral("TABELA"), table);
-    q.exec();
-    QStringList columns;
-    while (q.next())
-        columns << q.asString(0);
-    q.close();
-    for (const QString &column : columns) {
-        int found = -1;
-        for (int i = 0; i < m_defs.size() && found < 0; ++i) {
-            const FieldDef &d = m_defs.at(i);
-            const bool sameTable = d.relation.isEmpty() || d.relation == table;
-            if (sameTable && (d.origin.isEmpty() ? UpdateSql::storedName(d.name) : d.origin) == column)
-                found = i;
-        }
-        if (found < 0)
-            fail(QStringLiteral("A chave primária da tabela %1 (campo %2) não está entre os campos do conjunto de dados.")
-                     .arg(table, column));
-        if (m_pkNotKey && column.toUpper().startsWith(QLatin1String("PK_")))
-            continue;
-        keys << m_defs.at(found).name;
-    }
-    if (keys.isEmpty())
-        fail(QStringLiteral("Não foi possível determinar os campos chave da tabela %1: informe-os.").arg(table));
-    return keys;
-}
-
 ApplyResult DataSet::applyUpdates()
 {
     checkActive();
@@ -1037,7 +720,7 @@ ApplyResult DataSet::applyUpdates()
     if (!updatesPending())
         return {};
     db::Transaction tx(*m_connection);
-    ApplyResult result = writeChanges(tx);
+    ApplyResult result = datasetimpl::writeChanges(*this, m_updateTable, m_log.changedInOrder(), tx);
     if (result.ok()) {
         tx.commit();
         mergeChangeLog();
@@ -1054,135 +737,7 @@ ApplyResult DataSet::applyUpdates(db::Transaction &transaction)
     checkBrowseMode();
     if (!updatesPending())
         return {};
-    return writeChanges(transaction);
-}
-
-ApplyResult DataSet::writeChanges(db::Transaction &transaction)
-{
-    // A name the caller gave is written as SQL would read it; one from the columns is exact.
-    const QString table = m_updateTable.trimmed().isEmpty() ? updateTableName() : UpdateSql::storedName(m_updateTable);
-    if (table.isEmpty())
-        fail(QStringLiteral("Não foi possível determinar a tabela a gravar: informe-a."));
-
-    std::vector<Row *> changed;
-    for (const auto &r : m_rows)
-        if (r->status != UpdateStatus::Unmodified)
-            changed.push_back(r.get());
-    std::stable_sort(changed.begin(), changed.end(), [](const Row *a, const Row *b) { return a->seq < b->seq; });
-
-    // Columns of this table that the dataset writes, by field index.
-    QVector<QString> column(m_defs.size());
-    for (int i = 0; i < m_defs.size(); ++i) {
-        const FieldDef &d = m_defs.at(i);
-        if (!d.inUpdate)
-            continue;
-        if (!d.relation.isEmpty() && d.relation != table)
-            continue;   // joined or looked-up column of another table
-        column[i] = d.origin.isEmpty() ? UpdateSql::storedName(d.name) : d.origin;
-    }
-
-    const bool needKeys = std::any_of(changed.begin(), changed.end(),
-                                      [](const Row *r) { return r->status != UpdateStatus::Inserted; });
-    QList<int> keyCols;
-    if (needKeys || !m_keyFields.isEmpty())
-        for (const QString &k : resolveKeyFields(table, transaction)) {
-            const int i = fieldIndex(k);
-            if (!m_defs.at(i).relation.isEmpty() && m_defs.at(i).relation != table)
-                fail(QStringLiteral("O campo chave %1 não pertence à tabela %2.").arg(k, table));
-            keyCols << i;
-        }
-    auto keyColumn = [this](int i) {
-        return m_defs.at(i).origin.isEmpty() ? UpdateSql::storedName(m_defs.at(i).name) : m_defs.at(i).origin;
-    };
-
-    ApplyResult result;
-    for (Row *row : changed) {
-        const QVector<QVariant> &keySource = row->status == UpdateStatus::Inserted ? row->values : row->original;
-        QVariantMap keyShown;
-        UpdateSql::Values keys;
-        for (int i : keyCols) {
-            keyShown.insert(m_defs.at(i).name, keySource.at(i));
-            keys.append({keyColumn(i), keySource.at(i)});
-        }
-        if (keyShown.isEmpty())
-            for (int i = 0; i < m_defs.size(); ++i)
-                if (!row->values.at(i).isNull() && m_defs.at(i).type != FieldType::Blob
-                    && m_defs.at(i).type != FieldType::Memo)
-                    keyShown.insert(m_defs.at(i).name, row->values.at(i));
-
-        UpdateSql::Statement st;
-        switch (row->status) {
-        case UpdateStatus::Inserted: {
-            UpdateSql::Values values;
-            for (int i = 0; i < m_defs.size(); ++i)
-                if (!column.at(i).isEmpty() && !row->values.at(i).isNull())
-                    values.append({column.at(i), row->values.at(i)});
-            st = UpdateSql::insert(table, values);
-            break;
-        }
-        case UpdateStatus::Modified: {
-            UpdateSql::Values sets;
-            for (int i = 0; i < m_defs.size(); ++i)
-                if (!column.at(i).isEmpty()
-                    && (row->values.at(i).isNull() != row->original.at(i).isNull()
-                        || fieldvalues::compare(row->values.at(i), row->original.at(i)) != 0))
-                    sets.append({column.at(i), row->values.at(i)});
-            if (sets.isEmpty())
-                continue;   // edited back to what it was
-            st = UpdateSql::update(table, sets, keys);
-            break;
-        }
-        case UpdateStatus::Deleted:
-            st = UpdateSql::remove(table, keys);
-            break;
-        case UpdateStatus::Unmodified:
-            continue;
-        }
-
-        try {
-            db::Query q(transaction, st.sql);
-            for (const auto &[name, value] : st.params)
-                q.setParam(name, value);
-            q.exec();
-            if (row->status != UpdateStatus::Inserted) {
-                const qint64 n = q.rowsAffected();
-                if (n == 0) {
-                    RowError e = rowError(row->id, row->status, keyShown,
-                                          QStringLiteral("O registro não foi encontrado na tabela %1: "
-                                                         "foi alterado ou excluído por outro usuário.").arg(table));
-                    e.statement = st.sql;
-                    result.errors.append(e);
-                    ++result.failed;
-                    continue;
-                }
-                if (n > 1) {
-                    RowError e = rowError(row->id, row->status, keyShown,
-                                          QStringLiteral("A chave informada identifica %1 registros da tabela %2.")
-                                              .arg(n).arg(table));
-                    e.statement = st.sql;
-                    result.errors.append(e);
-                    ++result.failed;
-                    continue;
-                }
-            }
-            ++result.applied;
-        } catch (const db::DbError &err) {
-            RowError e = rowError(row->id, row->status, keyShown, err.message());
-            e.sqlCode = err.sqlCode();
-            e.iscCodes = err.codes();
-            e.statement = st.sql;
-            result.errors.append(e);
-            ++result.failed;
-        } catch (const std::exception &err) {
-            RowError e = rowError(row->id, row->status, keyShown, QString::fromUtf8(err.what()));
-            e.statement = st.sql;
-            result.errors.append(e);
-            ++result.failed;
-        }
-    }
-    if (!result.ok())
-        result.applied = 0;
-    return result;
+    return datasetimpl::writeChanges(*this, m_updateTable, m_log.changedInOrder(), transaction);
 }
 
 // ---------------------------------------------------------------- copies
@@ -1192,8 +747,8 @@ void DataSet::copyFrom(const DataSet &other)
     if (&other == this)
         return;
     std::vector<QVector<QVariant>> rows;
-    rows.reserve(other.m_view.size());
-    for (const Row *r : other.m_view)
+    rows.reserve(other.m_cursor.rows().size());
+    for (const Row *r : other.m_cursor.rows())
         rows.push_back(r->values);
     setData(other.m_defs, std::move(rows));
 }
@@ -1210,7 +765,7 @@ void DataSet::appendFrom(const DataSet &other)
         if (j >= 0 && !m_defs.at(i).readOnly)
             map.append({i, j});
     }
-    for (const Row *r : other.m_view) {
+    for (const Row *r : other.m_cursor.rows()) {
         append();
         try {
             for (const auto &[i, j] : map)
@@ -1225,21 +780,7 @@ void DataSet::appendFrom(const DataSet &other)
 
 // ---------------------------------------------------------------- data packets
 
-cds::DataPacket DataSet::toPacket() const
-{
-    cds::DataPacket p;
-    for (int i = 0; i < m_defs.size(); ++i) {
-        int width = 0;
-        if (m_defs.at(i).size <= 0 && isText(m_defs.at(i).type))
-            for (const auto &r : m_rows)
-                width = std::max(width, int(r->values.at(i).toString().size()));
-        p.fields.append(packetfields::toPacket(m_defs.at(i), width));
-    }
-    for (const auto &r : m_rows)
-        if (r->status != UpdateStatus::Deleted)
-            p.rows.append(r->values);
-    return p;
-}
+cds::DataPacket DataSet::toPacket() const { return datasetimpl::toPacket(m_defs, m_log.rows()); }
 
 QByteArray DataSet::saveToBytes() const { return toPacket().write(); }
 
@@ -1248,46 +789,7 @@ void DataSet::saveToFile(const QString &path) const { toPacket().writeFile(path)
 void DataSet::loadFromPacket(const cds::DataPacket &packet)
 {
     QList<FieldDef> defs;
-    for (const cds::FieldDef &f : packet.fields)
-        defs.append(packetfields::fromPacket(f));
-    auto normal = [&defs](const QVector<QVariant> &values) {
-        QVector<QVariant> out(defs.size());
-        for (int i = 0; i < defs.size() && i < values.size(); ++i)
-            out[i] = fieldvalues::coerce(defs.at(i), values.at(i));
-        return out;
-    };
-    // A packet with a change log: an original image is followed by its modified image,
-    // which carries only the fields that changed.
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(packet.rows.size());
-    std::optional<QVector<QVariant>> original;
-    for (int r = 0; r < packet.rows.size(); ++r) {
-        const int state = packet.rowState(r);
-        QVector<QVariant> values = normal(packet.rows.at(r));
-        if (state & cds::RowDeleted) {
-            original.reset();
-            continue;
-        }
-        if (state & cds::RowModified) {
-            if (original) {
-                for (int i = 0; i < values.size(); ++i)
-                    if (!values.at(i).isNull())
-                        (*original)[i] = values.at(i);
-                values = *original;
-                original.reset();
-            }
-            rows.push_back(std::move(values));
-            continue;
-        }
-        if (original)
-            rows.push_back(*std::exchange(original, std::nullopt));
-        if (state & cds::RowOriginal)
-            original = std::move(values);
-        else
-            rows.push_back(std::move(values));
-    }
-    if (original)
-        rows.push_back(*original);
+    std::vector<QVector<QVariant>> rows = datasetimpl::fromPacket(packet, &defs);
     setData(defs, std::move(rows));
 }
 

@@ -3,7 +3,13 @@
 // a filter and a change log that is written to the database in one transaction.
 // Serves as memory table (fields defined by hand) and as client of a query on a
 // platform::db::Connection (all rows fetched on open).
+// The parts live beside it (ChangeLog, DataSetCursor, DataSetIndex, DataSetFilter,
+// DataSetApply, DataSetPacket, DataSetQuery); callers use this class alone.
 #include "platform/dataset/ApplyResult.h"
+#include "platform/dataset/ChangeLog.h"
+#include "platform/dataset/DataSetCursor.h"
+#include "platform/dataset/DataSetFilter.h"
+#include "platform/dataset/DataSetIndex.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/FieldDef.h"
 #include "platform/dataset/Record.h"
@@ -30,12 +36,6 @@ class DataPacket;
 }
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
-
-struct IndexField {
-    QString name;
-    bool descending = false;
-    bool caseInsensitive = false;
-};
 
 struct LocateOptions {
     bool caseInsensitive = false;
@@ -104,10 +104,10 @@ public:
     void next();
     void prior();
     void moveBy(int distance);
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
-    int recordCount() const { return int(m_view.size()); }   // records passing the filter
-    bool isEmpty() const { return m_view.empty(); }
+    bool eof() const { return m_cursor.eof(); }
+    bool bof() const { return m_cursor.bof(); }
+    int recordCount() const { return m_cursor.size(); }      // records passing the filter
+    bool isEmpty() const { return m_cursor.empty(); }
     int recNo() const;                                 // 1-based, 0 when empty
     void setRecNo(int recNo);
     RowId bookmark() const;                            // 0 when there is no current record
@@ -144,11 +144,11 @@ public:
     QVariant lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultField) const;
     void setIndex(const QList<IndexField> &fields);
     void setIndexFieldNames(const QString &names);     // "A;B", ascending, case-sensitive
-    const QList<IndexField> &index() const { return m_index; }
+    const QList<IndexField> &index() const { return m_index.fields(); }
     void clearIndex() { setIndex({}); }
     void setFilter(Filter filter);
     void clearFilter() { setFilter(nullptr); }
-    bool isFiltered() const { return bool(m_filter); }
+    bool isFiltered() const { return m_filter.isSet(); }
 
     // ---- change log and cached updates ----
     int changeCount() const;                           // rows inserted, modified or deleted
@@ -157,8 +157,8 @@ public:
     void cancelUpdates();                              // back to the data as loaded / last merged
     void revertRecord();                               // undoes the logged change of the current record
     void mergeChangeLog();                             // current values become the base data
-    void setLogChanges(bool on) { m_logChanges = on; }
-    bool logChanges() const { return m_logChanges; }
+    void setLogChanges(bool on) { m_log.setLogChanges(on); }
+    bool logChanges() const { return m_log.logChanges(); }
 
     // Table written by applyUpdates: given, or the single table of the query's columns.
     void setUpdateTableName(const QString &table) { m_updateTable = table; }
@@ -214,8 +214,7 @@ protected:
     virtual void doInitFieldDefs(QList<FieldDef> &defs);
 
 private:
-    struct Row;
-    struct IndexCompare;
+    using Row = datasetimpl::Row;
 
     void checkActive() const;
     void checkInactive() const;
@@ -224,43 +223,27 @@ private:
     void openRows(std::vector<QVector<QVariant>> rows);
     void rebuildView(Row *keepCurrent);
     void placeInView(Row *row, int hintPos);
-    bool passes(const Row &row) const;
-    bool lessInIndex(const Row &a, const Row &b) const;
     void setCurrent(int viewPos, bool scroll = true);
     void beginNew(bool appendMode);
     void setState(DataSetState s);
-    Row *currentRow() const;
-    int viewPosOf(const Row *row) const;
-    std::size_t naturalPosOf(const Row *row) const;
-    QVector<QVariant> currentValues() const;
-    QList<int> fieldList(const QString &fields) const;
+    Row *currentRow() const { return m_cursor.current(); }
+    QVariantList searchValues(const QList<int> &fields, const QVariant &values) const;
     bool matches(const Row &row, const QList<int> &fields, const QVariantList &values,
                  LocateOptions options) const;
-    QVariantList searchValues(const QList<int> &fields, const QVariant &values) const;
     void checkRequired() const;
-    QStringList resolveKeyFields(const QString &table, db::Transaction &transaction);
-    ApplyResult writeChanges(db::Transaction &transaction);
 
     QList<FieldDef> m_defs;
     QHash<QString, int> m_fieldByName;                // upper-case name -> index
-    std::vector<std::unique_ptr<Row>> m_rows;         // natural order, deleted rows included
-    std::vector<Row *> m_view;                        // rows shown: not deleted, filtered, indexed
-    int m_cur = -1;
-    bool m_bof = true;
-    bool m_eof = true;
+    datasetimpl::ChangeLog m_log;                     // rows in natural order, deleted ones included
+    datasetimpl::DataSetCursor m_cursor;              // rows shown: not deleted, filtered, indexed
+    datasetimpl::DataSetIndex m_index;
+    datasetimpl::DataSetFilter m_filter;
     DataSetState m_state = DataSetState::Inactive;
     QVector<QVariant> m_buffer;                       // record being edited or inserted
     Row *m_editRow = nullptr;
     int m_insertPos = 0;                              // view position of the record being inserted
     Row *m_insertBefore = nullptr;                    // natural-order neighbour of an insert()
     bool m_bufferModified = false;
-    RowId m_nextId = 1;
-    quint64 m_nextSeq = 1;
-    bool m_logChanges = true;
-
-    QList<IndexField> m_index;
-    QList<int> m_indexCols;                           // field of each index entry
-    Filter m_filter;
 
     db::Connection *m_connection = nullptr;
     QString m_sql;

@@ -1,0 +1,66 @@
+#pragma once
+// The application-wide exception handler: every exception that escapes to the event loop
+// is explained in Portuguese; a lost server connection reconnects the current exercise.
+#include "data/Caixa.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+
+class TfrmAppException : public QObject
+{
+    Q_OBJECT
+public:
+    // The one handler; null until AtivaTratamentoExcecao ran.
+    static TfrmAppException *instancia();
+
+    // Shows what the exception means and reconnects when the connection was lost. Never
+    // raises; a failed reconnection is handled as the next exception.
+    void AppException(QObject *sender, std::exception_ptr e);
+
+private:
+    explicit TfrmAppException(QObject *parent);
+    friend void AtivaTratamentoExcecao();
+    int m_profundidade = 0;
+};
+
+// Creates the handler once and routes escaping exceptions and fatal signals to it.
+void AtivaTratamentoExcecao();
+
+namespace core {
+
+enum class Reconexao { Nenhuma, Simples, ComParametros };
+
+struct Tratamento
+{
+    QList<Caixa> caixas;
+    Reconexao reconexao = Reconexao::Nenhuma;
+};
+
+// What the handler does for an exception (boxes in order, then the reconnection).
+Tratamento trataExcecao(std::exception_ptr e);
+
+// The current-exercise connection as the main data module offers it to the handler.
+struct ConexaoPrincipal
+{
+    std::function<QStringList()> parametros; // name=value lines
+    std::function<void()> reconectar;        // close and open again; may raise
+};
+void setConexaoPrincipal(ConexaoPrincipal conexao);
+
+// The parameter lines with every occurrence of the database user and password masked.
+QString parametrosMascarados(const QStringList &parametros, const QString &usuario, const QString &senha);
+
+// The message shown before the program ends on a fatal signal (an invalid memory access).
+QString mensagemErroInterno();
+// Fatal signals write the message to the standard error and end the process with status
+// 3; with relaunch on, the process first replaces itself by the program started with
+// argument "--erro-interno", which shows the message in a box (see below).
+void instalaSinaisFatais(bool relancar);
+// For the entry routine: true when the program was started to show the internal-error
+// message (it has then been shown); the program should end with status 3.
+bool exibeErroInternoSeSolicitado(int argc, char **argv);
+
+} // namespace core

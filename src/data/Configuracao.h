@@ -1,0 +1,48 @@
+#pragma once
+// The suite's configuration file "ZOLV.INI" and the path codes: every folder and database
+// path of the module is named by a short code and resolved here at the moment of use
+// (nothing is cached).
+#include "platform/db/ConnectionParams.h"
+
+#include <QString>
+
+#include <functional>
+
+// Folder (ending with "/") in which the configuration file is read: the program folder,
+// or the per-user copy when TERMINAL_SERVICES is "S". Also installs the application's
+// exception handler.
+QString RetornaDiretorioIni(const QString &nomeArquivo = QStringLiteral("ZOLV.INI"),
+                            bool forcarCopia = false);
+
+// Folder or Firebird connection path of a path code ("D", "B", "DS", "BS", "TD", "TB",
+// "RTM", ...); empty for a code without meaning in server mode. Creates the folders some
+// codes name; raises core::Exception when one cannot be created and core::EConvertError
+// on a year that is not a number where the code shifts the year.
+QString RetornaCaminho(const QString &codigo);
+
+// Whether the database file `arquivo` opens in the database folder matching the path code
+// (its first "D" read as "B": "DS" tests "BS"). Never raises for an unreachable database.
+bool TestaConexaoCaminho(const QString &arquivo, const QString &codigo);
+bool TestaConexaoBanco(const QString &caminho);
+
+QString LeVariavelAmbiente(const QString &nome);
+// The running executable's file name, lower case, without its extension.
+QString NomeExecutavel();
+
+// The entity filter of the current entity context (" AND A.DB = 3 "); empty until the
+// main data module registers its provider.
+QString FiltroEmpresa(const QString &alias, const QString &conector);
+
+namespace core {
+
+using ProvedorFiltroEmpresa = std::function<QString(const QString &alias, const QString &conector)>;
+// Answers the previous provider.
+ProvedorFiltroEmpresa setProvedorFiltroEmpresa(ProvedorFiltroEmpresa provedor);
+
+// Connection parameters of the suite's database account for the given path.
+platform::db::ConnectionParams parametrosConexao(const QString &caminho);
+
+// NomeExecutavel's rule on a given file name.
+QString nomeExecutavelDe(const QString &arquivo);
+
+} // namespace core

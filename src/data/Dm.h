@@ -1,0 +1,148 @@
+#pragma once
+// The main data module: the module's four database connections (current, next and
+// previous exercise, chart-of-accounts reference database), the entity row, the scratch
+// datasets every screen borrows, the entity context, the chart-of-accounts engine, the
+// document store and the query services. Created first at start-up in the program's
+// context (data/Contexto.h), which hands it to the modules that need it.
+#include "data/CadCli.h"
+#include "data/ClientDataSet.h"
+#include "data/Contexto.h"
+#include "data/DocumentStore.h"
+#include "data/FDConnection.h"
+#include "data/FDQuery.h"
+#include "pcasp/IPCASP.h"
+#include "platform/Decimal.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TVerificacoesCadastro;
+
+class Tdm : public QObject
+{
+    Q_OBJECT
+public:
+    // The client library the reference connection needs (tests name a missing one).
+    static void setBibliotecaCliente(const QString &nome);
+    static QString bibliotecaCliente();
+
+    // Registers itself as ctx's main data module; ctx must outlive it.
+    explicit Tdm(TContexto &ctx, QObject *parent = nullptr);
+    ~Tdm() override;
+
+    TFDConnection Conexao;      // current exercise
+    TFDConnection ConexaoSeg;   // next exercise
+    TFDConnection ConexaoAnt;   // previous exercise; nothing here opens it
+    TFDConnection ConexaoPCASP; // reference database "TCE_PCASP.FDB"
+
+    TClientDataSet *qrCliente;   // the entity row
+    TClientDataSet *cdscliente;  // the entity row with its entity register's name and address
+    TFDQuery *QRAUX;
+    TFDQuery *cdsaux;
+    TFDQuery *qrAtualiza;
+    TClientDataSet *QrAux1;
+    TClientDataSet *CdsAuxiliar4;
+    TClientDataSet *CdsConfig_ZOLV;
+    TFDQuery *qrLogo;
+    TFDQuery *CdsPCasp;
+    TClientDataSet *CdsAssinatura; // report signatures (document "ASSINATURA_RELATORIO.XML")
+    TClientDataSet *cdsCABECALHO;  // report header
+
+    // The entity's funding-source registries, opened and closed by the screens (the
+    // entity filter applies at each open): use indicators, source groups, STN sources,
+    // source codes, application codes (ordered by group and code; each open refreshes
+    // CdsTipoVinc, the application-code types).
+    TClientDataSet *cdsInduso;
+    TClientDataSet *cdsfongrupo;
+    TClientDataSet *CDSFonteSTN;
+    TClientDataSet *cdsfoncodigo;
+    TClientDataSet *cdsVinCod;
+    TClientDataSet *CdsTipoVinc;
+
+    std::unique_ptr<TCadCli> CadCli;
+    std::shared_ptr<IPCASP> PCASP_OBJ;
+    QString est;
+    QString ANO;
+    // Set by getEntidade: the report forms preset their entity with the session's.
+    bool vUsaEntidadeSessao = false;
+
+    TContexto &contexto() const { return m_ctx; }
+
+    // The engine for the entity number through the context's factory (empty without one).
+    std::shared_ptr<IPCASP> criaPCASP(int db);
+
+    // The one reference-data checker, created on the first read; never freed here.
+    // Defined in refdata (the checker's library sits above the data modules).
+    TVerificacoesCadastro *clVerificacoesCadastro();
+
+    // Before-connect rules of the connections (run by every connect).
+    void ConexaoBeforeConnect(TFDConnection &sender);
+    void ConexaoSegBeforeConnect(TFDConnection &sender);
+    void ConexaoPCASPBeforeConnect(TFDConnection &sender);
+    // The previous exercise: the session's entity after each connect; closing it closes
+    // the current exercise too.
+    void ConexaoAntAfterConnect(TFDConnection &sender);
+    void ConexaoAntBeforeDisconnect(TFDConnection &sender);
+
+    // Document store (table XMLFORFILES).
+    TDocumentStore &documentos() { return m_documentos; }
+    bool LOAD_XML_DB(TClientDataSet &cds, const QString &ARQUIVO);
+    void SAVE_XML_DB(TClientDataSet &cds, const QString &ARQUIVO);
+    bool XML_DB_EXISTE(const QString &ARQUIVO);
+
+    // Query services.
+    static QString RETORNA_FILTROCONTAS_RE(const QString &ESTADO);
+    static QString RETORNA_FILTROCONTAS_REF(const QString &ESTADO);
+    QString RETORNA_PARAMETRO(const QString &MODULO, const QString &PARAMETRO);
+    QString Retorna_Cargo(const QString &Cargo, const QString &Campo, int Entidade, const QString &Data,
+                          const QString &CODLO);
+    QString Retorna_Autorizador(const QString &Campo, const QString &Data, const QString &CODLO, int Entidade,
+                                const platform::Decimal &Valor, const QString &Tipo_Operacao);
+    void Cargos_Entidades(const QString &empresa, const QString &Data, const QString &CODLO,
+                          const platform::Decimal &Valor, TClientDataSet &cds);
+    QString Retorna_Entidade(const QString &Campo, int Entidade);
+    bool VerificaAssinatura(const QString &CodEMP);
+    int NroScript();
+    bool ClienteUsaPCASP();
+    static QString GET_MODULO() { return QStringLiteral("MERAX"); }
+    // The session's user name and user id (key of SENHA), as the hand-off gave them.
+    static QString GET_USUARIO();
+    static QString getZOLV_Pk_Senha();
+    bool Habilita_Empenho_Reserva();
+    void FECHA_FORM(QWidget *T);
+    void CaptionForm(QWidget *NameForm);
+    void getEntidade() { vUsaEntidadeSessao = true; }
+    void chamaCadEmpGrupo() {}
+
+    // The entity row's read with the session entity's filter.
+    QString sqlCliente(const QString &colunas = QStringLiteral("*")) const;
+
+    // Closes and reopens CdsTipoVinc.
+    void cdsVinCodAfterOpen();
+
+private:
+    void DataModuleCreate();
+    void criaCadastrosFonte();
+    void retiraServicos();
+    void DataModuleDestroy();
+    // The datasets go before the connections they run on.
+    void liberaDatasets();
+    QString anoIni() const;
+    // The context's standard-chart answer (false without one), for the checker made in refdata.
+    bool usaPlanoPadraoPCASP() const;
+    QString cargoPorPeriodo(const QString &coluna, const QString &tipo, int entidade, const QString &Data,
+                            const QString &CODLO);
+    QString primeiroValor(const QString &sql, const QString &coluna, const QVariantMap &params = {});
+
+    TContexto &m_ctx;
+    TDocumentStore m_documentos;
+    TVerificacoesCadastro *cVCad = nullptr;
+};
+
+// The main data module of the running program (null before start-up made it).
+extern Tdm *dm;

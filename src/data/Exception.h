@@ -1,0 +1,61 @@
+#pragma once
+// The general exception of the module: a Portuguese message for the user. Routines
+// raise it (or a class derived from it) and the application handler shows it.
+#include <QString>
+
+#include <stdexcept>
+
+namespace core {
+
+class Exception : public std::runtime_error
+{
+public:
+    explicit Exception(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A text that should have been a number or a date.
+class EConvertError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// Reads a whole number written in decimal (blanks around allowed); anything else raises
+// EConvertError with the usual message.
+int lerInteiro(const QString &texto);
+
+} // namespace core
+
+namespace core {
+
+// A failure of a dataset (a field not found, a dataset not open, a required value, ...),
+// as opposed to one the database server reported.
+class EDatabaseError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// A failure reported by the server through the older client interface: one status code
+// and its text. The handler shows the code's own text and nothing else.
+class EIBError : public EDatabaseError
+{
+public:
+    EIBError(const QString &message, qint64 codigo)
+        : EDatabaseError(message), m_codigo(codigo)
+    {
+    }
+    qint64 codigo() const { return m_codigo; }
+
+private:
+    qint64 m_codigo;
+};
+
+} // namespace core

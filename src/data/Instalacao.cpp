@@ -1,0 +1,72 @@
+#include "data/Instalacao.h"
+
+#include "data/ArquivoIni.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace core {
+
+namespace {
+
+struct DefAjuste
+{
+    Ajuste qual;
+    const char *chave;    // key in section INSTALACAO
+    const char *ambiente; // environment variable
+    const char *padrao;
+};
+
+// The settings and their defaults, as data.
+const DefAjuste ajustes[] = {
+    {Ajuste::PastaInstalacao, "PastaInstalacao", "MERAX_INSTALL_DIR", "/opt/velanori/ZOLV_8/"},
+    {Ajuste::UsuarioBanco, "UsuarioBanco", "MERAX_DB_USER", "KWDZOLV8"},
+    {Ajuste::SenhaBanco, "SenhaBanco", "MERAX_DB_PASSWORD", ""},
+    {Ajuste::ChaveCriptografia, "ChaveCriptografia", "MERAX_CRIPTO_KEY", ""},
+    {Ajuste::DominioFabricante, "DominioFabricante", "MERAX_MAKER_DOMAIN", ""},
+    {Ajuste::ProgramaSemTratamento, "ProgramaSemTratamento", "MERAX_EXEMPT_PROGRAM", ""},
+    {Ajuste::ContatoSuporte, "ContatoSuporte", "MERAX_SUPPORT_CONTACT", ""},
+};
+
+QString comBarra(QString pasta)
+{
+    if (!pasta.isEmpty() && !pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    return pasta;
+}
+
+} // namespace
+
+QString pastaPrograma()
+{
+    const QString env = qEnvironmentVariable("MERAX_PROGRAM_DIR");
+    if (!env.trimmed().isEmpty())
+        return comBarra(QDir::cleanPath(env));
+    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                               : QDir::currentPath();
+    return comBarra(dir);
+}
+
+QString arquivoInstalacao()
+{
+    const QString env = qEnvironmentVariable("MERAX_INSTALL_FILE");
+    if (!env.isEmpty())
+        return env;
+    const QString achado = localizaArquivo(pastaPrograma(), QStringLiteral("merax-instalacao.ini"));
+    return achado.isEmpty() ? pastaPrograma() + QStringLiteral("merax-instalacao.ini") : achado;
+}
+
+QString ajuste(Ajuste qual)
+{
+    for (const DefAjuste &d : ajustes) {
+        if (d.qual != qual)
+            continue;
+        if (qEnvironmentVariableIsSet(d.ambiente))
+            return qEnvironmentVariable(d.ambiente);
+        return lerChaveIni(arquivoInstalacao(), QStringLiteral("INSTALACAO"),
+                           QString::fromLatin1(d.chave), QString::fromUtf8(d.padrao));
+    }
+    return {};
+}
+
+} // namespace core

@@ -1,0 +1,199 @@
+#include "platform/dataset/DataSetApply.h"
+
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/FieldValues.h"
+#include "platform/dataset/UpdateSql.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include <algorithm>
+
+namespace platform::datasetimpl {
+
+namespace {
+
+RowError rowError(RowId id, UpdateStatus kind, const QVariantMap &key, const QString &message)
+{
+    RowError e;
+    e.row = id;
+    e.kind = kind;
+    e.key = key;
+    e.message = message;
+    return e;
+}
+
+// Key fields: those given; else the fields flagged inKey; else the table's primary key.
+QStringList resolveKeyFields(const DataSet &dataSet, const QString &table, db::Transaction &transaction)
+{
+    const QList<FieldDef> &defs = dataSet.fieldDefs();
+    QStringList keys;
+    if (!dataSet.keyFields().trimmed().isEmpty()) {
+        for (int i : fieldList(dataSet, dataSet.keyFields()))
+            keys << defs.at(i).name;
+        return keys;
+    }
+    for (const FieldDef &d : defs)
+        if (d.inKey)
+            keys << d.name;
+    if (!keys.isEmpty())
+        return keys;
+
+    db::Query q(transaction,
+                QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+                               "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                               "WHERE C.RDB$RELATION_NAME = :TABELA AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                               "ORDER BY S.RDB$FIELD_POSITION"));
+    q.setParam(QStringLiteral("TABELA"), table);
+    q.exec();
+    QStringList columns;
+    while (q.next())
+        columns << q.asString(0);
+    q.close();
+    for (const QString &column : columns) {
+        int found = -1;
+        for (int i = 0; i < defs.size() && found < 0; ++i) {
+            const FieldDef &d = defs.at(i);
+            const bool sameTable = d.relation.isEmpty() || d.relation == table;
+            if (sameTable && (d.origin.isEmpty() ? UpdateSql::storedName(d.name) : d.origin) == column)
+                found = i;
+        }
+        if (found < 0)
+            fail(QStringLiteral("A chave primária da tabela %1 (campo %2) não está entre os campos do conjunto de dados.")
+                     .arg(table, column));
+        if (dataSet.pkNotKey() && column.toUpper().startsWith(QLatin1String("PK_")))
+            continue;
+        keys << defs.at(found).name;
+    }
+    if (keys.isEmpty())
+        fail(QStringLiteral("Não foi possível determinar os campos chave da tabela %1: informe-os.").arg(table));
+    return keys;
+}
+
+} // namespace
+
+ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, const std::vector<Row *> &changed,
+                         db::Transaction &transaction)
+{
+    const QList<FieldDef> &defs = dataSet.fieldDefs();
+    // A name the caller gave is written as SQL would read it; one from the columns is exact.
+    const QString table = givenTable.trimmed().isEmpty() ? dataSet.updateTableName() : UpdateSql::storedName(givenTable);
+    if (table.isEmpty())
+        fail(QStringLiteral("Não foi possível determinar a tabela a gravar: informe-a."));
+
+    // Columns of this table that the dataset writes, by field index.
+    QVector<QString> column(defs.size());
+    for (int i = 0; i < defs.size(); ++i) {
+        const FieldDef &d = defs.at(i);
+        if (!d.inUpdate)
+            continue;
+        if (!d.relation.isEmpty() && d.relation != table)
+            continue;   // joined or looked-up column of another table
+        column[i] = d.origin.isEmpty() ? UpdateSql::storedName(d.name) : d.origin;
+    }
+
+    const bool needKeys = std::any_of(changed.begin(), changed.end(),
+                                      [](const Row *r) { return r->status != UpdateStatus::Inserted; });
+    QList<int> keyCols;
+    if (needKeys || !dataSet.keyFields().isEmpty())
+        for (const QString &k : resolveKeyFields(dataSet, table, transaction)) {
+            const int i = dataSet.fieldIndex(k);
+            if (!defs.at(i).relation.isEmpty() && defs.at(i).relation != table)
+                fail(QStringLiteral("O campo chave %1 não pertence à tabela %2.").arg(k, table));
+            keyCols << i;
+        }
+    auto keyColumn = [&defs](int i) {
+        return defs.at(i).origin.isEmpty() ? UpdateSql::storedName(defs.at(i).name) : defs.at(i).origin;
+    };
+
+    ApplyResult result;
+    for (Row *row : changed) {
+        const QVector<QVariant> &keySource = row->status == UpdateStatus::Inserted ? row->values : row->original;
+        QVariantMap keyShown;
+        UpdateSql::Values keys;
+        for (int i : keyCols) {
+            keyShown.insert(defs.at(i).name, keySource.at(i));
+            keys.append({keyColumn(i), keySource.at(i)});
+        }
+        if (keyShown.isEmpty())
+            for (int i = 0; i < defs.size(); ++i)
+                if (!row->values.at(i).isNull() && defs.at(i).type != FieldType::Blob
+                    && defs.at(i).type != FieldType::Memo)
+                    keyShown.insert(defs.at(i).name, row->values.at(i));
+
+        UpdateSql::Statement st;
+        switch (row->status) {
+        case UpdateStatus::Inserted: {
+            UpdateSql::Values values;
+            for (int i = 0; i < defs.size(); ++i)
+                if (!column.at(i).isEmpty() && !row->values.at(i).isNull())
+                    values.append({column.at(i), row->values.at(i)});
+            st = UpdateSql::insert(table, values);
+            break;
+        }
+        case UpdateStatus::Modified: {
+            UpdateSql::Values sets;
+            for (int i = 0; i < defs.size(); ++i)
+                if (!column.at(i).isEmpty()
+                    && (row->values.at(i).isNull() != row->original.at(i).isNull()
+                        || fieldvalues::compare(row->values.at(i), row->original.at(i)) != 0))
+                    sets.append({column.at(i), row->values.at(i)});
+            if (sets.isEmpty())
+                continue;   // edited back to what it was
+            st = UpdateSql::update(table, sets, keys);
+            break;
+        }
+        case UpdateStatus::Deleted:
+            st = UpdateSql::remove(table, keys);
+            break;
+        case UpdateStatus::Unmodified:
+            continue;
+        }
+
+        try {
+            db::Query q(transaction, st.sql);
+            for (const auto &[name, value] : st.params)
+                q.setParam(name, value);
+            q.exec();
+            if (row->status != UpdateStatus::Inserted) {
+                const qint64 n = q.rowsAffected();
+                if (n == 0) {
+                    RowError e = rowError(row->id, row->status, keyShown,
+                                          QStringLiteral("O registro não foi encontrado na tabela %1: "
+                                                         "foi alterado ou excluído por outro usuário.").arg(table));
+                    e.statement = st.sql;
+                    result.errors.append(e);
+                    ++result.failed;
+                    continue;
+                }
+                if (n > 1) {
+                    RowError e = rowError(row->id, row->status, keyShown,
+                                          QStringLiteral("A chave informada identifica %1 registros da tabela %2.")
+                                              .arg(n).arg(table));
+                    e.statement = st.sql;
+                    result.errors.append(e);
+                    ++result.failed;
+                    continue;
+                }
+            }
+            ++result.applied;
+        } catch (const db::DbError &err) {
+            RowError e = rowError(row->id, row->status, keyShown, err.message());
+            e.sqlCode = err.sqlCode();
+            e.iscCodes = err.codes();
+            e.statement = st.sql;
+            result.errors.append(e);
+            ++result.failed;
+        } catch (const std::exception &err) {
+            RowError e = rowError(row->id, row->status, keyShown, QString::fromUtf8(err.what()));
+            e.statement = st.sql;
+            result.errors.append(e);
+            ++result.failed;
+        }
+    }
+    if (!result.ok())
+        result.applied = 0;
+    return result;
+}
+
+} // namespace platform::datasetimpl

@@ -1,0 +1,64 @@
+#pragma once
+// The hand-off form: asks the suite's main application who is logged in and whether
+// this module may run, and keeps the answer in the session values (session/Sessao.h).
+// Never shown; the main window creates it, calls MODULO_LIBERADO and frees it.
+#include "session/EvCriptografa.h"
+#include "forms/Form.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+class QLabel;
+
+namespace platform::db {
+class Connection;
+}
+
+class TfrmKWDModulo : public TForm
+{
+    Q_OBJECT
+public:
+    // Window class of the suite's main application; its socket is named after it.
+    static inline const QString kClassePrincipal = QStringLiteral("TFrmPrincipalZOLV8");
+    // The window class to hand off to for a command line (program first): the class of the
+    // other main application the first parameter names, else kClassePrincipal.
+    static QString ClassePrincipal(const QStringList &args);
+
+    static QString MensagemPrincipal();  // "Este Módulo só poderá ser aberto ..."
+    static QString MensagemLogin();      // "Entre com o Usuário e Senha ..."
+    static QString MensagemPermissao();  // "Usuário não tem permissão ..."
+
+    // Settings shared with the main application (section INSTALACAO of the installation
+    // file, or the environment): the hand-off key (ChaveModulo / MERAX_HANDOFF_KEY), the
+    // proof token (TokenModulo / MERAX_HANDOFF_TOKEN), and the wait for the reply in
+    // milliseconds (EsperaModulo / MERAX_HANDOFF_TIMEOUT_MS, 5000 by default).
+    static QString ChaveModulo();
+    static QString TokenModulo();
+    static int EsperaModulo();
+
+    explicit TfrmKWDModulo(QWidget *parent = nullptr);
+
+    // The connection BANCO_DEPURACAO reads TABDB through (developer mode only).
+    void setConexao(platform::db::Connection *conexao) { m_conexao = conexao; }
+    // The program's command line (program first); it chooses the main application asked.
+    void setParametros(const QStringList &args) { m_parametros = args; }
+
+    // Runs the hand-off; true when the module may run. Shows its failure messages.
+    bool MODULO_LIBERADO();
+    // Reads one reply block (the last one received decides).
+    void WMCopyData(const QByteArray &bloco);
+    // The module number sent for an executable file name ("0" for this module).
+    static QString NUMERO_MODULO(const QString &executavel);
+    // The database number of developer mode: key DebugDB of section ZOLV of ZOLV.INI,
+    // checked against TABDB.
+    QString BANCO_DEPURACAO();
+    static QString BANCO_DEPURACAO(platform::db::Connection *conexao, const QString &configurado);
+
+    QLabel *Label1 = nullptr;
+    TEvCriptografa CripAutentica;
+
+private:
+    QByteArray m_requisicao; // the block sent, whose proof the reply must echo
+    platform::db::Connection *m_conexao = nullptr;
+    QStringList m_parametros;
+};

@@ -1,0 +1,78 @@
+#include "session/PermissaoUser.h"
+
+#include "data/Mensagem.h"
+#include "session/PermissaoUsuarioUtils.h"
+#include "session/Sessao.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
+
+#include <QStringList>
+
+bool TPermissaoUser::PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, bool Alerta)
+{
+    Filtro.clear();
+    if (TPermissaoUsuarioUtils::Isento())
+        return false;
+    const int id = TPermissaoUsuarioUtils::IdUsuario(vZOLV_Pk_Senha);
+    auto &conexao = TPermissaoUsuarioUtils::conexao();
+
+    platform::db::Query q(conexao, QStringLiteral(
+        " SELECT     (SELECT COUNT(*) FROM TABUNIDADE) AS TOT,"
+        "    (SELECT COUNT(*) FROM PERMISSAO WHERE FK_SENHA = :ID AND MODULO = 'CONTAS_UNI') AS TOT_PER "
+        " FROM CADCLI "));
+    q.setParam(QStringLiteral("ID"), id);
+    q.exec();
+    if (!q.next())
+        return false;
+    const qint64 tot = q.asInt64(0);
+    const qint64 totPer = q.asInt64(1);
+    q.close();
+    if (totPer <= 0 || tot == totPer)
+        return false;
+
+    // The unit codes are quoted here, one by one, so a code holding a quote cannot
+    // change the caller's query.
+    platform::db::Query und(conexao, QStringLiteral(
+        "SELECT P.OPCAO FROM PERMISSAO P WHERE P.FK_SENHA = :ID AND P.MODULO = 'CONTAS_UNI' ORDER BY P.PK_PERMISSAO"));
+    und.setParam(QStringLiteral("ID"), id);
+    und.exec();
+    QStringList codigos;
+    while (und.next())
+        codigos << platform::db::quoteLiteral(und.value(0).toString());
+    Filtro = Alias + QStringLiteral(" IN (") + codigos.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (Alerta)
+        Mensagem(QStringLiteral("Usuário não possui permissão a todas às Unidades Orçamentárias!\r"
+                                "Relatório será visualizado apenas com as fichas das unidades permetidas."),
+                 mtInformation, platform::ui::kOk);
+    return true;
+}
+
+QString TPermissaoUser::Entidades(const QString &Alias, const QString &Entidade, const QString &AndWhere)
+{
+    return TPermissaoUsuarioUtils::FiltraEntidades(Alias, Entidade, AndWhere);
+}
+
+QString TPermissaoUser::Unidades(const QString &Alias, const QString &CodLo, const QString &AndWhere)
+{
+    return TPermissaoUsuarioUtils::FiltraUnidades(Alias, CodLo, AndWhere);
+}
+
+bool TPermissaoUser::PodeVisualizar(const QString &ActionName)
+{
+    return TPermissaoUsuarioUtils::Pode(ActionName, QStringLiteral("CAD"));
+}
+
+bool TPermissaoUser::PodeIncluir(const QString &ActionName)
+{
+    return TPermissaoUsuarioUtils::Pode(ActionName, QStringLiteral("INC"));
+}
+
+bool TPermissaoUser::PodeAlterar(const QString &ActionName)
+{
+    return TPermissaoUsuarioUtils::Pode(ActionName, QStringLiteral("ALT"));
+}
+
+bool TPermissaoUser::PodeExcluir(const QString &ActionName)
+{
+    return TPermissaoUsuarioUtils::Pode(ActionName, QStringLiteral("EXC"));
+}

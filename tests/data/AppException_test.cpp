@@ -1,0 +1,245 @@
+#include "QtPrint.h"
+#include "ScriptedUi.h"
+
+#include "data/Abort.h"
+#include "data/AppException.h"
+#include "data/Exception.h"
+#include "data/Mensagem.h"
+
+#include "platform/db/DbError.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using platform::ui::Button;
+using platform::ui::MessageKind;
+
+namespace {
+
+template <typename E>
+std::exception_ptr ptr(const E &e)
+{
+    return std::make_exception_ptr(e);
+}
+
+core::EDatabaseError dataset(const char *m)
+{
+    return core::EDatabaseError(QString::fromUtf8(m));
+}
+
+TEST(AppException, MessageChainOfTheDatabaseLayer)
+{
+    struct Caso
+    {
+        const char *mensagem;
+        const char *titulo;
+        const char *texto;
+    };
+    const Caso casos[] = {
+        {"qrX: Field 'CODIGO' not found", "ERRO DE ESTRUTURA",
+         "O Campo \"CODIGO\" não foi encontrado na tabela qrX!! \rAtualize a estrutura dos arquivos!!!\rComo: \"Módulo "
+         "Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\rCaso a atualização não resolver o "
+         "problema, atualize a \"Definição das tabelas\"-\"PRAXEL\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no "
+         "site."},
+        {"qrY: Type mismatch for field 'VALOR', Field 'VALOR' is not of the expected type", "ERRO DE ESTRUTURA",
+         "O Tipo do Campo \"VALOR\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\rEntre no \"Módulo "
+         "Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!\r\rCaso a "
+         "atualização não resolver o problema, atualize a \"Definição das tabelas\" pela internet no site."},
+        {"Key violation", "Atenção", "Não foi possível inserir este Registro. Violação de Chave!!"},
+        {"Field 'NOME' must have a value", "Atenção", "O Campo 'NOME' deve ser preenchido!!"},
+        {"Record locked by another user.", "Atenção",
+         "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\rVerifique, ou tente mais tarde."},
+        {"Table does not exist. File: XPTO.DB", "Atenção", "O Arquivo não existe. -> XPTO.DB"},
+        {"Duplicate: Key violation in index", "Atenção",
+         "Violação de chave primária! Código já existe! Verifique! \rDuplicate: Key violation in index"},
+        {"'150' is not a valid value for field 'PercConsumo'. The allowed range is 0 to 100.", "Atenção",
+         "O Valor Informado de: <'150'%> é Inválido!!  O Valor do Campo  <Percentual de Consumo>  deve estar entre  <0>  "
+         "e  <100.%>"},
+        {"algo desconhecido", "Atenção", "algo desconhecido"},
+    };
+    for (const Caso &c : casos) {
+        const core::Tratamento t = core::trataExcecao(ptr(dataset(c.mensagem)));
+        ASSERT_EQ(t.caixas.size(), 1) << c.mensagem;
+        EXPECT_EQ(t.caixas[0].titulo, QString::fromUtf8(c.titulo)) << c.mensagem;
+        EXPECT_EQ(t.caixas[0].texto, QString::fromUtf8(c.texto)) << c.mensagem;
+        EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
+    }
+    EXPECT_TRUE(core::trataExcecao(ptr(dataset(""))).caixas.isEmpty());
+}
+
+TEST(AppException, OtherClasses)
+{
+    core::Tratamento t = core::trataExcecao(ptr(core::EConvertError(QStringLiteral("'x' não é um valor inteiro válido"))));
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro "
+                                                "da faixa permitida! O seguinte Erro Ocorreu:'x' não é um valor inteiro válido"));
+    t = core::trataExcecao(ptr(std::runtime_error("Dynamic SQL Error\nTable unknown\nXYZ")));
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("ERRO DE ESTRUTURA"));
+    EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("A Tabela \"")));
+    t = core::trataExcecao(ptr(core::Exception(QStringLiteral("Column unknown\nX.CAMPO\nAt line 1"))));
+    EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("O Campo \"X.CAMPO\" não foi encontrado na tabela !! ")));
+    t = core::trataExcecao(ptr(core::Exception(QStringLiteral("Não é possível criar o diretório: /x"))));
+    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: /x"));
+    // A database-layer failure without a row of its own shows its own text, whatever its
+    // status codes.
+    const platform::db::DbError lock(QStringLiteral("lock conflict on no wait transaction\nupdate conflicts"),
+                                     {335544345, 335544451}, -913, {});
+    t = core::trataExcecao(ptr(lock));
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("lock conflict on no wait transaction\nupdate conflicts"));
+    EXPECT_EQ(t.caixas[0].icone, core::Icone::Informacao);
+    EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
+    // The older client interface's failure: the text of its status code and nothing more,
+    // even when its message would match a row of the chains.
+    t = core::trataExcecao(ptr(core::EIBError(QStringLiteral("violation of PRIMARY or UNIQUE KEY; Key violation"), 335544665)));
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("Atenção"));
+    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"));
+    t = core::trataExcecao(ptr(core::EIBError(QStringLiteral("Unable to complete network request"), 335544345)));
+    EXPECT_TRUE(t.caixas.isEmpty());
+    EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
+    const platform::db::DbError dll(QStringLiteral("Cannot load vendor library [libfbclient] wrong architecture"));
+    t = core::trataExcecao(ptr(dll));
+    EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("DLL de conexão “FBCLIENT.DLL”")));
+    EXPECT_EQ(t.caixas[0].icone, core::Icone::Erro);
+}
+
+TEST(AppException, SilentAbortShowsNothingAndDoesNotReconnect)
+{
+    const core::Tratamento t = core::trataExcecao(ptr(EAbort()));
+    EXPECT_TRUE(t.caixas.isEmpty());
+    EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
+}
+
+class Reconexao : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AtivaTratamentoExcecao();
+        qputenv("MERAX_DB_USER", "KWDZOLV8");
+        qputenv("MERAX_DB_PASSWORD", "segredo");
+        core::setConexaoPrincipal({[] {
+                                       return QStringList{QStringLiteral("DriverID=FB"), QStringLiteral("User_Name=KWDZOLV8"),
+                                                          QStringLiteral("Password=segredo"),
+                                                          QStringLiteral("Database=srv:/d/ZOLV2024.FDB")};
+                                   },
+                                   [this] {
+                                       ++reconexoes;
+                                       if (falhar)
+                                           throw std::runtime_error("Unable to complete network request");
+                                   }});
+    }
+    void TearDown() override
+    {
+        core::setConexaoPrincipal({});
+        qunsetenv("MERAX_DB_USER");
+        qunsetenv("MERAX_DB_PASSWORD");
+    }
+    int reconexoes = 0;
+    bool falhar = false;
+};
+
+const QString lost = QStringLiteral("Unable to complete network request to host \"srv\".");
+
+TEST_F(Reconexao, ServerFailureReconnectsWithoutShowingTheParameters)
+{
+    ScriptedUi ui;
+    ui.answerMessage(Button::Ok);
+    TfrmAppException::instancia()->AppException(nullptr, ptr(platform::db::DbError(lost, {335544721}, -902, {lost})));
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls()[0].title, QStringLiteral("Atenção"));
+    EXPECT_EQ(ui.calls()[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + lost);
+    EXPECT_EQ(reconexoes, 1);
+}
+
+TEST_F(Reconexao, OtherFailuresShowTheMaskedParametersFirst)
+{
+    ScriptedUi ui;
+    ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    TfrmAppException::instancia()->AppException(nullptr, ptr(core::EDatabaseError(QStringLiteral("unable to complete x"))));
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls()[1].text, QStringLiteral("DriverID=FB\rUser_Name=***********\rPassword=***********\r"
+                                                 "Database=srv:/d/ZOLV2024.FDB"));
+    EXPECT_EQ(reconexoes, 1);
+}
+
+TEST_F(Reconexao, AFailedReconnectionIsHandledAsTheNextException)
+{
+    falhar = true;
+    ScriptedUi ui;
+    for (int i = 0; i < 6; ++i)
+        ui.answerMessage(Button::Ok);
+    TfrmAppException::instancia()->AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE")));
+    // Three rounds (each a connection box and the parameter box), then it gives up.
+    EXPECT_EQ(ui.calls().size(), 6);
+    EXPECT_EQ(ui.calls().last().text.left(8), QStringLiteral("DriverID"));
+    EXPECT_EQ(reconexoes, 3);
+}
+
+TEST(AppExceptionSinais, InvalidMemoryAccessShowsTheInternalErrorAndEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            core::instalaSinaisFatais(false);
+            std::raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(3), "Erro interno da aplica");
+}
+
+TEST(AppExceptionSinais, InternalErrorArgumentShowsTheBox)
+{
+    ScriptedUi ui;
+    ui.answerMessage(Button::Ok);
+    char programa[] = "merax", argumento[] = "--erro-interno";
+    char *argv[] = {programa, argumento};
+    EXPECT_TRUE(core::exibeErroInternoSeSolicitado(2, argv));
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls()[0].text,
+              QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o "
+                             "módulo que você está operando\r e contate seu representante..."));
+    EXPECT_FALSE(core::exibeErroInternoSeSolicitado(1, argv));
+}
+
+TEST(Mensagem, BoxesThroughTheModalSeam)
+{
+    ScriptedUi ui;
+    ui.answerMessage(Button::Ok).answerMessage(Button::No);
+    Mensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
+    EXPECT_EQ(MensagemPadrao(QStringLiteral("Confirma?"), mtConfirmation, platform::ui::kYesNo, Button::Yes), Button::No);
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls()[0].title, QStringLiteral("Informação"));
+    EXPECT_EQ(ui.calls()[0].text, QStringLiteral("Arquivos Gerados Com Sucesso!"));
+    EXPECT_EQ(ui.calls()[0].buttons, platform::ui::kOk);
+    EXPECT_EQ(ui.calls()[1].title, QStringLiteral("Confirmação"));
+    EXPECT_EQ(ui.calls()[1].defaultButton, Button::Yes);
+    EXPECT_EQ(tituloDialogo(mtWarning), QStringLiteral("Aviso"));
+    EXPECT_EQ(tituloDialogo(mtError), QStringLiteral("Erro"));
+}
+
+} // namespace
+
+#include "data/Aplicacao.h"
+
+namespace {
+
+TEST(AppExceptionEventos, AnExceptionOfAnEventHandlerReachesTheHandler)
+{
+    AtivaTratamentoExcecao();
+    ScriptedUi ui;
+    ui.answerMessage(Button::Ok);
+    QObject alvo;
+    const bool tratado = core::entregaProtegida(&alvo, []() -> bool {
+        throw core::Exception(QStringLiteral("Escolha o Bimestre de Referência !"));
+    });
+    EXPECT_FALSE(tratado);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls()[0].text, QStringLiteral("O seguinte erro ocorreu...\rErro:Escolha o Bimestre de Referência !"));
+    EXPECT_TRUE(core::entregaProtegida(&alvo, [] { return true; }));
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "InstalacaoTeste.h"
+#include "ScriptedUi.h"
+
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const kDuasEntidades =
+    "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
+    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1) VALUES (1, 1, 'MG', '2024', '1', 'PREFEITURA');\n"
+    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1) VALUES (2, 2, 'MG', '2024', '2', 'CAMARA');\n";
+
+QString contexto(TFDConnection &c)
+{
+    auto q = c.query(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
+    q.exec();
+    const QString v = q.next() ? q.asString(0) : QStringLiteral("<sem linha>");
+    q.close();
+    return v;
+}
+
+} // namespace
+
+// The previous exercise serves the session's entity on every connect; closing it closes
+// the current exercise as well, which reconnects on its next use with the entity set.
+TEST(TdmExercicioAnterior, ConectaComAEntidadeDaSessaoEFechaOExercicioAtual)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kDuasEntidades));
+    TestDatabase anterior = inst.exercicio.exerciseBeside(TestDatabase::exercisePath(2023));
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    d.CadCli->refreshConnection(2);
+    d.ConexaoAnt.setParams(core::parametrosConexao(anterior.path()));
+    d.ConexaoAnt.open();
+    EXPECT_EQ(contexto(d.ConexaoAnt), "2");
+    ASSERT_TRUE(d.Conexao.connected());
+
+    d.ConexaoAnt.close();
+    EXPECT_FALSE(d.ConexaoAnt.connected());
+    EXPECT_FALSE(d.Conexao.connected());
+    EXPECT_EQ(contexto(d.Conexao), "2");
+
+    d.ConexaoAnt.open();
+    EXPECT_EQ(contexto(d.ConexaoAnt), "2");
+    EXPECT_TRUE(ui.calls().isEmpty());
+}
+
+// The funding-source registries list the session entity's rows only.
+TEST(TdmCadastrosFonte, AbremComOFiltroDaEntidade)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kDuasEntidades)
+                          + QStringLiteral(
+                              "INSERT INTO FONINDUSO (PK_FONINDUSO, DB, FONINDUSO, DESCRICAO) VALUES (1, 1, '0', 'NAO');\n"
+                              "INSERT INTO FONINDUSO (PK_FONINDUSO, DB, FONINDUSO, DESCRICAO) VALUES (2, 2, '1', 'SIM');\n"
+                              "INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) VALUES (1, 2, '1.500', 'LIVRES');\n"
+                              "INSERT INTO VINCODTIPO (VINTIPO, DESCRICAO) VALUES ('1', 'PROPRIO');\n"
+                              "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (1, 2, '02', '0001', 'B');\n"
+                              "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (2, 2, '01', '0009', 'A');\n"
+                              "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (3, 1, '01', '0001', 'X');\n"));
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    d.CadCli->refreshConnection(2);
+    d.cdsInduso->open();
+    ASSERT_EQ(d.cdsInduso->recordCount(), 1);
+    EXPECT_EQ(d.cdsInduso->value("DESCRICAO").toString(), "SIM");
+    d.CDSFonteSTN->open();
+    EXPECT_EQ(d.CDSFonteSTN->value("NOME").toString(), "LIVRES");
+    d.cdsfongrupo->open();
+    EXPECT_EQ(d.cdsfongrupo->recordCount(), 0);
+    d.cdsfoncodigo->open();
+    EXPECT_TRUE(d.cdsfoncodigo->isActive());
+
+    EXPECT_FALSE(d.CdsTipoVinc->isActive());
+    d.cdsVinCod->open();
+    ASSERT_EQ(d.cdsVinCod->recordCount(), 2);
+    EXPECT_EQ(d.cdsVinCod->value("VINCODIGONOME").toString(), "A");
+    d.cdsVinCod->next();
+    EXPECT_EQ(d.cdsVinCod->value("VINCODIGONOME").toString(), "B");
+    EXPECT_TRUE(d.CdsTipoVinc->isActive());
+    EXPECT_EQ(d.CdsTipoVinc->value("DESCRICAO").toString(), "PROPRIO");
+}
+
+// Once the module is gone the shared entity filter no longer reaches it.
+TEST(TdmFim, FiltroDaEntidadeNaoApontaParaOModuloDestruido)
+{
+    {
+        InstalacaoTeste inst;
+        inst.exercicio.runSql(QString::fromLatin1(kDuasEntidades));
+        ScriptedUi ui;
+        TContexto ctx;
+        Tdm d(ctx);
+        d.CadCli->refreshConnection(2);
+        EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("WHERE")), "  WHERE A.DB = 2 ");
+    }
+    EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("WHERE")), QString());
+}

@@ -1,0 +1,143 @@
+#include "InstalacaoTeste.h"
+#include "ScriptedUi.h"
+
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "session/Sessao.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CasoFiltro
+{
+    const char *estado;
+    const char *re;  // whole text, or its start when fim is set
+    const char *fim; // end of the text
+};
+
+const char *const kFixture =
+    "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
+    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, PCASP, EMPRESA, ENDERE, CON, CONN, CPFCON,"
+    " AUTORIZN, AUTORIZC) VALUES (1, 1, 'MG', '2024', '11.111.111/0001-11', 'PREFEITURA', 'S', 1, 'RUA A',"
+    " 'CONTADOR GERAL', 'JOAO', '111', 'PAULO AUTORIZA', 'SECRETARIO');\n"
+    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, PCASP, EMPRESA, ENDERE, CON, CONN)"
+    " VALUES (2, 2, 'MG', '2019', '22.222.222/0001-22', 'CAMARA', 'N', 2, 'RUA B', 'CONTADOR', 'ANA');\n"
+    "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, ENDERECO, CGC, MNOME, TIPO, NOME_CONT,"
+    " CARGO_CONTADOR, CRC_CONT, UF_CRC_CONT, NOME_ADMIN1, CARGO_ADMIN1)"
+    " VALUES (1, 1, 1, 'PREFEITURA MUNICIPAL', 'AV. B', '11.111.111/0001-11', 'T', 1, 'MARIA', NULL, '0845', 'MG',"
+    " 'ADM UM', 'DIRETOR');\n"
+    "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME, TIPO) VALUES (2, 1, 3, 'FUNDO', 'N', 2);\n"
+    "INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, MODULO, PARAMETRO, VALOR) VALUES (1, 'CONTAS', 'O''PARAM', '  valor  ');\n"
+    "INSERT INTO ORDENPER (PK_ORDENPER, EMPRESA, CODLO, PERINICI, PERFINAL, TIPO, AUTORIZADOR_NOME)"
+    " VALUES (1, 1, '0201', '2024-01-01', '2024-12-31', 'M', 'PREFEITO DA UNIDADE');\n"
+    "INSERT INTO ORDENPER (PK_ORDENPER, EMPRESA, CODLO, PERINICI, PERFINAL, TIPO, AUTORIZADOR_NOME)"
+    " VALUES (2, 1, NULL, '2024-01-01', '2024-12-31', 'M', 'PREFEITO GERAL');\n"
+    "INSERT INTO TABAUTORIZVALOR (PK_TABAUTORIZVALOR, VALORINI, VALORFIM, NOME) VALUES (1, 0.01, 1000, 'ATE MIL');\n"
+    "INSERT INTO TABAUTORIZADOR (PK_TABAUTORIZADOR, CODLO, DTFIM, NOME) VALUES (1, '0301', '2001-01-01', 'VENCIDO');\n";
+
+} // namespace
+
+TEST(TdmConsultas, FiltrosDeContasDeReceitaPorEstado)
+{
+    const CasoFiltro casos[] = {
+        {"TO", "(SUBSTRING(RECDIS.CODRE FROM 1 FOR 4) <> '9510') ", nullptr},
+        {"", "(SUBSTRING(RECDIS.CODRE FROM 1 FOR 4) <> '9510') ", nullptr},
+        {"RS",
+         "((SUBSTRING(RECDIS.CODRE FROM 1 FOR 4) <> '9110') AND  (SUBSTRING(RECDIS.CODRE FROM 1 FOR 4) <> '9210') AND  ",
+         "<> '9910')) "},
+        {"MT",
+         "((SUBSTRING(RECDIS.CODRE FROM 1 FOR 2) <> '91') AND  (SUBSTRING(RECDIS.CODRE FROM 1 FOR 2) <> '93') AND  "
+         "(SUBSTRING(RECDIS.CODRE FROM 1 FOR 2) <> '95') AND  (SUBSTRING(RECDIS.CODRE FROM 1 FOR 2) <> '99')) ",
+         nullptr},
+    };
+    for (const CasoFiltro &c : casos) {
+        const std::string t = Tdm::RETORNA_FILTROCONTAS_RE(QString::fromLatin1(c.estado)).toStdString();
+        if (c.fim) {
+            EXPECT_EQ(t.rfind(c.re, 0), 0u) << c.estado << ": " << t;
+            EXPECT_TRUE(t.ends_with(c.fim)) << c.estado << ": " << t;
+        } else {
+            EXPECT_EQ(t, c.re) << c.estado;
+        }
+    }
+    EXPECT_EQ(Tdm::RETORNA_FILTROCONTAS_REF("SP").toStdString(),
+              "((SUBSTRING(D.CODRE_REF FROM 1 FOR 2) = '91') OR  (SUBSTRING(D.CODRE_REF FROM 1 FOR 2) = '92') OR  "
+              "(SUBSTRING(D.CODRE_REF FROM 1 FOR 2) = '93') OR  (SUBSTRING(D.CODRE_REF FROM 1 FOR 2) = '95')) ");
+    EXPECT_EQ(Tdm::RETORNA_FILTROCONTAS_REF("AM").toStdString(), "(SUBSTRING(D.CODRE_REF FROM 1 FOR 4) = '9510') ");
+    EXPECT_TRUE(Tdm::RETORNA_FILTROCONTAS_REF("GO").toStdString().ends_with(
+        "= '96') OR (SUBSTRING(D.CODRE_REF FROM 1 FOR 2) = '99')) "));
+}
+
+TEST(TdmConsultas, ParametrosAssinantesEEntidadeSobreUmaBaseReal)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kFixture));
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    d.CadCli->refreshConnection(1);
+    d.qrCliente->close();
+
+    // Parameters: the value trimmed; quotes in the names are literal text, not SQL.
+    EXPECT_EQ(d.RETORNA_PARAMETRO("CONTAS", "O'PARAM"), "valor");
+    EXPECT_EQ(d.RETORNA_PARAMETRO("CONTAS", "AUSENTE"), "");
+
+    // Period signatories: the budget unit first, then the rows without one.
+    EXPECT_EQ(d.Retorna_Cargo("AUTORIDADE", "NOME", 1, "15/06/2024", "0201"), "PREFEITO DA UNIDADE");
+    EXPECT_EQ(d.Retorna_Cargo("AUTORIDADE", "NOME", 1, "15/06/2024", "0999"), "PREFEITO GERAL");
+    // No date: the entity register; its accountant's title carries the CRC.
+    EXPECT_EQ(d.Retorna_Cargo("CONTADOR", "CARGO", 1, "", ""), "CONTADOR - CRC: 0845/MG");
+    EXPECT_EQ(d.Retorna_Cargo("CONTADOR", "NOME", 0, "", ""), "MARIA");
+    // A register without the accountant's name: the entity row of the session's entity.
+    EXPECT_EQ(d.Retorna_Cargo("CONTADOR", "CARGO", 3, "", ""), "CONTADOR GERAL");
+    EXPECT_EQ(d.Retorna_Cargo("ADMIN1", "NOME", 3, "", ""), "ADM UM");
+
+    // Expense authoriser: value band, an expired unit still gives its row, last the entity row.
+    EXPECT_EQ(d.Retorna_Autorizador("NOME", "", "", 3, platform::Decimal(50000, 2), ""), "ATE MIL");
+    EXPECT_EQ(d.Retorna_Autorizador("NOME", "", "0301", 3, platform::Decimal(), ""), "VENCIDO");
+    EXPECT_EQ(d.Retorna_Autorizador("CARGO", "", "", 3, platform::Decimal(), ""), "SECRETARIO");
+
+    // Report heading: the register when it asks for its own name, else the entity row.
+    EXPECT_EQ(d.Retorna_Entidade("NOME", 1), "PREFEITURA MUNICIPAL");
+    EXPECT_EQ(d.Retorna_Entidade("NOME", 0), "PREFEITURA");
+    EXPECT_EQ(d.Retorna_Entidade("ENDERECO", 3), "RUA A");
+    EXPECT_EQ(d.Retorna_Entidade("OUTRO", 1), "");
+
+    EXPECT_EQ(d.NroScript(), 22250);
+    EXPECT_FALSE(d.VerificaAssinatura(""));
+    EXPECT_TRUE(d.VerificaAssinatura("1"));
+    EXPECT_TRUE(d.XML_DB_EXISTE(RetornaCaminho("D") + "ASSINATURA_RELATORIO.XML"));
+}
+
+// Reads of the entity row follow the hand-off's entity in a database of several entities.
+TEST(TdmConsultas, LeiturasDaEntidadeSeguemAEntidadeDaSessao)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kFixture));
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    d.CadCli->refreshConnection(1);
+    EXPECT_TRUE(d.ClienteUsaPCASP());
+    EXPECT_FALSE(d.Habilita_Empenho_Reserva());
+    d.CadCli->refreshConnection(2);
+    EXPECT_FALSE(d.ClienteUsaPCASP());
+    EXPECT_TRUE(d.Habilita_Empenho_Reserva());
+    d.qrCliente->close();
+    d.qrCliente->open();
+    EXPECT_EQ(d.qrCliente->value("CLNT1").toString(), "CAMARA");
+    EXPECT_EQ(d.Retorna_Cargo("CONTADOR", "CARGO", 9, "", ""), "CONTADOR");
+}
+
+// The user name and the user id come from the hand-off's session values.
+TEST(TdmConsultas, UsuarioEChaveDaSenhaDaSessao)
+{
+    vZOLV_Usuario = QStringLiteral("MARIA DA SILVA");
+    vZOLV_Pk_Senha = QStringLiteral("417");
+    EXPECT_EQ(Tdm::GET_USUARIO(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(Tdm::getZOLV_Pk_Senha(), QStringLiteral("417"));
+    vZOLV_Usuario.clear();
+    vZOLV_Pk_Senha.clear();
+    EXPECT_TRUE(Tdm::GET_USUARIO().isEmpty());
+    EXPECT_TRUE(Tdm::getZOLV_Pk_Senha().isEmpty());
+}

@@ -1,0 +1,205 @@
+#include "InstalacaoTeste.h"
+#include "ScriptedUi.h"
+
+#include "data/Abort.h"
+#include "data/Dm.h"
+#include "refdata/VerificacoesCadastro.h"
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+using platform::ui::MessageKind;
+
+namespace {
+
+const char *const kEntidade =
+    "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
+    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA, ENDERE, CON, CONN, CPFCON,"
+    " AUTORIZN, AUTORIZC)"
+    " VALUES (1, 1, 'MG', '2024', '18.244.276/0001-80', 'PREFEITURA DE LAVRAS', 'LAVRAS', 'S', 1,"
+    " 'AV. CENTRAL, 10', 'CONTADOR GERAL', 'JOAO DA SILVA', '111', 'PAULO AUTORIZA', 'SECRETARIO');\n";
+
+QString contexto(TFDConnection &c)
+{
+    auto q = c.query(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
+    q.exec();
+    const QString v = q.next() ? q.asString(0) : QStringLiteral("<sem linha>");
+    q.close();
+    return v;
+}
+
+} // namespace
+
+TEST(TdmInicio, ConectaMontaOContextoDaEntidadeEGuardaEstadoEExercicio)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    EXPECT_TRUE(ui.calls().isEmpty());
+    EXPECT_FALSE(inst.status.has_value());
+    EXPECT_TRUE(d.Conexao.connected());
+    EXPECT_EQ(d.Conexao.params().database, inst.exercicio.path());
+    ASSERT_TRUE(d.CadCli);
+    EXPECT_EQ(d.est, "MG");
+    EXPECT_EQ(d.ANO, "2024");
+    EXPECT_TRUE(d.qrCliente->isActive());
+    EXPECT_EQ(d.qrCliente->value("CLNT1").toString(), "PREFEITURA DE LAVRAS");
+    // Without an installed engine factory no engine is built.
+    EXPECT_FALSE(d.PCASP_OBJ);
+    EXPECT_EQ(contexto(d.Conexao), "-1");
+}
+
+TEST(TdmInicio, BaseDoExercicioAusenteAvisaEEncerraComStatusDeFalha)
+{
+    InstalacaoTeste inst;
+    inst.escreveIni(2031); // no ARQ2031/ZOLV2031.FDB
+    ScriptedUi ui;
+    ui.answerMessage(Button::Ok);
+    TContexto ctx;
+    EXPECT_THROW(Tdm d(ctx), EFimPrograma);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
+    EXPECT_EQ(ui.calls().at(0).text, "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
+    EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Error);
+    ASSERT_TRUE(inst.status.has_value());
+    EXPECT_NE(*inst.status, 0);
+}
+
+TEST(TdmInicio, BaseDeReferenciaAusenteAvisaEEncerra)
+{
+    InstalacaoTeste inst(2024, false);
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    ui.answerMessage(Button::Ok);
+    EXPECT_THROW(d.ConexaoPCASP.open(), EFimPrograma);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
+    EXPECT_EQ(ui.calls().at(0).text,
+              "Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta PRAXEL!!! O Sistema será finalizado.");
+    ASSERT_TRUE(inst.status.has_value());
+    EXPECT_NE(*inst.status, 0);
+    EXPECT_FALSE(d.ConexaoPCASP.connected());
+}
+
+TEST(TdmInicio, BaseDeReferenciaPresenteConecta)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    d.ConexaoPCASP.open();
+    EXPECT_TRUE(d.ConexaoPCASP.connected());
+    EXPECT_EQ(d.ConexaoPCASP.params().database, inst.referencia->path());
+}
+
+TEST(TdmInicio, BibliotecaClienteAusenteAvisaEEncerra)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    const QString anterior = Tdm::bibliotecaCliente();
+    Tdm::setBibliotecaCliente(QStringLiteral("libfbclient-inexistente.so.9"));
+    ui.answerMessage(Button::Ok);
+    EXPECT_THROW(d.ConexaoPCASP.open(), EFimPrograma);
+    Tdm::setBibliotecaCliente(anterior);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
+    EXPECT_EQ(ui.calls().at(0).text.toStdString(),
+              "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (dbxfb.dlll) !!! "
+              "\r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "
+              "\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado.");
+    EXPECT_TRUE(inst.status.has_value());
+}
+
+TEST(TdmInicio, ColunasQueFaltamNaEntidadeSaoCriadas)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade)
+                          + QStringLiteral("ALTER TABLE CADCLI DROP CIDADE_IBGE;\nALTER TABLE CADCLI DROP EMPRESA;\n"));
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    const QStringList colunas = d.Conexao.connection().tableColumns(QStringLiteral("CADCLI"));
+    EXPECT_TRUE(colunas.contains("CIDADE_IBGE"));
+    EXPECT_TRUE(colunas.contains("EMPRESA"));
+    EXPECT_EQ(d.ANO, "2024");
+}
+
+// The engines close the connections when they are built; every reconnect must serve the
+// hand-off's entity again.
+TEST(TdmInicio, EntidadeDaSessaoSobreviveAoFechamentoDasConexoes)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
+    auto seguinte = inst.exercicioSeguinte(2025);
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    d.CadCli->refreshConnection(1);
+    EXPECT_EQ(contexto(d.Conexao), "1");
+    d.Conexao.close();
+    EXPECT_EQ(contexto(d.Conexao), "1");
+    d.ConexaoSeg.open();
+    EXPECT_EQ(d.ConexaoSeg.params().database, seguinte.path());
+    EXPECT_EQ(contexto(d.ConexaoSeg), "1");
+}
+
+TEST(TdmInicio, ExercicioSeguinteAusenteAvisaECancelaEmSilencio)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d(ctx);
+    ui.answerMessage(Button::Ok);
+    EXPECT_THROW(d.ConexaoSeg.open(), EAbort);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Warning);
+    EXPECT_EQ(ui.calls().at(0).text,
+              "Não foi encontrado a Base de dados do Exercicio Seguinte (2025)\r\n\r\n"
+              "Para gerar os Arquivos do MERAX Anual será necessário o acesso ao Exercicio Seguinte \r\n"
+              "Afim de encontrar os valores do Orçamento!\r\n\r\nOperação Cancelada!");
+    EXPECT_FALSE(inst.status.has_value());
+    // The current exercise goes on working.
+    EXPECT_EQ(d.NroScript(), 22250);
+}
+
+TEST(TdmInicio, VerificadorCriadoUmaVezERecusaBaseComVariasEntidades)
+{
+    {
+        InstalacaoTeste inst;
+        inst.exercicio.runSql(QString::fromLatin1(kEntidade));
+        ScriptedUi ui;
+        TContexto ctx;
+        Tdm d(ctx);
+        TVerificacoesCadastro *v = d.clVerificacoesCadastro();
+        EXPECT_EQ(v, d.clVerificacoesCadastro());
+        EXPECT_EQ(v->DB(), -1);
+        EXPECT_TRUE(v->Empresa().isEmpty());
+        EXPECT_EQ(v->Mexer(), "2024");
+        EXPECT_EQ(v->UF(), "MG");
+    }
+    {
+        InstalacaoTeste inst;
+        inst.exercicio.runSql(QString::fromLatin1(kEntidade)
+                              + QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) "
+                                               "VALUES (2, 2, 'MG', '2024', '99.999.999/0001-99');\n"));
+        ScriptedUi ui;
+        TContexto ctx;
+        Tdm d(ctx);
+        try {
+            d.clVerificacoesCadastro();
+            ADD_FAILURE() << "no refusal";
+        } catch (const core::Exception &e) {
+            EXPECT_EQ(e.message(),
+                      "Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!");
+        }
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A local installation of the suite for one test: the exercise database (and, unless
+// told otherwise, the reference database) in the suite's folder layout, ZOLV.INI in a
+// program folder of its own, and the program folder pointed at it. The ending routine
+// records the status instead of ending the test process.
+#include "HookGuard.h"
+#include "TestDatabase.h"
+
+#include "data/FimPrograma.h"
+#include "platform/IniFile.h"
+#include "platform/Win1252.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+class InstalacaoTeste
+{
+public:
+    explicit InstalacaoTeste(int ano = 2024, bool comReferencia = true)
+        : exercicio(TestDatabase::exercise(TestDatabase::exercisePath(ano)))
+    {
+        if (comReferencia)
+            referencia = exercicio.referenceBeside(TestDatabase::referencePath());
+        pastaPrograma = exercicio.folder() + QStringLiteral("/bin/");
+        QDir().mkpath(pastaPrograma);
+        escreveIni(ano);
+        m_anterior = qgetenv("MERAX_PROGRAM_DIR");
+        qputenv("MERAX_PROGRAM_DIR", pastaPrograma.toLocal8Bit());
+    }
+    ~InstalacaoTeste()
+    {
+        if (m_anterior.isEmpty())
+            qunsetenv("MERAX_PROGRAM_DIR");
+        else
+            qputenv("MERAX_PROGRAM_DIR", m_anterior);
+    }
+    InstalacaoTeste(const InstalacaoTeste &) = delete;
+    InstalacaoTeste &operator=(const InstalacaoTeste &) = delete;
+
+    void escreveIni(int ano)
+    {
+        const QString raiz = exercicio.installRoot();
+        const QString texto = QStringLiteral("[ZOLV]\r\nAno=%1\r\nServidor=\r\nSO_Servidor=LINUX\r\n"
+                                             "Caminho_Base_Dados=%2\r\nDiretorio_Servidor=%2\r\n"
+                                             "Caminho_Base_Dados_PRAXEL=%2\r\nTERMINAL_SERVICES=N\r\n")
+                                  .arg(ano)
+                                  .arg(raiz);
+        QFile f(pastaPrograma + QStringLiteral("ZOLV.INI"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(platform::toWin1252(texto));
+    }
+
+    // The next exercise beside this one.
+    TestDatabase exercicioSeguinte(int ano) const
+    {
+        return exercicio.exerciseBeside(TestDatabase::exercisePath(ano));
+    }
+
+    TestDatabase exercicio;
+    std::optional<TestDatabase> referencia;
+    QString pastaPrograma;
+    std::optional<int> status; // set when the program asked to end
+
+private:
+    QByteArray m_anterior;
+    HookGuard m_fim{&core::setRotinaFim, [this](int s) { status = s; }};
+};

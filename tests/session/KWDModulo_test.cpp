@@ -1,0 +1,362 @@
+#include "session/CampoModulo.h"
+#include "session/EvCriptografa.h"
+#include "session/KWDModulo.h"
+#include "session/RequisicaoModulo.h"
+#include "session/RespostaModulo.h"
+#include "session/Sessao.h"
+#include "platform/handoff/RuntimeFolder.h"
+#include "platform/handoff/Server.h"
+
+#include "ScriptedUi.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+const QString kChave = QStringLiteral("a#7Q");
+const QString kToken = QStringLiteral("ABCDEFGHIJ12345678");
+
+// Hex field by hand: length byte then the characters, as the peer writes it.
+void campo(QByteArray &b, int offset, const QString &hex)
+{
+    b[offset] = char(hex.size());
+    for (int i = 0; i < hex.size(); ++i)
+        b[offset + 1 + i] = hex[i].toLatin1();
+}
+
+TEST(HandoffBlocks, RequestIs303BytesWithThreeScrambledFields)
+{
+    TEvCriptografa crip(kChave);
+    TRequisicaoModulo req;
+    req.janela = QStringLiteral("4242");
+    req.prova = kToken + QStringLiteral("4242");
+    req.modulo = QStringLiteral("0");
+    const QByteArray b = req.bytes(crip);
+    ASSERT_EQ(b.size(), 303);
+    const struct
+    {
+        int offset;
+        QString plain;
+    } fields[] = {{0, req.janela}, {101, req.prova}, {202, req.modulo}};
+    for (const auto &f : fields) {
+        const QString hex = crip.TextToCriptoHex(f.plain);
+        EXPECT_EQ(quint8(b[f.offset]), hex.size());
+        EXPECT_EQ(QString::fromLatin1(b.mid(f.offset + 1, hex.size())), hex);
+    }
+    const auto lido = TRequisicaoModulo::le(b, crip);
+    ASSERT_TRUE(lido);
+    EXPECT_EQ(lido->prova, req.prova);
+    // A text longer than the field is cut to the capacity (100 hex digits).
+    req.prova = QString(80, QLatin1Char('x'));
+    EXPECT_EQ(quint8(req.bytes(crip)[101]), 100);
+}
+
+TEST(HandoffBlocks, ReplyIsReadFieldByFieldAtItsOffsets)
+{
+    TEvCriptografa crip(kChave);
+    QByteArray b(1003, '\x7f'); // undefined bytes after each text
+    const struct
+    {
+        int offset;
+        QString plain;
+    } fields[] = {{0, QStringLiteral("joao.silva")}, {121, QStringLiteral("ignorado")},
+                  {222, QStringLiteral("João da Silva")}, {343, QStringLiteral("0042")},
+                  {646, kToken + QStringLiteral("99")}, {747, QStringLiteral("T")},
+                  {758, QStringLiteral("X")}, {859, QStringLiteral("T")},
+                  {890, QStringLiteral("3")}, {902, QStringLiteral("17")}};
+    for (const auto &f : fields)
+        campo(b, f.offset, crip.TextToCriptoHex(f.plain));
+    const auto r = TRespostaModulo::le(b, crip);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->login, QStringLiteral("joao.silva"));
+    EXPECT_EQ(r->usuario, QStringLiteral("João da Silva"));
+    EXPECT_EQ(r->codUsuario, QStringLiteral("0042"));
+    EXPECT_EQ(r->prova, kToken + QStringLiteral("99"));
+    EXPECT_EQ(r->logado, QStringLiteral("T"));
+    EXPECT_EQ(r->permissao, QStringLiteral("T"));
+    EXPECT_EQ(r->db, QStringLiteral("3"));
+    EXPECT_EQ(r->pkSenha, QStringLiteral("17"));
+
+    // What the peer side writes reads back the same.
+    const auto again = TRespostaModulo::le(r->bytes(crip), crip);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->usuario, r->usuario);
+    EXPECT_EQ(again->pkSenha, r->pkSenha);
+
+    // A longer block is fine; one byte short is refused.
+    EXPECT_TRUE(TRespostaModulo::le(b + QByteArray(50, 'z'), crip));
+    EXPECT_FALSE(TRespostaModulo::le(b.left(1002), crip));
+    EXPECT_FALSE(TRespostaModulo::le(QByteArray(), crip));
+}
+
+TEST(HandoffBlocks, LengthBytePastItsFieldIsRefused)
+{
+    TEvCriptografa crip(kChave);
+    TRespostaModulo ok;
+    ok.prova = kToken;
+    const QByteArray good = ok.bytes(crip);
+    // Offset and capacity of every field the module reads.
+    const std::pair<int, int> lidos[] = {{0, 120}, {222, 120}, {343, 100}, {646, 100},
+                                         {747, 10}, {859, 30}, {890, 11}, {902, 100}};
+    for (auto [offset, capacity] : lidos) {
+        QByteArray b = good;
+        b[offset] = char(capacity);
+        EXPECT_TRUE(TRespostaModulo::le(b, crip)) << offset;
+        b[offset] = char(capacity + 1);
+        EXPECT_FALSE(TRespostaModulo::le(b, crip)) << offset;
+        b[offset] = char(255);
+        EXPECT_FALSE(TRespostaModulo::le(b, crip)) << offset;
+    }
+    // The last field ends exactly at the block's end: a full length reads its 100 bytes only.
+    QByteArray last = good;
+    last[902] = char(100);
+    EXPECT_TRUE(core::CampoModulo::le(last, 902, 100));
+    EXPECT_FALSE(core::CampoModulo::le(last.left(1002), 902, 100));
+}
+
+TEST(HandoffBlocks, ModuleNumberOfThisModuleIsZero)
+{
+    EXPECT_EQ(TfrmKWDModulo::NUMERO_MODULO(QStringLiteral("/opt/x/merax")), QStringLiteral("0"));
+    EXPECT_EQ(TfrmKWDModulo::NUMERO_MODULO(QStringLiteral("MERAX.EXE")), QStringLiteral("0"));
+    EXPECT_EQ(TfrmKWDModulo::NUMERO_MODULO(QStringLiteral("outro")), QStringLiteral("0"));
+}
+
+// A main application answering on a private runtime folder of the test's own.
+class HandoffRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LimpaSessao();
+        ASSERT_TRUE(dir.isValid());
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
+        qputenv("MERAX_HANDOFF_TOKEN", kToken.toLatin1());
+        qputenv("MERAX_HANDOFF_TIMEOUT_MS", "2000");
+    }
+    void TearDown() override
+    {
+        LimpaSessao();
+        qunsetenv("XDG_RUNTIME_DIR");
+        qunsetenv("MERAX_HANDOFF_KEY");
+        qunsetenv("MERAX_HANDOFF_TOKEN");
+        qunsetenv("MERAX_HANDOFF_TIMEOUT_MS");
+    }
+
+    // A reply echoing the request, for user 17 of database 3, changed by `ajusta`.
+    using Ajuste = std::function<QList<QByteArray>(TRespostaModulo &, const TEvCriptografa &)>;
+    std::unique_ptr<platform::handoff::Server> principal(Ajuste ajusta,
+                                                         const QString &classe = TfrmKWDModulo::kClassePrincipal)
+    {
+        return std::make_unique<platform::handoff::Server>(
+            platform::handoff::socketPath(classe),
+            [ajusta](const QByteArray &pedido) {
+                TEvCriptografa crip(kChave);
+                const auto req = TRequisicaoModulo::le(pedido, crip);
+                TRespostaModulo r;
+                r.login = QStringLiteral("joao");
+                r.usuario = QStringLiteral("João");
+                r.codUsuario = QStringLiteral("0042");
+                r.prova = req ? req->prova : QString();
+                r.logado = QStringLiteral("T");
+                r.permissao = QStringLiteral("T");
+                r.db = QStringLiteral("3");
+                r.pkSenha = QStringLiteral("17");
+                return ajusta(r, crip);
+            });
+    }
+
+    QTemporaryDir dir;
+};
+
+QList<QByteArray> uma(TRespostaModulo &r, const TEvCriptografa &c)
+{
+    return {r.bytes(c)};
+}
+
+TEST_F(HandoffRun, EveryRowOfTheFailureTable)
+{
+    const QString principalMsg = QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
+    const QString login = QStringLiteral("Entre com o Usuário e Senha no Módulo Principal!!!\rOperação Cancelada!!!");
+    const QString permissao = QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
+    struct Case
+    {
+        const char *nome;
+        bool escuta; // a main application is there
+        Ajuste ajusta;
+        QStringList mensagens;
+        bool liberado;
+    };
+    const std::vector<Case> cases = {
+        {"aceito", true, uma, {}, true},
+        {"sem aplicação principal", false, uma, {principalMsg, permissao}, false},
+        {"eco errado", true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) { r.prova += QLatin1Char('0'); return uma(r, c); },
+         {principalMsg, permissao}, false},
+        {"não logado", true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado = QStringLiteral("F"); return uma(r, c); },
+         {login, permissao}, false},
+        {"logado vazio", true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado.clear(); return uma(r, c); },
+         {login, permissao}, false},
+        {"sem resposta", true, [](TRespostaModulo &, const TEvCriptografa &) { return QList<QByteArray> {}; },
+         {permissao}, false},
+        {"sem permissão", true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) { r.permissao = QStringLiteral("F"); return uma(r, c); },
+         {permissao}, false},
+        {"resposta curta", true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) { return QList<QByteArray> {r.bytes(c).left(1002)}; },
+         {principalMsg, permissao}, false},
+        {"tamanho além do campo", true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) {
+             QByteArray b = r.bytes(c);
+             b[902] = char(200);
+             return QList<QByteArray> {b};
+         },
+         {principalMsg, permissao}, false},
+        {"a última resposta decide", true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) {
+             TRespostaModulo ruim = r;
+             ruim.logado = QStringLiteral("F");
+             return QList<QByteArray> {ruim.bytes(c), r.bytes(c)};
+         },
+         {login}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.nome);
+        LimpaSessao();
+        auto server = c.escuta ? principal(c.ajusta) : nullptr;
+        ScriptedUi ui;
+        for (int i = 0; i < c.mensagens.size(); ++i)
+            ui.answerMessage(platform::ui::Button::Ok);
+        TfrmKWDModulo frm;
+        EXPECT_EQ(frm.MODULO_LIBERADO(), c.liberado);
+        QStringList vistas;
+        for (const auto &call : ui.calls()) {
+            vistas << call.text;
+            EXPECT_EQ(call.title, QStringLiteral("Atenção"));
+            EXPECT_EQ(call.messageKind, platform::ui::MessageKind::Warning);
+        }
+        EXPECT_EQ(vistas, c.mensagens);
+        EXPECT_EQ(frm.isVisible(), false);
+    }
+}
+
+TEST_F(HandoffRun, AcceptedReplyFillsTheSessionValues)
+{
+    auto server = principal(uma);
+    ScriptedUi ui;
+    TfrmKWDModulo frm;
+    ASSERT_TRUE(frm.MODULO_LIBERADO());
+    EXPECT_EQ(vZOLV_Login, QStringLiteral("joao"));
+    EXPECT_EQ(vZOLV_Usuario, QStringLiteral("João"));
+    EXPECT_EQ(vZOLV_CodUsuario, QStringLiteral("0042"));
+    EXPECT_EQ(vZOLV_DB, QStringLiteral("3"));
+    EXPECT_EQ(vZOLV_Pk_Senha, QStringLiteral("17"));
+    EXPECT_TRUE(vModuloLiberado && vRespostaRecebida && vPermissaoModulo);
+    EXPECT_TRUE(vCodEmpresa.isEmpty());
+    EXPECT_EQ(frm.Label1->text(), QStringLiteral("Verificando Usuário"));
+}
+
+// A first parameter naming the suite's other main application hands off to that
+// application's window; any other first parameter to the usual one.
+TEST_F(HandoffRun, FirstParameterNamingAnotherMainApplicationSelectsItsWindowClass)
+{
+    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax", "ok"}), QStringLiteral("TFrmPrincipalZOLV8"));
+    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax"}), QStringLiteral("TFrmPrincipalZOLV8"));
+    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax", "ZOLVWEB"}), QStringLiteral("TFrmPrincipalZOLVWeb"));
+    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax", "zolvweb", "x"}), QStringLiteral("TFrmPrincipalZOLVWeb"));
+
+    const auto outro = principal(uma, QStringLiteral("TFrmPrincipalZOLVWeb"));
+    {
+        ScriptedUi ui;
+        TfrmKWDModulo kwd;
+        kwd.setParametros({"merax", "ZOLVWEB"});
+        EXPECT_TRUE(kwd.MODULO_LIBERADO());
+        EXPECT_TRUE(ui.calls().isEmpty());
+        EXPECT_EQ(vZOLV_Usuario, QStringLiteral("João"));
+    }
+    // Started with "ok", the module looks for the usual main application, which is not there.
+    ScriptedUi ui;
+    ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
+    TfrmKWDModulo kwd;
+    kwd.setParametros({"merax", "ok"});
+    EXPECT_FALSE(kwd.MODULO_LIBERADO());
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls()[0].text, QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
+    EXPECT_EQ(ui.calls()[1].text, QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"));
+}
+
+TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
+{
+    auto server = principal(uma);
+    {
+        qunsetenv("MERAX_HANDOFF_KEY");
+        ScriptedUi ui;
+        ui.answerMessage(platform::ui::Button::Ok);
+        TfrmKWDModulo frm;
+        EXPECT_FALSE(frm.MODULO_LIBERADO());
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls()[0].text,
+                  QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
+        qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
+    }
+    {
+        // A different key: the proof no longer matches.
+        qputenv("MERAX_HANDOFF_KEY", "zzzz");
+        ScriptedUi ui;
+        ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
+        TfrmKWDModulo frm;
+        EXPECT_FALSE(frm.MODULO_LIBERADO());
+        qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
+    }
+    {
+        // Neither the runtime folder nor the own folder is private: no socket is trusted.
+        QTemporaryDir outra;
+        const QByteArray aberta = QFile::encodeName(outra.path());
+        ::chmod(aberta.constData(), 0755);
+        ::mkdir((aberta + "/merax-" + QByteArray::number(::geteuid())).constData(), 0755);
+        ::chmod((aberta + "/merax-" + QByteArray::number(::geteuid())).constData(), 0755);
+        qputenv("XDG_RUNTIME_DIR", aberta);
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", aberta);
+        ScriptedUi ui;
+        ui.answerMessage(platform::ui::Button::Ok);
+        TfrmKWDModulo frm;
+        EXPECT_FALSE(frm.MODULO_LIBERADO());
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls()[0].text,
+                  QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
+        if (tmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp);
+    }
+}
+
+TEST(HandoffDeveloper, DeveloperModeLogsInAsMasterWithoutExchange)
+{
+    LimpaSessao();
+    vModoDesenvolvedor = true;
+    ScriptedUi ui;
+    TfrmKWDModulo frm;
+    EXPECT_TRUE(frm.MODULO_LIBERADO());
+    EXPECT_EQ(vZOLV_Login, QStringLiteral("MASTER"));
+    EXPECT_EQ(vZOLV_Usuario, QStringLiteral("MASTER"));
+    EXPECT_EQ(vZOLV_Pk_Senha, QStringLiteral("-1"));
+    EXPECT_TRUE(vZOLV_CodUsuario.isEmpty());
+    EXPECT_TRUE(ui.calls().isEmpty());
+    LimpaSessao();
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// merax-teste: the program merax with the aids of the tests that start a real process,
+// driven by the environment:
+//   MERAX_TESTE_CAIXAS=FILE        every box is logged to FILE and answered at once (the
+//                                  window's panels and visible groups are logged too)
+//   MERAX_TESTE_RESPOSTAS=Ok,No,.. the buttons to answer with, in order
+//   MERAX_TESTE_ENCERRA=1          "Sair" is pressed once the main window is up
+//   MERAX_TESTE_VIOLACAO_MEMORIA=1 the first event handler writes through a null pointer
+#include "CaixasTeste.h"
+
+#include "app/FrmPrincipalMERAX.h"
+#include "app/Programa.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TCaixasTeste> caixas;
+
+void violaMemoria()
+{
+    // Through a volatile so the compiler cannot see the null and trap instead.
+    static volatile std::uintptr_t endereco = 0;
+    *reinterpret_cast<volatile int *>(endereco) = 1;
+}
+
+void registraJanela(TfrmPrincipalMERAX &janela)
+{
+    QStringList grupos;
+    for (QWidget *g : {static_cast<QWidget *>(janela.RzGroup4), static_cast<QWidget *>(janela.GrImporta),
+                       static_cast<QWidget *>(janela.RzGroup1)})
+        if (!g->isHidden())
+            grupos << g->objectName();
+    QStringList paineis;
+    for (QLabel *p : janela.painel)
+        paineis << p->text();
+    caixas->registra(QStringLiteral("janela"), paineis.join(QStringLiteral(" | ")));
+    caixas->registra(QStringLiteral("grupos"), grupos.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    GanchosPrograma g;
+    g.aplicacaoCriada = [] {
+        const QString arquivo = qEnvironmentVariable("MERAX_TESTE_CAIXAS");
+        if (arquivo.isEmpty())
+            return;
+        caixas = std::make_unique<TCaixasTeste>(
+            arquivo, qEnvironmentVariable("MERAX_TESTE_RESPOSTAS").split(QLatin1Char(','), Qt::SkipEmptyParts));
+        platform::ui::setCurrent(caixas.get());
+    };
+    g.antesDoInicio = []() -> std::optional<int> {
+        if (qEnvironmentVariable("MERAX_TESTE_VIOLACAO_MEMORIA") != QLatin1String("1"))
+            return std::nullopt;
+        QTimer::singleShot(0, qApp, violaMemoria);
+        return qApp->exec();
+    };
+    g.janelaPronta = [](TfrmPrincipalMERAX &janela) {
+        if (caixas)
+            registraJanela(janela);
+        if (qEnvironmentVariable("MERAX_TESTE_ENCERRA") == QLatin1String("1"))
+            QTimer::singleShot(0, &janela, [&janela] { janela.SpeedButton1->click(); });
+    };
+    const int status = EntradaPrograma(argc, argv, g);
+    platform::ui::setCurrent(nullptr);
+    return status;
+}
