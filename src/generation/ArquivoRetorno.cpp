@@ -6,6 +6,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
 namespace {
 
 const QChar kSeparador = QLatin1Char(';');
@@ -15,7 +21,58 @@ QString causa(const QSaveFile &f)
     return f.errorString().isEmpty() ? QStringLiteral("erro desconhecido") : f.errorString();
 }
 
+// The random part of the temporary's name: six letters; a real one mixes case.
+bool parteAleatoria(const QString &sufixo)
+{
+    if (sufixo.size() != 6)
+        return false;
+    bool maiuscula = false, minuscula = false;
+    for (const QChar c : sufixo) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            maiuscula = true;
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            minuscula = true;
+        else
+            return false;
+    }
+    return maiuscula && minuscula;
+}
+
 } // namespace
+
+int TArquivoRetorno::removeTemporariosAntigos(const QString &caminho)
+{
+    const QFileInfo alvo(caminho);
+    const QDir pasta = alvo.absoluteDir();
+    const QString prefixo = alvo.fileName() + QLatin1Char('.');
+    if (alvo.fileName().isEmpty() || !pasta.exists())
+        return 0;
+    timespec agora {};
+    ::clock_gettime(CLOCK_REALTIME, &agora);
+    int removidos = 0;
+    const QStringList nomes = pasta.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &nome : nomes) {
+        if (!nome.startsWith(prefixo) || !parteAleatoria(nome.mid(prefixo.size())))
+            continue;
+        const QByteArray local = QFile::encodeName(pasta.filePath(nome));
+        // O_NOFOLLOW: a link of that name is not ours, whatever it points at.
+        const int fd = ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        const bool candidato = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                               && agora.tv_sec - st.st_mtim.tv_sec >= kIdadeTemporario
+                               // a run still writing holds its lock until the rename
+                               && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        struct stat atual {};
+        // Still the same file under that name (not replaced while we looked).
+        if (candidato && ::lstat(local.constData(), &atual) == 0 && atual.st_ino == st.st_ino
+            && atual.st_dev == st.st_dev && ::unlink(local.constData()) == 0)
+            ++removidos;
+        ::close(fd);
+    }
+    return removidos;
+}
 
 TArquivoRetorno::TArquivoRetorno(const QString &caminho)
     : m_caminho(caminho), m_arquivo(std::make_unique<QSaveFile>(caminho))
@@ -31,9 +88,14 @@ TArquivoRetorno::TArquivoRetorno(const QString &caminho)
         throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": "
                                                 "o caminho é uma pasta.")
                                      .arg(QDir::toNativeSeparators(caminho)));
+    removeTemporariosAntigos(caminho);
     if (!m_arquivo->open(QIODevice::WriteOnly))
         throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": %2")
                                      .arg(QDir::toNativeSeparators(caminho), causa(*m_arquivo)));
+    // Held until the file is in place (or the process ends), so another run's clean-up
+    // never takes a temporary still being written.
+    if (m_arquivo->handle() >= 0)
+        ::flock(m_arquivo->handle(), LOCK_EX | LOCK_NB);
 }
 
 TArquivoRetorno::~TArquivoRetorno()

@@ -2,7 +2,8 @@
 // The MERAX return file: ';'-separated lines in Windows-1252, CR LF after every line, no
 // header. The lines go to a temporary file in the target's folder; only confirma() puts
 // it in place of the target, so a run that fails halfway never leaves a partial return
-// file behind and an old file keeps its bytes.
+// file behind and an old file keeps its bytes. A run killed before it could clean up leaves
+// its temporary "<target>.XXXXXX" behind; the next run for that target removes it.
 #include "platform/Decimal.h"
 
 #include <QList>
@@ -65,6 +66,14 @@ public:
     static QByteArray montaLinha(const QString &prefixo, const QString &empresa,
                                  const QString &planilha, const QString &codigo,
                                  const QString &descricao, const QList<platform::Decimal> &valores);
+
+    // Removes the temporary files that killed runs left beside `caminho`: regular files of
+    // this user named exactly "<target name>." + six random letters of mixed case (an
+    // ordinary word such as ".backup" is never taken), not changed for kIdadeTemporario
+    // seconds and not locked by a run still writing them. Nothing else is touched; a file
+    // that cannot be removed is left. The number removed.
+    static int removeTemporariosAntigos(const QString &caminho);
+    static constexpr int kIdadeTemporario = 30 * 60;
 
     // The text of the writers' message box when a line cannot be written.
     static QString mensagemFalhaGravacao();

@@ -4,7 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace platform {
 namespace {
@@ -14,64 +19,63 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-QByteArray trimBlanks(const QByteArray &s)
+QByteArrayView trimBlanks(QByteArrayView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && isBlank(s.at(b)))
         ++b;
     while (e > b && isBlank(s.at(e - 1)))
         --e;
-    return s.mid(b, e - b);
+    return s.sliced(b, e - b);
+}
+
+QString decodeText(QByteArrayView bytes, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(bytes) : fromWin1252(bytes.data(), bytes.size());
 }
 
 // "[name]" (anything after the bracket is ignored); false when not a header.
-QString decodeText(const QByteArray &bytes, bool utf8)
+bool sectionOf(QByteArrayView line, QString *name, bool utf8)
 {
-    return utf8 ? QString::fromUtf8(bytes) : fromWin1252(bytes);
-}
-
-bool sectionOf(const QByteArray &line, QString *name, bool utf8)
-{
-    const QByteArray t = trimBlanks(line);
+    const QByteArrayView t = trimBlanks(line);
     if (!t.startsWith('['))
         return false;
     qsizetype close = t.indexOf(']');
     if (close < 0)
         close = t.size();
-    *name = decodeText(trimBlanks(t.mid(1, close - 1)), utf8);
+    *name = decodeText(trimBlanks(t.sliced(1, close - 1)), utf8);
     return true;
 }
 
 // "key=value": the key and where the value starts; false for comments and other lines.
-bool keyOf(const QByteArray &line, bool utf8, QString *key, qsizetype *valueAt = nullptr)
+bool keyOf(QByteArrayView line, bool utf8, QString *key, qsizetype *valueAt)
 {
-    const QByteArray t = trimBlanks(line);
+    const QByteArrayView t = trimBlanks(line);
     if (t.isEmpty() || t.startsWith(';') || t.startsWith('['))
         return false;
     const qsizetype eq = line.indexOf('=');
     if (eq < 0)
         return false;
-    const QByteArray k = trimBlanks(line.left(eq));
+    const QByteArrayView k = trimBlanks(line.first(eq));
     if (k.isEmpty())
         return false;
     *key = decodeText(k, utf8);
-    if (valueAt)
-        *valueAt = eq + 1;
+    *valueAt = eq + 1;
     return true;
 }
 
-QString valueOf(const QByteArray &line, qsizetype valueAt, bool utf8)
+QString valueOf(QByteArrayView line, qsizetype valueAt, bool utf8)
 {
-    QByteArray v = trimBlanks(line.mid(valueAt));
+    QByteArrayView v = trimBlanks(line.sliced(valueAt));
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
+        v = v.sliced(1, v.size() - 2);
     return decodeText(v, utf8);
 }
 
 // Blank lines and comments at the end of a section lead into the next one.
-bool isContent(const QByteArray &line)
+bool isContent(QByteArrayView line)
 {
-    const QByteArray t = trimBlanks(line);
+    const QByteArrayView t = trimBlanks(line);
     return !t.isEmpty() && !t.startsWith(';');
 }
 
@@ -99,6 +103,111 @@ void checkName(const QString &what, const QString &name, const QString &path)
 
 } // namespace
 
+// The last parse of each profile file the process read, checked against the file before
+// each use. Identity (device, inode), size and both times must match; a file whose last
+// change is too recent for its times to tell a later change apart (file systems keep
+// them in steps of up to two seconds) is read again and compared with what was parsed,
+// though not parsed again when the bytes are the same.
+class IniCache
+{
+public:
+    using Parsed = IniFile::Parsed;
+
+    static std::shared_ptr<const Parsed> load(const QString &path)
+    {
+        const QString key = QFileInfo(path).absoluteFilePath();
+        QMutexLocker lock(&mutex());
+        auto &entries = table();
+        QFile file(path);
+        struct stat st {};
+        if (!file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &st) != 0) {
+            entries.remove(key);
+            return std::make_shared<const Parsed>();
+        }
+        const Stamp stamp = Stamp::of(st);
+        auto it = entries.find(key);
+        if (it != entries.end() && it->stamp == stamp) {
+            if (!it->racy)
+                return it->parsed;
+            const QByteArray bytes = file.readAll();
+            if (bytes.size() == it->size && qHash(bytes) == it->hash) {
+                it->racy = racy(stamp);
+                return it->parsed;
+            }
+            return store(key, stamp, bytes, std::make_shared<const Parsed>(IniFile::parse(bytes)));
+        }
+        const QByteArray bytes = file.readAll();
+        return store(key, stamp, bytes, std::make_shared<const Parsed>(IniFile::parse(bytes)));
+    }
+
+    // After our own write: what we wrote is the file's parse.
+    static void written(const QString &path, const QByteArray &bytes, std::shared_ptr<const Parsed> parsed)
+    {
+        const QString key = QFileInfo(path).absoluteFilePath();
+        QMutexLocker lock(&mutex());
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+            table().remove(key);
+            return;
+        }
+        store(key, Stamp::of(st), bytes, std::move(parsed));
+    }
+
+private:
+    struct Stamp
+    {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = 0;
+        qint64 mtime = 0; // nanoseconds
+        qint64 ctime = 0;
+        static qint64 ns(const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; }
+        static Stamp of(const struct stat &st)
+        {
+            return {st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+        }
+        friend bool operator==(const Stamp &, const Stamp &) = default;
+    };
+    struct Entry
+    {
+        Stamp stamp;
+        std::shared_ptr<const Parsed> parsed;
+        qsizetype size = 0;
+        size_t hash = 0;
+        bool racy = true;
+    };
+
+    static bool racy(const Stamp &stamp)
+    {
+        constexpr qint64 kWindow = 3'000'000'000; // coarser than any file system's time step
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return Stamp::ns(now) - stamp.mtime < kWindow;
+    }
+
+    static std::shared_ptr<const Parsed> store(const QString &key, const Stamp &stamp,
+                                               const QByteArray &bytes, std::shared_ptr<const Parsed> parsed)
+    {
+        auto &entries = table();
+        // A handful of files is the normal case; never grow without bound.
+        if (entries.size() >= 32 && !entries.contains(key))
+            entries.clear();
+        entries.insert(key, Entry{stamp, parsed, bytes.size(), qHash(bytes), racy(stamp)});
+        return parsed;
+    }
+
+    static QMutex &mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QHash<QString, Entry> &table()
+    {
+        static QHash<QString, Entry> t;
+        return t;
+    }
+};
+
 IniFile::IniFile(const QString &path) : m_path(path)
 {
 }
@@ -108,14 +217,37 @@ QByteArray IniFile::Parsed::encode(const QString &text) const
     return utf8 ? text.toUtf8() : toWin1252(text);
 }
 
-IniFile::Parsed IniFile::load() const
+void IniFile::Parsed::index()
+{
+    info.clear();
+    info.reserve(lines.size());
+    for (const Line &l : lines) {
+        LineInfo i;
+        if (sectionOf(l.text, &i.name, utf8))
+            i.kind = Kind::Section;
+        else if (keyOf(l.text, utf8, &i.name, &i.valueAt))
+            i.kind = Kind::Key;
+        info.append(std::move(i));
+    }
+}
+
+QByteArray IniFile::Parsed::bytes() const
+{
+    QByteArray out = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (const Line &l : lines)
+        out += l.text + l.eol;
+    return out;
+}
+
+std::shared_ptr<const IniFile::Parsed> IniFile::load() const
+{
+    return IniCache::load(m_path);
+}
+
+IniFile::Parsed IniFile::parse(QByteArray bytes)
 {
     Parsed p;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return p;
     p.exists = true;
-    QByteArray bytes = file.readAll();
     // A file saved by an editor as UTF-8 with a byte-order mark keeps that form.
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         p.utf8 = true;
@@ -143,30 +275,31 @@ IniFile::Parsed IniFile::load() const
         }
         p.lines.append(line);
     }
+    p.index();
     return p;
 }
 
-void IniFile::save(const Parsed &p) const
+void IniFile::save(Parsed &p) const
 {
-    QByteArray bytes = p.utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    for (const Line &l : p.lines)
-        bytes += l.text + l.eol;
+    p.index();
+    const QByteArray bytes = p.bytes();
     QSaveFile file(m_path);
     // A folder that allows no temporary file next to the INI still gets the write.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw IniError(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
                            .arg(m_path, file.errorString()));
+    p.exists = true;
+    IniCache::written(m_path, bytes, std::make_shared<const Parsed>(p));
 }
 
 bool IniFile::findSection(const Parsed &p, const QString &section, int *first, int *end)
 {
-    QString name;
-    for (int i = 0; i < p.lines.size(); ++i) {
-        if (!sectionOf(p.lines.at(i).text, &name, p.utf8) || !same(name, section))
+    for (int i = 0; i < p.info.size(); ++i) {
+        if (p.info.at(i).kind != Kind::Section || !same(p.info.at(i).name, section))
             continue;
         int j = i + 1;
-        while (j < p.lines.size() && !sectionOf(p.lines.at(j).text, &name, p.utf8))
+        while (j < p.info.size() && p.info.at(j).kind != Kind::Section)
             ++j;
         *first = i;
         *end = j;
@@ -186,26 +319,28 @@ int IniFile::lastContent(const Parsed &p, int first, int end)
 
 int IniFile::findKey(const Parsed &p, int first, int end, const QString &key)
 {
-    QString k;
     for (int i = first + 1; i < end; ++i)
-        if (keyOf(p.lines.at(i).text, p.utf8, &k) && same(k, key))
+        if (p.info.at(i).kind == Kind::Key && same(p.info.at(i).name, key))
             return i;
     return -1;
 }
 
+QString IniFile::valueAt(const Parsed &p, int line)
+{
+    return valueOf(p.lines.at(line).text, p.info.at(line).valueAt, p.utf8);
+}
+
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const Parsed p = load();
+    const auto parsed = load();
+    const Parsed &p = *parsed;
     int first = 0, end = 0;
     if (!findSection(p, section, &first, &end))
         return defaultValue;
     const int i = findKey(p, first, end, key);
     if (i < 0)
         return defaultValue;
-    QString k;
-    qsizetype at = 0;
-    keyOf(p.lines.at(i).text, p.utf8, &k, &at);
-    return valueOf(p.lines.at(i).text, at, p.utf8);
+    return valueAt(p, i);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -232,12 +367,13 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 bool IniFile::sectionExists(const QString &section) const
 {
     int first = 0, end = 0;
-    return findSection(load(), section, &first, &end);
+    return findSection(*load(), section, &first, &end);
 }
 
 bool IniFile::keyExists(const QString &section, const QString &key) const
 {
-    const Parsed p = load();
+    const auto parsed = load();
+    const Parsed &p = *parsed;
     int first = 0, end = 0;
     return findSection(p, section, &first, &end) && findKey(p, first, end, key) >= 0;
 }
@@ -245,11 +381,10 @@ bool IniFile::keyExists(const QString &section, const QString &key) const
 QStringList IniFile::sections() const
 {
     QStringList out;
-    QString name;
-    const Parsed p = load();
-    for (const Line &l : p.lines)
-        if (sectionOf(l.text, &name, p.utf8))
-            out.append(name);
+    const auto parsed = load();
+    for (const LineInfo &i : parsed->info)
+        if (i.kind == Kind::Section)
+            out.append(i.name);
     return out;
 }
 
@@ -264,15 +399,14 @@ QStringList IniFile::readSection(const QString &section) const
 QList<QPair<QString, QString>> IniFile::readSectionValues(const QString &section) const
 {
     QList<QPair<QString, QString>> out;
-    const Parsed p = load();
+    const auto parsed = load();
+    const Parsed &p = *parsed;
     int first = 0, end = 0;
     if (!findSection(p, section, &first, &end))
         return out;
-    QString k;
-    qsizetype at = 0;
     for (int i = first + 1; i < end; ++i)
-        if (keyOf(p.lines.at(i).text, p.utf8, &k, &at))
-            out.append({k, valueOf(p.lines.at(i).text, at, p.utf8)});
+        if (p.info.at(i).kind == Kind::Key)
+            out.append({p.info.at(i).name, valueAt(p, i)});
     return out;
 }
 
@@ -286,17 +420,14 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         throw IniError(QStringLiteral("Não é possível gravar no arquivo de configuração \"%1\": nome "
                                       "inválido \"%2\".")
                            .arg(m_path, section.contains(QLatin1Char(']')) ? section : key));
-    Parsed p = load();
+    Parsed p = *load();
     const QByteArray newValue = p.encode(value);
     int first = 0, end = 0;
     if (findSection(p, section, &first, &end)) {
         const int i = findKey(p, first, end, key);
         if (i >= 0) {
             // Keep the key and its spacing as they are; replace what follows "=".
-            QString k;
-            qsizetype at = 0;
-            keyOf(p.lines[i].text, p.utf8, &k, &at);
-            p.lines[i].text = p.lines[i].text.left(at) + newValue;
+            p.lines[i].text = p.lines[i].text.left(p.info.at(i).valueAt) + newValue;
         } else {
             // After the last key of the section (or its header), before the blank lines and
             // comments that lead into the next section.
@@ -326,7 +457,7 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
-    Parsed p = load();
+    Parsed p = *load();
     int first = 0, end = 0;
     if (!findSection(p, section, &first, &end))
         return;
@@ -339,7 +470,7 @@ void IniFile::deleteKey(const QString &section, const QString &key)
 
 void IniFile::eraseSection(const QString &section)
 {
-    Parsed p = load();
+    Parsed p = *load();
     int first = 0, end = 0;
     if (!findSection(p, section, &first, &end))
         return;

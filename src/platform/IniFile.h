@@ -8,8 +8,9 @@
 // with a UTF-8 byte-order mark is read and written as UTF-8). Lines before the
 // first section and lines beginning with ';' are comments.
 //
-// The file is read again on every call, so changes made by another program are seen
-// as they are on Windows.
+// Every call sees the file as it is on disk, so changes made by another program are seen
+// as they are on Windows; the file is parsed once per change (the process keeps the last
+// parse of each file and checks the file's identity, size and times before using it).
 #include "platform/IniError.h"
 
 #include <QByteArray>
@@ -17,6 +18,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace platform {
 
@@ -55,23 +58,37 @@ private:
         QByteArray text; // without its line end
         QByteArray eol;  // "\r\n", "\n" or empty on a last line without one
     };
+    enum class Kind : quint8 { Other, Section, Key };
+    // What a line is, worked out once per parse so look-ups never scan the text again.
+    struct LineInfo
+    {
+        Kind kind = Kind::Other;
+        QString name;          // of the section or key
+        qsizetype valueAt = 0; // a key's value starts here
+    };
     struct Parsed
     {
         bool exists = false;
         QList<Line> lines;
+        QList<LineInfo> info;    // one per line
         QByteArray eol = "\r\n"; // the file's line end, for lines we add
         bool utf8 = false;       // UTF-8 with a byte-order mark instead of Windows-1252
         QByteArray encode(const QString &text) const;
+        void index();
+        QByteArray bytes() const;
     };
+    friend class IniCache;
 
-    Parsed load() const;
-    void save(const Parsed &p) const;
+    std::shared_ptr<const Parsed> load() const;
+    static Parsed parse(QByteArray bytes);
+    void save(Parsed &p) const;
     // [first, end) of the lines of the first section of that name (first is its header),
     // or false.
     static bool findSection(const Parsed &p, const QString &section, int *first, int *end);
     // The last line of the section that is neither blank nor a comment (its header at least).
     static int lastContent(const Parsed &p, int first, int end);
     static int findKey(const Parsed &p, int first, int end, const QString &key);
+    static QString valueAt(const Parsed &p, int line);
 
     QString m_path;
 };

@@ -1,11 +1,14 @@
 #include "relations/ListaMerax.h"
 
+#include "data/ArquivoIni.h"
 #include "data/Configuracao.h"
+#include "data/Instalacao.h"
 #include "platform/cds/DataPacket.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -91,6 +94,19 @@ QString TListaMerax::mensagemAusenteRelacao()
                           "O seguinte erro ocorreu: Arquivo XML não Encontrado");
 }
 
+qint64 TListaMerax::tamanhoMaximo()
+{
+    constexpr int kPadraoMB = 32;
+    const QString valor = qEnvironmentVariableIsSet("MERAX_LISTA_MAX_MB")
+                              ? qEnvironmentVariable("MERAX_LISTA_MAX_MB")
+                              : core::lerChaveIni(core::arquivoInstalacao(), QStringLiteral("INSTALACAO"),
+                                                  QStringLiteral("TamanhoMaximoListaMB"),
+                                                  QString::number(kPadraoMB));
+    bool ok = false;
+    const int mb = valor.trimmed().toInt(&ok);
+    return qint64(ok && mb > 0 ? mb : kPadraoMB) * 1024 * 1024;
+}
+
 TListaMerax::TListaMerax() : m_dados(std::make_unique<platform::DataSet>()) {}
 TListaMerax::~TListaMerax() = default;
 
@@ -115,6 +131,18 @@ void TListaMerax::carrega(const QString &pasta, const QString &nome, LayoutLista
         throw ErroListaMerax(QStringLiteral("Lista de códigos MERAX não encontrada: %1")
                                  .arg(nomeVisivel(QDir(pasta).filePath(nome))),
                              true);
+
+    const qint64 limite = tamanhoMaximo();
+    const qint64 tamanho = QFileInfo(caminho).size();
+    if (tamanho > limite)
+        throw ErroListaMerax(QStringLiteral("A lista de códigos MERAX \"%1\" tem %2 MB, mais que o limite de "
+                                            "%3 MB para uma lista de códigos; confira o arquivo (o limite é "
+                                            "o ajuste TamanhoMaximoListaMB).")
+                                 .arg(nomeVisivel(caminho))
+                                 .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                          .toString(double(tamanho) / (1024 * 1024), 'f', 1))
+                                 .arg(limite / (1024 * 1024)),
+                             false);
 
     platform::cds::DataPacket pacote;
     try {

@@ -43,12 +43,17 @@ public:
     // Messages for a missing list: the generators' and the relation screens'.
     static QString mensagemAusenteGerador();
     static QString mensagemAusenteRelacao();
+    // Largest code list read, in bytes: setting TamanhoMaximoListaMB of section INSTALACAO
+    // (or MERAX_LISTA_MAX_MB), in megabytes, 32 by default. A list is read into memory
+    // whole, so a file far beyond any real list is refused before it is read.
+    static qint64 tamanhoMaximo();
 
     TListaMerax();
     ~TListaMerax();
 
     // Loads `nome` from `pasta`. Raises ErroListaMerax (ausente() true) when the file is not
-    // there, and ErroListaMerax when it is not a data packet or lacks a column of `layout`.
+    // there, and ErroListaMerax when it is larger than tamanhoMaximo(), not a data packet or
+    // lacks a column of `layout`.
     void carrega(const QString &pasta, const QString &nome, LayoutListaMerax layout);
     // The list of the kind for an exercise, from the shared reference folder (path code "TD").
     void carregaDoExercicio(TipoListaMerax tipo, int exercicio);

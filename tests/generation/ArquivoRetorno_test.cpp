@@ -1,10 +1,14 @@
 #include "generation/ArquivoRetorno.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/file.h>
 
 using platform::Decimal;
 
@@ -163,4 +167,65 @@ TEST(ArquivoRetorno, DestinoInvalidoRecusadoComMensagem)
     }
     QDir(dir.path()).mkdir("MERAX.CSV");
     EXPECT_THROW(TArquivoRetorno(dir.filePath("MERAX.CSV")), ErroArquivoRetorno);
+}
+
+TEST(ArquivoRetorno, TemporariosDeExecucoesInterrompidasRemovidosNaProxima)
+{
+    QTemporaryDir dir;
+    const QString alvo = dir.filePath("MERAX_2024_6.csv");
+    grava(alvo, "antigo\r\n");
+    const QDateTime velho = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    const auto cria = [&](const QString &nome, const QDateTime &quando) {
+        const QString c = dir.filePath(nome);
+        QFile f(c);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("R;1;1;1;parcial;1,00\r\n");
+        f.flush();
+        EXPECT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+        return c;
+    };
+    const QString parado = cria("MERAX_2024_6.csv.QkRRDh", velho);
+    const QString outroParado = cria("MERAX_2024_6.csv.aZECZH", velho);
+    const struct { const char *nome; bool recente; const char *porque; } mantidos[] = {
+        {"MERAX_2024_6.csv.JwNPzU", true, "changed a moment ago: a run may still be writing it"},
+        {"MERAX_2024_6.csv.backup", false, "an ordinary word, not a random part"},
+        {"MERAX_2024_6.csv.BACKUP", false, "an ordinary word, not a random part"},
+        {"MERAX_2024_6.csv.AbcDe1", false, "a digit"},
+        {"MERAX_2024_6.csv.AbcDefg", false, "seven letters"},
+        {"MERAX_2024_6.csv.AbcDe", false, "five letters"},
+        {"MERAX_2024_5.csv.AbcDef", false, "another target"},
+        {"XMERAX_2024_6.csv.AbcDef", false, "another target"},
+        {"MERAX_2024_6.csvAbcDef", false, "no dot"},
+    };
+    QStringList caminhosMantidos;
+    for (const auto &m : mantidos)
+        caminhosMantidos << cria(m.nome, m.recente ? QDateTime::currentDateTime() : velho);
+    // One held by a run still writing it (its lock), one a link, one a folder.
+    const QString travado = cria("MERAX_2024_6.csv.LckFil", velho);
+    QFile trava(travado);
+    ASSERT_TRUE(trava.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(trava.handle(), LOCK_EX | LOCK_NB), 0);
+    const QString apontado = cria("importante.txt", velho);
+    ASSERT_TRUE(QFile::link(apontado, dir.filePath("MERAX_2024_6.csv.SymLnk")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("MERAX_2024_6.csv.DirAbc"));
+
+    {
+        TArquivoRetorno arquivo(alvo);
+        arquivo.escreveLinha("R", "1", "1", "11125001000", "IPTU", {dec("1")});
+        arquivo.confirma();
+    }
+    EXPECT_FALSE(QFile::exists(parado));
+    EXPECT_FALSE(QFile::exists(outroParado));
+    for (int i = 0; i < caminhosMantidos.size(); ++i)
+        EXPECT_TRUE(QFile::exists(caminhosMantidos[i])) << mantidos[i].nome << ": " << mantidos[i].porque;
+    EXPECT_TRUE(QFile::exists(travado));
+    EXPECT_TRUE(QFileInfo(dir.filePath("MERAX_2024_6.csv.SymLnk")).isSymLink());
+    EXPECT_EQ(ler(apontado), "R;1;1;1;parcial;1,00\r\n");
+    EXPECT_TRUE(QFileInfo(dir.filePath("MERAX_2024_6.csv.DirAbc")).isDir());
+    EXPECT_EQ(ler(alvo), "R;1;1;1.11.25.00.10.00;IPTU;1,00\r\n");
+
+    // Once its run has ended (the lock is gone) the held one goes too.
+    trava.close();
+    EXPECT_EQ(TArquivoRetorno::removeTemporariosAntigos(alvo), 1);
+    EXPECT_FALSE(QFile::exists(travado));
 }

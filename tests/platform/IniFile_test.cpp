@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 #include "platform/Win1252.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -205,4 +206,92 @@ TEST_F(IniFileTest, Utf8FileWithByteOrderMarkStaysUtf8)
     EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Cidade")), QStringLiteral("São João"));
     ini.writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("Ação"));
     EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF[ZOLV]\r\nCidade=S\xC3\xA3o Jo\xC3\xA3o\r\nAno=A\xC3\xA7\xC3\xA3o\r\n"));
+}
+
+namespace {
+
+// Bytes this process has read from files so far (/proc/self/io "rchar").
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+void age(const QString &path, const QDateTime &when)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST_F(IniFileTest, LargeFileIsParsedOncePerChange)
+{
+    // A 4 MB comment line before the sections: every look-up used to read and split it all.
+    const QByteArray big = "; " + QByteArray(4 << 20, 'x') + "\r\n" + kZolv;
+    writeAll(path, big);
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    age(path, hourAgo);
+
+    const IniFile ini(path);
+    const qint64 before = bytesRead();
+    ASSERT_GE(before, 0);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano")), QStringLiteral("2024"));
+        ASSERT_EQ(ini.readInteger(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Zoom")), 120);
+    }
+    EXPECT_LT(bytesRead() - before, 2 * big.size());
+
+    // Another program rewrites the file in place with the same size and puts the old time
+    // back: the change time still tells.
+    QByteArray changed = big;
+    changed.replace("Ano=2024", "Ano=2031");
+    writeAll(path, changed);
+    age(path, hourAgo);
+    EXPECT_EQ(ini.readString(QStringLiteral("zolv"), QStringLiteral("ano")), QStringLiteral("2031"));
+
+    // Replaced by another file of the same size and time (a new inode).
+    QByteArray replaced = big;
+    replaced.replace("Ano=2024", "Ano=2032");
+    const QString other = dir.filePath(QStringLiteral("novo.ini"));
+    writeAll(other, replaced);
+    age(other, hourAgo);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano")), QStringLiteral("2032"));
+
+    // Our own write is seen at once and keeps the rest of the file.
+    IniFile writer(path);
+    writer.writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2033"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano")), QStringLiteral("2033"));
+    replaced.replace("Ano=2032", "Ano=2033");
+    EXPECT_EQ(readAll(path), replaced);
+
+    // Removed: defaults again.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
+TEST_F(IniFileTest, ChangeRightAfterAReadIsSeen)
+{
+    // Within the file system's time step the times may not change: the bytes tell.
+    const IniFile ini(path);
+    for (const char *year : {"2025", "2026", "2027"}) {
+        QByteArray bytes = kZolv;
+        bytes.replace("Ano=2024", QByteArray("Ano=") + year);
+        writeAll(path, bytes);
+        EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano")), QString::fromLatin1(year));
+    }
+    // A write of our own followed by another program's change of the same size.
+    IniFile(path).writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2040"));
+    QByteArray bytes = readAll(path);
+    bytes.replace("Ano=2040", "Ano=2041");
+    writeAll(path, bytes);
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano")), QStringLiteral("2041"));
 }

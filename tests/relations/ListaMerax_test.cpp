@@ -144,3 +144,44 @@ TEST(ListaMerax, AusenteOuMalformadaRecusadaComMensagem)
               QString::fromUtf8("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo "
                                 "\"Arquivos Auxiliares (Praxel)\""));
 }
+
+TEST(ListaMerax, ListaAlemDoLimiteRecusadaAntesDeSerLida)
+{
+    // Without the setting the limit is 32 MB.
+    qunsetenv("MERAX_LISTA_MAX_MB");
+    const QByteArray instalacao = qgetenv("MERAX_INSTALL_FILE");
+    QTemporaryDir dir;
+    qputenv("MERAX_INSTALL_FILE", dir.filePath("sem-instalacao.ini").toLocal8Bit());
+    EXPECT_EQ(TListaMerax::tamanhoMaximo(), 32 * 1024 * 1024);
+
+    qputenv("MERAX_LISTA_MAX_MB", "1");
+    EXPECT_EQ(TListaMerax::tamanhoMaximo(), 1024 * 1024);
+    // Not even a data packet: refused by its size alone, before anything is read.
+    escreve(dir.filePath("MERAX_RECEITA_2023.XML"), QByteArray(1536 * 1024, 'x'));
+    TListaMerax lista;
+    try {
+        lista.carrega(dir.path(), "MERAX_RECEITA_2023.XML", LayoutListaMerax::Desde2021);
+        ADD_FAILURE() << "a list beyond the limit was read";
+    } catch (const ErroListaMerax &e) {
+        EXPECT_FALSE(e.ausente());
+        EXPECT_EQ(e.message(),
+                  QString::fromUtf8("A lista de códigos MERAX \"%1\" tem 1,5 MB, mais que o limite de 1 MB para "
+                                    "uma lista de códigos; confira o arquivo (o limite é o ajuste "
+                                    "TamanhoMaximoListaMB).")
+                      .arg(dir.filePath("MERAX_RECEITA_2023.XML")));
+    }
+    EXPECT_FALSE(lista.carregada());
+
+    // A real list under the limit loads; a higher setting lets the large file through to the reader.
+    escreve(dir.filePath("MERAX_RECEITA_2022.XML"), kReceita2023);
+    lista.carrega(dir.path(), "MERAX_RECEITA_2022.XML", LayoutListaMerax::Desde2021);
+    EXPECT_EQ(lista.quantidade(), 4);
+    qputenv("MERAX_LISTA_MAX_MB", "2");
+    EXPECT_THROW(lista.carrega(dir.path(), "MERAX_RECEITA_2023.XML", LayoutListaMerax::Desde2021), ErroListaMerax);
+
+    qunsetenv("MERAX_LISTA_MAX_MB");
+    if (instalacao.isNull())
+        qunsetenv("MERAX_INSTALL_FILE");
+    else
+        qputenv("MERAX_INSTALL_FILE", instalacao);
+}
