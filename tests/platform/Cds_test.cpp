@@ -341,3 +341,32 @@ TEST(DataPacket, FileRoundTripAndMissingFile)
         EXPECT_TRUE(e.message().contains(QStringLiteral("FALTA.XML")));
     }
 }
+
+// Found by fuzzing: a name with a letter outside Windows-1252 went out as a character
+// reference inside the attribute's name, and the packet we wrote did not read back.
+TEST(DataPacket, NamesOutsideTheCodePageStillReadBack)
+{
+    const QByteArray lido =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"C\xC6\xB7\x44IGO\" fieldtype=\"string\" WIDTH=\"5\"/>"
+        "<FIELD attrname=\"DESCRI\xC3\x87\xC3\x83O\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS>"
+        "<PARAMS LCID=\"1046\"/></METADATA><ROWDATA><ROW C\xC6\xB7\x44IGO=\"a\" DESCRI\xC3\x87\xC3\x83O=\"b\"/>"
+        "</ROWDATA></DATAPACKET>";
+    const DataPacket p = DataPacket::read(lido);
+    const DataPacket relido = DataPacket::read(p.write());
+    EXPECT_EQ(relido, p);
+    EXPECT_EQ(relido.fields.at(0).name, QString::fromUtf8("C\xC6\xB7\x44IGO"));
+    // A name the code page holds keeps its own attribute.
+    EXPECT_TRUE(p.write().contains("attrname=\"DESCRI\xC7\xC3O\""));
+
+    // A parameter has no second name to fall back on: refused, as other invalid names are.
+    DataPacket comParametro = p;
+    comParametro.params = {{QString::fromUtf8("CHANGE_L\xD1\xBB"), QStringLiteral("1 0 4")}};
+    try {
+        comParametro.write();
+        ADD_FAILURE() << "wrote a parameter name that does not read back";
+    } catch (const PacketError &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Não é possível gravar o pacote de dados: parâmetro de nome "
+                                                 "inválido \"CHANGE_L\xD1\xBB\"."));
+    }
+}

@@ -562,6 +562,13 @@ bool isXmlName(const QString &s)
     return !s.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
 }
 
+// A name goes out as its own bytes: a character reference is no part of a name, so a letter
+// the code page lacks cannot be written in one.
+bool isWritableName(const QString &s)
+{
+    return isXmlName(s) && fitsWin1252(s);
+}
+
 // Attribute text in Windows-1252, everything else as a character reference.
 void appendEscaped(QByteArray &out, const QString &text, const QString &context)
 {
@@ -774,7 +781,7 @@ QByteArray DataPacket::write() const
                 throw PacketError(QStringLiteral("Não é possível gravar o pacote de dados: o campo %1 aparece duas vezes.")
                                       .arg(f.name));
         QString attr = f.name;
-        if (!isXmlName(attr)) {
+        if (!isWritableName(attr)) {
             attr = QStringLiteral("F%1_").arg(i + 1);
             for (QChar c : f.name)
                 attr += (c.isLetterOrNumber() && c.unicode() < 0x80) ? c : QLatin1Char('_');
@@ -811,7 +818,7 @@ QByteArray DataPacket::write() const
     }
     out += "</FIELDS><PARAMS";
     for (const auto &p : params) {
-        if (!isXmlName(p.first))
+        if (!isWritableName(p.first))
             throw PacketError(QStringLiteral("Não é possível gravar o pacote de dados: parâmetro de nome inválido %1.")
                                   .arg(q(p.first)));
         appendAttr(out, p.first, p.second, QStringLiteral("o parâmetro %1").arg(p.first));
