@@ -1,5 +1,4 @@
 #include "GeracaoFixture.h"
-#include "HookGuard.h"
 
 #include <QPrintPreviewWidget>
 
@@ -110,7 +109,10 @@ private:
 class GeradorQueFalha : public TdmGeradorBimestral2021
 {
 public:
-    GeradorQueFalha(ITelaGerador &v, int falhaNa) : TdmGeradorBimestral2021(v), m_falhaNa(falhaNa) {}
+    GeradorQueFalha(TContexto &ctx, ITelaGerador &v, int falhaNa)
+        : TdmGeradorBimestral2021(ctx, v), m_falhaNa(falhaNa)
+    {
+    }
 
 protected:
     std::unique_ptr<TArquivoRetorno> criaArquivo(const QString &caminho) override
@@ -150,7 +152,7 @@ TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
         i.escreveLista(QLatin1String(c.outra), {QStringLiteral("1")});
         Tela t;
         t.preenche(2, {}, i.arquivoSaida());
-        TdmGeradorBimestral2021 g(t.verbos);
+        TdmGeradorBimestral2021 g(i.ctx, t.verbos);
         t.liga(g);
         i.ui.answerMessage(Button::Ok);
         EXPECT_FALSE(g.GERA_ARQUIVO());
@@ -158,8 +160,8 @@ TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
         EXPECT_EQ(i.ui.calls().at(0).text, QStringLiteral("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do "
                                                           "Módulo \"Arquivos Auxiliares (Praxel)\""));
         EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
-        EXPECT_EQ(g.ARQUIVO_MERAX_RECEITA.toStdString(), c.receita);
-        EXPECT_EQ(g.ARQUIVO_MERAX_DESPESA.toStdString(), c.despesa);
+        EXPECT_EQ(g.estado().ARQUIVO_MERAX_RECEITA.toStdString(), c.receita);
+        EXPECT_EQ(g.estado().ARQUIVO_MERAX_DESPESA.toStdString(), c.despesa);
         EXPECT_FALSE(QFile::exists(i.arquivoSaida()));
 
         i.escreveLista(QLatin1String(c.receita), {QStringLiteral("1")});
@@ -177,15 +179,15 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
     grava(i.arquivoSaida(), kAntigo);
     Tela t;
     t.preenche(1, QStringLiteral(""), i.arquivoSaida());
-    TdmGeradorBimestral2021 g(t.verbos);
+    TdmGeradorBimestral2021 g(i.ctx, t.verbos);
     t.liga(g);
     i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
 
     ASSERT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
 
-    EXPECT_EQ(g.DTI, "01/01/2023");
-    EXPECT_EQ(g.DTF, "28/02/2023");
-    EXPECT_EQ(g.mes, 2);
+    EXPECT_EQ(g.estado().DTI, "01/01/2023");
+    EXPECT_EQ(g.estado().DTF, "28/02/2023");
+    EXPECT_EQ(g.estado().mes, 2);
     // Both entities summed per code, sorted by code, the code dotted, the description
     // trimmed and without its ';', Windows-1252, CR LF after every line; the ficha
     // without a code is not written, the extra-budget ficha and the deduction fichas
@@ -246,7 +248,7 @@ TEST(GeradorBimestral2021, ReceitaDeValoresGrandesExataAteOArquivo)
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
     Tela t;
     t.preenche(1, QStringLiteral(""), i.arquivoSaida());
-    TdmGeradorBimestral2021 g(t.verbos);
+    TdmGeradorBimestral2021 g(i.ctx, t.verbos);
     t.liga(g);
     i.ui.answerMessage(Button::Ok);
 
@@ -271,21 +273,17 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
     Tela t;
     t.preenche(1, QStringLiteral(" 1 "), i.arquivoSaida(QStringLiteral("entidade.csv")));
-    TdmGeradorBimestral2021 g(t.verbos);
-    t.liga(g);
     QStringList impressos;
-    bool ok = false;
-    {
-        HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
-                            [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
-                                impressos << titulo + " [" + v.join(",") + "]";
-                                for (dados.first(); !dados.eof(); dados.next())
-                                    impressos << dados.value("CODIGO").toString() + "|"
-                                                     + dados.value("GRUPO").toString();
-                            });
-        i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-        ok = g.GERA_ARQUIVO();
-    }
+    TdmGeradorBimestral2021 g(i.ctx, t.verbos,
+                              [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
+                                  impressos << titulo + " [" + v.join(",") + "]";
+                                  for (dados.first(); !dados.eof(); dados.next())
+                                      impressos << dados.value("CODIGO").toString() + "|"
+                                                       + dados.value("GRUPO").toString();
+                              });
+    t.liga(g);
+    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+    const bool ok = g.GERA_ARQUIVO();
     ASSERT_TRUE(ok) << texto(i.ui).toStdString();
 
     // Entity 2's fichas add nothing, nor do its deductions.
@@ -363,7 +361,7 @@ TEST(GeradorBimestral2021, RecusasDeixamOArquivoAnteriorIntacto)
         grava(i.arquivoSaida(), kAntigo);
         Tela t;
         t.preenche(c.periodo, QString::fromUtf8(c.empresa), i.arquivoSaida(), true, c.despesas);
-        TdmGeradorBimestral2021 g(t.verbos);
+        TdmGeradorBimestral2021 g(i.ctx, t.verbos);
         t.liga(g);
         i.ui.answerMessage(Button::Ok);
         EXPECT_FALSE(g.GERA_ARQUIVO());
@@ -391,7 +389,7 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         grava(i.arquivoSaida(), kAntigo);
         Tela t;
         t.preenche(1, {}, destino);
-        GeradorQueFalha g(t.verbos, c.falhaNa);
+        GeradorQueFalha g(i.ctx, t.verbos, c.falhaNa);
         t.liga(g);
         i.ui.answerMessage(Button::Ok); // the failure comes before the misses question
         EXPECT_FALSE(g.GERA_ARQUIVO());
@@ -407,7 +405,7 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         EXPECT_FALSE(m.contains("Sucesso"));
         EXPECT_EQ(le(i.arquivoSaida()), kAntigo);
         EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
-        EXPECT_EQ(g.F, nullptr);
+        EXPECT_EQ(g.estado().F, nullptr);
     }
 }
 
@@ -466,24 +464,20 @@ TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
         i.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), {}); // printing exports expense too
         Tela t;
         t.preenche(1, {}, i.arquivoSaida(), true, true, true);
-        TdmGeradorBimestral2021 g(t.verbos);
-        t.liga(g);
         QStringList impressos;
-        bool ok = false;
-        {
-            HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
-                                [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
-                                    QString s = titulo + " [" + v.join(",") + "]";
-                                    for (dados.first(); !dados.eof(); dados.next())
-                                        s += " " + dados.value("CODIGO").toString();
-                                    impressos << s;
-                                });
-            if (c.comDados)
-                i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
-            else
-                i.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
-            ok = g.GERA_ARQUIVO();
-        }
+        TdmGeradorBimestral2021 g(i.ctx, t.verbos,
+                                  [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
+                                      QString s = titulo + " [" + v.join(",") + "]";
+                                      for (dados.first(); !dados.eof(); dados.next())
+                                          s += " " + dados.value("CODIGO").toString();
+                                      impressos << s;
+                                  });
+        t.liga(g);
+        if (c.comDados)
+            i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+        else
+            i.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        const bool ok = g.GERA_ARQUIVO();
         EXPECT_TRUE(ok) << texto(i.ui).toStdString();
         // The misses report is not printed on No; the revenue report holds every gathered
         // row, the one without a code first.
@@ -512,7 +506,7 @@ TEST(GeradorBimestral2021, RelatoriosSemGanchoAbremAVisualizacao)
         i.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), {});
         Tela t;
         t.preenche(1, {}, i.arquivoSaida(), true, c.imprimir, c.imprimir);
-        TdmGeradorBimestral2021 g(t.verbos);
+        TdmGeradorBimestral2021 g(i.ctx, t.verbos);
         t.liga(g);
         int paginas = -1;
         i.ui.answerMessage(c.resposta)
