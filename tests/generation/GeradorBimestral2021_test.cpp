@@ -302,6 +302,53 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
     EXPECT_EQ(ini.readString("MERAX", "EMPRESA"), "1");
 }
 
+// Two contexts side by side in one process: each generator reads the entity, the
+// database and the document store of its own context, whichever was made last.
+TEST(GeradorBimestral2021, DoisContextosGeramCadaUmASuaEntidade)
+{
+    Instalacao a(2023, QString::fromUtf8(receitas2023()));
+    Instalacao b(2024,
+                 QStringLiteral("INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (1, 1, '1112500100', "
+                                "'IPTU', 'A');\n"
+                                "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, "
+                                "ORCADA_INICIAL, ORCADA_ATUAL) VALUES (1, 1, 1, '1112500100', 1, 'N', "
+                                "'11125001001', 0, 700);\n"
+                                "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 1, 1, "
+                                "NULL, '2024-01-15', 123.45);\n"),
+                 "SP");
+    ASSERT_NE(&a.ctx.dm(), &b.ctx.dm());
+    // The code lists and the profile are read where the installation made last points
+    // the program, as are the boxes answered.
+    b.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    Tela ta, tb;
+    ta.preenche(1, {}, a.arquivoSaida());
+    tb.preenche(1, {}, b.arquivoSaida());
+    TdmGeradorBimestral2021 ga(a.ctx, ta.verbos);
+    TdmGeradorBimestral2021 gb(b.ctx, tb.verbos);
+    ta.liga(ga);
+    tb.liga(gb);
+    EXPECT_EQ(ga.estado().est, "MG");
+    EXPECT_EQ(gb.estado().est, "SP");
+
+    b.ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(gb.GERA_ARQUIVO()) << texto(b.ui).toStdString();
+    b.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+    ASSERT_TRUE(ga.GERA_ARQUIVO()) << texto(b.ui).toStdString();
+
+    EXPECT_EQ(ga.estado().DTF, "28/02/2023");
+    EXPECT_EQ(gb.estado().DTF, "29/02/2024");
+    EXPECT_EQ(le(b.arquivoSaida()),
+              linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;700,00;123,45;0,00;0,00;0,00")}));
+    EXPECT_TRUE(le(a.arquivoSaida()).startsWith("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00;0,00;0,00\r\n"));
+    // Each run's work document went to its own database: A's four codes and its ficha
+    // without one, B's one code.
+    for (Instalacao *i : {&a, &b}) {
+        TClientDataSet documento;
+        ASSERT_TRUE(i->dm->LOAD_XML_DB(documento, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML")));
+        EXPECT_EQ(documento.recordCount(), i == &a ? 5 : 1);
+    }
+}
+
 TEST(GeradorBimestral2021, RecusasDeixamOArquivoAnteriorIntacto)
 {
     const QString atual = QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.");
