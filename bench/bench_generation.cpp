@@ -261,7 +261,7 @@ int main(int argc, char **argv)
         tela.defineStatus(&lstStatus);
         tela.defineGauge(&gParte);
         tela.defineGauge(&gTodos);
-        TdmGeradorBimestral2021 g(tela);
+        TdmGeradorBimestral2021 g(ctx, tela);
         g.tela.chDespesas = &chDespesas;
         g.tela.chReceitas = &chReceitas;
         g.tela.chInformacoes = &chInformacoes;
@@ -300,12 +300,12 @@ int main(int argc, char **argv)
         // The expense writer alone against its own floor (the revenue writer is timed above).
         {
             TArquivoRetorno arquivo(raiz() + QStringLiteral("MERAX_BENCH_DESPESA.CSV"));
-            g.F = &arquivo;
+            g.estado().F = &arquivo;
             QElapsedTimer td;
             td.start();
             g.GERA_CSV_DESPESA();
             const double tDespesa = td.elapsed() / 1000.0;
-            g.F = nullptr;
+            g.estado().F = nullptr;
             std::printf("expense writer: %.3f s, DESPESA_NIVEL: %.3f s, expense ratio: %.2f\n", tDespesa,
                         tPisoDespesa, tPisoDespesa > 0 ? tDespesa / tPisoDespesa : 0.0);
         }

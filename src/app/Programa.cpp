@@ -116,7 +116,7 @@ int IniciaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
     contextoPrograma() = std::make_unique<TContexto>();
     TContexto &ctx = *contextoPrograma();
     instalaServicos(ctx);
-    registraTelas();
+    registraTelas(ctx);
     try {
         // The main data module connects, builds the entity context and the engine.
         new Tdm(ctx, qApp);

@@ -12,16 +12,16 @@
 //   TFrmVinculo, TfrmRecursos, TfrmEDInfantil, TFRelacionar, TFRelacionar2021,
 //   TFRelacionaMERAX, TfrmconsolidacaoDespesaCat1, TfrmconsolidacaocomparaReceita,
 //   TfrmGerarBimestral, TfrmGerarBimestral2021, TFrmConverteCSV, TfrmMatriculas.
-void registraTelas()
+void registraTelas(TContexto &ctx)
 {
     registraTela(QStringLiteral("TfrmGerarBimestral2021"),
-                 [](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(parent); });
+                 [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(ctx, parent); });
     registraTela(QStringLiteral("TFRelacionar2021"),
                  [](QWidget *parent) -> QWidget * { return new TFRelacionar2021(parent); });
     registraTela(QStringLiteral("TFRelacionaMERAX"),
                  [](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(parent); });
     registraTela(QStringLiteral("TfrmMatriculas"),
-                 [](QWidget *parent) -> QWidget * { return new TfrmMatriculas(parent); });
+                 [&ctx](QWidget *parent) -> QWidget * { return new TfrmMatriculas(ctx, parent); });
     // The print-log viewer, for the report forms' "Log de impressão" button.
     registraTela(QStringLiteral("TfrmLogImp"), [](QWidget *parent) -> QWidget * {
         if (!dm)

@@ -1,8 +1,7 @@
 #include "generation/DmMatriculas.h"
 
 #include "data/ClientDataSet.h"
-#include "data/Dm.h"
-#include "data/Exception.h"
+#include "data/DocumentStore.h"
 
 #include <utility>
 
@@ -33,13 +32,6 @@ const Modalidade kModalidades[] = {
     {TDmMatriculas::kCodigoTotal, "TOTAL GERAL DE MATRÍCULAS"},
 };
 
-Tdm &principal()
-{
-    if (!dm)
-        throw core::Exception(QStringLiteral("Módulo de dados principal não criado."));
-    return *dm;
-}
-
 // A count as stored; an empty value counts as 0.
 qint64 contagem(const TClientDataSet &cds, const QString &campo)
 {
@@ -68,8 +60,9 @@ const QStringList &TDmMatriculas::camposContagem()
     return campos;
 }
 
-TDmMatriculas::TDmMatriculas(QObject *owner)
-    : QObject(owner), cdsMatricula(new TClientDataSet(nullptr, this)), CdsAux(new TClientDataSet(nullptr, this))
+TDmMatriculas::TDmMatriculas(TDocumentStore &documentos, QObject *owner)
+    : QObject(owner), cdsMatricula(new TClientDataSet(nullptr, this)), CdsAux(new TClientDataSet(nullptr, this)),
+      m_documentos(documentos)
 {
     setObjectName(QStringLiteral("DmMatriculas"));
     cdsMatricula->setObjectName(QStringLiteral("cdsMatricula"));
@@ -111,7 +104,7 @@ void TDmMatriculas::Editar()
 
 bool TDmMatriculas::mesclaReferencia()
 {
-    Tdm &d = principal();
+    TDocumentStore &d = m_documentos;
     if (!d.LOAD_XML_DB(*CdsAux, kReferencia) || !CdsAux->isActive())
         return false;
     CdsAux->setIndexFieldNames(kCodigo);
@@ -142,7 +135,7 @@ bool TDmMatriculas::mesclaReferencia()
 
 void TDmMatriculas::CarregarXML()
 {
-    Tdm &d = principal();
+    TDocumentStore &d = m_documentos;
     bool criado = false;
     if (!d.XML_DB_EXISTE(kDocumento)) {
         defineCampos(*cdsMatricula);
@@ -208,7 +201,7 @@ void TDmMatriculas::somaTotais()
 
 void TDmMatriculas::Gravar()
 {
-    Tdm &d = principal();
+    TDocumentStore &d = m_documentos;
     cdsMatricula->checkBrowseMode();
     if (m_congela)
         m_congela(true);

@@ -11,6 +11,7 @@
 #include <functional>
 
 class TClientDataSet;
+class TDocumentStore;
 
 class TDmMatriculas : public QObject
 {
@@ -20,8 +21,8 @@ public:
     static const QString kReferencia;  // "MERAX_MATRICULAS_R.XML"
     static constexpr int kCodigoTotal = 100;
 
-    // Works on the main data module's document store.
-    explicit TDmMatriculas(QObject *owner = nullptr);
+    // Works on a document store (the main data module's); it must outlive the module.
+    explicit TDmMatriculas(TDocumentStore &documentos, QObject *owner = nullptr);
     ~TDmMatriculas() override;
 
     TClientDataSet *cdsMatricula;  // the enrolment document, indexed by CODIGO
@@ -52,5 +53,6 @@ private:
     // Every modality row's TOTAL and the totals row, recomputed in place.
     void somaTotais();
 
+    TDocumentStore &m_documentos;
     std::function<void(bool)> m_congela;
 };

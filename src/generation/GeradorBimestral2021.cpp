@@ -4,6 +4,7 @@
 #include "data/Abort.h"
 #include "data/ClientDataSet.h"
 #include "data/Configuracao.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/Mensagem.h"
 #include "platform/IniFile.h"
@@ -16,12 +17,6 @@
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
-
-TdmGeradorBimestral2021::Impressao &impressao()
-{
-    static TdmGeradorBimestral2021::Impressao f;
-    return f;
-}
 
 // Closes the output file's handle in the generator whatever way the writers end.
 struct LiberaArquivo {
@@ -47,33 +42,35 @@ QString sqlContaDespesa()
 
 } // namespace
 
-TdmGeradorBimestral2021::TdmGeradorBimestral2021(ITelaGerador &v, QObject *parent)
-    : QObject(parent), verbos(v), m_listaReceita(std::make_unique<TListaMerax>())
+TdmGeradorBimestral2021::TdmGeradorBimestral2021(TContexto &ctx, ITelaGerador &verbos, Impressao impressao,
+                                                 QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_verbos(verbos), m_impressao(std::move(impressao)),
+      m_listaReceita(std::make_unique<TListaMerax>())
 {
     cdsRECEITAS = new TClientDataSet(nullptr, this);
     cdsRecNaoCsv = new TClientDataSet(nullptr, this);
     cdsLog = new TClientDataSet(nullptr, this);
     cdsRelRec = new TClientDataSet(nullptr, this);
     cdsRelDesp = new TClientDataSet(nullptr, this);
-    if (dm) {
-        ANO = dm->ANO;
-        est = dm->est;
-        FILTRO_CONTAS = Tdm::RETORNA_FILTROCONTAS_RE(est);
-        FILTRO_CONTAS_DED = Tdm::RETORNA_FILTROCONTAS_REF(est);
+    if (const Tdm *d = principal()) {
+        m_estado.ANO = d->ANO;
+        m_estado.est = d->est;
+        m_estado.FILTRO_CONTAS = Tdm::RETORNA_FILTROCONTAS_RE(m_estado.est);
+        m_estado.FILTRO_CONTAS_DED = Tdm::RETORNA_FILTROCONTAS_REF(m_estado.est);
     }
     MONTA_FILTROS_DESPESA();
 }
 
 TdmGeradorBimestral2021::~TdmGeradorBimestral2021() = default;
 
+Tdm *TdmGeradorBimestral2021::principal() const
+{
+    return m_ctx.dmOuNulo();
+}
+
 std::unique_ptr<TArquivoRetorno> TdmGeradorBimestral2021::criaArquivo(const QString &caminho)
 {
     return std::make_unique<TArquivoRetorno>(caminho);
-}
-
-TdmGeradorBimestral2021::Impressao TdmGeradorBimestral2021::setImpressao(Impressao f)
-{
-    return std::exchange(impressao(), std::move(f));
 }
 
 QString TdmGeradorBimestral2021::ULTIMO_DIA_MES(int mes, int ano)
@@ -100,25 +97,26 @@ int TdmGeradorBimestral2021::contaRegistros(TFDConnection &conexao, const QStrin
 
 bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
 {
-    const bool receita = MARCADO(verbos, tela.chReceitas);
-    const bool despesa = MARCADO(verbos, tela.chDespesas);
+    const bool receita = MARCADO(m_verbos, tela.chReceitas);
+    const bool despesa = MARCADO(m_verbos, tela.chDespesas);
     const QString sqlDeducoes =
         QStringLiteral("SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
                        "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND ")
-        + FILTRO_CONTAS_DED + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_MERAX is NULL)");
-    const bool seguinte = ANO == QLatin1String("2021") && b == 6;
+        + m_estado.FILTRO_CONTAS_DED + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_MERAX is NULL)");
+    const bool seguinte = m_estado.ANO == QLatin1String("2021") && b == 6;
+    Tdm &d = m_ctx.dm();
 
     if (receita) {
         const QString sqlReceita =
             QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE "
                            "WHERE         (RECDIS.EXTRA='N') AND ")
-            + FILTRO_CONTAS + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_MERAX IS NULL)");
-        if (contaRegistros(dm->Conexao, sqlReceita) > 0) {
+            + m_estado.FILTRO_CONTAS + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_MERAX IS NULL)");
+        if (contaRegistros(d.Conexao, sqlReceita) > 0) {
             Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
-        if (contaRegistros(dm->Conexao, sqlDeducoes) > 0) {
+        if (contaRegistros(d.Conexao, sqlDeducoes) > 0) {
             Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                     "Exercicio Atual."),
                      mtWarning);
@@ -128,18 +126,18 @@ bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
     // The next exercise's database: its before-connect rule tells the user when it is
     // missing and aborts; the run then stops here.
     try {
-        if (receita && seguinte && contaRegistros(dm->ConexaoSeg, sqlDeducoes) > 0) {
+        if (receita && seguinte && contaRegistros(d.ConexaoSeg, sqlDeducoes) > 0) {
             Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                     "Exercicio Seguinte."),
                      mtWarning);
             return false;
         }
-        if (despesa && contaRegistros(dm->Conexao, sqlContaDespesa()) > 0) {
+        if (despesa && contaRegistros(d.Conexao, sqlContaDespesa()) > 0) {
             Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
-        if (despesa && seguinte && contaRegistros(dm->ConexaoSeg, sqlContaDespesa()) > 0) {
+        if (despesa && seguinte && contaRegistros(d.ConexaoSeg, sqlContaDespesa()) > 0) {
             Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio "
                                     "Seguinte."),
                      mtWarning);
@@ -153,18 +151,18 @@ bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
 
 bool TdmGeradorBimestral2021::GERA_ARQUIVO()
 {
-    m_linhaStatus = -1;
+    m_estado.linhaStatus = -1;
     // 1. Exercise and state of the entity row as they are now.
-    if (dm) {
-        ANO = dm->ANO;
-        est = dm->est;
+    if (const Tdm *d = principal()) {
+        m_estado.ANO = d->ANO;
+        m_estado.est = d->est;
     }
     AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
     AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
 
     // 2. Remembered even when the run is refused.
-    const QString empresa = LE_EDIT(verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
-    const QString caminho = LE_EDIT(verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
+    const QString empresa = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
+    const QString caminho = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
     {
         platform::IniFile ini(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
         ini.writeString(QStringLiteral("MERAX"), QStringLiteral("EMPRESA"), empresa);
@@ -172,25 +170,25 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
     }
 
     // 3. The period.
-    const QString periodo = LE_COMBO(verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
+    const QString periodo = LE_COMBO(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
     const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
     if (b < 1 || b > 6) {
         Mensagem(QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
         return false;
     }
-    const int ano = ANO.toInt();
-    DTI = QStringLiteral("01/01/") + ANO;
-    mes = 2 * b;
-    DTF = dataFinalDoBimestre(b, ano);
+    const int ano = m_estado.ANO.toInt();
+    m_estado.DTI = QStringLiteral("01/01/") + m_estado.ANO;
+    m_estado.mes = 2 * b;
+    m_estado.DTF = dataFinalDoBimestre(b, ano);
 
     // 4. The code lists of the exercise.
     const ArquivosMerax arquivos = TListaMerax::arquivosDoExercicio(ano);
-    ARQUIVO_MERAX_RECEITA = arquivos.receita;
-    ARQUIVO_MERAX_DESPESA = arquivos.despesa;
+    m_estado.ARQUIVO_MERAX_RECEITA = arquivos.receita;
+    m_estado.ARQUIVO_MERAX_DESPESA = arquivos.despesa;
 
     // 5.
     if (ano > 2026) {
-        Mensagem(QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + ANO, mtWarning);
+        Mensagem(QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
         return false;
     }
     // The entity code reaches the queries as a number.
@@ -209,48 +207,45 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
     if (!verificaRelacionamentos(b))
         return false;
 
-    // 7.
-    D = QStringLiteral(";");
-
     // 8.
     const QString pastaListas = RetornaCaminho(QStringLiteral("TD"));
-    if (TListaMerax::localiza(pastaListas, ARQUIVO_MERAX_RECEITA).isEmpty()) {
+    if (TListaMerax::localiza(pastaListas, m_estado.ARQUIVO_MERAX_RECEITA).isEmpty()) {
         Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
         return false;
     }
-    m_listaReceita->carrega(pastaListas, ARQUIVO_MERAX_RECEITA, LayoutListaMerax::Desde2021);
-    dm->QrAux1->close();
-    dm->QrAux1->setCommandText(QString());
-    dm->QrAux1->copyFrom(m_listaReceita->dados());
+    m_listaReceita->carrega(pastaListas, m_estado.ARQUIVO_MERAX_RECEITA, LayoutListaMerax::Desde2021);
+    TClientDataSet &listaReceita = *m_ctx.dm().QrAux1;
+    listaReceita.close();
+    listaReceita.setCommandText(QString());
+    listaReceita.copyFrom(m_listaReceita->dados());
 
     // 9.
-    PathCSV = caminho;
     int passos = 0;
-    if (MARCADO(verbos, tela.chReceitas))
+    if (MARCADO(m_verbos, tela.chReceitas))
         passos += 2;
-    if (MARCADO(verbos, tela.chDespesas))
+    if (MARCADO(m_verbos, tela.chDespesas))
         passos += 5;
-    if (MARCADO(verbos, tela.chInformacoes))
+    if (MARCADO(m_verbos, tela.chInformacoes))
         passos += 2;
     AJUSTA_GAUGE(tela.Gtodos, -99, std::max(passos, 1), false);
 
     // 10-12. The lines go to a temporary file that takes the target's place only when
     // every writer succeeded.
     try {
-        const std::unique_ptr<TArquivoRetorno> arquivo = criaArquivo(PathCSV);
-        F = arquivo.get();
-        LiberaArquivo libera{F};
+        const std::unique_ptr<TArquivoRetorno> arquivo = criaArquivo(caminho);
+        m_estado.F = arquivo.get();
+        LiberaArquivo libera{m_estado.F};
         GERA_CSV_RECEITA();
         GERA_CSV_DESPESA();
         GERA_CSV_INFORMACOES();
         GERA_CSV_MATRICULAS();
         GERA_CSV_TEMPO_INTEGRAL();
-        F = nullptr;
+        m_estado.F = nullptr;
         arquivo->confirma();
     } catch (const ErroArquivoRetorno &e) {
-        if (m_linhaStatus >= 0)
-            verbos.imagemStatus(tela.lstStatus, m_linhaStatus, 0);
-        ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
+        if (m_estado.linhaStatus >= 0)
+            m_verbos.imagemStatus(tela.lstStatus, m_estado.linhaStatus, 0);
+        ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
         AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
         AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
         Mensagem(TArquivoRetorno::mensagemFalhaGravacao() + kCRLF + kCRLF + e.mensagem() + kCRLF + kCRLF
@@ -260,12 +255,12 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
     }
 
     // 13.
-    if (MARCADO(verbos, tela.chImprimir))
+    if (MARCADO(m_verbos, tela.chImprimir))
         imprimeRelatorios();
 
     // 14.
     Mensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
-    ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
+    ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
     AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
     AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
     return true;
@@ -287,31 +282,35 @@ void TdmGeradorBimestral2021::imprimeRelatorios()
                  QStringLiteral("Deduções do FUNDEB"), QStringLiteral("Outras Deduções"),
                  QStringLiteral("IntraOrçamentaria")});
     if (temDespesa)
-        IMPRIME(QStringLiteral("DESPESA"), *cdsRelDesp, {ANO, ANO, ANO, ANO});
+        IMPRIME(QStringLiteral("DESPESA"), *cdsRelDesp, {m_estado.ANO, m_estado.ANO, m_estado.ANO, m_estado.ANO});
 }
 
 void TdmGeradorBimestral2021::AJUSTA_GAUGE(QObject *gauge, int posicao, int maximo, bool passo)
 {
-    ::AJUSTA_GAUGE(verbos, gauge, posicao, maximo, passo);
+    ::AJUSTA_GAUGE(m_verbos, gauge, posicao, maximo, passo);
 }
 
 void TdmGeradorBimestral2021::ATUALIZA_STATUS(const QString &caption, const QString &estado)
 {
     if (estado == QLatin1String("2")) {
-        m_linhaStatus = verbos.adicionaStatus(tela.lstStatus, caption, 2);
-        ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, caption);
-        verbos.processaEventos();
+        m_estado.linhaStatus = m_verbos.adicionaStatus(tela.lstStatus, caption, 2);
+        ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, caption);
+        m_verbos.processaEventos();
     } else if (estado == QLatin1String("3")) {
-        verbos.imagemStatus(tela.lstStatus, m_linhaStatus, 3);
+        m_verbos.imagemStatus(tela.lstStatus, m_estado.linhaStatus, 3);
     } else {
-        verbos.fechaStatus(tela.lstStatus, m_linhaStatus, QString::number(I),
-                           m_clock->today().toString(QStringLiteral("dd/MM/yyyy")));
-        verbos.imagemStatus(tela.lstStatus, m_linhaStatus, estado.toInt());
-        verbos.processaEventos();
+        m_verbos.fechaStatus(tela.lstStatus, m_estado.linhaStatus, QString::number(m_estado.I),
+                             m_clock->today().toString(QStringLiteral("dd/MM/yyyy")));
+        m_verbos.imagemStatus(tela.lstStatus, m_estado.linhaStatus, estado.toInt());
+        m_verbos.processaEventos();
     }
 }
 
-std::shared_ptr<IPCASP> TdmGeradorBimestral2021::getPCASP_OBJ() const { return dm ? dm->PCASP_OBJ : nullptr; }
+std::shared_ptr<IPCASP> TdmGeradorBimestral2021::getPCASP_OBJ() const
+{
+    const Tdm *d = principal();
+    return d ? d->PCASP_OBJ : nullptr;
+}
 
 bool TdmGeradorBimestral2021::VerificaIdVazio()
 {
@@ -322,7 +321,8 @@ void TdmGeradorBimestral2021::PREPARA_REL_RECEITA()
 {
     using platform::FieldType;
     TClientDataSet origem;
-    const bool carregou = dm->LOAD_XML_DB(origem, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
+    TDocumentStore &documentos = m_ctx.dm().documentos();
+    const bool carregou = documentos.LOAD_XML_DB(origem, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
 
     cdsRelRec->close();
     cdsRelRec->clearFields();
@@ -342,7 +342,7 @@ void TdmGeradorBimestral2021::PREPARA_REL_RECEITA()
             cdsRelRec->post();
         }
     }
-    dm->SAVE_XML_DB(*cdsRelRec, QStringLiteral("IMPORTAR_RECEITA_MERAX_RELATORIO.XML"));
+    documentos.SAVE_XML_DB(*cdsRelRec, QStringLiteral("IMPORTAR_RECEITA_MERAX_RELATORIO.XML"));
     cdsRelRec->setIndexFieldNames(QStringLiteral("CODIGO"));
     cdsRelRec->first();
 }
@@ -350,7 +350,8 @@ void TdmGeradorBimestral2021::PREPARA_REL_RECEITA()
 void TdmGeradorBimestral2021::PREPARA_REL_DESPESA()
 {
     cdsRelDesp->close();
-    if (dm->LOAD_XML_DB(*cdsRelDesp, QStringLiteral("IMPORTAR_DESPESA_MERAX.XML")) && cdsRelDesp->isActive()) {
+    if (m_ctx.dm().documentos().LOAD_XML_DB(*cdsRelDesp, QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"))
+        && cdsRelDesp->isActive()) {
         cdsRelDesp->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
         cdsRelDesp->first();
     }
@@ -359,9 +360,12 @@ void TdmGeradorBimestral2021::PREPARA_REL_DESPESA()
 void TdmGeradorBimestral2021::IMPRIME(const QString &titulo, platform::DataSet &dados,
                                       const QStringList &titulosValores)
 {
-    if (impressao()) {
-        impressao()(titulo, dados, titulosValores);
+    if (m_impressao) {
+        m_impressao(titulo, dados, titulosValores);
         return;
     }
-    TRelatorioValores::visualizaRelatorio(titulo, dados, titulosValores);
+    // The misses reports show the entity's city.
+    const Tdm *d = principal();
+    const QString cidade = d && d->CadCli ? d->CadCli->CIDADE() : QString();
+    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza();
 }

@@ -5,6 +5,7 @@
 #include "generation/GeradorBimestral2021.h"
 
 #include "data/Configuracao.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/Exception.h"
 #include "data/Mensagem.h"
@@ -165,7 +166,7 @@ QString legenda(Grupo g)
 }
 
 // The source condition of a group.
-QString condicaoFonte(const TdmGeradorBimestral2021 &g, Grupo grupo)
+QString condicaoFonte(const EstadoGeracao &g, Grupo grupo)
 {
     switch (grupo) {
     case Grupo::Proprio: return g.FILTRO_PROPRIO;
@@ -197,13 +198,7 @@ QString dataPonto(const QString &data)
     return QString(data).replace(QLatin1Char('/'), QLatin1Char('.'));
 }
 
-// The entity typed on the screen: empty for every entity. A code that is not a whole
-// number is refused rather than matching nothing in silence.
-QString entidadeDaTela(TdmGeradorBimestral2021 &g)
-{
-    return LE_EDIT(g.verbos, QStringLiteral("PEGA_TEXTO"), g.tela.edEmpresa).toString().trimmed();
-}
-
+// A code that is not a whole number is refused rather than matching nothing in silence.
 int numeroEntidade(const QString &empresa)
 {
     bool ok = false;
@@ -214,42 +209,33 @@ int numeroEntidade(const QString &empresa)
     return n;
 }
 
-TFDConnection &conexao()
-{
-    if (!dm)
-        throw core::Exception(QStringLiteral("Módulo de dados principal não criado."));
-    return dm->Conexao;
-}
-
 // The period's key for the levels read once (a connection that reconnected lost them).
-QString chavePeriodo(const TdmGeradorBimestral2021 &g, qint64 conexaoId)
+QString chavePeriodo(const EstadoGeracao &g, qint64 conexaoId)
 {
     return g.DTI + QLatin1Char('|') + g.DTF + QLatin1Char('|') + QString::number(conexaoId);
 }
 
-qint64 conexaoAtual()
+qint64 conexaoAtual(TFDConnection &conexao)
 {
-    auto q = conexao().query(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    auto q = conexao.query(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
     q.exec();
     const qint64 id = q.next() ? q.asInt64(0) : -1;
     q.close();
     return id;
 }
 
-QString nivelCarregado; // the key of the levels DESPESA_NIVEL_PERIODO holds
-
-QString origemNivel(const TdmGeradorBimestral2021 &g)
+QString origemNivel(const EstadoGeracao &g, TFDConnection &conexao)
 {
-    if (g.DESPESA_NIVEL_UNICO && !nivelCarregado.isEmpty() && nivelCarregado == chavePeriodo(g, conexaoAtual()))
+    if (g.DESPESA_NIVEL_UNICO && !g.nivelCarregado.isEmpty()
+        && g.nivelCarregado == chavePeriodo(g, conexaoAtual(conexao)))
         return QStringLiteral("DESPESA_NIVEL_PERIODO as A");
     return QStringLiteral("DESPESA_NIVEL(") + platform::db::quoteLiteral(dataPonto(g.DTI)) + QLatin1Char(',')
            + platform::db::quoteLiteral(dataPonto(g.DTF)) + QStringLiteral(") as A");
 }
 
 // Reads the period's levels once into the connection's temporary table.
-void carregaNivel(TdmGeradorBimestral2021 &g)
+void carregaNivel(EstadoGeracao &g, TFDConnection &c)
 {
-    TFDConnection &c = conexao();
     c.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
     c.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, "
                              "PAGOATUAL, RP_PROCESSADOS, RP_NAO_PROCESSADOS) "
@@ -257,25 +243,26 @@ void carregaNivel(TdmGeradorBimestral2021 &g)
                              "RP_NAO_PROCESSADOS FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"),
               {{QStringLiteral("DATAINI"), QDate::fromString(g.DTI, QStringLiteral("dd/MM/yyyy"))},
                {QStringLiteral("DATAFIM"), QDate::fromString(g.DTF, QStringLiteral("dd/MM/yyyy"))}});
-    nivelCarregado = chavePeriodo(g, conexaoAtual());
+    g.nivelCarregado = chavePeriodo(g, conexaoAtual(c));
 }
 
-void descartaNivel()
+void descartaNivel(EstadoGeracao &g, TFDConnection &conexao)
 {
-    if (nivelCarregado.isEmpty())
+    if (g.nivelCarregado.isEmpty())
         return;
-    nivelCarregado.clear();
-    conexao().execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
+    g.nivelCarregado.clear();
+    conexao.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
 }
 
-QString montaSql(const TdmGeradorBimestral2021 &g, const Entrada &e, const QString &fonte, bool comEntidade)
+QString montaSql(const EstadoGeracao &g, TFDConnection &conexao, const Entrada &e, const QString &fonte,
+                 bool comEntidade)
 {
     QString sql = QStringLiteral(
         "SELECT  D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, C.CONTA_MERAX as CODIGO,  "
         "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL,  SUM(A.EMPATUAL) AS EMPENHADO,  SUM(A.LIQATUAL) AS LIQUIDADO,  "
         "SUM(A.PAGOATUAL) AS PAGO, SUM(A.RP_PROCESSADOS) AS RP_PROCESSADOS, "
         "SUM(A.RP_NAO_PROCESSADOS) AS RP_NAO_PROCESSADOS FROM ");
-    sql += origemNivel(g);
+    sql += origemNivel(g, conexao);
     sql += QStringLiteral(" INNER JOIN DESDIS AS D on D.FICHA = A.FICHA"
                           " INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC"
                           " LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID"
@@ -300,10 +287,12 @@ Decimal decimalDe(const QVariant &v)
     return v.isNull() ? Decimal(0, 2) : v.value<Decimal>();
 }
 
-// One entry: its rows are summed into the work document by sheet and code.
-void executaEntrada(TdmGeradorBimestral2021 &g, Grupo grupo, const Entrada &e, const QString &empresa)
+// One entry: its rows are summed into the work document doc by sheet and code, which is
+// stored again when the entry touched it.
+void executaEntrada(const EstadoGeracao &g, TFDConnection &conexao, TDocumentStore &documentos,
+                    TClientDataSet &doc, Grupo grupo, const Entrada &e, const QString &empresa)
 {
-    auto q = conexao().query(montaSql(g, e, condicaoFonte(g, grupo), !empresa.isEmpty()));
+    auto q = conexao.query(montaSql(g, conexao, e, condicaoFonte(g, grupo), !empresa.isEmpty()));
     if (!empresa.isEmpty())
         q.setParam(QStringLiteral("EMPRESA"), numeroEntidade(empresa));
     q.exec();
@@ -314,7 +303,6 @@ void executaEntrada(TdmGeradorBimestral2021 &g, Grupo grupo, const Entrada &e, c
     const int cCodigo = q.fieldIndex(QStringLiteral("CODIGO"));
     const int cValores[4] = {q.fieldIndex(QStringLiteral("DOT_ATUAL")), q.fieldIndex(QStringLiteral("EMPENHADO")),
                              q.fieldIndex(QStringLiteral("LIQUIDADO")), q.fieldIndex(QStringLiteral("PAGO"))};
-    TClientDataSet &doc = *g.cdsDespesa;
     bool tocado = false;
     while (q.next()) {
         tocado = true;
@@ -342,22 +330,7 @@ void executaEntrada(TdmGeradorBimestral2021 &g, Grupo grupo, const Entrada &e, c
         }
     }
     if (tocado)
-        dm->SAVE_XML_DB(doc, kDocDespesa);
-}
-
-void executaGrupo(TdmGeradorBimestral2021 &g, Grupo grupo)
-{
-    g.ATUALIZA_STATUS(legenda(grupo) + g.ANO, QStringLiteral("2"));
-    const auto &entradas = entradasDe(grupo);
-    g.AJUSTA_GAUGE(g.tela.Gparte, 0, int(entradas.size()), false);
-    for (const Entrada &e : entradas) {
-        executaEntrada(g, grupo, e, entidadeDaTela(g));
-        g.AJUSTA_GAUGE(g.tela.Gparte, -99, -99, true);
-    }
-    g.I = g.cdsDespesa->recordCount();
-    g.AJUSTA_GAUGE(g.tela.Gtodos, -99, -99, true);
-    g.STATUS_TXT = QStringLiteral("1");
-    g.ATUALIZA_STATUS(QString(), g.STATUS_TXT);
+        documentos.SAVE_XML_DB(doc, kDocDespesa);
 }
 
 void defineCampos(TClientDataSet &cds, const QList<FieldDef> &campos)
@@ -396,10 +369,10 @@ QList<FieldDef> camposNao()
             texto("NOME_GRUPO", 80), valor(1), valor(2), valor(3), valor(4)};
 }
 
-TClientDataSet *garante(TdmGeradorBimestral2021 &g, TClientDataSet *&cds, const char *nome)
+TClientDataSet *garante(QObject &dono, TClientDataSet *&cds, const char *nome)
 {
     if (!cds) {
-        cds = new TClientDataSet(nullptr, &g);
+        cds = new TClientDataSet(nullptr, &dono);
         cds->setObjectName(QString::fromLatin1(nome));
     }
     return cds;
@@ -417,7 +390,7 @@ struct FichaFora {
 // Education fichas of the period that no entry of any group gathers (a source none of
 // the conditions admits, a NULL source, a subfunction or kind of teaching outside every
 // entry, a category missing from TABCATEC): they would vanish from the file unseen.
-std::vector<FichaFora> fichasForaDosGrupos(TdmGeradorBimestral2021 &g, const QString &empresa)
+std::vector<FichaFora> fichasForaDosGrupos(const EstadoGeracao &g, TFDConnection &conexao, const QString &empresa)
 {
     QStringList admitidas;
     for (Grupo grupo : {Grupo::Proprio, Grupo::Fundeb, Grupo::Vinculado, Grupo::Salario}) {
@@ -431,7 +404,7 @@ std::vector<FichaFora> fichasForaDosGrupos(TdmGeradorBimestral2021 &g, const QSt
         "SELECT D.FICHA, D.SUBFUNCAO, D.FONTE_STN, C.NOME, C.CONTA_MERAX AS CODIGO, "
         "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, "
         "SUM(A.PAGOATUAL) AS PAGO FROM ");
-    sql += origemNivel(g);
+    sql += origemNivel(g, conexao);
     sql += QStringLiteral(" INNER JOIN DESDIS AS D on D.FICHA = A.FICHA"
                           " LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC"
                           " WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12')");
@@ -440,7 +413,7 @@ std::vector<FichaFora> fichasForaDosGrupos(TdmGeradorBimestral2021 &g, const QSt
     sql += QStringLiteral(" AND ((C.CATEC IS NULL) OR ((") + admitidas.join(QStringLiteral(" OR "))
            + QStringLiteral(") IS NOT TRUE))");
     sql += QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY D.SUBFUNCAO, D.FICHA");
-    auto q = conexao().query(sql);
+    auto q = conexao.query(sql);
     if (!empresa.isEmpty())
         q.setParam(QStringLiteral("EMPRESA"), numeroEntidade(empresa));
     q.exec();
@@ -461,16 +434,49 @@ std::vector<FichaFora> fichasForaDosGrupos(TdmGeradorBimestral2021 &g, const QSt
 
 } // namespace
 
+QString TdmGeradorBimestral2021::entidadeDaTela() const
+{
+    return LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString().trimmed();
+}
+
+TFDConnection &TdmGeradorBimestral2021::conexaoDespesa() const
+{
+    Tdm *d = principal();
+    if (!d)
+        throw core::Exception(QStringLiteral("Módulo de dados principal não criado."));
+    return d->Conexao;
+}
+
+void TdmGeradorBimestral2021::executaGrupoDespesa(int numero)
+{
+    const Grupo grupo = Grupo(numero);
+    ATUALIZA_STATUS(legenda(grupo) + m_estado.ANO, QStringLiteral("2"));
+    const auto &entradas = entradasDe(grupo);
+    AJUSTA_GAUGE(tela.Gparte, 0, int(entradas.size()), false);
+    for (const Entrada &e : entradas) {
+        TFDConnection &conexao = conexaoDespesa();
+        executaEntrada(m_estado, conexao, m_ctx.dm().documentos(), *cdsDespesa, grupo, e, entidadeDaTela());
+        AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
+    }
+    m_estado.I = cdsDespesa->recordCount();
+    AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
+    m_estado.STATUS_TXT = QStringLiteral("1");
+    ATUALIZA_STATUS(QString(), m_estado.STATUS_TXT);
+}
+
 void TdmGeradorBimestral2021::MONTA_FILTROS_DESPESA()
 {
-    if (ANO.toInt() <= 2021) {
-        FILTRO_PROPRIO = QStringLiteral("(((D.FONTE_STN LIKE '_.001.0000%') AND (COALESCE(D.TIPO_MSC, 'N') = 'ED')) "
-                                        "OR (D.FONTE_STN LIKE '_.111.0000%'))");
-        FILTRO_FUNDEB_FO = QStringLiteral(" (D.FONTE_STN LIKE '_.113%' OR D.FONTE_STN LIKE '_.115%' OR "
-                                          "D.FONTE_STN LIKE '_.116.0040%' OR D.FONTE_STN LIKE '_.117.0040%') ");
-        FILTRO_FUNDEB_FM = QStringLiteral(" (D.FONTE_STN LIKE '_.112%' OR D.FONTE_STN LIKE '_.114%' OR "
-                                          "D.FONTE_STN LIKE '_.116.0060%' OR D.FONTE_STN LIKE '_.117.0060%') ");
-        FILTRO_SALARIO_EDU = QStringLiteral(" (D.FONTE_STN LIKE '_.120.0000') ");
+    if (m_estado.ANO.toInt() <= 2021) {
+        m_estado.FILTRO_PROPRIO =
+            QStringLiteral("(((D.FONTE_STN LIKE '_.001.0000%') AND (COALESCE(D.TIPO_MSC, 'N') = 'ED')) "
+                           "OR (D.FONTE_STN LIKE '_.111.0000%'))");
+        m_estado.FILTRO_FUNDEB_FO =
+            QStringLiteral(" (D.FONTE_STN LIKE '_.113%' OR D.FONTE_STN LIKE '_.115%' OR "
+                           "D.FONTE_STN LIKE '_.116.0040%' OR D.FONTE_STN LIKE '_.117.0040%') ");
+        m_estado.FILTRO_FUNDEB_FM =
+            QStringLiteral(" (D.FONTE_STN LIKE '_.112%' OR D.FONTE_STN LIKE '_.114%' OR "
+                           "D.FONTE_STN LIKE '_.116.0060%' OR D.FONTE_STN LIKE '_.117.0060%') ");
+        m_estado.FILTRO_SALARIO_EDU = QStringLiteral(" (D.FONTE_STN LIKE '_.120.0000') ");
         return;
     }
     // The engine of the main data module; without one (a data module built without the
@@ -478,16 +484,17 @@ void TdmGeradorBimestral2021::MONTA_FILTROS_DESPESA()
     const std::shared_ptr<IPCASP> pcasp = getPCASP_OBJ();
     auto c = [&](TGrupoRecurso k) {
         return pcasp ? pcasp->FiltroFonteCategoria(QStringLiteral("D"), QString(), k)
-                     : FiltrosFonte::FiltroFonteCategoria(est, ANO, QStringLiteral("D"), QString(), int(k), {});
+                     : FiltrosFonte::FiltroFonteCategoria(m_estado.est, m_estado.ANO, QStringLiteral("D"), QString(),
+                                                          int(k), {});
     };
     auto tres = [&](TGrupoRecurso a, TGrupoRecurso b, TGrupoRecurso d) {
         return QStringLiteral("(") + c(a) + QStringLiteral(" OR ") + c(b) + QStringLiteral(" OR ") + c(d)
                + QStringLiteral(" ) ");
     };
-    FILTRO_PROPRIO = tres(grCrecheProprio, grPreEscolaProprio, grFundamentalProprio);
-    FILTRO_FUNDEB_FO = tres(grFundebOutrosCreche, grFundebOutrosPreEscola, grFundebOutrosFundamental);
-    FILTRO_FUNDEB_FM = tres(grFundebProfCreche, grFundebProfPreEscola, grFundebProfFundamental);
-    FILTRO_SALARIO_EDU = QStringLiteral(" (D.FONTE_STN LIKE '_.550%') ");
+    m_estado.FILTRO_PROPRIO = tres(grCrecheProprio, grPreEscolaProprio, grFundamentalProprio);
+    m_estado.FILTRO_FUNDEB_FO = tres(grFundebOutrosCreche, grFundebOutrosPreEscola, grFundebOutrosFundamental);
+    m_estado.FILTRO_FUNDEB_FM = tres(grFundebProfCreche, grFundebProfPreEscola, grFundebProfFundamental);
+    m_estado.FILTRO_SALARIO_EDU = QStringLiteral(" (D.FONTE_STN LIKE '_.550%') ");
 }
 
 void TdmGeradorBimestral2021::CRIA_CDS_DESPESA()
@@ -495,35 +502,36 @@ void TdmGeradorBimestral2021::CRIA_CDS_DESPESA()
     garante(*this, cdsDespesa, "cdsDespesa");
     garante(*this, cdsDespesaNao, "cdsDespesaNao");
     defineCampos(*cdsDespesa, camposDespesa());
-    dm->SAVE_XML_DB(*cdsDespesa, kDocDespesa);
+    Tdm &d = m_ctx.dm();
+    d.SAVE_XML_DB(*cdsDespesa, kDocDespesa);
     defineCampos(*cdsDespesaNao, camposNao());
-    dm->SAVE_XML_DB(*cdsDespesaNao, kDocNao);
+    d.SAVE_XML_DB(*cdsDespesaNao, kDocNao);
 }
 
 void TdmGeradorBimestral2021::GERA_PLANILHAS_PROPRIAS()
 {
-    PARTE_FUNDEB = false;
-    executaGrupo(*this, Grupo::Proprio);
+    m_estado.PARTE_FUNDEB = false;
+    executaGrupoDespesa(int(Grupo::Proprio));
 }
 
 void TdmGeradorBimestral2021::GERA_PLANILHAS_FUNDEB()
 {
-    PARTE_FUNDEB = true;
-    executaGrupo(*this, Grupo::Fundeb);
-    PARTE_FUNDEB = false;
+    m_estado.PARTE_FUNDEB = true;
+    executaGrupoDespesa(int(Grupo::Fundeb));
+    m_estado.PARTE_FUNDEB = false;
 }
 
 void TdmGeradorBimestral2021::GERA_PLANILHAS_VINCULADAS()
 {
-    PARTE_FUNDEB = false;
-    executaGrupo(*this, Grupo::Vinculado);
-    executaGrupo(*this, Grupo::Salario);
+    m_estado.PARTE_FUNDEB = false;
+    executaGrupoDespesa(int(Grupo::Vinculado));
+    executaGrupoDespesa(int(Grupo::Salario));
 }
 
 bool TdmGeradorBimestral2021::FICHAS_SEM_CAMPO_DESPESA()
 {
     // Every subfunction the sheet lists gather, 573 included.
-    auto q = conexao().query(QStringLiteral(
+    auto q = conexaoDespesa().query(QStringLiteral(
         "SELECT DISTINCT D.FICHA, D.MERAX_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, T.CATEC, T.NOME FROM DESDIS D "
         "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC WHERE D.EXTRA = 'N' AND D.MERAX_ID IS NULL AND "
         "D.FUNCAO = '12' AND (D.SUBFUNCAO LIKE '36%' OR D.subfuncao like '1%' OR D.subfuncao like '27%' OR "
@@ -537,49 +545,51 @@ bool TdmGeradorBimestral2021::FICHAS_SEM_CAMPO_DESPESA()
 
 void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
 {
-    if (!MARCADO(verbos, tela.chDespesas))
+    if (!MARCADO(m_verbos, tela.chDespesas))
         return;
     // The exercise may have changed since the module was created.
     MONTA_FILTROS_DESPESA();
-    if (ARQUIVO_MERAX_DESPESA.isEmpty())
-        ARQUIVO_MERAX_DESPESA = TListaMerax::arquivosDoExercicio(ANO.toInt()).despesa;
-    if (PREFIXO.isEmpty())
-        PREFIXO = QStringLiteral("V");
+    if (m_estado.ARQUIVO_MERAX_DESPESA.isEmpty())
+        m_estado.ARQUIVO_MERAX_DESPESA = TListaMerax::arquivosDoExercicio(m_estado.ANO.toInt()).despesa;
+    if (m_estado.PREFIXO.isEmpty())
+        m_estado.PREFIXO = QStringLiteral("V");
 
     // 1. Both documents start empty.
     CRIA_CDS_DESPESA();
 
     // 2. The exercise's expense code list.
-    const QString lista = TListaMerax::localiza(RetornaCaminho(QStringLiteral("TD")), ARQUIVO_MERAX_DESPESA);
+    const QString lista = TListaMerax::localiza(RetornaCaminho(QStringLiteral("TD")), m_estado.ARQUIVO_MERAX_DESPESA);
     if (lista.isEmpty()) {
         Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
         return;
     }
-    dm->QrAux1->close();
-    dm->QrAux1->setCommandText(QString());
-    dm->QrAux1->loadFromFile(lista);
+    TClientDataSet &listaDespesa = *m_ctx.dm().QrAux1;
+    listaDespesa.close();
+    listaDespesa.setCommandText(QString());
+    listaDespesa.loadFromFile(lista);
 
     // 3. The four groups, over the period's levels read once.
-    const QString empresa = entidadeDaTela(*this);
+    const QString empresa = entidadeDaTela();
     if (!empresa.isEmpty())
         numeroEntidade(empresa);
     std::vector<FichaFora> fora;
     struct Limpeza {
+        TdmGeradorBimestral2021 &g;
         ~Limpeza()
         {
             try {
-                descartaNivel();
+                descartaNivel(g.m_estado, g.conexaoDespesa());
             } catch (...) {
             }
         }
-    } limpeza;
-    if (DESPESA_NIVEL_UNICO)
-        carregaNivel(*this);
+    } limpeza{*this};
+    if (m_estado.DESPESA_NIVEL_UNICO)
+        carregaNivel(m_estado, conexaoDespesa());
     GERA_PLANILHAS_PROPRIAS();
     GERA_PLANILHAS_FUNDEB();
     GERA_PLANILHAS_VINCULADAS();
-    fora = fichasForaDosGrupos(*this, empresa);
-    descartaNivel();
+    fora = fichasForaDosGrupos(m_estado, conexaoDespesa(), empresa);
+    descartaNivel(m_estado, conexaoDespesa());
 
     // 4-5. One line per row, sorted as text.
     ATUALIZA_STATUS(QStringLiteral("Gerando o Arquivo CVS da Despesa"), QStringLiteral("2"));
@@ -587,11 +597,11 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     TClientDataSet &doc = *cdsDespesa;
     TClientDataSet &nao = *cdsDespesaNao;
     doc.setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO;TIPO"));
-    I = 0;
+    m_estado.I = 0;
     if (doc.isEmpty()) {
-        STATUS_TXT = QStringLiteral("3");
+        m_estado.STATUS_TXT = QStringLiteral("3");
     } else {
-        if (!F)
+        if (!m_estado.F)
             throw ErroArquivoRetorno(QStringLiteral("O arquivo de retorno não está aberto."));
         AJUSTA_GAUGE(tela.Gparte, -99, doc.recordCount(), false);
         platform::LocateOptions parcial;
@@ -603,7 +613,7 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
                 valores << decimalDe(doc.value(QStringLiteral("VALOR%1").arg(i)));
             // An empty code begins every listed code, yet names none of them: a miss.
             const bool achado =
-                !codigo.isEmpty() && dm->QrAux1->locate(QStringLiteral("CODIGO"), codigo, parcial);
+                !codigo.isEmpty() && listaDespesa.locate(QStringLiteral("CODIGO"), codigo, parcial);
             if (!achado) {
                 nao.appendRecord({doc.value(QStringLiteral("PREFIXO")), doc.value(QStringLiteral("EMPRESA")),
                                   doc.value(QStringLiteral("PLANILHA")), doc.value(QStringLiteral("SUBFUNCAO")),
@@ -612,25 +622,25 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
                                   QVariant::fromValue(valores[0]), QVariant::fromValue(valores[1]),
                                   QVariant::fromValue(valores[2]), QVariant::fromValue(valores[3])});
             }
-            F->escreveLinha(doc.value(QStringLiteral("PREFIXO")).toString(),
-                            doc.value(QStringLiteral("EMPRESA")).toString(),
-                            doc.value(QStringLiteral("PLANILHA")).toString(), codigo,
-                            doc.value(QStringLiteral("DESCRICAO")).toString(), valores);
-            ++I;
+            m_estado.F->escreveLinha(doc.value(QStringLiteral("PREFIXO")).toString(),
+                                     doc.value(QStringLiteral("EMPRESA")).toString(),
+                                     doc.value(QStringLiteral("PLANILHA")).toString(), codigo,
+                                     doc.value(QStringLiteral("DESCRICAO")).toString(), valores);
+            ++m_estado.I;
             AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
         }
-        STATUS_TXT = QStringLiteral("1");
+        m_estado.STATUS_TXT = QStringLiteral("1");
     }
     for (const FichaFora &f : fora)
-        nao.appendRecord({PREFIXO, QStringLiteral("1"), QString(), f.subfuncao, f.codigo, f.descricao, f.subfuncao,
-                          QVariant(), f.nomeGrupo, QVariant::fromValue(f.valores[0]),
+        nao.appendRecord({m_estado.PREFIXO, QStringLiteral("1"), QString(), f.subfuncao, f.codigo, f.descricao,
+                          f.subfuncao, QVariant(), f.nomeGrupo, QVariant::fromValue(f.valores[0]),
                           QVariant::fromValue(f.valores[1]), QVariant::fromValue(f.valores[2]),
                           QVariant::fromValue(f.valores[3])});
 
     // 6. The misses are kept; the step is closed.
-    dm->SAVE_XML_DB(nao, kDocNao);
+    m_ctx.dm().SAVE_XML_DB(nao, kDocNao);
     AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
-    ATUALIZA_STATUS(QString(), STATUS_TXT);
+    ATUALIZA_STATUS(QString(), m_estado.STATUS_TXT);
 
     // 7. The misses, offered as a report.
     garante(*this, cdsDespLog, "cdsDespLog");
@@ -647,5 +657,5 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     if (MensagemPadrao(pergunta, mtConfirmation, platform::ui::kYesNo, platform::ui::Button::Yes)
         == platform::ui::Button::Yes)
         IMPRIME(QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX"), *cdsDespLog,
-                {ANO, ANO, ANO, ANO});
+                {m_estado.ANO, m_estado.ANO, m_estado.ANO, m_estado.ANO});
 }

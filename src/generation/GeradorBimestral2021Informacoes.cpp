@@ -1,6 +1,7 @@
 #include "generation/GeradorBimestral2021.h"
 
 #include "data/ClientDataSet.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/FDQuery.h"
 #include "generation/RelatorioValores.h"
@@ -48,11 +49,12 @@ platform::FieldDef campoValor(const char *nome)
     return f;
 }
 
-Tdm &principal()
+// Without a main data module the run fails as a write failure: the target keeps its bytes.
+Tdm &exigePrincipal(const TContexto &ctx)
 {
-    if (!dm)
+    if (!ctx.dmOuNulo())
         throw ErroArquivoRetorno(QStringLiteral("Módulo de dados principal não criado."));
-    return *dm;
+    return *ctx.dmOuNulo();
 }
 
 } // namespace
@@ -75,7 +77,7 @@ QString TdmGeradorBimestral2021::CODIGO_INFO(int codigo, const QString &variante
 
 void TdmGeradorBimestral2021::CRIA_CDS_INFO()
 {
-    Tdm &d = principal();
+    Tdm &d = exigePrincipal(m_ctx);
     if (!cdsInfo)
         cdsInfo = new TClientDataSet(nullptr, this);
     if (cdsInfo->isActive())
@@ -124,9 +126,9 @@ void TdmGeradorBimestral2021::INSERE_INFO(const QString &campo, TFDQuery &anexo)
         valor1 = valorAnexo(anexo, "VALOR");
 
     cdsInfo->append();
-    cdsInfo->setValue(QStringLiteral("PREFIXO"), PREFIXO);
+    cdsInfo->setValue(QStringLiteral("PREFIXO"), m_estado.PREFIXO);
     cdsInfo->setValue(QStringLiteral("EMPRESA"), QStringLiteral("1"));
-    cdsInfo->setValue(QStringLiteral("PLANILHA"), PLANILHA);
+    cdsInfo->setValue(QStringLiteral("PLANILHA"), m_estado.PLANILHA);
     cdsInfo->setValue(QStringLiteral("CODIGO"), campo);
     cdsInfo->setValue(QStringLiteral("DESCRICAO"),
                       anexo.value(QStringLiteral("DESCRICAO")).toString().left(80));
@@ -138,18 +140,18 @@ void TdmGeradorBimestral2021::INSERE_INFO(const QString &campo, TFDQuery &anexo)
 void TdmGeradorBimestral2021::GERA_CSV_INFORMACOES()
 {
     // The group exists from 2025; the screen hides and unchecks its box before that.
-    if (!MARCADO(verbos, tela.chInformacoes) || ANO.toInt() < 2025)
+    if (!MARCADO(m_verbos, tela.chInformacoes) || m_estado.ANO.toInt() < 2025)
         return;
-    Tdm &d = principal();
+    Tdm &d = exigePrincipal(m_ctx);
 
     // Gathering.
     CRIA_CDS_INFO();
-    PREFIXO = QStringLiteral("V");
-    PLANILHA = QStringLiteral("663");
-    ATUALIZA_STATUS(QStringLiteral("Informações Complementares - Exercicio ") + ANO, QStringLiteral("2"));
+    m_estado.PREFIXO = QStringLiteral("V");
+    m_estado.PLANILHA = QStringLiteral("663");
+    ATUALIZA_STATUS(QStringLiteral("Informações Complementares - Exercicio ") + m_estado.ANO, QStringLiteral("2"));
     AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
 
-    const QString periodo = LE_COMBO(verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
+    const QString periodo = LE_COMBO(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
     const int bimestre = periodo.isEmpty() ? 0 : periodo.left(1).toInt();
 
     TFDQuery cdsAnexo8(&d.Conexao);
@@ -158,7 +160,7 @@ void TdmGeradorBimestral2021::GERA_CSV_INFORMACOES()
     cdsAnexo8.setParam(QStringLiteral("BIMESTRE"), bimestre);
     cdsAnexo8.open();
     AJUSTA_GAUGE(tela.Gparte, -99, cdsAnexo8.recordCount(), false);
-    I = 0;
+    m_estado.I = 0;
     for (cdsAnexo8.first(); !cdsAnexo8.eof(); cdsAnexo8.next()) {
         const int codigo = cdsAnexo8.value(QStringLiteral("CODIGO")).toInt();
         const QString campo = CODIGO_INFO(codigo, QString());
@@ -170,14 +172,14 @@ void TdmGeradorBimestral2021::GERA_CSV_INFORMACOES()
             INSERE_INFO(CODIGO_INFO(codigo, QStringLiteral("P")), cdsAnexo8);
         if (comL.contains(codigo))
             INSERE_INFO(CODIGO_INFO(codigo, QStringLiteral("L")), cdsAnexo8);
-        ++I;
+        ++m_estado.I;
         AJUSTA_GAUGE(tela.Gparte, 0, 0, true);
     }
     cdsAnexo8.close();
     d.SAVE_XML_DB(*cdsInfo, kDocumentoInfo);
     AJUSTA_GAUGE(tela.Gtodos, 0, 0, true);
-    STATUS_TXT = I > 0 ? QStringLiteral("1") : QStringLiteral("3");
-    ATUALIZA_STATUS(QString(), STATUS_TXT);
+    m_estado.STATUS_TXT = m_estado.I > 0 ? QStringLiteral("1") : QStringLiteral("3");
+    ATUALIZA_STATUS(QString(), m_estado.STATUS_TXT);
 
     // Writing, ordered by the field code as text.
     ATUALIZA_STATUS(QStringLiteral("Gerando o Arquivo CVS das Informações Complementares"), QStringLiteral("2"));
@@ -186,23 +188,23 @@ void TdmGeradorBimestral2021::GERA_CSV_INFORMACOES()
         CRIA_CDS_INFO();
     cdsInfo->setIndexFieldNames(QStringLiteral("CODIGO"));
     AJUSTA_GAUGE(tela.Gparte, -99, cdsInfo->recordCount(), false);
-    I = 0;
+    m_estado.I = 0;
     if (!cdsInfo->isEmpty()) {
-        if (!F)
+        if (!m_estado.F)
             throw ErroArquivoRetorno(QStringLiteral("O arquivo de retorno não está aberto."));
         for (cdsInfo->first(); !cdsInfo->eof(); cdsInfo->next()) {
-            F->escreveLinha(cdsInfo->value(QStringLiteral("PREFIXO")).toString(),
-                            cdsInfo->value(QStringLiteral("EMPRESA")).toString(),
-                            cdsInfo->value(QStringLiteral("PLANILHA")).toString(),
-                            cdsInfo->value(QStringLiteral("CODIGO")).toString(),
-                            cdsInfo->value(QStringLiteral("DESCRICAO")).toString(),
-                            {TRelatorioValores::valor(cdsInfo->value(QStringLiteral("VALOR1"))),
-                             TRelatorioValores::valor(cdsInfo->value(QStringLiteral("VALOR2")))});
-            ++I;
+            m_estado.F->escreveLinha(cdsInfo->value(QStringLiteral("PREFIXO")).toString(),
+                                     cdsInfo->value(QStringLiteral("EMPRESA")).toString(),
+                                     cdsInfo->value(QStringLiteral("PLANILHA")).toString(),
+                                     cdsInfo->value(QStringLiteral("CODIGO")).toString(),
+                                     cdsInfo->value(QStringLiteral("DESCRICAO")).toString(),
+                                     {TRelatorioValores::valor(cdsInfo->value(QStringLiteral("VALOR1"))),
+                                      TRelatorioValores::valor(cdsInfo->value(QStringLiteral("VALOR2")))});
+            ++m_estado.I;
             AJUSTA_GAUGE(tela.Gparte, 0, 0, true);
         }
     }
     AJUSTA_GAUGE(tela.Gtodos, 0, 0, true);
-    STATUS_TXT = I > 0 ? QStringLiteral("1") : QStringLiteral("3");
-    ATUALIZA_STATUS(QString(), STATUS_TXT);
+    m_estado.STATUS_TXT = m_estado.I > 0 ? QStringLiteral("1") : QStringLiteral("3");
+    ATUALIZA_STATUS(QString(), m_estado.STATUS_TXT);
 }

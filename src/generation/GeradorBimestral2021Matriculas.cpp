@@ -1,6 +1,7 @@
 #include "generation/GeradorBimestral2021.h"
 
 #include "data/ClientDataSet.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/FDQuery.h"
 #include "generation/DmMatriculas.h"
@@ -39,11 +40,12 @@ struct Contagens {
     qint64 valor(const QString &campo) const { return porCampo.value(campo, 0); }
 };
 
-Tdm &principal()
+// Without a main data module the run fails as a write failure: the target keeps its bytes.
+Tdm &exigePrincipal(const TContexto &ctx)
 {
-    if (!dm)
+    if (!ctx.dmOuNulo())
         throw ErroArquivoRetorno(QStringLiteral("Módulo de dados principal não criado."));
-    return *dm;
+    return *ctx.dmOuNulo();
 }
 
 QString texto(const QVariant &v)
@@ -233,7 +235,7 @@ BaseSplit baseSplit(Tdm &d, QObject *dono)
     b.despesas = linhasDespesa(d);
     if (b.despesas.empty())
         return b;
-    auto dados = std::make_unique<TDmMatriculas>(dono);
+    auto dados = std::make_unique<TDmMatriculas>(d.documentos(), dono);
     dados->CarregarXML();
     b.contagens = matriculas(*dados);
     const auto total = b.contagens.constFind(TDmMatriculas::kCodigoTotal);
@@ -246,9 +248,9 @@ BaseSplit baseSplit(Tdm &d, QObject *dono)
 
 void TdmGeradorBimestral2021::GERA_CSV_MATRICULAS()
 {
-    if (!MARCADO(verbos, tela.chDespesas) || ANO.toInt() < 2025)
+    if (!MARCADO(m_verbos, tela.chDespesas) || m_estado.ANO.toInt() < 2025)
         return;
-    Tdm &d = principal();
+    Tdm &d = exigePrincipal(m_ctx);
     const BaseSplit base = baseSplit(d, this);
     const std::vector<LinhaDespesa> &despesas = base.despesas;
     const QHash<int, Contagens> &contagens = base.contagens;
@@ -260,7 +262,7 @@ void TdmGeradorBimestral2021::GERA_CSV_MATRICULAS()
         return;
 
     const QHash<int, CampoCatalogo> campos = catalogo(d);
-    if (!F)
+    if (!m_estado.F)
         throw ErroArquivoRetorno(QStringLiteral("O arquivo de retorno não está aberto."));
     const Categoria categorias[] = {
         {"INDIGENA", &CampoCatalogo::I},
@@ -269,14 +271,14 @@ void TdmGeradorBimestral2021::GERA_CSV_MATRICULAS()
         {"PRIVADO", &CampoCatalogo::P},
     };
     for (const Categoria &c : categorias)
-        escreveCategoria(*F, despesas, campos, contagens, c, QStringLiteral("3"));
+        escreveCategoria(*m_estado.F, despesas, campos, contagens, c, QStringLiteral("3"));
 }
 
 void TdmGeradorBimestral2021::GERA_CSV_TEMPO_INTEGRAL()
 {
-    if (!MARCADO(verbos, tela.chDespesas) || ANO.toInt() < 2026)
+    if (!MARCADO(m_verbos, tela.chDespesas) || m_estado.ANO.toInt() < 2026)
         return;
-    Tdm &d = principal();
+    Tdm &d = exigePrincipal(m_ctx);
     const BaseSplit base = baseSplit(d, this);
     const std::vector<LinhaDespesa> &despesas = base.despesas;
     const QHash<int, Contagens> &contagens = base.contagens;
@@ -284,7 +286,7 @@ void TdmGeradorBimestral2021::GERA_CSV_TEMPO_INTEGRAL()
         return;
 
     const QHash<int, CampoCatalogo> campos = catalogo(d);
-    if (!F)
+    if (!m_estado.F)
         throw ErroArquivoRetorno(QStringLiteral("O arquivo de retorno não está aberto."));
-    escreveCategoria(*F, despesas, campos, contagens, {"TEMPOINT", &CampoCatalogo::T}, QStringLiteral("1"));
+    escreveCategoria(*m_estado.F, despesas, campos, contagens, {"TEMPOINT", &CampoCatalogo::T}, QStringLiteral("1"));
 }

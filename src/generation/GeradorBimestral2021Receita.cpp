@@ -1,6 +1,7 @@
 #include "generation/GeradorBimestral2021.h"
 
 #include "data/ClientDataSet.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/Mensagem.h"
 #include "platform/Decimal.h"
@@ -89,32 +90,35 @@ QString TdmGeradorBimestral2021::sqlReceitas()
 
 void TdmGeradorBimestral2021::CRIA_CDS_RECEITA()
 {
+    TDocumentStore &documentos = m_ctx.dm().documentos();
     campos(*cdsRECEITAS, false);
-    dm->SAVE_XML_DB(*cdsRECEITAS, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
+    documentos.SAVE_XML_DB(*cdsRECEITAS, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
     campos(*cdsRecNaoCsv, true);
-    dm->SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
+    documentos.SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
 }
 
 void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
 {
-    if (!MARCADO(verbos, tela.chReceitas))
+    if (!MARCADO(m_verbos, tela.chReceitas))
         return;
+
+    TDocumentStore &documentos = m_ctx.dm().documentos();
 
     // ---- gathering ----
     CRIA_CDS_RECEITA();
-    PREFIXO = QStringLiteral("V");
-    PLANILHA = QStringLiteral("1");
-    ATUALIZA_STATUS(QStringLiteral("Balancete da Receita - Exercicio ") + ANO, QStringLiteral("2"));
+    m_estado.PREFIXO = QStringLiteral("V");
+    m_estado.PLANILHA = QStringLiteral("1");
+    ATUALIZA_STATUS(QStringLiteral("Balancete da Receita - Exercicio ") + m_estado.ANO, QStringLiteral("2"));
     AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
 
-    const int ano = ANO.toInt();
-    const QString entidade = LE_EDIT(verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString().trimmed();
+    const int ano = m_estado.ANO.toInt();
+    const QString entidade = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString().trimmed();
     bool entidadeOk = false;
     const int codigoEntidade = entidade.toInt(&entidadeOk);
 
-    auto q = dm->Conexao.query(sqlReceitas());
+    auto q = m_ctx.dm().Conexao.query(sqlReceitas());
     q.setParam(QStringLiteral("DATAINI"), QDate(ano, 1, 1));
-    q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(DTF, QStringLiteral("dd/MM/yyyy")));
+    q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(m_estado.DTF, QStringLiteral("dd/MM/yyyy")));
     q.setParam(QStringLiteral("EMPRESA"), entidade.isEmpty() || !entidadeOk ? QVariant() : QVariant(codigoEntidade));
     q.exec();
     struct Linha {
@@ -139,7 +143,7 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     q.close();
 
     AJUSTA_GAUGE(tela.Gparte, -99, int(linhas.size()), false);
-    I = 0;
+    m_estado.I = 0;
     // Summed exactly per code; the document keeps the sums.
     QMap<QString, Acumulado> porCodigo;
     for (const Linha &l : linhas) {
@@ -154,34 +158,34 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
             for (int k = 0; k < 5; ++k)
                 it->valores[k] += l.valores[k];
         }
-        ++I;
+        ++m_estado.I;
         AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
     }
     for (auto it = porCodigo.cbegin(); it != porCodigo.cend(); ++it) {
         cdsRECEITAS->append();
-        cdsRECEITAS->setValue(QStringLiteral("PREFIXO"), PREFIXO);
+        cdsRECEITAS->setValue(QStringLiteral("PREFIXO"), m_estado.PREFIXO);
         cdsRECEITAS->setValue(QStringLiteral("EMPRESA"), QStringLiteral("1"));
-        cdsRECEITAS->setValue(QStringLiteral("PLANILHA"), PLANILHA);
+        cdsRECEITAS->setValue(QStringLiteral("PLANILHA"), m_estado.PLANILHA);
         cdsRECEITAS->setValue(QStringLiteral("CODIGO"), it.key());
         cdsRECEITAS->setValue(QStringLiteral("DESCRICAO"), it->descricao.left(80));
         for (int k = 0; k < 5; ++k)
             cdsRECEITAS->setValue(QLatin1String(kValores[k]), QVariant::fromValue(it->valores[k]));
         cdsRECEITAS->post();
     }
-    dm->SAVE_XML_DB(*cdsRECEITAS, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
+    documentos.SAVE_XML_DB(*cdsRECEITAS, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
     AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
-    STATUS_TXT = linhas.isEmpty() ? QStringLiteral("3") : QStringLiteral("1");
-    ATUALIZA_STATUS(QString(), STATUS_TXT);
+    m_estado.STATUS_TXT = linhas.isEmpty() ? QStringLiteral("3") : QStringLiteral("1");
+    ATUALIZA_STATUS(QString(), m_estado.STATUS_TXT);
 
     // ---- writing ----
     ATUALIZA_STATUS(QStringLiteral("Gerando o Arquivo CVS da Receita"), QStringLiteral("2"));
     AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
     cdsRECEITAS->setIndexFieldNames(QStringLiteral("CODIGO"));
-    I = 0;
+    m_estado.I = 0;
     if (cdsRECEITAS->isEmpty()) {
         AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
         ATUALIZA_STATUS(QString(), QStringLiteral("3"));
-        dm->SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
+        documentos.SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
         return;
     }
     AJUSTA_GAUGE(tela.Gparte, -99, cdsRECEITAS->recordCount(), false);
@@ -219,16 +223,17 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
             cdsRecNaoCsv->post();
         }
         if (!codigo.isEmpty()) {
-            F->escreveLinha(cdsRECEITAS->value(QStringLiteral("PREFIXO")).toString(),
-                            cdsRECEITAS->value(QStringLiteral("EMPRESA")).toString(),
-                            cdsRECEITAS->value(QStringLiteral("PLANILHA")).toString(), codigo, descricao, valores);
-            ++I;
+            m_estado.F->escreveLinha(cdsRECEITAS->value(QStringLiteral("PREFIXO")).toString(),
+                                     cdsRECEITAS->value(QStringLiteral("EMPRESA")).toString(),
+                                     cdsRECEITAS->value(QStringLiteral("PLANILHA")).toString(), codigo, descricao,
+                                     valores);
+            ++m_estado.I;
         }
         AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
     }
     AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
     ATUALIZA_STATUS(QString(), QStringLiteral("1"));
-    dm->SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
+    documentos.SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
 
     cdsRecNaoCsv->setIndexFieldNames(QStringLiteral("CODIGO"));
     if (cdsRecNaoCsv->isEmpty())
@@ -249,6 +254,6 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
                              QStringLiteral("Deduções do Fundeb "), QStringLiteral("Outras Deduções "),
                              QStringLiteral("Intra ")};
     for (QString &t : titulosLog)
-        t += ANO;
+        t += m_estado.ANO;
     IMPRIME(QStringLiteral("Lista das Receitas que Não Foram Importadas para o MERAX"), *cdsLog, titulosLog);
 }

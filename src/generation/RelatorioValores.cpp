@@ -1,6 +1,5 @@
 #include "generation/RelatorioValores.h"
 
-#include "data/Dm.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/ui/Interaction.h"
 
@@ -266,11 +265,4 @@ bool TRelatorioValores::gravaPdf(const QString &caminho) const
     pdf.setTitle(m_titulo);
     pdf.setCreator(kRodape);
     return imprime(pdf);
-}
-
-void TRelatorioValores::visualizaRelatorio(const QString &titulo, platform::DataSet &dados,
-                                           const QStringList &titulosValores)
-{
-    const QString cidade = (dm && dm->CadCli) ? dm->CadCli->CIDADE() : QString();
-    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza();
 }

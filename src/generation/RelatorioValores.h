@@ -36,10 +36,6 @@ public:
     // A field value as an exact two-place amount (NUMERIC kept, doubles rounded to cents).
     static platform::Decimal valor(const QVariant &v);
 
-    // The default hook of the generation run: previews the report with the entity's city.
-    static void visualizaRelatorio(const QString &titulo, platform::DataSet &dados,
-                                   const QStringList &titulosValores);
-
 private:
     struct Linha {
         QString codigo, descricao, grupo, nomeGrupo, planilha, subfuncao, nomePlanilha;

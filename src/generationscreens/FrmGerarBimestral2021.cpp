@@ -4,9 +4,9 @@
 #include "components/LocalizaEmpresa.h"
 #include "data/AppException.h"
 #include "data/Configuracao.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/Mensagem.h"
-#include "generation/GeradorBimestral2021.h"
 #include "generation/VerificacaoGeracao.h"
 #include "platform/IniFile.h"
 #include "platform/ui/Interaction.h"
@@ -33,16 +33,11 @@
 
 namespace {
 
-TfrmGerarBimestral2021::AbreRelacaoCampos &abreRelacaoCampos()
+// The field relation screen, listing only the fichas still without a field.
+void relacionaFichasSemCampo(QWidget *dono)
 {
-    // By default the field relation screen, listing only the fichas still without a field.
-    static TfrmGerarBimestral2021::AbreRelacaoCampos f = [](QWidget *dono) {
-        TFRelacionaMERAX::RelacionaFichasSemCampo(dono);
-    };
-    return f;
+    TFRelacionaMERAX::RelacionaFichasSemCampo(dono);
 }
-
-int exercicio() { return dm ? dm->ANO.toInt() : 0; }
 
 const char *const kBotao = "QPushButton { border: 1px solid #003C74; background: #F4F4F0; padding: 2px 8px; }"
                            "QPushButton:hover { background: #FFFFFF; }";
@@ -52,10 +47,14 @@ const char *const kCheck = "QCheckBox::indicator { border: 1px solid #1C5180; wi
 
 } // namespace
 
-void TfrmGerarBimestral2021::setAbreRelacaoCampos(AbreRelacaoCampos abre) { abreRelacaoCampos() = std::move(abre); }
+TfrmGerarBimestral2021::TfrmGerarBimestral2021(TContexto &ctx, QWidget *parent)
+    : TfrmGerarBimestral2021(ctx, Servicos{relacionaFichasSemCampo, {}}, parent)
+{
+}
 
-TfrmGerarBimestral2021::TfrmGerarBimestral2021(QWidget *parent)
-    : TForm(QStringLiteral("TfrmGerarBimestral2021"), parent)
+TfrmGerarBimestral2021::TfrmGerarBimestral2021(TContexto &ctx, Servicos servicos, QWidget *parent)
+    : TForm(QStringLiteral("TfrmGerarBimestral2021"), parent), m_ctx(ctx),
+      m_abreRelacaoCampos(std::move(servicos.abreRelacaoCampos))
 {
     setObjectName(QStringLiteral("frmGerarBimestral2021"));
     setWindowTitle(QStringLiteral("MERAX - BIMESTRAL"));
@@ -245,7 +244,7 @@ TfrmGerarBimestral2021::TfrmGerarBimestral2021(QWidget *parent)
     connect(btnVisualizar, &QPushButton::clicked, this, &TfrmGerarBimestral2021::btnVisualizarClick);
 
     // FormCreate
-    _dmGerador = new TdmGeradorBimestral2021(m_verbos, this);
+    _dmGerador = new TdmGeradorBimestral2021(m_ctx, m_verbos, std::move(servicos.impressao), this);
 }
 
 TfrmGerarBimestral2021::~TfrmGerarBimestral2021()
@@ -253,6 +252,12 @@ TfrmGerarBimestral2021::~TfrmGerarBimestral2021()
     // FormDestroy: the generator goes before the verbs it holds.
     delete _dmGerador;
     _dmGerador = nullptr;
+}
+
+int TfrmGerarBimestral2021::exercicio() const
+{
+    const Tdm *d = m_ctx.dmOuNulo();
+    return d ? d->ANO.toInt() : 0;
 }
 
 void TfrmGerarBimestral2021::FormShow()
@@ -293,10 +298,11 @@ void TfrmGerarBimestral2021::btnAbrirClick()
 
 void TfrmGerarBimestral2021::btnEntidadeClick()
 {
-    if (!dm)
+    Tdm *d = m_ctx.dmOuNulo();
+    if (!d)
         return;
-    dm->Conexao.ensureConnected();
-    TFrmPesquisaEmpresa pesquisa(dm->Conexao.connection(), this);
+    d->Conexao.ensureConnected();
+    TFrmPesquisaEmpresa pesquisa(d->Conexao.connection(), this);
     if (platform::ui::showModal(pesquisa) == QDialog::Accepted && pesquisa.cdsLocEmpresa.isActive()
         && !pesquisa.cdsLocEmpresa.isEmpty()) {
         edEmpresa->setText(pesquisa.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toString());
@@ -326,8 +332,9 @@ void TfrmGerarBimestral2021::chImprimirClick()
 
 bool TfrmGerarBimestral2021::VERIFICA_TELA()
 {
+    const Tdm *d = m_ctx.dmOuNulo();
     const generation::RecusaGeracao recusa = generation::verificaGeracao(
-        {cboReferencia->currentIndex(), dm ? dm->ANO : QString(), {BIMESTRE_LIBERADO, BIMESTRE}, edCaminho->text()});
+        {cboReferencia->currentIndex(), d ? d->ANO : QString(), {BIMESTRE_LIBERADO, BIMESTRE}, edCaminho->text()});
     if (!recusa.aceita()) {
         Mensagem(recusa.mensagem, recusa.aviso ? mtWarning : mtInformation, platform::ui::kOk);
         if (recusa.campo == generation::CampoGeracao::Referencia)
@@ -339,8 +346,8 @@ bool TfrmGerarBimestral2021::VERIFICA_TELA()
     if (chDespesas->isChecked() && _dmGerador->VerificaIdVazio()) {
         Mensagem(QStringLiteral("Existem Fichas sem relacionar o ID MERAX, por favor relacione !"), mtWarning,
                  platform::ui::kOk);
-        if (abreRelacaoCampos())
-            abreRelacaoCampos()(this);
+        if (m_abreRelacaoCampos)
+            m_abreRelacaoCampos(this);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 // the screen refuses what cannot be generated and hands its controls to its generator,
 // which does the work and reports into the status list and the two gauges.
 #include "forms/Form.h"
+#include "generation/GeradorBimestral2021.h"
 #include "generationscreens/TelaWidgets.h"
 
 #include <functional>
@@ -17,24 +18,33 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
+class TContexto;
 class TEvGauge;
-class TdmGeradorBimestral2021;
 
 class TfrmGerarBimestral2021 : public TForm
 {
     Q_OBJECT
 public:
-    explicit TfrmGerarBimestral2021(QWidget *parent = nullptr);
+    // The field relation screen that check 6 opens for the fichas still without a field.
+    using AbreRelacaoCampos = std::function<void(QWidget *dono)>;
+    // What the screen opens beyond itself.
+    struct Servicos {
+        // Check 6's screen; empty opens nothing.
+        AbreRelacaoCampos abreRelacaoCampos;
+        // How the run shows its reports; empty shows them in the print preview.
+        TdmGeradorBimestral2021::Impressao impressao;
+    };
+
+    // ctx: the main data module the screen and its generator work on (its exercise, the
+    // entity search's connection); it must outlive the screen. Check 6 opens the field
+    // relation screen, the reports show in the print preview.
+    explicit TfrmGerarBimestral2021(TContexto &ctx, QWidget *parent = nullptr);
+    TfrmGerarBimestral2021(TContexto &ctx, Servicos servicos, QWidget *parent = nullptr);
     ~TfrmGerarBimestral2021() override;
 
     // The screen's checks before a run; the first that fails tells the user, focuses its
     // control and answers false.
     bool VERIFICA_TELA();
-
-    // The field relation screen that check 6 opens for the fichas still without a field
-    // (installed by the module that owns that screen; without it nothing opens).
-    using AbreRelacaoCampos = std::function<void(QWidget *dono)>;
-    static void setAbreRelacaoCampos(AbreRelacaoCampos abre);
 
     TdmGeradorBimestral2021 *_dmGerador = nullptr;
     int BIMESTRE_LIBERADO = 0; // highest period index (0-based) that may be generated
@@ -80,6 +90,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The exercise of the context's main data module (0 before one exists).
+    int exercicio() const;
+
+    TContexto &m_ctx;
+    AbreRelacaoCampos m_abreRelacaoCampos;
     TTelaWidgets m_verbos;
     bool m_gerando = false;
 };

@@ -2,6 +2,8 @@
 
 #include "components/CoresGrade.h"
 #include "data/ClientDataSet.h"
+#include "data/Contexto.h"
+#include "data/Dm.h"
 #include "data/Mensagem.h"
 #include "generation/DmMatriculas.h"
 #include "platform/dataset/Record.h"
@@ -180,7 +182,7 @@ private:
 
 } // namespace
 
-TfrmMatriculas::TfrmMatriculas(QWidget *parent)
+TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
     : TForm(QStringLiteral("TfrmMatriculas"), parent,
             Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -189,7 +191,7 @@ TfrmMatriculas::TfrmMatriculas(QWidget *parent)
     setModal(true);
 
     // FormCreate: the data module belongs to the form.
-    _DMMatriculas = new TDmMatriculas(this);
+    _DMMatriculas = new TDmMatriculas(ctx.dm().documentos(), this);
     _DMMatriculas->setCongela([this](bool congela) {
         if (Grid)
             Grid->setUpdatesEnabled(!congela);

@@ -10,13 +10,15 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTableView;
+class TContexto;
 class TDmMatriculas;
 
 class TfrmMatriculas : public TForm
 {
     Q_OBJECT
 public:
-    explicit TfrmMatriculas(QWidget *parent = nullptr);
+    // Works on the document store of ctx's main data module, which must exist.
+    explicit TfrmMatriculas(TContexto &ctx, QWidget *parent = nullptr);
     ~TfrmMatriculas() override;
 
     // Grid columns, in order.

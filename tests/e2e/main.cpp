@@ -231,8 +231,12 @@ QWidget *abreTelaGeracao(QStringList &falhas)
         return nullptr;
     }
 #ifdef CENARIO_COM_TELA_GERACAO
-    // No main window in this build: the screen on its own.
-    auto *tela = new TfrmGerarBimestral2021(nullptr);
+    // No main window in this build: the screen on its own, over the main data module's context.
+    if (!dm) {
+        falhas << QStringLiteral("no main data module to open the generation screen over");
+        return nullptr;
+    }
+    auto *tela = new TfrmGerarBimestral2021(dm->contexto(), nullptr);
     tela->show();
     processa();
     return tela;

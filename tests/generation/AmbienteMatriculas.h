@@ -52,7 +52,7 @@ public:
     // The enrolment counts typed and saved as the dialog would: CODIGO -> column -> count.
     void guardaMatriculas(const QList<QPair<int, QVariantMap>> &linhas)
     {
-        TDmMatriculas dados;
+        TDmMatriculas dados(d->documentos());
         dados.CarregarXML();
         for (const auto &[codigo, valores] : linhas) {
             ASSERT_TRUE(dados.cdsMatricula->locate(QStringLiteral("CODIGO"), codigo)) << codigo;
@@ -91,7 +91,7 @@ public:
     // A generator over headless controls: the export boxes and the period text.
     std::unique_ptr<TdmGeradorBimestral2021> gerador(bool despesas, bool informacoes, const QString &periodo)
     {
-        auto g = std::make_unique<TdmGeradorBimestral2021>(tela);
+        auto g = std::make_unique<TdmGeradorBimestral2021>(ctx, tela);
         g->tela.chDespesas = &chDespesas;
         g->tela.chReceitas = &chReceitas;
         g->tela.chInformacoes = &chInformacoes;
@@ -113,10 +113,10 @@ public:
         const QString caminho = pasta.filePath(QStringLiteral("RETORNO.CSV"));
         QFile::remove(caminho);
         TArquivoRetorno arquivo(caminho);
-        g.F = &arquivo;
+        g.estado().F = &arquivo;
         escritores();
         arquivo.confirma();
-        g.F = nullptr;
+        g.estado().F = nullptr;
         QFile f(caminho);
         if (!f.open(QIODevice::ReadOnly))
             return QStringLiteral("<sem arquivo>");

@@ -1,6 +1,5 @@
 #include "GeracaoFixture.h"
 #include "FixedClock.h"
-#include "HookGuard.h"
 
 #include "components/EvGauge.h"
 #include "components/LocalizaEmpresa.h"
@@ -50,7 +49,7 @@ TEST(FrmGerarBimestral2021, AbreComOCaminhoLembradoEOsGruposDoExercicio)
         SCOPED_TRACE(c.ano);
         Instalacao i(c.ano);
         platform::IniFile(i.pastaDados() + "MERAXZOLV.INI").writeString("MERAX", "CAMINHO", "/tmp/ULTIMO.CSV");
-        TfrmGerarBimestral2021 tela(nullptr);
+        TfrmGerarBimestral2021 tela(i.ctx);
         tela.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
 
@@ -79,7 +78,7 @@ TEST(FrmGerarBimestral2021, AbreComOCaminhoLembradoEOsGruposDoExercicio)
 TEST(FrmGerarBimestral2021, ImprimirTravaOsGruposEEntidadeVaziaLimpaONome)
 {
     Instalacao i(2023);
-    TfrmGerarBimestral2021 tela(nullptr);
+    TfrmGerarBimestral2021 tela(i.ctx);
     tela.show();
     tela.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
@@ -139,10 +138,9 @@ TEST(FrmGerarBimestral2021, VerificaTelaRecusaNaOrdem)
         {"csv minusculo e sexto bimestre", 5, ok, false, nullptr, MessageKind::Warning, nullptr},
     };
     int aberturas = 0;
-    TfrmGerarBimestral2021::setAbreRelacaoCampos([&](QWidget *) { ++aberturas; });
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        TfrmGerarBimestral2021 tela(nullptr);
+        TfrmGerarBimestral2021 tela(i.ctx, {[&](QWidget *) { ++aberturas; }, {}});
         tela.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
         tela.activateWindow();
@@ -165,7 +163,6 @@ TEST(FrmGerarBimestral2021, VerificaTelaRecusaNaOrdem)
             EXPECT_EQ(QApplication::focusWidget(), tela.findChild<QWidget *>(QLatin1String(c.foco)));
         }
     }
-    TfrmGerarBimestral2021::setAbreRelacaoCampos(nullptr);
     EXPECT_EQ(aberturas, 1);
 }
 
@@ -180,7 +177,7 @@ TEST(FrmGerarBimestral2021, ExercicioForaDaFaixaRecusado)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ano);
         Instalacao i(c.ano);
-        TfrmGerarBimestral2021 tela(nullptr);
+        TfrmGerarBimestral2021 tela(i.ctx);
         tela.show();
         EXPECT_EQ(tela.BIMESTRE_LIBERADO, 0);
         controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(c.periodo);
@@ -196,7 +193,7 @@ TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
     Instalacao i(2023, QString::fromUtf8(receitas2023()));
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
     const FixedClock relogio(QDate(2024, 2, 29));
-    TfrmGerarBimestral2021 tela(nullptr);
+    TfrmGerarBimestral2021 tela(i.ctx);
     tela._dmGerador->setClock(relogio);
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
@@ -241,7 +238,7 @@ TEST(FrmGerarBimestral2021, EntidadeEscolhidaNaPesquisa)
                                       "'PREFEITURA DE LAVRAS');"
                                       "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME) VALUES (2, 1, 2, "
                                       "'CAMARA DE LAVRAS');"));
-    TfrmGerarBimestral2021 tela(nullptr);
+    TfrmGerarBimestral2021 tela(i.ctx);
     tela.show();
     i.ui.answerModal([](QWidget &w) {
         auto &pesquisa = dynamic_cast<TFrmPesquisaEmpresa &>(w);
@@ -263,23 +260,19 @@ TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)
 {
     Instalacao i(2023, QString::fromUtf8(receitas2023()));
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
-    TfrmGerarBimestral2021 tela(nullptr);
+    bool fechou = true;
+    // The misses report is shown mid-run: the user tries to close the screen there.
+    TfrmGerarBimestral2021 tela(i.ctx, {{}, [&](const QString &, platform::DataSet &, const QStringList &) {
+                                            fechou = tela.close();
+                                            tela.reject();
+                                        }});
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
     controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
     controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida());
-    bool fechou = true;
-    // The misses report is shown mid-run: the user tries to close the screen there.
-    {
-        HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
-                            [&](const QString &, platform::DataSet &, const QStringList &) {
-                                fechou = tela.close();
-                                tela.reject();
-                            });
-        i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-        QTest::mouseClick(botao(tela, "Gerar Arquivos"), Qt::LeftButton);
-    }
+    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+    QTest::mouseClick(botao(tela, "Gerar Arquivos"), Qt::LeftButton);
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(tela.isVisible());
     EXPECT_EQ(i.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");

@@ -85,7 +85,7 @@ TEST(FrmMatriculas, PrimeiroUsoMesclaAReferenciaEDigitacaoTotalizaAoConfirmar)
                          {10, "Fundamental", 20, 0, 0, 0, 100, 0},
                          {99, "Sem modalidade", 1, 1, 1, 1, 10, 6}});
     {
-        TfrmMatriculas f;
+        TfrmMatriculas f(amb.ctx);
         f.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
         EXPECT_EQ(titulos::ilegiveis(f.Grid, QStringLiteral("FrmMatriculas")), QStringList());
@@ -140,7 +140,7 @@ TEST(FrmMatriculas, PrimeiroUsoMesclaAReferenciaEDigitacaoTotalizaAoConfirmar)
     EXPECT_EQ(doc.value(TDmMatriculas::kCodigoTotal), soma);
     EXPECT_EQ(doc.value(10).value("TOTAL").toInt(), 110);
 
-    TfrmMatriculas outra;
+    TfrmMatriculas outra(amb.ctx);
     outra.show();
     EXPECT_EQ(celula(outra, 10, TfrmMatriculas::colTempoInt), 10);
     EXPECT_EQ(celula(outra, 30, TfrmMatriculas::colQuilombola), 7);
@@ -151,7 +151,7 @@ TEST(FrmMatriculas, SairDescartaEContagemNegativaERecusada)
 {
     AmbienteMatriculas amb(2025);
     {
-        TfrmMatriculas f;
+        TfrmMatriculas f(amb.ctx);
         f.show();
         // No reference document: every count starts at 0.
         EXPECT_EQ(celula(f, 100, TfrmMatriculas::colTotal), 0);
@@ -167,7 +167,7 @@ TEST(FrmMatriculas, SairDescartaEContagemNegativaERecusada)
         QTest::mouseClick(f.BtnSair, Qt::LeftButton);
         EXPECT_EQ(f.result(), int(QDialog::Rejected));
     }
-    TfrmMatriculas outra;
+    TfrmMatriculas outra(amb.ctx);
     outra.show();
     EXPECT_EQ(celula(outra, 40, TfrmMatriculas::colCampo), 0);
     EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), 0);

@@ -2,7 +2,6 @@
 // sheets and their order, the period's values, the code-list misses and the fichas no
 // group gathers, with the engine's fund categories from 2022 and the fixed sources of 2021.
 #include "../data/InstalacaoTeste.h"
-#include "HookGuard.h"
 #include "ScriptedUi.h"
 
 #include "data/Dm.h"
@@ -73,7 +72,7 @@ class Ambiente
 {
 public:
     explicit Ambiente(int ano, const QString &extraSql = {})
-        : inst(ano)
+        : inst(ano), m_ano(ano)
     {
         inst.exercicio.runSql(QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
                                              "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, "
@@ -99,15 +98,23 @@ public:
         tela.defineEdit(&edEmpresa, QString());
         tela.defineGauge(&gParte);
         tela.defineGauge(&gTodos);
-        gerador = std::make_unique<TdmGeradorBimestral2021>(tela);
+        criaGerador();
+    }
+
+    // (Re)creates the generator over the headless screen, set for period 3; impressao
+    // shows its reports (empty: the print preview).
+    void criaGerador(TdmGeradorBimestral2021::Impressao impressao = {})
+    {
+        gerador = std::make_unique<TdmGeradorBimestral2021>(ctx, tela, std::move(impressao));
         gerador->tela.chDespesas = &chDespesas;
         gerador->tela.edEmpresa = &edEmpresa;
         gerador->tela.Gparte = &gParte;
         gerador->tela.Gtodos = &gTodos;
-        gerador->DTI = QStringLiteral("01/01/%1").arg(ano);
-        gerador->DTF = QStringLiteral("30/06/%1").arg(ano);
-        gerador->mes = 6;
-        gerador->PREFIXO = QStringLiteral("V");
+        EstadoGeracao &e = gerador->estado();
+        e.DTI = QStringLiteral("01/01/%1").arg(m_ano);
+        e.DTF = QStringLiteral("30/06/%1").arg(m_ano);
+        e.mes = 6;
+        e.PREFIXO = QStringLiteral("V");
     }
     ~Ambiente()
     {
@@ -120,9 +127,9 @@ public:
     {
         const QString caminho = saida.filePath(nome);
         TArquivoRetorno arquivo(caminho);
-        gerador->F = &arquivo;
+        gerador->estado().F = &arquivo;
         gerador->GERA_CSV_DESPESA();
-        gerador->F = nullptr;
+        gerador->estado().F = nullptr;
         arquivo.confirma();
         return lerArquivo(caminho);
     }
@@ -143,6 +150,7 @@ public:
     }
 
     InstalacaoTeste inst;
+    int m_ano;
     ScriptedUi ui;
     TContexto ctx;
     std::unique_ptr<Tdm> dm_;
@@ -200,18 +208,15 @@ TEST(GeradorDespesa2021, DespesasNaoImportadasSaoListadasEOferecidasComoRelatori
     Ambiente a(2023);
     QString titulo;
     QStringList titulos, linhas;
-    {
-        HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
-                            [&](const QString &t, platform::DataSet &dados, const QStringList &v) {
-                                titulo = t;
-                                titulos = v;
-                                for (dados.first(); !dados.eof(); dados.next())
-                                    linhas << dados.value(QStringLiteral("CODIGO")).toString() + QLatin1Char('|')
-                                                  + dados.value(QStringLiteral("NOME_GRUPO")).toString();
-                            });
-        a.ui.answerMessage(Button::Yes);
-        a.gera();
-    }
+    a.criaGerador([&](const QString &t, platform::DataSet &dados, const QStringList &v) {
+        titulo = t;
+        titulos = v;
+        for (dados.first(); !dados.eof(); dados.next())
+            linhas << dados.value(QStringLiteral("CODIGO")).toString() + QLatin1Char('|')
+                          + dados.value(QStringLiteral("NOME_GRUPO")).toString();
+    });
+    a.ui.answerMessage(Button::Yes);
+    a.gera();
     EXPECT_EQ(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"),
                           {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
                            QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO"), QStringLiteral("NOME_GRUPO"),
@@ -241,9 +246,9 @@ TEST(GeradorDespesa2021, EntidadeDaTelaRestringeAsFichas)
 
     a.tela.defineEdit(&a.edEmpresa, QStringLiteral("X1"));
     TArquivoRetorno arquivo(a.saida.filePath("OUTRO.CSV"));
-    a.gerador->F = &arquivo;
+    a.gerador->estado().F = &arquivo;
     EXPECT_THROW(a.gerador->GERA_CSV_DESPESA(), core::Exception);
-    a.gerador->F = nullptr;
+    a.gerador->estado().F = nullptr;
 }
 
 // Reading the period's levels once gives the same file and documents as one procedure call
@@ -255,11 +260,11 @@ TEST(GeradorDespesa2021, NiveisLidosUmaVezDaoAsMesmasLinhasQueUmaLeituraPorEntra
     const QStringList campos = {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
                                 QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"),
                                 QStringLiteral("VALOR4")};
-    a.gerador->DESPESA_NIVEL_UNICO = false;
+    a.gerador->estado().DESPESA_NIVEL_UNICO = false;
     const QString porEntrada = a.gera(QStringLiteral("A.CSV"));
     const QStringList docPorEntrada = a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), campos)
                                       + a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"), campos);
-    a.gerador->DESPESA_NIVEL_UNICO = true;
+    a.gerador->estado().DESPESA_NIVEL_UNICO = true;
     const QString umaVez = a.gera(QStringLiteral("B.CSV"));
     EXPECT_EQ(umaVez.toStdString(), porEntrada.toStdString());
     EXPECT_EQ(umaVez.toStdString(), kLinhasConsolidadas);
@@ -351,9 +356,9 @@ TEST(GeradorDespesa2021, FalhaDeGravacaoEncerraOEscritorSemGuardarAsFaltas)
 {
     Ambiente a(2023);
     ArquivoQueFalha arquivo(a.saida.filePath(QStringLiteral("F.CSV")));
-    a.gerador->F = &arquivo;
+    a.gerador->estado().F = &arquivo;
     EXPECT_THROW(a.gerador->GERA_CSV_DESPESA(), ErroArquivoRetorno);
-    a.gerador->F = nullptr;
+    a.gerador->estado().F = nullptr;
     EXPECT_TRUE(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"), {QStringLiteral("CODIGO")}).isEmpty());
     EXPECT_TRUE(a.ui.calls().isEmpty());
 }

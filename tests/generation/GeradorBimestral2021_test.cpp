@@ -1,5 +1,4 @@
 #include "GeracaoFixture.h"
-#include "HookGuard.h"
 
 #include <QPrintPreviewWidget>
 
@@ -110,7 +109,10 @@ private:
 class GeradorQueFalha : public TdmGeradorBimestral2021
 {
 public:
-    GeradorQueFalha(ITelaGerador &v, int falhaNa) : TdmGeradorBimestral2021(v), m_falhaNa(falhaNa) {}
+    GeradorQueFalha(TContexto &ctx, ITelaGerador &v, int falhaNa)
+        : TdmGeradorBimestral2021(ctx, v), m_falhaNa(falhaNa)
+    {
+    }
 
 protected:
     std::unique_ptr<TArquivoRetorno> criaArquivo(const QString &caminho) override
@@ -150,7 +152,7 @@ TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
         i.escreveLista(QLatin1String(c.outra), {QStringLiteral("1")});
         Tela t;
         t.preenche(2, {}, i.arquivoSaida());
-        TdmGeradorBimestral2021 g(t.verbos);
+        TdmGeradorBimestral2021 g(i.ctx, t.verbos);
         t.liga(g);
         i.ui.answerMessage(Button::Ok);
         EXPECT_FALSE(g.GERA_ARQUIVO());
@@ -158,8 +160,8 @@ TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
         EXPECT_EQ(i.ui.calls().at(0).text, QStringLiteral("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do "
                                                           "Módulo \"Arquivos Auxiliares (Praxel)\""));
         EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
-        EXPECT_EQ(g.ARQUIVO_MERAX_RECEITA.toStdString(), c.receita);
-        EXPECT_EQ(g.ARQUIVO_MERAX_DESPESA.toStdString(), c.despesa);
+        EXPECT_EQ(g.estado().ARQUIVO_MERAX_RECEITA.toStdString(), c.receita);
+        EXPECT_EQ(g.estado().ARQUIVO_MERAX_DESPESA.toStdString(), c.despesa);
         EXPECT_FALSE(QFile::exists(i.arquivoSaida()));
 
         i.escreveLista(QLatin1String(c.receita), {QStringLiteral("1")});
@@ -177,15 +179,15 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
     grava(i.arquivoSaida(), kAntigo);
     Tela t;
     t.preenche(1, QStringLiteral(""), i.arquivoSaida());
-    TdmGeradorBimestral2021 g(t.verbos);
+    TdmGeradorBimestral2021 g(i.ctx, t.verbos);
     t.liga(g);
     i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
 
     ASSERT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
 
-    EXPECT_EQ(g.DTI, "01/01/2023");
-    EXPECT_EQ(g.DTF, "28/02/2023");
-    EXPECT_EQ(g.mes, 2);
+    EXPECT_EQ(g.estado().DTI, "01/01/2023");
+    EXPECT_EQ(g.estado().DTF, "28/02/2023");
+    EXPECT_EQ(g.estado().mes, 2);
     // Both entities summed per code, sorted by code, the code dotted, the description
     // trimmed and without its ';', Windows-1252, CR LF after every line; the ficha
     // without a code is not written, the extra-budget ficha and the deduction fichas
@@ -246,7 +248,7 @@ TEST(GeradorBimestral2021, ReceitaDeValoresGrandesExataAteOArquivo)
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
     Tela t;
     t.preenche(1, QStringLiteral(""), i.arquivoSaida());
-    TdmGeradorBimestral2021 g(t.verbos);
+    TdmGeradorBimestral2021 g(i.ctx, t.verbos);
     t.liga(g);
     i.ui.answerMessage(Button::Ok);
 
@@ -271,21 +273,17 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
     Tela t;
     t.preenche(1, QStringLiteral(" 1 "), i.arquivoSaida(QStringLiteral("entidade.csv")));
-    TdmGeradorBimestral2021 g(t.verbos);
-    t.liga(g);
     QStringList impressos;
-    bool ok = false;
-    {
-        HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
-                            [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
-                                impressos << titulo + " [" + v.join(",") + "]";
-                                for (dados.first(); !dados.eof(); dados.next())
-                                    impressos << dados.value("CODIGO").toString() + "|"
-                                                     + dados.value("GRUPO").toString();
-                            });
-        i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-        ok = g.GERA_ARQUIVO();
-    }
+    TdmGeradorBimestral2021 g(i.ctx, t.verbos,
+                              [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
+                                  impressos << titulo + " [" + v.join(",") + "]";
+                                  for (dados.first(); !dados.eof(); dados.next())
+                                      impressos << dados.value("CODIGO").toString() + "|"
+                                                       + dados.value("GRUPO").toString();
+                              });
+    t.liga(g);
+    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+    const bool ok = g.GERA_ARQUIVO();
     ASSERT_TRUE(ok) << texto(i.ui).toStdString();
 
     // Entity 2's fichas add nothing, nor do its deductions.
@@ -302,6 +300,53 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
     EXPECT_EQ(t.status().first(), "Balancete da Receita - Exercicio 2023|5|1");
     const platform::IniFile ini(i.pastaDados() + "MERAXZOLV.INI");
     EXPECT_EQ(ini.readString("MERAX", "EMPRESA"), "1");
+}
+
+// Two contexts side by side in one process: each generator reads the entity, the
+// database and the document store of its own context, whichever was made last.
+TEST(GeradorBimestral2021, DoisContextosGeramCadaUmASuaEntidade)
+{
+    Instalacao a(2023, QString::fromUtf8(receitas2023()));
+    Instalacao b(2024,
+                 QStringLiteral("INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (1, 1, '1112500100', "
+                                "'IPTU', 'A');\n"
+                                "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, "
+                                "ORCADA_INICIAL, ORCADA_ATUAL) VALUES (1, 1, 1, '1112500100', 1, 'N', "
+                                "'11125001001', 0, 700);\n"
+                                "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 1, 1, "
+                                "NULL, '2024-01-15', 123.45);\n"),
+                 "SP");
+    ASSERT_NE(&a.ctx.dm(), &b.ctx.dm());
+    // The code lists and the profile are read where the installation made last points
+    // the program, as are the boxes answered.
+    b.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    Tela ta, tb;
+    ta.preenche(1, {}, a.arquivoSaida());
+    tb.preenche(1, {}, b.arquivoSaida());
+    TdmGeradorBimestral2021 ga(a.ctx, ta.verbos);
+    TdmGeradorBimestral2021 gb(b.ctx, tb.verbos);
+    ta.liga(ga);
+    tb.liga(gb);
+    EXPECT_EQ(ga.estado().est, "MG");
+    EXPECT_EQ(gb.estado().est, "SP");
+
+    b.ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(gb.GERA_ARQUIVO()) << texto(b.ui).toStdString();
+    b.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+    ASSERT_TRUE(ga.GERA_ARQUIVO()) << texto(b.ui).toStdString();
+
+    EXPECT_EQ(ga.estado().DTF, "28/02/2023");
+    EXPECT_EQ(gb.estado().DTF, "29/02/2024");
+    EXPECT_EQ(le(b.arquivoSaida()),
+              linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;700,00;123,45;0,00;0,00;0,00")}));
+    EXPECT_TRUE(le(a.arquivoSaida()).startsWith("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00;0,00;0,00\r\n"));
+    // Each run's work document went to its own database: A's four codes and its ficha
+    // without one, B's one code.
+    for (Instalacao *i : {&a, &b}) {
+        TClientDataSet documento;
+        ASSERT_TRUE(i->dm->LOAD_XML_DB(documento, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML")));
+        EXPECT_EQ(documento.recordCount(), i == &a ? 5 : 1);
+    }
 }
 
 TEST(GeradorBimestral2021, RecusasDeixamOArquivoAnteriorIntacto)
@@ -363,7 +408,7 @@ TEST(GeradorBimestral2021, RecusasDeixamOArquivoAnteriorIntacto)
         grava(i.arquivoSaida(), kAntigo);
         Tela t;
         t.preenche(c.periodo, QString::fromUtf8(c.empresa), i.arquivoSaida(), true, c.despesas);
-        TdmGeradorBimestral2021 g(t.verbos);
+        TdmGeradorBimestral2021 g(i.ctx, t.verbos);
         t.liga(g);
         i.ui.answerMessage(Button::Ok);
         EXPECT_FALSE(g.GERA_ARQUIVO());
@@ -391,7 +436,7 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         grava(i.arquivoSaida(), kAntigo);
         Tela t;
         t.preenche(1, {}, destino);
-        GeradorQueFalha g(t.verbos, c.falhaNa);
+        GeradorQueFalha g(i.ctx, t.verbos, c.falhaNa);
         t.liga(g);
         i.ui.answerMessage(Button::Ok); // the failure comes before the misses question
         EXPECT_FALSE(g.GERA_ARQUIVO());
@@ -407,7 +452,7 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         EXPECT_FALSE(m.contains("Sucesso"));
         EXPECT_EQ(le(i.arquivoSaida()), kAntigo);
         EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
-        EXPECT_EQ(g.F, nullptr);
+        EXPECT_EQ(g.estado().F, nullptr);
     }
 }
 
@@ -466,24 +511,20 @@ TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
         i.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), {}); // printing exports expense too
         Tela t;
         t.preenche(1, {}, i.arquivoSaida(), true, true, true);
-        TdmGeradorBimestral2021 g(t.verbos);
-        t.liga(g);
         QStringList impressos;
-        bool ok = false;
-        {
-            HookGuard impressao(&TdmGeradorBimestral2021::setImpressao,
-                                [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
-                                    QString s = titulo + " [" + v.join(",") + "]";
-                                    for (dados.first(); !dados.eof(); dados.next())
-                                        s += " " + dados.value("CODIGO").toString();
-                                    impressos << s;
-                                });
-            if (c.comDados)
-                i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
-            else
-                i.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
-            ok = g.GERA_ARQUIVO();
-        }
+        TdmGeradorBimestral2021 g(i.ctx, t.verbos,
+                                  [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
+                                      QString s = titulo + " [" + v.join(",") + "]";
+                                      for (dados.first(); !dados.eof(); dados.next())
+                                          s += " " + dados.value("CODIGO").toString();
+                                      impressos << s;
+                                  });
+        t.liga(g);
+        if (c.comDados)
+            i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+        else
+            i.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        const bool ok = g.GERA_ARQUIVO();
         EXPECT_TRUE(ok) << texto(i.ui).toStdString();
         // The misses report is not printed on No; the revenue report holds every gathered
         // row, the one without a code first.
@@ -512,7 +553,7 @@ TEST(GeradorBimestral2021, RelatoriosSemGanchoAbremAVisualizacao)
         i.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), {});
         Tela t;
         t.preenche(1, {}, i.arquivoSaida(), true, c.imprimir, c.imprimir);
-        TdmGeradorBimestral2021 g(t.verbos);
+        TdmGeradorBimestral2021 g(i.ctx, t.verbos);
         t.liga(g);
         int paginas = -1;
         i.ui.answerMessage(c.resposta)

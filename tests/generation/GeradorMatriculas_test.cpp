@@ -237,7 +237,7 @@ TEST(GeradorMatriculas, FalhaDeGravacaoDasDivisoesEncerraAExecucao)
     amb.guardaMatriculas({{10, contagens(100, 0, 0, 0, 200)}});
     auto g = amb.gerador(true, false, QStringLiteral("1º Bimestre"));
     ArquivoRecusado arquivo(amb.pasta.filePath(QStringLiteral("RETORNO.CSV")));
-    g->F = &arquivo;
+    g->estado().F = &arquivo;
     EXPECT_THROW(g->GERA_CSV_MATRICULAS(), ErroArquivoRetorno);
-    g->F = nullptr;
+    g->estado().F = nullptr;
 }

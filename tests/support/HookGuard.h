@@ -2,7 +2,7 @@
 // Installs a process-wide hook for one scope and puts the previous one back when the scope
 // ends, also when the test leaves it by an exception or a failed ASSERT, so the next test of
 // the binary never calls into a dead test's captures.
-//   HookGuard impressao(&TdmGeradorBimestral2021::setImpressao, [&](...) { ... });
+//   HookGuard gancho(&Classe::setGancho, [&](...) { ... });
 // The setter takes the new hook and answers the one it replaces.
 #include <functional>
 #include <utility>
