@@ -8,6 +8,7 @@
 #include <functional>
 
 class QWidget;
+class TContexto;
 
 using FabricaTela = std::function<QWidget *(QWidget *parent)>;
 
@@ -18,5 +19,6 @@ FabricaTela fabricaTela(const QString &classe);
 // The classes registered, sorted.
 QStringList telasRegistradas();
 
-// Fills the registry with every screen this build carries (the entry routine calls it).
-void registraTelas();
+// Fills the registry with every screen this build carries (the entry routine calls it);
+// the screens are made on `ctx`, which must outlive the registry's use.
+void registraTelas(TContexto &ctx);
