@@ -63,9 +63,9 @@ void registraTelas(TContexto &ctx)
     registraTela(QStringLiteral("TfrmGerarBimestral2021"),
                  [](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(parent); });
     registraTela(QStringLiteral("TFRelacionar2021"),
-                 [](QWidget *parent) -> QWidget * { return new TFRelacionar2021(parent); });
+                 [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar2021(ctx, parent); });
     registraTela(QStringLiteral("TFRelacionaMERAX"),
-                 [](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(parent); });
+                 [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(ctx, parent); });
     registraTela(QStringLiteral("TfrmMatriculas"),
                  [](QWidget *parent) -> QWidget * { return new TfrmMatriculas(parent); });
     // The print-log viewer, for the report forms' "Log de impressão" button.
