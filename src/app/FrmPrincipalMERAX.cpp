@@ -483,8 +483,8 @@ void TfrmPrincipalMERAX::passosExibicao()
                                                    QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
         if (rotinaCatalogo())
             rotinaCatalogo()(planilha);
-        else
-            AtualizaMeraxTipo(planilha);
+        else if (dm)
+            AtualizaMeraxTipo(dm->contexto(), planilha);
     });
 }
 

@@ -2,10 +2,8 @@
 
 #include "app/FrmPrincipalMERAX.h"
 #include "app/RegistroTelas.h"
-#include "components/ServicosPesquisa.h"
 #include "data/AppException.h"
 #include "data/Aplicacao.h"
-#include "refdata/VerificacoesCadastro.h"
 #include "data/Dm.h"
 #include "data/FimPrograma.h"
 #include "data/Funcoes.h"
@@ -76,33 +74,6 @@ void instalaServicos(TContexto &ctx)
     TPermissaoUsuarioUtils::setProvedorConexao([]() -> platform::db::Connection * { return &conexaoPrincipal(); });
     // The telemetry user is the authenticated login of the hand-off.
     SetAnalyticsUserProvider([] { return vZOLV_Login; });
-
-    components::ServicosPesquisa s;
-    s.modulo = [] { return Tdm::GET_MODULO(); };
-    // ANO stays empty when the start-up engine refused a multi-entity table: the entity
-    // context then knows the exercise.
-    s.exercicio = [](platform::db::Connection &) {
-        if (!dm)
-            return 0;
-        const QString ano = dm->ANO.trimmed().isEmpty() && dm->CadCli ? dm->CadCli->Exercicio() : dm->ANO;
-        return ano.trimmed().toInt();
-    };
-    s.mascaraFonte = [] { return dm && dm->PCASP_OBJ ? dm->PCASP_OBJ->MascaraFonte() : QString(); };
-    // The STN-source list of the exercise, from the reference-data checker.
-    s.validaFonteSTN = [](const QString &fonte) {
-        TVerificacoesCadastro *c = dm ? dm->clVerificacoesCadastro() : nullptr;
-        return c ? c->VALIDA_FONTESTN(fonte) : true;
-    };
-    s.parametro = [](platform::db::Connection &, const QString &modulo, const QString &parametro) {
-        return dm ? dm->RETORNA_PARAMETRO(modulo, parametro) : QString();
-    };
-    s.reabreCliente = [] {
-        if (!dm)
-            return;
-        dm->qrCliente->close();
-        dm->qrCliente->open();
-    };
-    components::setServicosPesquisa(std::move(s));
 }
 
 } // namespace

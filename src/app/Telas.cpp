@@ -1,11 +1,57 @@
 #include "app/RegistroTelas.h"
 
 #include "components/LogImp.h"
+#include "components/ServicosPesquisa.h"
 #include "data/Dm.h"
 #include "generationscreens/FrmGerarBimestral2021.h"
 #include "generationscreens/FrmMatriculas.h"
+#include "refdata/VerificacoesCadastro.h"
 #include "relationscreens/FRelacionaMERAX.h"
 #include "relationscreens/FRelacionar2021.h"
+
+namespace {
+
+// What the look-up dialogs and the print-log viewer ask of the context's main data module
+// and of its engine (asked when used: the module may be gone by then).
+components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
+{
+    components::ServicosPesquisa s;
+    s.modulo = [] { return Tdm::GET_MODULO(); };
+    // ANO stays empty when the start-up engine refused a multi-entity table: the entity
+    // context then knows the exercise.
+    s.exercicio = [&ctx](platform::db::Connection &) {
+        const Tdm *principal = ctx.dmOuNulo();
+        if (!principal)
+            return 0;
+        const QString ano = principal->ANO.trimmed().isEmpty() && principal->CadCli ? principal->CadCli->Exercicio()
+                                                                                     : principal->ANO;
+        return ano.trimmed().toInt();
+    };
+    s.mascaraFonte = [&ctx] {
+        const Tdm *principal = ctx.dmOuNulo();
+        return principal && principal->PCASP_OBJ ? principal->PCASP_OBJ->MascaraFonte() : QString();
+    };
+    // The STN-source list of the exercise, from the reference-data checker.
+    s.validaFonteSTN = [&ctx](const QString &fonte) {
+        Tdm *principal = ctx.dmOuNulo();
+        TVerificacoesCadastro *c = principal ? principal->clVerificacoesCadastro() : nullptr;
+        return c ? c->VALIDA_FONTESTN(fonte) : true;
+    };
+    s.parametro = [&ctx](platform::db::Connection &, const QString &modulo, const QString &parametro) {
+        Tdm *principal = ctx.dmOuNulo();
+        return principal ? principal->RETORNA_PARAMETRO(modulo, parametro) : QString();
+    };
+    s.reabreCliente = [&ctx] {
+        Tdm *principal = ctx.dmOuNulo();
+        if (!principal)
+            return;
+        principal->qrCliente->close();
+        principal->qrCliente->open();
+    };
+    return s;
+}
+
+} // namespace
 
 // The screens of this build. A documented screen whose library is not here yet has no
 // line: its menu entry then opens nothing. Screens opened by the main window:
@@ -17,16 +63,17 @@ void registraTelas(TContexto &ctx)
     registraTela(QStringLiteral("TfrmGerarBimestral2021"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(ctx, parent); });
     registraTela(QStringLiteral("TFRelacionar2021"),
-                 [](QWidget *parent) -> QWidget * { return new TFRelacionar2021(parent); });
+                 [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar2021(ctx, parent); });
     registraTela(QStringLiteral("TFRelacionaMERAX"),
-                 [](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(parent); });
+                 [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(ctx, parent); });
     registraTela(QStringLiteral("TfrmMatriculas"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmMatriculas(ctx, parent); });
     // The print-log viewer, for the report forms' "Log de impressão" button.
-    registraTela(QStringLiteral("TfrmLogImp"), [](QWidget *parent) -> QWidget * {
-        if (!dm)
+    registraTela(QStringLiteral("TfrmLogImp"), [&ctx](QWidget *parent) -> QWidget * {
+        Tdm *principal = ctx.dmOuNulo();
+        if (!principal)
             return nullptr;
-        dm->Conexao.ensureConnected();
-        return new TfrmLogImp(dm->Conexao.connection(), parent);
+        principal->Conexao.ensureConnected();
+        return new TfrmLogImp(principal->Conexao.connection(), servicosPesquisa(ctx), parent);
     });
 }

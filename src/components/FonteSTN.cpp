@@ -45,8 +45,8 @@ QLabel *legenda(const QString &texto, int cor, QWidget *parent)
 
 } // namespace
 
-TFrmFonteSTN::TFrmFonteSTN(platform::db::Connection &conexao, QWidget *parent)
-    : TForm(QStringLiteral("TFrmFonteSTN"), parent), m_conexao(conexao)
+TFrmFonteSTN::TFrmFonteSTN(platform::db::Connection &conexao, components::ServicosPesquisa servicos, QWidget *parent)
+    : TForm(QStringLiteral("TFrmFonteSTN"), parent), m_conexao(conexao), m_servicos(std::move(servicos))
 {
     setObjectName(QStringLiteral("FrmFonteSTN"));
     CDSFonteSTN.setObjectName(QStringLiteral("CDSFonteSTN"));
@@ -147,7 +147,7 @@ TFrmFonteSTN::TFrmFonteSTN(platform::db::Connection &conexao, QWidget *parent)
     connect(&CDSFonteSTN, &platform::DataSet::afterScroll, this, [this] { mostraFuncao(); });
 
     filtro_complementar.clear();
-    m_exercicio = components::exercicioAtual(conexao);
+    m_exercicio = m_servicos.exercicioAtual(conexao);
     MemoFonteSTN->setVisible(m_exercicio > 2021);
 }
 
@@ -189,10 +189,10 @@ void TFrmFonteSTN::FormShow()
     components::executaProtegido(this, [&] {
         abre(sql, {});
         Localizar();
-        components::reabreClienteAtual();
+        m_servicos.reabreClienteAtual();
     });
 
-    const QString mascara = components::mascaraFonteAtual();
+    const QString mascara = m_servicos.mascaraFonteAtual();
     editcodigo->setInputMask(mascaraQt(mascara));
     if (!mascara.isEmpty())
         editcodigo->setMaxLength(int(mascara.section(QLatin1Char(';'), 0, 0).size()));
@@ -246,7 +246,7 @@ void TFrmFonteSTN::abre(const QString &sql, const QVariantMap &parametros)
     linhas.reserve(std::size_t(consulta.recordCount()));
     for (int i = 0; i < consulta.recordCount(); ++i) {
         QVector<QVariant> v = consulta.recordAt(i).values();
-        v.append(components::fonteStnValida(v.at(iFonte).toString()));
+        v.append(m_servicos.fonteStnValida(v.at(iFonte).toString()));
         linhas.push_back(std::move(v));
     }
     CDSFonteSTN.close();

@@ -2,6 +2,7 @@
 // Look-up of an STN resource source (FONTE_STN), searched by code and description and,
 // by default, limited to the sources valid in the exercise. After OK the caller reads
 // FONTE_STN of CDSFonteSTN's current row.
+#include "components/ServicosPesquisa.h"
 #include "forms/Form.h"
 #include "platform/dataset/DataSet.h"
 
@@ -22,7 +23,8 @@ class TFrmFonteSTN : public TForm
 {
     Q_OBJECT
 public:
-    explicit TFrmFonteSTN(platform::db::Connection &conexao, QWidget *parent = nullptr);
+    explicit TFrmFonteSTN(platform::db::Connection &conexao, components::ServicosPesquisa servicos = {},
+                          QWidget *parent = nullptr);
     ~TFrmFonteSTN() override;
 
     // An extra SQL condition of the calling screen (the program's own text, never the
@@ -59,6 +61,7 @@ private:
     void mostraFuncao();
 
     platform::db::Connection &m_conexao;
+    components::ServicosPesquisa m_servicos;
     TDataSetModel *m_modelo = nullptr;
     int m_exercicio = 0;
 };

@@ -18,7 +18,8 @@
 
 TFLocalizaEmpGrupo *FLocalizaEmpGrupo = nullptr;
 
-TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::db::Connection &conexao, QWidget *parent)
+TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::db::Connection &conexao, const components::ServicosPesquisa &servicos,
+                                       QWidget *parent)
     : TForm(QStringLiteral("TFLocalizaEmpGrupo"), parent), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("FLocalizaEmpGrupo"));
@@ -59,7 +60,7 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::db::Connection &conexao, QWidge
     resize(480, 360);
 
     // "&Novo" follows the user's insert right on the groups of the accounting module.
-    if (components::moduloAtual() == QLatin1String("COMPRAS")) {
+    if (servicos.moduloAtual() == QLatin1String("COMPRAS")) {
         BtnIncluir->setVisible(false);
         return;
     }

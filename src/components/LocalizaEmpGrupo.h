@@ -1,6 +1,7 @@
 #pragma once
 // Look-up of an entity group (TABEMPGRUPO). After OK the caller reads GRUPO and
 // DESCRICAO of cdsLocGrupo's current row.
+#include "components/ServicosPesquisa.h"
 #include "forms/Form.h"
 #include "platform/dataset/DataSet.h"
 
@@ -17,7 +18,8 @@ class TFLocalizaEmpGrupo : public TForm
 {
     Q_OBJECT
 public:
-    explicit TFLocalizaEmpGrupo(platform::db::Connection &conexao, QWidget *parent = nullptr);
+    explicit TFLocalizaEmpGrupo(platform::db::Connection &conexao, const components::ServicosPesquisa &servicos = {},
+                                QWidget *parent = nullptr);
     ~TFLocalizaEmpGrupo() override;
 
     platform::DataSet cdsLocGrupo;

@@ -48,9 +48,10 @@ QDate dataDigitada(const QLineEdit *e)
 
 } // namespace
 
-TfrmLogImp::TfrmLogImp(platform::db::Connection &conexao, QWidget *parent)
+TfrmLogImp::TfrmLogImp(platform::db::Connection &conexao, components::ServicosPesquisa servicos, QWidget *parent)
     : TForm(QStringLiteral("TfrmLogImp"), parent,
-            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_servicos(std::move(servicos))
 {
     setObjectName(QStringLiteral("frmLogImp"));
     setWindowTitle(QStringLiteral("Log de impressão de documentos"));
@@ -122,8 +123,8 @@ TfrmLogImp::~TfrmLogImp()
 
 void TfrmLogImp::FormShow()
 {
-    if (components::parametroAtual(*cdsLog.connection(), QStringLiteral("CONTAS"),
-                                   QStringLiteral("UTILIZA_LOG_IMP")) != QLatin1String("S")) {
+    if (m_servicos.parametroAtual(*cdsLog.connection(), QStringLiteral("CONTAS"), QStringLiteral("UTILIZA_LOG_IMP"))
+        != QLatin1String("S")) {
         Mensagem(QStringLiteral("O log de impressão esta desativado nas Configurações Gerais!"), mtInformation);
         setResult(QDialog::Rejected);
         QTimer::singleShot(0, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #pragma once
 // The suite's print log (LOGIMPRESSAO) of this module, optionally narrowed to the screen
 // that opened it (_Origem), filtered by description, user and period.
+#include "components/ServicosPesquisa.h"
 #include "forms/Form.h"
 #include "platform/dataset/DataSet.h"
 
@@ -17,7 +18,8 @@ class TfrmLogImp : public TForm
 {
     Q_OBJECT
 public:
-    explicit TfrmLogImp(platform::db::Connection &conexao, QWidget *parent = nullptr);
+    explicit TfrmLogImp(platform::db::Connection &conexao, components::ServicosPesquisa servicos = {},
+                        QWidget *parent = nullptr);
     ~TfrmLogImp() override;
 
     QString _Origem; // the calling form's name
@@ -40,6 +42,7 @@ protected:
 private:
     void abre(const QString &condicoes, const QVariantMap &parametros);
 
+    components::ServicosPesquisa m_servicos;
     QString m_sqlBase;
     QString m_ordem;
     TDataSetModel *m_modelo = nullptr;

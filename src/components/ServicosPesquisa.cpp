@@ -5,35 +5,15 @@
 
 namespace components {
 
-namespace {
-
-ServicosPesquisa &servicos()
+QString ServicosPesquisa::moduloAtual() const
 {
-    static ServicosPesquisa s;
-    return s;
+    return modulo ? modulo() : QStringLiteral("MERAX");
 }
 
-} // namespace
-
-void setServicosPesquisa(ServicosPesquisa novos)
+int ServicosPesquisa::exercicioAtual(platform::db::Connection &conexao) const
 {
-    servicos() = std::move(novos);
-}
-
-void restauraServicosPesquisa()
-{
-    servicos() = ServicosPesquisa{};
-}
-
-QString moduloAtual()
-{
-    return servicos().modulo ? servicos().modulo() : QStringLiteral("MERAX");
-}
-
-int exercicioAtual(platform::db::Connection &conexao)
-{
-    if (servicos().exercicio)
-        return servicos().exercicio(conexao);
+    if (exercicio)
+        return exercicio(conexao);
     platform::db::Query q(conexao, QStringLiteral("SELECT FIRST 1 CC.MEXER FROM CADCLI CC ")
                                        + FiltroEmpresa(QStringLiteral("CC"), QStringLiteral("WHERE")));
     q.exec();
@@ -42,26 +22,27 @@ int exercicioAtual(platform::db::Connection &conexao)
     return ano;
 }
 
-void reabreClienteAtual()
+void ServicosPesquisa::reabreClienteAtual() const
 {
-    if (servicos().reabreCliente)
-        servicos().reabreCliente();
+    if (reabreCliente)
+        reabreCliente();
 }
 
-QString mascaraFonteAtual()
+QString ServicosPesquisa::mascaraFonteAtual() const
 {
-    return servicos().mascaraFonte ? servicos().mascaraFonte() : QString();
+    return mascaraFonte ? mascaraFonte() : QString();
 }
 
-bool fonteStnValida(const QString &fonteStn)
+bool ServicosPesquisa::fonteStnValida(const QString &fonteStn) const
 {
-    return servicos().validaFonteSTN ? servicos().validaFonteSTN(fonteStn) : true;
+    return validaFonteSTN ? validaFonteSTN(fonteStn) : true;
 }
 
-QString parametroAtual(platform::db::Connection &conexao, const QString &modulo, const QString &parametro)
+QString ServicosPesquisa::parametroAtual(platform::db::Connection &conexao, const QString &modulo,
+                                         const QString &parametro) const
 {
-    if (servicos().parametro)
-        return servicos().parametro(conexao, modulo, parametro);
+    if (this->parametro)
+        return this->parametro(conexao, modulo, parametro);
     platform::db::Query q(conexao, QStringLiteral(
         "SELECT A.VALOR FROM CONFIG_ZOLV A WHERE A.MODULO = :MODULO AND A.PARAMETRO = :PARAMETRO ")
         + FiltroEmpresa(QStringLiteral("A"), QStringLiteral("AND")));

@@ -1,7 +1,8 @@
 #pragma once
 // What the look-up dialogs and the print-log viewer ask of the main data module and of
-// the chart-of-accounts engine. The program installs the real services at start-up;
-// until then each has a default that works on the dialog's own connection.
+// the chart-of-accounts engine. Whoever opens a dialog hands it the services (the program
+// builds them on its context); a member left empty has a default that works on the
+// dialog's own connection.
 #include <QString>
 
 #include <functional>
@@ -25,17 +26,14 @@ struct ServicosPesquisa {
     std::function<QString(platform::db::Connection &, const QString &modulo, const QString &parametro)> parametro;
     // Closes and reopens Tdm.qrCliente, so the entity row is read afresh. Default: nothing.
     std::function<void()> reabreCliente;
+
+    // Each service, or its default.
+    QString moduloAtual() const;
+    int exercicioAtual(platform::db::Connection &conexao) const;
+    QString mascaraFonteAtual() const;
+    bool fonteStnValida(const QString &fonteStn) const;
+    void reabreClienteAtual() const;
+    QString parametroAtual(platform::db::Connection &conexao, const QString &modulo, const QString &parametro) const;
 };
-
-// Installs the services; members left empty keep their defaults.
-void setServicosPesquisa(ServicosPesquisa servicos);
-void restauraServicosPesquisa();
-
-QString moduloAtual();
-int exercicioAtual(platform::db::Connection &conexao);
-QString mascaraFonteAtual();
-bool fonteStnValida(const QString &fonteStn);
-void reabreClienteAtual();
-QString parametroAtual(platform::db::Connection &conexao, const QString &modulo, const QString &parametro);
 
 } // namespace components

@@ -13,14 +13,14 @@
 
 namespace {
 
-void ExecutaAtualiza(const QString &sql, const QVariantMap &params = {})
+void ExecutaAtualiza(Tdm &dm, const QString &sql, const QVariantMap &params = {})
 {
-    dm->qrAtualiza->close();
-    dm->qrAtualiza->setCommandText(sql);
-    dm->qrAtualiza->ExecSQL(sql, params);
+    dm.qrAtualiza->close();
+    dm.qrAtualiza->setCommandText(sql);
+    dm.qrAtualiza->ExecSQL(sql, params);
 }
 
-void InsereMeraxTipo(int id, const relations::CampoMeraxTipo &c)
+void InsereMeraxTipo(Tdm &dm, int id, const relations::CampoMeraxTipo &c)
 {
     static const char *const kPartes[] = {"I", "Q", "C", "P", "T"};
     QVariantMap p{
@@ -35,7 +35,8 @@ void InsereMeraxTipo(int id, const relations::CampoMeraxTipo &c)
     };
     for (int i = 0; i < 5; ++i)
         p.insert(QStringLiteral("CAMPO_PLANILHA_") + QLatin1String(kPartes[i]), c.partes[i]);
-    ExecutaAtualiza(QStringLiteral(
+    ExecutaAtualiza(dm,
+                    QStringLiteral(
                         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO,"
                         " DESCRICAO, CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C,"
                         " CAMPO_PLANILHA_P, CAMPO_PLANILHA_T) VALUES (:MERAX_ID, :GRUPO, :SUBGRUPO, :CRECHE_PREESCOLA,"
@@ -59,35 +60,35 @@ QString textoErro(std::exception_ptr e)
     }
 }
 
-void CarregaMeraxTipo(const QString &planilhaIni)
+void CarregaMeraxTipo(Tdm &dm, const QString &planilhaIni)
 {
-    if (!dm->qrCliente->isActive())
-        dm->qrCliente->open();
-    const int mexer = dm->qrCliente->value(QStringLiteral("MEXER")).toInt();
+    if (!dm.qrCliente->isActive())
+        dm.qrCliente->open();
+    const int mexer = dm.qrCliente->value(QStringLiteral("MEXER")).toInt();
     if (mexer < 2021)
         return;
     const QString marcador = relations::marcadorMeraxTipo(mexer);
 
-    dm->cdsaux->close();
-    dm->cdsaux->setCommandText(QStringLiteral("select * from merax_tipo where campo_planilha = :MARCADOR"));
-    dm->cdsaux->setParam(QStringLiteral("MARCADOR"), marcador);
-    dm->cdsaux->open();
-    const bool completo = !dm->cdsaux->isEmpty();
-    dm->cdsaux->close();
+    dm.cdsaux->close();
+    dm.cdsaux->setCommandText(QStringLiteral("select * from merax_tipo where campo_planilha = :MARCADOR"));
+    dm.cdsaux->setParam(QStringLiteral("MARCADOR"), marcador);
+    dm.cdsaux->open();
+    const bool completo = !dm.cdsaux->isEmpty();
+    dm.cdsaux->close();
     if (completo && planilhaIni == QLatin1String(relations::kVersaoPlanilha))
         return;
 
     // All or nothing: a failed rebuild keeps the old catalogue and leaves the version
     // unwritten, so the next start tries again.
-    TFDConnection &con = dm->Conexao;
+    TFDConnection &con = dm.Conexao;
     try {
         if (!con.inTransaction())
             con.startTransaction();
-        ExecutaAtualiza(QStringLiteral("DELETE FROM MERAX_TIPO"));
-        const int exercicio = dm->CadCli->Exercicio().toInt();
+        ExecutaAtualiza(dm, QStringLiteral("DELETE FROM MERAX_TIPO"));
+        const int exercicio = dm.CadCli->Exercicio().toInt();
         const QList<relations::CampoMeraxTipo> campos = relations::camposMeraxTipo(exercicio);
         for (int i = 0; i < campos.size(); ++i)
-            InsereMeraxTipo(i + 1, campos.at(i));
+            InsereMeraxTipo(dm, i + 1, campos.at(i));
         con.commit();
     } catch (...) {
         const QString erro = textoErro(std::current_exception());
@@ -108,7 +109,7 @@ void CarregaMeraxTipo(const QString &planilhaIni)
 
 } // namespace
 
-void AtualizaMeraxTipo(const QString &planilhaIni)
+void AtualizaMeraxTipo(TContexto &ctx, const QString &planilhaIni)
 {
-    CarregaMeraxTipo(planilhaIni);
+    CarregaMeraxTipo(ctx.dm(), planilhaIni);
 }

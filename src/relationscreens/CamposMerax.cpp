@@ -24,7 +24,8 @@ const QStringList kGerais = {"121", "122", "123", "125", "126", "128", "131",
                              "306", "331", "841", "842", "843", "844", "846"};
 } // namespace
 
-TFCampos::TFCampos(QWidget *parent) : TFCamposMeraxBase(QStringLiteral("TFCampos"), parent)
+TFCampos::TFCampos(TFDConnection &conexao, QWidget *parent)
+    : TFCamposMeraxBase(QStringLiteral("TFCampos"), conexao, parent)
 {
     setObjectName(QStringLiteral("FCampos"));
     connect(btnHelp, &QPushButton::clicked, this, [this] {

@@ -4,7 +4,6 @@
 
 #include "components/DataSetModel.h"
 #include "components/CoresGrade.h"
-#include "data/Dm.h"
 #include "platform/dataset/Record.h"
 #include "platform/db/SqlText.h"
 
@@ -14,10 +13,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFCampos2021::TFCampos2021(QWidget *parent) : TFCampos2021(QStringLiteral("TFCampos2021"), parent) {}
+TFCampos2021::TFCampos2021(TFDConnection &conexao, QWidget *parent)
+    : TFCampos2021(QStringLiteral("TFCampos2021"), conexao, parent)
+{
+}
 
-TFCampos2021::TFCampos2021(const QString &className, QWidget *parent)
-    : TFCamposMeraxBase(className, parent), cdsGrupo(&dm->Conexao), cdsSubGrupo(&dm->Conexao)
+TFCampos2021::TFCampos2021(const QString &className, TFDConnection &conexao, QWidget *parent)
+    : TFCamposMeraxBase(className, conexao, parent), cdsGrupo(&conexao), cdsSubGrupo(&conexao)
 {
     setObjectName(QStringLiteral("FCampos2021"));
     monta();

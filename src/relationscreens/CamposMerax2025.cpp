@@ -4,7 +4,6 @@
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
-#include "data/Dm.h"
 #include "platform/dataset/Record.h"
 #include "platform/db/SqlText.h"
 
@@ -14,7 +13,8 @@
 #include <QLabel>
 #include <QTableView>
 
-TFCampos2025::TFCampos2025(QWidget *parent) : TFCampos2021(QStringLiteral("TFCampos2025"), parent)
+TFCampos2025::TFCampos2025(TFDConnection &conexao, QWidget *parent)
+    : TFCampos2021(QStringLiteral("TFCampos2025"), conexao, parent)
 {
     setObjectName(QStringLiteral("FCampos2025"));
     setWindowTitle(QStringLiteral("Relacionar"));

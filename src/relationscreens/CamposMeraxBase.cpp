@@ -2,7 +2,7 @@
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
-#include "data/Dm.h"
+#include "data/FDConnection.h"
 #include "platform/dataset/Record.h"
 
 #include <QFont>
@@ -13,8 +13,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFCamposMeraxBase::TFCamposMeraxBase(const QString &className, QWidget *parent)
-    : TForm(className, parent), cdsCampos(&dm->Conexao)
+TFCamposMeraxBase::TFCamposMeraxBase(const QString &className, TFDConnection &conexao, QWidget *parent)
+    : TForm(className, parent), cdsCampos(&conexao)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     cdsCampos.setObjectName(QStringLiteral("cdsCampos"));

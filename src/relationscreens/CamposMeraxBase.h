@@ -1,7 +1,8 @@
 #pragma once
 // What the three field pickers share: the caller's fields, the whole catalogue in
 // cdsCampos narrowed by a client-side filter, the header and bottom panels, and the
-// grid painting. The choice is the MERAX_ID of cdsCampos' current row after OK.
+// grid painting. The choice is the MERAX_ID of cdsCampos' current row after OK. The
+// pickers read the catalogue on the connection their caller gives (the current exercise).
 #include "data/ClientDataSet.h"
 #include "forms/Form.h"
 #include "platform/dataset/DataSet.h"
@@ -14,6 +15,7 @@ class QPushButton;
 class QTableView;
 class QVBoxLayout;
 class TDataSetModel;
+class TFDConnection;
 
 class TFCamposMeraxBase : public TForm
 {
@@ -44,7 +46,7 @@ public:
     static QColor corLinha(int linha);
 
 protected:
-    TFCamposMeraxBase(const QString &className, QWidget *parent);
+    TFCamposMeraxBase(const QString &className, TFDConnection &conexao, QWidget *parent);
 
     // Reads the whole catalogue once; the filter narrows it afterwards.
     void abreCampos();

@@ -2,7 +2,6 @@
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
-#include "data/Dm.h"
 #include "data/Mensagem.h"
 #include "platform/dataset/Record.h"
 
@@ -33,8 +32,9 @@ QString estiloPainel(int cor)
 
 } // namespace
 
-TFLista2021::TFLista2021(QWidget *parent)
-    : TForm(QStringLiteral("TFLista2021"), parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TFLista2021::TFLista2021(int exercicio, QWidget *parent)
+    : TForm(QStringLiteral("TFLista2021"), parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_exercicio(exercicio)
 {
     setObjectName(QStringLiteral("FLista2021"));
     setWindowTitle(QStringLiteral("LISTA"));
@@ -134,11 +134,6 @@ TFLista2021::TFLista2021(QWidget *parent)
 }
 
 TFLista2021::~TFLista2021() = default;
-
-int TFLista2021::exercicio() const
-{
-    return dm && dm->CadCli ? dm->CadCli->Exercicio().trimmed().toInt() : 0;
-}
 
 void TFLista2021::carregaLista()
 {

@@ -2,9 +2,10 @@
 // Code-list picker of the layout from 2021: shows one MERAX code list with a code-prefix
 // and a description search and lets the user choose one code for the account under the
 // cursor of the relation screen. It refuses codes no account may be related to:
-// synthetic revenue codes, and expense codes with more detailed codes below them.
+// synthetic revenue codes, and expense codes with more detailed codes below them (by the
+// rule of the entity's exercise, given at creation).
 //
-//   TFLista2021 lista(this);
+//   TFLista2021 lista(exercicio, this);
 //   lista.Arquivo = pasta + "MERAX_DESPESA_2024.XML";
 //   lista.setTipoArquivo("DESPESA");          // revenue and deductions leave it empty
 //   lista.pNome->setText("Lista de Códigos da Despesa do MERAX");
@@ -27,7 +28,7 @@ class TFLista2021 : public TForm
 {
     Q_OBJECT
 public:
-    explicit TFLista2021(QWidget *parent = nullptr);
+    explicit TFLista2021(int exercicio, QWidget *parent = nullptr);
     ~TFLista2021() override;
 
     // Full path of the code-list document; set before anything else.
@@ -69,8 +70,9 @@ protected:
 private:
     void carregaLista();
     void aplicaPesquisa();
-    int exercicio() const;
+    int exercicio() const { return m_exercicio; }
 
+    int m_exercicio = 0;
     QString FTipoArquivo;
     TListaMerax m_lista;
     QString m_carregado; // path of the document loaded in m_lista

@@ -3,13 +3,13 @@
 #include "relationscreens/CamposMerax.h"
 #include "relationscreens/CamposMerax2021.h"
 #include "relationscreens/CamposMerax2025.h"
-#include "relations/GruposMerax.h"
+#include "relations/ConsultasRelacaoCampos.h"
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
 #include "forms/Aguarde.h"
 #include "data/Dm.h"
-#include "data/FDQuery.h"
+#include "data/Exception.h"
 #include "data/Funcoes.h"
 #include "data/GravacaoCache.h"
 #include "platform/cds/PacketError.h"
@@ -106,8 +106,8 @@ protected:
 
 } // namespace
 
-TFRelacionaMERAX::TFRelacionaMERAX(QWidget *parent)
-    : TForm(QStringLiteral("TFRelacionaMERAX"), parent), cdsDespesa(&dm->Conexao)
+TFRelacionaMERAX::TFRelacionaMERAX(TContexto &ctx, QWidget *parent)
+    : TForm(QStringLiteral("TFRelacionaMERAX"), parent), cdsDespesa(&ctx.dm().Conexao), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FRelacionaMERAX"));
     setWindowTitle(QStringLiteral("(ZOLV - MERAX)"));
@@ -227,67 +227,39 @@ TFRelacionaMERAX::TFRelacionaMERAX(QWidget *parent)
 
 TFRelacionaMERAX::~TFRelacionaMERAX() = default;
 
-int TFRelacionaMERAX::RelacionaFichasSemCampo(QWidget *parent, const QList<int> &fichas)
+int TFRelacionaMERAX::RelacionaFichasSemCampo(TContexto &ctx, QWidget *parent, const QList<int> &fichas)
 {
-    TFRelacionaMERAX tela(parent);
+    TFRelacionaMERAX tela(ctx, parent);
     tela.erro_366 = true;
     tela.fichasSemCampo = fichas;
     return platform::ui::showModal(tela);
 }
 
+int TFRelacionaMERAX::RelacionaFichasSemCampo(QWidget *parent, const QList<int> &fichas)
+{
+    if (!dm)
+        throw core::Exception(QStringLiteral("O módulo de dados principal ainda não foi criado."));
+    return RelacionaFichasSemCampo(dm->contexto(), parent, fichas);
+}
+
 int TFRelacionaMERAX::exercicio()
 {
-    if (!dm->qrCliente->isActive())
-        dm->qrCliente->open();
-    return dm->qrCliente->value(QStringLiteral("MEXER")).toInt();
+    TClientDataSet &cliente = *m_ctx.dm().qrCliente;
+    if (!cliente.isActive())
+        cliente.open();
+    return cliente.value(QStringLiteral("MEXER")).toInt();
 }
 
 QString TFRelacionaMERAX::RetornaSQLDespesa(int exercicio)
 {
-    using relations::ListaGrupos;
-    const ListaGrupos lista = exercicio <= 2020   ? ListaGrupos::TelaAte2020
-                              : exercicio <= 2024 ? ListaGrupos::Tela2021
-                                                  : ListaGrupos::Picker2025;
-    QString sql = QStringLiteral("SELECT DISTINCT ") + relations::casoGrupoMerax(lista, QStringLiteral("SP.GRUPO"))
-                  + QStringLiteral(
-                      " AS NOMEGRUPO, SP.DESCRICAO AS DESCRICAOMERAX, SP.SUBFUNCAO AS SUBFUNCAOMERAX,"
-                      " D.FICHA, D.MERAX_ID, D.EMPRESA, D.SUBFUNCAO, D.FUNCAO, D.TIPO_ZOLV, D.DOTAC, T.CATEC, T.NOME,"
-                      " D.CODLO, D.CFPRO, D.FONINDUSO, D.FONGRUPO, D.FONCODIGO,"
-                      " CASE WHEN COALESCE(D.VINGRUPO, '') = '' AND COALESCE(D.VINCODIGO, '') = '' THEN ''"
-                      " ELSE COALESCE(D.VINGRUPO, '') || '-' || COALESCE(D.VINCODIGO, '') END AS CODIGO_APLICACAO,"
-                      " VC.VINCODIGONOME, COALESCE(FC.FONCODIGODESC, '') AS FONCODIGODESC,"
-                      " COALESCE(FG.FONGRUPODESC, '') AS FONGRUPODESC, D.FONTE_STN, D.COMPFR_STN, SF.NOME AS SUBNOME");
-    if (exercicio > 2024)
-        sql += QStringLiteral(", TA.PROJATIV || '.' || TA.ACAO AS ACAO, TA.NOME AS ACAONOME");
-    sql += QStringLiteral(" FROM DESDIS D"
-                          " INNER JOIN TABCATEC T ON T.CATEC = D.CATEC"
-                          " INNER JOIN TABSUBFUNCAO SF ON SF.SUBFUNCAO = D.SUBFUNCAO"
-                          " LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = D.FONCODIGO"
-                          " LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = D.FONGRUPO"
-                          " LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = D.VINGRUPO AND VC.VINCODIGO = D.VINCODIGO"
-                          " LEFT JOIN MERAX_TIPO SP ON SP.MERAX_ID = D.MERAX_ID");
-    if (exercicio <= 2024)
-        sql += QStringLiteral(" INNER JOIN DESPESA_NIVEL(:DATAINI, :DATAFIM) N ON N.CATEC = T.CATEC");
-    else
-        sql += QStringLiteral(" INNER JOIN TABACAO TA ON TA.PK_TABACAO = D.FK_TABACAO");
-    sql += QStringLiteral(" WHERE D.EXTRA = 'N' AND D.funcao = '12' AND ");
-    if (exercicio <= 2020)
-        sql += QStringLiteral("(D.SUBFUNCAO LIKE '36%' OR D.subfuncao like '1%' OR D.subfuncao = '306'"
-                              " OR D.subfuncao = '331' OR D.subfuncao like '8%')");
-    else
-        sql += QStringLiteral("(D.SUBFUNCAO LIKE '36%' OR D.subfuncao like '1%' OR D.subfuncao like '27%'"
-                              " OR D.subfuncao = '306' OR D.subfuncao = '331' OR D.subfuncao = '243'"
-                              " OR D.subfuncao = '392' OR D.subfuncao like '8%' OR D.subfuncao like '7%'")
-               + QString(exercicio > 2024 ? QStringLiteral(" OR D.subfuncao like '57%'") : QString())
-               + QStringLiteral(")");
-    return sql + QStringLiteral(" ORDER BY T.CATEC");
+    return relations::sqlFichasRelacaoCampos(exercicio);
 }
 
 void TFRelacionaMERAX::FormShow()
 {
     components::executaProtegido(this, [this] {
         // The entity row read afresh: the exercise may have changed since the last show.
-        dm->qrCliente->close();
+        m_ctx.dm().qrCliente->close();
         const int ano = exercicio();
         cdsDespesa.close();
         cdsDespesa.setCommandText(RetornaSQLDespesa(ano));
@@ -396,19 +368,19 @@ void TFRelacionaMERAX::escolheCampo(TFCamposMeraxBase &picker)
 
 void TFRelacionaMERAX::CamposMerax()
 {
-    TFCampos picker(this);
+    TFCampos picker(m_ctx.dm().Conexao, this);
     escolheCampo(picker);
 }
 
 void TFRelacionaMERAX::CamposMerax2021()
 {
-    TFCampos2021 picker(this);
+    TFCampos2021 picker(m_ctx.dm().Conexao, this);
     escolheCampo(picker);
 }
 
 void TFRelacionaMERAX::CamposMerax2025()
 {
-    TFCampos2025 picker(this);
+    TFCampos2025 picker(m_ctx.dm().Conexao, this);
     if (cdsDespesa.isActive() && !cdsDespesa.isEmpty()) {
         auto v = [this](const char *campo) { return cdsDespesa.value(QString::fromLatin1(campo)).toString(); };
         const QString cr = QStringLiteral("\r");
@@ -434,22 +406,15 @@ void TFRelacionaMERAX::CamposMerax2025()
 
 void TFRelacionaMERAX::AtualizaCampoMerax(int meraxId)
 {
-    TFDQuery q(&dm->Conexao);
-    q.setCommandText(QStringLiteral("select grupo, descricao, subfuncao from merax_tipo where merax_id = :ID"));
-    q.setParam(QStringLiteral("ID"), meraxId);
-    q.open();
-    if (q.isEmpty())
+    Tdm &principal = m_ctx.dm();
+    const std::optional<relations::CampoCatalogo> campo =
+        relations::campoCatalogo(principal.Conexao, meraxId, principal.CadCli->Exercicio().toInt());
+    if (!campo)
         return;
-    cdsDespesa.setValue(QStringLiteral("DESCRICAOMERAX"), q.value(QStringLiteral("DESCRICAO")));
-    cdsDespesa.setValue(QStringLiteral("SUBFUNCAOMERAX"), q.value(QStringLiteral("SUBFUNCAO")));
-    const int ano = dm->CadCli->Exercicio().toInt();
-    using relations::ListaGrupos;
-    const ListaGrupos lista = ano > 2024   ? ListaGrupos::Picker2025
-                              : ano > 2020 ? ListaGrupos::Atualiza2021
-                                           : ListaGrupos::TelaAte2020;
-    const QString nome = relations::nomeGrupoMerax(lista, q.value(QStringLiteral("GRUPO")).toInt());
-    if (!nome.isEmpty())
-        cdsDespesa.setValue(QStringLiteral("NOMEGRUPO"), nome);
+    cdsDespesa.setValue(QStringLiteral("DESCRICAOMERAX"), campo->descricao);
+    cdsDespesa.setValue(QStringLiteral("SUBFUNCAOMERAX"), campo->subfuncao);
+    if (!campo->nomeGrupo.isEmpty())
+        cdsDespesa.setValue(QStringLiteral("NOMEGRUPO"), campo->nomeGrupo);
 }
 
 void TFRelacionaMERAX::btnOKClick()
@@ -465,7 +430,7 @@ void TFRelacionaMERAX::salva()
         if (!cdsDespesa.isActive())
             return;
         cdsDespesa.checkBrowseMode();
-        resultado = core::gravaAlteracoes(dm->Conexao, cdsDespesa);
+        resultado = core::gravaAlteracoes(m_ctx.dm().Conexao, cdsDespesa);
         cdsDespesa.first();
         // The wait window stays up behind the message and closes after it.
         if (!resultado.ok())
@@ -490,7 +455,7 @@ void TFRelacionaMERAX::btncancelarClick()
                 btnOKClick();
         }
     }
-    dm->FECHA_FORM(this);
+    m_ctx.dm().FECHA_FORM(this);
 }
 
 void TFRelacionaMERAX::LimparaCampo1Click()
@@ -573,23 +538,8 @@ void TFRelacionaMERAX::BntImportarClick()
 
         // A relation to a field this exercise's catalogue lacks would reach the return
         // file with no spreadsheet field: the file is refused as a whole, naming the fichas.
-        QSet<int> catalogo;
-        {
-            TFDQuery q(&dm->Conexao);
-            q.setCommandText(QStringLiteral("SELECT MERAX_ID FROM MERAX_TIPO"));
-            q.open();
-            for (int i = 0; i < q.recordCount(); ++i)
-                catalogo.insert(q.recordAt(i).value(0).toInt());
-        }
-        QStringList recusadas;
-        for (int i = 0; i < troca.recordCount(); ++i) {
-            const platform::Record r = troca.recordAt(i);
-            if (r.isNull(QStringLiteral("FICHA")) || r.isNull(QStringLiteral("MERAX_ID")))
-                continue;
-            if (!catalogo.contains(r.value(QStringLiteral("MERAX_ID")).toInt()))
-                recusadas << QStringLiteral("Ficha %1 (campo %2)")
-                                 .arg(r.text(QStringLiteral("FICHA")), r.text(QStringLiteral("MERAX_ID")));
-        }
+        const QStringList recusadas =
+            relations::fichasForaDoCatalogo(troca, relations::idsCatalogo(m_ctx.dm().Conexao));
         if (!recusadas.isEmpty()) {
             platform::ui::message(kTitulo,
                                   QStringLiteral("O arquivo relaciona fichas a campos que não existem no catálogo "

@@ -2,7 +2,8 @@
 // Field relation screen: relates each education expense ficha (function 12) to a field
 // of the catalogue MERAX_TIPO (DESDIS.MERAX_ID) with the field picker of the exercise
 // (F2), clears relations, carries them between databases in exchange files, and keeps
-// every change cached until Salvar.
+// every change cached until Salvar. The context's main data module gives the connection,
+// the entity row and the exercise, and closes the screen.
 #include "data/ClientDataSet.h"
 #include "forms/Form.h"
 
@@ -16,18 +17,22 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTableView;
+class TContexto;
 class TDataSetModel;
 
 class TFRelacionaMERAX : public TForm
 {
     Q_OBJECT
 public:
-    explicit TFRelacionaMERAX(QWidget *parent = nullptr);
+    explicit TFRelacionaMERAX(TContexto &ctx, QWidget *parent = nullptr);
     ~TFRelacionaMERAX() override;
 
     // For the generation run: shows the screen modally with only the fichas still without
     // a field (from 2021; up to 2020 the fichas of subfunctions 366, 367 and 368), further
     // narrowed to `fichas` when given. Answers the dialog's result.
+    static int RelacionaFichasSemCampo(TContexto &ctx, QWidget *parent = nullptr, const QList<int> &fichas = {});
+    // The same on the running program's context, for the generation screen until it hands
+    // over its own; goes with the program's global data module.
     static int RelacionaFichasSemCampo(QWidget *parent = nullptr, const QList<int> &fichas = {});
 
     // Set by a caller before showing: list only the fichas still to relate (cleared on show).
@@ -84,5 +89,6 @@ private:
     void mostraInformacoes();
     void salva();
 
+    TContexto &m_ctx;
     TDataSetModel *m_modelo = nullptr;
 };

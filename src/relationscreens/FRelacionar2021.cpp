@@ -12,6 +12,7 @@
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/Record.h"
 #include "relationscreens/FLista2021.h"
+#include "relations/ArquivoRelacao2021.h"
 #include "relations/ConsultasRelacao2021.h"
 #include "relations/RelacionamentoAutomatico2021.h"
 
@@ -93,38 +94,6 @@ void escreve(platform::DataSet &ds, const QVariant &valor)
     ds.post();
 }
 
-// Rows of a grid by account code, upper-cased and sorted, for prefix look-ups.
-struct PorCodigo {
-    struct Item {
-        QString codigo;
-        int posicao;
-        platform::RowId linha;
-    };
-    std::vector<Item> itens;
-
-    PorCodigo(const platform::DataSet &ds, const QString &campo)
-    {
-        const int f = ds.checkedFieldIndex(campo);
-        itens.reserve(std::size_t(ds.recordCount()));
-        for (int i = 0; i < ds.recordCount(); ++i)
-            itens.push_back({ds.recordAt(i).value(f).toString().toUpper(), i, ds.bookmarkAt(i)});
-        std::sort(itens.begin(), itens.end(), [](const Item &a, const Item &b) {
-            const int c = QString::compare(a.codigo, b.codigo);
-            return c != 0 ? c < 0 : a.posicao < b.posicao;
-        });
-    }
-    // The rows whose code begins with the prefix, in sorted order.
-    std::pair<std::vector<Item>::const_iterator, std::vector<Item>::const_iterator> bloco(const QString &prefixo) const
-    {
-        const QString p = prefixo.toUpper();
-        const auto inicio = std::lower_bound(itens.cbegin(), itens.cend(), p, [](const Item &a, const QString &v) {
-            return QString::compare(a.codigo, v) < 0;
-        });
-        const auto fim = std::partition_point(inicio, itens.cend(), [&p](const Item &a) { return a.codigo.startsWith(p); });
-        return {inicio, fim};
-    }
-};
-
 // The relation column is flagged when it is empty or begins no code of the list.
 class ModeloRelacao : public TDataSetModel
 {
@@ -197,16 +166,6 @@ struct TFRelacionar2021::Grade {
     QString indice;           // client order; empty keeps the query's
     QList<TDataSetModel::Coluna> colunas;
 
-    TFDConnection &conexao() const { return seguinte ? dm->ConexaoSeg : dm->Conexao; }
-    QString sql() const
-    {
-        switch (tipo) {
-        case TipoRelacao2021::Receita: return relations::sqlRelacaoReceita2021(dm ? dm->est : QString());
-        case TipoRelacao2021::Despesa: return relations::sqlRelacaoDespesa2021();
-        case TipoRelacao2021::Deducao: return relations::sqlRelacaoDeducao2021(dm ? dm->est : QString());
-        }
-        return {};
-    }
 };
 
 QString TFRelacionar2021::mensagemPendentes()
@@ -216,23 +175,22 @@ QString TFRelacionar2021::mensagemPendentes()
 
 QString TFRelacionar2021::mensagemArquivoInvalido(const QString &arquivo)
 {
-    return QStringLiteral("O arquivo \"%1\" não é um arquivo de relacionamento do MERAX.\r"
-                          "Escolha um arquivo exportado por esta tela (campos CONTA_MERAX e CODIGO).")
-        .arg(QFileInfo(arquivo).fileName());
+    return relations::mensagemArquivoRelacaoInvalido(arquivo);
 }
 
-TFRelacionar2021::TFRelacionar2021(QWidget *parent)
+TFRelacionar2021::TFRelacionar2021(TContexto &ctx, QWidget *parent)
     : TForm(QStringLiteral("TFRelacionar2021"), parent,
             Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                | Qt::WindowCloseButtonHint)
+                | Qt::WindowCloseButtonHint),
+      m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FRelacionar2021"));
     setWindowTitle(QStringLiteral("(ZOLV - MERAX 2021) "));
     resize(1000, 640);
     montaTela();
     // A fresh attachment for the screen's reads and its save.
-    if (dm)
-        dm->Conexao.close();
+    if (Tdm *principal = m_ctx.dmOuNulo())
+        principal->Conexao.close();
 }
 
 TFRelacionar2021::~TFRelacionar2021() = default;
@@ -497,6 +455,29 @@ QString TFRelacionar2021::listaDoTipo() const
     return tipo() == TipoRelacao2021::Despesa ? ARQUIVO_MERAX_DESPESA : ARQUIVO_MERAX_RECEITA;
 }
 
+TFDConnection &TFRelacionar2021::conexao(const Grade &g) const
+{
+    return g.seguinte ? m_ctx.dm().ConexaoSeg : m_ctx.dm().Conexao;
+}
+
+QString TFRelacionar2021::sql(const Grade &g) const
+{
+    const Tdm *principal = m_ctx.dmOuNulo();
+    const QString estado = principal ? principal->est : QString();
+    switch (g.tipo) {
+    case TipoRelacao2021::Receita: return relations::sqlRelacaoReceita2021(estado);
+    case TipoRelacao2021::Despesa: return relations::sqlRelacaoDespesa2021();
+    case TipoRelacao2021::Deducao: return relations::sqlRelacaoDeducao2021(estado);
+    }
+    return {};
+}
+
+int TFRelacionar2021::exercicioEntidade() const
+{
+    const Tdm *principal = m_ctx.dmOuNulo();
+    return principal && principal->CadCli ? principal->CadCli->Exercicio().trimmed().toInt() : 0;
+}
+
 QString TFRelacionar2021::caminhoLista() const
 {
     return TListaMerax::localiza(RetornaCaminho(QStringLiteral("TD")), listaDoTipo());
@@ -525,9 +506,10 @@ void TFRelacionar2021::FormShow()
     components::executaProtegido(this, [this] {
         // Only the chosen kind's page is seen.
         RzPageControlTipo->tabBar()->setVisible(false);
-        dm->qrCliente->close();
-        dm->qrCliente->open();
-        m_exercicio = dm->qrCliente->value(QStringLiteral("MEXER")).toString().trimmed().toInt();
+        TClientDataSet &cliente = *m_ctx.dm().qrCliente;
+        cliente.close();
+        cliente.open();
+        m_exercicio = cliente.value(QStringLiteral("MEXER")).toString().trimmed().toInt();
 
         for (QTabWidget *c : {RzPageControlR, RzPageControlD, RzPageControlA}) {
             c->setTabText(0, QStringLiteral("Bimestral/Anual - Exercicio Atual - ") + QString::number(m_exercicio));
@@ -563,8 +545,8 @@ void TFRelacionar2021::abre(Grade &g)
 {
     TClientDataSet &ds = *g.ds;
     ds.close();
-    ds.setConnection(&g.conexao());
-    ds.setCommandText(g.sql());
+    ds.setConnection(&conexao(g));
+    ds.setCommandText(sql(g));
     ds.open();
     // Saving writes the relation alone.
     for (int i = 0; i < ds.fieldCount(); ++i)
@@ -670,7 +652,7 @@ void TFRelacionar2021::DBGridKeyF2()
     const bool temLinha = ds.isActive() && !ds.isEmpty();
     const QString codigoConta = temLinha ? ds.value(g.campoCodigo).toString() : QString();
 
-    TFLista2021 lista(this);
+    TFLista2021 lista(exercicioEntidade(), this);
     lista.Arquivo = arquivo;
     if (g.tipo == TipoRelacao2021::Despesa)
         lista.setTipoArquivo(QStringLiteral("DESPESA"));
@@ -758,7 +740,7 @@ bool TFRelacionar2021::btnOKClick()
 bool TFRelacionar2021::salva(Grade &g)
 {
     TClientDataSet &ds = *g.ds;
-    TFDConnection &conexao = g.conexao();
+    TFDConnection &conexao = this->conexao(g);
     bool erro = false;
     struct Fim {
         TFRelacionar2021 *tela;
@@ -858,7 +840,8 @@ bool TFRelacionar2021::RelacionaReceitaAutomatico()
     carregaLista(false);
     TRelacionamentoAutomatico2021::Parametros p;
     p.exercicio = m_exercicio;
-    p.estado = dm && dm->CadCli ? dm->CadCli->Estado() : QString();
+    const Tdm *principal = m_ctx.dmOuNulo();
+    p.estado = principal && principal->CadCli ? principal->CadCli->Estado() : QString();
     p.exercicioSeguinte = exercicioSeguinte();
     const bool ok = TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(*dataSetAtivo(), cdsXML(), p);
     atualizaGrades();
@@ -896,24 +879,12 @@ void TFRelacionar2021::BntExportarClick()
         arquivo += QStringLiteral(".xml");
 
     Grade &g = gradeAtivaInfo();
-    platform::DataSet troca;
-    troca.addField(kConta, platform::FieldType::String, 30);
-    troca.addField(QStringLiteral("CODIGO"), platform::FieldType::String, 30);
-    troca.createDataSet();
     TClientDataSet &ds = *g.ds;
-    if (ds.isActive()) {
+    if (ds.isActive())
         ds.checkBrowseMode();
-        const int fConta = ds.checkedFieldIndex(kConta);
-        const int fCodigo = ds.checkedFieldIndex(g.campoCodigo);
-        for (int i = 0; i < ds.recordCount(); ++i) {
-            const platform::Record r = ds.recordAt(i);
-            if (!vazio(r.value(fConta)))
-                troca.appendRecord({r.value(fConta).toString(), r.value(fCodigo).toString()});
-        }
+    relations::gravaArquivoRelacao(arquivo, ds, g.campoCodigo);
+    if (ds.isActive())
         ds.first();
-    }
-    troca.mergeChangeLog();
-    troca.saveToFile(arquivo);
     Mensagem(QStringLiteral("Exportado Com Sucesso!"), mtInformation);
 }
 
@@ -926,19 +897,12 @@ void TFRelacionar2021::BntImportarClick()
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
         return;
 
-    platform::DataSet troca;
-    try {
-        troca.loadFromFile(arquivo);
-    } catch (const std::exception &) {
-        // Not a data packet at all.
+    const std::optional<QList<relations::LinhaRelacao>> linhas = relations::leArquivoRelacao(arquivo);
+    if (!linhas) {
         Mensagem(mensagemArquivoInvalido(arquivo), mtError);
         return;
     }
-    if (!troca.hasField(kConta) || !troca.hasField(QStringLiteral("CODIGO"))) {
-        Mensagem(mensagemArquivoInvalido(arquivo), mtError);
-        return;
-    }
-    if (troca.isEmpty()) {
+    if (linhas->isEmpty()) {
         Mensagem(QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"), mtInformation);
         return;
     }
@@ -956,51 +920,18 @@ void TFRelacionar2021::BntImportarClick()
     QStringList recusadas;
     {
         Aguarde aguarde;
-        const PorCodigo contas(ds, g.campoCodigo);
+        const relations::ImportacaoRelacao importacao = relations::casaRelacoes(
+            *linhas, ds, g.campoCodigo, [this](const QString &conta) { return m_lista.contem(conta); },
+            g.tipo == TipoRelacao2021::Receita ? relations::ModoImportacao::PrimeiraConta
+                                               : relations::ModoImportacao::ContasSemRelacao);
+        recusadas = importacao.recusadas;
         Suspende suspende(ds);
-        const int fConta = troca.checkedFieldIndex(kConta);
-        const int fCodigo = troca.checkedFieldIndex(QStringLiteral("CODIGO"));
-        for (int i = 0; i < troca.recordCount(); ++i) {
-            const platform::Record r = troca.recordAt(i);
-            const QString conta = r.value(fConta).toString().trimmed();
-            const QString codigo = r.value(fCodigo).toString().trimmed();
-            if (conta.isEmpty())
-                continue;
-            if (!m_lista.contem(conta)) {
-                recusadas << QStringLiteral("%1 -> %2: código que não consta da lista do MERAX do exercício")
-                                 .arg(codigo, conta);
-                continue;
-            }
-            const auto [inicio, fim] = contas.bloco(codigo);
-            if (codigo.isEmpty() || inicio == fim) {
-                recusadas << QStringLiteral("%1 -> %2: conta não encontrada no exercício").arg(codigo, conta);
-                continue;
-            }
-            if (g.tipo == TipoRelacao2021::Receita) {
-                // The first account of the grid's order that begins with the code.
-                const auto primeira = std::min_element(inicio, fim, [](const auto &a, const auto &b) {
-                    return a.posicao < b.posicao;
-                });
-                if (ds.gotoBookmark(primeira->linha))
-                    escreve(ds, conta);
-            } else {
-                for (auto it = inicio; it != fim; ++it)
-                    if (ds.gotoBookmark(it->linha) && vazio(ds.value(kConta)))
-                        escreve(ds, conta);
-            }
-        }
+        for (const relations::EscritaRelacao &e : importacao.escritas)
+            if (ds.gotoBookmark(e.linha))
+                escreve(ds, e.conta);
     }
     ds.first();
-    if (recusadas.isEmpty()) {
-        Mensagem(QStringLiteral("Arquivo Importado Com Sucesso!"), mtInformation);
-        return;
-    }
-    constexpr int kMaximo = 30;
-    QString texto = QStringLiteral("Arquivo importado em parte. As linhas abaixo não foram aplicadas:\r");
-    texto += QStringList(recusadas.mid(0, kMaximo)).join(QLatin1Char('\r'));
-    if (recusadas.size() > kMaximo)
-        texto += QStringLiteral("\r... e mais %1 linha(s).").arg(recusadas.size() - kMaximo);
-    Mensagem(texto, mtWarning);
+    Mensagem(relations::mensagemImportacao(recusadas), recusadas.isEmpty() ? mtInformation : mtWarning);
 }
 
 void TFRelacionar2021::BntImprimirClick()

@@ -4,9 +4,10 @@
 // deductions) of the current exercise, and of the next one when the Part allows, to the
 // codes of the exercise's MERAX code list: by the picker (F2), by the automatic relation,
 // by importing a relation file, or cleared. Every change stays cached in the grid's
-// dataset until Salvar applies it in one transaction.
+// dataset until Salvar applies it in one transaction. The context's main data module
+// gives the connections, the entity row and the entity's state and exercise.
 //
-//   auto *tela = new TFRelacionar2021(principal);
+//   auto *tela = new TFRelacionar2021(ctx, principal);
 //   tela->preparaTipo(TipoRelacao2021::Despesa, exercicio);
 //   platform::ui::showModal(*tela);
 //   delete tela;
@@ -27,6 +28,7 @@ class QTabWidget;
 class QTableView;
 class QWidget;
 class TClientDataSet;
+class TContexto;
 class TFDConnection;
 
 enum class TipoRelacao2021 { Receita, Despesa, Deducao };
@@ -35,7 +37,7 @@ class TFRelacionar2021 : public TForm
 {
     Q_OBJECT
 public:
-    explicit TFRelacionar2021(QWidget *parent = nullptr);
+    explicit TFRelacionar2021(TContexto &ctx, QWidget *parent = nullptr);
     ~TFRelacionar2021() override;
 
     // What the main window does before showing the screen for a kind: the title, the one
@@ -146,7 +148,13 @@ private:
     QString listaDoTipo() const;
     QString caminhoLista() const;
     void atualizaGrades();
+    // The grid's connection (current or next exercise) and query.
+    TFDConnection &conexao(const Grade &g) const;
+    QString sql(const Grade &g) const;
+    // The exercise of the entity context (the code-list picker's rules follow it).
+    int exercicioEntidade() const;
 
+    TContexto &m_ctx;
     std::unique_ptr<Grade> m_grades[6];
     TListaMerax m_lista;
     relations::TIndiceCodigos m_indice{QStringList()};

@@ -30,16 +30,18 @@ protected:
         servicos(2024);
     }
 
+    // What the dialogs of the test are handed.
     void servicos(int ano)
     {
-        components::ServicosPesquisa s;
+        components::ServicosPesquisa &s = pesquisa;
+        s = {};
         s.exercicio = [ano](platform::db::Connection &) { return ano; };
         s.mascaraFonte = [ano] { return ano <= 2021 ? QStringLiteral("9.999.9999;1;") : QStringLiteral("9.999;1;"); };
         s.validaFonteSTN = [](const QString &f) { return f != QLatin1String("1.999"); };
         s.reabreCliente = [this] { ++clienteReaberto; };
-        components::setServicosPesquisa(s);
     }
 
+    components::ServicosPesquisa pesquisa;
     int clienteReaberto = 0;
 
     static QStringList fontes(TFrmFonteSTN &dlg)
@@ -66,7 +68,7 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
         return QStringLiteral("  ") + conector + QLatin1Char(' ') + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
             + QStringLiteral("DB = 1 ");
     });
-    TFrmFonteSTN dlg(*conn);
+    TFrmFonteSTN dlg(*conn, pesquisa);
     mostra(dlg);
     EXPECT_FALSE(dlg.MemoFonteSTN->isHidden());
     EXPECT_FALSE(dlg.pnlegenda->isHidden());
@@ -103,7 +105,7 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
 
 TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
 {
-    TFrmFonteSTN dlg(*conn);
+    TFrmFonteSTN dlg(*conn, pesquisa);
     mostra(dlg);
     localiza(dlg, "", "sal");
     ASSERT_EQ(fontes(dlg), QStringList{"1.550"});
@@ -113,7 +115,7 @@ TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString(), QStringLiteral("1.550"));
 
-    TFrmFonteSTN outro(*conn);
+    TFrmFonteSTN outro(*conn, pesquisa);
     mostra(outro);
     QTest::keyClick(&outro, Qt::Key_Escape);
     EXPECT_EQ(outro.result(), QDialog::Rejected);
@@ -122,7 +124,7 @@ TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
 TEST_F(FontesSTN, EarlierExercisesHideTheOldCodesAndExtraWidensTheDescription)
 {
     servicos(2021);
-    TFrmFonteSTN dlg(*conn);
+    TFrmFonteSTN dlg(*conn, pesquisa);
     dlg.filtro_complementar = QStringLiteral("FONTE_STN <> '1.500'"); // no entity filter: it opens the WHERE
     mostra(dlg);
     EXPECT_TRUE(dlg.MemoFonteSTN->isHidden());

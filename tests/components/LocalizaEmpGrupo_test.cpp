@@ -114,8 +114,7 @@ TEST_F(EntidadesGrupo, NewButtonFollowsTheInsertRightAndTheModule)
     }
     components::ServicosPesquisa compras;
     compras.modulo = [] { return QStringLiteral("COMPRAS"); };
-    components::setServicosPesquisa(compras);
-    TFLocalizaEmpGrupo emCompras(*conn);
+    TFLocalizaEmpGrupo emCompras(*conn, compras);
     EXPECT_TRUE(emCompras.BtnIncluir->isHidden());
 }
 

@@ -2,7 +2,6 @@
 // A fresh exercise database per test with the session cleared; user codes are
 // scrambled under a fixed test key.
 #include "HookGuard.h"
-#include "components/ServicosPesquisa.h"
 #include "data/Configuracao.h"
 #include "session/EvCriptografa.h"
 #include "session/Sessao.h"
@@ -28,13 +27,11 @@ protected:
     {
         LimpaSessao();
         qputenv("MERAX_CRIPTO_KEY", kChave);
-        components::restauraServicosPesquisa();
         core::setProvedorFiltroEmpresa({});
         conn = db.connect();
     }
     void TearDown() override
     {
-        components::restauraServicosPesquisa();
         core::setProvedorFiltroEmpresa({});
         LimpaSessao();
         conn.reset();

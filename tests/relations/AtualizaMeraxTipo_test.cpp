@@ -87,7 +87,7 @@ TEST(AtualizaMeraxTipo, RowsAndMarkersPerExerciseBand)
         {
             ScriptedUi ui;
             ui.answerMessage(Button::Ok);
-            AtualizaMeraxTipo(QString());
+            AtualizaMeraxTipo(cat.ctx, QString());
             ASSERT_EQ(ui.calls().size(), 1);
             EXPECT_EQ(ui.calls().at(0).text, "Fim da atualização dos Tipos de MERAX");
         }
@@ -120,7 +120,7 @@ TEST(AtualizaMeraxTipo, RowsOfEveryShapeCarryTheirFields)
     {
         ScriptedUi ui;
         ui.answerMessage(Button::Ok);
-        AtualizaMeraxTipo(QStringLiteral("4878"));
+        AtualizaMeraxTipo(cat.ctx, QStringLiteral("4878"));
     }
     const struct {
         const char *campo;
@@ -157,19 +157,19 @@ TEST(AtualizaMeraxTipo, SecondStartChangesNothingAndAnotherVersionRebuildsWithTh
     {
         ScriptedUi ui;
         ui.answerMessage(Button::Ok);
-        AtualizaMeraxTipo(QString());
+        AtualizaMeraxTipo(cat.ctx, QString());
     }
     const QList<QVariantList> antes = cat.linhas();
     cat.inst.exercicio.runSql("UPDATE MERAX_TIPO SET DESCRICAO = 'marca' WHERE MERAX_ID = 5;");
     {
         ScriptedUi ui; // no box at all
-        AtualizaMeraxTipo(QStringLiteral("4879"));
+        AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
     }
     EXPECT_EQ(cat.linhas("MERAX_ID = 5").first().at(6).toString(), "marca");
     {
         ScriptedUi ui;
         ui.answerMessage(Button::Ok);
-        AtualizaMeraxTipo(QString()); // the key missing: rebuilt, identifiers as before
+        AtualizaMeraxTipo(cat.ctx, QString()); // the key missing: rebuilt, identifiers as before
     }
     EXPECT_EQ(cat.linhas(), antes);
     // The marker row missing rebuilds even with the version in the settings.
@@ -177,7 +177,7 @@ TEST(AtualizaMeraxTipo, SecondStartChangesNothingAndAnotherVersionRebuildsWithTh
     {
         ScriptedUi ui;
         ui.answerMessage(Button::Ok);
-        AtualizaMeraxTipo(QStringLiteral("4879"));
+        AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
     }
     EXPECT_EQ(cat.linhas(), antes);
 }
@@ -188,7 +188,7 @@ TEST(AtualizaMeraxTipo, ExerciseBefore2021IsNeverTouched)
     cat.inst.exercicio.runSql("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (7, 2, '99');");
     {
         ScriptedUi ui;
-        AtualizaMeraxTipo(QString());
+        AtualizaMeraxTipo(cat.ctx, QString());
     }
     EXPECT_EQ(cat.linhas().size(), 1);
     EXPECT_FALSE(QFile::exists(RetornaCaminho("D") + "MERAXZOLV.INI"));
@@ -209,7 +209,7 @@ TEST(AtualizaMeraxTipo, FailedRebuildKeepsTheOldCatalogueAndTheVersionUnwritten)
     {
         ScriptedUi ui;
         ui.answerMessage(Button::Ok);
-        AtualizaMeraxTipo(QStringLiteral("4879"));
+        AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_TRUE(ui.calls().at(0).text.startsWith("O seguinte erro ocorreu:")) << ui.calls().at(0).text.toStdString();
         EXPECT_TRUE(ui.calls().at(0).text.contains("campo recusado")) << ui.calls().at(0).text.toStdString();
@@ -224,8 +224,28 @@ TEST(AtualizaMeraxTipo, FailedRebuildKeepsTheOldCatalogueAndTheVersionUnwritten)
     {
         ScriptedUi ui;
         ui.answerMessage(Button::Ok);
-        AtualizaMeraxTipo(QStringLiteral("4879"));
+        AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
     }
     EXPECT_EQ(cat.linhas().size(), 285);
     EXPECT_EQ(iniPlanilha(), "4879");
+}
+
+// Two contexts in one process, each with its own entity and database: each rebuild works
+// on the catalogue of the context it is handed, whichever module was made first. (The
+// rows are counted on connections of their own: the installation last made is the one a
+// reconnect would find.)
+TEST(AtualizaMeraxTipo, EachContextRebuildsItsOwnCatalogue)
+{
+    Catalogo primeiro(2023);
+    Catalogo segundo(2025);
+    const auto linhas = [](Catalogo &c) { return c.inst.exercicio.scalar("SELECT COUNT(*) FROM MERAX_TIPO").toInt(); };
+    ScriptedUi ui;
+    ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    AtualizaMeraxTipo(segundo.ctx, QString());
+    EXPECT_EQ(linhas(segundo), 285);
+    EXPECT_EQ(linhas(primeiro), 0);
+    AtualizaMeraxTipo(primeiro.ctx, QString());
+    EXPECT_EQ(linhas(primeiro), 453);
+    EXPECT_EQ(linhas(segundo), 285);
+    EXPECT_EQ(ui.calls().size(), 2);
 }

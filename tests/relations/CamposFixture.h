@@ -57,7 +57,7 @@ public:
         if (ano >= 2021) {
             ScriptedUi ui;
             ui.answerMessage(platform::ui::Button::Ok);
-            AtualizaMeraxTipo(QString());
+            AtualizaMeraxTipo(ctx, QString());
         }
     }
     ~CamposFixture()

@@ -13,7 +13,7 @@ TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
 {
     CamposFixture f(2023);
     ScriptedUi ui;
-    TFCampos2021 p;
+    TFCampos2021 p(f.dm->Conexao);
     p.subFuncao = "999"; // not used by this picker
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));

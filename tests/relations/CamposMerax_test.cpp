@@ -50,7 +50,7 @@ TEST(CamposMerax, GroupClickFiltersBySubfunctionAndStage)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.subfuncao) + "/" + c.tipo);
-        TFCampos p;
+        TFCampos p(f.dm->Conexao);
         p.subFuncao = QString::fromLatin1(c.subfuncao);
         p.TIPO = QString::fromLatin1(c.tipo);
         p.show();
@@ -73,7 +73,7 @@ TEST(CamposMerax, CancelLeavesTheGridAndALaterClickAsksAgain)
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (1, 1, '361', '', 'EF');\n"
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (2, 3, '361', '', 'EF');\n");
     ScriptedUi ui;
-    TFCampos p;
+    TFCampos p(f.dm->Conexao);
     p.subFuncao = "368";
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));

@@ -68,7 +68,7 @@ TEST(FRelacionaMERAX, ListsTheEducationBudgetFichasOfTheBand)
         SCOPED_TRACE(ano);
         CamposFixture f(ano);
         ScriptedUi ui;
-        TFRelacionaMERAX tela;
+        TFRelacionaMERAX tela(f.ctx);
         abre(tela);
         EXPECT_EQ(tela.objectName(), "FRelacionaMERAX");
         EXPECT_EQ(fichas(tela.cdsDespesa), QList<int>({10, 11}));
@@ -86,7 +86,7 @@ TEST(FRelacionaMERAX, RelatesByPickerSavesAndReadsBack)
     CamposFixture f(2023);
     ScriptedUi ui;
     {
-        TFRelacionaMERAX tela;
+        TFRelacionaMERAX tela(f.ctx);
         abre(tela);
         ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
         ui.answerModal(escolhe(1, "EF", "", "7"));
@@ -106,7 +106,7 @@ TEST(FRelacionaMERAX, RelatesByPickerSavesAndReadsBack)
         EXPECT_TRUE(f.relacao(11).isNull());
         EXPECT_FALSE(tela.cdsDespesa.updatesPending());
     }
-    TFRelacionaMERAX tela;
+    TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
     EXPECT_EQ(tela.cdsDespesa.value("NOMEGRUPO").toString(), "1 - Despesas Próprias Custeadas com Impostos e Transferências");
@@ -118,7 +118,7 @@ TEST(FRelacionaMERAX, APickWithoutAFieldNeverClearsTheRelation)
     CamposFixture f(2023);
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 11;").arg(f.id("712")));
     ScriptedUi ui;
-    TFRelacionaMERAX tela;
+    TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
     const platform::ui::ScriptedInteraction::ModalDriver respostas[] = {
@@ -147,7 +147,7 @@ TEST(FRelacionaMERAX, ClearOneAndAllStayCachedUntilSaved)
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA IN (10, 11);").arg(f.id("7")));
     ScriptedUi ui;
     {
-        TFRelacionaMERAX tela;
+        TFRelacionaMERAX tela(f.ctx);
         abre(tela);
         ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
         tela.LimparaCampo1->trigger();
@@ -158,7 +158,7 @@ TEST(FRelacionaMERAX, ClearOneAndAllStayCachedUntilSaved)
         EXPECT_EQ(ui.calls().last().text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
         EXPECT_EQ(f.relacao(11).toInt(), f.id("7"));
     }
-    TFRelacionaMERAX tela;
+    TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     tela.LimparTodosMERAX1->trigger();
     ui.answerMessage(Button::Ok);
@@ -174,7 +174,7 @@ TEST(FRelacionaMERAX, ExchangeFileOutAndBackIn)
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 10;").arg(campo));
     QTemporaryDir pasta;
     ScriptedUi ui;
-    TFRelacionaMERAX tela;
+    TFRelacionaMERAX tela(f.ctx);
     abre(tela);
 
     // The name gets ".xml" unless it holds it anywhere.
@@ -226,7 +226,7 @@ TEST(FRelacionaMERAX, ImportRefusesFieldsTheCatalogueLacksAndEmptyFiles)
         return pasta.filePath(nome);
     };
     ScriptedUi ui;
-    TFRelacionaMERAX tela;
+    TFRelacionaMERAX tela(f.ctx);
     abre(tela);
 
     ui.answerOpenFile(arquivo("ruim.xml", {{11, f.id("712")}, {10, 99999}})).answerMessage(Button::Ok);
@@ -265,10 +265,10 @@ TEST(FRelacionaMERAX, GenerationOpensOnlyTheFichasWithoutAField)
             EXPECT_FALSE(tela.erro_366) << "cleared on show";
             return 0;
         });
-        TFRelacionaMERAX::RelacionaFichasSemCampo(nullptr, c.pedidas);
+        TFRelacionaMERAX::RelacionaFichasSemCampo(f.ctx, nullptr, c.pedidas);
         EXPECT_EQ(vistas, c.listadas);
     }
-    TFRelacionaMERAX tela;
+    TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     EXPECT_EQ(fichas(tela.cdsDespesa), QList<int>({10, 11, 15}));
 }
@@ -277,7 +277,7 @@ TEST(FRelacionaMERAX, Picker2025GetsTheFichaSummary)
 {
     CamposFixture f(2025);
     ScriptedUi ui;
-    TFRelacionaMERAX tela;
+    TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
     QString resumo;
@@ -309,7 +309,7 @@ TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
         "END^\n"
         "SET TERM ; ^\n");
     ScriptedUi ui;
-    TFRelacionaMERAX tela;
+    TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     for (int ficha : {10, 11}) {
         ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha));
@@ -342,7 +342,7 @@ TEST(FRelacionaMERAX, UpTo2020TheGenerationListsTheSubfunctions366To368)
         vistas = fichas(tela.cdsDespesa);
         return 0;
     });
-    TFRelacionaMERAX::RelacionaFichasSemCampo();
+    TFRelacionaMERAX::RelacionaFichasSemCampo(f.ctx);
     EXPECT_EQ(vistas, QList<int>({16, 17})) << "related or not";
 }
 
@@ -352,7 +352,7 @@ TEST(FRelacionaMERAX, FieldColumnMarksUnrelatedFichasAndF2OnAnEmptyListIgnoresTh
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 11;").arg(f.id("712")));
     ScriptedUi ui;
     {
-        TFRelacionaMERAX tela;
+        TFRelacionaMERAX tela(f.ctx);
         abre(tela);
         auto *m = tela.DBGrid1->model();
         for (int linha = 0; linha < 2; ++linha) {
@@ -372,7 +372,7 @@ TEST(FRelacionaMERAX, FieldColumnMarksUnrelatedFichasAndF2OnAnEmptyListIgnoresTh
         return 0;
     });
     ui.answerModal(escolhe(1, "EF", "", "7"));
-    TFRelacionaMERAX::RelacionaFichasSemCampo();
+    TFRelacionaMERAX::RelacionaFichasSemCampo(f.ctx);
     EXPECT_TRUE(vazia);
 }
 
@@ -400,7 +400,7 @@ TEST(FRelacionaMERAX, SelectedRowFirstColumnEmptyApplicationCodeAndTheWaitWindow
     CamposFixture f(2023);
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET VINGRUPO = NULL, VINCODIGO = NULL WHERE FICHA = 11;"));
     UiComAguarde ui;
-    TFRelacionaMERAX tela;
+    TFRelacionaMERAX tela(f.ctx);
     tela.resize(900, 300);
     abre(tela);
     ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));

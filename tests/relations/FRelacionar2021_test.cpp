@@ -93,9 +93,9 @@ QStringList relacoes(platform::DataSet &ds)
 }
 
 // The screen as the main window opens it.
-std::unique_ptr<TFRelacionar2021> abre(TipoRelacao2021 tipo, int ano)
+std::unique_ptr<TFRelacionar2021> abre(TContexto &ctx, TipoRelacao2021 tipo, int ano)
 {
-    auto tela = std::make_unique<TFRelacionar2021>();
+    auto tela = std::make_unique<TFRelacionar2021>(ctx);
     tela->preparaTipo(tipo, ano);
     tela->show();
     return tela;
@@ -123,7 +123,7 @@ TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
     t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
     ScriptedUi ui;
-    auto tela = abre(TipoRelacao2021::Receita, 2023);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
     EXPECT_EQ(tela->lblTitulo->text(), QStringLiteral("Relacionamento dos Códigos MERAX 2023 [RECEITA]"));
     EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("5 Registros Encontrados..."));
     EXPECT_TRUE(ui.calls().isEmpty());
@@ -199,7 +199,7 @@ TEST(FRelacionar2021, ExpensePickerRefusesNonAnalyticCodesAndReplacesTheSubCateg
 
     t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
     ScriptedUi ui;
-    auto tela = abre(TipoRelacao2021::Despesa, 2023);
+    auto tela = abre(t.ctx, TipoRelacao2021::Despesa, 2023);
     TClientDataSet &ds = *tela->cdsDESPESA;
     // Only the categories education expense uses, by budget record or by commitment.
     QStringList catec;
@@ -247,7 +247,7 @@ TEST(FRelacionar2021, ExportClearImportAndSaveGiveBackTheSameRelations)
     const auto antes = t.relacoes(kRelacoesReceita);
     const QString arquivo = t.inst.exercicio.folder() + QStringLiteral("/relacao");
     ScriptedUi ui;
-    auto tela = abre(TipoRelacao2021::Receita, 2023);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
 
     ui.answerSaveFile(arquivo).answerMessage(Button::Ok);
     tela->BntExportar->click();
@@ -311,7 +311,7 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
     texto.close();
 
     ScriptedUi ui;
-    auto tela = abre(TipoRelacao2021::Receita, 2023);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
     const QString invalido = QStringLiteral("O arquivo \"%1\" não é um arquivo de relacionamento do MERAX.\r"
                                             "Escolha um arquivo exportado por esta tela (campos CONTA_MERAX e CODIGO).");
     const struct {
@@ -355,7 +355,7 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
     ui.setUnexpectedHandler([](const QString &) {});
     platform::ui::Interaction *anterior = platform::ui::setCurrent(&ui);
     {
-        auto tela = abre(TipoRelacao2021::Receita, 2023);
+        auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
         TClientDataSet &ds = *tela->cdsRECEITA;
         for (const auto &[ficha, conta] : {std::pair{10, "1112500101"}, std::pair{13, "9999999999"}}) {
             ds.locate(QStringLiteral("FICHA"), ficha);
@@ -404,7 +404,7 @@ TEST(FRelacionar2021, GridTitlesAreWhiteBoldOnTheTealGradient)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
         ScriptedUi ui;
-        auto tela = abre(c.tipo, 2023);
+        auto tela = abre(t.ctx, c.tipo, 2023);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
         QTableView *grades[][2] = {{tela->DBGridR_BIM, tela->DBGridR_ANU},
                                    {tela->DBGridD_BIM, tela->DBGridD_ANU},
@@ -446,7 +446,7 @@ TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)
         t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
         t.escreveLista(QStringLiteral("MERAX_RECEITA_2025.XML"), listaReceita());
         ScriptedUi ui;
-        auto tela = abre(TipoRelacao2021::Deducao, c.ano);
+        auto tela = abre(t.ctx, TipoRelacao2021::Deducao, c.ano);
         EXPECT_EQ(tela->lblTitulo->text(),
                   QStringLiteral("Relacionamento dos Códigos MERAX %1 [RECEITA DEDUÇÃO]").arg(c.ano));
         EXPECT_FALSE(tela->BitRelacionar->isVisible());
@@ -496,7 +496,7 @@ TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscard
     const auto antes = t.relacoes(kRelacoesReceita);
     ScriptedUi ui;
     {
-        auto tela = abre(TipoRelacao2021::Receita, 2024);
+        auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2024);
         TClientDataSet &ds = *tela->cdsRECEITA;
         ds.locate(QStringLiteral("FICHA"), 13);
         ds.edit();
@@ -545,7 +545,7 @@ TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscard
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
     }
     {
-        auto tela = abre(TipoRelacao2021::Receita, 2024);
+        auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2024);
         tela->cdsRECEITA->locate(QStringLiteral("FICHA"), 13);
         tela->LimparaCampo1->trigger();   // already empty: no change
         tela->cdsRECEITA->edit();
@@ -567,7 +567,7 @@ TEST(FRelacionar2021, AutomaticRelationProposesUnsavedCodesAndSaysSoOnlyWhenItRa
     const auto antes = t.relacoes(kRelacoesReceita);
     ScriptedUi ui;
     {
-        auto tela = abre(TipoRelacao2021::Receita, 2023);
+        auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
         ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
         tela->BitRelacionar->click();
         ASSERT_EQ(ui.calls().size(), 2);
@@ -597,7 +597,7 @@ TEST(FRelacionar2021, ExpenseAutomaticRelationCountsItsRowsAndOrdersTheListByCod
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kDespesa));
     t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
     ScriptedUi ui;
-    auto tela = abre(TipoRelacao2021::Despesa, 2023);
+    auto tela = abre(t.ctx, TipoRelacao2021::Despesa, 2023);
     ui.answerMessage(Button::Ok);
     tela->BitRelacionar->click();
     ASSERT_EQ(ui.calls().size(), 1);

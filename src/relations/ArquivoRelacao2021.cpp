@@ -1,0 +1,171 @@
+#include "relations/ArquivoRelacao2021.h"
+
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Record.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace relations {
+
+namespace {
+
+const QString kConta = QStringLiteral("CONTA_MERAX");
+const QString kCodigo = QStringLiteral("CODIGO");
+
+bool vazio(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
+
+// Rows of the accounts by code, upper-cased and sorted, for prefix look-ups.
+struct PorCodigo {
+    struct Item {
+        QString codigo;
+        int posicao;
+        platform::RowId linha;
+    };
+    std::vector<Item> itens;
+
+    PorCodigo(const platform::DataSet &ds, const QString &campo)
+    {
+        const int f = ds.checkedFieldIndex(campo);
+        itens.reserve(std::size_t(ds.recordCount()));
+        for (int i = 0; i < ds.recordCount(); ++i)
+            itens.push_back({ds.recordAt(i).value(f).toString().toUpper(), i, ds.bookmarkAt(i)});
+        std::sort(itens.begin(), itens.end(), [](const Item &a, const Item &b) {
+            const int c = QString::compare(a.codigo, b.codigo);
+            return c != 0 ? c < 0 : a.posicao < b.posicao;
+        });
+    }
+    // The rows whose code begins with the prefix, in sorted order.
+    std::pair<std::vector<Item>::const_iterator, std::vector<Item>::const_iterator> bloco(const QString &prefixo) const
+    {
+        const QString p = prefixo.toUpper();
+        const auto inicio = std::lower_bound(itens.cbegin(), itens.cend(), p, [](const Item &a, const QString &v) {
+            return QString::compare(a.codigo, v) < 0;
+        });
+        const auto fim = std::partition_point(inicio, itens.cend(), [&p](const Item &a) { return a.codigo.startsWith(p); });
+        return {inicio, fim};
+    }
+};
+
+std::optional<QList<LinhaRelacao>> linhasDe(const platform::DataSet &troca)
+{
+    if (!troca.hasField(kConta) || !troca.hasField(kCodigo))
+        return std::nullopt;
+    const int fConta = troca.checkedFieldIndex(kConta);
+    const int fCodigo = troca.checkedFieldIndex(kCodigo);
+    QList<LinhaRelacao> linhas;
+    linhas.reserve(troca.recordCount());
+    for (int i = 0; i < troca.recordCount(); ++i) {
+        const platform::Record r = troca.recordAt(i);
+        linhas.append({r.value(fConta).toString(), r.value(fCodigo).toString()});
+    }
+    return linhas;
+}
+
+} // namespace
+
+std::optional<QList<LinhaRelacao>> leArquivoRelacao(const QString &arquivo)
+{
+    platform::DataSet troca;
+    try {
+        troca.loadFromFile(arquivo);
+    } catch (const std::exception &) {
+        return std::nullopt;   // not a data packet at all
+    }
+    return linhasDe(troca);
+}
+
+std::optional<QList<LinhaRelacao>> leRelacoes(const QByteArray &conteudo)
+{
+    platform::DataSet troca;
+    try {
+        troca.loadFromBytes(conteudo);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    return linhasDe(troca);
+}
+
+QString mensagemArquivoRelacaoInvalido(const QString &arquivo)
+{
+    return QStringLiteral("O arquivo \"%1\" não é um arquivo de relacionamento do MERAX.\r"
+                          "Escolha um arquivo exportado por esta tela (campos CONTA_MERAX e CODIGO).")
+        .arg(QFileInfo(arquivo).fileName());
+}
+
+void gravaArquivoRelacao(const QString &arquivo, const platform::DataSet &contas, const QString &campoCodigo)
+{
+    platform::DataSet troca;
+    troca.addField(kConta, platform::FieldType::String, 30);
+    troca.addField(kCodigo, platform::FieldType::String, 30);
+    troca.createDataSet();
+    if (contas.isActive()) {
+        const int fConta = contas.checkedFieldIndex(kConta);
+        const int fCodigo = contas.checkedFieldIndex(campoCodigo);
+        for (int i = 0; i < contas.recordCount(); ++i) {
+            const platform::Record r = contas.recordAt(i);
+            if (!vazio(r.value(fConta)))
+                troca.appendRecord({r.value(fConta).toString(), r.value(fCodigo).toString()});
+        }
+    }
+    troca.mergeChangeLog();
+    troca.saveToFile(arquivo);
+}
+
+ImportacaoRelacao casaRelacoes(const QList<LinhaRelacao> &linhas, const platform::DataSet &contas,
+                               const QString &campoCodigo, const std::function<bool(const QString &)> &naLista,
+                               ModoImportacao modo)
+{
+    ImportacaoRelacao r;
+    const PorCodigo porCodigo(contas, campoCodigo);
+    const int fConta = contas.checkedFieldIndex(kConta);
+    QSet<platform::RowId> relacionadas;   // by an earlier line of this file
+    for (const LinhaRelacao &l : linhas) {
+        const QString conta = l.conta.trimmed();
+        const QString codigo = l.codigo.trimmed();
+        if (conta.isEmpty())
+            continue;
+        if (!naLista(conta)) {
+            r.recusadas << QStringLiteral("%1 -> %2: código que não consta da lista do MERAX do exercício").arg(codigo, conta);
+            continue;
+        }
+        const auto [inicio, fim] = porCodigo.bloco(codigo);
+        if (codigo.isEmpty() || inicio == fim) {
+            r.recusadas << QStringLiteral("%1 -> %2: conta não encontrada no exercício").arg(codigo, conta);
+            continue;
+        }
+        if (modo == ModoImportacao::PrimeiraConta) {
+            // The first account of the grid's order that begins with the code.
+            const auto primeira =
+                std::min_element(inicio, fim, [](const auto &a, const auto &b) { return a.posicao < b.posicao; });
+            r.escritas.append({primeira->linha, conta});
+            relacionadas.insert(primeira->linha);
+            continue;
+        }
+        for (auto it = inicio; it != fim; ++it) {
+            if (relacionadas.contains(it->linha) || !vazio(contas.recordAt(it->posicao).value(fConta)))
+                continue;
+            r.escritas.append({it->linha, conta});
+            relacionadas.insert(it->linha);
+        }
+    }
+    return r;
+}
+
+QString mensagemImportacao(const QStringList &recusadas)
+{
+    if (recusadas.isEmpty())
+        return QStringLiteral("Arquivo Importado Com Sucesso!");
+    constexpr int kMaximo = 30;
+    QString texto = QStringLiteral("Arquivo importado em parte. As linhas abaixo não foram aplicadas:\r");
+    texto += QStringList(recusadas.mid(0, kMaximo)).join(QLatin1Char('\r'));
+    if (recusadas.size() > kMaximo)
+        texto += QStringLiteral("\r... e mais %1 linha(s).").arg(recusadas.size() - kMaximo);
+    return texto;
+}
+
+} // namespace relations

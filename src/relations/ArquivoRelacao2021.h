@@ -1,0 +1,75 @@
+#pragma once
+// The relation exchange file of the account relation screen (2021 on): a data packet with
+// one row per related account, CONTA_MERAX (the MERAX code) and CODIGO (the account code).
+// Export writes the related rows of a grid's accounts; import matches each line of a file
+// to the accounts whose code begins with the line's code, taking only MERAX codes of the
+// exercise's list. Nothing here shows anything: the screen asks for the file, applies the
+// writes as cached edits of its grid and shows the messages.
+//
+//   const auto linhas = relations::leArquivoRelacao(arquivo);   // nullopt: not a relation file
+//   const auto r = relations::casaRelacoes(*linhas, contas, "CODRE", naLista,
+//                                          relations::ModoImportacao::PrimeiraConta);
+//   for (const auto &e : r.escritas) { contas.gotoBookmark(e.linha); /* write e.conta */ }
+#include "platform/dataset/ApplyResult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+class DataSet;
+}
+
+namespace relations {
+
+// One line of a relation file, as written in it.
+struct LinhaRelacao {
+    QString conta;   // CONTA_MERAX
+    QString codigo;  // CODIGO
+};
+
+// The lines of a relation file, in the file's order; nullopt when the file is not a data
+// packet or lacks the fields CONTA_MERAX and CODIGO.
+std::optional<QList<LinhaRelacao>> leArquivoRelacao(const QString &arquivo);
+std::optional<QList<LinhaRelacao>> leRelacoes(const QByteArray &conteudo);
+QString mensagemArquivoRelacaoInvalido(const QString &arquivo);
+
+// Writes the accounts of `contas` that have a relation (CONTA_MERAX not empty), in the
+// dataset's order, with their code read from `campoCodigo`. An inactive dataset writes a
+// file with no rows.
+void gravaArquivoRelacao(const QString &arquivo, const platform::DataSet &contas, const QString &campoCodigo);
+
+// How a line reaches the accounts whose code begins with its code: revenue relates the
+// first of them in the grid's order (replacing its relation); the other kinds relate every
+// one of them still without a relation.
+enum class ModoImportacao { PrimeiraConta, ContasSemRelacao };
+
+struct EscritaRelacao {
+    platform::RowId linha = 0;  // bookmark of the account in `contas`
+    QString conta;              // the MERAX code it takes
+};
+
+struct ImportacaoRelacao {
+    // In the order they are to be applied (a later write to a row replaces an earlier one).
+    QList<EscritaRelacao> escritas;
+    // The lines not applied, each "codigo -> conta: reason".
+    QStringList recusadas;
+};
+
+// Matches the lines to the accounts of `contas` (their code in `campoCodigo`, their
+// relation in CONTA_MERAX). Both values of a line are trimmed; a line without a MERAX code
+// is skipped, one whose code `naLista` refuses or that begins no account's code (compared
+// without letter case) is refused. Rows related by an earlier line count as related.
+ImportacaoRelacao casaRelacoes(const QList<LinhaRelacao> &linhas, const platform::DataSet &contas,
+                               const QString &campoCodigo, const std::function<bool(const QString &)> &naLista,
+                               ModoImportacao modo);
+
+// The end of an import: "Arquivo Importado Com Sucesso!" when nothing was refused, else the
+// refused lines (at most 30 of them listed).
+QString mensagemImportacao(const QStringList &recusadas);
+
+} // namespace relations
