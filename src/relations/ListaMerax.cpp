@@ -238,6 +238,10 @@ bool TListaMerax::selecionavel(const QString &codigo) const
 
 QStringList TListaMerax::codigosComPrefixo(const QString &prefixo) const
 {
+    // Every code starts with an empty prefix, the row written without a code too (its code
+    // is a null string, which QString::startsWith would not match with an empty one).
+    if (prefixo.isEmpty())
+        return m_codigos;
     QStringList r;
     auto it = std::lower_bound(m_codigos.cbegin(), m_codigos.cend(), prefixo);
     for (; it != m_codigos.cend() && it->startsWith(prefixo); ++it)

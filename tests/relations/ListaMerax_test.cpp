@@ -92,6 +92,23 @@ TEST(ListaMerax, LayoutDesde2021CamposPorNomeEBuscas)
     EXPECT_EQ(d.fieldNames(), (QStringList{"TIPO", "CODIGO_INSTITU", "CODIGO_PLANILHA", "CODIGO", "DESCRICAO"}));
 }
 
+// A row written without a code still loads: an empty prefix, null or not, lists it with
+// every other code (a picker with its filter cleared shows the whole list).
+TEST(ListaMerax, PrefixoVazioListaTudoMesmoComLinhaSemCodigo)
+{
+    QTemporaryDir dir;
+    QByteArray xml = kReceita2023;
+    xml.replace("</ROWDATA>", "<ROW TIPO=\"V\" CODIGO_INSTITU=\"5\" DESCRICAO=\"Sem codigo\"/></ROWDATA>");
+    escreve(dir.filePath("MERAX_RECEITA_2023.XML"), xml);
+    TListaMerax lista;
+    lista.carrega(dir.path(), "MERAX_RECEITA_2023.XML", LayoutListaMerax::Desde2021);
+    ASSERT_EQ(lista.quantidade(), 5);
+    const QStringList todos{"", "1", "111250", "11125001000", "17189"};
+    EXPECT_EQ(lista.codigosComPrefixo(QString()), todos);
+    EXPECT_EQ(lista.codigosComPrefixo(QStringLiteral("")), todos);
+    EXPECT_EQ(lista.codigosComPrefixo(QStringLiteral("1112")), (QStringList{"111250", "11125001000"}));
+}
+
 TEST(ListaMerax, LayoutAte2020ChaveDecideSelecionaveis)
 {
     QTemporaryDir dir;
