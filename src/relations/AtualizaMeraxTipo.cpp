@@ -13,14 +13,14 @@
 
 namespace {
 
-void ExecutaAtualiza(Tdm &dm, const QString &sql, const QVariantMap &params = {})
+void ExecutaAtualiza(Tdm &principal, const QString &sql, const QVariantMap &params = {})
 {
-    dm.qrAtualiza->close();
-    dm.qrAtualiza->setCommandText(sql);
-    dm.qrAtualiza->ExecSQL(sql, params);
+    principal.qrAtualiza->close();
+    principal.qrAtualiza->setCommandText(sql);
+    principal.qrAtualiza->ExecSQL(sql, params);
 }
 
-void InsereMeraxTipo(Tdm &dm, int id, const relations::CampoMeraxTipo &c)
+void InsereMeraxTipo(Tdm &principal, int id, const relations::CampoMeraxTipo &c)
 {
     static const char *const kPartes[] = {"I", "Q", "C", "P", "T"};
     QVariantMap p{
@@ -35,7 +35,7 @@ void InsereMeraxTipo(Tdm &dm, int id, const relations::CampoMeraxTipo &c)
     };
     for (int i = 0; i < 5; ++i)
         p.insert(QStringLiteral("CAMPO_PLANILHA_") + QLatin1String(kPartes[i]), c.partes[i]);
-    ExecutaAtualiza(dm,
+    ExecutaAtualiza(principal,
                     QStringLiteral(
                         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO,"
                         " DESCRICAO, CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C,"
@@ -60,35 +60,35 @@ QString textoErro(std::exception_ptr e)
     }
 }
 
-void CarregaMeraxTipo(Tdm &dm, const QString &planilhaIni)
+void CarregaMeraxTipo(Tdm &principal, const QString &planilhaIni)
 {
-    if (!dm.qrCliente->isActive())
-        dm.qrCliente->open();
-    const int mexer = dm.qrCliente->value(QStringLiteral("MEXER")).toInt();
+    if (!principal.qrCliente->isActive())
+        principal.qrCliente->open();
+    const int mexer = principal.qrCliente->value(QStringLiteral("MEXER")).toInt();
     if (mexer < 2021)
         return;
     const QString marcador = relations::marcadorMeraxTipo(mexer);
 
-    dm.cdsaux->close();
-    dm.cdsaux->setCommandText(QStringLiteral("select * from merax_tipo where campo_planilha = :MARCADOR"));
-    dm.cdsaux->setParam(QStringLiteral("MARCADOR"), marcador);
-    dm.cdsaux->open();
-    const bool completo = !dm.cdsaux->isEmpty();
-    dm.cdsaux->close();
+    principal.cdsaux->close();
+    principal.cdsaux->setCommandText(QStringLiteral("select * from merax_tipo where campo_planilha = :MARCADOR"));
+    principal.cdsaux->setParam(QStringLiteral("MARCADOR"), marcador);
+    principal.cdsaux->open();
+    const bool completo = !principal.cdsaux->isEmpty();
+    principal.cdsaux->close();
     if (completo && planilhaIni == QLatin1String(relations::kVersaoPlanilha))
         return;
 
     // All or nothing: a failed rebuild keeps the old catalogue and leaves the version
     // unwritten, so the next start tries again.
-    TFDConnection &con = dm.Conexao;
+    TFDConnection &con = principal.Conexao;
     try {
         if (!con.inTransaction())
             con.startTransaction();
-        ExecutaAtualiza(dm, QStringLiteral("DELETE FROM MERAX_TIPO"));
-        const int exercicio = dm.CadCli->Exercicio().toInt();
+        ExecutaAtualiza(principal, QStringLiteral("DELETE FROM MERAX_TIPO"));
+        const int exercicio = principal.CadCli->Exercicio().toInt();
         const QList<relations::CampoMeraxTipo> campos = relations::camposMeraxTipo(exercicio);
         for (int i = 0; i < campos.size(); ++i)
-            InsereMeraxTipo(dm, i + 1, campos.at(i));
+            InsereMeraxTipo(principal, i + 1, campos.at(i));
         con.commit();
     } catch (...) {
         const QString erro = textoErro(std::current_exception());
