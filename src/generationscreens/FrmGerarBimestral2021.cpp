@@ -33,12 +33,6 @@
 
 namespace {
 
-// The field relation screen, listing only the fichas still without a field.
-void relacionaFichasSemCampo(QWidget *dono)
-{
-    TFRelacionaMERAX::RelacionaFichasSemCampo(dono);
-}
-
 const char *const kBotao = "QPushButton { border: 1px solid #003C74; background: #F4F4F0; padding: 2px 8px; }"
                            "QPushButton:hover { background: #FFFFFF; }";
 const char *const kCheck = "QCheckBox::indicator { border: 1px solid #1C5180; width: 12px; height: 12px; }"
@@ -48,7 +42,10 @@ const char *const kCheck = "QCheckBox::indicator { border: 1px solid #1C5180; wi
 } // namespace
 
 TfrmGerarBimestral2021::TfrmGerarBimestral2021(TContexto &ctx, QWidget *parent)
-    : TfrmGerarBimestral2021(ctx, Servicos{relacionaFichasSemCampo, {}}, parent)
+    : TfrmGerarBimestral2021(ctx,
+                             // The field relation screen, listing only the fichas still without a field.
+                             Servicos{[&ctx](QWidget *dono) { TFRelacionaMERAX::RelacionaFichasSemCampo(ctx, dono); }, {}},
+                             parent)
 {
 }
 

@@ -235,13 +235,6 @@ int TFRelacionaMERAX::RelacionaFichasSemCampo(TContexto &ctx, QWidget *parent, c
     return platform::ui::showModal(tela);
 }
 
-int TFRelacionaMERAX::RelacionaFichasSemCampo(QWidget *parent, const QList<int> &fichas)
-{
-    if (!dm)
-        throw core::Exception(QStringLiteral("O módulo de dados principal ainda não foi criado."));
-    return RelacionaFichasSemCampo(dm->contexto(), parent, fichas);
-}
-
 int TFRelacionaMERAX::exercicio()
 {
     TClientDataSet &cliente = *m_ctx.dm().qrCliente;

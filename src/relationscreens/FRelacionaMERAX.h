@@ -31,9 +31,6 @@ public:
     // a field (from 2021; up to 2020 the fichas of subfunctions 366, 367 and 368), further
     // narrowed to `fichas` when given. Answers the dialog's result.
     static int RelacionaFichasSemCampo(TContexto &ctx, QWidget *parent = nullptr, const QList<int> &fichas = {});
-    // The same on the running program's context, for the generation screen until it hands
-    // over its own; goes with the program's global data module.
-    static int RelacionaFichasSemCampo(QWidget *parent = nullptr, const QList<int> &fichas = {});
 
     // Set by a caller before showing: list only the fichas still to relate (cleared on show).
     bool erro_366 = false;
