@@ -20,15 +20,18 @@ class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QToolButton;
+class TContexto;
+class Tdm;
 class TGrupoBotoes;
 
 class TfrmPrincipalMERAX : public TForm
 {
     Q_OBJECT
 public:
-    // args: the whole command line, program first. Runs FormCreate: a failed hand-off
-    // ends the program (FinalizaPrograma) before the window exists.
-    explicit TfrmPrincipalMERAX(const QStringList &args, QWidget *parent = nullptr);
+    // The window of ctx's main data module (ctx must outlive it). args: the whole command
+    // line, program first. Runs FormCreate: a failed hand-off ends the program
+    // (FinalizaPrograma) before the window exists.
+    TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, QWidget *parent = nullptr);
     ~TfrmPrincipalMERAX() override;
 
     // The field-catalogue rebuild the show steps call (tests put a recorder in its place;
@@ -110,10 +113,11 @@ private:
     int exercicioCliente();
     int exercicioContexto();
 
+    // The context's main data module; nullptr when it could not be made.
+    Tdm *dm() const;
+
+    TContexto &m_ctx;
     QStringList m_args;
     bool m_exibida = false;
     int m_recusa = 0;
 };
-
-// The running program's main window (nullptr when none).
-extern TfrmPrincipalMERAX *frmPrincipalMERAX;

@@ -18,5 +18,6 @@ FabricaTela fabricaTela(const QString &classe);
 // The classes registered, sorted.
 QStringList telasRegistradas();
 
-// Fills the registry with every screen this build carries (the entry routine calls it).
+// Fills the registry with every screen this build carries, made in the running program's
+// context (the entry routine calls it).
 void registraTelas();

@@ -1,6 +1,8 @@
+#include "app/Programa.h"
 #include "app/RegistroTelas.h"
 
 #include "components/LogImp.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
 #include "generationscreens/FrmGerarBimestral2021.h"
 #include "generationscreens/FrmMatriculas.h"
@@ -24,6 +26,8 @@ void registraTelas()
                  [](QWidget *parent) -> QWidget * { return new TfrmMatriculas(parent); });
     // The print-log viewer, for the report forms' "Log de impressão" button.
     registraTela(QStringLiteral("TfrmLogImp"), [](QWidget *parent) -> QWidget * {
+        TContexto *ctx = contextoPrograma();
+        Tdm *dm = ctx ? ctx->dmOuNulo() : nullptr;
         if (!dm)
             return nullptr;
         dm->Conexao.ensureConnected();

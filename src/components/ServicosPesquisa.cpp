@@ -1,7 +1,8 @@
 #include "components/ServicosPesquisa.h"
 
-#include "data/Configuracao.h"
 #include "platform/db/Query.h"
+
+#include <utility>
 
 namespace components {
 
@@ -20,6 +21,12 @@ void setServicosPesquisa(ServicosPesquisa novos)
     servicos() = std::move(novos);
 }
 
+std::function<QString(const QString &, const QString &)>
+setFiltroEmpresa(std::function<QString(const QString &alias, const QString &conector)> filtro)
+{
+    return std::exchange(servicos().filtroEmpresa, std::move(filtro));
+}
+
 void restauraServicosPesquisa()
 {
     servicos() = ServicosPesquisa{};
@@ -35,11 +42,16 @@ int exercicioAtual(platform::db::Connection &conexao)
     if (servicos().exercicio)
         return servicos().exercicio(conexao);
     platform::db::Query q(conexao, QStringLiteral("SELECT FIRST 1 CC.MEXER FROM CADCLI CC ")
-                                       + FiltroEmpresa(QStringLiteral("CC"), QStringLiteral("WHERE")));
+                                       + filtroEmpresaAtual(QStringLiteral("CC"), QStringLiteral("WHERE")));
     q.exec();
     const int ano = q.next() ? q.asString(0).trimmed().toInt() : 0;
     q.close();
     return ano;
+}
+
+QString filtroEmpresaAtual(const QString &alias, const QString &conector)
+{
+    return servicos().filtroEmpresa ? servicos().filtroEmpresa(alias, conector) : QString();
 }
 
 void reabreClienteAtual()
@@ -64,7 +76,7 @@ QString parametroAtual(platform::db::Connection &conexao, const QString &modulo,
         return servicos().parametro(conexao, modulo, parametro);
     platform::db::Query q(conexao, QStringLiteral(
         "SELECT A.VALOR FROM CONFIG_ZOLV A WHERE A.MODULO = :MODULO AND A.PARAMETRO = :PARAMETRO ")
-        + FiltroEmpresa(QStringLiteral("A"), QStringLiteral("AND")));
+        + filtroEmpresaAtual(QStringLiteral("A"), QStringLiteral("AND")));
     q.setParam(QStringLiteral("MODULO"), modulo);
     q.setParam(QStringLiteral("PARAMETRO"), parametro);
     q.exec();

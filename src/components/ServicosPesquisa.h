@@ -25,10 +25,15 @@ struct ServicosPesquisa {
     std::function<QString(platform::db::Connection &, const QString &modulo, const QString &parametro)> parametro;
     // Closes and reopens Tdm.qrCliente, so the entity row is read afresh. Default: nothing.
     std::function<void()> reabreCliente;
+    // The entity filter of the context (" AND A.DB = 3 "). Default: no filter.
+    std::function<QString(const QString &alias, const QString &conector)> filtroEmpresa;
 };
 
 // Installs the services; members left empty keep their defaults.
 void setServicosPesquisa(ServicosPesquisa servicos);
+// Installs the entity filter alone; answers the previous one.
+std::function<QString(const QString &, const QString &)>
+setFiltroEmpresa(std::function<QString(const QString &alias, const QString &conector)> filtro);
 void restauraServicosPesquisa();
 
 QString moduloAtual();
@@ -37,5 +42,6 @@ QString mascaraFonteAtual();
 bool fonteStnValida(const QString &fonteStn);
 void reabreClienteAtual();
 QString parametroAtual(platform::db::Connection &conexao, const QString &modulo, const QString &parametro);
+QString filtroEmpresaAtual(const QString &alias, const QString &conector);
 
 } // namespace components

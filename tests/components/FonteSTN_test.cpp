@@ -62,7 +62,7 @@ protected:
 
 TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
 {
-    HookGuard filtro(&core::setProvedorFiltroEmpresa, [](const QString &alias, const QString &conector) {
+    HookGuard filtro(&components::setFiltroEmpresa, [](const QString &alias, const QString &conector) {
         return QStringLiteral("  ") + conector + QLatin1Char(' ') + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
             + QStringLiteral("DB = 1 ");
     });

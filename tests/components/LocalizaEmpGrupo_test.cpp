@@ -124,7 +124,7 @@ TEST_F(EntidadesGrupo, EntityLookUpListsEveryEntityByNameAndReturnsThePick)
     // No permission narrows this list: a user who may see only 1 and 2 still sees 3.
     vZOLV_Login = QStringLiteral("joao");
     vZOLV_CodUsuario = QStringLiteral("0042");
-    HookGuard filtro(&core::setProvedorFiltroEmpresa,
+    HookGuard filtro(&components::setFiltroEmpresa,
                      [](const QString &, const QString &) { return QStringLiteral(" WHERE DB = 7 "); });
     TFrmPesquisaEmpresa dlg(*conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Pesquisa de Empresas"));

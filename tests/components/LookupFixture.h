@@ -29,13 +29,13 @@ protected:
         LimpaSessao();
         qputenv("MERAX_CRIPTO_KEY", kChave);
         components::restauraServicosPesquisa();
-        core::setProvedorFiltroEmpresa({});
+        components::setFiltroEmpresa({});
         conn = db.connect();
     }
     void TearDown() override
     {
         components::restauraServicosPesquisa();
-        core::setProvedorFiltroEmpresa({});
+        components::setFiltroEmpresa({});
         LimpaSessao();
         conn.reset();
     }

@@ -383,10 +383,7 @@ void encerraModulo()
             janelas << w;
     for (const QPointer<QWidget> &w : janelas)
         delete w.data();
-    delete dmPCASP;
-    dmPCASP = nullptr;
-    delete dmRelatorios;
-    delete dm;
+    EncerraModulos();
     processa();
 }
 
