@@ -45,12 +45,6 @@ namespace {
 constexpr int kScriptMinimo = 22182;
 constexpr int kSemTag = 99; // controls the restyler and the focus highlighter leave alone
 
-TfrmPrincipalMERAX::RotinaCatalogo &rotinaCatalogo()
-{
-    static TfrmPrincipalMERAX::RotinaCatalogo r;
-    return r;
-}
-
 // An error of a start-up step: shown by the application's handler, the step stops there.
 void mostraErro(QObject *origem)
 {
@@ -114,15 +108,12 @@ QIcon icone(QStyle::StandardPixmap p)
 
 } // namespace
 
-TfrmPrincipalMERAX::RotinaCatalogo TfrmPrincipalMERAX::setRotinaCatalogo(RotinaCatalogo rotina)
-{
-    return std::exchange(rotinaCatalogo(), std::move(rotina));
-}
-
-TfrmPrincipalMERAX::TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, QWidget *parent)
+TfrmPrincipalMERAX::TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, QWidget *parent,
+                                       RotinaCatalogo rotinaCatalogo)
     : TForm(QStringLiteral("TfrmPrincipalMERAX"), parent, Qt::Window)
     , m_ctx(ctx)
     , m_args(args)
+    , m_rotinaCatalogo(std::move(rotinaCatalogo))
 {
     setObjectName(QStringLiteral("frmPrincipalMERAX"));
     setWindowTitle(QString::fromUtf8(kTituloAplicacao));
@@ -482,8 +473,8 @@ void TfrmPrincipalMERAX::passosExibicao()
     protegido(this, [this] {
         const QString planilha = core::lerChaveIni(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"),
                                                    QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
-        if (rotinaCatalogo())
-            rotinaCatalogo()(planilha);
+        if (m_rotinaCatalogo)
+            m_rotinaCatalogo(planilha);
         else
             AtualizaMeraxTipo(planilha);
     });

@@ -28,16 +28,16 @@ class TfrmPrincipalMERAX : public TForm
 {
     Q_OBJECT
 public:
+    // The field-catalogue rebuild the show steps call (tests put a recorder in its place;
+    // empty: AtualizaMeraxTipo).
+    using RotinaCatalogo = std::function<void(const QString &planilhaIni)>;
+
     // The window of ctx's main data module (ctx must outlive it). args: the whole command
     // line, program first. Runs FormCreate: a failed hand-off ends the program
     // (FinalizaPrograma) before the window exists.
-    TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, QWidget *parent = nullptr);
+    TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, QWidget *parent = nullptr,
+                       RotinaCatalogo rotinaCatalogo = {});
     ~TfrmPrincipalMERAX() override;
-
-    // The field-catalogue rebuild the show steps call (tests put a recorder in its place;
-    // empty: back to AtualizaMeraxTipo).
-    using RotinaCatalogo = std::function<void(const QString &planilhaIni)>;
-    static RotinaCatalogo setRotinaCatalogo(RotinaCatalogo rotina); // answers the previous one
 
     // Non-zero when the show steps refused the start (outdated database script, first
     // parameter not "ok"): the program must end with that status.
@@ -118,6 +118,7 @@ private:
 
     TContexto &m_ctx;
     QStringList m_args;
+    RotinaCatalogo m_rotinaCatalogo;
     bool m_exibida = false;
     int m_recusa = 0;
 };

@@ -140,7 +140,7 @@ int IniciaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
             [&dm](platform::db::Connection &c) { dm.abreConexao(c); });
         ctx.dmPCASP = e.pcasp.get();
         // Creating the main window runs the hand-off; a failed one ends the program here.
-        e.janela = new TfrmPrincipalMERAX(ctx, args);
+        e.janela = new TfrmPrincipalMERAX(ctx, args, nullptr, ganchos.rotinaCatalogo);
         e.janela->showMaximized();
     } catch (const EFimPrograma &fim) {
         EncerraPrograma();

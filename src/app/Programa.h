@@ -23,6 +23,8 @@ struct GanchosPrograma
     std::function<std::optional<int>()> antesDoInicio;
     // Once the main window is up, before the event loop runs.
     std::function<void(TfrmPrincipalMERAX &)> janelaPronta;
+    // In place of the field-catalogue rebuild of the main window's show steps.
+    std::function<void(const QString &planilhaIni)> rotinaCatalogo;
 };
 
 // The whole start-up. Answers -1 when the main window is up and the event loop should

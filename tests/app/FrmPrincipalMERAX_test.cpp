@@ -72,7 +72,9 @@ protected:
     int inicia(const QStringList &usuario)
     {
         modulo.inicia(usuario);
-        return IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")});
+        GanchosPrograma ganchos;
+        ganchos.rotinaCatalogo = [this](const QString &p) { catalogo << p; };
+        return IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}, ganchos);
     }
 
     static QStringList textos(const ScriptedUi &ui)
@@ -86,7 +88,6 @@ protected:
     ModuloTeste modulo;
     std::unique_ptr<InstalacaoTeste> inst;
     QStringList catalogo;
-    HookGuard rotinaCatalogo{&TfrmPrincipalMERAX::setRotinaCatalogo, [this](const QString &p) { catalogo << p; }};
 };
 
 // A work screen stand-in: a widget carrying the object names the main window looks for.
