@@ -8,6 +8,7 @@
 #include "data/AppException.h"
 #include "data/ArquivoIni.h"
 #include "data/Configuracao.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/Exception.h"
 #include "data/FimPrograma.h"
@@ -39,18 +40,10 @@
 
 #include <utility>
 
-TfrmPrincipalMERAX *frmPrincipalMERAX = nullptr;
-
 namespace {
 
 constexpr int kScriptMinimo = 22182;
 constexpr int kSemTag = 99; // controls the restyler and the focus highlighter leave alone
-
-TfrmPrincipalMERAX::RotinaCatalogo &rotinaCatalogo()
-{
-    static TfrmPrincipalMERAX::RotinaCatalogo r;
-    return r;
-}
 
 // An error of a start-up step: shown by the application's handler, the step stops there.
 void mostraErro(QObject *origem)
@@ -115,14 +108,12 @@ QIcon icone(QStyle::StandardPixmap p)
 
 } // namespace
 
-TfrmPrincipalMERAX::RotinaCatalogo TfrmPrincipalMERAX::setRotinaCatalogo(RotinaCatalogo rotina)
-{
-    return std::exchange(rotinaCatalogo(), std::move(rotina));
-}
-
-TfrmPrincipalMERAX::TfrmPrincipalMERAX(const QStringList &args, QWidget *parent)
+TfrmPrincipalMERAX::TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, QWidget *parent,
+                                       RotinaCatalogo rotinaCatalogo)
     : TForm(QStringLiteral("TfrmPrincipalMERAX"), parent, Qt::Window)
+    , m_ctx(ctx)
     , m_args(args)
+    , m_rotinaCatalogo(std::move(rotinaCatalogo))
 {
     setObjectName(QStringLiteral("frmPrincipalMERAX"));
     setWindowTitle(QString::fromUtf8(kTituloAplicacao));
@@ -139,16 +130,17 @@ TfrmPrincipalMERAX::TfrmPrincipalMERAX(const QStringList &args, QWidget *parent)
     EvFocusColor1->setSkipTag(kSemTag);
     montaJanela();
     FormCreate();
-    if (dm)
-        dm->contexto().fechaFilhaAtiva = [this](QWidget *T) { return fechaFilha(T); };
+    m_ctx.fechaFilhaAtiva = [this](QWidget *T) { return fechaFilha(T); };
 }
 
 TfrmPrincipalMERAX::~TfrmPrincipalMERAX()
 {
-    if (dm)
-        dm->contexto().fechaFilhaAtiva = {};
-    if (frmPrincipalMERAX == this)
-        frmPrincipalMERAX = nullptr;
+    m_ctx.fechaFilhaAtiva = {};
+}
+
+Tdm *TfrmPrincipalMERAX::dm() const
+{
+    return m_ctx.dmOuNulo();
 }
 
 void TfrmPrincipalMERAX::montaJanela()
@@ -341,10 +333,10 @@ void TfrmPrincipalMERAX::FormCreate()
     {
         TfrmKWDModulo kwd(this);
         kwd.setParametros(m_args);
-        if (dm) {
+        if (dm()) {
             try {
-                dm->Conexao.ensureConnected();
-                kwd.setConexao(&dm->Conexao.connection());
+                dm()->Conexao.ensureConnected();
+                kwd.setConexao(&dm()->Conexao.connection());
             } catch (const EFimPrograma &) {
                 throw;
             } catch (...) {
@@ -355,19 +347,19 @@ void TfrmPrincipalMERAX::FormCreate()
             FinalizaPrograma(1);
     }
     // 2. The session values were filled by the hand-off (session/Sessao.h).
-    if (!dm || !dm->CadCli)
+    if (!dm() || !dm()->CadCli)
         return;
     // 3. The entity context follows the hand-off's database number. A number that is not
     // an integer is no entity: the module must not run on another entity's data.
     try {
-        dm->CadCli->refreshConnection(-1);
+        dm()->CadCli->refreshConnection(-1);
         const QString db = vZOLV_DB.trimmed();
         if (!db.isEmpty()) {
             bool inteiro = false;
             const int numero = db.toInt(&inteiro);
             if (!inteiro)
                 throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(db));
-            dm->CadCli->refreshConnection(numero);
+            dm()->CadCli->refreshConnection(numero);
         }
     } catch (const EFimPrograma &) {
         throw;
@@ -379,11 +371,11 @@ void TfrmPrincipalMERAX::FormCreate()
         return;
     }
     // 4./5. The engines of the engine data module and of the main data module.
-    protegido(this, [] {
-        const int db = dm->CadCli->DB();
-        if (dmPCASP)
-            dmPCASP->PCASP_OBJ = dm->criaPCASP(db);
-        dm->PCASP_OBJ = dm->criaPCASP(db);
+    protegido(this, [this] {
+        const int db = dm()->CadCli->DB();
+        if (m_ctx.dmPCASP)
+            m_ctx.dmPCASP->PCASP_OBJ = dm()->criaPCASP(db);
+        dm()->PCASP_OBJ = dm()->criaPCASP(db);
     });
 }
 
@@ -406,11 +398,11 @@ void TfrmPrincipalMERAX::passosExibicao()
 {
     // 1. A database whose scripts are older than this version needs is refused before
     // anything writes to it.
-    if (!vModoDesenvolvedor && dm) {
+    if (!vModoDesenvolvedor && dm()) {
         int nro = 0;
         bool lido = false;
         protegido(this, [&] {
-            nro = dm->NroScript();
+            nro = dm()->NroScript();
             lido = true;
         });
         if (lido && nro < kScriptMinimo) {
@@ -447,30 +439,30 @@ void TfrmPrincipalMERAX::passosExibicao()
     // 5. Status bar.
     painel[2]->setText(QStringLiteral("Versão : ") + VersaoExe());
     painel[3]->setText(QStringLiteral("Usuário: ") + vZOLV_Usuario);
-    if (dm) {
+    if (dm()) {
         protegido(this, [this] {
-            dm->qrCliente->close();
-            dm->qrCliente->open();
-            if (!dm->qrCliente->isEmpty()) {
-                dm->qrCliente->first();
-                painel[1]->setText(texto(dm->qrCliente->value(QStringLiteral("CLNT1"))));
-                painel[0]->setText(texto(dm->qrCliente->value(QStringLiteral("MEXER"))));
+            dm()->qrCliente->close();
+            dm()->qrCliente->open();
+            if (!dm()->qrCliente->isEmpty()) {
+                dm()->qrCliente->first();
+                painel[1]->setText(texto(dm()->qrCliente->value(QStringLiteral("CLNT1"))));
+                painel[0]->setText(texto(dm()->qrCliente->value(QStringLiteral("MEXER"))));
             }
-            dm->qrCliente->close();
+            dm()->qrCliente->close();
         });
         // 6. Revenue account level.
-        protegido(this, [] {
-            if (dm->ClienteUsaPCASP()) {
-                dm->QRAUX->close();
-                dm->QRAUX->setCommandText(dm->sqlCliente(QStringLiteral("NIVEL_RECEITA")));
-                dm->QRAUX->open();
-                if (!dm->QRAUX->isEmpty()) {
-                    dm->QRAUX->first();
-                    vNivelReceita = dm->QRAUX->value(QStringLiteral("NIVEL_RECEITA")).toInt();
+        protegido(this, [this] {
+            if (dm()->ClienteUsaPCASP()) {
+                dm()->QRAUX->close();
+                dm()->QRAUX->setCommandText(dm()->sqlCliente(QStringLiteral("NIVEL_RECEITA")));
+                dm()->QRAUX->open();
+                if (!dm()->QRAUX->isEmpty()) {
+                    dm()->QRAUX->first();
+                    vNivelReceita = dm()->QRAUX->value(QStringLiteral("NIVEL_RECEITA")).toInt();
                 }
-                dm->QRAUX->close();
+                dm()->QRAUX->close();
             } else {
-                vNivelReceita = UtilizaPCASP() ? 8 : 7;
+                vNivelReceita = UtilizaPCASP(m_ctx) ? 8 : 7;
             }
         });
     }
@@ -478,31 +470,31 @@ void TfrmPrincipalMERAX::passosExibicao()
     GrImporta->setVisible(arquivoDepuracao());
     RzGroup1->setVisible(exercicioContexto() > 2024);
     // 9. The field catalogue.
-    protegido(this, [] {
+    protegido(this, [this] {
         const QString planilha = core::lerChaveIni(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"),
                                                    QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
-        if (rotinaCatalogo())
-            rotinaCatalogo()(planilha);
-        else if (dm)
-            AtualizaMeraxTipo(dm->contexto(), planilha);
+        if (m_rotinaCatalogo)
+            m_rotinaCatalogo(planilha);
+        else
+            AtualizaMeraxTipo(m_ctx, planilha);
     });
 }
 
 int TfrmPrincipalMERAX::exercicioCliente()
 {
-    if (!dm)
+    if (!dm())
         return 0;
-    if (!dm->qrCliente->isActive())
-        dm->qrCliente->open();
-    if (dm->qrCliente->isEmpty())
+    if (!dm()->qrCliente->isActive())
+        dm()->qrCliente->open();
+    if (dm()->qrCliente->isEmpty())
         return 0;
-    dm->qrCliente->first();
-    return texto(dm->qrCliente->value(QStringLiteral("MEXER"))).toInt();
+    dm()->qrCliente->first();
+    return texto(dm()->qrCliente->value(QStringLiteral("MEXER"))).toInt();
 }
 
 int TfrmPrincipalMERAX::exercicioContexto()
 {
-    return dm && dm->CadCli ? dm->CadCli->Exercicio().trimmed().toInt() : 0;
+    return dm() && dm()->CadCli ? dm()->CadCli->Exercicio().trimmed().toInt() : 0;
 }
 
 QWidget *TfrmPrincipalMERAX::filhaAtiva() const

@@ -20,21 +20,24 @@ class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QToolButton;
+class TContexto;
+class Tdm;
 class TGrupoBotoes;
 
 class TfrmPrincipalMERAX : public TForm
 {
     Q_OBJECT
 public:
-    // args: the whole command line, program first. Runs FormCreate: a failed hand-off
-    // ends the program (FinalizaPrograma) before the window exists.
-    explicit TfrmPrincipalMERAX(const QStringList &args, QWidget *parent = nullptr);
-    ~TfrmPrincipalMERAX() override;
-
     // The field-catalogue rebuild the show steps call (tests put a recorder in its place;
-    // empty: back to AtualizaMeraxTipo).
+    // empty: AtualizaMeraxTipo).
     using RotinaCatalogo = std::function<void(const QString &planilhaIni)>;
-    static RotinaCatalogo setRotinaCatalogo(RotinaCatalogo rotina); // answers the previous one
+
+    // The window of ctx's main data module (ctx must outlive it). args: the whole command
+    // line, program first. Runs FormCreate: a failed hand-off ends the program
+    // (FinalizaPrograma) before the window exists.
+    TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, QWidget *parent = nullptr,
+                       RotinaCatalogo rotinaCatalogo = {});
+    ~TfrmPrincipalMERAX() override;
 
     // Non-zero when the show steps refused the start (outdated database script, first
     // parameter not "ok"): the program must end with that status.
@@ -110,10 +113,12 @@ private:
     int exercicioCliente();
     int exercicioContexto();
 
+    // The context's main data module; nullptr when it could not be made.
+    Tdm *dm() const;
+
+    TContexto &m_ctx;
     QStringList m_args;
+    RotinaCatalogo m_rotinaCatalogo;
     bool m_exibida = false;
     int m_recusa = 0;
 };
-
-// The running program's main window (nullptr when none).
-extern TfrmPrincipalMERAX *frmPrincipalMERAX;

@@ -6,9 +6,7 @@
 #include "data/Aplicacao.h"
 #include "data/Dm.h"
 #include "data/FimPrograma.h"
-#include "data/Funcoes.h"
 #include "data/InterceptFlags.h"
-#include "session/PermissaoUsuarioUtils.h"
 #include "session/Sessao.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
@@ -17,10 +15,11 @@
 #include "telemetry/Analytics.h"
 
 #include <QApplication>
+#include <QPointer>
+
+#include <memory>
 
 const char *const kTituloAplicacao = "Gerador de Arquivos - MERAX";
-
-TdmPCASP *dmPCASP = nullptr;
 
 namespace {
 
@@ -32,46 +31,46 @@ std::shared_ptr<IPCASP> criaEngine(Tdm &dm, const QString &estado, const QString
     dm.Conexao.ensureConnected();
     dm.ConexaoPCASP.ensureConnected();
     return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection()),
+                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection(),
+                                                           [&dm](platform::db::Connection &c) { dm.abreConexao(c); }),
                           db);
 }
 
-// The program's one context: made at start-up, freed at the end of the run.
-std::unique_ptr<TContexto> &contextoPrograma()
+// What one run of the program made, freed at its end: the context (the exception handler
+// serves it meanwhile), the data modules in their order of creation (the application
+// object owns the Qt ones, should the end never come), the main window.
+struct Execucao
 {
-    static std::unique_ptr<TContexto> ctx;
-    return ctx;
+    std::unique_ptr<TContexto> ctx;
+    std::unique_ptr<TfrmAppException::Atende> atende;
+    QPointer<Tdm> dm;
+    QPointer<TdmRelatorios> relatorios;
+    std::unique_ptr<TdmPCASP> pcasp;
+    QPointer<TfrmPrincipalMERAX> janela;
+};
+
+Execucao &execucao()
+{
+    static Execucao e;
+    return e;
 }
 
-platform::db::Connection &conexaoPrincipal()
+// The running program's main data module, for the services installed below: they outlive
+// a run, so they find the module afresh at each call.
+Tdm *dmDoPrograma()
 {
-    if (!dm)
-        throw core::Exception(QStringLiteral("O módulo de dados principal ainda não foi criado."));
-    dm->Conexao.ensureConnected();
-    return dm->Conexao.connection();
+    TContexto *ctx = execucao().ctx.get();
+    return ctx ? ctx->dmOuNulo() : nullptr;
 }
 
-// What the shared services ask of the main data module and of its engine.
+// What the layers above the data modules ask of the context's main data module and of
+// its engine.
 void instalaServicos(TContexto &ctx)
 {
-    TPCASPDataZOLV::setAbertura([](platform::db::Connection &c) {
-        if (dm && &c == &dm->Conexao.connection())
-            dm->Conexao.ensureConnected();
-        else if (dm && &c == &dm->ConexaoPCASP.connection())
-            dm->ConexaoPCASP.ensureConnected();
-        else if (dm && &c == &dm->ConexaoSeg.connection())
-            dm->ConexaoSeg.ensureConnected();
-        else
-            c.open();
-    });
     ctx.fabricaPCASP = criaEngine;
-    ctx.planoPadraoPCASP = [] { return dmPCASP && dmPCASP->PCASP_OBJ && dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao(); };
-    core::setProvedorUtilizaPCASP([] {
-        if (!dm || !dm->PCASP_OBJ)
-            throw core::Exception(QStringLiteral("O motor do PCASP ainda não foi criado."));
-        return dm->PCASP_OBJ->UtilizaNovaEstrutura();
-    });
-    TPermissaoUsuarioUtils::setProvedorConexao([]() -> platform::db::Connection * { return &conexaoPrincipal(); });
+    ctx.planoPadraoPCASP = [&ctx] {
+        return ctx.dmPCASP && ctx.dmPCASP->PCASP_OBJ && ctx.dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao();
+    };
     // The telemetry user is the authenticated login of the hand-off.
     SetAnalyticsUserProvider([] { return vZOLV_Login; });
 }
@@ -84,32 +83,35 @@ int IniciaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
     QApplication::setApplicationDisplayName(QString::fromUtf8(kTituloAplicacao));
     TInterceptFlags::readCommandLine(args);
     vModoDesenvolvedor = TInterceptFlags::developerMode();
-    contextoPrograma() = std::make_unique<TContexto>();
-    TContexto &ctx = *contextoPrograma();
+    Execucao &e = execucao();
+    e.ctx = std::make_unique<TContexto>();
+    TContexto &ctx = *e.ctx;
+    e.atende = std::make_unique<TfrmAppException::Atende>(ctx);
     instalaServicos(ctx);
     registraTelas(ctx);
     try {
         // The main data module connects, builds the entity context and the engine.
-        new Tdm(ctx, qApp);
-        new TdmRelatorios(dm->Conexao, qApp);
-        dmPCASP = new TdmPCASP(dm->Conexao.connection(), dm->ConexaoPCASP.connection(),
-                               dm->CadCli ? dm->CadCli->DB() : -1,
-                               [](const QString &modulo, const QString &parametro) {
-                                   return dm->RETORNA_PARAMETRO(modulo, parametro);
-                               });
+        e.dm = new Tdm(ctx, qApp);
+        Tdm &dm = *e.dm;
+        e.relatorios = new TdmRelatorios(dm.Conexao, qApp);
+        e.pcasp = std::make_unique<TdmPCASP>(
+            dm.Conexao.connection(), dm.ConexaoPCASP.connection(), dm.CadCli ? dm.CadCli->DB() : -1,
+            [&dm](const QString &modulo, const QString &parametro) { return dm.RETORNA_PARAMETRO(modulo, parametro); },
+            [&dm](platform::db::Connection &c) { dm.abreConexao(c); });
+        ctx.dmPCASP = e.pcasp.get();
         // Creating the main window runs the hand-off; a failed one ends the program here.
-        frmPrincipalMERAX = new TfrmPrincipalMERAX(args);
-        frmPrincipalMERAX->showMaximized();
+        e.janela = new TfrmPrincipalMERAX(ctx, args, nullptr, ganchos.rotinaCatalogo);
+        e.janela->showMaximized();
     } catch (const EFimPrograma &fim) {
         EncerraPrograma();
         return fim.status();
     }
-    if (const int recusa = frmPrincipalMERAX->recusa()) {
+    if (const int recusa = e.janela->recusa()) {
         EncerraPrograma();
         return recusa;
     }
     if (ganchos.janelaPronta)
-        ganchos.janelaPronta(*frmPrincipalMERAX);
+        ganchos.janelaPronta(*e.janela);
     return -1;
 }
 
@@ -139,14 +141,32 @@ int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
     return ExecutaPrograma(app.arguments(), ganchos);
 }
 
+void EncerraModulos()
+{
+    Execucao &e = execucao();
+    delete e.janela.data();
+    e.janela = nullptr;
+    if (e.ctx)
+        e.ctx->dmPCASP = nullptr;
+    e.pcasp.reset();
+    delete e.relatorios.data();
+    delete e.dm.data();
+    e.atende.reset();
+    e.ctx.reset();
+}
+
 void EncerraPrograma()
 {
-    delete frmPrincipalMERAX;
-    frmPrincipalMERAX = nullptr;
-    delete dmPCASP;
-    dmPCASP = nullptr;
-    delete dmRelatorios;
-    delete dm;
-    contextoPrograma().reset();
+    EncerraModulos();
     LimpaSessao();
+}
+
+TContexto *contextoPrograma()
+{
+    return execucao().ctx.get();
+}
+
+TfrmPrincipalMERAX *janelaPrincipal()
+{
+    return execucao().janela.data();
 }

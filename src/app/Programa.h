@@ -6,14 +6,10 @@
 #include <functional>
 #include <optional>
 
-class TdmPCASP;
+class TContexto;
 class TfrmPrincipalMERAX;
 
 extern const char *const kTituloAplicacao;
-// The chart-of-accounts data module created at start-up.
-extern TdmPCASP *dmPCASP;
-// The main window (app/FrmPrincipalMERAX.h); nullptr when none.
-extern TfrmPrincipalMERAX *frmPrincipalMERAX;
 
 // What another executable built on the program (a test or demo driver) adds to a run;
 // the program itself passes none. Each hook is optional.
@@ -27,6 +23,8 @@ struct GanchosPrograma
     std::function<std::optional<int>()> antesDoInicio;
     // Once the main window is up, before the event loop runs.
     std::function<void(TfrmPrincipalMERAX &)> janelaPronta;
+    // In place of the field-catalogue rebuild of the main window's show steps.
+    std::function<void(const QString &planilhaIni)> rotinaCatalogo;
 };
 
 // The whole start-up. Answers -1 when the main window is up and the event loop should
@@ -41,3 +39,10 @@ int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos = {});
 // Frees the main window and the data modules and clears the session values (at exit;
 // tests call it between runs).
 void EncerraPrograma();
+// The same without clearing the session values.
+void EncerraModulos();
+
+// The running program's context (its main data module, the engine data module) and main
+// window, for the drivers that start it in-process; nullptr when none.
+TContexto *contextoPrograma();
+TfrmPrincipalMERAX *janelaPrincipal();

@@ -1,7 +1,9 @@
+#include "app/Programa.h"
 #include "app/RegistroTelas.h"
 
 #include "components/LogImp.h"
 #include "components/ServicosPesquisa.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
 #include "generationscreens/FrmGerarBimestral2021.h"
 #include "generationscreens/FrmMatriculas.h"
@@ -34,7 +36,7 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
     // The STN-source list of the exercise, from the reference-data checker.
     s.validaFonteSTN = [&ctx](const QString &fonte) {
         Tdm *principal = ctx.dmOuNulo();
-        TVerificacoesCadastro *c = principal ? principal->clVerificacoesCadastro() : nullptr;
+        TVerificacoesCadastro *c = principal ? clVerificacoesCadastro(*principal) : nullptr;
         return c ? c->VALIDA_FONTESTN(fonte) : true;
     };
     s.parametro = [&ctx](platform::db::Connection &, const QString &modulo, const QString &parametro) {
@@ -47,6 +49,9 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
             return;
         principal->qrCliente->close();
         principal->qrCliente->open();
+    };
+    s.filtroEmpresa = [&ctx](const QString &alias, const QString &conector) {
+        return ctx.filtroEmpresa(alias, conector);
     };
     return s;
 }

@@ -180,7 +180,7 @@ QString TFrmFonteSTN::mascaraQt(const QString &mascara)
 void TFrmFonteSTN::FormShow()
 {
     setWindowTitle(VersaoExe());
-    const QString filtroEmpresa = FiltroEmpresa(QString(), QStringLiteral("WHERE"));
+    const QString filtroEmpresa = m_servicos.filtroEmpresaAtual(QString(), QStringLiteral("WHERE"));
     QString sql = QStringLiteral("SELECT * FROM FONTE_STN ") + filtroEmpresa;
     if (!filtro_complementar.trimmed().isEmpty())
         sql += (filtroEmpresa.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" and "))
@@ -223,7 +223,7 @@ void TFrmFonteSTN::Localizar()
     QString sql = QStringLiteral("SELECT * FROM FONTE_STN ");
     if (!condicoes.isEmpty())
         sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    sql += FiltroEmpresa(QString(), condicoes.isEmpty() ? QStringLiteral("WHERE") : QStringLiteral("AND"));
+    sql += m_servicos.filtroEmpresaAtual(QString(), condicoes.isEmpty() ? QStringLiteral("WHERE") : QStringLiteral("AND"));
     sql += QStringLiteral(" ORDER BY FONTE_STN ASCENDING ");
     abre(sql, parametros);
 }

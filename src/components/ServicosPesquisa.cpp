@@ -1,7 +1,8 @@
 #include "components/ServicosPesquisa.h"
 
-#include "data/Configuracao.h"
 #include "platform/db/Query.h"
+
+#include <utility>
 
 namespace components {
 
@@ -15,11 +16,16 @@ int ServicosPesquisa::exercicioAtual(platform::db::Connection &conexao) const
     if (exercicio)
         return exercicio(conexao);
     platform::db::Query q(conexao, QStringLiteral("SELECT FIRST 1 CC.MEXER FROM CADCLI CC ")
-                                       + FiltroEmpresa(QStringLiteral("CC"), QStringLiteral("WHERE")));
+                                       + filtroEmpresaAtual(QStringLiteral("CC"), QStringLiteral("WHERE")));
     q.exec();
     const int ano = q.next() ? q.asString(0).trimmed().toInt() : 0;
     q.close();
     return ano;
+}
+
+QString ServicosPesquisa::filtroEmpresaAtual(const QString &alias, const QString &conector) const
+{
+    return filtroEmpresa ? filtroEmpresa(alias, conector) : QString();
 }
 
 void ServicosPesquisa::reabreClienteAtual() const
@@ -45,7 +51,7 @@ QString ServicosPesquisa::parametroAtual(platform::db::Connection &conexao, cons
         return this->parametro(conexao, modulo, parametro);
     platform::db::Query q(conexao, QStringLiteral(
         "SELECT A.VALOR FROM CONFIG_ZOLV A WHERE A.MODULO = :MODULO AND A.PARAMETRO = :PARAMETRO ")
-        + FiltroEmpresa(QStringLiteral("A"), QStringLiteral("AND")));
+        + filtroEmpresaAtual(QStringLiteral("A"), QStringLiteral("AND")));
     q.setParam(QStringLiteral("MODULO"), modulo);
     q.setParam(QStringLiteral("PARAMETRO"), parametro);
     q.exec();

@@ -26,6 +26,8 @@ struct ServicosPesquisa {
     std::function<QString(platform::db::Connection &, const QString &modulo, const QString &parametro)> parametro;
     // Closes and reopens Tdm.qrCliente, so the entity row is read afresh. Default: nothing.
     std::function<void()> reabreCliente;
+    // The entity filter of the context (" AND A.DB = 3 "). Default: no filter.
+    std::function<QString(const QString &alias, const QString &conector)> filtroEmpresa;
 
     // Each service, or its default.
     QString moduloAtual() const;
@@ -34,6 +36,7 @@ struct ServicosPesquisa {
     bool fonteStnValida(const QString &fonteStn) const;
     void reabreClienteAtual() const;
     QString parametroAtual(platform::db::Connection &conexao, const QString &modulo, const QString &parametro) const;
+    QString filtroEmpresaAtual(const QString &alias, const QString &conector) const;
 };
 
 } // namespace components

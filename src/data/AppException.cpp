@@ -1,6 +1,7 @@
 #include "data/AppException.h"
 #include "data/Abort.h"
 
+#include "data/Contexto.h"
 #include "data/ErroBanco.h"
 #include "data/Exception.h"
 #include "data/Instalacao.h"
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 using core::Caixa;
 using core::Icone;
@@ -22,12 +24,6 @@ namespace {
 
 const QString atencao = QStringLiteral("Atenção");
 const QString estrutura = QStringLiteral("ERRO DE ESTRUTURA");
-
-core::ConexaoPrincipal &conexaoPrincipal()
-{
-    static core::ConexaoPrincipal c;
-    return c;
-}
 
 QString antes(const QString &m, const QString &trecho)
 {
@@ -285,11 +281,6 @@ TfrmAppException *&instanciaUnica()
 
 namespace core {
 
-void setConexaoPrincipal(ConexaoPrincipal conexao)
-{
-    conexaoPrincipal() = std::move(conexao);
-}
-
 QString parametrosMascarados(const QStringList &parametros, const QString &usuario, const QString &senha)
 {
     QString texto = parametros.join(QLatin1Char('\r'));
@@ -395,7 +386,19 @@ TfrmAppException *TfrmAppException::instancia()
     return instanciaUnica();
 }
 
-void TfrmAppException::AppException(QObject *, std::exception_ptr e)
+TfrmAppException::Atende::Atende(const TContexto &ctx)
+{
+    AtivaTratamentoExcecao();
+    TfrmAppException *h = instanciaUnica();
+    m_anterior = std::exchange(h->m_contexto, &ctx);
+}
+
+TfrmAppException::Atende::~Atende()
+{
+    instanciaUnica()->m_contexto = m_anterior;
+}
+
+void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TContexto *ctx)
 {
     if (m_profundidade > 2)
         return;
@@ -403,7 +406,10 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e)
     try {
         const core::Tratamento t = core::trataExcecao(e);
         core::mostraCaixas(t.caixas);
-        const core::ConexaoPrincipal &c = conexaoPrincipal();
+        static const core::ConexaoPrincipal nenhuma;
+        if (!ctx)
+            ctx = m_contexto;
+        const core::ConexaoPrincipal &c = ctx ? ctx->conexaoPrincipal : nenhuma;
         if (t.reconexao != core::Reconexao::Nenhuma && c.reconectar) {
             if (t.reconexao == core::Reconexao::ComParametros && c.parametros)
                 core::mostraCaixas({Caixa{atencao,
@@ -414,7 +420,7 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e)
             try {
                 c.reconectar();
             } catch (...) {
-                AppException(nullptr, std::current_exception());
+                AppException(nullptr, std::current_exception(), ctx);
             }
         }
     } catch (...) {

@@ -9,6 +9,8 @@
 #include <exception>
 #include <functional>
 
+class TContexto;
+
 class TfrmAppException : public QObject
 {
     Q_OBJECT
@@ -16,14 +18,30 @@ public:
     // The one handler; null until AtivaTratamentoExcecao ran.
     static TfrmAppException *instancia();
 
-    // Shows what the exception means and reconnects when the connection was lost. Never
-    // raises; a failed reconnection is handled as the next exception.
-    void AppException(QObject *sender, std::exception_ptr e);
+    // Shows what the exception means and reconnects when the connection was lost: the
+    // current-exercise connection of ctx, or of the context the handler serves when none
+    // is named. Never raises; a failed reconnection is handled as the next exception.
+    void AppException(QObject *sender, std::exception_ptr e, const TContexto *ctx = nullptr);
+
+    // The context whose connection the handler reconnects for the exceptions that escape
+    // to the event loop (they name none): the program's, for the scope of one object.
+    class [[nodiscard]] Atende
+    {
+    public:
+        explicit Atende(const TContexto &ctx);
+        ~Atende();
+        Atende(const Atende &) = delete;
+        Atende &operator=(const Atende &) = delete;
+
+    private:
+        const TContexto *m_anterior;
+    };
 
 private:
     explicit TfrmAppException(QObject *parent);
     friend void AtivaTratamentoExcecao();
     int m_profundidade = 0;
+    const TContexto *m_contexto = nullptr;
 };
 
 // Creates the handler once and routes escaping exceptions and fatal signals to it.
@@ -42,13 +60,13 @@ struct Tratamento
 // What the handler does for an exception (boxes in order, then the reconnection).
 Tratamento trataExcecao(std::exception_ptr e);
 
-// The current-exercise connection as the main data module offers it to the handler.
+// The current-exercise connection as the main data module offers it to the handler
+// (TContexto::conexaoPrincipal).
 struct ConexaoPrincipal
 {
     std::function<QStringList()> parametros; // name=value lines
     std::function<void()> reconectar;        // close and open again; may raise
 };
-void setConexaoPrincipal(ConexaoPrincipal conexao);
 
 // The parameter lines with every occurrence of the database user and password masked.
 QString parametrosMascarados(const QStringList &parametros, const QString &usuario, const QString &senha);

@@ -57,8 +57,11 @@ TCadCli::TCadCli(TFDConnection &_Conexao, int _db)
 
 TCadCli::~TCadCli()
 {
-    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it)
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
         it.key()->removeAfterConnect(it.value());
+        if (it.key()->entityContext() == this)
+            it.key()->setEntityContext(nullptr);
+    }
 }
 
 void TCadCli::watchConnection(TFDConnection &_Conexao)
@@ -66,6 +69,7 @@ void TCadCli::watchConnection(TFDConnection &_Conexao)
     if (m_watched.contains(&_Conexao))
         return;
     m_watched.insert(&_Conexao, _Conexao.addAfterConnect([this](TFDConnection &c) { setContextoDB(c); }));
+    _Conexao.setEntityContext(this);
 }
 
 void TCadCli::unwatchConnection(TFDConnection &_Conexao)
@@ -74,6 +78,8 @@ void TCadCli::unwatchConnection(TFDConnection &_Conexao)
     if (it == m_watched.end())
         return;
     _Conexao.removeAfterConnect(it.value());
+    if (_Conexao.entityContext() == this)
+        _Conexao.setEntityContext(nullptr);
     m_watched.erase(it);
 }
 

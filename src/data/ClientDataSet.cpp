@@ -2,6 +2,7 @@
 
 #include "data/CadCli.h"
 #include "data/Exception.h"
+#include "data/FDConnection.h"
 #include "data/InterceptFlags.h"
 #include "platform/dataset/FieldValues.h"
 #include "platform/cds/DataPacket.h"
@@ -13,25 +14,16 @@
 
 #include <stdexcept>
 
-namespace {
-
-TCadCli *g_cadCli = nullptr;
-
-} // namespace
-
 TClientDataSet::TClientDataSet(TFDConnection *connection, QObject *parent)
     : TFDDataSet(connection, parent)
 {
 }
 
-void TClientDataSet::setEntityContext(TCadCli *cadCli)
+TCadCli *TClientDataSet::entityContext() const
 {
-    g_cadCli = cadCli;
-}
-
-TCadCli *TClientDataSet::entityContext()
-{
-    return g_cadCli;
+    if (m_entityContext)
+        return m_entityContext;
+    return fdConnection() ? fdConnection()->entityContext() : nullptr;
 }
 
 QString TClientDataSet::keyField()
@@ -98,8 +90,8 @@ qint64 TClientDataSet::temporaryKey(const QString &field) const
 void TClientDataSet::doBeforeOpen()
 {
     TFDDataSet::doBeforeOpen();
-    if (hasParam(QStringLiteral("DB")) && g_cadCli)
-        setParam(QStringLiteral("DB"), int(g_cadCli->GetDB()));
+    if (TCadCli *cadCli = entityContext(); cadCli && hasParam(QStringLiteral("DB")))
+        setParam(QStringLiteral("DB"), int(cadCli->GetDB()));
 }
 
 void TClientDataSet::doAfterOpen()
@@ -113,8 +105,9 @@ void TClientDataSet::doOnNewRecord()
     TFDDataSet::doOnNewRecord();
     try {
         const QString db = entityField();
-        if (!db.isEmpty() && value(db).isNull() && g_cadCli)
-            setValue(db, g_cadCli->GetDB());
+        TCadCli *cadCli = entityContext();
+        if (!db.isEmpty() && value(db).isNull() && cadCli)
+            setValue(db, cadCli->GetDB());
         const QString pk = keyField();
         if (!pk.isEmpty()) {
             const QVariant current = value(pk);

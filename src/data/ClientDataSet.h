@@ -20,9 +20,10 @@ class TClientDataSet : public TFDDataSet
 public:
     explicit TClientDataSet(TFDConnection *connection = nullptr, QObject *parent = nullptr);
 
-    // The entity context whose number the datasets use (the main data module's).
-    static void setEntityContext(TCadCli *cadCli);
-    static TCadCli *entityContext();
+    // The entity context whose number the dataset uses: the one set here (a memory
+    // table loaded from a document of the entity), else its connection's.
+    void setEntityContext(TCadCli *cadCli) { m_entityContext = cadCli; }
+    TCadCli *entityContext() const;
 
     // The key field (first PK_ field other than PK_AD_REQ and PK_ORIGEM) and the
     // entity field, found on demand; empty when the dataset has none.
@@ -57,4 +58,5 @@ private:
 
     QString FPK;
     QString FDB;
+    TCadCli *m_entityContext = nullptr;
 };

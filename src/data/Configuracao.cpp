@@ -2,6 +2,7 @@
 
 #include "data/AppException.h"
 #include "data/ArquivoIni.h"
+#include "data/Contexto.h"
 #include "data/Exception.h"
 #include "data/Instalacao.h"
 
@@ -17,12 +18,6 @@ namespace {
 const QString ZOLV = QStringLiteral("ZOLV");
 // Folders as this workstation sees them.
 const QString ws = QStringLiteral("/");
-
-core::ProvedorFiltroEmpresa &provedorFiltro()
-{
-    static core::ProvedorFiltroEmpresa provedor;
-    return provedor;
-}
 
 QString comSeparador(const QString &pasta, const QString &sep)
 {
@@ -222,11 +217,6 @@ QString nomeExecutavelDe(const QString &arquivo)
     return nome.trimmed();
 }
 
-ProvedorFiltroEmpresa setProvedorFiltroEmpresa(ProvedorFiltroEmpresa provedor)
-{
-    return std::exchange(provedorFiltro(), std::move(provedor));
-}
-
 platform::db::ConnectionParams parametrosConexao(const QString &caminho)
 {
     platform::db::ConnectionParams p;
@@ -245,10 +235,9 @@ QString NomeExecutavel()
     return core::nomeExecutavelDe(exe);
 }
 
-QString FiltroEmpresa(const QString &alias, const QString &conector)
+QString FiltroEmpresa(const TContexto &ctx, const QString &alias, const QString &conector)
 {
-    const auto &provedor = provedorFiltro();
-    return provedor ? provedor(alias, conector) : QString();
+    return ctx.filtroEmpresa(alias, conector);
 }
 
 QString RetornaDiretorioIni(const QString &nomeArquivo, bool forcarCopia)

@@ -29,15 +29,13 @@ QString LeVariavelAmbiente(const QString &nome);
 // The running executable's file name, lower case, without its extension.
 QString NomeExecutavel();
 
-// The entity filter of the current entity context (" AND A.DB = 3 "); empty until the
-// main data module registers its provider.
-QString FiltroEmpresa(const QString &alias, const QString &conector);
+class TContexto;
+
+// The entity filter of the context's entity (" AND A.DB = 3 "); empty until its main data
+// module exists.
+QString FiltroEmpresa(const TContexto &ctx, const QString &alias, const QString &conector);
 
 namespace core {
-
-using ProvedorFiltroEmpresa = std::function<QString(const QString &alias, const QString &conector)>;
-// Answers the previous provider.
-ProvedorFiltroEmpresa setProvedorFiltroEmpresa(ProvedorFiltroEmpresa provedor);
 
 // Connection parameters of the suite's database account for the given path.
 platform::db::ConnectionParams parametrosConexao(const QString &caminho);

@@ -26,13 +26,6 @@ namespace {
 const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
 const QString kBasePCASP = QStringLiteral("TCE_PCASP.FDB");
 
-// The module whose entity filter and connection the shared services use.
-Tdm *&donoServicos()
-{
-    static Tdm *dono = nullptr;
-    return dono;
-}
-
 QString &nomeBibliotecaCliente()
 {
     static QString nome = QStringLiteral("libfbclient.so.2");
@@ -236,7 +229,7 @@ Tdm::Tdm(TContexto &ctx, QObject *parent)
     ConexaoAnt.addAfterConnect([this](TFDConnection &c) { ConexaoAntAfterConnect(c); });
     ConexaoAnt.setBeforeDisconnect([this](TFDConnection &c) { ConexaoAntBeforeDisconnect(c); });
 
-    m_documentos.setErrorReporter([](const QString &mensagem) { TrataErroBanco(mensagem); });
+    m_documentos.setErrorReporter([this](const QString &mensagem) { TrataErroBanco(m_ctx, mensagem); });
 
     try {
         DataModuleCreate();
@@ -263,15 +256,14 @@ Tdm::~Tdm()
         dm = nullptr;
 }
 
-// The entity filter and the connection the exception handler reconnect point at this
-// module: once it is gone they must not be reached through it.
+// The context's entity filter and the connection its exception handling reconnects
+// point at this module: once it is gone they must not be reached through it.
 void Tdm::retiraServicos()
 {
-    if (donoServicos() != this)
+    if (m_ctx.m_dm != this)
         return;
-    core::setProvedorFiltroEmpresa({});
-    core::setConexaoPrincipal({});
-    donoServicos() = nullptr;
+    m_ctx.provedorFiltroEmpresa = {};
+    m_ctx.conexaoPrincipal = {};
 }
 
 void Tdm::criaCadastrosFonte()
@@ -317,7 +309,6 @@ void Tdm::cdsVinCodAfterOpen()
 
 void Tdm::liberaDatasets()
 {
-    TClientDataSet::setEntityContext(nullptr);
     delete cdsInduso;
     delete cdsfongrupo;
     delete CDSFonteSTN;
@@ -344,31 +335,31 @@ void Tdm::liberaDatasets()
 
 void Tdm::DataModuleCreate()
 {
-    donoServicos() = this;
-    core::setProvedorFiltroEmpresa([this](const QString &alias, const QString &conector) {
-        return CadCli ? CadCli->FiltraDB(alias, conector) : QString();
-    });
-    core::setConexaoPrincipal({
-        [this] {
-            const auto &p = Conexao.params();
-            return QStringList{QStringLiteral("DriverID=FB"), QStringLiteral("Database=") + p.database,
-                               QStringLiteral("User_Name=") + p.user, QStringLiteral("Password=") + p.password,
-                               QStringLiteral("CharacterSet=WIN1252")};
-        },
-        [this] {
-            Conexao.close();
-            Conexao.open();
-        },
-    });
+    if (m_ctx.m_dm == this) {
+        m_ctx.provedorFiltroEmpresa = [this](const QString &alias, const QString &conector) {
+            return CadCli ? CadCli->FiltraDB(alias, conector) : QString();
+        };
+        m_ctx.conexaoPrincipal = {
+            [this] {
+                const auto &p = Conexao.params();
+                return QStringList{QStringLiteral("DriverID=FB"), QStringLiteral("Database=") + p.database,
+                                   QStringLiteral("User_Name=") + p.user, QStringLiteral("Password=") + p.password,
+                                   QStringLiteral("CharacterSet=WIN1252")};
+            },
+            [this] {
+                Conexao.close();
+                Conexao.open();
+            },
+        };
+    }
 
     try {
         Conexao.open();
         CadCli.reset();
-        TClientDataSet::setEntityContext(nullptr);
         CadCli = std::make_unique<TCadCli>(Conexao, -1);
-        // Every attachment of the exercise databases serves the session's entity.
+        // Every attachment of the exercise databases serves the session's entity (and the
+        // client datasets on them take its number).
         CadCli->watchConnection(ConexaoSeg);
-        TClientDataSet::setEntityContext(CadCli.get());
         qrCliente->open();
         PCASP_OBJ = criaPCASP(-1);
         est = CadCli->Estado();
@@ -379,7 +370,7 @@ void Tdm::DataModuleCreate()
         // Shown like any escaping error; start-up goes on without the rest of this step.
         AtivaTratamentoExcecao();
         if (TfrmAppException *h = TfrmAppException::instancia())
-            h->AppException(this, std::current_exception());
+            h->AppException(this, std::current_exception(), &m_ctx);
     }
 }
 
@@ -387,7 +378,6 @@ void Tdm::DataModuleDestroy()
 {
     Conexao.close();
     ConexaoSeg.close();
-    TClientDataSet::setEntityContext(nullptr);
     CadCli.reset();
 }
 
@@ -397,12 +387,6 @@ std::shared_ptr<IPCASP> Tdm::criaPCASP(int db)
     if (!fabrica || !CadCli)
         return {};
     return fabrica(*this, CadCli->Estado(), CadCli->Exercicio(), db);
-}
-
-bool Tdm::usaPlanoPadraoPCASP() const
-{
-    const auto &planoPadrao = m_ctx.planoPadraoPCASP;
-    return planoPadrao ? planoPadrao() : false;
 }
 
 QString Tdm::anoIni() const
@@ -472,6 +456,18 @@ void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
     sender.setParams(p);
 }
 
+void Tdm::abreConexao(platform::db::Connection &c)
+{
+    if (&c == &Conexao.connection())
+        Conexao.ensureConnected();
+    else if (&c == &ConexaoPCASP.connection())
+        ConexaoPCASP.ensureConnected();
+    else if (&c == &ConexaoSeg.connection())
+        ConexaoSeg.ensureConnected();
+    else
+        c.open();
+}
+
 QString Tdm::sqlCliente(const QString &colunas) const
 {
     return CadCli ? CadCli->sqlCadCli(colunas) : QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM CADCLI");
@@ -481,6 +477,9 @@ QString Tdm::sqlCliente(const QString &colunas) const
 
 bool Tdm::LOAD_XML_DB(TClientDataSet &cds, const QString &ARQUIVO)
 {
+    // A document of the entity: its new rows take the entity's number.
+    if (!cds.fdConnection())
+        cds.setEntityContext(CadCli.get());
     return m_documentos.LOAD_XML_DB(cds, ARQUIVO);
 }
 

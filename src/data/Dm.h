@@ -21,7 +21,6 @@
 #include <memory>
 
 class QWidget;
-class TVerificacoesCadastro;
 
 class Tdm : public QObject
 {
@@ -75,10 +74,10 @@ public:
 
     // The engine for the entity number through the context's factory (empty without one).
     std::shared_ptr<IPCASP> criaPCASP(int db);
-
-    // The one reference-data checker, created on the first read; never freed here.
-    // Defined in refdata (the checker's library sits above the data modules).
-    TVerificacoesCadastro *clVerificacoesCadastro();
+    // Opens a closed connection: one of this module's through its own rules (path, checks,
+    // the session's entity), any other with a plain attach. What the engines run before a
+    // query on a connection they closed.
+    void abreConexao(platform::db::Connection &conexao);
 
     // Before-connect rules of the connections (run by every connect).
     void ConexaoBeforeConnect(TFDConnection &sender);
@@ -110,9 +109,6 @@ public:
     int NroScript();
     bool ClienteUsaPCASP();
     static QString GET_MODULO() { return QStringLiteral("MERAX"); }
-    // The session's user name and user id (key of SENHA), as the hand-off gave them.
-    static QString GET_USUARIO();
-    static QString getZOLV_Pk_Senha();
     bool Habilita_Empenho_Reserva();
     void FECHA_FORM(QWidget *T);
     void CaptionForm(QWidget *NameForm);
@@ -133,16 +129,14 @@ private:
     // The datasets go before the connections they run on.
     void liberaDatasets();
     QString anoIni() const;
-    // The context's standard-chart answer (false without one), for the checker made in refdata.
-    bool usaPlanoPadraoPCASP() const;
     QString cargoPorPeriodo(const QString &coluna, const QString &tipo, int entidade, const QString &Data,
                             const QString &CODLO);
     QString primeiroValor(const QString &sql, const QString &coluna, const QVariantMap &params = {});
 
     TContexto &m_ctx;
     TDocumentStore m_documentos;
-    TVerificacoesCadastro *cVCad = nullptr;
 };
 
-// The main data module of the running program (null before start-up made it).
+// The first main data module made in the process (null before start-up made it). Only for
+// the screens and generators not yet handed their context; new code takes TContexto.
 extern Tdm *dm;

@@ -1,19 +1,14 @@
 #include "data/ErroBanco.h"
 
+#include "data/Contexto.h"
 #include "data/Funcoes.h"
 #include "data/Instalacao.h"
 
 namespace {
 
-core::ConsultasErroBanco &consultasAtuais()
+core::ConsultasErroBanco completas(const core::ConsultasErroBanco &dadas)
 {
-    static core::ConsultasErroBanco consultas;
-    return consultas;
-}
-
-core::ConsultasErroBanco consultas()
-{
-    core::ConsultasErroBanco c = consultasAtuais();
+    core::ConsultasErroBanco c = dadas;
     if (!c.parametrosDesconto || !c.bloqueio) {
         const core::ConsultasErroBanco padrao = core::consultasErroBancoPadrao();
         if (!c.parametrosDesconto)
@@ -134,15 +129,15 @@ std::optional<core::Caixa> TraduzErroIB(qint64 codigo, const QString &mensagem)
 
 namespace core {
 
-void setConsultasErroBanco(const ConsultasErroBanco &c)
-{
-    consultasAtuais() = c;
-}
-
 QList<Caixa> traduzErroBanco(const QString &t)
 {
+    return traduzErroBanco(ConsultasErroBanco{}, t);
+}
+
+QList<Caixa> traduzErroBanco(const ConsultasErroBanco &dadas, const QString &t)
+{
     const QString U = Maiuscula(t);
-    const ConsultasErroBanco bd = consultas();
+    const ConsultasErroBanco bd = completas(dadas);
     QList<Caixa> caixas;
     bool achou = false;
 
@@ -225,5 +220,11 @@ QList<Caixa> traduzErroBanco(const QString &t)
 bool TrataErroBanco(const QString &msg)
 {
     core::mostraCaixas(core::traduzErroBanco(msg));
+    return true;
+}
+
+bool TrataErroBanco(const TContexto &ctx, const QString &msg)
+{
+    core::mostraCaixas(core::traduzErroBanco(ctx.consultasErroBanco, msg));
     return true;
 }

@@ -9,8 +9,13 @@
 #include <functional>
 #include <optional>
 
+class TContexto;
+
 // Shows one box per known situation found in the text (a general box when none is
-// found). Always answers true; never raises.
+// found), reading what it needs through the context's lookups. Always answers true;
+// never raises.
+bool TrataErroBanco(const TContexto &ctx, const QString &msg);
+// The same with the default lookups and no entity filter (no context at hand).
 bool TrataErroBanco(const QString &msg);
 
 // A line feed and the text from `inicio` (0-based) up to and including the next double
@@ -34,12 +39,13 @@ struct ConsultasErroBanco
     std::function<std::optional<Bloqueio>()> bloqueio;
 };
 
-// The lookups on a throw-away connection to RetornaCaminho("B") + "ZOLV" + Ano + ".FDB".
+// The lookups on a throw-away connection to RetornaCaminho("B") + "ZOLV" + Ano + ".FDB",
+// with the context's entity filter (it must outlive them), or with none.
+ConsultasErroBanco consultasErroBancoPadrao(const TContexto &ctx);
 ConsultasErroBanco consultasErroBancoPadrao();
-// Replaces the lookups (empty functions restore the default).
-void setConsultasErroBanco(const ConsultasErroBanco &consultas);
 
-// The boxes TrataErroBanco shows for a text, in order.
+// The boxes TrataErroBanco shows for a text, in order (empty lookups: the default ones).
+QList<Caixa> traduzErroBanco(const ConsultasErroBanco &consultas, const QString &msg);
 QList<Caixa> traduzErroBanco(const QString &msg);
 
 } // namespace core

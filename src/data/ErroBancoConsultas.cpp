@@ -2,6 +2,7 @@
 
 #include "data/ArquivoIni.h"
 #include "data/Configuracao.h"
+#include "data/Contexto.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -16,12 +17,15 @@ QString caminhoExercicio()
     return RetornaCaminho(QStringLiteral("B")) + QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
 }
 
-QString valorConfig(platform::db::Connection &conexao, const QString &parametro, bool doModuloContas)
+using Filtro = std::function<QString(const QString &alias, const QString &conector)>;
+
+QString valorConfig(platform::db::Connection &conexao, const QString &parametro, bool doModuloContas,
+                    const Filtro &filtro)
 {
     platform::db::Query q(conexao, QStringLiteral("SELECT A.VALOR FROM CONFIG_ZOLV A WHERE ")
                                        + (doModuloContas ? QStringLiteral("A.MODULO = 'CONTAS' AND ") : QString())
                                        + QStringLiteral("A.PARAMETRO = :PARAMETRO")
-                                       + FiltroEmpresa(QStringLiteral("A"), QStringLiteral("AND")));
+                                       + (filtro ? filtro(QStringLiteral("A"), QStringLiteral("AND")) : QString()));
     q.setParam(QStringLiteral("PARAMETRO"), parametro);
     q.exec();
     const QString valor = q.next() ? q.value(0).toString().trimmed() : QString();
@@ -33,15 +37,17 @@ QString valorConfig(platform::db::Connection &conexao, const QString &parametro,
 
 namespace core {
 
-ConsultasErroBanco consultasErroBancoPadrao()
+namespace {
+
+ConsultasErroBanco consultasCom(Filtro filtro)
 {
     ConsultasErroBanco c;
-    c.parametrosDesconto = []() -> std::optional<std::pair<QString, QString>> {
+    c.parametrosDesconto = [filtro]() -> std::optional<std::pair<QString, QString>> {
         try {
             platform::db::Connection conexao(parametrosConexao(caminhoExercicio()));
             conexao.open();
-            const QString detalhe = valorConfig(conexao, QStringLiteral("RECEITA_DETALHE"), true);
-            const QString pagamento = valorConfig(conexao, QStringLiteral("CTA_PAG_DESCO"), false);
+            const QString detalhe = valorConfig(conexao, QStringLiteral("RECEITA_DETALHE"), true, filtro);
+            const QString pagamento = valorConfig(conexao, QStringLiteral("CTA_PAG_DESCO"), false, filtro);
             return std::make_pair(detalhe, pagamento);
         } catch (...) {
             return std::nullopt;
@@ -64,6 +70,18 @@ ConsultasErroBanco consultasErroBancoPadrao()
         }
     };
     return c;
+}
+
+} // namespace
+
+ConsultasErroBanco consultasErroBancoPadrao()
+{
+    return consultasCom({});
+}
+
+ConsultasErroBanco consultasErroBancoPadrao(const TContexto &ctx)
+{
+    return consultasCom([&ctx](const QString &alias, const QString &conector) { return ctx.filtroEmpresa(alias, conector); });
 }
 
 } // namespace core

@@ -16,6 +16,8 @@
 #include <memory>
 #include <mutex>
 
+class TCadCli;
+
 class TFDConnection
 {
 public:
@@ -67,6 +69,11 @@ public:
     void updateActivity();
     QDateTime lastActivity() const;
 
+    // The entity context whose number the client datasets on this connection use (the
+    // one that watches it); nullptr when none does.
+    void setEntityContext(TCadCli *cadCli) { m_entityContext = cadCli; }
+    TCadCli *entityContext() const { return m_entityContext; }
+
 private:
     platform::db::Connection m_connection;
     std::unique_ptr<platform::db::Transaction> m_transaction;
@@ -77,4 +84,5 @@ private:
     int m_nextHookId = 1;
     mutable std::mutex m_activityLock; // the activity stamp may be read from another thread
     QDateTime m_lastActivity;
+    TCadCli *m_entityContext = nullptr;
 };

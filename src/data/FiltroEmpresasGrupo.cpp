@@ -1,27 +1,13 @@
+#include "data/Contexto.h"
+#include "data/Dm.h"
 #include "data/Exception.h"
 #include "data/Funcoes.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
-#include <utility>
-
-namespace {
-
-std::function<platform::db::Connection *()> &conexaoRotinas()
-{
-    static std::function<platform::db::Connection *()> conexao;
-    return conexao;
-}
-
-} // namespace
 
 namespace core {
-
-std::function<platform::db::Connection *()> setConexaoRotinas(std::function<platform::db::Connection *()> conexao)
-{
-    return std::exchange(conexaoRotinas(), std::move(conexao));
-}
 
 QString filtroEmpresasGrupo(platform::db::Connection &conexao, const QString &campo, const QString &grupo)
 {
@@ -40,10 +26,11 @@ QString filtroEmpresasGrupo(platform::db::Connection &conexao, const QString &ca
 
 } // namespace core
 
-QString FiltroEmpresasGrupo(const QString &campo, const QString &grupo)
+QString FiltroEmpresasGrupo(const TContexto &ctx, const QString &campo, const QString &grupo)
 {
-    platform::db::Connection *conexao = conexaoRotinas() ? conexaoRotinas()() : nullptr;
-    if (!conexao)
+    Tdm *dm = ctx.dmOuNulo();
+    if (!dm)
         throw core::Exception(QStringLiteral("Conexão com o banco de dados não disponível."));
-    return core::filtroEmpresasGrupo(*conexao, campo, grupo);
+    dm->Conexao.ensureConnected();
+    return core::filtroEmpresasGrupo(dm->Conexao.connection(), campo, grupo);
 }

@@ -1,6 +1,6 @@
 #include "data/Funcoes.h"
 
-#include "data/Exception.h"
+#include "data/Contexto.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -148,24 +148,7 @@ double Arredonda(int casas, double valor)
     return ArredondaStr(true, casas, valor);
 }
 
-namespace {
-
-std::function<bool()> &provedorUtilizaPCASP()
+bool UtilizaPCASP(const TContexto &ctx)
 {
-    static std::function<bool()> provedor;
-    return provedor;
-}
-
-} // namespace
-
-void core::setProvedorUtilizaPCASP(std::function<bool()> provedor)
-{
-    provedorUtilizaPCASP() = std::move(provedor);
-}
-
-bool UtilizaPCASP()
-{
-    if (!provedorUtilizaPCASP())
-        throw core::Exception(QStringLiteral("O motor do PCASP ainda não foi criado."));
-    return provedorUtilizaPCASP()();
+    return ctx.utilizaPCASP();
 }

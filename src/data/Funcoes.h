@@ -3,8 +3,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
-
 class QListWidget;
 
 QVariant IIF(bool condicao, const QVariant &seVerdadeiro, const QVariant &seFalso);
@@ -37,25 +35,19 @@ QString ArredondaTexto(bool arredondar, int casas, double valor);
 namespace platform::db {
 class Connection;
 }
+class TContexto;
 
-// OR-filter over the entities of an entity group (table TABEMPREL), on the main data
-// module's connection: (A.EMPRESA=3 OR A.EMPRESA=7) for the field "A.", (F=3 OR F=7)
+// OR-filter over the entities of an entity group (table TABEMPREL), on the context's main
+// data module's connection: (A.EMPRESA=3 OR A.EMPRESA=7) for the field "A.", (F=3 OR F=7)
 // for a field F; empty for a group without entities. Database errors pass on.
-QString FiltroEmpresasGrupo(const QString &campo, const QString &grupo);
+QString FiltroEmpresasGrupo(const TContexto &ctx, const QString &campo, const QString &grupo);
 
 namespace core {
 
 QString filtroEmpresasGrupo(platform::db::Connection &conexao, const QString &campo, const QString &grupo);
-// The connection the shared routines query (the main data module registers its own).
-// Answers the previous one.
-std::function<platform::db::Connection *()> setConexaoRotinas(std::function<platform::db::Connection *()> conexao);
 
 } // namespace core
 
 // Whether revenue-nature codes follow the structure in force from 2018: the answer of the
-// main data module's chart-of-accounts engine (which registers itself at start-up).
-bool UtilizaPCASP();
-
-namespace core {
-void setProvedorUtilizaPCASP(std::function<bool()> provedor);
-} // namespace core
+// context's main data module's chart-of-accounts engine (TContexto::utilizaPCASP).
+bool UtilizaPCASP(const TContexto &ctx);

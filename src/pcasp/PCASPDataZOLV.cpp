@@ -3,41 +3,27 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
-namespace {
-
-TPCASPDataZOLV::Abertura &abertura()
-{
-    static TPCASPDataZOLV::Abertura a;
-    return a;
-}
-
-} // namespace
-
 void AtribuiSQL(platform::db::Query *Query, const QString &SQL)
 {
     if (Query)
         Query->setSql(SQL);
 }
 
-void TPCASPDataZOLV::setAbertura(Abertura a)
-{
-    abertura() = std::move(a);
-}
-
 TPCASPDataZOLV::TPCASPDataZOLV(platform::db::Connection *Fdconexao,
-                               platform::db::Connection *FdconexaoPCASP)
-    : _conexao(Fdconexao), _conexaoPCASP(FdconexaoPCASP)
+                               platform::db::Connection *FdconexaoPCASP, Abertura abertura)
+    : _conexao(Fdconexao), _conexaoPCASP(FdconexaoPCASP), _abertura(std::move(abertura))
 {
 }
 
-TDadosPCASP TPCASPDataZOLV::Consulta(platform::db::Connection *conexao, const QString &sql)
+TDadosPCASP TPCASPDataZOLV::Consulta(platform::db::Connection *conexao, const QString &sql,
+                                     const Abertura &abertura)
 {
     TDadosPCASP dados;
     if (!conexao)
         return dados;
     if (!conexao->isOpen()) {
-        if (abertura())
-            abertura()(*conexao);
+        if (abertura)
+            abertura(*conexao);
         else
             conexao->open();
     }
@@ -57,12 +43,12 @@ TDadosPCASP TPCASPDataZOLV::Consulta(platform::db::Connection *conexao, const QS
 
 TDadosPCASP TPCASPDataZOLV::ConsultaPCASP(const QString &sql)
 {
-    return Consulta(_conexaoPCASP, sql);
+    return Consulta(_conexaoPCASP, sql, _abertura);
 }
 
 TDadosPCASP TPCASPDataZOLV::ConsultaBase(const QString &sql)
 {
-    return Consulta(_conexao, sql);
+    return Consulta(_conexao, sql, _abertura);
 }
 
 void TPCASPDataZOLV::Desconecta()

@@ -18,7 +18,13 @@ void AtribuiSQL(platform::db::Query *Query, const QString &SQL);
 class TPCASPDataZOLV : public IPCASPDataAccess
 {
 public:
-    TPCASPDataZOLV(platform::db::Connection *Fdconexao, platform::db::Connection *FdconexaoPCASP);
+    // How a closed connection is opened again: the program routes it through the
+    // connection's own rules (path, checks, the session's entity); without one it is a
+    // plain attach.
+    using Abertura = std::function<void(platform::db::Connection &)>;
+
+    TPCASPDataZOLV(platform::db::Connection *Fdconexao, platform::db::Connection *FdconexaoPCASP,
+                   Abertura abertura = {});
 
     platform::db::Connection *GetConexao() const { return _conexao; }
     platform::db::Connection *GetConexaoPCASP() const { return _conexaoPCASP; }
@@ -28,16 +34,13 @@ public:
     // Closes the accounting connection, then the reference one.
     void Desconecta() override;
 
-    // Runs one query on a connection (opened on demand) and returns all its rows.
-    static TDadosPCASP Consulta(platform::db::Connection *conexao, const QString &sql);
-
-    // How a closed connection is opened again: the program routes it through the
-    // connection's own rules (path, checks, the session's entity); by default it is
-    // a plain attach.
-    using Abertura = std::function<void(platform::db::Connection &)>;
-    static void setAbertura(Abertura abertura);
+    // Runs one query on a connection (opened on demand, through abertura when given) and
+    // returns all its rows.
+    static TDadosPCASP Consulta(platform::db::Connection *conexao, const QString &sql,
+                                const Abertura &abertura = {});
 
 private:
     platform::db::Connection *_conexao;
     platform::db::Connection *_conexaoPCASP;
+    Abertura _abertura;
 };

@@ -21,11 +21,12 @@ bool marca(bool resposta, const QString &sistema)
 }
 } // namespace
 
-TClienteTCE LerCliente(platform::db::Connection &conexao, int db)
+TClienteTCE LerCliente(platform::db::Connection &conexao, int db,
+                       const std::function<void(platform::db::Connection &)> &abertura)
 {
     const TDadosPCASP d = TPCASPDataZOLV::Consulta(
         &conexao, QStringLiteral("SELECT EST, MEXER, PCASP, TCEMT_NIVELDETALHA FROM CADCLI ") +
-                      FiltroEntidade(db, QString(), QStringLiteral("WHERE")));
+                      FiltroEntidade(db, QString(), QStringLiteral("WHERE")), abertura);
     return TClienteTCE{d.texto(0, QStringLiteral("EST")), d.texto(0, QStringLiteral("MEXER")),
                        d.texto(0, QStringLiteral("PCASP")), d.texto(0, QStringLiteral("TCEMT_NIVELDETALHA"))};
 }

@@ -3,6 +3,8 @@
 // the name of the court's reporting system (kept in SistemaTCE).
 #include <QString>
 
+#include <functional>
+
 namespace platform::db {
 class Connection;
 }
@@ -22,7 +24,9 @@ namespace UTCE_verifica {
 inline QString SistemaTCE;
 
 // Reads the entity row (the first row of CADCLI for the entity number; negative: no filter).
-TClienteTCE LerCliente(platform::db::Connection &conexao, int db);
+// abertura: how the connection is opened when closed (a plain attach without one).
+TClienteTCE LerCliente(platform::db::Connection &conexao, int db,
+                       const std::function<void(platform::db::Connection &)> &abertura = {});
 
 bool ClientePCASPAtivo(const TClienteTCE &c);
 bool TCE_PA(const TClienteTCE &c);

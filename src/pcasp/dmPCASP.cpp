@@ -30,9 +30,9 @@ void mostra(platform::ui::MessageKind tipo, const QString &texto)
 } // namespace
 
 TdmPCASP::TdmPCASP(platform::db::Connection &conexao, platform::db::Connection &conexaoPCASP, int db,
-                   RetornaParametro retornaParametro)
+                   RetornaParametro retornaParametro, Abertura abertura)
     : m_conexao(conexao), m_conexaoPCASP(conexaoPCASP), m_db(db),
-      m_retornaParametro(std::move(retornaParametro))
+      m_retornaParametro(std::move(retornaParametro)), m_abertura(std::move(abertura))
 {
     if (!m_retornaParametro)
         m_retornaParametro = [this](const QString &modulo, const QString &parametro) {
@@ -56,7 +56,7 @@ QString TdmPCASP::FiltraDB(const QString &alias, const QString &conector) const
 
 TClienteTCE TdmPCASP::Cliente()
 {
-    return LerCliente(m_conexao, m_db);
+    return LerCliente(m_conexao, m_db, m_abertura);
 }
 
 bool TdmPCASP::Usa_Fonro()
@@ -86,10 +86,10 @@ bool TdmPCASP::AtivaNivelDetalha(const QString &varFicha)
         return false;
     const TDadosPCASP n = TPCASPDataZOLV::Consulta(
         &m_conexao, QStringLiteral("SELECT TCEMT_NIVELDETALHA as nivel FROM CADCLI ") +
-                        FiltraDB(QString(), QStringLiteral("WHERE")));
+                        FiltraDB(QString(), QStringLiteral("WHERE")), m_abertura);
     const TDadosPCASP d = TPCASPDataZOLV::Consulta(
         &m_conexao, QStringLiteral("SELECT Coalesce(dotac, 0) dotac, credito FROM desdis where ficha = ") +
-                        quoteLiteral(varFicha) + QLatin1Char(' ') + FiltraDB(QString(), QStringLiteral("AND")));
+                        quoteLiteral(varFicha) + QLatin1Char(' ') + FiltraDB(QString(), QStringLiteral("AND")), m_abertura);
     const QVariant dotac = d.valor(0, QStringLiteral("DOTAC"));
     // The appropriation is compared as the text "0"; an exact zero of any scale counts.
     const bool dotacZero = dotac.userType() == qMetaTypeId<platform::Decimal>()
@@ -101,7 +101,7 @@ bool TdmPCASP::AtivaNivelDetalha(const QString &varFicha)
 
 bool TdmPCASP::PRAXEL_OK_PCASP(bool MSG)
 {
-    const TDadosPCASP v = TPCASPDataZOLV::Consulta(&m_conexao, QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
+    const TDadosPCASP v = TPCASPDataZOLV::Consulta(&m_conexao, QStringLiteral("SELECT NROSCRIPT FROM VERSAO"), m_abertura);
     const int script = v.valor(0, QStringLiteral("NROSCRIPT")).toInt();
     if (script < ScriptMinimo) {
         if (MSG)
@@ -119,7 +119,7 @@ bool TdmPCASP::PRAXEL_OK_PCASP(bool MSG)
     try {
         m_conexaoPCASP.close();
         m_conexaoPCASP.open();
-        const TDadosPCASP r = TPCASPDataZOLV::Consulta(&m_conexaoPCASP, QStringLiteral("select * from versao"));
+        const TDadosPCASP r = TPCASPDataZOLV::Consulta(&m_conexaoPCASP, QStringLiteral("select * from versao"), m_abertura);
         const int versao = r.valor(0, QStringLiteral("NROVERSAO")).toInt();
         if (versao < VersaoEventosMinima) {
             ok = false;
@@ -168,7 +168,7 @@ QString TdmPCASP::RETORNA_FILTRO_PCASP(const QString &Tipo, const QString &tpfil
                 &m_conexaoPCASP, QStringLiteral("select * from tabreceita where codre = ") +
                                      quoteLiteral(codigo.left(tamanho)) + QStringLiteral(" and uf = ") +
                                      quoteLiteral(PCASP_OBJ->GetUF_RECEITA()) + QStringLiteral(" and ano = ") +
-                                     quoteLiteral(cliente.MEXER) + QLatin1Char(' '));
+                                     quoteLiteral(cliente.MEXER) + QLatin1Char(' '), m_abertura);
             // Account numbers from the reference rows enter the filter as literals.
             auto comoFiltro = [&](const char *filtro, const char *conta) {
                 const QString f = r.texto(0, QLatin1String(filtro));
@@ -193,7 +193,7 @@ QString TdmPCASP::RETORNA_FILTRO_PCASP(const QString &Tipo, const QString &tpfil
             const TDadosPCASP r = TPCASPDataZOLV::Consulta(
                 &m_conexaoPCASP, QStringLiteral("select * from TABCATEC where CATEC = ") + quoteLiteral(k) +
                                      QStringLiteral(" and uf = ") + quoteLiteral(PCASP_OBJ->GetUF_DESPESA()) +
-                                     QStringLiteral(" and ano = ") + quoteLiteral(cliente.MEXER) + QLatin1Char(' '));
+                                     QStringLiteral(" and ano = ") + quoteLiteral(cliente.MEXER) + QLatin1Char(' '), m_abertura);
             if (tpfiltro == QLatin1String("ED"))
                 resultado = r.texto(0, QStringLiteral("EMPENHO_DEBITO"));
             else if (tpfiltro == QLatin1String("EC"))
@@ -227,10 +227,10 @@ QString TdmPCASP::SQLCONPLA_TCE() const
 
 TDadosPCASP TdmPCASP::ValidaCatec()
 {
-    return TPCASPDataZOLV::Consulta(&m_conexao, SQLValidaCatec());
+    return TPCASPDataZOLV::Consulta(&m_conexao, SQLValidaCatec(), m_abertura);
 }
 
 TDadosPCASP TdmPCASP::CONPLA_TCE()
 {
-    return TPCASPDataZOLV::Consulta(&m_conexao, SQLCONPLA_TCE());
+    return TPCASPDataZOLV::Consulta(&m_conexao, SQLCONPLA_TCE(), m_abertura);
 }

@@ -20,10 +20,13 @@ public:
     // Module parameter look-up (module, parameter) -> trimmed value, empty when absent.
     using RetornaParametro = std::function<QString(const QString &, const QString &)>;
 
+    // How a closed connection is opened again before a query (a plain attach without one).
+    using Abertura = std::function<void(platform::db::Connection &)>;
+
     // db: the entity number of the entity context (negative: no entity filter). Without a
     // parameter look-up the module's CONFIG_ZOLV is read on the exercise connection.
     TdmPCASP(platform::db::Connection &conexao, platform::db::Connection &conexaoPCASP, int db,
-             RetornaParametro retornaParametro = {});
+             RetornaParametro retornaParametro = {}, Abertura abertura = {});
 
     // Set by the main window; empty until then.
     std::shared_ptr<IPCASP> PCASP_OBJ;
@@ -50,4 +53,5 @@ private:
     platform::db::Connection &m_conexaoPCASP;
     int m_db;
     RetornaParametro m_retornaParametro;
+    Abertura m_abertura;
 };

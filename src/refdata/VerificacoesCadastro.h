@@ -59,3 +59,9 @@ private:
     bool VUtilizaPlanoPadrao;
     QString m_mexer, m_uf, m_cgc, m_corrExtra, m_pcasp;
 };
+
+class Tdm;
+
+// The one reference-data checker of a main data module, made on the first call as its
+// child (freed with it) for the session's entity.
+TVerificacoesCadastro *clVerificacoesCadastro(Tdm &dm);

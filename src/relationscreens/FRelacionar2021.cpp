@@ -764,7 +764,7 @@ bool TFRelacionar2021::salva(Grade &g)
     if (!resultado.ok()) {
         erro = true;
         for (const platform::RowError &e : resultado.errors)
-            TrataErroBanco(e.message);
+            TrataErroBanco(dm->contexto(), e.message);
     } else {
         emit ds.dataChanged();
     }

@@ -1,15 +1,9 @@
 #include "reports/dmRelatorios.h"
 
-TdmRelatorios *dmRelatorios = nullptr;
-
 TdmRelatorios::TdmRelatorios(TFDConnection &conexao, QObject *owner)
     : QObject(owner), m_conexao(conexao)
 {
-    dmRelatorios = this;
+    setObjectName(QStringLiteral("dmRelatorios"));
 }
 
-TdmRelatorios::~TdmRelatorios()
-{
-    if (dmRelatorios == this)
-        dmRelatorios = nullptr;
-}
+TdmRelatorios::~TdmRelatorios() = default;

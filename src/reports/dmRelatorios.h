@@ -1,6 +1,6 @@
 #pragma once
 // The report-layout data module: created at start-up on the current exercise's
-// connection; the layout store and its manager work through it.
+// connection (the program owns it); the layout store and its manager work through it.
 #include <QObject>
 
 class TFDConnection;
@@ -17,5 +17,3 @@ public:
 private:
     TFDConnection &m_conexao;
 };
-
-extern TdmRelatorios *dmRelatorios;

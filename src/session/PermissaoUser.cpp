@@ -14,7 +14,7 @@ bool TPermissaoUser::PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, 
     if (TPermissaoUsuarioUtils::Isento())
         return false;
     const int id = TPermissaoUsuarioUtils::IdUsuario(vZOLV_Pk_Senha);
-    auto &conexao = TPermissaoUsuarioUtils::conexao();
+    auto &conexao = m_utils.conexao();
 
     platform::db::Query q(conexao, QStringLiteral(
         " SELECT     (SELECT COUNT(*) FROM TABUNIDADE) AS TOT,"
@@ -49,30 +49,30 @@ bool TPermissaoUser::PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, 
 
 QString TPermissaoUser::Entidades(const QString &Alias, const QString &Entidade, const QString &AndWhere)
 {
-    return TPermissaoUsuarioUtils::FiltraEntidades(Alias, Entidade, AndWhere);
+    return m_utils.FiltraEntidades(Alias, Entidade, AndWhere);
 }
 
 QString TPermissaoUser::Unidades(const QString &Alias, const QString &CodLo, const QString &AndWhere)
 {
-    return TPermissaoUsuarioUtils::FiltraUnidades(Alias, CodLo, AndWhere);
+    return m_utils.FiltraUnidades(Alias, CodLo, AndWhere);
 }
 
 bool TPermissaoUser::PodeVisualizar(const QString &ActionName)
 {
-    return TPermissaoUsuarioUtils::Pode(ActionName, QStringLiteral("CAD"));
+    return m_utils.Pode(ActionName, QStringLiteral("CAD"));
 }
 
 bool TPermissaoUser::PodeIncluir(const QString &ActionName)
 {
-    return TPermissaoUsuarioUtils::Pode(ActionName, QStringLiteral("INC"));
+    return m_utils.Pode(ActionName, QStringLiteral("INC"));
 }
 
 bool TPermissaoUser::PodeAlterar(const QString &ActionName)
 {
-    return TPermissaoUsuarioUtils::Pode(ActionName, QStringLiteral("ALT"));
+    return m_utils.Pode(ActionName, QStringLiteral("ALT"));
 }
 
 bool TPermissaoUser::PodeExcluir(const QString &ActionName)
 {
-    return TPermissaoUsuarioUtils::Pode(ActionName, QStringLiteral("EXC"));
+    return m_utils.Pode(ActionName, QStringLiteral("EXC"));
 }

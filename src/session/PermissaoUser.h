@@ -1,23 +1,30 @@
 #pragma once
-// The logged-in user's budget-unit restriction and action rights, over
-// TPermissaoUsuarioUtils (class methods only).
+// The logged-in user's budget-unit restriction and action rights, over the general
+// permission filters it is made with.
+#include "session/PermissaoUsuarioUtils.h"
+
 #include <QString>
+
+#include <utility>
 
 class TPermissaoUser
 {
 public:
-    TPermissaoUser() = delete;
+    explicit TPermissaoUser(TPermissaoUsuarioUtils utils) : m_utils(std::move(utils)) {}
 
     // True when the user is granted some budget units but not all: Filtro receives
     // Alias + " IN ('u1', 'u2', ...)" and, with Alerta, the user is told the report
     // shows only those units. A user id that is not an integer raises core::EConvertError.
-    static bool PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, bool Alerta);
+    bool PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, bool Alerta);
 
-    static QString Entidades(const QString &Alias, const QString &Entidade, const QString &AndWhere);
-    static QString Unidades(const QString &Alias, const QString &CodLo, const QString &AndWhere);
+    QString Entidades(const QString &Alias, const QString &Entidade, const QString &AndWhere);
+    QString Unidades(const QString &Alias, const QString &CodLo, const QString &AndWhere);
 
-    static bool PodeVisualizar(const QString &ActionName);
-    static bool PodeIncluir(const QString &ActionName);
-    static bool PodeAlterar(const QString &ActionName);
-    static bool PodeExcluir(const QString &ActionName);
+    bool PodeVisualizar(const QString &ActionName);
+    bool PodeIncluir(const QString &ActionName);
+    bool PodeAlterar(const QString &ActionName);
+    bool PodeExcluir(const QString &ActionName);
+
+private:
+    TPermissaoUsuarioUtils m_utils;
 };

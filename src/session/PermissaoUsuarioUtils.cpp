@@ -1,6 +1,7 @@
 #include "session/PermissaoUsuarioUtils.h"
 
-#include "data/Configuracao.h"
+#include "data/Contexto.h"
+#include "data/Dm.h"
 #include "data/Exception.h"
 #include "session/PermissaoEntidades.h"
 #include "session/Sessao.h"
@@ -8,9 +9,6 @@
 #include "platform/db/SqlText.h"
 
 namespace {
-
-platform::db::Connection *g_conexao = nullptr;
-std::function<platform::db::Connection *()> g_provedor;
 
 QString digitos(const QString &s)
 {
@@ -21,9 +19,11 @@ QString digitos(const QString &s)
     return r;
 }
 
-qint64 contagem(const QString &sql, const QString &nomeParam = {}, const QVariant &valor = {})
+} // namespace
+
+qint64 TPermissaoUsuarioUtils::contagem(const QString &sql, const QString &nomeParam, const QVariant &valor) const
 {
-    platform::db::Query q(TPermissaoUsuarioUtils::conexao(), sql);
+    platform::db::Query q(conexao(), sql);
     if (!nomeParam.isEmpty())
         q.setParam(nomeParam, valor);
     q.exec();
@@ -32,26 +32,31 @@ qint64 contagem(const QString &sql, const QString &nomeParam = {}, const QVarian
     return n;
 }
 
-} // namespace
-
-void TPermissaoUsuarioUtils::setConexao(platform::db::Connection *conexao)
+TPermissaoUsuarioUtils::TPermissaoUsuarioUtils(TContexto &ctx)
+    : m_conexao([&ctx]() -> platform::db::Connection & {
+          Tdm *dm = ctx.dmOuNulo();
+          if (!dm)
+              throw core::Exception(QStringLiteral("Conexão das permissões não informada."));
+          dm->Conexao.ensureConnected();
+          return dm->Conexao.connection();
+      }),
+      m_filtro([&ctx](const QString &alias, const QString &conector) { return ctx.filtroEmpresa(alias, conector); })
 {
-    g_conexao = conexao;
 }
 
-void TPermissaoUsuarioUtils::setProvedorConexao(std::function<platform::db::Connection *()> provedor)
+TPermissaoUsuarioUtils::TPermissaoUsuarioUtils(platform::db::Connection &conexao, FiltroEmpresa filtro)
+    : m_conexao([&conexao]() -> platform::db::Connection & { return conexao; }), m_filtro(std::move(filtro))
 {
-    g_provedor = std::move(provedor);
 }
 
-platform::db::Connection &TPermissaoUsuarioUtils::conexao()
+platform::db::Connection &TPermissaoUsuarioUtils::conexao() const
 {
-    if (g_provedor)
-        if (platform::db::Connection *c = g_provedor())
-            return *c;
-    if (!g_conexao)
-        throw core::Exception(QStringLiteral("Conexão das permissões não informada."));
-    return *g_conexao;
+    return m_conexao();
+}
+
+QString TPermissaoUsuarioUtils::filtroEmpresa(const QString &alias, const QString &conector) const
+{
+    return m_filtro ? m_filtro(alias, conector) : QString();
 }
 
 bool TPermissaoUsuarioUtils::Isento()
@@ -68,12 +73,12 @@ int TPermissaoUsuarioUtils::IdUsuario(const QString &id)
     return n;
 }
 
-QString TPermissaoUsuarioUtils::getPK_SENHA()
+QString TPermissaoUsuarioUtils::getPK_SENHA() const
 {
     if (Isento())
         return {};
     platform::db::Query q(conexao(), QStringLiteral(" SELECT FIRST 1 S.PK_SENHA FROM SENHA S  WHERE S.CODIGO = :CODIGO")
-                                         + FiltroEmpresa(QStringLiteral("S"), QStringLiteral("AND")));
+                                         + filtroEmpresa(QStringLiteral("S"), QStringLiteral("AND")));
     q.setParam(QStringLiteral("CODIGO"), TPermissaoEntidades::CodigoCriptografado());
     q.exec();
     const QString r = q.next() ? q.value(0).toString() : QString();
@@ -81,14 +86,14 @@ QString TPermissaoUsuarioUtils::getPK_SENHA()
     return r;
 }
 
-bool TPermissaoUsuarioUtils::PermissaoAtivada(const QString &Tabela)
+bool TPermissaoUsuarioUtils::PermissaoAtivada(const QString &Tabela) const
 {
     if (Isento())
         return false;
-    const QString filtro = FiltroEmpresa(QString(), QStringLiteral("WHERE"));
+    const QString filtro = filtroEmpresa(QString(), QStringLiteral("WHERE"));
     if (Tabela.isEmpty())
         return contagem(QStringLiteral("SELECT COUNT(*) FROM PERMISSAO P WHERE MODULO = :MODULO")
-                            + FiltroEmpresa(QStringLiteral("P"), QStringLiteral("AND")),
+                            + filtroEmpresa(QStringLiteral("P"), QStringLiteral("AND")),
                         QStringLiteral("MODULO"), getModulo())
             != 0;
     QString total, modulo;
@@ -106,7 +111,7 @@ bool TPermissaoUsuarioUtils::PermissaoAtivada(const QString &Tabela)
     }
     const qint64 todos = contagem(total + filtro);
     platform::db::Query q(conexao(), QStringLiteral(" SELECT COUNT(P.PK_PERMISSAO) FROM PERMISSAO P  WHERE  P.MODULO = :MODULO AND P.FK_SENHA = :ID")
-                                         + FiltroEmpresa(QStringLiteral("P"), QStringLiteral("AND")));
+                                         + filtroEmpresa(QStringLiteral("P"), QStringLiteral("AND")));
     q.setParam(QStringLiteral("MODULO"), modulo);
     q.setParam(QStringLiteral("ID"), IdUsuario(getPK_SENHA()));
     q.exec();
@@ -115,7 +120,7 @@ bool TPermissaoUsuarioUtils::PermissaoAtivada(const QString &Tabela)
     return doUsuario != 0 && doUsuario != todos;
 }
 
-QString TPermissaoUsuarioUtils::FiltraEntidades(const QString &Alias, const QString &Entidade, const QString &AndWhere)
+QString TPermissaoUsuarioUtils::FiltraEntidades(const QString &Alias, const QString &Entidade, const QString &AndWhere) const
 {
     if (Isento() || !PermissaoAtivada(QStringLiteral("TABEMPRESA")))
         return {};
@@ -128,7 +133,7 @@ QString TPermissaoUsuarioUtils::FiltraEntidades(const QString &Alias, const QStr
     return r + QStringLiteral(" ) ");
 }
 
-QString TPermissaoUsuarioUtils::FiltraUnidades(const QString &Alias, const QString &CodLo, const QString &AndWhere)
+QString TPermissaoUsuarioUtils::FiltraUnidades(const QString &Alias, const QString &CodLo, const QString &AndWhere) const
 {
     if (Isento() || !PermissaoAtivada(QStringLiteral("TABUNIDADE")))
         return {};
@@ -141,13 +146,13 @@ QString TPermissaoUsuarioUtils::FiltraUnidades(const QString &Alias, const QStri
     return r + QStringLiteral(" ) ");
 }
 
-bool TPermissaoUsuarioUtils::Pode(const QString &ActionName, const QString &coluna)
+bool TPermissaoUsuarioUtils::Pode(const QString &ActionName, const QString &coluna) const
 {
     if (Isento() || !PermissaoAtivada(QString()) || ActionName.isEmpty())
         return true;
     platform::db::Query q(conexao(), QStringLiteral(
         " SELECT FIRST 1 P.OPCAO, P.INC, P.ALT, P.EXC, P.CAD FROM PERMISSAO P WHERE  TRIM(P.OPCAO) = :ACAO AND "
-        " P.MODULO = :MODULO AND  P.FK_SENHA = :ID") + FiltroEmpresa(QStringLiteral("P"), QStringLiteral("AND")));
+        " P.MODULO = :MODULO AND  P.FK_SENHA = :ID") + filtroEmpresa(QStringLiteral("P"), QStringLiteral("AND")));
     q.setParam(QStringLiteral("ACAO"), ActionName.trimmed());
     q.setParam(QStringLiteral("MODULO"), getModulo());
     q.setParam(QStringLiteral("ID"), IdUsuario(getPK_SENHA()));

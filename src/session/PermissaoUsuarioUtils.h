@@ -1,26 +1,31 @@
 #pragma once
 // General permission filters of the suite: budget units, entities and action rights of
-// the logged-in user. Class methods only; they run on the connection the main data
-// module registers. The MODULO names of this module are empty, so the filters find no
-// rows and restrict nothing here; a suite module that uses them supplies its own.
+// the logged-in user, on the connection and with the entity filter they are made with (a
+// context's main data module's). The MODULO names of this module are empty, so the
+// filters find no rows and restrict nothing here; a suite module that uses them supplies
+// its own.
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
 namespace platform::db {
 class Connection;
 }
+class TContexto;
 
 class TPermissaoUsuarioUtils
 {
 public:
-    TPermissaoUsuarioUtils() = delete;
+    using FiltroEmpresa = std::function<QString(const QString &alias, const QString &conector)>;
 
-    static void setConexao(platform::db::Connection *conexao);
-    // The program's way: the connection is asked for at each use, so it can reconnect
-    // first (the engines close it). Takes precedence over setConexao.
-    static void setProvedorConexao(std::function<platform::db::Connection *()> provedor);
-    static platform::db::Connection &conexao(); // throws core::Exception when none
+    // On the context's main data module's current-exercise connection, asked for at each
+    // use so it can reconnect first (the engines close it), with the context's filter.
+    explicit TPermissaoUsuarioUtils(TContexto &ctx);
+    // On a connection of the caller's, with an entity filter or none.
+    explicit TPermissaoUsuarioUtils(platform::db::Connection &conexao, FiltroEmpresa filtro = {});
+
+    platform::db::Connection &conexao() const; // throws core::Exception when none
 
     // Developer mode, the login "MASTER", or a login beginning with "@".
     static bool Isento();
@@ -32,17 +37,24 @@ public:
 
     // The user's key in SENHA, looked up by the scrambled user code; empty when exempt
     // or not found.
-    static QString getPK_SENHA();
+    QString getPK_SENHA() const;
     // Whether restrictions of that kind ("TABUNIDADE", "TABEMPRESA", "TABEMPGRUPO", or
     // "" for action rights) are in force for the user.
-    static bool PermissaoAtivada(const QString &Tabela);
+    bool PermissaoAtivada(const QString &Tabela) const;
     // SQL conditions for the caller's query ("" when nothing is restricted).
-    static QString FiltraEntidades(const QString &Alias, const QString &Entidade, const QString &AndWhere);
-    static QString FiltraUnidades(const QString &Alias, const QString &CodLo, const QString &AndWhere);
+    QString FiltraEntidades(const QString &Alias, const QString &Entidade, const QString &AndWhere) const;
+    QString FiltraUnidades(const QString &Alias, const QString &CodLo, const QString &AndWhere) const;
     // Column CAD/INC/ALT/EXC of the user's row for the action; the right is granted
     // when it is "S" or empty.
-    static bool Pode(const QString &ActionName, const QString &coluna);
+    bool Pode(const QString &ActionName, const QString &coluna) const;
 
     // The user id as an integer; a value that is not one raises core::EConvertError.
     static int IdUsuario(const QString &id);
+
+private:
+    QString filtroEmpresa(const QString &alias, const QString &conector) const;
+    qint64 contagem(const QString &sql, const QString &nomeParam = {}, const QVariant &valor = {}) const;
+
+    std::function<platform::db::Connection &()> m_conexao;
+    FiltroEmpresa m_filtro;
 };

@@ -27,3 +27,13 @@ void LimpaSessao()
     vPermissaoModulo = false;
     vModoDesenvolvedor = false;
 }
+
+QString GET_USUARIO()
+{
+    return vZOLV_Usuario;
+}
+
+QString getZOLV_Pk_Senha()
+{
+    return vZOLV_Pk_Senha;
+}

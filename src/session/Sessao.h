@@ -20,3 +20,7 @@ extern bool vModoDesenvolvedor;
 
 // Clears every value and flag (at exit, and between tests).
 void LimpaSessao();
+
+// The session's user name and user id (key of SENHA), as the hand-off gave them.
+QString GET_USUARIO();
+QString getZOLV_Pk_Senha();

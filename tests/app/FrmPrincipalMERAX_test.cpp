@@ -9,9 +9,11 @@
 #include "app/Programa.h"
 #include "app/RegistroTelas.h"
 #include "data/Configuracao.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/Funcoes.h"
 #include "session/Sessao.h"
+#include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/Win1252.h"
@@ -30,6 +32,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The running program's main data module.
+Tdm *dmPrograma()
+{
+    TContexto *ctx = contextoPrograma();
+    return ctx ? ctx->dmOuNulo() : nullptr;
+}
 
 class Janela : public ::testing::Test
 {
@@ -63,7 +72,9 @@ protected:
     int inicia(const QStringList &usuario)
     {
         modulo.inicia(usuario);
-        return IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")});
+        GanchosPrograma ganchos;
+        ganchos.rotinaCatalogo = [this](const QString &p) { catalogo << p; };
+        return IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}, ganchos);
     }
 
     static QStringList textos(const ScriptedUi &ui)
@@ -77,7 +88,6 @@ protected:
     ModuloTeste modulo;
     std::unique_ptr<InstalacaoTeste> inst;
     QStringList catalogo;
-    HookGuard rotinaCatalogo{&TfrmPrincipalMERAX::setRotinaCatalogo, [this](const QString &p) { catalogo << p; }};
 };
 
 // A work screen stand-in: a widget carrying the object names the main window looks for.
@@ -119,41 +129,43 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
                             QStringLiteral("José da Silva"), QStringLiteral("--codigo"), QStringLiteral("0042"),
                             QStringLiteral("--db"), QStringLiteral("2"), QStringLiteral("--pk-senha"), QStringLiteral("17")}),
               -1);
-    ASSERT_NE(frmPrincipalMERAX, nullptr);
-    EXPECT_TRUE(frmPrincipalMERAX->isVisible());
+    ASSERT_NE(janelaPrincipal(), nullptr);
+    EXPECT_TRUE(janelaPrincipal()->isVisible());
     EXPECT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(vZOLV_Login, QStringLiteral("jose"));
     EXPECT_EQ(vZOLV_CodUsuario, QStringLiteral("0042"));
     EXPECT_EQ(vZOLV_Pk_Senha, QStringLiteral("17"));
     // The telemetry user is the login, not the display name.
     EXPECT_EQ(GetAnalytics().UserID(), QStringLiteral("jose"));
-    EXPECT_EQ(dm->CadCli->DB(), 2);
+    EXPECT_EQ(dmPrograma()->CadCli->DB(), 2);
     const QString esperados[4] = {QStringLiteral("2024"), QStringLiteral("CÂMARA MUNICIPAL"),
                                   QStringLiteral("Versão : ") + VersaoExe(), QStringLiteral("Usuário: José da Silva")};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(frmPrincipalMERAX->painel[i]->text(), esperados[i]) << i;
+        EXPECT_EQ(janelaPrincipal()->painel[i]->text(), esperados[i]) << i;
     // The status-bar panels at their widths, the last one taking the rest.
     const int larguras[3] = {139, 260, 110};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(frmPrincipalMERAX->painel[i]->width(), larguras[i]) << i;
-    EXPECT_GE(frmPrincipalMERAX->painel[3]->width(), 20);
+        EXPECT_EQ(janelaPrincipal()->painel[i]->width(), larguras[i]) << i;
+    EXPECT_GE(janelaPrincipal()->painel[3]->width(), 20);
     EXPECT_EQ(vNivelReceita, 6); // the PCASP entity's own level
     // Both engines were built for the hand-off's entity; the engine's queries run on it.
-    ASSERT_TRUE(dm->PCASP_OBJ);
-    ASSERT_TRUE(dmPCASP && dmPCASP->PCASP_OBJ);
-    dm->Conexao.close();
-    const TDadosPCASP d = TPCASPDataZOLV::Consulta(
-        &dm->Conexao.connection(), QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
+    ASSERT_TRUE(dmPrograma()->PCASP_OBJ);
+    ASSERT_TRUE(contextoPrograma()->dmPCASP && contextoPrograma()->dmPCASP->PCASP_OBJ);
+    dmPrograma()->Conexao.close();
+    auto *motor = dynamic_cast<TPCASP *>(dmPrograma()->PCASP_OBJ.get());
+    ASSERT_TRUE(motor && motor->DataAccess());
+    const TDadosPCASP d =
+        motor->DataAccess()->ConsultaBase(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
     ASSERT_EQ(d.linhas.size(), 1);
     EXPECT_EQ(d.linhas.at(0).at(0).toString(), QStringLiteral("2"));
     // The catalogue rebuild got [MERAX] PLANILHA of the data folder's MERAXZOLV.INI: none yet.
     EXPECT_EQ(catalogo, QStringList{QString()});
     // The layout a user recognises.
-    EXPECT_TRUE(frmPrincipalMERAX->MainMenu1->isVisible());
-    EXPECT_FALSE(frmPrincipalMERAX->mnParametros->menuAction()->isVisible());
-    EXPECT_TRUE(frmPrincipalMERAX->mnRelacionamento->menuAction()->isVisible());
-    EXPECT_TRUE(frmPrincipalMERAX->StatusBar1->isVisible());
-    EXPECT_EQ(frmPrincipalMERAX->RzGroupBar1->width(), 129);
+    EXPECT_TRUE(janelaPrincipal()->MainMenu1->isVisible());
+    EXPECT_FALSE(janelaPrincipal()->mnParametros->menuAction()->isVisible());
+    EXPECT_TRUE(janelaPrincipal()->mnRelacionamento->menuAction()->isVisible());
+    EXPECT_TRUE(janelaPrincipal()->StatusBar1->isVisible());
+    EXPECT_EQ(janelaPrincipal()->RzGroupBar1->width(), 129);
 }
 
 TEST_F(Janela, GruposPorExercicioEPeloArquivoDeDepuracao)
@@ -179,9 +191,9 @@ TEST_F(Janela, GruposPorExercicioEPeloArquivoDeDepuracao)
         ini.close();
         ScriptedUi ui;
         ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
-        EXPECT_FALSE(frmPrincipalMERAX->RzGroup4->isHidden());
-        EXPECT_EQ(!frmPrincipalMERAX->GrImporta->isHidden(), c.importa);
-        EXPECT_EQ(!frmPrincipalMERAX->RzGroup1->isHidden(), c.matriculas);
+        EXPECT_FALSE(janelaPrincipal()->RzGroup4->isHidden());
+        EXPECT_EQ(!janelaPrincipal()->GrImporta->isHidden(), c.importa);
+        EXPECT_EQ(!janelaPrincipal()->RzGroup1->isHidden(), c.matriculas);
         EXPECT_EQ(catalogo, QStringList{QStringLiteral("4879")});
         EncerraPrograma();
         inst.reset();
@@ -200,7 +212,7 @@ TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
     });
     ScriptedUi ui;
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
-    TfrmPrincipalMERAX *j = frmPrincipalMERAX;
+    TfrmPrincipalMERAX *j = janelaPrincipal();
     // A screen without a factory opens nothing and says nothing.
     registraTela(QStringLiteral("TfrmMatriculas"), nullptr);
     j->spDigita->click();
@@ -241,11 +253,11 @@ TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
         bool botoes;
     };
     const Caso casos[] = {
-        {frmPrincipalMERAX->mnRelReceita, QStringLiteral("Relacionamento dos Códigos MERAX 2024 [RECEITA]"),
+        {janelaPrincipal()->mnRelReceita, QStringLiteral("Relacionamento dos Códigos MERAX 2024 [RECEITA]"),
          QStringLiteral("TabSheetReceita"), true},
-        {frmPrincipalMERAX->mnRelDeducao, QStringLiteral("Relacionamento dos Códigos MERAX 2024 [RECEITA DEDUÇÃO]"),
+        {janelaPrincipal()->mnRelDeducao, QStringLiteral("Relacionamento dos Códigos MERAX 2024 [RECEITA DEDUÇÃO]"),
          QStringLiteral("TabSheetDeduz"), false},
-        {frmPrincipalMERAX->mnRelDespesa, QStringLiteral("Relacionamento dos Códigos MERAX 2024 [DESPESA]"),
+        {janelaPrincipal()->mnRelDespesa, QStringLiteral("Relacionamento dos Códigos MERAX 2024 [DESPESA]"),
          QStringLiteral("TabSheetDespesa"), true},
     };
     for (const Caso &c : casos) {
@@ -269,12 +281,12 @@ TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
         w->setObjectName(QStringLiteral("FRelacionaMERAX"));
         return w;
     });
-    frmPrincipalMERAX->mnRelCamposDespesa->trigger();
-    ASSERT_NE(frmPrincipalMERAX->filhaAtiva(), nullptr);
+    janelaPrincipal()->mnRelCamposDespesa->trigger();
+    ASSERT_NE(janelaPrincipal()->filhaAtiva(), nullptr);
     // Its cancel button closes it through the data module.
-    dm->FECHA_FORM(frmPrincipalMERAX->filhaAtiva());
-    EXPECT_EQ(frmPrincipalMERAX->filhaAtiva(), nullptr);
-    EXPECT_TRUE(frmPrincipalMERAX->isVisible());
+    dmPrograma()->FECHA_FORM(janelaPrincipal()->filhaAtiva());
+    EXPECT_EQ(janelaPrincipal()->filhaAtiva(), nullptr);
+    EXPECT_TRUE(janelaPrincipal()->isVisible());
 }
 
 TEST_F(Janela, Exercicio2020PerguntaAntesDoRelacionamentoDosCamposEAbreATelaAntiga)
@@ -290,9 +302,9 @@ TEST_F(Janela, Exercicio2020PerguntaAntesDoRelacionamentoDosCamposEAbreATelaAnti
             return new QWidget(parent);
         });
     ui.answerMessage(platform::ui::Button::No).answerMessage(platform::ui::Button::Yes);
-    frmPrincipalMERAX->mnRelCamposDespesa->trigger(); // No: nothing opens
-    frmPrincipalMERAX->mnRelCamposDespesa->trigger(); // Yes
-    frmPrincipalMERAX->spGera->click();
+    janelaPrincipal()->mnRelCamposDespesa->trigger(); // No: nothing opens
+    janelaPrincipal()->mnRelCamposDespesa->trigger(); // Yes
+    janelaPrincipal()->spGera->click();
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("TFRelacionaMERAX"), QStringLiteral("TfrmGerarBimestral")}));
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Atenção"));
@@ -306,7 +318,7 @@ TEST_F(Janela, ScriptAntigoRecusaAntesDoCatalogoEEncerraComFalha)
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok);
     EXPECT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), 1);
-    EXPECT_EQ(frmPrincipalMERAX, nullptr);
+    EXPECT_EQ(janelaPrincipal(), nullptr);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Information);
     EXPECT_TRUE(ui.calls().at(0).text.endsWith(QStringLiteral("O script atual do seu banco de dados é 22000.")));

@@ -2,7 +2,9 @@
 #include "ScriptedUi.h"
 
 #include "app/Programa.h"
+#include "data/Contexto.h"
 #include "data/Dm.h"
+#include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "reports/dmRelatorios.h"
 
@@ -22,7 +24,7 @@ TEST(Programa, BaseDoExercicioAusenteEncerraComStatusDeFalha)
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text.toStdString(),
               "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
-    EXPECT_EQ(dm, nullptr);
+    EXPECT_EQ(contextoPrograma(), nullptr);
 }
 
 // The engines close the connections they were built on; a later engine query reconnects
@@ -37,15 +39,19 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok); // the field catalogue of 2024 is rebuilt
     ASSERT_EQ(IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}), -1);
+    ASSERT_NE(contextoPrograma(), nullptr);
+    Tdm *dm = contextoPrograma()->dmOuNulo();
     ASSERT_NE(dm, nullptr);
-    ASSERT_NE(dmRelatorios, nullptr);
-    EXPECT_EQ(&dmRelatorios->Conexao(), &dm->Conexao);
+    auto *relatorios = qApp->findChild<TdmRelatorios *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(relatorios, nullptr);
+    EXPECT_EQ(&relatorios->Conexao(), &dm->Conexao);
     dm->Conexao.close();
-    const TDadosPCASP d = TPCASPDataZOLV::Consulta(
-        &dm->Conexao.connection(),
+    auto *motor = dynamic_cast<TPCASP *>(dm->PCASP_OBJ.get());
+    ASSERT_TRUE(motor && motor->DataAccess());
+    const TDadosPCASP d = motor->DataAccess()->ConsultaBase(
         QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
     ASSERT_EQ(d.linhas.size(), 1);
     EXPECT_EQ(d.linhas.at(0).at(0).toString(), QStringLiteral("-1"));
     EncerraPrograma();
-    EXPECT_EQ(dm, nullptr);
+    EXPECT_EQ(contextoPrograma(), nullptr);
 }

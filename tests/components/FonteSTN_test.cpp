@@ -64,10 +64,10 @@ protected:
 
 TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
 {
-    HookGuard filtro(&core::setProvedorFiltroEmpresa, [](const QString &alias, const QString &conector) {
+    pesquisa.filtroEmpresa = [](const QString &alias, const QString &conector) {
         return QStringLiteral("  ") + conector + QLatin1Char(' ') + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
             + QStringLiteral("DB = 1 ");
-    });
+    };
     TFrmFonteSTN dlg(*conn, pesquisa);
     mostra(dlg);
     EXPECT_FALSE(dlg.MemoFonteSTN->isHidden());

@@ -123,8 +123,6 @@ TEST_F(EntidadesGrupo, EntityLookUpListsEveryEntityByNameAndReturnsThePick)
     // No permission narrows this list: a user who may see only 1 and 2 still sees 3.
     vZOLV_Login = QStringLiteral("joao");
     vZOLV_CodUsuario = QStringLiteral("0042");
-    HookGuard filtro(&core::setProvedorFiltroEmpresa,
-                     [](const QString &, const QString &) { return QStringLiteral(" WHERE DB = 7 "); });
     TFrmPesquisaEmpresa dlg(*conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Pesquisa de Empresas"));
     mostra(dlg);

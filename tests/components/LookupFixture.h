@@ -1,7 +1,6 @@
 #pragma once
 // A fresh exercise database per test with the session cleared; user codes are
 // scrambled under a fixed test key.
-#include "HookGuard.h"
 #include "data/Configuracao.h"
 #include "session/EvCriptografa.h"
 #include "session/Sessao.h"
@@ -27,12 +26,10 @@ protected:
     {
         LimpaSessao();
         qputenv("MERAX_CRIPTO_KEY", kChave);
-        core::setProvedorFiltroEmpresa({});
         conn = db.connect();
     }
     void TearDown() override
     {
-        core::setProvedorFiltroEmpresa({});
         LimpaSessao();
         conn.reset();
     }

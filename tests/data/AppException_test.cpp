@@ -3,6 +3,7 @@
 
 #include "data/Abort.h"
 #include "data/AppException.h"
+#include "data/Contexto.h"
 #include "data/Exception.h"
 #include "data/Mensagem.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 using platform::ui::Button;
 using platform::ui::MessageKind;
@@ -122,7 +124,7 @@ protected:
         AtivaTratamentoExcecao();
         qputenv("MERAX_DB_USER", "KWDZOLV8");
         qputenv("MERAX_DB_PASSWORD", "segredo");
-        core::setConexaoPrincipal({[] {
+        ctx.conexaoPrincipal = {[] {
                                        return QStringList{QStringLiteral("DriverID=FB"), QStringLiteral("User_Name=KWDZOLV8"),
                                                           QStringLiteral("Password=segredo"),
                                                           QStringLiteral("Database=srv:/d/ZOLV2024.FDB")};
@@ -131,14 +133,17 @@ protected:
                                        ++reconexoes;
                                        if (falhar)
                                            throw std::runtime_error("Unable to complete network request");
-                                   }});
+                                   }};
+        atende = std::make_unique<TfrmAppException::Atende>(ctx);
     }
     void TearDown() override
     {
-        core::setConexaoPrincipal({});
+        atende.reset();
         qunsetenv("MERAX_DB_USER");
         qunsetenv("MERAX_DB_PASSWORD");
     }
+    TContexto ctx;
+    std::unique_ptr<TfrmAppException::Atende> atende;
     int reconexoes = 0;
     bool falhar = false;
 };

@@ -2,6 +2,7 @@
 #include "QtPrint.h"
 
 #include "data/Configuracao.h"
+#include "data/Contexto.h"
 #include "data/Exception.h"
 
 #include "platform/Win1252.h"
@@ -216,10 +217,10 @@ TEST(ConfiguracaoAjudantes, NomeExecutavelAndEnvironment)
     qputenv("MERAX_TESTE_VAR", "valor");
     EXPECT_EQ(LeVariavelAmbiente(QStringLiteral("MERAX_TESTE_VAR")), QStringLiteral("valor"));
     EXPECT_EQ(LeVariavelAmbiente(QStringLiteral("MERAX_TESTE_NAO_HA")), QString());
-    EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("AND")), QString());
-    HookGuard filtro(&core::setProvedorFiltroEmpresa,
-                     [](const QString &a, const QString &c) { return " " + c + " " + a + ".DB = 2 "; });
-    EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("AND")), QStringLiteral(" AND A.DB = 2 "));
+    TContexto ctx;
+    EXPECT_EQ(FiltroEmpresa(ctx, QStringLiteral("A"), QStringLiteral("AND")), QString());
+    ctx.provedorFiltroEmpresa = [](const QString &a, const QString &c) { return " " + c + " " + a + ".DB = 2 "; };
+    EXPECT_EQ(FiltroEmpresa(ctx, QStringLiteral("A"), QStringLiteral("AND")), QStringLiteral(" AND A.DB = 2 "));
 }
 
 } // namespace

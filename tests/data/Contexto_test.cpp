@@ -4,21 +4,48 @@
 
 #include "data/Contexto.h"
 #include "data/Dm.h"
+#include "data/AppException.h"
+#include "data/ClientDataSet.h"
+#include "data/Configuracao.h"
 #include "data/Exception.h"
+#include "data/Funcoes.h"
+#include "platform/db/DbError.h"
+#include "refdata/VerificacoesCadastro.h"
+#include "session/PermissaoUsuarioUtils.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString entidade(int script, const char *estado, int ano, const char *nome)
+QString entidade(int script, const char *estado, int ano, const char *nome, int db = 1)
 {
     return QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (%1);\n"
                           "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA)"
-                          " VALUES (1, 1, '%2', '%3', '18.244.276/0001-80', '%4', 'CIDADE', 'S', 1);\n")
+                          " VALUES (1, %5, '%2', '%3', '18.244.276/0001-80', '%4', 'CIDADE', 'S', 1);\n")
         .arg(script)
         .arg(QString::fromLatin1(estado))
         .arg(ano)
-        .arg(QString::fromLatin1(nome));
+        .arg(QString::fromLatin1(nome))
+        .arg(db);
+}
+
+// A parameter row of each entity, and an entity group of one entity.
+QString dadosDaEntidade(int db, const char *valor, int empresaDoGrupo)
+{
+    return QStringLiteral("INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR)"
+                          " VALUES (-1, %1, 'MERAX', 'TESTE', '%2');\n"
+                          "INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR)"
+                          " VALUES (-2, 99, 'MERAX', 'TESTE', 'OUTRA ENTIDADE');\n"
+                          "INSERT INTO TABEMPREL (PK_TABEMPREL, DB, GRUPO, EMPRESA) VALUES (-1, %1, 5, %3);\n")
+        .arg(db)
+        .arg(QString::fromLatin1(valor))
+        .arg(empresaDoGrupo);
+}
+
+std::exception_ptr conexaoPerdida()
+{
+    const QString m = QStringLiteral("Unable to complete network request to host \"srv\".");
+    return std::make_exception_ptr(platform::db::DbError(m, {335544721}, -902, {m}));
 }
 
 } // namespace
@@ -84,4 +111,77 @@ TEST(TContexto, DoisContextosLadoALadoCadaUmNaSuaBase)
     EXPECT_EQ(ctxA.dm().criaPCASP(1), nullptr);
     EXPECT_EQ(fabricadosA, (QList<Tdm *>{&dmA, &dmA}));
     EXPECT_EQ(fabricadosB, QList<Tdm *>{&dmB});
+}
+
+// The services that were process-wide follow each context: the entity filter, the entity
+// number of the client datasets, the entity groups, the permission filters' connection,
+// the reference-data checker and the connection the exception handler reconnects.
+TEST(TContexto, DoisContextosCadaServicoNaSuaEntidade)
+{
+    ScriptedUi ui;
+    InstalacaoTeste instA(2024);
+    instA.exercicio.runSql(entidade(22250, "MG", 2024, "PREFEITURA DE LAVRAS", 1) + dadosDaEntidade(1, "A", 3));
+    TContexto ctxA;
+    Tdm dmA(ctxA);
+    InstalacaoTeste instB(2025);
+    instB.exercicio.runSql(entidade(22251, "SP", 2025, "CAMARA DE PERDOES", 2) + dadosDaEntidade(2, "B", 8));
+    TContexto ctxB;
+    Tdm dmB(ctxB);
+    dmA.CadCli->refreshConnection(1);
+    dmB.CadCli->refreshConnection(2);
+
+    EXPECT_EQ(FiltroEmpresa(ctxA, "A", "AND"), "  AND A.DB = 1 ");
+    EXPECT_EQ(FiltroEmpresa(ctxB, "A", "AND"), "  AND A.DB = 2 ");
+    EXPECT_EQ(FiltroEmpresasGrupo(ctxA, "A.", "5"), "(A.EMPRESA=3)");
+    EXPECT_EQ(FiltroEmpresasGrupo(ctxB, "A.", "5"), "(A.EMPRESA=8)");
+
+    struct Caso
+    {
+        Tdm *dm;
+        int db;
+        const char *valor;
+    };
+    for (const Caso &c : {Caso{&dmA, 1, "A"}, Caso{&dmB, 2, "B"}}) {
+        TClientDataSet cds(&c.dm->Conexao);
+        cds.setSQL("SELECT * FROM CONFIG_ZOLV WHERE DB = :DB ORDER BY PK_CONFIG_ZOLV");
+        cds.open();
+        EXPECT_EQ(cds.param("DB").toInt(), c.db);
+        ASSERT_EQ(cds.recordCount(), 1) << c.db;
+        EXPECT_EQ(cds.value("VALOR").toString(), c.valor);
+        cds.append();
+        EXPECT_EQ(cds.value("DB").toInt(), c.db);
+        cds.cancel();
+        EXPECT_EQ(&TPermissaoUsuarioUtils(c.dm->contexto()).conexao(), &c.dm->Conexao.connection());
+    }
+
+    TVerificacoesCadastro *verificadorA = clVerificacoesCadastro(dmA);
+    TVerificacoesCadastro *verificadorB = clVerificacoesCadastro(dmB);
+    EXPECT_NE(verificadorA, verificadorB);
+    EXPECT_EQ(verificadorA->Mexer(), "2024");
+    EXPECT_EQ(verificadorB->Mexer(), "2025");
+    EXPECT_EQ(clVerificacoesCadastro(dmA), verificadorA);
+
+    // A lost connection reconnects the named context's connection, or the one the handler
+    // serves; never the other entity's.
+    dmA.Conexao.close();
+    dmB.Conexao.close();
+    AtivaTratamentoExcecao();
+    ui.answerMessage(platform::ui::Button::Ok);
+    TfrmAppException::instancia()->AppException(nullptr, conexaoPerdida(), &ctxB);
+    EXPECT_FALSE(dmA.Conexao.connected());
+    EXPECT_TRUE(dmB.Conexao.connected());
+    dmB.Conexao.close();
+    {
+        TfrmAppException::Atende atende(ctxA);
+        ui.answerMessage(platform::ui::Button::Ok);
+        TfrmAppException::instancia()->AppException(nullptr, conexaoPerdida());
+    }
+    EXPECT_TRUE(dmA.Conexao.connected());
+    EXPECT_FALSE(dmB.Conexao.connected());
+    // Served by no context, the handler reconnects nothing.
+    dmA.Conexao.close();
+    ui.answerMessage(platform::ui::Button::Ok);
+    TfrmAppException::instancia()->AppException(nullptr, conexaoPerdida());
+    EXPECT_FALSE(dmA.Conexao.connected());
+    EXPECT_FALSE(dmB.Conexao.connected());
 }

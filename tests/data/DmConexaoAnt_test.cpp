@@ -90,14 +90,14 @@ TEST(TdmCadastrosFonte, AbremComOFiltroDaEntidade)
 // Once the module is gone the shared entity filter no longer reaches it.
 TEST(TdmFim, FiltroDaEntidadeNaoApontaParaOModuloDestruido)
 {
+    TContexto ctx;
     {
         InstalacaoTeste inst;
         inst.exercicio.runSql(QString::fromLatin1(kDuasEntidades));
         ScriptedUi ui;
-        TContexto ctx;
         Tdm d(ctx);
         d.CadCli->refreshConnection(2);
-        EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("WHERE")), "  WHERE A.DB = 2 ");
+        EXPECT_EQ(FiltroEmpresa(ctx, QStringLiteral("A"), QStringLiteral("WHERE")), "  WHERE A.DB = 2 ");
     }
-    EXPECT_EQ(FiltroEmpresa(QStringLiteral("A"), QStringLiteral("WHERE")), QString());
+    EXPECT_EQ(FiltroEmpresa(ctx, QStringLiteral("A"), QStringLiteral("WHERE")), QString());
 }

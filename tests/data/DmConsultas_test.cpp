@@ -134,10 +134,10 @@ TEST(TdmConsultas, UsuarioEChaveDaSenhaDaSessao)
 {
     vZOLV_Usuario = QStringLiteral("MARIA DA SILVA");
     vZOLV_Pk_Senha = QStringLiteral("417");
-    EXPECT_EQ(Tdm::GET_USUARIO(), QStringLiteral("MARIA DA SILVA"));
-    EXPECT_EQ(Tdm::getZOLV_Pk_Senha(), QStringLiteral("417"));
+    EXPECT_EQ(GET_USUARIO(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(getZOLV_Pk_Senha(), QStringLiteral("417"));
     vZOLV_Usuario.clear();
     vZOLV_Pk_Senha.clear();
-    EXPECT_TRUE(Tdm::GET_USUARIO().isEmpty());
-    EXPECT_TRUE(Tdm::getZOLV_Pk_Senha().isEmpty());
+    EXPECT_TRUE(GET_USUARIO().isEmpty());
+    EXPECT_TRUE(getZOLV_Pk_Senha().isEmpty());
 }

@@ -179,8 +179,8 @@ TEST(TdmInicio, VerificadorCriadoUmaVezERecusaBaseComVariasEntidades)
         ScriptedUi ui;
         TContexto ctx;
         Tdm d(ctx);
-        TVerificacoesCadastro *v = d.clVerificacoesCadastro();
-        EXPECT_EQ(v, d.clVerificacoesCadastro());
+        TVerificacoesCadastro *v = clVerificacoesCadastro(d);
+        EXPECT_EQ(v, clVerificacoesCadastro(d));
         EXPECT_EQ(v->DB(), -1);
         EXPECT_TRUE(v->Empresa().isEmpty());
         EXPECT_EQ(v->Mexer(), "2024");
@@ -195,7 +195,7 @@ TEST(TdmInicio, VerificadorCriadoUmaVezERecusaBaseComVariasEntidades)
         TContexto ctx;
         Tdm d(ctx);
         try {
-            d.clVerificacoesCadastro();
+            clVerificacoesCadastro(d);
             ADD_FAILURE() << "no refusal";
         } catch (const core::Exception &e) {
             EXPECT_EQ(e.message(),

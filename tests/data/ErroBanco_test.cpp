@@ -6,6 +6,7 @@
 #include "data/AppException.h"
 #include "data/ErroBanco.h"
 #include "data/Configuracao.h"
+#include "data/Contexto.h"
 #include "data/Exception.h"
 
 #include "platform/Win1252.h"
@@ -195,17 +196,19 @@ TEST_F(ErroBancoComBanco, DetailDiscountReadsTheEntitysOwnParameters)
     db.runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR) "
                              "VALUES (-3, 2, 'CONTAS', 'RECEITA_DETALHE', 'N');"));
     {
-        HookGuard filtro(&core::setProvedorFiltroEmpresa, [](const QString &alias, const QString &conector) {
+        TContexto ctx;
+        ctx.provedorFiltroEmpresa = [](const QString &alias, const QString &conector) {
             return QStringLiteral(" %1 %2.DB = 2 ").arg(conector, alias);
-        });
-        QList<Box> b = boxes(1, [&] { TrataErroBanco(t); });
+        };
+        QList<Box> b = boxes(1, [&] { TrataErroBanco(ctx, t); });
         ASSERT_EQ(b.size(), 1);
         EXPECT_TRUE(b[0].text.startsWith(QStringLiteral("Violação de Chave Única de Detalhamento")));
     }
-    HookGuard filtro(&core::setProvedorFiltroEmpresa, [](const QString &alias, const QString &conector) {
+    TContexto ctx;
+    ctx.provedorFiltroEmpresa = [](const QString &alias, const QString &conector) {
         return QStringLiteral(" %1 %2.DB = 1 ").arg(conector, alias);
-    });
-    QList<Box> b = boxes(1, [&] { TrataErroBanco(t); });
+    };
+    QList<Box> b = boxes(1, [&] { TrataErroBanco(ctx, t); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].text, problemas + t);
 }

@@ -30,14 +30,12 @@ protected:
     {
         conn = std::make_unique<TFDConnection>(paramsFor(db));
         cad = std::make_unique<TCadCli>(*conn, 2);
-        TClientDataSet::setEntityContext(cad.get());
         for (auto [ds, pk] : {std::pair{&merenda, 2}, std::pair{&transporte, 3}}) {
             ds->setConnection(conn.get());
             ds->setSQL(QStringLiteral("SELECT * FROM TESTE_ITEM WHERE DB = :db AND PK_TESTE_ITEM = %1").arg(pk));
             ds->open();
         }
     }
-    void TearDown() override { TClientDataSet::setEntityContext(nullptr); }
 
     static void altera(TClientDataSet &ds, const char *campo, const QVariant &valor)
     {

@@ -40,7 +40,6 @@ protected:
     void TearDown() override
     {
         TInterceptFlags::set(false, false);
-        TClientDataSet::setEntityContext(nullptr);
     }
 };
 
@@ -71,8 +70,8 @@ TEST_F(Interposer, ClientDataSetFillsTheEntityParameterAndKeepsNewKeysUnique)
 {
     auto db = itemDatabase();
     TFDConnection conn(paramsFor(db));
+    // The entity context watching the connection gives its datasets the entity number.
     TCadCli cad(conn, 2);
-    TClientDataSet::setEntityContext(&cad);
 
     TClientDataSet cds(&conn);
     cds.setObjectName("cdsItem");

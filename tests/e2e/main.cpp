@@ -387,10 +387,7 @@ void encerraModulo()
             janelas << w;
     for (const QPointer<QWidget> &w : janelas)
         delete w.data();
-    delete dmPCASP;
-    dmPCASP = nullptr;
-    delete dmRelatorios;
-    delete dm;
+    EncerraModulos();
     processa();
 }
 

@@ -71,11 +71,9 @@ protected:
             permissao(QStringLiteral("0099"), 18, ent, QString::fromLatin1(e));
         for (const char *u : {"01", "02", "03", "04", "05"})
             permissao(QStringLiteral("0099"), 18, QStringLiteral("CONTAS_UNI"), QString::fromLatin1(u));
-        TPermissaoUsuarioUtils::setConexao(conn.get());
     }
     void TearDown() override
     {
-        TPermissaoUsuarioUtils::setConexao(nullptr);
         conn.reset();
         LimpaSessao();
         qunsetenv("MERAX_CRIPTO_KEY");
@@ -95,6 +93,10 @@ protected:
         vZOLV_CodUsuario = codigo;
         vZOLV_Pk_Senha = pk;
     }
+
+    // The permission filters on the test's connection, without an entity filter.
+    TPermissaoUsuarioUtils utils() { return TPermissaoUsuarioUtils(*conn); }
+    TPermissaoUser permissoes() { return TPermissaoUser(utils()); }
 
     TestDatabase db = TestDatabase::exercise();
     std::unique_ptr<platform::db::Connection> conn;
@@ -156,7 +158,7 @@ TEST_F(Permissao, BudgetUnitRestriction)
         ScriptedUi ui;
         ui.answerMessage(platform::ui::Button::Ok);
         QString filtro = QStringLiteral("lixo");
-        EXPECT_TRUE(TPermissaoUser::PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
+        EXPECT_TRUE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
         EXPECT_EQ(filtro, QStringLiteral("U.CODLO IN ('03', '01', '02')"));
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls()[0].text, QStringLiteral("Usuário não possui permissão a todas às Unidades Orçamentárias!\r"
@@ -166,7 +168,7 @@ TEST_F(Permissao, BudgetUnitRestriction)
     {
         ScriptedUi ui; // no message without Alerta
         QString filtro;
-        EXPECT_TRUE(TPermissaoUser::PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, false));
+        EXPECT_TRUE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, false));
     }
     const struct
     {
@@ -183,13 +185,13 @@ TEST_F(Permissao, BudgetUnitRestriction)
         ScriptedUi ui;
         entra(c.login, QStringLiteral("x"), QString(), c.pk);
         QString filtro = QStringLiteral("lixo");
-        EXPECT_FALSE(TPermissaoUser::PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
+        EXPECT_FALSE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
         EXPECT_TRUE(filtro.isEmpty());
     }
     // An empty user id does not run the report unrestricted.
     entra(QStringLiteral("joao"), QStringLiteral("João"), QStringLiteral("0042"), QString());
     QString filtro;
-    EXPECT_THROW(TPermissaoUser::PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true), core::EConvertError);
+    EXPECT_THROW(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true), core::EConvertError);
 }
 
 TEST_F(Permissao, UnitCodesWithQuotesStayInsideTheirLiterals)
@@ -197,7 +199,7 @@ TEST_F(Permissao, UnitCodesWithQuotesStayInsideTheirLiterals)
     db.runSql(QStringLiteral("UPDATE PERMISSAO SET OPCAO = '01'') OR (1=1' WHERE OPCAO = '01' AND FK_SENHA = 17;"));
     entra(QStringLiteral("joao"), QStringLiteral("João"), QStringLiteral("0042"), QStringLiteral("17"));
     QString filtro;
-    ASSERT_TRUE(TPermissaoUser::PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, false));
+    ASSERT_TRUE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, false));
     platform::db::Query q(*conn, QStringLiteral("SELECT COUNT(*) FROM TABUNIDADE U WHERE ") + filtro);
     q.exec();
     ASSERT_TRUE(q.next());
@@ -207,17 +209,17 @@ TEST_F(Permissao, UnitCodesWithQuotesStayInsideTheirLiterals)
 TEST_F(Permissao, GeneralFiltersOfThisModuleRestrictNothing)
 {
     entra(QStringLiteral("joao"), QStringLiteral("João"), QStringLiteral("0042"), QStringLiteral("17"));
-    EXPECT_EQ(TPermissaoUsuarioUtils::getPK_SENHA(), QStringLiteral("17"));
-    EXPECT_FALSE(TPermissaoUsuarioUtils::PermissaoAtivada(QStringLiteral("TABEMPRESA")));
-    EXPECT_FALSE(TPermissaoUsuarioUtils::PermissaoAtivada(QString()));
-    EXPECT_FALSE(TPermissaoUsuarioUtils::PermissaoAtivada(QStringLiteral("OUTRA")));
-    EXPECT_TRUE(TPermissaoUser::Entidades(QStringLiteral("A.EMPRESA"), QStringLiteral("1"), QStringLiteral("AND")).isEmpty());
-    EXPECT_TRUE(TPermissaoUser::Unidades(QStringLiteral("U.CODLO"), QStringLiteral("01"), QStringLiteral("AND")).isEmpty());
+    EXPECT_EQ(utils().getPK_SENHA(), QStringLiteral("17"));
+    EXPECT_FALSE(utils().PermissaoAtivada(QStringLiteral("TABEMPRESA")));
+    EXPECT_FALSE(utils().PermissaoAtivada(QString()));
+    EXPECT_FALSE(utils().PermissaoAtivada(QStringLiteral("OUTRA")));
+    EXPECT_TRUE(permissoes().Entidades(QStringLiteral("A.EMPRESA"), QStringLiteral("1"), QStringLiteral("AND")).isEmpty());
+    EXPECT_TRUE(permissoes().Unidades(QStringLiteral("U.CODLO"), QStringLiteral("01"), QStringLiteral("AND")).isEmpty());
     // An action without a row is allowed.
-    EXPECT_TRUE(TPermissaoUser::PodeExcluir(QStringLiteral("actExcluir")));
-    EXPECT_TRUE(TPermissaoUser::PodeIncluir(QStringLiteral("actNada")));
+    EXPECT_TRUE(permissoes().PodeExcluir(QStringLiteral("actExcluir")));
+    EXPECT_TRUE(permissoes().PodeIncluir(QStringLiteral("actNada")));
     entra(QStringLiteral("@suporte"), QStringLiteral("x"), QStringLiteral("0042"), QStringLiteral("17"));
-    EXPECT_TRUE(TPermissaoUsuarioUtils::getPK_SENHA().isEmpty());
+    EXPECT_TRUE(utils().getPK_SENHA().isEmpty());
 }
 
 TEST_F(Permissao, DeveloperDatabaseNumberComesFromTabdb)
