@@ -19,7 +19,6 @@
 
 #include <dlfcn.h>
 
-Tdm *dm = nullptr;
 
 namespace {
 
@@ -165,8 +164,6 @@ Tdm::Tdm(TContexto &ctx, QObject *parent)
     // The engine and the other modules reach the main data module while it is created.
     if (!m_ctx.m_dm)
         m_ctx.m_dm = this;
-    if (!dm)
-        dm = this;
     qrCliente = new TClientDataSet(&Conexao, this);
     qrCliente->setObjectName(QStringLiteral("qrCliente"));
     cdscliente = new TClientDataSet(&Conexao, this);
@@ -239,8 +236,6 @@ Tdm::Tdm(TContexto &ctx, QObject *parent)
         retiraServicos();
         if (m_ctx.m_dm == this)
             m_ctx.m_dm = nullptr;
-        if (dm == this)
-            dm = nullptr;
         throw;
     }
 }
@@ -252,8 +247,6 @@ Tdm::~Tdm()
     retiraServicos();
     if (m_ctx.m_dm == this)
         m_ctx.m_dm = nullptr;
-    if (dm == this)
-        dm = nullptr;
 }
 
 // The context's entity filter and the connection its exception handling reconnects

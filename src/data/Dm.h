@@ -137,6 +137,3 @@ private:
     TDocumentStore m_documentos;
 };
 
-// The first main data module made in the process (null before start-up made it). Only for
-// the screens and generators not yet handed their context; new code takes TContexto.
-extern Tdm *dm;

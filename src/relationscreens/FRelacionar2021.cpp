@@ -764,7 +764,7 @@ bool TFRelacionar2021::salva(Grade &g)
     if (!resultado.ok()) {
         erro = true;
         for (const platform::RowError &e : resultado.errors)
-            TrataErroBanco(dm->contexto(), e.message);
+            TrataErroBanco(m_ctx, e.message);
     } else {
         emit ds.dataChanged();
     }

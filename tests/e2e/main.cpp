@@ -232,11 +232,12 @@ QWidget *abreTelaGeracao(QStringList &falhas)
     }
 #ifdef CENARIO_COM_TELA_GERACAO
     // No main window in this build: the screen on its own, over the main data module's context.
-    if (!dm) {
+    TContexto *ctx = contextoPrograma();
+    if (!ctx || !ctx->dmOuNulo()) {
         falhas << QStringLiteral("no main data module to open the generation screen over");
         return nullptr;
     }
-    auto *tela = new TfrmGerarBimestral2021(dm->contexto(), nullptr);
+    auto *tela = new TfrmGerarBimestral2021(*ctx, nullptr);
     tela->show();
     processa();
     return tela;

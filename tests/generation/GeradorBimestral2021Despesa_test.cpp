@@ -138,7 +138,7 @@ public:
     QStringList documento(const QString &nome, const QStringList &campos)
     {
         TClientDataSet cds;
-        EXPECT_TRUE(dm->LOAD_XML_DB(cds, nome));
+        EXPECT_TRUE(dm_->LOAD_XML_DB(cds, nome));
         QStringList linhas;
         for (cds.first(); !cds.eof(); cds.next()) {
             QStringList l;
@@ -272,7 +272,7 @@ TEST(GeradorDespesa2021, NiveisLidosUmaVezDaoAsMesmasLinhasQueUmaLeituraPorEntra
                   + a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"), campos),
               docPorEntrada);
     // The per-connection table is left empty after the run.
-    auto q = dm->Conexao.query(QStringLiteral("SELECT COUNT(*) FROM DESPESA_NIVEL_PERIODO"));
+    auto q = a.dm_->Conexao.query(QStringLiteral("SELECT COUNT(*) FROM DESPESA_NIVEL_PERIODO"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.asInt(0), 0);
