@@ -46,4 +46,11 @@ inline platform::ApplyResult gravaAlteracoes(TFDConnection &conexao, platform::D
     return gravaAlteracoes(conexao, std::vector<platform::DataSet *>{&dataSet});
 }
 
+// The text of a row held by another user (its lock wait ran out).
+QString mensagemRegistroEmUso();
+// The boxes of the refused rows of a save, as every screen that saves cached edits shows
+// them: a row held by another user says so (once, however many rows it held); any other
+// refusal goes to the database error translator.
+void avisaErrosGravacao(const platform::ApplyResult &resultado);
+
 } // namespace core

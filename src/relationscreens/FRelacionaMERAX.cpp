@@ -452,29 +452,34 @@ void TFRelacionaMERAX::AtualizaCampoMerax(int meraxId)
         cdsDespesa.setValue(QStringLiteral("NOMEGRUPO"), nome);
 }
 
-void TFRelacionaMERAX::btnOKClick()
+bool TFRelacionaMERAX::btnOKClick()
 {
-    components::executaProtegido(this, [this] { salva(); });
+    bool gravou = false;
+    components::executaProtegido(this, [this, &gravou] { gravou = salva(); });
+    return gravou;
 }
 
-void TFRelacionaMERAX::salva()
+bool TFRelacionaMERAX::salva()
 {
     platform::ApplyResult resultado;
     {
         Aguarde aguarde;
         if (!cdsDespesa.isActive())
-            return;
+            return true;
         cdsDespesa.checkBrowseMode();
         resultado = core::gravaAlteracoes(dm->Conexao, cdsDespesa);
         cdsDespesa.first();
         // The wait window stays up behind the message and closes after it.
-        if (!resultado.ok())
+        if (!resultado.ok()) {
+            core::avisaErrosGravacao(resultado);
             platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
                                   platform::ui::MessageKind::Error, platform::ui::kOk);
-        else if (!PENDENTES)
+        } else if (!PENDENTES) {
             platform::ui::message(kTitulo, QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
                                   platform::ui::MessageKind::Information, platform::ui::kOk);
+        }
     }
+    return resultado.ok();
 }
 
 void TFRelacionaMERAX::btncancelarClick()
@@ -486,8 +491,12 @@ void TFRelacionaMERAX::btncancelarClick()
             PENDENTES = true;
             if (platform::ui::message(kTitulo, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
                                       platform::ui::MessageKind::Question, platform::ui::kYesNo)
-                == platform::ui::Button::Yes)
-                btnOKClick();
+                    == platform::ui::Button::Yes
+                && !btnOKClick()) {
+                // A failed save keeps the screen open with the edits; the next Salvar confirms.
+                PENDENTES = false;
+                return;
+            }
         }
     }
     dm->FECHA_FORM(this);

@@ -781,8 +781,7 @@ bool TFRelacionar2021::salva(Grade &g)
     const platform::ApplyResult resultado = core::gravaAlteracoes(conexao, ds);
     if (!resultado.ok()) {
         erro = true;
-        for (const platform::RowError &e : resultado.errors)
-            TrataErroBanco(e.message);
+        core::avisaErrosGravacao(resultado);
     } else {
         emit ds.dataChanged();
     }
