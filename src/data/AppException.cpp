@@ -6,6 +6,7 @@
 #include "data/Exception.h"
 #include "data/Instalacao.h"
 
+#include "data/GravacaoCache.h"
 #include "platform/db/DbError.h"
 
 #include <QFileInfo>
@@ -303,7 +304,11 @@ Tratamento trataExcecao(std::exception_ptr e)
         // The silent abort: whoever raised it has already said what there was to say.
     } catch (const platform::db::DbError &erro) {
         const QString &m = erro.message();
-        if (m.toLower().contains(QStringLiteral("cannot load vendor library"))
+        // A row another user holds past the lock wait: the same words as a failed save of
+        // cached edits, and the connection is fine, so no reconnection.
+        if (erro.isLockConflict())
+            t.caixas << Caixa{atencao, mensagemRegistroEmUso(), Icone::Informacao};
+        else if (m.toLower().contains(QStringLiteral("cannot load vendor library"))
             && m.toLower().contains(QStringLiteral("architecture")))
             t.caixas << Caixa{atencao,
                               QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve ser de "

@@ -25,6 +25,11 @@ QString RetornaCaminho(const QString &codigo);
 bool TestaConexaoCaminho(const QString &arquivo, const QString &codigo);
 bool TestaConexaoBanco(const QString &caminho);
 
+// Why that database does not open: the file is not there (the server or the engine finds
+// no such file), the server cannot be reached, or another failure (its text in *texto).
+enum class FalhaConexao { Nenhuma, Ausente, Servidor, Outra };
+FalhaConexao DiagnosticaConexaoCaminho(const QString &arquivo, const QString &codigo, QString *texto = nullptr);
+
 QString LeVariavelAmbiente(const QString &nome);
 // The running executable's file name, lower case, without its extension.
 QString NomeExecutavel();

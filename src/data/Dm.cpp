@@ -14,6 +14,8 @@
 #include "platform/ui/Interaction.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QWidget>
 
@@ -390,9 +392,34 @@ QString Tdm::anoIni() const
 
 void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
 {
+    // Without a readable ZOLV.INI there is no exercise to look for: say so, not "not found".
+    const QString pastaIni = RetornaDiretorioIni();
+    const QString ini = core::localizaArquivo(pastaIni, QStringLiteral("ZOLV.INI"));
+    QFile arquivoIni(ini);
+    if (ini.isEmpty())
+        falhaFatal(QStringLiteral("O arquivo de configuração ZOLV.INI não foi encontrado na pasta %1 !!! "
+                                  "O Sistema será finalizado.")
+                       .arg(QDir::toNativeSeparators(pastaIni)));
+    if (!arquivoIni.open(QIODevice::ReadOnly))
+        falhaFatal(QStringLiteral("O arquivo de configuração %1 não pôde ser lido (%2) !!! O Sistema será finalizado.")
+                       .arg(QDir::toNativeSeparators(ini), arquivoIni.errorString()));
+    arquivoIni.close();
     const QString nome = QStringLiteral("ZOLV") + anoIni() + QStringLiteral(".FDB");
-    if (!TestaConexaoCaminho(nome, QStringLiteral("D")))
+    QString causa;
+    switch (DiagnosticaConexaoCaminho(nome, QStringLiteral("D"), &causa)) {
+    case FalhaConexao::Nenhuma:
+        break;
+    case FalhaConexao::Ausente:
         falhaFatal(QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."));
+    case FalhaConexao::Servidor:
+        falhaFatal(QStringLiteral("O servidor da Base de Dados do Sistema não responde (%1) !!!\r\r%2\r\n"
+                                  "Verifique se o servidor está ligado e acessível pela rede. O Sistema será finalizado.")
+                       .arg(RetornaCaminho(QStringLiteral("B")) + nome, causa));
+    case FalhaConexao::Outra:
+        falhaFatal(QStringLiteral("A Base de Dados do Sistema (%1) não pôde ser aberta !!!\r\r%2\r\n"
+                                  "O Sistema será finalizado.")
+                       .arg(RetornaCaminho(QStringLiteral("B")) + nome, causa));
+    }
     platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(QStringLiteral("B")) + nome);
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);

@@ -1,7 +1,10 @@
 #include "data/GravacaoCache.h"
 
+#include "data/Caixa.h"
+#include "data/ErroBanco.h"
 #include "data/FDConnection.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/db/DbError.h"
 
 namespace core {
 
@@ -60,6 +63,28 @@ platform::ApplyResult gravaAlteracoes(TFDConnection &conexao, const std::vector<
     for (platform::DataSet *ds : dataSets)
         ds->mergeChangeLog();
     return total;
+}
+
+QString mensagemRegistroEmUso()
+{
+    return QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                          "Verifique, ou tente mais tarde.");
+}
+
+void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado)
+{
+    namespace isc = platform::db::isc;
+    bool emUso = false;
+    for (const platform::RowError &e : resultado.errors) {
+        const bool bloqueio = e.iscCodes.contains(isc::deadlock) || e.iscCodes.contains(isc::update_conflict)
+                              || e.iscCodes.contains(isc::lock_conflict) || e.iscCodes.contains(isc::lock_timeout);
+        if (!bloqueio) {
+            TrataErroBanco(ctx, e.message);
+        } else if (!emUso) {
+            emUso = true;
+            mostraCaixas({Caixa{QStringLiteral("Atenção"), mensagemRegistroEmUso(), Icone::Informacao}});
+        }
+    }
 }
 
 } // namespace core

@@ -14,6 +14,8 @@ namespace platform {
 class DataSet;
 }
 
+class TContexto;
+
 namespace core {
 
 // The connection's own transaction for the length of a scope: joins the one already
@@ -45,5 +47,12 @@ inline platform::ApplyResult gravaAlteracoes(TFDConnection &conexao, platform::D
 {
     return gravaAlteracoes(conexao, std::vector<platform::DataSet *>{&dataSet});
 }
+
+// The text of a row held by another user (its lock wait ran out).
+QString mensagemRegistroEmUso();
+// The boxes of the refused rows of a save, as every screen that saves cached edits shows
+// them: a row held by another user says so (once, however many rows it held); any other
+// refusal goes to the database error translator of the context.
+void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado);
 
 } // namespace core

@@ -201,6 +201,18 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
                      mtWarning);
             return false;
         }
+        // A code that names no entity would select no ficha and write an empty return over
+        // the last good one.
+        auto q = dm->Conexao.query(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+        q.setParam(QStringLiteral("EMPRESA"), empresa.trimmed().toInt());
+        q.exec();
+        if (!q.next() || q.value(0).toInt() == 0) {
+            Mensagem(QStringLiteral("Entidade ") + empresa.trimmed()
+                         + QStringLiteral(" não cadastrada. Informe o código de uma entidade cadastrada ou deixe o "
+                                          "campo vazio para o Consolidado. O arquivo não foi gerado."),
+                     mtWarning);
+            return false;
+        }
     }
 
     // 6.

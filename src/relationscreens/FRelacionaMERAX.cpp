@@ -410,29 +410,34 @@ void TFRelacionaMERAX::AtualizaCampoMerax(int meraxId)
         cdsDespesa.setValue(QStringLiteral("NOMEGRUPO"), campo->nomeGrupo);
 }
 
-void TFRelacionaMERAX::btnOKClick()
+bool TFRelacionaMERAX::btnOKClick()
 {
-    components::executaProtegido(this, [this] { salva(); });
+    bool gravou = false;
+    components::executaProtegido(this, [this, &gravou] { gravou = salva(); });
+    return gravou;
 }
 
-void TFRelacionaMERAX::salva()
+bool TFRelacionaMERAX::salva()
 {
     platform::ApplyResult resultado;
     {
         Aguarde aguarde;
         if (!cdsDespesa.isActive())
-            return;
+            return true;
         cdsDespesa.checkBrowseMode();
         resultado = core::gravaAlteracoes(m_ctx.dm().Conexao, cdsDespesa);
         cdsDespesa.first();
         // The wait window stays up behind the message and closes after it.
-        if (!resultado.ok())
+        if (!resultado.ok()) {
+            core::avisaErrosGravacao(m_ctx, resultado);
             platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
                                   platform::ui::MessageKind::Error, platform::ui::kOk);
-        else if (!PENDENTES)
+        } else if (!PENDENTES) {
             platform::ui::message(kTitulo, QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
                                   platform::ui::MessageKind::Information, platform::ui::kOk);
+        }
     }
+    return resultado.ok();
 }
 
 void TFRelacionaMERAX::btncancelarClick()
@@ -444,8 +449,12 @@ void TFRelacionaMERAX::btncancelarClick()
             PENDENTES = true;
             if (platform::ui::message(kTitulo, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
                                       platform::ui::MessageKind::Question, platform::ui::kYesNo)
-                == platform::ui::Button::Yes)
-                btnOKClick();
+                    == platform::ui::Button::Yes
+                && !btnOKClick()) {
+                // A failed save keeps the screen open with the edits; the next Salvar confirms.
+                PENDENTES = false;
+                return;
+            }
         }
     }
     m_ctx.dm().FECHA_FORM(this);

@@ -62,7 +62,7 @@ public:
 
     // Handlers (public so the generation screens and tests reach them as the user would).
     void AbreCamposMerax();          // F2 in the grid
-    void btnOKClick();               // Salvar
+    bool btnOKClick();               // Salvar; false when nothing was saved
     void btncancelarClick();         // Fechar
     void LimparaCampo1Click();
     void LimparTodosMERAX1Click();
@@ -84,7 +84,7 @@ private:
     void escolheCampo(class TFCamposMeraxBase &picker);
     int exercicio();
     void mostraInformacoes();
-    void salva();
+    bool salva();
 
     TContexto &m_ctx;
     TDataSetModel *m_modelo = nullptr;

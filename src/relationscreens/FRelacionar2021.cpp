@@ -763,8 +763,7 @@ bool TFRelacionar2021::salva(Grade &g)
     const platform::ApplyResult resultado = core::gravaAlteracoes(conexao, ds);
     if (!resultado.ok()) {
         erro = true;
-        for (const platform::RowError &e : resultado.errors)
-            TrataErroBanco(m_ctx, e.message);
+        core::avisaErrosGravacao(m_ctx, resultado);
     } else {
         emit ds.dataChanged();
     }

@@ -103,6 +103,11 @@ int TfrmKWDModulo::EsperaModulo()
     return ok && ms > 0 ? ms : 5000;
 }
 
+QString TfrmKWDModulo::ProgramaPrincipal()
+{
+    return ajusteModulo("ProgramaPrincipal", "MERAX_PROGRAMA_PRINCIPAL", QString()).trimmed();
+}
+
 TfrmKWDModulo::TfrmKWDModulo(QWidget *parent)
     : TForm(QStringLiteral("TfrmKWDModulo"), parent)
     , CripAutentica(QString())
@@ -146,15 +151,30 @@ bool TfrmKWDModulo::MODULO_LIBERADO()
         req.prova = token + janela;
         m_requisicao = req.bytes(CripAutentica);
 
-        const auto r = platform::handoff::exchange(caminho, m_requisicao, EsperaModulo());
-        if (r.status == platform::handoff::ExchangeStatus::NoPeer
-            || r.status == platform::handoff::ExchangeStatus::UntrustedPeer) {
+        const QString programa = ProgramaPrincipal();
+        if (programa.isEmpty())
+            throw core::Exception(QStringLiteral("O programa do Módulo Principal não está configurado "
+                                                 "(ProgramaPrincipal)."));
+        platform::handoff::ExpectedPeer esperado;
+        esperado.executable = programa;
+        esperado.replySize = TRespostaModulo::kTamanho;
+        const auto r = platform::handoff::exchange(caminho, m_requisicao, EsperaModulo(), esperado);
+        if (r.status == platform::handoff::ExchangeStatus::NoPeer) {
             vModuloLiberado = false;
             aviso(MensagemPrincipal());
             vRespostaRecebida = true;
-        } else {
-            for (const QByteArray &resposta : r.replies)
-                WMCopyData(resposta);
+        } else if (r.status == platform::handoff::ExchangeStatus::UntrustedPeer) {
+            vModuloLiberado = false;
+            aviso(MensagemPrincipal() + QStringLiteral("\r\rCausa: ") + r.why);
+            vRespostaRecebida = true;
+        } else if (r.status == platform::handoff::ExchangeStatus::Replied) {
+            WMCopyData(r.reply);
+        } else if (r.refused > 0) {
+            // Only blocks too short to be a reply came: no reply of the main application.
+            // One box for the whole hand-off, however many there were.
+            vRespostaRecebida = true;
+            vModuloLiberado = false;
+            aviso(MensagemPrincipal());
         }
 
         const bool resultado = vModuloLiberado && vPermissaoModulo;
@@ -163,6 +183,10 @@ bool TfrmKWDModulo::MODULO_LIBERADO()
         if (!vModuloLiberado)
             aviso(MensagemPermissao());
         return resultado;
+    } catch (const std::exception &e) {
+        // The cause (a runtime folder of another user, a missing setting) goes with the box.
+        aviso(MensagemPrincipal() + QStringLiteral("\r\rCausa: ") + QString::fromUtf8(e.what()));
+        return false;
     } catch (...) {
         aviso(MensagemPrincipal());
         return false;

@@ -35,6 +35,9 @@ public:
     static QString ChaveModulo();
     static QString TokenModulo();
     static int EsperaModulo();
+    // The main application's program file (ProgramaPrincipal / MERAX_PROGRAMA_PRINCIPAL):
+    // the hand-off answers only a peer that runs it. Empty refuses every peer.
+    static QString ProgramaPrincipal();
 
     explicit TfrmKWDModulo(QWidget *parent = nullptr);
 
@@ -45,7 +48,7 @@ public:
 
     // Runs the hand-off; true when the module may run. Shows its failure messages.
     bool MODULO_LIBERADO();
-    // Reads one reply block (the last one received decides).
+    // Reads the reply block (the first complete one received; the rest are refused).
     void WMCopyData(const QByteArray &bloco);
     // The module number sent for an executable file name ("0" for this module).
     static QString NUMERO_MODULO(const QString &executavel);

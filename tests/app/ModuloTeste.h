@@ -113,6 +113,7 @@ private:
         return {{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())},
                 {"MERAX_HANDOFF_KEY", "k#9!"},
                 {"MERAX_HANDOFF_TOKEN", "QWERTYUIOP87654321"},
-                {"MERAX_HANDOFF_TIMEOUT_MS", "400"}};
+                {"MERAX_HANDOFF_TIMEOUT_MS", "400"},
+                {"MERAX_PROGRAMA_PRINCIPAL", QByteArray(ZOLV_PRINCIPAL)}};
     }
 };

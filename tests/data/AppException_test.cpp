@@ -84,14 +84,19 @@ TEST(AppException, OtherClasses)
     EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("O Campo \"X.CAMPO\" não foi encontrado na tabela !! ")));
     t = core::trataExcecao(ptr(core::Exception(QStringLiteral("Não é possível criar o diretório: /x"))));
     EXPECT_EQ(t.caixas[0].texto, QStringLiteral("O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: /x"));
-    // A database-layer failure without a row of its own shows its own text, whatever its
-    // status codes.
+    // A database-layer failure without a row of its own shows its own text; a row held by
+    // another user (lock conflict) says so in the words of a failed save.
+    const platform::db::DbError outra(QStringLiteral("arithmetic exception\nstring truncation"), {335544321}, -802, {});
+    t = core::trataExcecao(ptr(outra));
+    ASSERT_EQ(t.caixas.size(), 1);
+    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("arithmetic exception\nstring truncation"));
     const platform::db::DbError lock(QStringLiteral("lock conflict on no wait transaction\nupdate conflicts"),
                                      {335544345, 335544451}, -913, {});
     t = core::trataExcecao(ptr(lock));
     ASSERT_EQ(t.caixas.size(), 1);
     EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("Atenção"));
-    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("lock conflict on no wait transaction\nupdate conflicts"));
+    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro "
+                                                 "usuário.\r\rVerifique, ou tente mais tarde."));
     EXPECT_EQ(t.caixas[0].icone, core::Icone::Informacao);
     EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
     // The older client interface's failure: the text of its status code and nothing more,

@@ -5,7 +5,11 @@
 #include "data/Dm.h"
 #include "refdata/VerificacoesCadastro.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using platform::ui::Button;
 using platform::ui::MessageKind;
@@ -65,6 +69,56 @@ TEST(TdmInicio, BaseDoExercicioAusenteAvisaEEncerraComStatusDeFalha)
     EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Error);
     ASSERT_TRUE(inst.status.has_value());
     EXPECT_NE(*inst.status, 0);
+}
+
+// The start-up says what failed: an unreadable or missing ZOLV.INI, a server that does not
+// answer while the database is there, or the database itself missing (the text kept).
+TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
+{
+    const QString fim = QStringLiteral(" O Sistema será finalizado.");
+    const struct Caso {
+        const char *nome;
+        std::function<void(InstalacaoTeste &)> prepara;
+        std::function<bool(const QString &)> confere;
+    } casos[] = {
+        {"ZOLV.INI ausente",
+         [](InstalacaoTeste &i) { QFile::remove(i.pastaPrograma + "ZOLV.INI"); },
+         [&](const QString &t) {
+             return t.startsWith("O arquivo de configuração ZOLV.INI não foi encontrado na pasta ") && t.endsWith(fim);
+         }},
+        {"servidor que não responde",
+         [](InstalacaoTeste &i) {
+             // The database is there; the server named for it listens nowhere.
+             QFile f(i.pastaPrograma + "ZOLV.INI");
+             f.open(QIODevice::ReadOnly);
+             QByteArray texto = f.readAll();
+             f.close();
+             texto.replace("Servidor=\r\n", "Servidor=127.0.0.1/1\r\n");
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write(texto);
+         },
+         [&](const QString &t) {
+             return t.startsWith("O servidor da Base de Dados do Sistema não responde (127.0.0.1/1:")
+                    && t.contains("ZOLV2024.FDB) !!!") && t.endsWith(fim);
+         }},
+        {"base ausente",
+         [](InstalacaoTeste &i) { i.escreveIni(2031); },
+         [](const QString &t) { return t == "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."; }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        InstalacaoTeste inst;
+        c.prepara(inst);
+        ScriptedUi ui;
+        ui.answerMessage(Button::Ok);
+        TContexto ctx;
+        EXPECT_THROW(Tdm d(ctx), EFimPrograma);
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
+        EXPECT_TRUE(c.confere(ui.calls().at(0).text)) << ui.calls().at(0).text.toStdString();
+        ASSERT_TRUE(inst.status.has_value());
+        EXPECT_NE(*inst.status, 0);
+    }
 }
 
 TEST(TdmInicio, BaseDeReferenciaAusenteAvisaEEncerra)

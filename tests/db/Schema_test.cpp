@@ -1,12 +1,16 @@
 // The suite's databases as the DDL in db/ builds them: tables, keys, SET_CONTEXTO.
 #include "TestDatabase.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QSet>
+
+#include <unistd.h>
 
 using platform::db::DbError;
 using platform::db::Query;
@@ -318,6 +322,84 @@ TEST(Schema, ObjectsAreOpenToTheSuitesDatabaseUser)
     conn->executeImmediate(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', '1')"));
     EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT PK_XMLFORFILES FROM XMLFORFILES")).toInt(), 1);
     EXPECT_EQ(sessionValue(*conn, QStringLiteral("_DB")).toString(), QStringLiteral("1"));
+}
+
+// Nobody else: the objects and the right to alter tables go to the installation's user
+// and the suite's role, not to PUBLIC (on a server, every authenticated user).
+TEST(Schema, AnotherUserIsRefusedEveryObject)
+{
+    const auto db = TestDatabase::exercise();
+    auto outro = db.connect(TestDatabase::Engine::Embedded, QStringLiteral("MERAX_INTRUSO"));
+    const char *const comandos[] = {
+        "SELECT COUNT(*) FROM CADCLI",
+        "INSERT INTO XMLFORFILES (PK_XMLFORFILES, NOMEARQUIVO) VALUES (-1, 'B.XML')",
+        "EXECUTE PROCEDURE SET_CONTEXTO('_DB', '1')",
+        "ALTER TABLE CADCLI ADD INTRUSO INTEGER",
+    };
+    for (const char *sql : comandos) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(outro->executeImmediate(QString::fromLatin1(sql)), DbError);
+    }
+    outro->close();
+    // No object of the suite is granted to PUBLIC (the engine's own tables are).
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES P WHERE P.RDB$USER = 'PUBLIC' AND ("
+                                       "EXISTS (SELECT 1 FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = "
+                                       "P.RDB$RELATION_NAME AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0) OR "
+                                       "EXISTS (SELECT 1 FROM RDB$PROCEDURES R WHERE R.RDB$PROCEDURE_NAME = "
+                                       "P.RDB$RELATION_NAME AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0) OR "
+                                       "EXISTS (SELECT 1 FROM RDB$GENERATORS R WHERE R.RDB$GENERATOR_NAME = "
+                                       "P.RDB$RELATION_NAME AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0) OR "
+                                       "P.RDB$PRIVILEGE = 'L')"))
+                  .toInt(),
+              0);
+    // The role the suite's connections name is granted too, and given to the user.
+    EXPECT_GT(db.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'ROLENAME'")).toInt(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'KWDZOLV8' "
+                                       "AND RDB$RELATION_NAME = 'ROLENAME' AND RDB$PRIVILEGE = 'M'"))
+                  .toInt(),
+              1);
+    auto modulo = db.connect(TestDatabase::Engine::Embedded, QStringLiteral("KWDZOLV8"));
+    modulo->executeImmediate(QStringLiteral("ALTER TABLE TABEMPRESA ADD COLUNA_NOVA INTEGER"));
+    modulo->close();
+}
+
+// On the server a user of its own, with a valid password, gets in and is refused every
+// object of the suite's databases. The user is made for the test and dropped after it.
+TEST(Schema, AnotherServerUserIsRefused)
+{
+    if (!TestDatabase::serverConfigured())
+        GTEST_SKIP() << "MERAX_FB_SERVER not set";
+    const auto db = TestDatabase::exercise();
+    auto dono = db.connect(TestDatabase::Engine::Server);
+    const QString nome = QStringLiteral("MERAX_INTRUSO_%1").arg(::getpid());
+    const QString senha = QStringLiteral("s%1x").arg(QRandomGenerator::system()->generate() % 1000000);
+    dono->executeImmediate(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2' USING PLUGIN Srp").arg(nome, senha));
+    struct Remove {
+        platform::db::Connection &c;
+        QString nome;
+        ~Remove()
+        {
+            try {
+                c.executeImmediate(QStringLiteral("DROP USER %1 USING PLUGIN Srp").arg(nome));
+            } catch (...) {
+            }
+        }
+    } remove{*dono, nome};
+    platform::db::ConnectionParams p = db.params(TestDatabase::Engine::Server, nome);
+    p.password = senha;
+    platform::db::Connection outro(p);
+    outro.open();
+    for (const char *sql : {"SELECT COUNT(*) FROM CADCLI", "SELECT COUNT(*) FROM SENHA",
+                            "UPDATE CADCLI SET EST = 'XX'", "ALTER TABLE CADCLI ADD INTRUSO INTEGER"}) {
+        SCOPED_TRACE(sql);
+        try {
+            outro.executeImmediate(QString::fromLatin1(sql));
+            ADD_FAILURE() << "another user was let through";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("no permission"))) << e.message().toStdString();
+        }
+    }
+    outro.close();
 }
 
 TEST(Schema, DocumentNamesAreUnique)

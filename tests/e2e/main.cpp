@@ -119,6 +119,8 @@ void chavesDaComunicacao()
     qputenv("MERAX_HANDOFF_TOKEN", (sorteia(letras, 10) + sorteia(digitos, 8)).toLatin1());
     if (qEnvironmentVariableIsEmpty("MERAX_HANDOFF_TIMEOUT_MS"))
         qputenv("MERAX_HANDOFF_TIMEOUT_MS", "3000");
+    // The stand-in of the main application answers from this program.
+    qputenv("MERAX_PROGRAMA_PRINCIPAL", QFile::encodeName(QCoreApplication::applicationFilePath()));
 }
 
 // The stand-in of the suite's main application, as [handoff] describes the user.

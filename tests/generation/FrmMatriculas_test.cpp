@@ -4,9 +4,12 @@
 #include "TitulosGrade.h"
 
 #include "generationscreens/FrmMatriculas.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -171,4 +174,45 @@ TEST(FrmMatriculas, SairDescartaEContagemNegativaERecusada)
     outra.show();
     EXPECT_EQ(celula(outra, 40, TfrmMatriculas::colCampo), 0);
     EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), 0);
+}
+
+// Confirmar while another connection holds the stored document's row: within the lock wait
+// the box says the row is in use by another user, the typed counts stay on the screen
+// and the stored ones are untouched; once the other user lets go, Confirmar saves them.
+TEST(FrmMatriculas, DocumentoPresoPorOutroUsuarioMantemADigitacao)
+{
+    AmbienteMatriculas amb(2025);
+    TfrmMatriculas f;
+    f.show();
+    QTest::mouseClick(f.BtnOk, Qt::LeftButton); // the document's row exists from here on
+    ASSERT_EQ(guardado(*amb.d).size(), 9);
+    amb.d->Conexao.connection().setLockTimeout(1);
+    auto outro = amb.inst.exercicio.connect();
+    {
+        platform::db::Transaction segura(*outro);
+        platform::db::Query q(segura, QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ARQUIVO WHERE NOMEARQUIVO = :N"));
+        q.setParam(QStringLiteral("N"), TDmMatriculas::kDocumento);
+        q.exec();
+        ASSERT_EQ(q.rowsAffected(), 1);
+
+        digita(f, 40, TfrmMatriculas::colCampo, QStringLiteral("12"));
+        amb.ui.answerMessage(Button::Ok);
+        QElapsedTimer relogio;
+        relogio.start();
+        QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+        EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
+        ASSERT_EQ(amb.ui.calls().size(), 1);
+        EXPECT_EQ(amb.ui.calls().at(0).text,
+                  "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                  "Verifique, ou tente mais tarde.");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(celula(f, 40, TfrmMatriculas::colCampo), 12);
+        segura.rollback();
+    }
+    outro->close();
+    EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), 0);
+    QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+    EXPECT_EQ(amb.ui.calls().size(), 1);
+    EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), 12);
+    EXPECT_EQ(guardado(*amb.d).value(40).value("TOTAL").toInt(), 12);
 }

@@ -395,6 +395,9 @@ TEST(GeradorBimestral2021, RecusasDeixamOArquivoAnteriorIntacto)
         {"codigo de entidade que nao e numero", 2023, 1, false, "1 OR 1=1", "", nullptr,
          QStringLiteral("Código da Entidade Inválido: \"1 OR 1=1\". Informe somente números ou deixe o campo vazio "
                         "para o Consolidado.")},
+        {"codigo de entidade nao cadastrada", 2023, 1, false, "99", "", nullptr,
+         QStringLiteral("Entidade 99 não cadastrada. Informe o código de uma entidade cadastrada ou deixe o campo "
+                        "vazio para o Consolidado. O arquivo não foi gerado.")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -4,8 +4,11 @@
 #include "platform/handoff/RuntimeFolder.h"
 #include "platform/handoff/Server.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,8 +18,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <future>
+#include <thread>
 
 using namespace platform::handoff;
 
@@ -151,23 +157,24 @@ protected:
 TEST_F(HandoffExchange, RoundTripKeepsEveryByteAndBlockBoundaries)
 {
     QByteArray seen;
+    QByteArray big(1003, '\xff');
+    big[0] = '\0';
     Server server(path, [&](const QByteArray &req) {
         seen = req;
-        QByteArray big(1003, '\xff');
-        big[0] = '\0';
         return QList<QByteArray> {QByteArray("primeira"), big};
     });
     QByteArray request(303, '\0');
     for (int i = 0; i < request.size(); ++i)
         request[i] = char(i);
-    const ExchangeResult r = exchange(path, request, 5000);
+    // The short block is no complete reply: refused, and the next one is taken whole.
+    const ExchangeResult r = exchange(path, request, 5000, {QString(), 1003});
     EXPECT_EQ(r.status, ExchangeStatus::Replied);
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(seen, request);
-    ASSERT_EQ(r.replies.size(), 2);
-    EXPECT_EQ(r.replies[0], QByteArray("primeira"));
-    EXPECT_EQ(r.replies[1].size(), 1003);
-    EXPECT_EQ(r.replies[1][0], '\0');
+    EXPECT_EQ(r.refused, 1);
+    ASSERT_EQ(r.reply.size(), 1003);
+    EXPECT_EQ(r.reply[0], '\0');
+    EXPECT_EQ(r.reply, big);
     EXPECT_EQ(server.requestsServed(), 1);
 
     // The socket is closed to other users.
@@ -215,7 +222,7 @@ TEST_F(HandoffExchange, StaleSocketIsReplacedALiveOneOrAFileIsNot)
         ::close(s);
     }
     Server server(path, [](const QByteArray &) { return QList<QByteArray> {QByteArray("ok")}; });
-    EXPECT_EQ(exchange(path, "x", 2000).replies.value(0), QByteArray("ok"));
+    EXPECT_EQ(exchange(path, "x", 2000).reply, QByteArray("ok"));
     EXPECT_THROW(Server(path, [](const QByteArray &) { return QList<QByteArray> {}; }), HandoffError);
 
     const QString file = dir.path() + QStringLiteral("/arquivo");
@@ -224,6 +231,125 @@ TEST_F(HandoffExchange, StaleSocketIsReplacedALiveOneOrAFileIsNot)
     f.close();
     EXPECT_THROW(Server(file, [](const QByteArray &) { return QList<QByteArray> {}; }), HandoffError);
     EXPECT_TRUE(QFile::exists(file));
+}
+
+// A peer of our own user that answers the request with a flood: `curtos` blocks too short
+// to be a reply, then full-size blocks until the caller closes the socket. Runs on a
+// thread; counts what it managed to send.
+class PeerQueInunda
+{
+public:
+    PeerQueInunda(const QString &path, int curtos) : m_curtos(curtos)
+    {
+        m_listen = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+        EXPECT_EQ(::bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        EXPECT_EQ(::listen(m_listen, 4), 0);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~PeerQueInunda()
+    {
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int enviados() const { return m_enviados; }
+
+private:
+    void run()
+    {
+        const int c = ::accept(m_listen, nullptr, nullptr);
+        if (c < 0)
+            return;
+        char pedido[512];
+        if (::recv(c, pedido, sizeof pedido, 0) <= 0) {
+            ::close(c);
+            return;
+        }
+        const QByteArray curto(10, 'c');
+        QByteArray completo(1003, 'r');
+        // Ends when the caller has closed its side (or after a very long flood).
+        for (int i = 0; i < 10000000; ++i) {
+            const QByteArray &b = i < m_curtos ? curto : completo;
+            if (i == m_curtos)
+                completo[0] = '1'; // the first complete block is told apart from the rest
+            else if (i > m_curtos)
+                completo[0] = 'r';
+            if (::send(c, b.constData(), size_t(b.size()), MSG_NOSIGNAL) < 0)
+                break;
+            ++m_enviados;
+        }
+        ::close(c);
+    }
+
+    int m_listen = -1;
+    int m_curtos;
+    std::atomic<int> m_enviados {0};
+    std::thread m_thread;
+};
+
+// A flooding peer gets one complete reply taken and every later block refused by closing
+// the call; a flood of short blocks is cut at the caps, long before the wait runs out.
+TEST_F(HandoffExchange, AFloodingPeerGivesOneReplyAndIsCutOff)
+{
+    {
+        PeerQueInunda peer(path, 3);
+        const ExchangeResult r = exchange(path, "pedido", 20000, {QString(), 1003});
+        EXPECT_EQ(r.status, ExchangeStatus::Replied);
+        EXPECT_EQ(r.refused, 3);
+        ASSERT_EQ(r.reply.size(), 1003);
+        EXPECT_EQ(r.reply[0], '1');
+        EXPECT_FALSE(r.timedOut);
+    }
+    QFile::remove(path);
+    {
+        PeerQueInunda peer(path, 10000000);
+        QElapsedTimer relogio;
+        relogio.start();
+        const ExchangeResult r = exchange(path, "pedido", 20000, {QString(), 1003});
+        EXPECT_EQ(r.status, ExchangeStatus::NoReply);
+        EXPECT_TRUE(r.capped);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.refused, kMaxBlocks);
+        EXPECT_LT(relogio.elapsed(), 10000);
+    }
+}
+
+// The peer must run the configured program: the kernel's credentials of the socket name
+// its process, and /proc names its program.
+TEST_F(HandoffExchange, OnlyThePeerRunningTheConfiguredProgramIsAnswered)
+{
+    Server server(path, [](const QByteArray &) { return QList<QByteArray> {QByteArray("ok")}; });
+    const QString estePrograma = QCoreApplication::applicationFilePath();
+    const auto aceito = exchange(path, "x", 2000, {estePrograma, 1});
+    EXPECT_EQ(aceito.status, ExchangeStatus::Replied);
+    EXPECT_EQ(aceito.reply, QByteArray("ok"));
+
+    const auto outro = exchange(path, "x", 2000, {QStringLiteral("/bin/sh"), 1});
+    EXPECT_EQ(outro.status, ExchangeStatus::UntrustedPeer);
+    EXPECT_TRUE(outro.reply.isEmpty());
+    EXPECT_TRUE(outro.why.contains(QStringLiteral("não é o programa do Módulo Principal configurado (/bin/sh)")))
+        << outro.why.toStdString();
+    EXPECT_TRUE(outro.why.contains(estePrograma)) << outro.why.toStdString();
+
+    const auto ausente = exchange(path, "x", 2000, {dir.path() + QStringLiteral("/nao-existe"), 1});
+    EXPECT_EQ(ausente.status, ExchangeStatus::UntrustedPeer);
+    EXPECT_TRUE(ausente.why.contains(QStringLiteral("não foi encontrado"))) << ausente.why.toStdString();
+    EXPECT_EQ(server.requestsServed(), 1) << "nothing is sent to a peer that is not the program";
+
+    // Another process: a program of its own, named through its pid.
+    QProcess sono;
+    sono.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(sono.waitForStarted(5000));
+    QString why;
+    EXPECT_TRUE(peerRunsProgram(pid_t(sono.processId()), QStringLiteral("/usr/bin/sleep"), &why)) << why.toStdString();
+    EXPECT_FALSE(peerRunsProgram(pid_t(sono.processId()), estePrograma, &why));
+    EXPECT_FALSE(peerRunsProgram(pid_t(sono.processId()), QString(), &why));
+    EXPECT_EQ(why, QStringLiteral("o programa do Módulo Principal não está configurado"));
+    sono.kill();
+    sono.waitForFinished(5000);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "platform/cds/DataPacket.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include "CamposFixture.h"
 #include "TitulosGrade.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -317,12 +320,61 @@ TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
         tela.cdsDespesa.setValue("MERAX_ID", f.id("7"));
         tela.cdsDespesa.post();
     }
-    ui.answerMessage(Button::Ok);
-    tela.btnOKClick();
+    // The refused row's reason, then the save's own message.
+    ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    EXPECT_FALSE(tela.btnOKClick());
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_TRUE(ui.calls().at(0).text.contains("ficha travada")) << ui.calls().at(0).text.toStdString();
     EXPECT_EQ(ui.calls().last().text, "Erro ao gravar o(s) registro(s)");
     EXPECT_EQ(ui.calls().last().messageKind, platform::ui::MessageKind::Error);
     EXPECT_TRUE(f.relacao(10).isNull()) << "rolled back with the failed row";
     EXPECT_TRUE(tela.cdsDespesa.updatesPending());
+}
+
+// Fechar, "Deseja Gravar...?" Sim, and the save fails because another user holds a row:
+// the screen says the row is in use, stays open and keeps every edit; once the other
+// user lets go, Salvar writes them.
+TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
+{
+    CamposFixture f(2023);
+    ScriptedUi ui;
+    TFRelacionaMERAX tela;
+    abre(tela);
+    for (int ficha : {10, 11}) {
+        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha));
+        tela.cdsDespesa.edit();
+        tela.cdsDespesa.setValue("MERAX_ID", f.id("7"));
+        tela.cdsDespesa.post();
+    }
+    f.dm->Conexao.connection().setLockTimeout(1);
+    auto outro = f.inst.exercicio.connect();
+    {
+        platform::db::Transaction segura(*outro);
+        platform::db::Query q(segura, QStringLiteral("UPDATE DESDIS SET DOTAC = DOTAC WHERE FICHA = 11"));
+        q.exec();
+
+        ui.answerMessage(Button::Yes).answerMessage(Button::Ok).answerMessage(Button::Ok);
+        QElapsedTimer relogio;
+        relogio.start();
+        QTest::mouseClick(tela.btncancelar, Qt::LeftButton);
+        EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
+        ASSERT_EQ(ui.calls().size(), 3);
+        EXPECT_EQ(ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+        EXPECT_EQ(ui.calls().at(1).text,
+                  "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                  "Verifique, ou tente mais tarde.");
+        EXPECT_EQ(ui.calls().at(2).text, "Erro ao gravar o(s) registro(s)");
+        EXPECT_TRUE(tela.isVisible()) << "the screen closed over the failed save";
+        EXPECT_EQ(tela.cdsDespesa.changeCount(), 2);
+        EXPECT_TRUE(f.relacao(10).isNull()) << "nothing half-saved";
+        segura.rollback();
+    }
+    outro->close();
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+    EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
+    EXPECT_EQ(f.relacao(11).toInt(), f.id("7"));
 }
 
 TEST(FRelacionaMERAX, UpTo2020TheGenerationListsTheSubfunctions366To368)

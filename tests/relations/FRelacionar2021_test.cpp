@@ -8,8 +8,11 @@
 #include "data/ClientDataSet.h"
 #include "relationscreens/FLista2021.h"
 #include "relationscreens/FRelacionar2021.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -384,6 +387,46 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
     }
     platform::ui::setCurrent(anterior);
+}
+
+// Salvar while another connection holds one of the rows: within the lock wait the screen
+// says the row is in use by another user, writes nothing and keeps every change.
+TEST(FRelacionar2021, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    const auto antes = t.relacoes(kRelacoesReceita);
+    ScriptedUi ui;
+    auto tela = abre(TipoRelacao2021::Receita, 2023);
+    TClientDataSet &ds = *tela->cdsRECEITA;
+    for (const auto &[ficha, conta] : {std::pair{10, "1112500101"}, std::pair{13, "1113030101"}}) {
+        ds.locate(QStringLiteral("FICHA"), ficha);
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QString::fromLatin1(conta));
+        ds.post();
+    }
+    t.dm->Conexao.connection().setLockTimeout(1);
+    auto outro = t.inst.exercicio.connect();
+    {
+        platform::db::Transaction segura(*outro);
+        platform::db::Query q(segura, QStringLiteral("UPDATE RECDIS SET EXTRA = EXTRA WHERE FICHA = 13"));
+        q.exec();
+        ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_FALSE(tela->btnOKClick());
+        EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
+        ASSERT_EQ(ui.calls().size(), 2);
+        EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por "
+                                                         "outro usuário.\r\rVerifique, ou tente mais tarde."));
+        EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+        EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+        EXPECT_EQ(ds.changeCount(), 2);
+        segura.rollback();
+    }
+    outro->close();
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
 }
 
 // The titles of every grid are white bold on the teal gradient, readable in a picture.

@@ -9,6 +9,7 @@
 
 #include "ScriptedUi.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -143,6 +144,8 @@ protected:
         qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
         qputenv("MERAX_HANDOFF_TOKEN", kToken.toLatin1());
         qputenv("MERAX_HANDOFF_TIMEOUT_MS", "2000");
+        // The main application answering here is this test program itself.
+        qputenv("MERAX_PROGRAMA_PRINCIPAL", QFile::encodeName(QCoreApplication::applicationFilePath()));
     }
     void TearDown() override
     {
@@ -151,6 +154,7 @@ protected:
         qunsetenv("MERAX_HANDOFF_KEY");
         qunsetenv("MERAX_HANDOFF_TOKEN");
         qunsetenv("MERAX_HANDOFF_TIMEOUT_MS");
+        qunsetenv("MERAX_PROGRAMA_PRINCIPAL");
     }
 
     // A reply echoing the request, for user 17 of database 3, changed by `ajusta`.
@@ -224,13 +228,14 @@ TEST_F(HandoffRun, EveryRowOfTheFailureTable)
              return QList<QByteArray> {b};
          },
          {principalMsg, permissao}, false},
-        {"a última resposta decide", true,
+        // The first complete reply decides; the others are refused unread.
+        {"a primeira resposta completa decide", true,
          [](TRespostaModulo &r, const TEvCriptografa &c) {
              TRespostaModulo ruim = r;
              ruim.logado = QStringLiteral("F");
-             return QList<QByteArray> {ruim.bytes(c), r.bytes(c)};
+             return QList<QByteArray> {r.bytes(c).left(20), ruim.bytes(c), r.bytes(c)};
          },
-         {login}, true},
+         {login, permissao}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.nome);
@@ -308,7 +313,8 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls()[0].text,
-                  QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
+                  QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"
+                                 "\r\rCausa: Chave ou token da comunicação com o Módulo Principal não configurados."));
         qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
     }
     {
@@ -335,8 +341,12 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         TfrmKWDModulo frm;
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         ASSERT_EQ(ui.calls().size(), 1);
+        // The real cause reaches the box.
         EXPECT_EQ(ui.calls()[0].text,
-                  QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
+                  QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"
+                                 "\r\rCausa: %1/merax-%2 está aberta a outros usuários (modo 755)")
+                      .arg(outra.path())
+                      .arg(::geteuid()));
         if (tmp.isNull())
             qunsetenv("TMPDIR");
         else
@@ -360,3 +370,66 @@ TEST(HandoffDeveloper, DeveloperModeLogsInAsMasterWithoutExchange)
 }
 
 } // namespace
+
+// A peer that floods the call with replies: the first complete one decides, the rest are
+// refused unread, and the failed hand-off shows its boxes once.
+TEST_F(HandoffRun, AFloodOfRepliesIsReadOnceAndShowsOneFailure)
+{
+    const QString principalMsg = QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
+    const QString permissao = QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
+    for (const bool ecoCerto : {true, false}) {
+        SCOPED_TRACE(ecoCerto);
+        LimpaSessao();
+        auto server = principal([ecoCerto](TRespostaModulo &r, const TEvCriptografa &c) {
+            if (!ecoCerto)
+                r.prova += QLatin1Char('0');
+            QList<QByteArray> inundacao;
+            inundacao << r.bytes(c);
+            r.logado = QStringLiteral("F");
+            for (int i = 0; i < 3000; ++i)
+                inundacao << r.bytes(c);
+            return inundacao;
+        });
+        ScriptedUi ui;
+        if (!ecoCerto)
+            ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
+        TfrmKWDModulo frm;
+        EXPECT_EQ(frm.MODULO_LIBERADO(), ecoCerto);
+        QStringList vistas;
+        for (const auto &call : ui.calls())
+            vistas << call.text;
+        EXPECT_EQ(vistas, ecoCerto ? QStringList() : QStringList({principalMsg, permissao}));
+    }
+}
+
+// A peer of our own user that is not the configured main application gets nothing, and
+// the box says why.
+TEST_F(HandoffRun, APeerThatIsNotTheConfiguredProgramIsRefused)
+{
+    auto server = principal(uma);
+    qputenv("MERAX_PROGRAMA_PRINCIPAL", "/bin/sh");
+    ScriptedUi ui;
+    ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
+    TfrmKWDModulo frm;
+    EXPECT_FALSE(frm.MODULO_LIBERADO());
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_TRUE(ui.calls()[0].text.startsWith(
+        QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!\r\rCausa: ")))
+        << ui.calls()[0].text.toStdString();
+    EXPECT_TRUE(ui.calls()[0].text.contains(QStringLiteral("não é o programa do Módulo Principal configurado (/bin/sh)")))
+        << ui.calls()[0].text.toStdString();
+    EXPECT_EQ(ui.calls()[1].text, QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"));
+    EXPECT_EQ(server->requestsServed(), 0);
+    EXPECT_TRUE(vZOLV_Login.isEmpty());
+
+    // Not configured at all: no peer is answered either.
+    qunsetenv("MERAX_PROGRAMA_PRINCIPAL");
+    ScriptedUi semAjuste;
+    semAjuste.answerMessage(platform::ui::Button::Ok);
+    TfrmKWDModulo outro;
+    EXPECT_FALSE(outro.MODULO_LIBERADO());
+    ASSERT_EQ(semAjuste.calls().size(), 1);
+    EXPECT_TRUE(semAjuste.calls()[0].text.endsWith(
+        QStringLiteral("Causa: O programa do Módulo Principal não está configurado (ProgramaPrincipal).")))
+        << semAjuste.calls()[0].text.toStdString();
+}

@@ -27,11 +27,13 @@ protected:
         qputenv("MERAX_HANDOFF_KEY", "k#9!");
         qputenv("MERAX_HANDOFF_TOKEN", "QWERTYUIOP87654321");
         qputenv("MERAX_HANDOFF_TIMEOUT_MS", "3000");
+        qputenv("MERAX_PROGRAMA_PRINCIPAL", ZOLV_PRINCIPAL);
     }
     void TearDown() override
     {
         LimpaSessao();
-        for (const char *v : {"XDG_RUNTIME_DIR", "MERAX_HANDOFF_KEY", "MERAX_HANDOFF_TOKEN", "MERAX_HANDOFF_TIMEOUT_MS"})
+        for (const char *v : {"XDG_RUNTIME_DIR", "MERAX_HANDOFF_KEY", "MERAX_HANDOFF_TOKEN", "MERAX_HANDOFF_TIMEOUT_MS",
+                             "MERAX_PROGRAMA_PRINCIPAL"})
             qunsetenv(v);
     }
 

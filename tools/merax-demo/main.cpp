@@ -96,6 +96,9 @@ void geraDemonstracao(TfrmPrincipalMERAX *janela, const QString &captura)
 
 int main(int argc, char **argv)
 {
+    // The demo's main application is the stand-in built beside this program.
+    if (qEnvironmentVariableIsEmpty("MERAX_PROGRAMA_PRINCIPAL"))
+        qputenv("MERAX_PROGRAMA_PRINCIPAL", MERAX_DEMO_PRINCIPAL);
     GanchosPrograma g;
     // The unattended generation must not stop at a box.
     g.aplicacaoCriada = [] {

@@ -36,7 +36,8 @@ struct Fd
 
 } // namespace
 
-ExchangeResult exchange(const QString &socketPath, const QByteArray &request, int timeoutMs)
+ExchangeResult exchange(const QString &socketPath, const QByteArray &request, int timeoutMs,
+                        const ExpectedPeer &expected)
 {
     ExchangeResult result;
     const QByteArray path = QFile::encodeName(socketPath);
@@ -55,7 +56,15 @@ ExchangeResult exchange(const QString &socketPath, const QByteArray &request, in
             return result; // NoPeer
         fail("connect");
     }
-    if (!peerTrusted(peerCredentials(s.fd), ::geteuid())) {
+    const PeerCredentials peer = peerCredentials(s.fd);
+    if (!peerTrusted(peer, ::geteuid())) {
+        result.status = ExchangeStatus::UntrustedPeer;
+        result.why = QStringLiteral("o Módulo Principal roda como outro usuário (uid %1)").arg(peer.uid);
+        return result;
+    }
+    // Any process of our own user can listen at the path; only the configured program
+    // is the main application.
+    if (!expected.executable.isEmpty() && !peerRunsProgram(peer.pid, expected.executable, &result.why)) {
         result.status = ExchangeStatus::UntrustedPeer;
         return result;
     }
@@ -65,9 +74,14 @@ ExchangeResult exchange(const QString &socketPath, const QByteArray &request, in
 
     result.status = ExchangeStatus::NoReply;
     std::vector<char> buffer(kMaxBlock);
+    qint64 bytes = 0;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
+        if (result.refused >= kMaxBlocks || bytes >= kMaxBytes) {
+            result.capped = true;
+            break;
+        }
         const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0) {
             result.timedOut = true;
@@ -94,10 +108,16 @@ ExchangeResult exchange(const QString &socketPath, const QByteArray &request, in
         }
         if (n == 0)
             break; // the peer has finished the call
-        result.replies.append(QByteArray(buffer.data(), qsizetype(n)));
-    }
-    if (!result.replies.isEmpty())
+        bytes += n;
+        if (n < expected.replySize) {
+            ++result.refused;
+            continue;
+        }
+        // The first complete reply decides; closing the socket refuses whatever follows.
+        result.reply = QByteArray(buffer.data(), qsizetype(n));
         result.status = ExchangeStatus::Replied;
+        break;
+    }
     return result;
 }
 
