@@ -3,6 +3,7 @@
 // sheet and code), then one line per row goes to the return file, the codes the exercise's
 // code list lacks are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
 #include "generation/GeradorBimestral2021.h"
+#include "generation/ConsultasDespesa.h"
 
 #include "data/Configuracao.h"
 #include "data/Dm.h"
@@ -238,12 +239,18 @@ qint64 conexaoAtual()
 
 QString nivelCarregado; // the key of the levels DESPESA_NIVEL_PERIODO holds
 
-QString origemNivel(const TdmGeradorBimestral2021 &g)
+// The fichas D with their levels A. Over the period table the join reads the fichas first
+// and looks each one's levels up by its index: an outer join is never reordered, so the
+// plan stays whatever the statistics say (driven from the period table, a query reads all
+// of it and looks each row's ficha up, 10 to 60 times slower from twice today's data on).
+// The condition on C.CATEC = A.CATEC that follows drops the fichas without levels, as an
+// inner join would.
+QString fichasComNivel(const TdmGeradorBimestral2021 &g)
 {
     if (g.DESPESA_NIVEL_UNICO && !nivelCarregado.isEmpty() && nivelCarregado == chavePeriodo(g, conexaoAtual()))
-        return QStringLiteral("DESPESA_NIVEL_PERIODO as A");
+        return QStringLiteral("DESDIS AS D LEFT JOIN DESPESA_NIVEL_PERIODO as A on A.FICHA = D.FICHA");
     return QStringLiteral("DESPESA_NIVEL(") + platform::db::quoteLiteral(dataPonto(g.DTI)) + QLatin1Char(',')
-           + platform::db::quoteLiteral(dataPonto(g.DTF)) + QStringLiteral(") as A");
+           + platform::db::quoteLiteral(dataPonto(g.DTF)) + QStringLiteral(") as A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA");
 }
 
 // Reads the period's levels once into the connection's temporary table.
@@ -275,9 +282,8 @@ QString montaSql(const TdmGeradorBimestral2021 &g, const Entrada &e, const QStri
         "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL,  SUM(A.EMPATUAL) AS EMPENHADO,  SUM(A.LIQATUAL) AS LIQUIDADO,  "
         "SUM(A.PAGOATUAL) AS PAGO, SUM(A.RP_PROCESSADOS) AS RP_PROCESSADOS, "
         "SUM(A.RP_NAO_PROCESSADOS) AS RP_NAO_PROCESSADOS FROM ");
-    sql += origemNivel(g);
-    sql += QStringLiteral(" INNER JOIN DESDIS AS D on D.FICHA = A.FICHA"
-                          " INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC"
+    sql += fichasComNivel(g);
+    sql += QStringLiteral(" INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC"
                           " LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID"
                           " WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND ");
     sql += condicaoEntrada(e);
@@ -431,10 +437,9 @@ std::vector<FichaFora> fichasForaDosGrupos(TdmGeradorBimestral2021 &g, const QSt
         "SELECT D.FICHA, D.SUBFUNCAO, D.FONTE_STN, C.NOME, C.CONTA_MERAX AS CODIGO, "
         "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, "
         "SUM(A.PAGOATUAL) AS PAGO FROM ");
-    sql += origemNivel(g);
-    sql += QStringLiteral(" INNER JOIN DESDIS AS D on D.FICHA = A.FICHA"
-                          " LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC"
-                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12')");
+    sql += fichasComNivel(g);
+    sql += QStringLiteral(" LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC"
+                          " WHERE (A.FICHA IS NOT NULL) AND (D.EXTRA = 'N') AND (D.FUNCAO = '12')");
     if (!empresa.isEmpty())
         sql += QStringLiteral(" AND (D.EMPRESA = :EMPRESA)");
     sql += QStringLiteral(" AND ((C.CATEC IS NULL) OR ((") + admitidas.join(QStringLiteral(" OR "))
@@ -648,4 +653,15 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
         == platform::ui::Button::Yes)
         IMPRIME(QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX"), *cdsDespLog,
                 {ANO, ANO, ANO, ANO});
+}
+
+QStringList consultasGruposDespesa(TdmGeradorBimestral2021 &g)
+{
+    g.MONTA_FILTROS_DESPESA();
+    carregaNivel(g);
+    QStringList consultas;
+    for (Grupo grupo : {Grupo::Proprio, Grupo::Fundeb, Grupo::Vinculado, Grupo::Salario})
+        for (const Entrada &e : entradasDe(grupo))
+            consultas << montaSql(g, e, condicaoFonte(g, grupo), false);
+    return consultas;
 }
