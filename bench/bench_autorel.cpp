@@ -1,5 +1,7 @@
-// Automatic relation on real sizes: 5,000 accounts against a 10,000-code list,
-// revenue (exercise 2023 and 2022) and expense walks. Prints the time of each.
+// Automatic relation at 5,000, 10,000, 20,000 and 40,000 accounts against a 10,000-code
+// list: the revenue walks (exercise 2023 and 2022) and the expense walks (current and next
+// exercise), each the best of three runs. Prints the time of each size and, last,
+// "ratio: X" = time at 40k / (8 x time at 5k): 1.0 is linear.
 #include "platform/dataset/DataSet.h"
 #include "relations/RelacionamentoAutomatico2021.h"
 
@@ -53,33 +55,53 @@ void contas(DataSet &ds, QRandomGenerator &r, int n, const char *campo, const ch
     ds.setIndexFieldNames(QString::fromLatin1(campo));
 }
 
+// One size: the four walks on fresh grids, in ms (the best of three runs).
+double mede(int nContas, int nCodigos)
+{
+    double melhor = 1e18;
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        QRandomGenerator r(20241215 + rodada);
+        double total = 0;
+        for (int exercicio : {2023, 2022}) {
+            DataSet xml, rec;
+            lista(xml, r, nCodigos);
+            contas(rec, r, nContas, "CODRE", "TIPO", true);
+            QElapsedTimer t;
+            t.start();
+            TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {exercicio, "MG", false});
+            total += double(t.nsecsElapsed()) / 1e6;
+        }
+        for (bool seguinte : {false, true}) {
+            DataSet xml, des;
+            lista(xml, r, nCodigos);
+            contas(des, r, nContas, "CATEC", "TIPO_CAT", false);
+            QElapsedTimer t;
+            t.start();
+            TRelacionamentoAutomatico2021::RelacionaDespesa(des, xml, seguinte, [](const QString &) {});
+            total += double(t.nsecsElapsed()) / 1e6;
+        }
+        melhor = std::min(melhor, total);
+    }
+    return melhor;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QRandomGenerator r(20241215);
-    const int nContas = 5000, nCodigos = 10000;
-
-    for (int exercicio : {2023, 2022}) {
-        DataSet xml, rec;
-        lista(xml, r, nCodigos);
-        contas(rec, r, nContas, "CODRE", "TIPO", true);
-        QElapsedTimer t;
-        t.start();
-        const int n = TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {exercicio, "MG", false});
-        std::printf("receita %d: %d contas x %d codigos: %d relacionadas em %lld ms\n", exercicio, nContas,
-                    nCodigos, n, static_cast<long long>(t.elapsed()));
+    const int nCodigos = 10000;
+    double t5 = 0, t40 = 0;
+    for (int nContas : {5000, 10000, 20000, 40000}) {
+        const double ms = mede(nContas, nCodigos);
+        std::printf("%5d contas x %d codigos: %8.1f ms (%.2f us/conta)\n", nContas, nCodigos, ms,
+                    ms * 1000.0 / nContas);
+        std::fflush(stdout);
+        if (nContas == 5000)
+            t5 = ms;
+        if (nContas == 40000)
+            t40 = ms;
     }
-    for (bool seguinte : {false, true}) {
-        DataSet xml, des;
-        lista(xml, r, nCodigos);
-        contas(des, r, nContas, "CATEC", "TIPO_CAT", false);
-        QElapsedTimer t;
-        t.start();
-        const int n = TRelacionamentoAutomatico2021::RelacionaDespesa(des, xml, seguinte, [](const QString &) {});
-        std::printf("despesa%s: %d contas x %d codigos: %d relacionadas em %lld ms\n", seguinte ? " (seguinte)" : "",
-                    nContas, nCodigos, n, static_cast<long long>(t.elapsed()));
-    }
+    std::printf("ratio: %.2f\n", t5 > 0 ? t40 / (8 * t5) : 0.0);
     return 0;
 }

@@ -1,9 +1,13 @@
-// Fetch speed of platform/db against isql-fb: 1,000,000 rows of (INTEGER, VARCHAR(20),
-// NUMERIC(18,2)) read field by field as a caller would, then the same SELECT through
-// isql-fb with its output to /dev/null, both embedded on the same file (never at the
-// same time). Prints "ratio: X" (ours / isql-fb) last; X <= 1.0 is the target.
+// Fetch speed of platform/db: 1,000,000 rows of (INTEGER, VARCHAR(20), NUMERIC(18,2)) read
+// field by field as a caller would (typed reads: number, text, money), against the floor: a
+// plain loop on the client library's own API over the same SELECT doing the same work
+// (decode each field to a number, a QString from Windows-1252 and a Decimal, and sum
+// them). isql-fb with its output to /dev/null is a second line (it also formats text).
+// All embedded on the same file, never at the same time; the runs alternate and the best
+// of each counts. Prints "ratio: X" (ours / plain loop) last; X <= 1.05 is the target.
 //   bench_fetch [rows]
 #include "platform/Decimal.h"
+#include "platform/Win1252.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -14,7 +18,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <firebird/Interface.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 using namespace platform;
 using namespace platform::db;
@@ -44,9 +53,9 @@ double fetchOurs(const ConnectionParams &params, Totals &t)
     const int valor = q.fieldIndex(QStringLiteral("VALOR"));
     t = Totals{};
     while (q.next()) {
-        const int i = q.value(id).toInt();
-        const QString s = q.value(nome).toString();
-        const Decimal v = q.value(valor).value<Decimal>();
+        const int i = q.asInt(id);
+        const QString s = q.asString(nome);
+        const Decimal v = q.asDecimal(valor);
         ++t.rows;
         t.ids += i;
         t.chars += s.size();
@@ -54,6 +63,92 @@ double fetchOurs(const ConnectionParams &params, Totals &t)
     }
     q.close();
     conn.close();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+[[noreturn]] void falhaFb(Firebird::IStatus *st)
+{
+    char texto[512];
+    Firebird::IMaster *master = Firebird::fb_get_master_interface();
+    master->getUtilInterface()->formatStatus(texto, sizeof texto, st);
+    std::fprintf(stderr, "plain loop: %s\n", texto);
+    std::exit(1);
+}
+
+// The floor: attach, one read-only read-committed transaction, prepare, open, fetch each
+// row into the message buffer and decode its three fields, nothing else.
+double fetchPlain(const QString &database, Totals &t)
+{
+    using namespace Firebird;
+    QElapsedTimer timer;
+    timer.start();
+    IMaster *master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IAttachment *att = nullptr;
+    ITransaction *tra = nullptr;
+    IStatement *stmt = nullptr;
+    IResultSet *rs = nullptr;
+    IMessageMetadata *meta = nullptr;
+    try {
+        IXpbBuilder *dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
+        const QByteArray caminho = database.toLocal8Bit();
+        att = master->getDispatcher()->attachDatabase(&st, caminho.constData(), dpb->getBufferLength(&st),
+                                                      dpb->getBuffer(&st));
+        dpb->dispose();
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+        tra = att->startTransaction(&st, sizeof tpb, tpb);
+        stmt = att->prepare(&st, tra, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
+        meta = stmt->getOutputMetadata(&st);
+        std::vector<unsigned char> buf(meta->getMessageLength(&st));
+        const unsigned oId = meta->getOffset(&st, 0), nId = meta->getNullOffset(&st, 0);
+        const unsigned oNome = meta->getOffset(&st, 1), nNome = meta->getNullOffset(&st, 1);
+        const unsigned oValor = meta->getOffset(&st, 2), nValor = meta->getNullOffset(&st, 2);
+        const int escala = -meta->getScale(&st, 2);
+        rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+        t = Totals{};
+        const unsigned char *b = buf.data();
+        auto nulo = [b](unsigned o) {
+            short n;
+            std::memcpy(&n, b + o, sizeof n);
+            return n != 0;
+        };
+        while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
+            qint32 i = 0;
+            QString s;
+            Decimal v(0, escala);
+            if (!nulo(nId))
+                std::memcpy(&i, b + oId, sizeof i);
+            if (!nulo(nNome)) {
+                quint16 n;
+                std::memcpy(&n, b + oNome, sizeof n);
+                s = platform::fromWin1252(reinterpret_cast<const char *>(b + oNome + 2), n);
+            }
+            if (!nulo(nValor)) {
+                qint64 u;
+                std::memcpy(&u, b + oValor, sizeof u);
+                v = Decimal(u, escala);
+            }
+            ++t.rows;
+            t.ids += i;
+            t.chars += s.size();
+            t.sum += v;
+        }
+        rs->close(&st);
+        rs = nullptr;
+        meta->release();
+        meta = nullptr;
+        stmt->free(&st);
+        stmt = nullptr;
+        tra->commit(&st);
+        tra = nullptr;
+        att->detach(&st);
+        att = nullptr;
+    } catch (const FbException &e) {
+        falhaFb(e.getStatus());
+    }
+    st.dispose();
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -110,17 +205,24 @@ int main(int argc, char **argv)
         f.close();
 
         // Alternate and keep the best of each, so cache warm-up favours neither.
-        double ours = 1e9, isql = 1e9;
-        Totals t;
-        for (int round = 0; round < 2; ++round) {
+        double ours = 1e9, plain = 1e9, isql = 1e9;
+        Totals t, tp;
+        for (int round = 0; round < 5; ++round) {
             ours = std::min(ours, fetchOurs(params, t));
+            plain = std::min(plain, fetchPlain(params.database, tp));
+        }
+        for (int round = 0; round < 2; ++round)
             isql = std::min(isql, fetchIsql(params.database, script));
+        if (t.rows != tp.rows || t.ids != tp.ids || t.chars != tp.chars || t.sum != tp.sum) {
+            std::fprintf(stderr, "the plain loop read other values\n");
+            return 1;
         }
         std::printf("rows %lld, id sum %lld, text chars %lld, value sum %s\n", t.rows, t.ids, t.chars,
                     qPrintable(t.sum.toString()));
         std::printf("platform/db: %.3f s (%.0f rows/s)\n", ours, double(t.rows) / ours);
-        std::printf("isql-fb:     %.3f s\n", isql);
-        std::printf("ratio: %.3f\n", ours / isql);
+        std::printf("plain loop:  %.3f s\n", plain);
+        std::printf("isql-fb:     %.3f s (ours / isql-fb %.3f)\n", isql, ours / isql);
+        std::printf("ratio: %.3f\n", ours / plain);
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;

@@ -1,8 +1,14 @@
-// Generation of period 6 of a large exercise (2023) with the embedded engine: 20,000 expense
-// fichas, 5,000 revenue fichas and 2,000,000 movement rows over the year, relations and
-// catalogue in place. The installation is built once under the build folder and kept
-// between runs. Prints the generation time, the floor (one plain DESPESA_NIVEL and, when
-// the database has it, one RECEITA_NIVEL for the same period) and, last, "ratio: X".
+// Generation of period 6 of a large exercise (2023) with the embedded engine, at 0.5x, 1x, 2x
+// and 4x of a base of 20,000 expense fichas, 2,000,000 movements over the year and 5,000
+// revenue fichas (realistic codes, deduction fichas, several entries each), relations and
+// catalogue in place. Each size is run twice: on the database as loaded (index statistics
+// as the empty template left them, i.e. stale) and after recomputing them. The floor is
+// one full read of DESPESA_NIVEL and RECEITA_NIVEL for the period, taken warm before and
+// after the generation (the larger counts). A line per size and variant, then, last,
+// "ratio: X" with the worst generation / floor.
+//   bench_generation [size ...]     (default 0.5 1 2 4)
+// The loaded databases are kept under the build folder (MERAX_BENCH_DIR overrides it) and
+// rebuilt only when the schema changed; each run works on a copy.
 #include "data/Dm.h"
 #include "generation/ArquivoRetorno.h"
 #include "generation/GeradorBimestral2021.h"
@@ -19,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cstdio>
 #include <memory>
@@ -26,13 +33,22 @@
 namespace {
 
 const int kAno = 2023;
+// The base size (1x).
 const int kFichasDespesa = 20000;
 const int kFichasReceita = 5000;
+const int kContasReceita = 3000;
 const int kMovimentos = 2000000;
 
-QString raiz() { return QStringLiteral(MERAX_BENCH_DIR "/"); }
+QString raiz()
+{
+    const QByteArray d = qgetenv("MERAX_BENCH_DIR");
+    return d.isEmpty() ? QStringLiteral(MERAX_BENCH_DIR "/") : QString::fromLocal8Bit(d) + QLatin1Char('/');
+}
 QString instalacao() { return raiz() + QStringLiteral("ZOLV_8/"); }
 QString bancoExercicio() { return instalacao() + QStringLiteral("ARQ%1/ZOLV%1.FDB").arg(kAno); }
+QString modelos() { return QStringLiteral(MERAX_DB_TEMPLATE_DIR "/"); }
+QString nomeTamanho(double t) { return QString::number(t, 'g', 3) + QLatin1Char('x'); }
+QString bancoCarregado(double t) { return raiz() + QStringLiteral("carregados/ZOLV%1_%2.FDB").arg(kAno).arg(nomeTamanho(t)); }
 
 platform::db::ConnectionParams parametros(const QString &banco)
 {
@@ -48,73 +64,115 @@ void executa(platform::db::Connection &c, const QString &sql)
     q.close();
 }
 
-// The fichas: one in three is an education ficha, spread over the subfunctions, kinds
-// of teaching and funding kinds the sheets use; the rest are other functions.
-void povoa(platform::db::Connection &c)
+// Rows are made on the server in one statement each, from a table of numbers (no round
+// trip per row): 0 .. n-1 as I over a cross join.
+QString numeros(int n)
 {
+    return QStringLiteral("(SELECT A.N * 10000 + B.N AS I FROM BENCH_N A CROSS JOIN BENCH_N B "
+                          "WHERE A.N <= %1 AND A.N * 10000 + B.N < %2)")
+        .arg((n - 1) / 10000)
+        .arg(n);
+}
+
+// The fichas: one in three is an education ficha, spread over the subfunctions, kinds
+// of teaching and funding kinds the sheets use; the rest are other functions. Revenue
+// fichas carry ten-digit codes of eight account families; one in ten is a FUNDEB or
+// other deduction of the ficha before it.
+void povoa(platform::db::Connection &c, double tamanho)
+{
+    const int fichas = int(kFichasDespesa * tamanho);
+    const int movimentos = int(kMovimentos * tamanho);
+    const int receitas = int(kFichasReceita * tamanho);
+    const int contas = int(kContasReceita * tamanho);
+    executa(c, QStringLiteral("CREATE TABLE BENCH_N (N INTEGER NOT NULL)"));
+    executa(c, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                              "WHILE (I < 10000) DO BEGIN INSERT INTO BENCH_N VALUES (:I); I = I + 1; END END"));
     executa(c, QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250)"));
     executa(c, QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA) "
                               "VALUES (1, 1, 'SP', '%1', '18.244.276/0001-80', 'PREFEITURA', 'CIDADE', 'S', 1)")
                       .arg(kAno));
     executa(c, QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-        "WHILE (I <= 60) DO BEGIN "
-        "  INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) "
-        "  VALUES (:I, 1, 'EF', '361', 'campo ' || :I, CAST(1000 + :I * 7 AS VARCHAR(5))); "
-        "  I = I + 1; END "
-        "I = 1; "
-        "WHILE (I <= 300) DO BEGIN "
-        "  INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CONTA_MERAX) VALUES (:I, 'C' || LPAD(:I, 6, '0'), "
-        "  'Categoria ' || :I, '339' || LPAD(:I * 13, 8, '0')); "
-        "  I = I + 1; END "
-        "END"));
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) "
+        "SELECT I, 1, 'EF', '361', 'campo ' || I, CAST(1000 + I * 7 AS VARCHAR(5)) FROM %1 X WHERE I > 0")
+                      .arg(numeros(61)));
     executa(c, QStringLiteral(
-        "EXECUTE BLOCK AS "
-        "DECLARE I INTEGER = 1; DECLARE K INTEGER; DECLARE SF VARCHAR(3); DECLARE TZ VARCHAR(2); "
-        "DECLARE FONTE VARCHAR(10); DECLARE COMP VARCHAR(10); "
-        "BEGIN "
-        "WHILE (I <= %1) DO BEGIN "
-        "  K = MOD(I, 3); "
-        "  SF = DECODE(MOD(I / 3, 12), 0, '122', 1, '306', 2, '361', 3, '365', 4, '367', 5, '368', 6, '782', "
-        "              7, '272', 8, '366', 9, '123', 10, '573', '843'); "
-        "  TZ = DECODE(MOD(I / 7, 4), 0, 'EF', 1, 'CR', 2, 'PE', 'EF'); "
-        "  FONTE = DECODE(MOD(I / 5, 5), 0, '1.500.0000', 1, '1.540.0000', 2, '1.540.0000', 3, '1.552.0000', "
-        "                 '1.550.0000'); "
-        "  COMP = DECODE(MOD(I / 5, 5), 0, '1001', 1, '1070', 2, '0', NULL); "
-        "  INSERT INTO DESDIS (PK_DESDIS, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CFPRO, CATEC, TIPO_ZOLV, EXTRA, "
-        "    FONTE_STN, COMPFR_STN, DOTAC, MERAX_ID) "
-        "  VALUES (:I, :I, 1 + MOD(:I, 2), IIF(:K = 0, '12', '04'), IIF(:K = 0, :SF, '122'), "
-        "    IIF(:K = 0, '12.' || :SF || '.001', '04.122.001'), 'C' || LPAD(1 + MOD(:I, 300), 6, '0'), :TZ, "
-        "    IIF(MOD(:I, 97) = 0, 'S', 'N'), :FONTE, :COMP, 1000 + MOD(:I, 1000), "
-        "    IIF(MOD(:I, 11) = 0, NULL, 1 + MOD(:I, 60))); "
-        "  INSERT INTO DESALD (PK_DESALD, FICHA, VALOR, DTLAN) VALUES (:I, :I, 10.5, "
-        "    DATEADD(MOD(:I, 360) DAY TO DATE '%2-01-01')); "
-        "  I = I + 1; END "
-        "END")
-                      .arg(kFichasDespesa)
-                      .arg(kAno));
+        "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CONTA_MERAX) "
+        "SELECT I, 'C' || LPAD(I, 6, '0'), 'Categoria ' || I, '339' || LPAD(I * 13, 8, '0') FROM %1 X WHERE I > 0")
+                      .arg(numeros(301)));
     executa(c, QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-        "WHILE (I <= %1) DO BEGIN "
-        "  INSERT INTO DESMOV (PK_DESMOV, FICHA, DATA, TIPO, VALOR) VALUES (:I, 1 + MOD(:I, %2), "
-        "    DATEADD(MOD(:I * 7, 365) DAY TO DATE '%3-01-01'), "
-        "    DECODE(MOD(:I, 4), 0, 'E', 1, 'L', 2, 'P', 'R'), IIF(MOD(:I, 53) = 0, -1.25, 2.75)); "
-        "  I = I + 1; END "
-        "END")
-                      .arg(kMovimentos)
-                      .arg(kFichasDespesa)
-                      .arg(kAno));
+        "INSERT INTO DESDIS (PK_DESDIS, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CFPRO, CATEC, TIPO_ZOLV, EXTRA, "
+        "  FONTE_STN, COMPFR_STN, DOTAC, MERAX_ID) "
+        "SELECT I, I, 1 + MOD(I, 2), IIF(K = 0, '12', '04'), IIF(K = 0, SF, '122'), "
+        "  IIF(K = 0, '12.' || SF || '.001', '04.122.001'), 'C' || LPAD(1 + MOD(I, 300), 6, '0'), "
+        "  DECODE(MOD(I / 7, 4), 0, 'EF', 1, 'CR', 2, 'PE', 'EF'), IIF(MOD(I, 97) = 0, 'S', 'N'), "
+        "  DECODE(MOD(I / 5, 5), 0, '1.500.0000', 1, '1.540.0000', 2, '1.540.0000', 3, '1.552.0000', '1.550.0000'), "
+        "  DECODE(MOD(I / 5, 5), 0, 1001, 1, 1070, 2, 0, NULL), 1000 + MOD(I, 1000), "
+        "  IIF(MOD(I, 11) = 0, NULL, 1 + MOD(I, 60)) "
+        "FROM (SELECT I, MOD(I, 3) AS K, DECODE(MOD(I / 3, 12), 0, '122', 1, '306', 2, '361', 3, '365', 4, '367', "
+        "  5, '368', 6, '782', 7, '272', 8, '366', 9, '123', 10, '573', '843') AS SF FROM %1 X WHERE I > 0) F")
+                      .arg(numeros(fichas + 1)));
+    // Two budget changes per ficha, one of them after the period for some.
     executa(c, QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-        "WHILE (I <= %1) DO BEGIN "
-        "  INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX) VALUES (:I, :I, "
-        "    '1112' || LPAD(:I, 8, '0'), 1, 'N', '1112' || LPAD(MOD(:I, 400), 7, '0')); "
-        "  INSERT INTO RECEIT (PK_RECEIT, FICHA, DTLAN, VAREC) VALUES (:I, :I, "
-        "    DATEADD(MOD(:I, 360) DAY TO DATE '%2-01-01'), 100); "
-        "  I = I + 1; END "
-        "END")
-                      .arg(kFichasReceita)
+        "INSERT INTO DESALD (PK_DESALD, FICHA, VALOR, DTLAN) "
+        "SELECT I + 1, 1 + MOD(I, %2), IIF(MOD(I, 7) = 0, -3.25, 10.5), DATEADD(MOD(I * 11, 365) DAY TO DATE '%3-01-01') "
+        "FROM %1 X")
+                      .arg(numeros(2 * fichas))
+                      .arg(fichas)
                       .arg(kAno));
+    // The movements are most of the load: their secondary index is rebuilt after it (a
+    // sort instead of millions of scattered inserts) and the key trigger waits (the rows
+    // bring their keys). No query of a run reads that index, so its fresh statistics do
+    // not spoil the stale variant.
+    executa(c, QStringLiteral("ALTER INDEX IDX_DESMOV_FICHA_DATA INACTIVE"));
+    executa(c, QStringLiteral("ALTER TRIGGER DESMOV_BI INACTIVE"));
+    executa(c, QStringLiteral(
+        "INSERT INTO DESMOV (PK_DESMOV, FICHA, DATA, TIPO, VALOR) "
+        "SELECT I + 1, 1 + MOD(I + 1, %2), DATEADD(MOD((I + 1) * 7, 365) DAY TO DATE '%3-01-01'), "
+        "  DECODE(MOD(I + 1, 4), 0, 'E', 1, 'L', 2, 'P', 'R'), IIF(MOD(I + 1, 53) = 0, -1.25, 2.75) FROM %1 X")
+                      .arg(numeros(movimentos))
+                      .arg(fichas)
+                      .arg(kAno));
+    executa(c, QStringLiteral("ALTER TRIGGER DESMOV_BI ACTIVE"));
+    executa(c, QStringLiteral("ALTER INDEX IDX_DESMOV_FICHA_DATA ACTIVE"));
+
+    // Revenue accounts: eight families of six digits and a four-digit tail, plus the
+    // synthetic accounts of every prefix the levels name (1 to 6 digits).
+    const QString familias = QStringLiteral(
+        "DECODE(MOD(%1, 8), 0, '111250', 1, '111451', 2, '171151', 3, '175150', 4, '242101', 5, '132101', "
+        "6, '192299', '171810')");
+    const QString codigoConta = familias.arg(QStringLiteral("K")) + QStringLiteral(" || LPAD(K / 8, 4, '0')");
+    executa(c, QStringLiteral(
+        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) "
+        "SELECT K + 1, 1, %2, 'Receita ' || K, 'A' FROM (SELECT I AS K FROM %1 X) C")
+                      .arg(numeros(contas))
+                      .arg(codigoConta));
+    executa(c, QStringLiteral(
+        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) "
+        "SELECT %2 + ROW_NUMBER() OVER (ORDER BY P), 1, P, 'Sintetica ' || P, 'S' FROM ("
+        "  SELECT LEFT(F, L.I) AS P FROM (SELECT %3 AS F FROM %1 X) G CROSS JOIN %4 L WHERE L.I > 0"
+        "  UNION SELECT '9' FROM RDB$DATABASE UNION SELECT '95' FROM RDB$DATABASE"
+        "  UNION SELECT '97' FROM RDB$DATABASE) S")
+                      .arg(numeros(8))
+                      .arg(contas)
+                      .arg(familias.arg(QStringLiteral("I")))
+                      .arg(numeros(7)));
+    // Fichas: every tenth deducts the one before (95: FUNDEB, 97: another deduction).
+    executa(c, QStringLiteral(
+        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL) "
+        "SELECT F, 1, F, C, 1 + MOD(F, 2), 'N', C || '0', 1000 + MOD(F, 90) * 10, 1200 + MOD(F, 90) * 10 FROM ("
+        "  SELECT I + 1 AS F, IIF(MOD(I + 1, 10) = 0, IIF(MOD(I + 1, 20) = 0, '95', '97') || "
+        "    SUBSTRING(T.CODRE FROM 3 FOR 8), T.CODRE) AS C "
+        "  FROM %1 X INNER JOIN RECTAB T ON T.PK_RECTAB = 1 + MOD(IIF(MOD(I + 1, 10) = 0, I - 1, I), %2)) R")
+                      .arg(numeros(receitas))
+                      .arg(contas));
+    // Four entries per ficha; a deduction ficha's entries name the ficha they deduct.
+    executa(c, QStringLiteral(
+        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) "
+        "SELECT I + 1, 1, F, IIF(MOD(F, 10) = 0, F - 1, NULL), DATEADD(MOD(I * 29, 365) DAY TO DATE '%2-01-01'), "
+        "  IIF(MOD(F, 10) = 0, -12.5, 100 + MOD(I, 7)) FROM (SELECT I, 1 + I / 4 AS F FROM %1 X) E")
+                      .arg(numeros(4 * receitas))
+                      .arg(kAno));
+    executa(c, QStringLiteral("DROP TABLE BENCH_N"));
 }
 
 void escreveArquivo(const QString &caminho, const QByteArray &bytes)
@@ -124,52 +182,108 @@ void escreveArquivo(const QString &caminho, const QByteArray &bytes)
         throw std::runtime_error("cannot write " + caminho.toStdString());
 }
 
-// The installation: ZOLV.INI, both databases and the expense code list.
-void preparaInstalacao()
+QByteArray cabecalhoLista()
 {
-    const QString marca = raiz() + QStringLiteral("PRONTO");
-    const QString modelos = QStringLiteral(MERAX_DB_TEMPLATE_DIR "/");
-    // Kept between runs unless the schema changed since it was built.
-    if (QFile::exists(marca) && QFile::exists(bancoExercicio())
-        && QFileInfo(marca).lastModified() > QFileInfo(modelos + QStringLiteral("exercise.fdb")).lastModified())
+    return "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+           "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"1\"/>"
+           "<FIELD attrname=\"CODIGO_INSTITU\" fieldtype=\"i4\"/>"
+           "<FIELD attrname=\"CODIGO_PLANILHA\" fieldtype=\"i4\"/>"
+           "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"25\"/>"
+           "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+           "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+}
+
+// Forced writes off for the load and the runs: a page write waits on no disk flush, so a
+// shared machine's disk weighs on neither side of the ratio.
+void escritaAssincrona(const QString &banco)
+{
+    QProcess p;
+    p.start(QFileInfo(QStringLiteral(MERAX_ISQL_FB)).absolutePath() + QStringLiteral("/gfix"),
+            {QStringLiteral("-write"), QStringLiteral("async"), banco});
+    p.waitForFinished(-1);
+}
+
+// The loaded database of a size, built once (kept unless the schema changed since).
+void preparaBanco(double tamanho)
+{
+    const QString banco = bancoCarregado(tamanho);
+    const QString marca = banco + QStringLiteral(".PRONTO");
+    if (QFile::exists(marca) && QFile::exists(banco)
+        && QFileInfo(marca).lastModified() > QFileInfo(modelos() + QStringLiteral("exercise.fdb")).lastModified())
         return;
-    std::printf("building the synthetic exercise (kept for later runs) ...\n");
+    std::printf("loading the %s exercise (kept for later runs) ...\n", qPrintable(nomeTamanho(tamanho)));
     std::fflush(stdout);
-    QDir(raiz()).removeRecursively();
+    QDir().mkpath(QFileInfo(banco).absolutePath());
+    QFile::remove(marca);
+    QFile::remove(banco);
+    if (!QFile::copy(modelos() + QStringLiteral("exercise.fdb"), banco))
+        throw std::runtime_error("database templates missing: build the project first");
+    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+    escritaAssincrona(banco);
+    QElapsedTimer t;
+    t.start();
+    platform::db::Connection c(parametros(banco));
+    c.open();
+    povoa(c, tamanho);
+    c.close();
+    std::printf("  loaded in %.1f s\n", t.elapsed() / 1000.0);
+    escreveArquivo(marca, "ok\n");
+}
+
+// The installation of a run: ZOLV.INI, the reference database, the code lists and a copy
+// of the size's loaded database.
+void preparaInstalacao(double tamanho)
+{
     QDir().mkpath(raiz() + QStringLiteral("bin"));
     QDir().mkpath(instalacao() + QStringLiteral("ARQ%1").arg(kAno));
     QDir().mkpath(instalacao() + QStringLiteral("PRAXEL"));
-    if (!QFile::copy(modelos + QStringLiteral("exercise.fdb"), bancoExercicio())
-        || !QFile::copy(modelos + QStringLiteral("reference.fdb"), instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB")))
-        throw std::runtime_error("database templates missing: build the project first");
+    const QString referencia = instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB");
+    QFile::remove(referencia);
+    QFile::remove(bancoExercicio());
+    if (!QFile::copy(modelos() + QStringLiteral("reference.fdb"), referencia)
+        || !QFile::copy(bancoCarregado(tamanho), bancoExercicio()))
+        throw std::runtime_error("cannot copy the databases of the run");
     QFile::setPermissions(bancoExercicio(), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(referencia, QFile::ReadOwner | QFile::WriteOwner);
 
-    QByteArray lista = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                       "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"1\"/>"
-                       "<FIELD attrname=\"CODIGO_INSTITU\" fieldtype=\"i4\"/>"
-                       "<FIELD attrname=\"CODIGO_PLANILHA\" fieldtype=\"i4\"/>"
-                       "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"25\"/>"
-                       "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
-                       "</FIELDS><PARAMS/></METADATA><ROWDATA>";
+    QByteArray lista = cabecalhoLista();
     for (int i = 1; i <= 280; ++i)
         lista += "<ROW TIPO=\"V\" CODIGO_INSTITU=\"1\" CODIGO_PLANILHA=\"1\" CODIGO=\"339"
                  + QByteArray::number(i * 13).rightJustified(8, '0') + "\" DESCRICAO=\"D\"/>";
     escreveArquivo(instalacao() + QStringLiteral("PRAXEL/MERAX_DESPESA_2023.XML"), lista + "</ROWDATA></DATAPACKET>");
-    QByteArray receita = lista.left(lista.indexOf("<ROWDATA>") + 9);
-    for (int i = 0; i < 380; ++i)
-        receita += "<ROW TIPO=\"V\" CODIGO_INSTITU=\"1\" CODIGO_PLANILHA=\"1\" CODIGO=\"1112"
-                   + QByteArray::number(i).rightJustified(7, '0') + "\" DESCRICAO=\"R\"/>";
+    // Every related code of the fichas but one in fifty.
+    QByteArray receita = cabecalhoLista();
+    {
+        platform::db::Connection c(parametros(bancoExercicio()));
+        c.open();
+        platform::db::Query q(c, QStringLiteral("SELECT DISTINCT CONTA_MERAX FROM RECDIS ORDER BY 1"));
+        q.exec();
+        int n = 0;
+        while (q.next())
+            if (++n % 50 != 0)
+                receita += "<ROW TIPO=\"V\" CODIGO_INSTITU=\"1\" CODIGO_PLANILHA=\"1\" CODIGO=\""
+                           + q.asString(0).toLatin1() + "\" DESCRICAO=\"R\"/>";
+        q.close();
+        c.close();
+    }
     escreveArquivo(instalacao() + QStringLiteral("PRAXEL/MERAX_RECEITA_2023.XML"), receita + "</ROWDATA></DATAPACKET>");
+}
 
-    platform::db::Connection c(parametros(bancoExercicio()));
+void recalculaEstatisticas(const QString &banco)
+{
+    platform::db::Connection c(parametros(banco));
     c.open();
-    povoa(c);
+    executa(c, QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN "
+        "FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0 INTO :N DO "
+        "EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || N || '\"'; END"));
     c.close();
-    escreveArquivo(marca, "ok\n");
 }
 
 void escreveIni()
 {
+    QDir().mkpath(raiz() + QStringLiteral("bin"));
     const QString texto = QStringLiteral("[ZOLV]\r\nAno=%1\r\nServidor=\r\nSO_Servidor=LINUX\r\n"
                                          "Caminho_Base_Dados=%2\r\nDiretorio_Servidor=%2\r\n"
                                          "Caminho_Base_Dados_PRAXEL=%2\r\nTERMINAL_SERVICES=N\r\n")
@@ -201,18 +315,8 @@ public:
     }
 };
 
-bool temProcedimento(TFDConnection &c, const char *nome)
-{
-    auto q = c.query(QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :N"));
-    q.setParam(QStringLiteral("N"), QString::fromLatin1(nome));
-    q.exec();
-    const bool tem = q.next() && q.asInt(0) > 0;
-    q.close();
-    return tem;
-}
-
 // Reads every row of a procedure call: the floor a run cannot go under.
-double piso(TFDConnection &c, const QString &sql)
+double leProcedimento(TFDConnection &c, const QString &sql, qint64 *linhas = nullptr)
 {
     QElapsedTimer t;
     t.start();
@@ -220,13 +324,93 @@ double piso(TFDConnection &c, const QString &sql)
     q.setParam(QStringLiteral("DATAINI"), QDate(kAno, 1, 1));
     q.setParam(QStringLiteral("DATAFIM"), QDate(kAno, 12, 31));
     q.exec();
-    qint64 linhas = 0;
+    qint64 n = 0;
     while (q.next())
-        ++linhas;
+        ++n;
     q.close();
-    std::printf("  %s: %lld rows\n", qPrintable(sql.section(QLatin1Char('('), 0, 0).section(QLatin1Char(' '), -1)),
-                linhas);
+    if (linhas)
+        *linhas = n;
     return t.elapsed() / 1000.0;
+}
+
+struct Piso {
+    double despesa = 0;
+    double receita = 0;
+    double total() const { return despesa + receita; }
+};
+
+Piso piso(TFDConnection &c)
+{
+    Piso p;
+    p.despesa = leProcedimento(c, QStringLiteral("SELECT * FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"));
+    p.receita = leProcedimento(c, QStringLiteral("SELECT * FROM RECEITA_NIVEL(:DATAINI, :DATAFIM)"));
+    return p;
+}
+
+struct Resultado {
+    double geracao = 0;
+    Piso piso;
+    double ratio() const { return piso.total() > 0 ? geracao / piso.total() : 0.0; }
+};
+
+Resultado gera(const QString &rotulo)
+{
+    TContexto ctx;
+    ctx.fabricaPCASP = criaEngine;
+    Tdm d(ctx);
+    TelaCronometrada tela;
+    QObject chDespesas, chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando,
+        lstStatus, gParte, gTodos;
+    const QString saida = raiz() + QStringLiteral("MERAX_BENCH.CSV");
+    tela.defineMarcado(&chDespesas, true);
+    tela.defineMarcado(&chReceitas, true);
+    tela.defineMarcado(&chInformacoes, false);
+    tela.defineMarcado(&chImprimir, false);
+    tela.defineCombo(&cboReferencia, 5, QStringLiteral("6º Bimestre (Novembro - Dezembro)"));
+    tela.defineEdit(&edCaminho, saida);
+    tela.defineEdit(&edEmpresa, QString());
+    tela.defineLabel(&lblGerando);
+    tela.defineStatus(&lstStatus);
+    tela.defineGauge(&gParte);
+    tela.defineGauge(&gTodos);
+    TdmGeradorBimestral2021 g(ctx, tela);
+    g.tela.chDespesas = &chDespesas;
+    g.tela.chReceitas = &chReceitas;
+    g.tela.chInformacoes = &chInformacoes;
+    g.tela.chImprimir = &chImprimir;
+    g.tela.cboReferencia = &cboReferencia;
+    g.tela.edCaminho = &edCaminho;
+    g.tela.edEmpresa = &edEmpresa;
+    g.tela.lblGerando = &lblGerando;
+    g.tela.lstStatus = &lstStatus;
+    g.tela.Gparte = &gParte;
+    g.tela.Gtodos = &gTodos;
+
+    // The floor warm: a first read fills the page cache, then before and after the run.
+    piso(d.Conexao);
+    const Piso antes = piso(d.Conexao);
+
+    QElapsedTimer t;
+    t.start();
+    tela.relogio.start();
+    const bool gerado = g.GERA_ARQUIVO();
+    Resultado r;
+    r.geracao = t.elapsed() / 1000.0;
+    if (!gerado)
+        throw std::runtime_error("the generation was refused (see the boxes above)");
+    const Piso depois = piso(d.Conexao);
+    r.piso = antes.total() >= depois.total() ? antes : depois;
+
+    std::printf("%s\n", qPrintable(rotulo));
+    const auto linhas = tela.linhasStatus(&lstStatus);
+    for (int i = 0; i < tela.inicios.size(); ++i) {
+        const qint64 fim = i + 1 < tela.inicios.size() ? tela.inicios[i + 1].second : qint64(r.geracao * 1000);
+        std::printf("  %-75s %8.3f s  %s\n", qPrintable(tela.inicios[i].first), (fim - tela.inicios[i].second) / 1000.0,
+                    i < linhas.size() ? qPrintable(linhas[i].ocorrencia) : "");
+    }
+    std::printf("  floor before %.3f s, after %.3f s (DESPESA_NIVEL %.3f s, RECEITA_NIVEL %.3f s)\n", antes.total(),
+                depois.total(), r.piso.despesa, r.piso.receita);
+    return r;
 }
 
 } // namespace
@@ -235,83 +419,41 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QList<double> tamanhos;
+    for (int i = 1; i < argc; ++i)
+        tamanhos << QString::fromLocal8Bit(argv[i]).toDouble();
+    if (tamanhos.isEmpty())
+        tamanhos = {0.5, 1, 2, 4};
     try {
-        preparaInstalacao();
+        for (double t : tamanhos)
+            preparaBanco(t);
         escreveIni();
 
         platform::ui::ScriptedInteraction ui;
-        ui.setUnexpectedHandler([](const QString &o) { std::printf("  (box answered: %s)\n", qPrintable(o.left(80))); });
+        ui.setUnexpectedHandler([](const QString &) {});
         platform::ui::setCurrent(&ui);
 
-        TContexto ctx;
-        ctx.fabricaPCASP = criaEngine;
-        Tdm d(ctx);
-        TelaCronometrada tela;
-        QObject chDespesas, chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando,
-            lstStatus, gParte, gTodos;
-        const QString saida = raiz() + QStringLiteral("MERAX_BENCH.CSV");
-        tela.defineMarcado(&chDespesas, true);
-        tela.defineMarcado(&chReceitas, true);
-        tela.defineMarcado(&chInformacoes, false);
-        tela.defineMarcado(&chImprimir, false);
-        tela.defineCombo(&cboReferencia, 5, QStringLiteral("6º Bimestre (Novembro - Dezembro)"));
-        tela.defineEdit(&edCaminho, saida);
-        tela.defineEdit(&edEmpresa, QString());
-        tela.defineLabel(&lblGerando);
-        tela.defineStatus(&lstStatus);
-        tela.defineGauge(&gParte);
-        tela.defineGauge(&gTodos);
-        TdmGeradorBimestral2021 g(ctx, tela);
-        g.tela.chDespesas = &chDespesas;
-        g.tela.chReceitas = &chReceitas;
-        g.tela.chInformacoes = &chInformacoes;
-        g.tela.chImprimir = &chImprimir;
-        g.tela.cboReferencia = &cboReferencia;
-        g.tela.edCaminho = &edCaminho;
-        g.tela.edEmpresa = &edEmpresa;
-        g.tela.lblGerando = &lblGerando;
-        g.tela.lstStatus = &lstStatus;
-        g.tela.Gparte = &gParte;
-        g.tela.Gtodos = &gTodos;
-
-        // The floor, read first so the generation does not profit from a warm cache alone.
-        const double tPisoDespesa = piso(d.Conexao, QStringLiteral("SELECT * FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"));
-        double tPiso = tPisoDespesa;
-        if (temProcedimento(d.Conexao, "RECEITA_NIVEL"))
-            tPiso += piso(d.Conexao, QStringLiteral("SELECT * FROM RECEITA_NIVEL(:DATAINI, :DATAFIM)"));
-        else
-            std::printf("  RECEITA_NIVEL: not in this database (floor is the expense levels only)\n");
-
-        QElapsedTimer t;
-        t.start();
-        tela.relogio.start();
-        const bool gerado = g.GERA_ARQUIVO();
-        const double tGeracao = t.elapsed() / 1000.0;
-        if (!gerado)
-            throw std::runtime_error("the generation was refused (see the boxes above)");
-        const auto linhas = tela.linhasStatus(&lstStatus);
-        for (int i = 0; i < tela.inicios.size(); ++i) {
-            const qint64 fim = i + 1 < tela.inicios.size() ? tela.inicios[i + 1].second : qint64(tGeracao * 1000);
-            std::printf("  %-75s %8.3f s  %s\n", qPrintable(tela.inicios[i].first),
-                        (fim - tela.inicios[i].second) / 1000.0,
-                        i < linhas.size() ? qPrintable(linhas[i].ocorrencia) : "");
+        double pior = 0;
+        QStringList resumo;
+        for (double t : tamanhos) {
+            for (bool estatisticas : {false, true}) {
+                preparaInstalacao(t);
+                if (estatisticas)
+                    recalculaEstatisticas(bancoExercicio());
+                const QString rotulo = nomeTamanho(t) + (estatisticas ? QStringLiteral(" with statistics")
+                                                                      : QStringLiteral(" stale statistics"));
+                const Resultado r = gera(rotulo);
+                pior = std::max(pior, r.ratio());
+                resumo << QStringLiteral("%1: generation %2 s, floor %3 s, ratio %4")
+                              .arg(rotulo, -22)
+                              .arg(r.geracao, 0, 'f', 3)
+                              .arg(r.piso.total(), 0, 'f', 3)
+                              .arg(r.ratio(), 0, 'f', 2);
+            }
         }
-
-        // The expense writer alone against its own floor (the revenue writer is timed above).
-        {
-            TArquivoRetorno arquivo(raiz() + QStringLiteral("MERAX_BENCH_DESPESA.CSV"));
-            g.estado().F = &arquivo;
-            QElapsedTimer td;
-            td.start();
-            g.GERA_CSV_DESPESA();
-            const double tDespesa = td.elapsed() / 1000.0;
-            g.estado().F = nullptr;
-            std::printf("expense writer: %.3f s, DESPESA_NIVEL: %.3f s, expense ratio: %.2f\n", tDespesa,
-                        tPisoDespesa, tPisoDespesa > 0 ? tDespesa / tPisoDespesa : 0.0);
-        }
-        std::printf("generation: %.3f s\n", tGeracao);
-        std::printf("floor: %.3f s\n", tPiso);
-        std::printf("ratio: %.2f\n", tPiso > 0 ? tGeracao / tPiso : 0.0);
+        for (const QString &l : resumo)
+            std::printf("%s\n", qPrintable(l));
+        std::printf("ratio: %.2f\n", pior);
         platform::ui::setCurrent(nullptr);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_generation: %s\n", e.what());

@@ -24,6 +24,9 @@ BEGIN
         EXECUTE STATEMENT 'ALTER TABLE TABCATEC ADD DESDOBRO VARCHAR(2)';
 END^
 
+/* Revenue accounts are looked up by their code. */
+CREATE INDEX IDX_RECTAB_CODRE ON RECTAB (CODRE)^
+
 /* One row per revenue ficha (RECDIS) for the period DATAINI..DATAFIM.
    Called as RECEITA_NIVEL(first day, last day) or with the database number (NRODB, which
    keeps only that entity's fichas) and the "S" of the comparison report (accepted; the
@@ -36,7 +39,9 @@ END^
    - N1..N6: the first 1..6 characters of the ficha's code, named after the RECTAB account
      of exactly that code (null when there is none); N7..N11: the ficha's whole code, named
      after the ficha's account (NOMRE).
-   Sums over no entries are 0, never null. */
+   Sums over no entries are 0, never null.
+   Set-based: the entries are summed per ficha and database in one pass, in that order,
+   and merged with the fichas read in the same order; a NULL database sorts first. */
 CREATE OR ALTER PROCEDURE RECEITA_NIVEL (
     DATAINI  DATE,
     DATAFIM  DATE,
@@ -62,24 +67,52 @@ AS
 DECLARE VARIABLE CODRE VARCHAR(25);
 DECLARE VARIABLE NOMRE VARCHAR(60);
 DECLARE VARIABLE INICIO_ANO DATE;
+DECLARE VARIABLE DESDE DATE;
+DECLARE VARIABLE ORDEM BIGINT;
+DECLARE VARIABLE E_FICHA INTEGER;
+DECLARE VARIABLE E_ORDEM BIGINT;
+DECLARE VARIABLE E_MES NUMERIC(18,2);
+DECLARE VARIABLE E_ATUAL NUMERIC(18,2);
+/* One raw scan and a sort: the entries of a year are most of the table, and the
+   FICHADEDUZ index is no help for "IS NULL". */
+DECLARE LANCAMENTOS CURSOR FOR (
+    SELECT E.FICHA, COALESCE(CAST(E.DB AS BIGINT), -2147483649) AS ORDEM,
+           SUM(IIF(E.DTLAN >= :DATAINI, E.VAREC, 0)) AS MES,
+           SUM(IIF(E.DTLAN >= :INICIO_ANO, E.VAREC, 0)) AS ATUAL
+      FROM RECEIT E
+     WHERE E.FICHADEDUZ IS NULL AND E.DTLAN >= :DESDE AND E.DTLAN <= :DATAFIM
+     GROUP BY 1, 2
+     PLAN SORT (E NATURAL));
 BEGIN
     /* YEARDAY counts from 0 on 1 January. */
     INICIO_ANO = DATEADD(-EXTRACT(YEARDAY FROM :DATAFIM) DAY TO :DATAFIM);
-    FOR SELECT R.FICHA, R.DB, R.CODRE, COALESCE(R.ORCADA_INICIAL, 0), COALESCE(R.ORCADA_ATUAL, 0)
+    DESDE = MINVALUE(INICIO_ANO, DATAINI);
+    OPEN LANCAMENTOS;
+    FETCH LANCAMENTOS INTO :E_FICHA, :E_ORDEM, :E_MES, :E_ATUAL;
+    IF (ROW_COUNT = 0) THEN E_FICHA = NULL;
+    FOR SELECT R.FICHA, R.DB, COALESCE(CAST(R.DB AS BIGINT), -2147483649), R.CODRE,
+               COALESCE(R.ORCADA_INICIAL, 0), COALESCE(R.ORCADA_ATUAL, 0)
         FROM RECDIS R
         WHERE (:NRODB IS NULL OR R.DB = :NRODB)
-        ORDER BY R.FICHA
-        INTO :FICHA, :DB, :CODRE, :ORCADA_INICIAL, :ORCADA_ATUAL
+        ORDER BY R.FICHA, 3
+        INTO :FICHA, :DB, :ORDEM, :CODRE, :ORCADA_INICIAL, :ORCADA_ATUAL
     DO
     BEGIN
-        MES = COALESCE((SELECT SUM(E.VAREC) FROM RECEIT E
-                        WHERE E.FICHA = :FICHA AND E.FICHADEDUZ IS NULL
-                          AND E.DB IS NOT DISTINCT FROM :DB
-                          AND E.DTLAN BETWEEN :DATAINI AND :DATAFIM), 0);
-        ATUAL = COALESCE((SELECT SUM(E.VAREC) FROM RECEIT E
-                          WHERE E.FICHA = :FICHA AND E.FICHADEDUZ IS NULL
-                            AND E.DB IS NOT DISTINCT FROM :DB
-                            AND E.DTLAN BETWEEN :INICIO_ANO AND :DATAFIM), 0);
+        WHILE (E_FICHA IS NOT NULL AND (E_FICHA < FICHA OR (E_FICHA = FICHA AND E_ORDEM < ORDEM))) DO
+        BEGIN
+            FETCH LANCAMENTOS INTO :E_FICHA, :E_ORDEM, :E_MES, :E_ATUAL;
+            IF (ROW_COUNT = 0) THEN E_FICHA = NULL;
+        END
+        IF (E_FICHA = FICHA AND E_ORDEM = ORDEM) THEN
+        BEGIN
+            MES = E_MES;
+            ATUAL = E_ATUAL;
+        END
+        ELSE
+        BEGIN
+            MES = 0;
+            ATUAL = 0;
+        END
         ANTERIOR = ATUAL - MES;
         DIF_MAIS = IIF(ORCADA_ATUAL > ATUAL, ORCADA_ATUAL - ATUAL, 0);
         DIF_MENOS = IIF(ATUAL > ORCADA_ATUAL, ATUAL - ORCADA_ATUAL, 0);
@@ -98,6 +131,7 @@ BEGIN
         NOME7 = NOMRE; NOME8 = NOMRE; NOME9 = NOMRE; NOME10 = NOMRE; NOME11 = NOMRE;
         SUSPEND;
     END
+    CLOSE LANCAMENTOS;
 END^
 
 SET TERM ; ^

@@ -14,7 +14,10 @@ SET TERM ^ ;
    figures sum the movements of the period, the *ATUAL ones those from 1 January of
    DATAFIM's year up to DATAFIM ('E' commitment, 'L' liquidation, 'P' payment,
    'R' reservation; annulments are negative). Every sum over no rows is 0. The
-   restos-a-pagar columns are 0: this database keeps no such entries. */
+   restos-a-pagar columns are 0: this database keeps no such entries.
+   Set-based: the movements and the budget changes are each summed per ficha in one
+   pass, in ficha order, and merged with the fichas read in the same order (no lookup
+   per ficha). */
 CREATE OR ALTER PROCEDURE DESPESA_NIVEL (
     DATAINI DATE,
     DATAFIM DATE)
@@ -49,39 +52,91 @@ RETURNS (
     RP_NAO_PROCESSADOS  NUMERIC(18,2))
 AS
     DECLARE VARIABLE INICIO_ANO DATE;
+    DECLARE VARIABLE DESDE DATE;
+    DECLARE VARIABLE M_FICHA INTEGER;
+    DECLARE VARIABLE M_EMPMES NUMERIC(18,2);
+    DECLARE VARIABLE M_EMPATUAL NUMERIC(18,2);
+    DECLARE VARIABLE M_LIQMES NUMERIC(18,2);
+    DECLARE VARIABLE M_LIQATUAL NUMERIC(18,2);
+    DECLARE VARIABLE M_PAGOMES NUMERIC(18,2);
+    DECLARE VARIABLE M_PAGOATUAL NUMERIC(18,2);
+    DECLARE VARIABLE M_RESERVA NUMERIC(18,2);
+    DECLARE VARIABLE A_FICHA INTEGER;
+    DECLARE VARIABLE A_ALTDO NUMERIC(18,2);
+    /* One raw scan and a sort: the movements of a year are most of the table. */
+    DECLARE MOVIMENTOS CURSOR FOR (
+        SELECT M.FICHA,
+               SUM(CASE WHEN M.TIPO = 'E' AND M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS EMPMES,
+               SUM(CASE WHEN M.TIPO = 'E' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS EMPATUAL,
+               SUM(CASE WHEN M.TIPO = 'L' AND M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS LIQMES,
+               SUM(CASE WHEN M.TIPO = 'L' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS LIQATUAL,
+               SUM(CASE WHEN M.TIPO = 'P' AND M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS PAGOMES,
+               SUM(CASE WHEN M.TIPO = 'P' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS PAGOATUAL,
+               SUM(CASE WHEN M.TIPO = 'R' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS RESERVA
+          FROM DESMOV M
+         WHERE M.DATA >= :DESDE AND M.DATA <= :DATAFIM
+         GROUP BY M.FICHA
+         PLAN SORT (M NATURAL));
+    DECLARE ALTERACOES CURSOR FOR (
+        SELECT A.FICHA, SUM(A.VALOR) AS ALTDO
+          FROM DESALD A
+         WHERE A.DTLAN <= :DATAFIM
+         GROUP BY A.FICHA
+         PLAN SORT (A NATURAL));
 BEGIN
     INICIO_ANO = DATEADD(0 - EXTRACT(YEARDAY FROM DATAFIM) DAY TO DATAFIM);
+    DESDE = MINVALUE(INICIO_ANO, DATAINI);
+    OPEN MOVIMENTOS;
+    FETCH MOVIMENTOS INTO :M_FICHA, :M_EMPMES, :M_EMPATUAL, :M_LIQMES, :M_LIQATUAL,
+                          :M_PAGOMES, :M_PAGOATUAL, :M_RESERVA;
+    IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
+    OPEN ALTERACOES;
+    FETCH ALTERACOES INTO :A_FICHA, :A_ALTDO;
+    IF (ROW_COUNT = 0) THEN A_FICHA = NULL;
     FOR SELECT D.FICHA, D.PK_DESDIS, D.DB, D.EMPRESA, D.CATEC, D.CATEGORIA, D.GRUPO,
                D.MODALIDADE, D.ELEMENTO, D.DESDOBRO, D.VINGRUPO, D.FONTE_STN,
                D.COMPFR_STN, COALESCE(D.DOTAC, 0)
           FROM DESDIS D
+         ORDER BY D.FICHA
           INTO :FICHA, :FK_DESDIS, :DB, :EMPRESA, :CATEC, :CATEGORIA, :GRUPO,
                :MODALIDADE, :ELEMENTO, :DESDOBRO, :VINGRUPO, :FONTE_STN,
                :COMPFR_STN, :DOTAC
     DO
     BEGIN
+        /* Fichas sharing a number (one per entity) share its sums: the sums stay
+           until a greater ficha is read. */
+        WHILE (M_FICHA IS NOT NULL AND M_FICHA < FICHA) DO
+        BEGIN
+            FETCH MOVIMENTOS INTO :M_FICHA, :M_EMPMES, :M_EMPATUAL, :M_LIQMES, :M_LIQATUAL,
+                                  :M_PAGOMES, :M_PAGOATUAL, :M_RESERVA;
+            IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
+        END
+        WHILE (A_FICHA IS NOT NULL AND A_FICHA < FICHA) DO
+        BEGIN
+            FETCH ALTERACOES INTO :A_FICHA, :A_ALTDO;
+            IF (ROW_COUNT = 0) THEN A_FICHA = NULL;
+        END
         CATEC_STN = NULL;
         VINCODIGO = NULL;
-        SELECT COALESCE(SUM(A.VALOR), 0)
-          FROM DESALD A
-         WHERE A.FICHA = :FICHA AND A.DTLAN <= :DATAFIM
-          INTO :ALTDO;
-        SELECT COALESCE(SUM(CASE WHEN M.TIPO = 'E' AND M.DATA >= :DATAINI THEN M.VALOR END), 0),
-               COALESCE(SUM(CASE WHEN M.TIPO = 'E' AND M.DATA >= :INICIO_ANO THEN M.VALOR END), 0),
-               COALESCE(SUM(CASE WHEN M.TIPO = 'L' AND M.DATA >= :DATAINI THEN M.VALOR END), 0),
-               COALESCE(SUM(CASE WHEN M.TIPO = 'L' AND M.DATA >= :INICIO_ANO THEN M.VALOR END), 0),
-               COALESCE(SUM(CASE WHEN M.TIPO = 'P' AND M.DATA >= :DATAINI THEN M.VALOR END), 0),
-               COALESCE(SUM(CASE WHEN M.TIPO = 'P' AND M.DATA >= :INICIO_ANO THEN M.VALOR END), 0),
-               COALESCE(SUM(CASE WHEN M.TIPO = 'R' AND M.DATA >= :INICIO_ANO THEN M.VALOR END), 0)
-          FROM DESMOV M
-         WHERE M.FICHA = :FICHA AND M.DATA >= MINVALUE(:INICIO_ANO, :DATAINI) AND M.DATA <= :DATAFIM
-          INTO :EMPMES, :EMPATUAL, :LIQMES, :LIQATUAL, :PAGOMES, :PAGOATUAL, :RESERVA;
+        IF (M_FICHA = FICHA) THEN
+        BEGIN
+            EMPMES = M_EMPMES; EMPATUAL = M_EMPATUAL; LIQMES = M_LIQMES; LIQATUAL = M_LIQATUAL;
+            PAGOMES = M_PAGOMES; PAGOATUAL = M_PAGOATUAL; RESERVA = M_RESERVA;
+        END
+        ELSE
+        BEGIN
+            EMPMES = 0; EMPATUAL = 0; LIQMES = 0; LIQATUAL = 0; PAGOMES = 0; PAGOATUAL = 0;
+            RESERVA = 0;
+        END
+        ALTDO = IIF(A_FICHA = FICHA, A_ALTDO, 0);
         RESERVA_EMP = 0;
         RESERVA_SALDO = RESERVA;
         RP_PROCESSADOS = 0;
         RP_NAO_PROCESSADOS = 0;
         SUSPEND;
     END
+    CLOSE MOVIMENTOS;
+    CLOSE ALTERACOES;
 END^
 
 SET TERM ; ^

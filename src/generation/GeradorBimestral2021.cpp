@@ -203,7 +203,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
         }
         // A code that names no entity would select no ficha and write an empty return over
         // the last good one.
-        auto q = dm->Conexao.query(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+        auto q = m_ctx.dm().Conexao.query(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
         q.setParam(QStringLiteral("EMPRESA"), empresa.trimmed().toInt());
         q.exec();
         if (!q.next() || q.value(0).toInt() == 0) {

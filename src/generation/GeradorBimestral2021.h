@@ -101,6 +101,8 @@ protected:
 
 private:
     Q_DISABLE_COPY(TdmGeradorBimestral2021)
+    // The plan check of the expense group queries builds them as a run does.
+    friend QStringList consultasGruposDespesa(TdmGeradorBimestral2021 &g);
 
     // ---- frame (GeradorBimestral2021.cpp) ----
     // The context's main data module; nullptr before one exists.

@@ -3,6 +3,7 @@
 // sheet and code), then one line per row goes to the return file, the codes the exercise's
 // code list lacks are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
 #include "generation/GeradorBimestral2021.h"
+#include "generation/ConsultasDespesa.h"
 
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
@@ -224,13 +225,19 @@ qint64 conexaoAtual(TFDConnection &conexao)
     return id;
 }
 
-QString origemNivel(const EstadoGeracao &g, TFDConnection &conexao)
+// The fichas D with their levels A. Over the period table the join reads the fichas first
+// and looks each one's levels up by its index: an outer join is never reordered, so the
+// plan stays whatever the statistics say (driven from the period table, a query reads all
+// of it and looks each row's ficha up, 10 to 60 times slower from twice today's data on).
+// The condition on C.CATEC = A.CATEC that follows drops the fichas without levels, as an
+// inner join would.
+QString fichasComNivel(const EstadoGeracao &g, TFDConnection &conexao)
 {
     if (g.DESPESA_NIVEL_UNICO && !g.nivelCarregado.isEmpty()
         && g.nivelCarregado == chavePeriodo(g, conexaoAtual(conexao)))
-        return QStringLiteral("DESPESA_NIVEL_PERIODO as A");
+        return QStringLiteral("DESDIS AS D LEFT JOIN DESPESA_NIVEL_PERIODO as A on A.FICHA = D.FICHA");
     return QStringLiteral("DESPESA_NIVEL(") + platform::db::quoteLiteral(dataPonto(g.DTI)) + QLatin1Char(',')
-           + platform::db::quoteLiteral(dataPonto(g.DTF)) + QStringLiteral(") as A");
+           + platform::db::quoteLiteral(dataPonto(g.DTF)) + QStringLiteral(") as A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA");
 }
 
 // Reads the period's levels once into the connection's temporary table.
@@ -262,9 +269,8 @@ QString montaSql(const EstadoGeracao &g, TFDConnection &conexao, const Entrada &
         "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL,  SUM(A.EMPATUAL) AS EMPENHADO,  SUM(A.LIQATUAL) AS LIQUIDADO,  "
         "SUM(A.PAGOATUAL) AS PAGO, SUM(A.RP_PROCESSADOS) AS RP_PROCESSADOS, "
         "SUM(A.RP_NAO_PROCESSADOS) AS RP_NAO_PROCESSADOS FROM ");
-    sql += origemNivel(g, conexao);
-    sql += QStringLiteral(" INNER JOIN DESDIS AS D on D.FICHA = A.FICHA"
-                          " INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC"
+    sql += fichasComNivel(g, conexao);
+    sql += QStringLiteral(" INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC"
                           " LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID"
                           " WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND ");
     sql += condicaoEntrada(e);
@@ -404,10 +410,9 @@ std::vector<FichaFora> fichasForaDosGrupos(const EstadoGeracao &g, TFDConnection
         "SELECT D.FICHA, D.SUBFUNCAO, D.FONTE_STN, C.NOME, C.CONTA_MERAX AS CODIGO, "
         "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, "
         "SUM(A.PAGOATUAL) AS PAGO FROM ");
-    sql += origemNivel(g, conexao);
-    sql += QStringLiteral(" INNER JOIN DESDIS AS D on D.FICHA = A.FICHA"
-                          " LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC"
-                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12')");
+    sql += fichasComNivel(g, conexao);
+    sql += QStringLiteral(" LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC"
+                          " WHERE (A.FICHA IS NOT NULL) AND (D.EXTRA = 'N') AND (D.FUNCAO = '12')");
     if (!empresa.isEmpty())
         sql += QStringLiteral(" AND (D.EMPRESA = :EMPRESA)");
     sql += QStringLiteral(" AND ((C.CATEC IS NULL) OR ((") + admitidas.join(QStringLiteral(" OR "))
@@ -658,4 +663,16 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
         == platform::ui::Button::Yes)
         IMPRIME(QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX"), *cdsDespLog,
                 {m_estado.ANO, m_estado.ANO, m_estado.ANO, m_estado.ANO});
+}
+
+QStringList consultasGruposDespesa(TdmGeradorBimestral2021 &g)
+{
+    g.MONTA_FILTROS_DESPESA();
+    TFDConnection &conexao = g.conexaoDespesa();
+    carregaNivel(g.m_estado, conexao);
+    QStringList consultas;
+    for (Grupo grupo : {Grupo::Proprio, Grupo::Fundeb, Grupo::Vinculado, Grupo::Salario})
+        for (const Entrada &e : entradasDe(grupo))
+            consultas << montaSql(g.m_estado, conexao, e, condicaoFonte(g.m_estado, grupo), false);
+    return consultas;
 }

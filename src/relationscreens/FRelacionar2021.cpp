@@ -3,6 +3,7 @@
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
 #include "forms/Aguarde.h"
+#include "forms/ContadorRotulo.h"
 #include "data/ClientDataSet.h"
 #include "data/Configuracao.h"
 #include "data/Dm.h"
@@ -853,11 +854,10 @@ bool TFRelacionar2021::RelacionaDespesaAutomatico()
         return true;
     carregaLista(false);
     const bool seguinte = exercicioSeguinte();
+    TContadorRotulo contador(lblContadorDespesa);
     const bool ok = TRelacionamentoAutomatico2021::RelacionaDespesaAutomatico(
-        *dataSetAtivo(), cdsXML(), seguinte, [this](const QString &texto) {
-            lblContadorDespesa->setText(texto);
-            lblContadorDespesa->repaint();
-        });
+        *dataSetAtivo(), cdsXML(), seguinte, [&contador](const QString &texto) { contador(texto); });
+    contador.termina();
     if (ok && !seguinte)
         m_indiceCodigo = true;
     atualizaGrades();

@@ -182,7 +182,7 @@ TEST(FrmMatriculas, SairDescartaEContagemNegativaERecusada)
 TEST(FrmMatriculas, DocumentoPresoPorOutroUsuarioMantemADigitacao)
 {
     AmbienteMatriculas amb(2025);
-    TfrmMatriculas f;
+    TfrmMatriculas f(amb.ctx);
     f.show();
     QTest::mouseClick(f.BtnOk, Qt::LeftButton); // the document's row exists from here on
     ASSERT_EQ(guardado(*amb.d).size(), 9);

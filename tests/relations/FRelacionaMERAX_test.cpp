@@ -338,7 +338,7 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
 {
     CamposFixture f(2023);
     ScriptedUi ui;
-    TFRelacionaMERAX tela;
+    TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     for (int ficha : {10, 11}) {
         ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha));

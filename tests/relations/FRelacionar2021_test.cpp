@@ -397,7 +397,7 @@ TEST(FRelacionar2021, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait
     t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
     const auto antes = t.relacoes(kRelacoesReceita);
     ScriptedUi ui;
-    auto tela = abre(TipoRelacao2021::Receita, 2023);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
     TClientDataSet &ds = *tela->cdsRECEITA;
     for (const auto &[ficha, conta] : {std::pair{10, "1112500101"}, std::pair{13, "1113030101"}}) {
         ds.locate(QStringLiteral("FICHA"), ficha);

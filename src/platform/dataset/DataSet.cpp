@@ -264,6 +264,17 @@ void DataSet::placeInView(Row *row, int hintPos)
     m_cursor.insertAt(pos, row);
 }
 
+// True when the edited row's place in the index is where it stands: the row before it
+// does not follow it and the row after it follows it strictly (a row moves after its
+// equals). Then the view keeps its order and its positions.
+static bool staysInPlace(const datasetimpl::DataSetIndex &index, const std::vector<datasetimpl::Row *> &rows,
+                         const datasetimpl::Row *row, int pos)
+{
+    if (pos > 0 && index.less(*row, *rows[size_t(pos - 1)]))
+        return false;
+    return pos + 1 >= int(rows.size()) || index.less(*row, *rows[size_t(pos + 1)]);
+}
+
 void DataSet::setIndex(const QList<IndexField> &fields)
 {
     for (const IndexField &f : fields)
@@ -368,6 +379,14 @@ bool DataSet::gotoBookmark(RowId id)
 {
     checkActive();
     checkBrowseMode();
+    // A walk by bookmark goes row after row: the next record and the current one are tried
+    // first, so such a walk finds each row in constant time.
+    const int atual = m_cursor.position();
+    for (const int i : {atual + 1, atual})
+        if (i >= 0 && i < m_cursor.size() && m_cursor.at(i)->id == id) {
+            setCurrent(i);
+            return true;
+        }
     for (int i = 0; i < m_cursor.size(); ++i)
         if (m_cursor.at(i)->id == id) {
             setCurrent(i);
@@ -515,9 +534,13 @@ void DataSet::post()
         m_bufferModified = false;
         setState(DataSetState::Browse);
         if (changed && (!m_index.isEmpty() || m_filter.isSet())) {
-            const int pos = m_cursor.positionOf(row);
-            m_cursor.removeAt(pos);
-            placeInView(row, pos);
+            const int pos = m_cursor.current() == row ? m_cursor.position() : m_cursor.positionOf(row);
+            if (m_filter.isSet() || !staysInPlace(m_index, m_cursor.rows(), row, pos)) {
+                m_cursor.removeAt(pos);
+                placeInView(row, pos);
+            } else {
+                m_cursor.moveTo(pos);   // on the record, as a re-placed row would be
+            }
         }
     }
     doAfterPost();

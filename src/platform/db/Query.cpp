@@ -920,6 +920,16 @@ Decimal Query::asDecimal(int index) const
     const Column &c = column(index);
     if (d->isNull(index))
         return Decimal(0, c.type == FieldType::Numeric ? c.scale : 0);
+    // Straight from the buffer: a row loop reads money field by field.
+    if (c.type == FieldType::Numeric) {
+        const unsigned char *p = d->outBuf.get() + c.offset;
+        switch (c.sqlType) {
+        case SQL_SHORT: return Decimal(load<qint16>(p), c.scale);
+        case SQL_LONG: return Decimal(load<qint32>(p), c.scale);
+        case SQL_INT64: return Decimal(load<qint64>(p), c.scale);
+        default: break;
+        }
+    }
     const QVariant v = d->decode(index);
     switch (naturalOf(v)) {
     case Natural::Dec: return v.value<Decimal>();
@@ -932,6 +942,13 @@ Decimal Query::asDecimal(int index) const
 
 QString Query::asString(int index) const
 {
+    const Column &c = column(index);
+    if (c.sqlType == SQL_VARYING && c.type != FieldType::Binary) {
+        if (d->isNull(index))
+            return QString();
+        const unsigned char *p = d->outBuf.get() + c.offset;
+        return fromWin1252(reinterpret_cast<const char *>(p + 2), load<quint16>(p));
+    }
     const QVariant v = d->decode(index);
     if (v.metaType().id() == QMetaType::QString)
         return v.toString();
