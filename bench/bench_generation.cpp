@@ -19,6 +19,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "data/MotorPCASP.h"
 
 #include <QApplication>
 #include <QDir>
@@ -293,15 +294,6 @@ void escreveIni()
     qputenv("MERAX_PROGRAM_DIR", (raiz() + QStringLiteral("bin/")).toLocal8Bit());
 }
 
-std::shared_ptr<IPCASP> criaEngine(Tdm &dm, const QString &estado, const QString &exercicio, int db)
-{
-    dm.Conexao.ensureConnected();
-    dm.ConexaoPCASP.ensureConnected();
-    return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection()),
-                          db);
-}
-
 // The screen verbs with the time each status line opened, to show where a run spends it.
 class TelaCronometrada : public TTelaMemoria
 {
@@ -356,7 +348,7 @@ struct Resultado {
 Resultado gera(const QString &rotulo)
 {
     TContexto ctx;
-    ctx.fabricaPCASP = criaEngine;
+    ctx.fabricaPCASP = criaMotorPCASP;
     Tdm d(ctx);
     TelaCronometrada tela;
     QObject chDespesas, chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando,

@@ -13,6 +13,7 @@
 #include "pcasp/dmPCASP.h"
 #include "reports/dmRelatorios.h"
 #include "telemetry/Analytics.h"
+#include "data/MotorPCASP.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -22,19 +23,6 @@
 const char *const kTituloAplicacao = "Gerador de Arquivos - MERAX";
 
 namespace {
-
-// The engine runs on the main data module's connections; they are connected through
-// their own rules first (paths, checks, the session's entity) and reconnect the same way
-// after the engine closed them.
-std::shared_ptr<IPCASP> criaEngine(Tdm &dm, const QString &estado, const QString &exercicio, int db)
-{
-    dm.Conexao.ensureConnected();
-    dm.ConexaoPCASP.ensureConnected();
-    return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection(),
-                                                           [&dm](platform::db::Connection &c) { dm.abreConexao(c); }),
-                          db);
-}
 
 // What one run of the program made, freed at its end: the context (the exception handler
 // serves it meanwhile), the data modules in their order of creation (the application
@@ -67,7 +55,7 @@ Tdm *dmDoPrograma()
 // its engine.
 void instalaServicos(TContexto &ctx)
 {
-    ctx.fabricaPCASP = criaEngine;
+    ctx.fabricaPCASP = criaMotorPCASP;
     ctx.planoPadraoPCASP = [&ctx] {
         return ctx.dmPCASP && ctx.dmPCASP->PCASP_OBJ && ctx.dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao();
     };

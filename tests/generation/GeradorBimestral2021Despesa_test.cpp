@@ -11,6 +11,7 @@
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "platform/Win1252.h"
+#include "data/MotorPCASP.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,16 +57,6 @@ QString fixture(const QString &nome)
     return QString::fromUtf8(f.readAll());
 }
 
-// The engine as the program builds it, on the main data module's connections.
-std::shared_ptr<IPCASP> criaEngine(Tdm &dm, const QString &estado, const QString &exercicio, int db)
-{
-    dm.Conexao.ensureConnected();
-    dm.ConexaoPCASP.ensureConnected();
-    return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection()),
-                          db);
-}
-
 // One installation of the given exercise with the fichas of despesa_fichas.sql, the main
 // data module with its engine, a headless screen and a generator set for period 3.
 class Ambiente
@@ -90,7 +81,7 @@ public:
             f.write(listaDespesa({QStringLiteral("331901100"), QStringLiteral("33903900000"),
                                   QStringLiteral("449052")}));
         }
-        ctx.fabricaPCASP = criaEngine;
+        ctx.fabricaPCASP = criaMotorPCASP;
         dm_ = std::make_unique<Tdm>(ctx);
         ctx.fabricaPCASP = {};
 

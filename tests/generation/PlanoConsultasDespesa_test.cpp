@@ -12,6 +12,7 @@
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "platform/db/Plano.h"
+#include "data/MotorPCASP.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -21,15 +22,6 @@
 #include <memory>
 
 namespace {
-
-std::shared_ptr<IPCASP> criaEngine(Tdm &dm, const QString &estado, const QString &exercicio, int db)
-{
-    dm.Conexao.ensureConnected();
-    dm.ConexaoPCASP.ensureConnected();
-    return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection()),
-                          db);
-}
 
 // 40,000 expense fichas (one in three of education, over the subfunctions, kinds of
 // teaching and sources the groups read), 300 categories and 60 fields, as the benchmark
@@ -81,7 +73,7 @@ QString primeiroFluxo(const QString &plano)
 QStringList planos()
 {
     TContexto ctx;
-    ctx.fabricaPCASP = criaEngine;
+    ctx.fabricaPCASP = criaMotorPCASP;
     Tdm d(ctx);
     TTelaMemoria tela;
     TdmGeradorBimestral2021 g(ctx, tela);
