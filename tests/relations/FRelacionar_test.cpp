@@ -10,9 +10,11 @@
 #include "data/ClientDataSet.h"
 #include "relationscreens/FLista.h"
 #include "relationscreens/FRelacionar.h"
+#include "TestDatabase.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -604,4 +606,62 @@ TEST(FRelacionar, GridTitlesOfTheThreeKindsCanBeRead)
         EXPECT_EQ(nomes, c.titulos);
         EXPECT_EQ(titulos::ilegiveis(g, QString::fromLatin1(c.nome)), QStringList());
     }
+}
+
+// The demo's exercise 2020 (db/demo: the 2024 script, then exercise2020.sql), its code
+// lists and the reference correlation rows fit together: the automatic relation relates
+// every revenue account and every expense category of the demo to an accepted code.
+TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
+{
+    const auto le = [](const QString &nome) {
+        QFile f(TestDatabase::scriptFolder() + QStringLiteral("/demo/") + nome);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    InstalacaoTeste inst(2020);
+    inst.exercicio.runSql(le(QStringLiteral("exercise.sql")) + le(QStringLiteral("exercise2020.sql")));
+    ASSERT_TRUE(inst.referencia.has_value());
+    inst.referencia->runSql(le(QStringLiteral("reference.sql")));
+    TContexto ctx;
+    auto dm = std::make_unique<Tdm>(ctx);
+    const QString pasta = RetornaCaminho(QStringLiteral("TD"));
+    QDir().mkpath(pasta);
+    for (const char *lista : {"MERAX_RECEITA_2016.XML", "MERAX_DESPESA_2020.XML"})
+        ASSERT_TRUE(QFile::copy(TestDatabase::scriptFolder() + QStringLiteral("/demo/listas/") + QLatin1String(lista),
+                                pasta + QLatin1String(lista)));
+    ScriptedUi ui;
+    {
+        auto tela = abre(ctx, TipoRelacao::Receita);
+        // The FUNDEB deduction stays out of the revenue grid (MG's 95...).
+        EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("6 Registros Encontrados..."));
+        ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        tela->BitRelacionarClick();
+        // Ordered by CODRE; fichas 1 and 7 share the IPTU code.
+        EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"411120200", "411120200", "411130500", "417210102",
+                                                            "417240100", "424710000"}));
+        captura(*tela, QStringLiteral("FRelacionar-demo-receita"));
+        salvaComSucesso(ui, *tela);
+    }
+    {
+        auto tela = abre(ctx, TipoRelacao::Despesa);
+        ui.answerMessage(Button::Ok);
+        tela->BitRelacionar->click();
+        EXPECT_EQ(relacoes(*tela->cdsDESPESA), QStringList({"333190110", "333390300", "344490520"}));
+        salvaComSucesso(ui, *tela);
+    }
+    {
+        auto tela = abre(ctx, TipoRelacao::Deducao);
+        EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("1 Registros Encontrados..."));
+        ui.answerModal([](QWidget &w) {
+            auto &p = dynamic_cast<TFLista &>(w);
+            p.show();
+            EXPECT_EQ(p.cdsDados().recordCount(), 2);
+            p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4917210102"));
+            p.btnOK->click();
+            return p.result();
+        });
+        QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+        EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({"4917210102"}));
+    }
+    dm.reset();
 }
