@@ -8,6 +8,7 @@
 #include "TitulosGrade.h"
 
 #include "data/ClientDataSet.h"
+#include "forms/Aguarde.h"
 #include "relationscreens/FLista.h"
 #include "relationscreens/FRelacionar.h"
 #include "TestDatabase.h"
@@ -578,6 +579,25 @@ TEST(FRelacionar, NextExerciseTabsWhenItsDatabaseExistsAndAMissingListSaysSo)
     EXPECT_EQ(t.seguinte->scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 16")).toString(),
               QStringLiteral("41112000"));
     EXPECT_TRUE(t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 16")).isNull());
+}
+
+TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClosed)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    ASSERT_TRUE(t.inst.referencia.has_value());
+    t.inst.referencia->runSql(QStringLiteral("DROP TABLE CORRELACAO_RECEITA;\n"));
+    ScriptedUi ui;
+    auto tela = abre(t.ctx, TipoRelacao::Receita);
+    ui.answerMessage(Button::Ok);   // the notice; no success message follows
+    EXPECT_ANY_THROW(tela->BitRelacionarClick());
+    EXPECT_FALSE(AguardeVisivel());
+    EXPECT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"", "", "4111202002", "", "", ""}));
+    EXPECT_EQ(tela->cdsRECEITA->state(), platform::DataSetState::Browse);
+    // The print stays what the later layout's screen does today: it says nothing was printed.
+    tela->BntImprimir->click();
+    EXPECT_TRUE(tela->StatusPainel->text().contains(QStringLiteral("nada foi impresso")));
 }
 
 TEST(FRelacionar, GridTitlesOfTheThreeKindsCanBeRead)
