@@ -130,7 +130,10 @@ TfrmPrincipalMERAX::TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, 
     EvFocusColor1->setSkipTag(kSemTag);
     montaJanela();
     FormCreate();
-    m_ctx.fechaFilhaAtiva = [this](QWidget *T) { return fechaFilha(T); };
+    m_ctx.fechaFilhaAtiva = [this](QObject *T) {
+        QWidget *w = qobject_cast<QWidget *>(T);
+        return w && fechaFilha(w);
+    };
 }
 
 TfrmPrincipalMERAX::~TfrmPrincipalMERAX()

@@ -3,7 +3,8 @@
 #include "app/FrmPrincipalMERAX.h"
 #include "app/RegistroTelas.h"
 #include "data/AppException.h"
-#include "data/Aplicacao.h"
+#include "forms/Aplicacao.h"
+#include "forms/QtInteraction.h"
 #include "data/Dm.h"
 #include "data/FimPrograma.h"
 #include "data/InterceptFlags.h"
@@ -116,6 +117,14 @@ int ExecutaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
 int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
 {
     TAplicacao app(argc, argv);
+    // The boxes of the program are widget ones (the seam's default shows none); a driver's
+    // hook below may put its own answerer in their place.
+    platform::ui::QtInteraction telas;
+    struct Restaura
+    {
+        platform::ui::Interaction *anterior;
+        ~Restaura() { platform::ui::setCurrent(anterior); }
+    } restaura{platform::ui::setCurrent(&telas)};
     if (ganchos.aplicacaoCriada)
         ganchos.aplicacaoCriada();
     if (core::exibeErroInternoSeSolicitado(argc, argv))

@@ -16,7 +16,6 @@
 #include <memory>
 
 class IPCASP;
-class QWidget;
 class Tdm;
 class TdmPCASP;
 
@@ -59,8 +58,8 @@ public:
     // The standard-plan answer of the engine data module's engine, for the checker.
     std::function<bool()> planoPadraoPCASP;
     // How FECHA_FORM closes the main window's active child (installed by the main window):
-    // answers false when the widget is not that child.
-    std::function<bool(QWidget *)> fechaFilhaAtiva;
+    // answers false when the form is not that child.
+    std::function<bool(QObject *)> fechaFilhaAtiva;
 
 private:
     friend class Tdm;

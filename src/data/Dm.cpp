@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QWidget>
+#include <QMetaObject>
 
 #include <dlfcn.h>
 
@@ -834,18 +834,18 @@ bool Tdm::Habilita_Empenho_Reserva()
     return antes2020;
 }
 
-void Tdm::FECHA_FORM(QWidget *T)
+void Tdm::FECHA_FORM(QObject *T)
 {
     if (!T)
         return;
     const auto &fecha = m_ctx.fechaFilhaAtiva;
     if (fecha && fecha(T))
         return;
-    T->close();
+    QMetaObject::invokeMethod(T, "close", Qt::DirectConnection);
 }
 
-void Tdm::CaptionForm(QWidget *NameForm)
+void Tdm::CaptionForm(QObject *NameForm)
 {
     if (NameForm)
-        NameForm->setWindowTitle(VersaoExe());
+        NameForm->setProperty("windowTitle", VersaoExe());
 }

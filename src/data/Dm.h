@@ -20,7 +20,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
 
 class Tdm : public QObject
 {
@@ -110,8 +109,12 @@ public:
     bool ClienteUsaPCASP();
     static QString GET_MODULO() { return QStringLiteral("MERAX"); }
     bool Habilita_Empenho_Reserva();
-    void FECHA_FORM(QWidget *T);
-    void CaptionForm(QWidget *NameForm);
+    // A form (any widget): the main window's active child is closed and freed through the
+    // context, any other form is closed through its close() slot; the data module itself
+    // needs no widget code for either.
+    void FECHA_FORM(QObject *T);
+    // Sets a form's window title to the program's version text.
+    void CaptionForm(QObject *NameForm);
     void getEntidade() { vUsaEntidadeSessao = true; }
     void chamaCadEmpGrupo() {}
 
