@@ -474,7 +474,7 @@ void TfrmPrincipalMERAX::passosExibicao()
     RzGroup1->setVisible(exercicioContexto() > 2024);
     // 9. The field catalogue.
     protegido(this, [this] {
-        const QString planilha = core::lerChaveIni(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"),
+        const QString planilha = core::lerChaveIni(RetornaCaminho(m_ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"),
                                                    QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
         if (m_rotinaCatalogo)
             m_rotinaCatalogo(planilha);

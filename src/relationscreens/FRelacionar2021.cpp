@@ -481,7 +481,7 @@ int TFRelacionar2021::exercicioEntidade() const
 
 QString TFRelacionar2021::caminhoLista() const
 {
-    return TListaMerax::localiza(RetornaCaminho(QStringLiteral("TD")), listaDoTipo());
+    return TListaMerax::localiza(RetornaCaminho(m_ctx, QStringLiteral("TD")), listaDoTipo());
 }
 
 // ---------------------------------------------------------------- opening
@@ -537,7 +537,7 @@ void TFRelacionar2021::FormShow()
 void TFRelacionar2021::mostraSeguinte()
 {
     const QString seguinte = QStringLiteral("ZOLV") + QString::number(m_exercicio + 1) + QStringLiteral(".FDB");
-    const bool mostra = m_exercicio <= 2024 && TestaConexaoCaminho(seguinte, QStringLiteral("DS"));
+    const bool mostra = m_exercicio <= 2024 && TestaConexaoCaminho(m_ctx, seguinte, QStringLiteral("DS"));
     for (QTabWidget *c : {RzPageControlR, RzPageControlD, RzPageControlA})
         c->setTabVisible(1, mostra);
 }
@@ -571,7 +571,7 @@ bool TFRelacionar2021::carregaLista(bool avisaAusente)
     m_listaCarregada = false;
     m_indice = relations::TIndiceCodigos(QStringList());
     try {
-        m_lista.carrega(RetornaCaminho(QStringLiteral("TD")), listaDoTipo(), LayoutListaMerax::Desde2021);
+        m_lista.carrega(RetornaCaminho(m_ctx, QStringLiteral("TD")), listaDoTipo(), LayoutListaMerax::Desde2021);
     } catch (const ErroListaMerax &e) {
         atualizaGrades();
         if (!e.ausente())
