@@ -27,7 +27,8 @@ namespace {
 
 // What one run of the program made, freed at its end: the context (the exception handler
 // serves it meanwhile), the data modules in their order of creation (the application
-// object owns the Qt ones, should the end never come), the main window.
+// object owns the Qt ones, should the end never come), the main window. One run per
+// process (one application object, one main window); the run's state is its context.
 struct Execucao
 {
     std::unique_ptr<TContexto> ctx;

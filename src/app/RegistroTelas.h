@@ -1,7 +1,9 @@
 #pragma once
 // The work screens the main window opens, by their documented class names. Each screen
 // lives in the library of its own subsystem; the program registers a factory for it at
-// start-up (Telas.cpp), so the main window needs no form headers.
+// start-up (Telas.cpp), so the main window needs no form headers. One registry per
+// process, as the program has one main window (one run at a time: IniciaPrograma
+// registers the run's screens on its context, tests put stand-ins in their place).
 #include <QString>
 #include <QStringList>
 
