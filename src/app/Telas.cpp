@@ -9,6 +9,7 @@
 #include "generationscreens/FrmMatriculas.h"
 #include "refdata/VerificacoesCadastro.h"
 #include "relationscreens/FRelacionaMERAX.h"
+#include "relationscreens/FRelacionar.h"
 #include "relationscreens/FRelacionar2021.h"
 
 namespace {
@@ -67,6 +68,8 @@ void registraTelas(TContexto &ctx)
 {
     registraTela(QStringLiteral("TfrmGerarBimestral2021"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(ctx, parent); });
+    registraTela(QStringLiteral("TFRelacionar"),
+                 [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar(ctx, parent); });
     registraTela(QStringLiteral("TFRelacionar2021"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar2021(ctx, parent); });
     registraTela(QStringLiteral("TFRelacionaMERAX"),
