@@ -144,6 +144,9 @@ void EncerraModulos()
     Execucao &e = execucao();
     delete e.janela.data();
     e.janela = nullptr;
+    // The screens registered work on this run's context: none outlives it.
+    for (const QString &classe : telasRegistradas())
+        registraTela(classe, {});
     if (e.ctx)
         e.ctx->dmPCASP = nullptr;
     e.pcasp.reset();
