@@ -23,7 +23,8 @@ QString RetornaCaminho(const QString &codigo);
 class TContexto;
 
 // The same for the installation a context serves (its program folder,
-// TContexto::pastaPrograma); the forms above read the process's own program folder.
+// TContexto::pastaPrograma); the forms above, without a context, read the process's own
+// program folder (core::pastaPrograma).
 QString RetornaDiretorioIni(const TContexto &ctx, const QString &nomeArquivo = QStringLiteral("ZOLV.INI"),
                             bool forcarCopia = false);
 QString RetornaCaminho(const TContexto &ctx, const QString &codigo);
