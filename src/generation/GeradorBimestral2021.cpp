@@ -164,7 +164,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
     const QString empresa = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
     const QString caminho = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
     {
-        platform::IniFile ini(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
+        platform::IniFile ini(RetornaCaminho(m_ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
         ini.writeString(QStringLiteral("MERAX"), QStringLiteral("EMPRESA"), empresa);
         ini.writeString(QStringLiteral("MERAX"), QStringLiteral("CAMINHO"), caminho);
     }
@@ -220,7 +220,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
         return false;
 
     // 8.
-    const QString pastaListas = RetornaCaminho(QStringLiteral("TD"));
+    const QString pastaListas = RetornaCaminho(m_ctx, QStringLiteral("TD"));
     if (TListaMerax::localiza(pastaListas, m_estado.ARQUIVO_MERAX_RECEITA).isEmpty()) {
         Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
         return false;

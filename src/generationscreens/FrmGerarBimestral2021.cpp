@@ -259,7 +259,7 @@ int TfrmGerarBimestral2021::exercicio() const
 
 void TfrmGerarBimestral2021::FormShow()
 {
-    const platform::IniFile ini(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
+    const platform::IniFile ini(RetornaCaminho(m_ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
     edCaminho->setText(ini.readString(QStringLiteral("MERAX"), QStringLiteral("CAMINHO")));
 
     const int ano = exercicio();

@@ -457,7 +457,7 @@ QString TFRelacionarContas::mensagemSemLista()
 
 QString TFRelacionarContas::caminhoLista() const
 {
-    return TListaMerax::localiza(RetornaCaminho(QStringLiteral("TD")), listaDoTipo());
+    return TListaMerax::localiza(RetornaCaminho(m_ctx, QStringLiteral("TD")), listaDoTipo());
 }
 
 // ---------------------------------------------------------------- opening
@@ -511,7 +511,7 @@ void TFRelacionarContas::FormShow()
 void TFRelacionarContas::mostraSeguinte()
 {
     const QString seguinte = QStringLiteral("ZOLV") + QString::number(m_exercicio + 1) + QStringLiteral(".FDB");
-    const bool mostra = seguintePermitido() && TestaConexaoCaminho(seguinte, QStringLiteral("DS"));
+    const bool mostra = seguintePermitido() && TestaConexaoCaminho(m_ctx, seguinte, QStringLiteral("DS"));
     for (QTabWidget *c : {RzPageControlR, RzPageControlD, RzPageControlA})
         c->setTabVisible(1, mostra);
 }
@@ -545,7 +545,7 @@ bool TFRelacionarContas::carregaLista(bool avisaAusente)
     m_listaCarregada = false;
     m_indice = relations::TIndiceCodigos(QStringList());
     try {
-        m_lista.carrega(RetornaCaminho(QStringLiteral("TD")), listaDoTipo(), layoutLista());
+        m_lista.carrega(RetornaCaminho(m_ctx, QStringLiteral("TD")), listaDoTipo(), layoutLista());
     } catch (const ErroListaMerax &e) {
         atualizaGrades();
         if (!e.ausente())

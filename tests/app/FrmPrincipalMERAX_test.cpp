@@ -376,3 +376,16 @@ TEST_F(Janela, ScriptAntigoRecusaAntesDoCatalogoEEncerraComFalha)
 }
 
 } // namespace
+
+// The screens registered at start-up work on that run's context: the end of the run takes
+// them away with it, so none is left holding a freed context.
+TEST_F(Janela, AsTelasDoProgramaValemSoEnquantoEleRoda)
+{
+    instala();
+    ScriptedUi ui;
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    EXPECT_TRUE(telasRegistradas().contains(QStringLiteral("TfrmGerarBimestral2021")));
+    EXPECT_TRUE(telasRegistradas().contains(QStringLiteral("TfrmLogImp")));
+    EncerraPrograma();
+    EXPECT_EQ(telasRegistradas(), QStringList());
+}

@@ -13,7 +13,7 @@
 #include "InstalacaoTeste.h"
 
 #include "app/Programa.h"
-#include "data/Aplicacao.h"
+#include "forms/Aplicacao.h"
 #include "data/Configuracao.h"
 #include "data/Dm.h"
 #include "session/EvCriptografa.h"
