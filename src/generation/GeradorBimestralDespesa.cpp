@@ -236,7 +236,9 @@ const QString kOrigem = QStringLiteral(
     " FROM DESPESA_NIVEL(:DATAINI, :DATAFIM) AS A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA "
     "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID "
     "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') ");
-const QString kFim = QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY D.SUBFUNCAO, C.CONTA_MERAX ");
+// Fichas of one sub-function and code come in ficha order, so a run always meets them
+// (and tags the next exercise's allocation) in the same order.
+const QString kFim = QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY D.SUBFUNCAO, C.CONTA_MERAX, D.FICHA ");
 
 // Binds the period (the current exercise's dates, on the next exercise's database too)
 // and the entity.

@@ -416,8 +416,8 @@ void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trab
 }
 
 // Compares expected/ with the run; each difference goes to `falhas`.
-void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabalho, const QString &fim,
-             QStringList &falhas)
+void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabalho, const QString &dados,
+             const QString &fim, QStringList &falhas)
 {
     const QString esperado = c.caminho(QStringLiteral("expected"));
     const auto confere = [&](const QString &nome, const QStringList &obtido) {
@@ -434,6 +434,8 @@ void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabal
             confere(rel, ui.formularios());
         } else if (rel == QLatin1String("listing.txt")) {
             confere(rel, listagem(trabalho));
+        } else if (rel == QLatin1String("data-listing.txt")) {
+            confere(rel, listagem(dados));
         } else if (rel == QLatin1String("status.txt")) {
             confere(rel, {fim});
         } else {
@@ -608,7 +610,7 @@ int executa(const QString &pasta)
 
     // Whether start-up left the module running or ended the program, and with what status.
     const QString fim = rodando ? QStringLiteral("running") : QStringLiteral("ended %1").arg(status);
-    compara(c, ui, trabalho, fim, falhas);
+    compara(c, ui, trabalho, dados, fim, falhas);
     falhas += ui.falhas();
     if (manter)
         diz(QStringLiteral("kept in %1").arg(raiz.path()));
