@@ -10,6 +10,7 @@
 #include "generation/GeradorBimestral.h"
 #include "generation/TelaMemoria.h"
 #include "generation/VerificacaoGeracao.h"
+#include "generationscreens/FrmErros.h"
 #include "generationscreens/FrmGerarBimestral.h"
 #include "platform/Win1252.h"
 #include "relationscreens/FRelacionaMERAX.h"
@@ -19,6 +20,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -390,4 +394,83 @@ TEST(FrmGerarBimestral, TelaAte2020EVerificacaoDas366a368)
     // Without "Exportar Despesas" the same ficha does not stop the run.
     tela.chDespesas->setChecked(false);
     EXPECT_TRUE(tela.VERIFICA_TELA());
+}
+
+// "Imprimir Relatórios": the revenue copy (grouped by the code's second character) and the
+// expense document are printed with the heads of the layout up to 2020; the copy is a file
+// of the data folder too.
+TEST(GeradorBimestral, RelatoriosDaExecucaoComOsTitulosAte2020)
+{
+    struct Impresso {
+        QString titulo;
+        QStringList valores;
+        int linhas;
+    };
+    QList<Impresso> impressos;
+    Ambiente a;
+    a.gerador = std::make_unique<TdmGeradorBimestral>(
+        a.ctx, a.verbos, [&](const QString &titulo, platform::DataSet &dados, const QStringList &valores) {
+            impressos.push_back({titulo, valores, dados.recordCount()});
+        });
+    a.preenche(1, a.saida.filePath(QStringLiteral("merax.txt")), true, true);
+    a.verbos.defineMarcado(&a.chImprimir, true);
+    a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    ASSERT_EQ(impressos.size(), 2);
+    EXPECT_EQ(impressos.at(0).titulo, QStringLiteral("RECEITA"));
+    EXPECT_EQ(impressos.at(0).valores,
+              QStringList({QStringLiteral("Previsão Realizada 2020"), QStringLiteral("Receitas Realizadas 2020"),
+                           QStringLiteral("Receitas Orçadas 2021")}));
+    EXPECT_EQ(impressos.at(0).linhas, 3);
+    EXPECT_EQ(impressos.at(1).titulo, QStringLiteral("DESPESA"));
+    EXPECT_EQ(impressos.at(1).valores,
+              QStringList({QStringLiteral("2020"), QStringLiteral("2020"), QStringLiteral("2020"),
+                           QStringLiteral("2020"), QStringLiteral("2021")}));
+    EXPECT_EQ(impressos.at(1).linhas, 15);
+    TClientDataSet copia;
+    copia.loadFromFile(a.pastaDados() + QStringLiteral("IMPORTAR_RECEITA_MERAX_RELATORIO.XML"));
+    copia.setIndexFieldNames(QStringLiteral("CODIGO"));
+    QStringList grupos;
+    for (copia.first(); !copia.eof(); copia.next())
+        grupos << copia.value(QStringLiteral("CODIGO")).toString() + QLatin1Char('|')
+                      + copia.value(QStringLiteral("GRUPO")).toString() + QLatin1Char('|')
+                      + copia.value(QStringLiteral("NOME_GRUPO")).toString();
+    EXPECT_EQ(grupos, QStringList({QStringLiteral("11125001001|1|RECEITAS CORRENTES"),
+                                   QStringLiteral("1718012100|7|RECEITAS CORRENTES INTRA-ORÇAMENTÁRIAS"),
+                                   QStringLiteral("95171801210||")}));
+}
+
+// The error list window: its texts and the header of its printed report.
+TEST(FrmErros, JanelaEDadosDoRelatorio)
+{
+    Ambiente a;
+    TFrmErros erros(a.ctx);
+    EXPECT_EQ(erros.windowTitle(), QStringLiteral("Relatório de Inconsistência"));
+    EXPECT_EQ(erros.btnImprimir->text(), QStringLiteral("Imprimir"));
+    EXPECT_EQ(erros.btnSair->text(), QStringLiteral("Sair"));
+    bool cabecalho = false;
+    for (auto *l : erros.findChildren<QLabel *>())
+        cabecalho = cabecalho || l->text() == QStringLiteral("Relação de Erros da Exportação");
+    EXPECT_TRUE(cabecalho);
+    erros.Memo->setPlainText(QStringLiteral("Ficha 10 sem fonte"));
+    const QString html = erros.relatorio();
+    for (const char *trecho : {"RELATORIO DE ERROS EXPORTAÇÃO SAGRES", "PREFEITURA MUNICIPAL DE EXEMPLO",
+                               "11.111.111/0001-11", "Exercício: 2020", "Ficha 10 sem fonte"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(trecho))) << trecho;
+}
+
+// The deduction part of the revenue query joins the deduction to every revenue ficha that
+// carries its reference code: with a second such ficha the forecast counts twice (kept as
+// the layout has always computed it).
+TEST(GeradorBimestral, DeducaoContadaUmaVezPorFichaComOCodigoDeReferencia)
+{
+    Ambiente a(2020, QStringLiteral("INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, "
+                                    "ORCADA_INICIAL, ORCADA_ATUAL) VALUES (1, 6, '9517180121', 1, 'N', NULL, 0, 0);\n"));
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    a.preenche(1, arquivo, true, false);
+    a.ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    EXPECT_TRUE(QString::fromLatin1(le(arquivo)).endsWith(
+        QStringLiteral("V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;300,00;0,00\r\n")))
+        << le(arquivo).toStdString();
 }
