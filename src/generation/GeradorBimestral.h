@@ -120,7 +120,12 @@ private:
     void CRIA_CDS_DESPESA();
     enum class Fase { Propria = 1, Fundeb = 2, Vinculada = 3, Salario = 4 };
     void executaFase(Fase fase);
+    // One sheet call: phases 1 and 2 (own resources, FUNDEB) through MONTA_DESPESA, phase 3
+    // through MONTA_DESPESA_VINCULADA and phase 4 through MONTA_DESPESA_SALARIO; they differ
+    // only in the source condition and the seventh column.
     void MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamada);
+    void MONTA_DESPESA_VINCULADA(const ChamadaPlanilha &chamada) { MONTA_DESPESA(Fase::Vinculada, chamada); }
+    void MONTA_DESPESA_SALARIO(const ChamadaPlanilha &chamada) { MONTA_DESPESA(Fase::Salario, chamada); }
     void MONTA_DESPESA_SEGUINTE(Fase fase, const ChamadaPlanilha &chamada, const QString &codigo,
                                 const QString &planilha, const QString &tag);
     void COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada);

@@ -455,7 +455,12 @@ void TdmGeradorBimestral::executaFase(Fase fase)
     AJUSTA_GAUGE(tela.Gparte, 0, int(chamadas->size()), false);
     m_estado.PARTE_FUNDEB = fase == Fase::Fundeb;
     for (const ChamadaPlanilha &c : *chamadas) {
-        MONTA_DESPESA(fase, c);
+        if (fase == Fase::Vinculada)
+            MONTA_DESPESA_VINCULADA(c);
+        else if (fase == Fase::Salario)
+            MONTA_DESPESA_SALARIO(c);
+        else
+            MONTA_DESPESA(fase, c);
         AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
     }
     m_estado.PARTE_FUNDEB = false;
