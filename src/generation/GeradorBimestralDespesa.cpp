@@ -24,6 +24,9 @@
 
 #include <vector>
 
+using generation::absoluto;
+using generation::somaValor;
+using generation::valorDecimal;
 using platform::Decimal;
 using platform::FieldDef;
 using platform::FieldType;
@@ -154,27 +157,6 @@ void defineCampos(TClientDataSet &cds, const QList<FieldDef> &campos)
     cds.createDataSet();
 }
 
-Decimal decimalDe(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return Decimal(0, 2);
-    if (v.userType() == qMetaTypeId<Decimal>())
-        return v.value<Decimal>().rescaled(2);
-    return Decimal::fromDouble(v.toDouble(), 2);
-}
-
-QVariant soma(const QVariant &guardado, const Decimal &valor)
-{
-    if (!guardado.isValid() || guardado.isNull())
-        return QVariant::fromValue(valor);
-    return QVariant::fromValue(decimalDe(guardado) + valor);
-}
-
-Decimal absoluto(const Decimal &v)
-{
-    return v.isNegative() ? -v : v;
-}
-
 // The sheet of a query row: the field's when the ficha has one (empty when the catalogue
 // has no such row), else the call's default.
 QString planilhaDaLinha(const QVariant &meraxId, const QVariant &campo, const QString &padrao)
@@ -282,7 +264,7 @@ void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamad
             l.tag = tagFundeb(q.isNull(6) ? QString() : q.asString(6).trimmed());
         l.codigo = q.isNull(7) ? QString() : q.asString(7);
         for (int i = 0; i < 4; ++i)
-            l.valores[i] = decimalDe(q.value(8 + i));
+            l.valores[i] = valorDecimal(q.value(8 + i));
         linhas.push_back(l);
     }
     q.close();
@@ -307,7 +289,7 @@ void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamad
                 doc.edit();
                 for (int i = 0; i < 4; ++i) {
                     const QString campo = QStringLiteral("VALOR%1").arg(i + 1);
-                    doc.setValue(campo, soma(doc.value(campo), l.valores[i]));
+                    doc.setValue(campo, somaValor(doc.value(campo), l.valores[i]));
                 }
             } else {
                 doc.append();
@@ -347,10 +329,10 @@ void TdmGeradorBimestral::MONTA_DESPESA_SEGUINTE(Fase fase, const ChamadaPlanilh
     q.exec();
     TClientDataSet &doc = *cdsDespesa;
     while (q.next()) {
-        const Decimal dotacao = decimalDe(q.value(8));
+        const Decimal dotacao = valorDecimal(q.value(8));
         if (doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{planilha, codigo})) {
             doc.edit();
-            doc.setValue(QStringLiteral("VALOR5"), soma(doc.value(QStringLiteral("VALOR5")), dotacao));
+            doc.setValue(QStringLiteral("VALOR5"), somaValor(doc.value(QStringLiteral("VALOR5")), dotacao));
         } else {
             doc.append();
             doc.setValue(QStringLiteral("PREFIXO"), m_estado.PREFIXO);
@@ -537,7 +519,7 @@ void TdmGeradorBimestral::escreveDespesas()
             const QString codigo = doc.value(QStringLiteral("CODIGO")).toString();
             QList<Decimal> valores;
             for (int i = 1; i <= 5; ++i)
-                valores << decimalDe(doc.value(QStringLiteral("VALOR%1").arg(i)));
+                valores << valorDecimal(doc.value(QStringLiteral("VALOR%1").arg(i)));
             // A selectable row of the list (CHAVE "#...") whose code begins with this one;
             // an empty code begins every listed code yet names none of them.
             const bool achado = !codigo.isEmpty()

@@ -15,6 +15,9 @@
 #include <QDate>
 #include <QFile>
 
+using generation::absoluto;
+using generation::somaValor;
+using generation::valorDecimal;
 using platform::Decimal;
 
 namespace {
@@ -38,28 +41,6 @@ void camposReceita(TClientDataSet &cds, bool faltas)
     for (int i = 1; i <= (faltas ? 3 : 5); ++i)
         cds.addField(QStringLiteral("VALOR%1").arg(i), FieldType::Decimal).scale = 2;
     cds.createDataSet();
-}
-
-Decimal decimalDe(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return Decimal(0, 2);
-    if (v.userType() == qMetaTypeId<Decimal>())
-        return v.value<Decimal>().rescaled(2);
-    return Decimal::fromDouble(v.toDouble(), 2);
-}
-
-// An empty stored value takes the new one instead of adding to it.
-QVariant soma(const QVariant &guardado, const Decimal &valor)
-{
-    if (!guardado.isValid() || guardado.isNull())
-        return QVariant::fromValue(valor);
-    return QVariant::fromValue(decimalDe(guardado) + valor);
-}
-
-Decimal absoluto(const Decimal &v)
-{
-    return v.isNegative() ? -v : v;
 }
 
 } // namespace
@@ -125,7 +106,7 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
             continue;
         linhas.push_back({q.isNull(cCodigo) ? QString() : q.asString(cCodigo).trimmed(),
                           q.isNull(cDescricao) ? QString() : q.asString(cDescricao),
-                          decimalDe(q.value(cPrevisao)), decimalDe(q.value(cRealizado))});
+                          valorDecimal(q.value(cPrevisao)), valorDecimal(q.value(cRealizado))});
     }
     q.close();
 
@@ -139,10 +120,10 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
         if (doc.locate(QStringLiteral("CODIGO"), l.codigo)) {
             doc.edit();
             if (seguinte) {
-                doc.setValue(QStringLiteral("VALOR3"), soma(doc.value(QStringLiteral("VALOR3")), l.previsao));
+                doc.setValue(QStringLiteral("VALOR3"), somaValor(doc.value(QStringLiteral("VALOR3")), l.previsao));
             } else {
-                doc.setValue(QStringLiteral("VALOR1"), soma(doc.value(QStringLiteral("VALOR1")), l.previsao));
-                doc.setValue(QStringLiteral("VALOR2"), soma(doc.value(QStringLiteral("VALOR2")), l.realizado));
+                doc.setValue(QStringLiteral("VALOR1"), somaValor(doc.value(QStringLiteral("VALOR1")), l.previsao));
+                doc.setValue(QStringLiteral("VALOR2"), somaValor(doc.value(QStringLiteral("VALOR2")), l.realizado));
             }
         } else {
             doc.append();
@@ -218,7 +199,7 @@ void TdmGeradorBimestral::GERA_CSV_RECEITA()
             const QString codigo = doc.value(QStringLiteral("CODIGO")).toString();
             QList<Decimal> valores;
             for (int i = 1; i <= 3; ++i)
-                valores << decimalDe(doc.value(QStringLiteral("VALOR%1").arg(i)));
+                valores << valorDecimal(doc.value(QStringLiteral("VALOR%1").arg(i)));
             // A ficha without a related code (left out of the relation check by the state's
             // conditions) cannot be imported: it is listed, never written with an empty code.
             if (codigo.isEmpty() || !m_listaReceita->contem(codigo)) {

@@ -126,4 +126,25 @@ void informaFalhaGravacao(ITelaGerador &verbos, const TTela &tela, const EstadoG
              mtError);
 }
 
+platform::Decimal valorDecimal(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return platform::Decimal(0, 2);
+    if (v.userType() == qMetaTypeId<platform::Decimal>())
+        return v.value<platform::Decimal>().rescaled(2);
+    return platform::Decimal::fromDouble(v.toDouble(), 2);
+}
+
+QVariant somaValor(const QVariant &guardado, const platform::Decimal &valor)
+{
+    if (!guardado.isValid() || guardado.isNull())
+        return QVariant::fromValue(valor);
+    return QVariant::fromValue(valorDecimal(guardado) + valor);
+}
+
+platform::Decimal absoluto(const platform::Decimal &v)
+{
+    return v.isNegative() ? -v : v;
+}
+
 } // namespace generation

@@ -7,7 +7,10 @@
 #include "generation/EstadoGeracao.h"
 #include "generation/TelaGerador.h"
 
+#include "platform/Decimal.h"
+
 #include <QString>
+#include <QVariant>
 
 class TContexto;
 class TFDConnection;
@@ -51,5 +54,12 @@ GrupoReceita grupoReceita(const QString &codigo);
 // bytes.
 void informaFalhaGravacao(ITelaGerador &verbos, const TTela &tela, const EstadoGeracao &estado,
                           const ErroArquivoRetorno &erro);
+
+// A work document's amount as exact money (two places); empty reads as 0.
+platform::Decimal valorDecimal(const QVariant &v);
+// A stored amount plus another; an empty stored value takes the new one instead.
+QVariant somaValor(const QVariant &guardado, const platform::Decimal &valor);
+// The amount without its sign, as the layout up to 2020 writes every value.
+platform::Decimal absoluto(const platform::Decimal &v);
 
 } // namespace generation
