@@ -5,6 +5,7 @@
 #include "components/ServicosPesquisa.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
+#include "generationscreens/FrmGerarBimestral.h"
 #include "generationscreens/FrmGerarBimestral2021.h"
 #include "generationscreens/FrmMatriculas.h"
 #include "refdata/VerificacoesCadastro.h"
@@ -66,6 +67,8 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
 //   TfrmGerarBimestral, TfrmGerarBimestral2021, TFrmConverteCSV, TfrmMatriculas.
 void registraTelas(TContexto &ctx)
 {
+    registraTela(QStringLiteral("TfrmGerarBimestral"),
+                 [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral(ctx, parent); });
     registraTela(QStringLiteral("TfrmGerarBimestral2021"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(ctx, parent); });
     registraTela(QStringLiteral("TFRelacionar"),

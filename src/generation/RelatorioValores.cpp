@@ -48,7 +48,11 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
     else
         m_tipo = Tipo::FaltasDespesa;
 
-    const int nValores = (m_tipo == Tipo::Receita || m_tipo == Tipo::FaltasReceita) ? 5 : 4;
+    // One value column per title given (the layout up to 2020 has three revenue values
+    // and five expense values); without titles the layout from 2021.
+    const int nValores = !titulosValores.isEmpty() ? int(titulosValores.size())
+                         : (m_tipo == Tipo::Receita || m_tipo == Tipo::FaltasReceita) ? 5
+                                                                                        : 4;
     while (m_titulosValores.size() < nValores)
         m_titulosValores << QString();
     m_titulosValores = m_titulosValores.mid(0, nValores);
