@@ -198,7 +198,8 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                 recusa(numeroLinha, QStringLiteral("relatorio repetido"));
             temRelatorio = true;
             const auto h = valores({QStringLiteral("nome"), QStringLiteral("titulo"), QStringLiteral("orientacao"),
-                                    QStringLiteral("margem"), QStringLiteral("zoom")});
+                                    QStringLiteral("margem"), QStringLiteral("zoom"),
+                                    QStringLiteral("dispositivo")});
             l.nome = h.value(QStringLiteral("nome"));
             l.titulo = h.value(QStringLiteral("titulo"));
             if (h.contains(QStringLiteral("orientacao")))
@@ -207,6 +208,11 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                                            QStringLiteral("orientacao"));
             if (h.contains(QStringLiteral("margem")))
                 l.margem = numero(h.value(QStringLiteral("margem")), numeroLinha, QStringLiteral("margem"));
+            if (h.contains(QStringLiteral("dispositivo"))) {
+                l.dispositivo = h.value(QStringLiteral("dispositivo"));
+                if (l.dispositivo != QLatin1String("Tela") && l.dispositivo != QLatin1String("Impressora"))
+                    recusa(numeroLinha, QStringLiteral("dispositivo \"%1\" desconhecido").arg(l.dispositivo));
+            }
             if (h.contains(QStringLiteral("zoom"))) {
                 bool ok = false;
                 l.zoom = h.value(QStringLiteral("zoom")).toInt(&ok);
@@ -334,6 +340,8 @@ QByteArray FormatoLayout::escreve(const Layout &l)
              .arg(aspas(l.nome), aspas(l.titulo), l.paisagem ? QStringLiteral("paisagem") : QStringLiteral("retrato"),
                   medida(l.margem))
              .arg(l.zoom);
+    if (!l.dispositivo.isEmpty())
+        s.last() += QStringLiteral(" dispositivo=") + l.dispositivo;
     for (const Grupo &g : l.grupos)
         s << QStringLiteral("grupo nome=%1 quebra=%2").arg(aspas(g.nome), aspas(g.quebra));
     for (const Banda &b : l.bandas) {

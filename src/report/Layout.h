@@ -72,6 +72,9 @@ public:
     bool paisagem = false;
     double margem = 10;      // every edge, mm
     int zoom = 100;          // the report's own preview zoom, percent
+    // The device the layout names: empty (the caller's choice, the screen by default),
+    // "Tela" or "Impressora".
+    QString dispositivo;
     // Groups, outermost first.
     QList<Grupo> grupos;
     QList<Banda> bandas;
