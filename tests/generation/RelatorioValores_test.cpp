@@ -123,3 +123,22 @@ TEST(RelatorioValores, FaltasDeDespesaPorNomeDoGrupoEGrupoComSomasNoCabecalhoECi
     EXPECT_FALSE(t.contains("Total")) << t.toStdString();
     EXPECT_LT(t.indexOf("Terceira"), t.indexOf("2 FUNDEB")) << t.toStdString();
 }
+
+TEST(RelatorioValores, FaltasDeReceitaComCidadeTitulosDoExercicioESomasNoCabecalho)
+{
+    platform::DataSet ds;
+    preenche(ds, 5, {{"17115101001", "FPM", "7", "Transferências", "", "", "", {1000000.25, 0, 0, 0, 0}},
+                     {"17115102001", "ITR", "7", "Transferências", "", "", "", {455000.25, 1.0, 0, 0, 0}}});
+    const QString t = textoDoPdf(TRelatorioValores(
+        "Lista das Receitas que Não Foram Importadas para o MERAX", ds,
+        {"Previsão Atualizada 2023", "Receitas Realizadas 2023", "Deduções do Fundeb 2023", "Outras Deduções 2023",
+         "Intra 2023"},
+        "LAVRAS"));
+    EXPECT_TRUE(t.contains("Lista das Receitas que Não Foram Importadas para o MERAX")) << t.toStdString();
+    EXPECT_TRUE(t.contains("LAVRAS")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Código da Receita Descrição da Receita Previsão Atualizada 2023")) << t.toStdString();
+    EXPECT_TRUE(t.contains("7 Transferências 1.455.000,50 1,00 0,00 0,00 0,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("17115102001 ITR 455.000,25 1,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("ZOLV - Velanori")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Total")) << t.toStdString();
+}
