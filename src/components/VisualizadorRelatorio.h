@@ -22,6 +22,7 @@ public:
     ~TVisualizadorRelatorio() override;
 
     int zoom() const;
+    const report::Relatorio &relatorio() const { return m_relatorio; }
     QPrintPreviewWidget *previa() const { return m_previa; }
 
     // Opens the preview modally and returns its result.
