@@ -10,6 +10,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
@@ -17,6 +20,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -130,8 +134,10 @@ private:
 
     QVariant valorMain(int linha, const QString &campo) const
     {
-        const int idx = m_dados->fieldIndex(campo);
-        return idx < 0 ? QVariant() : m_dados->recordAt(linha).value(idx);
+        auto it = m_indices.constFind(campo);
+        if (it == m_indices.cend())
+            it = m_indices.insert(campo, m_dados->fieldIndex(campo));
+        return *it < 0 ? QVariant() : m_dados->recordAt(linha).value(*it);
     }
 
     QVariant valorCampo(const Componente &c, int linha) const
@@ -282,6 +288,7 @@ private:
     std::vector<int> m_quebras;
     std::vector<const Banda *> m_cabecalhos, m_rodapes;
     QHash<const Componente *, Acumulador> m_calculos;
+    mutable QHash<QString, int> m_indices; // field name -> index in the main pipeline
     int m_numeroPagina = 0, m_instancia = 0, m_linhaAtual = -1;
     int m_grupoAberto = -1, m_inicioGrupo = 0;
 };
@@ -314,35 +321,146 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
     const double sy = dispositivo.logicalDpiY() / 25.4;
     auto px = [&](const QRectF &r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
     const QString total = QString::number(d.paginas.size());
-    QHash<quint32, QFont> fontes;
-    const Componente *ultimo = nullptr;
+    struct Fonte
+    {
+        QFont fonte;
+        QFontMetricsF metricas{QFont()};
+        QRawFont bruta; // the same font at the device's pixel size
+        // Glyph and advance of the first 256 code points, looked up once.
+        std::array<quint32, 256> glifo{};
+        std::array<qreal, 256> avanco{};
+    };
+    QHash<quint32, Fonte> fontes;
+    quint32 ultima = ~0u;
+    const Fonte *atual = nullptr;
     QPen caneta(Qt::black);
     caneta.setWidthF(0.2 * sx);
     p.setPen(caneta);
+    // The plain texts of a page in one glyph run per font: the device then sets each font
+    // once per page instead of once per text.
+    struct Lote
+    {
+        QRawFont fonte;
+        QList<quint32> glifos;
+        QList<QPointF> posicoes;
+    };
+    QHash<quint32, Lote> lotes;
+    auto descarrega = [&] {
+        for (auto it = lotes.begin(); it != lotes.end(); ++it) {
+            if (it->glifos.isEmpty())
+                continue;
+            QGlyphRun corrida;
+            corrida.setRawFont(it->fonte);
+            corrida.setGlyphIndexes(it->glifos);
+            corrida.setPositions(it->posicoes);
+            p.drawGlyphRun(QPointF(0, 0), corrida);
+            it->glifos.clear();
+            it->posicoes.clear();
+        }
+    };
     for (int n = 0; n < d.paginas.size(); ++n) {
-        if (n > 0)
+        if (n > 0) {
+            descarrega();
             dispositivo.newPage();
+        }
         for (const Item &it : d.paginas.at(n).itens) {
             const Componente &c = *it.componente;
             const QRectF r = px(it.caixa);
-            if (&c != ultimo) {
-                const quint32 chave = quint32(c.tamanhoFonte * 10) << 2 | (c.negrito ? 1 : 0) | (c.italico ? 2 : 0);
+            const quint32 chave = quint32(c.tamanhoFonte * 10) << 2 | (c.negrito ? 1 : 0) | (c.italico ? 2 : 0);
+            if (chave != ultima) {
                 auto f = fontes.find(chave);
                 if (f == fontes.end()) {
                     QFont fonte(QStringLiteral("DejaVu Sans"));
                     fonte.setPointSizeF(c.tamanhoFonte);
                     fonte.setBold(c.negrito);
                     fonte.setItalic(c.italico);
-                    f = fontes.insert(chave, fonte);
+                    QRawFont bruta = QRawFont::fromFont(fonte);
+                    bruta.setPixelSize(c.tamanhoFonte * dispositivo.logicalDpiY() / 72.0);
+                    Fonte nova{fonte, QFontMetricsF(fonte, &dispositivo), bruta, {}, {}};
+                    if (bruta.isValid()) {
+                        QString latim(256, QChar(u' '));
+                        for (int ch = 1; ch < 256; ++ch)
+                            latim[ch] = QChar(ch);
+                        const QList<quint32> g = bruta.glyphIndexesForString(latim);
+                        if (g.size() == 256) {
+                            const QList<QPointF> a = bruta.advancesForGlyphIndexes(g);
+                            for (int ch = 0; ch < 256; ++ch) {
+                                nova.glifo[ch] = g.at(ch);
+                                nova.avanco[ch] = a.value(ch).x();
+                            }
+                        }
+                        nova.glifo[0] = 0;
+                    }
+                    f = fontes.insert(chave, nova);
                 }
-                p.setFont(*f);
-                ultimo = &c;
+                p.setFont(f->fonte);
+                atual = &*f;
+                ultima = chave;
             }
             switch (it.tipo) {
-            case Item::Tipo::Texto:
-                p.drawText(r, alinhamento(c) | Qt::AlignVCenter | Qt::TextSingleLine,
-                           it.paginaDeTotal ? it.texto + total : it.texto);
+            case Item::Tipo::Texto: {
+                const QString texto = it.paginaDeTotal ? it.texto + total : it.texto;
+                if (texto.isEmpty())
+                    break;
+                // One line placed by hand from the font's own glyphs: far cheaper than
+                // shaping each text, which only text the font lacks a glyph for, or text
+                // wider than its box (clipped there), still goes through.
+                const QRawFont &bruta = atual->bruta;
+                QList<quint32> glifos;
+                QList<QPointF> avancos;
+                qreal largura = 0;
+                bool temTodos = bruta.isValid();
+                if (temTodos) {
+                    glifos.reserve(texto.size());
+                    avancos.reserve(texto.size());
+                    for (const QChar ch : texto) {
+                        const quint32 g = ch.unicode() < 256 ? atual->glifo[ch.unicode()] : 0;
+                        if (g == 0) {
+                            temTodos = false;
+                            break;
+                        }
+                        glifos.append(g);
+                        avancos.append(QPointF(atual->avanco[ch.unicode()], 0));
+                        largura += atual->avanco[ch.unicode()];
+                    }
+                }
+                if (!temTodos) {
+                    // Beyond the first 256 code points (or a glyph the font lacks): ask the font.
+                    glifos = bruta.isValid() ? bruta.glyphIndexesForString(texto) : QList<quint32>();
+                    temTodos = !glifos.isEmpty() && !glifos.contains(0u);
+                    largura = 0;
+                    if (temTodos) {
+                        avancos = bruta.advancesForGlyphIndexes(glifos);
+                        for (const QPointF &a : avancos)
+                            largura += a.x();
+                    } else {
+                        largura = atual->metricas.horizontalAdvance(texto);
+                    }
+                }
+                if (largura > r.width() + 0.5 || !temTodos) {
+                    p.save();
+                    if (largura > r.width() + 0.5)
+                        p.setClipRect(r);
+                    p.drawText(r, alinhamento(c) | Qt::AlignVCenter | Qt::TextSingleLine, texto);
+                    p.restore();
+                    break;
+                }
+                qreal x = r.left();
+                if (c.alinhamento == Alinhamento::Direita)
+                    x = r.right() - largura;
+                else if (c.alinhamento == Alinhamento::Centro)
+                    x = r.left() + (r.width() - largura) / 2;
+                const qreal y = r.top() + (r.height() - (bruta.ascent() + bruta.descent())) / 2 + bruta.ascent();
+                Lote &lote = lotes[chave];
+                if (!lote.fonte.isValid())
+                    lote.fonte = bruta;
+                for (qsizetype g = 0; g < glifos.size(); ++g) {
+                    lote.glifos.append(glifos.at(g));
+                    lote.posicoes.append(QPointF(x, y));
+                    x += avancos.at(g).x();
+                }
                 break;
+            }
             case Item::Tipo::Memo: p.drawText(r, alinhamento(c) | Qt::AlignTop | Qt::TextWordWrap, it.texto); break;
             case Item::Tipo::Linha:
                 if (r.height() > r.width())
@@ -360,6 +478,7 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
                 p.drawRect(r);
         }
     }
+    descarrega();
     return p.end();
 }
 
