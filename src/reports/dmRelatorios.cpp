@@ -112,14 +112,14 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
 }
 
 qint64 TdmRelatorios::GravarLayout(const QString &FORMULARIO, const QString &COMPONENTE, const QString &NOME,
-                                   const QByteArray &LAYOUT, bool padrao)
+                                   const QByteArray &LAYOUT, bool padrao, bool numerar)
 {
     const bool propria = !m_conexao.inTransaction();
     if (propria)
         m_conexao.startTransaction();
     try {
         qint64 codigo = 0;
-        {
+        if (numerar) {
             auto q = m_conexao.query(QStringLiteral("SELECT COALESCE (MAX(CODIGO),0) + 1 CODIGO FROM RB_RELATORIOS"));
             q.exec();
             if (q.next())
@@ -182,7 +182,7 @@ void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QStri
                                   + CondicaoEntidade(),
                               {{QStringLiteral("FORM"), FORMULARIO.toUpper()},
                                {QStringLiteral("REPORT"), RELATORIO.layout.nome.toUpper()}});
-            GravarLayout(FORMULARIO, RELATORIO.layout.nome, ARQUIVO, bytes, true);
+            GravarLayout(FORMULARIO, RELATORIO.layout.nome, ARQUIVO, bytes, true, false);
             if (propria)
                 m_conexao.commit();
         } catch (const platform::db::DbError &) {

@@ -47,9 +47,10 @@ public:
     // as the new default of the set and renames the file "_IMPORTADO_" + ARQUIVO.
     void ImportarArquivoLayout(const QString &FORMULARIO, const QString &ARQUIVO, report::Relatorio &RELATORIO);
 
-    // Stores a layout as a new row of the set (the layout manager's write); answers its key.
+    // Stores a layout as a new row of the set (the layout manager's write, numbered
+    // MAX(CODIGO) + 1 over the whole table; an imported row keeps CODIGO 0); answers its key.
     qint64 GravarLayout(const QString &FORMULARIO, const QString &COMPONENTE, const QString &NOME,
-                        const QByteArray &LAYOUT, bool padrao);
+                        const QByteArray &LAYOUT, bool padrao, bool numerar = true);
     // The default layouts of a set, in name order.
     QList<Linha> LayoutsPadrao(const QString &FORMULARIO, const QString &COMPONENTE);
 

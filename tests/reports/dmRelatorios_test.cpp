@@ -10,7 +10,11 @@
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -210,4 +214,53 @@ TEST(dmRelatorios, CondicaoDaEntidadeEmBancoDeDuasEntidades)
     const auto outra = a.dm->LayoutsPadrao(kForm, "relatorio2");
     ASSERT_EQ(outra.size(), 1);
     EXPECT_EQ(outra[0].nome, "Da entidade 1");
+}
+
+TEST(dmRelatorios, ImportaArquivoComoNovoPadraoERenomeia)
+{
+    Ambiente a;
+    // An installation whose report-layout folder is <base>/RTM/.
+    QTemporaryDir programa;
+    const QString base = QFileInfo(a.db.path()).absolutePath() + "/";
+    {
+        QFile ini(programa.filePath("ZOLV.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[ZOLV]\r\nAno=2024\r\nServidor=\r\nCaminho_Base_Dados=%1\r\nTERMINAL_SERVICES=N\r\n")
+                      .arg(base)
+                      .toLatin1());
+    }
+    const QByteArray anterior = qgetenv("MERAX_PROGRAM_DIR");
+    qputenv("MERAX_PROGRAM_DIR", programa.path().toLocal8Bit());
+    QDir().mkpath(base + "RTM");
+    {
+        QFile f(base + "RTM/Novo.layout");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(variante("IMPORTADO"));
+        QFile g(base + "RTM/Estranho.RTM");
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("TPF0 binário");
+    }
+    a.dm->GravarLayout(kForm, "relatorio2", "Antigo padrão", variante("ANTIGO"), true);
+    a.dm->ImportarArquivoLayout(kForm, "Novo.layout", a.rel);
+    EXPECT_TRUE(QFile::exists(base + "RTM/_IMPORTADO_Novo.layout"));
+    EXPECT_FALSE(QFile::exists(base + "RTM/Novo.layout"));
+    const auto linhas = a.db.select("SELECT NOME, PADRAO, CODIGO FROM RB_RELATORIOS ORDER BY NOME");
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0][0].toString(), "Antigo padrão");
+    EXPECT_EQ(linhas[0][1].toString(), "N");
+    EXPECT_EQ(linhas[1][0].toString(), "Novo.layout");
+    EXPECT_EQ(linhas[1][1].toString(), "S");
+    EXPECT_EQ(linhas[1][2].toInt(), 0);
+    ScriptedUi ui;
+    a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
+    EXPECT_EQ(a.titulo(), "IMPORTADO");
+
+    // A file that is not a layout of ours is not stored.
+    EXPECT_THROW(a.dm->ImportarArquivoLayout(kForm, "Estranho.RTM", a.rel), core::Exception);
+    EXPECT_EQ(a.db.scalar("SELECT COUNT(*) FROM RB_RELATORIOS").toInt(), 2);
+    EXPECT_TRUE(QFile::exists(base + "RTM/Estranho.RTM"));
+    if (anterior.isEmpty())
+        qunsetenv("MERAX_PROGRAM_DIR");
+    else
+        qputenv("MERAX_PROGRAM_DIR", anterior);
 }
