@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -139,6 +140,9 @@ TEST(dmRelatorios, DoisPadroesOEscolhidoNoSeletor)
     ui.answerModal([&](QWidget &w) {
         auto &chooser = dynamic_cast<TFRelatorioImp &>(w);
         EXPECT_EQ(chooser.windowTitle(), "Gerênciador de Relatórios");
+        chooser.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+        chooser.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/seletor-de-layout.png"));
         for (int i = 0; i < chooser.lvRelatorios->topLevelItemCount(); ++i)
             linhas << chooser.lvRelatorios->topLevelItem(i)->text(0) + " | "
                           + QString::number(chooser.lvRelatorios->topLevelItem(i)->text(1).size());
