@@ -16,7 +16,6 @@
 #include <memory>
 
 class IPCASP;
-class QWidget;
 class Tdm;
 class TdmPCASP;
 
@@ -39,6 +38,14 @@ public:
     Tdm &dm() const;
     Tdm *dmOuNulo() const { return m_dm; }
 
+    // The program folder of the installation this context serves, ending with "/": the one
+    // given to definePastaPrograma (two contexts may serve two installations side by side),
+    // else the process's own (core::pastaPrograma: MERAX_PROGRAM_DIR or the executable's
+    // folder). ZOLV.INI and every path code of the context's modules are read from it.
+    QString pastaPrograma() const;
+    // Set before the main data module is created; empty: back to the process's own.
+    void definePastaPrograma(const QString &pasta);
+
     // The entity filter of the context's entity (" AND A.DB = 3 "); empty without one.
     QString filtroEmpresa(const QString &alias, const QString &conector) const;
     // Whether revenue-nature codes follow the structure in force from 2018: the answer of
@@ -59,10 +66,11 @@ public:
     // The standard-plan answer of the engine data module's engine, for the checker.
     std::function<bool()> planoPadraoPCASP;
     // How FECHA_FORM closes the main window's active child (installed by the main window):
-    // answers false when the widget is not that child.
-    std::function<bool(QWidget *)> fechaFilhaAtiva;
+    // answers false when the form is not that child.
+    std::function<bool(QObject *)> fechaFilhaAtiva;
 
 private:
     friend class Tdm;
     Tdm *m_dm = nullptr;
+    QString m_pastaPrograma;
 };

@@ -563,7 +563,7 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     CRIA_CDS_DESPESA();
 
     // 2. The exercise's expense code list.
-    const QString lista = TListaMerax::localiza(RetornaCaminho(QStringLiteral("TD")), m_estado.ARQUIVO_MERAX_DESPESA);
+    const QString lista = TListaMerax::localiza(RetornaCaminho(m_ctx, QStringLiteral("TD")), m_estado.ARQUIVO_MERAX_DESPESA);
     if (lista.isEmpty()) {
         Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
         return;

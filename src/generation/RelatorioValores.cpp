@@ -24,17 +24,23 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
     QString arquivo;
     if (titulo == QLatin1String("RECEITA")) {
         m_tipo = Tipo::Receita;
-        arquivo = QStringLiteral("RelRec.layout");
+        arquivo = QStringLiteral("RelRec");
     } else if (titulo == QLatin1String("DESPESA")) {
         m_tipo = Tipo::Despesa;
-        arquivo = QStringLiteral("RelDesp.layout");
+        arquivo = QStringLiteral("RelDesp");
     } else if (titulo.contains(QLatin1String("Receitas"))) {
         m_tipo = Tipo::FaltasReceita;
-        arquivo = QStringLiteral("RelLog.layout");
+        arquivo = QStringLiteral("RelLog");
     } else {
         m_tipo = Tipo::FaltasDespesa;
-        arquivo = QStringLiteral("RelLogDesp.layout");
+        arquivo = QStringLiteral("RelLogDesp");
     }
+    const bool receita = m_tipo == Tipo::Receita || m_tipo == Tipo::FaltasReceita;
+    // One value column per title given: the layout up to 2020 has three revenue values and
+    // five expense values, the layout from 2021 five and four (also without titles).
+    const int nValores = !titulosValores.isEmpty() ? int(titulosValores.size()) : receita ? 5 : 4;
+    const bool ate2020 = receita ? nValores == 3 : nValores == 5;
+    arquivo += ate2020 ? QStringLiteral("2020.layout") : QStringLiteral(".layout");
     m_relatorio.layout = report::layoutPadrao(arquivo);
     report::Layout &l = m_relatorio.layout;
     l.titulo = titulo;
@@ -42,8 +48,6 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
     l.defineTexto(QStringLiteral("lblCidade"), cidade);
     // Revenue reports take the value titles; expense reports keep their fixed heads and
     // take the years under them.
-    const bool receita = m_tipo == Tipo::Receita || m_tipo == Tipo::FaltasReceita;
-    const int nValores = receita ? 5 : 4;
     for (int i = 0; i < nValores; ++i)
         l.defineTexto(QString::fromLatin1(receita ? "lblValor%1" : "lblAno%1").arg(i + 1), titulosValores.value(i));
     m_relatorio.tituloDocumento = titulo;
@@ -57,7 +61,8 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
                                 QStringLiteral("NOME_PLANILHA")};
     for (const QString &c : textos)
         m_dados.addField(c, platform::FieldType::String, 255);
-    for (int i = 1; i <= nValores; ++i)
+    const int nColunas = ate2020 ? nValores : receita ? 5 : 4;
+    for (int i = 1; i <= nColunas; ++i)
         m_dados.addField(QStringLiteral("VALOR%1").arg(i), platform::FieldType::Decimal).scale = 2;
     m_dados.createDataSet();
     if (!dados.isActive())
@@ -67,7 +72,7 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
         QVariantList l;
         for (const QString &c : textos)
             l << (dados.hasField(c) ? dados.value(c).toString().trimmed() : QString());
-        for (int i = 1; i <= nValores; ++i) {
+        for (int i = 1; i <= nColunas; ++i) {
             const QString campo = QStringLiteral("VALOR%1").arg(i);
             l << QVariant::fromValue(valor(dados.hasField(campo) ? dados.value(campo) : QVariant()));
         }
