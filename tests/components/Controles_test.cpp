@@ -373,3 +373,29 @@ TEST(ZOLVComboBoxCheck, MascaraFuncionalEPrograma)
     EXPECT_EQ(c.texto, " (DESDIS.CFPRO LIKE :CFPRO_F1) ");
     EXPECT_EQ(t.valores(), QStringList({"12.361.____.____.____%"}));
 }
+
+// The three controls on one window, for review.
+TEST(Controles, FotoDosControles)
+{
+    const FixedClock hoje(QDate(2026, 4, 30));
+    QWidget janela;
+    janela.resize(320, 120);
+    auto *l = new QVBoxLayout(&janela);
+    auto *ficha = new TEvCheckBox(&janela);
+    ficha->setCaption("Mostrar &Fichas");
+    ficha->setChecked(true);
+    auto *destaque = new TEvCheckBox(&janela);
+    destaque->setCaption("Destacar Agrupamento");
+    auto *data = new TEvDateEdit(&janela, hoje);
+    data->setShowButton(true);
+    data->setDate(QDate(2026, 4, 30));
+    auto *filtro = new TZOLVComboBoxCheck(&janela);
+    filtro->setEditMask("#.#.##.##.##;1;_");
+    filtro->setMinimumSize(138, 22);
+    for (QWidget *w : std::initializer_list<QWidget *>{ficha, destaque, data, filtro})
+        l->addWidget(w);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    EXPECT_TRUE(janela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/controles.png")));
+    EXPECT_EQ(data->text(), "30/04/2026");
+}
