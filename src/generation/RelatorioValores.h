@@ -1,8 +1,11 @@
 #pragma once
-// The generation run's value reports and code-list-misses reports: one dataset, laid out
-// as the report its title names (revenue, expense, revenue misses, expense misses), printed
-// onto any paged device, shown in a print preview or written to a PDF file.
+// The generation run's value reports and code-list-misses reports: one dataset, printed
+// through the report layer with the built-in layout of the report its title names
+// (revenue RelRec, expense RelDesp, revenue misses RelLog, expense misses RelLogDesp),
+// onto any paged device, in a print preview or to a PDF file.
 #include "platform/Decimal.h"
+#include "platform/dataset/DataSet.h"
+#include "report/Relatorio.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +24,8 @@ public:
     TRelatorioValores(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores,
                       const QString &cidade = QString());
 
-    // The report as HTML (rows read from the dataset at construction).
-    QString html() const;
+    // The report, its layout's labels set (value titles, years, city).
+    const report::Relatorio &relatorio() const { return m_relatorio; }
     // Lays the pages out on the device with the footer line on every page; false when the
     // device cannot be painted on (e.g. an unwritable PDF file).
     bool imprime(QPagedPaintDevice &dispositivo) const;
@@ -37,15 +40,11 @@ public:
     static platform::Decimal valor(const QVariant &v);
 
 private:
-    struct Linha {
-        QString codigo, descricao, grupo, nomeGrupo, planilha, subfuncao, nomePlanilha;
-        QList<platform::Decimal> valores;
-    };
     enum class Tipo { Receita, Despesa, FaltasReceita, FaltasDespesa };
 
     QString m_titulo;
-    QStringList m_titulosValores;
-    QString m_cidade;
     Tipo m_tipo;
-    QList<Linha> m_linhas;
+    // The rows, each group's rows together in the order its key first appears.
+    platform::DataSet m_dados;
+    report::Relatorio m_relatorio;
 };
