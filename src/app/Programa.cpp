@@ -1,5 +1,7 @@
 #include "app/Programa.h"
 
+#include "components/VisualizadorRelatorio.h"
+
 #include "app/FrmPrincipalMERAX.h"
 #include "app/RegistroTelas.h"
 #include "data/AppException.h"
@@ -58,6 +60,7 @@ Tdm *dmDoPrograma()
 void instalaServicos(TContexto &ctx)
 {
     ctx.fabricaPCASP = criaMotorPCASP;
+    ctx.visualizaRelatorio = &TVisualizadorRelatorio::visualizaNomeado;
     ctx.planoPadraoPCASP = [&ctx] {
         return ctx.dmPCASP && ctx.dmPCASP->PCASP_OBJ && ctx.dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao();
     };

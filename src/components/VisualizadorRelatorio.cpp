@@ -61,6 +61,15 @@ int TVisualizadorRelatorio::visualiza(const report::Relatorio &relatorio, int zo
     return platform::ui::showModal(dlg);
 }
 
+int TVisualizadorRelatorio::visualizaNomeado(const report::Relatorio &relatorio, const QString &titulo,
+                                             const QString &nome)
+{
+    TVisualizadorRelatorio dlg(relatorio, relatorio.layout.zoom);
+    dlg.setObjectName(nome);
+    dlg.setWindowTitle(titulo);
+    return platform::ui::showModal(dlg);
+}
+
 void TVisualizadorRelatorio::exportaPdf()
 {
     platform::ui::FileRequest pedido;

@@ -27,6 +27,9 @@ public:
 
     // Opens the preview modally and returns its result.
     static int visualiza(const report::Relatorio &relatorio, int zoom, QWidget *parent = nullptr);
+    // The same at the report's own zoom, with the window's title and object name: the
+    // print preview a context offers the layers below the screens.
+    static int visualizaNomeado(const report::Relatorio &relatorio, const QString &titulo, const QString &nome);
 
 private:
     void exportaPdf();

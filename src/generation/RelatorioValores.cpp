@@ -1,12 +1,12 @@
 #include "generation/RelatorioValores.h"
 
+#include "data/Contexto.h"
+
 #include "platform/ui/Interaction.h"
 #include "report/Formata.h"
 #include "report/FormatoLayout.h"
 
 #include <QPageLayout>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 #include <algorithm>
 #include <numeric>
@@ -115,15 +115,11 @@ QString TRelatorioValores::formata(const platform::Decimal &valor) { return repo
 
 bool TRelatorioValores::imprime(QPagedPaintDevice &dispositivo) const { return m_relatorio.imprime(dispositivo); }
 
-int TRelatorioValores::visualiza() const
+int TRelatorioValores::visualiza(const TContexto &ctx) const
 {
-    QPrintPreviewDialog dlg;
-    dlg.setObjectName(QStringLiteral("RelatorioValores"));
-    dlg.setWindowTitle(m_titulo);
-    dlg.printer()->setPageOrientation(QPageLayout::Landscape);
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
-                     [this](QPrinter *printer) { m_relatorio.imprime(*printer); });
-    return platform::ui::showModal(dlg);
+    if (!ctx.visualizaRelatorio)
+        return 0;
+    return ctx.visualizaRelatorio(m_relatorio, m_titulo, QStringLiteral("RelatorioValores"));
 }
 
 bool TRelatorioValores::gravaPdf(const QString &caminho) const { return m_relatorio.gravaPdf(caminho); }

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 class QPagedPaintDevice;
+class TContexto;
 class QTextDocument;
 namespace platform {
 class DataSet;
@@ -29,8 +30,9 @@ public:
     // Lays the pages out on the device with the footer line on every page; false when the
     // device cannot be painted on (e.g. an unwritable PDF file).
     bool imprime(QPagedPaintDevice &dispositivo) const;
-    // Shows the print preview through the modal seam; returns the dialog's result.
-    int visualiza() const;
+    // Shows the report in the context's print preview, titled by the report and named
+    // "RelatorioValores"; returns the window's result (0 without a preview).
+    int visualiza(const TContexto &ctx) const;
     // Writes the report as PDF; false when the file cannot be written.
     bool gravaPdf(const QString &caminho) const;
 
