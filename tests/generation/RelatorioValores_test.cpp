@@ -1,4 +1,5 @@
 #include "generation/RelatorioValores.h"
+#include "TextoPdf.h"
 
 #include "platform/dataset/DataSet.h"
 
@@ -41,17 +42,7 @@ void preenche(platform::DataSet &ds, int nValores, const QList<Linha> &linhas)
     }
 }
 
-QString textoDoPdf(const TRelatorioValores &r)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("r.pdf");
-    EXPECT_TRUE(r.gravaPdf(pdf));
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    // Collapse runs of blanks so checks do not depend on column widths.
-    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(" {2,}"), " ");
-}
+QString textoDoPdf(const TRelatorioValores &r) { return textoDoRelatorio(r.relatorio()); }
 
 } // namespace
 

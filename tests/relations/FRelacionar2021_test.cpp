@@ -2,6 +2,7 @@
 // picker over sub-accounts, the expense picker's refusals, clearing, exporting and
 // importing relation files, saving all or nothing, unsaved changes on tab changes and on
 // closing, and the automatic relation's proposals.
+#include "TextoPdf.h"
 #include "RelacaoTeste.h"
 #include "TitulosGrade.h"
 
@@ -591,14 +592,7 @@ TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscard
             previa.show();
             EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
             previa.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/relacionamento-receita.png"));
-            QTemporaryDir dir;
-            EXPECT_TRUE(previa.relatorio().gravaPdf(dir.filePath(QStringLiteral("r.pdf"))));
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir.filePath(QStringLiteral("r.pdf")),
-                                                  QStringLiteral("-")});
-            EXPECT_TRUE(p.waitForFinished(30000));
-            impresso = QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral(" {2,}")),
-                                                                           QStringLiteral(" "));
+                        impresso = textoDoRelatorio(previa.relatorio());
             return 0;
         });
         tela->BntImprimir->click();

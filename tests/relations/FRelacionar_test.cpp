@@ -3,6 +3,7 @@
 // taken as a Cancel, the automatic relation (expense by its own code, revenue through the
 // reference database's correlation table), exporting and importing the relation file,
 // saving all or nothing, and closing with unsaved changes.
+#include "TextoPdf.h"
 #include "RelacaoTeste.h"
 #include "QtPrint.h"
 #include "TitulosGrade.h"
@@ -609,14 +610,7 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
         previa.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
         previa.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/relacionamento-receita-2020.png"));
-        QTemporaryDir dir;
-        EXPECT_TRUE(previa.relatorio().gravaPdf(dir.filePath(QStringLiteral("r.pdf"))));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), dir.filePath(QStringLiteral("r.pdf")), QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        impresso = QString::fromUtf8(p.readAllStandardOutput())
-                       .replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
+                impresso = textoDoRelatorio(previa.relatorio());
         return 0;
     });
     tela->BntImprimir->click();

@@ -1,4 +1,5 @@
 #include "report/Documento.h"
+#include "TextoPdf.h"
 #include "report/Formata.h"
 #include "report/FormatoLayout.h"
 #include "report/Relatorio.h"
@@ -47,11 +48,7 @@ QString roda(const QString &programa, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The PDF's text, blanks collapsed so checks do not depend on column widths.
-QString texto(const QString &pdf)
-{
-    return roda("pdftotext", {"-layout", pdf, "-"}).replace(QRegularExpression(" {2,}"), " ");
-}
+QString texto(const QString &pdf) { return textoDoPdf(pdf); }
 
 struct Fixture
 {

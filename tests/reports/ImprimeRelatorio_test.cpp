@@ -1,4 +1,5 @@
 #include "reports/ImprimeRelatorio.h"
+#include "TextoPdf.h"
 
 #include "components/VisualizadorRelatorio.h"
 #include "platform/Decimal.h"
@@ -131,9 +132,7 @@ TEST(ImprimeRelatorio, ArquivoVaiDiretoParaPdfComAutorETitulo)
     const QString info = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Impressão"))) << info.toStdString();
     EXPECT_TRUE(info.contains("Velanori Sociedade Civil Ltda. - Software")) << info.toStdString();
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("1.455.000,50"));
+    EXPECT_TRUE(textoDoPdf(pdf).contains("1.455.000,50"));
 }
 
 TEST(ImprimeRelatorio, SemDadosPaginaEmBrancoSemMensagem)
