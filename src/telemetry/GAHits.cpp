@@ -79,14 +79,20 @@ ICommand &TGoogleAnalyticsHit::Execute()
     {
         // The client is held only while the hit's parameters are made: the request itself
         // runs on what the hit owns.
-        const std::shared_ptr<IGoogleAnalytics> parent = FParent.lock();
-        if (!parent)
-            return *this;
         QStringList params;
-        parent->PrepareParams(params);
-        DefineValorAnalytics(params, QStringLiteral("en"), nomeEvento());
-        parametros(params);
-        requisicao = parent->PreparaEnvio(params, corpo(*parent));
+        if (const std::shared_ptr<IGoogleAnalytics> parent = FParent.lock()) {
+            parent->PrepareParams(params);
+            DefineValorAnalytics(params, QStringLiteral("en"), nomeEvento());
+            parametros(params);
+            requisicao = parent->PreparaEnvio(params, corpo(parent->AppInfo()->AppName()));
+        } else if (TGoogleAnalytics::EmEncerramento()) {
+            TGoogleAnalytics::PrepareParamsProcesso(params);
+            DefineValorAnalytics(params, QStringLiteral("en"), nomeEvento());
+            parametros(params);
+            requisicao = TGoogleAnalytics::PreparaEnvioProcesso(params, corpo(TGoogleAnalytics::NomeAplicacaoProcesso()));
+        } else {
+            return *this; // the client has gone
+        }
     }
     if (requisicao)
         EnviaRequisicaoAnalytics(*requisicao);
@@ -133,7 +139,7 @@ IGoogleException &TGoogleAnalyticsException::isFatal(bool Value)
     return *this;
 }
 
-std::optional<QStringList> TGoogleAnalyticsException::corpo(IGoogleAnalytics &) const
+std::optional<QStringList> TGoogleAnalyticsException::corpo(const QString &) const
 {
     QStringList body;
     DefineValorAnalytics(body, QStringLiteral("description"), FDescription);
@@ -181,10 +187,10 @@ IGoogleScreenView &TGoogleAnalyticsScreenView::ScreenName(const QString &Value)
     return *this;
 }
 
-std::optional<QStringList> TGoogleAnalyticsScreenView::corpo(IGoogleAnalytics &parent) const
+std::optional<QStringList> TGoogleAnalyticsScreenView::corpo(const QString &nomeAplicacao) const
 {
     QStringList body;
-    DefineValorAnalytics(body, QStringLiteral("app_name"), parent.AppInfo()->AppName());
+    DefineValorAnalytics(body, QStringLiteral("app_name"), nomeAplicacao);
     DefineValorAnalytics(body, QStringLiteral("screen_name"), FScreenName);
     return body;
 }

@@ -39,10 +39,11 @@ public:
     ICommand &Execute() override;
 
 protected:
-    // The event name, the hit's own query parameters after it, and its body pairs.
+    // The event name, the hit's own query parameters after it, and its body pairs (given
+    // the application name current on the hit's thread).
     virtual QString nomeEvento() const = 0;
     virtual void parametros(QStringList &) const {}
-    virtual std::optional<QStringList> corpo(IGoogleAnalytics &) const { return std::nullopt; }
+    virtual std::optional<QStringList> corpo(const QString &) const { return std::nullopt; }
 
     std::weak_ptr<IGoogleAnalytics> FParent;
 };
@@ -63,7 +64,7 @@ public:
 
 protected:
     QString nomeEvento() const override { return FAction; }
-    std::optional<QStringList> corpo(IGoogleAnalytics &) const override { return FParams; }
+    std::optional<QStringList> corpo(const QString &) const override { return FParams; }
 
 private:
     QString FAction;
@@ -85,7 +86,7 @@ public:
 
 protected:
     QString nomeEvento() const override { return QStringLiteral("error"); }
-    std::optional<QStringList> corpo(IGoogleAnalytics &) const override;
+    std::optional<QStringList> corpo(const QString &) const override;
 
 private:
     QString FDescription;
@@ -128,7 +129,7 @@ public:
 
 protected:
     QString nomeEvento() const override { return QStringLiteral("screen_view"); }
-    std::optional<QStringList> corpo(IGoogleAnalytics &parent) const override;
+    std::optional<QStringList> corpo(const QString &nomeAplicacao) const override;
 
 private:
     QString FScreenName;

@@ -41,6 +41,8 @@ struct Estado
     int limiteConexaoMs = 5000, limiteTotalMs = 10000;
     // Set when the client goes: its hits still under way stop their transfer.
     std::shared_ptr<std::atomic<bool>> abandonado;
+    // The client's destructor is waiting for the hits under way.
+    bool encerrando = false;
 };
 
 Estado &estado()
@@ -351,8 +353,15 @@ TGoogleAnalytics::~TGoogleAnalytics()
         abandonado = estado().abandonado;
     }
     // A hit's thread that happens to drop the last reference does not wait for itself.
-    if (!EmThreadDeHitAnalytics())
+    if (!EmThreadDeHitAnalytics()) {
+        {
+            std::lock_guard lock(AnalyticsLock());
+            estado().encerrando = true;
+        }
         AguardaHitsAnalytics(500);
+    }
+    std::lock_guard lock(AnalyticsLock());
+    estado().encerrando = false;
     if (abandonado)
         abandonado->store(true);
 }
@@ -433,7 +442,7 @@ bool TGoogleAnalytics::FirstOpen() const
     return estado().firstOpen;
 }
 
-std::int64_t TGoogleAnalytics::UnixNow() const
+std::int64_t TGoogleAnalytics::UnixNow()
 {
     std::function<std::int64_t()> relogio;
     {
@@ -551,7 +560,30 @@ IGoogleAnalytics &TGoogleAnalytics::EndSession()
     return *this;
 }
 
+bool TGoogleAnalytics::EmEncerramento()
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().encerrando;
+}
+
+QString TGoogleAnalytics::NomeAplicacaoProcesso()
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().appInfo ? estado().appInfo->AppName() : QString();
+}
+
 void TGoogleAnalytics::PrepareParams(QStringList &Params)
+{
+    PrepareParamsProcesso(Params);
+}
+
+std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvio(QStringList pParams,
+                                                                 const std::optional<QStringList> &pBody)
+{
+    return PreparaEnvioProcesso(std::move(pParams), pBody);
+}
+
+void TGoogleAnalytics::PrepareParamsProcesso(QStringList &Params)
 {
     const std::int64_t agora = UnixNow();
     std::lock_guard lock(AnalyticsLock());
@@ -582,8 +614,8 @@ void TGoogleAnalytics::PrepareParams(QStringList &Params)
     DefineValorAnalytics(Params, QStringLiteral("_ss"), agora > e.lastEvent ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvio(QStringList pParams,
-                                                                 const std::optional<QStringList> &pBody)
+std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvioProcesso(QStringList pParams,
+                                                                         const std::optional<QStringList> &pBody)
 {
     QString url, user, nome, versao;
     std::function<bool(const QString &)> conectado;

@@ -74,12 +74,21 @@ public:
     // The first-open flag read at creation (StartSession clears it).
     bool FirstOpen() const;
 
+    // While the client's destructor waits for the hits under way, a hit whose weak reference
+    // no longer reaches the client still prepares and sends through the process-wide state
+    // (so a hit requested just before shutdown is not lost); afterwards it is dropped.
+    static bool EmEncerramento();
+    static void PrepareParamsProcesso(QStringList &Params);
+    static std::optional<TRequisicaoAnalytics> PreparaEnvioProcesso(QStringList pParams,
+                                                                    const std::optional<QStringList> &pBody);
+    static QString NomeAplicacaoProcesso();
+
 private:
     TGoogleAnalytics() = default;
     void Create(const QString &AGooglePropertyID, const QString &AUserID);
     void CheckPropertyID() const;
     void dispara(const std::shared_ptr<ICommand> &hit);
-    std::int64_t UnixNow() const;
+    static std::int64_t UnixNow();
 };
 
 // Sets `name` in a list of "name=value" lines: an empty value removes the line, an existing

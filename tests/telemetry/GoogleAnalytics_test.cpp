@@ -264,6 +264,17 @@ TEST_F(Telemetria, ShutdownWithHitsInFlightAbandonsThemSafely)
     EXPECT_EQ(parado.pedidos().size(), 5u);
 }
 
+TEST_F(Telemetria, AHitRequestedRightBeforeShutdownIsStillSent)
+{
+    cliente()->PageView(QStringLiteral("TFRelatorio"), QStringLiteral("TFRelatorio"));
+    EncerraAnalytics(); // the accessor held the only reference: the client goes at once
+    const std::vector<QByteArray> r = recebidos();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(ColetorHttp::parametro(r[0], QStringLiteral("seg")), QStringLiteral("1"));
+    // Once the client has gone, a hit left behind is dropped.
+    EXPECT_FALSE(TGoogleAnalytics::EmEncerramento());
+}
+
 TEST_F(Telemetria, BlankPropertyIdRefusesOnTheCallersThread)
 {
     tid = QStringLiteral(" \t ");
