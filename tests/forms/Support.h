@@ -25,8 +25,9 @@ struct PageViewRecebida
 class PageViewRecorder
 {
 public:
-    explicit PageViewRecorder(const QString &login)
+    explicit PageViewRecorder(const QString &login, const QString &tid = QStringLiteral("G-TESTE"))
         : m_login(login),
+          m_tid(tid),
           m_ambiente(&SetAnalyticsAmbiente, ambiente())
     {
         EncerraAnalytics(); // a client of an earlier test knows another collector
@@ -54,7 +55,7 @@ private:
     {
         TAnalyticsAmbiente a;
         a.base = [this] { return m_coletor.base(); };
-        a.propertyId = [] { return QStringLiteral("G-TESTE"); };
+        a.propertyId = [this] { return m_tid; };
         a.login = [this] {
             ++m_clientRequests;
             return m_login;
@@ -63,6 +64,7 @@ private:
     }
 
     QString m_login;
+    QString m_tid;
     int m_clientRequests = 0;
     ColetorHttp m_coletor;
     HookGuard m_ambiente;
