@@ -36,6 +36,19 @@ QString chama(const std::function<QString()> &f)
     return f ? f() : QString();
 }
 
+// A base with a blank or a control character inside names no collector (it would also
+// reach the request's headers): telemetry stays off.
+bool baseUtil(const QString &base)
+{
+    const QString b = base.trimmed();
+    if (b.isEmpty())
+        return false;
+    for (const QChar c : b)
+        if (c.unicode() <= 32 || c.unicode() == 127)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<IGoogleAnalytics> GetAnalytics()
@@ -49,7 +62,7 @@ std::shared_ptr<IGoogleAnalytics> GetAnalytics()
         amb = a.ambiente;
     }
     if (!cliente) {
-        if (chama(amb.base).trimmed().isEmpty())
+        if (!baseUtil(chama(amb.base)))
             return nullptr;
         cliente = TGoogleAnalytics::New(chama(amb.propertyId), QString());
         std::lock_guard lock(a.mutex);

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -341,6 +342,11 @@ void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &A
     }
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
+    for (const QChar c : std::as_const(base))
+        if (c.unicode() <= 32 || c.unicode() == 127) {
+            base.clear(); // names no collector: every hit is dropped
+            break;
+        }
     e.url = base + kCollectPath;
     e.appInfo = TGoogleAnalyticsFactory::New()->AppInfo();
 }

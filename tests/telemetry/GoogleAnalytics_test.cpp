@@ -335,8 +335,10 @@ TEST_F(Telemetria, AnalyticsSectionIsWrittenOnFirstUseInOrder)
 
 TEST_F(Telemetria, WithoutABaseNothingIsCreatedOrTouched)
 {
-    base = QStringLiteral("  ");
-    EXPECT_EQ(GetAnalytics(), nullptr);
+    for (const char *b : {"", "  ", "http://127.0.0.1:1\r\nX-Outro: 1", "http://host name"}) {
+        base = QString::fromLatin1(b);
+        EXPECT_EQ(GetAnalytics(), nullptr) << b;
+    }
     EXPECT_FALSE(QFile::exists(arquivo()));
     EXPECT_EQ(HitsAnalyticsEmCurso(), 0);
 }
