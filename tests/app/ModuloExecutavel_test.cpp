@@ -42,8 +42,8 @@ TEST(ModuloExecutavel, InicioNormalMostraExercicioEntidadeVersaoEUsuarioESaiComS
     EXPECT_EQ(linhas.at(2), QStringLiteral("grupos | RzGroup4"));
 }
 
-// The built module with the installation pointing telemetry at a local collector: the main
-// window's page view arrives with the hand-off's login as the user, and the suite's
+// The built module with the installation file pointing telemetry at a local collector: the
+// main window's page view arrives with the hand-off's login as the user, and the suite's
 // configuration file gets its [analytics] section.
 TEST(ModuloExecutavel, TelemetriaLigadaEnviaAVistaDaJanelaComOLoginDaIdentificacao)
 {
@@ -51,12 +51,13 @@ TEST(ModuloExecutavel, TelemetriaLigadaEnviaAVistaDaJanelaComOLoginDaIdentificac
     inst.exercicio.runSql(QString::fromLatin1(kEntidade2024));
     ColetorHttp coletor;
     ModuloTeste m;
-    qputenv("MERAX_ANALYTICS_BASE", coletor.base().toUtf8());
-    qputenv("MERAX_ANALYTICS_TID", "G-MODULO");
+    {
+        platform::IniFile instalacao(inst.pastaPrograma + QStringLiteral("merax-instalacao.ini"));
+        instalacao.writeString(QStringLiteral("INSTALACAO"), QStringLiteral("AnalyticsBase"), coletor.base());
+        instalacao.writeString(QStringLiteral("INSTALACAO"), QStringLiteral("AnalyticsTID"), QStringLiteral("G-MODULO"));
+    }
     const int status = m.executa(inst, {QStringLiteral("--login"), QStringLiteral("maria"), QStringLiteral("--nome"),
                                         QStringLiteral("Maria Conceição"), QStringLiteral("--db"), QStringLiteral("1")});
-    qunsetenv("MERAX_ANALYTICS_BASE");
-    qunsetenv("MERAX_ANALYTICS_TID");
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(coletor.aguarda(1));
     const QByteArray vista = coletor.pedidos().front();
