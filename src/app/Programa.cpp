@@ -17,9 +17,15 @@
 #include "reports/dmRelatorios.h"
 #include "telemetry/Analytics.h"
 #include "data/MotorPCASP.h"
+#include "data/ArquivoIni.h"
+#include "data/CadCli.h"
+#include "data/Configuracao.h"
+#include "data/Funcoes.h"
+#include "data/Instalacao.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 
 #include <memory>
 
@@ -55,6 +61,48 @@ Tdm *dmDoPrograma()
     return ctx ? ctx->dmOuNulo() : nullptr;
 }
 
+// What the telemetry client reads of the installation and of the running program. The
+// context is found afresh at each call: the client may be created at any show of the run.
+TAnalyticsAmbiente ambienteAnalytics()
+{
+    TAnalyticsAmbiente a;
+    a.base = [] { return core::ajuste(core::Ajuste::AnalyticsBase); };
+    a.propertyId = [] { return core::ajuste(core::Ajuste::AnalyticsTID); };
+    a.arquivoConfiguracao = [] {
+        TContexto *ctx = execucao().ctx.get();
+        const QString pasta = ctx ? RetornaDiretorioIni(*ctx, QStringLiteral("ZOLV.INI"), false)
+                                  : RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false);
+        const QString achado = core::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
+        return achado.isEmpty() ? pasta + QStringLiteral("Zolv.ini") : achado;
+    };
+    a.cidadeEntidade = [] {
+        Tdm *dm = dmDoPrograma();
+        if (!dm || !dm->CadCli)
+            throw std::runtime_error("sem entidade");
+        return dm->CadCli->CIDADE();
+    };
+    a.estadoEntidade = [] {
+        Tdm *dm = dmDoPrograma();
+        if (!dm || !dm->CadCli)
+            throw std::runtime_error("sem entidade");
+        return dm->CadCli->Estado();
+    };
+    // The telemetry user is the authenticated login of the hand-off.
+    a.login = [] { return vZOLV_Login; };
+    a.versao = [] { return VersaoExe(); };
+    a.maquina = [] {
+        TAnalyticsMaquina m;
+        if (QScreen *tela = QGuiApplication::primaryScreen()) {
+            const QSize pixels = tela->size() * tela->devicePixelRatio();
+            m.larguraTela = pixels.width();
+            m.alturaTela = pixels.height();
+            m.profundidadeCor = tela->depth();
+        }
+        return m;
+    };
+    return a;
+}
+
 // What the layers above the data modules ask of the context's main data module and of
 // its engine.
 void instalaServicos(TContexto &ctx)
@@ -64,8 +112,7 @@ void instalaServicos(TContexto &ctx)
     ctx.planoPadraoPCASP = [&ctx] {
         return ctx.dmPCASP && ctx.dmPCASP->PCASP_OBJ && ctx.dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao();
     };
-    // The telemetry user is the authenticated login of the hand-off.
-    SetAnalyticsUserProvider([] { return vZOLV_Login; });
+    SetAnalyticsAmbiente(ambienteAnalytics());
 }
 
 } // namespace
@@ -144,6 +191,8 @@ int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
 
 void EncerraModulos()
 {
+    // The telemetry client of the run goes first (it reads the run's context).
+    EncerraAnalytics();
     Execucao &e = execucao();
     delete e.janela.data();
     e.janela = nullptr;
