@@ -26,6 +26,7 @@ const DefAjuste ajustes[] = {
     {Ajuste::DominioFabricante, "DominioFabricante", "MERAX_MAKER_DOMAIN", ""},
     {Ajuste::ProgramaSemTratamento, "ProgramaSemTratamento", "MERAX_EXEMPT_PROGRAM", ""},
     {Ajuste::ContatoSuporte, "ContatoSuporte", "MERAX_SUPPORT_CONTACT", ""},
+    {Ajuste::CnpjEspecialMG, "CnpjEntidadeEspecialMG", "MERAX_CNPJ_ESPECIAL_MG", ""},
 };
 
 QString comBarra(QString pasta)

@@ -18,6 +18,7 @@ enum class Ajuste {
     DominioFabricante,     // the maker's own domain, upper case (no built-in value)
     ProgramaSemTratamento, // the suite program that keeps its own exception handling
     ContatoSuporte,        // support contact shown on a corrupt database
+    CnpjEspecialMG,        // CNPJ of the MG entity whose source rules differ up to 2017 (none by default)
 };
 
 QString ajuste(Ajuste qual);

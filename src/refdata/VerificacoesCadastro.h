@@ -47,8 +47,21 @@ public:
     // The valid codes of an exercise as numbers (digits only), ascending; empty before 2019.
     static std::vector<int> ListaFontesSTN(int exercicio);
 
+    // --- Funding-source parts, for the entity's state and exercise -----------------
+    // A state without rules accepts every value. A value or exercise that is not a
+    // number within range is refused.
+    bool VALIDA_IDUSO_FR(const QString &X) const;
+    bool VALIDA_GRUPO_FR(const QString &X) const;
+    bool VALIDA_CODIGO_FR(const QString &X) const;
+    bool VALIDA_FONRO_FR(const QString &X) const;
+    // The one MG entity (its CNPJ is the setting CnpjEntidadeEspecialMG) whose rules
+    // differ up to 2017. Tests no state.
+    bool Verifica_EntidadeEspecialMG() const;
+
 private:
     void afterconection();
+    // The answer of the named whitelist for the entity's state and exercise.
+    bool valida(const char *validador, const QString &X) const;
 
     platform::db::Connection m_conexao;
     platform::db::Connection m_conexaoPCASP;
