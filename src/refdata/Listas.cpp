@@ -124,21 +124,17 @@ bool posicionalA(const Regra &r, const QString &valor)
         return false;
     if (!valor.startsWith(QLatin1Char('2')))
         return true;
-    const QString ano = trecho(valor, 5, 4);
-    if (ano.size() < 4)
-        return false;
-    const auto v = inteiro(ano);
+    // A part the text does not reach is no number, so refused.
+    const auto v = inteiro(trecho(valor, 5, 4));
     return v && *v <= r.limite;
 }
 
 bool posicionalB(const Regra &r, const QString &valor)
 {
+    // Each part in turn; a part the text does not reach is no number, so refused.
     const QString partes[] = {trecho(valor, 1, 1), trecho(valor, 2, 3), trecho(valor, 5, 4)};
-    const int tamanhos[] = {1, 3, 4};
     const Conjunto *conjuntos[] = {&r.valores, &r.segundo, &r.terceiro};
     for (int i = 0; i < 3; ++i) {
-        if (partes[i].size() < tamanhos[i])
-            return false;
         const auto v = inteiro(partes[i]);
         if (!v || !conjuntos[i]->contem(*v))
             return false;

@@ -5,7 +5,7 @@
 
 Standard library only. Any line it cannot read stops it with "file:line: reason" and
 exit status 1, so the build fails there. The notation is described at the top of
-listas/fontes.lst.
+listas/comum.lst.
 """
 import re
 import sys
