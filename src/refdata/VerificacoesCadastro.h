@@ -5,8 +5,10 @@
 #include "platform/db/Connection.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class TVerificacoesCadastro : public QObject
@@ -35,17 +37,40 @@ public:
     platform::db::Connection &ConexaoPCASP() { return m_conexaoPCASP; }
     platform::db::Connection &ConexaoAnt() { return m_conexaoAnt; }
 
+    // Closes the three connections; a closed one is left as it is. The next query
+    // reconnects the entity connection (conectada).
+    void FechaConexoes();
+    // The last error text of the fills; empty on a fresh checker.
+    QString Erros() const { return VErros; }
+
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
     QString FiltroDB(const QString &alias, const QString &conector) const;
 
     // Whether the STN source code F (its digits; none count as 0) is valid in the
-    // entity's exercise. Before 2019 every code is. A non-numeric exercise or digits
-    // beyond the int range raise core::EConvertError.
+    // entity's exercise. Before 2019 every code is. A non-numeric exercise, or digits
+    // beyond the int range, are refused.
     bool VALIDA_FONTESTN(const QString &F) const;
     // The same test for a given exercise text.
     static bool ValidaFonteSTN(const QString &exercicio, const QString &F);
     // The valid codes of an exercise as numbers (digits only), ascending; empty before 2019.
     static std::vector<int> ListaFontesSTN(int exercicio);
+
+    // --- STN sources and complements ------------------------------------------------
+    // Whether the STN complement F (its digits; none count as 0) is valid in the exercise.
+    bool VALIDA_COMPL_FONTESTN(const QString &F) const;
+    // The STN codes of the exercise, each in single quotes, joined by ", "; empty before 2019.
+    QString RETORNA_LISTA_FONTE_STN() const;
+    // In 2019, the registered code of FONTE_STN followed by ".0000" (empty when there is
+    // none); otherwise FONTE_STN itself. The registry is read once and kept.
+    QString RETORNA_FONTE_STN(const QString &FONTE_STN);
+    // The STN source derived from the source parts by the state's rule: the derived
+    // source when FONTE_STN is empty, empty when it is equal or the derived one is not
+    // valid, else the question "Fonte STN (...) incompatível ... Continuar mesmo assim ?".
+    QString RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString &FONGRUPO, const QString &FONCODIGO,
+                                  const QString &FONRO, const QString &FONTE_STN) const;
+    // The same for the STN complement, compared as numbers; a given or derived complement
+    // that is no number raises core::EConvertError.
+    QString RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO, const QString &COMPLEMENTO_STN) const;
 
     // --- Funding-source parts, for the entity's state and exercise -----------------
     // A state without rules accepts every value. A value or exercise that is not a
@@ -60,6 +85,7 @@ public:
 
 private:
     void afterconection();
+    platform::db::Connection &conectada();
     // The answer of the named whitelist for the entity's state and exercise.
     bool valida(const char *validador, const QString &X) const;
 
@@ -71,6 +97,11 @@ private:
     int FDB;
     bool VUtilizaPlanoPadrao;
     QString m_mexer, m_uf, m_cgc, m_corrExtra, m_pcasp;
+    QString VErros;
+    // CONFIG_ZOLV CONTAS / CONTROLE_EXTRA, kept once read non-empty.
+    QString _PARAMETRO_CONTROLE_EXTRA;
+    // The working set of RETORNA_FONTE_STN: the registered STN codes, once read.
+    std::optional<QSet<QString>> m_indiceFonteSTN;
 };
 
 class Tdm;
