@@ -72,6 +72,13 @@ public:
     // that is no number raises core::EConvertError.
     QString RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO, const QString &COMPLEMENTO_STN) const;
 
+    // --- Government function and subfunction codes (by their digits) ----------------
+    bool VALIDA_FUNCAO(const QString &X) const;
+    // ANO: the exercise; empty for the entity's.
+    bool VALIDA_SUBFUNCAO(const QString &X, const QString &ANO = QString()) const;
+    // No pair is tested: always true.
+    bool VALIDA_FUNCAOSUBFUNCAO(const QString &F, const QString &S) const;
+
     // --- Funding-source parts, for the entity's state and exercise -----------------
     // A state without rules accepts every value. A value or exercise that is not a
     // number within range is refused.

@@ -17,14 +17,15 @@ public:
         m_db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'SP', '2024', '');"));
     }
 
-    TVerificacoesCadastro &operator()(const QString &uf, const QString &ano, const QString &cgc = QString())
+    TVerificacoesCadastro &operator()(const QString &uf, const QString &ano, const QString &cgc = QString(),
+                                      bool planoPadrao = false)
     {
-        const QString chave = uf + QLatin1Char('|') + ano + QLatin1Char('|') + cgc;
+        const QString chave = uf + QLatin1Char('|') + ano + QLatin1Char('|') + cgc + (planoPadrao ? "|P" : "");
         auto it = m_cache.find(chave);
         if (it != m_cache.end())
             return *it->get();
         m_db.runSql(QStringLiteral("UPDATE CADCLI SET EST = '%1', MEXER = '%2', CGC = '%3';").arg(uf, ano, cgc));
-        auto v = std::make_shared<TVerificacoesCadastro>(nullptr, QString(), m_db.path(), QString(), false, -1);
+        auto v = std::make_shared<TVerificacoesCadastro>(nullptr, QString(), m_db.path(), QString(), planoPadrao, -1);
         v->Conexao().close();
         m_cache.insert(chave, v);
         return *v;
