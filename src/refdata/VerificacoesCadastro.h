@@ -55,6 +55,24 @@ public:
     // The valid codes of an exercise as numbers (digits only), ascending; empty before 2019.
     static std::vector<int> ListaFontesSTN(int exercicio);
 
+    // --- The extra-budget source (SP from 2021) ----------------------------------------
+    bool Existe_Fonte_Extra() const;
+    // Existe_Fonte_Extra and the parameter CONFIG_ZOLV CONTAS / CONTROLE_EXTRA is "S".
+    bool Obriga_fonte_extra_tce();
+    // The reserved value of a part ("FONGRUPO", "VINGRUPO", "VINCODIGO",
+    // "VINGRUPOVINCODIGO", any case); empty for other parts or where none is reserved.
+    QString Retorna_Fonte_Extra(const QString &AtpFonte) const;
+    bool Fonte_Extra_Valida(const QString &AtpFonte, const QString &AFonte);
+    // Whether an extra-budget item carries the reserved source, and whether a budget item
+    // keeps clear of it; a refusal explains itself in MsgErro by TipoValidacao ("FICHA",
+    // "RECEITA", "PAGAMENTO").
+    bool Valida_Fonte_Extra(const QString &Foninduso, const QString &FONGRUPO, const QString &Foncodigo,
+                            const QString &FONRO, const QString &VINGRUPO, const QString &VINCODIGO,
+                            const QString &TipoValidacao, QString &MsgErro);
+    bool Valida_Fonte_Orcam(const QString &Foninduso, const QString &FONGRUPO, const QString &Foncodigo,
+                            const QString &FONRO, const QString &VINGRUPO, const QString &VINCODIGO,
+                            const QString &TipoValidacao, QString &MsgErro);
+
     // --- STN sources and complements ------------------------------------------------
     // Whether the STN complement F (its digits; none count as 0) is valid in the exercise.
     bool VALIDA_COMPL_FONTESTN(const QString &F) const;
@@ -93,6 +111,8 @@ public:
 private:
     void afterconection();
     platform::db::Connection &conectada();
+    // The parameter's value, read once it is not empty (values bound, not composed).
+    QString LeParametroControleExtra(const QString &modulo, const QString &parametro);
     // The answer of the named whitelist for the entity's state and exercise.
     bool valida(const char *validador, const QString &X) const;
 
