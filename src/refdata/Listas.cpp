@@ -159,7 +159,7 @@ bool avaliaRegra(const Regra &r, const QString &valor)
         return posicionalB(r, valor);
     case TipoRegra::Valores: {
         const auto v = inteiro(valor, r.bits64);
-        return v && r.valores.contem(*v);
+        return v && (r.valores.contem(*v) || (r.temMinimo && *v >= r.minimo));
     }
     }
     return false;

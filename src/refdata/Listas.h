@@ -48,6 +48,8 @@ struct Regra
     Conjunto terceiro;        // PosicionalB: the complements
     qint64 limite = 0;        // PosicionalA: the highest year after a leading "2"
     Textos textos;
+    bool temMinimo = false;   // Valores: every value from `minimo` up is accepted too
+    qint64 minimo = 0;
 };
 
 struct Linha

@@ -90,6 +90,15 @@ public:
     // that is no number raises core::EConvertError.
     QString RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO, const QString &COMPLEMENTO_STN) const;
 
+    // --- Application groups and codes ----------------------------------------------
+    bool VERIFICA_GRUPO_VINCULO(const QString &X) const;
+    // False for a blank group, else VERIFICA_GRUPO_VINCULO.
+    bool VALIDA_VINGRUPO(const QString &VINGRUPO) const;
+    // The pair of group and code (SP, ES, RN and RR; every other state true).
+    // INVALIDAVINCODIGOZERO: from 2026 the code "000" of the SP groups 800-804 and 900-903
+    // is refused.
+    bool VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO, bool INVALIDAVINCODIGOZERO) const;
+
     // --- Government function and subfunction codes (by their digits) ----------------
     bool VALIDA_FUNCAO(const QString &X) const;
     // ANO: the exercise; empty for the entity's.

@@ -201,10 +201,17 @@ class Fonte:
         bits64 = False
         if t.endswith(' 64-bit'):
             bits64, t = True, t[:-7]
+        minimo = None
+        m = re.fullmatch(r'(.*?),? and every value of (\d+) or more', t)
+        if m:
+            t, minimo = m.group(1), int(m.group(2))
         s = self.conjunto(t, anterior)
         if not bits64 and any(v < MIN32 or v > MAX32 for v in s):
             raise Erro('values beyond 32 bits need "64-bit"')
-        return {'tipo': 'Valores', 'bits64': bits64, 'valores': s}, s
+        r = {'tipo': 'Valores', 'bits64': bits64, 'valores': s}
+        if minimo is not None:
+            r['minimo'] = minimo
+        return r, s
 
     def regra(self, t, anterior):
         t = t.strip()
@@ -333,7 +340,9 @@ class Fonte:
         textos = [t.replace('\\"', '"').replace('\\\\', '\\') for t in textos]
         a = cols[1].strip()
         linha = {'chaves': chaves, 'aceitos': set(), 'outros': set(), 'texto': '', 'outro': ''}
-        if a == 'any':
+        if a == 'none':
+            linha['tipo'] = 'Conjunto'
+        elif a == 'any':
             linha['tipo'] = 'Qualquer'
             if textos:
                 raise Erro('a row of any shows no text')
@@ -409,10 +418,10 @@ def escreve(fonte, saida):
         return '{%s, %d}' % (textos[chave], len(chave))
 
     def regra(r):
-        return ('Regra{TipoRegra::%s, %s, %s, %s, %s, %s, %dLL, %s}' % (
+        return ('Regra{TipoRegra::%s, %s, %s, %s, %s, %s, %dLL, %s, %s, %dLL}' % (
             r['tipo'], 'true' if r.get('bits64') else 'false', 'true' if r.get('aparados') else 'false',
             conj(r.get('valores')), conj(r.get('segundo')), conj(r.get('terceiro')), r.get('limite', 0),
-            txts(r.get('textos'))))
+            txts(r.get('textos')), 'true' if 'minimo' in r else 'false', r.get('minimo', 0)))
 
     brancos = {'true': 'Verdadeiro', 'false': 'Falso', 'special': 'EspecialMG'}
     vals = []
