@@ -99,6 +99,14 @@ public:
     // is refused.
     bool VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO, bool INVALIDAVINCODIGOZERO) const;
 
+    // --- The PI audit court's combination tables (whatever the entity's state) --------
+    // Source group against application group; a refusal explains itself in MSG.
+    bool VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const QString &VINGRUPO, QString &MSG) const;
+    // Source complement against source group; some complements depend on whether
+    // TIPO_ENTIDADE is 8. No table before 2020: true.
+    bool VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, const QString &FONRO, QString &MSG,
+                                      const QString &TIPO_ENTIDADE) const;
+
     // --- Government function and subfunction codes (by their digits) ----------------
     bool VALIDA_FUNCAO(const QString &X) const;
     // ANO: the exercise; empty for the entity's.
