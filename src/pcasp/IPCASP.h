@@ -7,6 +7,7 @@
 #include "pcasp/IPCASPReceitaResult.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     virtual QString MascaraFonte() = 0;
     virtual int TamanhoSubdesdobro(const QString &UF) = 0;
     virtual QString RetornaContraPartida(const QString &Conta) = 0;
+    // Key columns of CONDIA_TCE of an information-complement type for the plan's state:
+    // a QStringList (Modo "A"), a QString, or an invalid QVariant (no answer).
+    virtual QVariant CamposInfoComplementarTCE(int TipoInfo, const QString &Modo) = 0;
     virtual QString FiltroRecursoProprio(const QString &Alias) = 0;
     virtual QString FiltroFonteEmendas(const QString &Alias, std::uint8_t Categoria,
                                        const ControleCategorias &Controle = {}) = 0;

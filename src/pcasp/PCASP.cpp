@@ -1,5 +1,6 @@
 #include "pcasp/PCASP.h"
 
+#include "pcasp/CamposTCE.h"
 #include "pcasp/Catec.h"
 #include "pcasp/Codre.h"
 #include "pcasp/ErroPCASP.h"
@@ -228,6 +229,12 @@ QString TPCASP::RetornaContraPartida(const QString &Conta)
         return i + 1 < r.count() ? r.texto(i + 1, QStringLiteral("CONTA")) : QString();
     }
     return {};
+}
+
+QVariant TPCASP::CamposInfoComplementarTCE(int TipoInfo, const QString &Modo)
+{
+    // By the state of the account plan, not the entity's own state.
+    return camposTCE::Campos(F_UF_PLANO, FExercicio, FFiltroFonte, TipoInfo, Modo);
 }
 
 QString TPCASP::FiltroRecursoProprio(const QString &Alias)

@@ -37,6 +37,7 @@ public:
     QString MascaraFonte() override;
     int TamanhoSubdesdobro(const QString &UF) override;
     QString RetornaContraPartida(const QString &Conta) override;
+    QVariant CamposInfoComplementarTCE(int TipoInfo, const QString &Modo) override;
     QString FiltroRecursoProprio(const QString &Alias) override;
     QString FiltroFonteEmendas(const QString &Alias, std::uint8_t Categoria,
                                const ControleCategorias &Controle = {}) override;

@@ -1,0 +1,159 @@
+// Audit-court key columns: the dispatch by the plan's state, the default answer and each
+// state's telling rows, as the caller receives them.
+#include "QtPrint.h"
+
+#include "pcasp/CamposTCE.h"
+#include "pcasp/ErroPCASP.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const FONTE_MG = "FONTE_MG_EXPR";
+
+QVariant campos(const char *uf, const char *ano, int tipo, const char *modo)
+{
+    return camposTCE::Campos(QString::fromUtf8(uf), QString::fromUtf8(ano), QString::fromUtf8(FONTE_MG), tipo,
+                             QString::fromUtf8(modo));
+}
+
+// The expected answer: "-" no answer; "[A|B]" an array; anything else a text.
+struct Caso
+{
+    const char *uf, *ano;
+    int tipo;
+    const char *modo, *esperado;
+};
+
+void confere(const Caso &c)
+{
+    SCOPED_TRACE(std::string(c.uf) + " " + c.ano + " tipo " + std::to_string(c.tipo) + " " + c.modo);
+    const QVariant v = campos(c.uf, c.ano, c.tipo, c.modo);
+    const QString e = QString::fromUtf8(c.esperado);
+    if (e == QLatin1String("-")) {
+        EXPECT_FALSE(v.isValid()) << v.toString().toStdString();
+    } else if (e.startsWith(QLatin1Char('[')) && e.endsWith(QLatin1Char(']'))) {
+        ASSERT_EQ(v.typeId(), QMetaType::QStringList);
+        EXPECT_EQ(v.toStringList().join(QLatin1Char('|')), e.mid(1, e.size() - 2));
+    } else {
+        ASSERT_EQ(v.typeId(), QMetaType::QString);
+        EXPECT_EQ(v.toString(), e);
+    }
+}
+
+void conta(const char *uf, const char *ano, int tipo, const char *modo, int membros)
+{
+    SCOPED_TRACE(std::string(uf) + " " + ano + " tipo " + std::to_string(tipo) + " " + modo);
+    const QVariant v = campos(uf, ano, tipo, modo);
+    if (v.typeId() == QMetaType::QStringList)
+        EXPECT_EQ(v.toStringList().size(), membros);
+    else
+        EXPECT_EQ(v.toString().split(QLatin1Char(',')).size(), membros) << v.toString().toStdString();
+}
+
+const char *const ISF_S = "COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF";
+
+} // namespace
+
+TEST(CamposTCE, DefaultAnswerForStatesWithoutBuilder)
+{
+    const char *S = "CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF ";
+    const char *G = "CONDIA_TCE.UG||CONDIA_TCE.BALCO||COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)";
+    for (const char *uf : {"RS", "AL", "CE", "ES", "MA", "RJ", "RN", "SC", "TO", "", "XX", "sp"})
+        for (int tipo : {0, 7, 500, -1}) {
+            confere({uf, "2024", tipo, "A", "[UG|BALCO|ISF]"});
+            confere({uf, "2024", tipo, "S", S});
+            confere({uf, "2024", tipo, "G", G});
+            confere({uf, "2024", tipo, "L", "-"});
+            confere({uf, "2024", tipo, "a", "-"});
+        }
+    // The default reads no exercise.
+    confere({"RS", "dois mil", 3, "A", "[UG|BALCO|ISF]"});
+    // Lower bound 0, upper bound 2.
+    EXPECT_EQ(campos("RS", "2024", 0, "A").toStringList().size(), 3);
+}
+
+TEST(CamposTCE, SpAndGo)
+{
+    const Caso casos[] = {
+        {"SP", "2024", 0, "A", "[UG|BALCO|ISF]"},
+        {"SP", "2024", 0, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "},
+        {"GO", "2024", 1, "A", "[UG|BALCO|FONGRUPO|VINGRUPO|VINCODIGO|CA_COMPLETO]"},
+        {"GO", "2024", 1, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO "},
+        {"SP", "2017", 2, "A", "[UG|BALCO|BANCO|AGENCIA|DVAGENCIA|CONTA_XML|DVCONTA_XML]"},
+        {"SP", "2018", 2, "A", "[UG|BALCO|BANCO|AGENCIA|DVAGENCIA|CONTA_XML|DVCONTA_XML|FONGRUPO|VINGRUPO|VINCODIGO|CA_COMPLETO]"},
+        {"SP", "2013", 8, "A", "[UG|BALCO|CDCATEC|CODLO|UO|UE|CDFUNCAO|CDSUBFUNCAO|CDPROGRAMA|CDPROJATIV|FONGRUPO|VINGRUPO|VINCODIGO|DATA_XML]"},
+        {"SP", "2014", 8, "A", "[UG|BALCO|CDCATEC|CODLO|UO|UE|CDFUNCAO|CDSUBFUNCAO|CDPROGRAMA|CDPROJATIV|FONGRUPO|VINGRUPO|CA_COMPLETO|VINCODIGO|DATA_XML|NUMEROATO|TIPOATO]"},
+        {"SP", "2025", 8, "A", "[UG|BALCO|CDCATEC|CODLO|UO|UE|CDFUNCAO|CDSUBFUNCAO|CDPROGRAMA|CDPROJATIV|FONGRUPO|VINGRUPO|CA_COMPLETO|VINCODIGO|DATA_XML|NUMEROATO|TIPOATO]"},
+        {"SP", "2026", 8, "A", "[UG|BALCO|CDCATEC|CODLO|UO|UE|CDFUNCAO|CDSUBFUNCAO|CDPROGRAMA|CDPROJATIV|FONGRUPO|VINGRUPO|CA_COMPLETO|VINCODIGO|DATA_XML|NUMEROATO|ATO_ANO|LEI_NUMERO|LEI_ANO]"},
+        {"SP", "2020", 22, "A", "[UG|BALCO|ANO_CONV|NUMCONV|DATA_XML|FORN_TIPO|FORN_IDENT]"},
+        {"SP", "2021", 24, "A", "[UG|BALCO|ANO_CONV|NUMCONV|FONGRUPO|VINGRUPO|VINCODIGO|CA_COMPLETO|DATA_XML|FORN_TIPO|FORN_IDENT]"},
+        {"SP", "2019", 30, "A", "[UG|BALCO|ORGAORECEBEDOR]"},
+        {"SP", "2020", 30, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.ORGAORECEBEDOR, CONDIA_TCE.BALCOC, CONDIA_TCE.NATCONTRAPARTIDA, CONDIA_TCE.DATA_XML "},
+        {"SP", "2024", 13, "A", "[UG|BALCO]"},
+        {"SP", "2024", 13, "S", "CONDIA_TCE.UG,CONDIA_TCE.BALCO"},
+        {"SP", "2024", 36, "A", "[UG|BALCO|BALCOC|DATA_XML]"},
+        {"SP", "2024", 38, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT, CONDIA_TCE.CONTR_GESTAO, CONDIA_TCE.ANO_CONTR_GESTAO, CONDIA_TCE.NDOC, CONDIA_TCE.ANO_DOC, CONDIA_TCE.DATA_XML "},
+        {"SP", "2024", 16, "A", "[UG|BALCO|CODLO|UO|UE|DATA_XML|ANO_DOC|NDOC]"},
+        {"SP", "2024", 0, "G", "-"},
+        {"SP", "2024", 1, "s", "-"},
+        {"SP", "2024", -1, "A", "-"},
+        {"SP", "2024", 39, "A", "-"},
+        // A type without bands reads no exercise.
+        {"SP", "dois mil", 3, "A", "[UG|BALCO|FORN_TIPO|FORN_IDENT]"},
+    };
+    for (const Caso &c : casos)
+        confere(c);
+    conta("SP", "2018", 2, "S", 10);
+    conta("SP", "2024", 1, "S", 5);
+    conta("SP", "2024", 36, "S", 5);
+    conta("SP", "2024", 37, "S", 8);
+    conta("SP", "2019", 9, "A", 22);
+    conta("SP", "2020", 9, "A", 25);
+    conta("SP", "2019", 27, "A", 13);
+    conta("SP", "2020", 27, "A", 15);
+    try {
+        campos("SP", "dois mil", 2, "A");
+        FAIL() << "no conversion error";
+    } catch (const ErroPCASP &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("'dois mil' não é um valor inteiro válido"));
+    }
+}
+
+TEST(CamposTCE, Pi)
+{
+    const Caso casos[] = {
+        {"PI", "2024", 0, "S", "CONDIA_TCE.UG,CONDIA_TCE.BALCO "},
+        {"PI", "2024", 0, "G", "-"},
+        {"PI", "2024", 1, "S", "CONDIA_TCE.UG, CONDIA_TCE.FONINDUSO ,CONDIA_TCE.BALCO, CONDIA_TCE.FONRO, CAST(COALESCE(CONDIA_TCE.FONGRUPO,0) AS INTEGER) AS FONGRUPO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF, CONDIA_TCE.IE "},
+        {"PI", "2024", 1, "G", "CONDIA_TCE.UG, CONDIA_TCE.FONINDUSO, CONDIA_TCE.BALCO, CONDIA_TCE.FONRO, CAST(COALESCE(CONDIA_TCE.FONGRUPO,0) AS INTEGER), COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN), CONDIA_TCE.IE"},
+        {"PI", "2024", 1, "a", "-"},
+        {"PI", "2024", 21, "S", "CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "},
+        {"PI", "2024", 21, "G", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN)"},
+        {"PI", "2024", 22, "A", "-"},
+        {"PI", "2024", -1, "S", "-"},
+        {"PI", "2015", 15, "A", "[UG|BALCO|CODLO|UO|DATA_XML|ANO_DOC|NDOC|NUMLIQ]"},
+        {"PI", "2016", 15, "A", "[UG|BALCO|CODLO|UO|DATA_XML|ANO_DOC|NDOC|NDOC_TIPO|NUMLIQ]"},
+        {"PI", "2021", 20, "A", "[UG|BALCO|ISF|ANO_DOC|DATA_XML|NUMLIQ]"},
+        {"PI", "2022", 20, "A", "[UG|BALCO|ISF|ANO_DOC|DATA_XML|NUMLIQ|TIPO_RECURSO|FORN_IDENT]"},
+        {"PI", "2022", 20, "G", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN), CONDIA_TCE.NDOC, CONDIA_TCE.ANO_DOC, CONDIA_TCE.CODLO, CONDIA_TCE.ANO_DOC, CONDIA_TCE.DATA_XML, CONDIA_TCE.NUMLIQ, CONDIA_TCE.IE, CONDIA_TCE.FORN_IDENT, CONDIA_TCE.TIPO_RECURSO"},
+        {"PI", "2024", 3, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_IDENT, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "},
+        {"PI", "2024", 9, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.UO, CONDIA_TCE.NDOC "},
+    };
+    for (const Caso &c : casos)
+        confere(c);
+    for (const char *m : {"A", "S", "G", "X"})
+        EXPECT_EQ(campos("PI", "2024", 6, m), campos("PI", "2024", 5, m)) << m;
+    conta("PI", "2015", 16, "A", 14);
+    conta("PI", "2016", 16, "A", 20);
+    const QString s2022 = campos("PI", "2022", 2, "S").toString();
+    const QString s2023 = campos("PI", "2023", 2, "S").toString();
+    EXPECT_TRUE(s2022.contains(QLatin1String("CASE WHEN SUBSTRING(CONDIA_TCE.BALCO FROM 1 FOR 9) = '111110100' THEN '0' ELSE CONDIA_TCE.CONTA_TIPO END AS CONTA_TIPO")));
+    EXPECT_TRUE(s2023.contains(QLatin1String("CASE WHEN CONDIA_TCE.CONTA_TIPO = '5' THEN '1' WHEN CONDIA_TCE.CONTA_TIPO = '6' THEN '2' ELSE CONDIA_TCE.CONTA_TIPO END AS CONTA_TIPO")));
+    EXPECT_TRUE(campos("PI", "2023", 2, "G").toString().contains(QLatin1String("ELSE CONDIA_TCE.CONTA_TIPO END, ")));
+    EXPECT_TRUE(s2023.contains(QString::fromUtf8(ISF_S)));
+    // Types 2, 15, 16 and 20 read the exercise in every mode, type 2 even for "A".
+    for (int tipo : {2, 15, 16, 20})
+        EXPECT_THROW(campos("PI", "20x4", tipo, "A"), ErroPCASP) << tipo;
+    confere({"PI", "20x4", 1, "A", "[UG|FONINDUSO|BALCO|FONRO|FONGRUPO|ISF]"});
+}
