@@ -272,6 +272,7 @@ void TPCASP::Assign(std::shared_ptr<IPCASP> &pObj)
     alvo->FPCASPAtivo = FPCASPAtivo;
     alvo->FExercicio = FExercicio;
     alvo->FDB = FDB;
+    alvo->_CdsNMSC.reset();
     alvo->FEstado = FEstado;
     alvo->FFiltroFonte = FFiltroFonte;
     alvo->FUtilizaPcasp = FUtilizaPcasp;
