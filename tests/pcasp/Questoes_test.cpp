@@ -202,3 +202,51 @@ TEST(Questoes, MovementOfAPeriod)
         EXPECT_NE(std::string(e.what()).find("conversion error from string \"1' or '1'='1\""), std::string::npos) << e.what();
     }
 }
+
+// Every slot of the interface answers on one fixture (SP, 2024, standard plan): none is
+// left without its rule.
+TEST(Questoes, EverySlotAnswers)
+{
+    Motor m;
+    IPCASP &e = *m.e;
+    EXPECT_EQ(e.GetVersaoEventos(), 2700);                                     // 3
+    EXPECT_TRUE(e.VersaoEventosMinima(2700));                                  // 4
+    EXPECT_EQ(e.RetornaContasDespesa("3.3.90.30.01")->GetContaDebito(), "331110100"); // 5
+    EXPECT_EQ(e.RetornaContasReceita("1.1.1.2.50.0.1.00.00")->GetCONTA_BALCO_PATRIM_V(), "411250100"); // 6
+    EXPECT_TRUE(e.GetUtilizaPcasp());                                          // 7
+    EXPECT_FALSE(e.UtilizaSubdesdobro());                                      // 8
+    EXPECT_TRUE(e.GetUtilizaPlanoPadrao());                                    // 9
+    EXPECT_EQ(e.GetUF_RECEITA(), "SP");                                        // 10
+    EXPECT_EQ(e.GetUF_DESPESA(), "SP");                                        // 11
+    EXPECT_EQ(e.GetUF_PLANO(), "SP");                                          // 12
+    EXPECT_TRUE(e.UtilizaNovaEstrutura());                                     // 13
+    EXPECT_EQ(e.QuantidadeNiveis(), 9);                                        // 14
+    EXPECT_EQ(e.MascaraReceita(), "0000\\.00\\.0\\.0\\.00\\.00;1;_");          // 15
+    EXPECT_EQ(e.MascaraFonte(), "9.999;1;");                                   // 16
+    EXPECT_EQ(e.TamanhoSubdesdobro("RO"), 6);                                  // 17
+    EXPECT_EQ(e.RetornaContraPartida("211110101"), "211110102");               // 18
+    EXPECT_EQ(e.CamposInfoComplementarTCE(13, "A").toStringList(), QStringList({"UG", "BALCO"})); // 19
+    EXPECT_TRUE(e.SQLInfoComplementarMSC(1, "S").toString().startsWith("C.CONTA_MATRIZ AS PO")); // 20
+    EXPECT_EQ(e.SQLInfoComplementarMSCFonro(1, "A").toStringList(), QStringList({"UG", "BALCO"})); // 21
+    EXPECT_EQ(e.RetornaArquivoAuxiliar("LAYOUT.TXT").toString(), "linha 1\nlinha 2"); // 22
+    EXPECT_FALSE(e.FiltroRecursoProprio("F").isEmpty());                       // 23
+    EXPECT_TRUE(e.ValidaNaturezaMSC("3.3.90.30.01", true));                    // 24
+    EXPECT_EQ(e.FiltroNaturezaMSC("3.3.90.30.01", ""), " TABCATEC.CATEC LIKE '339030%' "); // 25
+    EXPECT_FALSE(e.FiltroFonteEmendas("F", 1).isEmpty());                      // 26
+    EXPECT_FALSE(e.FiltroFonteVinculacao("F", 1).isEmpty());                   // 27
+    EXPECT_FALSE(e.FiltroFonteCategoria("F", "", grCrecheProprio).isEmpty());  // 28
+    EXPECT_FALSE(e.PossuiMovimento(13, ""));                                   // 29
+    ComboComplementos c;
+    EXPECT_TRUE(e.CarregaComplementoFonte(&c, "1.540", "D", "", "", 0));       // 30
+    EXPECT_EQ(c.values, QStringList({"0", "1070"}));
+    EXPECT_TRUE(e.CarregaComplementoFonteV2(&c, "1.500", 0));                  // 31
+    EXPECT_EQ(c.values.mid(0, 4), QStringList({"0", "1010", "1001", "1002"}));
+    EXPECT_EQ(e.RetornaNaturezasMSC().count(), 7);                             // 32
+    EXPECT_TRUE(e.NaturezaDeMaterial("3.3.90.30.01"));                         // 33
+    EXPECT_TRUE(e.PlanoUFHabilitado2022());                                    // 34
+    std::shared_ptr<IPCASP> copia;                                             // 35
+    e.Assign(copia);
+    ASSERT_TRUE(copia);
+    EXPECT_EQ(copia->GetUF_PLANO(), "SP");
+    EXPECT_TRUE(copia->ValidaNaturezaMSC("3.3.90.30.01", true)); // its own catalogue, loaded again
+}
