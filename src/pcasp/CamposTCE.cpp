@@ -56,7 +56,8 @@ QVariant Campos(const QString &ufPlano, const QString &exercicio, const QString 
         tipoExiste = true;
         if (l->comFaixa)
             tipoComFaixa = true;
-        else if (modo == QString::fromUtf8(l->modo))
+        else if (modo == QString::fromUtf8(l->modo) &&
+                 (l->textual == 0 || (exercicio == QString::fromUtf8(l->exercicio)) == (l->textual == 1)))
             return resposta(*l, filtroFonte);
     }
     bool vazioNaFaixa = false;

@@ -157,3 +157,91 @@ TEST(CamposTCE, Pi)
         EXPECT_THROW(campos("PI", "20x4", tipo, "A"), ErroPCASP) << tipo;
     confere({"PI", "20x4", 1, "A", "[UG|FONINDUSO|BALCO|FONRO|FONGRUPO|ISF]"});
 }
+
+TEST(CamposTCE, AcAndMs)
+{
+    const Caso casos[] = {
+        {"AC", "2024", 0, "A", "[UG|BALCO]"},
+        {"AC", "2024", 0, "S", ""},
+        {"AC", "2024", 0, "G", ""},
+        {"AC", "2024", 1, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT"},
+        {"AC", "2024", 9, "A", "[UG|BALCO|CONTRATO|ANO_CONTRATO]"},
+        {"AC", "2024", 10, "S", "-"},
+        {"AC", "x", 3, "A", "[UG|BALCO|CODLO|CDFUNCAO|CDSUBFUNCAO|CDPROGRAMA|CDPROJATIV|CDCATEC|FONGRUPO]"},
+        {"MS", "2023", 0, "A", "[UG|BALCO]"},
+        {"MS", "2023", 99, "A", "[UG|BALCO]"},
+        {"MS", "2023", -1, "S", "CONDIA_TCE.UG,CONDIA_TCE.BALCO"},
+        {"MS", "2023", 14, "A2", "-"},
+        {"MS", "2023", 14, "L", "-"},
+        {"MS", "2024", 14, "A2", "[UG|BALCO|ANO_CONV|NUMCONV|FORN_IDENT|FORN_TIPO|TIPOATO]"},
+        {"MS", "2024", 0, "A2", ""},
+        {"MS", "2024", 0, "L", ""},
+        {"MS", "2024", 20, "A", ""},
+        {"MS", "2024", 99, "S", ""},
+        {"MS", "2024", 0, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO"},
+        {"MS", "2024", 12, "A", "[UG|BALCO|ANO_DOC|PROCESSO|FORN_TIPO|FORN_IDENT]"},
+        {"MS", "2024", 12, "G", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.ANO_DOC, CONDIA_TCE.PROCESSO, CONDIA_TCE.FORN_IDENT, CONDIA_TCE.FORN_TIPO"},
+        {"MS", "2024", 19, "A", "[UG|BALCO|ANO_DOC|FORN_IDENT|FORN_TIPO|CDFUNCAO|CDSUBFUNCAO|CDCATEC|FONINDUSO|FONGRUPO|FONCODIGO]"},
+    };
+    for (const Caso &c : casos)
+        confere(c);
+    for (const char *m : {"A", "S", "G"}) {
+        EXPECT_EQ(campos("AC", "2024", 7, m), campos("AC", "2024", 4, m)) << m;
+        EXPECT_EQ(campos("AC", "2024", 9, m), campos("AC", "2024", 8, m)) << m;
+    }
+    EXPECT_EQ(campos("MS", "2024", 16, "G").toString().split(',').size(), 5);
+    EXPECT_TRUE(campos("MS", "2024", 16, "S").toString().endsWith("ORDER BY X.CODIF) AS NOME "));
+    EXPECT_THROW(campos("MS", "20x4", 1, "A"), ErroPCASP);
+}
+
+TEST(CamposTCE, Am)
+{
+    const Caso casos[] = {
+        {"AM", "2024", 1, "A", "[UG|CODLO|FONCODIGO]"},
+        {"AM", "2025", 1, "A", "[UG|CODLO|FONINDUSO|FONGRUPO|FONCODIGO]"},
+        {"AM", "2024", 2, "A", "[FONCODIGO|BANCO|AGENCIA|CONTA]"},
+        {"AM", "2024", 0, "G", "-"},
+        {"AM", "2025", 0, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "},
+        {"AM", "2025", 5, "A", "[CODRE]"},
+        {"AM", "2025", 5, "S", "CONDIA_TCE.UG, CONDIA_TCE.CODRE "},
+        {"AM", "2025", 34, "A", "-"},
+        {"AM", "2025", 13, "G", "CONDIA_TCE.UG, COALESCE(CONDIA_TCE.CONTRATO, CONDIA_TCE.NUMCONTRATO), CONDIA_TCE.ANO_CONTRATO, CONDIA_TCE.CONTRATO_ADIT, CONDIA_TCE.CONTRATO_ADIT_ANO, COALESCE(CONDIA_TCE.FORN_IDENT, DF_CONTR.AUDESP_NUMERO), COALESCE(CONDIA_TCE.FORN_TIPO, DF_CONTR.CODTIP), COALESCE(DESFOR.NOME, DF_CONTR.NOME)"},
+        {"AM", "2025", 19, "G", "CONDIA_TCE.UG, CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, SUBSTRING(CONDIA_TCE.CDCATEC FROM 3 FOR 1), CONDIA_TCE.ANO_DOC, CONDIA_TCE.NDOC, CASE WHEN FICHA_DES >= 8000 AND FICHA_DES < 9000 THEN '2' ELSE '1' END"},
+        {"AM", "2025", 33, "A", "[UG|BALCO|CODLO|CDPROGRAMA|CDPROJATIV|CDACAO]"},
+    };
+    for (const Caso &c : casos)
+        confere(c);
+    EXPECT_THROW(campos("AM", "x", 3, "A"), ErroPCASP);
+}
+
+TEST(CamposTCE, Mt)
+{
+    const Caso casos[] = {
+        {"MT", "2024", 0, "A", "[UG|BALCO|ISF]"},
+        {"MT", "2024", 0, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "},
+        {"MT", "2015", 3, "A", "[UG|BALCO|FORN_TIPO|FORN_IDENT]"},
+        {"MT", "2015", 3, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_IDENT"},
+        {"MT", "2015", 15, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, CONDIA_TCE.GRUPO_PAT, CONDIA_TCE.CHAPA_PAT "},
+        {"MT", "2024", 37, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO"},
+        {"MT", "2024", 47, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.FONINDUSO, 0) AS FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO, CONDIA_TCE.FONRO "},
+        {"MT", "2015", 27, "A", "[UG|BALCO|FORN_TIPO|FORN_IDENT|FONINDUSO|FONGRUPO|FONCODIGO|FONRO]"},
+        {"MT", "2015", 28, "A", "-"},
+        {"MT", "2016", 28, "A", "[UG|BALCO|CODDIVIDA_FUNDADA|PROCESSO]"},
+        {"MT", "2015", 10, "A", "[UG|BALCO|FONINDUSO|FONGRUPO|FONCODIGO|FONRO|GRUPO_DES|MES|EXERC_COMPET]"},
+        {"MT", "dois mil", 0, "A", "[UG|BALCO|ISF]"},
+        {"MT", "2024", 83, "A", "[UG|BALCO|CODLO|CDFUNCAO|CDSUBFUNCAO|CDPROGRAMA|CDPROJATIV|CDCATEC|SUBDESDOBRO|FONINDUSO|FONGRUPO|FONCODIGO|FONRO|DECRETO_TIPOALT]"},
+        {"MT", "2024", 0, "G", "-"},
+    };
+    for (const Caso &c : casos)
+        confere(c);
+    for (int t : {35, 36, 45, 51, 67, 84, -1})
+        confere({"MT", "2024", t, "A", "-"});
+    confere({"MT", "2015", -1, "A", "-"});
+    EXPECT_EQ(campos("MT", "2014", 10, "A"), campos("MT", "2024", 10, "A"));
+    conta("MT", "2024", 10, "A", 14);
+    conta("MT", "2024", 66, "A", 18);
+    EXPECT_TRUE(campos("MT", "2024", 6, "S").toString().endsWith("ORGAORECEBEDOR, ORGAOCONCESSOR, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT "));
+    EXPECT_TRUE(campos("MT", "2015", 24, "S").toString().contains("COALESCE(CONDIA_TCE.SUBDESDOBRO, '00'), CONDIA_TCE.FORN_TIPO"));
+    EXPECT_TRUE(campos("MT", "2024", 24, "S").toString().contains("COALESCE(CONDIA_TCE.SUBDESDOBRO, '00'), CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO, CONDIA_TCE.FONRO, CONDIA_TCE.FORN_TIPO"));
+    EXPECT_TRUE(campos("MT", "2024", 66, "S").toString().contains("CONDIA_TCE.BALCO, CONDIA_TCE.CONTRATO, "));
+}

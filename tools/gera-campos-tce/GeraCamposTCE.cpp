@@ -10,13 +10,14 @@
 //   TIPOS FAIXA MODO FORMA ...   one answer:
 //     TIPOS  N | N-M | N,M,... | *        (* = every type, also a number outside the list)
 //     FAIXA  * | AAAA | -AAAA | AAAA- | AAAA-AAAA   (exercises, bounds included)
+//            =TEXT | ~TEXT   the exercise compared as text, equal or not (no conversion)
 //     MODO   the mode, compared exactly
 //     FORMA  nomes NOME ...     array of column names
 //            lista MEMBRO ...   select list: NAME gives CONDIA_TCE.NAME, @NAME a member's
 //                               select form, "text" a literal member; joined by ", ",
 //                               with a trailing blank
-//            grupo MEMBRO ...   grouping list: the same members in their grouping form,
-//                               joined by ", "
+//            grupo MEMBRO ...   grouping list: the same members in their grouping form
+//                               (a literal without its trailing " AS NAME"), joined by ", "
 //            texto "literal"    the text exactly as written between the quotes
 //            vazio              the empty text
 // In a literal, \" is a quote and \\ a backslash; {FONTE} is left for the engine to
@@ -48,6 +49,8 @@ struct Linha
     int anoDe, anoAte;
     std::string modo;
     bool lista; // array of names
+    int textual = 0; // 1: exercise equals texto; 2: differs
+    std::string texto;
     std::string valor;
     std::vector<std::string> nomes;
 };
@@ -173,8 +176,14 @@ bool nomeValido(const std::string &n)
 
 std::string membro(const Tabela &t, const std::string &w, bool grupo)
 {
-    if (w[0] == '"')
-        return w.substr(1);
+    if (w[0] == '"') {
+        std::string t = w.substr(1);
+        // In a grouping list a literal member loses its trailing " AS NAME".
+        const size_t as = t.rfind(" AS ");
+        if (grupo && as != std::string::npos && nomeValido(t.substr(as + 4)))
+            t.erase(as);
+        return t;
+    }
     if (w[0] == '@') {
         auto it = t.membros.find(w.substr(1));
         if (it == t.membros.end())
@@ -191,7 +200,17 @@ void linhaDeTipo(Tabela &t, const std::vector<std::string> &w)
     if (w.size() < 4)
         throw Erro{"an answer needs types, band, mode and form"};
     Linha l{};
-    faixa(w[1], l.comFaixa, l.anoDe, l.anoAte);
+    if (w[1][0] == '=' || w[1][0] == '~') {
+        l.textual = w[1][0] == '=' ? 1 : 2;
+        l.texto = w[1].substr(1);
+        if (l.texto.empty())
+            throw Erro{"bad band: " + w[1]};
+        l.comFaixa = false;
+        l.anoDe = INT_MIN;
+        l.anoAte = INT_MAX;
+    } else {
+        faixa(w[1], l.comFaixa, l.anoDe, l.anoAte);
+    }
     if (w[2][0] == '"' || w[2].empty())
         throw Erro{"bad mode: " + w[2]};
     l.modo = w[2];
@@ -250,6 +269,9 @@ Tabela ler(const fs::path &p)
         if (!s.empty() && s.back() == '\r')
             s.pop_back();
         try {
+            const size_t inicio = s.find_first_not_of(" \t");
+            if (inicio == std::string::npos || s[inicio] == '#')
+                continue;
             const auto w = palavras(s);
             if (w.empty() || w[0][0] == '#')
                 continue;
@@ -352,7 +374,7 @@ int main(int argc, char **argv)
             for (const Linha &l : t.linhas) {
                 o << "    {" << limite(l.tipoDe) << ", " << limite(l.tipoAte) << ", "
                   << (l.comFaixa ? "true" : "false") << ", " << limite(l.anoDe) << ", " << limite(l.anoAte) << ", "
-                  << literal(l.modo) << ", ";
+                  << l.textual << ", " << literal(l.texto) << ", " << literal(l.modo) << ", ";
                 if (l.lista)
                     o << "nullptr, kNomes_" << t.nome << "_" << k++;
                 else
