@@ -45,6 +45,8 @@ QVariant Campos(const QString &ufPlano, const QString &exercicio, const QString 
     const TabelaCampos *t = construtor(ufPlano);
     if (!t)
         return {};
+    if (t->converte)
+        exercicioInteiro(exercicio);
     const LinhaCampos *doTipo = t->linhas;
     const LinhaCampos *fim = t->linhas + t->quantas;
     bool tipoComFaixa = false;

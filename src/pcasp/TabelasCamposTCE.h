@@ -28,6 +28,7 @@ struct TabelaCampos
     const LinhaCampos *linhas;
     int quantas;
     const FaixaVazia *vazias;
+    bool converte; // the exercise is converted before the type is selected
 };
 
 // Every builder, in the order the dispatch tries them.

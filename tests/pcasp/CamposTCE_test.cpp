@@ -245,3 +245,73 @@ TEST(CamposTCE, Mt)
     EXPECT_TRUE(campos("MT", "2024", 24, "S").toString().contains("COALESCE(CONDIA_TCE.SUBDESDOBRO, '00'), CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO, CONDIA_TCE.FONRO, CONDIA_TCE.FORN_TIPO"));
     EXPECT_TRUE(campos("MT", "2024", 66, "S").toString().contains("CONDIA_TCE.BALCO, CONDIA_TCE.CONTRATO, "));
 }
+
+TEST(CamposTCE, Ba)
+{
+    const Caso casos[] = {
+        {"BA", "2015", 0, "A", "[UG|BALCO|ISF]"},
+        {"BA", "2015", 0, "S", "CONDIA_TCE.UG,CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "},
+        {"BA", "2015", 1, "A", "[UG|BALCO|FONGRUPO|VINGRUPO|VINCODIGO]"},
+        {"BA", "2016", 1, "A", "[UG|BALCO|ISF]"},
+        {"BA", "2016", 0, "A", "-"},
+        {"BA", "2015", 9, "A", "-"},
+        {"BA", "2015", 12, "A", "-"},
+        {"BA", "2015", 26, "A", "-"},
+        {"BA", "2014", 8, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CDCATEC, CONDIA_TCE.CODLO, CONDIA_TCE.UO, CONDIA_TCE.UE, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO,CONDIA_TCE.CDPROGRAMA,CONDIA_TCE.CDPROJATIV,CONDIA_TCE.FONGRUPO,CONDIA_TCE.VINGRUPO,CONDIA_TCE.VINCODIGO,CONDIA_TCE.DATA_XML,CONDIA_TCE.NUMEROATO,CONDIA_TCE.TIPOATO "},
+        {"BA", "2016", 8, "A", "[UG|BALCO|CODLO|UO|UE|NDOC|ANO_DOC]"},
+        {"BA", "2016", 99, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FICHA_DES"},
+        {"BA", "2015", 99, "A", "[UG|BALCO|FICHA_DES]"},
+        {"BA", "2016", 9, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.ISF"},
+        {"BA", "2016", 1, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) AS ISF "},
+        {"BA", "2016", 1, "G", "-"},
+        {"BA", "2015", 35, "A", "[UG|BALCO|FONGRUPO|VINGRUPO|VINCODIGO|ANO_CONTRATO|NUMCONTRATO|FORN_TIPO|FORN_IDENT|DATA_XML]"},
+    };
+    for (const Caso &c : casos)
+        confere(c);
+    conta("BA", "2013", 8, "A", 14);
+    conta("BA", "2014", 8, "A", 16);
+    for (int t : {0, 3, 500})
+        EXPECT_THROW(campos("BA", "abc", t, "A"), ErroPCASP) << t;
+}
+
+TEST(CamposTCE, PaPbPe)
+{
+    const Caso casos[] = {
+        {"PA", "2024", 0, "A", "[UG|BALCO|EVTCE|HISTOTCE]"},
+        {"PA", "2024", 0, "S", "CONDIA_TCE.UG,CONDIA_TCE.BALCO "},
+        {"PA", "2024", 7, "A", "[UG|BALCO|FORN_TIPO|FORN_IDENT||]"},
+        {"PA", "2024", 7, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_IDENT"},
+        {"PA", "2024", 6, "A", "[UG|BALCO|FORN_TIPO|FORN_IDENT]"},
+        {"PA", "2024", 16, "A", "-"},
+        {"PA", "2024", 1, "G", "-"},
+        {"PA", "2024", 18, "A", "[UG|BALCO|ISF|EVTCE|HISTOTCE]"},
+        {"PA", "2024", 4, "S", "CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.CDPROGRAMA, CONDIA_TCE.CDPROJATIV, CONDIA_TCE.CDCATEC||'.'||COALESCE(CONDIA_TCE.SUBDESDOBRO, '00') AS CDCATEC, CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO "},
+        {"PB", "2021", 4, "A", "[UG|BALCO|CODRE|VINCODIGO_TCE]"},
+        {"PB", "2022", 4, "A", "[UG|BALCO|CODRE|FONCODIGO]"},
+        {"PB", "2016", 4, "G", "REPLACE(CONDIA_TCE.CODRE,'.','') "},
+        {"PB", "2021", 3, "G", "COALESCE(VINCODIGO.VINCODIGO_TCE, '00')"},
+        {"PB", "2022", 3, "G", "CONDIA_TCE.FONCODIGO"},
+        {"PB", "2024", 0, "G", "'Sem conta corrente'"},
+        {"PB", "2024", 11, "A", "-"},
+        {"PB", "abc", 3, "A", "[UG|BALCO|VINGRUPO|VINCODIGO]"},
+        {"PB", "abc", 7, "G", "COALESCE(RIGHT('00000000000000'||CONDIA_TCE.FORN_IDENT,14), '00000000000000')||COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) "},
+        {"PE", "2017", 3, "G", "REPLACE((RIGHT(CONDIA_TCE.CODRE||'000',11)||(CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO)), '.', '')"},
+        {"PE", "2018", 3, "G", "REPLACE((RIGHT(substring(CONDIA_TCE.CODRE from 1 for 8)||'000',11)||(CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO)), '.', '')"},
+        {"PE", "2021", 3, "G", "REPLACE((RIGHT(substring(CONDIA_TCE.CODRE from 1 for 8)||'000',11)||(CONDIA_TCE.FONRO)), '.', '')"},
+        {"PE", "2021", 4, "G", "REPLACE((CONDIA_TCE.ANO_DOC||CONDIA_TCE.CDFUNCAO||CONDIA_TCE.CDSUBFUNCAO||SUBSTRING(CONDIA_TCE.CDCATEC from 1 for 9)||(CONDIA_TCE.FONRO)),'.','') "},
+        {"PE", "2015", 5, "G", "REPLACE((CONDIA_TCE.CDFUNCAO||CONDIA_TCE.CDSUBFUNCAO||SUBSTRING(CONDIA_TCE.CDCATEC from 1 for 9)||(CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO)||CONDIA_TCE.ANO_DOC),'.','') "},
+        {"PE", "2014", 7, "G", "VINCODIGO.VINCODIGO_TCE "},
+        {"PE", "2021", 5, "S", "CONDIA_TCE.UG,CONDIA_TCE.BALCO, CONDIA_TCE.ANO_DOC, CONDIA_TCE.CDFUNCAO, CONDIA_TCE.CDSUBFUNCAO, CONDIA_TCE.FONRO "},
+        {"PE", "2020", 7, "A", "[UG|BALCO|VINGRUPO|VINCODIGO]"},
+        {"PE", "2021", 7, "A", "[UG|BALCO|FONRO]"},
+        {"PE", "abc", 6, "A", "[UG|BALCO|BANCO|AGENCIA|DVAGENCIA|CONTA_XML|DVCONTA_XML|ISF]"},
+        {"PE", "2024", 8, "A", "-"},
+    };
+    for (const Caso &c : casos)
+        confere(c);
+    EXPECT_TRUE(campos("PB", "2017", 4, "G").toString().endsWith(" end || VINCODIGO.VINCODIGO_TCE || VINCODIGO.VINCODIGO_TCE"));
+    EXPECT_EQ(campos("PB", "2022", 4, "G"), campos("PB", "2017", 4, "G"));
+    conta("PE", "2021", 5, "A", 7);
+    for (auto [uf, t, m] : {std::tuple{"PB", 3, "G"}, {"PB", 4, "A"}, {"PB", 5, "G"}, {"PE", 2, "A"}, {"PE", 7, "S"}})
+        EXPECT_THROW(campos(uf, "abc", t, m), ErroPCASP) << uf << t << m;
+}

@@ -7,12 +7,13 @@
 //   ordem N                      position of the builder in the dispatch (lower first)
 //   membro NOME "select" "grupo" a computed member: its select-list and grouping forms
 //   vazio FAIXA                  in that band a pair without a row answers the empty text
+//   converte                     the builder converts the exercise before it selects the type
 //   TIPOS FAIXA MODO FORMA ...   one answer:
 //     TIPOS  N | N-M | N,M,... | *        (* = every type, also a number outside the list)
 //     FAIXA  * | AAAA | -AAAA | AAAA- | AAAA-AAAA   (exercises, bounds included)
 //            =TEXT | ~TEXT   the exercise compared as text, equal or not (no conversion)
 //     MODO   the mode, compared exactly
-//     FORMA  nomes NOME ...     array of column names
+//     FORMA  nomes NOME ...     array of column names ("text" an element as written)
 //            lista MEMBRO ...   select list: NAME gives CONDIA_TCE.NAME, @NAME a member's
 //                               select form, "text" a literal member; joined by ", ",
 //                               with a trailing blank
@@ -60,6 +61,7 @@ struct Tabela
     std::string nome;
     std::vector<std::string> estados;
     int ordem = 1000;
+    bool converte = false;
     std::vector<Linha> linhas;
     std::vector<std::pair<int, int>> faixasVazias; // anoDe, anoAte
     std::map<std::string, std::pair<std::string, std::string>> membros;
@@ -218,6 +220,10 @@ void linhaDeTipo(Tabela &t, const std::vector<std::string> &w)
     if (forma == "nomes") {
         l.lista = true;
         for (size_t i = 4; i < w.size(); ++i) {
+            if (w[i][0] == '"') { // a quoted element, as written (the empty text included)
+                l.nomes.push_back(w[i].substr(1));
+                continue;
+            }
             if (!nomeValido(w[i]))
                 throw Erro{"bad column name: " + w[i]};
             l.nomes.push_back(w[i]);
@@ -287,6 +293,10 @@ Tabela ler(const fs::path &p)
                 if (w.size() != 2)
                     throw Erro{"ordem takes one number"};
                 t.ordem = inteiro(w[1]);
+            } else if (w[0] == "converte") {
+                if (w.size() != 1)
+                    throw Erro{"converte takes nothing more"};
+                t.converte = true;
             } else if (w[0] == "membro") {
                 if (w.size() != 4 || !nomeValido(w[1]) || w[2][0] != '"' || w[3][0] != '"')
                     throw Erro{"membro takes a name and two quoted texts"};
@@ -394,7 +404,7 @@ int main(int argc, char **argv)
         o << "const TabelaCampos kTabelas[] = {\n";
         for (const Tabela &t : tabelas)
             o << "    {" << literal(t.nome) << ", kEstados_" << t.nome << ", kLinhas_" << t.nome << ", "
-              << t.linhas.size() << ", kVazias_" << t.nome << "},\n";
+              << t.linhas.size() << ", kVazias_" << t.nome << ", " << (t.converte ? "true" : "false") << "},\n";
         o << "};\n} // namespace\n\nconst TabelaCampos *tabelas(int &quantas)\n{\n    quantas = " << tabelas.size()
           << ";\n    return kTabelas;\n}\n\n} // namespace camposTCE\n";
         const std::string novo = o.str();
