@@ -56,8 +56,11 @@ QVariant Campos(const QString &ufPlano, const QString &exercicio, const QString 
         if (tipoInfo < l->tipoDe || tipoInfo > l->tipoAte)
             continue;
         tipoExiste = true;
-        if (l->comFaixa)
-            tipoComFaixa = true;
+        // The exercise is read only where the type splits this mode by exercise.
+        if (l->comFaixa) {
+            if (modo == QString::fromUtf8(l->modo))
+                tipoComFaixa = true;
+        }
         else if (modo == QString::fromUtf8(l->modo) &&
                  (l->textual == 0 || (exercicio == QString::fromUtf8(l->exercicio)) == (l->textual == 1)))
             return resposta(*l, filtroFonte);
