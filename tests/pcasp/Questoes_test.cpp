@@ -250,3 +250,19 @@ TEST(Questoes, EverySlotAnswers)
     EXPECT_EQ(copia->GetUF_PLANO(), "SP");
     EXPECT_TRUE(copia->ValidaNaturezaMSC("3.3.90.30.01", true)); // its own catalogue, loaded again
 }
+
+// The key columns go by the state of the account plan: MG on the standard plan answers as SP,
+// MS (own plan) by its own table, with its exercise.
+TEST(Questoes, KeyColumnsByThePlansState)
+{
+    Motor mg("MG", "2023");
+    EXPECT_EQ(mg.e->GetUF_PLANO(), "SP");
+    EXPECT_EQ(mg.e->CamposInfoComplementarTCE(13, "S").toString(), "CONDIA_TCE.UG,CONDIA_TCE.BALCO");
+    EXPECT_FALSE(mg.e->CamposInfoComplementarTCE(17, "AP").isValid());
+    Motor ms("MS", "2024");
+    EXPECT_EQ(ms.e->GetUF_PLANO(), "MS");
+    const QVariant v = ms.e->CamposInfoComplementarTCE(99, "S");
+    EXPECT_TRUE(v.isValid());
+    EXPECT_EQ(v.toString(), "");
+    EXPECT_EQ(ms.e->CamposInfoComplementarTCE(14, "A2").toStringList().size(), 7);
+}
