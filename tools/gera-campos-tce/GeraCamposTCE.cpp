@@ -8,6 +8,9 @@
 //   membro NOME "select" "grupo" a computed member: its select-list and grouping forms
 //   vazio FAIXA                  in that band a pair without a row answers the empty text
 //   converte                     the builder converts the exercise before it selects the type
+//   deriva DESTINO ORIGEM        every "lista" answer of mode ORIGEM also answers mode DESTINO
+//                                with the same members in their grouping form, unless the
+//                                file gives DESTINO for the same types and band itself
 //   TIPOS FAIXA MODO FORMA ...   one answer:
 //     TIPOS  N | N-M | N,M,... | *        (* = every type, also a number outside the list)
 //     FAIXA  * | AAAA | -AAAA | AAAA- | AAAA-AAAA   (exercises, bounds included)
@@ -21,6 +24,7 @@
 //                               (a literal without its trailing " AS NAME"), joined by ", "
 //            texto "literal"    the text exactly as written between the quotes
 //            vazio              the empty text
+//            nenhum             no answer (and none derived by "deriva")
 // In a literal, \" is a quote and \\ a backslash; {FONTE} is left for the engine to
 // replace with its funding-source expression.
 #include <algorithm>
@@ -65,6 +69,11 @@ struct Tabela
     std::vector<Linha> linhas;
     std::vector<std::pair<int, int>> faixasVazias; // anoDe, anoAte
     std::map<std::string, std::pair<std::string, std::string>> membros;
+    // The select lists as written (types, band, mode, members) and every (types, band, mode)
+    // answered, for the derived modes.
+    std::vector<std::vector<std::string>> listas;
+    std::vector<std::string> respondidos;
+    std::vector<std::pair<std::string, std::string>> derivacoes;
 };
 
 // Splits a line into words; a quoted word keeps its blanks and is marked by a leading '"'.
@@ -217,6 +226,14 @@ void linhaDeTipo(Tabela &t, const std::vector<std::string> &w)
         throw Erro{"bad mode: " + w[2]};
     l.modo = w[2];
     const std::string &forma = w[3];
+    t.respondidos.push_back(w[0] + ' ' + w[1] + ' ' + w[2]);
+    if (forma == "lista")
+        t.listas.push_back(w);
+    if (forma == "nenhum") { // no answer, also none derived
+        if (w.size() != 4)
+            throw Erro{"nenhum takes nothing more"};
+        return;
+    }
     if (forma == "nomes") {
         l.lista = true;
         for (size_t i = 4; i < w.size(); ++i) {
@@ -297,6 +314,10 @@ Tabela ler(const fs::path &p)
                 if (w.size() != 1)
                     throw Erro{"converte takes nothing more"};
                 t.converte = true;
+            } else if (w[0] == "deriva") {
+                if (w.size() != 3 || w[1][0] == '"' || w[2][0] == '"')
+                    throw Erro{"deriva takes two modes"};
+                t.derivacoes.push_back({w[1], w[2]});
             } else if (w[0] == "membro") {
                 if (w.size() != 4 || !nomeValido(w[1]) || w[2][0] != '"' || w[3][0] != '"')
                     throw Erro{"membro takes a name and two quoted texts"};
@@ -317,6 +338,24 @@ Tabela ler(const fs::path &p)
     }
     if (t.estados.empty())
         throw Erro{p.string() + ": no estados line"};
+    for (const auto &[destino, origem] : t.derivacoes) {
+        const auto listas = t.listas;
+        for (const auto &w : listas) {
+            if (w[2] != origem)
+                continue;
+            const std::string chave = w[0] + ' ' + w[1] + ' ' + destino;
+            if (std::find(t.respondidos.begin(), t.respondidos.end(), chave) != t.respondidos.end())
+                continue;
+            std::vector<std::string> g = w;
+            g[2] = destino;
+            g[3] = "grupo";
+            try {
+                linhaDeTipo(t, g);
+            } catch (const Erro &e) {
+                throw Erro{p.string() + ": deriva " + destino + " " + origem + ": " + e.msg};
+            }
+        }
+    }
     return t;
 }
 
