@@ -1,5 +1,6 @@
 #include "pcasp/PCASP.h"
 
+#include "pcasp/CamposTCE.h"
 #include "pcasp/Catec.h"
 #include "pcasp/Codre.h"
 #include "pcasp/ErroPCASP.h"
@@ -230,6 +231,12 @@ QString TPCASP::RetornaContraPartida(const QString &Conta)
     return {};
 }
 
+QVariant TPCASP::CamposInfoComplementarTCE(int TipoInfo, const QString &Modo)
+{
+    // By the state of the account plan, not the entity's own state.
+    return camposTCE::Campos(F_UF_PLANO, FExercicio, FFiltroFonte, TipoInfo, Modo);
+}
+
 QString TPCASP::FiltroRecursoProprio(const QString &Alias)
 {
     return FiltrosFonte::FiltroRecursoProprio(FEstado, Alias);
@@ -265,6 +272,7 @@ void TPCASP::Assign(std::shared_ptr<IPCASP> &pObj)
     alvo->FPCASPAtivo = FPCASPAtivo;
     alvo->FExercicio = FExercicio;
     alvo->FDB = FDB;
+    alvo->_CdsNMSC.reset();
     alvo->FEstado = FEstado;
     alvo->FFiltroFonte = FFiltroFonte;
     alvo->FUtilizaPcasp = FUtilizaPcasp;

@@ -4,6 +4,7 @@
 #include "pcasp/IPCASPDataAccess.h"
 
 #include <memory>
+#include <optional>
 
 class TPCASP : public IPCASP
 {
@@ -37,7 +38,13 @@ public:
     QString MascaraFonte() override;
     int TamanhoSubdesdobro(const QString &UF) override;
     QString RetornaContraPartida(const QString &Conta) override;
+    QVariant CamposInfoComplementarTCE(int TipoInfo, const QString &Modo) override;
+    QVariant SQLInfoComplementarMSC(int TipoInfo, const QString &Parte) override;
+    QVariant SQLInfoComplementarMSCFonro(int TipoInfo, const QString &Parte) override;
+    QVariant RetornaArquivoAuxiliar(const QString &NomeArq) override;
     QString FiltroRecursoProprio(const QString &Alias) override;
+    bool ValidaNaturezaMSC(const QString &Catec, bool Analitica) override;
+    QString FiltroNaturezaMSC(const QString &Catec, const QString &Complemento) override;
     QString FiltroFonteEmendas(const QString &Alias, std::uint8_t Categoria,
                                const ControleCategorias &Controle = {}) override;
     QString FiltroFonteVinculacao(const QString &Alias, std::uint8_t Categoria,
@@ -45,6 +52,15 @@ public:
     QString FiltroFonteCategoria(const QString &Alias, const QString &AliasAnterior,
                                  TGrupoRecurso Categoria,
                                  const ControleCategorias &Controle = {}) override;
+    bool PossuiMovimento(std::uint8_t Periodo, const QString &Empresa) override;
+    bool CarregaComplementoFonte(const ControleComplemento &Controle, const QString &Fonte,
+                                 const QString &TipoDR, const QString &Funcao,
+                                 const QString &NaturezaReceita, int TipoEntidade) override;
+    bool CarregaComplementoFonteV2(const ControleComplemento &Controle, const QString &Fonte,
+                                   int TipoEntidade) override;
+    TDadosPCASP RetornaNaturezasMSC() override;
+    bool NaturezaDeMaterial(const QString &Catec) override;
+    bool PlanoUFHabilitado2022() override;
     void Assign(std::shared_ptr<IPCASP> &pObj) override;
 
     // Read by the rule parts of the engine.
@@ -62,6 +78,9 @@ private:
     void DefineUFs();
     void DecideUFsDaBase();
     bool ConsultaUtilizaPcasp();
+    QString JoinReceitaMSC(bool faixa2018, bool faixa2020, bool outras);
+    // The national expense-nature catalogue, loaded once on first use.
+    const TDadosPCASP &CatalogoNMSC();
 
     std::shared_ptr<IPCASPDataAccess> FDataAccess;
     bool FPCASPAtivo = false;
@@ -69,6 +88,7 @@ private:
     int FDB = 0;
     // The national expense-nature cache belongs to the MSC questions; it starts empty and a
     // copy starts empty again.
+    std::optional<TDadosPCASP> _CdsNMSC;
     QString FEstado;
     QString FFiltroFonte;
     bool FUtilizaPcasp = false;

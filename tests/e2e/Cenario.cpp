@@ -37,6 +37,14 @@ bool Cenario::le(const QString &pasta, QString *erro, const QString &pastaSement
             *erro = QStringLiteral("scenario.ini:%1: expected [section] or key=value: %2").arg(numero).arg(linha);
             return false;
         }
+        // The [call] lines keep their value as written: the arguments are not trimmed.
+        if (atual == QLatin1String("call")) {
+            QString valor = bruta.mid(bruta.indexOf(QLatin1Char('=')) + 1);
+            if (valor.endsWith(QLatin1Char('\r')))
+                valor.chop(1);
+            m_secoes[atual].append({linha.left(igual).trimmed(), valor});
+            continue;
+        }
         m_secoes[atual].append({linha.left(igual).trimmed(), linha.mid(igual + 1).trimmed()});
     }
     // The include= lines are this class's own: taken out here, so the runner's check of

@@ -8,6 +8,7 @@
 // not be set up; 3 the run did not end in time; 77 the scenario cannot run here
 // (ctest counts it as skipped).
 #include "Cenario.h"
+#include "Chamadas.h"
 #include "Diferenca.h"
 #include "InteracaoCenario.h"
 #include "InstalacaoTeste.h"
@@ -51,6 +52,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -485,8 +487,10 @@ int executa(const QString &pasta)
     if (!ok || ano < 2000)
         falhaPreparo(QStringLiteral("[setup] year= must be the exercise (e.g. 2023)"));
     const QString acao = c.valor(QStringLiteral("run"), QStringLiteral("action"), QStringLiteral("generate")).toLower();
-    if (acao != QLatin1String("generate") && acao != QLatin1String("start"))
-        falhaPreparo(QStringLiteral("[run] action= must be generate or start"));
+    if (acao != QLatin1String("generate") && acao != QLatin1String("start") && acao != QLatin1String("call"))
+        falhaPreparo(QStringLiteral("[run] action= must be generate, start or call"));
+    if (acao != QLatin1String("call") && !c.secao(QStringLiteral("call")).isEmpty())
+        falhaPreparo(QStringLiteral("[call] needs [run] action=call"));
     // A misspelt key would silently run another scenario than the one written.
     static const QMap<QString, QStringList> chaves {
         {QStringLiteral("setup"), {QStringLiteral("year"), QStringLiteral("next"), QStringLiteral("reference")}},
@@ -514,6 +518,16 @@ int executa(const QString &pasta)
         if (b == platform::ui::Button::None)
             falhaPreparo(QStringLiteral("[answers] %1= must be Yes, No, OK or Cancel").arg(i));
         respostas << b;
+    }
+    {
+        QSet<int> vistos;
+        for (const auto &par : c.secao(QStringLiteral("call"))) {
+            bool numero = false;
+            const int n = par.first.toInt(&numero);
+            if (!numero || n < 1 || vistos.contains(n))
+                falhaPreparo(QStringLiteral("[call] keys are whole numbers from 1, each once: %1").arg(par.first));
+            vistos.insert(n);
+        }
     }
     if (respostas.size() != c.secao(QStringLiteral("answers")).size())
         falhaPreparo(QStringLiteral("[answers] must number its keys 1, 2, ... without a gap"));
@@ -605,6 +619,16 @@ int executa(const QString &pasta)
             falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
         else if (QWidget *tela = abreTelaGeracao(ano, falhas))
             preencheEGera(tela, c, ano, trabalho, falhas);
+    }
+    if (acao == QLatin1String("call")) {
+        // The calls run on the module as start-up left it, in the order of their numbers.
+        QString erro;
+        const QString saida = chamadas::executa(c.secao(QStringLiteral("call")), rodando ? contextoPrograma() : nullptr, &erro);
+        QFile f(trabalho + QStringLiteral("/chamadas.txt"));
+        if (!erro.isEmpty())
+            falhas << erro;
+        else if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(saida.toUtf8()) < 0)
+            falhas << QStringLiteral("could not write chamadas.txt");
     }
     escreveDump(c, inst.exercicio, trabalho, falhas);
 
