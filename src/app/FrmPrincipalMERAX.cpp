@@ -347,7 +347,7 @@ void TfrmPrincipalMERAX::FormCreate()
             }
         }
         if (!kwd.MODULO_LIBERADO())
-            FinalizaPrograma(1);
+            m_ctx.finalizaPrograma(1);
     }
     // 2. The session values were filled by the hand-off (session/Sessao.h).
     if (!dm() || !dm()->CadCli)
@@ -368,7 +368,7 @@ void TfrmPrincipalMERAX::FormCreate()
         throw;
     } catch (const core::EConvertError &) {
         mostraErro(this);
-        FinalizaPrograma(1);
+        m_ctx.finalizaPrograma(1);
     } catch (...) {
         mostraErro(this);
         return;

@@ -79,6 +79,10 @@ int IniciaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
     e.atende = std::make_unique<TfrmAppException::Atende>(ctx);
     instalaServicos(ctx);
     registraTelas(ctx);
+    // A fatal problem of the start-up (a database that cannot be reached, a refused
+    // hand-off) unwinds it to the catch below, which frees the run and answers the status
+    // the process ends with; once the main window is up, such a problem ends the process.
+    ctx.rotinaFim = [](int) {};
     try {
         // The main data module connects, builds the entity context and the engine.
         e.dm = new Tdm(ctx, qApp);
@@ -100,6 +104,7 @@ int IniciaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
         EncerraPrograma();
         return recusa;
     }
+    ctx.rotinaFim = {};
     if (ganchos.janelaPronta)
         ganchos.janelaPronta(*e.janela);
     return -1;

@@ -9,6 +9,7 @@
 // side by side.
 #include "data/AppException.h"
 #include "data/ErroBanco.h"
+#include "data/FimPrograma.h"
 
 #include <QString>
 
@@ -48,6 +49,21 @@ public:
 
     // The entity filter of the context's entity (" AND A.DB = 3 "); empty without one.
     QString filtroEmpresa(const QString &alias, const QString &conector) const;
+    // The Firebird client library the start-up of the context's main data module checks
+    // for before it reaches the reference database ("libfbclient.so.2" unless told): the
+    // one the installation this context serves must carry.
+    QString bibliotecaCliente() const { return m_bibliotecaCliente; }
+    // Empty: back to "libfbclient.so.2".
+    void defineBibliotecaCliente(const QString &nome);
+
+    // Ends the program on a fatal problem of this context (a database that cannot be
+    // reached, a missing client library): runs rotinaFim, the process's end when it is
+    // empty. Never returns (EFimPrograma is raised when the routine returns).
+    [[noreturn]] void finalizaPrograma(int status) const { FinalizaPrograma(rotinaFim, status); }
+    // The program's run installs one that unwinds its start-up; a test one that records
+    // the status.
+    core::RotinaFim rotinaFim;
+
     // Whether revenue-nature codes follow the structure in force from 2018: the answer of
     // the main data module's engine; throws while there is none.
     bool utilizaPCASP() const;
@@ -73,4 +89,5 @@ private:
     friend class Tdm;
     Tdm *m_dm = nullptr;
     QString m_pastaPrograma;
+    QString m_bibliotecaCliente = QStringLiteral("libfbclient.so.2");
 };
