@@ -108,10 +108,11 @@ QIcon icone(QStyle::StandardPixmap p)
 
 } // namespace
 
-TfrmPrincipalMERAX::TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, QWidget *parent,
-                                       RotinaCatalogo rotinaCatalogo)
+TfrmPrincipalMERAX::TfrmPrincipalMERAX(TContexto &ctx, const TRegistroTelas &telas, const QStringList &args,
+                                       QWidget *parent, RotinaCatalogo rotinaCatalogo)
     : TForm(QStringLiteral("TfrmPrincipalMERAX"), parent, Qt::Window)
     , m_ctx(ctx)
+    , m_telas(telas)
     , m_args(args)
     , m_rotinaCatalogo(std::move(rotinaCatalogo))
 {
@@ -528,7 +529,7 @@ bool TfrmPrincipalMERAX::fechaFilha(QWidget *T)
 
 QWidget *TfrmPrincipalMERAX::ABRE(const QString &classe)
 {
-    const FabricaTela fabrica = fabricaTela(classe);
+    const FabricaTela fabrica = m_telas.fabrica(classe);
     if (!fabrica)
         return nullptr;
     fechaFilha(nullptr);
@@ -556,7 +557,7 @@ QWidget *TfrmPrincipalMERAX::ABRE(const QString &classe)
 
 void TfrmPrincipalMERAX::AbreModal(const QString &classe)
 {
-    const FabricaTela fabrica = fabricaTela(classe);
+    const FabricaTela fabrica = m_telas.fabrica(classe);
     if (!fabrica)
         return;
     // The day-care marks screen is reused when the application already holds one.
@@ -579,7 +580,7 @@ void TfrmPrincipalMERAX::Relacionamento(Relacao tipo)
 {
     const int ano = exercicioCliente();
     const bool antigo = ano <= 2020;
-    const FabricaTela fabrica = fabricaTela(antigo ? QStringLiteral("TFRelacionar") : QStringLiteral("TFRelacionar2021"));
+    const FabricaTela fabrica = m_telas.fabrica(antigo ? QStringLiteral("TFRelacionar") : QStringLiteral("TFRelacionar2021"));
     if (!fabrica)
         return;
     std::unique_ptr<QWidget> tela(fabrica(this));

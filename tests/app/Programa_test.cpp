@@ -18,13 +18,14 @@ TEST(Programa, BaseDoExercicioAusenteEncerraComStatusDeFalha)
     inst.escreveIni(2031);
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok);
-    const int status = ExecutaPrograma({QStringLiteral("merax"), QStringLiteral("ok")});
+    TPrograma programa;
+    const int status = programa.executa({QStringLiteral("merax"), QStringLiteral("ok")});
     EXPECT_NE(status, 0);
     EXPECT_EQ(QCoreApplication::applicationName(), "Gerador de Arquivos - MERAX");
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text.toStdString(),
               "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
-    EXPECT_EQ(contextoPrograma(), nullptr);
+    EXPECT_EQ(programa.contexto(), nullptr);
 }
 
 // The engines close the connections they were built on; a later engine query reconnects
@@ -38,9 +39,10 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
     modulo.inicia({QStringLiteral("--login"), QStringLiteral("ana")});
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok); // the field catalogue of 2024 is rebuilt
-    ASSERT_EQ(IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}), -1);
-    ASSERT_NE(contextoPrograma(), nullptr);
-    Tdm *dm = contextoPrograma()->dmOuNulo();
+    TPrograma programa;
+    ASSERT_EQ(programa.inicia({QStringLiteral("merax"), QStringLiteral("ok")}), -1);
+    ASSERT_NE(programa.contexto(), nullptr);
+    Tdm *dm = programa.contexto()->dmOuNulo();
     ASSERT_NE(dm, nullptr);
     auto *relatorios = qApp->findChild<TdmRelatorios *>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(relatorios, nullptr);
@@ -52,6 +54,6 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
         QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
     ASSERT_EQ(d.linhas.size(), 1);
     EXPECT_EQ(d.linhas.at(0).at(0).toString(), QStringLiteral("-1"));
-    EncerraPrograma();
-    EXPECT_EQ(contextoPrograma(), nullptr);
+    programa.encerra();
+    EXPECT_EQ(programa.contexto(), nullptr);
 }
