@@ -53,14 +53,6 @@ QString cor(int tcolor) { return components::corTColor(tcolor).name(); }
 
 bool vazio(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
 
-// Closes the wait window however the work ends.
-struct Aguarde {
-    explicit Aguarde(const QString &texto = QString()) { MostraAguarde(texto); }
-    ~Aguarde() { FechaAguarde(); }
-    Aguarde(const Aguarde &) = delete;
-    Aguarde &operator=(const Aguarde &) = delete;
-};
-
 // The grid's screen updates stay suspended during a walk over many rows: one refresh at
 // the end, with the cursor back where the caller leaves it.
 class Suspende {
@@ -594,7 +586,7 @@ void TFRelacionarContas::trocaAba(QTabWidget *controle, int nova)
         }
     }
 
-    Aguarde aguarde;
+    const TAguardeAberto aberto(&aguarde());
     // Changes kept on a tab are still there when the user comes back to it.
     if (!entra.ds->isActive() || !entra.ds->updatesPending())
         abre(entra);
@@ -678,7 +670,7 @@ void TFRelacionarContas::LimparTodosMERAX1Click()
     TClientDataSet &ds = *dataSetAtivo();
     if (!ds.isActive())
         return;
-    Aguarde aguarde;
+    const TAguardeAberto aberto(&aguarde());
     {
         Suspende suspende(ds);
         std::vector<platform::RowId> linhas;
@@ -708,14 +700,14 @@ bool TFRelacionarContas::salva(Grade &g)
         bool &erro;
         ~Fim()
         {
-            FechaAguarde();
+            tela->aguarde().fecha();
             tela->PENDENTES = false;
             if (erro)
                 platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
                                       platform::ui::MessageKind::Error);
         }
     };
-    MostraAguarde();
+    aguarde().mostra();
     Fim fim{this, erro};
     if (!ds.isActive())
         return true;
@@ -837,7 +829,7 @@ void TFRelacionarContas::BntImportarClick()
     ds.checkBrowseMode();
     QStringList recusadas;
     {
-        Aguarde aguarde;
+        const TAguardeAberto aberto(&aguarde());
         const relations::ImportacaoRelacao importacao = relations::casaRelacoes(
             *linhas, ds, g.campoCodigo,
             [this, soDaLista](const QString &conta) { return !soDaLista || m_lista.contem(conta); },
