@@ -2,6 +2,7 @@
 #include "ScriptedUi.h"
 
 #include "app/Programa.h"
+#include "app/RegistroTelas.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
 #include "pcasp/PCASP.h"
@@ -56,4 +57,22 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
     EXPECT_EQ(d.linhas.at(0).at(0).toString(), QStringLiteral("-1"));
     programa.encerra();
     EXPECT_EQ(programa.contexto(), nullptr);
+}
+
+// Each run of the program has its own screen registry: a screen registered in one run is
+// not found by another, and the end of a run empties its registry alone.
+TEST(Programa, CadaExecucaoTemSeuRegistroDeTelas)
+{
+    TPrograma a;
+    TPrograma b;
+    a.telas().registra(QStringLiteral("TfrmGerarBimestral2021"), [](QWidget *) -> QWidget * { return nullptr; });
+    b.telas().registra(QStringLiteral("TfrmMatriculas"), [](QWidget *) -> QWidget * { return nullptr; });
+    EXPECT_EQ(a.telas().classes(), QStringList{QStringLiteral("TfrmGerarBimestral2021")});
+    EXPECT_EQ(b.telas().classes(), QStringList{QStringLiteral("TfrmMatriculas")});
+    EXPECT_FALSE(b.telas().fabrica(QStringLiteral("TfrmGerarBimestral2021")));
+    a.encerraModulos();
+    EXPECT_TRUE(a.telas().classes().isEmpty());
+    EXPECT_EQ(b.telas().classes(), QStringList{QStringLiteral("TfrmMatriculas")});
+    EXPECT_EQ(a.contexto(), nullptr);
+    EXPECT_EQ(b.janela(), nullptr);
 }

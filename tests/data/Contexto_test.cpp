@@ -244,3 +244,43 @@ TEST(TContexto, DoisContextosCadaUmNaPastaDoSeuPrograma)
     ctxA.definePastaPrograma(QString());
     EXPECT_EQ(ctxA.pastaPrograma(), instB.pastaPrograma);
 }
+
+// The end of the program and the client library the start-up checks follow each context:
+// the context whose installation lacks the library ends by its own routine (its status
+// recorded, the other's untouched), while the other reaches its reference database.
+TEST(TContexto, DoisContextosCadaUmComSeuFimESuaBibliotecaCliente)
+{
+    ScriptedUi ui;
+    InstalacaoTeste instA(2024);
+    instA.exercicio.runSql(entidade(22250, "MG", 2024, "PREFEITURA DE LAVRAS"));
+    TContexto ctxA;
+    ctxA.definePastaPrograma(instA.pastaPrograma);
+    InstalacaoTeste instB(2025);
+    instB.exercicio.runSql(entidade(22251, "SP", 2025, "CAMARA DE PERDOES"));
+    TContexto ctxB;
+    ctxB.definePastaPrograma(instB.pastaPrograma);
+    Tdm dmA(instA.instala(ctxA));
+    Tdm dmB(instB.instala(ctxB));
+
+    ctxA.defineBibliotecaCliente(QStringLiteral("libfbclient-inexistente.so.9"));
+    EXPECT_EQ(ctxA.bibliotecaCliente(), "libfbclient-inexistente.so.9");
+    EXPECT_EQ(ctxB.bibliotecaCliente(), "libfbclient.so.2");
+    ui.answerMessage(platform::ui::Button::Ok);
+    EXPECT_THROW(dmA.ConexaoPCASP.open(), EFimPrograma);
+    EXPECT_EQ(instA.status, std::optional<int>(1));
+    EXPECT_EQ(instB.status, std::nullopt);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
+
+    dmB.ConexaoPCASP.open();
+    EXPECT_TRUE(dmB.ConexaoPCASP.connected());
+    EXPECT_EQ(dmB.ConexaoPCASP.params().database, instB.referencia->path());
+    EXPECT_FALSE(dmA.ConexaoPCASP.connected());
+    EXPECT_EQ(instB.status, std::nullopt);
+
+    // Back to the usual name, the first context reaches its own reference database too.
+    ctxA.defineBibliotecaCliente(QString());
+    EXPECT_EQ(ctxA.bibliotecaCliente(), "libfbclient.so.2");
+    dmA.ConexaoPCASP.open();
+    EXPECT_EQ(dmA.ConexaoPCASP.params().database, instA.referencia->path());
+}
