@@ -80,21 +80,21 @@ QString texto(const QVariant &v)
 }
 
 // The developer switch file in the program folder or in the suite's install folder.
-bool arquivoDepuracao()
+bool arquivoDepuracao(const TContexto &ctx)
 {
     const QString nome = QStringLiteral("tce_debug.config");
-    if (!core::localizaArquivo(core::pastaPrograma(), nome).isEmpty())
+    if (!core::localizaArquivo(ctx.pastaPrograma(), nome).isEmpty())
         return true;
-    QString instalacao = core::ajuste(core::Ajuste::PastaInstalacao);
+    QString instalacao = ctx.ajuste(core::Ajuste::PastaInstalacao);
     return !instalacao.trimmed().isEmpty() && !core::localizaArquivo(instalacao, nome).isEmpty();
 }
 
 // The program file whose date goes into the caption ("MERAX.EXE" of the suite's
 // layout, or this build's executable in the program folder).
-QString arquivoPrograma()
+QString arquivoPrograma(const TContexto &ctx)
 {
     for (const QString &nome : {QStringLiteral("MERAX.EXE"), QStringLiteral("merax")}) {
-        const QString achado = core::localizaArquivo(core::pastaPrograma(), nome);
+        const QString achado = core::localizaArquivo(ctx.pastaPrograma(), nome);
         if (!achado.isEmpty() && QFileInfo(achado).isFile())
             return achado;
     }
@@ -337,6 +337,7 @@ void TfrmPrincipalMERAX::FormCreate()
     {
         TfrmKWDModulo kwd(this);
         kwd.setParametros(m_args);
+        kwd.setPastaPrograma(m_ctx.pastaPrograma());
         if (dm()) {
             try {
                 dm()->Conexao.ensureConnected();
@@ -424,7 +425,7 @@ void TfrmPrincipalMERAX::passosExibicao()
     Panel2->setFixedWidth(129);
     // 3. The caption with the program file's date and the version.
     protegido(this, [this] {
-        const QString arquivo = arquivoPrograma();
+        const QString arquivo = arquivoPrograma(m_ctx);
         if (arquivo.isEmpty())
             return;
         const QDateTime data = QFileInfo(arquivo).lastModified();
@@ -471,7 +472,7 @@ void TfrmPrincipalMERAX::passosExibicao()
         });
     }
     // 7./8. The optional groups.
-    GrImporta->setVisible(arquivoDepuracao());
+    GrImporta->setVisible(arquivoDepuracao(m_ctx));
     RzGroup1->setVisible(exercicioContexto() > 2024);
     // 9. The field catalogue.
     protegido(this, [this] {

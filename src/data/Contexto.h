@@ -10,6 +10,7 @@
 #include "data/AppException.h"
 #include "data/ErroBanco.h"
 #include "data/FimPrograma.h"
+#include "data/Instalacao.h"
 
 #include <QString>
 
@@ -46,6 +47,10 @@ public:
     QString pastaPrograma() const;
     // Set before the main data module is created; empty: back to the process's own.
     void definePastaPrograma(const QString &pasta);
+    // An installation setting (database account, install folder, ...) of the installation
+    // this context serves: from the settings file in its program folder (core::ajuste).
+    QString ajuste(core::Ajuste qual) const { return core::ajuste(qual, pastaPrograma()); }
+    QString arquivoInstalacao() const { return core::arquivoInstalacao(pastaPrograma()); }
 
     // The entity filter of the context's entity (" AND A.DB = 3 "); empty without one.
     QString filtroEmpresa(const QString &alias, const QString &conector) const;

@@ -404,7 +404,8 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                                   "O Sistema será finalizado.")
                        .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
     }
-    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome);
+    platform::db::ConnectionParams p =
+        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }
@@ -436,7 +437,8 @@ void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
                  mtWarning, platform::ui::kOk);
         throw EAbort();
     }
-    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome);
+    platform::db::ConnectionParams p =
+        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }
@@ -455,7 +457,8 @@ void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
     if (!TestaConexaoCaminho(m_ctx, kBasePCASP, QStringLiteral("TD")))
         falhaFatal(m_ctx, QStringLiteral("Base de Dados do PCASP (") + kBasePCASP
                    + QStringLiteral(") não encontrada na pasta PRAXEL!!! O Sistema será finalizado."));
-    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP);
+    platform::db::ConnectionParams p =
+        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }

@@ -11,7 +11,13 @@
 #include "data/Funcoes.h"
 #include "platform/db/DbError.h"
 #include "refdata/VerificacoesCadastro.h"
+#include "session/KWDModulo.h"
 #include "session/PermissaoUsuarioUtils.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -283,4 +289,51 @@ TEST(TContexto, DoisContextosCadaUmComSeuFimESuaBibliotecaCliente)
     EXPECT_EQ(ctxA.bibliotecaCliente(), "libfbclient.so.2");
     dmA.ConexaoPCASP.open();
     EXPECT_EQ(dmA.ConexaoPCASP.params().database, instA.referencia->path());
+}
+
+// Each context reads the installation settings (merax-instalacao.ini) of its own program
+// folder: the support contact, the database account of its connections and the hand-off's
+// key are those of its installation, never the other's nor the process's.
+TEST(TContexto, DoisContextosCadaUmComOsAjustesDaSuaInstalacao)
+{
+    const QList<QByteArray> variaveis = {"MERAX_INSTALL_FILE", "MERAX_SUPPORT_CONTACT", "MERAX_DB_USER",
+                                         "MERAX_HANDOFF_KEY"};
+    QList<std::optional<QByteArray>> anteriores;
+    for (const QByteArray &v : variaveis) {
+        anteriores << (qEnvironmentVariableIsSet(v.constData()) ? std::optional(qgetenv(v.constData())) : std::nullopt);
+        qunsetenv(v.constData());
+    }
+    QTemporaryDir pastaA;
+    QTemporaryDir pastaB;
+    const auto escreve = [](const QTemporaryDir &pasta, const char *nome) {
+        QFile f(pasta.filePath(QStringLiteral("merax-instalacao.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[INSTALACAO]\r\nContatoSuporte=Suporte ") + nome + "\r\nUsuarioBanco=USUARIO_" + nome
+                + "\r\nChaveModulo=CHAVE_" + nome + "\r\n");
+    };
+    escreve(pastaA, "A");
+    escreve(pastaB, "B");
+    TContexto ctxA;
+    ctxA.definePastaPrograma(pastaA.path());
+    TContexto ctxB;
+    ctxB.definePastaPrograma(pastaB.path());
+
+    EXPECT_EQ(ctxA.ajuste(core::Ajuste::ContatoSuporte), "Suporte A");
+    EXPECT_EQ(ctxB.ajuste(core::Ajuste::ContatoSuporte), "Suporte B");
+    EXPECT_EQ(ctxA.arquivoInstalacao(), pastaA.filePath(QStringLiteral("merax-instalacao.ini")));
+    EXPECT_EQ(ctxB.arquivoInstalacao(), pastaB.filePath(QStringLiteral("merax-instalacao.ini")));
+    EXPECT_EQ(core::parametrosConexao(QStringLiteral("x.fdb"), ctxA.pastaPrograma()).user, "USUARIO_A");
+    EXPECT_EQ(core::parametrosConexao(QStringLiteral("x.fdb"), ctxB.pastaPrograma()).user, "USUARIO_B");
+    EXPECT_EQ(TfrmKWDModulo::ChaveModulo(ctxA.pastaPrograma()), "CHAVE_A");
+    EXPECT_EQ(TfrmKWDModulo::ChaveModulo(ctxB.pastaPrograma()), "CHAVE_B");
+    // The environment still wins over either file.
+    qputenv("MERAX_SUPPORT_CONTACT", "Suporte do ambiente");
+    EXPECT_EQ(ctxA.ajuste(core::Ajuste::ContatoSuporte), "Suporte do ambiente");
+
+    for (int i = 0; i < variaveis.size(); ++i) {
+        if (anteriores.at(i))
+            qputenv(variaveis.at(i).constData(), *anteriores.at(i));
+        else
+            qunsetenv(variaveis.at(i).constData());
+    }
 }
