@@ -1,10 +1,12 @@
 #pragma once
 // What the data modules and screens of one run share: the main data module (its
-// connections and the entity), the services it offers the routines below the screens
-// (the entity filter, the reconnection the exception handler runs, the lookups of the
-// database-error translator) and the services the layers above install for the layers
-// below (the chart-of-accounts engine factory and data module, the standard-plan answer,
-// how a screen is closed). Built by the program at start-up (tests build their own) and
+// connections and the entity), the installation it serves (its program folder, with
+// ZOLV.INI and the installation settings, and the client library its start-up checks),
+// how the program ends on a fatal problem, the services the main data module offers the
+// routines below the screens (the entity filter, the reconnection the exception handler
+// runs, the lookups of the database-error translator) and the services the layers above
+// install for the layers below (the chart-of-accounts engine factory and data module, the
+// standard-plan answer, how a screen is closed). Built by the program at start-up (tests build their own) and
 // handed to the modules that need it; two contexts in one process serve two entities
 // side by side.
 #include "data/AppException.h"
