@@ -94,9 +94,8 @@ double fetchPlain(const QString &database, Totals &t)
         dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
         dpb->insertString(&st, isc_dpb_lc_ctype, "WIN1252");
         const QByteArray caminho = database.toLocal8Bit();
-        IProvider *prov = master->getDispatcher();
-        att = prov->attachDatabase(&st, caminho.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        if (getenv("X_REL")) prov->release();
+        att = master->getDispatcher()->attachDatabase(&st, caminho.constData(), dpb->getBufferLength(&st),
+                                                      dpb->getBuffer(&st));
         dpb->dispose();
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
         tra = att->startTransaction(&st, sizeof tpb, tpb);
@@ -209,7 +208,7 @@ int main(int argc, char **argv)
         double ours = 1e9, plain = 1e9, isql = 1e9;
         Totals t, tp;
         for (int round = 0; round < 5; ++round) {
-            if (!getenv("X_NOOURS")) ours = std::min(ours, fetchOurs(params, t));
+            ours = std::min(ours, fetchOurs(params, t));
             plain = std::min(plain, fetchPlain(params.database, tp));
         }
         for (int round = 0; round < 2; ++round)

@@ -1,5 +1,7 @@
 #include "app/Programa.h"
 
+#include "components/VisualizadorRelatorio.h"
+
 #include "app/FrmPrincipalMERAX.h"
 #include "app/RegistroTelas.h"
 #include "data/AppException.h"
@@ -15,9 +17,15 @@
 #include "reports/dmRelatorios.h"
 #include "telemetry/Analytics.h"
 #include "data/MotorPCASP.h"
+#include "data/ArquivoIni.h"
+#include "data/CadCli.h"
+#include "data/Configuracao.h"
+#include "data/Funcoes.h"
+#include "data/Instalacao.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 
 #include <memory>
 
@@ -25,16 +33,62 @@ const char *const kTituloAplicacao = "Gerador de Arquivos - MERAX";
 
 namespace {
 
+// What the telemetry client reads of the installation and of the running program. The
+// run's context is found afresh at each call (ctx answers the run's context or nullptr):
+// the client may be created at any show of the run.
+TAnalyticsAmbiente ambienteAnalytics(std::function<TContexto *()> ctx)
+{
+    const auto dmDoPrograma = [ctx]() -> Tdm * {
+        TContexto *c = ctx();
+        return c ? c->dmOuNulo() : nullptr;
+    };
+    TAnalyticsAmbiente a;
+    a.base = [] { return core::ajuste(core::Ajuste::AnalyticsBase); };
+    a.propertyId = [] { return core::ajuste(core::Ajuste::AnalyticsTID); };
+    a.arquivoConfiguracao = [ctx] {
+        TContexto *c = ctx();
+        const QString pasta = c ? RetornaDiretorioIni(*c, QStringLiteral("ZOLV.INI"), false)
+                                : RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false);
+        const QString achado = core::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
+        return achado.isEmpty() ? pasta + QStringLiteral("Zolv.ini") : achado;
+    };
+    a.cidadeEntidade = [dmDoPrograma] {
+        Tdm *dm = dmDoPrograma();
+        if (!dm || !dm->CadCli)
+            throw std::runtime_error("sem entidade");
+        return dm->CadCli->CIDADE();
+    };
+    a.estadoEntidade = [dmDoPrograma] {
+        Tdm *dm = dmDoPrograma();
+        if (!dm || !dm->CadCli)
+            throw std::runtime_error("sem entidade");
+        return dm->CadCli->Estado();
+    };
+    // The telemetry user is the authenticated login of the hand-off.
+    a.login = [] { return vZOLV_Login; };
+    a.versao = [] { return VersaoExe(); };
+    a.maquina = [] {
+        TAnalyticsMaquina m;
+        if (QScreen *tela = QGuiApplication::primaryScreen()) {
+            const QSize pixels = tela->size() * tela->devicePixelRatio();
+            m.larguraTela = pixels.width();
+            m.alturaTela = pixels.height();
+            m.profundidadeCor = tela->depth();
+        }
+        return m;
+    };
+    return a;
+}
+
 // What the layers above the data modules ask of the context's main data module and of
 // its engine.
 void instalaServicos(TContexto &ctx)
 {
     ctx.fabricaPCASP = criaMotorPCASP;
+    ctx.visualizaRelatorio = &TVisualizadorRelatorio::visualizaNomeado;
     ctx.planoPadraoPCASP = [&ctx] {
         return ctx.dmPCASP && ctx.dmPCASP->PCASP_OBJ && ctx.dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao();
     };
-    // The telemetry user is the authenticated login of the hand-off.
-    SetAnalyticsUserProvider([] { return vZOLV_Login; });
 }
 
 } // namespace
@@ -49,6 +103,10 @@ struct TPrograma::Estado
     std::unique_ptr<TdmPCASP> pcasp;
     TRegistroTelas telas;
     QPointer<TfrmPrincipalMERAX> janela;
+    // The telemetry environment in force before this run installed its own, put back at
+    // the run's end (the client is the process's; while the run lives it reads the run's
+    // context).
+    std::optional<TAnalyticsAmbiente> ambienteAnterior;
 };
 
 TPrograma::TPrograma() : m_estado(std::make_unique<Estado>())
@@ -58,6 +116,8 @@ TPrograma::TPrograma() : m_estado(std::make_unique<Estado>())
 TPrograma::~TPrograma()
 {
     encerra();
+    if (m_estado->ambienteAnterior)
+        SetAnalyticsAmbiente(std::move(*m_estado->ambienteAnterior));
 }
 
 int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
@@ -71,6 +131,8 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
     TContexto &ctx = *e.ctx;
     e.atende = std::make_unique<TfrmAppException::Atende>(ctx);
     instalaServicos(ctx);
+    if (!e.ambienteAnterior)
+        e.ambienteAnterior = SetAnalyticsAmbiente(ambienteAnalytics([&e] { return e.ctx.get(); }));
     registraTelas(e.telas, ctx);
     // A fatal problem of the start-up (a database that cannot be reached, a refused
     // hand-off) unwinds it to the catch below, which frees the run and answers the status
@@ -115,6 +177,8 @@ int TPrograma::executa(const QStringList &args, const GanchosPrograma &ganchos)
 
 void TPrograma::encerraModulos()
 {
+    // The telemetry client of the run goes first (it reads the run's context).
+    EncerraAnalytics();
     Estado &e = *m_estado;
     delete e.janela.data();
     e.janela = nullptr;

@@ -22,6 +22,9 @@
 class IPCASP;
 class Tdm;
 class TdmPCASP;
+namespace report {
+class Relatorio;
+}
 
 class TContexto
 {
@@ -31,6 +34,10 @@ public:
     using FabricaPCASP = std::function<std::shared_ptr<IPCASP>(Tdm &dm, const QString &estado,
                                                                const QString &exercicio, int db)>;
     using FiltroEmpresa = std::function<QString(const QString &alias, const QString &conector)>;
+    // Shows a report of the report layer in the print preview: the report, the window's
+    // title and object name; answers the window's result.
+    using VisualizacaoRelatorio =
+        std::function<int(const report::Relatorio &relatorio, const QString &titulo, const QString &nome)>;
 
     // The error translator's lookups start as the default ones on this context's filter.
     TContexto();
@@ -77,6 +84,9 @@ public:
 
     // Installed by the main data module while it lives (tests without one set their own).
     FiltroEmpresa provedorFiltroEmpresa;
+    // The screens' print preview, installed by the program (and by tests that look at
+    // reports); without one a report is not shown.
+    VisualizacaoRelatorio visualizaRelatorio;
     // The current-exercise connection the exception handler reconnects.
     core::ConexaoPrincipal conexaoPrincipal;
     // What the database-error translator reads (core::consultasErroBancoPadrao(*this)).

@@ -26,6 +26,8 @@ const DefAjuste ajustes[] = {
     {Ajuste::DominioFabricante, "DominioFabricante", "MERAX_MAKER_DOMAIN", ""},
     {Ajuste::ProgramaSemTratamento, "ProgramaSemTratamento", "MERAX_EXEMPT_PROGRAM", ""},
     {Ajuste::ContatoSuporte, "ContatoSuporte", "MERAX_SUPPORT_CONTACT", ""},
+    {Ajuste::AnalyticsBase, "AnalyticsBase", "MERAX_ANALYTICS_BASE", ""},
+    {Ajuste::AnalyticsTID, "AnalyticsTID", "MERAX_ANALYTICS_TID", ""},
 };
 
 QString comBarra(QString pasta)

@@ -20,6 +20,8 @@ enum class Ajuste {
     DominioFabricante,     // the maker's own domain, upper case (no built-in value)
     ProgramaSemTratamento, // the suite program that keeps its own exception handling
     ContatoSuporte,        // support contact shown on a corrupt database
+    AnalyticsBase,         // telemetry collection address "https://host[:port]" (none: telemetry off)
+    AnalyticsTID,          // telemetry property id (no built-in value)
 };
 
 QString ajuste(Ajuste qual, const QString &pastaPrograma = QString());

@@ -63,8 +63,15 @@ void TForm::DoShow()
 {
     FormShow();
     const QString name = FormClassName();
-    if (!IsExcludedFromPageView(name))
-        GetAnalytics().PageView(name, name);
+    if (!IsExcludedFromPageView(name)) {
+        // Telemetry never disturbs a show: whatever fails there (a blank property id, a
+        // settings file that cannot be written) is dropped with the hit.
+        try {
+            if (const std::shared_ptr<IGoogleAnalytics> analytics = GetAnalytics())
+                analytics->PageView(name, name);
+        } catch (...) {
+        }
+    }
     limitApplicationCodeEdit();
 }
 

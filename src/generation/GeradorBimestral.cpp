@@ -357,5 +357,5 @@ void TdmGeradorBimestral::IMPRIME(const QString &titulo, platform::DataSet &dado
     }
     const Tdm *d = principal();
     const QString cidade = d && d->CadCli ? d->CadCli->CIDADE() : QString();
-    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza();
+    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza(m_ctx);
 }

@@ -130,6 +130,11 @@ private:
                                 const QString &planilha, const QString &tag);
     void COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada);
     void escreveDespesas();
+    // The text of a sheet call's query; periodo: over the levels read once.
+    QString sqlPlanilha(Fase fase, const ChamadaPlanilha &chamada, bool comEntidade, bool periodo) const;
+    // Whether the connection still holds this run's period levels (the key it answered).
+    bool nivelCarregado(TFDConnection &conexao, const QString &chave) const;
+    friend QStringList consultasGruposDespesa(TdmGeradorBimestral &g);
 
     TContexto &m_ctx;
     ITelaGerador &m_verbos;
@@ -138,6 +143,10 @@ private:
     QString m_codigoValido;
     std::unique_ptr<TListaMerax> m_listaReceita;
     std::unique_ptr<TListaMerax> m_listaDespesa;
+    // The keys of the period levels the main and the next exercise's connections hold
+    // during the expense phases (empty: none, the queries call DESPESA_NIVEL).
+    QString m_nivelPrincipal;
+    QString m_nivelSeguinte;
     const platform::Clock *m_clock = &platform::systemClock();
 
     TClientDataSet *cdsRECEITAS;

@@ -310,5 +310,5 @@ void TdmGeradorBimestral2021::IMPRIME(const QString &titulo, platform::DataSet &
     // The misses reports show the entity's city.
     const Tdm *d = principal();
     const QString cidade = d && d->CadCli ? d->CadCli->CIDADE() : QString();
-    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza();
+    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza(m_ctx);
 }

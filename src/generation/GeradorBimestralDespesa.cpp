@@ -5,6 +5,7 @@
 // exercise's initial allocation; then one line per row goes to the return file and the
 // codes the list does not offer are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
 #include "generation/GeradorBimestral.h"
+#include "generation/ConsultasDespesa.h"
 #include "generation/QuadroGeracao.h"
 
 #include "data/ClientDataSet.h"
@@ -214,10 +215,17 @@ QString condicoesChamada(const QString &fonte, const Chamada &c, bool comEntidad
     return s + QStringLiteral("AND ") + fonte + QLatin1Char(' ');
 }
 
-const QString kOrigem = QStringLiteral(
-    " FROM DESPESA_NIVEL(:DATAINI, :DATAFIM) AS A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA "
-    "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID "
-    "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') ");
+// The fichas D with their levels A: over the levels read once, the join reads the fichas
+// first and looks each one's levels up by its index (an outer join is never reordered, so
+// the plan stays whatever the statistics say); the join on C.CATEC = A.CATEC drops the
+// fichas without levels, as the inner join over DESPESA_NIVEL does.
+QString origem(bool periodo)
+{
+    return (periodo ? QStringLiteral(" FROM DESDIS AS D LEFT JOIN DESPESA_NIVEL_PERIODO AS A ON A.FICHA = D.FICHA ")
+                    : QStringLiteral(" FROM DESPESA_NIVEL(:DATAINI, :DATAFIM) AS A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA "))
+           + QStringLiteral("INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID "
+                            "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') ");
+}
 // Fichas of one sub-function and code come in ficha order, so a run always meets them
 // (and tags the next exercise's allocation) in the same order.
 const QString kFim = QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY D.SUBFUNCAO, C.CONTA_MERAX, D.FICHA ");
@@ -226,26 +234,38 @@ const QString kFim = QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY D.
 // and the entity.
 void vincula(platform::db::Query &q, const EstadoGeracao &g, const QString &empresa)
 {
-    q.setParam(QStringLiteral("DATAINI"), QDate::fromString(g.DTI, QStringLiteral("dd/MM/yyyy")));
-    q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(g.DTF, QStringLiteral("dd/MM/yyyy")));
+    if (q.hasParam(QStringLiteral("DATAINI"))) {
+        q.setParam(QStringLiteral("DATAINI"), QDate::fromString(g.DTI, QStringLiteral("dd/MM/yyyy")));
+        q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(g.DTF, QStringLiteral("dd/MM/yyyy")));
+    }
     if (!empresa.isEmpty())
         q.setParam(QStringLiteral("EMPRESA"), empresa.toInt());
 }
 
 } // namespace
 
-void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamada)
+bool TdmGeradorBimestral::nivelCarregado(TFDConnection &conexao, const QString &chave) const
+{
+    return !chave.isEmpty() && chave == generation::chaveNivelPeriodo(conexao, m_estado.DTI, m_estado.DTF);
+}
+
+QString TdmGeradorBimestral::sqlPlanilha(Fase fase, const ChamadaPlanilha &chamada, bool comEntidade,
+                                         bool periodo) const
 {
     const int f = int(fase);
+    return QStringLiteral("SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, ")
+           + (f <= 2 ? QStringLiteral("D.FONTE_STN") : QStringLiteral("D.TIPO"))
+           + QStringLiteral(", C.CONTA_MERAX as CODIGO, (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, "
+                            "SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO")
+           + origem(periodo) + condicoesChamada(fonteDaFase(m_estado, f), chamada, comEntidade) + kFim;
+}
+
+void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamada)
+{
     const QString empresa = entidadeDaTela();
     const bool fundeb = fase == Fase::Fundeb;
     Tdm &d = m_ctx.dm();
-    auto q = d.Conexao.query(
-        QStringLiteral("SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, ")
-        + (f <= 2 ? QStringLiteral("D.FONTE_STN") : QStringLiteral("D.TIPO"))
-        + QStringLiteral(", C.CONTA_MERAX as CODIGO, (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, "
-                         "SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO")
-        + kOrigem + condicoesChamada(fonteDaFase(m_estado, f), chamada, !empresa.isEmpty()) + kFim);
+    auto q = d.Conexao.query(sqlPlanilha(fase, chamada, !empresa.isEmpty(), nivelCarregado(d.Conexao, m_nivelPrincipal)));
     vincula(q, m_estado, empresa);
     q.exec();
     struct Linha {
@@ -322,7 +342,7 @@ void TdmGeradorBimestral::MONTA_DESPESA_SEGUINTE(Fase fase, const ChamadaPlanilh
     auto q = d.ConexaoSeg.query(
         QStringLiteral("SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, D.TIPO, "
                        "C.CONTA_MERAX as CODIGO, (SUM(A.DOTAC)) AS DOT_ATUAL")
-        + kOrigem + QStringLiteral("AND (C.CONTA_MERAX = :CODIGO) ")
+        + origem(nivelCarregado(d.ConexaoSeg, m_nivelSeguinte)) + QStringLiteral("AND (C.CONTA_MERAX = :CODIGO) ")
         + condicoesChamada(fonteDaFase(m_estado, int(fase)), chamada, !empresa.isEmpty()) + kFim);
     vincula(q, m_estado, empresa);
     q.setParam(QStringLiteral("CODIGO"), codigo);
@@ -355,10 +375,11 @@ void TdmGeradorBimestral::COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada)
     const QString empresa = entidadeDaTela();
     Tdm &d = m_ctx.dm();
     // Sub-function, kinds of teaching and entity of the call, with one FUNDEB source.
+    const bool periodo = nivelCarregado(d.Conexao, m_nivelPrincipal);
     const auto consulta = [&](const QString &fonte) {
         return QStringLiteral("SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, "
                               "D.TIPO_ZOLV, C.CONTA_MERAX as CODIGO")
-               + kOrigem + condicoesChamada(fonte, chamada, !empresa.isEmpty()) + kFim;
+               + origem(periodo) + condicoesChamada(fonte, chamada, !empresa.isEmpty()) + kFim;
     };
     auto fm = d.Conexao.query(consulta(m_estado.FILTRO_FUNDEB_FM));
     vincula(fm, m_estado, empresa);
@@ -481,7 +502,28 @@ void TdmGeradorBimestral::GERA_CSV_DESPESA()
     listaDespesa.setCommandText(QString());
     listaDespesa.copyFrom(m_listaDespesa->dados());
 
-    // 3. The four phases.
+    // 3. The four phases, over the period's levels read once on each connection they read
+    // (the next exercise's in the sixth period), dropped when they end, whatever happens.
+    Tdm &d = m_ctx.dm();
+    struct Limpeza {
+        TdmGeradorBimestral &g;
+        Tdm &d;
+        ~Limpeza()
+        {
+            for (auto [chave, conexao] : {std::pair{&g.m_nivelPrincipal, &d.Conexao}, std::pair{&g.m_nivelSeguinte, &d.ConexaoSeg}}) {
+                if (chave->isEmpty())
+                    continue;
+                chave->clear();
+                try {
+                    generation::descartaNivelPeriodo(*conexao);
+                } catch (...) {
+                }
+            }
+        }
+    } limpeza{*this, d};
+    m_nivelPrincipal = generation::carregaNivelPeriodo(d.Conexao, m_estado.DTI, m_estado.DTF);
+    if (indicePeriodo() == 5)
+        m_nivelSeguinte = generation::carregaNivelPeriodo(d.ConexaoSeg, m_estado.DTI, m_estado.DTF);
     m_estado.PREFIXO = QStringLiteral("V");
     for (Fase fase : {Fase::Propria, Fase::Fundeb, Fase::Vinculada, Fase::Salario})
         executaFase(fase);
@@ -567,4 +609,20 @@ void TdmGeradorBimestral::escreveDespesas()
     cdsDespLog->first();
     IMPRIME(QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX"), *cdsDespLog,
             {ano, ano, ano, ano, QString::number(ano.toInt() + 1)});
+}
+
+QStringList consultasGruposDespesa(TdmGeradorBimestral &g)
+{
+    using Fase = TdmGeradorBimestral::Fase;
+    TFDConnection &conexao = g.m_ctx.dm().Conexao;
+    g.m_nivelPrincipal = generation::carregaNivelPeriodo(conexao, g.m_estado.DTI, g.m_estado.DTF);
+    QStringList consultas;
+    const std::pair<Fase, const std::vector<Chamada> *> fases[] = {{Fase::Propria, &chamadasProprias()},
+                                                                   {Fase::Fundeb, &chamadasFundeb()},
+                                                                   {Fase::Vinculada, &chamadasVinculadas()},
+                                                                   {Fase::Salario, &chamadasSalario()}};
+    for (const auto &[fase, chamadas] : fases)
+        for (const Chamada &c : *chamadas)
+            consultas << g.sqlPlanilha(fase, c, false, g.nivelCarregado(conexao, g.m_nivelPrincipal));
+    return consultas;
 }

@@ -3,9 +3,12 @@
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
+#include "data/FDConnection.h"
 #include "data/Mensagem.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
+
+#include <QDate>
 
 namespace generation {
 
@@ -24,6 +27,32 @@ void atualizaStatus(ITelaGerador &verbos, const TTela &tela, EstadoGeracao &esta
         verbos.imagemStatus(tela.lstStatus, estado.linhaStatus, st.toInt());
         verbos.processaEventos();
     }
+}
+
+QString chaveNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf)
+{
+    auto q = conexao.query(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    q.exec();
+    const qint64 id = q.next() ? q.asInt64(0) : -1;
+    q.close();
+    return dti + QLatin1Char('|') + dtf + QLatin1Char('|') + QString::number(id);
+}
+
+QString carregaNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf)
+{
+    conexao.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
+    conexao.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, "
+                                   "PAGOATUAL, RP_PROCESSADOS, RP_NAO_PROCESSADOS) "
+                                   "SELECT FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL, RP_PROCESSADOS, "
+                                   "RP_NAO_PROCESSADOS FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"),
+                    {{QStringLiteral("DATAINI"), QDate::fromString(dti, QStringLiteral("dd/MM/yyyy"))},
+                     {QStringLiteral("DATAFIM"), QDate::fromString(dtf, QStringLiteral("dd/MM/yyyy"))}});
+    return chaveNivelPeriodo(conexao, dti, dtf);
+}
+
+void descartaNivelPeriodo(TFDConnection &conexao)
+{
+    conexao.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
 }
 
 void lembraTela(const TContexto &ctx, const QString &empresa, const QString &caminho)

@@ -55,6 +55,15 @@ GrupoReceita grupoReceita(const QString &codigo);
 void informaFalhaGravacao(ITelaGerador &verbos, const TTela &tela, const EstadoGeracao &estado,
                           const ErroArquivoRetorno &erro);
 
+// The period's expense levels read once per run: one DESPESA_NIVEL call over the period
+// (dates dd/MM/yyyy) fills the connection's temporary DESPESA_NIVEL_PERIODO and every sheet
+// query of the run reads it. The answer is the key of what the connection holds (period and
+// connection: a reconnected connection lost its rows); a query uses the table only while
+// chaveNivelPeriodo still answers that key.
+QString carregaNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf);
+QString chaveNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf);
+void descartaNivelPeriodo(TFDConnection &conexao);
+
 // A work document's amount as exact money (two places); empty reads as 0.
 platform::Decimal valorDecimal(const QVariant &v);
 // A stored amount plus another; an empty stored value takes the new one instead.

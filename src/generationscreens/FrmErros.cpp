@@ -1,17 +1,16 @@
 #include "generationscreens/FrmErros.h"
 
+#include "components/VisualizadorRelatorio.h"
 #include "data/ClientDataSet.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
 #include "platform/ui/Interaction.h"
+#include "report/FormatoLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 TFrmErros::TFrmErros(TContexto &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
@@ -42,7 +41,7 @@ TFrmErros::TFrmErros(TContexto &ctx, QWidget *parent) : QDialog(parent), m_ctx(c
     connect(btnImprimir, &QPushButton::clicked, this, &TFrmErros::btnImprimirClick);
 }
 
-QString TFrmErros::relatorio() const
+report::Relatorio TFrmErros::relatorio()
 {
     QString exercicio, nome, endereco, cnpj;
     if (Tdm *d = m_ctx.dmOuNulo()) {
@@ -60,20 +59,29 @@ QString TFrmErros::relatorio() const
         if (!aberto)
             cliente.close();
     }
-    return QStringLiteral("<h3>RELATORIO DE ERROS EXPORTAÇÃO SAGRES</h3><p>%1<br>%2<br>%3<br>Exercício: %4</p><pre>%5</pre>")
-        .arg(nome.toHtmlEscaped(), endereco.toHtmlEscaped(), cnpj.toHtmlEscaped(), exercicio.toHtmlEscaped(),
-             Memo->toPlainText().toHtmlEscaped());
+    report::Relatorio r(report::layoutPadrao(QStringLiteral("RelErros.layout")));
+    const auto rotulo = [&r](const char *componente, const QString &texto) {
+        if (report::Componente *c = r.layout.componente(QString::fromLatin1(componente)))
+            c->texto = texto;
+    };
+    rotulo("lblNome", nome);
+    rotulo("lblEndereco", endereco);
+    rotulo("lblCnpj", cnpj);
+    rotulo("lblExercicio", QStringLiteral("Exercício: ") + exercicio);
+    m_linhas.close();
+    m_linhas.setData({platform::FieldDef{QStringLiteral("LINHA"), platform::FieldType::Memo}}, {});
+    for (const QString &linha : Memo->toPlainText().split(QLatin1Char('\n'))) {
+        m_linhas.append();
+        m_linhas.setValue(QStringLiteral("LINHA"), linha);
+        m_linhas.post();
+    }
+    m_linhas.first();
+    r.defineDados(&m_linhas);
+    return r;
 }
 
 void TFrmErros::btnImprimirClick()
 {
-    const QString html = relatorio();
-    QPrintPreviewDialog dlg(this);
-    dlg.setWindowTitle(QStringLiteral("RELATORIO DE ERROS EXPORTAÇÃO SAGRES"));
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [html](QPrinter *printer) {
-        QTextDocument doc;
-        doc.setHtml(html);
-        doc.print(printer);
-    });
-    platform::ui::showModal(dlg);
+    const report::Relatorio r = relatorio();
+    TVisualizadorRelatorio::visualiza(r, r.layout.zoom, this);
 }

@@ -2,6 +2,9 @@
 // The error list of an export: the text of the errors in a memo under the header
 // "Relação de Erros da Exportação"; "Imprimir" prints it with the entity's name, address
 // and CNPJ and the exercise, "Sair" closes it.
+#include "platform/dataset/DataSet.h"
+#include "report/Relatorio.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -18,12 +21,15 @@ public:
     QPushButton *btnImprimir = nullptr;
     QPushButton *btnSair = nullptr;
 
-    // The printed report's text (header lines and the memo), as HTML.
-    QString relatorio() const;
+    // The printed report (built-in layout RelErros): the entity's name, address and CNPJ
+    // and "Exercício: " + the exercise in its header labels, the memo's text one line per
+    // row (so a long list goes on over the pages). The report reads m_linhas.
+    report::Relatorio relatorio();
 
 public slots:
     void btnImprimirClick();
 
 private:
     TContexto &m_ctx;
+    platform::DataSet m_linhas;
 };

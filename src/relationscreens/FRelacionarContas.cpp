@@ -2,6 +2,7 @@
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
+#include "components/VisualizadorRelatorio.h"
 #include "forms/Aguarde.h"
 #include "forms/ContadorRotulo.h"
 #include "data/ClientDataSet.h"
@@ -14,6 +15,8 @@
 #include "platform/dataset/Record.h"
 #include "relations/ArquivoRelacao2021.h"
 #include "relations/RelacionamentoAutomatico2021.h"
+#include "report/FormatoLayout.h"
+#include "report/Relatorio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -847,5 +850,24 @@ void TFRelacionarContas::BntImportarClick()
 
 void TFRelacionarContas::BntImprimirClick()
 {
-    StatusPainel->setText(QStringLiteral("Impressão do relacionamento ainda não disponível: nada foi impresso."));
+    // The kind's layout over the active grid's dataset, in the preview.
+    TClientDataSet *ds = dataSetAtivo();
+    if (!ds)
+        return;
+    const QString arquivo = tipo() == TipoRelacao::Receita   ? QStringLiteral("RelacionamentoReceita.layout")
+                            : tipo() == TipoRelacao::Despesa ? QStringLiteral("RelacionamentoDespesa.layout")
+                                                             : QStringLiteral("RelacionamentoDeducao.layout");
+    report::Relatorio relatorio(report::layoutPadrao(arquivo));
+    relatorio.layout.nome = QStringLiteral("Relatorio");
+    relatorio.defineDados(ds);
+    Tdm &dm = m_ctx.dm();
+    if (!dm.cdscliente->isActive())
+        dm.cdscliente->open();
+    relatorio.definePipeline(QStringLiteral("cliente"), dm.cdscliente);
+    dm.qrLogo->close();
+    dm.qrLogo->open();
+    if (dm.qrLogo->isActive() && !dm.qrLogo->isEmpty()
+        && dm.qrLogo->value(QStringLiteral("MOSTRA")).toString().trimmed() == QLatin1String("S"))
+        relatorio.definePipeline(QStringLiteral("logo"), dm.qrLogo);
+    TVisualizadorRelatorio::visualiza(relatorio, relatorio.layout.zoom, this);
 }

@@ -2,30 +2,105 @@
 
 #include "telemetry/GoogleAnalytics.h"
 
+#include <mutex>
 #include <utility>
 
 namespace {
-std::function<QString()> &userProvider()
-{
-    static std::function<QString()> provider;
-    return provider;
-}
-} // namespace
 
-IGoogleAnalytics &GetAnalytics()
+const QString kNomeAplicacaoPadrao = QStringLiteral("MERAX");
+
+struct Acesso
 {
-    TGoogleAnalytics &client = TGoogleAnalytics::Instance();
-    if (const auto &provider = userProvider()) {
-        try {
-            client.UserID(provider());
-        } catch (...) {
-            client.UserID(QString());
+    std::mutex mutex;
+    TAnalyticsAmbiente ambiente;
+    std::shared_ptr<IGoogleAnalytics> cliente;
+    // Released at the end of the process when the program did not release it before.
+    ~Acesso()
+    {
+        std::shared_ptr<IGoogleAnalytics> c;
+        {
+            std::lock_guard lock(mutex);
+            c = std::move(cliente);
         }
     }
-    return client;
+};
+
+Acesso &acesso()
+{
+    static Acesso a;
+    return a;
 }
 
-std::function<QString()> SetAnalyticsUserProvider(std::function<QString()> provider)
+QString chama(const std::function<QString()> &f)
 {
-    return std::exchange(userProvider(), std::move(provider));
+    return f ? f() : QString();
+}
+
+// A base with a blank or a control character inside names no collector (it would also
+// reach the request's headers): telemetry stays off.
+bool baseUtil(const QString &base)
+{
+    const QString b = base.trimmed();
+    if (b.isEmpty())
+        return false;
+    for (const QChar c : b)
+        if (c.unicode() <= 32 || c.unicode() == 127)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<IGoogleAnalytics> GetAnalytics()
+{
+    Acesso &a = acesso();
+    std::shared_ptr<IGoogleAnalytics> cliente;
+    TAnalyticsAmbiente amb;
+    {
+        std::lock_guard lock(a.mutex);
+        cliente = a.cliente;
+        amb = a.ambiente;
+    }
+    if (!cliente) {
+        if (!baseUtil(chama(amb.base)))
+            return nullptr;
+        cliente = TGoogleAnalytics::New(chama(amb.propertyId), QString());
+        std::lock_guard lock(a.mutex);
+        a.cliente = cliente;
+    }
+    cliente->AppInfo()->AppName(amb.nomeAplicacao.isEmpty() ? kNomeAplicacaoPadrao : amb.nomeAplicacao);
+    QString versao;
+    try {
+        versao = chama(amb.versao);
+    } catch (...) {
+    }
+    cliente->AppInfo()->AppVersion(versao);
+    try {
+        cliente->UserID(chama(amb.login));
+    } catch (...) {
+        cliente->UserID(QString());
+    }
+    return cliente;
+}
+
+TAnalyticsAmbiente SetAnalyticsAmbiente(TAnalyticsAmbiente ambiente)
+{
+    std::lock_guard lock(acesso().mutex);
+    return std::exchange(acesso().ambiente, std::move(ambiente));
+}
+
+TAnalyticsAmbiente AmbienteAnalytics()
+{
+    std::lock_guard lock(acesso().mutex);
+    return acesso().ambiente;
+}
+
+void EncerraAnalytics()
+{
+    std::shared_ptr<IGoogleAnalytics> cliente;
+    {
+        std::lock_guard lock(acesso().mutex);
+        cliente = std::move(acesso().cliente);
+    }
+    // The client goes here, outside the accessor's lock (its destructor waits for hits).
 }

@@ -1,16 +1,25 @@
 #pragma once
-// Access to the process-wide telemetry client for the form base. Process-wide by nature:
-// the program is one analytics client (one session of page views), whatever contexts it
-// holds; the program installs the user provider once at start, tests for a scope.
+// The form base's way to the telemetry client. The client is process-wide by nature (one
+// analytics client, one session of page views per process, whatever contexts it holds):
+// the program installs its environment once at start, a test installs one for a scope.
+#include "telemetry/AmbienteAnalytics.h"
 #include "telemetry/IGoogleAnalytics.h"
 
-#include <functional>
+#include <memory>
 
-// Answers the process-wide client after setting its user id from the user
-// provider (when one is installed); a provider that throws leaves the id empty,
-// so the client drops hits until a later call finds a login.
-IGoogleAnalytics &GetAnalytics();
+// The process's client, created on the first call with the installed property id when the
+// environment names a collection base; then, at every call, the application name and
+// version and the user id (the login; empty when reading it fails) refreshed. Empty when
+// no base is set: telemetry is off, nothing is created, read, written or sent. May throw
+// what creating the client throws.
+std::shared_ptr<IGoogleAnalytics> GetAnalytics();
 
-// Installed once the logged-in user is known; answers the login at every call.
-// Answers the previous provider.
-std::function<QString()> SetAnalyticsUserProvider(std::function<QString()> provider);
+// Installs the environment the client is created from and the accessor reads; answers the
+// previous one. Takes effect for a client created afterwards (see EncerraAnalytics).
+TAnalyticsAmbiente SetAnalyticsAmbiente(TAnalyticsAmbiente ambiente);
+// The environment installed now.
+TAnalyticsAmbiente AmbienteAnalytics();
+
+// Releases the accessor's client (at shutdown): hits under way get up to 500 ms, then are
+// abandoned safely. The next GetAnalytics creates a new client.
+void EncerraAnalytics();

@@ -1,93 +1,692 @@
 #include "telemetry/GoogleAnalytics.h"
 
+#include "telemetry/Analytics.h"
+#include "telemetry/GAHits.h"
+
+#include "platform/IniFile.h"
+
+#include <QDateTime>
+#include <QSysInfo>
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <random>
 #include <utility>
 
-struct TGoogleAnalytics::State
+namespace {
+
+const QString kCollectPath = QStringLiteral("/g/collect");
+const QString kSecao = QStringLiteral("analytics");
+
+// The process-wide state of the client. Never destroyed (a hit thread abandoned at shutdown
+// may still read it); every member is read and written under AnalyticsLock.
+struct Estado
 {
-    mutable std::mutex mutex;
-    std::condition_variable idle;
-    int underWay = 0;
-    QString userId;
-    TAnalyticsSender sender;
+    std::weak_ptr<TGoogleAnalytics> objeto;
+    QString propertyId, clienteId, userId;
+    QString osName, osBuild, osArch, screenSize, screenDepth;
+    QString country, city, region;
+    std::int64_t hitCounter = 0;
+    std::int64_t sessionId = 0;
+    std::int64_t lastEvent = 0;
+    bool firstOpen = false;
+    QString url;
+    std::shared_ptr<IGoogleAppInfo> appInfo;
+    // What the installed environment gave at creation.
+    std::function<std::int64_t()> relogio;
+    std::function<bool(const QString &)> conectado;
+    int limiteConexaoMs = 5000, limiteTotalMs = 10000;
+    // Set when the client goes: its hits still under way stop their transfer.
+    std::shared_ptr<std::atomic<bool>> abandonado;
+    // The client's destructor is waiting for the hits under way.
+    bool encerrando = false;
 };
 
-TGoogleAnalytics::TGoogleAnalytics(TAnalyticsSender sender)
-    : d(std::make_shared<State>())
+Estado &estado()
 {
-    d->sender = std::move(sender);
+    static Estado *e = new Estado;
+    return *e;
+}
+
+// Leading and trailing blanks and control characters off.
+QString apara(const QString &s)
+{
+    int i = 0, j = s.size();
+    while (i < j && s.at(i).unicode() <= 32)
+        ++i;
+    while (j > i && s.at(j - 1).unicode() <= 32)
+        --j;
+    return s.mid(i, j - i);
+}
+
+std::int64_t relogioLocalComoUTC()
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    return agora.toSecsSinceEpoch() + agora.offsetFromUtc();
+}
+
+TAnalyticsMaquina maquinaPadrao()
+{
+    TAnalyticsMaquina m;
+    m.sistema = QSysInfo::prettyProductName();
+    m.versaoSistema = QSysInfo::kernelVersion();
+    const QString cpu = QSysInfo::currentCpuArchitecture();
+    if (cpu == QLatin1String("x86_64"))
+        m.arquitetura = QStringLiteral("arIntelX64");
+    else if (cpu == QLatin1String("i386"))
+        m.arquitetura = QStringLiteral("arIntelX86");
+    else if (cpu == QLatin1String("arm64"))
+        m.arquitetura = QStringLiteral("arARM64");
+    else if (cpu.startsWith(QLatin1String("arm")))
+        m.arquitetura = QStringLiteral("arARM32");
+    return m;
+}
+
+bool hexa(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+           || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+QString codificaParte(const QString &parte, bool mais)
+{
+    static const QString especiais = QStringLiteral("*<>%\"{}|\\^[]`");
+    QString r;
+    r.reserve(parte.size());
+    for (int i = 0; i < parte.size(); ++i) {
+        const QChar c = parte.at(i);
+        if (c == QLatin1Char('%') && i + 2 < parte.size() && hexa(parte.at(i + 1)) && hexa(parte.at(i + 2))) {
+            r += c;
+            continue;
+        }
+        const ushort u = c.unicode();
+        if (u <= 32 || u > 127 || especiais.contains(c) || (mais && c == QLatin1Char('+'))) {
+            // A surrogate pair is one character: both halves go into its UTF-8 form.
+            QString ch(c);
+            if (c.isHighSurrogate() && i + 1 < parte.size() && parte.at(i + 1).isLowSurrogate())
+                ch += parte.at(++i);
+            for (const char b : ch.toUtf8())
+                r += QStringLiteral("%%1").arg(uint(uchar(b)), 2, 16, QLatin1Char('0')).toUpper();
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+std::recursive_mutex &AnalyticsLock()
+{
+    static std::recursive_mutex *m = new std::recursive_mutex;
+    return *m;
+}
+
+// ---- helpers -----------------------------------------------------------------------------
+
+void DefineValorAnalytics(QStringList &lista, const QString &name, const QString &value)
+{
+    const QString prefixo = name + QLatin1Char('=');
+    int i = 0;
+    for (; i < lista.size(); ++i)
+        if (lista.at(i).startsWith(prefixo, Qt::CaseInsensitive))
+            break;
+    if (value.isEmpty()) {
+        if (i < lista.size())
+            lista.removeAt(i);
+        return;
+    }
+    if (i < lista.size())
+        lista[i] = prefixo + value;
+    else
+        lista << prefixo + value;
+}
+
+QString ValorAnalytics(const QStringList &lista, const QString &name)
+{
+    const QString prefixo = name + QLatin1Char('=');
+    for (const QString &l : lista)
+        if (l.startsWith(prefixo, Qt::CaseInsensitive))
+            return l.mid(prefixo.size());
+    return {};
+}
+
+QString CodificaURLAnalytics(const QString &url)
+{
+    // scheme://authority stays as it is.
+    int inicioCaminho = 0;
+    const int esquema = url.indexOf(QLatin1String("://"));
+    if (esquema >= 0) {
+        inicioCaminho = esquema + 3;
+        while (inicioCaminho < url.size() && url.at(inicioCaminho) != QLatin1Char('/')
+               && url.at(inicioCaminho) != QLatin1Char('?') && url.at(inicioCaminho) != QLatin1Char('#'))
+            ++inicioCaminho;
+    }
+    const int cerquilha = url.indexOf(QLatin1Char('#'), inicioCaminho);
+    const QString semFragmento = cerquilha < 0 ? url : url.left(cerquilha);
+    const QString fragmento = cerquilha < 0 ? QString() : url.mid(cerquilha);
+    const int interrogacao = semFragmento.indexOf(QLatin1Char('?'), inicioCaminho);
+    const QString caminho = semFragmento.mid(inicioCaminho, interrogacao < 0 ? -1 : interrogacao - inicioCaminho);
+    QString r = url.left(inicioCaminho) + codificaParte(caminho, true);
+    if (interrogacao >= 0)
+        r += QLatin1Char('?') + codificaParte(semFragmento.mid(interrogacao + 1), false);
+    return r + fragmento;
+}
+
+QString BuildURLAnalytics(const QString &base, const QStringList &lista)
+{
+    QString url = base;
+    if (!lista.isEmpty())
+        url += QLatin1Char('?') + lista.join(QLatin1Char('&'));
+    return CodificaURLAnalytics(url);
+}
+
+QString AutoridadeAnalytics(const QString &url)
+{
+    const int esquema = url.indexOf(QLatin1String("://"));
+    if (esquema < 0)
+        return {};
+    int fim = esquema + 3;
+    while (fim < url.size() && url.at(fim) != QLatin1Char('/') && url.at(fim) != QLatin1Char('?')
+           && url.at(fim) != QLatin1Char('#'))
+        ++fim;
+    return url.mid(esquema + 3, fim - esquema - 3);
+}
+
+QString NovoClienteIDAnalytics(std::uint32_t semente, std::int64_t sessao)
+{
+    std::minstd_rand gerador(semente);
+    // The generator answers 1 .. 2^31-2, a count divisible by 7 and by 9: every digit
+    // is equally likely.
+    QString id = QString::number((gerador() - 1) % 7 + 1);
+    for (int i = 0; i < 9; ++i)
+        id += QString::number((gerador() - 1) % 9);
+    return id + QLatin1Char('.') + QString::number(sessao);
+}
+
+bool ConectadoAnalytics(const QString &host)
+{
+    QString h = host;
+    if (h.startsWith(QLatin1Char('[')) && h.endsWith(QLatin1Char(']')))
+        h = h.mid(1, h.size() - 2);
+    if (h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QByteArray texto = h.toLatin1();
+    in_addr v4{};
+    in6_addr v6{};
+    if (inet_pton(AF_INET, texto.constData(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127)
+        return true;
+    if (inet_pton(AF_INET6, texto.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6))
+        return true;
+    ifaddrs *lista = nullptr;
+    if (getifaddrs(&lista) != 0)
+        return false;
+    bool conectado = false;
+    for (ifaddrs *i = lista; i && !conectado; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_addr->sa_family != AF_INET && i->ifa_addr->sa_family != AF_INET6))
+            continue;
+        conectado = (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) && !(i->ifa_flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(lista);
+    return conectado;
+}
+
+// ---- the client --------------------------------------------------------------------------
+
+std::shared_ptr<IGoogleAnalytics> TGoogleAnalytics::New(const QString &AGooglePropertyID, const QString &AUserID)
+{
+    std::lock_guard lock(AnalyticsLock());
+    Estado &e = estado();
+    if (std::shared_ptr<TGoogleAnalytics> vivo = e.objeto.lock()) {
+        e.propertyId = AGooglePropertyID;
+        e.userId = AUserID;
+        return vivo;
+    }
+    std::shared_ptr<TGoogleAnalytics> novo(new TGoogleAnalytics);
+    novo->Create(AGooglePropertyID, AUserID);
+    e.objeto = novo;
+    return novo;
+}
+
+void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &AUserID)
+{
+    const TAnalyticsAmbiente amb = AmbienteAnalytics();
+    Estado &e = estado();
+    e.propertyId = AGooglePropertyID;
+    e.userId = AUserID;
+    e.relogio = amb.relogio ? amb.relogio : relogioLocalComoUTC;
+    e.conectado = amb.conectado ? amb.conectado : ConectadoAnalytics;
+    e.limiteConexaoMs = amb.limiteConexaoMs;
+    e.limiteTotalMs = amb.limiteTotalMs;
+    e.abandonado = std::make_shared<std::atomic<bool>>(false);
+
+    // The settings file, opened once here.
+    QString arquivo;
+    try {
+        if (amb.arquivoConfiguracao)
+            arquivo = amb.arquivoConfiguracao();
+    } catch (...) {
+    }
+    std::optional<platform::IniFile> ini;
+    if (!arquivo.isEmpty())
+        ini.emplace(arquivo);
+
+    // Client and session ids.
+    const std::uint32_t semente =
+        amb.semente ? *amb.semente
+                    : std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
+    e.sessionId = UnixNow();
+    e.clienteId = NovoClienteIDAnalytics(semente, e.sessionId);
+
+    // The operating system as Qt reports it where the environment names none.
+    const TAnalyticsMaquina padrao = maquinaPadrao();
+    TAnalyticsMaquina m;
+    try {
+        if (amb.maquina)
+            m = amb.maquina();
+    } catch (...) {
+    }
+    if (m.sistema.isEmpty())
+        m.sistema = padrao.sistema;
+    if (m.versaoSistema.isEmpty())
+        m.versaoSistema = padrao.versaoSistema;
+    if (m.arquitetura.isEmpty())
+        m.arquitetura = padrao.arquitetura;
+    e.osName = m.sistema;
+    e.osBuild = m.versaoSistema;
+    e.osArch = m.arquitetura;
+    e.screenSize = QStringLiteral("%1x%2").arg(m.larguraTela).arg(m.alturaTela);
+    e.screenDepth = QString::number(m.profundidadeCor) + QStringLiteral("-bits");
+
+    e.hitCounter = 0;
+    e.lastEvent = 0;
+
+    // Each value read on its own: a failure leaves it empty and the others are still read.
+    auto le = [&](const QString &chave, const std::function<QString()> &padrao) -> QString {
+        try {
+            const QString valorPadrao = padrao ? padrao() : QString();
+            if (!ini)
+                return valorPadrao;
+            if (!ini->keyExists(kSecao, chave))
+                ini->writeString(kSecao, chave, valorPadrao);
+            return ini->readString(kSecao, chave, valorPadrao);
+        } catch (...) {
+            return {};
+        }
+    };
+    e.city = le(QStringLiteral("cidade"), amb.cidadeEntidade);
+    e.region = le(QStringLiteral("estado"), amb.estadoEntidade);
+    e.country = le(QStringLiteral("pais"), [] { return QStringLiteral("Brasil"); });
+    try {
+        if (!ini) {
+            e.firstOpen = true;
+        } else if (ini->keyExists(kSecao, QStringLiteral("first_open"))) {
+            e.firstOpen = ini->readString(kSecao, QStringLiteral("first_open")) == QLatin1String("S");
+        } else {
+            ini->writeString(kSecao, QStringLiteral("first_open"), QStringLiteral("N"));
+            e.firstOpen = true;
+        }
+    } catch (...) {
+        e.firstOpen = true;
+    }
+
+    QString base;
+    try {
+        if (amb.base)
+            base = apara(amb.base());
+    } catch (...) {
+    }
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    for (const QChar c : std::as_const(base))
+        if (c.unicode() <= 32 || c.unicode() == 127) {
+            base.clear(); // names no collector: every hit is dropped
+            break;
+        }
+    e.url = base + kCollectPath;
+    e.appInfo = TGoogleAnalyticsFactory::New()->AppInfo();
 }
 
 TGoogleAnalytics::~TGoogleAnalytics()
 {
-    WaitIdle(500);
+    std::shared_ptr<std::atomic<bool>> abandonado;
+    {
+        std::lock_guard lock(AnalyticsLock());
+        abandonado = estado().abandonado;
+    }
+    // A hit's thread that happens to drop the last reference does not wait for itself.
+    if (!EmThreadDeHitAnalytics()) {
+        {
+            std::lock_guard lock(AnalyticsLock());
+            estado().encerrando = true;
+        }
+        AguardaHitsAnalytics(500);
+    }
+    std::lock_guard lock(AnalyticsLock());
+    estado().encerrando = false;
+    if (abandonado)
+        abandonado->store(true);
+}
+
+QString TGoogleAnalytics::GooglePropertyID() const
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().propertyId;
+}
+
+IGoogleAnalytics &TGoogleAnalytics::GooglePropertyID(const QString &Value)
+{
+    std::lock_guard lock(AnalyticsLock());
+    estado().propertyId = Value;
+    return *this;
+}
+
+QString TGoogleAnalytics::ClienteID() const
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().clienteId;
+}
+
+IGoogleAnalytics &TGoogleAnalytics::ClienteID(const QString &Value)
+{
+    std::lock_guard lock(AnalyticsLock());
+    estado().clienteId = Value;
+    return *this;
 }
 
 QString TGoogleAnalytics::UserID() const
 {
-    std::lock_guard lock(d->mutex);
-    return d->userId;
+    std::lock_guard lock(AnalyticsLock());
+    return estado().userId;
 }
 
-IGoogleAnalytics &TGoogleAnalytics::UserID(const QString &value)
+IGoogleAnalytics &TGoogleAnalytics::UserID(const QString &Value)
 {
-    std::lock_guard lock(d->mutex);
-    d->userId = value;
+    std::lock_guard lock(AnalyticsLock());
+    estado().userId = Value;
+    return *this;
+}
+
+QString TGoogleAnalytics::SystemPlatform() const
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().osName;
+}
+
+QString TGoogleAnalytics::ScreenResolution() const
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().screenSize;
+}
+
+QString TGoogleAnalytics::URL() const
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().url;
+}
+
+IGoogleAnalytics &TGoogleAnalytics::URL(const QString &Value)
+{
+    std::lock_guard lock(AnalyticsLock());
+    estado().url = Value;
+    return *this;
+}
+
+std::shared_ptr<IGoogleAppInfo> TGoogleAnalytics::AppInfo() const
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().appInfo;
+}
+
+bool TGoogleAnalytics::FirstOpen() const
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().firstOpen;
+}
+
+std::int64_t TGoogleAnalytics::UnixNow()
+{
+    std::function<std::int64_t()> relogio;
+    {
+        std::lock_guard lock(AnalyticsLock());
+        relogio = estado().relogio;
+    }
+    return relogio ? relogio() : relogioLocalComoUTC();
+}
+
+void TGoogleAnalytics::CheckPropertyID() const
+{
+    if (apara(GooglePropertyID()).isEmpty())
+        throw EGoogleAnalytics(QStringLiteral("Google Property ID \"TID\" não informado!"));
+}
+
+void TGoogleAnalytics::dispara(const std::shared_ptr<ICommand> &hit)
+{
+    TGoogleAnalyticsInvoker::New()->Add(hit).Execute();
+    const std::int64_t agora = UnixNow();
+    std::lock_guard lock(AnalyticsLock());
+    estado().lastEvent = agora;
+}
+
+IGoogleAnalytics &TGoogleAnalytics::Event(const QString &AAction, const std::optional<QStringList> &AParams)
+{
+    CheckPropertyID();
+    std::shared_ptr<IGoogleEvent> hit = TGoogleAnalyticsFactory::New()->Event(shared_from_this());
+    hit->Action(AAction);
+    if (AParams)
+        hit->EventParams(*AParams);
+    dispara(hit->Send());
+    return *this;
+}
+
+IGoogleAnalytics &TGoogleAnalytics::Exception(const QString &ADescription, bool AIsFatal)
+{
+    CheckPropertyID();
+    std::shared_ptr<IGoogleException> hit = TGoogleAnalyticsFactory::New()->Exception(shared_from_this());
+    hit->Description(ADescription).isFatal(AIsFatal);
+    dispara(hit->Send());
+    return *this;
+}
+
+IGoogleAnalytics &TGoogleAnalytics::ScreenView(const QString &AScreenName)
+{
+    CheckPropertyID();
+    std::shared_ptr<IGoogleScreenView> hit = TGoogleAnalyticsFactory::New()->ScreeView(shared_from_this());
+    hit->ScreenName(AScreenName);
+    dispara(hit->Send());
     return *this;
 }
 
 IGoogleAnalytics &TGoogleAnalytics::PageView(const QString &APage, const QString &ATitle)
 {
-    send(TAnalyticsHit{QStringLiteral("page_view"), APage, ATitle, UserID()});
+    CheckPropertyID();
+    std::shared_ptr<IGooglePageView> hit = TGoogleAnalyticsFactory::New()->PageView(shared_from_this());
+    hit->Page(APage).Title(ATitle);
+    dispara(hit->Send());
     return *this;
 }
 
-TAnalyticsSender TGoogleAnalytics::SetSender(TAnalyticsSender sender)
+IGoogleAnalytics &TGoogleAnalytics::FirstVisit(const QString &APage, const QString &ATitle)
 {
-    std::lock_guard lock(d->mutex);
-    return std::exchange(d->sender, std::move(sender));
+    CheckPropertyID();
+    std::shared_ptr<IGoogleFirstVisit> hit = TGoogleAnalyticsFactory::New()->FirstVisit(shared_from_this());
+    hit->Page(APage).Title(ATitle);
+    dispara(hit->Send());
+    return *this;
 }
 
-bool TGoogleAnalytics::WaitIdle(int msec) const
+IGoogleAnalytics &TGoogleAnalytics::FormOpen(const QString &pFormName)
 {
-    std::unique_lock lock(d->mutex);
-    return d->idle.wait_for(lock, std::chrono::milliseconds(msec),
-                            [this] { return d->underWay == 0; });
+    CheckPropertyID();
+    std::shared_ptr<IGooglePageView> hit = TGoogleAnalyticsFactory::New()->PageView(shared_from_this());
+    hit->DocumentHostName(AppInfo()->AppName()).Page(pFormName).Title(QString());
+    dispara(hit->Send());
+    return *this;
 }
 
-void TGoogleAnalytics::send(TAnalyticsHit hit)
+IGoogleAnalytics &TGoogleAnalytics::StartSession(const QString &APage, const QString &ATitle)
 {
-    // Without a known user (or as the developer login) nothing is reported.
-    if (hit.userId.isEmpty() || hit.userId == QLatin1String("MASTER"))
-        return;
-
-    TAnalyticsSender sender;
+    QString city, region, country, user;
+    bool primeira = false;
     {
-        std::lock_guard lock(d->mutex);
-        if (!d->sender)
-            return;
-        sender = d->sender;
-        ++d->underWay;
+        std::lock_guard lock(AnalyticsLock());
+        const Estado &e = estado();
+        city = e.city;
+        region = e.region;
+        country = e.country;
+        user = e.userId;
+        primeira = e.firstOpen;
     }
-    // The thread holds the shared state, not the client: it may outlive a
-    // client that stopped waiting for it.
-    std::thread([state = d, sender = std::move(sender), hit = std::move(hit)] {
-        try {
-            sender(hit);
-        } catch (...) {
-            // A failed hit is lost; telemetry never disturbs the user.
-        }
-        std::lock_guard lock(state->mutex);
-        --state->underWay;
-        state->idle.notify_all();
-    }).detach();
+    // Pairs with an empty value go in too (they send nothing).
+    const QStringList lista{
+        QStringLiteral("user_city=") + city,
+        QStringLiteral("user_region=") + region,
+        QStringLiteral("user_country=") + country,
+        QStringLiteral("app_version=") + AppInfo()->AppVersion(),
+        QStringLiteral("user_login=") + user,
+    };
+    Event(QStringLiteral("session_start"), lista);
+    if (primeira) {
+        FirstVisit(APage, ATitle);
+        std::lock_guard lock(AnalyticsLock());
+        estado().firstOpen = false;
+    }
+    return *this;
 }
 
-TGoogleAnalytics &TGoogleAnalytics::Instance()
+IGoogleAnalytics &TGoogleAnalytics::EndSession()
 {
-    static TGoogleAnalytics client;
-    return client;
+    Event(QStringLiteral("session_end"));
+    std::lock_guard lock(AnalyticsLock());
+    estado().lastEvent = 0;
+    return *this;
+}
+
+bool TGoogleAnalytics::EmEncerramento()
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().encerrando;
+}
+
+QString TGoogleAnalytics::NomeAplicacaoProcesso()
+{
+    std::lock_guard lock(AnalyticsLock());
+    return estado().appInfo ? estado().appInfo->AppName() : QString();
+}
+
+void TGoogleAnalytics::PrepareParams(QStringList &Params)
+{
+    PrepareParamsProcesso(Params);
+}
+
+std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvio(QStringList pParams,
+                                                                 const std::optional<QStringList> &pBody)
+{
+    return PreparaEnvioProcesso(std::move(pParams), pBody);
+}
+
+void TGoogleAnalytics::PrepareParamsProcesso(QStringList &Params)
+{
+    const std::int64_t agora = UnixNow();
+    std::lock_guard lock(AnalyticsLock());
+    Estado &e = estado();
+    const std::int64_t seg = ++e.hitCounter;
+    DefineValorAnalytics(Params, QStringLiteral("v"), QStringLiteral("2"));
+    DefineValorAnalytics(Params, QStringLiteral("tid"), e.propertyId);
+    DefineValorAnalytics(Params, QStringLiteral("cid"), e.clienteId);
+    DefineValorAnalytics(Params, QStringLiteral("uid"), e.userId);
+    DefineValorAnalytics(Params, QStringLiteral("ul"), QStringLiteral("pt-br"));
+    DefineValorAnalytics(Params, QStringLiteral("sr"), e.screenSize);
+    DefineValorAnalytics(Params, QStringLiteral("uap"), e.osName);
+    DefineValorAnalytics(Params, QStringLiteral("uapv"), e.osBuild);
+    DefineValorAnalytics(Params, QStringLiteral("uapa"), e.osArch);
+    if (e.appInfo)
+        e.appInfo->PrepareParams(Params);
+    DefineValorAnalytics(Params, QStringLiteral("ds"), QStringLiteral("app"));
+    DefineValorAnalytics(Params, QStringLiteral("geoid"), e.city + QLatin1Char(',') + e.region + QLatin1Char(',') + e.country);
+    DefineValorAnalytics(Params, QStringLiteral("de"), QStringLiteral("UTF-8"));
+    DefineValorAnalytics(Params, QStringLiteral("sd"), e.screenDepth);
+    DefineValorAnalytics(Params, QStringLiteral("gtm"), QStringLiteral("7lgs38"));
+    DefineValorAnalytics(Params, QStringLiteral("uaw"), QStringLiteral("0"));
+    DefineValorAnalytics(Params, QStringLiteral("_s"), QStringLiteral("1"));
+    DefineValorAnalytics(Params, QStringLiteral("sid"), QString::number(e.sessionId));
+    DefineValorAnalytics(Params, QStringLiteral("sct"), QStringLiteral("1"));
+    DefineValorAnalytics(Params, QStringLiteral("seg"), QString::number(seg));
+    DefineValorAnalytics(Params, QStringLiteral("_ee"), QStringLiteral("1"));
+    DefineValorAnalytics(Params, QStringLiteral("_ss"), agora > e.lastEvent ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvioProcesso(QStringList pParams,
+                                                                         const std::optional<QStringList> &pBody)
+{
+    QString url, user, nome, versao;
+    std::function<bool(const QString &)> conectado;
+    TRequisicaoAnalytics r;
+    {
+        std::lock_guard lock(AnalyticsLock());
+        const Estado &e = estado();
+        url = e.url;
+        user = e.userId;
+        conectado = e.conectado;
+        r.limiteConexaoMs = e.limiteConexaoMs;
+        r.limiteTotalMs = e.limiteTotalMs;
+        r.abandonado = e.abandonado;
+        if (e.appInfo) {
+            nome = e.appInfo->AppName();
+            versao = e.appInfo->AppVersion();
+        }
+    }
+    const QString autoridade = AutoridadeAnalytics(url);
+    // No collection address: telemetry is off.
+    if (autoridade.isEmpty())
+        return std::nullopt;
+    QString host = autoridade;
+    if (host.startsWith(QLatin1Char('[')))
+        host = host.left(host.indexOf(QLatin1Char(']')) + 1);
+    else if (host.contains(QLatin1Char(':')))
+        host = host.left(host.indexOf(QLatin1Char(':')));
+    if (!(conectado ? conectado(host) : ConectadoAnalytics(host)))
+        return std::nullopt;
+    const QString u = apara(user);
+    if (u.isEmpty() || u == QLatin1String("MASTER"))
+        return std::nullopt;
+
+    r.cabecalhos = {
+        {"authority", autoridade.toUtf8()},
+        {"accept", "*/*"},
+        {"accept-language", "pt-BR,pt;q=0.9,en-US;q=0.8,en;q=0.7"},
+        {"content-length", "0"},
+        {"sec-ch-ua", QStringLiteral("\"%1\";v=\"%2\"").arg(nome, versao).toUtf8()},
+        {"sec-ch-ua-mobile", "?0"},
+        {"sec-ch-ua-platform", "\"Windows\""},
+        {"sec-fetch-mode", "no-cors"},
+        {"sec-fetch-site", "cross-site"},
+    };
+    if (pBody) {
+        try {
+            for (const QString &linha : *pBody) {
+                const int igual = linha.indexOf(QLatin1Char('='));
+                const QString nomePar = igual < 0 ? linha : linha.left(igual);
+                const QString valor = igual < 0 ? QString() : linha.mid(igual + 1);
+                DefineValorAnalytics(pParams, QStringLiteral("ep.") + nomePar, valor);
+            }
+        } catch (...) {
+            // The pairs copied so far go; the request is still sent.
+        }
+    }
+    r.url = BuildURLAnalytics(url, pParams).toUtf8();
+    return r;
+}
+
+void TGoogleAnalytics::SendRequest(const QStringList &pParams, const std::optional<QStringList> &pBody)
+{
+    try {
+        if (std::optional<TRequisicaoAnalytics> r = PreparaEnvio(pParams, pBody))
+            EnviaRequisicaoAnalytics(*r);
+    } catch (...) {
+    }
 }

@@ -1,5 +1,6 @@
 // The main window started in-process by the entry routine, the stand-in of the suite's
 // main application answering the hand-off, driven offscreen.
+#include "ColetorHttp.h"
 #include "HookGuard.h"
 #include "ModuloTeste.h"
 #include "ScriptedUi.h"
@@ -129,6 +130,21 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
                           + QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA, PCASP)"
                                            " VALUES (2, 2, 'SP', '2024', '22.222.222/0001-22', 'CÂMARA MUNICIPAL', 2, 'S');\n"
                                            "UPDATE CADCLI SET NIVEL_RECEITA = 6 WHERE DB = 2;\n"));
+    // The installation points telemetry at a local collector.
+    ColetorHttp coletor;
+    struct Ajustes
+    {
+        Ajustes(const QString &base)
+        {
+            qputenv("MERAX_ANALYTICS_BASE", base.toUtf8());
+            qputenv("MERAX_ANALYTICS_TID", "G-JANELA");
+        }
+        ~Ajustes()
+        {
+            qunsetenv("MERAX_ANALYTICS_BASE");
+            qunsetenv("MERAX_ANALYTICS_TID");
+        }
+    } ajustes(coletor.base());
     ScriptedUi ui;
     // The start-up engine refuses an entity table with several CNPJs (shown once).
     ui.answerMessage(platform::ui::Button::Ok);
@@ -142,8 +158,14 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
     EXPECT_EQ(vZOLV_Login, QStringLiteral("jose"));
     EXPECT_EQ(vZOLV_CodUsuario, QStringLiteral("0042"));
     EXPECT_EQ(vZOLV_Pk_Senha, QStringLiteral("17"));
-    // The telemetry user is the login, not the display name.
-    EXPECT_EQ(GetAnalytics().UserID(), QStringLiteral("jose"));
+    // The main window's page view reached the collector; the telemetry user is the
+    // login, not the display name.
+    ASSERT_TRUE(coletor.aguarda(1));
+    const QByteArray vista = coletor.pedidos().front();
+    EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("uid")), QStringLiteral("jose"));
+    EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("dl")), QStringLiteral("TfrmPrincipalMERAX"));
+    EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("tid")), QStringLiteral("G-JANELA"));
+    EXPECT_EQ(GetAnalytics()->UserID(), QStringLiteral("jose"));
     EXPECT_EQ(dmPrograma()->CadCli->DB(), 2);
     const QString esperados[4] = {QStringLiteral("2024"), QStringLiteral("CÂMARA MUNICIPAL"),
                                   QStringLiteral("Versão : ") + VersaoExe(), QStringLiteral("Usuário: José da Silva")};

@@ -1,10 +1,12 @@
 // The built module (merax-teste: the program with the test aids) started by the stand-in
 // of the suite's main application, against real databases, its boxes logged by the
 // module itself.
+#include "ColetorHttp.h"
 #include "ModuloTeste.h"
 
 #include "session/KWDModulo.h"
 #include "platform/IniFile.h"
+#include "data/ArquivoIni.h"
 
 #include <QProcess>
 
@@ -38,6 +40,38 @@ TEST(ModuloExecutavel, InicioNormalMostraExercicioEntidadeVersaoEUsuarioESaiComS
     EXPECT_TRUE(paineis.at(3).startsWith(QStringLiteral("Versão : "))) << paineis.at(3).toStdString();
     EXPECT_EQ(paineis.at(4), QStringLiteral("Usuário: Maria Conceição"));
     EXPECT_EQ(linhas.at(2), QStringLiteral("grupos | RzGroup4"));
+}
+
+// The built module with the installation file pointing telemetry at a local collector: the
+// main window's page view arrives with the hand-off's login as the user, and the suite's
+// configuration file gets its [analytics] section.
+TEST(ModuloExecutavel, TelemetriaLigadaEnviaAVistaDaJanelaComOLoginDaIdentificacao)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade2024));
+    ColetorHttp coletor;
+    ModuloTeste m;
+    {
+        platform::IniFile instalacao(inst.pastaPrograma + QStringLiteral("merax-instalacao.ini"));
+        instalacao.writeString(QStringLiteral("INSTALACAO"), QStringLiteral("AnalyticsBase"), coletor.base());
+        instalacao.writeString(QStringLiteral("INSTALACAO"), QStringLiteral("AnalyticsTID"), QStringLiteral("G-MODULO"));
+    }
+    const int status = m.executa(inst, {QStringLiteral("--login"), QStringLiteral("maria"), QStringLiteral("--nome"),
+                                        QStringLiteral("Maria Conceição"), QStringLiteral("--db"), QStringLiteral("1")});
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(coletor.aguarda(1));
+    const QByteArray vista = coletor.pedidos().front();
+    EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("dl")), QStringLiteral("TfrmPrincipalMERAX"));
+    EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("dt")), QStringLiteral("TfrmPrincipalMERAX"));
+    EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("uid")), QStringLiteral("maria"));
+    EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("tid")), QStringLiteral("G-MODULO"));
+    EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("seg")), QStringLiteral("1"));
+    EXPECT_TRUE(ColetorHttp::parametro(vista, QStringLiteral("an")).startsWith(QStringLiteral("MERAX ")));
+    EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("geoid")), QStringLiteral(",SP,Brasil"));
+    const QString ini = core::localizaArquivo(inst.pastaPrograma, QStringLiteral("Zolv.ini"));
+    EXPECT_EQ(platform::IniFile(ini).readSection(QStringLiteral("analytics")),
+              (QStringList{QStringLiteral("cidade"), QStringLiteral("estado"), QStringLiteral("pais"),
+                           QStringLiteral("first_open")}));
 }
 
 // Every failure row of the hand-off: its messages in order, and the module ends without

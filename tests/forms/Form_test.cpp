@@ -95,6 +95,19 @@ TEST(FormBase, DeveloperOrUnknownUserSendsNothing)
     }
 }
 
+// A blank property id makes the client refuse every hit: the form is shown all the same.
+TEST(FormBase, ATelemetryFailureNeverReachesTheShow)
+{
+    PageViewRecorder rec(QStringLiteral("joao"), QStringLiteral("  "));
+    TForm form(QStringLiteral("TFRelatorio"));
+    auto *edit = new QLineEdit(&form);
+    edit->setObjectName(QStringLiteral("EDTVC"));
+    showAndHide(form);
+    EXPECT_EQ(edit->maxLength(), 4); // the show steps after the page view still ran
+    EXPECT_TRUE(rec.hits().empty());
+    EXPECT_EQ(rec.clientRequests(), 1);
+}
+
 TEST(FormBase, LimitsOnlyTheFirstApplicationCodeEditToFourCharacters)
 {
     struct Case

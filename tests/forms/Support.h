@@ -1,56 +1,73 @@
 #pragma once
 // Shared helpers of the core screen tests.
+#include "ColetorHttp.h"
 #include "HookGuard.h"
 #include "telemetry/Analytics.h"
-#include "telemetry/GoogleAnalytics.h"
+#include "telemetry/GAHits.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
-#include <mutex>
 #include <vector>
 
-// Records the page views of the process-wide client for one test, as the
-// given login, and counts how often the form base asked for the client.
+// One page view as the local collector received it.
+struct PageViewRecebida
+{
+    QString page;   // dl
+    QString title;  // dt
+    QString userId; // uid
+};
+
+// Points the process-wide telemetry client at a local collector for one test, as the given
+// login, and counts how often the form base asked for the client.
 class PageViewRecorder
 {
 public:
-    explicit PageViewRecorder(const QString &login)
-        : m_login(login)
+    explicit PageViewRecorder(const QString &login, const QString &tid = QStringLiteral("G-TESTE"))
+        : m_login(login),
+          m_tid(tid),
+          m_ambiente(&SetAnalyticsAmbiente, ambiente())
     {
+        EncerraAnalytics(); // a client of an earlier test knows another collector
     }
     ~PageViewRecorder()
     {
-        // The hits under way still reach this recorder; the guards then put the hooks back.
-        TGoogleAnalytics::Instance().WaitIdle(5000);
-        TGoogleAnalytics::Instance().UserID(QString());
+        AguardaHitsAnalytics(10000);
+        EncerraAnalytics();
     }
 
-    // Every hit sent so far, once the threads under way have finished.
-    std::vector<TAnalyticsHit> hits()
+    // Every page view received so far, once the hits under way have ended.
+    std::vector<PageViewRecebida> hits()
     {
-        TGoogleAnalytics::Instance().WaitIdle(5000);
-        std::lock_guard lock(m_mutex);
-        return m_hits;
+        AguardaHitsAnalytics(10000);
+        std::vector<PageViewRecebida> r;
+        for (const QByteArray &p : m_coletor.pedidos())
+            r.push_back({ColetorHttp::parametro(p, QStringLiteral("dl")), ColetorHttp::parametro(p, QStringLiteral("dt")),
+                         ColetorHttp::parametro(p, QStringLiteral("uid"))});
+        return r;
     }
     int clientRequests() const { return m_clientRequests; }
 
 private:
+    TAnalyticsAmbiente ambiente()
+    {
+        TAnalyticsAmbiente a;
+        a.base = [this] { return m_coletor.base(); };
+        a.propertyId = [this] { return m_tid; };
+        a.login = [this] {
+            ++m_clientRequests;
+            return m_login;
+        };
+        return a;
+    }
+
     QString m_login;
-    std::mutex m_mutex;
-    std::vector<TAnalyticsHit> m_hits;
+    QString m_tid;
     int m_clientRequests = 0;
-    HookGuard m_sender{[](TAnalyticsSender s) { return TGoogleAnalytics::Instance().SetSender(std::move(s)); },
-                       [this](const TAnalyticsHit &hit) {
-                           std::lock_guard lock(m_mutex);
-                           m_hits.push_back(hit);
-                       }};
-    HookGuard m_provider{&SetAnalyticsUserProvider, [this] {
-                             ++m_clientRequests;
-                             return m_login;
-                         }};
+    ColetorHttp m_coletor;
+    HookGuard m_ambiente;
 };
 
 // Runs `action` once `w` is visible, from the event loop that shows it

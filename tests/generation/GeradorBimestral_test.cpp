@@ -4,6 +4,7 @@
 // The fixture is the scenarios' own seeds of 2020 (tests/e2e/seeds).
 #include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
+#include "TextoPdf.h"
 
 #include "data/ClientDataSet.h"
 #include "data/Dm.h"
@@ -440,7 +441,7 @@ TEST(GeradorBimestral, RelatoriosDaExecucaoComOsTitulosAte2020)
                                    QStringLiteral("95171801210||")}));
 }
 
-// The error list window: its texts and the header of its printed report.
+// The error list window: its texts and its printed report.
 TEST(FrmErros, JanelaEDadosDoRelatorio)
 {
     Ambiente a;
@@ -452,11 +453,17 @@ TEST(FrmErros, JanelaEDadosDoRelatorio)
     for (auto *l : erros.findChildren<QLabel *>())
         cabecalho = cabecalho || l->text() == QStringLiteral("Relação de Erros da Exportação");
     EXPECT_TRUE(cabecalho);
-    erros.Memo->setPlainText(QStringLiteral("Ficha 10 sem fonte"));
-    const QString html = erros.relatorio();
+    // A list longer than a page goes on over the pages, every line printed.
+    QStringList linhas;
+    for (int i = 1; i <= 120; ++i)
+        linhas << QStringLiteral("Ficha %1 sem fonte").arg(i);
+    erros.Memo->setPlainText(linhas.join(QLatin1Char('\n')));
+    const QString texto = textoDoRelatorio(erros.relatorio());
     for (const char *trecho : {"RELATORIO DE ERROS EXPORTAÇÃO SAGRES", "PREFEITURA MUNICIPAL DE EXEMPLO",
-                               "11.111.111/0001-11", "Exercício: 2020", "Ficha 10 sem fonte"})
-        EXPECT_TRUE(html.contains(QString::fromUtf8(trecho))) << trecho;
+                               "11.111.111/0001-11", "Exercício: 2020", "Ficha 1 sem fonte", "Ficha 120 sem fonte",
+                               "Página 1 de 3", "Página 3 de 3"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
+    EXPECT_EQ(texto.count(QRegularExpression(QStringLiteral("Ficha \\d+ sem fonte"))), 120);
 }
 
 // The deduction part of the revenue query joins the deduction to every revenue ficha that

@@ -3,15 +3,18 @@
 // taken as a Cancel, the automatic relation (expense by its own code, revenue through the
 // reference database's correlation table), exporting and importing the relation file,
 // saving all or nothing, and closing with unsaved changes.
+#include "TextoPdf.h"
 #include "RelacaoTeste.h"
 #include "QtPrint.h"
 #include "TitulosGrade.h"
 
+#include "components/VisualizadorRelatorio.h"
 #include "data/ClientDataSet.h"
 #include "forms/Aguarde.h"
 #include "relationscreens/FLista.h"
 #include "relationscreens/FRelacionar.h"
 #include "TestDatabase.h"
+#include "report/Relatorio.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -19,9 +22,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -595,9 +602,23 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
     EXPECT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"", "", "4111202002", "", "", ""}));
     EXPECT_EQ(tela->cdsRECEITA->state(), platform::DataSetState::Browse);
-    // The print stays what the later layout's screen does today: it says nothing was printed.
+    // "Imprimir Relacionamento" previews the revenue layout over the grid's rows.
+    QString impresso;
+    ui.answerModal([&](QWidget &w) {
+        auto &previa = dynamic_cast<TVisualizadorRelatorio &>(w);
+        previa.resize(900, 700);
+        previa.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
+        previa.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/relacionamento-receita-2020.png"));
+                impresso = textoDoRelatorio(previa.relatorio());
+        return 0;
+    });
     tela->BntImprimir->click();
-    EXPECT_TRUE(tela->StatusPainel->text().contains(QStringLiteral("nada foi impresso")));
+    EXPECT_EQ(ui.calls().size(), 2);
+    for (const char *trecho : {"Relacionamento das Tabelas [Receita]",
+                               "Código Merax Ficha Código da Receita Descrição da Receita", "Exercício: 2020",
+                               "4111202002"})
+        EXPECT_TRUE(impresso.contains(QString::fromUtf8(trecho))) << trecho << impresso.toStdString();
 }
 
 TEST(FRelacionar, GridTitlesOfTheThreeKindsCanBeRead)

@@ -1,0 +1,193 @@
+#pragma once
+// The hits of the telemetry client, their factory, the application information and the
+// invoker that runs each hit on a thread of its own.
+#include "telemetry/IGoogleAnalytics.h"
+
+#include <memory>
+#include <vector>
+
+class TGoogleAppInfo : public IGoogleAppInfo
+{
+public:
+    static std::shared_ptr<IGoogleAppInfo> New();
+
+    // Name and version are read and written under AnalyticsLock (hit threads read them).
+    QString AppName() const override;
+    IGoogleAppInfo &AppName(const QString &Value) override;
+    QString AppVersion() const override;
+    IGoogleAppInfo &AppVersion(const QString &Value) override;
+    QString AppID() const override;
+    IGoogleAppInfo &AppID(const QString &Value) override;
+    QString AppInstalerID() const override;
+    IGoogleAppInfo &AppInstalerID(const QString &Value) override;
+    QString AppLicense() const override;
+    IGoogleAppInfo &AppLicense(const QString &Value) override;
+    QString AppEdition() const override;
+    IGoogleAppInfo &AppEdition(const QString &Value) override;
+    void PrepareParams(QStringList &Params) const override;
+
+private:
+    QString FAppName, FAppVersion, FAppID, FAppInstalerID, FAppLicense, FAppEdition;
+};
+
+// What every hit has: a weak reference to its client (a hit whose client has gone is
+// dropped) and the send of its parameters.
+class TGoogleAnalyticsHit : public ICommand
+{
+public:
+    explicit TGoogleAnalyticsHit(const std::shared_ptr<IGoogleAnalytics> &AParent) : FParent(AParent) {}
+    ICommand &Execute() override;
+
+protected:
+    // The event name, the hit's own query parameters after it, and its body pairs (given
+    // the application name current on the hit's thread).
+    virtual QString nomeEvento() const = 0;
+    virtual void parametros(QStringList &) const {}
+    virtual std::optional<QStringList> corpo(const QString &) const { return std::nullopt; }
+
+    std::weak_ptr<IGoogleAnalytics> FParent;
+};
+
+class TGoogleAnalyticsEvent : public TGoogleAnalyticsHit,
+                              public IGoogleEvent,
+                              public std::enable_shared_from_this<TGoogleAnalyticsEvent>
+{
+public:
+    using TGoogleAnalyticsHit::TGoogleAnalyticsHit;
+    static std::shared_ptr<IGoogleEvent> New(const std::shared_ptr<IGoogleAnalytics> &AParent);
+    QString Action() const override { return FAction; }
+    IGoogleEvent &Action(const QString &Value) override;
+    QStringList EventParams() const override { return FParams; }
+    IGoogleEvent &EventParams(const QStringList &Value) override;
+    IGoogleEvent &EventParam(const QString &Name, const QString &Value) override;
+    std::shared_ptr<ICommand> Send() override { return shared_from_this(); }
+
+protected:
+    QString nomeEvento() const override { return FAction; }
+    std::optional<QStringList> corpo(const QString &) const override { return FParams; }
+
+private:
+    QString FAction;
+    QStringList FParams;
+};
+
+class TGoogleAnalyticsException : public TGoogleAnalyticsHit,
+                                  public IGoogleException,
+                                  public std::enable_shared_from_this<TGoogleAnalyticsException>
+{
+public:
+    using TGoogleAnalyticsHit::TGoogleAnalyticsHit;
+    static std::shared_ptr<IGoogleException> New(const std::shared_ptr<IGoogleAnalytics> &AParent);
+    QString Description() const override { return FDescription; }
+    IGoogleException &Description(const QString &Value) override;
+    bool isFatal() const override { return FisFatal; }
+    IGoogleException &isFatal(bool Value) override;
+    std::shared_ptr<ICommand> Send() override { return shared_from_this(); }
+
+protected:
+    QString nomeEvento() const override { return QStringLiteral("error"); }
+    std::optional<QStringList> corpo(const QString &) const override;
+
+private:
+    QString FDescription;
+    bool FisFatal = false;
+};
+
+class TGoogleAnalyticsPageView : public TGoogleAnalyticsHit,
+                                 public IGooglePageView,
+                                 public std::enable_shared_from_this<TGoogleAnalyticsPageView>
+{
+public:
+    using TGoogleAnalyticsHit::TGoogleAnalyticsHit;
+    static std::shared_ptr<IGooglePageView> New(const std::shared_ptr<IGoogleAnalytics> &AParent);
+    QString DocumentHostName() const override { return FHostName; }
+    IGooglePageView &DocumentHostName(const QString &Value) override;
+    QString Page() const override { return FPage; }
+    IGooglePageView &Page(const QString &Value) override;
+    QString Title() const override { return FTitle; }
+    IGooglePageView &Title(const QString &Value) override;
+    std::shared_ptr<ICommand> Send() override { return shared_from_this(); }
+
+protected:
+    QString nomeEvento() const override { return QStringLiteral("page_view"); }
+    void parametros(QStringList &p) const override;
+
+private:
+    QString FHostName, FPage, FTitle;
+};
+
+class TGoogleAnalyticsScreenView : public TGoogleAnalyticsHit,
+                                   public IGoogleScreenView,
+                                   public std::enable_shared_from_this<TGoogleAnalyticsScreenView>
+{
+public:
+    using TGoogleAnalyticsHit::TGoogleAnalyticsHit;
+    static std::shared_ptr<IGoogleScreenView> New(const std::shared_ptr<IGoogleAnalytics> &AParent);
+    QString ScreenName() const override { return FScreenName; }
+    IGoogleScreenView &ScreenName(const QString &Value) override;
+    std::shared_ptr<ICommand> Send() override { return shared_from_this(); }
+
+protected:
+    QString nomeEvento() const override { return QStringLiteral("screen_view"); }
+    std::optional<QStringList> corpo(const QString &nomeAplicacao) const override;
+
+private:
+    QString FScreenName;
+};
+
+class TGoogleAnalyticsFirstVisit : public TGoogleAnalyticsHit,
+                                   public IGoogleFirstVisit,
+                                   public std::enable_shared_from_this<TGoogleAnalyticsFirstVisit>
+{
+public:
+    using TGoogleAnalyticsHit::TGoogleAnalyticsHit;
+    static std::shared_ptr<IGoogleFirstVisit> New(const std::shared_ptr<IGoogleAnalytics> &AParent);
+    QString DocumentHostName() const override { return FHostName; }
+    IGoogleFirstVisit &DocumentHostName(const QString &Value) override;
+    QString Page() const override { return FPage; }
+    IGoogleFirstVisit &Page(const QString &Value) override;
+    QString Title() const override { return FTitle; }
+    IGoogleFirstVisit &Title(const QString &Value) override;
+    std::shared_ptr<ICommand> Send() override { return shared_from_this(); }
+
+protected:
+    QString nomeEvento() const override { return QStringLiteral("first_visit"); }
+    void parametros(QStringList &p) const override;
+
+private:
+    QString FHostName, FPage, FTitle;
+};
+
+class TGoogleAnalyticsInvoker : public IInvoker
+{
+public:
+    static std::shared_ptr<IInvoker> New();
+    IInvoker &Add(std::shared_ptr<ICommand> Value) override;
+    IInvoker &Execute() override;
+
+private:
+    std::vector<std::shared_ptr<ICommand>> FList;
+};
+
+class TGoogleAnalyticsFactory : public IGoogleAnalyticsFactory
+{
+public:
+    static std::shared_ptr<IGoogleAnalyticsFactory> New();
+    std::shared_ptr<IGoogleAppInfo> AppInfo() override;
+    std::shared_ptr<IGoogleScreenView> ScreeView(const std::shared_ptr<IGoogleAnalytics> &AParent) override;
+    std::shared_ptr<IGooglePageView> PageView(const std::shared_ptr<IGoogleAnalytics> &AParent) override;
+    std::shared_ptr<IGoogleFirstVisit> FirstVisit(const std::shared_ptr<IGoogleAnalytics> &AParent) override;
+    std::shared_ptr<IGoogleEvent> Event(const std::shared_ptr<IGoogleAnalytics> &AParent) override;
+    std::shared_ptr<IGoogleException> Exception(const std::shared_ptr<IGoogleAnalytics> &AParent) override;
+};
+
+// Hit threads still running (started by an invoker and not yet ended).
+int HitsAnalyticsEmCurso();
+// Waits until no hit thread runs; false when msec ran out first.
+bool AguardaHitsAnalytics(int msec);
+// Whether the calling thread is a hit's thread.
+bool EmThreadDeHitAnalytics();
+
+// Sends one prepared hit over HTTP (libcurl): no redirect followed, the body discarded, the
+// answer not examined. Never throws; a failure loses the hit.
+void EnviaRequisicaoAnalytics(const TRequisicaoAnalytics &requisicao);
