@@ -28,6 +28,7 @@ const DefAjuste ajustes[] = {
     {Ajuste::ContatoSuporte, "ContatoSuporte", "MERAX_SUPPORT_CONTACT", ""},
     {Ajuste::AnalyticsBase, "AnalyticsBase", "MERAX_ANALYTICS_BASE", ""},
     {Ajuste::AnalyticsTID, "AnalyticsTID", "MERAX_ANALYTICS_TID", ""},
+    {Ajuste::CnpjEspecialMG, "CnpjEntidadeEspecialMG", "MERAX_CNPJ_ESPECIAL_MG", ""},
 };
 
 QString comBarra(QString pasta)

@@ -22,6 +22,7 @@ enum class Ajuste {
     ContatoSuporte,        // support contact shown on a corrupt database
     AnalyticsBase,         // telemetry collection address "https://host[:port]" (none: telemetry off)
     AnalyticsTID,          // telemetry property id (no built-in value)
+    CnpjEspecialMG,        // CNPJ of the MG entity whose source rules differ up to 2017 (none by default)
 };
 
 QString ajuste(Ajuste qual, const QString &pastaPrograma = QString());

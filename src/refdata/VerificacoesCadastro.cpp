@@ -37,7 +37,43 @@ TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &Cod
     q.close();
 }
 
-TVerificacoesCadastro::~TVerificacoesCadastro() = default;
+// Switches the session log back on before the connections go. Nothing may escape a
+// destructor: a failure to reconnect for that (the database gone, the server down) is
+// written to the program's log and the checker is freed all the same.
+TVerificacoesCadastro::~TVerificacoesCadastro()
+{
+    try {
+        conectada();
+        TLogDB::GetInstance(&m_conexao)->logLigado();
+    } catch (const std::exception &e) {
+        qWarning("Verificações de cadastro: o log da sessão não foi religado: %s", e.what());
+    } catch (...) {
+        qWarning("Verificações de cadastro: o log da sessão não foi religado.");
+    }
+    try {
+        FechaConexoes();
+    } catch (...) {
+        qWarning("Verificações de cadastro: falha ao fechar as conexões.");
+    }
+}
+
+void TVerificacoesCadastro::FechaConexoes()
+{
+    for (platform::db::Connection *c : {&m_conexao, &m_conexaoPCASP, &m_conexaoAnt})
+        if (c->isOpen())
+            c->close();
+}
+
+// The entity connection, reconnected when an operation closed it; every new session
+// gets the entity number and the log switch again.
+platform::db::Connection &TVerificacoesCadastro::conectada()
+{
+    if (!m_conexao.isOpen()) {
+        m_conexao.open();
+        afterconection();
+    }
+    return m_conexao;
+}
 
 QString TVerificacoesCadastro::FiltroDB(const QString &alias, const QString &conector) const
 {

@@ -5,8 +5,10 @@
 #include "platform/db/Connection.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class TVerificacoesCadastro : public QObject
@@ -35,20 +37,101 @@ public:
     platform::db::Connection &ConexaoPCASP() { return m_conexaoPCASP; }
     platform::db::Connection &ConexaoAnt() { return m_conexaoAnt; }
 
+    // Closes the three connections; a closed one is left as it is. The next query
+    // reconnects the entity connection (conectada).
+    void FechaConexoes();
+    // The last error text of the fills; empty on a fresh checker.
+    QString Erros() const { return VErros; }
+
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
     QString FiltroDB(const QString &alias, const QString &conector) const;
 
     // Whether the STN source code F (its digits; none count as 0) is valid in the
-    // entity's exercise. Before 2019 every code is. A non-numeric exercise or digits
-    // beyond the int range raise core::EConvertError.
+    // entity's exercise. Before 2019 every code is. A non-numeric exercise, or digits
+    // beyond the int range, are refused.
     bool VALIDA_FONTESTN(const QString &F) const;
     // The same test for a given exercise text.
     static bool ValidaFonteSTN(const QString &exercicio, const QString &F);
     // The valid codes of an exercise as numbers (digits only), ascending; empty before 2019.
     static std::vector<int> ListaFontesSTN(int exercicio);
 
+    // --- The extra-budget source (SP from 2021) ----------------------------------------
+    bool Existe_Fonte_Extra() const;
+    // Existe_Fonte_Extra and the parameter CONFIG_ZOLV CONTAS / CONTROLE_EXTRA is "S".
+    bool Obriga_fonte_extra_tce();
+    // The reserved value of a part ("FONGRUPO", "VINGRUPO", "VINCODIGO",
+    // "VINGRUPOVINCODIGO", any case); empty for other parts or where none is reserved.
+    QString Retorna_Fonte_Extra(const QString &AtpFonte) const;
+    bool Fonte_Extra_Valida(const QString &AtpFonte, const QString &AFonte);
+    // Whether an extra-budget item carries the reserved source, and whether a budget item
+    // keeps clear of it; a refusal explains itself in MsgErro by TipoValidacao ("FICHA",
+    // "RECEITA", "PAGAMENTO").
+    bool Valida_Fonte_Extra(const QString &Foninduso, const QString &FONGRUPO, const QString &Foncodigo,
+                            const QString &FONRO, const QString &VINGRUPO, const QString &VINCODIGO,
+                            const QString &TipoValidacao, QString &MsgErro);
+    bool Valida_Fonte_Orcam(const QString &Foninduso, const QString &FONGRUPO, const QString &Foncodigo,
+                            const QString &FONRO, const QString &VINGRUPO, const QString &VINCODIGO,
+                            const QString &TipoValidacao, QString &MsgErro);
+
+    // --- STN sources and complements ------------------------------------------------
+    // Whether the STN complement F (its digits; none count as 0) is valid in the exercise.
+    bool VALIDA_COMPL_FONTESTN(const QString &F) const;
+    // The STN codes of the exercise, each in single quotes, joined by ", "; empty before 2019.
+    QString RETORNA_LISTA_FONTE_STN() const;
+    // In 2019, the registered code of FONTE_STN followed by ".0000" (empty when there is
+    // none); otherwise FONTE_STN itself. The registry is read once and kept.
+    QString RETORNA_FONTE_STN(const QString &FONTE_STN);
+    // The STN source derived from the source parts by the state's rule: the derived
+    // source when FONTE_STN is empty, empty when it is equal or the derived one is not
+    // valid, else the question "Fonte STN (...) incompatível ... Continuar mesmo assim ?".
+    QString RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString &FONGRUPO, const QString &FONCODIGO,
+                                  const QString &FONRO, const QString &FONTE_STN) const;
+    // The same for the STN complement, compared as numbers; a given or derived complement
+    // that is no number raises core::EConvertError.
+    QString RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO, const QString &COMPLEMENTO_STN) const;
+
+    // --- Application groups and codes ----------------------------------------------
+    bool VERIFICA_GRUPO_VINCULO(const QString &X) const;
+    // False for a blank group, else VERIFICA_GRUPO_VINCULO.
+    bool VALIDA_VINGRUPO(const QString &VINGRUPO) const;
+    // The pair of group and code (SP, ES, RN and RR; every other state true).
+    // INVALIDAVINCODIGOZERO: from 2026 the code "000" of the SP groups 800-804 and 900-903
+    // is refused.
+    bool VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO, bool INVALIDAVINCODIGOZERO) const;
+
+    // --- The PI audit court's combination tables (whatever the entity's state) --------
+    // Source group against application group; a refusal explains itself in MSG.
+    bool VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const QString &VINGRUPO, QString &MSG) const;
+    // Source complement against source group; some complements depend on whether
+    // TIPO_ENTIDADE is 8. No table before 2020: true.
+    bool VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, const QString &FONRO, QString &MSG,
+                                      const QString &TIPO_ENTIDADE) const;
+
+    // --- Government function and subfunction codes (by their digits) ----------------
+    bool VALIDA_FUNCAO(const QString &X) const;
+    // ANO: the exercise; empty for the entity's.
+    bool VALIDA_SUBFUNCAO(const QString &X, const QString &ANO = QString()) const;
+    // No pair is tested: always true.
+    bool VALIDA_FUNCAOSUBFUNCAO(const QString &F, const QString &S) const;
+
+    // --- Funding-source parts, for the entity's state and exercise -----------------
+    // A state without rules accepts every value. A value or exercise that is not a
+    // number within range is refused.
+    bool VALIDA_IDUSO_FR(const QString &X) const;
+    bool VALIDA_GRUPO_FR(const QString &X) const;
+    bool VALIDA_CODIGO_FR(const QString &X) const;
+    bool VALIDA_FONRO_FR(const QString &X) const;
+    // The one MG entity (its CNPJ is the setting CnpjEntidadeEspecialMG) whose rules
+    // differ up to 2017. Tests no state.
+    bool Verifica_EntidadeEspecialMG() const;
+
 private:
     void afterconection();
+    platform::db::Connection &conectada();
+    // The parameter's value, read once it is not empty (values bound, not composed).
+    QString LeParametroControleExtra(const QString &modulo, const QString &parametro);
+    // The answer of the named whitelist for the entity's state and exercise.
+    bool valida(const char *validador, const QString &X) const;
 
     platform::db::Connection m_conexao;
     platform::db::Connection m_conexaoPCASP;
@@ -58,6 +141,11 @@ private:
     int FDB;
     bool VUtilizaPlanoPadrao;
     QString m_mexer, m_uf, m_cgc, m_corrExtra, m_pcasp;
+    QString VErros;
+    // CONFIG_ZOLV CONTAS / CONTROLE_EXTRA, kept once read non-empty.
+    QString _PARAMETRO_CONTROLE_EXTRA;
+    // The working set of RETORNA_FONTE_STN: the registered STN codes, once read.
+    std::optional<QSet<QString>> m_indiceFonteSTN;
 };
 
 class Tdm;

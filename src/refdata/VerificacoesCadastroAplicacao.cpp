@@ -1,0 +1,74 @@
+// Application groups and codes: the lists are listas/aplicacao.lst.
+#include "refdata/VerificacoesCadastro.h"
+
+#include "refdata/Listas.h"
+
+bool TVerificacoesCadastro::VERIFICA_GRUPO_VINCULO(const QString &X) const
+{
+    return valida("VERIFICA_GRUPO_VINCULO", X);
+}
+
+bool TVerificacoesCadastro::VALIDA_VINGRUPO(const QString &VINGRUPO) const
+{
+    return !VINGRUPO.trimmed().isEmpty() && VERIFICA_GRUPO_VINCULO(VINGRUPO);
+}
+
+bool TVerificacoesCadastro::VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO,
+                                             bool INVALIDAVINCODIGOZERO) const
+{
+    const bool sp = m_uf == QLatin1String("SP"), es = m_uf == QLatin1String("ES"), rn = m_uf == QLatin1String("RN"),
+               rr = m_uf == QLatin1String("RR");
+    if (!sp && !es && !rn && !rr)
+        return true;
+    if (VINGRUPO.trimmed().isEmpty() || VINCODIGO.trimmed().isEmpty())
+        return false;
+    const auto ano = refdata::inteiro(m_mexer);
+    if (!ano)
+        return false;
+    const auto grupo = refdata::inteiro(VINGRUPO);
+    const auto codigo = refdata::inteiro(VINCODIGO);
+    const QString codigoTexto = VINCODIGO.trimmed();
+    auto lista = [this](const char *nome, const QString &valor) {
+        return refdata::avalia(nome, QString(), m_mexer, valor);
+    };
+
+    if (sp) {
+        if (!lista("APLICACAO_SP_GRUPO", VINGRUPO))
+            return false;
+        if (codigoTexto == QLatin1String("000") || codigoTexto == QLatin1String("0000")) {
+            const bool zeroInvalido = *ano >= 2026 && INVALIDAVINCODIGOZERO
+                                      && ((*grupo >= 800 && *grupo <= 804) || (*grupo >= 900 && *grupo <= 903));
+            return !zeroInvalido;
+        }
+        if (*ano >= 2021) {
+            static const char *const de261[] = {"261", "262", "263"};
+            static const char *const de271[] = {"271", "272", "273", "274"};
+            for (const char *g : de261)
+                if (VINGRUPO == QLatin1String(g) && lista("APLICACAO_SP_CODIGO_261", VINCODIGO))
+                    return true;
+            for (const char *g : de271)
+                if (VINGRUPO == QLatin1String(g) && lista("APLICACAO_SP_CODIGO_271", VINCODIGO))
+                    return true;
+        }
+        return lista("APLICACAO_SP_QUALQUER_CODIGO", VINGRUPO);
+    }
+    if (es) {
+        if (!grupo || !refdata::lista("ES_GRUPOS")->contem(*grupo) || !codigo)
+            return false;
+        if (*codigo == 0)
+            return !refdata::lista("ES_ZERO_RECUSADO")->contem(*grupo);
+        const refdata::LinhaMapa *l = refdata::linhaMapa(*refdata::faixa(*refdata::mapa("APLICACAO_ES"), int(*ano)), *grupo);
+        return !l || l->aceitos.contem(*codigo);
+    }
+    if (rn) {
+        if (*ano != 2019 && *ano != 2020)
+            return true;
+        if (!lista("APLICACAO_RN_GRUPO", VINGRUPO))
+            return false;
+        return codigoTexto == QLatin1String("000") || lista("APLICACAO_RN_CODIGO", VINCODIGO);
+    }
+    // RR: the groups of 2022; no rule holds in the other exercises.
+    if (*ano != 2022)
+        return true;
+    return grupo && refdata::lista("RR_GV_2022")->contem(*grupo);
+}

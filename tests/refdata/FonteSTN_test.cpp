@@ -1,0 +1,181 @@
+// STN sources and complements: the lists of each exercise, the registry look-up and the
+// two derivations with the questions a caller asks through the interaction seam.
+#include "ScriptedUi.h"
+#include "VerificadorDeTeste.h"
+
+#include "data/Exception.h"
+#include "platform/ui/Interaction.h"
+#include "refdata/Listas.h"
+
+#include <gtest/gtest.h>
+
+TEST(FonteSTN, ListaDoExercicio)
+{
+    VerificadoresDeTeste vs;
+    const std::pair<const char *, int> contagens[] = {{"2018", 0},   {"2019", 184}, {"2020", 130}, {"2021", 142},
+                                                       {"2022", 237}, {"2023", 258}, {"2024", 267}, {"2025", 285},
+                                                       {"2026", 285}, {"2040", 285}};
+    for (const auto &[ano, n] : contagens) {
+        const QString lista = vs(QStringLiteral("SP"), QString::fromLatin1(ano)).RETORNA_LISTA_FONTE_STN();
+        EXPECT_EQ(lista.isEmpty() ? 0 : int(lista.split(QStringLiteral(", ")).size()), n) << ano;
+        EXPECT_FALSE(lista.endsWith(QLatin1Char(',')) || lista.endsWith(QLatin1Char(' '))) << ano;
+    }
+    const QString l2022 = vs(QStringLiteral("SP"), QStringLiteral("2022")).RETORNA_LISTA_FONTE_STN();
+    EXPECT_TRUE(l2022.startsWith(QStringLiteral("'1.500', '1.501', '1.540'"))) << l2022.left(40).toStdString();
+    EXPECT_TRUE(l2022.endsWith(QStringLiteral("'9.898', '9.899'")));
+    const QString l2019 = vs(QStringLiteral("SP"), QStringLiteral("2019")).RETORNA_LISTA_FONTE_STN();
+    EXPECT_TRUE(l2019.startsWith(QStringLiteral("'1.001.0000', '1.090.0000', '1.111.0000'")));
+    EXPECT_TRUE(l2019.endsWith(QStringLiteral("'2.980.0000', '2.990.0000'")));
+    EXPECT_TRUE(l2019.contains(QStringLiteral("'1.420.0391'")));
+    EXPECT_FALSE(l2019.contains(QStringLiteral("'1.410.0391'")));
+    EXPECT_FALSE(l2019.contains(QStringLiteral("'2.410.0391'")));
+    const QString l2021 = vs(QStringLiteral("SP"), QStringLiteral("2021")).RETORNA_LISTA_FONTE_STN();
+    EXPECT_TRUE(l2021.contains(QStringLiteral("'2.129.0060'")));
+    EXPECT_TRUE(l2021.contains(QStringLiteral("'1.215.2100'")));
+    const QString l2025 = vs(QStringLiteral("SP"), QStringLiteral("2031")).RETORNA_LISTA_FONTE_STN();
+    EXPECT_TRUE(l2025.contains(QStringLiteral("'9.804'")));
+    EXPECT_FALSE(l2025.contains(QStringLiteral("762")));
+    EXPECT_FALSE(l2025.contains(QStringLiteral("863")));
+    // The lists of the registry, first and last codes.
+    EXPECT_EQ(refdata::lista("STN_2020")->primeiro(), 10010000);
+    EXPECT_EQ(refdata::lista("STN_2020")->ultimo(), 29900000);
+    EXPECT_EQ(refdata::lista("STN_2024")->primeiro(), 1500);
+    EXPECT_EQ(refdata::lista("STN_2024")->ultimo(), 9899);
+}
+
+TEST(FonteSTN, ComplementoPorExercicio)
+{
+    VerificadoresDeTeste vs;
+    const CasoLista casos[] = {
+        {"SP", "2019", "1111", false}, {"SP", "2019", "", false},   {"SP", "2020", "1111", true},
+        {"SP", "2020", "0001111", true}, {"SP", "2020", "", false}, {"SP", "2020", "abc", false},
+        {"SP", "2021", "1.001", false}, {"SP", "2022", "1.001", true}, {"SP", "2022", "3210", false},
+        {"SP", "2023", "3220", true},  {"SP", "2023", "1010", false}, {"SP", "2024", "1010", true},
+        {"SP", "2024", "2211", false}, {"SP", "2025", "2309", true},  {"SP", "2025", "1071", false},
+        {"SP", "2026", "1071", true},  {"SP", "2030", "1072", true},  {"SP", "2030", "9999", false},
+        {"SP", "2030", "99999999999", false},
+    };
+    for (const CasoLista &c : casos)
+        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano)).VALIDA_COMPL_FONTESTN(QString::fromUtf8(c.valor)),
+                  c.esperado)
+            << c.ano << " [" << c.valor << "]";
+    const std::pair<const char *, int> contagens[] = {{"2020", 22}, {"2022", 25}, {"2023", 27},
+                                                       {"2024", 35}, {"2025", 48}, {"2026", 50}};
+    const refdata::Estado *e = refdata::estado(*refdata::validador("VALIDA_COMPL_FONTESTN"), QString());
+    for (const auto &[ano, n] : contagens)
+        EXPECT_EQ(refdata::linha(*e, QString::fromLatin1(ano).toInt())->regra.valores.n, n) << ano;
+}
+
+TEST(FonteSTN, CodigoRegistradoDe2019)
+{
+    VerificadoresDeTeste vs;
+    vs.db().runSql(QStringLiteral("INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN) VALUES (1, 1, '1.001.0000');"));
+    TVerificacoesCadastro &v2019 = vs(QStringLiteral("SP"), QStringLiteral("2019"));
+    EXPECT_EQ(v2019.RETORNA_FONTE_STN(QStringLiteral("1.001")), "1.001.0000");
+    EXPECT_EQ(v2019.RETORNA_FONTE_STN(QStringLiteral("1.090")), "");
+    EXPECT_EQ(v2019.RETORNA_FONTE_STN(QStringLiteral("1.001.0000")), "");
+    EXPECT_EQ(v2019.RETORNA_FONTE_STN(QStringLiteral("  ")), "  ");
+    // The registry is read once: a code registered afterwards is not seen.
+    vs.db().runSql(QStringLiteral("INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN) VALUES (2, 1, '1.090.0000');"));
+    EXPECT_EQ(v2019.RETORNA_FONTE_STN(QStringLiteral("1.090")), "");
+    TVerificacoesCadastro &v2023 = vs(QStringLiteral("SP"), QStringLiteral("2023"));
+    EXPECT_EQ(v2023.RETORNA_FONTE_STN(QStringLiteral("1.001")), "1.001");
+    EXPECT_EQ(v2023.RETORNA_FONTE_STN(QString()), "");
+}
+
+TEST(FonteSTN, DerivacaoDaFontePorEstado)
+{
+    VerificadoresDeTeste vs;
+    ScriptedUi ui; // the derivations show nothing: any box fails the test
+    struct Caso
+    {
+        const char *uf, *ano, *iduso, *grupo, *codigo, *fonro, *dada, *esperado;
+    };
+    const Caso casos[] = {
+        {"MT", "2023", "", "1", "500", "", "", "1.500"},
+        {"RO", "2023", "", "2", "701", "", "", "2.701"},
+        {"RS", "2023", "", "1", "0500", "", "", "1.500"},
+        {"CE", "2023", "9", "500", "", "", "", "1.500"},
+        {"PI", "2023", "", "899", "", "", "", "1.899"},
+        {"SE", "2023", "", "", "", "15001001", "", "1.500"},
+        {"AL", "2023", "", "", "", "9.50", "", ""},
+        {"SP", "2023", "1", "500", "", "", "", "1.500"},
+        {"SP", "2023", "3", "500", "", "", "", ""},
+        {"SP", "2023", "1", "500", "", "", "1.500", ""},
+        {"SP", "2021", "1", "500", "", "", "", ""},
+        {"SP", "2021", "1", "001.0000", "", "", "", "1.001.0000"},
+        {"SP", "2021", "2", "500.0000", "", "", "", ""},
+        {"SP", "2018", "x", "y", "", "", "", "x.y"},
+        {"SP", "2024", "1", "500000000000", "", "", "", ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano))
+                      .RETORNA_FONTE_STN_TCE(QString::fromLatin1(c.iduso), QString::fromLatin1(c.grupo),
+                                             QString::fromLatin1(c.codigo), QString::fromLatin1(c.fonro),
+                                             QString::fromLatin1(c.dada)),
+                  QString::fromLatin1(c.esperado))
+            << c.uf << " " << c.ano << " " << c.grupo;
+    EXPECT_TRUE(ui.calls().isEmpty());
+}
+
+namespace {
+
+// What a caller does with a derivation's answer: a question is asked with Yes and No,
+// and the entry goes on only with Yes.
+bool confirma(const QString &resposta)
+{
+    if (!resposta.endsWith(QStringLiteral("Continuar mesmo assim ?")))
+        return true;
+    return platform::ui::message(QStringLiteral("Confirmação"), resposta, platform::ui::MessageKind::Confirmation,
+                                 platform::ui::kYesNo)
+           == platform::ui::Button::Yes;
+}
+
+} // namespace
+
+TEST(FonteSTN, PerguntasDeConfirmacaoPeloRoteiro)
+{
+    VerificadoresDeTeste vs;
+    TVerificacoesCadastro &sp = vs(QStringLiteral("SP"), QStringLiteral("2023"));
+    TVerificacoesCadastro &ce = vs(QStringLiteral("CE"), QStringLiteral("2023"));
+    ScriptedUi ui;
+    ui.answerMessage(platform::ui::Button::No).answerMessage(platform::ui::Button::Yes);
+
+    const QString fonte = sp.RETORNA_FONTE_STN_TCE(QStringLiteral("1"), QStringLiteral("500"), QString(), QString(),
+                                                   QStringLiteral("1.501"));
+    EXPECT_EQ(fonte, QStringLiteral("Fonte STN (1.501) incompatível com a Fonte de Recurso (1.500) informada. "
+                                    "Continuar mesmo assim ?"));
+    EXPECT_FALSE(confirma(fonte));
+
+    const QString compl_ = ce.RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("1111"));
+    EXPECT_EQ(compl_, QStringLiteral("Complemento da Fonte STN (1111) incompatível com o Complemento da Fonte de "
+                                     "Recurso (1121) informado. Continuar mesmo assim ?"));
+    EXPECT_TRUE(confirma(compl_));
+
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(0).text, fonte);
+    EXPECT_EQ(ui.calls().at(1).text, compl_);
+    // Answers that are no question go on without a box.
+    EXPECT_TRUE(confirma(ce.RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("01121"))));
+    EXPECT_EQ(ui.calls().size(), 2);
+}
+
+TEST(FonteSTN, DerivacaoDoComplementoPorEstado)
+{
+    VerificadoresDeTeste vs;
+    TVerificacoesCadastro &ce = vs(QStringLiteral("CE"), QStringLiteral("2023"));
+    EXPECT_EQ(ce.RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QString()), "1121");
+    EXPECT_EQ(ce.RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("01121")), "");
+    EXPECT_EQ(vs(QStringLiteral("CE"), QStringLiteral("2019")).RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QString()), "");
+    TVerificacoesCadastro &mg = vs(QStringLiteral("MG"), QStringLiteral("2023"));
+    EXPECT_EQ(mg.RETORNA_COMPL_STN_TCE(QStringLiteral("9"), QStringLiteral("3220"), QString()), "3220");
+    EXPECT_EQ(mg.RETORNA_COMPL_STN_TCE(QStringLiteral("9"), QStringLiteral("9999"), QString()), "");
+    // An invalid derived complement still asks when it differs from the given one.
+    EXPECT_TRUE(mg.RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("9999"), QStringLiteral("1111"))
+                    .startsWith(QStringLiteral("Complemento da Fonte STN (1111) incompatível")));
+    TVerificacoesCadastro &sp = vs(QStringLiteral("SP"), QStringLiteral("2023"));
+    EXPECT_EQ(sp.RETORNA_COMPL_STN_TCE(QStringLiteral("3210"), QStringLiteral("x"), QString()), "3210");
+    // A complement that is no number cannot be compared: the caller gets the conversion error.
+    EXPECT_THROW(ce.RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("1500"), QStringLiteral("1111")), core::EConvertError);
+    EXPECT_THROW(sp.RETORNA_COMPL_STN_TCE(QStringLiteral("3210"), QString(), QStringLiteral("x")), core::EConvertError);
+}
