@@ -80,21 +80,21 @@ QString texto(const QVariant &v)
 }
 
 // The developer switch file in the program folder or in the suite's install folder.
-bool arquivoDepuracao()
+bool arquivoDepuracao(const TContexto &ctx)
 {
     const QString nome = QStringLiteral("tce_debug.config");
-    if (!core::localizaArquivo(core::pastaPrograma(), nome).isEmpty())
+    if (!core::localizaArquivo(ctx.pastaPrograma(), nome).isEmpty())
         return true;
-    QString instalacao = core::ajuste(core::Ajuste::PastaInstalacao);
+    QString instalacao = ctx.ajuste(core::Ajuste::PastaInstalacao);
     return !instalacao.trimmed().isEmpty() && !core::localizaArquivo(instalacao, nome).isEmpty();
 }
 
 // The program file whose date goes into the caption ("MERAX.EXE" of the suite's
 // layout, or this build's executable in the program folder).
-QString arquivoPrograma()
+QString arquivoPrograma(const TContexto &ctx)
 {
     for (const QString &nome : {QStringLiteral("MERAX.EXE"), QStringLiteral("merax")}) {
-        const QString achado = core::localizaArquivo(core::pastaPrograma(), nome);
+        const QString achado = core::localizaArquivo(ctx.pastaPrograma(), nome);
         if (!achado.isEmpty() && QFileInfo(achado).isFile())
             return achado;
     }
@@ -108,10 +108,11 @@ QIcon icone(QStyle::StandardPixmap p)
 
 } // namespace
 
-TfrmPrincipalMERAX::TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, QWidget *parent,
-                                       RotinaCatalogo rotinaCatalogo)
+TfrmPrincipalMERAX::TfrmPrincipalMERAX(TContexto &ctx, const TRegistroTelas &telas, const QStringList &args,
+                                       QWidget *parent, RotinaCatalogo rotinaCatalogo)
     : TForm(QStringLiteral("TfrmPrincipalMERAX"), parent, Qt::Window)
     , m_ctx(ctx)
+    , m_telas(telas)
     , m_args(args)
     , m_rotinaCatalogo(std::move(rotinaCatalogo))
 {
@@ -336,6 +337,7 @@ void TfrmPrincipalMERAX::FormCreate()
     {
         TfrmKWDModulo kwd(this);
         kwd.setParametros(m_args);
+        kwd.setPastaPrograma(m_ctx.pastaPrograma());
         if (dm()) {
             try {
                 dm()->Conexao.ensureConnected();
@@ -347,7 +349,7 @@ void TfrmPrincipalMERAX::FormCreate()
             }
         }
         if (!kwd.MODULO_LIBERADO())
-            FinalizaPrograma(1);
+            m_ctx.finalizaPrograma(1);
     }
     // 2. The session values were filled by the hand-off (session/Sessao.h).
     if (!dm() || !dm()->CadCli)
@@ -368,7 +370,7 @@ void TfrmPrincipalMERAX::FormCreate()
         throw;
     } catch (const core::EConvertError &) {
         mostraErro(this);
-        FinalizaPrograma(1);
+        m_ctx.finalizaPrograma(1);
     } catch (...) {
         mostraErro(this);
         return;
@@ -423,7 +425,7 @@ void TfrmPrincipalMERAX::passosExibicao()
     Panel2->setFixedWidth(129);
     // 3. The caption with the program file's date and the version.
     protegido(this, [this] {
-        const QString arquivo = arquivoPrograma();
+        const QString arquivo = arquivoPrograma(m_ctx);
         if (arquivo.isEmpty())
             return;
         const QDateTime data = QFileInfo(arquivo).lastModified();
@@ -470,7 +472,7 @@ void TfrmPrincipalMERAX::passosExibicao()
         });
     }
     // 7./8. The optional groups.
-    GrImporta->setVisible(arquivoDepuracao());
+    GrImporta->setVisible(arquivoDepuracao(m_ctx));
     RzGroup1->setVisible(exercicioContexto() > 2024);
     // 9. The field catalogue.
     protegido(this, [this] {
@@ -528,7 +530,7 @@ bool TfrmPrincipalMERAX::fechaFilha(QWidget *T)
 
 QWidget *TfrmPrincipalMERAX::ABRE(const QString &classe)
 {
-    const FabricaTela fabrica = fabricaTela(classe);
+    const FabricaTela fabrica = m_telas.fabrica(classe);
     if (!fabrica)
         return nullptr;
     fechaFilha(nullptr);
@@ -556,7 +558,7 @@ QWidget *TfrmPrincipalMERAX::ABRE(const QString &classe)
 
 void TfrmPrincipalMERAX::AbreModal(const QString &classe)
 {
-    const FabricaTela fabrica = fabricaTela(classe);
+    const FabricaTela fabrica = m_telas.fabrica(classe);
     if (!fabrica)
         return;
     // The day-care marks screen is reused when the application already holds one.
@@ -579,7 +581,7 @@ void TfrmPrincipalMERAX::Relacionamento(Relacao tipo)
 {
     const int ano = exercicioCliente();
     const bool antigo = ano <= 2020;
-    const FabricaTela fabrica = fabricaTela(antigo ? QStringLiteral("TFRelacionar") : QStringLiteral("TFRelacionar2021"));
+    const FabricaTela fabrica = m_telas.fabrica(antigo ? QStringLiteral("TFRelacionar") : QStringLiteral("TFRelacionar2021"));
     if (!fabrica)
         return;
     std::unique_ptr<QWidget> tela(fabrica(this));

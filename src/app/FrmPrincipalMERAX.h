@@ -2,7 +2,7 @@
 // The module's main window: an MDI frame with the menu, the group bar on the left, the
 // status bar and the area where work screens open. Creating it runs the hand-off with
 // the suite's main application; showing it runs the start-up checks and fills the
-// status bar. Work screens are found by class name in the screen registry.
+// status bar. Work screens are found by class name in the screen registry of the run.
 #include "forms/Form.h"
 
 #include <QStringList>
@@ -21,6 +21,7 @@ class QMenuBar;
 class QStatusBar;
 class QToolButton;
 class TContexto;
+class TRegistroTelas;
 class Tdm;
 class TGrupoBotoes;
 
@@ -32,11 +33,11 @@ public:
     // empty: AtualizaMeraxTipo).
     using RotinaCatalogo = std::function<void(const QString &planilhaIni)>;
 
-    // The window of ctx's main data module (ctx must outlive it). args: the whole command
-    // line, program first. Runs FormCreate: a failed hand-off ends the program
-    // (FinalizaPrograma) before the window exists.
-    TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, QWidget *parent = nullptr,
-                       RotinaCatalogo rotinaCatalogo = {});
+    // The window of ctx's main data module, opening the screens of telas (both must
+    // outlive it). args: the whole command line, program first. Runs FormCreate: a failed
+    // hand-off ends the program (ctx.finalizaPrograma) before the window exists.
+    TfrmPrincipalMERAX(TContexto &ctx, const TRegistroTelas &telas, const QStringList &args,
+                       QWidget *parent = nullptr, RotinaCatalogo rotinaCatalogo = {});
     ~TfrmPrincipalMERAX() override;
 
     // Non-zero when the show steps refused the start (outdated database script, first
@@ -117,6 +118,7 @@ private:
     Tdm *dm() const;
 
     TContexto &m_ctx;
+    const TRegistroTelas &m_telas;
     QStringList m_args;
     RotinaCatalogo m_rotinaCatalogo;
     bool m_exibida = false;

@@ -33,55 +33,32 @@ const char *const kTituloAplicacao = "Gerador de Arquivos - MERAX";
 
 namespace {
 
-// What one run of the program made, freed at its end: the context (the exception handler
-// serves it meanwhile), the data modules in their order of creation (the application
-// object owns the Qt ones, should the end never come), the main window. One run per
-// process (one application object, one main window); the run's state is its context.
-struct Execucao
-{
-    std::unique_ptr<TContexto> ctx;
-    std::unique_ptr<TfrmAppException::Atende> atende;
-    QPointer<Tdm> dm;
-    QPointer<TdmRelatorios> relatorios;
-    std::unique_ptr<TdmPCASP> pcasp;
-    QPointer<TfrmPrincipalMERAX> janela;
-};
-
-Execucao &execucao()
-{
-    static Execucao e;
-    return e;
-}
-
-// The running program's main data module, for the services installed below: they outlive
-// a run, so they find the module afresh at each call.
-Tdm *dmDoPrograma()
-{
-    TContexto *ctx = execucao().ctx.get();
-    return ctx ? ctx->dmOuNulo() : nullptr;
-}
-
 // What the telemetry client reads of the installation and of the running program. The
-// context is found afresh at each call: the client may be created at any show of the run.
-TAnalyticsAmbiente ambienteAnalytics()
+// run's context is found afresh at each call (ctx answers the run's context or nullptr):
+// the client may be created at any show of the run.
+TAnalyticsAmbiente ambienteAnalytics(std::function<TContexto *()> ctx)
 {
+    const auto dmDoPrograma = [ctx]() -> Tdm * {
+        TContexto *c = ctx();
+        return c ? c->dmOuNulo() : nullptr;
+    };
     TAnalyticsAmbiente a;
     a.base = [] { return core::ajuste(core::Ajuste::AnalyticsBase); };
     a.propertyId = [] { return core::ajuste(core::Ajuste::AnalyticsTID); };
-    a.arquivoConfiguracao = [] {
-        TContexto *ctx = execucao().ctx.get();
-        const QString pasta = ctx ? RetornaDiretorioIni(*ctx, QStringLiteral("ZOLV.INI"), false)
-                                  : RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false);
+    a.arquivoConfiguracao = [ctx] {
+        TContexto *c = ctx();
+        const QString pasta = c ? RetornaDiretorioIni(*c, QStringLiteral("ZOLV.INI"), false)
+                                : RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false);
         const QString achado = core::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
         return achado.isEmpty() ? pasta + QStringLiteral("Zolv.ini") : achado;
     };
-    a.cidadeEntidade = [] {
+    a.cidadeEntidade = [dmDoPrograma] {
         Tdm *dm = dmDoPrograma();
         if (!dm || !dm->CadCli)
             throw std::runtime_error("sem entidade");
         return dm->CadCli->CIDADE();
     };
-    a.estadoEntidade = [] {
+    a.estadoEntidade = [dmDoPrograma] {
         Tdm *dm = dmDoPrograma();
         if (!dm || !dm->CadCli)
             throw std::runtime_error("sem entidade");
@@ -112,23 +89,55 @@ void instalaServicos(TContexto &ctx)
     ctx.planoPadraoPCASP = [&ctx] {
         return ctx.dmPCASP && ctx.dmPCASP->PCASP_OBJ && ctx.dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao();
     };
-    SetAnalyticsAmbiente(ambienteAnalytics());
 }
 
 } // namespace
 
-int IniciaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
+// What one run made, freed at its end.
+struct TPrograma::Estado
+{
+    std::unique_ptr<TContexto> ctx;
+    std::unique_ptr<TfrmAppException::Atende> atende;
+    QPointer<Tdm> dm;
+    QPointer<TdmRelatorios> relatorios;
+    std::unique_ptr<TdmPCASP> pcasp;
+    TRegistroTelas telas;
+    QPointer<TfrmPrincipalMERAX> janela;
+    // The telemetry environment in force before this run installed its own, put back at
+    // the run's end (the client is the process's; while the run lives it reads the run's
+    // context).
+    std::optional<TAnalyticsAmbiente> ambienteAnterior;
+};
+
+TPrograma::TPrograma() : m_estado(std::make_unique<Estado>())
+{
+}
+
+TPrograma::~TPrograma()
+{
+    encerra();
+    if (m_estado->ambienteAnterior)
+        SetAnalyticsAmbiente(std::move(*m_estado->ambienteAnterior));
+}
+
+int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
 {
     QApplication::setApplicationName(QString::fromUtf8(kTituloAplicacao));
     QApplication::setApplicationDisplayName(QString::fromUtf8(kTituloAplicacao));
     TInterceptFlags::readCommandLine(args);
     vModoDesenvolvedor = TInterceptFlags::developerMode();
-    Execucao &e = execucao();
+    Estado &e = *m_estado;
     e.ctx = std::make_unique<TContexto>();
     TContexto &ctx = *e.ctx;
     e.atende = std::make_unique<TfrmAppException::Atende>(ctx);
     instalaServicos(ctx);
-    registraTelas(ctx);
+    if (!e.ambienteAnterior)
+        e.ambienteAnterior = SetAnalyticsAmbiente(ambienteAnalytics([&e] { return e.ctx.get(); }));
+    registraTelas(e.telas, ctx);
+    // A fatal problem of the start-up (a database that cannot be reached, a refused
+    // hand-off) unwinds it to the catch below, which frees the run and answers the status
+    // the process ends with; once the main window is up, such a problem ends the process.
+    ctx.rotinaFim = [](int) {};
     try {
         // The main data module connects, builds the entity context and the engine.
         e.dm = new Tdm(ctx, qApp);
@@ -140,29 +149,69 @@ int IniciaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
             [&dm](platform::db::Connection &c) { dm.abreConexao(c); });
         ctx.dmPCASP = e.pcasp.get();
         // Creating the main window runs the hand-off; a failed one ends the program here.
-        e.janela = new TfrmPrincipalMERAX(ctx, args, nullptr, ganchos.rotinaCatalogo);
+        e.janela = new TfrmPrincipalMERAX(ctx, e.telas, args, nullptr, ganchos.rotinaCatalogo);
         e.janela->showMaximized();
     } catch (const EFimPrograma &fim) {
-        EncerraPrograma();
+        encerra();
         return fim.status();
     }
     if (const int recusa = e.janela->recusa()) {
-        EncerraPrograma();
+        encerra();
         return recusa;
     }
+    ctx.rotinaFim = {};
     if (ganchos.janelaPronta)
         ganchos.janelaPronta(*e.janela);
     return -1;
 }
 
-int ExecutaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
+int TPrograma::executa(const QStringList &args, const GanchosPrograma &ganchos)
 {
-    const int status = IniciaPrograma(args, ganchos);
+    const int status = inicia(args, ganchos);
     if (status != -1)
         return status;
     const int fim = qApp->exec();
-    EncerraPrograma();
+    encerra();
     return fim;
+}
+
+void TPrograma::encerraModulos()
+{
+    // The telemetry client of the run goes first (it reads the run's context).
+    EncerraAnalytics();
+    Estado &e = *m_estado;
+    delete e.janela.data();
+    e.janela = nullptr;
+    // The screens registered work on this run's context: none outlives it.
+    e.telas.limpa();
+    if (e.ctx)
+        e.ctx->dmPCASP = nullptr;
+    e.pcasp.reset();
+    delete e.relatorios.data();
+    delete e.dm.data();
+    e.atende.reset();
+    e.ctx.reset();
+}
+
+void TPrograma::encerra()
+{
+    encerraModulos();
+    LimpaSessao();
+}
+
+TContexto *TPrograma::contexto() const
+{
+    return m_estado->ctx.get();
+}
+
+TfrmPrincipalMERAX *TPrograma::janela() const
+{
+    return m_estado->janela.data();
+}
+
+TRegistroTelas &TPrograma::telas()
+{
+    return m_estado->telas;
 }
 
 int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
@@ -186,40 +235,6 @@ int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
     if (ganchos.antesDoInicio)
         if (const std::optional<int> status = ganchos.antesDoInicio())
             return *status;
-    return ExecutaPrograma(app.arguments(), ganchos);
-}
-
-void EncerraModulos()
-{
-    // The telemetry client of the run goes first (it reads the run's context).
-    EncerraAnalytics();
-    Execucao &e = execucao();
-    delete e.janela.data();
-    e.janela = nullptr;
-    // The screens registered work on this run's context: none outlives it.
-    for (const QString &classe : telasRegistradas())
-        registraTela(classe, {});
-    if (e.ctx)
-        e.ctx->dmPCASP = nullptr;
-    e.pcasp.reset();
-    delete e.relatorios.data();
-    delete e.dm.data();
-    e.atende.reset();
-    e.ctx.reset();
-}
-
-void EncerraPrograma()
-{
-    EncerraModulos();
-    LimpaSessao();
-}
-
-TContexto *contextoPrograma()
-{
-    return execucao().ctx.get();
-}
-
-TfrmPrincipalMERAX *janelaPrincipal()
-{
-    return execucao().janela.data();
+    TPrograma programa;
+    return programa.executa(app.arguments(), ganchos);
 }

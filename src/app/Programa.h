@@ -4,9 +4,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TContexto;
+class TRegistroTelas;
 class TfrmPrincipalMERAX;
 
 extern const char *const kTituloAplicacao;
@@ -27,22 +29,44 @@ struct GanchosPrograma
     std::function<void(const QString &planilhaIni)> rotinaCatalogo;
 };
 
-// The whole start-up. Answers -1 when the main window is up and the event loop should
-// run, else the exit status (non-zero when start-up refused or ended the program).
-// args: the whole command line, program first. Needs the application object.
-int IniciaPrograma(const QStringList &args, const GanchosPrograma &ganchos = {});
-// IniciaPrograma, then the event loop; answers the exit status.
-int ExecutaPrograma(const QStringList &args, const GanchosPrograma &ganchos = {});
-// The executable's whole life from main(): the application object, the internal-error
-// box of a relaunch after a fatal signal, the fatal-signal handler, then ExecutaPrograma.
-int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos = {});
-// Frees the main window and the data modules and clears the session values (at exit;
-// tests call it between runs).
-void EncerraPrograma();
-// The same without clearing the session values.
-void EncerraModulos();
+// One run of the program: the context (the exception handler serves it meanwhile), the
+// data modules in their order of creation (the application object owns the Qt ones,
+// should the end never come), the registry of the work screens and the main window. The
+// executable makes one (EntradaPrograma); a driver that starts the program in-process
+// makes its own. Its end (the destructor) frees what is still up.
+class TPrograma
+{
+public:
+    TPrograma();
+    ~TPrograma();
+    TPrograma(const TPrograma &) = delete;
+    TPrograma &operator=(const TPrograma &) = delete;
 
-// The running program's context (its main data module, the engine data module) and main
-// window, for the drivers that start it in-process; nullptr when none.
-TContexto *contextoPrograma();
-TfrmPrincipalMERAX *janelaPrincipal();
+    // The whole start-up. Answers -1 when the main window is up and the event loop should
+    // run, else the exit status (non-zero when start-up refused or ended the program).
+    // args: the whole command line, program first. Needs the application object.
+    int inicia(const QStringList &args, const GanchosPrograma &ganchos = {});
+    // inicia, then the event loop; answers the exit status.
+    int executa(const QStringList &args, const GanchosPrograma &ganchos = {});
+    // Frees the main window and the data modules and clears the session values (at exit;
+    // tests call it between runs).
+    void encerra();
+    // The same without clearing the session values.
+    void encerraModulos();
+
+    // The running program's context (its main data module, the engine data module) and
+    // main window; nullptr when none.
+    TContexto *contexto() const;
+    TfrmPrincipalMERAX *janela() const;
+    // The work screens the main window opens; filled by inicia, emptied by the end of the
+    // run (a test puts stand-ins in it meanwhile).
+    TRegistroTelas &telas();
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m_estado;
+};
+
+// The executable's whole life from main(): the application object, the internal-error
+// box of a relaunch after a fatal signal, the fatal-signal handler, then one run.
+int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos = {});

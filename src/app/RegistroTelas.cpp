@@ -1,33 +1,21 @@
 #include "app/RegistroTelas.h"
 
-#include <QHash>
-
-namespace {
-
-QHash<QString, FabricaTela> &registro()
-{
-    static QHash<QString, FabricaTela> r;
-    return r;
-}
-
-} // namespace
-
-void registraTela(const QString &classe, FabricaTela fabrica)
+void TRegistroTelas::registra(const QString &classe, FabricaTela fabrica)
 {
     if (fabrica)
-        registro().insert(classe, std::move(fabrica));
+        m_fabricas.insert(classe, std::move(fabrica));
     else
-        registro().remove(classe);
+        m_fabricas.remove(classe);
 }
 
-FabricaTela fabricaTela(const QString &classe)
+FabricaTela TRegistroTelas::fabrica(const QString &classe) const
 {
-    return registro().value(classe);
+    return m_fabricas.value(classe);
 }
 
-QStringList telasRegistradas()
+QStringList TRegistroTelas::classes() const
 {
-    QStringList r = registro().keys();
+    QStringList r = m_fabricas.keys();
     r.sort();
     return r;
 }

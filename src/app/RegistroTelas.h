@@ -1,10 +1,11 @@
 #pragma once
 // The work screens the main window opens, by their documented class names. Each screen
-// lives in the library of its own subsystem; the program registers a factory for it at
-// start-up (Telas.cpp), so the main window needs no form headers. One registry per
-// process, as the program has one main window, and it lives for one run: IniciaPrograma
-// fills it with factories on the run's context and the end of the run empties it, so no
-// factory outlives the context it works on (tests put stand-ins in it meanwhile).
+// lives in the library of its own subsystem; the program's run fills its registry with a
+// factory for each at start-up (Telas.cpp) and hands it to the main window, so the window
+// needs no form headers. The registry belongs to one run (TPrograma): its factories work
+// on that run's context and the end of the run empties it, so none outlives the context
+// (tests put stand-ins in it meanwhile).
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -15,13 +16,22 @@ class TContexto;
 
 using FabricaTela = std::function<QWidget *(QWidget *parent)>;
 
-// Registers (or replaces) the factory of a class; an empty factory unregisters it.
-void registraTela(const QString &classe, FabricaTela fabrica);
-// The factory of a class; empty when the class has none.
-FabricaTela fabricaTela(const QString &classe);
-// The classes registered, sorted.
-QStringList telasRegistradas();
+class TRegistroTelas
+{
+public:
+    // Registers (or replaces) the factory of a class; an empty factory unregisters it.
+    void registra(const QString &classe, FabricaTela fabrica);
+    // The factory of a class; empty when the class has none.
+    FabricaTela fabrica(const QString &classe) const;
+    // The classes registered, sorted.
+    QStringList classes() const;
+    // Unregisters every class.
+    void limpa() { m_fabricas.clear(); }
 
-// Fills the registry with every screen this build carries, each working on ctx (the entry
-// routine calls it with the program's context, which outlives the registry's use).
-void registraTelas(TContexto &ctx);
+private:
+    QHash<QString, FabricaTela> m_fabricas;
+};
+
+// Fills the registry with every screen this build carries, each working on ctx (the run
+// calls it with its context, which outlives the registry's use).
+void registraTelas(TRegistroTelas &registro, TContexto &ctx);

@@ -65,22 +65,22 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
 //   TFrmVinculo, TfrmRecursos, TfrmEDInfantil, TFRelacionar, TFRelacionar2021,
 //   TFRelacionaMERAX, TfrmconsolidacaoDespesaCat1, TfrmconsolidacaocomparaReceita,
 //   TfrmGerarBimestral, TfrmGerarBimestral2021, TFrmConverteCSV, TfrmMatriculas.
-void registraTelas(TContexto &ctx)
+void registraTelas(TRegistroTelas &registro, TContexto &ctx)
 {
-    registraTela(QStringLiteral("TfrmGerarBimestral"),
+    registro.registra(QStringLiteral("TfrmGerarBimestral"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral(ctx, parent); });
-    registraTela(QStringLiteral("TfrmGerarBimestral2021"),
+    registro.registra(QStringLiteral("TfrmGerarBimestral2021"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(ctx, parent); });
-    registraTela(QStringLiteral("TFRelacionar"),
+    registro.registra(QStringLiteral("TFRelacionar"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar(ctx, parent); });
-    registraTela(QStringLiteral("TFRelacionar2021"),
+    registro.registra(QStringLiteral("TFRelacionar2021"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar2021(ctx, parent); });
-    registraTela(QStringLiteral("TFRelacionaMERAX"),
+    registro.registra(QStringLiteral("TFRelacionaMERAX"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(ctx, parent); });
-    registraTela(QStringLiteral("TfrmMatriculas"),
+    registro.registra(QStringLiteral("TfrmMatriculas"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmMatriculas(ctx, parent); });
     // The print-log viewer, for the report forms' "Log de impressão" button.
-    registraTela(QStringLiteral("TfrmLogImp"), [&ctx](QWidget *parent) -> QWidget * {
+    registro.registra(QStringLiteral("TfrmLogImp"), [&ctx](QWidget *parent) -> QWidget * {
         Tdm *principal = ctx.dmOuNulo();
         if (!principal)
             return nullptr;

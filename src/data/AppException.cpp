@@ -415,12 +415,14 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TCont
         if (!ctx)
             ctx = m_contexto;
         const core::ConexaoPrincipal &c = ctx ? ctx->conexaoPrincipal : nenhuma;
+        // The account shown is the one of the installation the context serves.
+        const QString pasta = ctx ? ctx->pastaPrograma() : QString();
         if (t.reconexao != core::Reconexao::Nenhuma && c.reconectar) {
             if (t.reconexao == core::Reconexao::ComParametros && c.parametros)
                 core::mostraCaixas({Caixa{atencao,
                                           core::parametrosMascarados(c.parametros(),
-                                                                     core::ajuste(core::Ajuste::UsuarioBanco),
-                                                                     core::ajuste(core::Ajuste::SenhaBanco)),
+                                                                     core::ajuste(core::Ajuste::UsuarioBanco, pasta),
+                                                                     core::ajuste(core::Ajuste::SenhaBanco, pasta)),
                                           Icone::Informacao}});
             try {
                 c.reconectar();

@@ -217,12 +217,12 @@ QString nomeExecutavelDe(const QString &arquivo)
     return nome.trimmed();
 }
 
-platform::db::ConnectionParams parametrosConexao(const QString &caminho)
+platform::db::ConnectionParams parametrosConexao(const QString &caminho, const QString &pastaPrograma)
 {
     platform::db::ConnectionParams p;
     p.database = caminho;
-    p.user = ajuste(Ajuste::UsuarioBanco);
-    p.password = ajuste(Ajuste::SenhaBanco);
+    p.user = ajuste(Ajuste::UsuarioBanco, pastaPrograma);
+    p.password = ajuste(Ajuste::SenhaBanco, pastaPrograma);
     return p;
 }
 
@@ -262,7 +262,7 @@ QString RetornaCaminho(const TContexto &ctx, const QString &codigo)
 
 QString core::diretorioIniNaPasta(const QString &pastaPrograma, const QString &nomeArquivo, bool forcarCopia)
 {
-    const QString isento = core::ajuste(core::Ajuste::ProgramaSemTratamento).trimmed();
+    const QString isento = core::ajuste(core::Ajuste::ProgramaSemTratamento, pastaPrograma).trimmed();
     if (isento.isEmpty() || NomeExecutavel().trimmed() != isento)
         AtivaTratamentoExcecao();
 
@@ -282,7 +282,7 @@ QString core::diretorioIniNaPasta(const QString &pastaPrograma, const QString &n
     if (base.trimmed().isEmpty())
         base = QDir::homePath() + QStringLiteral("/.config");
     QString pastaUsuario = comSeparador(base, ws) + QStringLiteral("Velanori") + ws;
-    const QString dominio = core::ajuste(core::Ajuste::DominioFabricante).trimmed().toUpper();
+    const QString dominio = core::ajuste(core::Ajuste::DominioFabricante, pastaPrograma).trimmed().toUpper();
     const bool doFabricante = !dominio.isEmpty()
                               && LeVariavelAmbiente(QStringLiteral("USERDOMAIN")).trimmed().toUpper() == dominio;
     if (doFabricante || nivel == QLatin1String("S")) {

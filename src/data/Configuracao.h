@@ -56,8 +56,10 @@ namespace core {
 QString diretorioIniNaPasta(const QString &pastaPrograma, const QString &nomeArquivo, bool forcarCopia);
 QString caminhoNaPasta(const QString &pastaPrograma, const QString &codigo);
 
-// Connection parameters of the suite's database account for the given path.
-platform::db::ConnectionParams parametrosConexao(const QString &caminho);
+// Connection parameters of the suite's database account for the given path, the account
+// read from the settings of the installation whose program folder is given (empty: the
+// process's own).
+platform::db::ConnectionParams parametrosConexao(const QString &caminho, const QString &pastaPrograma = QString());
 
 // NomeExecutavel's rule on a given file name.
 QString nomeExecutavelDe(const QString &arquivo);

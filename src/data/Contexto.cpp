@@ -28,6 +28,11 @@ void TContexto::definePastaPrograma(const QString &pasta)
     m_pastaPrograma = limpa.isEmpty() || limpa.endsWith(QLatin1Char('/')) ? limpa : limpa + QLatin1Char('/');
 }
 
+void TContexto::defineBibliotecaCliente(const QString &nome)
+{
+    m_bibliotecaCliente = nome.trimmed().isEmpty() ? QStringLiteral("libfbclient.so.2") : nome.trimmed();
+}
+
 QString TContexto::filtroEmpresa(const QString &alias, const QString &conector) const
 {
     return provedorFiltroEmpresa ? provedorFiltroEmpresa(alias, conector) : QString();

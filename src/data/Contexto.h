@@ -1,14 +1,18 @@
 #pragma once
 // What the data modules and screens of one run share: the main data module (its
-// connections and the entity), the services it offers the routines below the screens
-// (the entity filter, the reconnection the exception handler runs, the lookups of the
-// database-error translator) and the services the layers above install for the layers
-// below (the chart-of-accounts engine factory and data module, the standard-plan answer,
-// how a screen is closed). Built by the program at start-up (tests build their own) and
+// connections and the entity), the installation it serves (its program folder, with
+// ZOLV.INI and the installation settings, and the client library its start-up checks),
+// how the program ends on a fatal problem, the services the main data module offers the
+// routines below the screens (the entity filter, the reconnection the exception handler
+// runs, the lookups of the database-error translator) and the services the layers above
+// install for the layers below (the chart-of-accounts engine factory and data module, the
+// standard-plan answer, how a screen is closed). Built by the program at start-up (tests build their own) and
 // handed to the modules that need it; two contexts in one process serve two entities
 // side by side.
 #include "data/AppException.h"
 #include "data/ErroBanco.h"
+#include "data/FimPrograma.h"
+#include "data/Instalacao.h"
 
 #include <QString>
 
@@ -52,9 +56,28 @@ public:
     QString pastaPrograma() const;
     // Set before the main data module is created; empty: back to the process's own.
     void definePastaPrograma(const QString &pasta);
+    // An installation setting (database account, install folder, ...) of the installation
+    // this context serves: from the settings file in its program folder (core::ajuste).
+    QString ajuste(core::Ajuste qual) const { return core::ajuste(qual, pastaPrograma()); }
+    QString arquivoInstalacao() const { return core::arquivoInstalacao(pastaPrograma()); }
 
     // The entity filter of the context's entity (" AND A.DB = 3 "); empty without one.
     QString filtroEmpresa(const QString &alias, const QString &conector) const;
+    // The Firebird client library the start-up of the context's main data module checks
+    // for before it reaches the reference database ("libfbclient.so.2" unless told): the
+    // one the installation this context serves must carry.
+    QString bibliotecaCliente() const { return m_bibliotecaCliente; }
+    // Empty: back to "libfbclient.so.2".
+    void defineBibliotecaCliente(const QString &nome);
+
+    // Ends the program on a fatal problem of this context (a database that cannot be
+    // reached, a missing client library): runs rotinaFim, the process's end when it is
+    // empty. Never returns (EFimPrograma is raised when the routine returns).
+    [[noreturn]] void finalizaPrograma(int status) const { FinalizaPrograma(rotinaFim, status); }
+    // The program's run installs one that unwinds its start-up; a test one that records
+    // the status.
+    core::RotinaFim rotinaFim;
+
     // Whether revenue-nature codes follow the structure in force from 2018: the answer of
     // the main data module's engine; throws while there is none.
     bool utilizaPCASP() const;
@@ -83,4 +106,5 @@ private:
     friend class Tdm;
     Tdm *m_dm = nullptr;
     QString m_pastaPrograma;
+    QString m_bibliotecaCliente = QStringLiteral("libfbclient.so.2");
 };

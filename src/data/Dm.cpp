@@ -27,12 +27,6 @@ namespace {
 const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
 const QString kBasePCASP = QStringLiteral("TCE_PCASP.FDB");
 
-QString &nomeBibliotecaCliente()
-{
-    static QString nome = QStringLiteral("libfbclient.so.2");
-    return nome;
-}
-
 QString q(const QString &texto)
 {
     return platform::db::quoteLiteral(texto);
@@ -44,10 +38,10 @@ QString texto(const QVariant &v)
 }
 
 // A fatal connection problem: the message, then the end of the program.
-[[noreturn]] void falhaFatal(const QString &mensagem)
+[[noreturn]] void falhaFatal(const TContexto &ctx, const QString &mensagem)
 {
     platform::ui::message(kTituloErroBase, mensagem, platform::ui::MessageKind::Error, platform::ui::kOk);
-    FinalizaPrograma(1);
+    ctx.finalizaPrograma(1);
 }
 
 // Excluded revenue-code prefixes per state, compared on their first n characters.
@@ -148,16 +142,6 @@ QString colunaOuNula(const char *coluna)
 }
 
 } // namespace
-
-void Tdm::setBibliotecaCliente(const QString &nome)
-{
-    nomeBibliotecaCliente() = nome;
-}
-
-QString Tdm::bibliotecaCliente()
-{
-    return nomeBibliotecaCliente();
-}
 
 Tdm::Tdm(TContexto &ctx, QObject *parent)
     : QObject(parent), m_ctx(ctx), m_documentos(Conexao)
@@ -397,11 +381,11 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
     const QString ini = core::localizaArquivo(pastaIni, QStringLiteral("ZOLV.INI"));
     QFile arquivoIni(ini);
     if (ini.isEmpty())
-        falhaFatal(QStringLiteral("O arquivo de configuração ZOLV.INI não foi encontrado na pasta %1 !!! "
+        falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração ZOLV.INI não foi encontrado na pasta %1 !!! "
                                   "O Sistema será finalizado.")
                        .arg(QDir::toNativeSeparators(pastaIni)));
     if (!arquivoIni.open(QIODevice::ReadOnly))
-        falhaFatal(QStringLiteral("O arquivo de configuração %1 não pôde ser lido (%2) !!! O Sistema será finalizado.")
+        falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração %1 não pôde ser lido (%2) !!! O Sistema será finalizado.")
                        .arg(QDir::toNativeSeparators(ini), arquivoIni.errorString()));
     arquivoIni.close();
     const QString nome = QStringLiteral("ZOLV") + anoIni() + QStringLiteral(".FDB");
@@ -410,17 +394,18 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
     case FalhaConexao::Nenhuma:
         break;
     case FalhaConexao::Ausente:
-        falhaFatal(QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."));
+        falhaFatal(m_ctx, QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."));
     case FalhaConexao::Servidor:
-        falhaFatal(QStringLiteral("O servidor da Base de Dados do Sistema não responde (%1) !!!\r\r%2\r\n"
+        falhaFatal(m_ctx, QStringLiteral("O servidor da Base de Dados do Sistema não responde (%1) !!!\r\r%2\r\n"
                                   "Verifique se o servidor está ligado e acessível pela rede. O Sistema será finalizado.")
                        .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
     case FalhaConexao::Outra:
-        falhaFatal(QStringLiteral("A Base de Dados do Sistema (%1) não pôde ser aberta !!!\r\r%2\r\n"
+        falhaFatal(m_ctx, QStringLiteral("A Base de Dados do Sistema (%1) não pôde ser aberta !!!\r\r%2\r\n"
                                   "O Sistema será finalizado.")
                        .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
     }
-    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome);
+    platform::db::ConnectionParams p =
+        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }
@@ -452,7 +437,8 @@ void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
                  mtWarning, platform::ui::kOk);
         throw EAbort();
     }
-    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome);
+    platform::db::ConnectionParams p =
+        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }
@@ -460,18 +446,19 @@ void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
 void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
 {
     // The client library must load before any database of the suite can be reached.
-    void *biblioteca = dlopen(nomeBibliotecaCliente().toLocal8Bit().constData(), RTLD_LAZY);
+    void *biblioteca = dlopen(m_ctx.bibliotecaCliente().toLocal8Bit().constData(), RTLD_LAZY);
     if (!biblioteca)
-        falhaFatal(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+        falhaFatal(m_ctx, QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
                                   "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
                                   "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
                                   "finalizado."));
     dlclose(biblioteca);
 
     if (!TestaConexaoCaminho(m_ctx, kBasePCASP, QStringLiteral("TD")))
-        falhaFatal(QStringLiteral("Base de Dados do PCASP (") + kBasePCASP
+        falhaFatal(m_ctx, QStringLiteral("Base de Dados do PCASP (") + kBasePCASP
                    + QStringLiteral(") não encontrada na pasta PRAXEL!!! O Sistema será finalizado."));
-    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP);
+    platform::db::ConnectionParams p =
+        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }

@@ -25,13 +25,6 @@ class Tdm : public QObject
 {
     Q_OBJECT
 public:
-    // The client library the reference connection needs (tests name a missing one).
-    // Process-wide by nature: the Firebird client library is loaded once per process (the
-    // platform layer links it), so every context's start-up checks the same one; only a
-    // test changes the name, around the one check it makes.
-    static void setBibliotecaCliente(const QString &nome);
-    static QString bibliotecaCliente();
-
     // Registers itself as ctx's main data module; ctx must outlive it.
     explicit Tdm(TContexto &ctx, QObject *parent = nullptr);
     ~Tdm() override;

@@ -49,7 +49,7 @@ ConsultasErroBanco consultasCom(Filtro filtro, PastaPrograma pasta)
     ConsultasErroBanco c;
     c.parametrosDesconto = [filtro, pasta]() -> std::optional<std::pair<QString, QString>> {
         try {
-            platform::db::Connection conexao(parametrosConexao(caminhoExercicio(pasta())));
+            platform::db::Connection conexao(parametrosConexao(caminhoExercicio(pasta()), pasta()));
             conexao.open();
             const QString detalhe = valorConfig(conexao, QStringLiteral("RECEITA_DETALHE"), true, filtro);
             const QString pagamento = valorConfig(conexao, QStringLiteral("CTA_PAG_DESCO"), false, filtro);
@@ -60,7 +60,7 @@ ConsultasErroBanco consultasCom(Filtro filtro, PastaPrograma pasta)
     };
     c.bloqueio = [pasta]() -> std::optional<ConsultasErroBanco::Bloqueio> {
         try {
-            platform::db::Connection conexao(parametrosConexao(caminhoExercicio(pasta())));
+            platform::db::Connection conexao(parametrosConexao(caminhoExercicio(pasta()), pasta()));
             conexao.open();
             platform::db::Query q(conexao, QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"));
             q.exec();

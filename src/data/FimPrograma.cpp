@@ -1,34 +1,11 @@
 #include "data/FimPrograma.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-core::RotinaFim &rotinaFim()
+void FinalizaPrograma(const core::RotinaFim &rotina, int status)
 {
-    static core::RotinaFim rotina;
-    return rotina;
-}
-
-} // namespace
-
-namespace core {
-
-RotinaFim setRotinaFim(RotinaFim rotina)
-{
-    RotinaFim anterior = std::move(rotinaFim());
-    rotinaFim() = std::move(rotina);
-    return anterior;
-}
-
-} // namespace core
-
-void FinalizaPrograma(int status)
-{
-    if (const core::RotinaFim &rotina = rotinaFim()) {
+    if (rotina) {
         rotina(status);
         throw EFimPrograma(status);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The one way the module ends itself on a fatal start-up problem (a database that cannot
-// be reached, a missing client library): every such path calls FinalizaPrograma, so a
-// test can put its own routine in place of ending the process.
+// be reached, a missing client library): every such path calls its context's
+// finalizaPrograma (TContexto::rotinaFim), so the program's run or a test can put its own
+// routine in place of ending the process.
 #include "data/Exception.h"
 
 #include <functional>
@@ -21,17 +22,13 @@ private:
     int m_status;
 };
 
-// Ends the program with the status (non-zero for a failure). Never returns: when the
-// routine in force returns, EFimPrograma is raised.
-[[noreturn]] void FinalizaPrograma(int status);
-
 namespace core {
 
-// Process-wide by nature: ending the program ends every context of the process. Only a
-// test or demo driver replaces the routine, for a scope (tests/support/HookGuard.h).
+// What a context does when the program must end: empty ends the process.
 using RotinaFim = std::function<void(int status)>;
-// Installs the ending routine (empty: back to ending the process) and answers the
-// previous one.
-RotinaFim setRotinaFim(RotinaFim rotina);
 
 } // namespace core
+
+// Ends the program with the status (non-zero for a failure) by the routine given (empty:
+// the process ends). Never returns: when the routine returns, EFimPrograma is raised.
+[[noreturn]] void FinalizaPrograma(const core::RotinaFim &rotina, int status);

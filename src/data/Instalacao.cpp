@@ -50,23 +50,24 @@ QString pastaPrograma()
     return comBarra(dir);
 }
 
-QString arquivoInstalacao()
+QString arquivoInstalacao(const QString &pastaDoPrograma)
 {
     const QString env = qEnvironmentVariable("MERAX_INSTALL_FILE");
     if (!env.isEmpty())
         return env;
-    const QString achado = localizaArquivo(pastaPrograma(), QStringLiteral("merax-instalacao.ini"));
-    return achado.isEmpty() ? pastaPrograma() + QStringLiteral("merax-instalacao.ini") : achado;
+    const QString pasta = pastaDoPrograma.isEmpty() ? pastaPrograma() : comBarra(pastaDoPrograma);
+    const QString achado = localizaArquivo(pasta, QStringLiteral("merax-instalacao.ini"));
+    return achado.isEmpty() ? pasta + QStringLiteral("merax-instalacao.ini") : achado;
 }
 
-QString ajuste(Ajuste qual)
+QString ajuste(Ajuste qual, const QString &pastaDoPrograma)
 {
     for (const DefAjuste &d : ajustes) {
         if (d.qual != qual)
             continue;
         if (qEnvironmentVariableIsSet(d.ambiente))
             return qEnvironmentVariable(d.ambiente);
-        return lerChaveIni(arquivoInstalacao(), QStringLiteral("INSTALACAO"),
+        return lerChaveIni(arquivoInstalacao(pastaDoPrograma), QStringLiteral("INSTALACAO"),
                            QString::fromLatin1(d.chave), QString::fromUtf8(d.padrao));
     }
     return {};

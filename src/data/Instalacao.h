@@ -3,8 +3,10 @@
 // constants of this program (database account, scrambler key, install folder, ...).
 //
 // Each is read, at the point of use, from its environment variable when that is set,
-// else from section INSTALACAO of "merax-instalacao.ini" in the program folder (or the
-// file MERAX_INSTALL_FILE names), else its default. Keep that file readable by its
+// else from section INSTALACAO of "merax-instalacao.ini" in the program folder of the
+// installation (or the file MERAX_INSTALL_FILE names), else its default. Code that serves
+// a context reads its context's (TContexto::ajuste: the context's program folder); an
+// empty folder is the process's own (pastaPrograma below). Keep that file readable by its
 // owner only: it may hold the database password.
 #include <QString>
 
@@ -23,10 +25,10 @@ enum class Ajuste {
     CnpjEspecialMG,        // CNPJ of the MG entity whose source rules differ up to 2017 (none by default)
 };
 
-QString ajuste(Ajuste qual);
+QString ajuste(Ajuste qual, const QString &pastaPrograma = QString());
 
-// The settings file in use (may not exist).
-QString arquivoInstalacao();
+// The settings file of the installation whose program folder is given (may not exist).
+QString arquivoInstalacao(const QString &pastaPrograma = QString());
 
 // The program folder, ending with "/": MERAX_PROGRAM_DIR when set, else the folder of
 // the running executable.

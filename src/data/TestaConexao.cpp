@@ -18,11 +18,11 @@ QString caminhoBanco(const QString &pastaPrograma, const QString &arquivo, const
     return core::caminhoNaPasta(pastaPrograma, banco) + arquivo;
 }
 
-FalhaConexao diagnostica(const QString &caminho, QString *texto)
+FalhaConexao diagnostica(const QString &caminho, QString *texto, const QString &pastaPrograma = QString())
 {
     namespace isc = platform::db::isc;
     try {
-        platform::db::Connection conexao(core::parametrosConexao(caminho));
+        platform::db::Connection conexao(core::parametrosConexao(caminho, pastaPrograma));
         conexao.open();
         conexao.close();
         return FalhaConexao::Nenhuma;
@@ -62,11 +62,13 @@ FalhaConexao DiagnosticaConexaoCaminho(const QString &arquivo, const QString &co
 
 bool TestaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo)
 {
-    return TestaConexaoBanco(caminhoBanco(ctx.pastaPrograma(), arquivo, codigo));
+    const QString pasta = ctx.pastaPrograma();
+    return diagnostica(caminhoBanco(pasta, arquivo, codigo), nullptr, pasta) == FalhaConexao::Nenhuma;
 }
 
 FalhaConexao DiagnosticaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo,
                                        QString *texto)
 {
-    return diagnostica(caminhoBanco(ctx.pastaPrograma(), arquivo, codigo), texto);
+    const QString pasta = ctx.pastaPrograma();
+    return diagnostica(caminhoBanco(pasta, arquivo, codigo), texto, pasta);
 }

@@ -13,13 +13,20 @@ bool comTela()
 }
 } // namespace
 
-void MostraAguarde(const QString &mensagem, int maximo)
+TAguarde::TAguarde() = default;
+
+TAguarde::~TAguarde()
+{
+    fecha();
+}
+
+void TAguarde::mostra(const QString &mensagem, int maximo)
 {
     if (!comTela())
         return;
-    if (!frmAguardeVista)
-        frmAguardeVista = new TfrmAguardeVista;
-    TfrmAguardeVista *w = frmAguardeVista;
+    if (!m_janela)
+        m_janela = new TfrmAguardeVista;
+    TfrmAguardeVista *w = m_janela.data();
     w->Lmens1->setText(mensagem.isEmpty() ? QStringLiteral("...") : mensagem);
     if (maximo > 0) {
         w->setTag(99);
@@ -37,29 +44,35 @@ void MostraAguarde(const QString &mensagem, int maximo)
     }
 }
 
-void MensagemAguarde(const QString &mensagem)
+void TAguarde::mensagem(const QString &mensagem)
 {
-    if (!frmAguardeVista)
+    if (!m_janela)
         return;
-    frmAguardeVista->Lmens1->setText(mensagem);
+    m_janela->Lmens1->setText(mensagem);
     QCoreApplication::processEvents();
 }
 
-void AvancaAguarde(int passos)
+void TAguarde::avanca(int passos)
 {
-    if (!frmAguardeVista)
+    if (!m_janela)
         return;
-    QProgressBar *p = frmAguardeVista->Progress;
+    QProgressBar *p = m_janela->Progress;
     p->setValue(qMin(p->maximum(), p->value() + passos));
     QCoreApplication::processEvents();
 }
 
-void FechaAguarde()
+void TAguarde::fecha()
 {
-    delete frmAguardeVista; // its destructor hides it and clears the global
+    delete m_janela.data(); // its destructor hides it
+    m_janela = nullptr;
 }
 
-bool AguardeVisivel()
+bool TAguarde::visivel() const
 {
-    return frmAguardeVista && frmAguardeVista->isVisible();
+    return m_janela && m_janela->isVisible();
+}
+
+TfrmAguardeVista *TAguarde::janela() const
+{
+    return m_janela.data();
 }

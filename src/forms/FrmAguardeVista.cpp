@@ -10,8 +10,6 @@
 #include <QProgressBar>
 #include <QScreen>
 
-TfrmAguardeVista *frmAguardeVista = nullptr;
-
 namespace {
 const QColor kMoneyGreen(192, 220, 192);
 
@@ -101,8 +99,6 @@ TfrmAguardeVista::~TfrmAguardeVista()
     // Freed while shown: still give the cursor back.
     if (isVisible())
         hide();
-    if (frmAguardeVista == this)
-        frmAguardeVista = nullptr;
 }
 
 void TfrmAguardeVista::FormShow()

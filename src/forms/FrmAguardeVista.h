@@ -1,7 +1,8 @@
 #pragma once
 // The wait window long operations show while they run: "Aguarde...", an
 // optional second line and an optional progress bar, with the wait cursor.
-// Data modules reach it through forms/Aguarde.h.
+// Data modules reach it through the TAguarde of the screen that shows it
+// (forms/Aguarde.h).
 #include "forms/Form.h"
 
 class QLabel;
@@ -28,8 +29,3 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };
-
-// The window of the operation under way; cleared when it is freed. Process-wide by
-// nature: one screen shows one wait window, whichever context's operation runs (the
-// event loop runs one operation at a time).
-extern TfrmAguardeVista *frmAguardeVista;

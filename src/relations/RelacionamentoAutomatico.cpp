@@ -192,7 +192,7 @@ int TRelacionamentoAutomatico::RelacionaDespesa(platform::DataSet &despesa, plat
 
 bool TRelacionamentoAutomatico::RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
                                                            TCorrelacaoReceita *correlacao, const QString &estado,
-                                                           bool exercicioSeguinte)
+                                                           bool exercicioSeguinte, TAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
@@ -200,27 +200,22 @@ bool TRelacionamentoAutomatico::RelacionaReceitaAutomatico(platform::DataSet &re
     }
     Mensagem(mensagemAviso(), platform::ui::MessageKind::Plain);
     {
-        MostraAguarde(mensagemAguarde());
-        struct Fecha {
-            ~Fecha() { FechaAguarde(); }
-        } fecha;
+        const TAguardeAberto aberto(aguarde, mensagemAguarde());
         RelacionaReceita(receita, lista, correlacao, estado, exercicioSeguinte);
     }
     Mensagem(mensagemSucesso(), mtInformation);
     return true;
 }
 
-bool TRelacionamentoAutomatico::RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista)
+bool TRelacionamentoAutomatico::RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
+                                                           TAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
         return false;
     }
     {
-        MostraAguarde();
-        struct Fecha {
-            ~Fecha() { FechaAguarde(); }
-        } fecha;
+        const TAguardeAberto aberto(aguarde);
         RelacionaDespesa(despesa, lista);
     }
     Mensagem(mensagemSucesso(), mtInformation);

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+class TAguarde;
+
 namespace platform {
 class DataSet;
 namespace db {
@@ -70,11 +72,12 @@ public:
 
     // The screen's operations: the missing-list message (inactive list) or the notice
     // (revenue), the wait window, the walk and the success message. False when the list
-    // was missing.
+    // was missing. The wait window is the calling screen's (none: no window).
     static bool RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
                                            TCorrelacaoReceita *correlacao, const QString &estado,
-                                           bool exercicioSeguinte);
-    static bool RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista);
+                                           bool exercicioSeguinte, TAguarde *aguarde = nullptr);
+    static bool RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
+                                           TAguarde *aguarde = nullptr);
 };
 
 } // namespace relations

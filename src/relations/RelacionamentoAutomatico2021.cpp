@@ -147,32 +147,27 @@ int TRelacionamentoAutomatico2021::RelacionaDespesa(platform::DataSet &despesa, 
 }
 
 bool TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
-                                                              const Parametros &parametros)
+                                                              const Parametros &parametros, TAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
         return false;
     }
     Mensagem(mensagemAviso(), mtInformation);
-    MostraAguarde(mensagemAguarde());
-    struct Fecha {
-        ~Fecha() { FechaAguarde(); }
-    } fecha;
+    const TAguardeAberto aberto(aguarde, mensagemAguarde());
     RelacionaReceita(receita, lista, parametros);
     return true;
 }
 
 bool TRelacionamentoAutomatico2021::RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
-                                                              bool exercicioSeguinte, const Contador &contador)
+                                                              bool exercicioSeguinte, const Contador &contador,
+                                                              TAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
         return false;
     }
-    MostraAguarde();
-    struct Fecha {
-        ~Fecha() { FechaAguarde(); }
-    } fecha;
+    const TAguardeAberto aberto(aguarde);
     RelacionaDespesa(despesa, lista, exercicioSeguinte, contador);
     return true;
 }

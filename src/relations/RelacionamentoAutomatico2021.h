@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class TAguarde;
+
 namespace platform {
 class DataSet;
 }
@@ -50,11 +52,13 @@ public:
                                 bool exercicioSeguinte, const Contador &contador = {});
 
     // The screen's parts: the missing-list message (inactive list) or the notice and
-    // wait window around the walk. Return false when the list was missing.
+    // wait window around the walk. Return false when the list was missing. The wait window
+    // is the calling screen's (none: no window).
     static bool RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
-                                           const Parametros &parametros);
+                                           const Parametros &parametros, TAguarde *aguarde = nullptr);
     static bool RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
-                                           bool exercicioSeguinte, const Contador &contador = {});
+                                           bool exercicioSeguinte, const Contador &contador = {},
+                                           TAguarde *aguarde = nullptr);
 };
 
 } // namespace relations

@@ -38,13 +38,6 @@ namespace {
 const QString kTitulo = QStringLiteral("Atenção");
 const QString kFiltroArquivos = QStringLiteral("Arquivos de Exportação|*.xml");
 
-// The wait window for the length of a step, closed also when the step fails.
-struct Aguarde
-{
-    Aguarde() { MostraAguarde(); }
-    ~Aguarde() { FechaAguarde(); }
-};
-
 void avisa(const QString &texto, platform::ui::MessageKind tipo = platform::ui::MessageKind::Plain)
 {
     platform::ui::message(tipo == platform::ui::MessageKind::Plain ? QCoreApplication::applicationName() : kTitulo,
@@ -275,7 +268,7 @@ void TFRelacionaMERAX::FormShow()
         erro_366 = false;
         fichasSemCampo.clear();
 
-        Aguarde aguarde;
+        const TAguardeAberto aberto(&aguarde());
         if (ano < 2025) {
             cdsDespesa.setParam(QStringLiteral("DATAINI"), QDate(ano, 1, 1));
             cdsDespesa.setParam(QStringLiteral("DATAFIM"), QDate(ano, 12, 31));
@@ -421,7 +414,7 @@ bool TFRelacionaMERAX::salva()
 {
     platform::ApplyResult resultado;
     {
-        Aguarde aguarde;
+        const TAguardeAberto aberto(&aguarde());
         if (!cdsDespesa.isActive())
             return true;
         cdsDespesa.checkBrowseMode();
@@ -476,7 +469,7 @@ void TFRelacionaMERAX::LimparTodosMERAX1Click()
     components::executaProtegido(this, [this] {
         if (!cdsDespesa.isActive())
             return;
-        Aguarde aguarde;
+        const TAguardeAberto aberto(&aguarde());
         DBGrid1->setUpdatesEnabled(false);
         cdsDespesa.first();
         while (!cdsDespesa.eof()) {
@@ -552,7 +545,7 @@ void TFRelacionaMERAX::BntImportarClick()
             return;
         }
         {
-            Aguarde aguarde;
+            const TAguardeAberto aberto(&aguarde());
             for (int i = 0; i < troca.recordCount(); ++i) {
                 const platform::Record r = troca.recordAt(i);
                 if (r.isNull(QStringLiteral("FICHA")))

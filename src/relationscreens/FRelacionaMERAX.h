@@ -5,6 +5,7 @@
 // every change cached until Salvar. The context's main data module gives the connection,
 // the entity row and the exercise, and closes the screen.
 #include "data/ClientDataSet.h"
+#include "forms/Aguarde.h"
 #include "forms/Form.h"
 
 #include <QList>
@@ -68,6 +69,9 @@ public:
     void LimparTodosMERAX1Click();
     void BntExportarClick();
     void BntImportarClick();
+    // The wait window this screen shows while it works (hidden between its steps).
+    TAguarde &aguarde() { return m_aguarde; }
+
     // Refreshes the three catalogue columns of the current row from a field.
     void AtualizaCampoMerax(int meraxId);
 
@@ -77,6 +81,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    TAguarde m_aguarde;
     void CamposMerax();
     void CamposMerax2021();
     void CamposMerax2025();

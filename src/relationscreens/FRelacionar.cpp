@@ -137,7 +137,7 @@ void TFRelacionar::BitRelacionarClick()
     carregaLista(false);
     platform::DataSet &grade = *dataSetAtivo();
     if (t == TipoRelacao::Despesa) {
-        TRelacionamentoAutomatico::RelacionaDespesaAutomatico(grade, cdsXML());
+        TRelacionamentoAutomatico::RelacionaDespesaAutomatico(grade, cdsXML(), &aguarde());
     } else {
         const bool seguinte = exercicioSeguinte();
         std::optional<relations::TCorrelacaoReceita> correlacao;
@@ -147,7 +147,7 @@ void TFRelacionar::BitRelacionarClick()
             correlacao.emplace(referencia.connection());
         }
         TRelacionamentoAutomatico::RelacionaReceitaAutomatico(grade, cdsXML(), correlacao ? &*correlacao : nullptr,
-                                                              estadoEntidade(), seguinte);
+                                                              estadoEntidade(), seguinte, &aguarde());
     }
     atualizaGrades();
 }

@@ -114,7 +114,7 @@ bool TFRelacionar2021::RelacionaReceitaAutomatico()
     const Tdm *principal = m_ctx.dmOuNulo();
     p.estado = principal && principal->CadCli ? principal->CadCli->Estado() : QString();
     p.exercicioSeguinte = exercicioSeguinte();
-    const bool ok = TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(*dataSetAtivo(), cdsXML(), p);
+    const bool ok = TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(*dataSetAtivo(), cdsXML(), p, &aguarde());
     atualizaGrades();
     return ok;
 }
@@ -127,7 +127,7 @@ bool TFRelacionar2021::RelacionaDespesaAutomatico()
     const bool seguinte = exercicioSeguinte();
     TContadorRotulo contador(lblContadorDespesa);
     const bool ok = TRelacionamentoAutomatico2021::RelacionaDespesaAutomatico(
-        *dataSetAtivo(), cdsXML(), seguinte, [&contador](const QString &texto) { contador(texto); });
+        *dataSetAtivo(), cdsXML(), seguinte, [&contador](const QString &texto) { contador(texto); }, &aguarde());
     contador.termina();
     if (ok && !seguinte)
         m_indiceCodigo = true;

@@ -56,14 +56,6 @@ QString cor(int tcolor) { return components::corTColor(tcolor).name(); }
 
 bool vazio(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
 
-// Closes the wait window however the work ends.
-struct Aguarde {
-    explicit Aguarde(const QString &texto = QString()) { MostraAguarde(texto); }
-    ~Aguarde() { FechaAguarde(); }
-    Aguarde(const Aguarde &) = delete;
-    Aguarde &operator=(const Aguarde &) = delete;
-};
-
 // The grid's screen updates stay suspended during a walk over many rows: one refresh at
 // the end, with the cursor back where the caller leaves it.
 class Suspende {
@@ -597,7 +589,7 @@ void TFRelacionarContas::trocaAba(QTabWidget *controle, int nova)
         }
     }
 
-    Aguarde aguarde;
+    const TAguardeAberto aberto(&aguarde());
     // Changes kept on a tab are still there when the user comes back to it.
     if (!entra.ds->isActive() || !entra.ds->updatesPending())
         abre(entra);
@@ -681,7 +673,7 @@ void TFRelacionarContas::LimparTodosMERAX1Click()
     TClientDataSet &ds = *dataSetAtivo();
     if (!ds.isActive())
         return;
-    Aguarde aguarde;
+    const TAguardeAberto aberto(&aguarde());
     {
         Suspende suspende(ds);
         std::vector<platform::RowId> linhas;
@@ -711,14 +703,14 @@ bool TFRelacionarContas::salva(Grade &g)
         bool &erro;
         ~Fim()
         {
-            FechaAguarde();
+            tela->aguarde().fecha();
             tela->PENDENTES = false;
             if (erro)
                 platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
                                       platform::ui::MessageKind::Error);
         }
     };
-    MostraAguarde();
+    aguarde().mostra();
     Fim fim{this, erro};
     if (!ds.isActive())
         return true;
@@ -840,7 +832,7 @@ void TFRelacionarContas::BntImportarClick()
     ds.checkBrowseMode();
     QStringList recusadas;
     {
-        Aguarde aguarde;
+        const TAguardeAberto aberto(&aguarde());
         const relations::ImportacaoRelacao importacao = relations::casaRelacoes(
             *linhas, ds, g.campoCodigo,
             [this, soDaLista](const QString &conta) { return !soDaLista || m_lista.contem(conta); },

@@ -14,6 +14,7 @@
 //   platform::ui::showModal(*tela);
 //   delete tela;
 #include "components/DataSetModel.h"
+#include "forms/Aguarde.h"
 #include "forms/Form.h"
 #include "relations/IndiceCodigos.h"
 #include "relations/ListaMerax.h"
@@ -119,6 +120,9 @@ public:
     void BntImportarClick();
     void BntImprimirClick();
 
+    // The wait window this screen shows while it works (hidden between its steps).
+    TAguarde &aguarde() { return m_aguarde; }
+
     // Messages of the screen.
     static QString mensagemPendentes();
     static QString mensagemArquivoInvalido(const QString &arquivo);
@@ -193,6 +197,7 @@ protected:
     int m_exercicio = 0;
 
 private:
+    TAguarde m_aguarde;
     Grade &grade(TClientDataSet *ds) const;
     Grade *gradeDe(QTableView *view) const;
     QTabWidget *controleInterno() const;

@@ -28,11 +28,11 @@ void aviso(const QString &msg)
                           platform::ui::kOk);
 }
 
-QString ajusteModulo(const char *chave, const char *ambiente, const QString &padrao)
+QString ajusteModulo(const QString &pastaPrograma, const char *chave, const char *ambiente, const QString &padrao)
 {
     if (qEnvironmentVariableIsSet(ambiente))
         return qEnvironmentVariable(ambiente);
-    return core::lerChaveIni(core::arquivoInstalacao(), QStringLiteral("INSTALACAO"),
+    return core::lerChaveIni(core::arquivoInstalacao(pastaPrograma), QStringLiteral("INSTALACAO"),
                              QString::fromLatin1(chave), padrao);
 }
 
@@ -84,28 +84,28 @@ QString TfrmKWDModulo::ClassePrincipal(const QStringList &args)
     return kClassePrincipal;
 }
 
-QString TfrmKWDModulo::ChaveModulo()
+QString TfrmKWDModulo::ChaveModulo(const QString &pastaPrograma)
 {
-    return ajusteModulo("ChaveModulo", "MERAX_HANDOFF_KEY", QString());
+    return ajusteModulo(pastaPrograma, "ChaveModulo", "MERAX_HANDOFF_KEY", QString());
 }
 
-QString TfrmKWDModulo::TokenModulo()
+QString TfrmKWDModulo::TokenModulo(const QString &pastaPrograma)
 {
-    return ajusteModulo("TokenModulo", "MERAX_HANDOFF_TOKEN", QString());
+    return ajusteModulo(pastaPrograma, "TokenModulo", "MERAX_HANDOFF_TOKEN", QString());
 }
 
-int TfrmKWDModulo::EsperaModulo()
+int TfrmKWDModulo::EsperaModulo(const QString &pastaPrograma)
 {
     bool ok = false;
-    const int ms = ajusteModulo("EsperaModulo", "MERAX_HANDOFF_TIMEOUT_MS", QStringLiteral("5000"))
+    const int ms = ajusteModulo(pastaPrograma, "EsperaModulo", "MERAX_HANDOFF_TIMEOUT_MS", QStringLiteral("5000"))
                        .trimmed()
                        .toInt(&ok);
     return ok && ms > 0 ? ms : 5000;
 }
 
-QString TfrmKWDModulo::ProgramaPrincipal()
+QString TfrmKWDModulo::ProgramaPrincipal(const QString &pastaPrograma)
 {
-    return ajusteModulo("ProgramaPrincipal", "MERAX_PROGRAMA_PRINCIPAL", QString()).trimmed();
+    return ajusteModulo(pastaPrograma, "ProgramaPrincipal", "MERAX_PROGRAMA_PRINCIPAL", QString()).trimmed();
 }
 
 TfrmKWDModulo::TfrmKWDModulo(QWidget *parent)
@@ -136,8 +136,8 @@ bool TfrmKWDModulo::MODULO_LIBERADO()
     }
 
     try {
-        const QString chave = ChaveModulo();
-        const QString token = TokenModulo();
+        const QString chave = ChaveModulo(m_pastaPrograma);
+        const QString token = TokenModulo(m_pastaPrograma);
         if (chave.isEmpty() || token.isEmpty())
             throw core::Exception(QStringLiteral("Chave ou token da comunicação com o Módulo Principal não configurados."));
         CripAutentica.setKey(chave);
@@ -151,14 +151,14 @@ bool TfrmKWDModulo::MODULO_LIBERADO()
         req.prova = token + janela;
         m_requisicao = req.bytes(CripAutentica);
 
-        const QString programa = ProgramaPrincipal();
+        const QString programa = ProgramaPrincipal(m_pastaPrograma);
         if (programa.isEmpty())
             throw core::Exception(QStringLiteral("O programa do Módulo Principal não está configurado "
                                                  "(ProgramaPrincipal)."));
         platform::handoff::ExpectedPeer esperado;
         esperado.executable = programa;
         esperado.replySize = TRespostaModulo::kTamanho;
-        const auto r = platform::handoff::exchange(caminho, m_requisicao, EsperaModulo(), esperado);
+        const auto r = platform::handoff::exchange(caminho, m_requisicao, EsperaModulo(m_pastaPrograma), esperado);
         if (r.status == platform::handoff::ExchangeStatus::NoPeer) {
             vModuloLiberado = false;
             aviso(MensagemPrincipal());
@@ -237,7 +237,10 @@ QString TfrmKWDModulo::BANCO_DEPURACAO()
 {
     QString configurado;
     try {
-        configurado = core::lerChaveIni(RetornaDiretorioIni() + QStringLiteral("ZOLV.INI"),
+        const QString pasta = m_pastaPrograma.isEmpty()
+                                  ? RetornaDiretorioIni()
+                                  : core::diretorioIniNaPasta(m_pastaPrograma, QStringLiteral("ZOLV.INI"), false);
+        configurado = core::lerChaveIni(pasta + QStringLiteral("ZOLV.INI"),
                                         QStringLiteral("ZOLV"), QStringLiteral("DebugDB"))
                           .trimmed();
     } catch (...) {

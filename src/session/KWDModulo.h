@@ -32,17 +32,22 @@ public:
     // file, or the environment): the hand-off key (ChaveModulo / MERAX_HANDOFF_KEY), the
     // proof token (TokenModulo / MERAX_HANDOFF_TOKEN), and the wait for the reply in
     // milliseconds (EsperaModulo / MERAX_HANDOFF_TIMEOUT_MS, 5000 by default).
-    static QString ChaveModulo();
-    static QString TokenModulo();
-    static int EsperaModulo();
+    // Each is read from the installation whose program folder is given (empty: the
+    // process's own); the dialog reads its own (setPastaPrograma).
+    static QString ChaveModulo(const QString &pastaPrograma = QString());
+    static QString TokenModulo(const QString &pastaPrograma = QString());
+    static int EsperaModulo(const QString &pastaPrograma = QString());
     // The main application's program file (ProgramaPrincipal / MERAX_PROGRAMA_PRINCIPAL):
     // the hand-off answers only a peer that runs it. Empty refuses every peer.
-    static QString ProgramaPrincipal();
+    static QString ProgramaPrincipal(const QString &pastaPrograma = QString());
 
     explicit TfrmKWDModulo(QWidget *parent = nullptr);
 
     // The connection BANCO_DEPURACAO reads TABDB through (developer mode only).
     void setConexao(platform::db::Connection *conexao) { m_conexao = conexao; }
+    // The program folder of the installation the hand-off serves (its context's): the
+    // settings above and ZOLV.INI are read there. Empty: the process's own.
+    void setPastaPrograma(const QString &pasta) { m_pastaPrograma = pasta; }
     // The program's command line (program first); it chooses the main application asked.
     void setParametros(const QStringList &args) { m_parametros = args; }
 
@@ -64,4 +69,5 @@ private:
     QByteArray m_requisicao; // the block sent, whose proof the reply must echo
     platform::db::Connection *m_conexao = nullptr;
     QStringList m_parametros;
+    QString m_pastaPrograma;
 };

@@ -34,13 +34,6 @@
 
 namespace {
 
-// The running program's main data module.
-Tdm *dmPrograma()
-{
-    TContexto *ctx = contextoPrograma();
-    return ctx ? ctx->dmOuNulo() : nullptr;
-}
-
 class Janela : public ::testing::Test
 {
 protected:
@@ -75,8 +68,21 @@ protected:
         modulo.inicia(usuario);
         GanchosPrograma ganchos;
         ganchos.rotinaCatalogo = [this](const QString &p) { catalogo << p; };
-        return IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}, ganchos);
+        return programa.inicia({QStringLiteral("merax"), QStringLiteral("ok")}, ganchos);
     }
+
+    // The run of the program the test drives, its context, main data module and window.
+    TContexto *contextoPrograma() const { return programa.contexto(); }
+    Tdm *dmPrograma() const
+    {
+        TContexto *ctx = contextoPrograma();
+        return ctx ? ctx->dmOuNulo() : nullptr;
+    }
+    TfrmPrincipalMERAX *janelaPrincipal() const { return programa.janela(); }
+    void EncerraPrograma() { programa.encerra(); }
+    // The run's screen registry (stand-ins go in it before or after the start-up).
+    void registraTela(const QString &classe, FabricaTela fabrica) { programa.telas().registra(classe, std::move(fabrica)); }
+    QStringList telasRegistradas() { return programa.telas().classes(); }
 
     static QStringList textos(const ScriptedUi &ui)
     {
@@ -86,6 +92,7 @@ protected:
         return r;
     }
 
+    TPrograma programa;
     ModuloTeste modulo;
     std::unique_ptr<InstalacaoTeste> inst;
     QStringList catalogo;

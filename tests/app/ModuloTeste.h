@@ -40,7 +40,7 @@ public:
     ModuloTeste(const ModuloTeste &) = delete;
     ModuloTeste &operator=(const ModuloTeste &) = delete;
 
-    // The stand-in only answers (for IniciaPrograma in this process).
+    // The stand-in only answers (for a run of the program in this process).
     void inicia(const QStringList &usuario)
     {
         // A stand-in ended by a signal leaves its socket behind: wait for the new one.

@@ -2,11 +2,13 @@
 #include "ScriptedUi.h"
 
 #include "app/Programa.h"
+#include "app/RegistroTelas.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "reports/dmRelatorios.h"
+#include "telemetry/Analytics.h"
 
 #include <QCoreApplication>
 
@@ -18,13 +20,14 @@ TEST(Programa, BaseDoExercicioAusenteEncerraComStatusDeFalha)
     inst.escreveIni(2031);
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok);
-    const int status = ExecutaPrograma({QStringLiteral("merax"), QStringLiteral("ok")});
+    TPrograma programa;
+    const int status = programa.executa({QStringLiteral("merax"), QStringLiteral("ok")});
     EXPECT_NE(status, 0);
     EXPECT_EQ(QCoreApplication::applicationName(), "Gerador de Arquivos - MERAX");
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text.toStdString(),
               "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
-    EXPECT_EQ(contextoPrograma(), nullptr);
+    EXPECT_EQ(programa.contexto(), nullptr);
 }
 
 // The engines close the connections they were built on; a later engine query reconnects
@@ -38,9 +41,10 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
     modulo.inicia({QStringLiteral("--login"), QStringLiteral("ana")});
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok); // the field catalogue of 2024 is rebuilt
-    ASSERT_EQ(IniciaPrograma({QStringLiteral("merax"), QStringLiteral("ok")}), -1);
-    ASSERT_NE(contextoPrograma(), nullptr);
-    Tdm *dm = contextoPrograma()->dmOuNulo();
+    TPrograma programa;
+    ASSERT_EQ(programa.inicia({QStringLiteral("merax"), QStringLiteral("ok")}), -1);
+    ASSERT_NE(programa.contexto(), nullptr);
+    Tdm *dm = programa.contexto()->dmOuNulo();
     ASSERT_NE(dm, nullptr);
     auto *relatorios = qApp->findChild<TdmRelatorios *>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(relatorios, nullptr);
@@ -52,6 +56,48 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
         QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
     ASSERT_EQ(d.linhas.size(), 1);
     EXPECT_EQ(d.linhas.at(0).at(0).toString(), QStringLiteral("-1"));
-    EncerraPrograma();
-    EXPECT_EQ(contextoPrograma(), nullptr);
+    programa.encerra();
+    EXPECT_EQ(programa.contexto(), nullptr);
+}
+
+// Each run of the program has its own screen registry: a screen registered in one run is
+// not found by another, and the end of a run empties its registry alone.
+TEST(Programa, CadaExecucaoTemSeuRegistroDeTelas)
+{
+    TPrograma a;
+    TPrograma b;
+    a.telas().registra(QStringLiteral("TfrmGerarBimestral2021"), [](QWidget *) -> QWidget * { return nullptr; });
+    b.telas().registra(QStringLiteral("TfrmMatriculas"), [](QWidget *) -> QWidget * { return nullptr; });
+    EXPECT_EQ(a.telas().classes(), QStringList{QStringLiteral("TfrmGerarBimestral2021")});
+    EXPECT_EQ(b.telas().classes(), QStringList{QStringLiteral("TfrmMatriculas")});
+    EXPECT_FALSE(b.telas().fabrica(QStringLiteral("TfrmGerarBimestral2021")));
+    a.encerraModulos();
+    EXPECT_TRUE(a.telas().classes().isEmpty());
+    EXPECT_EQ(b.telas().classes(), QStringList{QStringLiteral("TfrmMatriculas")});
+    EXPECT_EQ(a.contexto(), nullptr);
+    EXPECT_EQ(b.janela(), nullptr);
+}
+
+// The telemetry client is the process's: a run points its environment at the run's context
+// while it lives and puts back the one it found when it ends, so nothing reads a freed run.
+TEST(Programa, AExecucaoDevolveOAmbienteDaTelemetriaQueEncontrou)
+{
+    InstalacaoTeste inst;
+    inst.escreveIni(2031);
+    ScriptedUi ui;
+    ui.answerMessage(platform::ui::Button::Ok);
+    TAnalyticsAmbiente proprio;
+    proprio.base = [] { return QStringLiteral("ambiente do teste"); };
+    const TAnalyticsAmbiente anterior = SetAnalyticsAmbiente(proprio);
+    const auto base = [] {
+        const TAnalyticsAmbiente a = AmbienteAnalytics();
+        return a.base ? a.base() : QString();
+    };
+    {
+        TPrograma programa;
+        EXPECT_NE(programa.executa({QStringLiteral("merax"), QStringLiteral("ok")}), 0);
+        EXPECT_NE(base(), QStringLiteral("ambiente do teste"));
+    }
+    EXPECT_EQ(base(), QStringLiteral("ambiente do teste"));
+    SetAnalyticsAmbiente(anterior);
 }

@@ -11,7 +11,13 @@
 #include "data/Funcoes.h"
 #include "platform/db/DbError.h"
 #include "refdata/VerificacoesCadastro.h"
+#include "session/KWDModulo.h"
 #include "session/PermissaoUsuarioUtils.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -243,4 +249,91 @@ TEST(TContexto, DoisContextosCadaUmNaPastaDoSeuPrograma)
     EXPECT_EQ(semPasta.pastaPrograma(), instB.pastaPrograma);
     ctxA.definePastaPrograma(QString());
     EXPECT_EQ(ctxA.pastaPrograma(), instB.pastaPrograma);
+}
+
+// The end of the program and the client library the start-up checks follow each context:
+// the context whose installation lacks the library ends by its own routine (its status
+// recorded, the other's untouched), while the other reaches its reference database.
+TEST(TContexto, DoisContextosCadaUmComSeuFimESuaBibliotecaCliente)
+{
+    ScriptedUi ui;
+    InstalacaoTeste instA(2024);
+    instA.exercicio.runSql(entidade(22250, "MG", 2024, "PREFEITURA DE LAVRAS"));
+    TContexto ctxA;
+    ctxA.definePastaPrograma(instA.pastaPrograma);
+    InstalacaoTeste instB(2025);
+    instB.exercicio.runSql(entidade(22251, "SP", 2025, "CAMARA DE PERDOES"));
+    TContexto ctxB;
+    ctxB.definePastaPrograma(instB.pastaPrograma);
+    Tdm dmA(instA.instala(ctxA));
+    Tdm dmB(instB.instala(ctxB));
+
+    ctxA.defineBibliotecaCliente(QStringLiteral("libfbclient-inexistente.so.9"));
+    EXPECT_EQ(ctxA.bibliotecaCliente(), "libfbclient-inexistente.so.9");
+    EXPECT_EQ(ctxB.bibliotecaCliente(), "libfbclient.so.2");
+    ui.answerMessage(platform::ui::Button::Ok);
+    EXPECT_THROW(dmA.ConexaoPCASP.open(), EFimPrograma);
+    EXPECT_EQ(instA.status, std::optional<int>(1));
+    EXPECT_EQ(instB.status, std::nullopt);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
+
+    dmB.ConexaoPCASP.open();
+    EXPECT_TRUE(dmB.ConexaoPCASP.connected());
+    EXPECT_EQ(dmB.ConexaoPCASP.params().database, instB.referencia->path());
+    EXPECT_FALSE(dmA.ConexaoPCASP.connected());
+    EXPECT_EQ(instB.status, std::nullopt);
+
+    // Back to the usual name, the first context reaches its own reference database too.
+    ctxA.defineBibliotecaCliente(QString());
+    EXPECT_EQ(ctxA.bibliotecaCliente(), "libfbclient.so.2");
+    dmA.ConexaoPCASP.open();
+    EXPECT_EQ(dmA.ConexaoPCASP.params().database, instA.referencia->path());
+}
+
+// Each context reads the installation settings (merax-instalacao.ini) of its own program
+// folder: the support contact, the database account of its connections and the hand-off's
+// key are those of its installation, never the other's nor the process's.
+TEST(TContexto, DoisContextosCadaUmComOsAjustesDaSuaInstalacao)
+{
+    const QList<QByteArray> variaveis = {"MERAX_INSTALL_FILE", "MERAX_SUPPORT_CONTACT", "MERAX_DB_USER",
+                                         "MERAX_HANDOFF_KEY"};
+    QList<std::optional<QByteArray>> anteriores;
+    for (const QByteArray &v : variaveis) {
+        anteriores << (qEnvironmentVariableIsSet(v.constData()) ? std::optional(qgetenv(v.constData())) : std::nullopt);
+        qunsetenv(v.constData());
+    }
+    QTemporaryDir pastaA;
+    QTemporaryDir pastaB;
+    const auto escreve = [](const QTemporaryDir &pasta, const char *nome) {
+        QFile f(pasta.filePath(QStringLiteral("merax-instalacao.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[INSTALACAO]\r\nContatoSuporte=Suporte ") + nome + "\r\nUsuarioBanco=USUARIO_" + nome
+                + "\r\nChaveModulo=CHAVE_" + nome + "\r\n");
+    };
+    escreve(pastaA, "A");
+    escreve(pastaB, "B");
+    TContexto ctxA;
+    ctxA.definePastaPrograma(pastaA.path());
+    TContexto ctxB;
+    ctxB.definePastaPrograma(pastaB.path());
+
+    EXPECT_EQ(ctxA.ajuste(core::Ajuste::ContatoSuporte), "Suporte A");
+    EXPECT_EQ(ctxB.ajuste(core::Ajuste::ContatoSuporte), "Suporte B");
+    EXPECT_EQ(ctxA.arquivoInstalacao(), pastaA.filePath(QStringLiteral("merax-instalacao.ini")));
+    EXPECT_EQ(ctxB.arquivoInstalacao(), pastaB.filePath(QStringLiteral("merax-instalacao.ini")));
+    EXPECT_EQ(core::parametrosConexao(QStringLiteral("x.fdb"), ctxA.pastaPrograma()).user, "USUARIO_A");
+    EXPECT_EQ(core::parametrosConexao(QStringLiteral("x.fdb"), ctxB.pastaPrograma()).user, "USUARIO_B");
+    EXPECT_EQ(TfrmKWDModulo::ChaveModulo(ctxA.pastaPrograma()), "CHAVE_A");
+    EXPECT_EQ(TfrmKWDModulo::ChaveModulo(ctxB.pastaPrograma()), "CHAVE_B");
+    // The environment still wins over either file.
+    qputenv("MERAX_SUPPORT_CONTACT", "Suporte do ambiente");
+    EXPECT_EQ(ctxA.ajuste(core::Ajuste::ContatoSuporte), "Suporte do ambiente");
+
+    for (int i = 0; i < variaveis.size(); ++i) {
+        if (anteriores.at(i))
+            qputenv(variaveis.at(i).constData(), *anteriores.at(i));
+        else
+            qunsetenv(variaveis.at(i).constData());
+    }
 }

@@ -50,7 +50,7 @@ struct Inicio
     InstalacaoComEntidade inst;
     ScriptedUi ui;
     TContexto ctx;
-    Tdm d{ctx};
+    Tdm d{inst.instala(ctx)};
 };
 
 // A start-up that cannot go on: exactly one box, titled "Erro na Base de Dados", and the
@@ -96,7 +96,7 @@ TEST(TdmInicio, BaseDoExercicioAusenteAvisaEEncerraComStatusDeFalha)
     ScriptedUi ui;
     ui.answerMessage(Button::Ok);
     TContexto ctx;
-    EXPECT_THROW(Tdm d(ctx), EFimPrograma);
+    EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
     EXPECT_EQ(textoDoFim(ui, inst), "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
     ASSERT_FALSE(ui.calls().isEmpty());
     EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Error);
@@ -143,7 +143,7 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
         ScriptedUi ui;
         ui.answerMessage(Button::Ok);
         TContexto ctx;
-        EXPECT_THROW(Tdm d(ctx), EFimPrograma);
+        EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
         const QString texto = textoDoFim(ui, inst);
         EXPECT_TRUE(c.confere(texto)) << texto.toStdString();
     }
@@ -170,11 +170,9 @@ TEST(TdmInicio, BaseDeReferenciaPresenteConecta)
 TEST(TdmInicio, BibliotecaClienteAusenteAvisaEEncerra)
 {
     Inicio i;
-    const QString anterior = Tdm::bibliotecaCliente();
-    Tdm::setBibliotecaCliente(QStringLiteral("libfbclient-inexistente.so.9"));
+    i.ctx.defineBibliotecaCliente(QStringLiteral("libfbclient-inexistente.so.9"));
     i.ui.answerMessage(Button::Ok);
     EXPECT_THROW(i.d.ConexaoPCASP.open(), EFimPrograma);
-    Tdm::setBibliotecaCliente(anterior);
     EXPECT_EQ(textoDoFim(i.ui, i.inst).toStdString(),
               "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (dbxfb.dlll) !!! "
               "\r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "

@@ -1,12 +1,11 @@
 #pragma once
 // A local installation of the suite for one test: the exercise database (and, unless
 // told otherwise, the reference database) in the suite's folder layout, ZOLV.INI in a
-// program folder of its own, and the program folder pointed at it. The ending routine
-// records the status instead of ending the test process.
-#include "HookGuard.h"
+// program folder of its own, and the program folder pointed at it. The ending routine it
+// installs on a context (instala) records the status instead of ending the test process.
 #include "TestDatabase.h"
 
-#include "data/FimPrograma.h"
+#include "data/Contexto.h"
 #include "platform/IniFile.h"
 #include "platform/Win1252.h"
 
@@ -58,6 +57,14 @@ public:
         return exercicio.exerciseBeside(TestDatabase::exercisePath(ano));
     }
 
+    // The context's ending routine records the status here (and the end then raises
+    // EFimPrograma) instead of ending the test process.
+    TContexto &instala(TContexto &ctx)
+    {
+        ctx.rotinaFim = [this](int s) { status = s; };
+        return ctx;
+    }
+
     TestDatabase exercicio;
     std::optional<TestDatabase> referencia;
     QString pastaPrograma;
@@ -65,5 +72,4 @@ public:
 
 private:
     QByteArray m_anterior;
-    HookGuard m_fim{&core::setRotinaFim, [this](int s) { status = s; }};
 };

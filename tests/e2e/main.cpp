@@ -227,7 +227,7 @@ void processa()
 
 // Opens the generation screen as the user does: the main window's "GERAR MERAX", which
 // opens frmGerarBimestral for the exercises up to 2020 and frmGerarBimestral2021 after.
-QWidget *abreTelaGeracao(int ano, QStringList &falhas)
+QWidget *abreTelaGeracao([[maybe_unused]] TPrograma &programa, int ano, QStringList &falhas)
 {
     const QString nomeTela = ano <= 2020 ? QStringLiteral("frmGerarBimestral") : QStringLiteral("frmGerarBimestral2021");
     if (QObject *gera = procura(QStringLiteral("spGera"))) {
@@ -243,7 +243,7 @@ QWidget *abreTelaGeracao(int ano, QStringList &falhas)
     }
 #ifdef CENARIO_COM_TELA_GERACAO
     // No main window in this build: the screen on its own, over the main data module's context.
-    TContexto *ctx = contextoPrograma();
+    TContexto *ctx = programa.contexto();
     if (!ctx || !ctx->dmOuNulo()) {
         falhas << QStringLiteral("no main data module to open the generation screen over");
         return nullptr;
@@ -458,7 +458,7 @@ void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabal
 }
 
 // Ends the module's windows and data modules while their databases still exist.
-void encerraModulo()
+void encerraModulo(TPrograma &programa)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         w->close();
@@ -470,7 +470,7 @@ void encerraModulo()
             janelas << w;
     for (const QPointer<QWidget> &w : janelas)
         delete w.data();
-    EncerraModulos();
+    programa.encerraModulos();
     processa();
 }
 
@@ -604,20 +604,21 @@ int executa(const QString &pasta)
     platform::ui::Interaction *anterior = platform::ui::setCurrent(&ui);
 
     QStringList falhas;
+    TPrograma programa;
     QStringList args {QStringLiteral("merax")};
     args += c.valor(QStringLiteral("run"), QStringLiteral("args"), QStringLiteral("ok")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 #ifdef CENARIO_COM_JANELA
-    const int status = IniciaPrograma(args);
+    const int status = programa.inicia(args);
     const bool rodando = status == -1;
 #else
-    const int status = ExecutaPrograma(args);
+    const int status = programa.executa(args);
     const bool rodando = status == 0;
 #endif
     processa();
     if (acao == QLatin1String("generate")) {
         if (!rodando)
             falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
-        else if (QWidget *tela = abreTelaGeracao(ano, falhas))
+        else if (QWidget *tela = abreTelaGeracao(programa, ano, falhas))
             preencheEGera(tela, c, ano, trabalho, falhas);
     }
     if (acao == QLatin1String("call")) {
@@ -638,7 +639,7 @@ int executa(const QString &pasta)
     falhas += ui.falhas();
     if (manter)
         diz(QStringLiteral("kept in %1").arg(raiz.path()));
-    encerraModulo();
+    encerraModulo(programa);
     platform::ui::setCurrent(anterior);
 
     if (!falhas.isEmpty()) {

@@ -436,9 +436,10 @@ class UiComAguarde : public ScriptedUi
 public:
     platform::ui::Button message(const platform::ui::MessageRequest &request) override
     {
-        aguardeNaMensagem << AguardeVisivel();
+        aguardeNaMensagem << (aguarde && aguarde->visivel());
         return ScriptedUi::message(request);
     }
+    TAguarde *aguarde = nullptr; // the screen's wait window
     QList<bool> aguardeNaMensagem;
 };
 
@@ -453,6 +454,7 @@ TEST(FRelacionaMERAX, SelectedRowFirstColumnEmptyApplicationCodeAndTheWaitWindow
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET VINGRUPO = NULL, VINCODIGO = NULL WHERE FICHA = 11;"));
     UiComAguarde ui;
     TFRelacionaMERAX tela(f.ctx);
+    ui.aguarde = &tela.aguarde();
     tela.resize(900, 300);
     abre(tela);
     ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
@@ -475,5 +477,5 @@ TEST(FRelacionaMERAX, SelectedRowFirstColumnEmptyApplicationCodeAndTheWaitWindow
     QTest::mouseClick(tela.btnOK, Qt::LeftButton);
     EXPECT_EQ(ui.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
     EXPECT_EQ(ui.aguardeNaMensagem, QList<bool>{true});
-    EXPECT_FALSE(AguardeVisivel());
+    EXPECT_FALSE(tela.aguarde().visivel());
 }

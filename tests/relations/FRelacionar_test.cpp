@@ -598,7 +598,7 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
     auto tela = abre(t.ctx, TipoRelacao::Receita);
     ui.answerMessage(Button::Ok);   // the notice; no success message follows
     EXPECT_ANY_THROW(tela->BitRelacionarClick());
-    EXPECT_FALSE(AguardeVisivel());
+    EXPECT_FALSE(tela->aguarde().visivel());
     EXPECT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"", "", "4111202002", "", "", ""}));
     EXPECT_EQ(tela->cdsRECEITA->state(), platform::DataSetState::Browse);
