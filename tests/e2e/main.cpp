@@ -624,7 +624,7 @@ int executa(const QString &pasta)
     if (acao == QLatin1String("call")) {
         // The calls run on the module as start-up left it, in the order of their numbers.
         QString erro;
-        const QString saida = chamadas::executa(c.secao(QStringLiteral("call")), rodando ? contextoPrograma() : nullptr, &erro);
+        const QString saida = chamadas::executa(c.secao(QStringLiteral("call")), rodando ? programa.contexto() : nullptr, &erro);
         QFile f(trabalho + QStringLiteral("/chamadas.txt"));
         if (!erro.isEmpty())
             falhas << erro;
