@@ -3,10 +3,13 @@
 #include "components/CoresGrade.h"
 #include "data/ClientDataSet.h"
 #include "data/Contexto.h"
+#include "data/Caixa.h"
 #include "data/Dm.h"
+#include "data/GravacaoCache.h"
 #include "data/Mensagem.h"
 #include "generation/DmMatriculas.h"
 #include "platform/dataset/Record.h"
+#include "platform/db/DbError.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>
@@ -305,6 +308,15 @@ void TfrmMatriculas::BtnOkClick()
     FAZENDO_SOMA = true;
     try {
         _DMMatriculas->Gravar();
+    } catch (const platform::db::DbError &e) {
+        FAZENDO_SOMA = false;
+        if (!e.isConnectionLost())
+            throw;
+        // The document is written in one statement of its own transaction: nothing of it
+        // reached the database, and the typed counts stay for another Confirmar.
+        core::mostraCaixas({core::Caixa{QStringLiteral("Atenção"), core::mensagemConexaoPerdidaNaGravacao(),
+                                        core::Icone::Erro}});
+        return;
     } catch (...) {
         FAZENDO_SOMA = false;
         throw;
