@@ -266,7 +266,13 @@ TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
     resize(900, 420);
 }
 
-TfrmMatriculas::~TfrmMatriculas() = default;
+TfrmMatriculas::~TfrmMatriculas()
+{
+    // A dialog still shown hides as its base class goes away, and the grid then asks the
+    // model for data; the model reads this form and its data module, gone by then: the
+    // grid lets go of the model first.
+    Grid->setModel(nullptr);
+}
 
 void TfrmMatriculas::FormShow()
 {
