@@ -40,6 +40,9 @@ CREATE INDEX IDX_RECTAB_CODRE ON RECTAB (CODRE)^
      of exactly that code (null when there is none); N7..N11: the ficha's whole code, named
      after the ficha's account (NOMRE).
    Sums over no entries are 0, never null.
+   Called on the next exercise's database with the current exercise's dates (the sixth
+   period up to 2020), it still gives every ficha's forecast: only the entries depend on
+   the dates.
    Set-based: the entries are summed per ficha and database in one pass, in that order,
    and merged with the fichas read in the same order; a NULL database sorts first. */
 CREATE OR ALTER PROCEDURE RECEITA_NIVEL (

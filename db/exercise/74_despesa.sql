@@ -15,6 +15,9 @@ SET TERM ^ ;
    DATAFIM's year up to DATAFIM ('E' commitment, 'L' liquidation, 'P' payment,
    'R' reservation; annulments are negative). Every sum over no rows is 0. The
    restos-a-pagar columns are 0: this database keeps no such entries.
+   Called on the next exercise's database with the current exercise's dates (the sixth
+   period up to 2020), it still gives every ficha's DOTAC, the initial allocation: only the
+   changes and movements depend on the dates.
    Set-based: the movements and the budget changes are each summed per ficha in one
    pass, in ficha order, and merged with the fichas read in the same order (no lookup
    per ficha). */

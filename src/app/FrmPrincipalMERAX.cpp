@@ -130,7 +130,10 @@ TfrmPrincipalMERAX::TfrmPrincipalMERAX(TContexto &ctx, const QStringList &args, 
     EvFocusColor1->setSkipTag(kSemTag);
     montaJanela();
     FormCreate();
-    m_ctx.fechaFilhaAtiva = [this](QWidget *T) { return fechaFilha(T); };
+    m_ctx.fechaFilhaAtiva = [this](QObject *T) {
+        QWidget *w = qobject_cast<QWidget *>(T);
+        return w && fechaFilha(w);
+    };
 }
 
 TfrmPrincipalMERAX::~TfrmPrincipalMERAX()
@@ -471,7 +474,7 @@ void TfrmPrincipalMERAX::passosExibicao()
     RzGroup1->setVisible(exercicioContexto() > 2024);
     // 9. The field catalogue.
     protegido(this, [this] {
-        const QString planilha = core::lerChaveIni(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"),
+        const QString planilha = core::lerChaveIni(RetornaCaminho(m_ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"),
                                                    QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
         if (m_rotinaCatalogo)
             m_rotinaCatalogo(planilha);

@@ -1,9 +1,12 @@
 #include "app/Programa.h"
 
+#include "components/VisualizadorRelatorio.h"
+
 #include "app/FrmPrincipalMERAX.h"
 #include "app/RegistroTelas.h"
 #include "data/AppException.h"
-#include "data/Aplicacao.h"
+#include "forms/Aplicacao.h"
+#include "forms/QtInteraction.h"
 #include "data/Dm.h"
 #include "data/FimPrograma.h"
 #include "data/InterceptFlags.h"
@@ -26,7 +29,8 @@ namespace {
 
 // What one run of the program made, freed at its end: the context (the exception handler
 // serves it meanwhile), the data modules in their order of creation (the application
-// object owns the Qt ones, should the end never come), the main window.
+// object owns the Qt ones, should the end never come), the main window. One run per
+// process (one application object, one main window); the run's state is its context.
 struct Execucao
 {
     std::unique_ptr<TContexto> ctx;
@@ -56,6 +60,7 @@ Tdm *dmDoPrograma()
 void instalaServicos(TContexto &ctx)
 {
     ctx.fabricaPCASP = criaMotorPCASP;
+    ctx.visualizaRelatorio = &TVisualizadorRelatorio::visualizaNomeado;
     ctx.planoPadraoPCASP = [&ctx] {
         return ctx.dmPCASP && ctx.dmPCASP->PCASP_OBJ && ctx.dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao();
     };
@@ -116,6 +121,14 @@ int ExecutaPrograma(const QStringList &args, const GanchosPrograma &ganchos)
 int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
 {
     TAplicacao app(argc, argv);
+    // The boxes of the program are widget ones (the seam's default shows none); a driver's
+    // hook below may put its own answerer in their place.
+    platform::ui::QtInteraction telas;
+    struct Restaura
+    {
+        platform::ui::Interaction *anterior;
+        ~Restaura() { platform::ui::setCurrent(anterior); }
+    } restaura{platform::ui::setCurrent(&telas)};
     if (ganchos.aplicacaoCriada)
         ganchos.aplicacaoCriada();
     if (core::exibeErroInternoSeSolicitado(argc, argv))
@@ -134,6 +147,9 @@ void EncerraModulos()
     Execucao &e = execucao();
     delete e.janela.data();
     e.janela = nullptr;
+    // The screens registered work on this run's context: none outlives it.
+    for (const QString &classe : telasRegistradas())
+        registraTela(classe, {});
     if (e.ctx)
         e.ctx->dmPCASP = nullptr;
     e.pcasp.reset();

@@ -1,7 +1,10 @@
 #pragma once
 // The work screens the main window opens, by their documented class names. Each screen
 // lives in the library of its own subsystem; the program registers a factory for it at
-// start-up (Telas.cpp), so the main window needs no form headers.
+// start-up (Telas.cpp), so the main window needs no form headers. One registry per
+// process, as the program has one main window, and it lives for one run: IniciaPrograma
+// fills it with factories on the run's context and the end of the run empties it, so no
+// factory outlives the context it works on (tests put stand-ins in it meanwhile).
 #include <QString>
 #include <QStringList>
 

@@ -5,10 +5,12 @@
 #include "components/ServicosPesquisa.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
+#include "generationscreens/FrmGerarBimestral.h"
 #include "generationscreens/FrmGerarBimestral2021.h"
 #include "generationscreens/FrmMatriculas.h"
 #include "refdata/VerificacoesCadastro.h"
 #include "relationscreens/FRelacionaMERAX.h"
+#include "relationscreens/FRelacionar.h"
 #include "relationscreens/FRelacionar2021.h"
 
 namespace {
@@ -65,8 +67,12 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
 //   TfrmGerarBimestral, TfrmGerarBimestral2021, TFrmConverteCSV, TfrmMatriculas.
 void registraTelas(TContexto &ctx)
 {
+    registraTela(QStringLiteral("TfrmGerarBimestral"),
+                 [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral(ctx, parent); });
     registraTela(QStringLiteral("TfrmGerarBimestral2021"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(ctx, parent); });
+    registraTela(QStringLiteral("TFRelacionar"),
+                 [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar(ctx, parent); });
     registraTela(QStringLiteral("TFRelacionar2021"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar2021(ctx, parent); });
     registraTela(QStringLiteral("TFRelacionaMERAX"),

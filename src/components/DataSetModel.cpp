@@ -1,5 +1,7 @@
 #include "components/DataSetModel.h"
 
+#include <QHeaderView>
+
 #include "platform/Decimal.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
@@ -147,6 +149,17 @@ void TDataSetModel::ligaGrade(QTableView *grade)
 {
     m_grade = grade;
     grade->setModel(this);
+    // Every title reads whole: a column is never narrower than its title, also after the
+    // dataset reopens.
+    const auto larguraDosTitulos = [grade] {
+        QHeaderView *h = grade->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c)
+            if (h->sectionSize(c) < h->sectionSizeHint(c))
+                h->resizeSection(c, h->sectionSizeHint(c));
+    };
+    larguraDosTitulos();
+    connect(this, &QAbstractItemModel::modelReset, grade, larguraDosTitulos);
+    connect(this, &QAbstractItemModel::headerDataChanged, grade, larguraDosTitulos);
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) {
                 if (m_movendo || !atual.isValid() || !m_dataSet || !m_dataSet->isActive())

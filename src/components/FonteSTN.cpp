@@ -19,8 +19,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFrmFonteSTN *FrmFonteSTN = nullptr;
-
 namespace {
 
 // LIKE '%_.86__%': ".86" after at least one character and before at least two.

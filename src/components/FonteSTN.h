@@ -65,5 +65,3 @@ private:
     TDataSetModel *m_modelo = nullptr;
     int m_exercicio = 0;
 };
-
-extern TFrmFonteSTN *FrmFonteSTN;

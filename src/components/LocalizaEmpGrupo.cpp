@@ -16,8 +16,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFLocalizaEmpGrupo *FLocalizaEmpGrupo = nullptr;
-
 TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::db::Connection &conexao, const components::ServicosPesquisa &servicos,
                                        QWidget *parent)
     : TForm(QStringLiteral("TFLocalizaEmpGrupo"), parent), m_conexao(conexao)

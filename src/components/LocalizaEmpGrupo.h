@@ -40,5 +40,3 @@ private:
     platform::db::Connection &m_conexao;
     TDataSetModel *m_modelo = nullptr;
 };
-
-extern TFLocalizaEmpGrupo *FLocalizaEmpGrupo;

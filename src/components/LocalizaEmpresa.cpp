@@ -11,8 +11,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFrmPesquisaEmpresa *FrmPesquisaEmpresa = nullptr;
-
 TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::db::Connection &conexao, QWidget *parent)
     : QDialog(parent)
 {

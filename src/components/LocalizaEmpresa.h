@@ -33,5 +33,3 @@ protected:
 private:
     TDataSetModel *m_modelo = nullptr;
 };
-
-extern TFrmPesquisaEmpresa *FrmPesquisaEmpresa;

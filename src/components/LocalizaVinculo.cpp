@@ -14,8 +14,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TFrmPesquisaVinculo *FrmPesquisaVinculo = nullptr;
-
 namespace {
 // The group and code a code node stands for.
 constexpr int kGrupo = Qt::UserRole;

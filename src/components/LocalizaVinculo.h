@@ -39,5 +39,3 @@ private:
 
     bool m_carregando = false;
 };
-
-extern TFrmPesquisaVinculo *FrmPesquisaVinculo;

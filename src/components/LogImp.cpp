@@ -17,8 +17,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TfrmLogImp *frmLogImp = nullptr;
-
 namespace {
 
 QLineEdit *editData(const QString &nome, QWidget *parent)

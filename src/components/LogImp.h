@@ -47,5 +47,3 @@ private:
     QString m_ordem;
     TDataSetModel *m_modelo = nullptr;
 };
-
-extern TfrmLogImp *frmLogImp;

@@ -2,13 +2,6 @@
 
 #include "data/AppException.h"
 
-TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
-
-bool TAplicacao::notify(QObject *receiver, QEvent *event)
-{
-    return core::entregaProtegida(receiver, [&] { return QApplication::notify(receiver, event); });
-}
-
 bool core::entregaProtegida(QObject *receiver, const std::function<bool()> &entrega)
 {
     try {

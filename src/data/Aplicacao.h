@@ -1,17 +1,11 @@
 #pragma once
-// The application object: an exception that escapes an event handler reaches the
-// application's exception handler instead of ending the program.
-#include <QApplication>
-
+// The protected event delivery of the application object: an exception that escapes an
+// event handler reaches the application's exception handler instead of ending the
+// program. The application object itself (TAplicacao) lives with the screens
+// (forms/Aplicacao.h); the rule is here, headless.
 #include <functional>
 
-class TAplicacao : public QApplication
-{
-    Q_OBJECT
-public:
-    TAplicacao(int &argc, char **argv);
-    bool notify(QObject *receiver, QEvent *event) override;
-};
+class QObject;
 
 namespace core {
 

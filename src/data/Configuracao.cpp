@@ -242,11 +242,30 @@ QString FiltroEmpresa(const TContexto &ctx, const QString &alias, const QString 
 
 QString RetornaDiretorioIni(const QString &nomeArquivo, bool forcarCopia)
 {
+    return core::diretorioIniNaPasta(core::pastaPrograma(), nomeArquivo, forcarCopia);
+}
+
+QString RetornaDiretorioIni(const TContexto &ctx, const QString &nomeArquivo, bool forcarCopia)
+{
+    return core::diretorioIniNaPasta(ctx.pastaPrograma(), nomeArquivo, forcarCopia);
+}
+
+QString RetornaCaminho(const QString &codigo)
+{
+    return core::caminhoNaPasta(core::pastaPrograma(), codigo);
+}
+
+QString RetornaCaminho(const TContexto &ctx, const QString &codigo)
+{
+    return core::caminhoNaPasta(ctx.pastaPrograma(), codigo);
+}
+
+QString core::diretorioIniNaPasta(const QString &pastaPrograma, const QString &nomeArquivo, bool forcarCopia)
+{
     const QString isento = core::ajuste(core::Ajuste::ProgramaSemTratamento).trimmed();
     if (isento.isEmpty() || NomeExecutavel().trimmed() != isento)
         AtivaTratamentoExcecao();
 
-    const QString pastaPrograma = core::pastaPrograma();
     const QString iniPrograma = core::localizaArquivo(pastaPrograma, nomeArquivo);
     const QString terminal = core::lerChaveIni(iniPrograma, ZOLV, QStringLiteral("TERMINAL_SERVICES"),
                                                QStringLiteral("N")).trimmed();
@@ -288,9 +307,9 @@ QString RetornaDiretorioIni(const QString &nomeArquivo, bool forcarCopia)
     return core::localizaArquivo(pastaUsuario, nomeArquivo).isEmpty() ? pastaPrograma : pastaUsuario;
 }
 
-QString RetornaCaminho(const QString &codigo)
+QString core::caminhoNaPasta(const QString &pastaPrograma, const QString &codigo)
 {
-    const QString pasta = RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false);
+    const QString pasta = diretorioIniNaPasta(pastaPrograma, QStringLiteral("ZOLV.INI"), false);
     const Ajustes a(core::localizaArquivo(pasta, QStringLiteral("ZOLV.INI")));
     const QString c = codigo.toUpper();
     return a.servidor.isEmpty() ? caminhoLocal(a, c) : caminhoServidor(a, c);

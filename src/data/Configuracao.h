@@ -20,6 +20,15 @@ QString RetornaDiretorioIni(const QString &nomeArquivo = QStringLiteral("ZOLV.IN
 // on a year that is not a number where the code shifts the year.
 QString RetornaCaminho(const QString &codigo);
 
+class TContexto;
+
+// The same for the installation a context serves (its program folder,
+// TContexto::pastaPrograma); the forms above, without a context, read the process's own
+// program folder (core::pastaPrograma).
+QString RetornaDiretorioIni(const TContexto &ctx, const QString &nomeArquivo = QStringLiteral("ZOLV.INI"),
+                            bool forcarCopia = false);
+QString RetornaCaminho(const TContexto &ctx, const QString &codigo);
+
 // Whether the database file `arquivo` opens in the database folder matching the path code
 // (its first "D" read as "B": "DS" tests "BS"). Never raises for an unreachable database.
 bool TestaConexaoCaminho(const QString &arquivo, const QString &codigo);
@@ -29,18 +38,23 @@ bool TestaConexaoBanco(const QString &caminho);
 // no such file), the server cannot be reached, or another failure (its text in *texto).
 enum class FalhaConexao { Nenhuma, Ausente, Servidor, Outra };
 FalhaConexao DiagnosticaConexaoCaminho(const QString &arquivo, const QString &codigo, QString *texto = nullptr);
+bool TestaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo);
+FalhaConexao DiagnosticaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo,
+                                       QString *texto = nullptr);
 
 QString LeVariavelAmbiente(const QString &nome);
 // The running executable's file name, lower case, without its extension.
 QString NomeExecutavel();
-
-class TContexto;
 
 // The entity filter of the context's entity (" AND A.DB = 3 "); empty until its main data
 // module exists.
 QString FiltroEmpresa(const TContexto &ctx, const QString &alias, const QString &conector);
 
 namespace core {
+
+// RetornaDiretorioIni and RetornaCaminho on a given program folder (ending with "/").
+QString diretorioIniNaPasta(const QString &pastaPrograma, const QString &nomeArquivo, bool forcarCopia);
+QString caminhoNaPasta(const QString &pastaPrograma, const QString &codigo);
 
 // Connection parameters of the suite's database account for the given path.
 platform::db::ConnectionParams parametrosConexao(const QString &caminho);

@@ -2,6 +2,9 @@
 
 #include "data/Dm.h"
 #include "data/Exception.h"
+#include "data/Instalacao.h"
+
+#include <QDir>
 
 TContexto::TContexto() : consultasErroBanco(core::consultasErroBancoPadrao(*this))
 {
@@ -12,6 +15,17 @@ Tdm &TContexto::dm() const
     if (!m_dm)
         throw core::Exception(QStringLiteral("O módulo de dados principal ainda não foi criado."));
     return *m_dm;
+}
+
+QString TContexto::pastaPrograma() const
+{
+    return m_pastaPrograma.isEmpty() ? core::pastaPrograma() : m_pastaPrograma;
+}
+
+void TContexto::definePastaPrograma(const QString &pasta)
+{
+    const QString limpa = pasta.trimmed().isEmpty() ? QString() : QDir::cleanPath(pasta);
+    m_pastaPrograma = limpa.isEmpty() || limpa.endsWith(QLatin1Char('/')) ? limpa : limpa + QLatin1Char('/');
 }
 
 QString TContexto::filtroEmpresa(const QString &alias, const QString &conector) const

@@ -16,9 +16,11 @@
 #include <memory>
 
 class IPCASP;
-class QWidget;
 class Tdm;
 class TdmPCASP;
+namespace report {
+class Relatorio;
+}
 
 class TContexto
 {
@@ -28,6 +30,10 @@ public:
     using FabricaPCASP = std::function<std::shared_ptr<IPCASP>(Tdm &dm, const QString &estado,
                                                                const QString &exercicio, int db)>;
     using FiltroEmpresa = std::function<QString(const QString &alias, const QString &conector)>;
+    // Shows a report of the report layer in the print preview: the report, the window's
+    // title and object name; answers the window's result.
+    using VisualizacaoRelatorio =
+        std::function<int(const report::Relatorio &relatorio, const QString &titulo, const QString &nome)>;
 
     // The error translator's lookups start as the default ones on this context's filter.
     TContexto();
@@ -39,6 +45,14 @@ public:
     Tdm &dm() const;
     Tdm *dmOuNulo() const { return m_dm; }
 
+    // The program folder of the installation this context serves, ending with "/": the one
+    // given to definePastaPrograma (two contexts may serve two installations side by side),
+    // else the process's own (core::pastaPrograma: MERAX_PROGRAM_DIR or the executable's
+    // folder). ZOLV.INI and every path code of the context's modules are read from it.
+    QString pastaPrograma() const;
+    // Set before the main data module is created; empty: back to the process's own.
+    void definePastaPrograma(const QString &pasta);
+
     // The entity filter of the context's entity (" AND A.DB = 3 "); empty without one.
     QString filtroEmpresa(const QString &alias, const QString &conector) const;
     // Whether revenue-nature codes follow the structure in force from 2018: the answer of
@@ -47,6 +61,9 @@ public:
 
     // Installed by the main data module while it lives (tests without one set their own).
     FiltroEmpresa provedorFiltroEmpresa;
+    // The screens' print preview, installed by the program (and by tests that look at
+    // reports); without one a report is not shown.
+    VisualizacaoRelatorio visualizaRelatorio;
     // The current-exercise connection the exception handler reconnects.
     core::ConexaoPrincipal conexaoPrincipal;
     // What the database-error translator reads (core::consultasErroBancoPadrao(*this)).
@@ -59,10 +76,11 @@ public:
     // The standard-plan answer of the engine data module's engine, for the checker.
     std::function<bool()> planoPadraoPCASP;
     // How FECHA_FORM closes the main window's active child (installed by the main window):
-    // answers false when the widget is not that child.
-    std::function<bool(QWidget *)> fechaFilhaAtiva;
+    // answers false when the form is not that child.
+    std::function<bool(QObject *)> fechaFilhaAtiva;
 
 private:
     friend class Tdm;
     Tdm *m_dm = nullptr;
+    QString m_pastaPrograma;
 };

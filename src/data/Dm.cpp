@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QWidget>
+#include <QMetaObject>
 
 #include <dlfcn.h>
 
@@ -386,14 +386,14 @@ std::shared_ptr<IPCASP> Tdm::criaPCASP(int db)
 
 QString Tdm::anoIni() const
 {
-    const QString ini = core::localizaArquivo(RetornaDiretorioIni(), QStringLiteral("ZOLV.INI"));
+    const QString ini = core::localizaArquivo(RetornaDiretorioIni(m_ctx), QStringLiteral("ZOLV.INI"));
     return core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("ano")).trimmed();
 }
 
 void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
 {
     // Without a readable ZOLV.INI there is no exercise to look for: say so, not "not found".
-    const QString pastaIni = RetornaDiretorioIni();
+    const QString pastaIni = RetornaDiretorioIni(m_ctx);
     const QString ini = core::localizaArquivo(pastaIni, QStringLiteral("ZOLV.INI"));
     QFile arquivoIni(ini);
     if (ini.isEmpty())
@@ -406,7 +406,7 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
     arquivoIni.close();
     const QString nome = QStringLiteral("ZOLV") + anoIni() + QStringLiteral(".FDB");
     QString causa;
-    switch (DiagnosticaConexaoCaminho(nome, QStringLiteral("D"), &causa)) {
+    switch (DiagnosticaConexaoCaminho(m_ctx, nome, QStringLiteral("D"), &causa)) {
     case FalhaConexao::Nenhuma:
         break;
     case FalhaConexao::Ausente:
@@ -414,13 +414,13 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
     case FalhaConexao::Servidor:
         falhaFatal(QStringLiteral("O servidor da Base de Dados do Sistema não responde (%1) !!!\r\r%2\r\n"
                                   "Verifique se o servidor está ligado e acessível pela rede. O Sistema será finalizado.")
-                       .arg(RetornaCaminho(QStringLiteral("B")) + nome, causa));
+                       .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
     case FalhaConexao::Outra:
         falhaFatal(QStringLiteral("A Base de Dados do Sistema (%1) não pôde ser aberta !!!\r\r%2\r\n"
                                   "O Sistema será finalizado.")
-                       .arg(RetornaCaminho(QStringLiteral("B")) + nome, causa));
+                       .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
     }
-    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(QStringLiteral("B")) + nome);
+    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome);
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }
@@ -441,7 +441,7 @@ void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
 {
     const QString seguinte = QString::number(core::lerInteiro(anoIni()) + 1);
     const QString nome = QStringLiteral("ZOLV") + seguinte + QStringLiteral(".FDB");
-    if (!TestaConexaoCaminho(nome, QStringLiteral("DS"))) {
+    if (!TestaConexaoCaminho(m_ctx, nome, QStringLiteral("DS"))) {
         const QString crlf = QStringLiteral("\r\n");
         Mensagem(QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (") + seguinte
                      + QLatin1Char(')') + crlf + crlf
@@ -452,7 +452,7 @@ void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
                  mtWarning, platform::ui::kOk);
         throw EAbort();
     }
-    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(QStringLiteral("BS")) + nome);
+    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome);
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }
@@ -468,10 +468,10 @@ void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
                                   "finalizado."));
     dlclose(biblioteca);
 
-    if (!TestaConexaoCaminho(kBasePCASP, QStringLiteral("TD")))
+    if (!TestaConexaoCaminho(m_ctx, kBasePCASP, QStringLiteral("TD")))
         falhaFatal(QStringLiteral("Base de Dados do PCASP (") + kBasePCASP
                    + QStringLiteral(") não encontrada na pasta PRAXEL!!! O Sistema será finalizado."));
-    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(QStringLiteral("TB")) + kBasePCASP);
+    platform::db::ConnectionParams p = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP);
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }
@@ -781,7 +781,7 @@ QString Tdm::Retorna_Entidade(const QString &Campo, int Entidade)
 
 bool Tdm::VerificaAssinatura(const QString &CodEMP)
 {
-    const QString documento = RetornaCaminho(QStringLiteral("D")) + QStringLiteral("ASSINATURA_RELATORIO.XML");
+    const QString documento = RetornaCaminho(m_ctx, QStringLiteral("D")) + QStringLiteral("ASSINATURA_RELATORIO.XML");
     if (!XML_DB_EXISTE(documento) && !CdsAssinatura->isActive()) {
         CdsAssinatura->createDataSet();
         SAVE_XML_DB(*CdsAssinatura, documento);
@@ -834,18 +834,18 @@ bool Tdm::Habilita_Empenho_Reserva()
     return antes2020;
 }
 
-void Tdm::FECHA_FORM(QWidget *T)
+void Tdm::FECHA_FORM(QObject *T)
 {
     if (!T)
         return;
     const auto &fecha = m_ctx.fechaFilhaAtiva;
     if (fecha && fecha(T))
         return;
-    T->close();
+    QMetaObject::invokeMethod(T, "close", Qt::DirectConnection);
 }
 
-void Tdm::CaptionForm(QWidget *NameForm)
+void Tdm::CaptionForm(QObject *NameForm)
 {
     if (NameForm)
-        NameForm->setWindowTitle(VersaoExe());
+        NameForm->setProperty("windowTitle", VersaoExe());
 }

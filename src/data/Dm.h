@@ -20,13 +20,15 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
 
 class Tdm : public QObject
 {
     Q_OBJECT
 public:
     // The client library the reference connection needs (tests name a missing one).
+    // Process-wide by nature: the Firebird client library is loaded once per process (the
+    // platform layer links it), so every context's start-up checks the same one; only a
+    // test changes the name, around the one check it makes.
     static void setBibliotecaCliente(const QString &nome);
     static QString bibliotecaCliente();
 
@@ -110,8 +112,12 @@ public:
     bool ClienteUsaPCASP();
     static QString GET_MODULO() { return QStringLiteral("MERAX"); }
     bool Habilita_Empenho_Reserva();
-    void FECHA_FORM(QWidget *T);
-    void CaptionForm(QWidget *NameForm);
+    // A form (any widget): the main window's active child is closed and freed through the
+    // context, any other form is closed through its close() slot; the data module itself
+    // needs no widget code for either.
+    void FECHA_FORM(QObject *T);
+    // Sets a form's window title to the program's version text.
+    void CaptionForm(QObject *NameForm);
     void getEntidade() { vUsaEntidadeSessao = true; }
     void chamaCadEmpGrupo() {}
 

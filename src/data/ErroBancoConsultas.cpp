@@ -3,19 +3,24 @@
 #include "data/ArquivoIni.h"
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
+#include "data/Instalacao.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 namespace {
 
-// The current exercise's database on a connection of its own, closed on return.
-QString caminhoExercicio()
+// The current exercise's database of the installation in the program folder (a connection
+// of its own, closed on return).
+QString caminhoExercicio(const QString &pastaPrograma)
 {
-    const QString ini = core::localizaArquivo(RetornaDiretorioIni(), QStringLiteral("ZOLV.INI"));
+    const QString ini = core::localizaArquivo(core::diretorioIniNaPasta(pastaPrograma, QStringLiteral("ZOLV.INI"), false),
+                                              QStringLiteral("ZOLV.INI"));
     const QString ano = core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("Ano"));
-    return RetornaCaminho(QStringLiteral("B")) + QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
+    return core::caminhoNaPasta(pastaPrograma, QStringLiteral("B")) + QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
 }
+
+using PastaPrograma = std::function<QString()>;
 
 using Filtro = std::function<QString(const QString &alias, const QString &conector)>;
 
@@ -39,12 +44,12 @@ namespace core {
 
 namespace {
 
-ConsultasErroBanco consultasCom(Filtro filtro)
+ConsultasErroBanco consultasCom(Filtro filtro, PastaPrograma pasta)
 {
     ConsultasErroBanco c;
-    c.parametrosDesconto = [filtro]() -> std::optional<std::pair<QString, QString>> {
+    c.parametrosDesconto = [filtro, pasta]() -> std::optional<std::pair<QString, QString>> {
         try {
-            platform::db::Connection conexao(parametrosConexao(caminhoExercicio()));
+            platform::db::Connection conexao(parametrosConexao(caminhoExercicio(pasta())));
             conexao.open();
             const QString detalhe = valorConfig(conexao, QStringLiteral("RECEITA_DETALHE"), true, filtro);
             const QString pagamento = valorConfig(conexao, QStringLiteral("CTA_PAG_DESCO"), false, filtro);
@@ -53,9 +58,9 @@ ConsultasErroBanco consultasCom(Filtro filtro)
             return std::nullopt;
         }
     };
-    c.bloqueio = []() -> std::optional<ConsultasErroBanco::Bloqueio> {
+    c.bloqueio = [pasta]() -> std::optional<ConsultasErroBanco::Bloqueio> {
         try {
-            platform::db::Connection conexao(parametrosConexao(caminhoExercicio()));
+            platform::db::Connection conexao(parametrosConexao(caminhoExercicio(pasta())));
             conexao.open();
             platform::db::Query q(conexao, QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"));
             q.exec();
@@ -76,12 +81,13 @@ ConsultasErroBanco consultasCom(Filtro filtro)
 
 ConsultasErroBanco consultasErroBancoPadrao()
 {
-    return consultasCom({});
+    return consultasCom({}, [] { return pastaPrograma(); });
 }
 
 ConsultasErroBanco consultasErroBancoPadrao(const TContexto &ctx)
 {
-    return consultasCom([&ctx](const QString &alias, const QString &conector) { return ctx.filtroEmpresa(alias, conector); });
+    return consultasCom([&ctx](const QString &alias, const QString &conector) { return ctx.filtroEmpresa(alias, conector); },
+                        [&ctx] { return ctx.pastaPrograma(); });
 }
 
 } // namespace core

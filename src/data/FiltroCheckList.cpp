@@ -2,16 +2,11 @@
 
 #include "platform/db/SqlText.h"
 
-#include <QListWidget>
-
-QString FiltroCheckList(const QListWidget *lista, const QString &campo)
+QString FiltroCheckList(const QStringList &marcados, const QString &campo)
 {
     QStringList condicoes;
-    for (int i = 0; lista && i < lista->count() && condicoes.size() < 15; ++i) {
-        const QListWidgetItem *item = lista->item(i);
-        if (item->checkState() != Qt::Checked)
-            continue;
-        const QString texto = item->text();
+    for (int i = 0; i < marcados.size() && condicoes.size() < 15; ++i) {
+        const QString &texto = marcados.at(i);
         condicoes << (texto.isEmpty()
                           ? QStringLiteral(" ") + campo + QStringLiteral(" IS NULL")
                           : QStringLiteral(" ") + campo + QStringLiteral(" = ")

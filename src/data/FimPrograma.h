@@ -27,6 +27,8 @@ private:
 
 namespace core {
 
+// Process-wide by nature: ending the program ends every context of the process. Only a
+// test or demo driver replaces the routine, for a scope (tests/support/HookGuard.h).
 using RotinaFim = std::function<void(int status)>;
 // Installs the ending routine (empty: back to ending the process) and answers the
 // previous one.

@@ -1,9 +1,8 @@
 #pragma once
 // Small routines shared by screens, data modules and generators.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
-
-class QListWidget;
 
 QVariant IIF(bool condicao, const QVariant &seVerdadeiro, const QVariant &seFalso);
 // One carriage return: the line break inside messages.
@@ -20,9 +19,22 @@ bool DataVazia(const QString &texto);
 QString TiraMascara(const QString &texto);
 QString TiraSeparadores(const QString &texto);
 
-// OR-filter over the checked items of a check list: (  F = 'X' or   F = 'Y').
-// Item texts are quoted as SQL literals. At most 15 checked items are taken.
-QString FiltroCheckList(const QListWidget *lista, const QString &campo);
+// OR-filter over the checked items of a check list: (  F = 'X' or   F = 'Y'); an empty
+// text gives "F IS NULL". Texts are quoted as SQL literals. At most the first 15 are
+// taken; none gives an empty filter.
+QString FiltroCheckList(const QStringList &marcados, const QString &campo);
+// The same over a list control (a QListWidget, or anything with count(), item(i),
+// checkState() and text()): the texts of its checked items, in order. A template, so the
+// data modules hold the rule and only the screens that pass a control see its class.
+template <typename Lista>
+QString FiltroCheckList(const Lista *lista, const QString &campo)
+{
+    QStringList marcados;
+    for (int i = 0; lista && i < lista->count() && marcados.size() < 15; ++i)
+        if (lista->item(i)->checkState() == Qt::Checked)
+            marcados << lista->item(i)->text();
+    return FiltroCheckList(marcados, campo);
+}
 
 // Decimal rounding on the value's decimal text (the shortest text that reads back as the
 // same double), half away from zero, independent of the locale: 2.675 -> 2.68.

@@ -1,18 +1,21 @@
 #include "data/Configuracao.h"
 
+#include "data/Contexto.h"
+#include "data/Instalacao.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
 namespace {
 
-QString caminhoBanco(const QString &arquivo, const QString &codigo)
+QString caminhoBanco(const QString &pastaPrograma, const QString &arquivo, const QString &codigo)
 {
     // The database counterpart of a data-folder code: its first "D" becomes "B".
     QString banco = codigo;
     const qsizetype d = banco.indexOf(QLatin1Char('D'));
     if (d >= 0)
         banco[d] = QLatin1Char('B');
-    return RetornaCaminho(banco) + arquivo;
+    return core::caminhoNaPasta(pastaPrograma, banco) + arquivo;
 }
 
 FalhaConexao diagnostica(const QString &caminho, QString *texto)
@@ -49,10 +52,21 @@ bool TestaConexaoBanco(const QString &caminho)
 
 bool TestaConexaoCaminho(const QString &arquivo, const QString &codigo)
 {
-    return TestaConexaoBanco(caminhoBanco(arquivo, codigo));
+    return TestaConexaoBanco(caminhoBanco(core::pastaPrograma(), arquivo, codigo));
 }
 
 FalhaConexao DiagnosticaConexaoCaminho(const QString &arquivo, const QString &codigo, QString *texto)
 {
-    return diagnostica(caminhoBanco(arquivo, codigo), texto);
+    return diagnostica(caminhoBanco(core::pastaPrograma(), arquivo, codigo), texto);
+}
+
+bool TestaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo)
+{
+    return TestaConexaoBanco(caminhoBanco(ctx.pastaPrograma(), arquivo, codigo));
+}
+
+FalhaConexao DiagnosticaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo,
+                                       QString *texto)
+{
+    return diagnostica(caminhoBanco(ctx.pastaPrograma(), arquivo, codigo), texto);
 }

@@ -29,5 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-// The window of the operation under way; cleared when it is freed.
+// The window of the operation under way; cleared when it is freed. Process-wide by
+// nature: one screen shows one wait window, whichever context's operation runs (the
+// event loop runs one operation at a time).
 extern TfrmAguardeVista *frmAguardeVista;

@@ -1,4 +1,5 @@
 #include "generation/GeradorBimestral2021.h"
+#include "generation/QuadroGeracao.h"
 #include "generation/RelatorioValores.h"
 
 #include "data/Abort.h"
@@ -16,29 +17,11 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
-
 // Closes the output file's handle in the generator whatever way the writers end.
 struct LiberaArquivo {
     TArquivoRetorno *&F;
     ~LiberaArquivo() { F = nullptr; }
 };
-
-QString sqlContaDespesa()
-{
-    // A nature used by an education ficha, directly or through a commitment, and not
-    // related to a code of the list.
-    return QStringLiteral(
-        "SELECT   COUNT(*) AS TOT_DESP FROM TABCATEC AS T WHERE"
-        " ((T.CONTA_MERAX IS NULL) OR (T.CONTA_MERAX = '')) AND"
-        " (EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEGORIA = T.CATEGORIA AND D.GRUPO = T.GRUPO"
-        " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO AND D.DESDOBRO = T.DESDOBRO"
-        " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12')"
-        " OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
-        " WHERE P.CATEGORIA = T.CATEGORIA AND P.GRUPO = T.GRUPO AND P.MODALIDADE = T.MODALIDADE"
-        " AND P.ELEMENTO = T.ELEMENTO AND P.DESDOBRO = T.DESDOBRO"
-        " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12'))");
-}
 
 } // namespace
 
@@ -88,29 +71,19 @@ QString TdmGeradorBimestral2021::dataFinalDoBimestre(int b, int ano)
 
 int TdmGeradorBimestral2021::contaRegistros(TFDConnection &conexao, const QString &sql)
 {
-    auto q = conexao.query(sql);
-    q.exec();
-    const int n = q.next() ? q.asInt(0) : 0;
-    q.close();
-    return n;
+    return generation::contaRegistros(conexao, sql);
 }
 
 bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
 {
     const bool receita = MARCADO(m_verbos, tela.chReceitas);
     const bool despesa = MARCADO(m_verbos, tela.chDespesas);
-    const QString sqlDeducoes =
-        QStringLiteral("SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
-                       "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND ")
-        + m_estado.FILTRO_CONTAS_DED + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_MERAX is NULL)");
+    const QString sqlDeducoes = generation::sqlDeducoesSemRelacao(m_estado.FILTRO_CONTAS_DED);
     const bool seguinte = m_estado.ANO == QLatin1String("2021") && b == 6;
     Tdm &d = m_ctx.dm();
 
     if (receita) {
-        const QString sqlReceita =
-            QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE "
-                           "WHERE         (RECDIS.EXTRA='N') AND ")
-            + m_estado.FILTRO_CONTAS + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_MERAX IS NULL)");
+        const QString sqlReceita = generation::sqlReceitasSemRelacao(m_estado.FILTRO_CONTAS);
         if (contaRegistros(d.Conexao, sqlReceita) > 0) {
             Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."),
                      mtWarning);
@@ -132,12 +105,12 @@ bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
                      mtWarning);
             return false;
         }
-        if (despesa && contaRegistros(d.Conexao, sqlContaDespesa()) > 0) {
+        if (despesa && contaRegistros(d.Conexao, generation::sqlDespesasSemRelacao()) > 0) {
             Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
-        if (despesa && seguinte && contaRegistros(d.ConexaoSeg, sqlContaDespesa()) > 0) {
+        if (despesa && seguinte && contaRegistros(d.ConexaoSeg, generation::sqlDespesasSemRelacao()) > 0) {
             Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio "
                                     "Seguinte."),
                      mtWarning);
@@ -163,11 +136,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
     // 2. Remembered even when the run is refused.
     const QString empresa = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
     const QString caminho = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
-    {
-        platform::IniFile ini(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
-        ini.writeString(QStringLiteral("MERAX"), QStringLiteral("EMPRESA"), empresa);
-        ini.writeString(QStringLiteral("MERAX"), QStringLiteral("CAMINHO"), caminho);
-    }
+    generation::lembraTela(m_ctx, empresa, caminho);
 
     // 3. The period.
     const QString periodo = LE_COMBO(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
@@ -191,36 +160,16 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
         Mensagem(QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
         return false;
     }
-    // The entity code reaches the queries as a number.
-    if (!empresa.trimmed().isEmpty()) {
-        bool ok = false;
-        empresa.trimmed().toInt(&ok);
-        if (!ok) {
-            Mensagem(QStringLiteral("Código da Entidade Inválido: \"") + empresa.trimmed()
-                         + QStringLiteral("\". Informe somente números ou deixe o campo vazio para o Consolidado."),
-                     mtWarning);
-            return false;
-        }
-        // A code that names no entity would select no ficha and write an empty return over
-        // the last good one.
-        auto q = m_ctx.dm().Conexao.query(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-        q.setParam(QStringLiteral("EMPRESA"), empresa.trimmed().toInt());
-        q.exec();
-        if (!q.next() || q.value(0).toInt() == 0) {
-            Mensagem(QStringLiteral("Entidade ") + empresa.trimmed()
-                         + QStringLiteral(" não cadastrada. Informe o código de uma entidade cadastrada ou deixe o "
-                                          "campo vazio para o Consolidado. O arquivo não foi gerado."),
-                     mtWarning);
-            return false;
-        }
-    }
+    // The entity code reaches the queries as a number naming an entity.
+    if (!generation::entidadeValida(m_ctx, empresa))
+        return false;
 
     // 6.
     if (!verificaRelacionamentos(b))
         return false;
 
     // 8.
-    const QString pastaListas = RetornaCaminho(QStringLiteral("TD"));
+    const QString pastaListas = RetornaCaminho(m_ctx, QStringLiteral("TD"));
     if (TListaMerax::localiza(pastaListas, m_estado.ARQUIVO_MERAX_RECEITA).isEmpty()) {
         Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
         return false;
@@ -255,14 +204,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
         m_estado.F = nullptr;
         arquivo->confirma();
     } catch (const ErroArquivoRetorno &e) {
-        if (m_estado.linhaStatus >= 0)
-            m_verbos.imagemStatus(tela.lstStatus, m_estado.linhaStatus, 0);
-        ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
-        AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
-        AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
-        Mensagem(TArquivoRetorno::mensagemFalhaGravacao() + kCRLF + kCRLF + e.mensagem() + kCRLF + kCRLF
-                     + QStringLiteral("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."),
-                 mtError);
+        generation::informaFalhaGravacao(m_verbos, tela, m_estado, e);
         return false;
     }
 
@@ -304,18 +246,7 @@ void TdmGeradorBimestral2021::AJUSTA_GAUGE(QObject *gauge, int posicao, int maxi
 
 void TdmGeradorBimestral2021::ATUALIZA_STATUS(const QString &caption, const QString &estado)
 {
-    if (estado == QLatin1String("2")) {
-        m_estado.linhaStatus = m_verbos.adicionaStatus(tela.lstStatus, caption, 2);
-        ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, caption);
-        m_verbos.processaEventos();
-    } else if (estado == QLatin1String("3")) {
-        m_verbos.imagemStatus(tela.lstStatus, m_estado.linhaStatus, 3);
-    } else {
-        m_verbos.fechaStatus(tela.lstStatus, m_estado.linhaStatus, QString::number(m_estado.I),
-                             m_clock->today().toString(QStringLiteral("dd/MM/yyyy")));
-        m_verbos.imagemStatus(tela.lstStatus, m_estado.linhaStatus, estado.toInt());
-        m_verbos.processaEventos();
-    }
+    generation::atualizaStatus(m_verbos, tela, m_estado, *m_clock, caption, estado);
 }
 
 std::shared_ptr<IPCASP> TdmGeradorBimestral2021::getPCASP_OBJ() const
@@ -379,5 +310,5 @@ void TdmGeradorBimestral2021::IMPRIME(const QString &titulo, platform::DataSet &
     // The misses reports show the entity's city.
     const Tdm *d = principal();
     const QString cidade = d && d->CadCli ? d->CadCli->CIDADE() : QString();
-    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza();
+    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza(m_ctx);
 }

@@ -4,6 +4,7 @@
 // code list lacks are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
 #include "generation/GeradorBimestral2021.h"
 #include "generation/ConsultasDespesa.h"
+#include "generation/QuadroGeracao.h"
 
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
@@ -210,21 +211,6 @@ int numeroEntidade(const QString &empresa)
     return n;
 }
 
-// The period's key for the levels read once (a connection that reconnected lost them).
-QString chavePeriodo(const EstadoGeracao &g, qint64 conexaoId)
-{
-    return g.DTI + QLatin1Char('|') + g.DTF + QLatin1Char('|') + QString::number(conexaoId);
-}
-
-qint64 conexaoAtual(TFDConnection &conexao)
-{
-    auto q = conexao.query(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
-    q.exec();
-    const qint64 id = q.next() ? q.asInt64(0) : -1;
-    q.close();
-    return id;
-}
-
 // The fichas D with their levels A. Over the period table the join reads the fichas first
 // and looks each one's levels up by its index: an outer join is never reordered, so the
 // plan stays whatever the statistics say (driven from the period table, a query reads all
@@ -234,7 +220,7 @@ qint64 conexaoAtual(TFDConnection &conexao)
 QString fichasComNivel(const EstadoGeracao &g, TFDConnection &conexao)
 {
     if (g.DESPESA_NIVEL_UNICO && !g.nivelCarregado.isEmpty()
-        && g.nivelCarregado == chavePeriodo(g, conexaoAtual(conexao)))
+        && g.nivelCarregado == generation::chaveNivelPeriodo(conexao, g.DTI, g.DTF))
         return QStringLiteral("DESDIS AS D LEFT JOIN DESPESA_NIVEL_PERIODO as A on A.FICHA = D.FICHA");
     return QStringLiteral("DESPESA_NIVEL(") + platform::db::quoteLiteral(dataPonto(g.DTI)) + QLatin1Char(',')
            + platform::db::quoteLiteral(dataPonto(g.DTF)) + QStringLiteral(") as A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA");
@@ -243,14 +229,7 @@ QString fichasComNivel(const EstadoGeracao &g, TFDConnection &conexao)
 // Reads the period's levels once into the connection's temporary table.
 void carregaNivel(EstadoGeracao &g, TFDConnection &c)
 {
-    c.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
-    c.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, "
-                             "PAGOATUAL, RP_PROCESSADOS, RP_NAO_PROCESSADOS) "
-                             "SELECT FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL, RP_PROCESSADOS, "
-                             "RP_NAO_PROCESSADOS FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"),
-              {{QStringLiteral("DATAINI"), QDate::fromString(g.DTI, QStringLiteral("dd/MM/yyyy"))},
-               {QStringLiteral("DATAFIM"), QDate::fromString(g.DTF, QStringLiteral("dd/MM/yyyy"))}});
-    g.nivelCarregado = chavePeriodo(g, conexaoAtual(c));
+    g.nivelCarregado = generation::carregaNivelPeriodo(c, g.DTI, g.DTF);
 }
 
 void descartaNivel(EstadoGeracao &g, TFDConnection &conexao)
@@ -258,7 +237,7 @@ void descartaNivel(EstadoGeracao &g, TFDConnection &conexao)
     if (g.nivelCarregado.isEmpty())
         return;
     g.nivelCarregado.clear();
-    conexao.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
+    generation::descartaNivelPeriodo(conexao);
 }
 
 QString montaSql(const EstadoGeracao &g, TFDConnection &conexao, const Entrada &e, const QString &fonte,
@@ -563,7 +542,7 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     CRIA_CDS_DESPESA();
 
     // 2. The exercise's expense code list.
-    const QString lista = TListaMerax::localiza(RetornaCaminho(QStringLiteral("TD")), m_estado.ARQUIVO_MERAX_DESPESA);
+    const QString lista = TListaMerax::localiza(RetornaCaminho(m_ctx, QStringLiteral("TD")), m_estado.ARQUIVO_MERAX_DESPESA);
     if (lista.isEmpty()) {
         Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
         return;

@@ -1,4 +1,5 @@
 #include "generation/GeradorBimestral2021.h"
+#include "generation/QuadroGeracao.h"
 
 #include "data/ClientDataSet.h"
 #include "data/Contexto.h"
@@ -199,27 +200,13 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
         // A ficha without a related code (left out of the relation check by the state's
         // conditions) cannot be imported: it is listed, never written with an empty code.
         if (codigo.isEmpty() || !m_listaReceita->contem(codigo)) {
-            QString grupo, nomeGrupo;
-            const QChar c = codigo.size() > 1 ? codigo.at(1) : QChar();
-            if (c == QLatin1Char('1')) {
-                grupo = QStringLiteral("1");
-                nomeGrupo = QStringLiteral("RECEITAS CORRENTES");
-            } else if (c == QLatin1Char('2')) {
-                grupo = QStringLiteral("2");
-                nomeGrupo = QStringLiteral("RECEITA DE CAPITAL");
-            } else if (c == QLatin1Char('7')) {
-                grupo = QStringLiteral("7");
-                nomeGrupo = QStringLiteral("RECEITAS CORRENTES INTRA-ORÇAMENTÁRIAS");
-            } else if (c == QLatin1Char('9')) {
-                grupo = QStringLiteral("9");
-                nomeGrupo = QStringLiteral("DEDUÇÕES DA RECEITA CORRENTE");
-            }
+            const generation::GrupoReceita g = generation::grupoReceita(codigo);
             cdsRecNaoCsv->append();
             for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "VALOR1", "VALOR2",
                                       "VALOR3", "VALOR4", "VALOR5"})
                 cdsRecNaoCsv->setValue(QLatin1String(campo), cdsRECEITAS->value(QLatin1String(campo)));
-            cdsRecNaoCsv->setValue(QStringLiteral("GRUPO"), grupo);
-            cdsRecNaoCsv->setValue(QStringLiteral("NOME_GRUPO"), nomeGrupo);
+            cdsRecNaoCsv->setValue(QStringLiteral("GRUPO"), g.grupo);
+            cdsRecNaoCsv->setValue(QStringLiteral("NOME_GRUPO"), g.nome);
             cdsRecNaoCsv->post();
         }
         if (!codigo.isEmpty()) {

@@ -1,14 +1,18 @@
 #pragma once
-// The generation run's value reports and code-list-misses reports: one dataset, laid out
-// as the report its title names (revenue, expense, revenue misses, expense misses), printed
-// onto any paged device, shown in a print preview or written to a PDF file.
+// The generation run's value reports and code-list-misses reports: one dataset, printed
+// through the report layer with the built-in layout of the report its title names
+// (revenue RelRec, expense RelDesp, revenue misses RelLog, expense misses RelLogDesp),
+// onto any paged device, in a print preview or to a PDF file.
 #include "platform/Decimal.h"
+#include "platform/dataset/DataSet.h"
+#include "report/Relatorio.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 class QPagedPaintDevice;
+class TContexto;
 class QTextDocument;
 namespace platform {
 class DataSet;
@@ -21,13 +25,14 @@ public:
     TRelatorioValores(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores,
                       const QString &cidade = QString());
 
-    // The report as HTML (rows read from the dataset at construction).
-    QString html() const;
+    // The report, its layout's labels set (value titles, years, city).
+    const report::Relatorio &relatorio() const { return m_relatorio; }
     // Lays the pages out on the device with the footer line on every page; false when the
     // device cannot be painted on (e.g. an unwritable PDF file).
     bool imprime(QPagedPaintDevice &dispositivo) const;
-    // Shows the print preview through the modal seam; returns the dialog's result.
-    int visualiza() const;
+    // Shows the report in the context's print preview, titled by the report and named
+    // "RelatorioValores"; returns the window's result (0 without a preview).
+    int visualiza(const TContexto &ctx) const;
     // Writes the report as PDF; false when the file cannot be written.
     bool gravaPdf(const QString &caminho) const;
 
@@ -37,15 +42,11 @@ public:
     static platform::Decimal valor(const QVariant &v);
 
 private:
-    struct Linha {
-        QString codigo, descricao, grupo, nomeGrupo, planilha, subfuncao, nomePlanilha;
-        QList<platform::Decimal> valores;
-    };
     enum class Tipo { Receita, Despesa, FaltasReceita, FaltasDespesa };
 
     QString m_titulo;
-    QStringList m_titulosValores;
-    QString m_cidade;
     Tipo m_tipo;
-    QList<Linha> m_linhas;
+    // The rows, each group's rows together in the order its key first appears.
+    platform::DataSet m_dados;
+    report::Relatorio m_relatorio;
 };

@@ -12,6 +12,9 @@ struct BimestreLiberado {
     QString nome;
 };
 BimestreLiberado bimestreLiberado(int exercicio);
+// The same for the screen of the exercises up to 2020: the sixth period for 2020 (and
+// 2021, which that screen refuses anyway); before 2020 only the first period.
+BimestreLiberado bimestreLiberadoAte2020(int exercicio);
 
 // What the screen holds when the user asks to generate.
 struct ValoresGeracao {
@@ -32,5 +35,8 @@ struct RecusaGeracao {
     bool aceita() const { return mensagem.isEmpty(); }
 };
 RecusaGeracao verificaGeracao(const ValoresGeracao &valores);
+// The checks of the screen up to 2020: exercises after 2020 are refused, and the file name
+// is not checked (any extension, or none, is accepted).
+RecusaGeracao verificaGeracaoAte2020(const ValoresGeracao &valores);
 
 } // namespace generation

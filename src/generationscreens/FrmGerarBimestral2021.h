@@ -5,6 +5,7 @@
 // which does the work and reports into the status list and the two gauges.
 #include "forms/Form.h"
 #include "generation/GeradorBimestral2021.h"
+#include "generationscreens/TelaGeracao.h"
 #include "generationscreens/TelaWidgets.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ class QTreeWidget;
 class TContexto;
 class TEvGauge;
 
-class TfrmGerarBimestral2021 : public TForm
+class TfrmGerarBimestral2021 : public TForm, public ControlesGeracao
 {
     Q_OBJECT
 public:
@@ -51,26 +52,6 @@ public:
     QString BIMESTRE;          // its ordinal name, for the refusal message
     QObject *ilst = nullptr;   // never assigned: the generator keeps its own current line
 
-    QFrame *pTitulo = nullptr;
-    QComboBox *cboReferencia = nullptr;
-    QLineEdit *edCaminho = nullptr;
-    QPushButton *btnAbrir = nullptr;
-    QLineEdit *edEmpresa = nullptr;
-    QPushButton *btnEntidade = nullptr;
-    QLabel *lblNome = nullptr;
-    QLabel *Label1 = nullptr;
-    QCheckBox *chReceitas = nullptr;
-    QCheckBox *chDespesas = nullptr;
-    QCheckBox *chInformacoes = nullptr;
-    QCheckBox *chImprimir = nullptr;
-    QLabel *lblStatus = nullptr;
-    QTreeWidget *lstStatus = nullptr;
-    TEvGauge *GParte = nullptr;
-    TEvGauge *GTodos = nullptr;
-    QPushButton *btnGeraArq = nullptr;
-    QPushButton *btnVisualizar = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QListWidget *lstContador = nullptr;
 
 public slots:
     void btnAbrirClick();

@@ -115,7 +115,7 @@ void CarregaMeraxTipo(Tdm &principal, const QString &planilhaIni)
             Mensagem(QStringLiteral("O seguinte erro ocorreu:") + erro, mtWarning, platform::ui::kOk);
         return;
     }
-    platform::IniFile(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"))
+    platform::IniFile(RetornaCaminho(principal.contexto(), QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"))
         .writeString(QStringLiteral("MERAX"), QStringLiteral("PLANILHA"), QLatin1String(relations::kVersaoPlanilha));
     Mensagem(QStringLiteral("Fim da atualização dos Tipos de MERAX"), mtWarning, platform::ui::kOk);
 }

@@ -3,10 +3,9 @@
 #include "forms/Aguarde.h"
 #include "data/Mensagem.h"
 #include "platform/dataset/DataSet.h"
+#include "relations/CaminhadaGrade.h"
 #include "relations/IndiceCodigos.h"
 #include "relations/RetornaCodreAnterior.h"
-
-#include <QSignalBlocker>
 
 #include <optional>
 #include <vector>
@@ -20,15 +19,6 @@ QString semPontos(QString s)
     return s.remove(QLatin1Char('.'));
 }
 
-// Fixed-width columns come padded; the account code is what the user typed.
-QString semBrancosFinais(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
-
 bool vazio(const QVariant &v)
 {
     return v.isNull() || v.toString().isEmpty();
@@ -37,53 +27,6 @@ bool vazio(const QVariant &v)
 bool sintetico(const QVariant &tipo)
 {
     return tipo.toString().trimmed() == QLatin1String("S");
-}
-
-// The grid's screen updates stay suspended during a walk: one refresh at the end.
-// Rows are visited in the order they had when the walk began, by bookmark, so a
-// row that moves in the index when its relation changes is neither skipped nor
-// visited twice.
-class Caminhada {
-public:
-    explicit Caminhada(platform::DataSet &ds) : m_ds(ds), m_bloqueio(&ds)
-    {
-        m_ds.checkBrowseMode();
-        m_linhas.reserve(std::size_t(m_ds.recordCount()));
-        for (int i = 0; i < m_ds.recordCount(); ++i)
-            m_linhas.push_back(m_ds.bookmarkAt(i));
-    }
-    ~Caminhada()
-    {
-        if (m_ds.state() == platform::DataSetState::Edit || m_ds.state() == platform::DataSetState::Insert)
-            m_ds.cancel();
-        m_bloqueio.unblock();
-        if (m_ds.isActive()) {
-            m_ds.first();
-            emit m_ds.dataChanged();
-        }
-    }
-    Caminhada(const Caminhada &) = delete;
-    Caminhada &operator=(const Caminhada &) = delete;
-
-    const std::vector<platform::RowId> &linhas() const { return m_linhas; }
-    int total() const { return int(m_linhas.size()); }
-
-private:
-    platform::DataSet &m_ds;
-    QSignalBlocker m_bloqueio;
-    std::vector<platform::RowId> m_linhas;
-};
-
-// Writes the proposal as a cached edit; an equal value logs nothing.
-bool grava(platform::DataSet &ds, int campo, const QString &codigo)
-{
-    const QVariant atual = ds.value(campo);
-    if (!atual.isNull() && atual.toString() == codigo)
-        return false;
-    ds.edit();
-    ds.setValue(campo, codigo);
-    ds.post();
-    return true;
 }
 
 } // namespace
@@ -141,7 +84,7 @@ int TRelacionamentoAutomatico2021::RelacionaReceita(platform::DataSet &receita, 
     const int fTipo = receita.checkedFieldIndex(QStringLiteral("TIPO"));
 
     int alterados = 0;
-    Caminhada caminhada(receita);
+    TCaminhadaGrade caminhada(receita);
     for (const platform::RowId linha : caminhada.linhas()) {
         if (!receita.gotoBookmark(linha))
             continue;
@@ -155,7 +98,7 @@ int TRelacionamentoAutomatico2021::RelacionaReceita(platform::DataSet &receita, 
             const QVariant conta = receita.value(fConta);
             if (!eSintetico && (vazio(conta) || conta.toString().right(4) == QLatin1String("0000"))) {
                 if (const std::optional<QString> codigo = indice.Primeiro(chave.left(n)))
-                    alterados += grava(receita, fConta, *codigo) ? 1 : 0;
+                    alterados += gravaProposta(receita, fConta, *codigo) ? 1 : 0;
             }
             if (!vazio(receita.value(fConta)))
                 break;
@@ -176,7 +119,7 @@ int TRelacionamentoAutomatico2021::RelacionaDespesa(platform::DataSet &despesa, 
     const int fTipo = despesa.checkedFieldIndex(QStringLiteral("TIPO_CAT"));
 
     int alterados = 0;
-    Caminhada caminhada(despesa);
+    TCaminhadaGrade caminhada(despesa);
     int numero = 0;
     for (const platform::RowId linha : caminhada.linhas()) {
         ++numero;
@@ -185,14 +128,14 @@ int TRelacionamentoAutomatico2021::RelacionaDespesa(platform::DataSet &despesa, 
         const QString chave = semPontos(semBrancosFinais(despesa.value(fCatec).toString()));
         const QString chave99 = chave.left(6) + QStringLiteral("99");
         if (!exercicioSeguinte && indice.Contem(chave)) {
-            alterados += grava(despesa, fConta, chave) ? 1 : 0;
+            alterados += gravaProposta(despesa, fConta, chave) ? 1 : 0;
         } else if (!exercicioSeguinte && indice.Contem(chave99)) {
-            alterados += grava(despesa, fConta, chave99) ? 1 : 0;
+            alterados += gravaProposta(despesa, fConta, chave99) ? 1 : 0;
         } else {
             for (int menos = 0; menos <= 8; ++menos) {
                 // Every code of the prefix is written in turn in list order: the last stays.
                 if (const std::optional<QString> codigo = indice.Ultimo(chave.left(std::max<qsizetype>(0, chave.size() - menos))))
-                    alterados += grava(despesa, fConta, *codigo) ? 1 : 0;
+                    alterados += gravaProposta(despesa, fConta, *codigo) ? 1 : 0;
                 if (!vazio(despesa.value(fConta)))
                     break;
             }

@@ -1,644 +1,68 @@
 #include "relationscreens/FRelacionar2021.h"
 
-#include "components/CoresGrade.h"
-#include "components/DataSetModel.h"
-#include "forms/Aguarde.h"
-#include "forms/ContadorRotulo.h"
 #include "data/ClientDataSet.h"
-#include "data/Configuracao.h"
 #include "data/Dm.h"
-#include "data/ErroBanco.h"
-#include "data/GravacaoCache.h"
 #include "data/Mensagem.h"
-#include "platform/cds/PacketError.h"
-#include "platform/dataset/Record.h"
-#include "relationscreens/FLista2021.h"
-#include "relations/ArquivoRelacao2021.h"
+#include "forms/ContadorRotulo.h"
 #include "relations/ConsultasRelacao2021.h"
 #include "relations/RelacionamentoAutomatico2021.h"
+#include "relationscreens/FLista2021.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QStatusBar>
-#include <QStyledItemDelegate>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTableView>
-#include <QVBoxLayout>
-
-#include <algorithm>
-#include <vector>
 
 using relations::TRelacionamentoAutomatico2021;
 
-namespace {
-
-constexpr int kCorImpar = 0xCEDFDF;
-constexpr int kCorPar = 0xF7F9F9;
-constexpr int kCorSelecionada = 0x64B1FF;
-constexpr int kCorSemRelacao = 0x8080FF;
-constexpr int kCorAtual = 0xFFE7B3;
-constexpr int kCorSeguinte = 0xC1FFC1;
-
-const QString kConta = QStringLiteral("CONTA_MERAX");
-const QString kTitulo = QStringLiteral("Atenção");
-
-QString cor(int tcolor) { return components::corTColor(tcolor).name(); }
-
-bool vazio(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
-
-// Closes the wait window however the work ends.
-struct Aguarde {
-    explicit Aguarde(const QString &texto = QString()) { MostraAguarde(texto); }
-    ~Aguarde() { FechaAguarde(); }
-    Aguarde(const Aguarde &) = delete;
-    Aguarde &operator=(const Aguarde &) = delete;
-};
-
-// The grid's screen updates stay suspended during a walk over many rows: one refresh at
-// the end, with the cursor back where the caller leaves it.
-class Suspende {
-public:
-    explicit Suspende(platform::DataSet &ds) : m_ds(ds), m_bloqueio(&ds) {}
-    ~Suspende()
-    {
-        m_bloqueio.unblock();
-        emit m_ds.dataChanged();
-    }
-    Suspende(const Suspende &) = delete;
-    Suspende &operator=(const Suspende &) = delete;
-
-private:
-    platform::DataSet &m_ds;
-    QSignalBlocker m_bloqueio;
-};
-
-// Writes the relation of the current row as a cached edit; an equal value logs nothing.
-void escreve(platform::DataSet &ds, const QVariant &valor)
-{
-    const QVariant atual = ds.value(kConta);
-    if (vazio(atual) && vazio(valor))
-        return;
-    if (!vazio(atual) && !vazio(valor) && atual.toString() == valor.toString())
-        return;
-    ds.edit();
-    ds.setValue(kConta, valor);
-    ds.post();
-}
-
-// The relation column is flagged when it is empty or begins no code of the list.
-class ModeloRelacao : public TDataSetModel
-{
-public:
-    ModeloRelacao(platform::DataSet *ds, std::function<bool(const QString &)> semCodigo, QObject *parent)
-        : TDataSetModel(ds, parent), m_semCodigo(std::move(semCodigo))
-    {
-        setAparencia([](const platform::Record &, int linha, int papel) -> QVariant {
-            if (papel == Qt::BackgroundRole)
-                return components::corTColor((linha + 1) % 2 == 1 ? kCorImpar : kCorPar);
-            if (papel == Qt::ForegroundRole)
-                return QColor(Qt::black);
-            return {};
-        });
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::BackgroundRole && index.isValid() && index.column() == 0) {
-            const QVariant v = TDataSetModel::data(index, Qt::EditRole);
-            if (vazio(v) || m_semCodigo(v.toString()))
-                return components::corTColor(kCorSemRelacao);
-        }
-        return TDataSetModel::data(index, role);
-    }
-
-    void repinta()
-    {
-        if (rowCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
-    }
-
-private:
-    std::function<bool(const QString &)> m_semCodigo;
-};
-
-// The selected row in bold, its other cells in the selection colour; the relation cell
-// keeps the colour that tells whether it is related.
-class PinturaRelacao : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(opcao, index);
-        if (!(opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus)))
-            return;
-        opcao->font.setBold(true);
-        if (index.column() != 0)
-            opcao->backgroundBrush = components::corTColor(kCorSelecionada);
-        opcao->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        opcao->palette.setColor(QPalette::Text, Qt::black);
-    }
-};
-
-} // namespace
-
-struct TFRelacionar2021::Grade {
-    TClientDataSet *ds = nullptr;
-    QTableView *view = nullptr;
-    ModeloRelacao *modelo = nullptr;
-    TipoRelacao2021 tipo = TipoRelacao2021::Receita;
-    bool seguinte = false;
-    QString campoCodigo;      // CODRE, CATEC or CODRE_REF
-    QString campoDescricao;   // NOMRE or NOME
-    QString tabela;           // the table saving writes
-    QString chaves;           // the columns that find the row on save
-    QString indice;           // client order; empty keeps the query's
-    QList<TDataSetModel::Coluna> colunas;
-
-};
-
-QString TFRelacionar2021::mensagemPendentes()
-{
-    return QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
-}
-
-QString TFRelacionar2021::mensagemArquivoInvalido(const QString &arquivo)
-{
-    return relations::mensagemArquivoRelacaoInvalido(arquivo);
-}
-
 TFRelacionar2021::TFRelacionar2021(TContexto &ctx, QWidget *parent)
-    : TForm(QStringLiteral("TFRelacionar2021"), parent,
-            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                | Qt::WindowCloseButtonHint),
-      m_ctx(ctx)
+    : TFRelacionarContas(ctx, QStringLiteral("TFRelacionar2021"), parent)
 {
     setObjectName(QStringLiteral("FRelacionar2021"));
     setWindowTitle(QStringLiteral("(ZOLV - MERAX 2021) "));
-    resize(1000, 640);
-    montaTela();
-    // A fresh attachment for the screen's reads and its save.
-    if (Tdm *principal = m_ctx.dmOuNulo())
-        principal->Conexao.close();
 }
 
 TFRelacionar2021::~TFRelacionar2021() = default;
 
-void TFRelacionar2021::montaTela()
+QString TFRelacionar2021::titulo(TipoRelacao t, int exercicio) const
 {
-    auto *raiz = new QVBoxLayout(this);
-
-    PnTitulo = new QWidget(this);
-    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
-    PnTitulo->setAttribute(Qt::WA_StyledBackground);
-    PnTitulo->setStyleSheet(QStringLiteral("#PnTitulo { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                                           "stop:0 %1, stop:1 %2); } QLabel { color: white; font-weight: bold; }")
-                                .arg(cor(0x808040), cor(0xA7A653)));
-    auto *titulo = new QHBoxLayout(PnTitulo);
-    lblTitulo = new QLabel(PnTitulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    titulo->addWidget(lblTitulo, 1);
-    BitRelacionar = new QPushButton(QStringLiteral("Executar o Relacionamento Automático"), PnTitulo);
-    BitRelacionar->setObjectName(QStringLiteral("BitRelacionar"));
-    titulo->addWidget(BitRelacionar);
-    raiz->addWidget(PnTitulo);
-
-    RzPageControlTipo = new QTabWidget(this);
-    RzPageControlTipo->setObjectName(QStringLiteral("RzPageControlTipo"));
-    RzPageControlTipo->setTabPosition(QTabWidget::South);
-    raiz->addWidget(RzPageControlTipo, 1);
-
-    const auto pagina = [this](QWidget *&pagina, const char *nome, const QString &titulo, QTabWidget *&interno,
-                               const char *nomeInterno) {
-        pagina = new QWidget(RzPageControlTipo);
-        pagina->setObjectName(QString::fromLatin1(nome));
-        auto *l = new QVBoxLayout(pagina);
-        interno = new QTabWidget(pagina);
-        interno->setObjectName(QString::fromLatin1(nomeInterno));
-        interno->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; border-bottom: 3px solid %1; }")
-                                   .arg(cor(0x0080FF)));
-        l->addWidget(interno);
-        RzPageControlTipo->addTab(pagina, titulo);
-        return l;
-    };
-    pagina(TabSheetReceita, "TabSheetReceita", QStringLiteral("Receita"), RzPageControlR, "RzPageControlR");
-    QVBoxLayout *despesa =
-        pagina(TabSheetDespesa, "TabSheetDespesa", QStringLiteral("Despesa"), RzPageControlD, "RzPageControlD");
-    pagina(TabSheetDeduz, "TabSheetDeduz", QStringLiteral("Deduções"), RzPageControlA, "RzPageControlA");
-
-    lblContadorDespesa = new QLabel(QStringLiteral("Registros 0 de 0"), TabSheetDespesa);
-    lblContadorDespesa->setObjectName(QStringLiteral("lblContadorDespesa"));
-    despesa->addWidget(lblContadorDespesa);
-    // The revenue twin lives on a panel that is never shown.
-    auto *painelOculto = new QWidget(TabSheetReceita);
-    painelOculto->setVisible(false);
-    lblContadorReceita = new QLabel(QStringLiteral("Registros 0 de 0"), painelOculto);
-    lblContadorReceita->setObjectName(QStringLiteral("lblContadorReceita"));
-
-    const auto aba = [](QTabWidget *controle, QWidget *&aba, const char *nome, int corAba, QTableView *&grade,
-                        const char *nomeGrade) {
-        aba = new QWidget(controle);
-        aba->setObjectName(QString::fromLatin1(nome));
-        aba->setAttribute(Qt::WA_StyledBackground);
-        aba->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(QString::fromLatin1(nome), cor(corAba)));
-        auto *l = new QVBoxLayout(aba);
-        grade = new QTableView(aba);
-        grade->setObjectName(QString::fromLatin1(nomeGrade));
-        l->addWidget(grade);
-        controle->addTab(aba, QString());
-    };
-    aba(RzPageControlR, TabSheetR_BIM, "TabSheetR_BIM", kCorAtual, DBGridR_BIM, "DBGridR_BIM");
-    aba(RzPageControlR, TabSheetR_ANU, "TabSheetR_ANU", kCorSeguinte, DBGridR_ANU, "DBGridR_ANU");
-    aba(RzPageControlD, TabSheetD_BIM, "TabSheetD_BIM", kCorAtual, DBGridD_BIM, "DBGridD_BIM");
-    aba(RzPageControlD, TabSheetD_ANU, "TabSheetD_ANU", kCorSeguinte, DBGridD_ANU, "DBGridD_ANU");
-    aba(RzPageControlA, TabSheetA_BIM, "TabSheetA_BIM", kCorAtual, DBGridDEDUZ, "DBGridDEDUZ");
-    aba(RzPageControlA, TabSheetA_ANU, "TabSheetA_ANU", kCorSeguinte, DBGridDEDUZ_ANU, "DBGridDEDUZ_ANU");
-
-    auto *rodape = new QHBoxLayout;
-    BntImportar = new QPushButton(QStringLiteral("Importar\nRelacionamento"), this);
-    BntImportar->setObjectName(QStringLiteral("BntImportar"));
-    BntExportar = new QPushButton(QStringLiteral("Exportar\nRelacionamento"), this);
-    BntExportar->setObjectName(QStringLiteral("BntExportar"));
-    BntImprimir = new QPushButton(QStringLiteral("Imprimir\nRelacionamento"), this);
-    BntImprimir->setObjectName(QStringLiteral("BntImprimir"));
-    rodape->addWidget(BntImportar);
-    rodape->addWidget(BntExportar);
-    rodape->addWidget(BntImprimir);
-    rodape->addStretch(1);
-    rodape->addWidget(new QLabel(QStringLiteral("F2 - Localizar a Conta do MERAX"), this));
-    rodape->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("&Salvar"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btncancelar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btncancelar->setObjectName(QStringLiteral("btncancelar"));
-    rodape->addWidget(btnOK);
-    rodape->addWidget(btncancelar);
-    raiz->addLayout(rodape);
-    for (QPushButton *b : {BitRelacionar, BntImportar, BntExportar, BntImprimir, btnOK, btncancelar}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusPainel = new QLabel(StatusBar1);
-    StatusPainel->setObjectName(QStringLiteral("StatusPainel"));
-    StatusBar1->addWidget(StatusPainel, 1);
-    raiz->addWidget(StatusBar1);
-
-    PopLimpar = new QMenu(this);
-    PopLimpar->setObjectName(QStringLiteral("PopLimpar"));
-    LimparaCampo1 = PopLimpar->addAction(QStringLiteral("Limpar Campo [MERAX]"));
-    LimparaCampo1->setObjectName(QStringLiteral("LimparaCampo1"));
-    PopLimpar->addSeparator();
-    LimparTodosMERAX1 = PopLimpar->addAction(QStringLiteral("Limpar Todos [MERAX]"));
-    LimparTodosMERAX1->setObjectName(QStringLiteral("LimparTodosMERAX1"));
-
-    // Datasets and grids.
-    const auto nova = [this](int i, const char *nome, QTableView *view, TipoRelacao2021 tipo, bool seguinte) {
-        auto g = std::make_unique<Grade>();
-        g->ds = new TClientDataSet(nullptr, this);
-        g->ds->setObjectName(QString::fromLatin1(nome));
-        g->view = view;
-        g->tipo = tipo;
-        g->seguinte = seguinte;
-        const QString relacao = QStringLiteral("Código MERAX [F2]");
-        switch (tipo) {
-        case TipoRelacao2021::Receita:
-            g->campoCodigo = QStringLiteral("CODRE");
-            g->campoDescricao = QStringLiteral("NOMRE");
-            g->tabela = QStringLiteral("RECDIS");
-            g->chaves = seguinte ? QStringLiteral("FICHA") : QStringLiteral("FICHA;CODRE");
-            g->indice = QStringLiteral("CODRE");
-            g->colunas = {{kConta, relacao}, {QStringLiteral("FICHA"), QStringLiteral("FICHA")},
-                          {QStringLiteral("CODRE"), QStringLiteral("CÓDIGO")}, {QStringLiteral("NOMRE"), QStringLiteral("DESCRIÇÃO")}};
-            break;
-        case TipoRelacao2021::Despesa:
-            g->campoCodigo = QStringLiteral("CATEC");
-            g->campoDescricao = QStringLiteral("NOME");
-            g->tabela = QStringLiteral("TABCATEC");
-            g->chaves = QStringLiteral("CATEC");
-            g->colunas = {{kConta, relacao}, {QStringLiteral("CATEC"), QStringLiteral("CÓDIGO")},
-                          {QStringLiteral("NOME"), QStringLiteral("DESCRIÇÃO")}};
-            break;
-        case TipoRelacao2021::Deducao:
-            g->campoCodigo = QStringLiteral("CODRE_REF");
-            g->campoDescricao = QStringLiteral("NOMRE");
-            g->tabela = QStringLiteral("RECORC_DEDUCOES");
-            g->chaves = QStringLiteral("FICHA;CODRE_REF");
-            g->indice = QStringLiteral("CODRE_REF");
-            g->colunas = {{kConta, relacao}, {QStringLiteral("FICHA"), QStringLiteral("FICHA")},
-                          {QStringLiteral("CODRE_REF"), QStringLiteral("CÓDIGO")},
-                          {QStringLiteral("NOMRE"), QStringLiteral("DESCRIÇÃO")}};
-            break;
-        }
-        m_grades[i] = std::move(g);
-        montaGrade(*m_grades[i]);
-    };
-    nova(0, "cdsRECEITA", DBGridR_BIM, TipoRelacao2021::Receita, false);
-    nova(1, "cdsRECEITA_S", DBGridR_ANU, TipoRelacao2021::Receita, true);
-    nova(2, "cdsDESPESA", DBGridD_BIM, TipoRelacao2021::Despesa, false);
-    nova(3, "cdsDESPESA_S", DBGridD_ANU, TipoRelacao2021::Despesa, true);
-    nova(4, "cdsDEDUZ", DBGridDEDUZ, TipoRelacao2021::Deducao, false);
-    nova(5, "cdsDEDUZ_S", DBGridDEDUZ_ANU, TipoRelacao2021::Deducao, true);
-    cdsRECEITA = m_grades[0]->ds;
-    cdsRECEITA_S = m_grades[1]->ds;
-    cdsDESPESA = m_grades[2]->ds;
-    cdsDESPESA_S = m_grades[3]->ds;
-    cdsDEDUZ = m_grades[4]->ds;
-    cdsDEDUZ_S = m_grades[5]->ds;
-
-    const auto protegido = [this](auto rotina) {
-        return [this, rotina] { components::executaProtegido(this, [this, rotina] { (this->*rotina)(); }); };
-    };
-    connect(BitRelacionar, &QPushButton::clicked, this, protegido(&TFRelacionar2021::BitRelacionarClick));
-    connect(BntExportar, &QPushButton::clicked, this, protegido(&TFRelacionar2021::BntExportarClick));
-    connect(BntImportar, &QPushButton::clicked, this, protegido(&TFRelacionar2021::BntImportarClick));
-    connect(BntImprimir, &QPushButton::clicked, this, protegido(&TFRelacionar2021::BntImprimirClick));
-    connect(btnOK, &QPushButton::clicked, this, protegido(&TFRelacionar2021::btnOKClick));
-    connect(btncancelar, &QPushButton::clicked, this, protegido(&TFRelacionar2021::btncancelarClick));
-    connect(LimparaCampo1, &QAction::triggered, this, protegido(&TFRelacionar2021::LimparaCampo1Click));
-    connect(LimparTodosMERAX1, &QAction::triggered, this, protegido(&TFRelacionar2021::LimparTodosMERAX1Click));
-    for (QTabWidget *controle : {RzPageControlR, RzPageControlD, RzPageControlA})
-        connect(controle, &QTabWidget::currentChanged, this, [this, controle](int nova) {
-            components::executaProtegido(this, [this, controle, nova] { trocaAba(controle, nova); });
-        });
+    const QString sufixo = t == TipoRelacao::Despesa   ? QStringLiteral(" [DESPESA]")
+                           : t == TipoRelacao::Receita ? QStringLiteral(" [RECEITA]")
+                                                       : QStringLiteral(" [RECEITA DEDUÇÃO]");
+    return QStringLiteral("Relacionamento dos Códigos MERAX ") + QString::number(exercicio) + sufixo;
 }
 
-void TFRelacionar2021::montaGrade(Grade &g)
+QString TFRelacionar2021::sqlDoTipo(TipoRelacao t, const QString &estado) const
 {
-    QTableView *v = g.view;
-    v->setProperty("Tag", 99);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->horizontalHeader()->setStretchLastSection(true);
-    v->horizontalHeader()->setSectionsClickable(true);
-    components::aplicaTitulosGrade(v);
-    g.modelo = new ModeloRelacao(
-        g.ds, [this](const QString &codigo) { return m_listaCarregada && !m_indice.TemPrefixo(codigo); }, this);
-    g.modelo->setColunas(g.colunas);
-    g.modelo->ligaGrade(v);
-    v->setItemDelegate(new PinturaRelacao(v));
-    v->installEventFilter(this);
-    v->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(v, &QWidget::customContextMenuRequested, this,
-            [this, v](const QPoint &p) { PopLimpar->popup(v->viewport()->mapToGlobal(p)); });
-    connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, &g](int coluna) {
-        components::executaProtegido(this, [this, &g, coluna] {
-            QCoreApplication::processEvents();
-            if (!g.ds->isActive())
-                return;
-            g.ds->setIndexFieldNames(g.modelo->campo(coluna));
-            g.ds->first();
-        });
-    });
-}
-
-// ---------------------------------------------------------------- state
-
-TipoRelacao2021 TFRelacionar2021::tipo() const
-{
-    QWidget *p = RzPageControlTipo->currentWidget();
-    if (p == TabSheetDespesa)
-        return TipoRelacao2021::Despesa;
-    if (p == TabSheetDeduz)
-        return TipoRelacao2021::Deducao;
-    return TipoRelacao2021::Receita;
-}
-
-QTabWidget *TFRelacionar2021::controleInterno() const
-{
-    switch (tipo()) {
-    case TipoRelacao2021::Receita: return RzPageControlR;
-    case TipoRelacao2021::Despesa: return RzPageControlD;
-    case TipoRelacao2021::Deducao: return RzPageControlA;
-    }
-    return RzPageControlR;
-}
-
-bool TFRelacionar2021::exercicioSeguinte() const
-{
-    return controleInterno()->currentIndex() == 1;
-}
-
-TFRelacionar2021::Grade &TFRelacionar2021::gradeAtivaInfo() const
-{
-    return *m_grades[int(tipo()) * 2 + (exercicioSeguinte() ? 1 : 0)];
-}
-
-TClientDataSet *TFRelacionar2021::dataSetAtivo() const { return gradeAtivaInfo().ds; }
-QTableView *TFRelacionar2021::gradeAtiva() const { return gradeAtivaInfo().view; }
-
-TFRelacionar2021::Grade *TFRelacionar2021::gradeDe(QTableView *view) const
-{
-    for (const auto &g : m_grades)
-        if (g->view == view)
-            return g.get();
-    return nullptr;
-}
-
-QString TFRelacionar2021::listaDoTipo() const
-{
-    return tipo() == TipoRelacao2021::Despesa ? ARQUIVO_MERAX_DESPESA : ARQUIVO_MERAX_RECEITA;
-}
-
-TFDConnection &TFRelacionar2021::conexao(const Grade &g) const
-{
-    return g.seguinte ? m_ctx.dm().ConexaoSeg : m_ctx.dm().Conexao;
-}
-
-QString TFRelacionar2021::sql(const Grade &g) const
-{
-    const Tdm *principal = m_ctx.dmOuNulo();
-    const QString estado = principal ? principal->est : QString();
-    switch (g.tipo) {
-    case TipoRelacao2021::Receita: return relations::sqlRelacaoReceita2021(estado);
-    case TipoRelacao2021::Despesa: return relations::sqlRelacaoDespesa2021();
-    case TipoRelacao2021::Deducao: return relations::sqlRelacaoDeducao2021(estado);
+    switch (t) {
+    case TipoRelacao::Receita: return relations::sqlRelacaoReceita2021(estado);
+    case TipoRelacao::Despesa: return relations::sqlRelacaoDespesa2021();
+    case TipoRelacao::Deducao: return relations::sqlRelacaoDeducao2021(estado);
     }
     return {};
 }
 
-int TFRelacionar2021::exercicioEntidade() const
+QString TFRelacionar2021::chavesGravacao(TipoRelacao t, bool seguinte) const
 {
-    const Tdm *principal = m_ctx.dmOuNulo();
-    return principal && principal->CadCli ? principal->CadCli->Exercicio().trimmed().toInt() : 0;
-}
-
-QString TFRelacionar2021::caminhoLista() const
-{
-    return TListaMerax::localiza(RetornaCaminho(QStringLiteral("TD")), listaDoTipo());
-}
-
-// ---------------------------------------------------------------- opening
-
-void TFRelacionar2021::preparaTipo(TipoRelacao2021 t, int exercicio)
-{
-    const QString sufixo = t == TipoRelacao2021::Despesa   ? QStringLiteral(" [DESPESA]")
-                           : t == TipoRelacao2021::Receita ? QStringLiteral(" [RECEITA]")
-                                                           : QStringLiteral(" [RECEITA DEDUÇÃO]");
-    lblTitulo->setText(QStringLiteral("Relacionamento dos Códigos MERAX ") + QString::number(exercicio) + sufixo);
-    RzPageControlTipo->tabBar()->setVisible(false);
-    RzPageControlTipo->setCurrentWidget(t == TipoRelacao2021::Despesa   ? TabSheetDespesa
-                                        : t == TipoRelacao2021::Receita ? TabSheetReceita
-                                                                        : TabSheetDeduz);
-    const bool botoes = t != TipoRelacao2021::Deducao;
-    BitRelacionar->setVisible(botoes);
-    BntExportar->setVisible(botoes);
-    BntImportar->setVisible(botoes);
-}
-
-void TFRelacionar2021::FormShow()
-{
-    components::executaProtegido(this, [this] {
-        // Only the chosen kind's page is seen.
-        RzPageControlTipo->tabBar()->setVisible(false);
-        TClientDataSet &cliente = *m_ctx.dm().qrCliente;
-        cliente.close();
-        cliente.open();
-        m_exercicio = cliente.value(QStringLiteral("MEXER")).toString().trimmed().toInt();
-
-        for (QTabWidget *c : {RzPageControlR, RzPageControlD, RzPageControlA}) {
-            c->setTabText(0, QStringLiteral("Bimestral/Anual - Exercicio Atual - ") + QString::number(m_exercicio));
-            c->setTabText(1, QStringLiteral("Anual - Exercicio Seguinte (Valores Orçados) - ")
-                                 + QString::number(m_exercicio + 1));
-        }
-        const ArquivosMerax arquivos = TListaMerax::arquivosDoExercicio(m_exercicio);
-        ARQUIVO_MERAX_DESPESA = arquivos.despesa;
-        ARQUIVO_MERAX_RECEITA = arquivos.receita;
-        mostraSeguinte();
-
-        QTabWidget *controle = controleInterno();
-        m_trocando = true;
-        controle->setCurrentIndex(0);
-        m_trocando = false;
-        m_abaAnterior[int(tipo())] = 0;
-        Grade &g = gradeAtivaInfo();
-        abre(g);
-        mostraContagem(g, true);
-        carregaLista(true);
-    });
-}
-
-void TFRelacionar2021::mostraSeguinte()
-{
-    const QString seguinte = QStringLiteral("ZOLV") + QString::number(m_exercicio + 1) + QStringLiteral(".FDB");
-    const bool mostra = m_exercicio <= 2024 && TestaConexaoCaminho(seguinte, QStringLiteral("DS"));
-    for (QTabWidget *c : {RzPageControlR, RzPageControlD, RzPageControlA})
-        c->setTabVisible(1, mostra);
-}
-
-void TFRelacionar2021::abre(Grade &g)
-{
-    TClientDataSet &ds = *g.ds;
-    ds.close();
-    ds.setConnection(&conexao(g));
-    ds.setCommandText(sql(g));
-    ds.open();
-    // Saving writes the relation alone.
-    for (int i = 0; i < ds.fieldCount(); ++i)
-        ds.fieldDef(i).inUpdate = ds.fieldDef(i).name.compare(kConta, Qt::CaseInsensitive) == 0;
-    ds.setUpdateTableName(g.tabela);
-    ds.setKeyFields(g.chaves);
-    if (!g.indice.isEmpty())
-        ds.setIndexFieldNames(g.indice);
-    ds.first();
-}
-
-void TFRelacionar2021::mostraContagem(const Grade &g, bool plural)
-{
-    const int n = g.ds->isActive() ? g.ds->recordCount() : 0;
-    StatusPainel->setText(QString::number(n)
-                          + (plural ? QStringLiteral(" Registros Encontrados...") : QStringLiteral(" Registro Encontrados...")));
-}
-
-bool TFRelacionar2021::carregaLista(bool avisaAusente)
-{
-    m_listaCarregada = false;
-    m_indice = relations::TIndiceCodigos(QStringList());
-    try {
-        m_lista.carrega(RetornaCaminho(QStringLiteral("TD")), listaDoTipo(), LayoutListaMerax::Desde2021);
-    } catch (const ErroListaMerax &e) {
-        atualizaGrades();
-        if (!e.ausente())
-            throw;
-        if (avisaAusente)
-            Mensagem(TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
-        return false;
+    switch (t) {
+    case TipoRelacao::Receita: return seguinte ? QStringLiteral("FICHA") : QStringLiteral("FICHA;CODRE");
+    case TipoRelacao::Despesa: return QStringLiteral("CATEC");
+    case TipoRelacao::Deducao: return QStringLiteral("FICHA;CODRE_REF");
     }
-    m_lista.dados().setIndexFieldNames(m_indiceCodigo ? QStringLiteral("CODIGO")
-                                                      : QStringLiteral("TIPO;CODIGO_INSTITU;CODIGO_PLANILHA;CODIGO"));
-    m_lista.dados().first();
-    m_indice = relations::TIndiceCodigos::DaLista(m_lista.dados());
-    m_listaCarregada = true;
-    atualizaGrades();
-    return true;
+    return {};
 }
 
-void TFRelacionar2021::atualizaGrades()
+ArquivosMerax TFRelacionar2021::arquivosLista() const
 {
-    for (const auto &g : m_grades)
-        g->modelo->repinta();
+    return TListaMerax::arquivosDoExercicio(m_exercicio);
 }
 
-// ---------------------------------------------------------------- tabs
-
-void TFRelacionar2021::trocaAba(QTabWidget *controle, int nova)
+QString TFRelacionar2021::indiceLista() const
 {
-    const int k = controle == RzPageControlR ? 0 : controle == RzPageControlD ? 1 : 2;
-    const int anterior = m_abaAnterior[k];
-    if (m_trocando || nova < 0 || nova == anterior)
-        return;
-    m_abaAnterior[k] = nova;
-    Grade &sai = *m_grades[k * 2 + anterior];
-    Grade &entra = *m_grades[k * 2 + nova];
-
-    PENDENTES = false;
-    if (sai.ds->isActive()) {
-        sai.ds->checkBrowseMode();
-        if (sai.ds->updatesPending()) {
-            PENDENTES = true;
-            if (platform::ui::message(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question,
-                                      platform::ui::kYesNo, platform::ui::Button::Yes)
-                == platform::ui::Button::Yes)
-                salva(sai);
-            else
-                PENDENTES = false;   // the user's next save of the kept changes confirms as usual
-        }
-    }
-
-    Aguarde aguarde;
-    // Changes kept on a tab are still there when the user comes back to it.
-    if (!entra.ds->isActive() || !entra.ds->updatesPending())
-        abre(entra);
-    mostraContagem(entra, false);
+    return m_indiceCodigo ? QStringLiteral("CODIGO") : QStringLiteral("TIPO;CODIGO_INSTITU;CODIGO_PLANILHA;CODIGO");
 }
 
-// ---------------------------------------------------------------- picker
-
-bool TFRelacionar2021::eventFilter(QObject *watched, QEvent *event)
+relations::TIndiceCodigos TFRelacionar2021::codigosQueAceitam()
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
-        if (auto *view = qobject_cast<QTableView *>(watched); view && gradeDe(view)) {
-            components::executaProtegido(this, [this] { DBGridKeyF2(); });
-            return true;
-        }
-    }
-    return TForm::eventFilter(watched, event);
+    return relations::TIndiceCodigos::DaLista(m_lista.dados());
 }
 
 void TFRelacionar2021::DBGridKeyF2()
@@ -646,183 +70,30 @@ void TFRelacionar2021::DBGridKeyF2()
     Grade &g = gradeAtivaInfo();
     const QString arquivo = caminhoLista();
     if (arquivo.isEmpty()) {
-        Mensagem(TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
+        Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
         return;
     }
     TClientDataSet &ds = *g.ds;
     const bool temLinha = ds.isActive() && !ds.isEmpty();
-    const QString codigoConta = temLinha ? ds.value(g.campoCodigo).toString() : QString();
+    const QString codigoConta = codigoDaConta(g);
 
     TFLista2021 lista(exercicioEntidade(), this);
     lista.Arquivo = arquivo;
-    if (g.tipo == TipoRelacao2021::Despesa)
+    if (g.tipo == TipoRelacao::Despesa)
         lista.setTipoArquivo(QStringLiteral("DESPESA"));
-    lista.pNome->setText(g.tipo == TipoRelacao2021::Despesa ? QStringLiteral("Lista de Códigos da Despesa do MERAX")
-                                                            : QStringLiteral("Lista de Códigos da Receita do MERAX"));
-    if ((g.tipo == TipoRelacao2021::Receita && !g.seguinte) || g.tipo == TipoRelacao2021::Despesa)
+    lista.pNome->setText(g.tipo == TipoRelacao::Despesa ? QStringLiteral("Lista de Códigos da Despesa do MERAX")
+                                                        : QStringLiteral("Lista de Códigos da Receita do MERAX"));
+    if ((g.tipo == TipoRelacao::Receita && !g.seguinte) || g.tipo == TipoRelacao::Despesa)
         lista.edCodigo->setText(QString(codigoConta).remove(QLatin1Char('.')).left(6));
-    else if (g.tipo == TipoRelacao2021::Deducao && g.seguinte)
+    else if (g.tipo == TipoRelacao::Deducao && g.seguinte)
         lista.edCodigo->setText(QStringLiteral("49"));
-    lista.lblStatus->setText(codigoConta + QStringLiteral(" - ")
-                             + (temLinha ? ds.value(g.campoDescricao).toString() : QString()));
+    lista.lblStatus->setText(codigoConta + QStringLiteral(" - ") + descricaoDaConta(g));
     if (platform::ui::showModal(lista) != QDialog::Accepted || !temLinha)
         return;
     // A pick with nothing found is a Cancel: clearing has its own menu entries, and an
     // empty pick must not wipe the row and its sub-accounts.
-    const QString escolhido = lista.codigoAtual();
-    if (escolhido.isEmpty())
-        return;
-    const QVariant valor(escolhido);
-
-    const platform::RowId atual = ds.bookmark();
-    if (g.tipo == TipoRelacao2021::Deducao) {
-        escreve(ds, valor);
-        return;
-    }
-    // The sub-accounts of the row take the same code: on the current revenue tab only
-    // those still unrelated, elsewhere all of them.
-    const bool soVazias = g.tipo == TipoRelacao2021::Receita && !g.seguinte;
-    const int f = ds.checkedFieldIndex(g.campoCodigo);
-    std::vector<platform::RowId> linhas;
-    for (int i = 0; i < ds.recordCount(); ++i) {
-        const platform::Record r = ds.recordAt(i);
-        const platform::RowId id = ds.bookmarkAt(i);
-        if (id == atual || !r.value(f).toString().startsWith(codigoConta))
-            continue;
-        if (soVazias && !vazio(r.value(kConta)))
-            continue;
-        linhas.push_back(id);
-    }
-    {
-        Suspende suspende(ds);
-        escreve(ds, valor);
-        for (const platform::RowId id : linhas)
-            if (ds.gotoBookmark(id))
-                escreve(ds, valor);
-    }
-    ds.gotoBookmark(atual);
+    aplicaEscolha(g, lista.codigoAtual());
 }
-
-// ---------------------------------------------------------------- clearing
-
-void TFRelacionar2021::LimparaCampo1Click()
-{
-    TClientDataSet &ds = *dataSetAtivo();
-    if (!ds.isActive() || ds.isEmpty())
-        return;
-    escreve(ds, QVariant());
-}
-
-void TFRelacionar2021::LimparTodosMERAX1Click()
-{
-    TClientDataSet &ds = *dataSetAtivo();
-    if (!ds.isActive())
-        return;
-    Aguarde aguarde;
-    {
-        Suspende suspende(ds);
-        std::vector<platform::RowId> linhas;
-        for (int i = 0; i < ds.recordCount(); ++i)
-            linhas.push_back(ds.bookmarkAt(i));
-        for (const platform::RowId id : linhas)
-            if (ds.gotoBookmark(id))
-                escreve(ds, QVariant());
-    }
-    ds.first();
-}
-
-// ---------------------------------------------------------------- saving and closing
-
-bool TFRelacionar2021::btnOKClick()
-{
-    return salva(gradeAtivaInfo());
-}
-
-bool TFRelacionar2021::salva(Grade &g)
-{
-    TClientDataSet &ds = *g.ds;
-    TFDConnection &conexao = this->conexao(g);
-    bool erro = false;
-    struct Fim {
-        TFRelacionar2021 *tela;
-        bool &erro;
-        ~Fim()
-        {
-            FechaAguarde();
-            tela->PENDENTES = false;
-            if (erro)
-                platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
-                                      platform::ui::MessageKind::Error);
-        }
-    };
-    MostraAguarde();
-    Fim fim{this, erro};
-    if (!ds.isActive())
-        return true;
-    ds.checkBrowseMode();
-    // Nothing is written when any row fails: the rows stay cached for another try.
-    const platform::ApplyResult resultado = core::gravaAlteracoes(conexao, ds);
-    if (!resultado.ok()) {
-        erro = true;
-        core::avisaErrosGravacao(m_ctx, resultado);
-    } else {
-        emit ds.dataChanged();
-    }
-    ds.first();
-    if (!PENDENTES && !erro)
-        platform::ui::message(kTitulo,
-                              g.seguinte ? QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]")
-                                         : QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"),
-                              platform::ui::MessageKind::Information);
-    return !erro;
-}
-
-bool TFRelacionar2021::podeFechar()
-{
-    std::vector<Grade *> pendentes;
-    for (const auto &g : m_grades) {
-        if (!g->ds->isActive())
-            continue;
-        g->ds->checkBrowseMode();
-        if (g->ds->updatesPending())
-            pendentes.push_back(g.get());
-    }
-    PENDENTES = false;
-    if (pendentes.empty())
-        return true;
-    PENDENTES = true;
-    const platform::ui::Button resposta =
-        platform::ui::message(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question, platform::ui::kYesNo,
-                              platform::ui::Button::Yes);
-    if (resposta == platform::ui::Button::Yes) {
-        for (Grade *g : pendentes) {
-            PENDENTES = true;
-            // A save that failed keeps the screen open with its changes.
-            if (!salva(*g))
-                return false;
-        }
-        return true;
-    }
-    PENDENTES = false;
-    for (Grade *g : pendentes)
-        g->ds->cancelUpdates();
-    return true;
-}
-
-void TFRelacionar2021::btncancelarClick()
-{
-    reject();
-}
-
-void TFRelacionar2021::reject()
-{
-    bool fecha = false;
-    components::executaProtegido(this, [this, &fecha] { fecha = podeFechar(); });
-    if (fecha)
-        TForm::reject();
-}
-
-// ---------------------------------------------------------------- automatic relation
 
 void TFRelacionar2021::BitRelacionarClick()
 {
@@ -835,7 +106,7 @@ void TFRelacionar2021::BitRelacionarClick()
 
 bool TFRelacionar2021::RelacionaReceitaAutomatico()
 {
-    if (tipo() != TipoRelacao2021::Receita)
+    if (tipo() != TipoRelacao::Receita)
         return true;
     carregaLista(false);
     TRelacionamentoAutomatico2021::Parametros p;
@@ -850,7 +121,7 @@ bool TFRelacionar2021::RelacionaReceitaAutomatico()
 
 bool TFRelacionar2021::RelacionaDespesaAutomatico()
 {
-    if (tipo() != TipoRelacao2021::Despesa)
+    if (tipo() != TipoRelacao::Despesa)
         return true;
     carregaLista(false);
     const bool seguinte = exercicioSeguinte();
@@ -862,78 +133,4 @@ bool TFRelacionar2021::RelacionaDespesaAutomatico()
         m_indiceCodigo = true;
     atualizaGrades();
     return ok;
-}
-
-// ---------------------------------------------------------------- exchange files
-
-void TFRelacionar2021::BntExportarClick()
-{
-    platform::ui::FileRequest pedido;
-    pedido.title = QStringLiteral("Exportar Arquivos de Relacionamento");
-    pedido.filter = QStringLiteral("Arquivos de Exportação|*.xml");
-    QString arquivo = platform::ui::saveFile(pedido);
-    if (arquivo.isEmpty())
-        return;
-    if (!arquivo.toUpper().contains(QLatin1String(".XML")))
-        arquivo += QStringLiteral(".xml");
-
-    Grade &g = gradeAtivaInfo();
-    TClientDataSet &ds = *g.ds;
-    if (ds.isActive())
-        ds.checkBrowseMode();
-    relations::gravaArquivoRelacao(arquivo, ds, g.campoCodigo);
-    if (ds.isActive())
-        ds.first();
-    Mensagem(QStringLiteral("Exportado Com Sucesso!"), mtInformation);
-}
-
-void TFRelacionar2021::BntImportarClick()
-{
-    platform::ui::FileRequest pedido;
-    pedido.title = QStringLiteral("Importar Arquivos de Relacionamento");
-    pedido.filter = QStringLiteral("Arquivos de Exportação|*.xml");
-    const QString arquivo = platform::ui::openFile(pedido);
-    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
-        return;
-
-    const std::optional<QList<relations::LinhaRelacao>> linhas = relations::leArquivoRelacao(arquivo);
-    if (!linhas) {
-        Mensagem(mensagemArquivoInvalido(arquivo), mtError);
-        return;
-    }
-    if (linhas->isEmpty()) {
-        Mensagem(QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"), mtInformation);
-        return;
-    }
-    // Codes are checked against the exercise's list, so the list must be at hand.
-    if (!m_listaCarregada) {
-        Mensagem(TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
-        return;
-    }
-
-    Grade &g = gradeAtivaInfo();
-    TClientDataSet &ds = *g.ds;
-    if (!ds.isActive())
-        return;
-    ds.checkBrowseMode();
-    QStringList recusadas;
-    {
-        Aguarde aguarde;
-        const relations::ImportacaoRelacao importacao = relations::casaRelacoes(
-            *linhas, ds, g.campoCodigo, [this](const QString &conta) { return m_lista.contem(conta); },
-            g.tipo == TipoRelacao2021::Receita ? relations::ModoImportacao::PrimeiraConta
-                                               : relations::ModoImportacao::ContasSemRelacao);
-        recusadas = importacao.recusadas;
-        Suspende suspende(ds);
-        for (const relations::EscritaRelacao &e : importacao.escritas)
-            if (ds.gotoBookmark(e.linha))
-                escreve(ds, e.conta);
-    }
-    ds.first();
-    Mensagem(relations::mensagemImportacao(recusadas), recusadas.isEmpty() ? mtInformation : mtWarning);
-}
-
-void TFRelacionar2021::BntImprimirClick()
-{
-    StatusPainel->setText(QStringLiteral("Impressão do relacionamento ainda não disponível: nada foi impresso."));
 }

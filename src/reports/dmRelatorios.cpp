@@ -1,5 +1,29 @@
 #include "reports/dmRelatorios.h"
 
+#include "reports/RelatorioImp.h"
+
+#include "data/CadCli.h"
+#include "data/Configuracao.h"
+#include "data/ErroBanco.h"
+#include "data/Exception.h"
+#include "data/FDConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Interaction.h"
+#include "report/FormatoLayout.h"
+#include "report/Relatorio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTimeZone>
+
+namespace {
+
+const QString kConjunto = QStringLiteral("PASTA = 0 AND FORMULARIO =:FORM AND COMPONENTE =:REPORT");
+
+} // namespace
+
 TdmRelatorios::TdmRelatorios(TFDConnection &conexao, QObject *owner)
     : QObject(owner), m_conexao(conexao)
 {
@@ -7,3 +31,165 @@ TdmRelatorios::TdmRelatorios(TFDConnection &conexao, QObject *owner)
 }
 
 TdmRelatorios::~TdmRelatorios() = default;
+
+int TdmRelatorios::entidade() const
+{
+    TCadCli *cadCli = m_conexao.entityContext();
+    return cadCli ? cadCli->DB() : -1;
+}
+
+QString TdmRelatorios::CondicaoEntidade() const
+{
+    TCadCli *cadCli = m_conexao.entityContext();
+    return cadCli ? cadCli->FiltraDB(QString(), QStringLiteral("AND")) : QString();
+}
+
+double TdmRelatorios::paraDataHora(const QDateTime &momento)
+{
+    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0), momento.timeZone());
+    return double(base.msecsTo(momento)) / 86400000.0;
+}
+
+QDateTime TdmRelatorios::deDataHora(double dias)
+{
+    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
+    return base.addMSecs(qint64(std::llround(dias * 86400000.0)));
+}
+
+QList<TdmRelatorios::Linha> TdmRelatorios::LayoutsPadrao(const QString &FORMULARIO, const QString &COMPONENTE)
+{
+    auto q = m_conexao.query(QStringLiteral("SELECT PK_RB_RELATORIOS, NOME, MODIFICADO, PADRAO FROM RB_RELATORIOS WHERE ")
+                             + kConjunto + QStringLiteral(" AND PADRAO = 'S'") + CondicaoEntidade()
+                             + QStringLiteral(" ORDER BY NOME, PK_RB_RELATORIOS"));
+    q.setParam(QStringLiteral("FORM"), FORMULARIO.toUpper());
+    q.setParam(QStringLiteral("REPORT"), COMPONENTE.toUpper());
+    q.exec();
+    QList<Linha> r;
+    while (q.next())
+        r.append({q.asInt64(0), q.asString(1), deDataHora(q.asDouble(2)), q.asString(3)});
+    return r;
+}
+
+QByteArray TdmRelatorios::layoutDaChave(qint64 chave)
+{
+    auto q = m_conexao.query(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = :PK"));
+    q.setParam(QStringLiteral("PK"), chave);
+    q.exec();
+    const QByteArray bytes = q.next() ? q.asBytes(0) : QByteArray();
+    q.close();
+    return bytes;
+}
+
+void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, report::Relatorio &RELATORIO)
+{
+    bCarregouLayoutPadrao = false;
+    const QList<Linha> padroes = LayoutsPadrao(NOMELAYOUT, RELATORIO.layout.nome);
+    if (padroes.isEmpty())
+        return; // the report keeps the layout it was built with
+    Linha escolhida = padroes.first();
+    if (padroes.size() > 1) {
+        TFRelatorioImp chooser;
+        for (const Linha &l : padroes)
+            chooser.adicionaLinha(l.nome, l.modificado);
+        platform::ui::showModal(chooser);
+        const QString nome = chooser.nomeSelecionado();
+        // Two defaults of one name: the first of them in name order.
+        for (const Linha &l : padroes)
+            if (l.nome == nome) {
+                escolhida = l;
+                break;
+            }
+    }
+    const QString nomeComponente = RELATORIO.layout.nome;
+    try {
+        RELATORIO.carregaLayout(layoutDaChave(escolhida.chave));
+    } catch (const report::ErroLayout &e) {
+        throw core::Exception(QStringLiteral("O layout \"%1\" não pode ser usado.\n%2").arg(escolhida.nome, e.mensagem()));
+    }
+    // Components are found again by their names; the report keeps its own.
+    RELATORIO.layout.nome = nomeComponente;
+    bCarregouLayoutPadrao = true;
+}
+
+qint64 TdmRelatorios::GravarLayout(const QString &FORMULARIO, const QString &COMPONENTE, const QString &NOME,
+                                   const QByteArray &LAYOUT, bool padrao, bool numerar)
+{
+    const bool propria = !m_conexao.inTransaction();
+    if (propria)
+        m_conexao.startTransaction();
+    try {
+        qint64 codigo = 0;
+        if (numerar) {
+            auto q = m_conexao.query(QStringLiteral("SELECT COALESCE (MAX(CODIGO),0) + 1 CODIGO FROM RB_RELATORIOS"));
+            q.exec();
+            if (q.next())
+                codigo = q.asInt64(0);
+            q.close();
+        }
+        // A negative temporary key: the database's trigger gives the permanent one.
+        const qint64 temporaria = -(1 + QRandomGenerator::global()->bounded(1000));
+        auto q = m_conexao.query(
+            QStringLiteral("INSERT INTO RB_RELATORIOS (PK_RB_RELATORIOS, DB, PASTA, CODIGO, NOME, TIPO, MODIFICADO, "
+                           "LAYOUT, FORMULARIO, PADRAO, COMPONENTE) VALUES (:PK, :DB, 0, :CODIGO, :NOME, 1, "
+                           ":MODIFICADO, :LAYOUT, :FORMULARIO, :PADRAO, :COMPONENTE) RETURNING PK_RB_RELATORIOS"));
+        q.setParam(QStringLiteral("PK"), temporaria);
+        q.setParam(QStringLiteral("DB"), entidade() >= 0 ? QVariant(entidade()) : QVariant());
+        q.setParam(QStringLiteral("CODIGO"), codigo);
+        q.setParam(QStringLiteral("NOME"), NOME.left(60));
+        q.setParam(QStringLiteral("MODIFICADO"), paraDataHora(QDateTime::currentDateTime()));
+        q.setParam(QStringLiteral("LAYOUT"), LAYOUT);
+        q.setParam(QStringLiteral("FORMULARIO"), FORMULARIO.toUpper());
+        q.setParam(QStringLiteral("PADRAO"), padrao ? QStringLiteral("S") : QStringLiteral("N"));
+        q.setParam(QStringLiteral("COMPONENTE"), COMPONENTE.toUpper());
+        q.exec();
+        const qint64 chave = q.next() ? q.asInt64(0) : 0;
+        q.close();
+        if (propria)
+            m_conexao.commit();
+        return chave;
+    } catch (const platform::db::DbError &e) {
+        if (propria)
+            m_conexao.rollback();
+        TrataErroBanco(QString::fromStdString(e.what()));
+        throw;
+    }
+}
+
+void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QString &ARQUIVO,
+                                          report::Relatorio &RELATORIO)
+{
+    for (const QString &codigo : {QStringLiteral("RTM"), QStringLiteral("D")}) {
+        const QString pasta = RetornaCaminho(codigo);
+        const QString caminho = QDir(pasta).filePath(ARQUIVO);
+        if (pasta.isEmpty() || !QFileInfo::exists(caminho))
+            continue;
+        QFile f(caminho);
+        if (!f.open(QIODevice::ReadOnly))
+            throw core::Exception(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(caminho));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        // A file that is not a layout of ours is not stored.
+        try {
+            report::FormatoLayout::le(bytes);
+        } catch (const report::ErroLayout &e) {
+            throw core::Exception(QStringLiteral("O arquivo \"%1\" não foi importado.\n%2").arg(caminho, e.mensagem()));
+        }
+        const bool propria = !m_conexao.inTransaction();
+        if (propria)
+            m_conexao.startTransaction();
+        try {
+            m_conexao.execSQL(QStringLiteral("UPDATE RB_RELATORIOS SET PADRAO = 'N' WHERE ") + kConjunto
+                                  + CondicaoEntidade(),
+                              {{QStringLiteral("FORM"), FORMULARIO.toUpper()},
+                               {QStringLiteral("REPORT"), RELATORIO.layout.nome.toUpper()}});
+            GravarLayout(FORMULARIO, RELATORIO.layout.nome, ARQUIVO, bytes, true, false);
+            if (propria)
+                m_conexao.commit();
+        } catch (const platform::db::DbError &) {
+            if (propria && m_conexao.inTransaction())
+                m_conexao.rollback();
+            throw;
+        }
+        QFile::rename(caminho, QDir(pasta).filePath(QStringLiteral("_IMPORTADO_") + ARQUIVO));
+    }
+}

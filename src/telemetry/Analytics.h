@@ -1,5 +1,7 @@
 #pragma once
-// Access to the process-wide telemetry client for the form base.
+// Access to the process-wide telemetry client for the form base. Process-wide by nature:
+// the program is one analytics client (one session of page views), whatever contexts it
+// holds; the program installs the user provider once at start, tests for a scope.
 #include "telemetry/IGoogleAnalytics.h"
 
 #include <functional>

@@ -312,6 +312,55 @@ TEST_F(Janela, Exercicio2020PerguntaAntesDoRelacionamentoDosCamposEAbreATelaAnti
     EXPECT_TRUE(ui.calls().at(0).text.endsWith(QStringLiteral("\r\rDeseja Continuar?")));
 }
 
+// Up to 2020 each relation menu entry opens the screen of that layout, ready on its kind.
+TEST_F(Janela, Exercicio2020AbreATelaDeRelacionamentoAntigaEmCadaEntrada)
+{
+    instala(2020, entidade(2020));
+    ScriptedUi ui;
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    struct Caso
+    {
+        QAction *item;
+        QString titulo;
+        QString pagina;
+        bool automatico;
+        bool arquivos;
+    };
+    const Caso casos[] = {
+        {janelaPrincipal()->mnRelReceita, QStringLiteral("Relacionamento dos Códigos MERAX [RECEITA]"),
+         QStringLiteral("TabSheetReceita"), false, true},
+        {janelaPrincipal()->mnRelDeducao, QStringLiteral("Relacionamento dos Códigos MERAX [RECEITA DEDUÇÃO]"),
+         QStringLiteral("TabSheetDeduz"), false, false},
+        {janelaPrincipal()->mnRelDespesa, QStringLiteral("Relacionamento dos Códigos MERAX [DESPESA]"),
+         QStringLiteral("TabSheetDespesa"), true, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.titulo.toStdString());
+        bool aberta = false;
+        ui.answerModal([&](QWidget &w) {
+            aberta = true;
+            EXPECT_EQ(w.objectName(), QStringLiteral("FRelacionar"));
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("(ZOLV - MERAX)"));
+            // No code list in this installation: the screen says so and stays usable.
+            ui.answerMessage(platform::ui::Button::Ok);
+            w.show();
+            EXPECT_TRUE(ui.calls().last().text.startsWith(QStringLiteral("Praxel está desatualizado!")));
+            EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("lblTitulo"))->text(), c.titulo);
+            auto *paginas = w.findChild<QTabWidget *>(QStringLiteral("RzPageControlTipo"));
+            EXPECT_EQ(paginas->currentWidget()->objectName(), c.pagina);
+            EXPECT_EQ(w.findChild<QWidget *>(QStringLiteral("BitRelacionar"))->isVisible(), c.automatico);
+            for (const char *b : {"BntExportar", "BntImportar"})
+                EXPECT_EQ(w.findChild<QWidget *>(QString::fromLatin1(b))->isVisible(), c.arquivos) << b;
+            EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("StatusPainel"))->text(),
+                      QStringLiteral("0 Registros Encontrados..."));
+            w.hide();
+            return 0;
+        });
+        c.item->trigger();
+        EXPECT_TRUE(aberta);
+    }
+}
+
 TEST_F(Janela, ScriptAntigoRecusaAntesDoCatalogoEEncerraComFalha)
 {
     instala(2024, entidade(2024, 22000));
@@ -327,3 +376,16 @@ TEST_F(Janela, ScriptAntigoRecusaAntesDoCatalogoEEncerraComFalha)
 }
 
 } // namespace
+
+// The screens registered at start-up work on that run's context: the end of the run takes
+// them away with it, so none is left holding a freed context.
+TEST_F(Janela, AsTelasDoProgramaValemSoEnquantoEleRoda)
+{
+    instala();
+    ScriptedUi ui;
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    EXPECT_TRUE(telasRegistradas().contains(QStringLiteral("TfrmGerarBimestral2021")));
+    EXPECT_TRUE(telasRegistradas().contains(QStringLiteral("TfrmLogImp")));
+    EncerraPrograma();
+    EXPECT_EQ(telasRegistradas(), QStringList());
+}

@@ -185,3 +185,62 @@ TEST(TContexto, DoisContextosCadaServicoNaSuaEntidade)
     EXPECT_FALSE(dmA.Conexao.connected());
     EXPECT_FALSE(dmB.Conexao.connected());
 }
+
+// Two installations side by side: each context reads ZOLV.INI and every path code from its
+// own program folder, whichever folder the process was started in (here the second
+// installation's). A reconnect, the next exercise's look-up and the error translator's
+// own connection each find their own installation's database.
+TEST(TContexto, DoisContextosCadaUmNaPastaDoSeuPrograma)
+{
+    ScriptedUi ui;
+    InstalacaoTeste instA(2024);
+    instA.exercicio.runSql(entidade(22250, "MG", 2024, "PREFEITURA DE LAVRAS")
+                           + QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'N', BLOQMSG = 'INSTALACAO A';\n"));
+    auto seguinteA = instA.exercicioSeguinte(2025);
+    InstalacaoTeste instB(2025);
+    instB.exercicio.runSql(entidade(22251, "SP", 2025, "CAMARA DE PERDOES")
+                           + QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'N', BLOQMSG = 'INSTALACAO B';\n"));
+    ASSERT_NE(instA.pastaPrograma, instB.pastaPrograma);
+    // The process's own program folder is the last installation's.
+    ASSERT_EQ(RetornaDiretorioIni(), instB.pastaPrograma);
+
+    TContexto ctxA;
+    ctxA.definePastaPrograma(instA.pastaPrograma);
+    TContexto ctxB;
+    ctxB.definePastaPrograma(instB.pastaPrograma);
+    EXPECT_EQ(ctxA.pastaPrograma(), instA.pastaPrograma);
+    EXPECT_EQ(ctxB.pastaPrograma(), instB.pastaPrograma);
+    EXPECT_EQ(RetornaDiretorioIni(ctxA), instA.pastaPrograma);
+    EXPECT_EQ(RetornaCaminho(ctxA, "B"), instA.exercicio.installRoot() + "ARQ2024/");
+    EXPECT_EQ(RetornaCaminho(ctxB, "B"), instB.exercicio.installRoot() + "ARQ2025/");
+
+    Tdm dmA(ctxA);
+    Tdm dmB(ctxB);
+    EXPECT_EQ(dmA.Conexao.params().database, instA.exercicio.path());
+    EXPECT_EQ(dmB.Conexao.params().database, instB.exercicio.path());
+    EXPECT_EQ(dmA.ANO, "2024");
+    EXPECT_EQ(dmB.ANO, "2025");
+    for (int i = 0; i < 2; ++i) {
+        dmA.Conexao.close();
+        dmB.Conexao.close();
+        EXPECT_EQ(dmA.NroScript(), 22250);
+        EXPECT_EQ(dmB.NroScript(), 22251);
+        EXPECT_EQ(dmA.Conexao.params().database, instA.exercicio.path());
+    }
+    // Only the first installation has its next exercise.
+    dmA.ConexaoSeg.open();
+    EXPECT_EQ(dmA.ConexaoSeg.params().database, seguinteA.path());
+
+    const auto bloqueioA = ctxA.consultasErroBanco.bloqueio();
+    const auto bloqueioB = ctxB.consultasErroBanco.bloqueio();
+    ASSERT_TRUE(bloqueioA.has_value());
+    ASSERT_TRUE(bloqueioB.has_value());
+    EXPECT_EQ(bloqueioA->mensagem, "INSTALACAO A");
+    EXPECT_EQ(bloqueioB->mensagem, "INSTALACAO B");
+
+    // Without a folder of its own a context serves the process's.
+    TContexto semPasta;
+    EXPECT_EQ(semPasta.pastaPrograma(), instB.pastaPrograma);
+    ctxA.definePastaPrograma(QString());
+    EXPECT_EQ(ctxA.pastaPrograma(), instB.pastaPrograma);
+}

@@ -32,19 +32,53 @@ QString contexto(TFDConnection &c)
     return v;
 }
 
+// An installation whose exercise holds the entity row (and `extra`, run after it).
+struct InstalacaoComEntidade : InstalacaoTeste
+{
+    explicit InstalacaoComEntidade(const QString &extra = QString(), bool comReferencia = true)
+        : InstalacaoTeste(2024, comReferencia)
+    {
+        exercicio.runSql(QString::fromLatin1(kEntidade) + extra);
+    }
+};
+
+// What most of these tests start from: that installation, scripted boxes and the main
+// data module created on a context of its own (in this order; freed the other way).
+struct Inicio
+{
+    explicit Inicio(const QString &extra = QString(), bool comReferencia = true) : inst(extra, comReferencia) {}
+    InstalacaoComEntidade inst;
+    ScriptedUi ui;
+    TContexto ctx;
+    Tdm d{ctx};
+};
+
+// A start-up that cannot go on: exactly one box, titled "Erro na Base de Dados", and the
+// program asked to end with a failure status. Answers the box's text (empty when there
+// was not exactly one box).
+QString textoDoFim(const ScriptedUi &ui, const InstalacaoTeste &inst)
+{
+    EXPECT_TRUE(inst.status.has_value());
+    if (inst.status) {
+        EXPECT_NE(*inst.status, 0);
+    }
+    EXPECT_EQ(ui.calls().size(), 1);
+    if (ui.calls().size() != 1)
+        return QString();
+    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
+    return ui.calls().at(0).text;
+}
+
 } // namespace
 
 TEST(TdmInicio, ConectaMontaOContextoDaEntidadeEGuardaEstadoEExercicio)
 {
-    InstalacaoTeste inst;
-    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
-    ScriptedUi ui;
-    TContexto ctx;
-    Tdm d(ctx);
-    EXPECT_TRUE(ui.calls().isEmpty());
-    EXPECT_FALSE(inst.status.has_value());
+    Inicio i;
+    Tdm &d = i.d;
+    EXPECT_TRUE(i.ui.calls().isEmpty());
+    EXPECT_FALSE(i.inst.status.has_value());
     EXPECT_TRUE(d.Conexao.connected());
-    EXPECT_EQ(d.Conexao.params().database, inst.exercicio.path());
+    EXPECT_EQ(d.Conexao.params().database, i.inst.exercicio.path());
     ASSERT_TRUE(d.CadCli);
     EXPECT_EQ(d.est, "MG");
     EXPECT_EQ(d.ANO, "2024");
@@ -63,12 +97,9 @@ TEST(TdmInicio, BaseDoExercicioAusenteAvisaEEncerraComStatusDeFalha)
     ui.answerMessage(Button::Ok);
     TContexto ctx;
     EXPECT_THROW(Tdm d(ctx), EFimPrograma);
-    ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
-    EXPECT_EQ(ui.calls().at(0).text, "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
+    EXPECT_EQ(textoDoFim(ui, inst), "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
+    ASSERT_FALSE(ui.calls().isEmpty());
     EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Error);
-    ASSERT_TRUE(inst.status.has_value());
-    EXPECT_NE(*inst.status, 0);
 }
 
 // The start-up says what failed: an unreadable or missing ZOLV.INI, a server that does not
@@ -113,85 +144,57 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
         ui.answerMessage(Button::Ok);
         TContexto ctx;
         EXPECT_THROW(Tdm d(ctx), EFimPrograma);
-        ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
-        EXPECT_TRUE(c.confere(ui.calls().at(0).text)) << ui.calls().at(0).text.toStdString();
-        ASSERT_TRUE(inst.status.has_value());
-        EXPECT_NE(*inst.status, 0);
+        const QString texto = textoDoFim(ui, inst);
+        EXPECT_TRUE(c.confere(texto)) << texto.toStdString();
     }
 }
 
 TEST(TdmInicio, BaseDeReferenciaAusenteAvisaEEncerra)
 {
-    InstalacaoTeste inst(2024, false);
-    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
-    ScriptedUi ui;
-    TContexto ctx;
-    Tdm d(ctx);
-    ui.answerMessage(Button::Ok);
-    EXPECT_THROW(d.ConexaoPCASP.open(), EFimPrograma);
-    ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
-    EXPECT_EQ(ui.calls().at(0).text,
+    Inicio i(QString(), false);
+    i.ui.answerMessage(Button::Ok);
+    EXPECT_THROW(i.d.ConexaoPCASP.open(), EFimPrograma);
+    EXPECT_EQ(textoDoFim(i.ui, i.inst),
               "Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta PRAXEL!!! O Sistema será finalizado.");
-    ASSERT_TRUE(inst.status.has_value());
-    EXPECT_NE(*inst.status, 0);
-    EXPECT_FALSE(d.ConexaoPCASP.connected());
+    EXPECT_FALSE(i.d.ConexaoPCASP.connected());
 }
 
 TEST(TdmInicio, BaseDeReferenciaPresenteConecta)
 {
-    InstalacaoTeste inst;
-    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
-    ScriptedUi ui;
-    TContexto ctx;
-    Tdm d(ctx);
-    d.ConexaoPCASP.open();
-    EXPECT_TRUE(d.ConexaoPCASP.connected());
-    EXPECT_EQ(d.ConexaoPCASP.params().database, inst.referencia->path());
+    Inicio i;
+    i.d.ConexaoPCASP.open();
+    EXPECT_TRUE(i.d.ConexaoPCASP.connected());
+    EXPECT_EQ(i.d.ConexaoPCASP.params().database, i.inst.referencia->path());
 }
 
 TEST(TdmInicio, BibliotecaClienteAusenteAvisaEEncerra)
 {
-    InstalacaoTeste inst;
-    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
-    ScriptedUi ui;
-    TContexto ctx;
-    Tdm d(ctx);
+    Inicio i;
     const QString anterior = Tdm::bibliotecaCliente();
     Tdm::setBibliotecaCliente(QStringLiteral("libfbclient-inexistente.so.9"));
-    ui.answerMessage(Button::Ok);
-    EXPECT_THROW(d.ConexaoPCASP.open(), EFimPrograma);
+    i.ui.answerMessage(Button::Ok);
+    EXPECT_THROW(i.d.ConexaoPCASP.open(), EFimPrograma);
     Tdm::setBibliotecaCliente(anterior);
-    ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
-    EXPECT_EQ(ui.calls().at(0).text.toStdString(),
+    EXPECT_EQ(textoDoFim(i.ui, i.inst).toStdString(),
               "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (dbxfb.dlll) !!! "
               "\r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador automático e marque a opção "
               "\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado.");
-    EXPECT_TRUE(inst.status.has_value());
 }
 
 TEST(TdmInicio, ColunasQueFaltamNaEntidadeSaoCriadas)
 {
-    InstalacaoTeste inst;
-    inst.exercicio.runSql(QString::fromLatin1(kEntidade)
-                          + QStringLiteral("ALTER TABLE CADCLI DROP CIDADE_IBGE;\nALTER TABLE CADCLI DROP EMPRESA;\n"));
-    ScriptedUi ui;
-    TContexto ctx;
-    Tdm d(ctx);
-    const QStringList colunas = d.Conexao.connection().tableColumns(QStringLiteral("CADCLI"));
+    Inicio i(QStringLiteral("ALTER TABLE CADCLI DROP CIDADE_IBGE;\nALTER TABLE CADCLI DROP EMPRESA;\n"));
+    const QStringList colunas = i.d.Conexao.connection().tableColumns(QStringLiteral("CADCLI"));
     EXPECT_TRUE(colunas.contains("CIDADE_IBGE"));
     EXPECT_TRUE(colunas.contains("EMPRESA"));
-    EXPECT_EQ(d.ANO, "2024");
+    EXPECT_EQ(i.d.ANO, "2024");
 }
 
 // The engines close the connections when they are built; every reconnect must serve the
 // hand-off's entity again.
 TEST(TdmInicio, EntidadeDaSessaoSobreviveAoFechamentoDasConexoes)
 {
-    InstalacaoTeste inst;
-    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
+    InstalacaoComEntidade inst;
     auto seguinte = inst.exercicioSeguinte(2025);
     ScriptedUi ui;
     TContexto ctx;
@@ -207,49 +210,37 @@ TEST(TdmInicio, EntidadeDaSessaoSobreviveAoFechamentoDasConexoes)
 
 TEST(TdmInicio, ExercicioSeguinteAusenteAvisaECancelaEmSilencio)
 {
-    InstalacaoTeste inst;
-    inst.exercicio.runSql(QString::fromLatin1(kEntidade));
-    ScriptedUi ui;
-    TContexto ctx;
-    Tdm d(ctx);
+    Inicio i;
+    ScriptedUi &ui = i.ui;
     ui.answerMessage(Button::Ok);
-    EXPECT_THROW(d.ConexaoSeg.open(), EAbort);
+    EXPECT_THROW(i.d.ConexaoSeg.open(), EAbort);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Warning);
     EXPECT_EQ(ui.calls().at(0).text,
               "Não foi encontrado a Base de dados do Exercicio Seguinte (2025)\r\n\r\n"
               "Para gerar os Arquivos do MERAX Anual será necessário o acesso ao Exercicio Seguinte \r\n"
               "Afim de encontrar os valores do Orçamento!\r\n\r\nOperação Cancelada!");
-    EXPECT_FALSE(inst.status.has_value());
+    EXPECT_FALSE(i.inst.status.has_value());
     // The current exercise goes on working.
-    EXPECT_EQ(d.NroScript(), 22250);
+    EXPECT_EQ(i.d.NroScript(), 22250);
 }
 
 TEST(TdmInicio, VerificadorCriadoUmaVezERecusaBaseComVariasEntidades)
 {
     {
-        InstalacaoTeste inst;
-        inst.exercicio.runSql(QString::fromLatin1(kEntidade));
-        ScriptedUi ui;
-        TContexto ctx;
-        Tdm d(ctx);
-        TVerificacoesCadastro *v = clVerificacoesCadastro(d);
-        EXPECT_EQ(v, clVerificacoesCadastro(d));
+        Inicio i;
+        TVerificacoesCadastro *v = clVerificacoesCadastro(i.d);
+        EXPECT_EQ(v, clVerificacoesCadastro(i.d));
         EXPECT_EQ(v->DB(), -1);
         EXPECT_TRUE(v->Empresa().isEmpty());
         EXPECT_EQ(v->Mexer(), "2024");
         EXPECT_EQ(v->UF(), "MG");
     }
     {
-        InstalacaoTeste inst;
-        inst.exercicio.runSql(QString::fromLatin1(kEntidade)
-                              + QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) "
-                                               "VALUES (2, 2, 'MG', '2024', '99.999.999/0001-99');\n"));
-        ScriptedUi ui;
-        TContexto ctx;
-        Tdm d(ctx);
+        Inicio i(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) "
+                                "VALUES (2, 2, 'MG', '2024', '99.999.999/0001-99');\n"));
         try {
-            clVerificacoesCadastro(d);
+            clVerificacoesCadastro(i.d);
             ADD_FAILURE() << "no refusal";
         } catch (const core::Exception &e) {
             EXPECT_EQ(e.message(),

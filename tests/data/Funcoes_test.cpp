@@ -102,6 +102,21 @@ TEST(Funcoes, FiltroCheckList)
     EXPECT_EQ(FiltroCheckList(&lista, QStringLiteral("F")), QStringLiteral("(  F = 'O''B')"));
 }
 
+// The rule itself, on the ticked texts (no control): at most the first 15 are taken.
+TEST(Funcoes, FiltroCheckListDosTextosMarcados)
+{
+    EXPECT_EQ(FiltroCheckList(QStringList(), QStringLiteral("F")), QString());
+    EXPECT_EQ(FiltroCheckList(QStringList{QStringLiteral("A"), QString()}, QStringLiteral("F")),
+              QStringLiteral("(  F = 'A' or   F IS NULL)"));
+    QStringList dezesseis;
+    for (int i = 1; i <= 16; ++i)
+        dezesseis << QString::number(i);
+    const QString filtro = FiltroCheckList(dezesseis, QStringLiteral("F"));
+    EXPECT_TRUE(filtro.contains(QStringLiteral("F = '15')")));
+    EXPECT_FALSE(filtro.contains(QStringLiteral("'16'")));
+    EXPECT_EQ(filtro.count(QStringLiteral(" or ")), 14);
+}
+
 TEST(Funcoes, VersaoExeHasFourNumbers)
 {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(VersaoExe()).hasMatch())

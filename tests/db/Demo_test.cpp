@@ -91,8 +91,23 @@ TEST(Demo, BuildsALocalInstallationOfOneMunicipality)
                   7);
     }
 
+    // The same municipality in 2020, with nothing related yet, and the code lists of that layout.
+    const QString exercise2020 = base + QStringLiteral("ARQ2020/ZOLV2020.FDB");
+    ASSERT_TRUE(QFileInfo(exercise2020).isFile());
+    for (const char *lista : {"MERAX_RECEITA_2016.XML", "MERAX_DESPESA_2020.XML"})
+        EXPECT_TRUE(QFileInfo(base + QStringLiteral("PRAXEL/") + QLatin1String(lista)).isFile()) << lista;
+    {
+        auto conn = TestDatabase::connectTo(exercise2020, TestDatabase::Engine::Embedded, user);
+        EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT MEXER FROM CADCLI")).toString(), QStringLiteral("2020"));
+        EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT CLNT1 FROM CADCLI")).toString(),
+                  QStringLiteral("PREFEITURA MUNICIPAL DE LAVRAS"));
+        EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE CONTA_MERAX IS NOT NULL")).toInt(), 0);
+        EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT EXTRACT(YEAR FROM MIN(DTLAN)) FROM RECEIT")).toInt(), 2020);
+    }
+
     // The reference database knows the entity's state.
     auto ref = TestDatabase::connectTo(reference, TestDatabase::Engine::Embedded, user);
+    EXPECT_GE(ref->selectValue(QStringLiteral("SELECT COUNT(*) FROM CORRELACAO_RECEITA WHERE UF = 'MG'")).toInt(), 5);
     EXPECT_EQ(ref->selectValue(QStringLiteral("SELECT UTILIZA_RECEITA_PADRAO FROM ESTADOS_PCASP WHERE UF = 'MG'"))
                   .toString(),
               QStringLiteral("S"));

@@ -13,7 +13,7 @@
 #include "InstalacaoTeste.h"
 
 #include "app/Programa.h"
-#include "data/Aplicacao.h"
+#include "forms/Aplicacao.h"
 #include "data/Configuracao.h"
 #include "data/Dm.h"
 #include "session/EvCriptografa.h"
@@ -21,7 +21,10 @@
 #include "session/RequisicaoModulo.h"
 #include "session/RespostaModulo.h"
 #include "pcasp/dmPCASP.h"
+#include "platform/Decimal.h"
 #include "platform/IniFile.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/handoff/HandoffError.h"
 #include "platform/handoff/RuntimeFolder.h"
 #include "platform/handoff/Server.h"
@@ -30,6 +33,7 @@
 // The main window and the generation screen are used when this build has them
 // (CMakeLists.txt defines these from the files present).
 #ifdef CENARIO_COM_TELA_GERACAO
+#include "generationscreens/FrmGerarBimestral.h"
 #include "generationscreens/FrmGerarBimestral2021.h"
 #endif
 
@@ -46,6 +50,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -218,18 +223,20 @@ void processa()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// Opens the generation screen as the user does: the main window's "GERAR MERAX".
-QWidget *abreTelaGeracao(QStringList &falhas)
+// Opens the generation screen as the user does: the main window's "GERAR MERAX", which
+// opens frmGerarBimestral for the exercises up to 2020 and frmGerarBimestral2021 after.
+QWidget *abreTelaGeracao(int ano, QStringList &falhas)
 {
+    const QString nomeTela = ano <= 2020 ? QStringLiteral("frmGerarBimestral") : QStringLiteral("frmGerarBimestral2021");
     if (QObject *gera = procura(QStringLiteral("spGera"))) {
         if (auto *acao = qobject_cast<QAction *>(gera))
             acao->trigger();
         else if (auto *botao = qobject_cast<QAbstractButton *>(gera))
             botao->click();
         processa();
-        if (QWidget *tela = procuraWidget(QStringLiteral("frmGerarBimestral2021")))
+        if (QWidget *tela = procuraWidget(nomeTela))
             return tela;
-        falhas << QStringLiteral("\"GERAR MERAX\" opened no screen frmGerarBimestral2021");
+        falhas << QStringLiteral("\"GERAR MERAX\" opened no screen ") + nomeTela;
         return nullptr;
     }
 #ifdef CENARIO_COM_TELA_GERACAO
@@ -239,7 +246,8 @@ QWidget *abreTelaGeracao(QStringList &falhas)
         falhas << QStringLiteral("no main data module to open the generation screen over");
         return nullptr;
     }
-    auto *tela = new TfrmGerarBimestral2021(*ctx, nullptr);
+    QWidget *tela = ano <= 2020 ? static_cast<QWidget *>(new TfrmGerarBimestral(*ctx, nullptr))
+                                : static_cast<QWidget *>(new TfrmGerarBimestral2021(*ctx, nullptr));
     tela->show();
     processa();
     return tela;
@@ -272,7 +280,7 @@ void marca(QWidget *tela, const char *nome, const QString &valor, QStringList &f
     processa();
 }
 
-void preencheEGera(QWidget *tela, const Cenario &c, const QString &trabalho, QStringList &falhas)
+void preencheEGera(QWidget *tela, const Cenario &c, int ano, const QString &trabalho, QStringList &falhas)
 {
     const QString g = QStringLiteral("generate");
     if (auto *combo = controle<QComboBox>(tela, "cboReferencia", falhas)) {
@@ -301,7 +309,9 @@ void preencheEGera(QWidget *tela, const Cenario &c, const QString &trabalho, QSt
     };
     marca(tela, "chReceitas", valor("revenue"), falhas);
     marca(tela, "chDespesas", valor("expense"), falhas);
-    marca(tela, "chInformacoes", valor("info"), falhas);
+    // The screen up to 2020 has no complementary-information box: info= is ignored there.
+    if (ano > 2020)
+        marca(tela, "chInformacoes", valor("info"), falhas);
     marca(tela, "chImprimir", valor("print"), falhas);
     if (!falhas.isEmpty())
         return;
@@ -339,9 +349,75 @@ QStringList listagem(const QString &pasta)
     return nomes;
 }
 
+// One value of a dump line: NULL empty, decimals with a point and their scale, dates
+// yyyy-mm-dd.
+QString valorDump(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.userType() == qMetaTypeId<platform::Decimal>())
+        return v.value<platform::Decimal>().toString(QLatin1Char('.'));
+    if (v.userType() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (v.userType() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (v.userType() == QMetaType::QTime)
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
+    return v.toString();
+}
+
+// [dump] tables=: each table of the exercise database as dump/<TABLE>.txt in the work
+// folder, one row per line, the columns in table order without the PK_<TABLE> key,
+// values joined by ";", rows sorted as text, UTF-8 with LF.
+void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trabalho, QStringList &falhas)
+{
+    const QStringList tabelas = c.valor(QStringLiteral("dump"), QStringLiteral("tables")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (tabelas.isEmpty())
+        return;
+    try {
+        const auto conexao = base.connect();
+        for (QString tabela : tabelas) {
+            tabela = tabela.trimmed().toUpper();
+            static const QRegularExpression nomeValido(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+            if (!nomeValido.match(tabela).hasMatch()) {
+                falhas << QStringLiteral("[dump] tables=: \"%1\" is not a table name").arg(tabela);
+                continue;
+            }
+            QStringList colunas = conexao->tableColumns(tabela);
+            if (colunas.isEmpty()) {
+                falhas << QStringLiteral("[dump] tables=: the exercise database has no table %1").arg(tabela);
+                continue;
+            }
+            colunas.removeAll(QStringLiteral("PK_") + tabela);
+            platform::db::Query q(*conexao, QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
+                                                + QStringLiteral(" FROM ") + tabela);
+            q.exec();
+            QStringList linhas;
+            while (q.next()) {
+                QStringList valores;
+                for (int i = 0; i < colunas.size(); ++i)
+                    valores << valorDump(q.value(i));
+                linhas << valores.join(QLatin1Char(';'));
+            }
+            q.close();
+            linhas.sort();
+            QDir().mkpath(trabalho + QStringLiteral("/dump"));
+            QFile f(trabalho + QStringLiteral("/dump/") + tabela + QStringLiteral(".txt"));
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                falhas << QStringLiteral("[dump] could not write dump/%1.txt").arg(tabela);
+                continue;
+            }
+            for (const QString &l : linhas)
+                f.write(l.toUtf8() + '\n');
+        }
+    } catch (const std::exception &e) {
+        falhas << QStringLiteral("[dump] %1").arg(QString::fromLocal8Bit(e.what()));
+    }
+}
+
 // Compares expected/ with the run; each difference goes to `falhas`.
-void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabalho, const QString &fim,
-             QStringList &falhas)
+void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabalho, const QString &dados,
+             const QString &fim, QStringList &falhas)
 {
     const QString esperado = c.caminho(QStringLiteral("expected"));
     const auto confere = [&](const QString &nome, const QStringList &obtido) {
@@ -358,6 +434,8 @@ void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabal
             confere(rel, ui.formularios());
         } else if (rel == QLatin1String("listing.txt")) {
             confere(rel, listagem(trabalho));
+        } else if (rel == QLatin1String("data-listing.txt")) {
+            confere(rel, listagem(dados));
         } else if (rel == QLatin1String("status.txt")) {
             confere(rel, {fim});
         } else {
@@ -419,6 +497,7 @@ int executa(const QString &pasta)
         {QStringLiteral("generate"), {QStringLiteral("period"), QStringLiteral("entity"), QStringLiteral("revenue"),
                                       QStringLiteral("expense"), QStringLiteral("info"), QStringLiteral("print"),
                                       QStringLiteral("file")}},
+        {QStringLiteral("dump"), {QStringLiteral("tables")}},
     };
     for (auto it = chaves.cbegin(); it != chaves.cend(); ++it)
         for (const auto &par : c.secao(it.key()))
@@ -524,13 +603,14 @@ int executa(const QString &pasta)
     if (acao == QLatin1String("generate")) {
         if (!rodando)
             falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
-        else if (QWidget *tela = abreTelaGeracao(falhas))
-            preencheEGera(tela, c, trabalho, falhas);
+        else if (QWidget *tela = abreTelaGeracao(ano, falhas))
+            preencheEGera(tela, c, ano, trabalho, falhas);
     }
+    escreveDump(c, inst.exercicio, trabalho, falhas);
 
     // Whether start-up left the module running or ended the program, and with what status.
     const QString fim = rodando ? QStringLiteral("running") : QStringLiteral("ended %1").arg(status);
-    compara(c, ui, trabalho, fim, falhas);
+    compara(c, ui, trabalho, dados, fim, falhas);
     falhas += ui.falhas();
     if (manter)
         diz(QStringLiteral("kept in %1").arg(raiz.path()));

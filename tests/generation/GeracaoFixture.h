@@ -8,6 +8,7 @@
 #include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
+#include "components/VisualizadorRelatorio.h"
 #include "data/Dm.h"
 #include "platform/Win1252.h"
 
@@ -124,6 +125,7 @@ struct Instalacao {
         inst.exercicio.runSql(entidade(ano, estado) + sql);
         QDir().mkpath(pastaListas());
         QDir().mkpath(saida.path());
+        ctx.visualizaRelatorio = &TVisualizadorRelatorio::visualizaNomeado;
         dm = std::make_unique<Tdm>(ctx);
     }
     ~Instalacao() { dm.reset(); }

@@ -1,4 +1,4 @@
-// The plans the server picks for the expense group queries: at twice today's data, with the
+// The plans the server picks for the expense group queries of both layouts: at twice today's data, with the
 // index statistics as the empty template left them (stale) and after recomputing them, no
 // group query reads the whole period table to look each row's ficha up (driven from the
 // period table a query costs 10 to 60 times as much). Read from the plan the server reports.
@@ -7,6 +7,7 @@
 
 #include "data/Dm.h"
 #include "generation/ConsultasDespesa.h"
+#include "generation/GeradorBimestral.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
 #include "pcasp/PCASP.h"
@@ -69,14 +70,15 @@ QString primeiroFluxo(const QString &plano)
     return resto.section(QLatin1Char(' '), 0, 0);
 }
 
-// The plan of every group query of a run, on a main data module of its own.
+// The plan of every group query of a run of either layout, on a main data module of its own.
+template <class Gerador>
 QStringList planos()
 {
     TContexto ctx;
     ctx.fabricaPCASP = criaMotorPCASP;
     Tdm d(ctx);
     TTelaMemoria tela;
-    TdmGeradorBimestral2021 g(ctx, tela);
+    Gerador g(ctx, tela);
     g.estado().DTI = QStringLiteral("01/01/2023");
     g.estado().DTF = QStringLiteral("31/12/2023");
     g.estado().mes = 12;
@@ -103,10 +105,13 @@ TEST(PlanoConsultasDespesa, NenhumaConsultaDeGrupoPercorreATabelaDoPeriodoComEst
         SCOPED_TRACE(caso);
         if (QByteArray(caso) == "estatisticas recalculadas")
             inst.exercicio.runSql(recalcula);
-        const QStringList p = planos();
-        // Every entry of the four groups (own resources, FUNDEB, linked, salário-educação).
-        ASSERT_EQ(p.size(), 76);
-        for (const QString &plano : p) {
+        // Every entry of the four groups from 2021 (own resources, FUNDEB, linked,
+        // salário-educação) and every sheet call of the four phases up to 2020.
+        const QStringList de2021 = planos<TdmGeradorBimestral2021>();
+        const QStringList ate2020 = planos<TdmGeradorBimestral>();
+        ASSERT_EQ(de2021.size(), 76);
+        ASSERT_EQ(ate2020.size(), 47);
+        for (const QString &plano : de2021 + ate2020) {
             EXPECT_EQ(primeiroFluxo(plano).toStdString(), "D") << plano.toStdString();
             EXPECT_FALSE(plano.contains(QLatin1String("A NATURAL"))) << plano.toStdString();
             EXPECT_TRUE(plano.contains(QLatin1String("A INDEX (IDX_DESPESA_NIVEL_PERIODO)"))) << plano.toStdString();

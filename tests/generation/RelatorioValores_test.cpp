@@ -123,3 +123,49 @@ TEST(RelatorioValores, FaltasDeDespesaPorNomeDoGrupoEGrupoComSomasNoCabecalhoECi
     EXPECT_FALSE(t.contains("Total")) << t.toStdString();
     EXPECT_LT(t.indexOf("Terceira"), t.indexOf("2 FUNDEB")) << t.toStdString();
 }
+
+TEST(RelatorioValores, FaltasDeReceitaComCidadeTitulosDoExercicioESomasNoCabecalho)
+{
+    platform::DataSet ds;
+    preenche(ds, 5, {{"17115101001", "FPM", "7", "Transferências", "", "", "", {1000000.25, 0, 0, 0, 0}},
+                     {"17115102001", "ITR", "7", "Transferências", "", "", "", {455000.25, 1.0, 0, 0, 0}}});
+    const QString t = textoDoPdf(TRelatorioValores(
+        "Lista das Receitas que Não Foram Importadas para o MERAX", ds,
+        {"Previsão Atualizada 2023", "Receitas Realizadas 2023", "Deduções do Fundeb 2023", "Outras Deduções 2023",
+         "Intra 2023"},
+        "LAVRAS"));
+    EXPECT_TRUE(t.contains("Lista das Receitas que Não Foram Importadas para o MERAX")) << t.toStdString();
+    EXPECT_TRUE(t.contains("LAVRAS")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Código da Receita Descrição da Receita Previsão Atualizada 2023")) << t.toStdString();
+    EXPECT_TRUE(t.contains("7 Transferências 1.455.000,50 1,00 0,00 0,00 0,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("17115102001 ITR 455.000,25 1,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("ZOLV - Velanori")) << t.toStdString();
+    EXPECT_FALSE(t.contains("Total")) << t.toStdString();
+}
+
+// The layout up to 2020: three revenue values, five expense values with "Despesa Orçadas".
+TEST(RelatorioValores, LayoutAte2020TresValoresDeReceitaECincoDeDespesa)
+{
+    platform::DataSet rec;
+    preenche(rec, 3, {{"11125001001", "IPTU", "1", "Impostos", "", "", "", {1000000.25, 0.1, 2.0}},
+                      {"11125002001", "ITBI", "1", "Impostos", "", "", "", {455000.25, 0.2, 3.0}}});
+    QString t = textoDoPdf(TRelatorioValores("RECEITA", rec, {"Orçada 2020", "Arrecadada 2020", "Deduções 2020"}));
+    EXPECT_TRUE(t.contains("Codigo Descrição Orçada 2020 Arrecadada 2020 Deduções 2020")) << t.toStdString();
+    EXPECT_TRUE(t.contains("11125001001 IPTU 1.000.000,25 0,10 2,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Total 1.455.000,50 0,30 5,00")) << t.toStdString();
+
+    platform::DataSet desp;
+    preenche(desp, 5, {{"33903900000", "Creche", "1", "Próprios", "1", "365", "Despesas Próprias",
+                        {1.0, 2.0, 3.0, 4.0, 1455000.5}}});
+    t = textoDoPdf(TRelatorioValores("DESPESA", desp, {"2020", "2020", "2020", "2020", "2020"}));
+    EXPECT_TRUE(t.contains("Dotação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas Despesa Orçadas"))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains("2020 2020 2020 2020 2020")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Total 1,00 2,00 3,00 4,00 1.455.000,50")) << t.toStdString();
+
+    t = textoDoPdf(TRelatorioValores("Lista das Despesas que Não Foram Importadas para o MERAX", desp,
+                                     {"2020", "2020", "2020", "2020", "2020"}, "LAVRAS"));
+    EXPECT_TRUE(t.contains("Dotacação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas Despesa Orçadas"))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains("1 Próprios 1,00 2,00 3,00 4,00 1.455.000,50")) << t.toStdString();
+}

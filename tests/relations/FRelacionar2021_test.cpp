@@ -6,11 +6,13 @@
 #include "ServidorPrivado.h"
 #include "TitulosGrade.h"
 
+#include "components/VisualizadorRelatorio.h"
 #include "data/ClientDataSet.h"
 #include "relationscreens/FLista2021.h"
 #include "relationscreens/FRelacionar2021.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "report/Relatorio.h"
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
@@ -18,9 +20,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -714,13 +720,37 @@ TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscard
         tela->DBGridR_BIM->horizontalHeader()->sectionClicked(1);
         EXPECT_EQ(ds.recordAt(0).value(QStringLiteral("FICHA")).toInt(), 10);
         EXPECT_EQ(ds.recNo(), 1);
+        // "Imprimir Relacionamento" previews the revenue layout over the grid's rows.
+        QString impresso;
+        ui.answerModal([&](QWidget &w) {
+            auto &previa = dynamic_cast<TVisualizadorRelatorio &>(w);
+            previa.resize(900, 700);
+            previa.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
+            previa.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/relacionamento-receita.png"));
+            QTemporaryDir dir;
+            EXPECT_TRUE(previa.relatorio().gravaPdf(dir.filePath(QStringLiteral("r.pdf"))));
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir.filePath(QStringLiteral("r.pdf")),
+                                                  QStringLiteral("-")});
+            EXPECT_TRUE(p.waitForFinished(30000));
+            impresso = QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral(" {2,}")),
+                                                                           QStringLiteral(" "));
+            return 0;
+        });
         tela->BntImprimir->click();
-        EXPECT_TRUE(tela->StatusPainel->text().contains(QStringLiteral("nada foi impresso")));
+        EXPECT_EQ(ui.calls().at(2).text, QStringLiteral("ppVisualizador"));
+        for (const char *trecho : {"PREFEITURA DE LAVRAS Página 1 de 1", "AV. CENTRAL, 10", "CNPJ: 18.244.276/0001-80",
+                                   "Exercício: 2024", "Relacionamento das Tabelas [Receita]",
+                                   "Código Merax Ficha Código da Receita Descrição da Receita",
+                                   "1112500102 12 1112.50.0.1.00.02 IPTU MULTAS", " 14 1110.00.0.0.00 IMPOSTOS"})
+            EXPECT_TRUE(impresso.contains(QString::fromUtf8(trecho))) << trecho << impresso.toStdString();
+        EXPECT_EQ(ds.recNo(), 1); // printing leaves the grid's row
 
         // Closing by the window's border asks too; No discards and closes.
         ui.answerMessage(Button::No);
         tela->close();
-        EXPECT_EQ(ui.calls().size(), 3);
+        EXPECT_EQ(ui.calls().size(), 4);
         EXPECT_FALSE(tela->isVisible());
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
     }
@@ -734,7 +764,7 @@ TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscard
         // Fechar with Yes saves without a success message, then closes.
         ui.answerMessage(Button::Yes);
         tela->btncancelar->click();
-        EXPECT_EQ(ui.calls().size(), 4);
+        EXPECT_EQ(ui.calls().size(), 5);
         EXPECT_FALSE(tela->isVisible());
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
     }

@@ -56,6 +56,23 @@ public:
         ds.saveToFile(pastaListas + nome);
     }
 
+    // A code list of the layout up to 2020: (CODIGO, DESCRICAO, CHAVE) per row.
+    void escreveLista2020(const QString &nome, const QList<std::tuple<QString, QString, QString>> &linhas) const
+    {
+        platform::DataSet ds;
+        ds.addField(QStringLiteral("TIPO"), platform::FieldType::String, 30);
+        ds.addField(QStringLiteral("CODIGO"), platform::FieldType::String, 30);
+        ds.addField(QStringLiteral("DESCRICAO"), platform::FieldType::String, 255);
+        ds.addField(QStringLiteral("CHAVE"), platform::FieldType::String, 30);
+        ds.addField(QStringLiteral("TAG"), platform::FieldType::String, 30);
+        ds.createDataSet();
+        for (const auto &[codigo, descricao, chave] : linhas)
+            ds.appendRecord({QStringLiteral("A"), codigo, descricao, chave.isEmpty() ? QVariant() : QVariant(chave),
+                             QVariant()});
+        ds.mergeChangeLog();
+        ds.saveToFile(pastaListas + nome);
+    }
+
     // The relation column of a table by its key text, for reading back what a save wrote.
     QMap<QString, QString> relacoes(const QString &sql) const
     {

@@ -1,6 +1,7 @@
 #pragma once
-// Whether a grid's column titles can be read, judged on a picture of its header: in each
-// titled section the text's pixels must stand clearly apart from the section's background.
+// Whether a grid's column titles can be read, judged on a picture of its header: each titled
+// section is at least as wide as its title, and the text's pixels stand clearly apart from the
+// section's background.
 // With MERAX_CAPTURAS set to a folder, the header's picture is saved there as <nome>.png
 // for a person to look at.
 #include <QAbstractItemModel>
@@ -55,6 +56,10 @@ inline QStringList ilegiveis(QTableView *grade, const QString &nome)
         const QString titulo = grade->model()->headerData(i, Qt::Horizontal).toString();
         if (titulo.isEmpty() || h->isSectionHidden(i))
             continue;
+        if (h->sectionSize(i) < h->sectionSizeHint(i)) {
+            falhas << titulo + QStringLiteral(" (cortado)");
+            continue;
+        }
         const QRect r = QRect(h->sectionViewportPosition(i), 0, h->sectionSize(i), h->height())
                             .adjusted(2, 2, -2, -2)
                             .intersected(img.rect());

@@ -1,18 +1,21 @@
 #include "platform/ui/Interaction.h"
 
-#include "platform/ui/QtInteraction.h"
+#include "platform/ui/HeadlessInteraction.h"
 
 namespace platform::ui {
 namespace {
 
+// Process-wide by nature: one process has one screen and one stack of modal windows (the
+// one QApplication), so the seam that opens them is one too. The program installs the
+// widget interaction once at start; tests install a scripted one for a scope (RAII).
 Interaction *g_current = nullptr;
 
 } // namespace
 
 Interaction &current()
 {
-    static QtInteraction qt;
-    return g_current ? *g_current : qt;
+    static HeadlessInteraction headless;
+    return g_current ? *g_current : headless;
 }
 
 Interaction *setCurrent(Interaction *interaction)

@@ -1,7 +1,8 @@
 #pragma once
 // The one seam for modal interaction. Every message box, input box, file dialog and
 // modal form of the module goes through current(), so a test can install a scripted
-// answerer and no code path opens a box the test does not expect.
+// answerer and no code path opens a box the test does not expect. The seam itself links
+// no widgets: the widget implementation lives with the screens (forms/QtInteraction.h).
 #include <QFlags>
 #include <QList>
 #include <QString>
@@ -73,10 +74,12 @@ public:
     virtual int showModal(QWidget &widget) = 0;
 };
 
-// The interaction in force: the Qt one unless a test installed another.
+// The interaction in force: the one installed (the program installs the widget one of
+// forms/QtInteraction.h at start, tests a scripted one), else the headless one
+// (HeadlessInteraction.h: no box shown, each answered as refused).
 Interaction &current();
-// Installs an interaction (nullptr: back to the Qt one) and returns the previous one
-// (nullptr when it was the Qt one).
+// Installs an interaction (nullptr: back to the headless one) and returns the previous
+// one (nullptr when it was the headless one).
 Interaction *setCurrent(Interaction *interaction);
 
 // Shorthands over current().

@@ -1,4 +1,4 @@
-#include "platform/ui/QtInteraction.h"
+#include "forms/QtInteraction.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
 #pragma once
-// The answerer that tests install in place of the Qt interaction: it records every
+// The answerer that tests install in place of the program's interaction: it records every
 // call and answers from a queue, in order. A call the script does not expect (queue
 // empty, or the next answer is for another kind of call, or names a button the box
 // does not offer) is reported to the unexpected-call handler and answered as a cancel,

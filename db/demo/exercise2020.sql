@@ -1,0 +1,24 @@
+/* Demo exercise 2020 of the same municipality, applied over the 2024 script: the same
+   entity, accounts and fichas, the year moved four years back, and every relation to the
+   code lists left empty, so the relation screens of the layout up to 2020 (their picker and
+   automatic relation) can be tried on it. The revenue codes keep the structure in force
+   since 2018; the code lists of that layout follow the older one, which the reference
+   database's correlation table translates. */
+
+UPDATE VERSAO SET DATA = DATEADD(-4 YEAR TO DATA);
+UPDATE CADCLI SET MEXER = '2020';
+UPDATE LOGIMPRESSAO SET DATA = DATEADD(-4 YEAR TO DATA),
+                        PROTOCOLO = '2020' || SUBSTRING(PROTOCOLO FROM 5);
+
+UPDATE RECEIT SET DTLAN = DATEADD(-4 YEAR TO DTLAN);
+UPDATE DESALD SET DTLAN = DATEADD(-4 YEAR TO DTLAN);
+UPDATE DESMOV SET DATA = DATEADD(-4 YEAR TO DATA);
+
+/* Nothing related yet: the user relates it on the screens. The 2024 field ids of the
+   fichas mean nothing in the catalogue of 2020 either. */
+UPDATE RECDIS SET CONTA_MERAX = NULL;
+UPDATE TABCATEC SET CONTA_MERAX = NULL;
+UPDATE DESDIS SET MERAX_ID = NULL;
+
+/* The FUNDEB deduction of the FPM as a deduction of ficha 3, for the deduction screen. */
+INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) VALUES (1, 3, '1711510100', '9517115101', 0);

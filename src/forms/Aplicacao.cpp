@@ -1,0 +1,8 @@
+#include "forms/Aplicacao.h"
+
+TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool TAplicacao::notify(QObject *receiver, QEvent *event)
+{
+    return core::entregaProtegida(receiver, [&] { return QApplication::notify(receiver, event); });
+}

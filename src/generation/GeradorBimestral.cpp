@@ -1,0 +1,361 @@
+#include "generation/GeradorBimestral.h"
+#include "generation/GeradorBimestral2021.h"
+#include "generation/QuadroGeracao.h"
+#include "generation/RelatorioValores.h"
+
+#include "data/Abort.h"
+#include "data/ClientDataSet.h"
+#include "data/Configuracao.h"
+#include "data/Contexto.h"
+#include "data/Dm.h"
+#include "data/Mensagem.h"
+#include "relations/ListaMerax.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString kListaReceita = QStringLiteral("MERAX_RECEITA_2016.XML");
+const QString kListaDespesa = QStringLiteral("MERAX_DESPESA_2020.XML");
+
+// Clears the generator's handle on the return file whatever way the writers end.
+struct LiberaArquivo {
+    TArquivoRetorno *&F;
+    ~LiberaArquivo() { F = nullptr; }
+};
+
+} // namespace
+
+const QString TdmGeradorBimestral::kReceita = QStringLiteral("IMPORTAR_RECEITA_MERAX.XML");
+const QString TdmGeradorBimestral::kReceitaNao = QStringLiteral("REC_NAO_CSV_MERAX.XML");
+const QString TdmGeradorBimestral::kDespesa = QStringLiteral("IMPORTAR_DESPESA_MERAX.XML");
+const QString TdmGeradorBimestral::kDespesaNao = QStringLiteral("DEP_NAO_CSV_MERAX.XML");
+const QString TdmGeradorBimestral::kReceitaRelatorio = QStringLiteral("IMPORTAR_RECEITA_MERAX_RELATORIO.XML");
+
+TdmGeradorBimestral::TdmGeradorBimestral(TContexto &ctx, ITelaGerador &verbos, Impressao impressao, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_verbos(verbos), m_impressao(std::move(impressao)),
+      m_listaReceita(std::make_unique<TListaMerax>()), m_listaDespesa(std::make_unique<TListaMerax>())
+{
+    for (TClientDataSet **c : {&cdsRECEITAS, &cdsRecNaoCsv, &cdsDespesa, &cdsDespesaNao, &cdsLog, &cdsDespLog,
+                               &cdsRelRec, &cdsRelDesp})
+        *c = new TClientDataSet(nullptr, this);
+    // DataModuleCreate
+    if (const Tdm *d = principal()) {
+        m_estado.ANO = d->ANO;
+        m_estado.est = d->est;
+    }
+    m_estado.FILTRO_CONTAS = Tdm::RETORNA_FILTROCONTAS_RE(m_estado.est);
+    m_estado.FILTRO_CONTAS_DED = Tdm::RETORNA_FILTROCONTAS_REF(m_estado.est);
+    m_estado.FILTRO_PROPRIO = filtroProprio();
+    m_estado.FILTRO_FUNDEB_FO = filtroFundebFO();
+    m_estado.FILTRO_FUNDEB_FM = filtroFundebFM();
+    m_estado.FILTRO_SALARIO_EDU = filtroSalarioEducacao();
+    m_estado.ARQUIVO_MERAX_RECEITA = kListaReceita;
+    m_estado.ARQUIVO_MERAX_DESPESA = kListaDespesa;
+}
+
+TdmGeradorBimestral::~TdmGeradorBimestral() = default;
+
+QString TdmGeradorBimestral::filtroProprio()
+{
+    return QStringLiteral("(((D.FONTE_STN LIKE '_.001.0000%') AND (COALESCE(D.TIPO_MSC, 'N') = 'ED')) OR "
+                          "(D.FONTE_STN LIKE '_.111.0000%'))");
+}
+
+QString TdmGeradorBimestral::filtroFundebFO()
+{
+    return QStringLiteral(" (D.FONTE_STN LIKE '_.113%' OR D.FONTE_STN LIKE '_.115%' OR D.FONTE_STN LIKE "
+                          "'_.116.0040%' OR D.FONTE_STN LIKE '_.117.0040%') ");
+}
+
+QString TdmGeradorBimestral::filtroFundebFM()
+{
+    return QStringLiteral(" (D.FONTE_STN LIKE '_.112%' OR D.FONTE_STN LIKE '_.114%' OR D.FONTE_STN LIKE "
+                          "'_.116.0060%' OR D.FONTE_STN LIKE '_.117.0060%') ");
+}
+
+QString TdmGeradorBimestral::filtroSalarioEducacao()
+{
+    return QStringLiteral(" (D.FONTE_STN LIKE '_.120.0000') ");
+}
+
+QString TdmGeradorBimestral::tagFundeb(const QString &fonteStn)
+{
+    static const QStringList fo{QStringLiteral("1.113.0000"), QStringLiteral("1.115.0000"),
+                                QStringLiteral("2.113.0000"), QStringLiteral("2.115.0000"),
+                                QStringLiteral("1.116.0040"), QStringLiteral("1.117.0040"),
+                                QStringLiteral("2.116.0040"), QStringLiteral("2.117.0040")};
+    return fo.contains(fonteStn) ? QStringLiteral("FO") : QStringLiteral("FM");
+}
+
+Tdm *TdmGeradorBimestral::principal() const
+{
+    return m_ctx.dmOuNulo();
+}
+
+std::unique_ptr<TArquivoRetorno> TdmGeradorBimestral::criaArquivo(const QString &caminho)
+{
+    return std::make_unique<TArquivoRetorno>(caminho);
+}
+
+QString TdmGeradorBimestral::caminhoDocumento(const QString &nome) const
+{
+    return RetornaCaminho(m_ctx, QStringLiteral("D")) + nome;
+}
+
+int TdmGeradorBimestral::indicePeriodo() const
+{
+    return LE_COMBO(m_verbos, QStringLiteral("PEGA_INDEX"), tela.cboReferencia).toInt();
+}
+
+QString TdmGeradorBimestral::entidadeDaTela() const
+{
+    return LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString().trimmed();
+}
+
+void TdmGeradorBimestral::AJUSTA_GAUGE(QObject *gauge, int posicao, int maximo, bool passo)
+{
+    ::AJUSTA_GAUGE(m_verbos, gauge, posicao, maximo, passo);
+}
+
+void TdmGeradorBimestral::ATUALIZA_STATUS(const QString &caption, const QString &estado)
+{
+    generation::atualizaStatus(m_verbos, tela, m_estado, *m_clock, caption, estado);
+}
+
+bool TdmGeradorBimestral::VERIFICA_366()
+{
+    Tdm *d = principal();
+    if (!d)
+        return false;
+    auto q = d->Conexao.query(QStringLiteral(
+        "SELECT DISTINCT D.FICHA, D.MERAX_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, T.CATEC, T.NOME FROM DESDIS D INNER "
+        "JOIN TABCATEC AS T ON T.CATEC = D.CATEC WHERE D.EXTRA = 'N' AND D.SUBFUNCAO in ('366', '367', '368') AND "
+        "D.FUNCAO = '12' ORDER BY T.CATEC "));
+    q.exec();
+    const int id = q.fieldIndex(QStringLiteral("MERAX_ID"));
+    bool vazio = false;
+    while (!vazio && q.next())
+        vazio = q.isNull(id) || q.asString(id).trimmed().isEmpty();
+    q.close();
+    return vazio;
+}
+
+bool TdmGeradorBimestral::verificaRelacionamentos(bool sexto)
+{
+    const bool receita = MARCADO(m_verbos, tela.chReceitas);
+    const bool despesa = MARCADO(m_verbos, tela.chDespesas);
+    Tdm &d = m_ctx.dm();
+    const QString sqlReceita = generation::sqlReceitasSemRelacao(m_estado.FILTRO_CONTAS);
+    const QString sqlDeducao = generation::sqlDeducoesSemRelacao(m_estado.FILTRO_CONTAS_DED);
+    const auto recusa = [](const char *texto) {
+        Mensagem(QString::fromUtf8(texto), mtWarning);
+        return false;
+    };
+    // The next exercise's database: its before-connect rule tells the user when it is
+    // missing and aborts; the run then stops here.
+    try {
+        if (receita) {
+            if (generation::contaRegistros(d.Conexao, sqlReceita) > 0)
+                return recusa("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.");
+            if (generation::contaRegistros(d.Conexao, sqlDeducao) > 0)
+                return recusa(
+                    "Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio Atual.");
+            if (sexto) {
+                if (generation::contaRegistros(d.ConexaoSeg, sqlReceita) > 0)
+                    return recusa("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Seguinte.");
+                if (generation::contaRegistros(d.ConexaoSeg, sqlDeducao) > 0)
+                    return recusa("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
+                                  "Exercicio Seguinte.");
+            }
+        }
+        if (despesa) {
+            if (generation::contaRegistros(d.Conexao, generation::sqlDespesasSemRelacao()) > 0)
+                return recusa("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual.");
+            if (sexto && generation::contaRegistros(d.ConexaoSeg, generation::sqlDespesasSemRelacao()) > 0)
+                return recusa("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Seguinte.");
+        }
+    } catch (const EAbort &) {
+        return false;
+    }
+    return true;
+}
+
+bool TdmGeradorBimestral::GERA_ARQUIVO()
+{
+    m_estado.linhaStatus = -1;
+    // 1.
+    if (const Tdm *d = principal()) {
+        m_estado.ANO = d->ANO;
+        m_estado.est = d->est;
+        m_estado.FILTRO_CONTAS = Tdm::RETORNA_FILTROCONTAS_RE(m_estado.est);
+        m_estado.FILTRO_CONTAS_DED = Tdm::RETORNA_FILTROCONTAS_REF(m_estado.est);
+    }
+    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
+    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
+
+    // 2. Remembered even when the run is refused.
+    const QString empresa = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
+    const QString caminho = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
+    generation::lembraTela(m_ctx, empresa, caminho);
+
+    // 3. The period.
+    const QString periodo = LE_COMBO(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
+    const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
+    if (b < 1 || b > 6) {
+        Mensagem(QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
+        return false;
+    }
+    const int ano = m_estado.ANO.toInt();
+    m_estado.DTI = QStringLiteral("01/01/") + m_estado.ANO;
+    m_estado.mes = 2 * b;
+    m_estado.DTF = TdmGeradorBimestral2021::dataFinalDoBimestre(b, ano);
+    m_estado.ARQUIVO_MERAX_DESPESA = kListaDespesa;
+
+    // 4.
+    if (ano > 2020) {
+        Mensagem(QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
+        return false;
+    }
+    if (!generation::entidadeValida(m_ctx, empresa))
+        return false;
+
+    // 5-6.
+    if (!verificaRelacionamentos(indicePeriodo() == 5))
+        return false;
+
+    // 7. The field separator is the return file's own (TArquivoRetorno).
+
+    // 8. The revenue list, also for an expense-only run.
+    const QString pastaListas = RetornaCaminho(m_ctx, QStringLiteral("TD"));
+    if (TListaMerax::localiza(pastaListas, kListaReceita).isEmpty()) {
+        Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
+        return false;
+    }
+    m_listaReceita->carrega(pastaListas, kListaReceita, LayoutListaMerax::Ate2020);
+    TClientDataSet &lista = *m_ctx.dm().QrAux1;
+    lista.close();
+    lista.setCommandText(QString());
+    lista.copyFrom(m_listaReceita->dados());
+    lista.first();
+
+    // 10.
+    int passos = 0;
+    if (MARCADO(m_verbos, tela.chReceitas))
+        passos += 2;
+    if (MARCADO(m_verbos, tela.chDespesas))
+        passos += 5;
+    if (passos > 0)
+        AJUSTA_GAUGE(tela.Gtodos, -99, passos, false);
+
+    // 9, 11-13. The lines go to a temporary file that takes the target's place only when
+    // every writer succeeded.
+    try {
+        const std::unique_ptr<TArquivoRetorno> arquivo = criaArquivo(caminho);
+        m_estado.F = arquivo.get();
+        LiberaArquivo libera{m_estado.F};
+        GERA_CSV_RECEITA();
+        GERA_CSV_DESPESA();
+        m_estado.F = nullptr;
+        arquivo->confirma();
+    } catch (const ErroArquivoRetorno &e) {
+        generation::informaFalhaGravacao(m_verbos, tela, m_estado, e);
+        return false;
+    }
+
+    // 14.
+    if (MARCADO(m_verbos, tela.chImprimir))
+        imprimeRelatorios();
+
+    // 15.
+    Mensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
+    ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
+    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
+    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
+    return true;
+}
+
+void TdmGeradorBimestral::PREPARA_REL_RECEITA()
+{
+    using platform::FieldType;
+    TClientDataSet origem;
+    const QString arquivo = caminhoDocumento(kReceita);
+    if (QFile::exists(arquivo))
+        origem.loadFromFile(arquivo);
+    cdsRelRec->close();
+    cdsRelRec->clearIndex();
+    cdsRelRec->clearFields();
+    cdsRelRec->addField(QStringLiteral("PREFIXO"), FieldType::String, 2);
+    cdsRelRec->addField(QStringLiteral("EMPRESA"), FieldType::String, 3);
+    cdsRelRec->addField(QStringLiteral("PLANILHA"), FieldType::String, 6);
+    cdsRelRec->addField(QStringLiteral("CODIGO"), FieldType::String, 20);
+    cdsRelRec->addField(QStringLiteral("DESCRICAO"), FieldType::String, 80);
+    cdsRelRec->addField(QStringLiteral("GRUPO"), FieldType::String, 20);
+    cdsRelRec->addField(QStringLiteral("NOME_GRUPO"), FieldType::String, 80);
+    for (int i = 1; i <= 3; ++i)
+        cdsRelRec->addField(QStringLiteral("VALOR%1").arg(i), FieldType::Decimal).scale = 2;
+    cdsRelRec->createDataSet();
+    if (origem.isActive()) {
+        origem.setIndexFieldNames(QStringLiteral("CODIGO"));
+        for (origem.first(); !origem.eof(); origem.next()) {
+            const QString codigo = origem.value(QStringLiteral("CODIGO")).toString();
+            const generation::GrupoReceita g = generation::grupoReceita(codigo);
+            cdsRelRec->append();
+            for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "VALOR1", "VALOR2",
+                                      "VALOR3"})
+                cdsRelRec->setValue(QLatin1String(campo), origem.value(QLatin1String(campo)));
+            cdsRelRec->setValue(QStringLiteral("GRUPO"), g.grupo);
+            cdsRelRec->setValue(QStringLiteral("NOME_GRUPO"), g.nome);
+            cdsRelRec->post();
+        }
+    }
+    cdsRelRec->saveToFile(caminhoDocumento(kReceitaRelatorio));
+    cdsRelRec->setIndexFieldNames(QStringLiteral("CODIGO"));
+    cdsRelRec->first();
+}
+
+void TdmGeradorBimestral::PREPARA_REL_DESPESA()
+{
+    cdsRelDesp->close();
+    cdsRelDesp->clearIndex();
+    const QString arquivo = caminhoDocumento(kDespesa);
+    if (!QFile::exists(arquivo))
+        return;
+    cdsRelDesp->loadFromFile(arquivo);
+    cdsRelDesp->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
+    cdsRelDesp->first();
+}
+
+void TdmGeradorBimestral::imprimeRelatorios()
+{
+    PREPARA_REL_RECEITA();
+    PREPARA_REL_DESPESA();
+    const bool temReceita = cdsRelRec->isActive() && !cdsRelRec->isEmpty();
+    const bool temDespesa = cdsRelDesp->isActive() && !cdsRelDesp->isEmpty();
+    if (!temReceita && !temDespesa) {
+        Mensagem(QStringLiteral("Não existe dados a ser impressos!"), mtWarning);
+        return;
+    }
+    const QString seguinte = QString::number(m_estado.ANO.toInt() + 1);
+    if (temReceita)
+        IMPRIME(QStringLiteral("RECEITA"), *cdsRelRec,
+                {QStringLiteral("Previsão Realizada ") + m_estado.ANO, QStringLiteral("Receitas Realizadas ") + m_estado.ANO,
+                 QStringLiteral("Receitas Orçadas ") + seguinte});
+    if (temDespesa)
+        IMPRIME(QStringLiteral("DESPESA"), *cdsRelDesp,
+                {m_estado.ANO, m_estado.ANO, m_estado.ANO, m_estado.ANO, seguinte});
+}
+
+void TdmGeradorBimestral::IMPRIME(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores)
+{
+    if (m_impressao) {
+        m_impressao(titulo, dados, titulosValores);
+        return;
+    }
+    const Tdm *d = principal();
+    const QString cidade = d && d->CadCli ? d->CadCli->CIDADE() : QString();
+    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza(m_ctx);
+}

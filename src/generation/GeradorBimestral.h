@@ -1,0 +1,160 @@
+#pragma once
+// The data module that writes the return file of one two-month period in the layout up to
+// 2020. Its screen creates one instance over its context and the verbs over its controls,
+// hands it the record of those controls (chInformacoes stays empty: the layout has no
+// complementary information) and calls GERA_ARQUIVO. It shares with the run from 2021 the
+// return file (TArquivoRetorno), the code lists (TListaMerax), the screen verbs and gauges,
+// the status list and the value and misses reports (TRelatorioValores):
+//   frame                  GeradorBimestral.cpp
+//   revenue lines          GeradorBimestralReceita.cpp
+//   expense sheets, lines  GeradorBimestralDespesa.cpp
+// Unlike the later layout, the work documents are client-dataset XML files in the data
+// folder (path code "D"), recreated by each writer at its start and left there after the run.
+#include "generation/ArquivoRetorno.h"
+#include "generation/EstadoGeracao.h"
+#include "generation/TelaGerador.h"
+#include "platform/Clock.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TClientDataSet;
+class TContexto;
+class TFDConnection;
+class TListaMerax;
+class Tdm;
+namespace platform {
+class DataSet;
+}
+
+class TdmGeradorBimestral : public QObject
+{
+    Q_OBJECT
+public:
+    // Shows one value or misses report of the run.
+    using Impressao = std::function<void(const QString &titulo, platform::DataSet &dados,
+                                         const QStringList &titulosValores)>;
+
+    // ctx: the main data module the run reads (its connections, entity row); it must
+    // outlive the generator. verbos: the screen's controls. impressao: how reports are
+    // shown; empty shows them in the print preview. Builds the state's account conditions
+    // and the four fixed source conditions.
+    TdmGeradorBimestral(TContexto &ctx, ITelaGerador &verbos, Impressao impressao = {},
+                        QObject *parent = nullptr);
+    ~TdmGeradorBimestral() override;
+
+    // The date the run writes as today's (the system clock unless set).
+    void setClock(const platform::Clock &clock) { m_clock = &clock; }
+
+    TTela tela;
+
+    // True when the file was written; false when the run was refused or the file could
+    // not be written (the message was shown and the target keeps its old bytes). A
+    // database error leaves as an exception, the target untouched as well.
+    bool GERA_ARQUIVO();
+
+    // Education fichas of subfunctions 366 to 368 still without a spreadsheet field.
+    bool VERIFICA_366();
+
+    EstadoGeracao &estado() { return m_estado; }
+    const EstadoGeracao &estado() const { return m_estado; }
+    // The revenue code being merged (the last one the revenue writer took).
+    const QString &CODIGO_VALIDO() const { return m_codigoValido; }
+
+    // The two writers, in run order; each does nothing when its box is not ticked.
+    void GERA_CSV_RECEITA();
+    void GERA_CSV_DESPESA();
+
+    // The full path of a work document in the data folder.
+    QString caminhoDocumento(const QString &nome) const;
+    // The names of the work documents.
+    static const QString kReceita;          // IMPORTAR_RECEITA_MERAX.XML
+    static const QString kReceitaNao;       // REC_NAO_CSV_MERAX.XML
+    static const QString kDespesa;          // IMPORTAR_DESPESA_MERAX.XML
+    static const QString kDespesaNao;       // DEP_NAO_CSV_MERAX.XML
+    static const QString kReceitaRelatorio; // IMPORTAR_RECEITA_MERAX_RELATORIO.XML
+
+    // The four fixed source conditions over DESDIS D.
+    static QString filtroProprio();
+    static QString filtroFundebFO();
+    static QString filtroFundebFM();
+    static QString filtroSalarioEducacao();
+    // "FO" for the FUNDEB sources of other expenses, "FM" for any other value.
+    static QString tagFundeb(const QString &fonteStn);
+
+    // One sheet call of an expense phase (GeradorBimestralDespesa.cpp).
+    struct ChamadaPlanilha;
+
+protected:
+    // The return file of a run (a test puts a failing device here).
+    virtual std::unique_ptr<TArquivoRetorno> criaArquivo(const QString &caminho);
+
+private:
+    Q_DISABLE_COPY(TdmGeradorBimestral)
+
+    // ---- frame (GeradorBimestral.cpp) ----
+    Tdm *principal() const;
+    bool verificaRelacionamentos(bool sexto);
+    void imprimeRelatorios();
+    void ATUALIZA_STATUS(const QString &caption, const QString &estado);
+    void AJUSTA_GAUGE(QObject *gauge, int posicao, int maximo, bool passo);
+    void PREPARA_REL_RECEITA();
+    void PREPARA_REL_DESPESA();
+    void IMPRIME(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores);
+    // The period combo's index (5: the sixth period).
+    int indicePeriodo() const;
+    QString entidadeDaTela() const;
+
+    // ---- revenue (GeradorBimestralReceita.cpp) ----
+    void CRIA_CDS_RECEITA();
+    // The revenue query of one exercise: current (UNION ALL) or next (UNION).
+    static QString sqlReceitas(bool seguinte, const QString &filtroContas);
+    // Merges one exercise's query rows into the work document; the rows that took part.
+    int juntaReceitas(TFDConnection &conexao, bool seguinte);
+
+    // ---- expense (GeradorBimestralDespesa.cpp) ----
+    void CRIA_CDS_DESPESA();
+    enum class Fase { Propria = 1, Fundeb = 2, Vinculada = 3, Salario = 4 };
+    void executaFase(Fase fase);
+    // One sheet call: phases 1 and 2 (own resources, FUNDEB) through MONTA_DESPESA, phase 3
+    // through MONTA_DESPESA_VINCULADA and phase 4 through MONTA_DESPESA_SALARIO; they differ
+    // only in the source condition and the seventh column.
+    void MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamada);
+    void MONTA_DESPESA_VINCULADA(const ChamadaPlanilha &chamada) { MONTA_DESPESA(Fase::Vinculada, chamada); }
+    void MONTA_DESPESA_SALARIO(const ChamadaPlanilha &chamada) { MONTA_DESPESA(Fase::Salario, chamada); }
+    void MONTA_DESPESA_SEGUINTE(Fase fase, const ChamadaPlanilha &chamada, const QString &codigo,
+                                const QString &planilha, const QString &tag);
+    void COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada);
+    void escreveDespesas();
+    // The text of a sheet call's query; periodo: over the levels read once.
+    QString sqlPlanilha(Fase fase, const ChamadaPlanilha &chamada, bool comEntidade, bool periodo) const;
+    // Whether the connection still holds this run's period levels (the key it answered).
+    bool nivelCarregado(TFDConnection &conexao, const QString &chave) const;
+    friend QStringList consultasGruposDespesa(TdmGeradorBimestral &g);
+
+    TContexto &m_ctx;
+    ITelaGerador &m_verbos;
+    Impressao m_impressao;
+    EstadoGeracao m_estado;
+    QString m_codigoValido;
+    std::unique_ptr<TListaMerax> m_listaReceita;
+    std::unique_ptr<TListaMerax> m_listaDespesa;
+    // The keys of the period levels the main and the next exercise's connections hold
+    // during the expense phases (empty: none, the queries call DESPESA_NIVEL).
+    QString m_nivelPrincipal;
+    QString m_nivelSeguinte;
+    const platform::Clock *m_clock = &platform::systemClock();
+
+    TClientDataSet *cdsRECEITAS;
+    TClientDataSet *cdsRecNaoCsv;
+    TClientDataSet *cdsDespesa;
+    TClientDataSet *cdsDespesaNao;
+    TClientDataSet *cdsLog;
+    TClientDataSet *cdsDespLog;
+    TClientDataSet *cdsRelRec;
+    TClientDataSet *cdsRelDesp;
+};

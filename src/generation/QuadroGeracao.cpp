@@ -1,0 +1,179 @@
+#include "generation/QuadroGeracao.h"
+
+#include "data/Configuracao.h"
+#include "data/Contexto.h"
+#include "data/Dm.h"
+#include "data/FDConnection.h"
+#include "data/Mensagem.h"
+#include "platform/Clock.h"
+#include "platform/IniFile.h"
+
+#include <QDate>
+
+namespace generation {
+
+void atualizaStatus(ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
+                    const platform::Clock &relogio, const QString &caption, const QString &st)
+{
+    if (st == QLatin1String("2")) {
+        estado.linhaStatus = verbos.adicionaStatus(tela.lstStatus, caption, 2);
+        ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, caption);
+        verbos.processaEventos();
+    } else if (st == QLatin1String("3")) {
+        verbos.imagemStatus(tela.lstStatus, estado.linhaStatus, 3);
+    } else {
+        verbos.fechaStatus(tela.lstStatus, estado.linhaStatus, QString::number(estado.I),
+                           relogio.today().toString(QStringLiteral("dd/MM/yyyy")));
+        verbos.imagemStatus(tela.lstStatus, estado.linhaStatus, st.toInt());
+        verbos.processaEventos();
+    }
+}
+
+QString chaveNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf)
+{
+    auto q = conexao.query(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    q.exec();
+    const qint64 id = q.next() ? q.asInt64(0) : -1;
+    q.close();
+    return dti + QLatin1Char('|') + dtf + QLatin1Char('|') + QString::number(id);
+}
+
+QString carregaNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf)
+{
+    conexao.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
+    conexao.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, "
+                                   "PAGOATUAL, RP_PROCESSADOS, RP_NAO_PROCESSADOS) "
+                                   "SELECT FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL, RP_PROCESSADOS, "
+                                   "RP_NAO_PROCESSADOS FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"),
+                    {{QStringLiteral("DATAINI"), QDate::fromString(dti, QStringLiteral("dd/MM/yyyy"))},
+                     {QStringLiteral("DATAFIM"), QDate::fromString(dtf, QStringLiteral("dd/MM/yyyy"))}});
+    return chaveNivelPeriodo(conexao, dti, dtf);
+}
+
+void descartaNivelPeriodo(TFDConnection &conexao)
+{
+    conexao.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
+}
+
+void lembraTela(const TContexto &ctx, const QString &empresa, const QString &caminho)
+{
+    platform::IniFile ini(RetornaCaminho(ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
+    ini.writeString(QStringLiteral("MERAX"), QStringLiteral("EMPRESA"), empresa);
+    ini.writeString(QStringLiteral("MERAX"), QStringLiteral("CAMINHO"), caminho);
+}
+
+bool entidadeValida(TContexto &ctx, const QString &empresa)
+{
+    const QString codigo = empresa.trimmed();
+    if (codigo.isEmpty())
+        return true;
+    bool ok = false;
+    codigo.toInt(&ok);
+    if (!ok) {
+        Mensagem(QStringLiteral("Código da Entidade Inválido: \"") + codigo
+                     + QStringLiteral("\". Informe somente números ou deixe o campo vazio para o Consolidado."),
+                 mtWarning);
+        return false;
+    }
+    auto q = ctx.dm().Conexao.query(QStringLiteral("SELECT COUNT(*) FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    q.setParam(QStringLiteral("EMPRESA"), codigo.toInt());
+    q.exec();
+    if (!q.next() || q.value(0).toInt() == 0) {
+        Mensagem(QStringLiteral("Entidade ") + codigo
+                     + QStringLiteral(" não cadastrada. Informe o código de uma entidade cadastrada ou deixe o "
+                                      "campo vazio para o Consolidado. O arquivo não foi gerado."),
+                 mtWarning);
+        return false;
+    }
+    return true;
+}
+
+int contaRegistros(TFDConnection &conexao, const QString &sql)
+{
+    auto q = conexao.query(sql);
+    q.exec();
+    const int n = q.next() ? q.asInt(0) : 0;
+    q.close();
+    return n;
+}
+
+QString sqlReceitasSemRelacao(const QString &filtroContas)
+{
+    return QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE "
+                          "WHERE         (RECDIS.EXTRA='N') AND ")
+           + filtroContas + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_MERAX IS NULL)");
+}
+
+QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao)
+{
+    return QStringLiteral("SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
+                          "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND ")
+           + filtroContasDeducao + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_MERAX is NULL)");
+}
+
+QString sqlDespesasSemRelacao()
+{
+    // A nature used by an education ficha, directly or through a commitment, and not
+    // related to a code of the list.
+    return QStringLiteral(
+        "SELECT   COUNT(*) AS TOT_DESP FROM TABCATEC AS T WHERE"
+        " ((T.CONTA_MERAX IS NULL) OR (T.CONTA_MERAX = '')) AND"
+        " (EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEGORIA = T.CATEGORIA AND D.GRUPO = T.GRUPO"
+        " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO AND D.DESDOBRO = T.DESDOBRO"
+        " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12')"
+        " OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+        " WHERE P.CATEGORIA = T.CATEGORIA AND P.GRUPO = T.GRUPO AND P.MODALIDADE = T.MODALIDADE"
+        " AND P.ELEMENTO = T.ELEMENTO AND P.DESDOBRO = T.DESDOBRO"
+        " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12'))");
+}
+
+GrupoReceita grupoReceita(const QString &codigo)
+{
+    const QChar c = codigo.size() > 1 ? codigo.at(1) : QChar();
+    if (c == QLatin1Char('1'))
+        return {QStringLiteral("1"), QStringLiteral("RECEITAS CORRENTES")};
+    if (c == QLatin1Char('2'))
+        return {QStringLiteral("2"), QStringLiteral("RECEITA DE CAPITAL")};
+    if (c == QLatin1Char('7'))
+        return {QStringLiteral("7"), QStringLiteral("RECEITAS CORRENTES INTRA-ORÇAMENTÁRIAS")};
+    if (c == QLatin1Char('9'))
+        return {QStringLiteral("9"), QStringLiteral("DEDUÇÕES DA RECEITA CORRENTE")};
+    return {};
+}
+
+void informaFalhaGravacao(ITelaGerador &verbos, const TTela &tela, const EstadoGeracao &estado,
+                          const ErroArquivoRetorno &erro)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    if (estado.linhaStatus >= 0)
+        verbos.imagemStatus(tela.lstStatus, estado.linhaStatus, 0);
+    ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
+    AJUSTA_GAUGE(verbos, tela.Gtodos, 0, -99, false);
+    AJUSTA_GAUGE(verbos, tela.Gparte, 0, -99, false);
+    Mensagem(TArquivoRetorno::mensagemFalhaGravacao() + crlf + crlf + erro.mensagem() + crlf + crlf
+                 + QStringLiteral("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."),
+             mtError);
+}
+
+platform::Decimal valorDecimal(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return platform::Decimal(0, 2);
+    if (v.userType() == qMetaTypeId<platform::Decimal>())
+        return v.value<platform::Decimal>().rescaled(2);
+    return platform::Decimal::fromDouble(v.toDouble(), 2);
+}
+
+QVariant somaValor(const QVariant &guardado, const platform::Decimal &valor)
+{
+    if (!guardado.isValid() || guardado.isNull())
+        return QVariant::fromValue(valor);
+    return QVariant::fromValue(valorDecimal(guardado) + valor);
+}
+
+platform::Decimal absoluto(const platform::Decimal &v)
+{
+    return v.isNegative() ? -v : v;
+}
+
+} // namespace generation

@@ -1,0 +1,74 @@
+#pragma once
+// What the two generation runs (the layout up to 2020 and the one from 2021) do alike:
+// the status list, the screen values remembered in MERAXZOLV.INI, the typed entity check,
+// the relation counts before a run, the revenue misses' groups and the report of a return
+// file that could not be written. Each run keeps its own order of steps and messages.
+#include "generation/ArquivoRetorno.h"
+#include "generation/EstadoGeracao.h"
+#include "generation/TelaGerador.h"
+
+#include "platform/Decimal.h"
+
+#include <QString>
+#include <QVariant>
+
+class TContexto;
+class TFDConnection;
+namespace platform {
+class Clock;
+}
+
+namespace generation {
+
+// The status list routine: "2" opens a line with the caption (image "Sendo Preenchido"),
+// writes the caption into the screen's step label and lets the window repaint; "3" marks
+// the open line "Nenhuma Informação Encontrada"; any other state closes it with the count
+// I and today's date and the state's image.
+void atualizaStatus(ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
+                    const platform::Clock &relogio, const QString &caption, const QString &st);
+
+// Keys EMPRESA and CAMINHO of section MERAX of MERAXZOLV.INI in the data folder.
+void lembraTela(const TContexto &ctx, const QString &empresa, const QString &caminho);
+
+// A typed entity code must be a number naming an entity of TABEMPRESA: otherwise the run
+// would select no ficha and write an empty return over the last good one. Empty is the
+// consolidated return. Shows the refusal and answers false.
+bool entidadeValida(TContexto &ctx, const QString &empresa);
+
+int contaRegistros(TFDConnection &conexao, const QString &sql);
+
+// The relation counts: revenue fichas, deductions and expense natures without a code.
+QString sqlReceitasSemRelacao(const QString &filtroContas);
+QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao);
+QString sqlDespesasSemRelacao();
+
+// GRUPO and NOME_GRUPO of a revenue code by its second character (both empty for others).
+struct GrupoReceita {
+    QString grupo;
+    QString nome;
+};
+GrupoReceita grupoReceita(const QString &codigo);
+
+// A return file that could not be written: the open status line loses its image, the
+// step label and gauges go back to rest and the user reads why; the target keeps its old
+// bytes.
+void informaFalhaGravacao(ITelaGerador &verbos, const TTela &tela, const EstadoGeracao &estado,
+                          const ErroArquivoRetorno &erro);
+
+// The period's expense levels read once per run: one DESPESA_NIVEL call over the period
+// (dates dd/MM/yyyy) fills the connection's temporary DESPESA_NIVEL_PERIODO and every sheet
+// query of the run reads it. The answer is the key of what the connection holds (period and
+// connection: a reconnected connection lost its rows); a query uses the table only while
+// chaveNivelPeriodo still answers that key.
+QString carregaNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf);
+QString chaveNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf);
+void descartaNivelPeriodo(TFDConnection &conexao);
+
+// A work document's amount as exact money (two places); empty reads as 0.
+platform::Decimal valorDecimal(const QVariant &v);
+// A stored amount plus another; an empty stored value takes the new one instead.
+QVariant somaValor(const QVariant &guardado, const platform::Decimal &valor);
+// The amount without its sign, as the layout up to 2020 writes every value.
+platform::Decimal absoluto(const platform::Decimal &v);
+
+} // namespace generation

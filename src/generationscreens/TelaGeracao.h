@@ -1,0 +1,59 @@
+#pragma once
+// What the two generation screens (up to 2020 and from 2021) share: their controls, the
+// layout that builds them and the handlers that do the same on both.
+#include "generation/TelaGerador.h"
+
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+class TContexto;
+class TEvGauge;
+
+struct ControlesGeracao {
+    QFrame *pTitulo = nullptr;
+    QComboBox *cboReferencia = nullptr;
+    QLineEdit *edCaminho = nullptr;
+    QPushButton *btnAbrir = nullptr;
+    QLineEdit *edEmpresa = nullptr;
+    QPushButton *btnEntidade = nullptr;
+    QLabel *lblNome = nullptr;
+    QLabel *Label1 = nullptr;
+    QCheckBox *chReceitas = nullptr;
+    QCheckBox *chDespesas = nullptr;
+    QCheckBox *chInformacoes = nullptr; // none on the screen up to 2020
+    QCheckBox *chImprimir = nullptr;
+    QLabel *lblStatus = nullptr;
+    QTreeWidget *lstStatus = nullptr;
+    TEvGauge *GParte = nullptr;
+    TEvGauge *GTodos = nullptr;
+    QPushButton *btnGeraArq = nullptr;
+    QPushButton *btnVisualizar = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QListWidget *lstContador = nullptr;
+
+    // Builds the screen into `self` (client area 828 x 567): title panel with the period
+    // combo, output file, entity, export boxes, status list with its legend, the two gauges
+    // and the buttons. The entity edit's events go to `self`'s event filter.
+    void montaTelaGeracao(QWidget *self, const QString &nome, const QString &titulo, bool comInformacoes);
+
+    // btnAbrirClick: the save dialog into edCaminho.
+    void escolheArquivo();
+    // btnEntidadeClick: the entity look-up into edEmpresa and lblNome.
+    void pesquisaEntidade(TContexto &ctx, QWidget *dono);
+    // edEmpresaExit: an emptied entity resets the name.
+    void saiEmpresa();
+    // chImprimirClick: printing checks and locks both export boxes.
+    void marcaImprimir();
+    // The generator's record of these controls before a run (lblNome and btnVisualizar stay
+    // empty; chInformacoes only when the screen has it).
+    TTela registro(QObject *ilst) const;
+};

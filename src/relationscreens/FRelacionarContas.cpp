@@ -1,0 +1,881 @@
+#include "relationscreens/FRelacionarContas.h"
+
+#include "components/CoresGrade.h"
+#include "components/DataSetModel.h"
+#include "components/VisualizadorRelatorio.h"
+#include "forms/Aguarde.h"
+#include "forms/ContadorRotulo.h"
+#include "data/ClientDataSet.h"
+#include "data/Configuracao.h"
+#include "data/Dm.h"
+#include "data/ErroBanco.h"
+#include "data/GravacaoCache.h"
+#include "data/Mensagem.h"
+#include "platform/cds/PacketError.h"
+#include "platform/dataset/Record.h"
+#include "relations/ArquivoRelacao2021.h"
+#include "relations/RelacionamentoAutomatico2021.h"
+#include "report/FormatoLayout.h"
+#include "report/Relatorio.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+
+namespace {
+
+constexpr int kCorImpar = 0xCEDFDF;
+constexpr int kCorPar = 0xF7F9F9;
+constexpr int kCorSelecionada = 0x64B1FF;
+constexpr int kCorSemRelacao = 0x8080FF;
+constexpr int kCorAtual = 0xFFE7B3;
+constexpr int kCorSeguinte = 0xC1FFC1;
+
+const QString kConta = QStringLiteral("CONTA_MERAX");
+const QString kTitulo = QStringLiteral("Atenção");
+
+QString cor(int tcolor) { return components::corTColor(tcolor).name(); }
+
+bool vazio(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
+
+// Closes the wait window however the work ends.
+struct Aguarde {
+    explicit Aguarde(const QString &texto = QString()) { MostraAguarde(texto); }
+    ~Aguarde() { FechaAguarde(); }
+    Aguarde(const Aguarde &) = delete;
+    Aguarde &operator=(const Aguarde &) = delete;
+};
+
+// The grid's screen updates stay suspended during a walk over many rows: one refresh at
+// the end, with the cursor back where the caller leaves it.
+class Suspende {
+public:
+    explicit Suspende(platform::DataSet &ds) : m_ds(ds), m_bloqueio(&ds) {}
+    ~Suspende()
+    {
+        m_bloqueio.unblock();
+        emit m_ds.dataChanged();
+    }
+    Suspende(const Suspende &) = delete;
+    Suspende &operator=(const Suspende &) = delete;
+
+private:
+    platform::DataSet &m_ds;
+    QSignalBlocker m_bloqueio;
+};
+
+// Writes the relation of the current row as a cached edit; an equal value logs nothing.
+void escreve(platform::DataSet &ds, const QVariant &valor)
+{
+    const QVariant atual = ds.value(kConta);
+    if (vazio(atual) && vazio(valor))
+        return;
+    if (!vazio(atual) && !vazio(valor) && atual.toString() == valor.toString())
+        return;
+    ds.edit();
+    ds.setValue(kConta, valor);
+    ds.post();
+}
+
+// The selected row in bold, its other cells in the selection colour; the relation cell
+// keeps the colour that tells whether it is related.
+class PinturaRelacao : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, index);
+        if (!(opcao->state & (QStyle::State_Selected | QStyle::State_HasFocus)))
+            return;
+        opcao->font.setBold(true);
+        if (index.column() != 0)
+            opcao->backgroundBrush = components::corTColor(kCorSelecionada);
+        opcao->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        opcao->palette.setColor(QPalette::Text, Qt::black);
+    }
+};
+
+} // namespace
+
+// The relation column is flagged when it is empty or begins no code of the list.
+class TModeloRelacaoContas : public TDataSetModel
+{
+public:
+    TModeloRelacaoContas(platform::DataSet *ds, std::function<bool(const QString &)> semCodigo, QObject *parent)
+        : TDataSetModel(ds, parent), m_semCodigo(std::move(semCodigo))
+    {
+        setAparencia([](const platform::Record &, int linha, int papel) -> QVariant {
+            if (papel == Qt::BackgroundRole)
+                return components::corTColor((linha + 1) % 2 == 1 ? kCorImpar : kCorPar);
+            if (papel == Qt::ForegroundRole)
+                return QColor(Qt::black);
+            return {};
+        });
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::BackgroundRole && index.isValid() && index.column() == 0) {
+            const QVariant v = TDataSetModel::data(index, Qt::EditRole);
+            if (vazio(v) || m_semCodigo(v.toString()))
+                return components::corTColor(kCorSemRelacao);
+        }
+        return TDataSetModel::data(index, role);
+    }
+
+    void repinta()
+    {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+    }
+
+private:
+    std::function<bool(const QString &)> m_semCodigo;
+};
+
+QString TFRelacionarContas::mensagemPendentes()
+{
+    return QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+}
+
+QString TFRelacionarContas::mensagemArquivoInvalido(const QString &arquivo)
+{
+    return relations::mensagemArquivoRelacaoInvalido(arquivo);
+}
+
+TFRelacionarContas::TFRelacionarContas(TContexto &ctx, const QString &classe, QWidget *parent)
+    : TForm(classe, parent,
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                | Qt::WindowCloseButtonHint),
+      m_ctx(ctx)
+{
+    resize(1000, 640);
+    montaTela();
+    // A fresh attachment for the screen's reads and its save.
+    if (Tdm *principal = m_ctx.dmOuNulo())
+        principal->Conexao.close();
+}
+
+TFRelacionarContas::~TFRelacionarContas() = default;
+
+void TFRelacionarContas::montaTela()
+{
+    auto *raiz = new QVBoxLayout(this);
+
+    PnTitulo = new QWidget(this);
+    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
+    PnTitulo->setAttribute(Qt::WA_StyledBackground);
+    PnTitulo->setStyleSheet(QStringLiteral("#PnTitulo { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                                           "stop:0 %1, stop:1 %2); } QLabel { color: white; font-weight: bold; }")
+                                .arg(cor(0x808040), cor(0xA7A653)));
+    auto *titulo = new QHBoxLayout(PnTitulo);
+    lblTitulo = new QLabel(PnTitulo);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    titulo->addWidget(lblTitulo, 1);
+    BitRelacionar = new QPushButton(QStringLiteral("Executar o Relacionamento Automático"), PnTitulo);
+    BitRelacionar->setObjectName(QStringLiteral("BitRelacionar"));
+    titulo->addWidget(BitRelacionar);
+    raiz->addWidget(PnTitulo);
+
+    RzPageControlTipo = new QTabWidget(this);
+    RzPageControlTipo->setObjectName(QStringLiteral("RzPageControlTipo"));
+    RzPageControlTipo->setTabPosition(QTabWidget::South);
+    raiz->addWidget(RzPageControlTipo, 1);
+
+    const auto pagina = [this](QWidget *&pagina, const char *nome, const QString &titulo, QTabWidget *&interno,
+                               const char *nomeInterno) {
+        pagina = new QWidget(RzPageControlTipo);
+        pagina->setObjectName(QString::fromLatin1(nome));
+        auto *l = new QVBoxLayout(pagina);
+        interno = new QTabWidget(pagina);
+        interno->setObjectName(QString::fromLatin1(nomeInterno));
+        interno->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; border-bottom: 3px solid %1; }")
+                                   .arg(cor(0x0080FF)));
+        l->addWidget(interno);
+        RzPageControlTipo->addTab(pagina, titulo);
+        return l;
+    };
+    pagina(TabSheetReceita, "TabSheetReceita", QStringLiteral("Receita"), RzPageControlR, "RzPageControlR");
+    QVBoxLayout *despesa =
+        pagina(TabSheetDespesa, "TabSheetDespesa", QStringLiteral("Despesa"), RzPageControlD, "RzPageControlD");
+    pagina(TabSheetDeduz, "TabSheetDeduz", QStringLiteral("Deduções"), RzPageControlA, "RzPageControlA");
+
+    lblContadorDespesa = new QLabel(QStringLiteral("Registros 0 de 0"), TabSheetDespesa);
+    lblContadorDespesa->setObjectName(QStringLiteral("lblContadorDespesa"));
+    despesa->addWidget(lblContadorDespesa);
+    // The revenue twin lives on a panel that is never shown.
+    auto *painelOculto = new QWidget(TabSheetReceita);
+    painelOculto->setVisible(false);
+    lblContadorReceita = new QLabel(QStringLiteral("Registros 0 de 0"), painelOculto);
+    lblContadorReceita->setObjectName(QStringLiteral("lblContadorReceita"));
+
+    const auto aba = [](QTabWidget *controle, QWidget *&aba, const char *nome, int corAba, QTableView *&grade,
+                        const char *nomeGrade) {
+        aba = new QWidget(controle);
+        aba->setObjectName(QString::fromLatin1(nome));
+        aba->setAttribute(Qt::WA_StyledBackground);
+        aba->setStyleSheet(QStringLiteral("#%1 { background-color: %2; }").arg(QString::fromLatin1(nome), cor(corAba)));
+        auto *l = new QVBoxLayout(aba);
+        grade = new QTableView(aba);
+        grade->setObjectName(QString::fromLatin1(nomeGrade));
+        l->addWidget(grade);
+        controle->addTab(aba, QString());
+    };
+    aba(RzPageControlR, TabSheetR_BIM, "TabSheetR_BIM", kCorAtual, DBGridR_BIM, "DBGridR_BIM");
+    aba(RzPageControlR, TabSheetR_ANU, "TabSheetR_ANU", kCorSeguinte, DBGridR_ANU, "DBGridR_ANU");
+    aba(RzPageControlD, TabSheetD_BIM, "TabSheetD_BIM", kCorAtual, DBGridD_BIM, "DBGridD_BIM");
+    aba(RzPageControlD, TabSheetD_ANU, "TabSheetD_ANU", kCorSeguinte, DBGridD_ANU, "DBGridD_ANU");
+    aba(RzPageControlA, TabSheetA_BIM, "TabSheetA_BIM", kCorAtual, DBGridDEDUZ, "DBGridDEDUZ");
+    aba(RzPageControlA, TabSheetA_ANU, "TabSheetA_ANU", kCorSeguinte, DBGridDEDUZ_ANU, "DBGridDEDUZ_ANU");
+
+    auto *rodape = new QHBoxLayout;
+    BntImportar = new QPushButton(QStringLiteral("Importar\nRelacionamento"), this);
+    BntImportar->setObjectName(QStringLiteral("BntImportar"));
+    BntExportar = new QPushButton(QStringLiteral("Exportar\nRelacionamento"), this);
+    BntExportar->setObjectName(QStringLiteral("BntExportar"));
+    BntImprimir = new QPushButton(QStringLiteral("Imprimir\nRelacionamento"), this);
+    BntImprimir->setObjectName(QStringLiteral("BntImprimir"));
+    rodape->addWidget(BntImportar);
+    rodape->addWidget(BntExportar);
+    rodape->addWidget(BntImprimir);
+    rodape->addStretch(1);
+    rodape->addWidget(new QLabel(QStringLiteral("F2 - Localizar a Conta do MERAX"), this));
+    rodape->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("&Salvar"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btncancelar = new QPushButton(QStringLiteral("&Fechar"), this);
+    btncancelar->setObjectName(QStringLiteral("btncancelar"));
+    rodape->addWidget(btnOK);
+    rodape->addWidget(btncancelar);
+    raiz->addLayout(rodape);
+    for (QPushButton *b : {BitRelacionar, BntImportar, BntExportar, BntImprimir, btnOK, btncancelar}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPainel = new QLabel(StatusBar1);
+    StatusPainel->setObjectName(QStringLiteral("StatusPainel"));
+    StatusBar1->addWidget(StatusPainel, 1);
+    raiz->addWidget(StatusBar1);
+
+    PopLimpar = new QMenu(this);
+    PopLimpar->setObjectName(QStringLiteral("PopLimpar"));
+    LimparaCampo1 = PopLimpar->addAction(QStringLiteral("Limpar Campo [MERAX]"));
+    LimparaCampo1->setObjectName(QStringLiteral("LimparaCampo1"));
+    PopLimpar->addSeparator();
+    LimparTodosMERAX1 = PopLimpar->addAction(QStringLiteral("Limpar Todos [MERAX]"));
+    LimparTodosMERAX1->setObjectName(QStringLiteral("LimparTodosMERAX1"));
+
+    // Datasets and grids.
+    const auto nova = [this](int i, const char *nome, QTableView *view, TipoRelacao tipo, bool seguinte) {
+        auto g = std::make_unique<Grade>();
+        g->ds = new TClientDataSet(nullptr, this);
+        g->ds->setObjectName(QString::fromLatin1(nome));
+        g->view = view;
+        g->tipo = tipo;
+        g->seguinte = seguinte;
+        const QString relacao = QStringLiteral("Código MERAX [F2]");
+        switch (tipo) {
+        case TipoRelacao::Receita:
+            g->campoCodigo = QStringLiteral("CODRE");
+            g->campoDescricao = QStringLiteral("NOMRE");
+            g->tabela = QStringLiteral("RECDIS");
+            g->indice = QStringLiteral("CODRE");
+            g->colunas = {{kConta, relacao}, {QStringLiteral("FICHA"), QStringLiteral("FICHA")},
+                          {QStringLiteral("CODRE"), QStringLiteral("CÓDIGO")}, {QStringLiteral("NOMRE"), QStringLiteral("DESCRIÇÃO")}};
+            break;
+        case TipoRelacao::Despesa:
+            g->campoCodigo = QStringLiteral("CATEC");
+            g->campoDescricao = QStringLiteral("NOME");
+            g->tabela = QStringLiteral("TABCATEC");
+            g->colunas = {{kConta, relacao}, {QStringLiteral("CATEC"), QStringLiteral("CÓDIGO")},
+                          {QStringLiteral("NOME"), QStringLiteral("DESCRIÇÃO")}};
+            break;
+        case TipoRelacao::Deducao:
+            g->campoCodigo = QStringLiteral("CODRE_REF");
+            g->campoDescricao = QStringLiteral("NOMRE");
+            g->tabela = QStringLiteral("RECORC_DEDUCOES");
+            g->indice = QStringLiteral("CODRE_REF");
+            g->colunas = {{kConta, relacao}, {QStringLiteral("FICHA"), QStringLiteral("FICHA")},
+                          {QStringLiteral("CODRE_REF"), QStringLiteral("CÓDIGO")},
+                          {QStringLiteral("NOMRE"), QStringLiteral("DESCRIÇÃO")}};
+            break;
+        }
+        m_grades[i] = std::move(g);
+        montaGrade(*m_grades[i]);
+    };
+    nova(0, "cdsRECEITA", DBGridR_BIM, TipoRelacao::Receita, false);
+    nova(1, "cdsRECEITA_S", DBGridR_ANU, TipoRelacao::Receita, true);
+    nova(2, "cdsDESPESA", DBGridD_BIM, TipoRelacao::Despesa, false);
+    nova(3, "cdsDESPESA_S", DBGridD_ANU, TipoRelacao::Despesa, true);
+    nova(4, "cdsDEDUZ", DBGridDEDUZ, TipoRelacao::Deducao, false);
+    nova(5, "cdsDEDUZ_S", DBGridDEDUZ_ANU, TipoRelacao::Deducao, true);
+    cdsRECEITA = m_grades[0]->ds;
+    cdsRECEITA_S = m_grades[1]->ds;
+    cdsDESPESA = m_grades[2]->ds;
+    cdsDESPESA_S = m_grades[3]->ds;
+    cdsDEDUZ = m_grades[4]->ds;
+    cdsDEDUZ_S = m_grades[5]->ds;
+
+    const auto protegido = [this](auto rotina) {
+        return [this, rotina] { components::executaProtegido(this, [this, rotina] { (this->*rotina)(); }); };
+    };
+    connect(BitRelacionar, &QPushButton::clicked, this, protegido(&TFRelacionarContas::BitRelacionarClick));
+    connect(BntExportar, &QPushButton::clicked, this, protegido(&TFRelacionarContas::BntExportarClick));
+    connect(BntImportar, &QPushButton::clicked, this, protegido(&TFRelacionarContas::BntImportarClick));
+    connect(BntImprimir, &QPushButton::clicked, this, protegido(&TFRelacionarContas::BntImprimirClick));
+    connect(btnOK, &QPushButton::clicked, this, protegido(&TFRelacionarContas::btnOKClick));
+    connect(btncancelar, &QPushButton::clicked, this, protegido(&TFRelacionarContas::btncancelarClick));
+    connect(LimparaCampo1, &QAction::triggered, this, protegido(&TFRelacionarContas::LimparaCampo1Click));
+    connect(LimparTodosMERAX1, &QAction::triggered, this, protegido(&TFRelacionarContas::LimparTodosMERAX1Click));
+    for (QTabWidget *controle : {RzPageControlR, RzPageControlD, RzPageControlA})
+        connect(controle, &QTabWidget::currentChanged, this, [this, controle](int nova) {
+            components::executaProtegido(this, [this, controle, nova] { trocaAba(controle, nova); });
+        });
+}
+
+void TFRelacionarContas::montaGrade(Grade &g)
+{
+    QTableView *v = g.view;
+    v->setProperty("Tag", 99);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->horizontalHeader()->setStretchLastSection(true);
+    v->horizontalHeader()->setSectionsClickable(true);
+    components::aplicaTitulosGrade(v);
+    g.modelo = new TModeloRelacaoContas(
+        g.ds, [this](const QString &codigo) { return m_listaCarregada && !m_indice.TemPrefixo(codigo); }, this);
+    g.modelo->setColunas(g.colunas);
+    g.modelo->ligaGrade(v);
+    v->setItemDelegate(new PinturaRelacao(v));
+    v->installEventFilter(this);
+    v->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(v, &QWidget::customContextMenuRequested, this,
+            [this, v](const QPoint &p) { PopLimpar->popup(v->viewport()->mapToGlobal(p)); });
+    connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, &g](int coluna) {
+        components::executaProtegido(this, [this, &g, coluna] {
+            QCoreApplication::processEvents();
+            if (!g.ds->isActive())
+                return;
+            g.ds->setIndexFieldNames(g.modelo->campo(coluna));
+            g.ds->first();
+        });
+    });
+}
+
+// ---------------------------------------------------------------- state
+
+TipoRelacao TFRelacionarContas::tipo() const
+{
+    QWidget *p = RzPageControlTipo->currentWidget();
+    if (p == TabSheetDespesa)
+        return TipoRelacao::Despesa;
+    if (p == TabSheetDeduz)
+        return TipoRelacao::Deducao;
+    return TipoRelacao::Receita;
+}
+
+QTabWidget *TFRelacionarContas::controleInterno() const
+{
+    switch (tipo()) {
+    case TipoRelacao::Receita: return RzPageControlR;
+    case TipoRelacao::Despesa: return RzPageControlD;
+    case TipoRelacao::Deducao: return RzPageControlA;
+    }
+    return RzPageControlR;
+}
+
+bool TFRelacionarContas::exercicioSeguinte() const
+{
+    return controleInterno()->currentIndex() == 1;
+}
+
+TFRelacionarContas::Grade &TFRelacionarContas::gradeAtivaInfo() const
+{
+    return *m_grades[int(tipo()) * 2 + (exercicioSeguinte() ? 1 : 0)];
+}
+
+TClientDataSet *TFRelacionarContas::dataSetAtivo() const { return gradeAtivaInfo().ds; }
+QTableView *TFRelacionarContas::gradeAtiva() const { return gradeAtivaInfo().view; }
+
+TFRelacionarContas::Grade *TFRelacionarContas::gradeDe(QTableView *view) const
+{
+    for (const auto &g : m_grades)
+        if (g->view == view)
+            return g.get();
+    return nullptr;
+}
+
+QString TFRelacionarContas::listaDoTipo() const
+{
+    return tipo() == TipoRelacao::Despesa ? ARQUIVO_MERAX_DESPESA : ARQUIVO_MERAX_RECEITA;
+}
+
+TFDConnection &TFRelacionarContas::conexao(const Grade &g) const
+{
+    return g.seguinte ? m_ctx.dm().ConexaoSeg : m_ctx.dm().Conexao;
+}
+
+int TFRelacionarContas::exercicioEntidade() const
+{
+    const Tdm *principal = m_ctx.dmOuNulo();
+    return principal && principal->CadCli ? principal->CadCli->Exercicio().trimmed().toInt() : 0;
+}
+
+QString TFRelacionarContas::estadoEntidade() const
+{
+    const Tdm *principal = m_ctx.dmOuNulo();
+    return principal ? principal->est : QString();
+}
+
+QString TFRelacionarContas::mensagemSemLista()
+{
+    return TListaMerax::mensagemAusenteRelacao();
+}
+
+QString TFRelacionarContas::caminhoLista() const
+{
+    return TListaMerax::localiza(RetornaCaminho(m_ctx, QStringLiteral("TD")), listaDoTipo());
+}
+
+// ---------------------------------------------------------------- opening
+
+void TFRelacionarContas::preparaTipo(TipoRelacao t, int exercicio)
+{
+    lblTitulo->setText(titulo(t, exercicio));
+    RzPageControlTipo->tabBar()->setVisible(false);
+    RzPageControlTipo->setCurrentWidget(t == TipoRelacao::Despesa   ? TabSheetDespesa
+                                        : t == TipoRelacao::Receita ? TabSheetReceita
+                                                                        : TabSheetDeduz);
+    const bool botoes = t != TipoRelacao::Deducao;
+    BitRelacionar->setVisible(botoes);
+    BntExportar->setVisible(botoes);
+    BntImportar->setVisible(botoes);
+}
+
+void TFRelacionarContas::FormShow()
+{
+    components::executaProtegido(this, [this] {
+        // Only the chosen kind's page is seen.
+        RzPageControlTipo->tabBar()->setVisible(false);
+        TClientDataSet &cliente = *m_ctx.dm().qrCliente;
+        cliente.close();
+        cliente.open();
+        m_exercicio = cliente.value(QStringLiteral("MEXER")).toString().trimmed().toInt();
+
+        for (QTabWidget *c : {RzPageControlR, RzPageControlD, RzPageControlA}) {
+            c->setTabText(0, QStringLiteral("Bimestral/Anual - Exercicio Atual - ") + QString::number(m_exercicio));
+            c->setTabText(1, QStringLiteral("Anual - Exercicio Seguinte (Valores Orçados) - ")
+                                 + QString::number(m_exercicio + 1));
+        }
+        const ArquivosMerax arquivos = arquivosLista();
+        ARQUIVO_MERAX_DESPESA = arquivos.despesa;
+        ARQUIVO_MERAX_RECEITA = arquivos.receita;
+        mostraSeguinte();
+
+        QTabWidget *controle = controleInterno();
+        m_trocando = true;
+        controle->setCurrentIndex(0);
+        m_trocando = false;
+        m_abaAnterior[int(tipo())] = 0;
+        Grade &g = gradeAtivaInfo();
+        abre(g);
+        mostraContagem(g, true);
+        carregaLista(true);
+        aoMostrar();
+    });
+}
+
+void TFRelacionarContas::mostraSeguinte()
+{
+    const QString seguinte = QStringLiteral("ZOLV") + QString::number(m_exercicio + 1) + QStringLiteral(".FDB");
+    const bool mostra = seguintePermitido() && TestaConexaoCaminho(m_ctx, seguinte, QStringLiteral("DS"));
+    for (QTabWidget *c : {RzPageControlR, RzPageControlD, RzPageControlA})
+        c->setTabVisible(1, mostra);
+}
+
+void TFRelacionarContas::abre(Grade &g)
+{
+    TClientDataSet &ds = *g.ds;
+    ds.close();
+    ds.setConnection(&conexao(g));
+    ds.setCommandText(sqlDoTipo(g.tipo, estadoEntidade()));
+    ds.open();
+    // Saving writes the relation alone.
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        ds.fieldDef(i).inUpdate = ds.fieldDef(i).name.compare(kConta, Qt::CaseInsensitive) == 0;
+    ds.setUpdateTableName(g.tabela);
+    ds.setKeyFields(chavesGravacao(g.tipo, g.seguinte));
+    if (!g.indice.isEmpty())
+        ds.setIndexFieldNames(g.indice);
+    ds.first();
+}
+
+void TFRelacionarContas::mostraContagem(const Grade &g, bool plural)
+{
+    const int n = g.ds->isActive() ? g.ds->recordCount() : 0;
+    StatusPainel->setText(QString::number(n)
+                          + (plural ? QStringLiteral(" Registros Encontrados...") : QStringLiteral(" Registro Encontrados...")));
+}
+
+bool TFRelacionarContas::carregaLista(bool avisaAusente)
+{
+    m_listaCarregada = false;
+    m_indice = relations::TIndiceCodigos(QStringList());
+    try {
+        m_lista.carrega(RetornaCaminho(m_ctx, QStringLiteral("TD")), listaDoTipo(), layoutLista());
+    } catch (const ErroListaMerax &e) {
+        atualizaGrades();
+        if (!e.ausente())
+            throw;
+        if (avisaAusente)
+            Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
+        return false;
+    }
+    m_lista.dados().setIndexFieldNames(indiceLista());
+    m_lista.dados().first();
+    m_indice = codigosQueAceitam();
+    m_listaCarregada = true;
+    atualizaGrades();
+    return true;
+}
+
+void TFRelacionarContas::atualizaGrades()
+{
+    for (const auto &g : m_grades)
+        g->modelo->repinta();
+}
+
+// ---------------------------------------------------------------- tabs
+
+void TFRelacionarContas::trocaAba(QTabWidget *controle, int nova)
+{
+    const int k = controle == RzPageControlR ? 0 : controle == RzPageControlD ? 1 : 2;
+    const int anterior = m_abaAnterior[k];
+    if (m_trocando || nova < 0 || nova == anterior)
+        return;
+    m_abaAnterior[k] = nova;
+    Grade &sai = *m_grades[k * 2 + anterior];
+    Grade &entra = *m_grades[k * 2 + nova];
+
+    PENDENTES = false;
+    if (sai.ds->isActive()) {
+        sai.ds->checkBrowseMode();
+        if (sai.ds->updatesPending()) {
+            PENDENTES = true;
+            if (platform::ui::message(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question,
+                                      platform::ui::kYesNo, platform::ui::Button::Yes)
+                == platform::ui::Button::Yes)
+                salva(sai);
+            else
+                PENDENTES = false;   // the user's next save of the kept changes confirms as usual
+        }
+    }
+
+    Aguarde aguarde;
+    // Changes kept on a tab are still there when the user comes back to it.
+    if (!entra.ds->isActive() || !entra.ds->updatesPending())
+        abre(entra);
+    mostraContagem(entra, false);
+}
+
+// ---------------------------------------------------------------- picker
+
+bool TFRelacionarContas::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
+        if (auto *view = qobject_cast<QTableView *>(watched); view && gradeDe(view)) {
+            components::executaProtegido(this, [this] { DBGridKeyF2(); });
+            return true;
+        }
+    }
+    return TForm::eventFilter(watched, event);
+}
+
+QString TFRelacionarContas::codigoDaConta(const Grade &g) const
+{
+    const TClientDataSet &ds = *g.ds;
+    return ds.isActive() && !ds.isEmpty() ? ds.value(g.campoCodigo).toString() : QString();
+}
+
+QString TFRelacionarContas::descricaoDaConta(const Grade &g) const
+{
+    const TClientDataSet &ds = *g.ds;
+    return ds.isActive() && !ds.isEmpty() ? ds.value(g.campoDescricao).toString() : QString();
+}
+
+void TFRelacionarContas::aplicaEscolha(Grade &g, const QString &escolhido)
+{
+    TClientDataSet &ds = *g.ds;
+    if (!ds.isActive() || ds.isEmpty() || escolhido.isEmpty())
+        return;
+    const QString codigoConta = ds.value(g.campoCodigo).toString();
+    const QVariant valor(escolhido);
+
+    const platform::RowId atual = ds.bookmark();
+    if (g.tipo == TipoRelacao::Deducao) {
+        escreve(ds, valor);
+        return;
+    }
+    // The sub-accounts of the row take the same code: on the current revenue tab only
+    // those still unrelated, elsewhere all of them.
+    const bool soVazias = g.tipo == TipoRelacao::Receita && !g.seguinte;
+    const int f = ds.checkedFieldIndex(g.campoCodigo);
+    std::vector<platform::RowId> linhas;
+    for (int i = 0; i < ds.recordCount(); ++i) {
+        const platform::Record r = ds.recordAt(i);
+        const platform::RowId id = ds.bookmarkAt(i);
+        if (id == atual || !r.value(f).toString().startsWith(codigoConta))
+            continue;
+        if (soVazias && !vazio(r.value(kConta)))
+            continue;
+        linhas.push_back(id);
+    }
+    {
+        Suspende suspende(ds);
+        escreve(ds, valor);
+        for (const platform::RowId id : linhas)
+            if (ds.gotoBookmark(id))
+                escreve(ds, valor);
+    }
+    ds.gotoBookmark(atual);
+}
+
+// ---------------------------------------------------------------- clearing
+
+void TFRelacionarContas::LimparaCampo1Click()
+{
+    TClientDataSet &ds = *dataSetAtivo();
+    if (!ds.isActive() || ds.isEmpty())
+        return;
+    escreve(ds, QVariant());
+}
+
+void TFRelacionarContas::LimparTodosMERAX1Click()
+{
+    TClientDataSet &ds = *dataSetAtivo();
+    if (!ds.isActive())
+        return;
+    Aguarde aguarde;
+    {
+        Suspende suspende(ds);
+        std::vector<platform::RowId> linhas;
+        for (int i = 0; i < ds.recordCount(); ++i)
+            linhas.push_back(ds.bookmarkAt(i));
+        for (const platform::RowId id : linhas)
+            if (ds.gotoBookmark(id))
+                escreve(ds, QVariant());
+    }
+    ds.first();
+}
+
+// ---------------------------------------------------------------- saving and closing
+
+bool TFRelacionarContas::btnOKClick()
+{
+    return salva(gradeAtivaInfo());
+}
+
+bool TFRelacionarContas::salva(Grade &g)
+{
+    TClientDataSet &ds = *g.ds;
+    TFDConnection &conexao = this->conexao(g);
+    bool erro = false;
+    struct Fim {
+        TFRelacionarContas *tela;
+        bool &erro;
+        ~Fim()
+        {
+            FechaAguarde();
+            tela->PENDENTES = false;
+            if (erro)
+                platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
+                                      platform::ui::MessageKind::Error);
+        }
+    };
+    MostraAguarde();
+    Fim fim{this, erro};
+    if (!ds.isActive())
+        return true;
+    ds.checkBrowseMode();
+    // Nothing is written when any row fails: the rows stay cached for another try.
+    const platform::ApplyResult resultado = core::gravaAlteracoes(conexao, ds);
+    if (!resultado.ok()) {
+        erro = true;
+        core::avisaErrosGravacao(m_ctx, resultado);
+    } else {
+        emit ds.dataChanged();
+    }
+    ds.first();
+    if (!PENDENTES && !erro)
+        platform::ui::message(kTitulo,
+                              g.seguinte ? QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]")
+                                         : QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"),
+                              platform::ui::MessageKind::Information);
+    return !erro;
+}
+
+bool TFRelacionarContas::podeFechar()
+{
+    std::vector<Grade *> pendentes;
+    for (const auto &g : m_grades) {
+        if (!g->ds->isActive())
+            continue;
+        g->ds->checkBrowseMode();
+        if (g->ds->updatesPending())
+            pendentes.push_back(g.get());
+    }
+    PENDENTES = false;
+    if (pendentes.empty())
+        return true;
+    PENDENTES = true;
+    const platform::ui::Button resposta =
+        platform::ui::message(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question, platform::ui::kYesNo,
+                              platform::ui::Button::Yes);
+    if (resposta == platform::ui::Button::Yes) {
+        for (Grade *g : pendentes) {
+            PENDENTES = true;
+            // A save that failed keeps the screen open with its changes.
+            if (!salva(*g))
+                return false;
+        }
+        return true;
+    }
+    PENDENTES = false;
+    for (Grade *g : pendentes)
+        g->ds->cancelUpdates();
+    return true;
+}
+
+void TFRelacionarContas::btncancelarClick()
+{
+    reject();
+}
+
+void TFRelacionarContas::reject()
+{
+    bool fecha = false;
+    components::executaProtegido(this, [this, &fecha] { fecha = podeFechar(); });
+    if (fecha)
+        TForm::reject();
+}
+
+// ---------------------------------------------------------------- exchange files
+
+void TFRelacionarContas::BntExportarClick()
+{
+    platform::ui::FileRequest pedido;
+    pedido.title = QStringLiteral("Exportar Arquivos de Relacionamento");
+    pedido.filter = QStringLiteral("Arquivos de Exportação|*.xml");
+    QString arquivo = platform::ui::saveFile(pedido);
+    if (arquivo.isEmpty())
+        return;
+    if (!arquivo.toUpper().contains(QLatin1String(".XML")))
+        arquivo += QStringLiteral(".xml");
+
+    Grade &g = gradeAtivaInfo();
+    TClientDataSet &ds = *g.ds;
+    if (ds.isActive())
+        ds.checkBrowseMode();
+    relations::gravaArquivoRelacao(arquivo, ds, g.campoCodigo);
+    if (ds.isActive())
+        ds.first();
+    Mensagem(QStringLiteral("Exportado Com Sucesso!"), mtInformation);
+}
+
+void TFRelacionarContas::BntImportarClick()
+{
+    platform::ui::FileRequest pedido;
+    pedido.title = QStringLiteral("Importar Arquivos de Relacionamento");
+    pedido.filter = QStringLiteral("Arquivos de Exportação|*.xml");
+    const QString arquivo = platform::ui::openFile(pedido);
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+        return;
+
+    const std::optional<QList<relations::LinhaRelacao>> linhas = relations::leArquivoRelacao(arquivo);
+    if (!linhas) {
+        Mensagem(mensagemArquivoInvalido(arquivo), mtError);
+        return;
+    }
+    if (linhas->isEmpty()) {
+        Mensagem(QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"), mtInformation);
+        return;
+    }
+    // Where codes are checked against the exercise's list, the list must be at hand.
+    const bool soDaLista = importaSoCodigosDaLista();
+    if (soDaLista && !m_listaCarregada) {
+        Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
+        return;
+    }
+
+    Grade &g = gradeAtivaInfo();
+    TClientDataSet &ds = *g.ds;
+    if (!ds.isActive())
+        return;
+    ds.checkBrowseMode();
+    QStringList recusadas;
+    {
+        Aguarde aguarde;
+        const relations::ImportacaoRelacao importacao = relations::casaRelacoes(
+            *linhas, ds, g.campoCodigo,
+            [this, soDaLista](const QString &conta) { return !soDaLista || m_lista.contem(conta); },
+            g.tipo == TipoRelacao::Receita ? relations::ModoImportacao::PrimeiraConta
+                                               : relations::ModoImportacao::ContasSemRelacao);
+        recusadas = importacao.recusadas;
+        Suspende suspende(ds);
+        for (const relations::EscritaRelacao &e : importacao.escritas)
+            if (ds.gotoBookmark(e.linha))
+                escreve(ds, e.conta);
+    }
+    ds.first();
+    Mensagem(relations::mensagemImportacao(recusadas), recusadas.isEmpty() ? mtInformation : mtWarning);
+}
+
+void TFRelacionarContas::BntImprimirClick()
+{
+    // The kind's layout over the active grid's dataset, in the preview.
+    TClientDataSet *ds = dataSetAtivo();
+    if (!ds)
+        return;
+    const QString arquivo = tipo() == TipoRelacao::Receita   ? QStringLiteral("RelacionamentoReceita.layout")
+                            : tipo() == TipoRelacao::Despesa ? QStringLiteral("RelacionamentoDespesa.layout")
+                                                             : QStringLiteral("RelacionamentoDeducao.layout");
+    report::Relatorio relatorio(report::layoutPadrao(arquivo));
+    relatorio.layout.nome = QStringLiteral("Relatorio");
+    relatorio.defineDados(ds);
+    Tdm &dm = m_ctx.dm();
+    if (!dm.cdscliente->isActive())
+        dm.cdscliente->open();
+    relatorio.definePipeline(QStringLiteral("cliente"), dm.cdscliente);
+    dm.qrLogo->close();
+    dm.qrLogo->open();
+    if (dm.qrLogo->isActive() && !dm.qrLogo->isEmpty()
+        && dm.qrLogo->value(QStringLiteral("MOSTRA")).toString().trimmed() == QLatin1String("S"))
+        relatorio.definePipeline(QStringLiteral("logo"), dm.qrLogo);
+    TVisualizadorRelatorio::visualiza(relatorio, relatorio.layout.zoom, this);
+}

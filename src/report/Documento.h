@@ -1,0 +1,43 @@
+#pragma once
+// The laid-out pages of a report: what each page shows and where, in millimetres from the
+// top-left corner of the area inside the margins. Painting and the spreadsheet export
+// both read it.
+#include "report/Layout.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+
+namespace report {
+
+struct Item
+{
+    enum class Tipo { Texto, Memo, Linha, Imagem };
+    Tipo tipo = Tipo::Texto;
+    QRectF caixa;
+    QString texto;
+    QVariant valor;          // the number behind a formatted amount (Decimal, qint64), else invalid
+    const Componente *componente = nullptr; // font, alignment, frame
+    QImage imagem;
+    int instancia = 0;       // which printed band it belongs to, in printing order
+    bool paginaDeTotal = false; // "Página N de M": M filled in when painting
+};
+
+struct Pagina
+{
+    QList<Item> itens;
+};
+
+struct Documento
+{
+    QSizeF papel;            // mm
+    double margem = 10;
+    bool paisagem = false;
+    bool semDados = false;   // blank report: one empty page
+    QList<Pagina> paginas;
+};
+
+} // namespace report

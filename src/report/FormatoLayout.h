@@ -1,0 +1,54 @@
+#pragma once
+// The layout's text format. First line "MERAX-LAYOUT 1" (tag and version); then one
+// statement per line, "word key=value ...", values bare or in double quotes (\" and \\
+// inside), blank lines and lines starting with '#' ignored:
+//
+//   relatorio nome=RelRec titulo="RECEITA" orientacao=paisagem margem=10 zoom=100
+//   grupo nome=grpGrupo quebra=GRUPO
+//   banda tipo=cabecalhoGrupo grupo=grpGrupo altura=5
+//   campo nome=dbGrupo dados=GRUPO x=0 y=0 largura=20 altura=4 negrito
+//   calculo nome=somaValor1 dados=VALOR1 funcao=soma reinicia=grpGrupo formato=valor ...
+//
+// Components belong to the band above them. Reading is all or nothing: any line it does
+// not understand refuses the whole value with a Portuguese message naming the line.
+#include "report/Layout.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+namespace report {
+
+inline constexpr const char *kTagFormato = "MERAX-LAYOUT";
+inline constexpr int kVersaoFormato = 1;
+
+class ErroLayout : public std::runtime_error
+{
+public:
+    explicit ErroLayout(const QString &mensagem)
+        : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
+    const QString &mensagem() const { return m_mensagem; }
+
+private:
+    QString m_mensagem;
+};
+
+class FormatoLayout
+{
+public:
+    // Throws ErroLayout; never returns a half-read layout.
+    static Layout le(const QByteArray &texto);
+    static Layout leArquivo(const QString &caminho);
+    static QByteArray escreve(const Layout &layout);
+    // Whether the bytes start with this format's tag (any version).
+    static bool ehFormatoProprio(const QByteArray &texto);
+};
+
+// The folder of the built-in layouts: MERAX_LAYOUTS when set, else the installed folder
+// next to the program, else the source tree's.
+QString pastaLayouts();
+// A built-in layout by file name ("RelRec.layout"); throws ErroLayout when missing.
+Layout layoutPadrao(const QString &arquivo);
+
+} // namespace report

@@ -1,0 +1,63 @@
+#pragma once
+// One report: its layout, the data pipelines over the datasets the layout's fields name,
+// and the output settings (document title and author of the PDF, the spreadsheet's
+// application name). The datasets stay the caller's; the report only reads them.
+#include "report/Layout.h"
+
+#include <QHash>
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace platform {
+class DataSet;
+}
+
+namespace report {
+
+struct Documento;
+
+class Relatorio
+{
+public:
+    Relatorio() = default;
+    explicit Relatorio(Layout layout) : layout(std::move(layout)) {}
+
+    Layout layout;
+
+    // The main pipeline: its rows drive the detail band and the groups. Without one (or
+    // with an inactive or empty dataset) the report has no data.
+    void defineDados(platform::DataSet *dados) { m_dados = dados; }
+    platform::DataSet *dados() const { return m_dados; }
+    // A pipeline of one row read by the fields that name it (the entity, its logo).
+    void definePipeline(const QString &nome, platform::DataSet *dados);
+    platform::DataSet *pipeline(const QString &nome) const;
+    bool temDados() const;
+
+    // Output settings.
+    QString tituloDocumento;   // PDF title; empty: the layout's title
+    QString autor;             // PDF and spreadsheet author
+    QString aplicacao;         // spreadsheet application name
+    bool pdfA = true;          // PDF/A-1b
+
+    // Replaces the layout from stored bytes; all or nothing (throws ErroLayout).
+    void carregaLayout(const QByteArray &bytes);
+    QByteArray salvaLayout() const;
+
+    // Lays the pages out (paged), or the whole report as one tall page for the export.
+    Documento pagina(bool continuo = false) const;
+    // Paints the laid-out pages onto a paged device (printer, PDF writer, preview).
+    bool imprime(QPagedPaintDevice &dispositivo) const;
+    bool imprime(QPagedPaintDevice &dispositivo, const Documento &documento) const;
+    // PDF file; false when the file cannot be written.
+    bool gravaPdf(const QString &caminho) const;
+    // Spreadsheet (xlsx) of the text, picture and memo components; lines left out.
+    // Throws ErroLayout with the reason when the file cannot be written.
+    void exportaPlanilha(const QString &caminho) const;
+
+private:
+    platform::DataSet *m_dados = nullptr;
+    QHash<QString, platform::DataSet *> m_pipelines; // upper-cased names
+};
+
+} // namespace report

@@ -1,0 +1,56 @@
+#include "reports/ImprimeRelatorio.h"
+
+#include "components/VisualizadorRelatorio.h"
+#include "data/ArquivoIni.h"
+#include "data/Configuracao.h"
+#include "data/Exception.h"
+#include "platform/IniFile.h"
+#include "report/Relatorio.h"
+
+#include <QPrinter>
+
+namespace {
+
+const QString kAutor = QStringLiteral("Velanori Sociedade Civil Ltda. - Software");
+
+} // namespace
+
+int ZoomDaVisualizacao(int zoomDoRelatorio)
+{
+    const QString arquivo =
+        core::localizaArquivo(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), QStringLiteral("Zolv.ini"));
+    const platform::IniFile ini(arquivo);
+    if (!ini.sectionExists(QStringLiteral("PARAMINDIVIDUAL")))
+        return zoomDoRelatorio;
+    bool ok = false;
+    const int zoom =
+        ini.readString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("ZOOM"), QStringLiteral("120")).trimmed().toInt(&ok);
+    // A value that is not a whole number (or not a usable percentage) falls back to the
+    // default instead of stopping every print.
+    return ok && zoom > 0 && zoom <= 1000 ? zoom : 120;
+}
+
+void ImprimeRelatorio(report::Relatorio &relatorio, const QString &arquivo, const QString &, bool, const QString &)
+{
+    const int zoom = ZoomDaVisualizacao(relatorio.layout.zoom);
+    relatorio.autor = kAutor;
+    relatorio.tituloDocumento = QStringLiteral("Impressão");
+    relatorio.pdfA = true;
+    relatorio.aplicacao = QStringLiteral("ZOLV 8.0");
+
+    if (!arquivo.trimmed().isEmpty()) {
+        if (!relatorio.gravaPdf(arquivo))
+            throw core::Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));
+        return;
+    }
+    if (relatorio.layout.dispositivo == QLatin1String("Impressora")) {
+        QPrinter impressora;
+        impressora.setDocName(relatorio.layout.titulo);
+        impressora.setCreator(kAutor);
+        if (!relatorio.imprime(impressora))
+            throw core::Exception(QStringLiteral("Não foi possível imprimir na impressora \"%1\".")
+                                      .arg(impressora.printerName()));
+        return;
+    }
+    TVisualizadorRelatorio::visualiza(relatorio, zoom);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The one routine through which the comparison reports are shown, printed or saved: it
+// applies the suite's preview and export settings and runs the report. Returns when the
+// report has finished (on the screen, when the preview window closes).
+#include <QString>
+
+namespace report {
+class Relatorio;
+}
+
+// arquivo: when not blank, the report goes without any dialog to this PDF file; blank:
+// the layout's device, the screen preview unless it names the printer. titulo and
+// textoExtra are accepted and not used; desabilitaControles has nothing to switch here
+// (our grids do not follow a dataset while a report reads it).
+void ImprimeRelatorio(report::Relatorio &relatorio, const QString &arquivo, const QString &titulo = QString(),
+                      bool desabilitaControles = false, const QString &textoExtra = QString());
+
+// The preview zoom: ZOOM of section PARAMINDIVIDUAL of the suite's configuration file
+// ("120" when the section lacks the key, 120 also when the value is not a whole number);
+// without the section, the report's own zoom.
+int ZoomDaVisualizacao(int zoomDoRelatorio);

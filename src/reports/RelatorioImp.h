@@ -1,0 +1,32 @@
+#pragma once
+// The chooser of the default layout to print with, when a report's set holds several: a
+// list of their names and creation moments; closing is refused until one is selected.
+#include <QDateTime>
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+class TFRelatorioImp : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFRelatorioImp(QWidget *parent = nullptr);
+
+    void adicionaLinha(const QString &nome, const QDateTime &modificado);
+    // The caption of the selected line; empty when none is.
+    QString nomeSelecionado() const;
+
+    QLabel *PnTitulo = nullptr;
+    QTreeWidget *lvRelatorios = nullptr;
+    QPushButton *BtnOk = nullptr;
+
+    void done(int resultado) override;
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    bool podeFechar();
+};

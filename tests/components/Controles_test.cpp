@@ -1,0 +1,401 @@
+#include "components/EvCheckBox.h"
+#include "components/EvDateEdit.h"
+#include "components/ZOLVComboBoxCheck.h"
+
+#include "data/Exception.h"
+
+#include "FixedClock.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+// ---- date edit ----
+
+TEST(EvDateEdit, NormalizaTextos)
+{
+    const FixedClock hoje(QDate(2026, 3, 31));
+    TEvDateEdit e(nullptr, hoje);
+    const struct { const char *texto; int over; const char *esperado; } casos[] = {
+        {"1/2/25", 0, "01/02/2025"},    {"1/2/75", 50, "01/02/1975"}, {"1/2/25", 50, "01/02/2025"},
+        {"1/2/7", 0, "01/02/2027"},     {"10", 0, "10/00/0000"},      {"15/13/2024", 0, "15/13/2024"},
+        {"1.2.2024", 0, "24/00/0000"},  // "." is no separator in a set text (the key turns it into "/")
+        {"  /  /    ", 0, "00/00/0000"}, {"123/4567/1", 0, "23/67/2021"},
+    };
+    for (const auto &c : casos) {
+        e.OverCentury = c.over;
+        EXPECT_EQ(e.normaliza(QString::fromLatin1(c.texto)).toStdString(), c.esperado) << c.texto;
+    }
+}
+
+TEST(EvDateEdit, CompletaAoSair)
+{
+    const struct { QDate hoje; const char *texto; const char *esperado; } casos[] = {
+        {{2026, 3, 10}, "31/02/2024", "29/02/2024"},
+        {{2026, 3, 10}, "31/02/2023", "28/02/2023"},
+        {{2026, 3, 10}, "15/13/2024", "15/12/2024"},
+        {{2026, 3, 10}, "10/00/0000", "10/03/2026"},
+        {{2026, 3, 10}, "00/07/2025", "10/07/2025"},
+        // Today's day past the typed month's length: the month's last day.
+        {{2026, 3, 31}, "00/04/2026", "30/04/2026"},
+        {{2026, 1, 29}, "00/02/2023", "28/02/2023"},
+        {{2024, 1, 30}, "00/02/2024", "29/02/2024"},
+    };
+    for (const auto &c : casos) {
+        const FixedClock hoje(c.hoje);
+        TEvDateEdit e(nullptr, hoje);
+        EXPECT_EQ(e.completa(QString::fromLatin1(c.texto)).toStdString(), c.esperado) << c.texto;
+    }
+}
+
+TEST(EvDateEdit, DateTextDateValueEBranco)
+{
+    const FixedClock hoje(QDate(2026, 3, 31));
+    TEvDateEdit e(nullptr, hoje);
+    EXPECT_TRUE(e.DateEmpty());
+    EXPECT_EQ(e.DateText(), "00/00/0000");
+    e.setDateText("1/2/25");
+    EXPECT_EQ(e.Date(), QDate(2025, 2, 1));
+    EXPECT_EQ(e.DateText(), "01/02/2025");
+    EXPECT_EQ(e.DateValue(), 45689.0);
+    e.setDateText("31/02/2024"); // impossible: no date
+    EXPECT_TRUE(e.DateEmpty());
+    e.setDateText("00/00/0000");
+    EXPECT_TRUE(e.DateEmpty());
+    e.setDate(QDate(2024, 12, 25));
+    EXPECT_EQ(e.text(), "25/12/2024");
+    e.setDateValue(TEvDateEdit::kSemData);
+    EXPECT_TRUE(e.text().isEmpty());
+    EXPECT_TRUE(e.inputMask().isEmpty());
+    EXPECT_TRUE(e.ehBranco("00/00/0000"));
+    EXPECT_FALSE(e.ehBranco("00/01/0000"));
+}
+
+namespace {
+
+struct TelaData
+{
+    QWidget janela;
+    TEvDateEdit *edit;
+    QLineEdit *outro;
+    explicit TelaData(const platform::Clock &relogio)
+    {
+        auto *l = new QVBoxLayout(&janela);
+        edit = new TEvDateEdit(&janela, relogio);
+        outro = new QLineEdit(&janela);
+        l->addWidget(edit);
+        l->addWidget(outro);
+        janela.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    }
+    void digita(const QString &texto)
+    {
+        edit->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, texto);
+    }
+    void sai()
+    {
+        outro->setFocus();
+        QTest::qWaitFor([&] { return outro->hasFocus(); }, 200);
+    }
+};
+
+} // namespace
+
+TEST(EvDateEdit, SaidaComDataIncompletaOuImpossivel)
+{
+    const FixedClock hoje(QDate(2026, 4, 17));
+    TelaData t(hoje);
+    EXPECT_EQ(t.edit->inputMask(), "99/99/9999;_");
+    t.digita("31022023");
+    t.sai();
+    EXPECT_EQ(t.edit->text(), "28/02/2023");
+    EXPECT_EQ(t.edit->Date(), QDate(2023, 2, 28));
+    // Only the day: the current month and year.
+    t.edit->setDateValue(TEvDateEdit::kSemData);
+    t.digita("10");
+    t.sai();
+    EXPECT_EQ(t.edit->text(), "10/04/2026");
+    // "." types the separator.
+    t.edit->setDateValue(TEvDateEdit::kSemData);
+    t.digita("05.");
+    EXPECT_TRUE(t.edit->displayText().startsWith("05/")) << t.edit->displayText().toStdString();
+    // An untouched edit stays blank.
+    t.edit->setDateValue(TEvDateEdit::kSemData);
+    t.edit->setFocus();
+    t.sai();
+    EXPECT_TRUE(t.edit->DateEmpty());
+    EXPECT_EQ(t.edit->DateText(), "00/00/0000");
+
+    // Without AssumeDefault an impossible date keeps the focus and reports.
+    int erros = 0;
+    t.edit->AssumeDefault = false;
+    t.edit->OnDateError = [&](QObject *) { ++erros; };
+    t.digita("31022024");
+    t.sai();
+    EXPECT_EQ(erros, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.edit->hasFocus(); }));
+    EXPECT_TRUE(t.edit->DateEmpty());
+}
+
+// ---- owner-drawn check box ----
+
+TEST(EvCheckBox, NovoEEstados)
+{
+    TEvCheckBox c;
+    EXPECT_EQ(c.size(), QSize(120, 17));
+    EXPECT_FALSE(c.Checked());
+    EXPECT_EQ(c.Alignment(), TEvCheckBox::TLeftRight::taRightJustify);
+    EXPECT_EQ(c.origemCaixa(), QPoint(0, 2));
+    c.resize(120, 18);
+    EXPECT_EQ(c.origemCaixa(), QPoint(0, 3));
+    QFont grande = c.font();
+    grande.setPixelSize(30);
+    c.setFont(grande);
+    EXPECT_GT(c.height(), 18);
+    const int alta = c.height();
+    grande.setPixelSize(8);
+    c.setFont(grande);
+    EXPECT_EQ(c.height(), alta); // never shrinks
+
+    const QList<QPixmap> tres = {QPixmap(16, 16), QPixmap(16, 16), QPixmap(16, 16)};
+    c.setGlyphs(&tres);
+    EXPECT_EQ(c.IndexChecked(), 0);
+    EXPECT_EQ(c.IndexUnchecked(), 1);
+    EXPECT_EQ(c.IndexTranslate(), 2);
+    c.setIndexChecked(5);
+    EXPECT_EQ(c.IndexChecked(), -1);
+    c.setGlyphs(nullptr);
+    EXPECT_EQ(c.IndexTranslate(), -1);
+}
+
+TEST(EvCheckBox, MouseETecladoComEstadoPressionado)
+{
+    QWidget janela;
+    auto *c = new TEvCheckBox(&janela);
+    c->setCaption("Mostrar &Fichas");
+    c->setChecked(true);
+    int cliques = 0;
+    c->OnClick = [&](QObject *) { ++cliques; };
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_EQ(c->estado(), TEvCheckBox::Pressionado);
+    const QImage pressionado = c->grab().toImage();
+    // Pressed: button-face fill, grey tick.
+    const QPoint o = c->origemCaixa() + QPoint(1, 1);
+    EXPECT_EQ(pressionado.pixelColor(o + QPoint(1, 1)), c->palette().color(QPalette::Button));
+    EXPECT_EQ(pressionado.pixelColor(o + QPoint(4, 7)), QColor(0x80, 0x80, 0x80));
+    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_FALSE(c->Checked());
+    EXPECT_EQ(cliques, 1);
+    EXPECT_EQ(c->estado(), TEvCheckBox::Desmarcado);
+
+    // Space: pressed once while held, toggles on release.
+    c->setFocus();
+    QTest::keyPress(c, Qt::Key_Space);
+    EXPECT_EQ(c->estado(), TEvCheckBox::Pressionado);
+    QTest::keyPress(c, Qt::Key_Space, {}, -1);
+    QTest::keyRelease(c, Qt::Key_Space);
+    EXPECT_TRUE(c->Checked());
+    EXPECT_EQ(cliques, 2);
+    const QImage marcado = c->grab().toImage();
+    EXPECT_EQ(marcado.pixelColor(o + QPoint(1, 1)), QColor(0x00, 0x80, 0x00));
+    EXPECT_EQ(marcado.pixelColor(o + QPoint(4, 7)), QColor(Qt::white));
+
+    // Without ShowTranslate the pressed state never shows.
+    c->ShowTranslate = false;
+    QTest::mousePress(c, Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_EQ(c->estado(), TEvCheckBox::Marcado);
+    QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_FALSE(c->Checked());
+}
+
+// ---- code-filter edit ----
+
+namespace {
+
+struct Filtro
+{
+    QWidget janela;
+    TZOLVComboBoxCheck *f;
+    Filtro(const char *mask, bool adUltNivel)
+    {
+        f = new TZOLVComboBoxCheck(&janela);
+        f->setObjectName("cbCatecEcon");
+        f->setEditMask(QString::fromLatin1(mask));
+        f->TableName = "A";
+        f->FieldName = "CATEC";
+        f->Parentheses = true;
+        f->AdUltNivel = adUltNivel;
+        janela.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    }
+    void digita(const QString &digitos)
+    {
+        f->edtCodigo->setFocus();
+        f->edtCodigo->setText(QString());
+        f->edtCodigo->setCursorPosition(0);
+        QTest::keyClicks(f->edtCodigo, digitos);
+        QTest::keyClick(f->edtCodigo, Qt::Key_Return);
+        f->cbLista->hidePopup();
+    }
+    QStringList valores() const
+    {
+        QStringList r;
+        for (const auto &[nome, valor] : f->Filter().parametros)
+            r << valor.toString();
+        r.sort(); // the terms' order is not significant
+        return r;
+    }
+};
+
+} // namespace
+
+TEST(ZOLVComboBoxCheck, EnterSemCodigoNaoAdiciona)
+{
+    Filtro t("#.#.##.##.##;1;_", false);
+    QTest::keyClick(t.f->edtCodigo, Qt::Key_Return);
+    EXPECT_TRUE(t.f->IsEmpty());
+    EXPECT_TRUE(t.f->Filter().isEmpty());
+}
+
+TEST(ZOLVComboBoxCheck, CodigoIncompletoViraLikeComParametro)
+{
+    Filtro t("#.#.##.##.##;1;_", false);
+    int mudancas = 0;
+    bool temItens = false;
+    t.f->OnChange = [&](QObject *, bool &h) {
+        ++mudancas;
+        temItens = h;
+    };
+    t.digita("3390");
+    EXPECT_EQ(t.f->Items(), QStringList({"Todos", "3.3.90.__.__"}));
+    EXPECT_TRUE(t.f->selecionado(1));
+    EXPECT_EQ(TZOLVComboBoxCheck::chave("3.3.90.__.__"), 3390);
+    const auto c = t.f->Filter();
+    EXPECT_EQ(c.texto, " (A.CATEC LIKE :CATEC_F1) ");
+    ASSERT_EQ(c.parametros.size(), 1);
+    EXPECT_EQ(c.parametros[0].first, "CATEC_F1");
+    EXPECT_EQ(c.parametros[0].second.toString(), "3.3.90.__.__%");
+    EXPECT_EQ(mudancas, 1);
+    EXPECT_TRUE(temItens);
+}
+
+TEST(ZOLVComboBoxCheck, UltimoNivelAcrescentaOCodigoPai)
+{
+    Filtro t("#.#.##.##.##;1;_", true);
+    t.digita("33903901");
+    auto c = t.f->Filter();
+    EXPECT_EQ(c.texto, " (A.CATEC = :CATEC_F1 OR A.CATEC = :CATEC_F2) ");
+    EXPECT_EQ(t.valores(), QStringList({"3.3.90.39.00", "3.3.90.39.01"}));
+    // A parent code itself is stored once.
+    Filtro u("#.#.##.##.##;1;_", true);
+    u.digita("33903900");
+    EXPECT_EQ(u.valores(), QStringList({"3.3.90.39.00"}));
+    // Without the option, only the code.
+    Filtro v("#.#.##.##.##;1;_", false);
+    v.digita("33903901");
+    EXPECT_EQ(v.valores(), QStringList({"3.3.90.39.01"}));
+}
+
+TEST(ZOLVComboBoxCheck, ListaTodosDesmarcaEMarcaELimpa)
+{
+    Filtro t("#.#.##.##.##;1;_", false);
+    t.digita("3390");
+    t.digita("31901100");
+    EXPECT_EQ(t.f->Items(), QStringList({"Todos", "3.3.90.__.__", "3.1.90.11.00"}));
+    const QString duas = t.f->Filter().texto;
+    EXPECT_TRUE(duas == " (A.CATEC LIKE :CATEC_F1 OR A.CATEC = :CATEC_F2) "
+                || duas == " (A.CATEC = :CATEC_F1 OR A.CATEC LIKE :CATEC_F2) ")
+        << duas.toStdString();
+    t.f->escolhe(0); // "Todos" first clears every tick
+    EXPECT_FALSE(t.f->selecionado(1));
+    EXPECT_FALSE(t.f->selecionado(2));
+    t.f->FieldName = "CATEC";
+    // Nothing ticked: the entry's own text still filters.
+    EXPECT_EQ(t.f->Filter().texto, " (A.CATEC LIKE :CATEC_F1) ");
+    EXPECT_EQ(t.valores(), QStringList({"3.1.90.11.00%"}));
+    t.f->escolhe(0);
+    EXPECT_TRUE(t.f->selecionado(1));
+    EXPECT_EQ(t.valores(), QStringList({"3.1.90.11.00", "3.3.90.__.__%"}));
+    t.f->escolhe(2); // one entry untick
+    EXPECT_EQ(t.valores(), QStringList({"3.3.90.__.__%"}));
+
+    int botao = 0;
+    bool temItens = true;
+    t.f->OnChange = [&](QObject *, bool &h) { temItens = h; };
+    t.f->OnButtonClick = [&](QObject *) { ++botao; };
+    t.f->btnLimpar->click();
+    EXPECT_TRUE(t.f->IsEmpty());
+    EXPECT_FALSE(temItens);
+    EXPECT_EQ(botao, 1);
+    t.f->setText(QString());
+    EXPECT_TRUE(t.f->Filter().isEmpty());
+}
+
+TEST(ZOLVComboBoxCheck, ProgramadorSemTableNameOuFieldName)
+{
+    Filtro t("#.#.##.##.##;1;_", false);
+    t.f->FieldName.clear();
+    try {
+        t.f->Filter();
+        ADD_FAILURE();
+    } catch (const core::Exception &e) {
+        EXPECT_EQ(e.message(),
+                  "Atenção, Programador! Preencher a propriedade FieldName do Componente cbCatecEcon");
+    }
+    t.f->TableName.clear();
+    try {
+        t.f->Filter();
+        ADD_FAILURE();
+    } catch (const core::Exception &e) {
+        EXPECT_EQ(e.message(),
+                  "Atenção, Programador! Preencher a propriedade TableName do Componente cbCatecEcon");
+    }
+}
+
+TEST(ZOLVComboBoxCheck, MascaraFuncionalEPrograma)
+{
+    Filtro t("##.###.####.####.####;1;_", false);
+    t.f->TableName = "DESDIS";
+    t.f->FieldName = "CFPRO";
+    t.digita("12361");
+    const auto c = t.f->Filter();
+    EXPECT_EQ(c.texto, " (DESDIS.CFPRO LIKE :CFPRO_F1) ");
+    EXPECT_EQ(t.valores(), QStringList({"12.361.____.____.____%"}));
+}
+
+// The three controls on one window, for review.
+TEST(Controles, FotoDosControles)
+{
+    const FixedClock hoje(QDate(2026, 4, 30));
+    QWidget janela;
+    janela.resize(320, 120);
+    auto *l = new QVBoxLayout(&janela);
+    auto *ficha = new TEvCheckBox(&janela);
+    ficha->setCaption("Mostrar &Fichas");
+    ficha->setChecked(true);
+    auto *destaque = new TEvCheckBox(&janela);
+    destaque->setCaption("Destacar Agrupamento");
+    auto *data = new TEvDateEdit(&janela, hoje);
+    data->setShowButton(true);
+    data->setDate(QDate(2026, 4, 30));
+    auto *filtro = new TZOLVComboBoxCheck(&janela);
+    filtro->setEditMask("#.#.##.##.##;1;_");
+    filtro->setMinimumSize(138, 22);
+    for (QWidget *w : std::initializer_list<QWidget *>{ficha, destaque, data, filtro})
+        l->addWidget(w);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    EXPECT_TRUE(janela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/controles.png")));
+    EXPECT_EQ(data->text(), "30/04/2026");
+}

@@ -1,0 +1,2 @@
+-- include=entidade-2021
+-- include=seguinte-2021-de-2020

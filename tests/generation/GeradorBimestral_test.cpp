@@ -1,0 +1,476 @@
+// The generation up to 2020 over real exercise databases: the screen's checks, the run's
+// refusals and its atomic write, the expense sheets' zero FM copies, the work documents as
+// files in the data folder, the screen itself and the field relation screen it opens.
+// The fixture is the scenarios' own seeds of 2020 (tests/e2e/seeds).
+#include "../data/InstalacaoTeste.h"
+#include "ScriptedUi.h"
+
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
+#include "generation/GeradorBimestral.h"
+#include "generation/TelaMemoria.h"
+#include "generation/VerificacaoGeracao.h"
+#include "generationscreens/FrmErros.h"
+#include "generationscreens/FrmGerarBimestral.h"
+#include "platform/Win1252.h"
+#include "relationscreens/FRelacionaMERAX.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::ui::Button;
+
+namespace {
+
+QString semente(const char *nome)
+{
+    QFile f(QStringLiteral(MERAX_TEST_DATA_DIR "/../e2e/seeds/") + QLatin1String(nome) + QStringLiteral(".sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(std::string("seed missing: ") + nome);
+    return QString::fromUtf8(f.readAll());
+}
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00;0,00;0,00\r\n";
+
+// An installation of 2020 with the scenarios' entity, revenue and expense, both code lists
+// of that layout and the main data module; a headless screen and its generator.
+struct Ambiente {
+    explicit Ambiente(int ano = 2020, const QString &extra = {}) : inst(ano)
+    {
+        QString sql = semente(ano == 2020 ? "entidade-2020" : "entidade-2019");
+        if (ano == 2020)
+            sql += semente("receitas-ate-2020") + semente("despesas-ate-2020");
+        inst.exercicio.runSql(sql + extra);
+        const QString listas = inst.exercicio.installRoot() + QStringLiteral("PRAXEL/");
+        QDir().mkpath(listas);
+        for (const char *nome : {"MERAX_RECEITA_2016.XML", "MERAX_DESPESA_2020.XML"})
+            QFile::copy(QStringLiteral(MERAX_TEST_DATA_DIR "/../e2e/scenarios/geracao-2020-bimestre-1/lists/")
+                            + QLatin1String(nome),
+                        listas + QLatin1String(nome));
+        dm = std::make_unique<Tdm>(ctx);
+        for (QObject *l : {&lblGerando})
+            verbos.defineLabel(l);
+        verbos.defineGauge(&Gtodos);
+        verbos.defineGauge(&Gparte);
+        verbos.defineStatus(&lstStatus);
+        criaGerador();
+    }
+    ~Ambiente()
+    {
+        gerador.reset();
+        dm.reset();
+    }
+    virtual void criaGerador() { gerador = std::make_unique<TdmGeradorBimestral>(ctx, verbos); }
+
+    void preenche(int periodo, const QString &arquivo, bool receitas, bool despesas, const QString &empresa = {})
+    {
+        verbos.defineCombo(&cboReferencia, periodo - 1, QString::number(periodo) + QStringLiteral("º Bimestre"));
+        verbos.defineEdit(&edEmpresa, empresa);
+        verbos.defineEdit(&edCaminho, arquivo);
+        verbos.defineMarcado(&chReceitas, receitas);
+        verbos.defineMarcado(&chDespesas, despesas);
+        verbos.defineMarcado(&chImprimir, false);
+        TTela &t = gerador->tela;
+        t.chReceitas = &chReceitas;
+        t.chDespesas = &chDespesas;
+        t.chImprimir = &chImprimir;
+        t.cboReferencia = &cboReferencia;
+        t.edCaminho = &edCaminho;
+        t.edEmpresa = &edEmpresa;
+        t.lblGerando = &lblGerando;
+        t.Gtodos = &Gtodos;
+        t.Gparte = &Gparte;
+        t.lstStatus = &lstStatus;
+    }
+
+    QString pastaDados() const { return QFileInfo(inst.exercicio.path()).absolutePath() + QLatin1Char('/'); }
+    // The rows of a work document file of the data folder as "FIELD=value|..." texts.
+    QStringList documento(const QString &nome, const QStringList &campos) const
+    {
+        TClientDataSet cds;
+        cds.loadFromFile(pastaDados() + nome);
+        cds.setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO;TIPO"));
+        QStringList linhas;
+        for (cds.first(); !cds.eof(); cds.next()) {
+            QStringList l;
+            for (const QString &c : campos)
+                l << cds.value(c).toString();
+            linhas << l.join(QLatin1Char('|'));
+        }
+        return linhas;
+    }
+
+    ScriptedUi ui;
+    InstalacaoTeste inst;
+    QTemporaryDir saida;
+    TContexto ctx;
+    std::unique_ptr<Tdm> dm;
+    TTelaMemoria verbos;
+    QObject chReceitas, chDespesas, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando, Gtodos, Gparte,
+        lstStatus;
+    std::unique_ptr<TdmGeradorBimestral> gerador;
+};
+
+} // namespace
+
+// The screen's checks up to 2020, in their order, written out as the user reads them.
+TEST(VerificacaoGeracaoAte2020, RecusasEmOrdem)
+{
+    QTemporaryDir pasta;
+    const QString ok = pasta.filePath(QStringLiteral("merax.txt"));
+    struct Caso {
+        int referencia;
+        const char *exercicio;
+        QString caminho;
+        const char *mensagem;
+    } casos[] = {
+        {-1, "2021", ok, "Escolha o Bimestre de Referência !"},
+        {0, "2021", ok, "Não Disponivel para o Exercício 2021 !"},
+        {5, "2021", QStringLiteral("/nao/existe/x"), "Não Disponivel para o Exercício 2021 !"},
+        {1, "2019", ok, "Disponível Somente até o  Bimestre para o MERAX 2019 !"},
+        {0, "2019", ok, ""},
+        {5, "2020", ok, ""},
+        {5, "2020", pasta.filePath(QStringLiteral("SEM_EXTENSAO")), ""},
+        {5, "2020", pasta.filePath(QStringLiteral("retorno.CSV")), ""},
+        {0, "2020", QStringLiteral("/nao/existe/merax.txt"), "Escolha um Diretório Válido para Salvar o Arquivo !"},
+    };
+    for (const Caso &c : casos) {
+        const int ano = QString::fromLatin1(c.exercicio).toInt();
+        const auto r = generation::verificaGeracaoAte2020(
+            {c.referencia, QString::fromLatin1(c.exercicio), generation::bimestreLiberadoAte2020(ano), c.caminho});
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem)) << c.exercicio << " " << c.referencia;
+    }
+    EXPECT_EQ(generation::bimestreLiberadoAte2020(2020).indice, 5);
+    EXPECT_EQ(generation::bimestreLiberadoAte2020(2020).nome, QStringLiteral("Sexto"));
+    EXPECT_EQ(generation::bimestreLiberadoAte2020(2019).indice, 0);
+    EXPECT_TRUE(generation::bimestreLiberadoAte2020(2019).nome.isEmpty());
+}
+
+// Only fichas of subfunctions 366 to 368 without a field stop an expense run.
+TEST(GeradorBimestral, Verifica366SoParaFichasSemCampoDasSubfuncoes366a368)
+{
+    struct Caso {
+        const char *subfuncao;
+        const char *meraxId;
+        const char *extra;
+        bool esperado;
+    } casos[] = {
+        {"367", "NULL", "N", true},  {"368", "NULL", "N", true}, {"366", "22", "N", false},
+        {"361", "NULL", "N", false}, {"367", "NULL", "S", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.subfuncao);
+        Ambiente a(2020, QStringLiteral("INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, "
+                                        "FONTE_STN, DOTAC, MERAX_ID) VALUES (1, 900, 1, '12', '%1', '3339030', '%3', "
+                                        "'1.111.0000', 1, %2);\n")
+                             .arg(QLatin1String(c.subfuncao), QLatin1String(c.meraxId), QLatin1String(c.extra)));
+        EXPECT_EQ(a.gerador->VERIFICA_366(), c.esperado);
+    }
+}
+
+// The FUNDEB phase: two FO fichas of one code without a field give one FO row and one zero
+// FM copy on the default sheet; a code with an FM ficha too, and the codes the copy leaves
+// out (332, 333, 344, 345 and 33190110400), get no copy. The documents are files of the
+// data folder.
+TEST(GeradorBimestral, CopiaFmZeradaUmaVezPorCodigoNaPlanilhaEmQueFicaGuardada)
+{
+    Ambiente a(2020,
+               QStringLiteral(
+                   "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3339093', "
+                   "'Indenizacoes', 'A', 'S', '33390930000');\n"
+                   "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3319011X', "
+                   "'Contratacao', 'A', 'S', '33190110400');\n"
+                   "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                   "VALUES (1, 910, 1, '12', '361', '3339093', 'N', '1.113.0000', 10);\n"
+                   "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                   "VALUES (1, 911, 1, '12', '361', '3319011X', 'N', '1.113.0000', 20);\n"));
+    a.preenche(1, a.saida.filePath(QStringLiteral("merax.txt")), true, true);
+    a.ui.answerMessage(Button::No).answerMessage(Button::Ok); // the misses report, the success
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    const QStringList fundeb = a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"),
+                                           {QStringLiteral("PLANILHA"), QStringLiteral("CODIGO"), QStringLiteral("TIPO"),
+                                            QStringLiteral("FUNDEB_COPIA"), QStringLiteral("VALOR1")})
+                                   .filter(QRegularExpression(QStringLiteral("^32\\|")));
+    EXPECT_EQ(fundeb, QStringList({
+                          QStringLiteral("32|31901100000|FM||300000.00"),
+                          QStringLiteral("32|31901100000|FO||200000.00"),
+                          QStringLiteral("32|33190110400|FO||20.00"),
+                          QStringLiteral("32|33390930000|FO||10.00"),
+                          QStringLiteral("32|33903000000|FM|S|0.00"),
+                          QStringLiteral("32|33903000000|FO||15000.00"),
+                          QStringLiteral("32|44905200000|FM||7000.00"),
+                          // 1.113.0001 passes the FO source condition, so it gets a copy too
+                          QStringLiteral("32|44905200000|FM|S|0.00"),
+                      }));
+    // The other documents are files of the data folder as well; VALOR5 stays empty before
+    // the sixth period.
+    for (const char *nome : {"IMPORTAR_RECEITA_MERAX.XML", "REC_NAO_CSV_MERAX.XML", "DEP_NAO_CSV_MERAX.XML"})
+        EXPECT_TRUE(QFile::exists(a.pastaDados() + QLatin1String(nome))) << nome;
+    for (const QString &v5 : a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), {QStringLiteral("VALOR5")}))
+        EXPECT_TRUE(v5.isEmpty());
+}
+
+// The run refuses a later exercise and a missing revenue list before touching the file.
+TEST(GeradorBimestral, RecusasDaExecucaoMantemOArquivoAnterior)
+{
+    Ambiente a;
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kAntigo);
+    f.close();
+
+    a.dm->ANO = QStringLiteral("2021");
+    a.preenche(1, arquivo, true, true);
+    a.ui.answerMessage(Button::Ok);
+    EXPECT_FALSE(a.gerador->GERA_ARQUIVO());
+    ASSERT_EQ(a.ui.calls().size(), 1);
+    EXPECT_EQ(a.ui.calls().at(0).text, QStringLiteral("MERAX ainda não está Disponível para o Exercicio de 2021"));
+    EXPECT_EQ(le(arquivo), kAntigo);
+
+    a.dm->ANO = QStringLiteral("2020");
+    QFile::remove(a.inst.exercicio.installRoot() + QStringLiteral("PRAXEL/MERAX_RECEITA_2016.XML"));
+    a.preenche(1, arquivo, false, true); // an expense-only run needs the revenue list too
+    a.ui.clear();
+    a.ui.answerMessage(Button::Ok);
+    EXPECT_FALSE(a.gerador->GERA_ARQUIVO());
+    ASSERT_EQ(a.ui.calls().size(), 1);
+    EXPECT_EQ(a.ui.calls().at(0).text,
+              QStringLiteral("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo "
+                             "\"Arquivos Auxiliares (Praxel)\""));
+    EXPECT_EQ(le(arquivo), kAntigo);
+}
+
+namespace {
+
+// A device that refuses the third line.
+class ArquivoQueFalha : public TArquivoRetorno
+{
+public:
+    using TArquivoRetorno::TArquivoRetorno;
+
+protected:
+    bool grava(const QByteArray &bytes) override { return ++m_linha < 3 && TArquivoRetorno::grava(bytes); }
+
+private:
+    int m_linha = 0;
+};
+
+struct AmbienteQueFalha : Ambiente {
+    struct Gerador : TdmGeradorBimestral {
+        using TdmGeradorBimestral::TdmGeradorBimestral;
+        std::unique_ptr<TArquivoRetorno> criaArquivo(const QString &caminho) override
+        {
+            return std::make_unique<ArquivoQueFalha>(caminho);
+        }
+    };
+    AmbienteQueFalha() { gerador = std::make_unique<Gerador>(ctx, verbos); }
+};
+
+} // namespace
+
+// A line that cannot be written fails the run: the old file keeps its bytes, no partial
+// or temporary file is left and no success is reported.
+TEST(GeradorBimestral, FalhaDeGravacaoMantemOArquivoAnteriorENaoDizSucesso)
+{
+    AmbienteQueFalha a;
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kAntigo);
+    f.close();
+    a.preenche(1, arquivo, true, true);
+    a.ui.answerMessage(Button::Ok);
+    EXPECT_FALSE(a.gerador->GERA_ARQUIVO());
+    EXPECT_EQ(le(arquivo), kAntigo);
+    EXPECT_EQ(QDir(a.saida.path()).entryList(QDir::Files), QStringList{QStringLiteral("merax.txt")});
+    ASSERT_FALSE(a.ui.calls().isEmpty());
+    const QString ultima = a.ui.calls().last().text;
+    EXPECT_TRUE(ultima.startsWith(QStringLiteral("Não foi possivel inserir registro no arquivo de importação "
+                                                 "\"MERAX\".\r\nSe o aplicativo do \"MERAX\" estiver em execução "
+                                                 "feche-o e tente novamente!")))
+        << ultima.toStdString();
+    EXPECT_TRUE(ultima.endsWith(QStringLiteral("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido.")));
+    for (const auto &c : a.ui.calls())
+        EXPECT_NE(c.text, QStringLiteral("Arquivos Gerados Com Sucesso!"));
+}
+
+// With entity 2 only its fichas take part: its IPTU ficha and its own-resource ficha.
+TEST(GeradorBimestral, EntidadeDaTelaRestringeReceitaEDespesa)
+{
+    Ambiente a;
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    a.preenche(1, arquivo, true, true, QStringLiteral("2"));
+    a.ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    EXPECT_EQ(QString::fromLatin1(le(arquivo)),
+              QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;500,00;100,00;0,00\r\n"
+                             "V;1;7;3.19.01.10.00.00;Vencimentos e Vantagens Fixas - Pessoal Civil;50000,00;10000,00;"
+                             "8000,00;8000,00;0,00\r\n"));
+    // The status lines: revenue gathering and writing, the four phases and the expense writing.
+    QStringList status;
+    for (const auto &l : a.verbos.linhasStatus(&a.lstStatus))
+        status << l.arquivo + QLatin1Char('|') + l.ocorrencia + QLatin1Char('|') + QString::number(l.imagem);
+    EXPECT_EQ(status, QStringList({
+                          QStringLiteral("Balancete da Receita - Exercicio 2020|1|1"),
+                          QStringLiteral("Gerando o Arquivo CVS da Receita|1|1"),
+                          QStringLiteral("Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício 2020|1|1"),
+                          QStringLiteral("FUNDEB - Exercício 2020 / 2021|1|1"),
+                          QStringLiteral("Despesas Custeadas C/ Recurso Vinculado - Exercício 2020|1|1"),
+                          QStringLiteral("Salário Educação - Exercício 2020|1|1"),
+                          QStringLiteral("Gerando o Arquivo CVS da Despesa|1|1"),
+                      }));
+    EXPECT_EQ(a.verbos.gauge(&a.Gtodos).maximo, 7);
+}
+
+// The screen: its caption, no complementary-information box, the boxes as they start, the
+// entity row opened on creation; check 5 shows its warning and opens the field relation
+// screen, which lists only the fichas of subfunctions 366 to 368.
+TEST(FrmGerarBimestral, TelaAte2020EVerificacaoDas366a368)
+{
+    Ambiente a(2020, QStringLiteral("INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, "
+                                    "FONTE_STN, DOTAC, MERAX_ID) VALUES (1, 701, 1, '12', '367', '3339030', 'N', "
+                                    "'1.111.0000', 1, NULL);\n"
+                                    "INSERT INTO TABSUBFUNCAO (DB, SUBFUNCAO, NOME) VALUES (1, '361', 'Fundamental');\n"
+                                    "INSERT INTO TABSUBFUNCAO (DB, SUBFUNCAO, NOME) VALUES (1, '366', 'Jovens');\n"
+                                    "INSERT INTO TABSUBFUNCAO (DB, SUBFUNCAO, NOME) VALUES (1, '367', 'Especial');\n"));
+    a.dm->qrCliente->close();
+    TfrmGerarBimestral tela(a.ctx);
+    EXPECT_TRUE(a.dm->qrCliente->isActive());
+    tela.show();
+    QApplication::processEvents();
+    EXPECT_EQ(tela.objectName(), QStringLiteral("frmGerarBimestral"));
+    EXPECT_EQ(tela.windowTitle(), QStringLiteral("frmGerarBimestral"));
+    EXPECT_EQ(tela.findChild<QCheckBox *>(QStringLiteral("chInformacoes")), nullptr);
+    EXPECT_TRUE(tela.chReceitas->isChecked());
+    EXPECT_TRUE(tela.chDespesas->isChecked());
+    EXPECT_FALSE(tela.chImprimir->isChecked());
+    EXPECT_EQ(tela.BIMESTRE_LIBERADO, 5);
+    EXPECT_EQ(tela.cboReferencia->count(), 6);
+    // A picture of the screen for a look (MERAX_TELAS_PNG names the folder).
+    if (!qEnvironmentVariableIsEmpty("MERAX_TELAS_PNG"))
+        tela.grab().save(qEnvironmentVariable("MERAX_TELAS_PNG") + QStringLiteral("/frmGerarBimestral.png"));
+
+    tela.cboReferencia->setCurrentIndex(0);
+    tela.edCaminho->setText(a.saida.filePath(QStringLiteral("merax.txt")));
+    QStringList subfuncoes;
+    a.ui.answerMessage(Button::Ok).answerModal([&](QWidget &w) {
+        auto &relacao = dynamic_cast<TFRelacionaMERAX &>(w);
+        relacao.show();
+        QApplication::processEvents();
+        for (relacao.cdsDespesa.first(); !relacao.cdsDespesa.eof(); relacao.cdsDespesa.next())
+            subfuncoes << relacao.cdsDespesa.value(QStringLiteral("SUBFUNCAO")).toString();
+        relacao.hide();
+        return 0;
+    });
+    EXPECT_FALSE(tela.VERIFICA_TELA());
+    ASSERT_GE(a.ui.calls().size(), 2);
+    EXPECT_EQ(a.ui.calls().at(0).text,
+              QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor relacione !"));
+    EXPECT_EQ(a.ui.calls().at(1).text, QStringLiteral("FRelacionaMERAX"));
+    subfuncoes.removeDuplicates();
+    subfuncoes.sort();
+    EXPECT_EQ(subfuncoes, QStringList({QStringLiteral("366"), QStringLiteral("367")}));
+
+    // Without "Exportar Despesas" the same ficha does not stop the run.
+    tela.chDespesas->setChecked(false);
+    EXPECT_TRUE(tela.VERIFICA_TELA());
+}
+
+// "Imprimir Relatórios": the revenue copy (grouped by the code's second character) and the
+// expense document are printed with the heads of the layout up to 2020; the copy is a file
+// of the data folder too.
+TEST(GeradorBimestral, RelatoriosDaExecucaoComOsTitulosAte2020)
+{
+    struct Impresso {
+        QString titulo;
+        QStringList valores;
+        int linhas;
+    };
+    QList<Impresso> impressos;
+    Ambiente a;
+    a.gerador = std::make_unique<TdmGeradorBimestral>(
+        a.ctx, a.verbos, [&](const QString &titulo, platform::DataSet &dados, const QStringList &valores) {
+            impressos.push_back({titulo, valores, dados.recordCount()});
+        });
+    a.preenche(1, a.saida.filePath(QStringLiteral("merax.txt")), true, true);
+    a.verbos.defineMarcado(&a.chImprimir, true);
+    a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    ASSERT_EQ(impressos.size(), 2);
+    EXPECT_EQ(impressos.at(0).titulo, QStringLiteral("RECEITA"));
+    EXPECT_EQ(impressos.at(0).valores,
+              QStringList({QStringLiteral("Previsão Realizada 2020"), QStringLiteral("Receitas Realizadas 2020"),
+                           QStringLiteral("Receitas Orçadas 2021")}));
+    EXPECT_EQ(impressos.at(0).linhas, 3);
+    EXPECT_EQ(impressos.at(1).titulo, QStringLiteral("DESPESA"));
+    EXPECT_EQ(impressos.at(1).valores,
+              QStringList({QStringLiteral("2020"), QStringLiteral("2020"), QStringLiteral("2020"),
+                           QStringLiteral("2020"), QStringLiteral("2021")}));
+    EXPECT_EQ(impressos.at(1).linhas, 15);
+    TClientDataSet copia;
+    copia.loadFromFile(a.pastaDados() + QStringLiteral("IMPORTAR_RECEITA_MERAX_RELATORIO.XML"));
+    copia.setIndexFieldNames(QStringLiteral("CODIGO"));
+    QStringList grupos;
+    for (copia.first(); !copia.eof(); copia.next())
+        grupos << copia.value(QStringLiteral("CODIGO")).toString() + QLatin1Char('|')
+                      + copia.value(QStringLiteral("GRUPO")).toString() + QLatin1Char('|')
+                      + copia.value(QStringLiteral("NOME_GRUPO")).toString();
+    EXPECT_EQ(grupos, QStringList({QStringLiteral("11125001001|1|RECEITAS CORRENTES"),
+                                   QStringLiteral("1718012100|7|RECEITAS CORRENTES INTRA-ORÇAMENTÁRIAS"),
+                                   QStringLiteral("95171801210||")}));
+}
+
+// The error list window: its texts and the header of its printed report.
+TEST(FrmErros, JanelaEDadosDoRelatorio)
+{
+    Ambiente a;
+    TFrmErros erros(a.ctx);
+    EXPECT_EQ(erros.windowTitle(), QStringLiteral("Relatório de Inconsistência"));
+    EXPECT_EQ(erros.btnImprimir->text(), QStringLiteral("Imprimir"));
+    EXPECT_EQ(erros.btnSair->text(), QStringLiteral("Sair"));
+    bool cabecalho = false;
+    for (auto *l : erros.findChildren<QLabel *>())
+        cabecalho = cabecalho || l->text() == QStringLiteral("Relação de Erros da Exportação");
+    EXPECT_TRUE(cabecalho);
+    erros.Memo->setPlainText(QStringLiteral("Ficha 10 sem fonte"));
+    const QString html = erros.relatorio();
+    for (const char *trecho : {"RELATORIO DE ERROS EXPORTAÇÃO SAGRES", "PREFEITURA MUNICIPAL DE EXEMPLO",
+                               "11.111.111/0001-11", "Exercício: 2020", "Ficha 10 sem fonte"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(trecho))) << trecho;
+}
+
+// The deduction part of the revenue query joins the deduction to every revenue ficha that
+// carries its reference code: with a second such ficha the forecast counts twice (kept as
+// the layout has always computed it).
+TEST(GeradorBimestral, DeducaoContadaUmaVezPorFichaComOCodigoDeReferencia)
+{
+    Ambiente a(2020, QStringLiteral("INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, "
+                                    "ORCADA_INICIAL, ORCADA_ATUAL) VALUES (1, 6, '9517180121', 1, 'N', NULL, 0, 0);\n"));
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    a.preenche(1, arquivo, true, false);
+    a.ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    EXPECT_TRUE(QString::fromLatin1(le(arquivo)).endsWith(
+        QStringLiteral("V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;300,00;0,00\r\n")))
+        << le(arquivo).toStdString();
+}

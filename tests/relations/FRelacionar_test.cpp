@@ -1,0 +1,714 @@
+// Account relation screen up to 2020, driven offscreen on real databases: the code lists
+// of that layout with their title rows refused, the deductions' "49" rule, an empty pick
+// taken as a Cancel, the automatic relation (expense by its own code, revenue through the
+// reference database's correlation table), exporting and importing the relation file,
+// saving all or nothing, and closing with unsaved changes.
+#include "RelacaoTeste.h"
+#include "QtPrint.h"
+#include "TitulosGrade.h"
+
+#include "components/VisualizadorRelatorio.h"
+#include "data/ClientDataSet.h"
+#include "forms/Aguarde.h"
+#include "relationscreens/FLista.h"
+#include "relationscreens/FRelacionar.h"
+#include "TestDatabase.h"
+#include "report/Relatorio.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+using platform::ui::MessageKind;
+
+namespace {
+
+const char *const kReceita =
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (1, '1112.02.00', 'IPTU', 'A');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (2, '1112.02.00.01', 'IPTU PRINCIPAL', 'A');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (3, '1112.02.00.02', 'IPTU MULTAS', 'A');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (4, '1113.05.00', 'ITBI', 'A');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (5, '7112.02.00', 'IPTU INTRA', 'A');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (6, '9511.01.00', 'DEDUCAO FUNDEB', 'A');\n"
+    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (7, '2471.00.00', 'TRANSFERENCIA', 'A');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (1, 10, '1112.02.00', 'N');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (2, 11, '1112.02.00.01', 'N');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA, CONTA_MERAX) VALUES (3, 12, '1112.02.00.02', 'N', '4111202002');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (4, 13, '1113.05.00', 'N');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (5, 14, '7112.02.00', 'N');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (6, 15, '9511.01.00', 'N');\n"
+    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (7, 16, '2471.00.00', 'N');\n"
+    "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+    " VALUES (1, 10, '1112.02.00', '9511.01.02');\n"
+    "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+    " VALUES (2, 13, '1113.05.00', '9511.01.01');\n";
+
+const char *const kDespesa =
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO) VALUES (1, '3.3.90.30', 'Material de Consumo', 'A', '3', '3', '90', '30', '00');\n"
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO, CONTA_MERAX) VALUES (2, '3.3.90.30.01', 'Combustiveis', 'A', '3', '3', '90', '30', '01',"
+    " '333903002');\n"
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO) VALUES (3, '3.3.90.39', 'Servicos', 'A', '3', '3', '90', '39', '00');\n"
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO) VALUES (4, '4.4.90.52', 'Equipamentos', 'A', '4', '4', '90', '52', '00');\n"
+    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+    " DESDOBRO) VALUES (5, '3.3.90.36', 'Pessoa Fisica', 'A', '3', '3', '90', '36', '00');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (2, 2, '12', '3', '3', '90', '30', '01', 'N');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (3, 3, '10', '3', '3', '90', '36', '00', 'N');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (4, 4, '12', '3', '3', '90', '39', '00', 'S');\n"
+    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+    " VALUES (5, 5, '12', '4', '4', '90', '52', '00', 'N');\n"
+    "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+    " VALUES (1, 1, '3', '3', '90', '39', '00');\n";
+
+const QString kRelacoesReceita = QStringLiteral("select FICHA, CONTA_MERAX from RECDIS order by FICHA");
+const QString kRelacoesDespesa = QStringLiteral("select CATEC, CONTA_MERAX from TABCATEC order by CATEC");
+const QString kRelacoesDeducao =
+    QStringLiteral("select CODRE_REF, CONTA_MERAX from RECORC_DEDUCOES order by CODRE_REF");
+
+const QString kTitulo = QStringLiteral("A Conta Relacionada Não Pode Ser Título!");
+const QString kNaoDeducao = QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!");
+const QString kSucessoAutomatico = QStringLiteral("Relacionamento Automático Executado com Sucesso!");
+
+QList<std::tuple<QString, QString, QString>> listaReceita()
+{
+    return {{"41000000", "RECEITAS CORRENTES", "N"},    {"41112000", "IMPOSTOS", ""},
+            {"4111202001", "IPTU", "#"},                  {"4111202002", "IPTU MULTAS", "#"},
+            {"4111305001", "ITBI", "#"},                  {"4711202001", "IPTU INTRA", "#"},
+            {"4900000000", "DEDUCOES DA RECEITA", "N"},   {"4951100101", "DEDUCAO FUNDEB IPTU", "#"},
+            {"4951100102", "DEDUCAO FUNDEB ITBI", "#"}};
+}
+
+QList<std::tuple<QString, QString, QString>> listaDespesa()
+{
+    return {{"3000000000", "DESPESAS", "N"},       {"3339030", "MATERIAL DE CONSUMO", "N"},
+            {"333903001", "MATERIAL ESCOLAR", "#"}, {"333903002", "COMBUSTIVEIS", "#"},
+            {"333903900", "SERVICOS", "#"},         {"3449052", "EQUIPAMENTOS", ""}};
+}
+
+QStringList relacoes(platform::DataSet &ds)
+{
+    QStringList out;
+    for (int i = 0; i < ds.recordCount(); ++i)
+        out << ds.recordAt(i).text(QStringLiteral("CONTA_MERAX"));
+    return out;
+}
+
+QMap<QString, QString> mapa(std::initializer_list<std::pair<const char *, const char *>> l)
+{
+    QMap<QString, QString> m;
+    for (const auto &[k, v] : l)
+        m.insert(QString::fromLatin1(k), QString::fromLatin1(v));
+    return m;
+}
+
+std::unique_ptr<TFRelacionar> abre(TContexto &ctx, TipoRelacao tipo)
+{
+    auto tela = std::make_unique<TFRelacionar>(ctx);
+    tela->preparaTipo(tipo, 2020);
+    tela->show();
+    return tela;
+}
+
+QColor fundoRelacao(QTableView *grade, int linha)
+{
+    return grade->model()->data(grade->model()->index(linha, 0), Qt::BackgroundRole).value<QColor>();
+}
+
+// With MERAX_CAPTURAS set to a folder, a picture of the widget is saved there.
+void captura(QWidget &w, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("MERAX_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(pasta);
+    w.grab().save(pasta + QLatin1Char('/') + nome + QStringLiteral(".png"));
+}
+
+void salvaComSucesso(ScriptedUi &ui, TFRelacionar &tela)
+{
+    ui.answerMessage(Button::Ok);
+    const int antes = int(ui.calls().size());
+    EXPECT_TRUE(tela.btnOKClick());
+    ASSERT_EQ(ui.calls().size(), antes + 1);
+    EXPECT_TRUE(ui.calls().last().text.startsWith(QStringLiteral("Alteração Salva Com Sucesso [")));
+}
+
+// A double-click on a row of the picker's grid.
+void duploClique(TFLista &p, int linha)
+{
+    QTableView *g = p.DBGrid1;
+    const QRect r = g->visualRect(g->model()->index(linha, 0));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+} // namespace
+
+TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowAndAnEmptyPickIsACancel)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    const auto antes = t.relacoes(kRelacoesDeducao);
+    ScriptedUi ui;
+    auto tela = abre(t.ctx, TipoRelacao::Deducao);
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("(ZOLV - MERAX)"));
+    EXPECT_EQ(tela->lblTitulo->text(), QStringLiteral("Relacionamento dos Códigos MERAX [RECEITA DEDUÇÃO]"));
+    EXPECT_TRUE(tela->BitRelacionar->isHidden());
+    EXPECT_TRUE(tela->BntExportar->isHidden());
+    EXPECT_TRUE(tela->BntImportar->isHidden());
+    EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("2 Registros Encontrados..."));
+    EXPECT_TRUE(ui.calls().isEmpty());
+    TClientDataSet &ds = *tela->cdsDEDUZ;
+    // Ordered by CODRE_REF: 9511.01.01 (ITBI's), then 9511.01.02.
+    ASSERT_TRUE(ds.locate(QStringLiteral("CODRE_REF"), QStringLiteral("9511.01.02")));
+
+    // Enter on a title row: the picker closes, the screen refuses it.
+    ui.answerModal([](QWidget &w) {
+          auto &p = dynamic_cast<TFLista &>(w);
+          p.show();
+          EXPECT_EQ(p.windowTitle(), QStringLiteral("LISTA"));
+          EXPECT_EQ(p.edCodigo->text(), QStringLiteral("49"));
+          EXPECT_EQ(p.pNome->text(), QStringLiteral("Lista de Códigos da Receita do MERAX"));
+          EXPECT_EQ(p.lblStatus->text(), QStringLiteral("9511.01.02 - IPTU"));
+          EXPECT_EQ(p.cdsDados().recordCount(), 3);
+          // Title rows in $B5B56A, the others alternating $C5DADA / $F7F9F9.
+          const auto fundo = [&p](int linha) {
+              return p.DBGrid1->model()->data(p.DBGrid1->model()->index(linha, 1), Qt::BackgroundRole).value<QColor>();
+          };
+          EXPECT_EQ(fundo(0), QColor(0x6A, 0xB5, 0xB5));
+          EXPECT_EQ(fundo(1), QColor(0xF9, 0xF9, 0xF7));
+          EXPECT_EQ(fundo(2), QColor(0xDA, 0xDA, 0xC5));
+          captura(p, QStringLiteral("FLista-deducao"));
+          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4900000000"));
+          QTest::keyClick(p.DBGrid1, Qt::Key_Return);
+          return p.result();
+      })
+        .answerMessage(Button::Ok);
+    QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("FLista"));
+    EXPECT_EQ(ui.calls().at(1).title, QStringLiteral("Atenção"));
+    EXPECT_EQ(ui.calls().at(1).text, kTitulo);
+    EXPECT_EQ(ui.calls().at(1).messageKind, MessageKind::Information);
+    EXPECT_EQ(ds.changeCount(), 0);
+
+    // A double-click on a title row is refused in the picker, which stays open; a code that
+    // is no deduction is refused by the screen.
+    ui.answerModal([&ui](QWidget &w) {
+          auto &p = dynamic_cast<TFLista &>(w);
+          p.show();
+          ui.answerMessage(Button::Ok);
+          duploClique(p, 0);   // 4900000000, "N"
+          EXPECT_TRUE(p.isVisible());
+          EXPECT_EQ(p.result(), 0);
+          EXPECT_EQ(ui.calls().last().text, kTitulo);
+          p.edCodigo->clear();
+          EXPECT_EQ(p.cdsDados().recordCount(), 9);
+          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4111202001"));
+          p.btnOK->click();
+          return p.result();
+      })
+        .answerMessage(Button::Ok);
+    QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+    EXPECT_EQ(ui.calls().last().text, kNaoDeducao);
+    EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Information);
+    EXPECT_EQ(ds.changeCount(), 0);
+
+    // OK with nothing shown is a Cancel: nothing written, nothing said.
+    const int chamadas = int(ui.calls().size());
+    ui.answerModal([](QWidget &w) {
+        auto &p = dynamic_cast<TFLista &>(w);
+        p.show();
+        p.edCodigo->setText(QStringLiteral("4999"));
+        EXPECT_TRUE(p.codigoAtual().isEmpty());
+        EXPECT_TRUE(p.chaveAtual().isEmpty());
+        p.btnOK->click();
+        return p.result();
+    });
+    QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+    EXPECT_EQ(ui.calls().size(), chamadas + 1);
+    EXPECT_EQ(ds.changeCount(), 0);
+
+    // A deduction code, chosen by a double-click, relates the current row alone.
+    ui.answerModal([](QWidget &w) {
+        auto &p = dynamic_cast<TFLista &>(w);
+        p.show();
+        duploClique(p, 1);   // 4951100101
+        return p.result();
+    });
+    QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+    EXPECT_EQ(relacoes(ds), QStringList({"", "4951100101"}));
+    EXPECT_EQ(t.relacoes(kRelacoesDeducao), antes);
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesDeducao), mapa({{"9511.01.01", "<null>"}, {"9511.01.02", "4951100101"}}));
+    captura(*tela, QStringLiteral("FRelacionar-deducao"));
+}
+
+TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTable)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    ASSERT_TRUE(t.inst.referencia.has_value());
+    // Only "1112" and "1113" answer in MG (the look-up falls back to them); SP has its own.
+    t.inst.referencia->runSql(QStringLiteral(
+        "INSERT INTO CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) VALUES ('1112', '11120200', 'MG');\n"
+        "INSERT INTO CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) VALUES ('1113', '11130500', 'MG');\n"
+        "INSERT INTO CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) VALUES ('24', '11130500', 'SP');\n"));
+    const auto antes = t.relacoes(kRelacoesReceita);
+    ScriptedUi ui;
+    auto tela = abre(t.ctx, TipoRelacao::Receita);
+    EXPECT_EQ(tela->lblTitulo->text(), QStringLiteral("Relacionamento dos Códigos MERAX [RECEITA]"));
+    // The revenue screen offers no automatic relation; export and import stay.
+    EXPECT_TRUE(tela->BitRelacionar->isHidden());
+    EXPECT_FALSE(tela->BntExportar->isHidden());
+    EXPECT_EQ(tela->RzPageControlR->tabText(0), QStringLiteral("Bimestral/Anual - Exercicio Atual - 2020"));
+    // No ZOLV2021.FDB: the next exercise's tab is hidden.
+    EXPECT_FALSE(tela->RzPageControlR->isTabVisible(1));
+    // The state's deduction codes (95...) stay out: 6 rows.
+    EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("6 Registros Encontrados..."));
+    TClientDataSet &ds = *tela->cdsRECEITA;
+
+    // Relation colours: empty and title-only codes flagged, the beginning of a "#" code not.
+    const QColor flag(0xFF, 0x80, 0x80);
+    const auto poe = [&ds](int ficha, const char *conta) {
+        ds.locate(QStringLiteral("FICHA"), ficha);
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QString::fromLatin1(conta));
+        ds.post();
+    };
+    // Grid order CODRE: 1112.02.00 (10), .01 (11), .02 (12), 1113.05.00 (13), 2471 (16), 7112 (14).
+    EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 0), flag);
+    EXPECT_NE(fundoRelacao(tela->DBGridR_BIM, 2), flag);
+    poe(13, "41112");          // begins only the title row 41112000 and codes... 4111202001 too
+    EXPECT_NE(fundoRelacao(tela->DBGridR_BIM, 3), flag);
+    poe(13, "41000000");       // a title row ("N")
+    EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 3), flag);
+    poe(13, "41112000");       // a title row (empty CHAVE)
+    EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 3), flag);
+    tela->LimparaCampo1->trigger();
+    EXPECT_TRUE(ds.value(QStringLiteral("CONTA_MERAX")).isNull());
+    ds.cancelUpdates();
+
+    // F2 on a title row and Enter: refused; on a code: the row and its empty sub-accounts.
+    ds.locate(QStringLiteral("FICHA"), 10);
+    ui.answerModal([](QWidget &w) {
+          auto &p = dynamic_cast<TFLista &>(w);
+          p.show();
+          EXPECT_TRUE(p.edCodigo->text().isEmpty());
+          EXPECT_EQ(p.cdsDados().recordCount(), 9);
+          p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("41112000"));
+          p.btnOK->click();
+          return p.result();
+      })
+        .answerMessage(Button::Ok);
+    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    EXPECT_EQ(ui.calls().last().text, kTitulo);
+    ui.answerModal([](QWidget &w) {
+        auto &p = dynamic_cast<TFLista &>(w);
+        p.show();
+        p.edPesquisa->setText(QStringLiteral("iptu m"));
+        QTest::keyClick(p.edPesquisa, Qt::Key_Return);
+        EXPECT_EQ(p.cdsDados().recordCount(), 1);
+        p.btnOK->click();
+        return p.result();
+    });
+    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    EXPECT_EQ(relacoes(ds), QStringList({"4111202002", "4111202002", "4111202002", "", "", ""}));
+    EXPECT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), 10);
+    tela->LimparTodosMERAX1->trigger();
+    EXPECT_EQ(relacoes(ds), QStringList({"", "", "", "", "", ""}));
+    poe(12, "4111202002");
+    ui.clear();
+
+    // The automatic relation, asked on the revenue kind: notice, work, success.
+    ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    tela->BitRelacionarClick();
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(0).text,
+              QStringLiteral("Após o Relacionamento Automático ser feito,\rfavor verificar se o mesmo foi feito corretamente !"
+                             "\rUtilize a impressão do Relacionamento para uma melhor visualização.\r\rOBS: Antes de "
+                             "utilizar o botão, limpe todos os campos ou os desejados. "));
+    EXPECT_EQ(ui.calls().at(1).text, kSucessoAutomatico);
+    // 1112... -> 11120200 -> 4111202001; 12 kept; 1113 -> 11130500 -> 4111305001; 2471 has
+    // no MG row and stays empty; the intra 7112 -> 11120200 -> searched as 471120200.
+    EXPECT_EQ(relacoes(ds), QStringList({"4111202001", "4111202001", "4111202002", "4111305001", "", "4711202001"}));
+    EXPECT_EQ(ds.recNo(), 1);
+    captura(*tela, QStringLiteral("FRelacionar-receita"));
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita),
+              mapa({{"10", "4111202001"}, {"11", "4111202001"}, {"12", "4111202002"}, {"13", "4111305001"},
+                    {"14", "4711202001"}, {"15", "<null>"}, {"16", "<null>"}}));
+    EXPECT_NE(t.relacoes(kRelacoesReceita), antes);
+
+    // Export, clear and save, import and save: the same relations come back.
+    const auto relacionadas = t.relacoes(kRelacoesReceita);
+    const QString arquivo = t.inst.exercicio.folder() + QStringLiteral("/receita");
+    ui.answerSaveFile(arquivo).answerMessage(Button::Ok);
+    tela->BntExportar->click();
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Exportado Com Sucesso!"));
+    ASSERT_TRUE(QFileInfo::exists(arquivo + QStringLiteral(".xml")));
+    tela->LimparTodosMERAX1->trigger();
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("<null>"));
+    ui.answerOpenFile(arquivo + QStringLiteral(".xml")).answerMessage(Button::Ok);
+    tela->BntImportar->click();
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita), relacionadas);
+}
+
+TEST(FRelacionar, ExpenseAutomaticRelationExportClearImportRoundTrip)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kDespesa));
+    t.escreveLista2020(QStringLiteral("MERAX_DESPESA_2020.XML"), listaDespesa());
+    const QString arquivo = t.inst.exercicio.folder() + QStringLiteral("/relacao.XML.bak");
+    ScriptedUi ui;
+    auto tela = abre(t.ctx, TipoRelacao::Despesa);
+    EXPECT_FALSE(tela->BitRelacionar->isHidden());
+    EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("4 Registros Encontrados..."));
+    TClientDataSet &ds = *tela->cdsDESPESA;
+
+    // F2 opens the picker on "3" and the first six digits of the category.
+    ds.locate(QStringLiteral("CATEC"), QStringLiteral("3.3.90.30"));
+    ui.answerModal([](QWidget &w) {
+        auto &p = dynamic_cast<TFLista &>(w);
+        p.show();
+        EXPECT_EQ(p.pNome->text(), QStringLiteral("Lista de Códigos da Despesa do MERAX"));
+        EXPECT_EQ(p.edCodigo->text(), QStringLiteral("3339030"));
+        EXPECT_EQ(p.cdsDados().recordCount(), 3);
+        captura(p, QStringLiteral("FLista-despesa"));
+        return int(QDialog::Rejected);
+    });
+    QTest::keyClick(tela->DBGridD_BIM, Qt::Key_F2);
+    EXPECT_EQ(ds.changeCount(), 0);
+
+    // The automatic relation: no notice on expense, the success message after.
+    ui.answerMessage(Button::Ok);
+    tela->BitRelacionar->click();
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(1).text, kSucessoAutomatico);
+    // 3.3.90.30: 333903000 none, 33390300 none, 3339030 is a title: 333903001. 3.3.90.30.01 kept.
+    // 3.3.90.39: 333903900. 4.4.90.52: its own code 3449052 (an empty CHAVE is taken here).
+    EXPECT_EQ(relacoes(ds), QStringList({"333903001", "333903002", "333903900", "3449052"}));
+    // Not a "#" code: flagged for the user to review.
+    EXPECT_EQ(fundoRelacao(tela->DBGridD_BIM, 3), QColor(0xFF, 0x80, 0x80));
+    captura(*tela, QStringLiteral("FRelacionar-despesa"));
+    salvaComSucesso(ui, *tela);
+    const auto relacionadas = t.relacoes(kRelacoesDespesa);
+    EXPECT_EQ(relacionadas.value(QStringLiteral("4.4.90.52")), QStringLiteral("3449052"));
+
+    // Export (a name with ".xml" anywhere stays), clear and save, import and save: the same.
+    ui.answerSaveFile(arquivo).answerMessage(Button::Ok);
+    tela->BntExportar->click();
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Exportado Com Sucesso!"));
+    platform::DataSet exportado;
+    exportado.loadFromFile(arquivo);
+    EXPECT_EQ(exportado.fieldNames(), QStringList({"CONTA_MERAX", "CODIGO"}));
+    EXPECT_EQ(exportado.recordCount(), 4);
+    tela->LimparTodosMERAX1->trigger();
+    salvaComSucesso(ui, *tela);
+    for (const QString &v : t.relacoes(kRelacoesDespesa))
+        EXPECT_EQ(v, QStringLiteral("<null>"));
+    // One category related by hand first: the import never replaces it.
+    ds.locate(QStringLiteral("CATEC"), QStringLiteral("3.3.90.39"));
+    ds.edit();
+    ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("333903001"));
+    ds.post();
+    ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
+    tela->BntImportar->click();
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
+    // A file line relates every empty category its code begins: the sub-category 3.3.90.30.01
+    // takes its parent's line (the first in the file), and its own line then finds it related.
+    EXPECT_EQ(relacoes(ds), QStringList({"333903001", "333903001", "333903001", "3449052"}));
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesDespesa).value(QStringLiteral("4.4.90.52")), QStringLiteral("3449052"));
+}
+
+TEST(FRelacionar, RevenueImportTakesCodesAsDataAndReplacesTheFirstMatchingAccount)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    const QString arquivo = t.inst.exercicio.folder() + QStringLiteral("/receita.xml");
+    {
+        platform::DataSet ds;
+        ds.addField(QStringLiteral("CONTA_MERAX"), platform::FieldType::String, 30);
+        ds.addField(QStringLiteral("CODIGO"), platform::FieldType::String, 30);
+        ds.createDataSet();
+        ds.appendRecord({QStringLiteral("4111305001"), QStringLiteral("1113")});
+        ds.appendRecord({QStringLiteral("4111202001"), QStringLiteral("1112.02.00.02")});   // replaces
+        ds.appendRecord({QStringLiteral("x';delete from RECDIS--"), QStringLiteral("1112.02.00.01")});
+        ds.appendRecord({QStringLiteral("4111202001"), QStringLiteral("9.9")});
+        ds.mergeChangeLog();
+        ds.saveToFile(arquivo);
+    }
+    ScriptedUi ui;
+    auto tela = abre(t.ctx, TipoRelacao::Receita);
+    ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
+    tela->BntImportar->click();
+    // A line that reaches no account is listed; codes are not compared with the list up to
+    // 2020 (the cell colours show them).
+    EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Warning);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo importado em parte. As linhas abaixo não foram aplicadas:\r"
+                                                     "9.9 -> 4111202001: conta não encontrada no exercício"));
+    TClientDataSet &ds = *tela->cdsRECEITA;
+    EXPECT_EQ(relacoes(ds),
+              QStringList({"", "x';delete from RECDIS--", "4111202001", "4111305001", "", ""}));
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("11")), QStringLiteral("x';delete from RECDIS--"));
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).size(), 7);
+}
+
+TEST(FRelacionar, SaveIsAllOrNothingAndClosingByEscAsksAboutUnsavedChanges)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"),
+                   QString::fromLatin1(kReceita)
+                       + QStringLiteral("ALTER TABLE RECDIS ADD CONSTRAINT CK_RECDIS_TESTE "
+                                        "CHECK (CONTA_MERAX IS NULL OR CONTA_MERAX <> '4999999999');\n"));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    const auto antes = t.relacoes(kRelacoesReceita);
+    platform::ui::ScriptedInteraction ui;
+    ui.setUnexpectedHandler([](const QString &) {});
+    platform::ui::Interaction *anterior = platform::ui::setCurrent(&ui);
+    {
+        auto tela = abre(t.ctx, TipoRelacao::Receita);
+        TClientDataSet &ds = *tela->cdsRECEITA;
+        for (const auto &[ficha, conta] : {std::pair{10, "4111202001"}, std::pair{13, "4999999999"}}) {
+            ds.locate(QStringLiteral("FICHA"), ficha);
+            ds.edit();
+            ds.setValue(QStringLiteral("CONTA_MERAX"), QString::fromLatin1(conta));
+            ds.post();
+        }
+        EXPECT_FALSE(tela->btnOKClick());
+        ASSERT_FALSE(ui.calls().isEmpty());
+        EXPECT_EQ(ui.calls().last().text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+        EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Error);
+        for (const auto &c : ui.calls())
+            EXPECT_FALSE(c.text.startsWith(QStringLiteral("Alteração Salva")));
+        EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+        EXPECT_EQ(ds.changeCount(), 2);
+        EXPECT_FALSE(t.dm->Conexao.inTransaction());
+
+        // Esc with the changes still cached asks; No keeps nothing and closes.
+        ui.clear();
+        ui.answerMessage(Button::No);
+        QTest::keyClick(tela.get(), Qt::Key_Escape);
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
+        EXPECT_EQ(ui.calls().at(0).buttons, platform::ui::kYesNo);
+        EXPECT_FALSE(tela->isVisible());
+        EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+    }
+    {
+        // Closing by the border asks too; Yes saves, and a failed save keeps the screen open.
+        auto tela = abre(t.ctx, TipoRelacao::Receita);
+        TClientDataSet &ds = *tela->cdsRECEITA;
+        ds.locate(QStringLiteral("FICHA"), 13);
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("4999999999"));
+        ds.post();
+        ui.clear();
+        ui.answerMessage(Button::Yes);
+        tela->close();
+        EXPECT_TRUE(tela->isVisible());
+        EXPECT_EQ(ui.calls().first().text, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
+        EXPECT_EQ(ui.calls().last().text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+        // The failed save left the grid on its first row.
+        ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 13));
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("4111305001"));
+        ds.post();
+        ui.clear();
+        ui.answerMessage(Button::Yes);
+        tela->close();
+        EXPECT_FALSE(tela->isVisible());
+        EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("4111305001"));
+    }
+    platform::ui::setCurrent(anterior);
+}
+
+TEST(FRelacionar, NextExerciseTabsWhenItsDatabaseExistsAndAMissingListSaysSo)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita), true);
+    t.seguinte->runSql(QString::fromLatin1(kReceita));
+    ScriptedUi ui;
+    // No list document: the message at show, at F2 and at the automatic relation.
+    ui.answerMessage(Button::Ok);
+    auto tela = abre(t.ctx, TipoRelacao::Receita);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text,
+              QStringLiteral("Praxel está desatualizado! Atualize o Modulo \"Definição das Tabelas\"!\r"
+                             "O seguinte erro ocorreu: Arquivo XML não Encontrado"));
+    EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Plain);
+    EXPECT_TRUE(tela->RzPageControlR->isTabVisible(1));
+    EXPECT_EQ(tela->RzPageControlR->tabText(1), QStringLiteral("Anual - Exercicio Seguinte (Valores Orçados) - 2021"));
+    ui.answerMessage(Button::Ok);
+    QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
+    EXPECT_EQ(ui.calls().size(), 2);
+    EXPECT_TRUE(ui.calls().last().text.startsWith(QStringLiteral("Praxel está desatualizado!")));
+
+    // The next exercise's revenue is matched by its own code, without the correlation.
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    tela->RzPageControlR->setCurrentIndex(1);
+    EXPECT_EQ(tela->dataSetAtivo(), tela->cdsRECEITA_S);
+    ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    tela->BitRelacionarClick();
+    EXPECT_EQ(ui.calls().last().text, kSucessoAutomatico);
+    // 1112.02.00 -> 411120200: 4111202001; .02 kept; 1113.05.00 -> 4111305001;
+    // 2471.00.00 -> down to "4" alone: the first code that is no "N" title, 41112000;
+    // 7112.02.00 -> 471120200: 4711202001.
+    EXPECT_EQ(relacoes(*tela->cdsRECEITA_S),
+              QStringList({"4111202001", "4111202001", "4111202002", "4111305001", "41112000", "4711202001"}));
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"));
+    EXPECT_EQ(t.seguinte->scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 16")).toString(),
+              QStringLiteral("41112000"));
+    EXPECT_TRUE(t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 16")).isNull());
+}
+
+TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClosed)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    ASSERT_TRUE(t.inst.referencia.has_value());
+    t.inst.referencia->runSql(QStringLiteral("DROP TABLE CORRELACAO_RECEITA;\n"));
+    ScriptedUi ui;
+    auto tela = abre(t.ctx, TipoRelacao::Receita);
+    ui.answerMessage(Button::Ok);   // the notice; no success message follows
+    EXPECT_ANY_THROW(tela->BitRelacionarClick());
+    EXPECT_FALSE(AguardeVisivel());
+    EXPECT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"", "", "4111202002", "", "", ""}));
+    EXPECT_EQ(tela->cdsRECEITA->state(), platform::DataSetState::Browse);
+    // "Imprimir Relacionamento" previews the revenue layout over the grid's rows.
+    QString impresso;
+    ui.answerModal([&](QWidget &w) {
+        auto &previa = dynamic_cast<TVisualizadorRelatorio &>(w);
+        previa.resize(900, 700);
+        previa.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
+        previa.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/relacionamento-receita-2020.png"));
+        QTemporaryDir dir;
+        EXPECT_TRUE(previa.relatorio().gravaPdf(dir.filePath(QStringLiteral("r.pdf"))));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), dir.filePath(QStringLiteral("r.pdf")), QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        impresso = QString::fromUtf8(p.readAllStandardOutput())
+                       .replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
+        return 0;
+    });
+    tela->BntImprimir->click();
+    EXPECT_EQ(ui.calls().size(), 2);
+    for (const char *trecho : {"Relacionamento das Tabelas [Receita]",
+                               "Código Merax Ficha Código da Receita Descrição da Receita", "Exercício: 2020",
+                               "4111202002"})
+        EXPECT_TRUE(impresso.contains(QString::fromUtf8(trecho))) << trecho << impresso.toStdString();
+}
+
+TEST(FRelacionar, GridTitlesOfTheThreeKindsCanBeRead)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita) + QString::fromLatin1(kDespesa));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    t.escreveLista2020(QStringLiteral("MERAX_DESPESA_2020.XML"), listaDespesa());
+    const struct {
+        TipoRelacao tipo;
+        const char *nome;
+        QStringList titulos;
+    } casos[] = {
+        {TipoRelacao::Receita, "FRelacionar-titulos-receita", {"Código MERAX [F2]", "FICHA", "CÓDIGO", "DESCRIÇÃO"}},
+        {TipoRelacao::Despesa, "FRelacionar-titulos-despesa", {"Código MERAX [F2]", "CÓDIGO", "DESCRIÇÃO"}},
+        {TipoRelacao::Deducao, "FRelacionar-titulos-deducao", {"Código MERAX [F2]", "FICHA", "CÓDIGO", "DESCRIÇÃO"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedUi ui;
+        auto tela = abre(t.ctx, c.tipo);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+        QTableView *g = tela->gradeAtiva();
+        QStringList nomes;
+        for (int i = 0; i < g->model()->columnCount(); ++i)
+            nomes << g->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(nomes, c.titulos);
+        EXPECT_EQ(titulos::ilegiveis(g, QString::fromLatin1(c.nome)), QStringList());
+    }
+}
+
+// The demo's exercise 2020 (db/demo: the 2024 script, then exercise2020.sql), its code
+// lists and the reference correlation rows fit together: the automatic relation relates
+// every revenue account and every expense category of the demo to an accepted code.
+TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
+{
+    const auto le = [](const QString &nome) {
+        QFile f(TestDatabase::scriptFolder() + QStringLiteral("/demo/") + nome);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    InstalacaoTeste inst(2020);
+    inst.exercicio.runSql(le(QStringLiteral("exercise.sql")) + le(QStringLiteral("exercise2020.sql")));
+    ASSERT_TRUE(inst.referencia.has_value());
+    inst.referencia->runSql(le(QStringLiteral("reference.sql")));
+    TContexto ctx;
+    auto dm = std::make_unique<Tdm>(ctx);
+    const QString pasta = RetornaCaminho(QStringLiteral("TD"));
+    QDir().mkpath(pasta);
+    for (const char *lista : {"MERAX_RECEITA_2016.XML", "MERAX_DESPESA_2020.XML"})
+        ASSERT_TRUE(QFile::copy(TestDatabase::scriptFolder() + QStringLiteral("/demo/listas/") + QLatin1String(lista),
+                                pasta + QLatin1String(lista)));
+    ScriptedUi ui;
+    {
+        auto tela = abre(ctx, TipoRelacao::Receita);
+        // The FUNDEB deduction stays out of the revenue grid (MG's 95...).
+        EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("6 Registros Encontrados..."));
+        ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        tela->BitRelacionarClick();
+        // Ordered by CODRE; fichas 1 and 7 share the IPTU code.
+        EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"411120200", "411120200", "411130500", "417210102",
+                                                            "417240100", "424710000"}));
+        captura(*tela, QStringLiteral("FRelacionar-demo-receita"));
+        salvaComSucesso(ui, *tela);
+    }
+    {
+        auto tela = abre(ctx, TipoRelacao::Despesa);
+        ui.answerMessage(Button::Ok);
+        tela->BitRelacionar->click();
+        EXPECT_EQ(relacoes(*tela->cdsDESPESA), QStringList({"333190110", "333390300", "344490520"}));
+        salvaComSucesso(ui, *tela);
+    }
+    {
+        auto tela = abre(ctx, TipoRelacao::Deducao);
+        EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("1 Registros Encontrados..."));
+        ui.answerModal([](QWidget &w) {
+            auto &p = dynamic_cast<TFLista &>(w);
+            p.show();
+            EXPECT_EQ(p.cdsDados().recordCount(), 2);
+            p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4917210102"));
+            p.btnOK->click();
+            return p.result();
+        });
+        QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
+        EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({"4917210102"}));
+    }
+    dm.reset();
+}
