@@ -71,14 +71,28 @@ QString mensagemRegistroEmUso()
                           "Verifique, ou tente mais tarde.");
 }
 
+QString mensagemConexaoPerdidaNaGravacao()
+{
+    return QStringLiteral("A conexão com o servidor da Base de Dados foi perdida durante a gravação: nada foi "
+                          "gravado.\r\rAs alterações continuam na tela. Verifique o servidor e a rede e grave "
+                          "novamente.");
+}
+
 void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado)
 {
     namespace isc = platform::db::isc;
     bool emUso = false;
+    bool semConexao = false;
     for (const platform::RowError &e : resultado.errors) {
         const bool bloqueio = e.iscCodes.contains(isc::deadlock) || e.iscCodes.contains(isc::update_conflict)
                               || e.iscCodes.contains(isc::lock_conflict) || e.iscCodes.contains(isc::lock_timeout);
-        if (!bloqueio) {
+        const bool conexao = platform::db::DbError(e.message, e.iscCodes, e.sqlCode, {}).isConnectionLost();
+        if (conexao) {
+            // Every later row fails the same way: one box for the save.
+            if (!semConexao)
+                mostraCaixas({Caixa{QStringLiteral("Atenção"), mensagemConexaoPerdidaNaGravacao(), Icone::Erro}});
+            semConexao = true;
+        } else if (!bloqueio) {
             TrataErroBanco(ctx, e.message);
         } else if (!emUso) {
             emUso = true;

@@ -50,6 +50,9 @@ inline platform::ApplyResult gravaAlteracoes(TFDConnection &conexao, platform::D
 
 // The text of a row held by another user (its lock wait ran out).
 QString mensagemRegistroEmUso();
+// The text of a save whose connection to the server was lost (the server went down, the
+// network failed): the transaction never committed, so nothing of it was written.
+QString mensagemConexaoPerdidaNaGravacao();
 // The boxes of the refused rows of a save, as every screen that saves cached edits shows
 // them: a row held by another user says so (once, however many rows it held); any other
 // refusal goes to the database error translator of the context.

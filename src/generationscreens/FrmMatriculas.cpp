@@ -3,10 +3,13 @@
 #include "components/CoresGrade.h"
 #include "data/ClientDataSet.h"
 #include "data/Contexto.h"
+#include "data/Caixa.h"
 #include "data/Dm.h"
+#include "data/GravacaoCache.h"
 #include "data/Mensagem.h"
 #include "generation/DmMatriculas.h"
 #include "platform/dataset/Record.h"
+#include "platform/db/DbError.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>
@@ -263,7 +266,13 @@ TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
     resize(900, 420);
 }
 
-TfrmMatriculas::~TfrmMatriculas() = default;
+TfrmMatriculas::~TfrmMatriculas()
+{
+    // A dialog still shown hides as its base class goes away, and the grid then asks the
+    // model for data; the model reads this form and its data module, gone by then: the
+    // grid lets go of the model first.
+    Grid->setModel(nullptr);
+}
 
 void TfrmMatriculas::FormShow()
 {
@@ -305,6 +314,15 @@ void TfrmMatriculas::BtnOkClick()
     FAZENDO_SOMA = true;
     try {
         _DMMatriculas->Gravar();
+    } catch (const platform::db::DbError &e) {
+        FAZENDO_SOMA = false;
+        if (!e.isConnectionLost())
+            throw;
+        // The document is written in one statement of its own transaction: nothing of it
+        // reached the database, and the typed counts stay for another Confirmar.
+        core::mostraCaixas({core::Caixa{QStringLiteral("Atenção"), core::mensagemConexaoPerdidaNaGravacao(),
+                                        core::Icone::Erro}});
+        return;
     } catch (...) {
         FAZENDO_SOMA = false;
         throw;

@@ -2,6 +2,7 @@
 
 #include "platform/Win1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -113,19 +114,29 @@ class IniCache
 public:
     using Parsed = IniFile::Parsed;
 
-    static std::shared_ptr<const Parsed> load(const QString &path)
+    // `key` is the file's absolute path and `local` its name for the system calls.
+    static std::shared_ptr<const Parsed> load(const QString &path, const QString &key, const QByteArray &local)
     {
-        const QString key = QFileInfo(path).absoluteFilePath();
         QMutexLocker lock(&mutex());
         auto &entries = table();
-        QFile file(path);
         struct stat st {};
+        if (::stat(local.constData(), &st) != 0) {
+            entries.remove(key);
+            return std::make_shared<const Parsed>();
+        }
+        // The common case: the file has not changed since its last parse, and is not so
+        // recent that its times could hide a change. One stat, no open.
+        auto it = entries.find(key);
+        if (it != entries.end() && !it->racy && it->stamp == Stamp::of(st))
+            return it->parsed;
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &st) != 0) {
             entries.remove(key);
             return std::make_shared<const Parsed>();
         }
+        // The stamp of the file as opened, so that what is read is what the stamp names.
         const Stamp stamp = Stamp::of(st);
-        auto it = entries.find(key);
+        it = entries.find(key);
         if (it != entries.end() && it->stamp == stamp) {
             if (!it->racy)
                 return it->parsed;
@@ -141,12 +152,12 @@ public:
     }
 
     // After our own write: what we wrote is the file's parse.
-    static void written(const QString &path, const QByteArray &bytes, std::shared_ptr<const Parsed> parsed)
+    static void written(const QString &key, const QByteArray &local, const QByteArray &bytes,
+                        std::shared_ptr<const Parsed> parsed)
     {
-        const QString key = QFileInfo(path).absoluteFilePath();
         QMutexLocker lock(&mutex());
         struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (::stat(local.constData(), &st) != 0) {
             table().remove(key);
             return;
         }
@@ -210,6 +221,21 @@ private:
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {
+    // An absolute name means the same file whatever the current folder: worked out once.
+    if (QDir::isAbsolutePath(path)) {
+        m_key = QFileInfo(path).absoluteFilePath();
+        m_local = QFile::encodeName(path);
+    }
+}
+
+QString IniFile::key() const
+{
+    return m_key.isEmpty() ? QFileInfo(m_path).absoluteFilePath() : m_key;
+}
+
+QByteArray IniFile::local() const
+{
+    return m_local.isEmpty() ? QFile::encodeName(m_path) : m_local;
 }
 
 QByteArray IniFile::Parsed::encode(const QString &text) const
@@ -241,7 +267,7 @@ QByteArray IniFile::Parsed::bytes() const
 
 std::shared_ptr<const IniFile::Parsed> IniFile::load() const
 {
-    return IniCache::load(m_path);
+    return IniCache::load(m_path, key(), local());
 }
 
 IniFile::Parsed IniFile::parse(QByteArray bytes)
@@ -290,7 +316,7 @@ void IniFile::save(Parsed &p) const
         throw IniError(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
                            .arg(m_path, file.errorString()));
     p.exists = true;
-    IniCache::written(m_path, bytes, std::make_shared<const Parsed>(p));
+    IniCache::written(key(), local(), bytes, std::make_shared<const Parsed>(p));
 }
 
 bool IniFile::findSection(const Parsed &p, const QString &section, int *first, int *end)

@@ -90,7 +90,14 @@ private:
     static int findKey(const Parsed &p, int first, int end, const QString &key);
     static QString valueAt(const Parsed &p, int line);
 
+    // The cache's key (absolute path) and the name for system calls: fixed for an absolute
+    // path, worked out at each call for a relative one (it follows the current folder).
+    QString key() const;
+    QByteArray local() const;
+
     QString m_path;
+    QString m_key;
+    QByteArray m_local;
 };
 
 } // namespace platform

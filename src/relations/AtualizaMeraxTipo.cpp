@@ -5,6 +5,7 @@
 #include "data/Configuracao.h"
 #include "data/Dm.h"
 #include "data/Exception.h"
+#include "data/GravacaoCache.h"
 #include "data/Mensagem.h"
 #include "platform/IniFile.h"
 #include "platform/db/DbError.h"
@@ -91,7 +92,15 @@ void CarregaMeraxTipo(Tdm &principal, const QString &planilhaIni)
             InsereMeraxTipo(principal, i + 1, campos.at(i));
         con.commit();
     } catch (...) {
-        const QString erro = textoErro(std::current_exception());
+        const std::exception_ptr falha = std::current_exception();
+        const QString erro = textoErro(falha);
+        bool emUso = false;
+        try {
+            std::rethrow_exception(falha);
+        } catch (const platform::db::DbError &x) {
+            emUso = x.isLockConflict();
+        } catch (...) {
+        }
         if (con.inTransaction()) {
             try {
                 con.rollback();
@@ -99,7 +108,11 @@ void CarregaMeraxTipo(Tdm &principal, const QString &planilhaIni)
                 // The attachment is gone: the server drops the transaction with it.
             }
         }
-        Mensagem(QStringLiteral("O seguinte erro ocorreu:") + erro, mtWarning, platform::ui::kOk);
+        // A catalogue row another user holds: the words of every other save of the module.
+        if (emUso)
+            Mensagem(core::mensagemRegistroEmUso(), mtInformation, platform::ui::kOk);
+        else
+            Mensagem(QStringLiteral("O seguinte erro ocorreu:") + erro, mtWarning, platform::ui::kOk);
         return;
     }
     platform::IniFile(RetornaCaminho(principal.contexto(), QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"))

@@ -30,6 +30,10 @@ public:
     }
     ~InstalacaoTeste()
     {
+        if (m_servidor) {
+            qunsetenv("MERAX_DB_USER");
+            qunsetenv("MERAX_DB_PASSWORD");
+        }
         if (m_anterior.isEmpty())
             qunsetenv("MERAX_PROGRAM_DIR");
         else
@@ -38,17 +42,28 @@ public:
     InstalacaoTeste(const InstalacaoTeste &) = delete;
     InstalacaoTeste &operator=(const InstalacaoTeste &) = delete;
 
-    void escreveIni(int ano)
+    // `servidor` empty: local mode (the embedded engine).
+    void escreveIni(int ano, const QString &servidor = QString())
     {
         const QString raiz = exercicio.installRoot();
-        const QString texto = QStringLiteral("[ZOLV]\r\nAno=%1\r\nServidor=\r\nSO_Servidor=LINUX\r\n"
+        const QString texto = QStringLiteral("[ZOLV]\r\nAno=%1\r\nServidor=%3\r\nSO_Servidor=LINUX\r\n"
                                              "Caminho_Base_Dados=%2\r\nDiretorio_Servidor=%2\r\n"
                                              "Caminho_Base_Dados_PRAXEL=%2\r\nTERMINAL_SERVICES=N\r\n")
                                   .arg(ano)
-                                  .arg(raiz);
+                                  .arg(raiz, servidor);
         QFile f(pastaPrograma + QStringLiteral("ZOLV.INI"));
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(platform::toWin1252(texto));
+    }
+
+    // From here on the installation is in server mode on `servidor` ("host/port"), whose
+    // SYSDBA password is `senha` (the data modules made after this connect there).
+    void usaServidor(int ano, const QString &servidor, const QString &senha)
+    {
+        escreveIni(ano, servidor);
+        qputenv("MERAX_DB_USER", "SYSDBA");
+        qputenv("MERAX_DB_PASSWORD", senha.toLocal8Bit());
+        m_servidor = true;
     }
 
     // The next exercise beside this one.
@@ -72,4 +87,5 @@ public:
 
 private:
     QByteArray m_anterior;
+    bool m_servidor = false;
 };

@@ -1,6 +1,7 @@
 // The enrolment dialog driven offscreen: first use with the reference counts, typing,
 // totals on Confirmar, leaving without saving, and what a new dialog reads back.
 #include "AmbienteMatriculas.h"
+#include "ServidorPrivado.h"
 #include "TitulosGrade.h"
 
 #include "generationscreens/FrmMatriculas.h"
@@ -215,4 +216,59 @@ TEST(FrmMatriculas, DocumentoPresoPorOutroUsuarioMantemADigitacao)
     EXPECT_EQ(amb.ui.calls().size(), 1);
     EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), 12);
     EXPECT_EQ(guardado(*amb.d).value(40).value("TOTAL").toInt(), 12);
+}
+
+// The server dies while Confirmar waits on the stored document's row, held by another
+// connection: once the server is back the stored counts are the old ones, whole; the
+// dialog said the connection was lost, stays open and keeps the typed counts.
+TEST(FrmMatriculas, ServidorDerrubadoNaGravacaoNaoGravaMetadeEMantemADigitacao)
+{
+    if (!TestDatabase::serverConfigured())
+        GTEST_SKIP() << "MERAX_FB_SERVER not set";
+    AmbienteMatriculas amb(2025);
+    {
+        TfrmMatriculas primeiro(amb.ctx);
+        primeiro.show();
+        QTest::mouseClick(primeiro.BtnOk, Qt::LeftButton); // the document's row exists from here on
+    }
+    const auto antes = guardado(*amb.d);
+    ASSERT_EQ(antes.size(), 9);
+    testsupport::ServidorPrivado srv;
+    ASSERT_TRUE(srv.pronto()) << srv.erro().toStdString();
+    amb.d.reset();
+    amb.inst.usaServidor(2025, srv.host(), srv.senha());
+    amb.d = std::make_unique<Tdm>(amb.ctx);
+    ASSERT_EQ(guardado(*amb.d), antes);
+    const QString banco = amb.inst.exercicio.path();
+
+    TfrmMatriculas f(amb.ctx);
+    f.show();
+    digita(f, 40, TfrmMatriculas::colCampo, QStringLiteral("12"));
+    digita(f, 50, TfrmMatriculas::colCampo, QStringLiteral("7"));
+    amb.d->Conexao.connection().setLockTimeout(60);
+    {
+        auto outro = srv.conecta(banco);
+        platform::db::Transaction segura(*outro);
+        platform::db::Query q(segura, QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ARQUIVO WHERE NOMEARQUIVO = :N"));
+        q.setParam(QStringLiteral("N"), TDmMatriculas::kDocumento);
+        q.exec();
+        ASSERT_EQ(q.rowsAffected(), 1);
+        testsupport::MataDuranteComando mata(srv, banco, QStringLiteral("UPDATE OR INSERT INTO XMLFORFILES"));
+        amb.ui.answerMessage(Button::Ok);
+        QTest::mouseClick(f.BtnOk, Qt::LeftButton);
+        ASSERT_TRUE(mata.matou()) << "the save's statement was never seen executing";
+    }
+    ASSERT_EQ(amb.ui.calls().size(), 1);
+    EXPECT_EQ(amb.ui.calls().at(0).text,
+              "A conexão com o servidor da Base de Dados foi perdida durante a gravação: nada foi gravado.\r\r"
+              "As alterações continuam na tela. Verifique o servidor e a rede e grave novamente.");
+    EXPECT_EQ(amb.ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(celula(f, 40, TfrmMatriculas::colCampo), 12);
+    EXPECT_EQ(celula(f, 50, TfrmMatriculas::colCampo), 7);
+
+    ASSERT_TRUE(srv.inicia()) << srv.erro().toStdString();
+    TContexto outroCtx;
+    Tdm depois(outroCtx);
+    EXPECT_EQ(guardado(depois), antes) << "nothing half-saved";
 }

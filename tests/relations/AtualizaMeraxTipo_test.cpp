@@ -6,10 +6,13 @@
 #include "data/Configuracao.h"
 #include "data/Dm.h"
 #include "platform/IniFile.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -221,6 +224,45 @@ TEST(AtualizaMeraxTipo, FailedRebuildKeepsTheOldCatalogueAndTheVersionUnwritten)
 
     // Once the cause is gone the next start rebuilds.
     cat.inst.exercicio.runSql("DROP TRIGGER MERAX_TIPO_RECUSA;");
+    {
+        ScriptedUi ui;
+        ui.answerMessage(Button::Ok);
+        AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
+    }
+    EXPECT_EQ(cat.linhas().size(), 285);
+    EXPECT_EQ(iniPlanilha(), "4879");
+}
+
+// A catalogue row held by another connection at start-up: within the lock wait the box
+// says the row is in use by another user, the old catalogue stays and the version stays
+// unwritten; once the other user lets go, the next start rebuilds.
+TEST(AtualizaMeraxTipo, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait)
+{
+    Catalogo cat(2025);
+    cat.inst.exercicio.runSql("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (1, 3, '867');\n");
+    cat.dm->Conexao.connection().setLockTimeout(1);
+    auto outro = cat.inst.exercicio.connect();
+    {
+        platform::db::Transaction segura(*outro);
+        platform::db::Query q(segura, QStringLiteral("UPDATE MERAX_TIPO SET GRUPO = GRUPO WHERE MERAX_ID = 1"));
+        q.exec();
+        ASSERT_EQ(q.rowsAffected(), 1);
+        ScriptedUi ui;
+        ui.answerMessage(Button::Ok);
+        QElapsedTimer relogio;
+        relogio.start();
+        AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
+        EXPECT_LT(relogio.elapsed(), 8000) << "the rebuild waits for the lock time-out only";
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().at(0).text, "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                                         "Verifique, ou tente mais tarde.");
+        segura.rollback();
+    }
+    outro->close();
+    EXPECT_EQ(iniPlanilha(), "");
+    const QList<QVariantList> rows = cat.linhas();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().at(7).toString(), "867");
     {
         ScriptedUi ui;
         ui.answerMessage(Button::Ok);

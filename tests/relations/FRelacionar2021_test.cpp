@@ -4,6 +4,7 @@
 // closing, and the automatic relation's proposals.
 #include "TextoPdf.h"
 #include "RelacaoTeste.h"
+#include "ServidorPrivado.h"
 #include "TitulosGrade.h"
 
 #include "components/VisualizadorRelatorio.h"
@@ -434,6 +435,142 @@ TEST(FRelacionar2021, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait
     outro->close();
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
+}
+
+// The other grids save the same way, the next exercise's on its own connection: a row held
+// by another connection gives the in-use message within that connection's lock wait and
+// keeps the change.
+TEST(FRelacionar2021, EveryGridsSaveGivesTheInUseMessageForAHeldRow)
+{
+    struct Caso {
+        const char *nome;
+        TipoRelacao2021 tipo;
+        int ano;
+        bool seguinte;
+        const char *chave, *valor, *conta, *segura;
+    };
+    const Caso casos[] = {
+        {"despesa", TipoRelacao2021::Despesa, 2023, false, "CATEC", "3.3.90.39", "33903900",
+         "UPDATE TABCATEC SET NOME = NOME WHERE CATEC = '3.3.90.39'"},
+        {"receita do exercicio seguinte", TipoRelacao2021::Receita, 2024, true, "FICHA", "13", "1113030101",
+         "UPDATE RECDIS SET EXTRA = EXTRA WHERE FICHA = 13"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const bool despesa = c.tipo == TipoRelacao2021::Despesa;
+        RelacaoTeste t(c.ano, QStringLiteral("MG"), QString::fromLatin1(despesa ? kDespesa : kReceita), c.seguinte);
+        if (c.seguinte)
+            t.seguinte->runSql(QString::fromLatin1(kReceita));
+        t.escreveLista(despesa ? QStringLiteral("MERAX_DESPESA_2023.XML") : QStringLiteral("MERAX_RECEITA_2023.XML"),
+                       despesa ? listaDespesa() : listaReceita());
+        ScriptedUi ui;
+        auto tela = abre(t.ctx, c.tipo, c.ano);
+        if (c.seguinte)
+            tela->RzPageControlR->setCurrentIndex(1);
+        TClientDataSet &ds = *(despesa ? tela->cdsDESPESA : c.seguinte ? tela->cdsRECEITA_S : tela->cdsRECEITA);
+        ASSERT_TRUE(ds.isActive());
+        ASSERT_TRUE(ds.locate(QString::fromLatin1(c.chave), QString::fromLatin1(c.valor).toInt() > 0 && !despesa
+                                                                ? QVariant(QString::fromLatin1(c.valor).toInt())
+                                                                : QVariant(QString::fromLatin1(c.valor))));
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QString::fromLatin1(c.conta));
+        ds.post();
+        (c.seguinte ? t.dm->ConexaoSeg : t.dm->Conexao).connection().setLockTimeout(1);
+        auto outro = c.seguinte ? t.seguinte->connect() : t.inst.exercicio.connect();
+        {
+            platform::db::Transaction segura(*outro);
+            platform::db::Query q(segura, QString::fromLatin1(c.segura));
+            q.exec();
+            ASSERT_EQ(q.rowsAffected(), 1);
+            ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+            QElapsedTimer relogio;
+            relogio.start();
+            EXPECT_FALSE(tela->btnOKClick());
+            EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
+            ASSERT_EQ(ui.calls().size(), 2);
+            EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por "
+                                                             "outro usuário.\r\rVerifique, ou tente mais tarde."));
+            EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+            EXPECT_EQ(ds.changeCount(), 1);
+            EXPECT_TRUE(tela->isVisible());
+            segura.rollback();
+        }
+        outro->close();
+        salvaComSucesso(ui, *tela);
+        EXPECT_EQ(ds.changeCount(), 0);
+    }
+}
+
+// The server dies while the save waits on a row another connection holds (the first changed
+// row already written in the save's transaction): nothing of the save is in the database
+// once the server is back, the screen says the connection was lost, stays open and keeps
+// every change; Salvar on the server that came back writes them.
+TEST(FRelacionar2021, TheServerKilledDuringTheSaveLeavesNothingHalfSavedAndKeepsTheChanges)
+{
+    if (!TestDatabase::serverConfigured())
+        GTEST_SKIP() << "MERAX_FB_SERVER not set";
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    const auto antes = t.relacoes(kRelacoesReceita);
+    testsupport::ServidorPrivado srv;
+    ASSERT_TRUE(srv.pronto()) << srv.erro().toStdString();
+    // The data module again, now through the private server.
+    t.dm.reset();
+    t.inst.usaServidor(2023, srv.host(), srv.senha());
+    t.dm = std::make_unique<Tdm>(t.ctx);
+    t.pastaListas = RetornaCaminho(QStringLiteral("TD"));
+    QDir().mkpath(t.pastaListas);
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    const QString banco = t.inst.exercicio.path();
+    const auto relacoesNoServidor = [&] {
+        QMap<QString, QString> out;
+        auto c = srv.conecta(banco);
+        platform::db::Transaction tr(*c);
+        platform::db::Query q(tr, kRelacoesReceita);
+        q.exec();
+        while (q.next())
+            out.insert(q.value(0).toString(), q.value(1).isNull() ? QStringLiteral("<null>") : q.value(1).toString());
+        return out;
+    };
+    ASSERT_EQ(relacoesNoServidor(), antes);
+
+    ScriptedUi ui;
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
+    TClientDataSet &ds = *tela->cdsRECEITA;
+    for (const auto &[ficha, conta] : {std::pair{10, "1112500101"}, std::pair{13, "1113030101"}}) {
+        ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), ficha));
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QString::fromLatin1(conta));
+        ds.post();
+    }
+    t.dm->Conexao.connection().setLockTimeout(60);
+    {
+        auto outro = srv.conecta(banco);
+        platform::db::Transaction segura(*outro);
+        platform::db::Query q(segura, QStringLiteral("UPDATE RECDIS SET EXTRA = EXTRA WHERE FICHA = 13"));
+        q.exec();
+        ASSERT_EQ(q.rowsAffected(), 1);
+        // Killed once the save's update of the held row is waiting on it.
+        testsupport::MataDuranteComando mata(srv, banco, QStringLiteral("CONTA_MERAX"));
+        ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        EXPECT_FALSE(tela->btnOKClick());
+        ASSERT_TRUE(mata.matou()) << "the save's statement was never seen executing";
+    }
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(0).text,
+              QStringLiteral("A conexão com o servidor da Base de Dados foi perdida durante a gravação: nada foi "
+                             "gravado.\r\rAs alterações continuam na tela. Verifique o servidor e a rede e grave "
+                             "novamente."));
+    EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Error);
+    EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_EQ(ds.changeCount(), 2);
+    for (const auto &[ficha, conta] : {std::pair{10, "1112500101"}, std::pair{13, "1113030101"}}) {
+        ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), ficha));
+        EXPECT_EQ(ds.value(QStringLiteral("CONTA_MERAX")).toString(), QString::fromLatin1(conta));
+    }
+
+    ASSERT_TRUE(srv.inicia()) << srv.erro().toStdString();
+    EXPECT_EQ(relacoesNoServidor(), antes) << "nothing half-saved";
 }
 
 // The titles of every grid are white bold on the teal gradient, readable in a picture.

@@ -41,7 +41,8 @@ bool DbError::isForeignKeyViolation() const
 
 bool DbError::isConnectionLost() const
 {
-    return hasCode(isc::network_error) || hasCode(isc::conn_lost) || hasCode(isc::shutdown)
+    return hasCode(isc::network_error) || hasCode(isc::conn_lost) || hasCode(isc::net_read_err)
+           || hasCode(isc::net_write_err) || hasCode(isc::shutdown)
            || hasCode(isc::att_shutdown) || m_message.contains(QLatin1String("UNABLE TO COMPLETE"), Qt::CaseInsensitive);
 }
 

@@ -22,7 +22,9 @@ namespace {
 
 std::unique_ptr<TCaixasTeste> caixas;
 
-void violaMemoria()
+// A real invalid access, for the fatal-signal handler: the undefined-behaviour checker of
+// the sanitizer build would otherwise stop at the null store before the signal.
+__attribute__((no_sanitize("undefined"))) void violaMemoria()
 {
     // Through a volatile so the compiler cannot see the null and trap instead.
     static volatile std::uintptr_t endereco = 0;
