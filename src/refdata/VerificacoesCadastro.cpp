@@ -6,7 +6,6 @@
 #include "session/LogDB.h"
 #include "platform/Decimal.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 
 namespace {
@@ -94,6 +93,7 @@ TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &Cod
         throw;
     }
 }
+
 platform::DataSet *TVerificacoesCadastro::consulta(const QString &nome, bool anterior)
 {
     auto *q = new platform::DataSet(m_dono);
