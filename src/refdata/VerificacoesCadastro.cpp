@@ -4,42 +4,135 @@
 #include "data/Configuracao.h"
 #include "data/Exception.h"
 #include "session/LogDB.h"
+#include "platform/Decimal.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
+
+namespace {
+
+// Clears the field before its object goes.
+template <typename T>
+void libera(QPointer<T> &campo)
+{
+    T *objeto = campo.data();
+    campo = nullptr;
+    delete objeto;
+}
+
+// A column's value as text: a null one empty, a decimal in its own notation.
+QString texto(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == qMetaTypeId<platform::Decimal>())
+        return v.value<platform::Decimal>().toString();
+    return v.toString();
+}
+
+} // namespace
 
 TVerificacoesCadastro::TVerificacoesCadastro(QObject *AOwner, const QString &CodEmpresa, const QString &StrConn,
                                              const QString &StrConnPCASP, bool UtilizaPlanoPadrao, int _DB)
     : QObject(AOwner), m_empresa(CodEmpresa), m_strConnPCASP(StrConnPCASP), FDB(_DB),
-      VUtilizaPlanoPadrao(UtilizaPlanoPadrao)
+      VUtilizaPlanoPadrao(UtilizaPlanoPadrao), m_dono(AOwner ? AOwner : this)
 {
     m_conexao.open(core::parametrosConexao(StrConn));
     afterconection();
     m_conexaoPCASP.setParams(core::parametrosConexao(StrConnPCASP));
     m_conexaoAnt.setParams(core::parametrosConexao(QString()));
 
-    if (FDB < 0) {
-        const int cnpjs = m_conexao.selectValue(QStringLiteral("select count(CGC) from cadcli ")).toInt();
-        if (cnpjs > 1)
-            throw core::Exception(
-                QStringLiteral("Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!"));
+    // What was made is undone when the checker cannot be built: nothing is left with
+    // the owner pointing at connections that go with the checker.
+    try {
+        m_qra = consulta(QString(), true);
+        m_qrx = consulta(QString(), false);
+
+        if (FDB < 0) {
+            m_qrx->setCommandText(QStringLiteral("select count(CGC) from cadcli "));
+            m_qrx->open();
+            const int cnpjs = m_qrx->value(0).toInt();
+            m_qrx->close();
+            if (cnpjs > 1)
+                throw core::Exception(
+                    QStringLiteral("Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!"));
+        }
+        m_qrx->setCommandText(QStringLiteral("select mexer, est, CGC, PCASP, CORR_EXTRA from cadcli ")
+                              + FiltroDB(QString(), QStringLiteral("WHERE")));
+        m_qrx->open();
+        if (!m_qrx->isEmpty()) {
+            m_mexer = texto(m_qrx->value(0));
+            m_uf = texto(m_qrx->value(1)).toUpper();
+            m_cgc = texto(m_qrx->value(2));
+            m_pcasp = texto(m_qrx->value(3));
+            m_corrExtra = texto(m_qrx->value(4));
+        }
+        m_qrx->close();
+
+        // Cached updates: the change log is written by applyUpdates; every row is
+        // fetched at open.
+        m_qrxGrava = consulta(QStringLiteral("QRXGRAVA_TEMP"), false);
+        m_qrxGrava->setLogChanges(true);
+
+        const Triplo aux = triplo(QStringLiteral("AUX"), false);
+        m_qAux = aux.q;
+        m_dspAux = aux.dsp;
+        m_cdsAux = aux.cds;
+        const Triplo verifica = triplo(QStringLiteral("VERIFICA"), false);
+        m_qVerifica = verifica.q;
+        m_dspVerifica = verifica.dsp;
+        m_cdsVerifica = verifica.cds;
+        const Triplo ant = triplo(QStringLiteral("ANT"), true);
+        m_qAnt = ant.q;
+        m_dspAnt = ant.dsp;
+        m_cdsAnt = ant.cds;
+    } catch (...) {
+        for (QObject *o : std::initializer_list<QObject *>{m_cdsAnt, m_dspAnt, m_qAnt, m_cdsVerifica, m_dspVerifica,
+                                                           m_qVerifica, m_cdsAux, m_dspAux, m_qAux, m_qrxGrava,
+                                                           m_qrx, m_qra})
+            delete o;
+        throw;
     }
-    platform::db::Query q(m_conexao, QStringLiteral("select mexer, est, CGC, PCASP, CORR_EXTRA from cadcli ")
-                                         + FiltroDB(QString(), QStringLiteral("WHERE")));
-    q.exec();
-    if (q.next()) {
-        m_mexer = q.asString(0);
-        m_uf = q.asString(1).toUpper();
-        m_cgc = q.asString(2);
-        m_pcasp = q.asString(3);
-        m_corrExtra = q.asString(4);
-    }
-    q.close();
 }
 
-// Switches the session log back on before the connections go. Nothing may escape a
-// destructor: a failure to reconnect for that (the database gone, the server down) is
-// written to the program's log and the checker is freed all the same.
+platform::DataSet *TVerificacoesCadastro::consulta(const QString &nome, bool anterior)
+{
+    auto *q = new platform::DataSet(m_dono);
+    q->setObjectName(nome);
+    if (anterior) {
+        q->setConnection(&m_conexaoAnt);
+        q->setBeforeOpen([this](platform::DataSet &) { conectadaAnt(); });
+    } else {
+        q->setConnection(&m_conexao);
+        q->setBeforeOpen([this](platform::DataSet &) { conectada(); });
+    }
+    return q;
+}
+
+TVerificacoesCadastro::Triplo TVerificacoesCadastro::triplo(const QString &sufixo, bool anterior)
+{
+    Triplo t;
+    t.q = consulta(QStringLiteral("Q_%1_TEMP").arg(sufixo), anterior);
+    try {
+        t.dsp = new TDataSetProvider(
+            t.q, [this, anterior] { anterior ? conectadaAnt() : conectada(); }, m_dono);
+        t.dsp->setObjectName(QStringLiteral("DSP_%1_TEMP").arg(sufixo));
+        t.dsp->setOptions(TDataSetProvider::poIncFieldProps | TDataSetProvider::poAutoRefresh
+                          | TDataSetProvider::poPropogateChanges | TDataSetProvider::poAllowCommandText);
+        t.cds = new TClientDataSet(nullptr, m_dono);
+        t.cds->setObjectName(QStringLiteral("CDS_%1_TEMP").arg(sufixo));
+        t.cds->setProperty("ProviderName", t.dsp->objectName());
+    } catch (...) {
+        delete t.dsp;
+        delete t.q;
+        throw;
+    }
+    return t;
+}
+
+// Switches the session log back on and frees the work datasets before the connections
+// go. Nothing may escape a destructor: a failure to reconnect for that (the database
+// gone, the server down) is written to the program's log and the checker is freed all
+// the same.
 TVerificacoesCadastro::~TVerificacoesCadastro()
 {
     try {
@@ -50,11 +143,40 @@ TVerificacoesCadastro::~TVerificacoesCadastro()
     } catch (...) {
         qWarning("Verificações de cadastro: o log da sessão não foi religado.");
     }
+    libera(m_qrx);
+    libera(m_qra);
+    libera(m_cdsAux);
+    libera(m_dspAux);
+    libera(m_qAux);
+    libera(m_qVerifica);
+    libera(m_dspVerifica);
+    libera(m_cdsVerifica);
     try {
         FechaConexoes();
     } catch (...) {
         qWarning("Verificações de cadastro: falha ao fechar as conexões.");
     }
+    // QrxGrava and the previous-exercise triple stay with the owner; the connections go
+    // with the checker, so they are left without one (opening them then says so).
+    if (m_qrxGrava) {
+        m_qrxGrava->setBeforeOpen(nullptr);
+        m_qrxGrava->setConnection(nullptr);
+    }
+    if (m_qAnt) {
+        m_qAnt->setBeforeOpen(nullptr);
+        m_qAnt->setConnection(nullptr);
+    }
+    if (m_dspAnt)
+        m_dspAnt->Desliga();
+    if (m_cdsAnt)
+        m_cdsAnt->platform::DataSet::setConnection(nullptr);
+}
+
+platform::db::Connection &TVerificacoesCadastro::conectadaAnt()
+{
+    if (!m_conexaoAnt.isOpen())
+        m_conexaoAnt.open();
+    return m_conexaoAnt;
 }
 
 void TVerificacoesCadastro::FechaConexoes()

@@ -2,9 +2,13 @@
 // The reference-data checker as the main data module builds it: its own connection to the
 // exercise database, the entity's exercise, state and flags read once. The validations
 // and registry fills are added to this class by the reference-data work.
+#include "data/ClientDataSet.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
+#include "refdata/DataSetProvider.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -36,6 +40,27 @@ public:
     // operation names one): both stay closed until an operation uses them.
     platform::db::Connection &ConexaoPCASP() { return m_conexaoPCASP; }
     platform::db::Connection &ConexaoAnt() { return m_conexaoAnt; }
+
+    // The work datasets, owned by the owner given to the constructor (by the checker when
+    // none was given). Each opens its connection again on use when an operation closed it;
+    // the entity connection then gets the session's entity and log switch again.
+    // Qrx, QrxGrava ("QRXGRAVA_TEMP", cached updates) and the queries of the AUX and
+    // VERIFICA triples run on Conexao; Qra and the ANT triple on ConexaoAnt.
+    platform::DataSet *Qrx() const { return m_qrx; }
+    platform::DataSet *Qra() const { return m_qra; }
+    platform::DataSet *QrxGrava() const { return m_qrxGrava; }
+    // The triples: the client dataset ("CDS_..._TEMP", its ProviderName property naming
+    // its provider) reads and writes through the provider ("DSP_..._TEMP") over the query
+    // ("Q_..._TEMP"): provider->Abre(*client), provider->Aplica(*client).
+    TClientDataSet *CDSAUX() const { return m_cdsAux; }
+    TDataSetProvider *DSPAUX() const { return m_dspAux; }
+    platform::DataSet *QAUX() const { return m_qAux; }
+    TClientDataSet *CDSVERIFICA() const { return m_cdsVerifica; }
+    TDataSetProvider *DSPVERIFICA() const { return m_dspVerifica; }
+    platform::DataSet *QVERIFICA() const { return m_qVerifica; }
+    TClientDataSet *CDSANT() const { return m_cdsAnt; }
+    TDataSetProvider *DSPANT() const { return m_dspAnt; }
+    platform::DataSet *QANT() const { return m_qAnt; }
 
     // Closes the three connections; a closed one is left as it is. The next query
     // reconnects the entity connection (conectada).
@@ -128,6 +153,16 @@ public:
 private:
     void afterconection();
     platform::db::Connection &conectada();
+    platform::db::Connection &conectadaAnt();
+    struct Triplo {
+        platform::DataSet *q = nullptr;
+        TDataSetProvider *dsp = nullptr;
+        TClientDataSet *cds = nullptr;
+    };
+    // A query of the checker, owned by the owner, reconnecting its connection on open.
+    platform::DataSet *consulta(const QString &nome, bool anterior);
+    // The query, its provider and the client dataset of one triple.
+    Triplo triplo(const QString &sufixo, bool anterior);
     // The parameter's value, read once it is not empty (values bound, not composed).
     QString LeParametroControleExtra(const QString &modulo, const QString &parametro);
     // The answer of the named whitelist for the entity's state and exercise.
@@ -146,6 +181,12 @@ private:
     QString _PARAMETRO_CONTROLE_EXTRA;
     // The working set of RETORNA_FONTE_STN: the registered STN codes, once read.
     std::optional<QSet<QString>> m_indiceFonteSTN;
+
+    QObject *m_dono;
+    QPointer<platform::DataSet> m_qrx, m_qra, m_qrxGrava;
+    QPointer<TClientDataSet> m_cdsAux, m_cdsVerifica, m_cdsAnt;
+    QPointer<TDataSetProvider> m_dspAux, m_dspVerifica, m_dspAnt;
+    QPointer<platform::DataSet> m_qAux, m_qVerifica, m_qAnt;
 };
 
 class Tdm;
