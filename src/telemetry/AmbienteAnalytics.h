@@ -49,4 +49,6 @@ struct TAnalyticsAmbiente
     // Time-outs of one request.
     int limiteConexaoMs = 5000;
     int limiteTotalMs = 10000;
+    // How long the client's shutdown waits for the hits under way before it abandons them.
+    int esperaEncerramentoMs = 500;
 };

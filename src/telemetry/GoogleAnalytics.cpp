@@ -40,6 +40,7 @@ struct Estado
     std::function<std::int64_t()> relogio;
     std::function<bool(const QString &)> conectado;
     int limiteConexaoMs = 5000, limiteTotalMs = 10000;
+    int esperaEncerramentoMs = 500;
     // Set when the client goes: its hits still under way stop their transfer.
     std::shared_ptr<std::atomic<bool>> abandonado;
     // The client's destructor is waiting for the hits under way.
@@ -262,6 +263,7 @@ void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &A
     e.conectado = amb.conectado ? amb.conectado : ConectadoAnalytics;
     e.limiteConexaoMs = amb.limiteConexaoMs;
     e.limiteTotalMs = amb.limiteTotalMs;
+    e.esperaEncerramentoMs = amb.esperaEncerramentoMs;
     e.abandonado = std::make_shared<std::atomic<bool>>(false);
 
     // The settings file, opened once here.
@@ -354,9 +356,11 @@ void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &A
 TGoogleAnalytics::~TGoogleAnalytics()
 {
     std::shared_ptr<std::atomic<bool>> abandonado;
+    int espera = 500;
     {
         std::lock_guard lock(AnalyticsLock());
         abandonado = estado().abandonado;
+        espera = estado().esperaEncerramentoMs;
     }
     // A hit's thread that happens to drop the last reference does not wait for itself.
     if (!EmThreadDeHitAnalytics()) {
@@ -364,7 +368,7 @@ TGoogleAnalytics::~TGoogleAnalytics()
             std::lock_guard lock(AnalyticsLock());
             estado().encerrando = true;
         }
-        AguardaHitsAnalytics(500);
+        AguardaHitsAnalytics(espera);
     }
     std::lock_guard lock(AnalyticsLock());
     estado().encerrando = false;

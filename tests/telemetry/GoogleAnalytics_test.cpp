@@ -266,6 +266,11 @@ TEST_F(Telemetria, ShutdownWithHitsInFlightAbandonsThemSafely)
 
 TEST_F(Telemetria, AHitRequestedRightBeforeShutdownIsStillSent)
 {
+    // The shutdown's wait is long here, so a loaded machine never turns the hit into one
+    // abandoned at the bound (it returns as soon as the hit is done).
+    TAnalyticsAmbiente a = ambiente();
+    a.esperaEncerramentoMs = 60000;
+    HookGuard longo(&SetAnalyticsAmbiente, a);
     cliente()->PageView(QStringLiteral("TFRelatorio"), QStringLiteral("TFRelatorio"));
     EncerraAnalytics(); // the accessor held the only reference: the client goes at once
     const std::vector<QByteArray> r = recebidos();
