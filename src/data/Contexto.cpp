@@ -3,6 +3,7 @@
 #include "data/Dm.h"
 #include "data/Exception.h"
 #include "data/Instalacao.h"
+#include "platform/ui/Interaction.h"
 
 #include <QDir>
 
@@ -15,6 +16,18 @@ Tdm &TContexto::dm() const
     if (!m_dm)
         throw core::Exception(QStringLiteral("O módulo de dados principal ainda não foi criado."));
     return *m_dm;
+}
+
+platform::ui::Interaction &TContexto::interacao() const
+{
+    return m_interacao ? *m_interacao : platform::ui::current();
+}
+
+platform::ui::Interaction *TContexto::defineInteracao(platform::ui::Interaction *interacao)
+{
+    platform::ui::Interaction *anterior = m_interacao;
+    m_interacao = interacao;
+    return anterior;
 }
 
 QString TContexto::pastaPrograma() const

@@ -21,6 +21,9 @@
 
 class IPCASP;
 class Tdm;
+namespace platform::ui {
+class Interaction;
+}
 class TdmPCASP;
 namespace report {
 class Relatorio;
@@ -60,6 +63,13 @@ public:
     // this context serves: from the settings file in its program folder (core::ajuste).
     QString ajuste(core::Ajuste qual) const { return core::ajuste(qual, pastaPrograma()); }
     QString arquivoInstalacao() const { return core::arquivoInstalacao(pastaPrograma()); }
+
+    // The boxes, input boxes, file dialogs and modal forms of this context's modules: the
+    // interaction installed with defineInteracao, else the process's default one.
+    platform::ui::Interaction &interacao() const;
+    // Installs an interaction for this context (nullptr: back to the default) and returns
+    // the previous one (nullptr when it was the default).
+    platform::ui::Interaction *defineInteracao(platform::ui::Interaction *interacao);
 
     // The entity filter of the context's entity (" AND A.DB = 3 "); empty without one.
     QString filtroEmpresa(const QString &alias, const QString &conector) const;
@@ -105,6 +115,7 @@ public:
 private:
     friend class Tdm;
     Tdm *m_dm = nullptr;
+    platform::ui::Interaction *m_interacao = nullptr;
     QString m_pastaPrograma;
     QString m_bibliotecaCliente = QStringLiteral("libfbclient.so.2");
 };

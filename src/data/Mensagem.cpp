@@ -27,6 +27,17 @@ TMsgDlgBtn MensagemPadrao(const QString &msg, TMsgDlgType tipo, TMsgDlgButtons b
     return platform::ui::message(tituloDialogo(tipo), msg, tipo, botoes, padrao);
 }
 
+void Mensagem(platform::ui::Interaction &ui, const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes)
+{
+    ui.message(platform::ui::MessageRequest{tituloDialogo(tipo), msg, tipo, botoes, platform::ui::Button::None});
+}
+
+TMsgDlgBtn MensagemPadrao(platform::ui::Interaction &ui, const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
+                          TMsgDlgBtn padrao)
+{
+    return ui.message(platform::ui::MessageRequest{tituloDialogo(tipo), msg, tipo, botoes, padrao});
+}
+
 namespace core {
 
 void mostraCaixas(const QList<Caixa> &caixas)

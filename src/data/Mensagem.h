@@ -20,3 +20,9 @@ QString tituloDialogo(TMsgDlgType tipo);
 void Mensagem(const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes = platform::ui::kOk);
 // The same with a default button; answers the button pressed.
 TMsgDlgBtn MensagemPadrao(const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes, TMsgDlgBtn padrao);
+
+// The same two through a given interaction (a context's: ctx.interacao()).
+void Mensagem(platform::ui::Interaction &ui, const QString &msg, TMsgDlgType tipo,
+              TMsgDlgButtons botoes = platform::ui::kOk);
+TMsgDlgBtn MensagemPadrao(platform::ui::Interaction &ui, const QString &msg, TMsgDlgType tipo,
+                          TMsgDlgButtons botoes, TMsgDlgBtn padrao);

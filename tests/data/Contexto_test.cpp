@@ -9,6 +9,7 @@
 #include "data/Configuracao.h"
 #include "data/Exception.h"
 #include "data/Funcoes.h"
+#include "data/Mensagem.h"
 #include "platform/db/DbError.h"
 #include "refdata/VerificacoesCadastro.h"
 #include "session/KWDModulo.h"
@@ -336,4 +337,33 @@ TEST(TContexto, DoisContextosCadaUmComOsAjustesDaSuaInstalacao)
         else
             qunsetenv(variaveis.at(i).constData());
     }
+}
+
+TEST(TContexto, DoisContextosCadaUmComAsSuasCaixas)
+{
+    TContexto a;
+    TContexto b;
+    ScriptedUi processo;
+    {
+        ScriptedUi caixasA(a);
+        ScriptedUi caixasB(b);
+        caixasA.answerMessage(platform::ui::Button::Yes);
+        caixasB.answerMessage(platform::ui::Button::No);
+        EXPECT_EQ(MensagemPadrao(b.interacao(), QStringLiteral("Continuar em B?"), mtConfirmation,
+                                 platform::ui::kYesNo, platform::ui::Button::Yes),
+                  platform::ui::Button::No);
+        EXPECT_EQ(MensagemPadrao(a.interacao(), QStringLiteral("Continuar em A?"), mtConfirmation,
+                                 platform::ui::kYesNo, platform::ui::Button::No),
+                  platform::ui::Button::Yes);
+        ASSERT_EQ(caixasA.calls().size(), 1);
+        EXPECT_EQ(caixasA.calls().at(0).text, QStringLiteral("Continuar em A?"));
+        EXPECT_EQ(caixasA.calls().at(0).title, QStringLiteral("Confirmação"));
+        ASSERT_EQ(caixasB.calls().size(), 1);
+        EXPECT_EQ(caixasB.calls().at(0).text, QStringLiteral("Continuar em B?"));
+    }
+    // Back to the default once the scripts go away.
+    processo.answerMessage(platform::ui::Button::Ok);
+    Mensagem(a.interacao(), QStringLiteral("De volta."), mtInformation);
+    ASSERT_EQ(processo.calls().size(), 1);
+    EXPECT_EQ(processo.calls().at(0).text, QStringLiteral("De volta."));
 }

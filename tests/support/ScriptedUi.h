@@ -7,9 +7,13 @@
 //   ui.answerMessage(platform::ui::Button::Yes).answerSaveFile(path);
 //   screen.exportar();
 //   EXPECT_EQ(ui.calls().at(0).text, "Deseja exportar?");
+//
+// ScriptedUi ui(ctx) installs it on one context (TContexto::defineInteracao) instead.
 #include "platform/ui/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 class ScriptedUi : public platform::ui::ScriptedInteraction
 {
@@ -19,9 +23,19 @@ public:
         setUnexpectedHandler([](const QString &why) { ADD_FAILURE() << why.toStdString(); });
         m_previous = platform::ui::setCurrent(this);
     }
+    template <class Contexto>
+    explicit ScriptedUi(Contexto &ctx)
+    {
+        setUnexpectedHandler([](const QString &why) { ADD_FAILURE() << why.toStdString(); });
+        platform::ui::Interaction *anterior = ctx.defineInteracao(this);
+        m_restore = [&ctx, anterior] { ctx.defineInteracao(anterior); };
+    }
     ~ScriptedUi() override
     {
-        platform::ui::setCurrent(m_previous);
+        if (m_restore)
+            m_restore();
+        else
+            platform::ui::setCurrent(m_previous);
         if (pending() > 0)
             ADD_FAILURE() << "Scripted answers never asked for: " << pendingDescription().toStdString();
     }
@@ -30,4 +44,5 @@ public:
 
 private:
     platform::ui::Interaction *m_previous = nullptr;
+    std::function<void()> m_restore;
 };
