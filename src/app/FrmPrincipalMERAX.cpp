@@ -335,7 +335,7 @@ void TfrmPrincipalMERAX::FormCreate()
 {
     // 1. The hand-off: no work screen may open without the user it establishes.
     {
-        TfrmKWDModulo kwd(this);
+        TfrmKWDModulo kwd(m_ctx.interacao(), this);
         kwd.setParametros(m_args);
         kwd.setPastaPrograma(m_ctx.pastaPrograma());
         if (dm()) {
@@ -411,7 +411,7 @@ void TfrmPrincipalMERAX::passosExibicao()
             lido = true;
         });
         if (lido && nro < kScriptMinimo) {
-            platform::ui::message(QStringLiteral("Atenção"),
+            m_ctx.interacao().messageBox(QStringLiteral("Atenção"),
                                   QStringLiteral("Para utilizar essa versão do MERAX é necessário ATUALIZAR O PRAXEL no "
                                                  "mínimo para o script 22182!\r\rO script atual do seu banco de dados é ")
                                       + QString::number(nro) + QLatin1Char('.'),
@@ -435,7 +435,7 @@ void TfrmPrincipalMERAX::passosExibicao()
     });
     // 4. Only the suite's main application starts the module, and it passes "ok".
     if (m_args.value(1) != QLatin1String("ok")) {
-        platform::ui::message(QStringLiteral("Atenção"),
+        m_ctx.interacao().messageBox(QStringLiteral("Atenção"),
                               QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !"),
                               platform::ui::MessageKind::Error, platform::ui::kOk);
         recusaInicio(1);
@@ -565,7 +565,7 @@ void TfrmPrincipalMERAX::AbreModal(const QString &classe)
     if (classe == QLatin1String("TfrmEDInfantil")) {
         for (QWidget *w : QApplication::allWidgets()) {
             if (w->objectName() == QLatin1String("frmEDInfantil")) {
-                platform::ui::showModal(*w);
+                m_ctx.interacao().showModal(*w);
                 return;
             }
         }
@@ -574,7 +574,7 @@ void TfrmPrincipalMERAX::AbreModal(const QString &classe)
     if (!tela)
         return;
     tela->setWindowFlag(Qt::Window, true);
-    platform::ui::showModal(*tela);
+    m_ctx.interacao().showModal(*tela);
 }
 
 void TfrmPrincipalMERAX::Relacionamento(Relacao tipo)
@@ -613,13 +613,13 @@ void TfrmPrincipalMERAX::Relacionamento(Relacao tipo)
     for (const char *nome : {"BitRelacionar", "BntExportar", "BntImportar"})
         if (auto *b = tela->findChild<QWidget *>(QString::fromLatin1(nome)))
             b->setVisible(botoes);
-    platform::ui::showModal(*tela);
+    m_ctx.interacao().showModal(*tela);
 }
 
 void TfrmPrincipalMERAX::RelacionamentoCamposDespesa()
 {
     if (exercicioContexto() <= 2020) {
-        const auto r = platform::ui::message(
+        const auto r = m_ctx.interacao().messageBox(
             QStringLiteral("Atenção"),
             QStringLiteral("O Relacionamento das Fichas nas áreas dentro do programa MERAX é de sua resposanbilidade!!"
                            "\r\rCaso não queira prosseguir, as Fichas serão unificadas no campo principal de cada área"

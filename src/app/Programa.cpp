@@ -85,7 +85,9 @@ TAnalyticsAmbiente ambienteAnalytics(std::function<TContexto *()> ctx)
 void instalaServicos(TContexto &ctx)
 {
     ctx.fabricaPCASP = criaMotorPCASP;
-    ctx.visualizaRelatorio = &TVisualizadorRelatorio::visualizaNomeado;
+    ctx.visualizaRelatorio = [&ctx](const report::Relatorio &relatorio, const QString &titulo, const QString &nome) {
+        return TVisualizadorRelatorio::visualizaNomeado(ctx.interacao(), relatorio, titulo, nome);
+    };
     ctx.planoPadraoPCASP = [&ctx] {
         return ctx.dmPCASP && ctx.dmPCASP->PCASP_OBJ && ctx.dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao();
     };
@@ -96,6 +98,8 @@ void instalaServicos(TContexto &ctx)
 // What one run made, freed at its end.
 struct TPrograma::Estado
 {
+    // The run's boxes are widget ones unless a driver gives its own (GanchosPrograma).
+    platform::ui::QtInteraction telasModais;
     std::unique_ptr<TContexto> ctx;
     std::unique_ptr<TfrmAppException::Atende> atende;
     QPointer<Tdm> dm;
@@ -129,6 +133,8 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
     Estado &e = *m_estado;
     e.ctx = std::make_unique<TContexto>();
     TContexto &ctx = *e.ctx;
+    platform::ui::Interaction *interacao = ganchos.interacao ? ganchos.interacao() : nullptr;
+    ctx.defineInteracao(interacao ? interacao : &e.telasModais);
     e.atende = std::make_unique<TfrmAppException::Atende>(ctx);
     instalaServicos(ctx);
     if (!e.ambienteAnterior)
@@ -142,9 +148,9 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
         // The main data module connects, builds the entity context and the engine.
         e.dm = new Tdm(ctx, qApp);
         Tdm &dm = *e.dm;
-        e.relatorios = new TdmRelatorios(dm.Conexao, qApp);
+        e.relatorios = new TdmRelatorios(ctx.interacao(), dm.Conexao, qApp);
         e.pcasp = std::make_unique<TdmPCASP>(
-            dm.Conexao.connection(), dm.ConexaoPCASP.connection(), dm.CadCli ? dm.CadCli->DB() : -1,
+            ctx.interacao(), dm.Conexao.connection(), dm.ConexaoPCASP.connection(), dm.CadCli ? dm.CadCli->DB() : -1,
             [&dm](const QString &modulo, const QString &parametro) { return dm.RETORNA_PARAMETRO(modulo, parametro); },
             [&dm](platform::db::Connection &c) { dm.abreConexao(c); });
         ctx.dmPCASP = e.pcasp.get();
@@ -217,18 +223,16 @@ TRegistroTelas &TPrograma::telas()
 int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
 {
     TAplicacao app(argc, argv);
-    // The boxes of the program are widget ones (the seam's default shows none); a driver's
-    // hook below may put its own answerer in their place.
-    platform::ui::QtInteraction telas;
-    struct Restaura
-    {
-        platform::ui::Interaction *anterior;
-        ~Restaura() { platform::ui::setCurrent(anterior); }
-    } restaura{platform::ui::setCurrent(&telas)};
     if (ganchos.aplicacaoCriada)
         ganchos.aplicacaoCriada();
-    if (core::exibeErroInternoSeSolicitado(argc, argv))
-        return 3;
+    // The fresh process of the internal-error message shows it before any context exists:
+    // in a widget box unless a driver's hook gives its own answerer.
+    {
+        platform::ui::QtInteraction telas;
+        platform::ui::Interaction *interacao = ganchos.interacao ? ganchos.interacao() : nullptr;
+        if (core::exibeErroInternoSeSolicitado(interacao ? *interacao : telas, argc, argv))
+            return 3;
+    }
     // An invalid memory access cannot be carried on from: the handler shows the
     // internal-error message (in a fresh process) and the program ends with status 3.
     core::instalaSinaisFatais(true);

@@ -9,6 +9,9 @@
 
 class TContexto;
 class TRegistroTelas;
+namespace platform::ui {
+class Interaction;
+}
 class TfrmPrincipalMERAX;
 
 extern const char *const kTituloAplicacao;
@@ -27,6 +30,10 @@ struct GanchosPrograma
     std::function<void(TfrmPrincipalMERAX &)> janelaPronta;
     // In place of the field-catalogue rebuild of the main window's show steps.
     std::function<void(const QString &planilhaIni)> rotinaCatalogo;
+    // The boxes of the run in place of the widget ones (QtInteraction): installed on the
+    // run's context (and, in the fresh process of the internal-error message, showing
+    // that message). Asked for after aplicacaoCriada; nullptr: the widget ones.
+    std::function<platform::ui::Interaction *()> interacao;
 };
 
 // One run of the program: the context (the exception handler serves it meanwhile), the

@@ -85,6 +85,6 @@ void registraTelas(TRegistroTelas &registro, TContexto &ctx)
         if (!principal)
             return nullptr;
         principal->Conexao.ensureConnected();
-        return new TfrmLogImp(principal->Conexao.connection(), servicosPesquisa(ctx), parent);
+        return new TfrmLogImp(ctx.interacao(), principal->Conexao.connection(), servicosPesquisa(ctx), parent);
     });
 }

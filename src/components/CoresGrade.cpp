@@ -2,7 +2,7 @@
 
 #include "data/AppException.h"
 #include "data/Exception.h"
-#include "data/Mensagem.h"
+#include <QDebug>
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -52,12 +52,15 @@ void executaProtegido(QWidget *origem, const std::function<void()> &rotina)
             tratador->AppException(origem, std::current_exception());
             return;
         }
+        // No handler (a tool without the program's start-up): nobody to show a box to.
         try {
             throw;
         } catch (const core::Exception &e) {
-            Mensagem(e.message(), mtError);
+            qWarning().noquote() << e.message();
         } catch (const std::exception &e) {
-            Mensagem(QString::fromUtf8(e.what()), mtError);
+            qWarning().noquote() << QString::fromUtf8(e.what());
+        } catch (...) {
+            qWarning("Erro desconhecido.");
         }
     }
 }

@@ -26,7 +26,8 @@ void aplicaCorSelecao(QAbstractItemView *grade, int cor = kCorSelecao);
 // to $808040 (bottom), so the white text is always on a dark ground.
 void aplicaTitulosGrade(QAbstractItemView *grade);
 // Runs a routine of a button or key handler, handing an exception to the application's
-// handler (or to an error box when none is installed) instead of the event loop.
+// handler (the context it serves shows the boxes) instead of the event loop; with no
+// handler installed the error goes to the log.
 void executaProtegido(QWidget *origem, const std::function<void()> &rotina);
 
 } // namespace components

@@ -20,8 +20,9 @@ constexpr int kGrupo = Qt::UserRole;
 constexpr int kCodigo = Qt::UserRole + 1;
 } // namespace
 
-TFrmPesquisaVinculo::TFrmPesquisaVinculo(platform::db::Connection &conexao, QWidget *parent)
-    : TForm(QStringLiteral("TFrmPesquisaVinculo"), parent)
+TFrmPesquisaVinculo::TFrmPesquisaVinculo(platform::ui::Interaction &ui, platform::db::Connection &conexao,
+                                         QWidget *parent)
+    : TForm(QStringLiteral("TFrmPesquisaVinculo"), parent), m_ui(ui)
 {
     setObjectName(QStringLiteral("FrmPesquisaVinculo"));
     setWindowTitle(QStringLiteral("Pesquisa de Vínculos"));
@@ -129,9 +130,9 @@ void TFrmPesquisaVinculo::TreeView1Change(QTreeWidgetItem *atual)
     if (m_carregando)
         return;
     if (!atual) {
-        platform::ui::message(QStringLiteral("Atenção"),
-                              QStringLiteral("Clique duas vezes sobre o grupo e escolha o vínculo!"),
-                              platform::ui::MessageKind::Warning, platform::ui::kOk);
+        m_ui.message(platform::ui::MessageRequest{QStringLiteral("Atenção"),
+                                                  QStringLiteral("Clique duas vezes sobre o grupo e escolha o vínculo!"),
+                                                  platform::ui::MessageKind::Warning, platform::ui::kOk});
         TreeView1->setFocus();
         return;
     }

@@ -13,12 +13,16 @@ class QTreeWidgetItem;
 namespace platform::db {
 class Connection;
 }
+namespace platform::ui {
+class Interaction;
+}
 
 class TFrmPesquisaVinculo : public TForm
 {
     Q_OBJECT
 public:
-    explicit TFrmPesquisaVinculo(platform::db::Connection &conexao, QWidget *parent = nullptr);
+    // ui: where its boxes go (the context's interaction).
+    TFrmPesquisaVinculo(platform::ui::Interaction &ui, platform::db::Connection &conexao, QWidget *parent = nullptr);
     ~TFrmPesquisaVinculo() override;
 
     platform::DataSet cdsLocVinculo;
@@ -37,5 +41,6 @@ private:
     void TreeView1Click(QTreeWidgetItem *item);
     void TreeView1Change(QTreeWidgetItem *atual);
 
+    platform::ui::Interaction &m_ui;
     bool m_carregando = false;
 };

@@ -46,10 +46,11 @@ QDate dataDigitada(const QLineEdit *e)
 
 } // namespace
 
-TfrmLogImp::TfrmLogImp(platform::db::Connection &conexao, components::ServicosPesquisa servicos, QWidget *parent)
+TfrmLogImp::TfrmLogImp(platform::ui::Interaction &ui, platform::db::Connection &conexao,
+                       components::ServicosPesquisa servicos, QWidget *parent)
     : TForm(QStringLiteral("TfrmLogImp"), parent,
             Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_servicos(std::move(servicos))
+      m_ui(ui), m_servicos(std::move(servicos))
 {
     setObjectName(QStringLiteral("frmLogImp"));
     setWindowTitle(QStringLiteral("Log de impressão de documentos"));
@@ -123,7 +124,7 @@ void TfrmLogImp::FormShow()
 {
     if (m_servicos.parametroAtual(*cdsLog.connection(), QStringLiteral("CONTAS"), QStringLiteral("UTILIZA_LOG_IMP"))
         != QLatin1String("S")) {
-        Mensagem(QStringLiteral("O log de impressão esta desativado nas Configurações Gerais!"), mtInformation);
+        Mensagem(m_ui, QStringLiteral("O log de impressão esta desativado nas Configurações Gerais!"), mtInformation);
         setResult(QDialog::Rejected);
         QTimer::singleShot(0, this, &QDialog::reject);
         return;

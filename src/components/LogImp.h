@@ -13,13 +13,17 @@ class TDataSetModel;
 namespace platform::db {
 class Connection;
 }
+namespace platform::ui {
+class Interaction;
+}
 
 class TfrmLogImp : public TForm
 {
     Q_OBJECT
 public:
-    explicit TfrmLogImp(platform::db::Connection &conexao, components::ServicosPesquisa servicos = {},
-                        QWidget *parent = nullptr);
+    // ui: where its boxes go (the context's interaction).
+    TfrmLogImp(platform::ui::Interaction &ui, platform::db::Connection &conexao,
+               components::ServicosPesquisa servicos = {}, QWidget *parent = nullptr);
     ~TfrmLogImp() override;
 
     QString _Origem; // the calling form's name
@@ -42,6 +46,7 @@ protected:
 private:
     void abre(const QString &condicoes, const QVariantMap &parametros);
 
+    platform::ui::Interaction &m_ui;
     components::ServicosPesquisa m_servicos;
     QString m_sqlBase;
     QString m_ordem;

@@ -15,8 +15,9 @@
 
 #include <cmath>
 
-TVisualizadorRelatorio::TVisualizadorRelatorio(const report::Relatorio &relatorio, int zoom, QWidget *parent)
-    : QPrintPreviewDialog(parent), m_relatorio(relatorio), m_zoomInicial(zoom)
+TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, const report::Relatorio &relatorio,
+                                               int zoom, QWidget *parent)
+    : QPrintPreviewDialog(parent), m_ui(ui), m_relatorio(relatorio), m_zoomInicial(zoom)
 {
     setObjectName(QStringLiteral("ppVisualizador"));
     const QString titulo = relatorio.layout.titulo.isEmpty() ? relatorio.layout.nome : relatorio.layout.titulo;
@@ -55,19 +56,20 @@ int TVisualizadorRelatorio::zoom() const
     return int(std::lround(m_previa->zoomFactor() * 100));
 }
 
-int TVisualizadorRelatorio::visualiza(const report::Relatorio &relatorio, int zoom, QWidget *parent)
+int TVisualizadorRelatorio::visualiza(platform::ui::Interaction &ui, const report::Relatorio &relatorio, int zoom,
+                                      QWidget *parent)
 {
-    TVisualizadorRelatorio dlg(relatorio, zoom, parent);
-    return platform::ui::showModal(dlg);
+    TVisualizadorRelatorio dlg(ui, relatorio, zoom, parent);
+    return ui.showModal(dlg);
 }
 
-int TVisualizadorRelatorio::visualizaNomeado(const report::Relatorio &relatorio, const QString &titulo,
-                                             const QString &nome)
+int TVisualizadorRelatorio::visualizaNomeado(platform::ui::Interaction &ui, const report::Relatorio &relatorio,
+                                             const QString &titulo, const QString &nome)
 {
-    TVisualizadorRelatorio dlg(relatorio, relatorio.layout.zoom);
+    TVisualizadorRelatorio dlg(ui, relatorio, relatorio.layout.zoom);
     dlg.setObjectName(nome);
     dlg.setWindowTitle(titulo);
-    return platform::ui::showModal(dlg);
+    return ui.showModal(dlg);
 }
 
 void TVisualizadorRelatorio::exportaPdf()
@@ -76,13 +78,13 @@ void TVisualizadorRelatorio::exportaPdf()
     pedido.title = QStringLiteral("Salvar em PDF");
     pedido.filter = QStringLiteral("Arquivo PDF|*.pdf");
     pedido.defaultSuffix = QStringLiteral("pdf");
-    const QString caminho = platform::ui::saveFile(pedido);
+    const QString caminho = m_ui.saveFile(pedido);
     if (caminho.isEmpty())
         return;
     if (!m_relatorio.gravaPdf(caminho))
-        platform::ui::message(QStringLiteral("Atenção"),
-                              QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho),
-                              platform::ui::MessageKind::Warning);
+        m_ui.message(platform::ui::MessageRequest{
+            QStringLiteral("Atenção"), QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho),
+            platform::ui::MessageKind::Warning, platform::ui::kOk});
 }
 
 void TVisualizadorRelatorio::exportaPlanilha()
@@ -91,13 +93,14 @@ void TVisualizadorRelatorio::exportaPlanilha()
     pedido.title = QStringLiteral("Exportar para planilha");
     pedido.filter = QStringLiteral("Planilha do Excel|*.xlsx");
     pedido.defaultSuffix = QStringLiteral("xlsx");
-    const QString caminho = platform::ui::saveFile(pedido);
+    const QString caminho = m_ui.saveFile(pedido);
     if (caminho.isEmpty())
         return;
     try {
         m_relatorio.exportaPlanilha(caminho);
     } catch (const report::ErroLayout &e) {
-        platform::ui::message(QStringLiteral("Atenção"), e.mensagem(), platform::ui::MessageKind::Warning);
+        m_ui.message(platform::ui::MessageRequest{QStringLiteral("Atenção"), e.mensagem(),
+                                                  platform::ui::MessageKind::Warning, platform::ui::kOk});
         return;
     }
     // The spreadsheet opens when the export ends.

@@ -11,30 +11,38 @@ struct Documento;
 }
 
 class QPrintPreviewWidget;
+namespace platform::ui {
+class Interaction;
+}
 
 class TVisualizadorRelatorio : public QPrintPreviewDialog
 {
     Q_OBJECT
     Q_PROPERTY(int zoom READ zoom)
 public:
-    // zoom: percent; the report must outlive the dialog.
-    TVisualizadorRelatorio(const report::Relatorio &relatorio, int zoom, QWidget *parent = nullptr);
+    // zoom: percent; the report must outlive the dialog. ui: where the exports' file
+    // dialogs and boxes go (the context's interaction).
+    TVisualizadorRelatorio(platform::ui::Interaction &ui, const report::Relatorio &relatorio, int zoom,
+                           QWidget *parent = nullptr);
     ~TVisualizadorRelatorio() override;
 
     int zoom() const;
     const report::Relatorio &relatorio() const { return m_relatorio; }
     QPrintPreviewWidget *previa() const { return m_previa; }
 
-    // Opens the preview modally and returns its result.
-    static int visualiza(const report::Relatorio &relatorio, int zoom, QWidget *parent = nullptr);
+    // Opens the preview modally through ui and returns its result.
+    static int visualiza(platform::ui::Interaction &ui, const report::Relatorio &relatorio, int zoom,
+                         QWidget *parent = nullptr);
     // The same at the report's own zoom, with the window's title and object name: the
     // print preview a context offers the layers below the screens.
-    static int visualizaNomeado(const report::Relatorio &relatorio, const QString &titulo, const QString &nome);
+    static int visualizaNomeado(platform::ui::Interaction &ui, const report::Relatorio &relatorio,
+                                const QString &titulo, const QString &nome);
 
 private:
     void exportaPdf();
     void exportaPlanilha();
 
+    platform::ui::Interaction &m_ui;
     const report::Relatorio &m_relatorio;
     QPrintPreviewWidget *m_previa = nullptr;
     int m_zoomInicial = 100;

@@ -369,11 +369,11 @@ void instalaSinaisFatais(bool relancar)
         sigaction(sinal, &sa, nullptr);
 }
 
-bool exibeErroInternoSeSolicitado(int argc, char **argv)
+bool exibeErroInternoSeSolicitado(platform::ui::Interaction &ui, int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--erro-interno") == 0) {
-            mostraCaixas({Caixa{atencao, mensagemErroInterno(), Icone::Erro}});
+            mostraCaixas(ui, {Caixa{atencao, mensagemErroInterno(), Icone::Erro}});
             return true;
         }
     return false;
@@ -410,16 +410,19 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TCont
     ++m_profundidade;
     try {
         const core::Tratamento t = core::trataExcecao(e);
-        core::mostraCaixas(t.caixas);
         static const core::ConexaoPrincipal nenhuma;
         if (!ctx)
             ctx = m_contexto;
+        // The boxes go to the context's interaction; with no context served nobody could
+        // answer them: the handler's headless one keeps them (and the log has them).
+        platform::ui::Interaction &ui = ctx ? ctx->interacao() : m_semContexto;
+        core::mostraCaixas(ui, t.caixas);
         const core::ConexaoPrincipal &c = ctx ? ctx->conexaoPrincipal : nenhuma;
         // The account shown is the one of the installation the context serves.
         const QString pasta = ctx ? ctx->pastaPrograma() : QString();
         if (t.reconexao != core::Reconexao::Nenhuma && c.reconectar) {
             if (t.reconexao == core::Reconexao::ComParametros && c.parametros)
-                core::mostraCaixas({Caixa{atencao,
+                core::mostraCaixas(ui, {Caixa{atencao,
                                           core::parametrosMascarados(c.parametros(),
                                                                      core::ajuste(core::Ajuste::UsuarioBanco, pasta),
                                                                      core::ajuste(core::Ajuste::SenhaBanco, pasta)),

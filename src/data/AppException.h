@@ -2,6 +2,7 @@
 // The application-wide exception handler: every exception that escapes to the event loop
 // is explained in Portuguese; a lost server connection reconnects the current exercise.
 #include "data/Caixa.h"
+#include "platform/ui/HeadlessInteraction.h"
 
 #include <QObject>
 #include <QStringList>
@@ -18,9 +19,11 @@ public:
     // The one handler; null until AtivaTratamentoExcecao ran.
     static TfrmAppException *instancia();
 
-    // Shows what the exception means and reconnects when the connection was lost: the
-    // current-exercise connection of ctx, or of the context the handler serves when none
-    // is named. Never raises; a failed reconnection is handled as the next exception.
+    // Shows what the exception means (through the context's interaction) and reconnects
+    // when the connection was lost: the current-exercise connection of ctx, or of the
+    // context the handler serves when none is named. Without either the boxes go to the
+    // handler's headless interaction (semContexto()). Never raises; a failed reconnection
+    // is handled as the next exception.
     void AppException(QObject *sender, std::exception_ptr e, const TContexto *ctx = nullptr);
 
     // The context whose connection the handler reconnects for the exceptions that escape
@@ -37,11 +40,15 @@ public:
         const TContexto *m_anterior;
     };
 
+    // What was shown with no context at hand.
+    const platform::ui::HeadlessInteraction &semContexto() const { return m_semContexto; }
+
 private:
     explicit TfrmAppException(QObject *parent);
     friend void AtivaTratamentoExcecao();
     int m_profundidade = 0;
     const TContexto *m_contexto = nullptr;
+    platform::ui::HeadlessInteraction m_semContexto;
 };
 
 // Creates the handler once and routes escaping exceptions and fatal signals to it.
@@ -78,7 +85,7 @@ QString mensagemErroInterno();
 // argument "--erro-interno", which shows the message in a box (see below).
 void instalaSinaisFatais(bool relancar);
 // For the entry routine: true when the program was started to show the internal-error
-// message (it has then been shown); the program should end with status 3.
-bool exibeErroInternoSeSolicitado(int argc, char **argv);
+// message (it has then been shown through ui); the program should end with status 3.
+bool exibeErroInternoSeSolicitado(platform::ui::Interaction &ui, int argc, char **argv);
 
 } // namespace core

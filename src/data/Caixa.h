@@ -4,6 +4,10 @@
 #include <QList>
 #include <QString>
 
+namespace platform::ui {
+class Interaction;
+}
+
 namespace core {
 
 enum class Icone { Informacao, Aviso, Erro, Pergunta };
@@ -17,7 +21,8 @@ struct Caixa
     bool operator==(const Caixa &) const = default;
 };
 
-// Shows each box modally with one OK button, in order.
-void mostraCaixas(const QList<Caixa> &caixas);
+// Shows each box modally with one OK button, in order, through the interaction given (a
+// context's: ctx.interacao()).
+void mostraCaixas(platform::ui::Interaction &ui, const QList<Caixa> &caixas);
 
 } // namespace core

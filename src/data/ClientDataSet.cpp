@@ -1,6 +1,7 @@
 #include "data/ClientDataSet.h"
 
 #include "data/CadCli.h"
+#include "data/Contexto.h"
 #include "data/Exception.h"
 #include "data/FDConnection.h"
 #include "data/InterceptFlags.h"
@@ -9,13 +10,14 @@
 #include "platform/ui/Interaction.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 #include <QRandomGenerator>
 
 #include <stdexcept>
 
-TClientDataSet::TClientDataSet(TFDConnection *connection, QObject *parent)
-    : TFDDataSet(connection, parent)
+TClientDataSet::TClientDataSet(TFDConnection *connection, QObject *parent, const TContexto *ctx)
+    : TFDDataSet(connection, parent), m_ctx(ctx)
 {
 }
 
@@ -141,8 +143,13 @@ void TClientDataSet::doBeforePost()
         return;
     try {
         const QString report = requiredFieldsReport();
-        if (!report.isEmpty())
-            platform::ui::message(QCoreApplication::applicationName(), report, platform::ui::MessageKind::Plain);
+        if (report.isEmpty())
+            return;
+        if (m_ctx)
+            m_ctx->interacao().message(platform::ui::MessageRequest{QCoreApplication::applicationName(), report,
+                                                       platform::ui::MessageKind::Plain, platform::ui::kOk});
+        else
+            qWarning().noquote() << report;
     } catch (const std::exception &) {
     }
 }

@@ -13,12 +13,16 @@ class TCadCli;
 namespace platform::cds {
 class DataPacket;
 }
+class TContexto;
 
 class TClientDataSet : public TFDDataSet
 {
     Q_OBJECT
 public:
-    explicit TClientDataSet(TFDConnection *connection = nullptr, QObject *parent = nullptr);
+    // ctx: the context of the owning module, whose interaction shows the developer-mode
+    // report of a post; without one the report goes to the log.
+    explicit TClientDataSet(TFDConnection *connection = nullptr, QObject *parent = nullptr,
+                            const TContexto *ctx = nullptr);
 
     // The entity context whose number the dataset uses: the one set here (a memory
     // table loaded from a document of the entity), else its connection's.
@@ -58,5 +62,6 @@ private:
 
     QString FPK;
     QString FDB;
+    const TContexto *m_ctx = nullptr;
     TCadCli *m_entityContext = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "data/Dm.h"
 #include "data/Exception.h"
 #include "data/Instalacao.h"
-#include "platform/ui/Interaction.h"
 
 #include <QDir>
 
@@ -20,14 +19,45 @@ Tdm &TContexto::dm() const
 
 platform::ui::Interaction &TContexto::interacao() const
 {
-    return m_interacao ? *m_interacao : platform::ui::current();
+    return m_emVigor;
 }
 
 platform::ui::Interaction *TContexto::defineInteracao(platform::ui::Interaction *interacao)
 {
     platform::ui::Interaction *anterior = m_interacao;
-    m_interacao = interacao;
+    // The context's own reference installed on it is the default (it would call itself).
+    m_interacao = interacao == &m_emVigor ? nullptr : interacao;
     return anterior;
+}
+
+platform::ui::Interaction &TContexto::InteracaoEmVigor::alvo() const
+{
+    return m_ctx.m_interacao ? *m_ctx.m_interacao : m_ctx.m_interacaoPadrao;
+}
+
+platform::ui::Button TContexto::InteracaoEmVigor::message(const platform::ui::MessageRequest &request)
+{
+    return alvo().message(request);
+}
+
+bool TContexto::InteracaoEmVigor::input(const QString &title, const QString &prompt, QString *value)
+{
+    return alvo().input(title, prompt, value);
+}
+
+QString TContexto::InteracaoEmVigor::openFile(const platform::ui::FileRequest &request)
+{
+    return alvo().openFile(request);
+}
+
+QString TContexto::InteracaoEmVigor::saveFile(const platform::ui::FileRequest &request)
+{
+    return alvo().saveFile(request);
+}
+
+int TContexto::InteracaoEmVigor::showModal(QWidget &widget)
+{
+    return alvo().showModal(widget);
 }
 
 QString TContexto::pastaPrograma() const

@@ -13,6 +13,7 @@
 #include "data/ErroBanco.h"
 #include "data/FimPrograma.h"
 #include "data/Instalacao.h"
+#include "platform/ui/HeadlessInteraction.h"
 
 #include <QString>
 
@@ -21,9 +22,6 @@
 
 class IPCASP;
 class Tdm;
-namespace platform::ui {
-class Interaction;
-}
 class TdmPCASP;
 namespace report {
 class Relatorio;
@@ -65,11 +63,17 @@ public:
     QString arquivoInstalacao() const { return core::arquivoInstalacao(pastaPrograma()); }
 
     // The boxes, input boxes, file dialogs and modal forms of this context's modules: the
-    // interaction installed with defineInteracao, else the process's default one.
+    // interaction installed with defineInteracao (the program installs the widget one,
+    // a test a scripted one), else the context's own headless one (no box shown, each
+    // answered as refused; what it would have shown is kept in interacaoPadrao()). The
+    // reference stays the same for the context's life and follows what is installed, so
+    // a class handed it at construction shows its boxes through the one in force.
     platform::ui::Interaction &interacao() const;
     // Installs an interaction for this context (nullptr: back to the default) and returns
     // the previous one (nullptr when it was the default).
     platform::ui::Interaction *defineInteracao(platform::ui::Interaction *interacao);
+    // The headless interaction in force while none is installed.
+    platform::ui::HeadlessInteraction &interacaoPadrao() const { return m_interacaoPadrao; }
 
     // The entity filter of the context's entity (" AND A.DB = 3 "); empty without one.
     QString filtroEmpresa(const QString &alias, const QString &conector) const;
@@ -115,7 +119,25 @@ public:
 private:
     friend class Tdm;
     Tdm *m_dm = nullptr;
+    // What interacao() answers: each call goes to the one installed, else the headless one.
+    class InteracaoEmVigor final : public platform::ui::Interaction
+    {
+    public:
+        explicit InteracaoEmVigor(const TContexto &ctx) : m_ctx(ctx) {}
+        platform::ui::Button message(const platform::ui::MessageRequest &request) override;
+        bool input(const QString &title, const QString &prompt, QString *value) override;
+        QString openFile(const platform::ui::FileRequest &request) override;
+        QString saveFile(const platform::ui::FileRequest &request) override;
+        int showModal(QWidget &widget) override;
+
+    private:
+        platform::ui::Interaction &alvo() const;
+        const TContexto &m_ctx;
+    };
+
     platform::ui::Interaction *m_interacao = nullptr;
+    mutable platform::ui::HeadlessInteraction m_interacaoPadrao;
+    mutable InteracaoEmVigor m_emVigor{*this};
     QString m_pastaPrograma;
     QString m_bibliotecaCliente = QStringLiteral("libfbclient.so.2");
 };

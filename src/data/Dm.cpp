@@ -40,7 +40,8 @@ QString texto(const QVariant &v)
 // A fatal connection problem: the message, then the end of the program.
 [[noreturn]] void falhaFatal(const TContexto &ctx, const QString &mensagem)
 {
-    platform::ui::message(kTituloErroBase, mensagem, platform::ui::MessageKind::Error, platform::ui::kOk);
+    ctx.interacao().message(
+        platform::ui::MessageRequest{kTituloErroBase, mensagem, platform::ui::MessageKind::Error, platform::ui::kOk});
     ctx.finalizaPrograma(1);
 }
 
@@ -150,9 +151,9 @@ Tdm::Tdm(TContexto &ctx, QObject *parent)
     // The engine and the other modules reach the main data module while it is created.
     if (!m_ctx.m_dm)
         m_ctx.m_dm = this;
-    qrCliente = new TClientDataSet(&Conexao, this);
+    qrCliente = new TClientDataSet(&Conexao, this, &m_ctx);
     qrCliente->setObjectName(QStringLiteral("qrCliente"));
-    cdscliente = new TClientDataSet(&Conexao, this);
+    cdscliente = new TClientDataSet(&Conexao, this, &m_ctx);
     cdscliente->setObjectName(QStringLiteral("cdscliente"));
     cdscliente->setUpdateTableName(QStringLiteral("CADCLI"));
     QRAUX = new TFDQuery(&Conexao, this);
@@ -161,11 +162,11 @@ Tdm::Tdm(TContexto &ctx, QObject *parent)
     cdsaux->setObjectName(QStringLiteral("cdsaux"));
     qrAtualiza = new TFDQuery(&Conexao, this);
     qrAtualiza->setObjectName(QStringLiteral("qrAtualiza"));
-    QrAux1 = new TClientDataSet(&Conexao, this);
+    QrAux1 = new TClientDataSet(&Conexao, this, &m_ctx);
     QrAux1->setObjectName(QStringLiteral("QrAux1"));
-    CdsAuxiliar4 = new TClientDataSet(&Conexao, this);
+    CdsAuxiliar4 = new TClientDataSet(&Conexao, this, &m_ctx);
     CdsAuxiliar4->setObjectName(QStringLiteral("CdsAuxiliar4"));
-    CdsConfig_ZOLV = new TClientDataSet(&Conexao, this);
+    CdsConfig_ZOLV = new TClientDataSet(&Conexao, this, &m_ctx);
     CdsConfig_ZOLV->setObjectName(QStringLiteral("CdsConfig_ZOLV"));
     CdsConfig_ZOLV->setCommandText(QStringLiteral("SELECT * FROM CONFIG_ZOLV"));
     qrLogo = new TFDQuery(&Conexao, this);
@@ -264,7 +265,7 @@ void Tdm::criaCadastrosFonte()
          " ORDER BY A.VINGRUPO, A.VINCODIGO"},
     };
     for (const Cadastro &c : cadastros) {
-        c.ds = new TClientDataSet(&Conexao, this);
+        c.ds = new TClientDataSet(&Conexao, this, &m_ctx);
         c.ds->setObjectName(QString::fromLatin1(c.nome));
         c.ds->setUpdateTableName(QString::fromLatin1(c.tabela));
         const QString sql = QString::fromLatin1(c.sql), ordem = QString::fromLatin1(c.ordem);
@@ -274,7 +275,7 @@ void Tdm::criaCadastrosFonte()
                               + ordem);
         });
     }
-    CdsTipoVinc = new TClientDataSet(&Conexao, this);
+    CdsTipoVinc = new TClientDataSet(&Conexao, this, &m_ctx);
     CdsTipoVinc->setObjectName(QStringLiteral("CdsTipoVinc"));
     CdsTipoVinc->setCommandText(QStringLiteral("SELECT VINTIPO, DESCRICAO FROM VINCODTIPO"));
     cdsVinCod->setAfterOpen([this](platform::DataSet &) { cdsVinCodAfterOpen(); });
@@ -428,7 +429,7 @@ void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
     const QString nome = QStringLiteral("ZOLV") + seguinte + QStringLiteral(".FDB");
     if (!TestaConexaoCaminho(m_ctx, nome, QStringLiteral("DS"))) {
         const QString crlf = QStringLiteral("\r\n");
-        Mensagem(QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (") + seguinte
+        Mensagem(m_ctx.interacao(), QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (") + seguinte
                      + QLatin1Char(')') + crlf + crlf
                      + QStringLiteral("Para gerar os Arquivos do MERAX Anual será necessário o acesso ao Exercicio "
                                       "Seguinte ")

@@ -217,14 +217,14 @@ QList<Caixa> traduzErroBanco(const ConsultasErroBanco &dadas, const QString &t)
 
 } // namespace core
 
-bool TrataErroBanco(const QString &msg)
+bool TrataErroBanco(platform::ui::Interaction &ui, const QString &msg)
 {
-    core::mostraCaixas(core::traduzErroBanco(msg));
+    core::mostraCaixas(ui, core::traduzErroBanco(msg));
     return true;
 }
 
 bool TrataErroBanco(const TContexto &ctx, const QString &msg)
 {
-    core::mostraCaixas(core::traduzErroBanco(ctx.consultasErroBanco, msg));
+    core::mostraCaixas(ctx.interacao(), core::traduzErroBanco(ctx.consultasErroBanco, msg));
     return true;
 }

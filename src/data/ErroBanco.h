@@ -15,8 +15,9 @@ class TContexto;
 // found), reading what it needs through the context's lookups. Always answers true;
 // never raises.
 bool TrataErroBanco(const TContexto &ctx, const QString &msg);
-// The same with the default lookups and no entity filter (no context at hand).
-bool TrataErroBanco(const QString &msg);
+// The same with the default lookups and no entity filter (no context at hand), through
+// the interaction given.
+bool TrataErroBanco(platform::ui::Interaction &ui, const QString &msg);
 
 // A line feed and the text from `inicio` (0-based) up to and including the next double
 // quote, or to the end.

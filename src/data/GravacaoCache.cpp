@@ -1,6 +1,7 @@
 #include "data/GravacaoCache.h"
 
 #include "data/Caixa.h"
+#include "data/Contexto.h"
 #include "data/ErroBanco.h"
 #include "data/FDConnection.h"
 #include "platform/dataset/DataSet.h"
@@ -90,13 +91,13 @@ void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resul
         if (conexao) {
             // Every later row fails the same way: one box for the save.
             if (!semConexao)
-                mostraCaixas({Caixa{QStringLiteral("Atenção"), mensagemConexaoPerdidaNaGravacao(), Icone::Erro}});
+                mostraCaixas(ctx.interacao(), {Caixa{QStringLiteral("Atenção"), mensagemConexaoPerdidaNaGravacao(), Icone::Erro}});
             semConexao = true;
         } else if (!bloqueio) {
             TrataErroBanco(ctx, e.message);
         } else if (!emUso) {
             emUso = true;
-            mostraCaixas({Caixa{QStringLiteral("Atenção"), mensagemRegistroEmUso(), Icone::Informacao}});
+            mostraCaixas(ctx.interacao(), {Caixa{QStringLiteral("Atenção"), mensagemRegistroEmUso(), Icone::Informacao}});
         }
     }
 }

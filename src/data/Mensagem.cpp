@@ -17,16 +17,6 @@ QString tituloDialogo(TMsgDlgType tipo)
     return QCoreApplication::applicationName();
 }
 
-void Mensagem(const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes)
-{
-    platform::ui::message(tituloDialogo(tipo), msg, tipo, botoes);
-}
-
-TMsgDlgBtn MensagemPadrao(const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes, TMsgDlgBtn padrao)
-{
-    return platform::ui::message(tituloDialogo(tipo), msg, tipo, botoes, padrao);
-}
-
 void Mensagem(platform::ui::Interaction &ui, const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes)
 {
     ui.message(platform::ui::MessageRequest{tituloDialogo(tipo), msg, tipo, botoes, platform::ui::Button::None});
@@ -40,7 +30,7 @@ TMsgDlgBtn MensagemPadrao(platform::ui::Interaction &ui, const QString &msg, TMs
 
 namespace core {
 
-void mostraCaixas(const QList<Caixa> &caixas)
+void mostraCaixas(platform::ui::Interaction &ui, const QList<Caixa> &caixas)
 {
     for (const Caixa &c : caixas) {
         platform::ui::MessageKind tipo = platform::ui::MessageKind::Information;
@@ -50,7 +40,7 @@ void mostraCaixas(const QList<Caixa> &caixas)
         case Icone::Erro: tipo = platform::ui::MessageKind::Error; break;
         case Icone::Pergunta: tipo = platform::ui::MessageKind::Question; break;
         }
-        platform::ui::message(c.titulo, c.texto, tipo, platform::ui::kOk);
+        ui.message(platform::ui::MessageRequest{c.titulo, c.texto, tipo, platform::ui::kOk, platform::ui::Button::None});
     }
 }
 

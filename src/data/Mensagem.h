@@ -1,5 +1,6 @@
 #pragma once
-// The module's message dialogs, through the modal seam (platform::ui).
+// The module's message dialogs, through an interaction of the modal seam (platform::ui):
+// the one of the context whose modules show them.
 #include "platform/ui/Interaction.h"
 
 #include <QString>
@@ -16,13 +17,10 @@ inline constexpr TMsgDlgType mtConfirmation = platform::ui::MessageKind::Confirm
 // The dialog's title by its type, as the class library gives it.
 QString tituloDialogo(TMsgDlgType tipo);
 
-// Modal message dialog; the answer is not used.
-void Mensagem(const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes = platform::ui::kOk);
-// The same with a default button; answers the button pressed.
-TMsgDlgBtn MensagemPadrao(const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes, TMsgDlgBtn padrao);
-
-// The same two through a given interaction (a context's: ctx.interacao()).
+// Modal message dialog through a given interaction (a context's: ctx.interacao()); the
+// answer is not used.
 void Mensagem(platform::ui::Interaction &ui, const QString &msg, TMsgDlgType tipo,
               TMsgDlgButtons botoes = platform::ui::kOk);
+// The same with a default button; answers the button pressed.
 TMsgDlgBtn MensagemPadrao(platform::ui::Interaction &ui, const QString &msg, TMsgDlgType tipo,
                           TMsgDlgButtons botoes, TMsgDlgBtn padrao);

@@ -151,8 +151,8 @@ bool TdmGeradorBimestral::verificaRelacionamentos(bool sexto)
     Tdm &d = m_ctx.dm();
     const QString sqlReceita = generation::sqlReceitasSemRelacao(m_estado.FILTRO_CONTAS);
     const QString sqlDeducao = generation::sqlDeducoesSemRelacao(m_estado.FILTRO_CONTAS_DED);
-    const auto recusa = [](const char *texto) {
-        Mensagem(QString::fromUtf8(texto), mtWarning);
+    const auto recusa = [this](const char *texto) {
+        Mensagem(m_ctx.interacao(), QString::fromUtf8(texto), mtWarning);
         return false;
     };
     // The next exercise's database: its before-connect rule tells the user when it is
@@ -206,7 +206,7 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
     const QString periodo = LE_COMBO(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
     const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
     if (b < 1 || b > 6) {
-        Mensagem(QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
+        Mensagem(m_ctx.interacao(), QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
         return false;
     }
     const int ano = m_estado.ANO.toInt();
@@ -217,7 +217,7 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
 
     // 4.
     if (ano > 2020) {
-        Mensagem(QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
+        Mensagem(m_ctx.interacao(), QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
         return false;
     }
     if (!generation::entidadeValida(m_ctx, empresa))
@@ -232,7 +232,7 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
     // 8. The revenue list, also for an expense-only run.
     const QString pastaListas = RetornaCaminho(m_ctx, QStringLiteral("TD"));
     if (TListaMerax::localiza(pastaListas, kListaReceita).isEmpty()) {
-        Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
+        Mensagem(m_ctx.interacao(), TListaMerax::mensagemAusenteGerador(), mtWarning);
         return false;
     }
     m_listaReceita->carrega(pastaListas, kListaReceita, LayoutListaMerax::Ate2020);
@@ -262,7 +262,7 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
         m_estado.F = nullptr;
         arquivo->confirma();
     } catch (const ErroArquivoRetorno &e) {
-        generation::informaFalhaGravacao(m_verbos, tela, m_estado, e);
+        generation::informaFalhaGravacao(m_ctx.interacao(), m_verbos, tela, m_estado, e);
         return false;
     }
 
@@ -271,7 +271,7 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
         imprimeRelatorios();
 
     // 15.
-    Mensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
+    Mensagem(m_ctx.interacao(), QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
     ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
     AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
     AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
@@ -336,7 +336,7 @@ void TdmGeradorBimestral::imprimeRelatorios()
     const bool temReceita = cdsRelRec->isActive() && !cdsRelRec->isEmpty();
     const bool temDespesa = cdsRelDesp->isActive() && !cdsRelDesp->isEmpty();
     if (!temReceita && !temDespesa) {
-        Mensagem(QStringLiteral("Não existe dados a ser impressos!"), mtWarning);
+        Mensagem(m_ctx.interacao(), QStringLiteral("Não existe dados a ser impressos!"), mtWarning);
         return;
     }
     const QString seguinte = QString::number(m_estado.ANO.toInt() + 1);

@@ -85,12 +85,12 @@ bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
     if (receita) {
         const QString sqlReceita = generation::sqlReceitasSemRelacao(m_estado.FILTRO_CONTAS);
         if (contaRegistros(d.Conexao, sqlReceita) > 0) {
-            Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."),
+            Mensagem(m_ctx.interacao(), QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
         if (contaRegistros(d.Conexao, sqlDeducoes) > 0) {
-            Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
+            Mensagem(m_ctx.interacao(), QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                     "Exercicio Atual."),
                      mtWarning);
             return false;
@@ -100,18 +100,18 @@ bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
     // missing and aborts; the run then stops here.
     try {
         if (receita && seguinte && contaRegistros(d.ConexaoSeg, sqlDeducoes) > 0) {
-            Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
+            Mensagem(m_ctx.interacao(), QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                     "Exercicio Seguinte."),
                      mtWarning);
             return false;
         }
         if (despesa && contaRegistros(d.Conexao, generation::sqlDespesasSemRelacao()) > 0) {
-            Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."),
+            Mensagem(m_ctx.interacao(), QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
         if (despesa && seguinte && contaRegistros(d.ConexaoSeg, generation::sqlDespesasSemRelacao()) > 0) {
-            Mensagem(QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio "
+            Mensagem(m_ctx.interacao(), QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio "
                                     "Seguinte."),
                      mtWarning);
             return false;
@@ -142,7 +142,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
     const QString periodo = LE_COMBO(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
     const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
     if (b < 1 || b > 6) {
-        Mensagem(QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
+        Mensagem(m_ctx.interacao(), QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
         return false;
     }
     const int ano = m_estado.ANO.toInt();
@@ -157,7 +157,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
 
     // 5.
     if (ano > 2026) {
-        Mensagem(QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
+        Mensagem(m_ctx.interacao(), QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
         return false;
     }
     // The entity code reaches the queries as a number naming an entity.
@@ -171,7 +171,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
     // 8.
     const QString pastaListas = RetornaCaminho(m_ctx, QStringLiteral("TD"));
     if (TListaMerax::localiza(pastaListas, m_estado.ARQUIVO_MERAX_RECEITA).isEmpty()) {
-        Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
+        Mensagem(m_ctx.interacao(), TListaMerax::mensagemAusenteGerador(), mtWarning);
         return false;
     }
     m_listaReceita->carrega(pastaListas, m_estado.ARQUIVO_MERAX_RECEITA, LayoutListaMerax::Desde2021);
@@ -204,7 +204,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
         m_estado.F = nullptr;
         arquivo->confirma();
     } catch (const ErroArquivoRetorno &e) {
-        generation::informaFalhaGravacao(m_verbos, tela, m_estado, e);
+        generation::informaFalhaGravacao(m_ctx.interacao(), m_verbos, tela, m_estado, e);
         return false;
     }
 
@@ -213,7 +213,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
         imprimeRelatorios();
 
     // 14.
-    Mensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
+    Mensagem(m_ctx.interacao(), QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
     ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
     AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
     AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
@@ -227,7 +227,7 @@ void TdmGeradorBimestral2021::imprimeRelatorios()
     const bool temReceita = cdsRelRec->isActive() && !cdsRelRec->isEmpty();
     const bool temDespesa = cdsRelDesp->isActive() && !cdsRelDesp->isEmpty();
     if (!temReceita && !temDespesa) {
-        Mensagem(QStringLiteral("Não existem dados a serem impressos!"), mtWarning);
+        Mensagem(m_ctx.interacao(), QStringLiteral("Não existem dados a serem impressos!"), mtWarning);
         return;
     }
     if (temReceita)

@@ -544,7 +544,7 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     // 2. The exercise's expense code list.
     const QString lista = TListaMerax::localiza(RetornaCaminho(m_ctx, QStringLiteral("TD")), m_estado.ARQUIVO_MERAX_DESPESA);
     if (lista.isEmpty()) {
-        Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
+        Mensagem(m_ctx.interacao(), TListaMerax::mensagemAusenteGerador(), mtWarning);
         return;
     }
     TClientDataSet &listaDespesa = *m_ctx.dm().QrAux1;
@@ -638,7 +638,7 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
         QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas Terão Que Ser "
                        "Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Despesas e Seus "
                        "Respectivos Valores?");
-    if (MensagemPadrao(pergunta, mtConfirmation, platform::ui::kYesNo, platform::ui::Button::Yes)
+    if (MensagemPadrao(m_ctx.interacao(), pergunta, mtConfirmation, platform::ui::kYesNo, platform::ui::Button::Yes)
         == platform::ui::Button::Yes)
         IMPRIME(QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX"), *cdsDespLog,
                 {m_estado.ANO, m_estado.ANO, m_estado.ANO, m_estado.ANO});

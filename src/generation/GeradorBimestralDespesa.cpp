@@ -493,7 +493,7 @@ void TdmGeradorBimestral::GERA_CSV_DESPESA()
     // 2. The expense code list.
     const QString pasta = RetornaCaminho(m_ctx, QStringLiteral("TD"));
     if (TListaMerax::localiza(pasta, m_estado.ARQUIVO_MERAX_DESPESA).isEmpty()) {
-        Mensagem(TListaMerax::mensagemAusenteGerador(), mtWarning);
+        Mensagem(m_ctx.interacao(), TListaMerax::mensagemAusenteGerador(), mtWarning);
         return;
     }
     m_listaDespesa->carrega(pasta, m_estado.ARQUIVO_MERAX_DESPESA, LayoutListaMerax::Ate2020);
@@ -599,7 +599,7 @@ void TdmGeradorBimestral::escreveDespesas()
     cdsDespLog->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
     if (cdsDespLog->isEmpty())
         return;
-    if (MensagemPadrao(QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas "
+    if (MensagemPadrao(m_ctx.interacao(), QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas "
                                       "Terão Que Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com "
                                       "Essas Despesas e Seus Respectivos Valores?"),
                        mtConfirmation, platform::ui::kYesNo, platform::ui::Button::Yes)

@@ -70,7 +70,7 @@ bool entidadeValida(TContexto &ctx, const QString &empresa)
     bool ok = false;
     codigo.toInt(&ok);
     if (!ok) {
-        Mensagem(QStringLiteral("Código da Entidade Inválido: \"") + codigo
+        Mensagem(ctx.interacao(), QStringLiteral("Código da Entidade Inválido: \"") + codigo
                      + QStringLiteral("\". Informe somente números ou deixe o campo vazio para o Consolidado."),
                  mtWarning);
         return false;
@@ -79,7 +79,7 @@ bool entidadeValida(TContexto &ctx, const QString &empresa)
     q.setParam(QStringLiteral("EMPRESA"), codigo.toInt());
     q.exec();
     if (!q.next() || q.value(0).toInt() == 0) {
-        Mensagem(QStringLiteral("Entidade ") + codigo
+        Mensagem(ctx.interacao(), QStringLiteral("Entidade ") + codigo
                      + QStringLiteral(" não cadastrada. Informe o código de uma entidade cadastrada ou deixe o "
                                       "campo vazio para o Consolidado. O arquivo não foi gerado."),
                  mtWarning);
@@ -141,7 +141,8 @@ GrupoReceita grupoReceita(const QString &codigo)
     return {};
 }
 
-void informaFalhaGravacao(ITelaGerador &verbos, const TTela &tela, const EstadoGeracao &estado,
+void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, const TTela &tela,
+                          const EstadoGeracao &estado,
                           const ErroArquivoRetorno &erro)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -150,7 +151,7 @@ void informaFalhaGravacao(ITelaGerador &verbos, const TTela &tela, const EstadoG
     ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
     AJUSTA_GAUGE(verbos, tela.Gtodos, 0, -99, false);
     AJUSTA_GAUGE(verbos, tela.Gparte, 0, -99, false);
-    Mensagem(TArquivoRetorno::mensagemFalhaGravacao() + crlf + crlf + erro.mensagem() + crlf + crlf
+    Mensagem(ui, TArquivoRetorno::mensagemFalhaGravacao() + crlf + crlf + erro.mensagem() + crlf + crlf
                  + QStringLiteral("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."),
              mtError);
 }

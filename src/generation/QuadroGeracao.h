@@ -18,6 +18,10 @@ namespace platform {
 class Clock;
 }
 
+namespace platform::ui {
+class Interaction;
+}
+
 namespace generation {
 
 // The status list routine: "2" opens a line with the caption (image "Sendo Preenchido"),
@@ -52,8 +56,8 @@ GrupoReceita grupoReceita(const QString &codigo);
 // A return file that could not be written: the open status line loses its image, the
 // step label and gauges go back to rest and the user reads why; the target keeps its old
 // bytes.
-void informaFalhaGravacao(ITelaGerador &verbos, const TTela &tela, const EstadoGeracao &estado,
-                          const ErroArquivoRetorno &erro);
+void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, const TTela &tela,
+                          const EstadoGeracao &estado, const ErroArquivoRetorno &erro);
 
 // The period's expense levels read once per run: one DESPESA_NIVEL call over the period
 // (dates dd/MM/yyyy) fills the connection's temporary DESPESA_NIVEL_PERIODO and every sheet

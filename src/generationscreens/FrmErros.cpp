@@ -83,5 +83,5 @@ report::Relatorio TFrmErros::relatorio()
 void TFrmErros::btnImprimirClick()
 {
     const report::Relatorio r = relatorio();
-    TVisualizadorRelatorio::visualiza(r, r.layout.zoom, this);
+    TVisualizadorRelatorio::visualiza(m_ctx.interacao(), r, r.layout.zoom, this);
 }

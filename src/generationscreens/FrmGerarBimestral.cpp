@@ -83,7 +83,7 @@ bool TfrmGerarBimestral::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmGerarBimestral::btnAbrirClick()
 {
-    escolheArquivo();
+    escolheArquivo(m_ctx.interacao());
 }
 
 void TfrmGerarBimestral::btnEntidadeClick()
@@ -107,7 +107,7 @@ bool TfrmGerarBimestral::VERIFICA_TELA()
     const generation::RecusaGeracao recusa = generation::verificaGeracaoAte2020(
         {cboReferencia->currentIndex(), d ? d->ANO : QString(), {BIMESTRE_LIBERADO, BIMESTRE}, edCaminho->text()});
     if (!recusa.aceita()) {
-        Mensagem(recusa.mensagem, recusa.aviso ? mtWarning : mtInformation, platform::ui::kOk);
+        Mensagem(m_ctx.interacao(), recusa.mensagem, recusa.aviso ? mtWarning : mtInformation, platform::ui::kOk);
         if (recusa.campo == generation::CampoGeracao::Referencia)
             cboReferencia->setFocus();
         else if (recusa.campo == generation::CampoGeracao::Caminho)
@@ -115,7 +115,7 @@ bool TfrmGerarBimestral::VERIFICA_TELA()
         return false;
     }
     if (chDespesas->isChecked() && _dmGerador->VERIFICA_366()) {
-        Mensagem(QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor relacione !"),
+        Mensagem(m_ctx.interacao(), QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor relacione !"),
                  mtWarning, platform::ui::kOk);
         if (m_abreRelacaoCampos)
             m_abreRelacaoCampos(this);
@@ -151,7 +151,7 @@ void TfrmGerarBimestral::btnVisualizarClick()
 {
     TFrmErros erros(m_ctx, this);
     erros.Memo->setPlainText(Memo1->toPlainText());
-    platform::ui::showModal(erros);
+    m_ctx.interacao().showModal(erros);
 }
 
 void TfrmGerarBimestral::reject()

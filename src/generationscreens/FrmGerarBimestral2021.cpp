@@ -91,7 +91,7 @@ bool TfrmGerarBimestral2021::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmGerarBimestral2021::btnAbrirClick()
 {
-    escolheArquivo();
+    escolheArquivo(m_ctx.interacao());
 }
 
 void TfrmGerarBimestral2021::btnEntidadeClick()
@@ -115,7 +115,7 @@ bool TfrmGerarBimestral2021::VERIFICA_TELA()
     const generation::RecusaGeracao recusa = generation::verificaGeracao(
         {cboReferencia->currentIndex(), d ? d->ANO : QString(), {BIMESTRE_LIBERADO, BIMESTRE}, edCaminho->text()});
     if (!recusa.aceita()) {
-        Mensagem(recusa.mensagem, recusa.aviso ? mtWarning : mtInformation, platform::ui::kOk);
+        Mensagem(m_ctx.interacao(), recusa.mensagem, recusa.aviso ? mtWarning : mtInformation, platform::ui::kOk);
         if (recusa.campo == generation::CampoGeracao::Referencia)
             cboReferencia->setFocus();
         else if (recusa.campo == generation::CampoGeracao::Caminho)
@@ -123,7 +123,7 @@ bool TfrmGerarBimestral2021::VERIFICA_TELA()
         return false;
     }
     if (chDespesas->isChecked() && _dmGerador->VerificaIdVazio()) {
-        Mensagem(QStringLiteral("Existem Fichas sem relacionar o ID MERAX, por favor relacione !"), mtWarning,
+        Mensagem(m_ctx.interacao(), QStringLiteral("Existem Fichas sem relacionar o ID MERAX, por favor relacione !"), mtWarning,
                  platform::ui::kOk);
         if (m_abreRelacaoCampos)
             m_abreRelacaoCampos(this);

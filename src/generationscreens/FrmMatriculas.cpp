@@ -134,11 +134,11 @@ public:
         const QString texto = value.toString().trimmed();
         const qlonglong n = texto.isEmpty() ? 0 : texto.toLongLong(&ok);
         if (!texto.isEmpty() && (!ok || n > std::numeric_limits<int>::max())) {
-            Mensagem(QStringLiteral("Informe a quantidade de matrículas como um número inteiro."), mtWarning);
+            Mensagem(m_form.interacao(), QStringLiteral("Informe a quantidade de matrículas como um número inteiro."), mtWarning);
             return false;
         }
         if (n < 0) {
-            Mensagem(QStringLiteral("A quantidade de matrículas não pode ser negativa."), mtWarning);
+            Mensagem(m_form.interacao(), QStringLiteral("A quantidade de matrículas não pode ser negativa."), mtWarning);
             return false;
         }
         TClientDataSet *cds = m_dados.cdsMatricula;
@@ -187,7 +187,8 @@ private:
 
 TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
     : TForm(QStringLiteral("TfrmMatriculas"), parent,
-            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmMatriculas"));
     setWindowTitle(QStringLiteral("Matrículas"));
@@ -266,6 +267,11 @@ TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
     resize(900, 420);
 }
 
+platform::ui::Interaction &TfrmMatriculas::interacao() const
+{
+    return m_ctx.interacao();
+}
+
 TfrmMatriculas::~TfrmMatriculas()
 {
     // A dialog still shown hides as its base class goes away, and the grid then asks the
@@ -320,7 +326,7 @@ void TfrmMatriculas::BtnOkClick()
             throw;
         // The document is written in one statement of its own transaction: nothing of it
         // reached the database, and the typed counts stay for another Confirmar.
-        core::mostraCaixas({core::Caixa{QStringLiteral("Atenção"), core::mensagemConexaoPerdidaNaGravacao(),
+        core::mostraCaixas(m_ctx.interacao(), {core::Caixa{QStringLiteral("Atenção"), core::mensagemConexaoPerdidaNaGravacao(),
                                         core::Icone::Erro}});
         return;
     } catch (...) {

@@ -11,6 +11,9 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class TContexto;
+namespace platform::ui {
+class Interaction;
+}
 class TDmMatriculas;
 
 class TfrmMatriculas : public TForm
@@ -35,6 +38,8 @@ public:
     QPushButton *BtnSair = nullptr;
 
     void BtnOkClick();
+    // Where its boxes go: its context's interaction.
+    platform::ui::Interaction &interacao() const;
 
 protected:
     void FormShow() override;
@@ -44,5 +49,6 @@ private:
     void GridColEnter(int linha, int coluna);
     void centraliza();
 
+    TContexto &m_ctx;
     QAbstractTableModel *m_modelo = nullptr;
 };

@@ -219,7 +219,7 @@ void ControlesGeracao::montaTelaGeracao(QWidget *self, const QString &nome, cons
 
 }
 
-void ControlesGeracao::escolheArquivo()
+void ControlesGeracao::escolheArquivo(platform::ui::Interaction &ui)
 {
     platform::ui::FileRequest pedido;
     pedido.title = QStringLiteral("Salvando Arquivo Texto");
@@ -230,7 +230,7 @@ void ControlesGeracao::escolheArquivo()
         pedido.folder = atual.absolutePath();
         pedido.fileName = atual.fileName();
     }
-    const QString escolhido = platform::ui::saveFile(pedido);
+    const QString escolhido = ui.saveFile(pedido);
     if (!escolhido.isEmpty())
         edCaminho->setText(escolhido);
 }
@@ -242,7 +242,7 @@ void ControlesGeracao::pesquisaEntidade(TContexto &ctx, QWidget *dono)
         return;
     d->Conexao.ensureConnected();
     TFrmPesquisaEmpresa pesquisa(d->Conexao.connection(), dono);
-    if (platform::ui::showModal(pesquisa) == QDialog::Accepted && pesquisa.cdsLocEmpresa.isActive()
+    if (ctx.interacao().showModal(pesquisa) == QDialog::Accepted && pesquisa.cdsLocEmpresa.isActive()
         && !pesquisa.cdsLocEmpresa.isEmpty()) {
         edEmpresa->setText(pesquisa.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toString());
         lblNome->setText(pesquisa.cdsLocEmpresa.value(QStringLiteral("NOME")).toString());

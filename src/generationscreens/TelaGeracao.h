@@ -17,6 +17,9 @@ class QTreeWidget;
 class QWidget;
 class TContexto;
 class TEvGauge;
+namespace platform::ui {
+class Interaction;
+}
 
 struct ControlesGeracao {
     QFrame *pTitulo = nullptr;
@@ -46,7 +49,7 @@ struct ControlesGeracao {
     void montaTelaGeracao(QWidget *self, const QString &nome, const QString &titulo, bool comInformacoes);
 
     // btnAbrirClick: the save dialog into edCaminho.
-    void escolheArquivo();
+    void escolheArquivo(platform::ui::Interaction &ui);
     // btnEntidadeClick: the entity look-up into edEmpresa and lblNome.
     void pesquisaEntidade(TContexto &ctx, QWidget *dono);
     // edEmpresaExit: an emptied entity resets the name.

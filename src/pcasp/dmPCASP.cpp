@@ -18,20 +18,21 @@ namespace {
 constexpr int ScriptMinimo = 18618;
 constexpr int VersaoEventosMinima = 2623;
 const QChar Quebra(13); // messages break lines with a carriage return alone
+} // namespace
 
-void mostra(platform::ui::MessageKind tipo, const QString &texto)
+void TdmPCASP::mostra(platform::ui::MessageKind tipo, const QString &texto)
 {
     platform::ui::MessageRequest r;
     r.text = texto;
     r.kind = tipo;
     r.buttons = platform::ui::kOk;
-    platform::ui::current().message(r);
+    m_ui.message(r);
 }
-} // namespace
 
-TdmPCASP::TdmPCASP(platform::db::Connection &conexao, platform::db::Connection &conexaoPCASP, int db,
-                   RetornaParametro retornaParametro, Abertura abertura)
-    : m_conexao(conexao), m_conexaoPCASP(conexaoPCASP), m_db(db),
+TdmPCASP::TdmPCASP(platform::ui::Interaction &ui, platform::db::Connection &conexao,
+                   platform::db::Connection &conexaoPCASP, int db, RetornaParametro retornaParametro,
+                   Abertura abertura)
+    : m_ui(ui), m_conexao(conexao), m_conexaoPCASP(conexaoPCASP), m_db(db),
       m_retornaParametro(std::move(retornaParametro)), m_abertura(std::move(abertura))
 {
     if (!m_retornaParametro)

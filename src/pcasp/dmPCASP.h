@@ -6,6 +6,7 @@
 #include "pcasp/DadosPCASP.h"
 #include "pcasp/IPCASP.h"
 #include "pcasp/TCEVerifica.h"
+#include "platform/ui/Interaction.h"
 
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 namespace platform::db {
 class Connection;
 }
+
 
 class TdmPCASP
 {
@@ -23,9 +25,10 @@ public:
     // How a closed connection is opened again before a query (a plain attach without one).
     using Abertura = std::function<void(platform::db::Connection &)>;
 
-    // db: the entity number of the entity context (negative: no entity filter). Without a
-    // parameter look-up the module's CONFIG_ZOLV is read on the exercise connection.
-    TdmPCASP(platform::db::Connection &conexao, platform::db::Connection &conexaoPCASP, int db,
+    // ui: where its boxes go (its context's interaction). db: the entity number of the
+    // entity context (negative: no entity filter). Without a parameter look-up the
+    // module's CONFIG_ZOLV is read on the exercise connection.
+    TdmPCASP(platform::ui::Interaction &ui, platform::db::Connection &conexao, platform::db::Connection &conexaoPCASP, int db,
              RetornaParametro retornaParametro = {}, Abertura abertura = {});
 
     // Set by the main window; empty until then.
@@ -49,6 +52,9 @@ public:
 private:
     QString FiltraDB(const QString &alias, const QString &conector) const;
 
+    void mostra(platform::ui::MessageKind tipo, const QString &texto);
+
+    platform::ui::Interaction &m_ui;
     platform::db::Connection &m_conexao;
     platform::db::Connection &m_conexaoPCASP;
     int m_db;

@@ -190,35 +190,35 @@ int TRelacionamentoAutomatico::RelacionaDespesa(platform::DataSet &despesa, plat
 
 // ---------------------------------------------------------------- the screen's operations
 
-bool TRelacionamentoAutomatico::RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
+bool TRelacionamentoAutomatico::RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita, platform::DataSet &lista,
                                                            TCorrelacaoReceita *correlacao, const QString &estado,
                                                            bool exercicioSeguinte, TAguarde *aguarde)
 {
     if (!lista.isActive()) {
-        Mensagem(TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
+        Mensagem(ui, TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
         return false;
     }
-    Mensagem(mensagemAviso(), platform::ui::MessageKind::Plain);
+    Mensagem(ui, mensagemAviso(), platform::ui::MessageKind::Plain);
     {
         const TAguardeAberto aberto(aguarde, mensagemAguarde());
         RelacionaReceita(receita, lista, correlacao, estado, exercicioSeguinte);
     }
-    Mensagem(mensagemSucesso(), mtInformation);
+    Mensagem(ui, mensagemSucesso(), mtInformation);
     return true;
 }
 
-bool TRelacionamentoAutomatico::RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
+bool TRelacionamentoAutomatico::RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa, platform::DataSet &lista,
                                                            TAguarde *aguarde)
 {
     if (!lista.isActive()) {
-        Mensagem(TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
+        Mensagem(ui, TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
         return false;
     }
     {
         const TAguardeAberto aberto(aguarde);
         RelacionaDespesa(despesa, lista);
     }
-    Mensagem(mensagemSucesso(), mtInformation);
+    Mensagem(ui, mensagemSucesso(), mtInformation);
     return true;
 }
 

@@ -29,6 +29,10 @@ class Query;
 }
 }
 
+namespace platform::ui {
+class Interaction;
+}
+
 namespace relations {
 
 // Look-ups in CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) of the reference database;
@@ -72,11 +76,11 @@ public:
 
     // The screen's operations: the missing-list message (inactive list) or the notice
     // (revenue), the wait window, the walk and the success message. False when the list
-    // was missing. The wait window is the calling screen's (none: no window).
-    static bool RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
+    // was missing. The wait window is the calling screen's (none: no window); the messages go to ui.
+    static bool RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita, platform::DataSet &lista,
                                            TCorrelacaoReceita *correlacao, const QString &estado,
                                            bool exercicioSeguinte, TAguarde *aguarde = nullptr);
-    static bool RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
+    static bool RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa, platform::DataSet &lista,
                                            TAguarde *aguarde = nullptr);
 };
 

@@ -146,25 +146,25 @@ int TRelacionamentoAutomatico2021::RelacionaDespesa(platform::DataSet &despesa, 
     return alterados;
 }
 
-bool TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
+bool TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita, platform::DataSet &lista,
                                                               const Parametros &parametros, TAguarde *aguarde)
 {
     if (!lista.isActive()) {
-        Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
+        Mensagem(ui, mensagemSemLista(), platform::ui::MessageKind::Plain);
         return false;
     }
-    Mensagem(mensagemAviso(), mtInformation);
+    Mensagem(ui, mensagemAviso(), mtInformation);
     const TAguardeAberto aberto(aguarde, mensagemAguarde());
     RelacionaReceita(receita, lista, parametros);
     return true;
 }
 
-bool TRelacionamentoAutomatico2021::RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
+bool TRelacionamentoAutomatico2021::RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa, platform::DataSet &lista,
                                                               bool exercicioSeguinte, const Contador &contador,
                                                               TAguarde *aguarde)
 {
     if (!lista.isActive()) {
-        Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
+        Mensagem(ui, mensagemSemLista(), platform::ui::MessageKind::Plain);
         return false;
     }
     const TAguardeAberto aberto(aguarde);

@@ -20,6 +20,10 @@ namespace platform {
 class DataSet;
 }
 
+namespace platform::ui {
+class Interaction;
+}
+
 namespace relations {
 
 class TRelacionamentoAutomatico2021 {
@@ -53,10 +57,10 @@ public:
 
     // The screen's parts: the missing-list message (inactive list) or the notice and
     // wait window around the walk. Return false when the list was missing. The wait window
-    // is the calling screen's (none: no window).
-    static bool RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
+    // is the calling screen's (none: no window); the messages go to ui.
+    static bool RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita, platform::DataSet &lista,
                                            const Parametros &parametros, TAguarde *aguarde = nullptr);
-    static bool RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
+    static bool RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa, platform::DataSet &lista,
                                            bool exercicioSeguinte, const Contador &contador = {},
                                            TAguarde *aguarde = nullptr);
 };

@@ -24,13 +24,13 @@ const QStringList kGerais = {"121", "122", "123", "125", "126", "128", "131",
                              "306", "331", "841", "842", "843", "844", "846"};
 } // namespace
 
-TFCampos::TFCampos(TFDConnection &conexao, QWidget *parent)
-    : TFCamposMeraxBase(QStringLiteral("TFCampos"), conexao, parent)
+TFCampos::TFCampos(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)
+    : TFCamposMeraxBase(ui, QStringLiteral("TFCampos"), conexao, parent)
 {
     setObjectName(QStringLiteral("FCampos"));
     connect(btnHelp, &QPushButton::clicked, this, [this] {
         TfrmHelp ajuda(this);
-        platform::ui::showModal(ajuda);
+        m_ui.showModal(ajuda);
     });
 
     auto *painel = new QWidget(this);
@@ -133,7 +133,7 @@ int TFCampos::pergunta(QWidget *dono, const QString &texto, const QStringList &b
         linha->addWidget(b);
     }
     layout->addLayout(linha);
-    return platform::ui::showModal(caixa);
+    return m_ui.showModal(caixa);
 }
 
 void TFCampos::mensagem(const QString &grupo, int numero)

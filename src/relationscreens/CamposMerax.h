@@ -12,7 +12,7 @@ class TFCampos : public TFCamposMeraxBase
 {
     Q_OBJECT
 public:
-    explicit TFCampos(TFDConnection &conexao, QWidget *parent = nullptr);
+    TFCampos(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent = nullptr);
 
     QList<QLabel *> grupos;  // Label4 (group 1), Label2, Label3, Label1, Label5 .. Label10
 
@@ -32,7 +32,7 @@ private:
     void mensagem(const QString &grupo, int pergunta);
     void filtroSubfuncao(const QString &grupo, const QString &subfuncao, const QString &creche = {});
     void mostraColunas(bool subfuncao, bool creche, bool excetoFundeb, const QString &tituloCreche = {});
-    static int pergunta(QWidget *dono, const QString &texto, const QStringList &botoes);
+    int pergunta(QWidget *dono, const QString &texto, const QStringList &botoes);
 
     QString m_filtroTexto;
     platform::DataSet::Filter m_filtro;

@@ -13,13 +13,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFCampos2021::TFCampos2021(TFDConnection &conexao, QWidget *parent)
-    : TFCampos2021(QStringLiteral("TFCampos2021"), conexao, parent)
+TFCampos2021::TFCampos2021(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)
+    : TFCampos2021(ui, QStringLiteral("TFCampos2021"), conexao, parent)
 {
 }
 
-TFCampos2021::TFCampos2021(const QString &className, TFDConnection &conexao, QWidget *parent)
-    : TFCamposMeraxBase(className, conexao, parent), cdsGrupo(&conexao), cdsSubGrupo(&conexao)
+TFCampos2021::TFCampos2021(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao,
+                           QWidget *parent)
+    : TFCamposMeraxBase(ui, className, conexao, parent), cdsGrupo(&conexao), cdsSubGrupo(&conexao)
 {
     setObjectName(QStringLiteral("FCampos2021"));
     monta();

@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QTableView>
 
-TFCampos2025::TFCampos2025(TFDConnection &conexao, QWidget *parent)
-    : TFCampos2021(QStringLiteral("TFCampos2025"), conexao, parent)
+TFCampos2025::TFCampos2025(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)
+    : TFCampos2021(ui, QStringLiteral("TFCampos2025"), conexao, parent)
 {
     setObjectName(QStringLiteral("FCampos2025"));
     setWindowTitle(QStringLiteral("Relacionar"));

@@ -13,8 +13,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFCamposMeraxBase::TFCamposMeraxBase(const QString &className, TFDConnection &conexao, QWidget *parent)
-    : TForm(className, parent), cdsCampos(&conexao)
+TFCamposMeraxBase::TFCamposMeraxBase(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao,
+                                     QWidget *parent)
+    : TForm(className, parent), cdsCampos(&conexao), m_ui(ui)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     cdsCampos.setObjectName(QStringLiteral("cdsCampos"));

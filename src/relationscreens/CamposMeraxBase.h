@@ -16,6 +16,9 @@ class QTableView;
 class QVBoxLayout;
 class TDataSetModel;
 class TFDConnection;
+namespace platform::ui {
+class Interaction;
+}
 
 class TFCamposMeraxBase : public TForm
 {
@@ -46,7 +49,11 @@ public:
     static QColor corLinha(int linha);
 
 protected:
-    TFCamposMeraxBase(const QString &className, TFDConnection &conexao, QWidget *parent);
+    // ui: where its boxes and questions go (the context's interaction).
+    TFCamposMeraxBase(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao,
+                      QWidget *parent);
+
+    platform::ui::Interaction &m_ui;
 
     // Reads the whole catalogue once; the filter narrows it afterwards.
     void abreCampos();

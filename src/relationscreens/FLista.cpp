@@ -38,7 +38,8 @@ protected:
 
 } // namespace
 
-TFLista::TFLista(QWidget *parent) : TFListaCodigos(QStringLiteral("TFLista"), LayoutListaMerax::Ate2020, parent)
+TFLista::TFLista(platform::ui::Interaction &ui, QWidget *parent)
+    : TFListaCodigos(ui, QStringLiteral("TFLista"), LayoutListaMerax::Ate2020, parent)
 {
     setObjectName(QStringLiteral("FLista"));
     m_modelo->setAparencia([this](const platform::Record &r, int linha, int papel) -> QVariant {
@@ -79,7 +80,8 @@ void TFLista::DBGrid1KeyPress()
 void TFLista::DBGrid1DblClick()
 {
     if (!cdsDados().isActive() || cdsDados().isEmpty() || ehTitulo(chaveAtual())) {
-        platform::ui::message(QStringLiteral("Atenção"), mensagemTitulo(), platform::ui::MessageKind::Information);
+        m_ui.message(platform::ui::MessageRequest{QStringLiteral("Atenção"), mensagemTitulo(),
+                                                  platform::ui::MessageKind::Information, platform::ui::kOk});
         return;
     }
     accept();

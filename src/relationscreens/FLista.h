@@ -4,12 +4,12 @@
 // Enter close without a check of their own: the relation screen reads CHAVE and CODIGO of
 // the current row and refuses title rows itself.
 //
-//   TFLista lista(this);
+//   TFLista lista(ctx.interacao(), this);
 //   lista.Arquivo = pasta + "MERAX_RECEITA_2016.XML";
 //   lista.pNome->setText("Lista de Códigos da Receita do MERAX");
 //   lista.edCodigo->setText("49");
 //   lista.lblStatus->setText(conta + " - " + descricao);
-//   if (platform::ui::showModal(lista) == QDialog::Accepted) {
+//   if (ctx.interacao().showModal(lista) == QDialog::Accepted) {
 //       chave = lista.chaveAtual(); codigo = lista.codigoAtual();
 //   }
 #include "relationscreens/FListaCodigos.h"
@@ -18,7 +18,7 @@ class TFLista : public TFListaCodigos
 {
     Q_OBJECT
 public:
-    explicit TFLista(QWidget *parent = nullptr);
+    explicit TFLista(platform::ui::Interaction &ui, QWidget *parent = nullptr);
     ~TFLista() override;
 
     // CHAVE of the current row; empty when nothing is shown.

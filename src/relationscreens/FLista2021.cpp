@@ -2,8 +2,8 @@
 
 #include "data/Mensagem.h"
 
-TFLista2021::TFLista2021(int exercicio, QWidget *parent)
-    : TFListaCodigos(QStringLiteral("TFLista2021"), LayoutListaMerax::Desde2021, parent), m_exercicio(exercicio)
+TFLista2021::TFLista2021(platform::ui::Interaction &ui, int exercicio, QWidget *parent)
+    : TFListaCodigos(ui, QStringLiteral("TFLista2021"), LayoutListaMerax::Desde2021, parent), m_exercicio(exercicio)
 {
     setObjectName(QStringLiteral("FLista2021"));
 }
@@ -14,7 +14,7 @@ bool TFLista2021::CodigoSintetico(const QString &codigo)
 {
     if (!codigo.endsWith(QLatin1Char('0')))
         return false;
-    Mensagem(QStringLiteral("Atenção!\r\rCódigo Sintético no MERAX!"), mtWarning, platform::ui::kOk);
+    Mensagem(m_ui, QStringLiteral("Atenção!\r\rCódigo Sintético no MERAX!"), mtWarning, platform::ui::kOk);
     return true;
 }
 
@@ -32,7 +32,7 @@ bool TFLista2021::DespesaNaoAnalitica(const QString &codigo)
     else
         recusa = comPrefixo(4) > 1;
     if (recusa)
-        Mensagem(QStringLiteral("Selecione uma Categoria da Despesa Analítica!"), mtWarning, platform::ui::kOk);
+        Mensagem(m_ui, QStringLiteral("Selecione uma Categoria da Despesa Analítica!"), mtWarning, platform::ui::kOk);
     return recusa;
 }
 

@@ -32,8 +32,9 @@ QString estiloPainel(int cor)
 
 } // namespace
 
-TFListaCodigos::TFListaCodigos(const QString &classe, LayoutListaMerax layout, QWidget *parent)
-    : TForm(classe, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_layout(layout)
+TFListaCodigos::TFListaCodigos(platform::ui::Interaction &ui, const QString &classe, LayoutListaMerax layout,
+                               QWidget *parent)
+    : TForm(classe, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ui(ui), m_layout(layout)
 {
     setWindowTitle(QStringLiteral("LISTA"));
     resize(720, 520);
@@ -204,9 +205,10 @@ void TFListaCodigos::btncancelarClick()
 
 void TFListaCodigos::spHelpClick()
 {
-    platform::ui::message(QStringLiteral("ATENÇÃO"),
-                          QStringLiteral("Atualize as listas de códigos do MERAX pelo Módulo \"Definição das Tabelas\"."),
-                          platform::ui::MessageKind::Information);
+    m_ui.message(platform::ui::MessageRequest{
+        QStringLiteral("ATENÇÃO"),
+        QStringLiteral("Atualize as listas de códigos do MERAX pelo Módulo \"Definição das Tabelas\"."),
+        platform::ui::MessageKind::Information, platform::ui::kOk});
 }
 
 bool TFListaCodigos::eventFilter(QObject *watched, QEvent *event)

@@ -8,7 +8,7 @@
 //   lista.pNome->setText("Lista de Códigos da Despesa do MERAX");
 //   lista.edCodigo->setText("3339030");                // already searches
 //   lista.lblStatus->setText(conta + " - " + descricao);
-//   if (platform::ui::showModal(lista) == QDialog::Accepted) codigo = lista.codigoAtual();
+//   if (ui.showModal(lista) == QDialog::Accepted) codigo = lista.codigoAtual();
 #include "forms/Form.h"
 #include "relations/ListaMerax.h"
 
@@ -19,6 +19,9 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class TDataSetModel;
+namespace platform::ui {
+class Interaction;
+}
 
 class TFListaCodigos : public TForm
 {
@@ -55,11 +58,13 @@ public:
     void spHelpClick();
 
 protected:
-    TFListaCodigos(const QString &classe, LayoutListaMerax layout, QWidget *parent);
+    // ui: where its boxes go (the context's interaction).
+    TFListaCodigos(platform::ui::Interaction &ui, const QString &classe, LayoutListaMerax layout, QWidget *parent);
 
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    platform::ui::Interaction &m_ui;
     TListaMerax m_lista;
     TDataSetModel *m_modelo = nullptr;
 

@@ -38,10 +38,11 @@ namespace {
 const QString kTitulo = QStringLiteral("Atenção");
 const QString kFiltroArquivos = QStringLiteral("Arquivos de Exportação|*.xml");
 
-void avisa(const QString &texto, platform::ui::MessageKind tipo = platform::ui::MessageKind::Plain)
+void avisa(platform::ui::Interaction &ui, const QString &texto,
+           platform::ui::MessageKind tipo = platform::ui::MessageKind::Plain)
 {
-    platform::ui::message(tipo == platform::ui::MessageKind::Plain ? QCoreApplication::applicationName() : kTitulo,
-                          texto, tipo, platform::ui::kOk);
+    ui.messageBox(tipo == platform::ui::MessageKind::Plain ? QCoreApplication::applicationName() : kTitulo, texto,
+                  tipo, platform::ui::kOk);
 }
 
 // The grid's painting: stripes, and the field column on $8080FF while the ficha has no field.
@@ -225,7 +226,7 @@ int TFRelacionaMERAX::RelacionaFichasSemCampo(TContexto &ctx, QWidget *parent, c
     TFRelacionaMERAX tela(ctx, parent);
     tela.erro_366 = true;
     tela.fichasSemCampo = fichas;
-    return platform::ui::showModal(tela);
+    return ctx.interacao().showModal(tela);
 }
 
 int TFRelacionaMERAX::exercicio()
@@ -341,7 +342,7 @@ void TFRelacionaMERAX::escolheCampo(TFCamposMeraxBase &picker)
         picker.TIPO = cdsDespesa.value(QStringLiteral("TIPO_ZOLV")).toString();
         picker.FONTE_STN = cdsDespesa.value(QStringLiteral("FONTE_STN")).toString();
     }
-    const int resultado = platform::ui::showModal(picker);
+    const int resultado = m_ctx.interacao().showModal(picker);
     // No field chosen (an empty list, or OK with no row) is a cancel: the relation stays.
     const int id = picker.MERAX_ID();
     if (resultado != QDialog::Accepted || !linha || id == 0)
@@ -354,19 +355,19 @@ void TFRelacionaMERAX::escolheCampo(TFCamposMeraxBase &picker)
 
 void TFRelacionaMERAX::CamposMerax()
 {
-    TFCampos picker(m_ctx.dm().Conexao, this);
+    TFCampos picker(m_ctx.interacao(), m_ctx.dm().Conexao, this);
     escolheCampo(picker);
 }
 
 void TFRelacionaMERAX::CamposMerax2021()
 {
-    TFCampos2021 picker(m_ctx.dm().Conexao, this);
+    TFCampos2021 picker(m_ctx.interacao(), m_ctx.dm().Conexao, this);
     escolheCampo(picker);
 }
 
 void TFRelacionaMERAX::CamposMerax2025()
 {
-    TFCampos2025 picker(m_ctx.dm().Conexao, this);
+    TFCampos2025 picker(m_ctx.interacao(), m_ctx.dm().Conexao, this);
     if (cdsDespesa.isActive() && !cdsDespesa.isEmpty()) {
         auto v = [this](const char *campo) { return cdsDespesa.value(QString::fromLatin1(campo)).toString(); };
         const QString cr = QStringLiteral("\r");
@@ -423,10 +424,10 @@ bool TFRelacionaMERAX::salva()
         // The wait window stays up behind the message and closes after it.
         if (!resultado.ok()) {
             core::avisaErrosGravacao(m_ctx, resultado);
-            platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
+            m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
                                   platform::ui::MessageKind::Error, platform::ui::kOk);
         } else if (!PENDENTES) {
-            platform::ui::message(kTitulo, QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
+            m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
                                   platform::ui::MessageKind::Information, platform::ui::kOk);
         }
     }
@@ -440,7 +441,7 @@ void TFRelacionaMERAX::btncancelarClick()
         cdsDespesa.checkBrowseMode();
         if (cdsDespesa.updatesPending()) {
             PENDENTES = true;
-            if (platform::ui::message(kTitulo, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+            if (m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
                                       platform::ui::MessageKind::Question, platform::ui::kYesNo)
                     == platform::ui::Button::Yes
                 && !btnOKClick()) {
@@ -489,7 +490,7 @@ void TFRelacionaMERAX::BntExportarClick()
         platform::ui::FileRequest pedido;
         pedido.title = QStringLiteral("Exportar Arquivos de Relacionamento");
         pedido.filter = kFiltroArquivos;
-        QString nome = platform::ui::saveFile(pedido);
+        QString nome = m_ctx.interacao().saveFile(pedido);
         if (nome.isEmpty())
             return;
         if (!nome.toUpper().contains(QLatin1String(".XML")))
@@ -508,7 +509,7 @@ void TFRelacionaMERAX::BntExportarClick()
             cdsDespesa.first();
         }
         troca.saveToFile(nome);
-        avisa(QStringLiteral("Exportado Com Sucesso!"));
+        avisa(m_ctx.interacao(), QStringLiteral("Exportado Com Sucesso!"));
     });
 }
 
@@ -518,13 +519,13 @@ void TFRelacionaMERAX::BntImportarClick()
         platform::ui::FileRequest pedido;
         pedido.title = QStringLiteral("Importar Arquivos de Relacionamento");
         pedido.filter = kFiltroArquivos;
-        const QString nome = platform::ui::openFile(pedido);
+        const QString nome = m_ctx.interacao().openFile(pedido);
         if (nome.isEmpty() || !QFile::exists(nome))
             return;
         platform::DataSet troca;
         troca.loadFromFile(nome);
         if (troca.isEmpty()) {
-            avisa(QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"));
+            avisa(m_ctx.interacao(), QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"));
             return;
         }
         if (!cdsDespesa.isActive())
@@ -536,7 +537,7 @@ void TFRelacionaMERAX::BntImportarClick()
         const QStringList recusadas =
             relations::fichasForaDoCatalogo(troca, relations::idsCatalogo(m_ctx.dm().Conexao));
         if (!recusadas.isEmpty()) {
-            platform::ui::message(kTitulo,
+            m_ctx.interacao().messageBox(kTitulo,
                                   QStringLiteral("O arquivo relaciona fichas a campos que não existem no catálogo "
                                                  "de campos do MERAX deste exercício:\n")
                                       + recusadas.join(QLatin1Char('\n'))
@@ -560,6 +561,6 @@ void TFRelacionaMERAX::BntImportarClick()
             }
             cdsDespesa.first();
         }
-        avisa(QStringLiteral("Arquivo Importado Com Sucesso!"));
+        avisa(m_ctx.interacao(), QStringLiteral("Arquivo Importado Com Sucesso!"));
     });
 }

@@ -95,14 +95,14 @@ void TFRelacionar::DBGridKeyF2()
     Grade &g = gradeAtivaInfo();
     const QString arquivo = caminhoLista();
     if (arquivo.isEmpty()) {
-        Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
+        Mensagem(m_ctx.interacao(), mensagemSemLista(), platform::ui::MessageKind::Plain);
         return;
     }
     TClientDataSet &ds = *g.ds;
     const bool temLinha = ds.isActive() && !ds.isEmpty();
     const QString codigoConta = codigoDaConta(g);
 
-    TFLista lista(this);
+    TFLista lista(m_ctx.interacao(), this);
     lista.Arquivo = arquivo;
     lista.pNome->setText(g.tipo == TipoRelacao::Despesa ? QStringLiteral("Lista de Códigos da Despesa do MERAX")
                                                         : QStringLiteral("Lista de Códigos da Receita do MERAX"));
@@ -111,19 +111,19 @@ void TFRelacionar::DBGridKeyF2()
     else if (g.tipo == TipoRelacao::Deducao)
         lista.edCodigo->setText(QStringLiteral("49"));
     lista.lblStatus->setText(codigoConta + QStringLiteral(" - ") + descricaoDaConta(g));
-    if (platform::ui::showModal(lista) != QDialog::Accepted || !temLinha)
+    if (m_ctx.interacao().showModal(lista) != QDialog::Accepted || !temLinha)
         return;
     const QString codigo = lista.codigoAtual();
     // OK with nothing shown is a Cancel: no row changes and nothing is said.
     if (codigo.isEmpty())
         return;
     if (TFLista::ehTitulo(lista.chaveAtual())) {
-        platform::ui::message(QStringLiteral("Atenção"), TFLista::mensagemTitulo(),
+        m_ctx.interacao().messageBox(QStringLiteral("Atenção"), TFLista::mensagemTitulo(),
                               platform::ui::MessageKind::Information);
         return;
     }
     if (g.tipo == TipoRelacao::Deducao && !codigo.startsWith(QLatin1String("49"))) {
-        platform::ui::message(QStringLiteral("Atenção"), mensagemNaoDeducao(), platform::ui::MessageKind::Information);
+        m_ctx.interacao().messageBox(QStringLiteral("Atenção"), mensagemNaoDeducao(), platform::ui::MessageKind::Information);
         return;
     }
     aplicaEscolha(g, codigo);
@@ -137,7 +137,7 @@ void TFRelacionar::BitRelacionarClick()
     carregaLista(false);
     platform::DataSet &grade = *dataSetAtivo();
     if (t == TipoRelacao::Despesa) {
-        TRelacionamentoAutomatico::RelacionaDespesaAutomatico(grade, cdsXML(), &aguarde());
+        TRelacionamentoAutomatico::RelacionaDespesaAutomatico(m_ctx.interacao(), grade, cdsXML(), &aguarde());
     } else {
         const bool seguinte = exercicioSeguinte();
         std::optional<relations::TCorrelacaoReceita> correlacao;
@@ -146,8 +146,9 @@ void TFRelacionar::BitRelacionarClick()
             referencia.ensureConnected();
             correlacao.emplace(referencia.connection());
         }
-        TRelacionamentoAutomatico::RelacionaReceitaAutomatico(grade, cdsXML(), correlacao ? &*correlacao : nullptr,
-                                                              estadoEntidade(), seguinte, &aguarde());
+        TRelacionamentoAutomatico::RelacionaReceitaAutomatico(m_ctx.interacao(), grade, cdsXML(),
+                                                              correlacao ? &*correlacao : nullptr, estadoEntidade(),
+                                                              seguinte, &aguarde());
     }
     atualizaGrades();
 }

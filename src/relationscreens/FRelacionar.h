@@ -9,7 +9,7 @@
 //
 //   auto *tela = new TFRelacionar(ctx, principal);
 //   tela->preparaTipo(TipoRelacao::Despesa, exercicio);
-//   platform::ui::showModal(*tela);
+//   ctx.interacao().showModal(*tela);
 //   delete tela;
 #include "relationscreens/FRelacionarContas.h"
 

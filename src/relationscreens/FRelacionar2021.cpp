@@ -70,14 +70,14 @@ void TFRelacionar2021::DBGridKeyF2()
     Grade &g = gradeAtivaInfo();
     const QString arquivo = caminhoLista();
     if (arquivo.isEmpty()) {
-        Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
+        Mensagem(m_ctx.interacao(), mensagemSemLista(), platform::ui::MessageKind::Plain);
         return;
     }
     TClientDataSet &ds = *g.ds;
     const bool temLinha = ds.isActive() && !ds.isEmpty();
     const QString codigoConta = codigoDaConta(g);
 
-    TFLista2021 lista(exercicioEntidade(), this);
+    TFLista2021 lista(m_ctx.interacao(), exercicioEntidade(), this);
     lista.Arquivo = arquivo;
     if (g.tipo == TipoRelacao::Despesa)
         lista.setTipoArquivo(QStringLiteral("DESPESA"));
@@ -88,7 +88,7 @@ void TFRelacionar2021::DBGridKeyF2()
     else if (g.tipo == TipoRelacao::Deducao && g.seguinte)
         lista.edCodigo->setText(QStringLiteral("49"));
     lista.lblStatus->setText(codigoConta + QStringLiteral(" - ") + descricaoDaConta(g));
-    if (platform::ui::showModal(lista) != QDialog::Accepted || !temLinha)
+    if (m_ctx.interacao().showModal(lista) != QDialog::Accepted || !temLinha)
         return;
     // A pick with nothing found is a Cancel: clearing has its own menu entries, and an
     // empty pick must not wipe the row and its sub-accounts.
@@ -101,7 +101,7 @@ void TFRelacionar2021::BitRelacionarClick()
     const bool despesa = RelacionaDespesaAutomatico();
     // A part that could not run (its list is missing) has already said so.
     if (receita && despesa)
-        Mensagem(TRelacionamentoAutomatico2021::mensagemSucesso(), mtInformation);
+        Mensagem(m_ctx.interacao(), TRelacionamentoAutomatico2021::mensagemSucesso(), mtInformation);
 }
 
 bool TFRelacionar2021::RelacionaReceitaAutomatico()
@@ -114,7 +114,8 @@ bool TFRelacionar2021::RelacionaReceitaAutomatico()
     const Tdm *principal = m_ctx.dmOuNulo();
     p.estado = principal && principal->CadCli ? principal->CadCli->Estado() : QString();
     p.exercicioSeguinte = exercicioSeguinte();
-    const bool ok = TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(*dataSetAtivo(), cdsXML(), p, &aguarde());
+    const bool ok = TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(m_ctx.interacao(), *dataSetAtivo(),
+                                                                              cdsXML(), p, &aguarde());
     atualizaGrades();
     return ok;
 }
@@ -127,7 +128,7 @@ bool TFRelacionar2021::RelacionaDespesaAutomatico()
     const bool seguinte = exercicioSeguinte();
     TContadorRotulo contador(lblContadorDespesa);
     const bool ok = TRelacionamentoAutomatico2021::RelacionaDespesaAutomatico(
-        *dataSetAtivo(), cdsXML(), seguinte, [&contador](const QString &texto) { contador(texto); }, &aguarde());
+        m_ctx.interacao(), *dataSetAtivo(), cdsXML(), seguinte, [&contador](const QString &texto) { contador(texto); }, &aguarde());
     contador.termina();
     if (ok && !seguinte)
         m_indiceCodigo = true;

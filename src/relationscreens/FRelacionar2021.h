@@ -6,7 +6,7 @@
 //
 //   auto *tela = new TFRelacionar2021(ctx, principal);
 //   tela->preparaTipo(TipoRelacao::Despesa, exercicio);
-//   platform::ui::showModal(*tela);
+//   ctx.interacao().showModal(*tela);
 //   delete tela;
 #include "relationscreens/FRelacionarContas.h"
 

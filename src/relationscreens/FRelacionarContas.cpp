@@ -546,7 +546,7 @@ bool TFRelacionarContas::carregaLista(bool avisaAusente)
         if (!e.ausente())
             throw;
         if (avisaAusente)
-            Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
+            Mensagem(m_ctx.interacao(), mensagemSemLista(), platform::ui::MessageKind::Plain);
         return false;
     }
     m_lista.dados().setIndexFieldNames(indiceLista());
@@ -580,7 +580,7 @@ void TFRelacionarContas::trocaAba(QTabWidget *controle, int nova)
         sai.ds->checkBrowseMode();
         if (sai.ds->updatesPending()) {
             PENDENTES = true;
-            if (platform::ui::message(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question,
+            if (m_ctx.interacao().messageBox(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question,
                                       platform::ui::kYesNo, platform::ui::Button::Yes)
                 == platform::ui::Button::Yes)
                 salva(sai);
@@ -706,7 +706,7 @@ bool TFRelacionarContas::salva(Grade &g)
             tela->aguarde().fecha();
             tela->PENDENTES = false;
             if (erro)
-                platform::ui::message(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
+                tela->m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
                                       platform::ui::MessageKind::Error);
         }
     };
@@ -725,7 +725,7 @@ bool TFRelacionarContas::salva(Grade &g)
     }
     ds.first();
     if (!PENDENTES && !erro)
-        platform::ui::message(kTitulo,
+        m_ctx.interacao().messageBox(kTitulo,
                               g.seguinte ? QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]")
                                          : QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"),
                               platform::ui::MessageKind::Information);
@@ -747,7 +747,7 @@ bool TFRelacionarContas::podeFechar()
         return true;
     PENDENTES = true;
     const platform::ui::Button resposta =
-        platform::ui::message(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question, platform::ui::kYesNo,
+        m_ctx.interacao().messageBox(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question, platform::ui::kYesNo,
                               platform::ui::Button::Yes);
     if (resposta == platform::ui::Button::Yes) {
         for (Grade *g : pendentes) {
@@ -784,7 +784,7 @@ void TFRelacionarContas::BntExportarClick()
     platform::ui::FileRequest pedido;
     pedido.title = QStringLiteral("Exportar Arquivos de Relacionamento");
     pedido.filter = QStringLiteral("Arquivos de Exportação|*.xml");
-    QString arquivo = platform::ui::saveFile(pedido);
+    QString arquivo = m_ctx.interacao().saveFile(pedido);
     if (arquivo.isEmpty())
         return;
     if (!arquivo.toUpper().contains(QLatin1String(".XML")))
@@ -797,7 +797,7 @@ void TFRelacionarContas::BntExportarClick()
     relations::gravaArquivoRelacao(arquivo, ds, g.campoCodigo);
     if (ds.isActive())
         ds.first();
-    Mensagem(QStringLiteral("Exportado Com Sucesso!"), mtInformation);
+    Mensagem(m_ctx.interacao(), QStringLiteral("Exportado Com Sucesso!"), mtInformation);
 }
 
 void TFRelacionarContas::BntImportarClick()
@@ -805,23 +805,23 @@ void TFRelacionarContas::BntImportarClick()
     platform::ui::FileRequest pedido;
     pedido.title = QStringLiteral("Importar Arquivos de Relacionamento");
     pedido.filter = QStringLiteral("Arquivos de Exportação|*.xml");
-    const QString arquivo = platform::ui::openFile(pedido);
+    const QString arquivo = m_ctx.interacao().openFile(pedido);
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
         return;
 
     const std::optional<QList<relations::LinhaRelacao>> linhas = relations::leArquivoRelacao(arquivo);
     if (!linhas) {
-        Mensagem(mensagemArquivoInvalido(arquivo), mtError);
+        Mensagem(m_ctx.interacao(), mensagemArquivoInvalido(arquivo), mtError);
         return;
     }
     if (linhas->isEmpty()) {
-        Mensagem(QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"), mtInformation);
+        Mensagem(m_ctx.interacao(), QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"), mtInformation);
         return;
     }
     // Where codes are checked against the exercise's list, the list must be at hand.
     const bool soDaLista = importaSoCodigosDaLista();
     if (soDaLista && !m_listaCarregada) {
-        Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
+        Mensagem(m_ctx.interacao(), mensagemSemLista(), platform::ui::MessageKind::Plain);
         return;
     }
 
@@ -845,7 +845,7 @@ void TFRelacionarContas::BntImportarClick()
                 escreve(ds, e.conta);
     }
     ds.first();
-    Mensagem(relations::mensagemImportacao(recusadas), recusadas.isEmpty() ? mtInformation : mtWarning);
+    Mensagem(m_ctx.interacao(), relations::mensagemImportacao(recusadas), recusadas.isEmpty() ? mtInformation : mtWarning);
 }
 
 void TFRelacionarContas::BntImprimirClick()
@@ -869,5 +869,5 @@ void TFRelacionarContas::BntImprimirClick()
     if (dm.qrLogo->isActive() && !dm.qrLogo->isEmpty()
         && dm.qrLogo->value(QStringLiteral("MOSTRA")).toString().trimmed() == QLatin1String("S"))
         relatorio.definePipeline(QStringLiteral("logo"), dm.qrLogo);
-    TVisualizadorRelatorio::visualiza(relatorio, relatorio.layout.zoom, this);
+    TVisualizadorRelatorio::visualiza(m_ctx.interacao(), relatorio, relatorio.layout.zoom, this);
 }

@@ -11,7 +11,7 @@
 //
 //   auto *tela = new TFRelacionar2021(ctx, principal);
 //   tela->preparaTipo(TipoRelacao::Despesa, exercicio);
-//   platform::ui::showModal(*tela);
+//   ctx.interacao().showModal(*tela);
 //   delete tela;
 #include "components/DataSetModel.h"
 #include "forms/Aguarde.h"

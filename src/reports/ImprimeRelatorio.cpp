@@ -30,7 +30,7 @@ int ZoomDaVisualizacao(int zoomDoRelatorio)
     return ok && zoom > 0 && zoom <= 1000 ? zoom : 120;
 }
 
-void ImprimeRelatorio(report::Relatorio &relatorio, const QString &arquivo, const QString &, bool, const QString &)
+void ImprimeRelatorio(platform::ui::Interaction &ui, report::Relatorio &relatorio, const QString &arquivo, const QString &, bool, const QString &)
 {
     const int zoom = ZoomDaVisualizacao(relatorio.layout.zoom);
     relatorio.autor = kAutor;
@@ -52,5 +52,5 @@ void ImprimeRelatorio(report::Relatorio &relatorio, const QString &arquivo, cons
                                       .arg(impressora.printerName()));
         return;
     }
-    TVisualizadorRelatorio::visualiza(relatorio, zoom);
+    TVisualizadorRelatorio::visualiza(ui, relatorio, zoom);
 }

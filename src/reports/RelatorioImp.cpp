@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TFRelatorioImp::TFRelatorioImp(QWidget *parent) : QDialog(parent)
+TFRelatorioImp::TFRelatorioImp(platform::ui::Interaction &ui, QWidget *parent) : QDialog(parent), m_ui(ui)
 {
     setObjectName(QStringLiteral("FRelatorioImp"));
     setWindowTitle(QStringLiteral("Gerênciador de Relatórios"));
@@ -60,8 +60,9 @@ bool TFRelatorioImp::podeFechar()
 {
     if (!nomeSelecionado().isEmpty())
         return true;
-    platform::ui::message(QStringLiteral("Atenção"), QStringLiteral("Selecione um layout deseja usar para imprimir!"),
-                          platform::ui::MessageKind::Information);
+    m_ui.message(platform::ui::MessageRequest{QStringLiteral("Atenção"),
+                                              QStringLiteral("Selecione um layout deseja usar para imprimir!"),
+                                              platform::ui::MessageKind::Information, platform::ui::kOk});
     return false;
 }
 

@@ -7,12 +7,16 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+namespace platform::ui {
+class Interaction;
+}
 
 class TFRelatorioImp : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFRelatorioImp(QWidget *parent = nullptr);
+    // ui: where the refusal to close without a choice is shown.
+    explicit TFRelatorioImp(platform::ui::Interaction &ui, QWidget *parent = nullptr);
 
     void adicionaLinha(const QString &nome, const QDateTime &modificado);
     // The caption of the selected line; empty when none is.
@@ -29,4 +33,6 @@ protected:
 
 private:
     bool podeFechar();
+
+    platform::ui::Interaction &m_ui;
 };

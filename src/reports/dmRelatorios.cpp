@@ -24,8 +24,8 @@ const QString kConjunto = QStringLiteral("PASTA = 0 AND FORMULARIO =:FORM AND CO
 
 } // namespace
 
-TdmRelatorios::TdmRelatorios(TFDConnection &conexao, QObject *owner)
-    : QObject(owner), m_conexao(conexao)
+TdmRelatorios::TdmRelatorios(platform::ui::Interaction &ui, TFDConnection &conexao, QObject *owner)
+    : QObject(owner), m_ui(ui), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("dmRelatorios"));
 }
@@ -88,10 +88,10 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
         return; // the report keeps the layout it was built with
     Linha escolhida = padroes.first();
     if (padroes.size() > 1) {
-        TFRelatorioImp chooser;
+        TFRelatorioImp chooser(m_ui);
         for (const Linha &l : padroes)
             chooser.adicionaLinha(l.nome, l.modificado);
-        platform::ui::showModal(chooser);
+        m_ui.showModal(chooser);
         const QString nome = chooser.nomeSelecionado();
         // Two defaults of one name: the first of them in name order.
         for (const Linha &l : padroes)
@@ -150,7 +150,7 @@ qint64 TdmRelatorios::GravarLayout(const QString &FORMULARIO, const QString &COM
     } catch (const platform::db::DbError &e) {
         if (propria)
             m_conexao.rollback();
-        TrataErroBanco(QString::fromStdString(e.what()));
+        TrataErroBanco(m_ui, QString::fromStdString(e.what()));
         throw;
     }
 }

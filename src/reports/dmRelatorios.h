@@ -12,6 +12,9 @@
 
 class TFDConnection;
 class QObject;
+namespace platform::ui {
+class Interaction;
+}
 
 namespace report {
 class Relatorio;
@@ -21,7 +24,8 @@ class TdmRelatorios : public QObject
 {
     Q_OBJECT
 public:
-    TdmRelatorios(TFDConnection &conexao, QObject *owner = nullptr);
+    // ui: where its boxes and the layout chooser go (its context's interaction).
+    TdmRelatorios(platform::ui::Interaction &ui, TFDConnection &conexao, QObject *owner = nullptr);
     ~TdmRelatorios() override;
 
     TFDConnection &Conexao() const { return m_conexao; }
@@ -64,5 +68,6 @@ private:
     QByteArray layoutDaChave(qint64 chave);
     int entidade() const;
 
+    platform::ui::Interaction &m_ui;
     TFDConnection &m_conexao;
 };

@@ -22,10 +22,9 @@
 
 namespace {
 
-void aviso(const QString &msg)
+void aviso(platform::ui::Interaction &ui, const QString &msg)
 {
-    platform::ui::message(QStringLiteral("Atenção"), msg, platform::ui::MessageKind::Warning,
-                          platform::ui::kOk);
+    ui.messageBox(QStringLiteral("Atenção"), msg, platform::ui::MessageKind::Warning, platform::ui::kOk);
 }
 
 QString ajusteModulo(const QString &pastaPrograma, const char *chave, const char *ambiente, const QString &padrao)
@@ -108,9 +107,10 @@ QString TfrmKWDModulo::ProgramaPrincipal(const QString &pastaPrograma)
     return ajusteModulo(pastaPrograma, "ProgramaPrincipal", "MERAX_PROGRAMA_PRINCIPAL", QString()).trimmed();
 }
 
-TfrmKWDModulo::TfrmKWDModulo(QWidget *parent)
+TfrmKWDModulo::TfrmKWDModulo(platform::ui::Interaction &ui, QWidget *parent)
     : TForm(QStringLiteral("TfrmKWDModulo"), parent)
     , CripAutentica(QString())
+    , m_ui(ui)
 {
     setObjectName(QStringLiteral("frmKWDModulo"));
     Label1 = new QLabel(QStringLiteral("Verificando Usuário"), this);
@@ -161,11 +161,11 @@ bool TfrmKWDModulo::MODULO_LIBERADO()
         const auto r = platform::handoff::exchange(caminho, m_requisicao, EsperaModulo(m_pastaPrograma), esperado);
         if (r.status == platform::handoff::ExchangeStatus::NoPeer) {
             vModuloLiberado = false;
-            aviso(MensagemPrincipal());
+            aviso(m_ui, MensagemPrincipal());
             vRespostaRecebida = true;
         } else if (r.status == platform::handoff::ExchangeStatus::UntrustedPeer) {
             vModuloLiberado = false;
-            aviso(MensagemPrincipal() + QStringLiteral("\r\rCausa: ") + r.why);
+            aviso(m_ui, MensagemPrincipal() + QStringLiteral("\r\rCausa: ") + r.why);
             vRespostaRecebida = true;
         } else if (r.status == platform::handoff::ExchangeStatus::Replied) {
             WMCopyData(r.reply);
@@ -174,21 +174,21 @@ bool TfrmKWDModulo::MODULO_LIBERADO()
             // One box for the whole hand-off, however many there were.
             vRespostaRecebida = true;
             vModuloLiberado = false;
-            aviso(MensagemPrincipal());
+            aviso(m_ui, MensagemPrincipal());
         }
 
         const bool resultado = vModuloLiberado && vPermissaoModulo;
         if (vModuloLiberado && !vPermissaoModulo)
-            aviso(MensagemPermissao());
+            aviso(m_ui, MensagemPermissao());
         if (!vModuloLiberado)
-            aviso(MensagemPermissao());
+            aviso(m_ui, MensagemPermissao());
         return resultado;
     } catch (const std::exception &e) {
         // The cause (a runtime folder of another user, a missing setting) goes with the box.
-        aviso(MensagemPrincipal() + QStringLiteral("\r\rCausa: ") + QString::fromUtf8(e.what()));
+        aviso(m_ui, MensagemPrincipal() + QStringLiteral("\r\rCausa: ") + QString::fromUtf8(e.what()));
         return false;
     } catch (...) {
-        aviso(MensagemPrincipal());
+        aviso(m_ui, MensagemPrincipal());
         return false;
     }
 }
@@ -201,17 +201,17 @@ void TfrmKWDModulo::WMCopyData(const QByteArray &bloco)
     if (!resposta || !provaHex) {
         // A short block or a bad length byte is no reply of the main application.
         vModuloLiberado = false;
-        aviso(MensagemPrincipal());
+        aviso(m_ui, MensagemPrincipal());
         return;
     }
     const QString prova = CripAutentica.CriptoHexToText(*provaHex);
     if (resposta->prova != prova) {
         vModuloLiberado = false;
-        aviso(MensagemPrincipal());
+        aviso(m_ui, MensagemPrincipal());
     } else if (resposta->logado != QLatin1String("T")) {
         // Only an explicit "T" is a logged-in user.
         vModuloLiberado = false;
-        aviso(MensagemLogin());
+        aviso(m_ui, MensagemLogin());
     } else {
         vModuloLiberado = true;
     }

@@ -14,6 +14,10 @@ namespace platform::db {
 class Connection;
 }
 
+namespace platform::ui {
+class Interaction;
+}
+
 class TfrmKWDModulo : public TForm
 {
     Q_OBJECT
@@ -41,7 +45,8 @@ public:
     // the hand-off answers only a peer that runs it. Empty refuses every peer.
     static QString ProgramaPrincipal(const QString &pastaPrograma = QString());
 
-    explicit TfrmKWDModulo(QWidget *parent = nullptr);
+    // ui: where its failure messages go (the context's interaction).
+    explicit TfrmKWDModulo(platform::ui::Interaction &ui, QWidget *parent = nullptr);
 
     // The connection BANCO_DEPURACAO reads TABDB through (developer mode only).
     void setConexao(platform::db::Connection *conexao) { m_conexao = conexao; }
@@ -66,6 +71,7 @@ public:
     TEvCriptografa CripAutentica;
 
 private:
+    platform::ui::Interaction &m_ui;
     QByteArray m_requisicao; // the block sent, whose proof the reply must echo
     platform::db::Connection *m_conexao = nullptr;
     QStringList m_parametros;

@@ -41,7 +41,7 @@ bool TPermissaoUser::PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, 
         codigos << platform::db::quoteLiteral(und.value(0).toString());
     Filtro = Alias + QStringLiteral(" IN (") + codigos.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (Alerta)
-        Mensagem(QStringLiteral("Usuário não possui permissão a todas às Unidades Orçamentárias!\r"
+        Mensagem(m_ui, QStringLiteral("Usuário não possui permissão a todas às Unidades Orçamentárias!\r"
                                 "Relatório será visualizado apenas com as fichas das unidades permetidas."),
                  mtInformation, platform::ui::kOk);
     return true;

@@ -7,10 +7,18 @@
 
 #include <utility>
 
+namespace platform::ui {
+class Interaction;
+}
+
 class TPermissaoUser
 {
 public:
-    explicit TPermissaoUser(TPermissaoUsuarioUtils utils) : m_utils(std::move(utils)) {}
+    // ui: where the unit-permission notice goes (the context's interaction).
+    TPermissaoUser(platform::ui::Interaction &ui, TPermissaoUsuarioUtils utils)
+        : m_ui(ui), m_utils(std::move(utils))
+    {
+    }
 
     // True when the user is granted some budget units but not all: Filtro receives
     // Alias + " IN ('u1', 'u2', ...)" and, with Alerta, the user is told the report
@@ -26,5 +34,6 @@ public:
     bool PodeExcluir(const QString &ActionName);
 
 private:
+    platform::ui::Interaction &m_ui;
     TPermissaoUsuarioUtils m_utils;
 };

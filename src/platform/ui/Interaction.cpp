@@ -1,54 +1,6 @@
 #include "platform/ui/Interaction.h"
 
-#include "platform/ui/HeadlessInteraction.h"
-
 namespace platform::ui {
-namespace {
-
-// Process-wide by nature: one process has one screen and one stack of modal windows (the
-// one QApplication), so the seam that opens them is one too. The program installs the
-// widget interaction once at start; tests install a scripted one for a scope (RAII).
-Interaction *g_current = nullptr;
-
-} // namespace
-
-Interaction &current()
-{
-    static HeadlessInteraction headless;
-    return g_current ? *g_current : headless;
-}
-
-Interaction *setCurrent(Interaction *interaction)
-{
-    Interaction *previous = g_current;
-    g_current = interaction;
-    return previous;
-}
-
-Button message(const QString &title, const QString &text, MessageKind kind, Buttons buttons, Button defaultButton)
-{
-    return current().message(MessageRequest{title, text, kind, buttons, defaultButton});
-}
-
-bool input(const QString &title, const QString &prompt, QString *value)
-{
-    return current().input(title, prompt, value);
-}
-
-QString openFile(const FileRequest &request)
-{
-    return current().openFile(request);
-}
-
-QString saveFile(const FileRequest &request)
-{
-    return current().saveFile(request);
-}
-
-int showModal(QWidget &widget)
-{
-    return current().showModal(widget);
-}
 
 QString buttonCaption(Button button)
 {

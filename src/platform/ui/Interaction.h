@@ -1,8 +1,12 @@
 #pragma once
 // The one seam for modal interaction. Every message box, input box, file dialog and
-// modal form of the module goes through current(), so a test can install a scripted
-// answerer and no code path opens a box the test does not expect. The seam itself links
-// no widgets: the widget implementation lives with the screens (forms/QtInteraction.h).
+// modal form of the module goes through an Interaction: the one of the context whose
+// modules show it (TContexto::interacao), handed to the classes that show boxes, so a test
+// installs a scripted answerer on the context it drives and no code path opens a box the
+// test does not expect; two contexts in one process answer their boxes each on its own.
+// There is no process-wide one. The seam itself links no widgets: the widget
+// implementation lives with the screens (forms/QtInteraction.h), the headless one here
+// (HeadlessInteraction.h: a context's default).
 #include <QFlags>
 #include <QList>
 #include <QString>
@@ -72,23 +76,14 @@ public:
     // Shows a dialog or form modally and returns its result: QDialog::exec()'s for a
     // dialog, the int property "modalResult" (0 when unset) for any other widget.
     virtual int showModal(QWidget &widget) = 0;
+
+    // message() with the request's fields as arguments.
+    Button messageBox(const QString &title, const QString &text, MessageKind kind = MessageKind::Information,
+                      Buttons buttons = kOk, Button defaultButton = Button::None)
+    {
+        return message(MessageRequest{title, text, kind, buttons, defaultButton});
+    }
 };
-
-// The interaction in force: the one installed (the program installs the widget one of
-// forms/QtInteraction.h at start, tests a scripted one), else the headless one
-// (HeadlessInteraction.h: no box shown, each answered as refused).
-Interaction &current();
-// Installs an interaction (nullptr: back to the headless one) and returns the previous
-// one (nullptr when it was the headless one).
-Interaction *setCurrent(Interaction *interaction);
-
-// Shorthands over current().
-Button message(const QString &title, const QString &text, MessageKind kind = MessageKind::Information,
-               Buttons buttons = kOk, Button defaultButton = Button::None);
-bool input(const QString &title, const QString &prompt, QString *value);
-QString openFile(const FileRequest &request);
-QString saveFile(const FileRequest &request);
-int showModal(QWidget &widget);
 
 // "Sim", "Não", "OK", "Cancelar" ...
 QString buttonCaption(Button button);
