@@ -345,9 +345,10 @@ struct Resultado {
     double ratio() const { return piso.total() > 0 ? geracao / piso.total() : 0.0; }
 };
 
-Resultado gera(const QString &rotulo)
+Resultado gera(const QString &rotulo, platform::ui::Interaction &ui)
 {
     TContexto ctx;
+    ctx.defineInteracao(&ui);
     ctx.fabricaPCASP = criaMotorPCASP;
     Tdm d(ctx);
     TelaCronometrada tela;
@@ -423,7 +424,6 @@ int main(int argc, char **argv)
 
         platform::ui::ScriptedInteraction ui;
         ui.setUnexpectedHandler([](const QString &) {});
-        platform::ui::setCurrent(&ui);
 
         double pior = 0;
         QStringList resumo;
@@ -434,7 +434,7 @@ int main(int argc, char **argv)
                     recalculaEstatisticas(bancoExercicio());
                 const QString rotulo = nomeTamanho(t) + (estatisticas ? QStringLiteral(" with statistics")
                                                                       : QStringLiteral(" stale statistics"));
-                const Resultado r = gera(rotulo);
+                const Resultado r = gera(rotulo, ui);
                 pior = std::max(pior, r.ratio());
                 resumo << QStringLiteral("%1: generation %2 s, floor %3 s, ratio %4")
                               .arg(rotulo, -22)
@@ -446,7 +446,6 @@ int main(int argc, char **argv)
         for (const QString &l : resumo)
             std::printf("%s\n", qPrintable(l));
         std::printf("ratio: %.2f\n", pior);
-        platform::ui::setCurrent(nullptr);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_generation: %s\n", e.what());
         return 1;

@@ -100,6 +100,7 @@ struct TPrograma::Estado
 {
     // The run's boxes are widget ones unless a driver gives its own (GanchosPrograma).
     platform::ui::QtInteraction telasModais;
+    platform::ui::Interaction *interacao = nullptr;
     std::unique_ptr<TContexto> ctx;
     std::unique_ptr<TfrmAppException::Atende> atende;
     QPointer<Tdm> dm;
@@ -113,8 +114,9 @@ struct TPrograma::Estado
     std::optional<TAnalyticsAmbiente> ambienteAnterior;
 };
 
-TPrograma::TPrograma() : m_estado(std::make_unique<Estado>())
+TPrograma::TPrograma(platform::ui::Interaction *interacao) : m_estado(std::make_unique<Estado>())
 {
+    m_estado->interacao = interacao;
 }
 
 TPrograma::~TPrograma()
@@ -134,6 +136,8 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
     e.ctx = std::make_unique<TContexto>();
     TContexto &ctx = *e.ctx;
     platform::ui::Interaction *interacao = ganchos.interacao ? ganchos.interacao() : nullptr;
+    if (!interacao)
+        interacao = e.interacao;
     ctx.defineInteracao(interacao ? interacao : &e.telasModais);
     e.atende = std::make_unique<TfrmAppException::Atende>(ctx);
     instalaServicos(ctx);

@@ -44,7 +44,9 @@ struct GanchosPrograma
 class TPrograma
 {
 public:
-    TPrograma();
+    // interacao: the boxes of its runs (installed on each run's context) in place of the
+    // widget ones; a driver's hook (GanchosPrograma::interacao) goes before it.
+    explicit TPrograma(platform::ui::Interaction *interacao = nullptr);
     ~TPrograma();
     TPrograma(const TPrograma &) = delete;
     TPrograma &operator=(const TPrograma &) = delete;

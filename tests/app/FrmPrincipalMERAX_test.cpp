@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +70,9 @@ protected:
         modulo.inicia(usuario);
         GanchosPrograma ganchos;
         ganchos.rotinaCatalogo = [this](const QString &p) { catalogo << p; };
+        // The run's boxes go to the test's scripted answerer (one that takes none when the
+        // test made none).
+        ganchos.interacao = [this]() -> platform::ui::Interaction * { return m_caixas ? &*m_caixas : &caixas(); };
         return programa.inicia({QStringLiteral("merax"), QStringLiteral("ok")}, ganchos);
     }
 
@@ -84,6 +89,13 @@ protected:
     void registraTela(const QString &classe, FabricaTela fabrica) { programa.telas().registra(classe, std::move(fabrica)); }
     QStringList telasRegistradas() { return programa.telas().classes(); }
 
+    // A fresh scripted answerer for the runs the test starts next (the one before goes).
+    ScriptedUi &caixas()
+    {
+        m_caixas.emplace();
+        return *m_caixas;
+    }
+
     static QStringList textos(const ScriptedUi &ui)
     {
         QStringList r;
@@ -92,6 +104,8 @@ protected:
         return r;
     }
 
+    // Declared before the run: it outlives every box of the run's end.
+    std::optional<ScriptedUi> m_caixas;
     TPrograma programa;
     ModuloTeste modulo;
     std::unique_ptr<InstalacaoTeste> inst;
@@ -145,7 +159,7 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
             qunsetenv("MERAX_ANALYTICS_TID");
         }
     } ajustes(coletor.base());
-    ScriptedUi ui;
+    ScriptedUi &ui = caixas();
     // The start-up engine refuses an entity table with several CNPJs (shown once).
     ui.answerMessage(platform::ui::Button::Ok);
     ASSERT_EQ(inicia({QStringLiteral("--login"), QStringLiteral("jose"), QStringLiteral("--nome"),
@@ -218,7 +232,7 @@ TEST_F(Janela, GruposPorExercicioEPeloArquivoDeDepuracao)
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[MERAX]\r\nPLANILHA=4879\r\n");
         ini.close();
-        ScriptedUi ui;
+        ScriptedUi &ui = caixas();
         ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
         EXPECT_FALSE(janelaPrincipal()->RzGroup4->isHidden());
         EXPECT_EQ(!janelaPrincipal()->GrImporta->isHidden(), c.importa);
@@ -239,7 +253,7 @@ TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
         w->setObjectName(QStringLiteral("frmGerarBimestral2021"));
         return w;
     });
-    ScriptedUi ui;
+    ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     TfrmPrincipalMERAX *j = janelaPrincipal();
     // A screen without a factory opens nothing and says nothing.
@@ -272,7 +286,7 @@ TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
     instala();
     registraTela(QStringLiteral("TFRelacionar2021"),
                  [](QWidget *parent) { return telaRelacao(parent, QStringLiteral("FRelacionar2021")); });
-    ScriptedUi ui;
+    ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     struct Caso
     {
@@ -322,7 +336,7 @@ TEST_F(Janela, Exercicio2020PerguntaAntesDoRelacionamentoDosCamposEAbreATelaAnti
 {
     instala(2020, entidade(2020));
     QStringList abertas;
-    ScriptedUi ui;
+    ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     // Stand-ins in place of the screens the start-up registered.
     for (const char *classe : {"TfrmGerarBimestral", "TFRelacionaMERAX"})
@@ -345,7 +359,7 @@ TEST_F(Janela, Exercicio2020PerguntaAntesDoRelacionamentoDosCamposEAbreATelaAnti
 TEST_F(Janela, Exercicio2020AbreATelaDeRelacionamentoAntigaEmCadaEntrada)
 {
     instala(2020, entidade(2020));
-    ScriptedUi ui;
+    ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     struct Caso
     {
@@ -393,7 +407,7 @@ TEST_F(Janela, Exercicio2020AbreATelaDeRelacionamentoAntigaEmCadaEntrada)
 TEST_F(Janela, ScriptAntigoRecusaAntesDoCatalogoEEncerraComFalha)
 {
     instala(2024, entidade(2024, 22000));
-    ScriptedUi ui;
+    ScriptedUi &ui = caixas();
     ui.answerMessage(platform::ui::Button::Ok);
     EXPECT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), 1);
     EXPECT_EQ(janelaPrincipal(), nullptr);
@@ -411,7 +425,7 @@ TEST_F(Janela, ScriptAntigoRecusaAntesDoCatalogoEEncerraComFalha)
 TEST_F(Janela, AsTelasDoProgramaValemSoEnquantoEleRoda)
 {
     instala();
-    ScriptedUi ui;
+    ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     EXPECT_TRUE(telasRegistradas().contains(QStringLiteral("TfrmGerarBimestral2021")));
     EXPECT_TRUE(telasRegistradas().contains(QStringLiteral("TfrmLogImp")));

@@ -20,7 +20,7 @@ TEST(Programa, BaseDoExercicioAusenteEncerraComStatusDeFalha)
     inst.escreveIni(2031);
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok);
-    TPrograma programa;
+    TPrograma programa(&ui);
     const int status = programa.executa({QStringLiteral("merax"), QStringLiteral("ok")});
     EXPECT_NE(status, 0);
     EXPECT_EQ(QCoreApplication::applicationName(), "Gerador de Arquivos - MERAX");
@@ -41,7 +41,7 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
     modulo.inicia({QStringLiteral("--login"), QStringLiteral("ana")});
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok); // the field catalogue of 2024 is rebuilt
-    TPrograma programa;
+    TPrograma programa(&ui);
     ASSERT_EQ(programa.inicia({QStringLiteral("merax"), QStringLiteral("ok")}), -1);
     ASSERT_NE(programa.contexto(), nullptr);
     Tdm *dm = programa.contexto()->dmOuNulo();
@@ -94,7 +94,7 @@ TEST(Programa, AExecucaoDevolveOAmbienteDaTelemetriaQueEncontrou)
         return a.base ? a.base() : QString();
     };
     {
-        TPrograma programa;
+        TPrograma programa(&ui);
         EXPECT_NE(programa.executa({QStringLiteral("merax"), QStringLiteral("ok")}), 0);
         EXPECT_NE(base(), QStringLiteral("ambiente do teste"));
     }

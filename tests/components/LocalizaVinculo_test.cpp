@@ -26,7 +26,7 @@ protected:
 
 TEST_F(Vinculos, TreeGroupsTheCodesAndConfirmReturnsThePickedCode)
 {
-    TFrmPesquisaVinculo dlg(*conn);
+    TFrmPesquisaVinculo dlg(ui, *conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Pesquisa de Vínculos"));
     mostra(dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Diário Razão (") + VersaoExe() + QStringLiteral(")"));
@@ -54,7 +54,7 @@ TEST_F(Vinculos, TreeGroupsTheCodesAndConfirmReturnsThePickedCode)
 
 TEST_F(Vinculos, CodeShorterThanThreeIsStillTheOnePicked)
 {
-    TFrmPesquisaVinculo dlg(*conn);
+    TFrmPesquisaVinculo dlg(ui, *conn);
     mostra(dlg);
     QTreeWidgetItem *curto = dlg.TreeView1->topLevelItem(1)->child(2);
     ASSERT_EQ(curto->text(0), QStringLiteral("002 7   Curto"));
@@ -67,7 +67,7 @@ TEST_F(Vinculos, CodeShorterThanThreeIsStillTheOnePicked)
 
 TEST_F(Vinculos, NoSelectionAsksForACodeAndCancelReturnsNothing)
 {
-    TFrmPesquisaVinculo dlg(*conn);
+    TFrmPesquisaVinculo dlg(ui, *conn);
     mostra(dlg);
     dlg.TreeView1->setCurrentItem(dlg.TreeView1->topLevelItem(0)->child(0));
     ui.answerMessage(platform::ui::Button::Ok);
@@ -85,7 +85,7 @@ TEST_F(Vinculos, NoSelectionAsksForACodeAndCancelReturnsNothing)
 // one picked. Enter on a group node confirms too.
 TEST_F(Vinculos, DoubleClickOrEnterOnAGroupConfirmsItsFirstCode)
 {
-    TFrmPesquisaVinculo dlg(*conn);
+    TFrmPesquisaVinculo dlg(ui, *conn);
     mostra(dlg);
     QTreeWidget *tree = dlg.TreeView1;
     QTreeWidgetItem *educacao = tree->topLevelItem(1);
@@ -96,7 +96,7 @@ TEST_F(Vinculos, DoubleClickOrEnterOnAGroupConfirmsItsFirstCode)
     EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINGRUPO")).toString(), QStringLiteral("002"));
     EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("001"));
 
-    TFrmPesquisaVinculo outro(*conn);
+    TFrmPesquisaVinculo outro(ui, *conn);
     mostra(outro);
     outro.TreeView1->setCurrentItem(outro.TreeView1->topLevelItem(0));
     QTest::keyClick(outro.TreeView1, Qt::Key_Return);

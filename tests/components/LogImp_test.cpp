@@ -47,7 +47,7 @@ TEST_F(LogImpressao, DisabledLogSaysSoAndCloses)
         if (*valor)
             db.runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'UTILIZA_LOG_IMP', 'N');"));
         ui.answerMessage(platform::ui::Button::Ok);
-        TfrmLogImp f(*conn);
+        TfrmLogImp f(ui, *conn);
         f.open(); // it closes at once: never waits to be exposed
         ASSERT_FALSE(ui.calls().isEmpty());
         EXPECT_EQ(ui.calls().last().text, QStringLiteral("O log de impressão esta desativado nas Configurações Gerais!"));
@@ -60,7 +60,7 @@ TEST_F(LogImpressao, DisabledLogSaysSoAndCloses)
 TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
 {
     ativa();
-    TfrmLogImp todos(*conn);
+    TfrmLogImp todos(ui, *conn);
     EXPECT_EQ(todos.windowTitle(), QStringLiteral("Log de impressão de documentos"));
     mostra(todos);
     EXPECT_EQ(titulos::ilegiveis(todos.DBGrid1, QStringLiteral("LogImp")), QStringList());
@@ -68,7 +68,7 @@ TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
     QTest::mouseClick(todos.BtnSair, Qt::LeftButton);
     EXPECT_EQ(todos.result(), QDialog::Rejected);
 
-    TfrmLogImp despesa(*conn);
+    TfrmLogImp despesa(ui, *conn);
     despesa._Origem = QStringLiteral(" frmconsolidacaoDespesaCat1 ");
     mostra(despesa);
     EXPECT_EQ(protocolos(despesa), (QStringList{"P1", "P3"}));
@@ -81,7 +81,7 @@ TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
 TEST_F(LogImpressao, FiltersByDescriptionUserAndPeriod)
 {
     ativa();
-    TfrmLogImp f(*conn);
+    TfrmLogImp f(ui, *conn);
     mostra(f);
     struct Caso {
         const char *descricao, *usuario, *de, *ate;

@@ -157,7 +157,7 @@ const QString lost = QStringLiteral("Unable to complete network request to host 
 
 TEST_F(Reconexao, ServerFailureReconnectsWithoutShowingTheParameters)
 {
-    ScriptedUi ui;
+    ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok);
     TfrmAppException::instancia()->AppException(nullptr, ptr(platform::db::DbError(lost, {335544721}, -902, {lost})));
     ASSERT_EQ(ui.calls().size(), 1);
@@ -168,7 +168,7 @@ TEST_F(Reconexao, ServerFailureReconnectsWithoutShowingTheParameters)
 
 TEST_F(Reconexao, OtherFailuresShowTheMaskedParametersFirst)
 {
-    ScriptedUi ui;
+    ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
     TfrmAppException::instancia()->AppException(nullptr, ptr(core::EDatabaseError(QStringLiteral("unable to complete x"))));
     ASSERT_EQ(ui.calls().size(), 2);
@@ -180,7 +180,7 @@ TEST_F(Reconexao, OtherFailuresShowTheMaskedParametersFirst)
 TEST_F(Reconexao, AFailedReconnectionIsHandledAsTheNextException)
 {
     falhar = true;
-    ScriptedUi ui;
+    ScriptedUi ui(ctx);
     for (int i = 0; i < 6; ++i)
         ui.answerMessage(Button::Ok);
     TfrmAppException::instancia()->AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE")));
@@ -207,20 +207,20 @@ TEST(AppExceptionSinais, InternalErrorArgumentShowsTheBox)
     ui.answerMessage(Button::Ok);
     char programa[] = "merax", argumento[] = "--erro-interno";
     char *argv[] = {programa, argumento};
-    EXPECT_TRUE(core::exibeErroInternoSeSolicitado(2, argv));
+    EXPECT_TRUE(core::exibeErroInternoSeSolicitado(ui, 2, argv));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls()[0].text,
               QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o "
                              "módulo que você está operando\r e contate seu representante..."));
-    EXPECT_FALSE(core::exibeErroInternoSeSolicitado(1, argv));
+    EXPECT_FALSE(core::exibeErroInternoSeSolicitado(ui, 1, argv));
 }
 
 TEST(Mensagem, BoxesThroughTheModalSeam)
 {
     ScriptedUi ui;
     ui.answerMessage(Button::Ok).answerMessage(Button::No);
-    Mensagem(QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
-    EXPECT_EQ(MensagemPadrao(QStringLiteral("Confirma?"), mtConfirmation, platform::ui::kYesNo, Button::Yes), Button::No);
+    Mensagem(ui, QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
+    EXPECT_EQ(MensagemPadrao(ui, QStringLiteral("Confirma?"), mtConfirmation, platform::ui::kYesNo, Button::Yes), Button::No);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls()[0].title, QStringLiteral("Informação"));
     EXPECT_EQ(ui.calls()[0].text, QStringLiteral("Arquivos Gerados Com Sucesso!"));
@@ -240,7 +240,10 @@ namespace {
 TEST(AppExceptionEventos, AnExceptionOfAnEventHandlerReachesTheHandler)
 {
     AtivaTratamentoExcecao();
-    ScriptedUi ui;
+    // The boxes go to the context the handler serves.
+    TContexto ctx;
+    TfrmAppException::Atende atende(ctx);
+    ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok);
     QObject alvo;
     const bool tratado = core::entregaProtegida(&alvo, []() -> bool {

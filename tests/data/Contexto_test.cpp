@@ -73,10 +73,10 @@ TEST(TContexto, SemModuloPrincipalRecusaOAcesso)
 // each query answered by its own database, each engine factory called for its own module.
 TEST(TContexto, DoisContextosLadoALadoCadaUmNaSuaBase)
 {
-    ScriptedUi ui;
     InstalacaoTeste instA(2024);
     instA.exercicio.runSql(entidade(22250, "MG", 2024, "PREFEITURA DE LAVRAS"));
     TContexto ctxA;
+    ScriptedUi uiA{ctxA};
     QList<Tdm *> fabricadosA;
     ctxA.fabricaPCASP = [&](Tdm &dm, const QString &, const QString &, int) {
         fabricadosA << &dm;
@@ -87,6 +87,7 @@ TEST(TContexto, DoisContextosLadoALadoCadaUmNaSuaBase)
     InstalacaoTeste instB(2025);
     instB.exercicio.runSql(entidade(22251, "SP", 2025, "CAMARA DE PERDOES"));
     TContexto ctxB;
+    ScriptedUi uiB{ctxB};
     QList<Tdm *> fabricadosB;
     ctxB.fabricaPCASP = [&](Tdm &dm, const QString &, const QString &, int) {
         fabricadosB << &dm;
@@ -125,14 +126,15 @@ TEST(TContexto, DoisContextosLadoALadoCadaUmNaSuaBase)
 // the reference-data checker and the connection the exception handler reconnects.
 TEST(TContexto, DoisContextosCadaServicoNaSuaEntidade)
 {
-    ScriptedUi ui;
     InstalacaoTeste instA(2024);
     instA.exercicio.runSql(entidade(22250, "MG", 2024, "PREFEITURA DE LAVRAS", 1) + dadosDaEntidade(1, "A", 3));
     TContexto ctxA;
+    ScriptedUi uiA{ctxA};
     Tdm dmA(ctxA);
     InstalacaoTeste instB(2025);
     instB.exercicio.runSql(entidade(22251, "SP", 2025, "CAMARA DE PERDOES", 2) + dadosDaEntidade(2, "B", 8));
     TContexto ctxB;
+    ScriptedUi uiB{ctxB};
     Tdm dmB(ctxB);
     dmA.CadCli->refreshConnection(1);
     dmB.CadCli->refreshConnection(2);
@@ -173,22 +175,24 @@ TEST(TContexto, DoisContextosCadaServicoNaSuaEntidade)
     dmA.Conexao.close();
     dmB.Conexao.close();
     AtivaTratamentoExcecao();
-    ui.answerMessage(platform::ui::Button::Ok);
+    uiB.answerMessage(platform::ui::Button::Ok);
     TfrmAppException::instancia()->AppException(nullptr, conexaoPerdida(), &ctxB);
     EXPECT_FALSE(dmA.Conexao.connected());
     EXPECT_TRUE(dmB.Conexao.connected());
     dmB.Conexao.close();
     {
         TfrmAppException::Atende atende(ctxA);
-        ui.answerMessage(platform::ui::Button::Ok);
+        uiA.answerMessage(platform::ui::Button::Ok);
         TfrmAppException::instancia()->AppException(nullptr, conexaoPerdida());
     }
     EXPECT_TRUE(dmA.Conexao.connected());
     EXPECT_FALSE(dmB.Conexao.connected());
-    // Served by no context, the handler reconnects nothing.
+    // Served by no context, the handler reconnects nothing (and nobody answers its box:
+    // the handler keeps it).
     dmA.Conexao.close();
-    ui.answerMessage(platform::ui::Button::Ok);
+    const qsizetype semContexto = TfrmAppException::instancia()->semContexto().messages().size();
     TfrmAppException::instancia()->AppException(nullptr, conexaoPerdida());
+    EXPECT_EQ(TfrmAppException::instancia()->semContexto().messages().size(), semContexto + 1);
     EXPECT_FALSE(dmA.Conexao.connected());
     EXPECT_FALSE(dmB.Conexao.connected());
 }
@@ -199,7 +203,6 @@ TEST(TContexto, DoisContextosCadaServicoNaSuaEntidade)
 // own connection each find their own installation's database.
 TEST(TContexto, DoisContextosCadaUmNaPastaDoSeuPrograma)
 {
-    ScriptedUi ui;
     InstalacaoTeste instA(2024);
     instA.exercicio.runSql(entidade(22250, "MG", 2024, "PREFEITURA DE LAVRAS")
                            + QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'N', BLOQMSG = 'INSTALACAO A';\n"));
@@ -212,8 +215,10 @@ TEST(TContexto, DoisContextosCadaUmNaPastaDoSeuPrograma)
     ASSERT_EQ(RetornaDiretorioIni(), instB.pastaPrograma);
 
     TContexto ctxA;
+    ScriptedUi uiA{ctxA};
     ctxA.definePastaPrograma(instA.pastaPrograma);
     TContexto ctxB;
+    ScriptedUi uiB{ctxB};
     ctxB.definePastaPrograma(instB.pastaPrograma);
     EXPECT_EQ(ctxA.pastaPrograma(), instA.pastaPrograma);
     EXPECT_EQ(ctxB.pastaPrograma(), instB.pastaPrograma);
@@ -257,14 +262,15 @@ TEST(TContexto, DoisContextosCadaUmNaPastaDoSeuPrograma)
 // recorded, the other's untouched), while the other reaches its reference database.
 TEST(TContexto, DoisContextosCadaUmComSeuFimESuaBibliotecaCliente)
 {
-    ScriptedUi ui;
     InstalacaoTeste instA(2024);
     instA.exercicio.runSql(entidade(22250, "MG", 2024, "PREFEITURA DE LAVRAS"));
     TContexto ctxA;
+    ScriptedUi uiA{ctxA};
     ctxA.definePastaPrograma(instA.pastaPrograma);
     InstalacaoTeste instB(2025);
     instB.exercicio.runSql(entidade(22251, "SP", 2025, "CAMARA DE PERDOES"));
     TContexto ctxB;
+    ScriptedUi uiB{ctxB};
     ctxB.definePastaPrograma(instB.pastaPrograma);
     Tdm dmA(instA.instala(ctxA));
     Tdm dmB(instB.instala(ctxB));
@@ -272,12 +278,13 @@ TEST(TContexto, DoisContextosCadaUmComSeuFimESuaBibliotecaCliente)
     ctxA.defineBibliotecaCliente(QStringLiteral("libfbclient-inexistente.so.9"));
     EXPECT_EQ(ctxA.bibliotecaCliente(), "libfbclient-inexistente.so.9");
     EXPECT_EQ(ctxB.bibliotecaCliente(), "libfbclient.so.2");
-    ui.answerMessage(platform::ui::Button::Ok);
+    uiA.answerMessage(platform::ui::Button::Ok);
     EXPECT_THROW(dmA.ConexaoPCASP.open(), EFimPrograma);
     EXPECT_EQ(instA.status, std::optional<int>(1));
     EXPECT_EQ(instB.status, std::nullopt);
-    ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
+    ASSERT_EQ(uiA.calls().size(), 1);
+    EXPECT_EQ(uiA.calls().at(0).title, "Erro na Base de Dados");
+    EXPECT_TRUE(uiB.calls().isEmpty());
 
     dmB.ConexaoPCASP.open();
     EXPECT_TRUE(dmB.ConexaoPCASP.connected());
@@ -343,7 +350,6 @@ TEST(TContexto, DoisContextosCadaUmComAsSuasCaixas)
 {
     TContexto a;
     TContexto b;
-    ScriptedUi processo;
     {
         ScriptedUi caixasA(a);
         ScriptedUi caixasB(b);
@@ -361,9 +367,12 @@ TEST(TContexto, DoisContextosCadaUmComAsSuasCaixas)
         ASSERT_EQ(caixasB.calls().size(), 1);
         EXPECT_EQ(caixasB.calls().at(0).text, QStringLiteral("Continuar em B?"));
     }
-    // Back to the default once the scripts go away.
-    processo.answerMessage(platform::ui::Button::Ok);
-    Mensagem(a.interacao(), QStringLiteral("De volta."), mtInformation);
-    ASSERT_EQ(processo.calls().size(), 1);
-    EXPECT_EQ(processo.calls().at(0).text, QStringLiteral("De volta."));
+    // Back to the context's own headless one once the scripts go away: the box is kept,
+    // refused, and the other context's is not touched.
+    EXPECT_EQ(MensagemPadrao(a.interacao(), QStringLiteral("De volta."), mtConfirmation, platform::ui::kYesNo,
+                             platform::ui::Button::Yes),
+              platform::ui::Button::No);
+    ASSERT_EQ(a.interacaoPadrao().messages().size(), 1);
+    EXPECT_EQ(a.interacaoPadrao().messages().at(0).text, QStringLiteral("De volta."));
+    EXPECT_TRUE(b.interacaoPadrao().messages().isEmpty());
 }

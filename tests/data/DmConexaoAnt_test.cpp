@@ -31,8 +31,8 @@ TEST(TdmExercicioAnterior, ConectaComAEntidadeDaSessaoEFechaOExercicioAtual)
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kDuasEntidades));
     TestDatabase anterior = inst.exercicio.exerciseBeside(TestDatabase::exercisePath(2023));
-    ScriptedUi ui;
     TContexto ctx;
+    ScriptedUi ui{ctx};
     Tdm d(ctx);
     d.CadCli->refreshConnection(2);
     d.ConexaoAnt.setParams(core::parametrosConexao(anterior.path()));
@@ -63,8 +63,8 @@ TEST(TdmCadastrosFonte, AbremComOFiltroDaEntidade)
                               "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (1, 2, '02', '0001', 'B');\n"
                               "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (2, 2, '01', '0009', 'A');\n"
                               "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (3, 1, '01', '0001', 'X');\n"));
-    ScriptedUi ui;
     TContexto ctx;
+    ScriptedUi ui{ctx};
     Tdm d(ctx);
     d.CadCli->refreshConnection(2);
     d.cdsInduso->open();
@@ -94,7 +94,7 @@ TEST(TdmFim, FiltroDaEntidadeNaoApontaParaOModuloDestruido)
     {
         InstalacaoTeste inst;
         inst.exercicio.runSql(QString::fromLatin1(kDuasEntidades));
-        ScriptedUi ui;
+        ScriptedUi ui(ctx);
         Tdm d(ctx);
         d.CadCli->refreshConnection(2);
         EXPECT_EQ(FiltroEmpresa(ctx, QStringLiteral("A"), QStringLiteral("WHERE")), "  WHERE A.DB = 2 ");

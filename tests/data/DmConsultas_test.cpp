@@ -72,8 +72,8 @@ TEST(TdmConsultas, ParametrosAssinantesEEntidadeSobreUmaBaseReal)
 {
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kFixture));
-    ScriptedUi ui;
     TContexto ctx;
+    ScriptedUi ui{ctx};
     Tdm d(ctx);
     d.CadCli->refreshConnection(1);
     d.qrCliente->close();
@@ -114,8 +114,8 @@ TEST(TdmConsultas, LeiturasDaEntidadeSeguemAEntidadeDaSessao)
 {
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kFixture));
-    ScriptedUi ui;
     TContexto ctx;
+    ScriptedUi ui{ctx};
     Tdm d(ctx);
     d.CadCli->refreshConnection(1);
     EXPECT_TRUE(d.ClienteUsaPCASP());

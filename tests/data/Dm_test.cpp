@@ -48,8 +48,8 @@ struct Inicio
 {
     explicit Inicio(const QString &extra = QString(), bool comReferencia = true) : inst(extra, comReferencia) {}
     InstalacaoComEntidade inst;
-    ScriptedUi ui;
     TContexto ctx;
+    ScriptedUi ui{ctx};
     Tdm d{inst.instala(ctx)};
 };
 
@@ -93,9 +93,9 @@ TEST(TdmInicio, BaseDoExercicioAusenteAvisaEEncerraComStatusDeFalha)
 {
     InstalacaoTeste inst;
     inst.escreveIni(2031); // no ARQ2031/ZOLV2031.FDB
-    ScriptedUi ui;
-    ui.answerMessage(Button::Ok);
     TContexto ctx;
+    ScriptedUi ui{ctx};
+    ui.answerMessage(Button::Ok);
     EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
     EXPECT_EQ(textoDoFim(ui, inst), "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
     ASSERT_FALSE(ui.calls().isEmpty());
@@ -140,9 +140,9 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
         SCOPED_TRACE(c.nome);
         InstalacaoTeste inst;
         c.prepara(inst);
-        ScriptedUi ui;
-        ui.answerMessage(Button::Ok);
         TContexto ctx;
+        ScriptedUi ui{ctx};
+        ui.answerMessage(Button::Ok);
         EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
         const QString texto = textoDoFim(ui, inst);
         EXPECT_TRUE(c.confere(texto)) << texto.toStdString();
@@ -194,8 +194,8 @@ TEST(TdmInicio, EntidadeDaSessaoSobreviveAoFechamentoDasConexoes)
 {
     InstalacaoComEntidade inst;
     auto seguinte = inst.exercicioSeguinte(2025);
-    ScriptedUi ui;
     TContexto ctx;
+    ScriptedUi ui{ctx};
     Tdm d(ctx);
     d.CadCli->refreshConnection(1);
     EXPECT_EQ(contexto(d.Conexao), "1");

@@ -33,14 +33,34 @@ struct Box
     MessageKind kind;
 };
 
-// Runs `f` answering OK to `n` boxes and returns the boxes shown.
+QList<Box> shown(const ScriptedUi &ui)
+{
+    QList<Box> out;
+    for (const auto &c : ui.calls())
+        out << Box{c.title, c.text, c.messageKind};
+    return out;
+}
+
+// Runs `f` answering OK to `n` boxes of the context and returns the boxes shown.
+template <typename F>
+QList<Box> boxesIn(TContexto &ctx, int n, F f)
+{
+    ScriptedUi ui(ctx);
+    for (int i = 0; i < n; ++i)
+        ui.answerMessage(Button::Ok);
+    f();
+    return shown(ui);
+}
+
+// Runs `f` with the scripted answerer it shows through, answering OK to `n` boxes, and
+// returns the boxes shown.
 template <typename F>
 QList<Box> boxes(int n, F f)
 {
     ScriptedUi ui;
     for (int i = 0; i < n; ++i)
         ui.answerMessage(Button::Ok);
-    f();
+    f(ui);
     QList<Box> out;
     for (const auto &c : ui.calls())
         out << Box{c.title, c.text, c.messageKind};
@@ -83,7 +103,7 @@ TEST(TrataErroBanco, OneBoxPerSituationFound)
         {QStringLiteral("algo inesperado"), QStringLiteral("Erro"), MessageKind::Error, problemas + "algo inesperado"},
     };
     for (const Caso &c : casos) {
-        const QList<Box> b = boxes(1, [&] { EXPECT_TRUE(TrataErroBanco(c.texto)); });
+        const QList<Box> b = boxes(1, [&](platform::ui::Interaction &ui) { EXPECT_TRUE(TrataErroBanco(ui, c.texto)); });
         ASSERT_EQ(b.size(), 1) << c.texto.toStdString();
         EXPECT_EQ(b[0].title, c.titulo);
         EXPECT_EQ(b[0].kind, c.tipo);
@@ -94,7 +114,7 @@ TEST(TrataErroBanco, OneBoxPerSituationFound)
 TEST(TrataErroBanco, ForeignAndPrimaryKeyGiveTwoBoxesAndNoGeneralOne)
 {
     const QString t = QStringLiteral("FK_A violada; PK_B duplicada");
-    const QList<Box> b = boxes(2, [&] { TrataErroBanco(t); });
+    const QList<Box> b = boxes(2, [&](platform::ui::Interaction &ui) { TrataErroBanco(ui, t); });
     ASSERT_EQ(b.size(), 2);
     EXPECT_TRUE(b[0].text.contains(QStringLiteral("Erro de chave estrangeira:\nFK_A violada; PK_B duplicada")));
     EXPECT_TRUE(b[1].text.startsWith(QStringLiteral("Atenção!!! \r\rViolação de Chave Primária!")));
@@ -150,7 +170,7 @@ const QString bloqueado = QStringLiteral("OPERAÇÃO NÃO PERMITIDA, BANCO DE DA
 TEST_F(ErroBancoComBanco, LockedDatabaseBox)
 {
     criaBanco(QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("S"));
-    const QList<Box> b = boxes(1, [&] { TrataErroBanco(bloqueado); });
+    const QList<Box> b = boxes(1, [&](platform::ui::Interaction &ui) { TrataErroBanco(ui, bloqueado); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].title, QStringLiteral("Erro"));
     EXPECT_EQ(b[0].text, QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para "
@@ -162,7 +182,7 @@ TEST_F(ErroBancoComBanco, LockedDatabaseBox)
 TEST_F(ErroBancoComBanco, LockTextWithoutTheLockShowsTheTextAlone)
 {
     criaBanco(QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("S"));
-    const QList<Box> b = boxes(1, [&] { TrataErroBanco(QStringLiteral("Falha CATASTRÓFICA")); });
+    const QList<Box> b = boxes(1, [&](platform::ui::Interaction &ui) { TrataErroBanco(ui, QStringLiteral("Falha CATASTRÓFICA")); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].title, QStringLiteral("Erro"));
     EXPECT_EQ(b[0].text, QStringLiteral("Falha CATASTRÓFICA"));
@@ -171,7 +191,7 @@ TEST_F(ErroBancoComBanco, LockTextWithoutTheLockShowsTheTextAlone)
 TEST_F(ErroBancoComBanco, LockTextWhenTheDatabaseDoesNotOpenShowsTheGeneralBox)
 {
     ASSERT_TRUE(QFile::remove(db.path()));
-    const QList<Box> b = boxes(1, [&] { TrataErroBanco(bloqueado); });
+    const QList<Box> b = boxes(1, [&](platform::ui::Interaction &ui) { TrataErroBanco(ui, bloqueado); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].text, problemas + bloqueado);
 }
@@ -180,7 +200,7 @@ TEST_F(ErroBancoComBanco, DetailDiscountKeyFollowsTheParameters)
 {
     const QString t = QStringLiteral("violation of UNQ1_DESCON_DETALHE FK_RECEIT_DESCON_DETALHE_DESCSUB_SUBORD");
     criaBanco(QStringLiteral("N"), QStringLiteral("ME"), QStringLiteral("S"));
-    QList<Box> b = boxes(2, [&] { TrataErroBanco(t); });
+    QList<Box> b = boxes(2, [&](platform::ui::Interaction &ui) { TrataErroBanco(ui, t); });
     ASSERT_EQ(b.size(), 2);
     EXPECT_EQ(b[0].title, QStringLiteral("Atenção"));
     EXPECT_EQ(b[0].kind, MessageKind::Warning);
@@ -200,7 +220,7 @@ TEST_F(ErroBancoComBanco, DetailDiscountReadsTheEntitysOwnParameters)
         ctx.provedorFiltroEmpresa = [](const QString &alias, const QString &conector) {
             return QStringLiteral(" %1 %2.DB = 2 ").arg(conector, alias);
         };
-        QList<Box> b = boxes(1, [&] { TrataErroBanco(ctx, t); });
+        QList<Box> b = boxesIn(ctx, 1, [&] { TrataErroBanco(ctx, t); });
         ASSERT_EQ(b.size(), 1);
         EXPECT_TRUE(b[0].text.startsWith(QStringLiteral("Violação de Chave Única de Detalhamento")));
     }
@@ -208,7 +228,7 @@ TEST_F(ErroBancoComBanco, DetailDiscountReadsTheEntitysOwnParameters)
     ctx.provedorFiltroEmpresa = [](const QString &alias, const QString &conector) {
         return QStringLiteral(" %1 %2.DB = 1 ").arg(conector, alias);
     };
-    QList<Box> b = boxes(1, [&] { TrataErroBanco(ctx, t); });
+    QList<Box> b = boxesIn(ctx, 1, [&] { TrataErroBanco(ctx, t); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].text, problemas + t);
 }
@@ -243,7 +263,9 @@ TEST_F(ErroBancoComBanco, UniqueViolationFromTheEngine)
     ASSERT_TRUE(duplicado && orfao);
 
     AtivaTratamentoExcecao();
-    QList<Box> b = boxes(1, [&] { TfrmAppException::instancia()->AppException(nullptr, duplicado); });
+    TContexto servido;
+    const TfrmAppException::Atende atende(servido);
+    QList<Box> b = boxesIn(servido, 1, [&] { TfrmAppException::instancia()->AppException(nullptr, duplicado); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].title, QStringLiteral("Atenção"));
     // A database-layer error that no row of the chain matches shows its own text.
@@ -251,11 +273,11 @@ TEST_F(ErroBancoComBanco, UniqueViolationFromTheEngine)
                                         "Problematic key value is (\"PK_PAI\" = 1)"));
 
     // The same row's text in the translator: the primary-key box.
-    b = boxes(1, [&] { TrataErroBanco(textoDuplicado); });
+    b = boxes(1, [&](platform::ui::Interaction &ui) { TrataErroBanco(ui, textoDuplicado); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_TRUE(b[0].text.startsWith(QStringLiteral("Atenção!!! \r\rViolação de Chave Primária!")));
     // A foreign key on a PK_ column names both keys: two boxes.
-    b = boxes(2, [&] { TrataErroBanco(textoOrfao); });
+    b = boxes(2, [&](platform::ui::Interaction &ui) { TrataErroBanco(ui, textoOrfao); });
     ASSERT_EQ(b.size(), 2) << textoOrfao.toStdString();
     EXPECT_TRUE(b[0].text.contains(QStringLiteral("Erro de chave estrangeira:\nFK_FILHO_PAI\"")));
 }

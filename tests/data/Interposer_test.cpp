@@ -1,5 +1,6 @@
 #include "CoreTestSupport.h"
 #include "ScriptedUi.h"
+#include "data/Contexto.h"
 #include "data/CadCli.h"
 #include "data/ClientDataSet.h"
 #include "data/FDQuery.h"
@@ -195,8 +196,10 @@ TEST_F(Interposer, PacketAppendRaisesOnMismatchAndAddsNothing)
 
 TEST_F(Interposer, RequiredFieldsReportOnlyInDesign)
 {
-    ScriptedUi ui;
-    TClientDataSet cds;
+    // The report goes to the context of the dataset's module.
+    TContexto ctx;
+    ScriptedUi ui(ctx);
+    TClientDataSet cds(nullptr, nullptr, &ctx);
     cds.setObjectName("cdsTeste");
     cds.addField("PK_X", platform::FieldType::Integer);
     cds.addField("NOME", platform::FieldType::String, 10, true);

@@ -601,10 +601,10 @@ int executa(const QString &pasta)
     const auto servidor = principal(c);
     InteracaoCenario ui(respostas);
     ui.setPastaTrabalho(trabalho);
-    platform::ui::Interaction *anterior = platform::ui::setCurrent(&ui);
 
     QStringList falhas;
-    TPrograma programa;
+    // The run's context answers its boxes from the scenario.
+    TPrograma programa(&ui);
     QStringList args {QStringLiteral("merax")};
     args += c.valor(QStringLiteral("run"), QStringLiteral("args"), QStringLiteral("ok")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 #ifdef CENARIO_COM_JANELA
@@ -640,7 +640,6 @@ int executa(const QString &pasta)
     if (manter)
         diz(QStringLiteral("kept in %1").arg(raiz.path()));
     encerraModulo(programa);
-    platform::ui::setCurrent(anterior);
 
     if (!falhas.isEmpty()) {
         diz(QStringLiteral("scenario %1: FAILED").arg(nome));

@@ -124,8 +124,8 @@ public:
     }
 
     InstalacaoTeste inst;
-    ScriptedUi ui;
     TContexto ctx;
+    ScriptedUi ui{ctx};
     std::unique_ptr<Tdm> d;
     TTelaMemoria tela;
     QObject chDespesas, chReceitas, chInformacoes, cboReferencia, gTodos, gParte;

@@ -125,7 +125,9 @@ struct Instalacao {
         inst.exercicio.runSql(entidade(ano, estado) + sql);
         QDir().mkpath(pastaListas());
         QDir().mkpath(saida.path());
-        ctx.visualizaRelatorio = &TVisualizadorRelatorio::visualizaNomeado;
+        ctx.visualizaRelatorio = [this](const report::Relatorio &r, const QString &titulo, const QString &nome) {
+            return TVisualizadorRelatorio::visualizaNomeado(ctx.interacao(), r, titulo, nome);
+        };
         dm = std::make_unique<Tdm>(ctx);
     }
     ~Instalacao() { dm.reset(); }
@@ -138,10 +140,10 @@ struct Instalacao {
     }
     QString arquivoSaida(const QString &nome = QStringLiteral("MERAX.CSV")) const { return saida.filePath(nome); }
 
-    ScriptedUi ui;
     InstalacaoTeste inst;
     QTemporaryDir saida;
     TContexto ctx;
+    ScriptedUi ui{ctx};
     std::unique_ptr<Tdm> dm;
 };
 

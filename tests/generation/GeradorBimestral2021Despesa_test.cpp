@@ -142,8 +142,8 @@ public:
 
     InstalacaoTeste inst;
     int m_ano;
-    ScriptedUi ui;
     TContexto ctx;
+    ScriptedUi ui{ctx};
     std::unique_ptr<Tdm> dm_;
     TTelaMemoria tela;
     QObject chDespesas, edEmpresa, gParte, gTodos;

@@ -120,10 +120,10 @@ struct Ambiente {
         return linhas;
     }
 
-    ScriptedUi ui;
     InstalacaoTeste inst;
     QTemporaryDir saida;
     TContexto ctx;
+    ScriptedUi ui{ctx};
     std::unique_ptr<Tdm> dm;
     TTelaMemoria verbos;
     QObject chReceitas, chDespesas, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando, Gtodos, Gparte,

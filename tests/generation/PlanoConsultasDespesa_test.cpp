@@ -75,6 +75,7 @@ template <class Gerador>
 QStringList planos()
 {
     TContexto ctx;
+    ScriptedUi ui(ctx);
     ctx.fabricaPCASP = criaMotorPCASP;
     Tdm d(ctx);
     TTelaMemoria tela;
@@ -96,7 +97,6 @@ TEST(PlanoConsultasDespesa, NenhumaConsultaDeGrupoPercorreATabelaDoPeriodoComEst
 {
     InstalacaoTeste inst(2023);
     carrega(inst.exercicio);
-    ScriptedUi ui;
     QFile estatisticas(TestDatabase::scriptFolder() + QStringLiteral("/statistics.sql"));
     ASSERT_TRUE(estatisticas.open(QIODevice::ReadOnly));
     const QString recalcula = QString::fromUtf8(estatisticas.readAll());

@@ -39,7 +39,8 @@ TEST(dmPCASP, UsaFonroByStateExerciseAndParameter)
 {
     BasesDM b;
     b.conexao.open();
-    TdmPCASP dm(b.conexao, b.conexaoPCASP, 1);
+    ScriptedUi ui;
+    TdmPCASP dm(ui, b.conexao, b.conexaoPCASP, 1);
     struct Caso
     {
         const char *est, *mexer, *pcasp;
@@ -60,7 +61,8 @@ TEST(dmPCASP, UsaFonroByStateExerciseAndParameter)
     b.exec("INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, MODULO, PARAMETRO, VALOR) VALUES (1, 'CONTAS', 'HABIL_FONRO', ' S ')");
     EXPECT_TRUE(dm.Usa_Fonro());
     // A look-up handed by the caller replaces the table.
-    TdmPCASP outro(b.conexao, b.conexaoPCASP, 1, [](const QString &m, const QString &p) {
+    ScriptedUi ui_outro;
+    TdmPCASP outro(ui_outro, b.conexao, b.conexaoPCASP, 1, [](const QString &m, const QString &p) {
         return m == "CONTAS" && p == "HABIL_FONRO" ? QString("N") : QString();
     });
     EXPECT_FALSE(outro.Usa_Fonro());
@@ -75,7 +77,8 @@ TEST(dmPCASP, MtDetailLevel)
     b.exec("INSERT INTO DESDIS (FICHA, DB, DOTAC, CREDITO) VALUES ('102', 1, 5.5, NULL)");
     b.exec("INSERT INTO DESDIS (FICHA, DB, DOTAC, CREDITO) VALUES ('103', 1, NULL, NULL)");
     b.exec("INSERT INTO DESDIS (FICHA, DB, DOTAC, CREDITO) VALUES ('100', 2, 7, 'SU')");
-    TdmPCASP dm(b.conexao, b.conexaoPCASP, 1);
+    ScriptedUi ui;
+    TdmPCASP dm(ui, b.conexao, b.conexaoPCASP, 1);
     b.cliente("MT", "2024", "S", "M");
     EXPECT_TRUE(dm.AtivaNivelDetalha("100"));
     EXPECT_FALSE(dm.AtivaNivelDetalha("101"));
@@ -98,9 +101,9 @@ TEST(dmPCASP, VersionGate)
 {
     BasesDM b;
     b.conexao.open();
-    TdmPCASP dm(b.conexao, b.conexaoPCASP, 1);
     {
         ScriptedUi ui;
+        TdmPCASP dm(ui, b.conexao, b.conexaoPCASP, 1);
         b.exec("UPDATE VERSAO SET NROSCRIPT = 18000");
         EXPECT_FALSE(dm.PRAXEL_OK_PCASP(false));
         EXPECT_TRUE(ui.calls().isEmpty());
@@ -115,6 +118,7 @@ TEST(dmPCASP, VersionGate)
     b.exec("UPDATE VERSAO SET NROSCRIPT = 22182");
     {
         ScriptedUi ui;
+        TdmPCASP dm(ui, b.conexao, b.conexaoPCASP, 1);
         b.cliente("SP", "2024", "N");
         EXPECT_TRUE(dm.PRAXEL_OK_PCASP(true)); // not under PCASP: the reference is not asked
         b.cliente("SP", "2024", "S");
@@ -126,6 +130,7 @@ TEST(dmPCASP, VersionGate)
     b.conexaoPCASP.close();
     {
         ScriptedUi ui;
+        TdmPCASP dm(ui, b.conexao, b.conexaoPCASP, 1);
         EXPECT_FALSE(dm.PRAXEL_OK_PCASP(false));
         ui.answerMessage(platform::ui::Button::Ok);
         EXPECT_FALSE(dm.PRAXEL_OK_PCASP(true));
@@ -140,6 +145,7 @@ TEST(dmPCASP, VersionGate)
     b.conexaoPCASP.setParams(p);
     {
         ScriptedUi ui;
+        TdmPCASP dm(ui, b.conexao, b.conexaoPCASP, 1);
         ui.answerMessage(platform::ui::Button::Ok);
         EXPECT_FALSE(dm.PRAXEL_OK_PCASP(false));
         ASSERT_EQ(ui.calls().size(), 1);
@@ -153,7 +159,8 @@ TEST(dmPCASP, VersionGate)
 TEST(dmPCASP, AccountFilterOfRevenueAndExpenseCodes)
 {
     BasesDM b;
-    TdmPCASP dm(b.conexao, b.conexaoPCASP, 1);
+    ScriptedUi ui;
+    TdmPCASP dm(ui, b.conexao, b.conexaoPCASP, 1);
     dm.PCASP_OBJ = TPCASP::Create("SP", "2024", b.acesso(), 1);
     EXPECT_EQ(dm.RETORNA_FILTRO_PCASP("R", "V", "1.1.1.2.50.0.1.00.00", ""), "/*CONTA*/ LIKE '4112%'");
     EXPECT_EQ(dm.RETORNA_FILTRO_PCASP("R", "C", "1.1.1.2.50.0.1.00.00", ""), "/*CONTA*/ LIKE '1121%'");
@@ -172,7 +179,8 @@ TEST(dmPCASP, AccountFilterOfRevenueAndExpenseCodes)
     EXPECT_FALSE(b.conexaoPCASP.isOpen());
 
     // RS keeps every digit.
-    TdmPCASP rs(b.conexao, b.conexaoPCASP, 2);
+    ScriptedUi ui_rs;
+    TdmPCASP rs(ui_rs, b.conexao, b.conexaoPCASP, 2);
     rs.PCASP_OBJ = TPCASP::Create("RS", "2024", b.acesso(), 2);
     EXPECT_EQ(rs.RETORNA_FILTRO_PCASP("D", "DD", "3.3.90.30.01", ""), QString());
     EXPECT_EQ(rs.RETORNA_FILTRO_PCASP("D", "DD", "3.3.90.30.01.000000", ""), "331110199");
@@ -180,7 +188,6 @@ TEST(dmPCASP, AccountFilterOfRevenueAndExpenseCodes)
     platform::db::ConnectionParams p = b.conexaoPCASP.params();
     p.database = b.ex.folder() + "/nao-existe.fdb";
     b.conexaoPCASP.setParams(p);
-    ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok);
     EXPECT_EQ(dm.RETORNA_FILTRO_PCASP("D", "DD", "3.3.90.30.01", ""), QString());
     ASSERT_EQ(ui.calls().size(), 1);
@@ -197,7 +204,8 @@ TEST(dmPCASP, DatasetsOfTheEntity)
     b.exec("INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, VALIDO, EXCLUIDO) VALUES (4, 2, '33903004', 'Outra entidade', 'A', 'S', 'N')");
     b.exec("INSERT INTO CONPLA_TCE (PK_CONPLA_TCE, DB, BALCO, TITCO, SALDO) VALUES (1, 1, '111110100', 'Caixa', 10.25)");
     b.exec("INSERT INTO CONPLA_TCE (PK_CONPLA_TCE, DB, BALCO, TITCO) VALUES (2, 2, '111110200', 'Bancos')");
-    TdmPCASP dm(b.conexao, b.conexaoPCASP, 1);
+    ScriptedUi ui;
+    TdmPCASP dm(ui, b.conexao, b.conexaoPCASP, 1);
     EXPECT_EQ(dm.SQLValidaCatec(),
               "select catec, nome, TIPO_CAT from tabcatec where valido = 'S' and coalesce(excluido, 'N') <> 'S'   AND DB = 1 ");
     EXPECT_EQ(dm.SQLCONPLA_TCE(), "SELECT * FROM CONPLA_TCE   WHERE DB = 1 ");
@@ -208,7 +216,7 @@ TEST(dmPCASP, DatasetsOfTheEntity)
     ASSERT_EQ(c.count(), 1);
     EXPECT_EQ(c.texto(0, "BALCO"), "111110100");
     EXPECT_EQ(c.valor(0, "SALDO").value<platform::Decimal>(), platform::Decimal(1025, 2));
-    EXPECT_EQ(TdmPCASP(b.conexao, b.conexaoPCASP, -1).ValidaCatec().count(), 2);
+    EXPECT_EQ(TdmPCASP(ui, b.conexao, b.conexaoPCASP, -1).ValidaCatec().count(), 2);
 }
 
 // The engine data module's SQL setter: replaces the query's text, and leaves alone what

@@ -41,26 +41,25 @@ TEST(ScriptedInteraction, RecordsEveryCallAndAnswersInOrder)
             return 2;
         })
         .answerModal(1);
-    Interaction *previous = setCurrent(&script);
-    EXPECT_EQ(previous, nullptr);
+    // Driven as the code drives it: through the seam's interface.
+    Interaction &seam = script;
 
-    EXPECT_EQ(message(QStringLiteral("Confirmação"), QStringLiteral("Deseja gerar?"), MessageKind::Confirmation,
+    EXPECT_EQ(seam.messageBox(QStringLiteral("Confirmação"), QStringLiteral("Deseja gerar?"), MessageKind::Confirmation,
                       kYesNo, Button::No),
               Button::No);
     QString city = QStringLiteral("padrão");
-    EXPECT_TRUE(input(QStringLiteral("Cidade"), QStringLiteral("Nome:"), &city));
+    EXPECT_TRUE(seam.input(QStringLiteral("Cidade"), QStringLiteral("Nome:"), &city));
     EXPECT_EQ(city, QStringLiteral("São João"));
-    EXPECT_EQ(saveFile({QStringLiteral("Salvar"), QStringLiteral("/dados"), QStringLiteral("A.xml"),
+    EXPECT_EQ(seam.saveFile({QStringLiteral("Salvar"), QStringLiteral("/dados"), QStringLiteral("A.xml"),
                         QStringLiteral("XML|*.xml"), QString()}),
               QStringLiteral("/tmp/x.xml"));
-    EXPECT_TRUE(openFile({QStringLiteral("Abrir"), QString(), QString(), QString(), QString()}).isEmpty());
+    EXPECT_TRUE(seam.openFile({QStringLiteral("Abrir"), QString(), QString(), QString(), QString()}).isEmpty());
     QDialog dialog;
     dialog.setObjectName(QStringLiteral("TfrmEscolha"));
     dialog.setWindowTitle(QStringLiteral("Escolha"));
-    EXPECT_EQ(showModal(dialog), 2);
+    EXPECT_EQ(seam.showModal(dialog), 2);
     EXPECT_EQ(driven, &dialog);
-    EXPECT_EQ(showModal(dialog), 1);
-    setCurrent(nullptr);
+    EXPECT_EQ(seam.showModal(dialog), 1);
 
     EXPECT_TRUE(reported.isEmpty());
     EXPECT_EQ(script.pending(), 0);
@@ -123,7 +122,7 @@ TEST(ScriptedUi, TurnsUnexpectedAndUnusedAnswersIntoTestFailures)
 {
     const auto unexpectedBox = []() {
         ScriptedUi ui;
-        message(QStringLiteral("Erro"), QStringLiteral("Falhou"), MessageKind::Error);
+        ui.messageBox(QStringLiteral("Erro"), QStringLiteral("Falhou"), MessageKind::Error);
     };
     EXPECT_NONFATAL_FAILURE(unexpectedBox(), "Unexpected message box \"Erro\"");
 
@@ -132,9 +131,6 @@ TEST(ScriptedUi, TurnsUnexpectedAndUnusedAnswersIntoTestFailures)
         ui.answerMessage(Button::Yes);
     };
     EXPECT_NONFATAL_FAILURE(unusedAnswer(), "never asked for: message box answered Sim");
-
-    // The default interaction is back once the scripted one is gone.
-    EXPECT_NE(dynamic_cast<HeadlessInteraction *>(&current()), nullptr);
 }
 
 TEST(HeadlessInteraction, RefusesEveryBoxAndKeepsTheMessages)
@@ -175,12 +171,3 @@ TEST(HeadlessInteraction, RefusesEveryBoxAndKeepsTheMessages)
     EXPECT_FALSE(dialogo.isVisible());
 }
 
-TEST(HeadlessInteraction, IsTheSeamsDefault)
-{
-    // No interaction installed (a program or tool without screens): the headless one.
-    Interaction *antes = setCurrent(nullptr);
-    EXPECT_NE(dynamic_cast<HeadlessInteraction *>(&current()), nullptr);
-    EXPECT_EQ(message(QStringLiteral("Atenção"), QStringLiteral("Gerar?"), MessageKind::Question, kYesNo),
-              Button::No);
-    setCurrent(antes);
-}

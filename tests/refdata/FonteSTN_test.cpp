@@ -86,7 +86,7 @@ TEST(FonteSTN, CodigoRegistradoDe2019)
 TEST(FonteSTN, DerivacaoDaFontePorEstado)
 {
     VerificadoresDeTeste vs;
-    ScriptedUi ui; // the derivations show nothing: any box fails the test
+    ScriptedUi ui; // the derivations show nothing (they have no interaction to show through)
     struct Caso
     {
         const char *uf, *ano, *iduso, *grupo, *codigo, *fonro, *dada, *esperado;
@@ -122,12 +122,12 @@ namespace {
 
 // What a caller does with a derivation's answer: a question is asked with Yes and No,
 // and the entry goes on only with Yes.
-bool confirma(const QString &resposta)
+bool confirma(platform::ui::Interaction &ui, const QString &resposta)
 {
     if (!resposta.endsWith(QStringLiteral("Continuar mesmo assim ?")))
         return true;
-    return platform::ui::message(QStringLiteral("Confirmação"), resposta, platform::ui::MessageKind::Confirmation,
-                                 platform::ui::kYesNo)
+    return ui.messageBox(QStringLiteral("Confirmação"), resposta, platform::ui::MessageKind::Confirmation,
+                         platform::ui::kYesNo)
            == platform::ui::Button::Yes;
 }
 
@@ -145,18 +145,18 @@ TEST(FonteSTN, PerguntasDeConfirmacaoPeloRoteiro)
                                                    QStringLiteral("1.501"));
     EXPECT_EQ(fonte, QStringLiteral("Fonte STN (1.501) incompatível com a Fonte de Recurso (1.500) informada. "
                                     "Continuar mesmo assim ?"));
-    EXPECT_FALSE(confirma(fonte));
+    EXPECT_FALSE(confirma(ui, fonte));
 
     const QString compl_ = ce.RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("1111"));
     EXPECT_EQ(compl_, QStringLiteral("Complemento da Fonte STN (1111) incompatível com o Complemento da Fonte de "
                                      "Recurso (1121) informado. Continuar mesmo assim ?"));
-    EXPECT_TRUE(confirma(compl_));
+    EXPECT_TRUE(confirma(ui, compl_));
 
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(0).text, fonte);
     EXPECT_EQ(ui.calls().at(1).text, compl_);
     // Answers that are no question go on without a box.
-    EXPECT_TRUE(confirma(ce.RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("01121"))));
+    EXPECT_TRUE(confirma(ui, ce.RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("01121"))));
     EXPECT_EQ(ui.calls().size(), 2);
 }
 

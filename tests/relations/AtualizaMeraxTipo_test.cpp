@@ -88,7 +88,7 @@ TEST(AtualizaMeraxTipo, RowsAndMarkersPerExerciseBand)
         SCOPED_TRACE(c.ano);
         Catalogo cat(c.ano);
         {
-            ScriptedUi ui;
+            ScriptedUi ui(cat.ctx);
             ui.answerMessage(Button::Ok);
             AtualizaMeraxTipo(cat.ctx, QString());
             ASSERT_EQ(ui.calls().size(), 1);
@@ -121,7 +121,7 @@ TEST(AtualizaMeraxTipo, RowsOfEveryShapeCarryTheirFields)
 {
     Catalogo cat(2026);
     {
-        ScriptedUi ui;
+        ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4878"));
     }
@@ -158,19 +158,19 @@ TEST(AtualizaMeraxTipo, SecondStartChangesNothingAndAnotherVersionRebuildsWithTh
 {
     Catalogo cat(2023);
     {
-        ScriptedUi ui;
+        ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QString());
     }
     const QList<QVariantList> antes = cat.linhas();
     cat.inst.exercicio.runSql("UPDATE MERAX_TIPO SET DESCRICAO = 'marca' WHERE MERAX_ID = 5;");
     {
-        ScriptedUi ui; // no box at all
+        ScriptedUi ui(cat.ctx); // no box at all
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
     }
     EXPECT_EQ(cat.linhas("MERAX_ID = 5").first().at(6).toString(), "marca");
     {
-        ScriptedUi ui;
+        ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QString()); // the key missing: rebuilt, identifiers as before
     }
@@ -178,7 +178,7 @@ TEST(AtualizaMeraxTipo, SecondStartChangesNothingAndAnotherVersionRebuildsWithTh
     // The marker row missing rebuilds even with the version in the settings.
     cat.inst.exercicio.runSql("DELETE FROM MERAX_TIPO WHERE CAMPO_PLANILHA = '1397';");
     {
-        ScriptedUi ui;
+        ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
     }
@@ -190,7 +190,7 @@ TEST(AtualizaMeraxTipo, ExerciseBefore2021IsNeverTouched)
     Catalogo cat(2020);
     cat.inst.exercicio.runSql("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (7, 2, '99');");
     {
-        ScriptedUi ui;
+        ScriptedUi ui(cat.ctx);
         AtualizaMeraxTipo(cat.ctx, QString());
     }
     EXPECT_EQ(cat.linhas().size(), 1);
@@ -210,7 +210,7 @@ TEST(AtualizaMeraxTipo, FailedRebuildKeepsTheOldCatalogueAndTheVersionUnwritten)
         "END^\n"
         "SET TERM ; ^\n");
     {
-        ScriptedUi ui;
+        ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
         ASSERT_EQ(ui.calls().size(), 1);
@@ -225,7 +225,7 @@ TEST(AtualizaMeraxTipo, FailedRebuildKeepsTheOldCatalogueAndTheVersionUnwritten)
     // Once the cause is gone the next start rebuilds.
     cat.inst.exercicio.runSql("DROP TRIGGER MERAX_TIPO_RECUSA;");
     {
-        ScriptedUi ui;
+        ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
     }
@@ -247,7 +247,7 @@ TEST(AtualizaMeraxTipo, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWa
         platform::db::Query q(segura, QStringLiteral("UPDATE MERAX_TIPO SET GRUPO = GRUPO WHERE MERAX_ID = 1"));
         q.exec();
         ASSERT_EQ(q.rowsAffected(), 1);
-        ScriptedUi ui;
+        ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         QElapsedTimer relogio;
         relogio.start();
@@ -264,7 +264,7 @@ TEST(AtualizaMeraxTipo, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWa
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().at(7).toString(), "867");
     {
-        ScriptedUi ui;
+        ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
     }
@@ -281,13 +281,18 @@ TEST(AtualizaMeraxTipo, EachContextRebuildsItsOwnCatalogue)
     Catalogo primeiro(2023);
     Catalogo segundo(2025);
     const auto linhas = [](Catalogo &c) { return c.inst.exercicio.scalar("SELECT COUNT(*) FROM MERAX_TIPO").toInt(); };
-    ScriptedUi ui;
-    ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    // Each context's box goes to its own answerer.
+    ScriptedUi uiPrimeiro(primeiro.ctx);
+    ScriptedUi uiSegundo(segundo.ctx);
+    uiPrimeiro.answerMessage(Button::Ok);
+    uiSegundo.answerMessage(Button::Ok);
     AtualizaMeraxTipo(segundo.ctx, QString());
     EXPECT_EQ(linhas(segundo), 285);
     EXPECT_EQ(linhas(primeiro), 0);
+    EXPECT_EQ(uiPrimeiro.calls().size(), 0);
     AtualizaMeraxTipo(primeiro.ctx, QString());
     EXPECT_EQ(linhas(primeiro), 453);
     EXPECT_EQ(linhas(segundo), 285);
-    EXPECT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(uiPrimeiro.calls().size(), 1);
+    EXPECT_EQ(uiSegundo.calls().size(), 1);
 }

@@ -55,7 +55,7 @@ public:
         dm = std::make_unique<Tdm>(ctx);
         dm->CadCli->refreshConnection(1);
         if (ano >= 2021) {
-            ScriptedUi ui;
+            ScriptedUi ui(ctx);
             ui.answerMessage(platform::ui::Button::Ok);
             AtualizaMeraxTipo(ctx, QString());
         }

@@ -12,8 +12,8 @@
 TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
 {
     CamposFixture f(2023);
-    ScriptedUi ui;
-    TFCampos2021 p(f.dm->Conexao);
+    ScriptedUi ui(f.ctx);
+    TFCampos2021 p(f.ctx.interacao(), f.dm->Conexao);
     p.subFuncao = "999"; // not used by this picker
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));

@@ -48,9 +48,9 @@ TEST(CamposMerax2025, GroupFilterOfTheSource)
 TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
 {
     CamposFixture f(2025);
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     {
-        TFCampos2025 p(f.dm->Conexao);
+        TFCampos2025 p(f.ctx.interacao(), f.dm->Conexao);
         p.subFuncao = "365";
         p.TIPO = "CR";
         p.FONTE_STN = "1.540";
@@ -77,7 +77,7 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
     }
     {
         // Group 20 has no field of subfunction 365: automatic filtering goes off for good.
-        TFCampos2025 p(f.dm->Conexao);
+        TFCampos2025 p(f.ctx.interacao(), f.dm->Conexao);
         p.subFuncao = "365";
         p.TIPO = "EF";
         p.FONTE_STN = "1.544";
@@ -91,7 +91,7 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
     }
     {
         // A source whose groups the catalogue of 2025 lacks: no group until unchecked.
-        TFCampos2025 p(f.dm->Conexao);
+        TFCampos2025 p(f.ctx.interacao(), f.dm->Conexao);
         p.subFuncao = "306";
         p.FONTE_STN = "1.552";
         p.show();

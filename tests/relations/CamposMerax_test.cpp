@@ -33,7 +33,7 @@ TEST(CamposMerax, GroupClickFiltersBySubfunctionAndStage)
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (3, 1, '365', 'P', 'N', 'Pre-Escola');\n"
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (4, 2, '361', '', 'N', 'Ensino Fundamental');\n"
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (5, 1, '366', '', 'N', 'Educação de Jovens e Adultos');\n");
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     const struct {
         const char *subfuncao, *tipo;
         QList<int> respostas; // buttons of the questions, from 1
@@ -50,7 +50,7 @@ TEST(CamposMerax, GroupClickFiltersBySubfunctionAndStage)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.subfuncao) + "/" + c.tipo);
-        TFCampos p(f.dm->Conexao);
+        TFCampos p(f.ctx.interacao(), f.dm->Conexao);
         p.subFuncao = QString::fromLatin1(c.subfuncao);
         p.TIPO = QString::fromLatin1(c.tipo);
         p.show();
@@ -72,8 +72,8 @@ TEST(CamposMerax, CancelLeavesTheGridAndALaterClickAsksAgain)
     f.inst.exercicio.runSql(
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (1, 1, '361', '', 'EF');\n"
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (2, 3, '361', '', 'EF');\n");
-    ScriptedUi ui;
-    TFCampos p(f.dm->Conexao);
+    ScriptedUi ui(f.ctx);
+    TFCampos p(f.ctx.interacao(), f.dm->Conexao);
     p.subFuncao = "368";
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));

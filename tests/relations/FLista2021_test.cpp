@@ -57,7 +57,7 @@ TEST(FLista2021, OkRefusesSyntheticRevenueAndNonAnalyticExpenseCodes)
                 continue;
             SCOPED_TRACE(c.codigo);
             ScriptedUi ui;
-            TFLista2021 p(ano);
+            TFLista2021 p(ui, ano);
             p.Arquivo = t.pastaListas + QStringLiteral("LISTA.XML");
             if (c.despesa)
                 p.setTipoArquivo(QStringLiteral("DESPESA"));
@@ -87,7 +87,7 @@ TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
                    {{1, "33903001", "Combustíveis e Lubrificantes"}, {1, "33903002", "Gêneros de Alimentação"},
                     {1, "33904001", "Locação de Software"}, {1, "44905201", "Equipamentos de Processamento"}});
     ScriptedUi ui;
-    TFLista2021 p(2023);
+    TFLista2021 p(ui, 2023);
     p.Arquivo = t.pastaListas + QStringLiteral("MERAX_DESPESA_2023.XML");
     p.setTipoArquivo(QStringLiteral("DESPESA"));
     p.edCodigo->setText(QStringLiteral("3390"));   // set before showing: the search survives the show

@@ -70,7 +70,7 @@ TEST(FRelacionaMERAX, ListsTheEducationBudgetFichasOfTheBand)
     for (int ano : {2020, 2023, 2025}) {
         SCOPED_TRACE(ano);
         CamposFixture f(ano);
-        ScriptedUi ui;
+        ScriptedUi ui(f.ctx);
         TFRelacionaMERAX tela(f.ctx);
         abre(tela);
         EXPECT_EQ(tela.objectName(), "FRelacionaMERAX");
@@ -87,7 +87,7 @@ TEST(FRelacionaMERAX, ListsTheEducationBudgetFichasOfTheBand)
 TEST(FRelacionaMERAX, RelatesByPickerSavesAndReadsBack)
 {
     CamposFixture f(2023);
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     {
         TFRelacionaMERAX tela(f.ctx);
         abre(tela);
@@ -120,7 +120,7 @@ TEST(FRelacionaMERAX, APickWithoutAFieldNeverClearsTheRelation)
 {
     CamposFixture f(2023);
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 11;").arg(f.id("712")));
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
@@ -148,7 +148,7 @@ TEST(FRelacionaMERAX, ClearOneAndAllStayCachedUntilSaved)
 {
     CamposFixture f(2023);
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA IN (10, 11);").arg(f.id("7")));
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     {
         TFRelacionaMERAX tela(f.ctx);
         abre(tela);
@@ -176,7 +176,7 @@ TEST(FRelacionaMERAX, ExchangeFileOutAndBackIn)
     const int campo = f.id("7");
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 10;").arg(campo));
     QTemporaryDir pasta;
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
 
@@ -228,7 +228,7 @@ TEST(FRelacionaMERAX, ImportRefusesFieldsTheCatalogueLacksAndEmptyFiles)
         ds.saveToFile(pasta.filePath(nome));
         return pasta.filePath(nome);
     };
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
 
@@ -255,7 +255,7 @@ TEST(FRelacionaMERAX, GenerationOpensOnlyTheFichasWithoutAField)
     CamposFixture f(2023);
     f.ficha(15, "12", "361", "EF", "1.500", "N", "33903000");
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 11;").arg(f.id("712")));
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     const struct {
         QList<int> pedidas, listadas;
     } casos[] = {{{}, {10, 15}}, {{15}, {15}}};
@@ -279,7 +279,7 @@ TEST(FRelacionaMERAX, GenerationOpensOnlyTheFichasWithoutAField)
 TEST(FRelacionaMERAX, Picker2025GetsTheFichaSummary)
 {
     CamposFixture f(2025);
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
@@ -311,7 +311,7 @@ TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
         "  IF (NEW.FICHA = 11) THEN EXCEPTION E_FICHA;\n"
         "END^\n"
         "SET TERM ; ^\n");
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     for (int ficha : {10, 11}) {
@@ -337,7 +337,7 @@ TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
 TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
 {
     CamposFixture f(2023);
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     for (int ficha : {10, 11}) {
@@ -386,7 +386,7 @@ TEST(FRelacionaMERAX, UpTo2020TheGenerationListsTheSubfunctions366To368)
     f.ficha(16, "12", "366", "EF", "1.500", "N", "33903000");
     f.ficha(17, "12", "368", "EF", "1.500", "N", "33903000");
     f.inst.exercicio.runSql("UPDATE DESDIS SET MERAX_ID = 1 WHERE FICHA = 17;");
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     QList<int> vistas;
     ui.answerModal([&](QWidget &w) {
         auto &tela = dynamic_cast<TFRelacionaMERAX &>(w);
@@ -402,7 +402,7 @@ TEST(FRelacionaMERAX, FieldColumnMarksUnrelatedFichasAndF2OnAnEmptyListIgnoresTh
 {
     CamposFixture f(2023);
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 11;").arg(f.id("712")));
-    ScriptedUi ui;
+    ScriptedUi ui(f.ctx);
     {
         TFRelacionaMERAX tela(f.ctx);
         abre(tela);
@@ -434,6 +434,7 @@ namespace {
 class UiComAguarde : public ScriptedUi
 {
 public:
+    explicit UiComAguarde(TContexto &ctx) : ScriptedUi(ctx) {}
     platform::ui::Button message(const platform::ui::MessageRequest &request) override
     {
         aguardeNaMensagem << (aguarde && aguarde->visivel());
@@ -452,7 +453,7 @@ TEST(FRelacionaMERAX, SelectedRowFirstColumnEmptyApplicationCodeAndTheWaitWindow
 {
     CamposFixture f(2023);
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET VINGRUPO = NULL, VINCODIGO = NULL WHERE FICHA = 11;"));
-    UiComAguarde ui;
+    UiComAguarde ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     ui.aguarde = &tela.aguarde();
     tela.resize(900, 300);

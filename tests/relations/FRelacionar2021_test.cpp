@@ -133,7 +133,7 @@ TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
 {
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
     t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
     EXPECT_EQ(tela->lblTitulo->text(), QStringLiteral("Relacionamento dos Códigos MERAX 2023 [RECEITA]"));
     EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("5 Registros Encontrados..."));
@@ -209,7 +209,7 @@ TEST(FRelacionar2021, ExpensePickerRefusesNonAnalyticCodesAndReplacesTheSubCateg
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kDespesa));
 
     t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Despesa, 2023);
     TClientDataSet &ds = *tela->cdsDESPESA;
     // Only the categories education expense uses, by budget record or by commitment.
@@ -257,7 +257,7 @@ TEST(FRelacionar2021, ExportClearImportAndSaveGiveBackTheSameRelations)
     t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
     const auto antes = t.relacoes(kRelacoesReceita);
     const QString arquivo = t.inst.exercicio.folder() + QStringLiteral("/relacao");
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
 
     ui.answerSaveFile(arquivo).answerMessage(Button::Ok);
@@ -321,7 +321,7 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
     texto.write("CONTA_MERAX;CODIGO\n1113030101;1113.03.0.1.00\n");
     texto.close();
 
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
     const QString invalido = QStringLiteral("O arquivo \"%1\" não é um arquivo de relacionamento do MERAX.\r"
                                             "Escolha um arquivo exportado por esta tela (campos CONTA_MERAX e CODIGO).");
@@ -364,7 +364,7 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
     // The translator's boxes depend on the server's text: record them all and answer none.
     platform::ui::ScriptedInteraction ui;
     ui.setUnexpectedHandler([](const QString &) {});
-    platform::ui::Interaction *anterior = platform::ui::setCurrent(&ui);
+    platform::ui::Interaction *anterior = t.ctx.defineInteracao(&ui);
     {
         auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
         TClientDataSet &ds = *tela->cdsRECEITA;
@@ -394,7 +394,7 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("1112500101"));
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
     }
-    platform::ui::setCurrent(anterior);
+    t.ctx.defineInteracao(anterior);
 }
 
 // Salvar while another connection holds one of the rows: within the lock wait the screen
@@ -404,7 +404,7 @@ TEST(FRelacionar2021, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
     t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
     const auto antes = t.relacoes(kRelacoesReceita);
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
     TClientDataSet &ds = *tela->cdsRECEITA;
     for (const auto &[ficha, conta] : {std::pair{10, "1112500101"}, std::pair{13, "1113030101"}}) {
@@ -463,7 +463,7 @@ TEST(FRelacionar2021, EveryGridsSaveGivesTheInUseMessageForAHeldRow)
             t.seguinte->runSql(QString::fromLatin1(kReceita));
         t.escreveLista(despesa ? QStringLiteral("MERAX_DESPESA_2023.XML") : QStringLiteral("MERAX_RECEITA_2023.XML"),
                        despesa ? listaDespesa() : listaReceita());
-        ScriptedUi ui;
+        ScriptedUi ui(t.ctx);
         auto tela = abre(t.ctx, c.tipo, c.ano);
         if (c.seguinte)
             tela->RzPageControlR->setCurrentIndex(1);
@@ -533,7 +533,7 @@ TEST(FRelacionar2021, TheServerKilledDuringTheSaveLeavesNothingHalfSavedAndKeeps
     };
     ASSERT_EQ(relacoesNoServidor(), antes);
 
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
     TClientDataSet &ds = *tela->cdsRECEITA;
     for (const auto &[ficha, conta] : {std::pair{10, "1112500101"}, std::pair{13, "1113030101"}}) {
@@ -590,7 +590,7 @@ TEST(FRelacionar2021, GridTitlesAreWhiteBoldOnTheTealGradient)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
-        ScriptedUi ui;
+        ScriptedUi ui(t.ctx);
         auto tela = abre(t.ctx, c.tipo, 2023);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
         QTableView *grades[][2] = {{tela->DBGridR_BIM, tela->DBGridR_ANU},
@@ -632,7 +632,7 @@ TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)
         RelacaoTeste t(c.ano, QStringLiteral("MG"), QString(), c.seguinte);
         t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
         t.escreveLista(QStringLiteral("MERAX_RECEITA_2025.XML"), listaReceita());
-        ScriptedUi ui;
+        ScriptedUi ui(t.ctx);
         auto tela = abre(t.ctx, TipoRelacao2021::Deducao, c.ano);
         EXPECT_EQ(tela->lblTitulo->text(),
                   QStringLiteral("Relacionamento dos Códigos MERAX %1 [RECEITA DEDUÇÃO]").arg(c.ano));
@@ -681,7 +681,7 @@ TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscard
     t.seguinte->runSql(QString::fromLatin1(kReceita));
     t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
     const auto antes = t.relacoes(kRelacoesReceita);
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     {
         auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2024);
         TClientDataSet &ds = *tela->cdsRECEITA;
@@ -769,7 +769,7 @@ TEST(FRelacionar2021, AutomaticRelationProposesUnsavedCodesAndSaysSoOnlyWhenItRa
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
     t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
     const auto antes = t.relacoes(kRelacoesReceita);
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     {
         auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
         ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
@@ -800,7 +800,7 @@ TEST(FRelacionar2021, ExpenseAutomaticRelationCountsItsRowsAndOrdersTheListByCod
 {
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kDespesa));
     t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Despesa, 2023);
     ui.answerMessage(Button::Ok);
     tela->BitRelacionar->click();

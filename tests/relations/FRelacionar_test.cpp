@@ -172,7 +172,7 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowAndAnEmptyPickIsACancel)
     RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));
     t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
     const auto antes = t.relacoes(kRelacoesDeducao);
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao::Deducao);
     EXPECT_EQ(tela->windowTitle(), QStringLiteral("(ZOLV - MERAX)"));
     EXPECT_EQ(tela->lblTitulo->text(), QStringLiteral("Relacionamento dos Códigos MERAX [RECEITA DEDUÇÃO]"));
@@ -278,7 +278,7 @@ TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTab
         "INSERT INTO CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) VALUES ('1113', '11130500', 'MG');\n"
         "INSERT INTO CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) VALUES ('24', '11130500', 'SP');\n"));
     const auto antes = t.relacoes(kRelacoesReceita);
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao::Receita);
     EXPECT_EQ(tela->lblTitulo->text(), QStringLiteral("Relacionamento dos Códigos MERAX [RECEITA]"));
     // The revenue screen offers no automatic relation; export and import stay.
@@ -385,7 +385,7 @@ TEST(FRelacionar, ExpenseAutomaticRelationExportClearImportRoundTrip)
     RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kDespesa));
     t.escreveLista2020(QStringLiteral("MERAX_DESPESA_2020.XML"), listaDespesa());
     const QString arquivo = t.inst.exercicio.folder() + QStringLiteral("/relacao.XML.bak");
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao::Despesa);
     EXPECT_FALSE(tela->BitRelacionar->isHidden());
     EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("4 Registros Encontrados..."));
@@ -464,7 +464,7 @@ TEST(FRelacionar, RevenueImportTakesCodesAsDataAndReplacesTheFirstMatchingAccoun
         ds.mergeChangeLog();
         ds.saveToFile(arquivo);
     }
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao::Receita);
     ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
     tela->BntImportar->click();
@@ -491,7 +491,7 @@ TEST(FRelacionar, SaveIsAllOrNothingAndClosingByEscAsksAboutUnsavedChanges)
     const auto antes = t.relacoes(kRelacoesReceita);
     platform::ui::ScriptedInteraction ui;
     ui.setUnexpectedHandler([](const QString &) {});
-    platform::ui::Interaction *anterior = platform::ui::setCurrent(&ui);
+    platform::ui::Interaction *anterior = t.ctx.defineInteracao(&ui);
     {
         auto tela = abre(t.ctx, TipoRelacao::Receita);
         TClientDataSet &ds = *tela->cdsRECEITA;
@@ -546,14 +546,14 @@ TEST(FRelacionar, SaveIsAllOrNothingAndClosingByEscAsksAboutUnsavedChanges)
         EXPECT_FALSE(tela->isVisible());
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("4111305001"));
     }
-    platform::ui::setCurrent(anterior);
+    t.ctx.defineInteracao(anterior);
 }
 
 TEST(FRelacionar, NextExerciseTabsWhenItsDatabaseExistsAndAMissingListSaysSo)
 {
     RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita), true);
     t.seguinte->runSql(QString::fromLatin1(kReceita));
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     // No list document: the message at show, at F2 and at the automatic relation.
     ui.answerMessage(Button::Ok);
     auto tela = abre(t.ctx, TipoRelacao::Receita);
@@ -594,7 +594,7 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
     t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
     ASSERT_TRUE(t.inst.referencia.has_value());
     t.inst.referencia->runSql(QStringLiteral("DROP TABLE CORRELACAO_RECEITA;\n"));
-    ScriptedUi ui;
+    ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao::Receita);
     ui.answerMessage(Button::Ok);   // the notice; no success message follows
     EXPECT_ANY_THROW(tela->BitRelacionarClick());
@@ -637,7 +637,7 @@ TEST(FRelacionar, GridTitlesOfTheThreeKindsCanBeRead)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
-        ScriptedUi ui;
+        ScriptedUi ui(t.ctx);
         auto tela = abre(t.ctx, c.tipo);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
         QTableView *g = tela->gradeAtiva();
@@ -670,7 +670,7 @@ TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
     for (const char *lista : {"MERAX_RECEITA_2016.XML", "MERAX_DESPESA_2020.XML"})
         ASSERT_TRUE(QFile::copy(TestDatabase::scriptFolder() + QStringLiteral("/demo/listas/") + QLatin1String(lista),
                                 pasta + QLatin1String(lista)));
-    ScriptedUi ui;
+    ScriptedUi ui(ctx);
     {
         auto tela = abre(ctx, TipoRelacao::Receita);
         // The FUNDEB deduction stays out of the revenue grid (MG's 95...).

@@ -188,7 +188,7 @@ TEST(RelacionamentoAutomatico2021, ScreenPartsShowTheirMessages)
     {
         ScriptedUi ui;
         ui.answerMessage(platform::ui::Button::Ok);
-        EXPECT_FALSE(TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(rec, semLista, {2023, "MG", false}));
+        EXPECT_FALSE(TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(ui, rec, semLista, {2023, "MG", false}));
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().at(0).text,
                   QStringLiteral("Praxel está desatualizado! Atualize o Modulo \"Definição das Tabelas\"!\r"
@@ -199,7 +199,7 @@ TEST(RelacionamentoAutomatico2021, ScreenPartsShowTheirMessages)
     lista(xml, {{1, "11"}});
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok);
-    EXPECT_TRUE(TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(rec, xml, {2023, "MG", false}));
+    EXPECT_TRUE(TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(ui, rec, xml, {2023, "MG", false}));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_TRUE(ui.calls().at(0).text.endsWith(QStringLiteral("limpe todos os campos ou os desejados. ")));
     EXPECT_EQ(relacoes(rec), QStringList({"11"}));

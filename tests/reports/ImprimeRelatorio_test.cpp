@@ -111,7 +111,7 @@ TEST(ImprimeRelatorio, VisualizacaoNoZoomConfigurado)
             dlg.reject();
             return int(dlg.result());
         });
-        ImprimeRelatorio(rel.r, "   ", "VENDAS", false, QString()); // blanks: the screen
+        ImprimeRelatorio(ui, rel.r, "   ", "VENDAS", false, QString()); // blanks: the screen
         EXPECT_EQ(zoom, c.esperado) << c.ini;
         EXPECT_EQ(paginas, 1);
         ASSERT_EQ(ui.calls().size(), 1);
@@ -125,7 +125,7 @@ TEST(ImprimeRelatorio, ArquivoVaiDiretoParaPdfComAutorETitulo)
     Relatorio rel;
     ScriptedUi ui; // no dialog
     const QString pdf = QDir(cfg.pasta()).filePath("saida.pdf");
-    ImprimeRelatorio(rel.r, pdf, "VENDAS", false, QString());
+    ImprimeRelatorio(ui, rel.r, pdf, "VENDAS", false, QString());
     QProcess p;
     p.start("pdfinfo", {pdf});
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -148,7 +148,7 @@ TEST(ImprimeRelatorio, SemDadosPaginaEmBrancoSemMensagem)
         paginas = dlg.previa()->pageCount();
         return 0;
     });
-    ImprimeRelatorio(r, QString(), QString(), false, QString());
+    ImprimeRelatorio(ui, r, QString(), QString(), false, QString());
     EXPECT_EQ(paginas, 1);
     EXPECT_EQ(ui.calls().size(), 1); // the preview, no message
 }

@@ -8,6 +8,8 @@
 #include "report/Relatorio.h"
 
 #include "ScriptedUi.h"
+
+#include "data/Contexto.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -57,6 +59,8 @@ const QString kForm = QStringLiteral("frmconsolidacaocomparaReceita");
 
 struct Ambiente
 {
+    // The context whose interaction the data module shows its chooser through.
+    TContexto ctx;
     TestDatabase db = TestDatabase::exercise();
     std::unique_ptr<TFDConnection> conn;
     std::unique_ptr<TCadCli> cad;
@@ -69,7 +73,7 @@ struct Ambiente
             duasEntidades(db);
         conn = std::make_unique<TFDConnection>(paramsFor(db));
         cad = std::make_unique<TCadCli>(*conn, entidade);
-        dm = std::make_unique<TdmRelatorios>(*conn);
+        dm = std::make_unique<TdmRelatorios>(ctx.interacao(), *conn);
         rel.layout.nome = "relatorio2";
     }
     ~Ambiente()
@@ -111,7 +115,7 @@ TEST(dmRelatorios, GravaECarregaOPadraoSemPerguntar)
     const QDateTime modificado = TdmRelatorios::deDataHora(linha[0][7].toDouble());
     EXPECT_LT(std::abs(modificado.secsTo(QDateTime::currentDateTime())), 120);
 
-    ScriptedUi ui; // no dialog may open with a single default
+    ScriptedUi ui(a.ctx); // no dialog may open with a single default
     a.rel.layout.nome = "RELATORIO2"; // names match whatever their case
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm.toLower(), a.rel);
     EXPECT_TRUE(a.dm->bCarregouLayoutPadrao);
@@ -135,7 +139,7 @@ TEST(dmRelatorios, DoisPadroesOEscolhidoNoSeletor)
     a.dm->GravarLayout("frmconsolidacaoDespesaCat1", "relatorio2", "Outro form", variante("X"), true);
     a.dm->GravarLayout(kForm, "Relatorio", "Outro componente", variante("Y"), true);
 
-    ScriptedUi ui;
+    ScriptedUi ui(a.ctx);
     QStringList linhas;
     ui.answerModal([&](QWidget &w) {
         auto &chooser = dynamic_cast<TFRelatorioImp &>(w);
@@ -169,7 +173,7 @@ TEST(dmRelatorios, DoisPadroesDeMesmoNomeCarregaOPrimeiro)
     const qint64 primeiro = a.dm->GravarLayout(kForm, "relatorio2", "Igual", variante("PRIMEIRO"), true);
     a.dm->GravarLayout(kForm, "relatorio2", "Igual", variante("SEGUNDO"), true);
     ASSERT_LT(primeiro, a.db.scalar("SELECT MAX(PK_RB_RELATORIOS) FROM RB_RELATORIOS").toLongLong());
-    ScriptedUi ui;
+    ScriptedUi ui(a.ctx);
     ui.answerModal([](QWidget &w) {
         auto &chooser = dynamic_cast<TFRelatorioImp &>(w);
         chooser.lvRelatorios->setCurrentItem(chooser.lvRelatorios->topLevelItem(1));
@@ -210,7 +214,7 @@ TEST(dmRelatorios, CondicaoDaEntidadeEmBancoDeDuasEntidades)
     const auto padroes = a.dm->LayoutsPadrao(kForm, "relatorio2");
     ASSERT_EQ(padroes.size(), 1);
     EXPECT_EQ(padroes[0].nome, "Da entidade 2");
-    ScriptedUi ui; // one default of this entity: no chooser
+    ScriptedUi ui(a.ctx); // one default of this entity: no chooser
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
     EXPECT_EQ(a.titulo(), "DOIS");
 
@@ -255,7 +259,7 @@ TEST(dmRelatorios, ImportaArquivoComoNovoPadraoERenomeia)
     EXPECT_EQ(linhas[1][0].toString(), "Novo.layout");
     EXPECT_EQ(linhas[1][1].toString(), "S");
     EXPECT_EQ(linhas[1][2].toInt(), 0);
-    ScriptedUi ui;
+    ScriptedUi ui(a.ctx);
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
     EXPECT_EQ(a.titulo(), "IMPORTADO");
 

@@ -244,7 +244,7 @@ TEST_F(HandoffRun, EveryRowOfTheFailureTable)
         ScriptedUi ui;
         for (int i = 0; i < c.mensagens.size(); ++i)
             ui.answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TfrmKWDModulo frm(ui);
         EXPECT_EQ(frm.MODULO_LIBERADO(), c.liberado);
         QStringList vistas;
         for (const auto &call : ui.calls()) {
@@ -261,7 +261,7 @@ TEST_F(HandoffRun, AcceptedReplyFillsTheSessionValues)
 {
     auto server = principal(uma);
     ScriptedUi ui;
-    TfrmKWDModulo frm;
+    TfrmKWDModulo frm(ui);
     ASSERT_TRUE(frm.MODULO_LIBERADO());
     EXPECT_EQ(vZOLV_Login, QStringLiteral("joao"));
     EXPECT_EQ(vZOLV_Usuario, QStringLiteral("João"));
@@ -285,7 +285,7 @@ TEST_F(HandoffRun, FirstParameterNamingAnotherMainApplicationSelectsItsWindowCla
     const auto outro = principal(uma, QStringLiteral("TFrmPrincipalZOLVWeb"));
     {
         ScriptedUi ui;
-        TfrmKWDModulo kwd;
+        TfrmKWDModulo kwd(ui);
         kwd.setParametros({"merax", "ZOLVWEB"});
         EXPECT_TRUE(kwd.MODULO_LIBERADO());
         EXPECT_TRUE(ui.calls().isEmpty());
@@ -294,7 +294,7 @@ TEST_F(HandoffRun, FirstParameterNamingAnotherMainApplicationSelectsItsWindowCla
     // Started with "ok", the module looks for the usual main application, which is not there.
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
-    TfrmKWDModulo kwd;
+    TfrmKWDModulo kwd(ui);
     kwd.setParametros({"merax", "ok"});
     EXPECT_FALSE(kwd.MODULO_LIBERADO());
     ASSERT_EQ(ui.calls().size(), 2);
@@ -309,7 +309,7 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         qunsetenv("MERAX_HANDOFF_KEY");
         ScriptedUi ui;
         ui.answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TfrmKWDModulo frm(ui);
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls()[0].text,
@@ -322,7 +322,7 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         qputenv("MERAX_HANDOFF_KEY", "zzzz");
         ScriptedUi ui;
         ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TfrmKWDModulo frm(ui);
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
     }
@@ -338,7 +338,7 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         qputenv("TMPDIR", aberta);
         ScriptedUi ui;
         ui.answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TfrmKWDModulo frm(ui);
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         ASSERT_EQ(ui.calls().size(), 1);
         // The real cause reaches the box.
@@ -359,7 +359,7 @@ TEST(HandoffDeveloper, DeveloperModeLogsInAsMasterWithoutExchange)
     LimpaSessao();
     vModoDesenvolvedor = true;
     ScriptedUi ui;
-    TfrmKWDModulo frm;
+    TfrmKWDModulo frm(ui);
     EXPECT_TRUE(frm.MODULO_LIBERADO());
     EXPECT_EQ(vZOLV_Login, QStringLiteral("MASTER"));
     EXPECT_EQ(vZOLV_Usuario, QStringLiteral("MASTER"));
@@ -393,7 +393,7 @@ TEST_F(HandoffRun, AFloodOfRepliesIsReadOnceAndShowsOneFailure)
         ScriptedUi ui;
         if (!ecoCerto)
             ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TfrmKWDModulo frm(ui);
         EXPECT_EQ(frm.MODULO_LIBERADO(), ecoCerto);
         QStringList vistas;
         for (const auto &call : ui.calls())
@@ -410,7 +410,7 @@ TEST_F(HandoffRun, APeerThatIsNotTheConfiguredProgramIsRefused)
     qputenv("MERAX_PROGRAMA_PRINCIPAL", "/bin/sh");
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
-    TfrmKWDModulo frm;
+    TfrmKWDModulo frm(ui);
     EXPECT_FALSE(frm.MODULO_LIBERADO());
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_TRUE(ui.calls()[0].text.startsWith(
@@ -426,7 +426,7 @@ TEST_F(HandoffRun, APeerThatIsNotTheConfiguredProgramIsRefused)
     qunsetenv("MERAX_PROGRAMA_PRINCIPAL");
     ScriptedUi semAjuste;
     semAjuste.answerMessage(platform::ui::Button::Ok);
-    TfrmKWDModulo outro;
+    TfrmKWDModulo outro(semAjuste);
     EXPECT_FALSE(outro.MODULO_LIBERADO());
     ASSERT_EQ(semAjuste.calls().size(), 1);
     EXPECT_TRUE(semAjuste.calls()[0].text.endsWith(

@@ -96,7 +96,8 @@ protected:
 
     // The permission filters on the test's connection, without an entity filter.
     TPermissaoUsuarioUtils utils() { return TPermissaoUsuarioUtils(*conn); }
-    TPermissaoUser permissoes() { return TPermissaoUser(utils()); }
+    // Its notice goes to the scripted answerer given.
+    TPermissaoUser permissoes(platform::ui::Interaction &ui) { return TPermissaoUser(ui, utils()); }
 
     TestDatabase db = TestDatabase::exercise();
     std::unique_ptr<platform::db::Connection> conn;
@@ -158,7 +159,7 @@ TEST_F(Permissao, BudgetUnitRestriction)
         ScriptedUi ui;
         ui.answerMessage(platform::ui::Button::Ok);
         QString filtro = QStringLiteral("lixo");
-        EXPECT_TRUE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
+        EXPECT_TRUE(permissoes(ui).PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
         EXPECT_EQ(filtro, QStringLiteral("U.CODLO IN ('03', '01', '02')"));
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls()[0].text, QStringLiteral("Usuário não possui permissão a todas às Unidades Orçamentárias!\r"
@@ -168,7 +169,7 @@ TEST_F(Permissao, BudgetUnitRestriction)
     {
         ScriptedUi ui; // no message without Alerta
         QString filtro;
-        EXPECT_TRUE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, false));
+        EXPECT_TRUE(permissoes(ui).PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, false));
     }
     const struct
     {
@@ -185,21 +186,23 @@ TEST_F(Permissao, BudgetUnitRestriction)
         ScriptedUi ui;
         entra(c.login, QStringLiteral("x"), QString(), c.pk);
         QString filtro = QStringLiteral("lixo");
-        EXPECT_FALSE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
+        EXPECT_FALSE(permissoes(ui).PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
         EXPECT_TRUE(filtro.isEmpty());
     }
     // An empty user id does not run the report unrestricted.
     entra(QStringLiteral("joao"), QStringLiteral("João"), QStringLiteral("0042"), QString());
+    ScriptedUi ui;
     QString filtro;
-    EXPECT_THROW(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true), core::EConvertError);
+    EXPECT_THROW(permissoes(ui).PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true), core::EConvertError);
 }
 
 TEST_F(Permissao, UnitCodesWithQuotesStayInsideTheirLiterals)
 {
     db.runSql(QStringLiteral("UPDATE PERMISSAO SET OPCAO = '01'') OR (1=1' WHERE OPCAO = '01' AND FK_SENHA = 17;"));
     entra(QStringLiteral("joao"), QStringLiteral("João"), QStringLiteral("0042"), QStringLiteral("17"));
+    ScriptedUi ui;
     QString filtro;
-    ASSERT_TRUE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, false));
+    ASSERT_TRUE(permissoes(ui).PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, false));
     platform::db::Query q(*conn, QStringLiteral("SELECT COUNT(*) FROM TABUNIDADE U WHERE ") + filtro);
     q.exec();
     ASSERT_TRUE(q.next());
@@ -213,11 +216,12 @@ TEST_F(Permissao, GeneralFiltersOfThisModuleRestrictNothing)
     EXPECT_FALSE(utils().PermissaoAtivada(QStringLiteral("TABEMPRESA")));
     EXPECT_FALSE(utils().PermissaoAtivada(QString()));
     EXPECT_FALSE(utils().PermissaoAtivada(QStringLiteral("OUTRA")));
-    EXPECT_TRUE(permissoes().Entidades(QStringLiteral("A.EMPRESA"), QStringLiteral("1"), QStringLiteral("AND")).isEmpty());
-    EXPECT_TRUE(permissoes().Unidades(QStringLiteral("U.CODLO"), QStringLiteral("01"), QStringLiteral("AND")).isEmpty());
+    ScriptedUi ui;
+    EXPECT_TRUE(permissoes(ui).Entidades(QStringLiteral("A.EMPRESA"), QStringLiteral("1"), QStringLiteral("AND")).isEmpty());
+    EXPECT_TRUE(permissoes(ui).Unidades(QStringLiteral("U.CODLO"), QStringLiteral("01"), QStringLiteral("AND")).isEmpty());
     // An action without a row is allowed.
-    EXPECT_TRUE(permissoes().PodeExcluir(QStringLiteral("actExcluir")));
-    EXPECT_TRUE(permissoes().PodeIncluir(QStringLiteral("actNada")));
+    EXPECT_TRUE(permissoes(ui).PodeExcluir(QStringLiteral("actExcluir")));
+    EXPECT_TRUE(permissoes(ui).PodeIncluir(QStringLiteral("actNada")));
     entra(QStringLiteral("@suporte"), QStringLiteral("x"), QStringLiteral("0042"), QStringLiteral("17"));
     EXPECT_TRUE(utils().getPK_SENHA().isEmpty());
 }

@@ -1,14 +1,15 @@
 #pragma once
-// A scripted answerer installed for the life of the object (one test, usually):
-// an unexpected box fails the running test where it happens, and answers the test
-// queued but the code never asked for fail it when the object goes away.
+// A scripted answerer installed on the context a test drives, for the life of the object
+// (one test, usually): an unexpected box fails the running test where it happens, and
+// answers the test queued but the code never asked for fail it when the object goes away.
 //
-//   ScriptedUi ui;
+//   ScriptedUi ui(ctx);
 //   ui.answerMessage(platform::ui::Button::Yes).answerSaveFile(path);
 //   screen.exportar();
 //   EXPECT_EQ(ui.calls().at(0).text, "Deseja exportar?");
 //
-// ScriptedUi ui(ctx) installs it on one context (TContexto::defineInteracao) instead.
+// ScriptedUi ui; (no context) installs it nowhere: it is handed to a class below the
+// data modules that takes the interaction it shows through (TdmPCASP(ui, ...)).
 #include "platform/ui/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@ public:
     ScriptedUi()
     {
         setUnexpectedHandler([](const QString &why) { ADD_FAILURE() << why.toStdString(); });
-        m_previous = platform::ui::setCurrent(this);
     }
     template <class Contexto>
     explicit ScriptedUi(Contexto &ctx)
@@ -34,8 +34,6 @@ public:
     {
         if (m_restore)
             m_restore();
-        else
-            platform::ui::setCurrent(m_previous);
         if (pending() > 0)
             ADD_FAILURE() << "Scripted answers never asked for: " << pendingDescription().toStdString();
     }
@@ -43,6 +41,5 @@ public:
     ScriptedUi &operator=(const ScriptedUi &) = delete;
 
 private:
-    platform::ui::Interaction *m_previous = nullptr;
     std::function<void()> m_restore;
 };

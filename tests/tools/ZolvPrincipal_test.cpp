@@ -66,7 +66,7 @@ TEST_F(ZolvPrincipal, AnswersTheUserOfItsFileAndOptions)
     inicia(proc, {QStringLiteral("--usuario"), arquivo, QStringLiteral("--db"), QStringLiteral("5"),
                   QStringLiteral("--sem-modulo")});
     ScriptedUi ui;
-    TfrmKWDModulo frm;
+    TfrmKWDModulo frm(ui);
     EXPECT_TRUE(frm.MODULO_LIBERADO());
     EXPECT_EQ(vZOLV_Login, QStringLiteral("maria"));
     EXPECT_EQ(vZOLV_Usuario, QStringLiteral("Maria Conceição"));
@@ -98,7 +98,7 @@ TEST_F(ZolvPrincipal, EachFailureModeGivesItsMessages)
         ScriptedUi ui;
         for (int i = 0; i < mensagens.size(); ++i)
             ui.answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TfrmKWDModulo frm(ui);
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         QStringList vistas;
         for (const auto &c : ui.calls())
@@ -127,7 +127,7 @@ TEST_F(ZolvPrincipal, StartsTheModuleWithOkAndEndsWithItsStatus)
     inicia(proc, {QStringLiteral("--login"), QStringLiteral("ana"), QStringLiteral("--modulo"), script,
                   QStringLiteral("--"), QStringLiteral("design")});
     ScriptedUi ui;
-    TfrmKWDModulo frm;
+    TfrmKWDModulo frm(ui);
     EXPECT_TRUE(frm.MODULO_LIBERADO());
     EXPECT_EQ(vZOLV_Login, QStringLiteral("ana"));
     QFile(fim).open(QIODevice::WriteOnly);

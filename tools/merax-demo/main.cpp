@@ -108,8 +108,8 @@ int main(int argc, char **argv)
         const QString mensagens = saida + QStringLiteral(".mensagens.txt");
         QFile::remove(mensagens);
         caixas = std::make_unique<TCaixasTeste>(mensagens, QStringList());
-        platform::ui::setCurrent(caixas.get());
     };
+    g.interacao = []() -> platform::ui::Interaction * { return caixas.get(); };
     g.janelaPronta = [](TfrmPrincipalMERAX &janela) {
         const QString captura = qEnvironmentVariable("MERAX_CAPTURA");
         TfrmPrincipalMERAX *j = &janela;
@@ -119,7 +119,5 @@ int main(int argc, char **argv)
         else if (!captura.isEmpty())
             QTimer::singleShot(1500, j, [j, captura] { salvaImagemEEncerra(j, captura); });
     };
-    const int status = EntradaPrograma(argc, argv, g);
-    platform::ui::setCurrent(nullptr);
-    return status;
+    return EntradaPrograma(argc, argv, g);
 }

@@ -56,8 +56,9 @@ int main(int argc, char **argv)
             return;
         caixas = std::make_unique<TCaixasTeste>(
             arquivo, qEnvironmentVariable("MERAX_TESTE_RESPOSTAS").split(QLatin1Char(','), Qt::SkipEmptyParts));
-        platform::ui::setCurrent(caixas.get());
     };
+    // The run's boxes (also the internal-error one of the fresh process) go to the file.
+    g.interacao = []() -> platform::ui::Interaction * { return caixas.get(); };
     g.antesDoInicio = []() -> std::optional<int> {
         if (qEnvironmentVariable("MERAX_TESTE_VIOLACAO_MEMORIA") != QLatin1String("1"))
             return std::nullopt;
@@ -70,7 +71,5 @@ int main(int argc, char **argv)
         if (qEnvironmentVariable("MERAX_TESTE_ENCERRA") == QLatin1String("1"))
             QTimer::singleShot(0, &janela, [&janela] { janela.SpeedButton1->click(); });
     };
-    const int status = EntradaPrograma(argc, argv, g);
-    platform::ui::setCurrent(nullptr);
-    return status;
+    return EntradaPrograma(argc, argv, g);
 }
