@@ -2,7 +2,7 @@
 
 #include "data/AppException.h"
 #include "data/Exception.h"
-#include <QDebug>
+#include "data/Mensagem.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -43,24 +43,21 @@ void aplicaTitulosGrade(QAbstractItemView *grade)
                                .arg(corTColor(0xA7A653).name(), corTColor(0x808040).name()));
 }
 
-void executaProtegido(QWidget *origem, const std::function<void()> &rotina)
+void executaProtegido(platform::ui::Interaction &ui, QWidget *origem, const std::function<void()> &rotina)
 {
     try {
         rotina();
     } catch (...) {
         if (TfrmAppException *tratador = TfrmAppException::instancia()) {
-            tratador->AppException(origem, std::current_exception());
+            tratador->AppException(origem, std::current_exception(), nullptr, &ui);
             return;
         }
-        // No handler (a tool without the program's start-up): nobody to show a box to.
         try {
             throw;
         } catch (const core::Exception &e) {
-            qWarning().noquote() << e.message();
+            Mensagem(ui, e.message(), mtError);
         } catch (const std::exception &e) {
-            qWarning().noquote() << QString::fromUtf8(e.what());
-        } catch (...) {
-            qWarning("Erro desconhecido.");
+            Mensagem(ui, QString::fromUtf8(e.what()), mtError);
         }
     }
 }

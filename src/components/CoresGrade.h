@@ -10,6 +10,10 @@
 class QAbstractItemView;
 class QWidget;
 
+namespace platform::ui {
+class Interaction;
+}
+
 namespace components {
 
 QColor corTColor(int cor);
@@ -26,8 +30,8 @@ void aplicaCorSelecao(QAbstractItemView *grade, int cor = kCorSelecao);
 // to $808040 (bottom), so the white text is always on a dark ground.
 void aplicaTitulosGrade(QAbstractItemView *grade);
 // Runs a routine of a button or key handler, handing an exception to the application's
-// handler (the context it serves shows the boxes) instead of the event loop; with no
-// handler installed the error goes to the log.
-void executaProtegido(QWidget *origem, const std::function<void()> &rotina);
+// handler instead of the event loop; its boxes (or, with no handler installed, an error
+// box) go through ui: the screen's context's interaction.
+void executaProtegido(platform::ui::Interaction &ui, QWidget *origem, const std::function<void()> &rotina);
 
 } // namespace components

@@ -43,8 +43,9 @@ QLabel *legenda(const QString &texto, int cor, QWidget *parent)
 
 } // namespace
 
-TFrmFonteSTN::TFrmFonteSTN(platform::db::Connection &conexao, components::ServicosPesquisa servicos, QWidget *parent)
-    : TForm(QStringLiteral("TFrmFonteSTN"), parent), m_conexao(conexao), m_servicos(std::move(servicos))
+TFrmFonteSTN::TFrmFonteSTN(platform::ui::Interaction &ui, platform::db::Connection &conexao,
+                           components::ServicosPesquisa servicos, QWidget *parent)
+    : TForm(QStringLiteral("TFrmFonteSTN"), parent), m_ui(ui), m_conexao(conexao), m_servicos(std::move(servicos))
 {
     setObjectName(QStringLiteral("FrmFonteSTN"));
     CDSFonteSTN.setObjectName(QStringLiteral("CDSFonteSTN"));
@@ -134,7 +135,7 @@ TFrmFonteSTN::TFrmFonteSTN(platform::db::Connection &conexao, components::Servic
     layout->addLayout(botoes);
     resize(760, 520);
 
-    auto localizar = [this] { components::executaProtegido(this, [this] { Localizar(); }); };
+    auto localizar = [this] { components::executaProtegido(m_ui, this, [this] { Localizar(); }); };
     connect(BtnLocalizar, &QPushButton::clicked, this, localizar);
     connect(editcodigo, &QLineEdit::returnPressed, this, localizar);
     connect(Editnome, &QLineEdit::returnPressed, this, localizar);
@@ -184,7 +185,7 @@ void TFrmFonteSTN::FormShow()
         sql += (filtroEmpresa.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" and "))
             + filtro_complementar;
     sql += QStringLiteral(" ORDER BY FONTE_STN");
-    components::executaProtegido(this, [&] {
+    components::executaProtegido(m_ui, this, [&] {
         abre(sql, {});
         Localizar();
         m_servicos.reabreClienteAtual();

@@ -18,12 +18,16 @@ class TDataSetModel;
 namespace platform::db {
 class Connection;
 }
+namespace platform::ui {
+class Interaction;
+}
 
 class TFrmFonteSTN : public TForm
 {
     Q_OBJECT
 public:
-    explicit TFrmFonteSTN(platform::db::Connection &conexao, components::ServicosPesquisa servicos = {},
+    // ui: where the errors of its buttons are shown when no handler is installed.
+    TFrmFonteSTN(platform::ui::Interaction &ui, platform::db::Connection &conexao, components::ServicosPesquisa servicos = {},
                           QWidget *parent = nullptr);
     ~TFrmFonteSTN() override;
 
@@ -60,6 +64,7 @@ private:
     void aplicaFiltroCliente();
     void mostraFuncao();
 
+    platform::ui::Interaction &m_ui;
     platform::db::Connection &m_conexao;
     components::ServicosPesquisa m_servicos;
     TDataSetModel *m_modelo = nullptr;

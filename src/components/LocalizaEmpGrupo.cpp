@@ -16,9 +16,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::db::Connection &conexao, const components::ServicosPesquisa &servicos,
-                                       QWidget *parent)
-    : TForm(QStringLiteral("TFLocalizaEmpGrupo"), parent), m_conexao(conexao)
+TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::ui::Interaction &ui, platform::db::Connection &conexao,
+                                       const components::ServicosPesquisa &servicos, QWidget *parent)
+    : TForm(QStringLiteral("TFLocalizaEmpGrupo"), parent), m_ui(ui), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("FLocalizaEmpGrupo"));
     setWindowTitle(QStringLiteral("Entidades Contábeis Grupo"));
@@ -44,7 +44,7 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::db::Connection &conexao, const 
     connect(BtnConfirmar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnIncluir, &QPushButton::clicked, this,
-            [this] { components::executaProtegido(this, [this] { BtnIncluirClick(); }); });
+            [this] { components::executaProtegido(m_ui, this, [this] { BtnIncluirClick(); }); });
 
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(BtnIncluir);
@@ -104,7 +104,7 @@ void TFLocalizaEmpGrupo::FormShow()
 
 void TFLocalizaEmpGrupo::abreGrupos()
 {
-    components::executaProtegido(this, [this] { cdsLocGrupo.open(); });
+    components::executaProtegido(m_ui, this, [this] { cdsLocGrupo.open(); });
 }
 
 void TFLocalizaEmpGrupo::BtnIncluirClick()

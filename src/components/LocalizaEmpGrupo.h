@@ -13,12 +13,16 @@ class TDataSetModel;
 namespace platform::db {
 class Connection;
 }
+namespace platform::ui {
+class Interaction;
+}
 
 class TFLocalizaEmpGrupo : public TForm
 {
     Q_OBJECT
 public:
-    explicit TFLocalizaEmpGrupo(platform::db::Connection &conexao, const components::ServicosPesquisa &servicos = {},
+    // ui: where the errors of its buttons are shown when no handler is installed.
+    TFLocalizaEmpGrupo(platform::ui::Interaction &ui, platform::db::Connection &conexao, const components::ServicosPesquisa &servicos = {},
                                 QWidget *parent = nullptr);
     ~TFLocalizaEmpGrupo() override;
 
@@ -37,6 +41,7 @@ private:
     void BtnIncluirClick();
     void abreGrupos();
 
+    platform::ui::Interaction &m_ui;
     platform::db::Connection &m_conexao;
     TDataSetModel *m_modelo = nullptr;
 };

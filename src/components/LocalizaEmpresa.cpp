@@ -11,8 +11,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::db::Connection &conexao, QWidget *parent)
-    : QDialog(parent)
+TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::ui::Interaction &ui, platform::db::Connection &conexao,
+                                         QWidget *parent)
+    : QDialog(parent), m_ui(ui)
 {
     setObjectName(QStringLiteral("FrmPesquisaEmpresa"));
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
@@ -56,7 +57,7 @@ void TFrmPesquisaEmpresa::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ui, this, [this] {
         cdsLocEmpresa.close();
         cdsLocEmpresa.open();
     });

@@ -13,12 +13,16 @@ class TDataSetModel;
 namespace platform::db {
 class Connection;
 }
+namespace platform::ui {
+class Interaction;
+}
 
 class TFrmPesquisaEmpresa : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFrmPesquisaEmpresa(platform::db::Connection &conexao, QWidget *parent = nullptr);
+    // ui: where the errors of its buttons are shown when no handler is installed.
+    TFrmPesquisaEmpresa(platform::ui::Interaction &ui, platform::db::Connection &conexao, QWidget *parent = nullptr);
     ~TFrmPesquisaEmpresa() override;
 
     platform::DataSet cdsLocEmpresa;
@@ -31,5 +35,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    platform::ui::Interaction &m_ui;
     TDataSetModel *m_modelo = nullptr;
 };

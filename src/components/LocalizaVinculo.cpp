@@ -74,7 +74,7 @@ TFrmPesquisaVinculo::~TFrmPesquisaVinculo()
 void TFrmPesquisaVinculo::FormShow()
 {
     setWindowTitle(QStringLiteral("Diário Razão (") + VersaoExe() + QStringLiteral(")"));
-    components::executaProtegido(this, [this] { carregaArvore(); });
+    components::executaProtegido(m_ui, this, [this] { carregaArvore(); });
     TreeView1->setFocus();
 }
 

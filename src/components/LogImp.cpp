@@ -95,7 +95,7 @@ TfrmLogImp::TfrmLogImp(platform::ui::Interaction &ui, platform::db::Connection &
     for (QPushButton *b : {BtnLocalizar, BtnSair})
         b->setAutoDefault(false);
     connect(BtnLocalizar, &QPushButton::clicked, this,
-            [this] { components::executaProtegido(this, [this] { Localizar(); }); });
+            [this] { components::executaProtegido(m_ui, this, [this] { Localizar(); }); });
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *topo = new QHBoxLayout;
@@ -137,7 +137,7 @@ void TfrmLogImp::FormShow()
         parametros.insert(QStringLiteral("ORIGEM"), _Origem.trimmed());
     }
     m_ordem = QStringLiteral(" ORDER BY data DESC");
-    components::executaProtegido(this, [&] { abre(QString(), parametros); });
+    components::executaProtegido(m_ui, this, [&] { abre(QString(), parametros); });
 }
 
 void TfrmLogImp::Localizar()

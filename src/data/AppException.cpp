@@ -403,7 +403,8 @@ TfrmAppException::Atende::~Atende()
     instanciaUnica()->m_contexto = m_anterior;
 }
 
-void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TContexto *ctx)
+void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TContexto *ctx,
+                                    platform::ui::Interaction *interacao)
 {
     if (m_profundidade > 2)
         return;
@@ -413,9 +414,10 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TCont
         static const core::ConexaoPrincipal nenhuma;
         if (!ctx)
             ctx = m_contexto;
-        // The boxes go to the context's interaction; with no context served nobody could
-        // answer them: the handler's headless one keeps them (and the log has them).
-        platform::ui::Interaction &ui = ctx ? ctx->interacao() : m_semContexto;
+        // The boxes go to the screen's interaction, else the context's; with no context
+        // served nobody could answer them: the handler's headless one keeps them (and the
+        // log has them).
+        platform::ui::Interaction &ui = interacao ? *interacao : ctx ? ctx->interacao() : m_semContexto;
         core::mostraCaixas(ui, t.caixas);
         const core::ConexaoPrincipal &c = ctx ? ctx->conexaoPrincipal : nenhuma;
         // The account shown is the one of the installation the context serves.
@@ -430,7 +432,7 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TCont
             try {
                 c.reconectar();
             } catch (...) {
-                AppException(nullptr, std::current_exception(), ctx);
+                AppException(nullptr, std::current_exception(), ctx, interacao);
             }
         }
     } catch (...) {

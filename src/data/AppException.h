@@ -19,12 +19,14 @@ public:
     // The one handler; null until AtivaTratamentoExcecao ran.
     static TfrmAppException *instancia();
 
-    // Shows what the exception means (through the context's interaction) and reconnects
-    // when the connection was lost: the current-exercise connection of ctx, or of the
-    // context the handler serves when none is named. Without either the boxes go to the
-    // handler's headless interaction (semContexto()). Never raises; a failed reconnection
-    // is handled as the next exception.
-    void AppException(QObject *sender, std::exception_ptr e, const TContexto *ctx = nullptr);
+    // Shows what the exception means and reconnects when the connection was lost: the
+    // current-exercise connection of ctx, or of the context the handler serves when none
+    // is named. The boxes go to ui when given (the interaction of the screen where it
+    // happened), else to that context's interaction; with neither, to the handler's
+    // headless one (semContexto()). Never raises; a failed reconnection is handled as the
+    // next exception.
+    void AppException(QObject *sender, std::exception_ptr e, const TContexto *ctx = nullptr,
+                      platform::ui::Interaction *ui = nullptr);
 
     // The context whose connection the handler reconnects for the exceptions that escape
     // to the event loop (they name none): the program's, for the scope of one object.

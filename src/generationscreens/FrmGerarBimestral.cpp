@@ -141,7 +141,7 @@ void TfrmGerarBimestral::btnGeraArqClick()
         btnGeraArq->setEnabled(true);
         // The application's handler explains it; the screen stays open.
         if (TfrmAppException *h = TfrmAppException::instancia())
-            h->AppException(this, std::current_exception());
+            h->AppException(this, std::current_exception(), &m_ctx);
         else
             throw;
     }

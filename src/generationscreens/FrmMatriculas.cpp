@@ -260,7 +260,7 @@ TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
     botoes->addWidget(BtnSair);
     layout->addWidget(painelBotoes);
 
-    connect(BtnOk, &QPushButton::clicked, this, [this] { components::executaProtegido(this, [this] { BtnOkClick(); }); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] { components::executaProtegido(m_ctx.interacao(), this, [this] { BtnOkClick(); }); });
     // Cancel button: leaves without saving what was typed.
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -282,7 +282,7 @@ TfrmMatriculas::~TfrmMatriculas()
 
 void TfrmMatriculas::FormShow()
 {
-    components::executaProtegido(this, [this] { _DMMatriculas->Show(); });
+    components::executaProtegido(m_ctx.interacao(), this, [this] { _DMMatriculas->Show(); });
     centraliza();
     if (m_modelo->rowCount() > 0)
         Grid->setCurrentIndex(m_modelo->index(0, colIndigena));
@@ -303,7 +303,7 @@ bool TfrmMatriculas::eventFilter(QObject *watched, QEvent *event)
 {
     // GridEnter
     if (watched == Grid && event->type() == QEvent::FocusIn)
-        components::executaProtegido(this, [this] { _DMMatriculas->Editar(); });
+        components::executaProtegido(m_ctx.interacao(), this, [this] { _DMMatriculas->Editar(); });
     return TForm::eventFilter(watched, event);
 }
 

@@ -85,7 +85,7 @@ bool TFCampos::eventFilter(QObject *watched, QEvent *event)
 
 void TFCampos::clicaGrupo(QLabel *rotulo)
 {
-    components::executaProtegido(this, [this, rotulo] {
+    components::executaProtegido(m_ui, this, [this, rotulo] {
         Filtra(rotulo->property("grupo").toString());
         lblStatus->setText(rotulo->text());
     });

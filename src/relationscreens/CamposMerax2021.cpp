@@ -89,7 +89,7 @@ QString TFCampos2021::sqlGrupo() const
 
 void TFCampos2021::FormShow()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ui, this, [this] {
         abreCampos();
         cdsGrupo.close();
         cdsGrupo.setCommandText(sqlGrupo());

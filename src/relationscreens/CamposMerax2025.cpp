@@ -65,7 +65,7 @@ QString TFCampos2025::sqlGrupo() const
 
 void TFCampos2025::FormShow()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ui, this, [this] {
         abreCampos();
         m_ajustando = true;
         cdsGrupo.close();
@@ -150,7 +150,7 @@ void TFCampos2025::cdsGrupoAfterScroll()
 
 void TFCampos2025::chAutoClick()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ui, this, [this] {
         m_ajustando = true;
         const QVariant grupo = cdsGrupo.isActive() && !cdsGrupo.isEmpty() ? cdsGrupo.value(QStringLiteral("GRUPO"))
                                                                           : QVariant();

@@ -119,7 +119,7 @@ TFListaCodigos::TFListaCodigos(platform::ui::Interaction &ui, const QString &cla
     }
 
     const auto protegido = [this](void (TFListaCodigos::*rotina)()) {
-        return [this, rotina] { components::executaProtegido(this, [this, rotina] { (this->*rotina)(); }); };
+        return [this, rotina] { components::executaProtegido(m_ui, this, [this, rotina] { (this->*rotina)(); }); };
     };
     connect(edCodigo, &QLineEdit::textChanged, this, protegido(&TFListaCodigos::BitPesquisarClick));
     connect(BitPesquisar, &QPushButton::clicked, this, protegido(&TFListaCodigos::BitPesquisarClick));
@@ -173,7 +173,7 @@ void TFListaCodigos::BitPesquisarClick()
 
 void TFListaCodigos::FormShow()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ui, this, [this] {
         carregaLista();
         aplicaPesquisa();
     });
@@ -218,7 +218,7 @@ bool TFListaCodigos::eventFilter(QObject *watched, QEvent *event)
         const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
         if (watched == edCodigo || watched == edPesquisa) {
             if (enter) {
-                components::executaProtegido(this, [this] { BitPesquisarClick(); });
+                components::executaProtegido(m_ui, this, [this] { BitPesquisarClick(); });
                 return true;
             }
             if (tecla->key() == Qt::Key_Down) {
@@ -226,7 +226,7 @@ bool TFListaCodigos::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         } else if (watched == DBGrid1 && enter) {
-            components::executaProtegido(this, [this] { DBGrid1KeyPress(); });
+            components::executaProtegido(m_ui, this, [this] { DBGrid1KeyPress(); });
             return true;
         }
     }

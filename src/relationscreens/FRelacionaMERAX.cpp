@@ -145,7 +145,7 @@ TFRelacionaMERAX::TFRelacionaMERAX(TContexto &ctx, QWidget *parent)
     DBGrid1->installEventFilter(this);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        components::executaProtegido(this, [this, coluna] {
+        components::executaProtegido(m_ctx.interacao(), this, [this, coluna] {
             if (!cdsDespesa.isActive())
                 return;
             QCoreApplication::processEvents();
@@ -244,7 +244,7 @@ QString TFRelacionaMERAX::RetornaSQLDespesa(int exercicio)
 
 void TFRelacionaMERAX::FormShow()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ctx.interacao(), this, [this] {
         // The entity row read afresh: the exercise may have changed since the last show.
         m_ctx.dm().qrCliente->close();
         const int ano = exercicio();
@@ -323,7 +323,7 @@ void TFRelacionaMERAX::keyPressEvent(QKeyEvent *event)
 
 void TFRelacionaMERAX::AbreCamposMerax()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ctx.interacao(), this, [this] {
         const int ano = exercicio();
         if (ano >= 2025)
             CamposMerax2025();
@@ -407,7 +407,7 @@ void TFRelacionaMERAX::AtualizaCampoMerax(int meraxId)
 bool TFRelacionaMERAX::btnOKClick()
 {
     bool gravou = false;
-    components::executaProtegido(this, [this, &gravou] { gravou = salva(); });
+    components::executaProtegido(m_ctx.interacao(), this, [this, &gravou] { gravou = salva(); });
     return gravou;
 }
 
@@ -456,7 +456,7 @@ void TFRelacionaMERAX::btncancelarClick()
 
 void TFRelacionaMERAX::LimparaCampo1Click()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ctx.interacao(), this, [this] {
         if (!cdsDespesa.isActive() || cdsDespesa.isEmpty())
             return;
         cdsDespesa.edit();
@@ -467,7 +467,7 @@ void TFRelacionaMERAX::LimparaCampo1Click()
 
 void TFRelacionaMERAX::LimparTodosMERAX1Click()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ctx.interacao(), this, [this] {
         if (!cdsDespesa.isActive())
             return;
         const TAguardeAberto aberto(&aguarde());
@@ -486,7 +486,7 @@ void TFRelacionaMERAX::LimparTodosMERAX1Click()
 
 void TFRelacionaMERAX::BntExportarClick()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ctx.interacao(), this, [this] {
         platform::ui::FileRequest pedido;
         pedido.title = QStringLiteral("Exportar Arquivos de Relacionamento");
         pedido.filter = kFiltroArquivos;
@@ -515,7 +515,7 @@ void TFRelacionaMERAX::BntExportarClick()
 
 void TFRelacionaMERAX::BntImportarClick()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ctx.interacao(), this, [this] {
         platform::ui::FileRequest pedido;
         pedido.title = QStringLiteral("Importar Arquivos de Relacionamento");
         pedido.filter = kFiltroArquivos;

@@ -334,7 +334,7 @@ void TFRelacionarContas::montaTela()
     cdsDEDUZ_S = m_grades[5]->ds;
 
     const auto protegido = [this](auto rotina) {
-        return [this, rotina] { components::executaProtegido(this, [this, rotina] { (this->*rotina)(); }); };
+        return [this, rotina] { components::executaProtegido(m_ctx.interacao(), this, [this, rotina] { (this->*rotina)(); }); };
     };
     connect(BitRelacionar, &QPushButton::clicked, this, protegido(&TFRelacionarContas::BitRelacionarClick));
     connect(BntExportar, &QPushButton::clicked, this, protegido(&TFRelacionarContas::BntExportarClick));
@@ -346,7 +346,7 @@ void TFRelacionarContas::montaTela()
     connect(LimparTodosMERAX1, &QAction::triggered, this, protegido(&TFRelacionarContas::LimparTodosMERAX1Click));
     for (QTabWidget *controle : {RzPageControlR, RzPageControlD, RzPageControlA})
         connect(controle, &QTabWidget::currentChanged, this, [this, controle](int nova) {
-            components::executaProtegido(this, [this, controle, nova] { trocaAba(controle, nova); });
+            components::executaProtegido(m_ctx.interacao(), this, [this, controle, nova] { trocaAba(controle, nova); });
         });
 }
 
@@ -370,7 +370,7 @@ void TFRelacionarContas::montaGrade(Grade &g)
     connect(v, &QWidget::customContextMenuRequested, this,
             [this, v](const QPoint &p) { PopLimpar->popup(v->viewport()->mapToGlobal(p)); });
     connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, &g](int coluna) {
-        components::executaProtegido(this, [this, &g, coluna] {
+        components::executaProtegido(m_ctx.interacao(), this, [this, &g, coluna] {
             QCoreApplication::processEvents();
             if (!g.ds->isActive())
                 return;
@@ -472,7 +472,7 @@ void TFRelacionarContas::preparaTipo(TipoRelacao t, int exercicio)
 
 void TFRelacionarContas::FormShow()
 {
-    components::executaProtegido(this, [this] {
+    components::executaProtegido(m_ctx.interacao(), this, [this] {
         // Only the chosen kind's page is seen.
         RzPageControlTipo->tabBar()->setVisible(false);
         TClientDataSet &cliente = *m_ctx.dm().qrCliente;
@@ -602,7 +602,7 @@ bool TFRelacionarContas::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
         if (auto *view = qobject_cast<QTableView *>(watched); view && gradeDe(view)) {
-            components::executaProtegido(this, [this] { DBGridKeyF2(); });
+            components::executaProtegido(m_ctx.interacao(), this, [this] { DBGridKeyF2(); });
             return true;
         }
     }
@@ -772,7 +772,7 @@ void TFRelacionarContas::btncancelarClick()
 void TFRelacionarContas::reject()
 {
     bool fecha = false;
-    components::executaProtegido(this, [this, &fecha] { fecha = podeFechar(); });
+    components::executaProtegido(m_ctx.interacao(), this, [this, &fecha] { fecha = podeFechar(); });
     if (fecha)
         TForm::reject();
 }

@@ -68,7 +68,7 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
         return QStringLiteral("  ") + conector + QLatin1Char(' ') + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
             + QStringLiteral("DB = 1 ");
     };
-    TFrmFonteSTN dlg(*conn, pesquisa);
+    TFrmFonteSTN dlg(ui, *conn, pesquisa);
     mostra(dlg);
     EXPECT_FALSE(dlg.MemoFonteSTN->isHidden());
     EXPECT_FALSE(dlg.pnlegenda->isHidden());
@@ -105,7 +105,7 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
 
 TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
 {
-    TFrmFonteSTN dlg(*conn, pesquisa);
+    TFrmFonteSTN dlg(ui, *conn, pesquisa);
     mostra(dlg);
     localiza(dlg, "", "sal");
     ASSERT_EQ(fontes(dlg), QStringList{"1.550"});
@@ -115,7 +115,7 @@ TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString(), QStringLiteral("1.550"));
 
-    TFrmFonteSTN outro(*conn, pesquisa);
+    TFrmFonteSTN outro(ui, *conn, pesquisa);
     mostra(outro);
     QTest::keyClick(&outro, Qt::Key_Escape);
     EXPECT_EQ(outro.result(), QDialog::Rejected);
@@ -124,7 +124,7 @@ TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
 TEST_F(FontesSTN, EarlierExercisesHideTheOldCodesAndExtraWidensTheDescription)
 {
     servicos(2021);
-    TFrmFonteSTN dlg(*conn, pesquisa);
+    TFrmFonteSTN dlg(ui, *conn, pesquisa);
     dlg.filtro_complementar = QStringLiteral("FONTE_STN <> '1.500'"); // no entity filter: it opens the WHERE
     mostra(dlg);
     EXPECT_TRUE(dlg.MemoFonteSTN->isHidden());

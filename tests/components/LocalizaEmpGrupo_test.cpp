@@ -60,7 +60,7 @@ TEST_F(EntidadesGrupo, PermittedGroupsNarrowTheListUnlessExempt)
         SCOPED_TRACE(c.login);
         vZOLV_Login = QString::fromLatin1(c.login);
         vZOLV_CodUsuario = QString::fromLatin1(c.codigo);
-        TFLocalizaEmpGrupo dlg(*conn);
+        TFLocalizaEmpGrupo dlg(ui, *conn);
         dlg.setTag(c.tag);
         mostra(dlg);
         EXPECT_EQ(grupos(dlg), c.esperados);
@@ -71,7 +71,7 @@ TEST_F(EntidadesGrupo, PermittedGroupsNarrowTheListUnlessExempt)
 TEST_F(EntidadesGrupo, ConfirmReturnsThePickedGroupAndCancelReturnsNothing)
 {
     vZOLV_Login = QStringLiteral("MASTER");
-    TFLocalizaEmpGrupo dlg(*conn);
+    TFLocalizaEmpGrupo dlg(ui, *conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Entidades Contábeis Grupo"));
     mostra(dlg);
     EXPECT_EQ(titulos::ilegiveis(dlg.DBGrid1, QStringLiteral("LocalizaEmpGrupo")), QStringList());
@@ -82,7 +82,7 @@ TEST_F(EntidadesGrupo, ConfirmReturnsThePickedGroupAndCancelReturnsNothing)
     EXPECT_EQ(dlg.cdsLocGrupo.value(QStringLiteral("GRUPO")).toInt(), 20);
     EXPECT_EQ(dlg.cdsLocGrupo.value(QStringLiteral("DESCRICAO")).toString(), QStringLiteral("Fundos"));
 
-    TFLocalizaEmpGrupo outro(*conn);
+    TFLocalizaEmpGrupo outro(ui, *conn);
     mostra(outro);
     QTest::keyClick(&outro, Qt::Key_Escape);
     EXPECT_EQ(outro.result(), QDialog::Rejected);
@@ -94,18 +94,18 @@ TEST_F(EntidadesGrupo, NewButtonFollowsTheInsertRightAndTheModule)
     vZOLV_Login = QStringLiteral("joao");
     vZOLV_CodUsuario = QStringLiteral("0042");
     {
-        TFLocalizaEmpGrupo semLinha(*conn); // no row: stays visible
+        TFLocalizaEmpGrupo semLinha(ui, *conn); // no row: stays visible
         EXPECT_FALSE(semLinha.BtnIncluir->isHidden());
     }
     permissao(QStringLiteral("0042"), QStringLiteral("CONTAS"), QStringLiteral("admdiretagrupo"), QStringLiteral("N"));
     permissao(QStringLiteral("0099"), QStringLiteral("CONTAS"), QStringLiteral("ADMDIRETAGRUPO"), QStringLiteral("S"));
     {
-        TFLocalizaEmpGrupo negado(*conn);
+        TFLocalizaEmpGrupo negado(ui, *conn);
         EXPECT_TRUE(negado.BtnIncluir->isHidden());
     }
     vZOLV_CodUsuario = QStringLiteral("0099");
     {
-        TFLocalizaEmpGrupo permitido(*conn);
+        TFLocalizaEmpGrupo permitido(ui, *conn);
         EXPECT_FALSE(permitido.BtnIncluir->isHidden());
         mostra(permitido);
         QTest::mouseClick(permitido.BtnIncluir, Qt::LeftButton);
@@ -114,7 +114,7 @@ TEST_F(EntidadesGrupo, NewButtonFollowsTheInsertRightAndTheModule)
     }
     components::ServicosPesquisa compras;
     compras.modulo = [] { return QStringLiteral("COMPRAS"); };
-    TFLocalizaEmpGrupo emCompras(*conn, compras);
+    TFLocalizaEmpGrupo emCompras(ui, *conn, compras);
     EXPECT_TRUE(emCompras.BtnIncluir->isHidden());
 }
 
@@ -123,7 +123,7 @@ TEST_F(EntidadesGrupo, EntityLookUpListsEveryEntityByNameAndReturnsThePick)
     // No permission narrows this list: a user who may see only 1 and 2 still sees 3.
     vZOLV_Login = QStringLiteral("joao");
     vZOLV_CodUsuario = QStringLiteral("0042");
-    TFrmPesquisaEmpresa dlg(*conn);
+    TFrmPesquisaEmpresa dlg(ui, *conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Pesquisa de Empresas"));
     mostra(dlg);
     EXPECT_EQ(titulos::ilegiveis(dlg.DBGrid1, QStringLiteral("LocalizaEmpresa")), QStringList());
@@ -135,7 +135,7 @@ TEST_F(EntidadesGrupo, EntityLookUpListsEveryEntityByNameAndReturnsThePick)
     EXPECT_EQ(dlg.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toInt(), 3);
     EXPECT_EQ(dlg.cdsLocEmpresa.value(QStringLiteral("NOME")).toString(), QStringLiteral("Fundo"));
 
-    TFrmPesquisaEmpresa cancelado(*conn);
+    TFrmPesquisaEmpresa cancelado(ui, *conn);
     mostra(cancelado);
     QTest::mouseClick(cancelado.BtnCancela, Qt::LeftButton);
     EXPECT_EQ(cancelado.result(), QDialog::Rejected);

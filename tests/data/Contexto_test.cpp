@@ -376,3 +376,34 @@ TEST(TContexto, DoisContextosCadaUmComAsSuasCaixas)
     EXPECT_EQ(a.interacaoPadrao().messages().at(0).text, QStringLiteral("De volta."));
     EXPECT_TRUE(b.interacaoPadrao().messages().isEmpty());
 }
+
+// The reference a context hands its classes (at their construction) stays the same and
+// follows what is installed: nothing installed, the context's headless one refuses and
+// keeps the box; a scripted one installed later answers it; once it goes, the headless
+// one is back.
+TEST(TContexto, AInteracaoEntregueSegueAQueEstiverInstalada)
+{
+    TContexto ctx;
+    platform::ui::Interaction &daTela = ctx.interacao();
+    const auto pergunta = [&daTela] {
+        return daTela.messageBox(QStringLiteral("Atenção"), QStringLiteral("Gerar?"), platform::ui::MessageKind::Question,
+                                 platform::ui::kYesNo, platform::ui::Button::Yes);
+    };
+    EXPECT_EQ(pergunta(), platform::ui::Button::No);
+    ASSERT_EQ(ctx.interacaoPadrao().messages().size(), 1);
+    EXPECT_EQ(ctx.interacaoPadrao().messages().at(0).text, QStringLiteral("Gerar?"));
+    {
+        ScriptedUi ui(ctx);
+        ui.answerMessage(platform::ui::Button::Yes);
+        EXPECT_EQ(&ctx.interacao(), &daTela);
+        EXPECT_EQ(pergunta(), platform::ui::Button::Yes);
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Atenção"));
+        // The context's own reference installed on it is its default (it never calls itself).
+        EXPECT_EQ(ctx.defineInteracao(&ctx.interacao()), &ui);
+        EXPECT_EQ(pergunta(), platform::ui::Button::No);
+        EXPECT_EQ(ctx.defineInteracao(&ui), nullptr);
+    }
+    EXPECT_EQ(pergunta(), platform::ui::Button::No);
+    EXPECT_EQ(ctx.interacaoPadrao().messages().size(), 3);
+}

@@ -278,3 +278,55 @@ TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)
     EXPECT_EQ(i.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");
     EXPECT_TRUE(tela.close());
 }
+
+// Two contexts side by side in one process, each with its own installation and its own
+// screen on display: the box each screen shows goes to the scripted answerer of its own
+// context, in the order the user meets them, and never to the other's.
+TEST(FrmGerarBimestral2021, DuasTelasLadoALadoCadaUmaComAsCaixasDoSeuContexto)
+{
+    InstalacaoTeste instA(2027);
+    instA.exercicio.runSql(entidade(2027));
+    InstalacaoTeste instB(2019);
+    instB.exercicio.runSql(entidade(2019, "SP"));
+    TContexto ctxA;
+    ctxA.definePastaPrograma(instA.pastaPrograma);
+    ScriptedUi uiA(ctxA);
+    TContexto ctxB;
+    ctxB.definePastaPrograma(instB.pastaPrograma);
+    ScriptedUi uiB(ctxB);
+    Tdm dmA(instA.instala(ctxA));
+    Tdm dmB(instB.instala(ctxB));
+    ASSERT_EQ(dmA.ANO, "2027");
+    ASSERT_EQ(dmB.ANO, "2019");
+
+    TfrmGerarBimestral2021 telaA(ctxA);
+    TfrmGerarBimestral2021 telaB(ctxB);
+    telaA.move(0, 0);
+    telaB.move(telaA.frameGeometry().width() + 8, 0);
+    telaA.show();
+    telaB.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&telaA));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&telaB));
+    controle<QComboBox>(telaA, "cboReferencia")->setCurrentIndex(0);
+    controle<QComboBox>(telaB, "cboReferencia")->setCurrentIndex(1);
+    telaA.grab().save(QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QStringLiteral("lado-a-lado-A.png")));
+    telaB.grab().save(QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QStringLiteral("lado-a-lado-B.png")));
+
+    // The second screen first: only its context's answerer is asked.
+    uiB.answerMessage(Button::Ok);
+    QTest::mouseClick(controle<QPushButton>(telaB, "btnGeraArq"), Qt::LeftButton);
+    ASSERT_EQ(uiB.calls().size(), 1);
+    EXPECT_EQ(uiB.calls().at(0).text.toStdString(), "Disponível Somente até o  Bimestre para o MERAX 2019 !");
+    EXPECT_TRUE(uiA.calls().isEmpty());
+
+    uiA.answerMessage(Button::Ok);
+    QTest::mouseClick(controle<QPushButton>(telaA, "btnGeraArq"), Qt::LeftButton);
+    ASSERT_EQ(uiA.calls().size(), 1);
+    EXPECT_EQ(uiA.calls().at(0).text.toStdString(), "Não Disponível para o Exercício 2027 !");
+    EXPECT_EQ(uiA.calls().at(0).buttons, platform::ui::kOk);
+    EXPECT_EQ(uiB.calls().size(), 1);
+
+    // Neither context showed anything headless (no box went past its answerer).
+    EXPECT_TRUE(ctxA.interacaoPadrao().messages().isEmpty());
+    EXPECT_TRUE(ctxB.interacaoPadrao().messages().isEmpty());
+}

@@ -332,8 +332,10 @@ TEST(GeradorBimestral2021, DoisContextosGeramCadaUmASuaEntidade)
 
     b.ui.answerMessage(Button::Ok);
     ASSERT_TRUE(gb.GERA_ARQUIVO()) << texto(b.ui).toStdString();
-    b.ui.answerMessage(Button::No).answerMessage(Button::Ok);
-    ASSERT_TRUE(ga.GERA_ARQUIVO()) << texto(b.ui).toStdString();
+    // Each context's boxes go to its own answerer.
+    a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+    ASSERT_TRUE(ga.GERA_ARQUIVO()) << texto(a.ui).toStdString();
+    EXPECT_EQ(b.ui.calls().size(), 1);
 
     EXPECT_EQ(ga.estado().DTF, "28/02/2023");
     EXPECT_EQ(gb.estado().DTF, "29/02/2024");
