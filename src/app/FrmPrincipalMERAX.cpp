@@ -45,23 +45,24 @@ namespace {
 constexpr int kScriptMinimo = 22182;
 constexpr int kSemTag = 99; // controls the restyler and the focus highlighter leave alone
 
-// An error of a start-up step: shown by the application's handler, the step stops there.
-void mostraErro(QObject *origem)
+// An error of a start-up step: shown by the application's handler (through the window's
+// context), the step stops there.
+void mostraErro(const TContexto &ctx, QObject *origem)
 {
     AtivaTratamentoExcecao();
     if (TfrmAppException *h = TfrmAppException::instancia())
-        h->AppException(origem, std::current_exception());
+        h->AppException(origem, std::current_exception(), &ctx);
 }
 
 template <class F>
-void protegido(QObject *origem, F &&passo)
+void protegido(const TContexto &ctx, QObject *origem, F &&passo)
 {
     try {
         passo();
     } catch (const EFimPrograma &) {
         throw;
     } catch (...) {
-        mostraErro(origem);
+        mostraErro(ctx, origem);
     }
 }
 
@@ -369,14 +370,14 @@ void TfrmPrincipalMERAX::FormCreate()
     } catch (const EFimPrograma &) {
         throw;
     } catch (const core::EConvertError &) {
-        mostraErro(this);
+        mostraErro(m_ctx, this);
         m_ctx.finalizaPrograma(1);
     } catch (...) {
-        mostraErro(this);
+        mostraErro(m_ctx, this);
         return;
     }
     // 4./5. The engines of the engine data module and of the main data module.
-    protegido(this, [this] {
+    protegido(m_ctx, this, [this] {
         const int db = dm()->CadCli->DB();
         if (m_ctx.dmPCASP)
             m_ctx.dmPCASP->PCASP_OBJ = dm()->criaPCASP(db);
@@ -406,7 +407,7 @@ void TfrmPrincipalMERAX::passosExibicao()
     if (!vModoDesenvolvedor && dm()) {
         int nro = 0;
         bool lido = false;
-        protegido(this, [&] {
+        protegido(m_ctx, this, [&] {
             nro = dm()->NroScript();
             lido = true;
         });
@@ -424,7 +425,7 @@ void TfrmPrincipalMERAX::passosExibicao()
     RzGroupBar1->setFixedWidth(129);
     Panel2->setFixedWidth(129);
     // 3. The caption with the program file's date and the version.
-    protegido(this, [this] {
+    protegido(m_ctx, this, [this] {
         const QString arquivo = arquivoPrograma(m_ctx);
         if (arquivo.isEmpty())
             return;
@@ -445,7 +446,7 @@ void TfrmPrincipalMERAX::passosExibicao()
     painel[2]->setText(QStringLiteral("Versão : ") + VersaoExe());
     painel[3]->setText(QStringLiteral("Usuário: ") + vZOLV_Usuario);
     if (dm()) {
-        protegido(this, [this] {
+        protegido(m_ctx, this, [this] {
             dm()->qrCliente->close();
             dm()->qrCliente->open();
             if (!dm()->qrCliente->isEmpty()) {
@@ -456,7 +457,7 @@ void TfrmPrincipalMERAX::passosExibicao()
             dm()->qrCliente->close();
         });
         // 6. Revenue account level.
-        protegido(this, [this] {
+        protegido(m_ctx, this, [this] {
             if (dm()->ClienteUsaPCASP()) {
                 dm()->QRAUX->close();
                 dm()->QRAUX->setCommandText(dm()->sqlCliente(QStringLiteral("NIVEL_RECEITA")));
@@ -475,7 +476,7 @@ void TfrmPrincipalMERAX::passosExibicao()
     GrImporta->setVisible(arquivoDepuracao(m_ctx));
     RzGroup1->setVisible(exercicioContexto() > 2024);
     // 9. The field catalogue.
-    protegido(this, [this] {
+    protegido(m_ctx, this, [this] {
         const QString planilha = core::lerChaveIni(RetornaCaminho(m_ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"),
                                                    QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
         if (m_rotinaCatalogo)

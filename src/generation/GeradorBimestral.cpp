@@ -41,7 +41,7 @@ TdmGeradorBimestral::TdmGeradorBimestral(TContexto &ctx, ITelaGerador &verbos, I
 {
     for (TClientDataSet **c : {&cdsRECEITAS, &cdsRecNaoCsv, &cdsDespesa, &cdsDespesaNao, &cdsLog, &cdsDespLog,
                                &cdsRelRec, &cdsRelDesp})
-        *c = new TClientDataSet(nullptr, this);
+        *c = new TClientDataSet(nullptr, this, &m_ctx);
     // DataModuleCreate
     if (const Tdm *d = principal()) {
         m_estado.ANO = d->ANO;

@@ -30,11 +30,11 @@ TdmGeradorBimestral2021::TdmGeradorBimestral2021(TContexto &ctx, ITelaGerador &v
     : QObject(parent), m_ctx(ctx), m_verbos(verbos), m_impressao(std::move(impressao)),
       m_listaReceita(std::make_unique<TListaMerax>())
 {
-    cdsRECEITAS = new TClientDataSet(nullptr, this);
-    cdsRecNaoCsv = new TClientDataSet(nullptr, this);
-    cdsLog = new TClientDataSet(nullptr, this);
-    cdsRelRec = new TClientDataSet(nullptr, this);
-    cdsRelDesp = new TClientDataSet(nullptr, this);
+    cdsRECEITAS = new TClientDataSet(nullptr, this, &m_ctx);
+    cdsRecNaoCsv = new TClientDataSet(nullptr, this, &m_ctx);
+    cdsLog = new TClientDataSet(nullptr, this, &m_ctx);
+    cdsRelRec = new TClientDataSet(nullptr, this, &m_ctx);
+    cdsRelDesp = new TClientDataSet(nullptr, this, &m_ctx);
     if (const Tdm *d = principal()) {
         m_estado.ANO = d->ANO;
         m_estado.est = d->est;

@@ -79,7 +79,7 @@ void TdmGeradorBimestral2021::CRIA_CDS_INFO()
 {
     Tdm &d = exigePrincipal(m_ctx);
     if (!cdsInfo)
-        cdsInfo = new TClientDataSet(nullptr, this);
+        cdsInfo = new TClientDataSet(nullptr, this, &m_ctx);
     if (cdsInfo->isActive())
         cdsInfo->close();
     cdsInfo->clearFields();

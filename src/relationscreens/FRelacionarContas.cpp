@@ -285,7 +285,7 @@ void TFRelacionarContas::montaTela()
     // Datasets and grids.
     const auto nova = [this](int i, const char *nome, QTableView *view, TipoRelacao tipo, bool seguinte) {
         auto g = std::make_unique<Grade>();
-        g->ds = new TClientDataSet(nullptr, this);
+        g->ds = new TClientDataSet(nullptr, this, &m_ctx);
         g->ds->setObjectName(QString::fromLatin1(nome));
         g->view = view;
         g->tipo = tipo;
