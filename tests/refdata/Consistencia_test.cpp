@@ -231,3 +231,14 @@ TEST(RelatorioConsistencia, FontesDivergentesEmRR)
     EXPECT_EQ(vs("RR", "2017").VERIFICACOES_COM_ERRO(), QStringList());
     EXPECT_EQ(vs("RO", "2024").VERIFICACOES_COM_ERRO(), QStringList());
 }
+
+TEST(RelatorioConsistencia, EntidadeDoCodigoNaSituacaoDosEmpenhos)
+{
+    VerificadoresDeTeste vs;
+    fichas(vs.db());
+    empenho(vs.db(), 10, 5, "OR", 2, "2024-02-10", "100", "120", "0");
+    TVerificacoesCadastro outra(nullptr, QStringLiteral("2"), vs.db().path(), QString(), false, -1);
+    EXPECT_EQ(outra.VERIFICACOES_COM_ERRO(), QStringList());
+    TVerificacoesCadastro mesma(nullptr, QStringLiteral("1"), vs.db().path(), QString(), false, -1);
+    EXPECT_EQ(mesma.VERIFICACOES_COM_ERRO().size(), 4 + 3);
+}

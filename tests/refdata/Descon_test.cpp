@@ -180,3 +180,25 @@ TEST(RelatorioDescon, SecoesDeROEDeSP)
                                "para o AUDESP !!!",
                                "Ficha n.º 4 --- Entidade: 1"}));
 }
+
+TEST(RelatorioDescon, ParametroLidoACadaRelatorioEEscritaSoNaEntidade)
+{
+    VerificadoresDeTeste vs;
+    registros(vs.db());
+    vs.db().runSql(extraBudget(710, "0", "'1'", "'01'", "NULL") + ficha("RECDIS", 9010, "S", "710", "0", "'1'", "'01'")
+                   // The same extra-budget ficha of the same entity code in another database number.
+                   + QStringLiteral("INSERT INTO EXTRA (DB, EMPRESA, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, "
+                                    "VINCODIGO, FONTE_STN, BALCO) VALUES (2, 1, 710, 0, '1', '01', '110', '0001', "
+                                    "'1.500', '2188');\n"
+                                    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, 'SP', '2024', "
+                                    "'2');\n"));
+    vs.db().runSql(QStringLiteral("UPDATE CADCLI SET EST = 'SP', MEXER = '2024';"));
+    TVerificacoesCadastro v(nullptr, QString(), vs.db().path(), QString(), false, 1);
+    v.VERIFICACOES_DESCON_DETALHE();
+    // Without the switch the detailed source is left alone.
+    EXPECT_EQ(vs.db().select("SELECT DB, FONRO FROM EXTRA ORDER BY DB"), (QList<QVariantList>{{1, QVariant()}, {2, QVariant()}}));
+    vs.db().runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (DB, MODULO, PARAMETRO, VALOR) VALUES (1, 'CONTAS', "
+                                  "'HABIL_FONRO', 'S');"));
+    v.VERIFICACOES_DESCON_DETALHE();
+    EXPECT_EQ(vs.db().select("SELECT DB, FONRO FROM EXTRA ORDER BY DB"), (QList<QVariantList>{{1, 100}, {2, QVariant()}}));
+}
