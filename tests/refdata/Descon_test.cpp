@@ -97,6 +97,10 @@ TEST(RelatorioDescon, CadaSecaoComSuasLinhas)
         // Revenue ficha 1 lacks every part, ficha 2 is complete; 5000 is not looked at.
         ficha("RECDIS", 1, "N", "NULL", "NULL", "NULL", "''", "NULL", "NULL") + ficha("RECDIS", 2, "N", "NULL", "0", "'1'", "'01'")
         + ficha("RECDIS", 5000, "S", "NULL", "NULL", "NULL", "NULL")
+        + QStringLiteral("UPDATE RECDIS SET VINGRUPO = NULL WHERE FICHA = 1;\n")
+        // Expense ficha 30 lacks its use indicator, code and application code.
+        + ficha("DESDIS", 30, "N", "NULL", "NULL", "'1'", "NULL", "NULL")
+        + QStringLiteral("UPDATE DESDIS SET VINGRUPO = '  ' WHERE FICHA = 30;\n")
         // A revenue ficha that differs from its extra-budget ficha.
         + extraBudget(701, "0", "'2'", "'01'", "100") + ficha("RECDIS", 9002, "S", "701", "0", "'1'", "'01'")
         // Expense fichas: 9004 differs in its code, 9005 in its application code and lacks a group.
@@ -115,15 +119,21 @@ TEST(RelatorioDescon, CadaSecaoComSuasLinhas)
             "VALUES (1, 1, 'C1', 3, '1.500', 'N', '1111', '31140102');\n"
             "INSERT INTO CONPLA_TCE (DB, BALCO, TIPO, IDENTIFICADOR_SUP_FINAN) VALUES (1, '1111', 'A', 'F');\n"));
     const QString ficha1 = QStringLiteral("Ficha n.º 1 --- Entidade: 1");
+    const QString ficha30 = QStringLiteral("Ficha n.º 30 --- Entidade: 1");
     const QStringList esperado{
         "As seguintes fichas de receita estão com a fonte iduso vazio !!!", ficha1,
         "As seguintes fichas de receita estão com a fonte grupo vazio !!!", ficha1,
         "As seguintes fichas de receita estão com a fonte código vazio !!!", ficha1,
+        "As seguintes fichas de receita estão com a vínculo grupo vazio !!!", ficha1,
         "As seguintes fichas de receita estão com a vínculo código vazio !!!", ficha1,
         "Existe(m) divergência(s) entre vínculo ou fonte de recurso para as seguintes fichas de receita !!!",
         "Ficha Rec. n.º 9002 --- Ficha Extra: 701 --- Entidade: 1  \r\n",
+        "As seguintes fichas de despesa estão com a fonte iduso vazio !!!", ficha30,
         "As seguintes fichas de despesa estão com a fonte grupo vazio !!!",
         "Ficha n.º 9005 --- Entidade: 1",
+        "As seguintes fichas de despesa estão com a fonte código vazio !!!", ficha30,
+        "As seguintes fichas de despesa estão com a vínculo grupo vazio !!!", ficha30,
+        "As seguintes fichas de despesa estão com a vínculo código vazio !!!", ficha30,
         "Existe(m) divergência(s) entre vínculo ou fonte de recurso para as seguintes fichas de despesa !!!",
         "Ficha Desp. n.º 9004 --- Ficha Extra: 703 --- Entidade: 1  \r\nSolução Ficha Desp. n° 9004 - Verrifique, os "
         "dados do FONCODIGO da Ficha e da Ficha Extra, os mesmo estão em desacordo. FONCODIGO Ficha: 01, Ficha Extra: "
