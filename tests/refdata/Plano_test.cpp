@@ -68,6 +68,9 @@ TEST(AtualizaPlano, SondasEmOrdem)
         {"SP", "2021", true, {BASE}, true, "standard plan 2021 without its account"},
         {"SP", "2021", false, {BASE}, false, "standard plan probes skipped"},
         {"RO", "2021", true, {BASE, {"4112199", "A", "C", "F", nullptr, "1", nullptr}}, false, "standard plan 2021 updated"},
+        {"RO", "2021", true,
+         {BASE, {"113110199000000", "A", "D", "F", "6", "1", nullptr}, {"4112199", "A", "C", "F", nullptr, "1", nullptr}},
+         true, "the first probe that answers decides: RO's before the standard plan's"},
         {"MS", "2020", false, {BASE, {"113510801", "A", "D", "F", nullptr, "1", nullptr}}, true, "MS: N2 still empty"},
         // PE: '237' without a wildcard matches the account 237 alone.
         {"PE", "2024", false, {BASE, {"237", "A", "D", nullptr, nullptr, "1", nullptr}}, true, "PE: 237 unmarked"},
