@@ -11,9 +11,12 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
+
+class TContexto;
 
 class TVerificacoesCadastro : public QObject
 {
@@ -150,8 +153,72 @@ public:
     // differ up to 2017. Tests no state.
     bool Verifica_EntidadeEspecialMG() const;
 
+    // --- Where the checker meets its installation ------------------------------------
+    // The context whose interaction shows the checker's few boxes and whose path codes
+    // locate the previous exercise's database (the module's checker gets its data
+    // module's). Without one no box is shown (the text goes to the program's log) and no
+    // previous exercise is found.
+    void DefineContexto(const TContexto *ctx) { m_ctx = ctx; }
+
+    // --- MA source compositions (from 2018) --------------------------------------------
+    // The valid compositions of the exercise for the state given; none for another state
+    // or before 2018. A non-numeric exercise raises core::EConvertError (for "MA").
+    std::optional<QStringList> Composicoes(const QString &UF) const;
+    // Pads the four parts in place (1, 1, 2 and 6 digits; 9 for the detail in 2020) and
+    // answers whether their composition is listed; another state or exercise: true.
+    bool Composicao_valida(QString &Foniduso, QString &FONGRUPO, QString &Foncodigo, QString &FONRO) const;
+    // The listed compositions (those containing Desdobro, when given), five to a line.
+    QString Composicao_valida_string(const QString &Desdobro) const;
+    static void CompletaZeros(QString &texto, int largura);
+
+    // --- MG and GO revenue-source links -------------------------------------------------
+    bool UtilizaVinculoReceitaFonte() const;
+    // MG up to 2022: the use indicator and source group of an application group; empty
+    // otherwise. A group that is no number raises core::EConvertError.
+    QString RetornaFoniduso_SICOMMG(const QString &VINGRUPO) const;
+    QString RetornaFongrupo_SICOMMG(const QString &VINGRUPO) const;
+    // The values of CampoFonteRetorno linked to the revenue code in TABRECEITA_FONTE of the
+    // reference database, joined by ", ". CampoSQL names the selected column (a plain
+    // column name or list of them; anything else is refused). Filtros: "FRG=..." and
+    // "FRC=..." entries narrow the look-up for GO.
+    QString RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL,
+                                     const QString &CampoFonteRetorno, const QStringList *Filtros = nullptr);
+    bool ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte, const QString &CampoFonteRetorno,
+                                   const QStringList *Filtros = nullptr);
+    // " AND ((col LIKE 'v%') OR ...) " over the linked values; empty without links.
+    QString MontaFiltroVinculoReceitaFonte(const QString &CampoSQL, const QString &Codre,
+                                           const QString &CampoFonteRetorno, const QStringList *Filtros = nullptr);
+
+    // --- Whether the audit-court chart must be updated ----------------------------------
+    bool VERIFICA_SE_ATUALIZA_PLANO();
+
+    // --- The two consistency reports -------------------------------------------------
+    // Balances, dates and classifications of the exercise, with the correction pass of
+    // carried-over extra-budget commitments (once per entity).
+    QStringList VERIFICACOES_COM_ERRO();
+    // Sources and application codes of the fichas, completing extra-budget fichas.
+    QStringList VERIFICACOES_DESCON_DETALHE();
+
+    // --- Municipal coordinate ranges ----------------------------------------------------
+    QString GetIntervaloLatitude(const QString &CodCidade_IBGE);
+    QString GetIntervaloLongitude(const QString &CodCidade_IBGE);
+    bool LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude);
+    bool LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude);
+
 private:
     void afterconection();
+    // The previous exercise's database path by the previous exercise's path code; empty
+    // without a context.
+    QString CaminhoBancoAnterior() const;
+    bool ConectaBancoAnterior(const QString &caminho);
+    // The correction pass of the consistency report; lines it adds go to the report.
+    void CorrigeEmpenhosExtras(QStringList &relatorio);
+    QString LeParametroConfig(const QString &modulo, const QString &parametro);
+    QString MontaSolucaoFichaExtra(const QString &ficha, const QString &fichaExtra);
+    // A box of the checker through its context's interaction.
+    void MensagemErro(const QString &texto) const;
+    QString intervalo(const QString &codigo, bool latitude);
+    bool coordenadaPermitida(const QString &codigo, const QString &valor, bool latitude);
     platform::db::Connection &conectada();
     platform::db::Connection &conectadaAnt();
     struct Triplo {
@@ -183,6 +250,7 @@ private:
     std::optional<QSet<QString>> m_indiceFonteSTN;
 
     QObject *m_dono;
+    const TContexto *m_ctx = nullptr;
     QPointer<platform::DataSet> m_qrx, m_qra, m_qrxGrava;
     QPointer<TClientDataSet> m_cdsAux, m_cdsVerifica, m_cdsAnt;
     QPointer<TDataSetProvider> m_dspAux, m_dspVerifica, m_dspAnt;
