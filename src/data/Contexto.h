@@ -1,6 +1,7 @@
 #pragma once
 // What the data modules and screens of one run share: the main data module (its
-// connections and the entity), the logged-in user (the session values), the installation it serves (its program folder, with
+// connections and the entity), the logged-in user (the session values), the
+// installation it serves (its program folder, with
 // ZOLV.INI and the installation settings, and the client library its start-up checks),
 // how the program ends on a fatal problem, the services the main data module offers the
 // routines below the screens (the entity filter, the reconnection the exception handler
