@@ -9,6 +9,8 @@ TVerificacoesCadastro *clVerificacoesCadastro(Tdm &dm)
     if (auto *v = dm.findChild<TVerificacoesCadastro *>(QString(), Qt::FindDirectChildrenOnly))
         return v;
     const auto &planoPadrao = dm.contexto().planoPadraoPCASP;
-    return new TVerificacoesCadastro(&dm, vCodEmpresa, dm.Conexao.params().database,
-                                     dm.ConexaoPCASP.params().database, planoPadrao ? planoPadrao() : false, -1);
+    auto *v = new TVerificacoesCadastro(&dm, vCodEmpresa, dm.Conexao.params().database,
+                                        dm.ConexaoPCASP.params().database, planoPadrao ? planoPadrao() : false, -1);
+    v->setContexto(&dm.contexto());
+    return v;
 }
