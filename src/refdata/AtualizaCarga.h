@@ -55,7 +55,10 @@ public:
                                 const QString &VINCODIGO, const QString &DETALHAMENTO);
 
     // Writes the rows of the named list that the exercise takes, into the entity's whole
-    // table (the pair writer opens its own); mais runs before the table is closed.
+    // table (the pair writer opens its own); mais runs before the table is closed. The rows
+    // of a list reach the database in one apply; when the database refuses one of them the
+    // list is written again row by row, so the others are written and the refused one is
+    // reported.
     void escreve(const char *lista, const std::function<void()> &mais = {});
 
     // The state blocks.
@@ -66,7 +69,9 @@ public:
     void blocoPI();
 
     // The STN source registry (AtualizaFonteSTN.cpp) and its row writer on QrxGrava.
-    void fonteSTN();
+    // fecha: close the checker's connections at the end (the frame of the registry fill
+    // closes them once, after its blocks, instead).
+    void fonteSTN(bool fecha = true);
     void GravaFonteSTN(const QString &FONTE_STN, const QString &NOME, const QString &FUNCAO);
 
     TVerificacoesCadastro &v;
@@ -79,4 +84,6 @@ private:
     void falhou(const std::exception &e);
 
     qint64 m_chave = 0;
+    // Writing a list: rows are posted and the list applied once at its end.
+    bool m_lote = false;
 };

@@ -71,7 +71,7 @@ QString tituloSTN(const QString &codigo, int exercicio)
 
 } // namespace refdata::carga
 
-void TVerificacoesCadastro::Carga::fonteSTN()
+void TVerificacoesCadastro::Carga::fonteSTN(bool fecha)
 {
     platform::DataSet &q = *v.m_qrxGrava;
     auto abreQ = [&](const QString &sql) {
@@ -84,7 +84,8 @@ void TVerificacoesCadastro::Carga::fonteSTN()
     auto termina = [&] {
         q.close();
         q.clearIndex();
-        v.FechaConexoes();
+        if (fecha)
+            v.FechaConexoes();
     };
     try {
         v.m_qAux->close();

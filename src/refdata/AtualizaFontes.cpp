@@ -85,12 +85,14 @@ void TVerificacoesCadastro::Carga::executa(const QString &sql)
 void TVerificacoesCadastro::Carga::falhou(const std::exception &e)
 {
     v.VErros = QStringLiteral("Erro :") + mensagem(e);
-    // What the row left pending goes, so the next row's write does not carry it.
+    // What the row left pending goes, so the next row's write does not carry it (while a
+    // list is written whole, only the row's own edit).
     try {
         TClientDataSet &c = cds();
         if (c.isActive()) {
             c.cancel();
-            c.cancelUpdates();
+            if (!m_lote)
+                c.cancelUpdates();
         }
     } catch (...) {
     }
@@ -123,7 +125,8 @@ void TVerificacoesCadastro::Carga::grava(const QString &campos, const QVariant &
     }
     define(c);
     c.post();
-    aplica();
+    if (!m_lote)
+        aplica();
 }
 
 void TVerificacoesCadastro::Carga::GravaFoninduso(const QString &FONINDUSO, const QString &DESCRICAO)
@@ -252,24 +255,47 @@ void TVerificacoesCadastro::Carga::escreve(const char *nome, const std::function
     };
     if (auto it = selects.find(tabela); it != selects.end())
         abre(QString::fromLatin1(it->first) + filtro(QStringLiteral("where")), QString::fromLatin1(it->second));
-    for (int i = 0; i < l.n; ++i) {
-        const refdata::carga::LinhaCarga &r = l.linhas[i];
-        if (r.desde != 0 && exercicio < r.desde)
-            continue;
-        const QString codigo = QString::fromUtf8(r.codigo), texto = QString::fromUtf8(r.texto);
-        const QString c1 = QString::fromUtf8(r.c1), c2 = QString::fromUtf8(r.c2);
-        if (tabela == QLatin1String("foninduso"))
-            GravaFoninduso(codigo, texto);
-        else if (tabela == QLatin1String("fongrupo"))
-            GravaFongrupo(codigo, c1, texto);
-        else if (tabela == QLatin1String("foncodigo"))
-            GravaFoncodigo(codigo, c1, texto, c2);
-        else if (tabela == QLatin1String("fonro"))
-            GravaFonro(codigo, texto);
-        else if (tabela == QLatin1String("vincodigo"))
-            GravaVincodigo(codigo.section(QLatin1Char('/'), 0, 0), codigo.section(QLatin1Char('/'), 1, 1), texto);
-        else
-            GravaVingrupoVincodigo(codigo, texto, QString(), QString(), QString());
+    auto linhas = [&] {
+        for (int i = 0; i < l.n; ++i) {
+            const refdata::carga::LinhaCarga &r = l.linhas[i];
+            if (r.desde != 0 && exercicio < r.desde)
+                continue;
+            const QString codigo = QString::fromUtf8(r.codigo), texto = QString::fromUtf8(r.texto);
+            const QString c1 = QString::fromUtf8(r.c1), c2 = QString::fromUtf8(r.c2);
+            if (tabela == QLatin1String("foninduso"))
+                GravaFoninduso(codigo, texto);
+            else if (tabela == QLatin1String("fongrupo"))
+                GravaFongrupo(codigo, c1, texto);
+            else if (tabela == QLatin1String("foncodigo"))
+                GravaFoncodigo(codigo, c1, texto, c2);
+            else if (tabela == QLatin1String("fonro"))
+                GravaFonro(codigo, texto);
+            else if (tabela == QLatin1String("vincodigo"))
+                GravaVincodigo(codigo.section(QLatin1Char('/'), 0, 0), codigo.section(QLatin1Char('/'), 1, 1), texto);
+            else
+                GravaVingrupoVincodigo(codigo, texto, QString(), QString(), QString());
+        }
+    };
+    if (tabela == QLatin1String("vingrupo")) {
+        linhas();
+    } else {
+        struct Lote
+        {
+            bool &b;
+            ~Lote() { b = false; }
+        } lote{m_lote};
+        m_lote = true;
+        linhas();
+        m_lote = false;
+        bool inteiro = false;
+        try {
+            inteiro = v.m_dspAux->Aplica(cds()).ok();
+        } catch (const std::exception &) {
+        }
+        if (!inteiro) {
+            cds().cancelUpdates();
+            linhas();
+        }
     }
     if (mais)
         mais();
@@ -280,7 +306,7 @@ void TVerificacoesCadastro::ATUALIZA_FONTES()
     VErros.clear();
     Carga carga(*this);
     try {
-        carga.fonteSTN();
+        carga.fonteSTN(false);
         std::shared_ptr<ILogDB> log = TLogDB::GetInstance(&conectada());
         log->logDesligado();
         carga.blocoCE();

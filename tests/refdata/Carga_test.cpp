@@ -675,3 +675,16 @@ TEST(AreasOCA, AreasESubAreas)
     EXPECT_TRUE(v->CarregaComboSubArea_OCA(QStringLiteral("2.1 - Educação Infantil"), QStringLiteral("V"), false).isEmpty());
     EXPECT_TRUE(v->CarregaComboSubArea_OCA(QStringLiteral("2.1"), QStringLiteral("d"), false).isEmpty());
 }
+
+TEST(CargaFontes, LinhaRecusadaDeixaAsOutrasGravadasENomeada)
+{
+    Base b;
+    b.db.runSql(QStringLiteral("ALTER TABLE FONGRUPO ADD CONSTRAINT CARGA_RECUSA CHECK (FONGRUPO <> '550');"));
+    auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("2022"));
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 70);
+    EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO IN ('544', '551')")), 2);
+    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :1 registro não foi gravado"))) << v->Erros().toStdString();
+    EXPECT_TRUE(v->Erros().contains(QStringLiteral("FONGRUPO=550"))) << v->Erros().toStdString();
+    EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 180);
+}
