@@ -5,6 +5,7 @@
 #include "data/Contexto.h"
 #include "data/Exception.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
 #include "refdata/ListasCarga.h"
 #include "session/LogDB.h"
 
@@ -202,12 +203,12 @@ void TVerificacoesCadastro::Carga::GravaVingrupoVincodigo(const QString &VINGRUP
                                                            const QString &VINCODIGONOME, const QString &VINCODIGO,
                                                            const QString &DETALHAMENTO)
 {
-    // The codes are numbers formatted again before they reach the texts: digits only.
+    // The codes are numbers formatted again, and quoted, before they reach the texts.
     QString g;
     try {
         g = tresDigitos(VINGRUPO);
-        abre(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO= '") + g + QStringLiteral("'  ")
-             + filtro(QStringLiteral(" AND ")));
+        abre(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO= ") + platform::db::quoteLiteral(g)
+             + QStringLiteral("  ") + filtro(QStringLiteral(" AND ")));
         grava(QStringLiteral("VINGRUPO"), g, QStringLiteral("PK_VINGRUPO"), [&](TClientDataSet &c) {
             c.setValue(QStringLiteral("VINGRUPO"), g);
             c.setValue(QStringLiteral("VINGRUPONOME"), VINGRUPONOME);
@@ -219,8 +220,9 @@ void TVerificacoesCadastro::Carga::GravaVingrupoVincodigo(const QString &VINGRUP
         if (g.isEmpty())
             g = tresDigitos(VINGRUPO);
         const QString c = VINCODIGO.trimmed().isEmpty() ? QStringLiteral("000") : tresDigitos(VINCODIGO);
-        abre(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO='") + g + QStringLiteral("' AND VINCODIGO='") + c
-             + QStringLiteral("' ") + filtro(QStringLiteral("AND")));
+        abre(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO=") + platform::db::quoteLiteral(g)
+             + QStringLiteral(" AND VINCODIGO=") + platform::db::quoteLiteral(c) + QStringLiteral(" ")
+             + filtro(QStringLiteral("AND")));
         const QString nome = VINCODIGONOME.trimmed().isEmpty() ? VINGRUPONOME : VINCODIGONOME;
         grava(QStringLiteral("VINGRUPO;VINCODIGO"), QVariantList{g, c}, QStringLiteral("PK_VINCODIGO"),
               [&](TClientDataSet &d) {
