@@ -688,3 +688,59 @@ TEST(CargaFontes, LinhaRecusadaDeixaAsOutrasGravadasENomeada)
     EXPECT_TRUE(v->Erros().contains(QStringLiteral("FONGRUPO=550"))) << v->Erros().toStdString();
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 180);
 }
+
+// Every band of the five states on an empty registry: the rows of the courts' lists (the
+// application groups each with its standard code 000), the STN band of the exercise, the
+// notices of PI; then a second run leaves every registry as it was.
+TEST(CargaFontes, CadaFaixaVaziaEDepoisIdempotente)
+{
+    struct Caso
+    {
+        const char *uf, *ano;
+        int induso, grupo, codigo, fonro, vingrupo, vincodigo, stn;
+        int avisos1, avisos2;  // notices of the first and second run
+    };
+    const Caso casos[] = {
+        {"CE", "2017", 2, 0, 0, 132, 49, 49, 0, 0, 0},   {"CE", "2021", 2, 0, 0, 132, 49, 49, 142, 0, 0},
+        {"CE", "2023", 0, 85, 0, 202, 0, 0, 258, 0, 0},  {"CE", "2025", 0, 85, 0, 202, 0, 0, 288, 0, 0},
+        {"RN", "2018", 0, 0, 0, 0, 0, 0, 0, 0, 0},       {"RN", "2019", 2, 0, 0, 0, 54, 76, 0, 0, 0},
+        {"RN", "2021", 2, 57, 4, 0, 0, 0, 142, 0, 0},    {"RN", "2022", 3, 79, 20, 0, 0, 0, 237, 0, 0},
+        {"RN", "2023", 3, 84, 21, 0, 0, 0, 258, 0, 0},   {"RN", "2024", 3, 88, 21, 0, 0, 0, 267, 0, 0},
+        {"RR", "2023", 3, 86, 28, 1, 42, 42, 258, 0, 0}, {"RR", "2024", 3, 88, 28, 1, 42, 42, 267, 0, 0},
+        {"RR", "2026", 3, 98, 42, 1, 42, 42, 291, 0, 0}, {"PB", "2020", 0, 2, 58, 0, 0, 0, 130, 0, 0},
+        {"PB", "2023", 3, 86, 28, 1, 42, 42, 258, 0, 0}, {"PB", "2024", 3, 88, 28, 1, 42, 42, 267, 0, 0},
+        {"PB", "2025", 3, 96, 48, 1, 42, 42, 288, 0, 0}, {"PB", "2026", 3, 97, 50, 1, 42, 42, 291, 0, 0},
+        {"PI", "2015", 0, 0, 0, 0, 0, 0, 0, 0, 0},       {"PI", "2018", 0, 34, 0, 0, 22, 22, 0, 1, 0},
+        {"PI", "2019", 2, 44, 0, 0, 28, 28, 0, 1, 1},    {"PI", "2020", 2, 51, 0, 12, 28, 28, 130, 0, 0},
+        {"PI", "2022", 3, 81, 0, 9, 9, 9, 237, 0, 0},    {"PI", "2023", 3, 86, 0, 13, 9, 9, 258, 0, 0},
+        {"PI", "2024", 3, 88, 0, 13, 9, 9, 267, 0, 0},   {"PI", "2025", 3, 95, 0, 24, 9, 9, 288, 0, 0},
+    };
+    for (const Caso &c : casos) {
+        const QString uf = QString::fromLatin1(c.uf), ano = QString::fromLatin1(c.ano);
+        Base b;
+        TContexto ctx;
+        QStringList antes;
+        for (int rodada = 0; rodada < 2; ++rodada) {
+            ScriptedUi ui(ctx);
+            for (int i = 0; i < (rodada == 0 ? c.avisos1 : c.avisos2); ++i)
+                ui.answerMessage(platform::ui::Button::Ok);
+            auto v = b.verificador(uf, ano);
+            v->setContexto(&ctx);
+            v->ATUALIZA_FONTES();
+            EXPECT_EQ(v->Erros(), QString()) << c.uf << c.ano;
+            EXPECT_EQ(ui.calls().size(), rodada == 0 ? c.avisos1 : c.avisos2) << c.uf << c.ano;
+            if (rodada == 0) {
+                EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")), c.induso) << c.uf << c.ano;
+                EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), c.grupo) << c.uf << c.ano;
+                EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO")), c.codigo) << c.uf << c.ano;
+                EXPECT_EQ(b.conta(QStringLiteral("FONRO")), c.fonro) << c.uf << c.ano;
+                EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO")), c.vingrupo) << c.uf << c.ano;
+                EXPECT_EQ(b.conta(QStringLiteral("VINCODIGO")), c.vincodigo) << c.uf << c.ano;
+                EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), c.stn) << c.uf << c.ano;
+                antes = b.registros();
+            } else {
+                EXPECT_EQ(b.registros(), antes) << c.uf << c.ano;
+            }
+        }
+    }
+}
