@@ -74,6 +74,31 @@ public:
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
     QString FiltroDB(const QString &alias, const QString &conector) const;
 
+    // --- Reference-data loading (AtualizaFontes*.cpp, AtualizaODS.cpp, AreasOCA.cpp) ---
+    // The fills show their boxes through the context given to DefineContexto (read at each
+    // box, so scripted answers installed later are used); without one a box is not shown
+    // and its text stays in Erros.
+    // Brings the six funding-source registries (and, first, FONTE_STN) of the entity up to
+    // the lists of its state and exercise. Failures end in Erros and in an error box.
+    void ATUALIZA_FONTES();
+    // The STN source registry of the exercise; a failing save is reported in Erros.
+    void ATUALIZA_FONTE_STN();
+    // The 17 goals and 169 targets of the 2030 Agenda into OBJETIVO_ODS and META_ODS.
+    void ATUALIZA_OBJETIVO_META_ODS();
+    // The child-and-adolescent budget's areas of a function and subfunction and the
+    // sub-areas of an area; Tp "D": "code - description", "V": the code alone.
+    QStringList CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao, const QString &Tp,
+                                     bool LimpaCampos) const;
+    QStringList CarregaComboSubArea_OCA(const QString &Area, const QString &Tp, bool LimpaCampos) const;
+
+    // The work of the fills (AtualizaCarga.h).
+    class Carga;
+
+private:
+    friend class Carga;
+
+public:
+
     // Whether the STN source code F (its digits; none count as 0) is valid in the
     // entity's exercise. Before 2019 every code is. A non-numeric exercise, or digits
     // beyond the int range, are refused.
