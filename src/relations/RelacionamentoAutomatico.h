@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-class TAguarde;
+class IAguarde;
 
 namespace platform {
 class DataSet;
@@ -79,9 +79,9 @@ public:
     // was missing. The wait window is the calling screen's (none: no window); the messages go to ui.
     static bool RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita, platform::DataSet &lista,
                                            TCorrelacaoReceita *correlacao, const QString &estado,
-                                           bool exercicioSeguinte, TAguarde *aguarde = nullptr);
+                                           bool exercicioSeguinte, IAguarde *aguarde = nullptr);
     static bool RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa, platform::DataSet &lista,
-                                           TAguarde *aguarde = nullptr);
+                                           IAguarde *aguarde = nullptr);
 };
 
 } // namespace relations

@@ -1,24 +1,16 @@
 #pragma once
-// The logged-in user's budget-unit restriction and action rights, over the general
-// permission filters it is made with.
+// The budget-unit restriction and action rights of the logged-in user of a context, over
+// the general permission filters (of that context) it is made with.
 #include "session/PermissaoUsuarioUtils.h"
 
 #include <QString>
 
 #include <utility>
 
-namespace platform::ui {
-class Interaction;
-}
-
 class TPermissaoUser
 {
 public:
-    // ui: where the unit-permission notice goes (the context's interaction).
-    TPermissaoUser(platform::ui::Interaction &ui, TPermissaoUsuarioUtils utils)
-        : m_ui(ui), m_utils(std::move(utils))
-    {
-    }
+    explicit TPermissaoUser(TPermissaoUsuarioUtils utils) : m_utils(std::move(utils)) {}
 
     // True when the user is granted some budget units but not all: Filtro receives
     // Alias + " IN ('u1', 'u2', ...)" and, with Alerta, the user is told the report
@@ -34,6 +26,5 @@ public:
     bool PodeExcluir(const QString &ActionName);
 
 private:
-    platform::ui::Interaction &m_ui;
     TPermissaoUsuarioUtils m_utils;
 };
