@@ -410,11 +410,12 @@ void TfrmPrincipalMERAX::passosExibicao()
             lido = true;
         });
         if (lido && nro < kScriptMinimo) {
-            m_ctx.interacao().messageBox(QStringLiteral("Atenção"),
-                                  QStringLiteral("Para utilizar essa versão do MERAX é necessário ATUALIZAR O PRAXEL no "
-                                                 "mínimo para o script 22182!\r\rO script atual do seu banco de dados é ")
-                                      + QString::number(nro) + QLatin1Char('.'),
-                                  platform::ui::MessageKind::Information, platform::ui::kOk);
+            m_ctx.interacao().messageBox(
+                QStringLiteral("Atenção"),
+                QStringLiteral("Para utilizar essa versão do MERAX é necessário ATUALIZAR O PRAXEL no "
+                               "mínimo para o script 22182!\r\rO script atual do seu banco de dados é ")
+                    + QString::number(nro) + QLatin1Char('.'),
+                platform::ui::MessageKind::Information, platform::ui::kOk);
             recusaInicio(1);
             return;
         }
@@ -435,8 +436,8 @@ void TfrmPrincipalMERAX::passosExibicao()
     // 4. Only the suite's main application starts the module, and it passes "ok".
     if (m_args.value(1) != QLatin1String("ok")) {
         m_ctx.interacao().messageBox(QStringLiteral("Atenção"),
-                              QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !"),
-                              platform::ui::MessageKind::Error, platform::ui::kOk);
+                                     QStringLiteral("Este programa só pode ser executado pelo Módulo Principal !"),
+                                     platform::ui::MessageKind::Error, platform::ui::kOk);
         recusaInicio(1);
         return;
     }

@@ -27,8 +27,8 @@ class TFrmFonteSTN : public TForm
     Q_OBJECT
 public:
     // ui: where the errors of its buttons are shown when no handler is installed.
-    TFrmFonteSTN(platform::ui::Interaction &ui, platform::db::Connection &conexao, components::ServicosPesquisa servicos = {},
-                          QWidget *parent = nullptr);
+    TFrmFonteSTN(platform::ui::Interaction &ui, platform::db::Connection &conexao,
+                 components::ServicosPesquisa servicos = {}, QWidget *parent = nullptr);
     ~TFrmFonteSTN() override;
 
     // An extra SQL condition of the calling screen (the program's own text, never the

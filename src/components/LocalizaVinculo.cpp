@@ -130,9 +130,9 @@ void TFrmPesquisaVinculo::TreeView1Change(QTreeWidgetItem *atual)
     if (m_carregando)
         return;
     if (!atual) {
-        m_ui.message(platform::ui::MessageRequest{QStringLiteral("Atenção"),
-                                                  QStringLiteral("Clique duas vezes sobre o grupo e escolha o vínculo!"),
-                                                  platform::ui::MessageKind::Warning, platform::ui::kOk});
+        m_ui.message(platform::ui::MessageRequest{
+            QStringLiteral("Atenção"), QStringLiteral("Clique duas vezes sobre o grupo e escolha o vínculo!"),
+            platform::ui::MessageKind::Warning, platform::ui::kOk});
         TreeView1->setFocus();
         return;
     }

@@ -424,11 +424,12 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TCont
         const QString pasta = ctx ? ctx->pastaPrograma() : QString();
         if (t.reconexao != core::Reconexao::Nenhuma && c.reconectar) {
             if (t.reconexao == core::Reconexao::ComParametros && c.parametros)
-                core::mostraCaixas(ui, {Caixa{atencao,
-                                          core::parametrosMascarados(c.parametros(),
-                                                                     core::ajuste(core::Ajuste::UsuarioBanco, pasta),
-                                                                     core::ajuste(core::Ajuste::SenhaBanco, pasta)),
-                                          Icone::Informacao}});
+                core::mostraCaixas(
+                    ui,
+                    {Caixa{atencao,
+                           core::parametrosMascarados(c.parametros(), core::ajuste(core::Ajuste::UsuarioBanco, pasta),
+                                                      core::ajuste(core::Ajuste::SenhaBanco, pasta)),
+                           Icone::Informacao}});
             try {
                 c.reconectar();
             } catch (...) {

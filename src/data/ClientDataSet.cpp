@@ -146,8 +146,8 @@ void TClientDataSet::doBeforePost()
         if (report.isEmpty())
             return;
         if (m_ctx)
-            m_ctx->interacao().message(platform::ui::MessageRequest{QCoreApplication::applicationName(), report,
-                                                       platform::ui::MessageKind::Plain, platform::ui::kOk});
+            m_ctx->interacao().message(platform::ui::MessageRequest{
+                QCoreApplication::applicationName(), report, platform::ui::MessageKind::Plain, platform::ui::kOk});
         else
             qWarning().noquote() << report;
     } catch (const std::exception &) {

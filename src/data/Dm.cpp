@@ -429,7 +429,8 @@ void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
     const QString nome = QStringLiteral("ZOLV") + seguinte + QStringLiteral(".FDB");
     if (!TestaConexaoCaminho(m_ctx, nome, QStringLiteral("DS"))) {
         const QString crlf = QStringLiteral("\r\n");
-        Mensagem(m_ctx.interacao(), QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (") + seguinte
+        Mensagem(m_ctx.interacao(),
+                 QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (") + seguinte
                      + QLatin1Char(')') + crlf + crlf
                      + QStringLiteral("Para gerar os Arquivos do MERAX Anual será necessário o acesso ao Exercicio "
                                       "Seguinte ")

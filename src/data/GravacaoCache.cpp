@@ -91,13 +91,15 @@ void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resul
         if (conexao) {
             // Every later row fails the same way: one box for the save.
             if (!semConexao)
-                mostraCaixas(ctx.interacao(), {Caixa{QStringLiteral("Atenção"), mensagemConexaoPerdidaNaGravacao(), Icone::Erro}});
+                mostraCaixas(ctx.interacao(),
+                             {Caixa{QStringLiteral("Atenção"), mensagemConexaoPerdidaNaGravacao(), Icone::Erro}});
             semConexao = true;
         } else if (!bloqueio) {
             TrataErroBanco(ctx, e.message);
         } else if (!emUso) {
             emUso = true;
-            mostraCaixas(ctx.interacao(), {Caixa{QStringLiteral("Atenção"), mensagemRegistroEmUso(), Icone::Informacao}});
+            mostraCaixas(ctx.interacao(),
+                         {Caixa{QStringLiteral("Atenção"), mensagemRegistroEmUso(), Icone::Informacao}});
         }
     }
 }

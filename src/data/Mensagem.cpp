@@ -40,7 +40,8 @@ void mostraCaixas(platform::ui::Interaction &ui, const QList<Caixa> &caixas)
         case Icone::Erro: tipo = platform::ui::MessageKind::Error; break;
         case Icone::Pergunta: tipo = platform::ui::MessageKind::Question; break;
         }
-        ui.message(platform::ui::MessageRequest{c.titulo, c.texto, tipo, platform::ui::kOk, platform::ui::Button::None});
+        ui.message(
+            platform::ui::MessageRequest{c.titulo, c.texto, tipo, platform::ui::kOk, platform::ui::Button::None});
     }
 }
 

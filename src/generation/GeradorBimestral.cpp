@@ -217,7 +217,8 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
 
     // 4.
     if (ano > 2020) {
-        Mensagem(m_ctx.interacao(), QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
+        Mensagem(m_ctx.interacao(),
+                 QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
         return false;
     }
     if (!generation::entidadeValida(m_ctx, empresa))

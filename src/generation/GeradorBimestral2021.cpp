@@ -85,12 +85,14 @@ bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
     if (receita) {
         const QString sqlReceita = generation::sqlReceitasSemRelacao(m_estado.FILTRO_CONTAS);
         if (contaRegistros(d.Conexao, sqlReceita) > 0) {
-            Mensagem(m_ctx.interacao(), QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."),
+            Mensagem(m_ctx.interacao(),
+                     QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
         if (contaRegistros(d.Conexao, sqlDeducoes) > 0) {
-            Mensagem(m_ctx.interacao(), QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
+            Mensagem(m_ctx.interacao(),
+                     QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                     "Exercicio Atual."),
                      mtWarning);
             return false;
@@ -100,18 +102,21 @@ bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
     // missing and aborts; the run then stops here.
     try {
         if (receita && seguinte && contaRegistros(d.ConexaoSeg, sqlDeducoes) > 0) {
-            Mensagem(m_ctx.interacao(), QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
+            Mensagem(m_ctx.interacao(),
+                     QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                     "Exercicio Seguinte."),
                      mtWarning);
             return false;
         }
         if (despesa && contaRegistros(d.Conexao, generation::sqlDespesasSemRelacao()) > 0) {
-            Mensagem(m_ctx.interacao(), QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."),
+            Mensagem(m_ctx.interacao(),
+                     QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
         if (despesa && seguinte && contaRegistros(d.ConexaoSeg, generation::sqlDespesasSemRelacao()) > 0) {
-            Mensagem(m_ctx.interacao(), QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio "
+            Mensagem(m_ctx.interacao(),
+                     QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio "
                                     "Seguinte."),
                      mtWarning);
             return false;
@@ -157,7 +162,8 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
 
     // 5.
     if (ano > 2026) {
-        Mensagem(m_ctx.interacao(), QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
+        Mensagem(m_ctx.interacao(),
+                 QStringLiteral("MERAX ainda não está Disponível para o Exercicio de ") + m_estado.ANO, mtWarning);
         return false;
     }
     // The entity code reaches the queries as a number naming an entity.

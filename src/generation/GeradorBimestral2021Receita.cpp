@@ -226,7 +226,8 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     if (cdsRecNaoCsv->isEmpty())
         return;
     const QString cr = QStringLiteral("\r");
-    if (MensagemPadrao(m_ctx.interacao(), QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!") + cr
+    if (MensagemPadrao(m_ctx.interacao(),
+                       QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!") + cr
                            + QStringLiteral("Essas Receitas Terão Que Ser Cadastradas Manualmente!") + cr + cr
                            + QStringLiteral("Deseja Visualizar o Relatório Com Essas Receitas e Seus Respectivos "
                                             "Valores?"),

@@ -599,7 +599,8 @@ void TdmGeradorBimestral::escreveDespesas()
     cdsDespLog->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
     if (cdsDespLog->isEmpty())
         return;
-    if (MensagemPadrao(m_ctx.interacao(), QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas "
+    if (MensagemPadrao(m_ctx.interacao(),
+                       QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas "
                                       "Terão Que Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com "
                                       "Essas Despesas e Seus Respectivos Valores?"),
                        mtConfirmation, platform::ui::kYesNo, platform::ui::Button::Yes)

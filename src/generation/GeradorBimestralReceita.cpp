@@ -228,7 +228,8 @@ void TdmGeradorBimestral::GERA_CSV_RECEITA()
     nao.saveToFile(caminhoDocumento(kReceitaNao));
     if (nao.isEmpty())
         return;
-    if (MensagemPadrao(m_ctx.interacao(), QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!\rEssas Receitas "
+    if (MensagemPadrao(m_ctx.interacao(),
+                       QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!\rEssas Receitas "
                                       "Terão Que Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com "
                                       "Essas Receitas e Seus Respectivos Valores?"),
                        mtConfirmation, platform::ui::kYesNo, platform::ui::Button::Yes)

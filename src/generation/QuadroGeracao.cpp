@@ -70,7 +70,8 @@ bool entidadeValida(TContexto &ctx, const QString &empresa)
     bool ok = false;
     codigo.toInt(&ok);
     if (!ok) {
-        Mensagem(ctx.interacao(), QStringLiteral("Código da Entidade Inválido: \"") + codigo
+        Mensagem(ctx.interacao(),
+                 QStringLiteral("Código da Entidade Inválido: \"") + codigo
                      + QStringLiteral("\". Informe somente números ou deixe o campo vazio para o Consolidado."),
                  mtWarning);
         return false;
@@ -79,7 +80,8 @@ bool entidadeValida(TContexto &ctx, const QString &empresa)
     q.setParam(QStringLiteral("EMPRESA"), codigo.toInt());
     q.exec();
     if (!q.next() || q.value(0).toInt() == 0) {
-        Mensagem(ctx.interacao(), QStringLiteral("Entidade ") + codigo
+        Mensagem(ctx.interacao(),
+                 QStringLiteral("Entidade ") + codigo
                      + QStringLiteral(" não cadastrada. Informe o código de uma entidade cadastrada ou deixe o "
                                       "campo vazio para o Consolidado. O arquivo não foi gerado."),
                  mtWarning);
@@ -142,8 +144,7 @@ GrupoReceita grupoReceita(const QString &codigo)
 }
 
 void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, const TTela &tela,
-                          const EstadoGeracao &estado,
-                          const ErroArquivoRetorno &erro)
+                          const EstadoGeracao &estado, const ErroArquivoRetorno &erro)
 {
     const QString crlf = QStringLiteral("\r\n");
     if (estado.linhaStatus >= 0)
@@ -151,7 +152,8 @@ void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, c
     ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
     AJUSTA_GAUGE(verbos, tela.Gtodos, 0, -99, false);
     AJUSTA_GAUGE(verbos, tela.Gparte, 0, -99, false);
-    Mensagem(ui, TArquivoRetorno::mensagemFalhaGravacao() + crlf + crlf + erro.mensagem() + crlf + crlf
+    Mensagem(ui,
+             TArquivoRetorno::mensagemFalhaGravacao() + crlf + crlf + erro.mensagem() + crlf + crlf
                  + QStringLiteral("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."),
              mtError);
 }

@@ -115,8 +115,10 @@ bool TfrmGerarBimestral::VERIFICA_TELA()
         return false;
     }
     if (chDespesas->isChecked() && _dmGerador->VERIFICA_366()) {
-        Mensagem(m_ctx.interacao(), QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor relacione !"),
-                 mtWarning, platform::ui::kOk);
+        Mensagem(
+            m_ctx.interacao(),
+            QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor relacione !"),
+            mtWarning, platform::ui::kOk);
         if (m_abreRelacaoCampos)
             m_abreRelacaoCampos(this);
         return false;

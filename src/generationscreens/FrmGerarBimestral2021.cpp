@@ -123,8 +123,8 @@ bool TfrmGerarBimestral2021::VERIFICA_TELA()
         return false;
     }
     if (chDespesas->isChecked() && _dmGerador->VerificaIdVazio()) {
-        Mensagem(m_ctx.interacao(), QStringLiteral("Existem Fichas sem relacionar o ID MERAX, por favor relacione !"), mtWarning,
-                 platform::ui::kOk);
+        Mensagem(m_ctx.interacao(), QStringLiteral("Existem Fichas sem relacionar o ID MERAX, por favor relacione !"),
+                 mtWarning, platform::ui::kOk);
         if (m_abreRelacaoCampos)
             m_abreRelacaoCampos(this);
         return false;

@@ -134,11 +134,13 @@ public:
         const QString texto = value.toString().trimmed();
         const qlonglong n = texto.isEmpty() ? 0 : texto.toLongLong(&ok);
         if (!texto.isEmpty() && (!ok || n > std::numeric_limits<int>::max())) {
-            Mensagem(m_form.interacao(), QStringLiteral("Informe a quantidade de matrículas como um número inteiro."), mtWarning);
+            Mensagem(m_form.interacao(), QStringLiteral("Informe a quantidade de matrículas como um número inteiro."),
+                     mtWarning);
             return false;
         }
         if (n < 0) {
-            Mensagem(m_form.interacao(), QStringLiteral("A quantidade de matrículas não pode ser negativa."), mtWarning);
+            Mensagem(m_form.interacao(), QStringLiteral("A quantidade de matrículas não pode ser negativa."),
+                     mtWarning);
             return false;
         }
         TClientDataSet *cds = m_dados.cdsMatricula;
@@ -186,8 +188,7 @@ private:
 } // namespace
 
 TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
-    : TForm(QStringLiteral("TfrmMatriculas"), parent,
-            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : TForm(QStringLiteral("TfrmMatriculas"), parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmMatriculas"));
@@ -260,7 +261,8 @@ TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
     botoes->addWidget(BtnSair);
     layout->addWidget(painelBotoes);
 
-    connect(BtnOk, &QPushButton::clicked, this, [this] { components::executaProtegido(m_ctx.interacao(), this, [this] { BtnOkClick(); }); });
+    connect(BtnOk, &QPushButton::clicked, this,
+            [this] { components::executaProtegido(m_ctx.interacao(), this, [this] { BtnOkClick(); }); });
     // Cancel button: leaves without saving what was typed.
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -326,8 +328,9 @@ void TfrmMatriculas::BtnOkClick()
             throw;
         // The document is written in one statement of its own transaction: nothing of it
         // reached the database, and the typed counts stay for another Confirmar.
-        core::mostraCaixas(m_ctx.interacao(), {core::Caixa{QStringLiteral("Atenção"), core::mensagemConexaoPerdidaNaGravacao(),
-                                        core::Icone::Erro}});
+        core::mostraCaixas(
+            m_ctx.interacao(),
+            {core::Caixa{QStringLiteral("Atenção"), core::mensagemConexaoPerdidaNaGravacao(), core::Icone::Erro}});
         return;
     } catch (...) {
         FAZENDO_SOMA = false;

@@ -30,8 +30,7 @@ void TdmPCASP::mostra(platform::ui::MessageKind tipo, const QString &texto)
 }
 
 TdmPCASP::TdmPCASP(platform::ui::Interaction &ui, platform::db::Connection &conexao,
-                   platform::db::Connection &conexaoPCASP, int db, RetornaParametro retornaParametro,
-                   Abertura abertura)
+                   platform::db::Connection &conexaoPCASP, int db, RetornaParametro retornaParametro, Abertura abertura)
     : m_ui(ui), m_conexao(conexao), m_conexaoPCASP(conexaoPCASP), m_db(db),
       m_retornaParametro(std::move(retornaParametro)), m_abertura(std::move(abertura))
 {

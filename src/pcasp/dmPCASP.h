@@ -15,7 +15,6 @@ namespace platform::db {
 class Connection;
 }
 
-
 class TdmPCASP
 {
 public:
@@ -28,8 +27,8 @@ public:
     // ui: where its boxes go (its context's interaction). db: the entity number of the
     // entity context (negative: no entity filter). Without a parameter look-up the
     // module's CONFIG_ZOLV is read on the exercise connection.
-    TdmPCASP(platform::ui::Interaction &ui, platform::db::Connection &conexao, platform::db::Connection &conexaoPCASP, int db,
-             RetornaParametro retornaParametro = {}, Abertura abertura = {});
+    TdmPCASP(platform::ui::Interaction &ui, platform::db::Connection &conexao, platform::db::Connection &conexaoPCASP,
+             int db, RetornaParametro retornaParametro = {}, Abertura abertura = {});
 
     // Set by the main window; empty until then.
     std::shared_ptr<IPCASP> PCASP_OBJ;

@@ -112,12 +112,14 @@ void CarregaMeraxTipo(Tdm &principal, const QString &planilhaIni)
         if (emUso)
             Mensagem(principal.contexto().interacao(), core::mensagemRegistroEmUso(), mtInformation, platform::ui::kOk);
         else
-            Mensagem(principal.contexto().interacao(), QStringLiteral("O seguinte erro ocorreu:") + erro, mtWarning, platform::ui::kOk);
+            Mensagem(principal.contexto().interacao(), QStringLiteral("O seguinte erro ocorreu:") + erro, mtWarning,
+                     platform::ui::kOk);
         return;
     }
     platform::IniFile(RetornaCaminho(principal.contexto(), QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"))
         .writeString(QStringLiteral("MERAX"), QStringLiteral("PLANILHA"), QLatin1String(relations::kVersaoPlanilha));
-    Mensagem(principal.contexto().interacao(), QStringLiteral("Fim da atualização dos Tipos de MERAX"), mtWarning, platform::ui::kOk);
+    Mensagem(principal.contexto().interacao(), QStringLiteral("Fim da atualização dos Tipos de MERAX"), mtWarning,
+             platform::ui::kOk);
 }
 
 } // namespace

@@ -190,9 +190,10 @@ int TRelacionamentoAutomatico::RelacionaDespesa(platform::DataSet &despesa, plat
 
 // ---------------------------------------------------------------- the screen's operations
 
-bool TRelacionamentoAutomatico::RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita, platform::DataSet &lista,
-                                                           TCorrelacaoReceita *correlacao, const QString &estado,
-                                                           bool exercicioSeguinte, IAguarde *aguarde)
+bool TRelacionamentoAutomatico::RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita,
+                                                           platform::DataSet &lista, TCorrelacaoReceita *correlacao,
+                                                           const QString &estado, bool exercicioSeguinte,
+                                                           IAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(ui, TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
@@ -207,8 +208,8 @@ bool TRelacionamentoAutomatico::RelacionaReceitaAutomatico(platform::ui::Interac
     return true;
 }
 
-bool TRelacionamentoAutomatico::RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa, platform::DataSet &lista,
-                                                           IAguarde *aguarde)
+bool TRelacionamentoAutomatico::RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa,
+                                                           platform::DataSet &lista, IAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(ui, TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);

@@ -77,11 +77,11 @@ public:
     // The screen's operations: the missing-list message (inactive list) or the notice
     // (revenue), the wait window, the walk and the success message. False when the list
     // was missing. The wait window is the calling screen's (none: no window); the messages go to ui.
-    static bool RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita, platform::DataSet &lista,
-                                           TCorrelacaoReceita *correlacao, const QString &estado,
-                                           bool exercicioSeguinte, IAguarde *aguarde = nullptr);
-    static bool RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa, platform::DataSet &lista,
-                                           IAguarde *aguarde = nullptr);
+    static bool RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita,
+                                           platform::DataSet &lista, TCorrelacaoReceita *correlacao,
+                                           const QString &estado, bool exercicioSeguinte, IAguarde *aguarde = nullptr);
+    static bool RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa,
+                                           platform::DataSet &lista, IAguarde *aguarde = nullptr);
 };
 
 } // namespace relations

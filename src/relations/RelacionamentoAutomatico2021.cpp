@@ -146,8 +146,9 @@ int TRelacionamentoAutomatico2021::RelacionaDespesa(platform::DataSet &despesa, 
     return alterados;
 }
 
-bool TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita, platform::DataSet &lista,
-                                                              const Parametros &parametros, IAguarde *aguarde)
+bool TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(platform::ui::Interaction &ui,
+                                                               platform::DataSet &receita, platform::DataSet &lista,
+                                                               const Parametros &parametros, IAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(ui, mensagemSemLista(), platform::ui::MessageKind::Plain);
@@ -159,9 +160,10 @@ bool TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(platform::ui::Int
     return true;
 }
 
-bool TRelacionamentoAutomatico2021::RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa, platform::DataSet &lista,
-                                                              bool exercicioSeguinte, const Contador &contador,
-                                                              IAguarde *aguarde)
+bool TRelacionamentoAutomatico2021::RelacionaDespesaAutomatico(platform::ui::Interaction &ui,
+                                                               platform::DataSet &despesa, platform::DataSet &lista,
+                                                               bool exercicioSeguinte, const Contador &contador,
+                                                               IAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(ui, mensagemSemLista(), platform::ui::MessageKind::Plain);

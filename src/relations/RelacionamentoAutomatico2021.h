@@ -58,11 +58,12 @@ public:
     // The screen's parts: the missing-list message (inactive list) or the notice and
     // wait window around the walk. Return false when the list was missing. The wait window
     // is the calling screen's (none: no window); the messages go to ui.
-    static bool RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita, platform::DataSet &lista,
-                                           const Parametros &parametros, IAguarde *aguarde = nullptr);
-    static bool RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa, platform::DataSet &lista,
-                                           bool exercicioSeguinte, const Contador &contador = {},
+    static bool RelacionaReceitaAutomatico(platform::ui::Interaction &ui, platform::DataSet &receita,
+                                           platform::DataSet &lista, const Parametros &parametros,
                                            IAguarde *aguarde = nullptr);
+    static bool RelacionaDespesaAutomatico(platform::ui::Interaction &ui, platform::DataSet &despesa,
+                                           platform::DataSet &lista, bool exercicioSeguinte,
+                                           const Contador &contador = {}, IAguarde *aguarde = nullptr);
 };
 
 } // namespace relations

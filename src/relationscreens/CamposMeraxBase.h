@@ -50,8 +50,7 @@ public:
 
 protected:
     // ui: where its boxes and questions go (the context's interaction).
-    TFCamposMeraxBase(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao,
-                      QWidget *parent);
+    TFCamposMeraxBase(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao, QWidget *parent);
 
     platform::ui::Interaction &m_ui;
 

@@ -41,8 +41,8 @@ const QString kFiltroArquivos = QStringLiteral("Arquivos de Exportação|*.xml")
 void avisa(platform::ui::Interaction &ui, const QString &texto,
            platform::ui::MessageKind tipo = platform::ui::MessageKind::Plain)
 {
-    ui.messageBox(tipo == platform::ui::MessageKind::Plain ? QCoreApplication::applicationName() : kTitulo, texto,
-                  tipo, platform::ui::kOk);
+    ui.messageBox(tipo == platform::ui::MessageKind::Plain ? QCoreApplication::applicationName() : kTitulo, texto, tipo,
+                  platform::ui::kOk);
 }
 
 // The grid's painting: stripes, and the field column on $8080FF while the ficha has no field.
@@ -425,10 +425,11 @@ bool TFRelacionaMERAX::salva()
         if (!resultado.ok()) {
             core::avisaErrosGravacao(m_ctx, resultado);
             m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
-                                  platform::ui::MessageKind::Error, platform::ui::kOk);
+                                         platform::ui::MessageKind::Error, platform::ui::kOk);
         } else if (!PENDENTES) {
-            m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
-                                  platform::ui::MessageKind::Information, platform::ui::kOk);
+            m_ctx.interacao().messageBox(kTitulo,
+                                         QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
+                                         platform::ui::MessageKind::Information, platform::ui::kOk);
         }
     }
     return resultado.ok();
@@ -441,8 +442,9 @@ void TFRelacionaMERAX::btncancelarClick()
         cdsDespesa.checkBrowseMode();
         if (cdsDespesa.updatesPending()) {
             PENDENTES = true;
-            if (m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
-                                      platform::ui::MessageKind::Question, platform::ui::kYesNo)
+            if (m_ctx.interacao().messageBox(kTitulo,
+                                             QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+                                             platform::ui::MessageKind::Question, platform::ui::kYesNo)
                     == platform::ui::Button::Yes
                 && !btnOKClick()) {
                 // A failed save keeps the screen open with the edits; the next Salvar confirms.
@@ -537,12 +539,12 @@ void TFRelacionaMERAX::BntImportarClick()
         const QStringList recusadas =
             relations::fichasForaDoCatalogo(troca, relations::idsCatalogo(m_ctx.dm().Conexao));
         if (!recusadas.isEmpty()) {
-            m_ctx.interacao().messageBox(kTitulo,
-                                  QStringLiteral("O arquivo relaciona fichas a campos que não existem no catálogo "
-                                                 "de campos do MERAX deste exercício:\n")
-                                      + recusadas.join(QLatin1Char('\n'))
-                                      + QStringLiteral("\nNenhum relacionamento foi importado."),
-                                  platform::ui::MessageKind::Warning, platform::ui::kOk);
+            m_ctx.interacao().messageBox(
+                kTitulo,
+                QStringLiteral("O arquivo relaciona fichas a campos que não existem no catálogo "
+                               "de campos do MERAX deste exercício:\n")
+                    + recusadas.join(QLatin1Char('\n')) + QStringLiteral("\nNenhum relacionamento foi importado."),
+                platform::ui::MessageKind::Warning, platform::ui::kOk);
             return;
         }
         {

@@ -119,11 +119,12 @@ void TFRelacionar::DBGridKeyF2()
         return;
     if (TFLista::ehTitulo(lista.chaveAtual())) {
         m_ctx.interacao().messageBox(QStringLiteral("Atenção"), TFLista::mensagemTitulo(),
-                              platform::ui::MessageKind::Information);
+                                     platform::ui::MessageKind::Information);
         return;
     }
     if (g.tipo == TipoRelacao::Deducao && !codigo.startsWith(QLatin1String("49"))) {
-        m_ctx.interacao().messageBox(QStringLiteral("Atenção"), mensagemNaoDeducao(), platform::ui::MessageKind::Information);
+        m_ctx.interacao().messageBox(QStringLiteral("Atenção"), mensagemNaoDeducao(),
+                                     platform::ui::MessageKind::Information);
         return;
     }
     aplicaEscolha(g, codigo);

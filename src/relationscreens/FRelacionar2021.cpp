@@ -128,7 +128,8 @@ bool TFRelacionar2021::RelacionaDespesaAutomatico()
     const bool seguinte = exercicioSeguinte();
     TContadorRotulo contador(lblContadorDespesa);
     const bool ok = TRelacionamentoAutomatico2021::RelacionaDespesaAutomatico(
-        m_ctx.interacao(), *dataSetAtivo(), cdsXML(), seguinte, [&contador](const QString &texto) { contador(texto); }, &aguarde());
+        m_ctx.interacao(), *dataSetAtivo(), cdsXML(), seguinte, [&contador](const QString &texto) { contador(texto); },
+        &aguarde());
     contador.termina();
     if (ok && !seguinte)
         m_indiceCodigo = true;

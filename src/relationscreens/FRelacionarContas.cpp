@@ -334,7 +334,9 @@ void TFRelacionarContas::montaTela()
     cdsDEDUZ_S = m_grades[5]->ds;
 
     const auto protegido = [this](auto rotina) {
-        return [this, rotina] { components::executaProtegido(m_ctx.interacao(), this, [this, rotina] { (this->*rotina)(); }); };
+        return [this, rotina] {
+            components::executaProtegido(m_ctx.interacao(), this, [this, rotina] { (this->*rotina)(); });
+        };
     };
     connect(BitRelacionar, &QPushButton::clicked, this, protegido(&TFRelacionarContas::BitRelacionarClick));
     connect(BntExportar, &QPushButton::clicked, this, protegido(&TFRelacionarContas::BntExportarClick));
@@ -581,7 +583,7 @@ void TFRelacionarContas::trocaAba(QTabWidget *controle, int nova)
         if (sai.ds->updatesPending()) {
             PENDENTES = true;
             if (m_ctx.interacao().messageBox(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question,
-                                      platform::ui::kYesNo, platform::ui::Button::Yes)
+                                             platform::ui::kYesNo, platform::ui::Button::Yes)
                 == platform::ui::Button::Yes)
                 salva(sai);
             else
@@ -707,7 +709,7 @@ bool TFRelacionarContas::salva(Grade &g)
             tela->PENDENTES = false;
             if (erro)
                 tela->m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
-                                      platform::ui::MessageKind::Error);
+                                                   platform::ui::MessageKind::Error);
         }
     };
     aguarde().mostra();
@@ -725,10 +727,11 @@ bool TFRelacionarContas::salva(Grade &g)
     }
     ds.first();
     if (!PENDENTES && !erro)
-        m_ctx.interacao().messageBox(kTitulo,
-                              g.seguinte ? QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]")
-                                         : QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"),
-                              platform::ui::MessageKind::Information);
+        m_ctx.interacao().messageBox(
+            kTitulo,
+            g.seguinte ? QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]")
+                       : QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"),
+            platform::ui::MessageKind::Information);
     return !erro;
 }
 
@@ -746,9 +749,9 @@ bool TFRelacionarContas::podeFechar()
     if (pendentes.empty())
         return true;
     PENDENTES = true;
-    const platform::ui::Button resposta =
-        m_ctx.interacao().messageBox(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question, platform::ui::kYesNo,
-                              platform::ui::Button::Yes);
+    const platform::ui::Button resposta
+        = m_ctx.interacao().messageBox(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question,
+                                       platform::ui::kYesNo, platform::ui::Button::Yes);
     if (resposta == platform::ui::Button::Yes) {
         for (Grade *g : pendentes) {
             PENDENTES = true;
@@ -815,7 +818,8 @@ void TFRelacionarContas::BntImportarClick()
         return;
     }
     if (linhas->isEmpty()) {
-        Mensagem(m_ctx.interacao(), QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"), mtInformation);
+        Mensagem(m_ctx.interacao(), QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"),
+                 mtInformation);
         return;
     }
     // Where codes are checked against the exercise's list, the list must be at hand.
@@ -845,7 +849,8 @@ void TFRelacionarContas::BntImportarClick()
                 escreve(ds, e.conta);
     }
     ds.first();
-    Mensagem(m_ctx.interacao(), relations::mensagemImportacao(recusadas), recusadas.isEmpty() ? mtInformation : mtWarning);
+    Mensagem(m_ctx.interacao(), relations::mensagemImportacao(recusadas),
+             recusadas.isEmpty() ? mtInformation : mtWarning);
 }
 
 void TFRelacionarContas::BntImprimirClick()

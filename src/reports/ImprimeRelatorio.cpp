@@ -30,7 +30,8 @@ int ZoomDaVisualizacao(int zoomDoRelatorio)
     return ok && zoom > 0 && zoom <= 1000 ? zoom : 120;
 }
 
-void ImprimeRelatorio(platform::ui::Interaction &ui, report::Relatorio &relatorio, const QString &arquivo, const QString &, bool, const QString &)
+void ImprimeRelatorio(platform::ui::Interaction &ui, report::Relatorio &relatorio, const QString &arquivo,
+                      const QString &, bool, const QString &)
 {
     const int zoom = ZoomDaVisualizacao(relatorio.layout.zoom);
     relatorio.autor = kAutor;

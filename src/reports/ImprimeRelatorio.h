@@ -16,8 +16,9 @@ class Interaction;
 // textoExtra are accepted and not used; desabilitaControles has nothing to switch here
 // (our grids do not follow a dataset while a report reads it). ui: where the preview is
 // shown (the context's interaction).
-void ImprimeRelatorio(platform::ui::Interaction &ui, report::Relatorio &relatorio, const QString &arquivo, const QString &titulo = QString(),
-                      bool desabilitaControles = false, const QString &textoExtra = QString());
+void ImprimeRelatorio(platform::ui::Interaction &ui, report::Relatorio &relatorio, const QString &arquivo,
+                      const QString &titulo = QString(), bool desabilitaControles = false,
+                      const QString &textoExtra = QString());
 
 // The preview zoom: ZOOM of section PARAMINDIVIDUAL of the suite's configuration file
 // ("120" when the section lacks the key, 120 also when the value is not a whole number);

@@ -220,7 +220,8 @@ TEST(Mensagem, BoxesThroughTheModalSeam)
     ScriptedUi ui;
     ui.answerMessage(Button::Ok).answerMessage(Button::No);
     Mensagem(ui, QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
-    EXPECT_EQ(MensagemPadrao(ui, QStringLiteral("Confirma?"), mtConfirmation, platform::ui::kYesNo, Button::Yes), Button::No);
+    EXPECT_EQ(MensagemPadrao(ui, QStringLiteral("Confirma?"), mtConfirmation, platform::ui::kYesNo, Button::Yes),
+              Button::No);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls()[0].title, QStringLiteral("Informação"));
     EXPECT_EQ(ui.calls()[0].text, QStringLiteral("Arquivos Gerados Com Sucesso!"));

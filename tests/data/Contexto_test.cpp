@@ -386,8 +386,8 @@ TEST(TContexto, AInteracaoEntregueSegueAQueEstiverInstalada)
     TContexto ctx;
     platform::ui::Interaction &daTela = ctx.interacao();
     const auto pergunta = [&daTela] {
-        return daTela.messageBox(QStringLiteral("Atenção"), QStringLiteral("Gerar?"), platform::ui::MessageKind::Question,
-                                 platform::ui::kYesNo, platform::ui::Button::Yes);
+        return daTela.messageBox(QStringLiteral("Atenção"), QStringLiteral("Gerar?"),
+                                 platform::ui::MessageKind::Question, platform::ui::kYesNo, platform::ui::Button::Yes);
     };
     EXPECT_EQ(pergunta(), platform::ui::Button::No);
     ASSERT_EQ(ctx.interacaoPadrao().messages().size(), 1);

@@ -54,15 +54,16 @@ TEST(TdmExercicioAnterior, ConectaComAEntidadeDaSessaoEFechaOExercicioAtual)
 TEST(TdmCadastrosFonte, AbremComOFiltroDaEntidade)
 {
     InstalacaoTeste inst;
-    inst.exercicio.runSql(QString::fromLatin1(kDuasEntidades)
-                          + QStringLiteral(
-                              "INSERT INTO FONINDUSO (PK_FONINDUSO, DB, FONINDUSO, DESCRICAO) VALUES (1, 1, '0', 'NAO');\n"
-                              "INSERT INTO FONINDUSO (PK_FONINDUSO, DB, FONINDUSO, DESCRICAO) VALUES (2, 2, '1', 'SIM');\n"
-                              "INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) VALUES (1, 2, '1.500', 'LIVRES');\n"
-                              "INSERT INTO VINCODTIPO (VINTIPO, DESCRICAO) VALUES ('1', 'PROPRIO');\n"
-                              "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (1, 2, '02', '0001', 'B');\n"
-                              "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (2, 2, '01', '0009', 'A');\n"
-                              "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (3, 1, '01', '0001', 'X');\n"));
+    inst.exercicio.runSql(
+        QString::fromLatin1(kDuasEntidades)
+        + QStringLiteral(
+            "INSERT INTO FONINDUSO (PK_FONINDUSO, DB, FONINDUSO, DESCRICAO) VALUES (1, 1, '0', 'NAO');\n"
+            "INSERT INTO FONINDUSO (PK_FONINDUSO, DB, FONINDUSO, DESCRICAO) VALUES (2, 2, '1', 'SIM');\n"
+            "INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) VALUES (1, 2, '1.500', 'LIVRES');\n"
+            "INSERT INTO VINCODTIPO (VINTIPO, DESCRICAO) VALUES ('1', 'PROPRIO');\n"
+            "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (1, 2, '02', '0001', 'B');\n"
+            "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (2, 2, '01', '0009', 'A');\n"
+            "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (3, 1, '01', '0001', 'X');\n"));
     TContexto ctx;
     ScriptedUi ui{ctx};
     Tdm d(ctx);

@@ -182,7 +182,8 @@ TEST_F(ErroBancoComBanco, LockedDatabaseBox)
 TEST_F(ErroBancoComBanco, LockTextWithoutTheLockShowsTheTextAlone)
 {
     criaBanco(QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("S"));
-    const QList<Box> b = boxes(1, [&](platform::ui::Interaction &ui) { TrataErroBanco(ui, QStringLiteral("Falha CATASTRÓFICA")); });
+    const QList<Box> b
+        = boxes(1, [&](platform::ui::Interaction &ui) { TrataErroBanco(ui, QStringLiteral("Falha CATASTRÓFICA")); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].title, QStringLiteral("Erro"));
     EXPECT_EQ(b[0].text, QStringLiteral("Falha CATASTRÓFICA"));

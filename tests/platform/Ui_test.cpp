@@ -45,13 +45,13 @@ TEST(ScriptedInteraction, RecordsEveryCallAndAnswersInOrder)
     Interaction &seam = script;
 
     EXPECT_EQ(seam.messageBox(QStringLiteral("Confirmação"), QStringLiteral("Deseja gerar?"), MessageKind::Confirmation,
-                      kYesNo, Button::No),
+                              kYesNo, Button::No),
               Button::No);
     QString city = QStringLiteral("padrão");
     EXPECT_TRUE(seam.input(QStringLiteral("Cidade"), QStringLiteral("Nome:"), &city));
     EXPECT_EQ(city, QStringLiteral("São João"));
     EXPECT_EQ(seam.saveFile({QStringLiteral("Salvar"), QStringLiteral("/dados"), QStringLiteral("A.xml"),
-                        QStringLiteral("XML|*.xml"), QString()}),
+                             QStringLiteral("XML|*.xml"), QString()}),
               QStringLiteral("/tmp/x.xml"));
     EXPECT_TRUE(seam.openFile({QStringLiteral("Abrir"), QString(), QString(), QString(), QString()}).isEmpty());
     QDialog dialog;
@@ -170,4 +170,3 @@ TEST(HeadlessInteraction, RefusesEveryBoxAndKeepsTheMessages)
     EXPECT_EQ(headless.showModal(dialogo), QDialog::Rejected);
     EXPECT_FALSE(dialogo.isVisible());
 }
-

@@ -128,7 +128,7 @@ bool confirma(platform::ui::Interaction &ui, const QString &resposta)
         return true;
     return ui.messageBox(QStringLiteral("Confirmação"), resposta, platform::ui::MessageKind::Confirmation,
                          platform::ui::kYesNo)
-           == platform::ui::Button::Yes;
+        == platform::ui::Button::Yes;
 }
 
 } // namespace
