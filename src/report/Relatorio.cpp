@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -366,6 +367,10 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
         for (const Item &it : d.paginas.at(n).itens) {
             const Componente &c = *it.componente;
             const QRectF r = px(it.caixa);
+            // A filled background goes under what the component shows (texts are drawn
+            // in batches after the page's items).
+            if (!c.fundo.isEmpty())
+                p.fillRect(r, QColor(c.fundo));
             const quint32 chave = quint32(c.tamanhoFonte * 10) << 2 | (c.negrito ? 1 : 0) | (c.italico ? 2 : 0);
             if (chave != ultima) {
                 auto f = fontes.find(chave);
