@@ -700,3 +700,36 @@ bool TdmConsolidacaoCategoria::Imprimir()
     m_query2.close();
     return true;
 }
+
+bool TdmConsolidacaoCategoria::_CarregaCatec(QStringList *CatecEco, QStringList *CatecSTN)
+{
+    Tdm &dm = m_ctx.dm();
+    const QString f = m_ctx.filtroEmpresa(QStringLiteral("DESPES"), QStringLiteral("AND"));
+    TFDQuery q(&dm.Conexao);
+    q.setCommandText(QStringLiteral("SELECT DISTINCT DESPES.CATEC, CAST(NULL AS VARCHAR(50)) CATEC_STN,"
+                                    " CAST(NULL AS VARCHAR(50)) FONTE_STN FROM DESPES WHERE DESPES.CATEC IS NOT NULL ")
+                     + f
+                     + QStringLiteral(" UNION SELECT DISTINCT CAST(NULL AS VARCHAR(50)), DESPES.CATEC_STN,"
+                                      " CAST(NULL AS VARCHAR(50)) FROM DESPES WHERE DESPES.CATEC_STN IS NOT NULL ")
+                     + f
+                     + QStringLiteral(" UNION SELECT DISTINCT CAST(NULL AS VARCHAR(50)), CAST(NULL AS VARCHAR(50)),"
+                                      " DESDIS.FONTE_STN FROM DESPES INNER JOIN DESDIS ON DESDIS.PK_DESDIS = DESPES.FK_DESDIS"
+                                      " WHERE DESDIS.FONTE_STN IS NOT NULL ")
+                     + f);
+    q.open();
+    if (q.isEmpty())
+        return false;
+    QStringList eco{QStringLiteral("Todos")}, stn{QStringLiteral("Todos")};
+    for (q.first(); !q.eof(); q.next()) {
+        const QString c = q.value(0).toString().trimmed(), s = q.value(1).toString().trimmed();
+        if (!c.isEmpty())
+            eco << c;
+        if (!s.isEmpty())
+            stn << s;
+    }
+    if (CatecEco)
+        *CatecEco = eco;
+    if (CatecSTN)
+        *CatecSTN = stn;
+    return true;
+}
