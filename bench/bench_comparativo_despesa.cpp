@@ -3,7 +3,7 @@
 // the registries the report names its levels from). The report is printed whole to a PDF
 // (rights, layout, query, calculated fields, grouping, paging and writing) by function,
 // subfunction and programme with the fichas, for the first half of the year, against one
-// execution of its main statement (every row fetched), warm. Prints the times, then
+// execution of its main statement (every row and column fetched), warm. Prints the times, then
 // "ratio: X" = whole print / main statement.
 //   bench_comparativo_despesa [runs]    (default 3; the best of each)
 // The loaded database is kept under the build folder (MERAX_BENCH_DIR overrides it) and
@@ -79,7 +79,8 @@ void escreveArquivo(const QString &caminho, const QByteArray &bytes)
 
 // Two entities; 28 functions, 120 subfunctions and 300 programmes named in their
 // registries; fichas spread over them and over 300 natures; two budget changes per ficha;
-// commitments, liquidations, payments and reservations through the year.
+// commitments, liquidations, payments and reservations through the year, each ficha
+// getting every kind.
 void povoa(platform::db::Connection &c)
 {
     executa(c, QStringLiteral("CREATE TABLE BENCH_N (N INTEGER NOT NULL)"));
@@ -127,7 +128,7 @@ void povoa(platform::db::Connection &c)
     executa(c, QStringLiteral(
         "INSERT INTO DESMOV (PK_DESMOV, DB, FICHA, DATA, TIPO, VALOR) "
         "SELECT I + 1, 1, 1 + MOD(I + 1, %2), DATEADD(MOD((I + 1) * 7, 365) DAY TO DATE '%3-01-01'), "
-        "  DECODE(MOD(I + 1, 4), 0, 'E', 1, 'L', 2, 'P', 'R'), IIF(MOD(I + 1, 53) = 0, -1.25, 2.75) FROM %1 X")
+        "  DECODE(MOD(I + (I + 1) / %2, 4), 0, 'E', 1, 'L', 2, 'P', 'R'), IIF(MOD(I + 1, 53) = 0, -1.25, 2.75) FROM %1 X")
                       .arg(numeros(kMovimentos))
                       .arg(kFichas)
                       .arg(kAno));
@@ -194,7 +195,7 @@ void prepara(TdmConsolidacaoCategoria &m)
     m.ArquivoImpressao = raiz() + QStringLiteral("comparativo.pdf");
 }
 
-// One execution of the main statement with every row fetched.
+// One execution of the main statement with every row and column fetched.
 double principal(Tdm &dm, TdmConsolidacaoCategoria &m, qint64 *linhas)
 {
     QElapsedTimer t;
@@ -204,8 +205,13 @@ double principal(Tdm &dm, TdmConsolidacaoCategoria &m, qint64 *linhas)
         q.setParam(it.key(), it.value());
     q.exec();
     qint64 n = 0;
-    while (q.next())
+    const int colunas = int(q.columns().size());
+    QVariant v;
+    while (q.next()) {
+        for (int i = 0; i < colunas; ++i)
+            v = q.value(i);
         ++n;
+    }
     q.close();
     *linhas = n;
     return t.elapsed() / 1000.0;
