@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 #include "app/RegistroTelas.h"
 
+#include "components/FonteSTN.h"
 #include "components/LogImp.h"
 #include "components/ServicosPesquisa.h"
 #include "data/Contexto.h"
@@ -102,6 +103,15 @@ void registraTelas(TRegistroTelas &registro, TContexto &ctx, std::function<TdmRe
                 tela->setWindowFlag(Qt::Window, true);
                 ctx.interacao().showModal(*tela);
             }
+        };
+        s.abreFonteSTN = [&ctx](QWidget *dono) {
+            Tdm *principal = ctx.dmOuNulo();
+            if (!principal)
+                return QString();
+            TFrmFonteSTN f(principal->Conexao.connection(), servicosPesquisa(ctx), dono);
+            if (ctx.interacao().showModal(f) != QDialog::Accepted || !f.CDSFonteSTN.isActive() || f.CDSFonteSTN.isEmpty())
+                return QString();
+            return f.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString().trimmed();
         };
         return new TfrmconsolidacaoDespesaCat1(ctx, relatorios ? relatorios() : nullptr, std::move(s), parent);
     });

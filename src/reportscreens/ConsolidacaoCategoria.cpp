@@ -404,8 +404,8 @@ void TfrmconsolidacaoDespesaCat1::monta()
             h->addWidget(edVinCodigo);
             h->addStretch();
             g->addWidget(p);
-            connect(edVingrupo, &QLineEdit::editingFinished, this, [this] { edVinExit(); });
-            connect(edVinCodigo, &QLineEdit::editingFinished, this, [this] { edVinExit(); });
+            connect(edVingrupo, &QLineEdit::editingFinished, this, [this] { edVingrupoExit(); });
+            connect(edVinCodigo, &QLineEdit::editingFinished, this, [this] { edVinCodigoExit(); });
             m_foco->instala({edVingrupo, edVinCodigo});
             RzPgCtrolFiltrosFonteVinc->addTab(w, QStringLiteral("Vínculo"));
         }
@@ -727,6 +727,69 @@ void TfrmconsolidacaoDespesaCat1::escolheNivel(int n)
     }
 }
 
+void TfrmconsolidacaoDespesaCat1::atencao(const QString &texto)
+{
+    platform::ui::MessageRequest r;
+    r.title = QStringLiteral("Atenção");
+    r.text = texto;
+    r.kind = platform::ui::MessageKind::Warning;
+    m_ctx.interacao().message(r);
+}
+
+void TfrmconsolidacaoDespesaCat1::consultaVinculo()
+{
+    Tdm &dm = m_ctx.dm();
+    TFrmPesquisaVinculo f(dm.Conexao.connection(), this);
+    if (m_ctx.interacao().showModal(f) == QDialog::Accepted && f.cdsLocVinculo.isActive() && !f.cdsLocVinculo.isEmpty()) {
+        edVingrupo->setText(texto(f.cdsLocVinculo.value(QStringLiteral("VINGRUPO"))));
+        edVinCodigo->setText(texto(f.cdsLocVinculo.value(QStringLiteral("VINCODIGO"))));
+    }
+    edVingrupo->setFocus();
+}
+
+void TfrmconsolidacaoDespesaCat1::edVingrupoExit()
+{
+    const QString grupo = edVingrupo->text().trimmed();
+    if (!grupo.isEmpty()) {
+        Tdm &dm = m_ctx.dm();
+        TFDQuery q(&dm.Conexao);
+        q.setCommandText(QStringLiteral("SELECT FIRST 1 VINGRUPO FROM VINGRUPO WHERE VINGRUPO STARTING WITH :GRUPO ")
+                         + m_ctx.filtroEmpresa(QString(), QStringLiteral("AND")));
+        q.setParam(QStringLiteral("GRUPO"), grupo);
+        q.open();
+        const bool achou = !q.isEmpty();
+        q.close();
+        if (!achou) {
+            atencao(QStringLiteral("Não existem vinculos iniciando com ") + grupo);
+            consultaVinculo();
+        }
+    }
+    edVinExit();
+}
+
+void TfrmconsolidacaoDespesaCat1::edVinCodigoExit()
+{
+    const QString grupo = edVingrupo->text().trimmed(), codigo = edVinCodigo->text().trimmed();
+    if (!codigo.isEmpty()) {
+        Tdm &dm = m_ctx.dm();
+        TFDQuery q(&dm.Conexao);
+        q.setCommandText(QStringLiteral("SELECT FIRST 1 VINCODIGO FROM VINCODIGO WHERE VINGRUPO STARTING WITH :GRUPO"
+                                        " AND VINCODIGO STARTING WITH :CODIGO ")
+                         + m_ctx.filtroEmpresa(QString(), QStringLiteral("AND")));
+        q.setParam(QStringLiteral("GRUPO"), grupo);
+        q.setParam(QStringLiteral("CODIGO"), codigo);
+        q.open();
+        const bool achou = !q.isEmpty();
+        q.close();
+        if (!achou) {
+            atencao(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo
+                    + QStringLiteral("\" and subgrupo iniciando com \"") + codigo + QStringLiteral("\""));
+            consultaVinculo();
+        }
+    }
+    edVinExit();
+}
+
 void TfrmconsolidacaoDespesaCat1::edVinExit()
 {
     if (edVingrupo->text().trimmed().isEmpty()) {
@@ -740,6 +803,22 @@ void TfrmconsolidacaoDespesaCat1::edVinExit()
 
 void TfrmconsolidacaoDespesaCat1::EdFonteSTNExit()
 {
+    // An STN source missing from its registry opens the STN source look-up.
+    if (!TiraSeparadores(EdFonteSTN->text()).trimmed().isEmpty()) {
+        Tdm &dm = m_ctx.dm();
+        TFDQuery q(&dm.Conexao);
+        q.setCommandText(QStringLiteral("SELECT FIRST 1 FONTE_STN FROM FONTE_STN WHERE FONTE_STN = :FONTE ")
+                         + m_ctx.filtroEmpresa(QString(), QStringLiteral("AND")));
+        q.setParam(QStringLiteral("FONTE"), EdFonteSTN->text().trimmed());
+        q.open();
+        const bool achou = !q.isEmpty();
+        q.close();
+        if (!achou && m_servicos.abreFonteSTN) {
+            const QString escolhida = m_servicos.abreFonteSTN(this);
+            EdFonteSTN->setText(escolhida);
+            EdFonteSTN->setFocus();
+        }
+    }
     if (!TiraMascara(EdFonteSTN->text()).trimmed().isEmpty())
         telasrelatorio::desmarcaEDesabilita(ckFonte_STN);
     else

@@ -49,7 +49,8 @@ public:
         std::function<void(QWidget *dono, const QString &origem)> abreLogImpressao;
         std::function<void(QWidget *dono)> abreClassificacao;
         std::function<void(QWidget *dono, TdmConsolidacaoCategoria &dados)> abreGerenciadorLayout;
-        // The entity and group look-ups; empty: the library's dialogs.
+        // The STN source look-up: the source chosen, empty when none was.
+        std::function<QString(QWidget *dono)> abreFonteSTN;
     };
 
     TfrmconsolidacaoDespesaCat1(TContexto &ctx, TdmRelatorios *relatorios, Servicos servicos, QWidget *parent = nullptr);
@@ -136,6 +137,10 @@ private:
     void consultaGrupo();
     void escolheNivel(int n);
     void edVinExit();
+    void edVingrupoExit();
+    void edVinCodigoExit();
+    void consultaVinculo();
+    void atencao(const QString &texto);
     void EdFonteSTNExit();
     void carregaListas();
 

@@ -138,3 +138,35 @@ TEST(TelaComparativoDespesa, PrintsFromTheControls)
     EXPECT_TRUE(texto.contains(QStringLiteral(
         "TOTAL 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
 }
+
+// A typed application-code group that matches nothing says so and opens the look-up; a
+// group and a code typed empty and disable the application-code list.
+TEST(TelaComparativoDespesa, ApplicationCodeEdits)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral(
+        "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '101', 'EDUCACAO');\n"
+        "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES (1, 1, '101', '001', 'FUNDEB');"));
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    telasrelatorio::preencheLista(s.ckVinculo, {QStringLiteral("101.001-FUNDEB")});
+    s.ckVinculo->item(0)->setCheckState(Qt::Checked);
+    t.ui.answerMessage(platform::ui::Button::Ok).answerModal(0);
+    s.edVingrupo->setText(QStringLiteral("9"));
+    emit s.edVingrupo->editingFinished();
+    ASSERT_EQ(t.ui.calls().size(), 2u);
+    EXPECT_EQ(t.ui.calls().at(0).title, QStringLiteral("Atenção"));
+    EXPECT_EQ(t.ui.calls().at(0).text, QStringLiteral("Não existem vinculos iniciando com 9"));
+    EXPECT_EQ(t.ui.calls().at(1).kind, platform::ui::CallKind::Modal);
+    s.edVingrupo->setText(QStringLiteral("101"));
+    emit s.edVingrupo->editingFinished();
+    EXPECT_TRUE(s.ckVinculo->isEnabled());
+    s.edVinCodigo->setText(QStringLiteral("00"));
+    emit s.edVinCodigo->editingFinished();
+    EXPECT_EQ(t.ui.calls().size(), 2u);
+    EXPECT_FALSE(s.ckVinculo->isEnabled());
+    EXPECT_EQ(s.ckVinculo->item(0)->checkState(), Qt::Unchecked);
+    s.edVingrupo->clear();
+    emit s.edVinCodigo->editingFinished();
+    EXPECT_TRUE(s.ckVinculo->isEnabled());
+}
