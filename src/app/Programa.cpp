@@ -145,7 +145,7 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
     instalaServicos(ctx);
     if (!e.ambienteAnterior)
         e.ambienteAnterior = SetAnalyticsAmbiente(ambienteAnalytics([&e] { return e.ctx.get(); }));
-    registraTelas(e.telas, ctx);
+    registraTelas(e.telas, ctx, [&e] { return e.relatorios.data(); });
     // A fatal problem of the start-up (a database that cannot be reached, a refused
     // hand-off) unwinds it to the catch below, which frees the run and answers the status
     // the process ends with; once the main window is up, such a problem ends the process.

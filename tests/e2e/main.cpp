@@ -11,6 +11,7 @@
 #include "Chamadas.h"
 #include "Diferenca.h"
 #include "InteracaoCenario.h"
+#include "RelatorioDespesa.h"
 #include "InstalacaoTeste.h"
 
 #include "app/Programa.h"
@@ -487,8 +488,11 @@ int executa(const QString &pasta)
     if (!ok || ano < 2000)
         falhaPreparo(QStringLiteral("[setup] year= must be the exercise (e.g. 2023)"));
     const QString acao = c.valor(QStringLiteral("run"), QStringLiteral("action"), QStringLiteral("generate")).toLower();
-    if (acao != QLatin1String("generate") && acao != QLatin1String("start") && acao != QLatin1String("call"))
-        falhaPreparo(QStringLiteral("[run] action= must be generate, start or call"));
+    if (acao != QLatin1String("generate") && acao != QLatin1String("start") && acao != QLatin1String("call")
+        && acao != QLatin1String("report-expense"))
+        falhaPreparo(QStringLiteral("[run] action= must be generate, start, call or report-expense"));
+    if (acao != QLatin1String("report-expense") && !c.secao(QStringLiteral("report")).isEmpty())
+        falhaPreparo(QStringLiteral("[report] needs [run] action=report-expense"));
     if (acao != QLatin1String("call") && !c.secao(QStringLiteral("call")).isEmpty())
         falhaPreparo(QStringLiteral("[call] needs [run] action=call"));
     // A misspelt key would silently run another scenario than the one written.
@@ -502,6 +506,7 @@ int executa(const QString &pasta)
                                       QStringLiteral("expense"), QStringLiteral("info"), QStringLiteral("print"),
                                       QStringLiteral("file")}},
         {QStringLiteral("dump"), {QStringLiteral("tables")}},
+        {QStringLiteral("report"), relatorioDespesa::chaves()},
     };
     for (auto it = chaves.cbegin(); it != chaves.cend(); ++it)
         for (const auto &par : c.secao(it.key()))
@@ -620,6 +625,13 @@ int executa(const QString &pasta)
             falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
         else if (QWidget *tela = abreTelaGeracao(programa, ano, falhas))
             preencheEGera(tela, c, ano, trabalho, falhas);
+    }
+    if (acao == QLatin1String("report-expense")) {
+        if (!rodando)
+            falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
+        else
+            relatorioDespesa::imprime(c, ui, trabalho, falhas);
+        relatorioDespesa::escreveTexto(c, trabalho, falhas);
     }
     if (acao == QLatin1String("call")) {
         // The calls run on the module as start-up left it, in the order of their numbers.
