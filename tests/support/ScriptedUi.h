@@ -9,7 +9,8 @@
 //   EXPECT_EQ(ui.calls().at(0).text, "Deseja exportar?");
 //
 // ScriptedUi ui; (no context) installs it nowhere: it is handed to a class below the
-// data modules that takes the interaction it shows through (TdmPCASP(ui, ...)).
+// data modules that takes the interaction it shows through (TdmPCASP(ui, ...)), or to a
+// run of the program, which installs it on the run's context (TPrograma programa(&ui)).
 #include "platform/ui/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
