@@ -219,6 +219,12 @@ TEST(CargaEstados, CadaFaixaVaziaEDepoisSemEscrever)
             EXPECT_EQ(v->Erros(), QString()) << c.uf << c.ano;
             EXPECT_TRUE(ui.calls().isEmpty()) << c.uf << c.ano;
         }
+        // No row more, none less.
+        EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")) + b.conta(QStringLiteral("FONGRUPO"))
+                      + b.conta(QStringLiteral("FONCODIGO")) + b.conta(QStringLiteral("FONRO"))
+                      + b.conta(QStringLiteral("VINGRUPO")) + b.conta(QStringLiteral("VINCODIGO")),
+                  c.induso + c.grupo + c.codigo + c.fonro + c.vingrupo + c.vincodigo)
+            << c.uf << c.ano;
         if (c.reescreve)
             EXPECT_NE(b.registros(), marcados) << c.uf << c.ano;
         else
