@@ -503,3 +503,38 @@ TEST(CargaEstados, GOeMAComLinhasDoUsuarioEOutraEntidade)
     EXPECT_EQ(c.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE DB = 1")), 120);
     EXPECT_EQ(c.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE DB = 2")), 1);
 }
+
+// A failure outside the writers ends the block with its own message; the fill goes on.
+TEST(CargaEstados, FalhasDeSPPAePEComAsMensagensDosTribunais)
+{
+    struct Caso
+    {
+        const char *uf, *ano, *preparo, *mensagem;
+    };
+    const Caso casos[] = {
+        {"SP", "2023", "ALTER TABLE VINGRUPO DROP NOME_ANT;",
+         "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o AUDESP "
+         "2023! \r\rERRO:"},
+        {"PA", "2021", "DROP INDEX UNQ_FONRO_DB_CODIGO; ALTER TABLE FONRO DROP DB;",
+         "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o ECONTAS ! \r\rERRO:"},
+        {"PE", "2021", "DROP INDEX UNQ_FONRO_DB_CODIGO; ALTER TABLE FONRO DROP DB;",
+         "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ! \r\rERRO:"},
+    };
+    for (const Caso &c : casos) {
+        Base b;
+        b.db.runSql(QString::fromUtf8(c.preparo));
+        TContexto ctx;
+        ScriptedUi ui(ctx);
+        ui.answerMessage(platform::ui::Button::Ok);
+        auto v = b.verificador(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano), 1);
+        v->DefineContexto(&ctx);
+        v->ATUALIZA_FONTES();
+        EXPECT_TRUE(v->Erros().startsWith(QString::fromUtf8(c.mensagem))) << c.uf << " " << v->Erros().toStdString();
+        EXPECT_GT(v->Erros().size(), QString::fromUtf8(c.mensagem).size()) << c.uf;
+        ASSERT_EQ(ui.calls().size(), 1) << c.uf;
+        EXPECT_EQ(ui.calls().at(0).text, v->Erros()) << c.uf;
+        EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error) << c.uf;
+        // The connections are closed at the end, as after any fill.
+        EXPECT_FALSE(v->Conexao().isOpen()) << c.uf;
+    }
+}
