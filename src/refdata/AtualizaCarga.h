@@ -67,6 +67,15 @@ public:
     void blocoRR();
     void blocoPB();
     void blocoPI();
+    // AtualizaFontesEstados2.cpp
+    void blocoBA();
+    void blocoAL();
+    void blocoSP();
+    void blocoPA();
+    void blocoPE();
+    void blocoRS();
+    void blocoGO();
+    void blocoMA();
 
     // The STN source registry (AtualizaFonteSTN.cpp) and its row writer on QrxGrava.
     // fecha: close the checker's connections at the end (the frame of the registry fill

@@ -275,7 +275,8 @@ void TVerificacoesCadastro::Carga::escreve(const char *nome, const std::function
             else if (tabela == QLatin1String("vincodigo"))
                 GravaVincodigo(codigo.section(QLatin1Char('/'), 0, 0), codigo.section(QLatin1Char('/'), 1, 1), texto);
             else
-                GravaVingrupoVincodigo(codigo, texto, QString(), QString(), QString());
+                GravaVingrupoVincodigo(codigo.section(QLatin1Char('/'), 0, 0), texto, c1,
+                                       codigo.section(QLatin1Char('/'), 1, 1), c2);
         }
     };
     if (tabela == QLatin1String("vingrupo")) {
@@ -316,6 +317,14 @@ void TVerificacoesCadastro::ATUALIZA_FONTES()
         carga.blocoRR();
         carga.blocoPB();
         carga.blocoPI();
+        carga.blocoBA();
+        carga.blocoAL();
+        carga.blocoSP();
+        carga.blocoPA();
+        carga.blocoPE();
+        carga.blocoRS();
+        carga.blocoGO();
+        carga.blocoMA();
         log.reset();
     } catch (const std::exception &e) {
         VErros = QStringLiteral("Atualizando Fontes \rErro: ") + Carga::mensagem(e);
