@@ -12,6 +12,7 @@
 #include "relationscreens/FRelacionaMERAX.h"
 #include "relationscreens/FRelacionar.h"
 #include "relationscreens/FRelacionar2021.h"
+#include "reports/FrmconsolidacaocomparaReceita.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ void registraTelas(TRegistroTelas &registro, TContexto &ctx)
                  [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(ctx, parent); });
     registro.registra(QStringLiteral("TfrmMatriculas"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmMatriculas(ctx, parent); });
+    registro.registra(QStringLiteral("TfrmconsolidacaocomparaReceita"), [&ctx](QWidget *parent) -> QWidget * {
+        return new TfrmconsolidacaocomparaReceita(ctx, parent);
+    });
     // The print-log viewer, for the report forms' "Log de impressão" button.
     registro.registra(QStringLiteral("TfrmLogImp"), [&ctx](QWidget *parent) -> QWidget * {
         Tdm *principal = ctx.dmOuNulo();
