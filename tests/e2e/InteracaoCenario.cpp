@@ -23,7 +23,10 @@ Button InteracaoCenario::message(const platform::ui::MessageRequest &request)
 int InteracaoCenario::showModal(QWidget &widget)
 {
     m_formularios << widget.objectName() + QStringLiteral(" | ") + escapa(widget.windowTitle());
-    answerModal(0);
+    if (m_condutor)
+        answerModal([this](QWidget &w) { return m_condutor(w).value_or(0); });
+    else
+        answerModal(0);
     return ScriptedInteraction::showModal(widget);
 }
 

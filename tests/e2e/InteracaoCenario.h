@@ -9,6 +9,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 class InteracaoCenario : public platform::ui::ScriptedInteraction
 {
 public:
@@ -26,6 +29,12 @@ public:
     // Failures: unexpected boxes or dialogs, and answers never asked for.
     QStringList falhas() const;
 
+    // Drives the forms it knows (a report screen filled and printed, its preview written to
+    // a file) and answers their result; a form it answers nothing for (nullopt) is closed
+    // with result 0 as any other.
+    using Condutor = std::function<std::optional<int>(QWidget &)>;
+    void setCondutor(Condutor condutor) { m_condutor = std::move(condutor); }
+
     // "Yes", "Sim", "ok", ... to the button; None when the name is unknown.
     static platform::ui::Button botao(const QString &nome);
     static QString escapa(const QString &texto);
@@ -35,4 +44,5 @@ private:
     QStringList m_formularios;
     QStringList m_falhas;
     QString m_trabalho;
+    Condutor m_condutor;
 };

@@ -30,6 +30,8 @@
 #include "platform/handoff/RuntimeFolder.h"
 #include "platform/handoff/Server.h"
 #include "reports/dmRelatorios.h"
+#include "components/VisualizadorRelatorio.h"
+#include "TextoPdf.h"
 
 // The main window and the generation screen are used when this build has them
 // (CMakeLists.txt defines these from the files present).
@@ -48,6 +50,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QMap>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -418,6 +422,70 @@ void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trab
 }
 
 // Compares expected/ with the run; each difference goes to `falhas`.
+// [run] action=report-revenue: the main menu's "02 - Comparativo da Receita
+// Prevista/Arrecadada", its screen filled from [report] by objectName as a user would,
+// "Imprimir" pressed; the preview the print opens is written to the PDF file `file=` of
+// the work folder, and its text (pdftotext -layout, runs of blanks as one) beside it with
+// the extension ".txt".
+std::optional<int> conduzRelatorioReceita(QWidget &w, const Cenario &c, const QString &trabalho, QStringList &falhas)
+{
+    const QString r = QStringLiteral("report");
+    if (auto *previa = dynamic_cast<TVisualizadorRelatorio *>(&w)) {
+        const QString nome = c.valor(r, QStringLiteral("file"), QStringLiteral("relatorio.pdf"));
+        const QString pdf = trabalho + QLatin1Char('/') + nome;
+        if (!previa->relatorio().gravaPdf(pdf)) {
+            falhas << QStringLiteral("could not write %1").arg(nome);
+            return 0;
+        }
+        QFile t(trabalho + QLatin1Char('/') + QFileInfo(nome).completeBaseName() + QStringLiteral(".txt"));
+        if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate) || t.write(textoDoPdf(pdf).toUtf8()) < 0)
+            falhas << QStringLiteral("could not write the text of %1").arg(nome);
+        return 0;
+    }
+    if (w.objectName() != QLatin1String("frmconsolidacaocomparaReceita"))
+        return std::nullopt;
+    w.show();
+    processa();
+    auto texto = [&](const char *nome, const QString &chave) {
+        if (!c.tem(r, chave))
+            return;
+        if (auto *e = w.findChild<QLineEdit *>(QString::fromLatin1(nome)))
+            e->setText(c.valor(r, chave));
+        else
+            falhas << QStringLiteral("the revenue report screen has no %1").arg(QString::fromLatin1(nome));
+    };
+    texto("DATAINICIAL", QStringLiteral("start"));
+    texto("DATAFINAL", QStringLiteral("end"));
+    const QString escopo = c.valor(r, QStringLiteral("scope"), QStringLiteral("consolidated")).toLower();
+    const int indice = escopo == QLatin1String("entity") || escopo == QLatin1String("1") ? 1
+                       : escopo == QLatin1String("group") || escopo == QLatin1String("2") ? 2 : 0;
+    if (auto *b = w.findChild<QRadioButton *>(QStringLiteral("REntidade%1").arg(indice)))
+        b->click();
+    else
+        falhas << QStringLiteral("the revenue report screen has no scope %1").arg(indice);
+    texto("editempresa", QStringLiteral("entity"));
+    texto("edgrupo", QStringLiteral("group"));
+    if (auto *lista = w.findChild<QListWidget *>(QStringLiteral("lista"))) {
+        const QStringList niveis = c.valor(r, QStringLiteral("levels")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &n : niveis) {
+            const auto achados = lista->findItems(n.trimmed(), Qt::MatchExactly);
+            if (achados.isEmpty())
+                falhas << QStringLiteral("[report] levels=: no totaliser %1").arg(n.trimmed());
+            for (QListWidgetItem *i : achados)
+                i->setCheckState(Qt::Checked);
+        }
+    }
+    if (c.tem(r, QStringLiteral("detail"))) {
+        if (auto *d = w.findChild<QCheckBox *>(QStringLiteral("MostrarDetalhe")))
+            d->setChecked(c.valor(r, QStringLiteral("detail")) == QLatin1String("S"));
+    }
+    if (auto *imprimir = w.findChild<QAbstractButton *>(QStringLiteral("BtnImprimir")))
+        imprimir->click();
+    else
+        falhas << QStringLiteral("the revenue report screen has no BtnImprimir");
+    return 0;
+}
+
 void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabalho, const QString &dados,
              const QString &fim, QStringList &falhas)
 {
@@ -487,8 +555,9 @@ int executa(const QString &pasta)
     if (!ok || ano < 2000)
         falhaPreparo(QStringLiteral("[setup] year= must be the exercise (e.g. 2023)"));
     const QString acao = c.valor(QStringLiteral("run"), QStringLiteral("action"), QStringLiteral("generate")).toLower();
-    if (acao != QLatin1String("generate") && acao != QLatin1String("start") && acao != QLatin1String("call"))
-        falhaPreparo(QStringLiteral("[run] action= must be generate, start or call"));
+    if (acao != QLatin1String("generate") && acao != QLatin1String("start") && acao != QLatin1String("call")
+        && acao != QLatin1String("report-revenue"))
+        falhaPreparo(QStringLiteral("[run] action= must be generate, start, call or report-revenue"));
     if (acao != QLatin1String("call") && !c.secao(QStringLiteral("call")).isEmpty())
         falhaPreparo(QStringLiteral("[call] needs [run] action=call"));
     // A misspelt key would silently run another scenario than the one written.
@@ -502,6 +571,9 @@ int executa(const QString &pasta)
                                       QStringLiteral("expense"), QStringLiteral("info"), QStringLiteral("print"),
                                       QStringLiteral("file")}},
         {QStringLiteral("dump"), {QStringLiteral("tables")}},
+        {QStringLiteral("report"), {QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("scope"),
+                                    QStringLiteral("entity"), QStringLiteral("group"), QStringLiteral("levels"),
+                                    QStringLiteral("detail"), QStringLiteral("file")}},
     };
     for (auto it = chaves.cbegin(); it != chaves.cend(); ++it)
         for (const auto &par : c.secao(it.key()))
@@ -620,6 +692,20 @@ int executa(const QString &pasta)
             falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
         else if (QWidget *tela = abreTelaGeracao(programa, ano, falhas))
             preencheEGera(tela, c, ano, trabalho, falhas);
+    }
+    if (acao == QLatin1String("report-revenue")) {
+        QObject *item = procura(QStringLiteral("mnRelComparaReceita"));
+        auto *menu = qobject_cast<QAction *>(item);
+        if (!rodando)
+            falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
+        else if (!menu)
+            falhas << QStringLiteral("the main window has no \"02 - Comparativo da Receita Prevista/Arrecadada\"");
+        else {
+            ui.setCondutor([&](QWidget &w) { return conduzRelatorioReceita(w, c, trabalho, falhas); });
+            menu->trigger();
+            processa();
+            ui.setCondutor({});
+        }
     }
     if (acao == QLatin1String("call")) {
         // The calls run on the module as start-up left it, in the order of their numbers.
