@@ -60,7 +60,7 @@ QString textoModelo(const Componente &c)
     case TipoComponente::Campo: return QStringLiteral("[%1]").arg(c.campo);
     case TipoComponente::Memo: return c.campo.isEmpty() ? c.texto : QStringLiteral("[%1]").arg(c.campo);
     case TipoComponente::Calculo:
-        return c.funcao == Funcao::Contagem ? QStringLiteral("Contagem") : QStringLiteral("Soma(%1)").arg(c.campo);
+        return c.funcao == Funcao::Contagem ? QStringLiteral("Contagem") : QStringLiteral("Σ(%1)").arg(c.campo);
     case TipoComponente::Sistema:
         if (c.texto == QLatin1String("pagina"))
             return QStringLiteral("Página 1");

@@ -48,7 +48,7 @@ public:
     Documento pagina(bool continuo = false) const;
     // The layout itself, for the layout manager's and the designer's previews: every band
     // once, in the layout's order, under a caption naming it (hidden bands say so); data
-    // fields show their field's name in brackets, calculations their function and field.
+    // fields show their field's name in brackets, calculations a sum sign and their field (or "Contagem").
     // Hidden components are left out. No data is read.
     Documento modelo() const;
     // Paints the laid-out pages onto a paged device (printer, PDF writer, preview).

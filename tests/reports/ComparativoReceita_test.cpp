@@ -10,6 +10,7 @@
 #include "components/VisualizadorRelatorio.h"
 #include "data/Dm.h"
 #include "report/FormatoLayout.h"
+#include "reports/FRelatorio.h"
 #include "reports/FrmconsolidacaocomparaReceita.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 #include "reports/dmRelatorios.h"
@@ -21,6 +22,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -295,4 +300,41 @@ TEST(ComparativoReceita, TelaComplementosTiposECodigos)
             EXPECT_EQ(ui.calls().last().text, "Especifique a data inicial!");
         }
     }
+}
+
+TEST(ComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
+{
+    Ambiente a;
+    a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Variante",
+                               report::FormatoLayout::escreve(report::layoutPadrao("ComparativoReceita.layout")), false);
+    TfrmconsolidacaocomparaReceita tela(a.ctx);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    QString formulario;
+    int linhas = -1;
+    QStringList campos;
+    QTimer relogio;
+    relogio.setInterval(20);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *g = qobject_cast<TFRelatorio *>(w);
+            if (!g || !g->isVisible())
+                continue;
+            relogio.stop();
+            formulario = g->Formulario;
+            linhas = g->lvRelatorios->topLevelItemCount();
+            g->lvRelatorios->setCurrentItem(g->lvRelatorios->topLevelItem(0));
+            g->grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/gerenciador-do-comparativo-receita.png"));
+            g->btnSair->click();
+        }
+    });
+    relogio.start();
+    tela.BtnLayout->click();
+    EXPECT_EQ(formulario, "FRMCONSOLIDACAOCOMPARARECEITA");
+    EXPECT_EQ(linhas, 1);
+    // The design data stays open (no rows, every field) for the manager and its designer.
+    EXPECT_TRUE(tela.Dados().query2().isActive());
+    EXPECT_EQ(tela.Dados().query2().recordCount(), 0);
+    EXPECT_TRUE(tela.Dados().query2().hasField("SALDO"));
+    EXPECT_TRUE(tela.Dados().query2().hasField("NOMEFONTE_STN"));
 }
