@@ -70,6 +70,20 @@ QToolButton *consulta(QWidget *pai, const char *nome, const QString &dica)
 
 QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
+// One exit check at a time: a check's message or look-up moves the focus, and the edit
+// that loses it then must not start its own check inside this one.
+struct UmaVerificacao
+{
+    bool &emCurso;
+    const bool livre;
+    explicit UmaVerificacao(bool &f) : emCurso(f), livre(!f) { emCurso = true; }
+    ~UmaVerificacao()
+    {
+        if (livre)
+            emCurso = false;
+    }
+};
+
 } // namespace
 
 TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, QWidget *parent)
@@ -275,10 +289,18 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, Q
     connect(BtnImprimir, &QPushButton::clicked, this, &TfrmconsolidacaocomparaReceita::BtnImprimirClick);
     connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnLayout, &QPushButton::clicked, this, &TfrmconsolidacaocomparaReceita::BtnLayoutClick);
-    connect(editempresa, &QLineEdit::editingFinished, this, &TfrmconsolidacaocomparaReceita::editempresaExit2);
-    connect(edgrupo, &QLineEdit::editingFinished, this, &TfrmconsolidacaocomparaReceita::edgrupoExit);
-    connect(edVingrupo, &QLineEdit::editingFinished, this, &TfrmconsolidacaocomparaReceita::edVingrupoExit);
-    connect(edVinCodigo, &QLineEdit::editingFinished, this, &TfrmconsolidacaocomparaReceita::edVinCodigoExit);
+    // Leaving an edit runs its check; closing the screen does not (the focus leaves it then
+    // too, but nobody is typing any more).
+    auto aoSair = [this](QLineEdit *edit, void (TfrmconsolidacaocomparaReceita::*verifica)()) {
+        connect(edit, &QLineEdit::editingFinished, this, [this, verifica] {
+            if (!m_saindo && isVisible())
+                (this->*verifica)();
+        });
+    };
+    aoSair(editempresa, &TfrmconsolidacaocomparaReceita::editempresaExit2);
+    aoSair(edgrupo, &TfrmconsolidacaocomparaReceita::edgrupoExit);
+    aoSair(edVingrupo, &TfrmconsolidacaocomparaReceita::edVingrupoExit);
+    aoSair(edVinCodigo, &TfrmconsolidacaocomparaReceita::edVinCodigoExit);
     connect(SpeedButton4, &QToolButton::clicked, this, &TfrmconsolidacaocomparaReceita::SpeedButton4Click2);
     connect(spGrupo, &QToolButton::clicked, this, &TfrmconsolidacaocomparaReceita::spGrupoClick);
     connect(btnconsultaPre, &QToolButton::clicked, this, &TfrmconsolidacaocomparaReceita::btnconsultaPreClick);
@@ -295,7 +317,24 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, Q
     resize(820, 520);
 }
 
-TfrmconsolidacaocomparaReceita::~TfrmconsolidacaocomparaReceita() = default;
+TfrmconsolidacaocomparaReceita::~TfrmconsolidacaocomparaReceita()
+{
+    m_saindo = true;
+}
+
+void TfrmconsolidacaocomparaReceita::done(int resultado)
+{
+    m_saindo = true;
+    TForm::done(resultado);
+    m_saindo = false;
+}
+
+void TfrmconsolidacaocomparaReceita::hideEvent(QHideEvent *evento)
+{
+    m_saindo = true;
+    TForm::hideEvent(evento);
+    m_saindo = false;
+}
 
 QStringList TfrmconsolidacaocomparaReceita::Complementos(int exercicio)
 {
@@ -406,6 +445,9 @@ void TfrmconsolidacaocomparaReceita::REntidadeClick()
 
 void TfrmconsolidacaocomparaReceita::editempresaExit2()
 {
+    const UmaVerificacao uma(m_verificando);
+    if (!uma.livre)
+        return;
     const QString codigo = editempresa->text().trimmed();
     if (codigo.isEmpty()) {
         LABELEMPRESA->clear();
@@ -431,6 +473,9 @@ void TfrmconsolidacaocomparaReceita::editempresaExit2()
 
 void TfrmconsolidacaocomparaReceita::edgrupoExit()
 {
+    const UmaVerificacao uma(m_verificando);
+    if (!uma.livre)
+        return;
     const QString codigo = edgrupo->text().trimmed();
     if (codigo.isEmpty()) {
         LBLGRUPO->clear();
@@ -455,6 +500,9 @@ void TfrmconsolidacaocomparaReceita::edgrupoExit()
 
 void TfrmconsolidacaocomparaReceita::edVingrupoExit()
 {
+    const UmaVerificacao uma(m_verificando);
+    if (!uma.livre)
+        return;
     const QString grupo = edVingrupo->text();
     if (grupo.isEmpty())
         return;
@@ -473,6 +521,9 @@ void TfrmconsolidacaocomparaReceita::edVingrupoExit()
 
 void TfrmconsolidacaocomparaReceita::edVinCodigoExit()
 {
+    const UmaVerificacao uma(m_verificando);
+    if (!uma.livre)
+        return;
     const QString grupo = edVingrupo->text();
     const QString codigo = edVinCodigo->text();
     if (!codigo.isEmpty()) {

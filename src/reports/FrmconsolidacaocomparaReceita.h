@@ -8,6 +8,7 @@
 #include <memory>
 
 class QCheckBox;
+class QHideEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -91,8 +92,11 @@ public:
     // The STN source complements offered for an exercise (9 before 2025, 41 from it).
     static QStringList Complementos(int exercicio);
 
+    void done(int resultado) override;
+
 protected:
     void FormShow() override;
+    void hideEvent(QHideEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
@@ -104,4 +108,6 @@ private:
 
     TContexto &m_ctx;
     std::unique_ptr<TdmConsolidacaoReceitaComparativo> m_dados;
+    bool m_saindo = false; // closing: the edits' exit checks stay quiet
+    bool m_verificando = false;
 };

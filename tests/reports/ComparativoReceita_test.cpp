@@ -17,6 +17,7 @@
 #include "session/Sessao.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -337,4 +338,80 @@ TEST(ComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
     EXPECT_EQ(tela.Dados().query2().recordCount(), 0);
     EXPECT_TRUE(tela.Dados().query2().hasField("SALDO"));
     EXPECT_TRUE(tela.Dados().query2().hasField("NOMEFONTE_STN"));
+}
+
+TEST(ComparativoReceita, LayoutAnteriorAosTresGruposNovosDeixaOsDeFora)
+{
+    Ambiente a;
+    report::Layout l = report::layoutPadrao("ComparativoReceita.layout");
+    for (const char *g : {"ppGroup18", "ppGroup19", "ppGroup20"})
+        l.removeGrupo(QString::fromLatin1(g));
+    a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Antigo", report::FormatoLayout::escreve(l),
+                               true);
+    ScriptedUi ui;
+    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    a.prepara(m, {"FONTE_STN", "ENTIDADE"});
+    const QString t = imprime(m, ui);
+    // Only the entity groups: the STN source is no group of that layout.
+    EXPECT_TRUE(t.contains("1 PREFEITURA DE AURORA 1.500,00")) << t.toStdString();
+    EXPECT_FALSE(m.relatorio2.layout.grupo("ppGroup18"));
+    EXPECT_EQ(m.relatorio2.layout.grupo("ppGroup1")->quebra, "EMPRESA");
+}
+
+TEST(ComparativoReceita, GrupoSemEntidadesAvisaESaiConsolidado)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql("INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'VAZIO');\n"
+                            "COMMIT;\n");
+    ScriptedUi ui;
+    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    a.prepara(m, {"ENTIDADE"}, 2);
+    m.Parametros.edgrupo = "7";
+    m.Parametros.LBLGRUPO = "VAZIO";
+    ui.answerMessage(Button::Ok);
+    const QString t = imprime(m, ui);
+    EXPECT_EQ(ui.calls().at(0).text, "Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !");
+    EXPECT_TRUE(t.contains("TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25")) << t.toStdString();
+    EXPECT_FALSE(m.relatorio2.layout.componente("ppLabel1")->visivel);
+}
+
+TEST(ComparativoReceita, TelaCodigosDeAplicacaoTravamALista)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(
+        "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '001', 'GERAL');\n"
+        "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME) "
+        "VALUES (1, 1, '001', '0001', 'LIVRE', 'LIVRE');\n"
+        "COMMIT;\n");
+    TfrmconsolidacaocomparaReceita tela(a.ctx);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    ASSERT_EQ(tela.ckVinculo->count(), 1);
+    EXPECT_EQ(tela.ckVinculo->item(0)->text(), "001.0001-LIVRE");
+    tela.ckVinculo->item(0)->setCheckState(Qt::Checked);
+    tela.edVingrupo->setText("001");
+    tela.edVingrupoExit();
+    tela.edVinCodigo->setText("00");
+    tela.edVinCodigoExit();
+    EXPECT_FALSE(tela.ckVinculo->isEnabled());
+    EXPECT_EQ(tela.ckVinculo->item(0)->checkState(), Qt::Unchecked);
+    tela.edVingrupo->clear();
+    tela.edVinCodigoExit();
+    EXPECT_TRUE(tela.ckVinculo->isEnabled());
+    // An unknown prefix: its message, then the look-up (cancelled).
+    ScriptedUi ui;
+    ui.answerMessage(Button::Ok).answerModal(0);
+    tela.edVingrupo->setText("9");
+    tela.edVingrupoExit();
+    EXPECT_EQ(ui.calls().at(0).title, "Atenção");
+    EXPECT_EQ(ui.calls().at(0).text, "Não existem vinculos iniciando com 9");
+    // An unknown entity code opens the entity look-up; cancelled, the code stays, no name.
+    ui.answerModal(0);
+    tela.editempresa->setText("55");
+    tela.editempresaExit2();
+    EXPECT_EQ(tela.editempresa->text(), "55");
+    EXPECT_TRUE(tela.LABELEMPRESA->text().isEmpty());
+    tela.editempresa->setText("2");
+    tela.editempresaExit2();
+    EXPECT_EQ(tela.LABELEMPRESA->text(), "CAMARA DE AURORA");
 }
