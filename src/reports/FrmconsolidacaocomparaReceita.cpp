@@ -313,6 +313,9 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, Q
         m_ctx.interacao().showModal(log);
     });
 
+    for (QLineEdit *e : {static_cast<QLineEdit *>(DATAINICIAL), static_cast<QLineEdit *>(DATAFINAL), Edit1, editempresa,
+                         edgrupo, edVingrupo, edVinCodigo})
+        e->installEventFilter(this);
     m_dados = std::make_unique<TdmConsolidacaoReceitaComparativo>(m_ctx);
     resize(820, 520);
 }
@@ -405,6 +408,18 @@ void TfrmconsolidacaocomparaReceita::FormShow()
 
 bool TfrmconsolidacaocomparaReceita::eventFilter(QObject *objeto, QEvent *evento)
 {
+    // Enter or Down moves to the next control, Up to the previous one.
+    if (objeto != EdCategoria && evento->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(objeto)) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) {
+            focusNextChild();
+            return true;
+        }
+        if (tecla == Qt::Key_Up) {
+            focusPreviousChild();
+            return true;
+        }
+    }
     if (objeto == EdCategoria && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) {
