@@ -415,3 +415,19 @@ TEST(ComparativoReceita, TelaCodigosDeAplicacaoTravamALista)
     tela.editempresaExit2();
     EXPECT_EQ(tela.LABELEMPRESA->text(), "CAMARA DE AURORA");
 }
+
+TEST(ComparativoReceita, TelaEnterEBaixoAvancamCimaVolta)
+{
+    Ambiente a;
+    TfrmconsolidacaocomparaReceita tela(a.ctx);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    tela.DATAINICIAL->setFocus();
+    QTest::keyClick(tela.DATAINICIAL, Qt::Key_Return);
+    EXPECT_TRUE(tela.DATAFINAL->hasFocus());
+    QTest::keyClick(tela.DATAFINAL, Qt::Key_Up);
+    EXPECT_TRUE(tela.DATAINICIAL->hasFocus());
+    QTest::keyClick(tela.DATAINICIAL, Qt::Key_Down);
+    EXPECT_TRUE(tela.DATAFINAL->hasFocus());
+}
