@@ -178,10 +178,10 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
         return; // the report keeps the layout it was built with
     Linha escolhida = padroes.first();
     if (padroes.size() > 1) {
-        TFRelatorioImp chooser;
+        TFRelatorioImp chooser(nullptr, &interacao());
         for (const Linha &l : padroes)
             chooser.adicionaLinha(l.nome, l.modificado);
-        platform::ui::showModal(chooser);
+        interacao().showModal(chooser);
         const QString nome = chooser.nomeSelecionado();
         // Two defaults of one name: the first of them in name order.
         for (const Linha &l : padroes)
