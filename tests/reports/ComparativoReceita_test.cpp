@@ -10,6 +10,7 @@
 #include "components/VisualizadorRelatorio.h"
 #include "data/Dm.h"
 #include "report/FormatoLayout.h"
+#include "reports/FDesignerLayout.h"
 #include "reports/FRelatorio.h"
 #include "reports/FrmconsolidacaocomparaReceita.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
@@ -17,6 +18,7 @@
 #include "session/Sessao.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
@@ -430,4 +432,42 @@ TEST(ComparativoReceita, TelaEnterEBaixoAvancamCimaVolta)
     EXPECT_TRUE(tela.DATAINICIAL->hasFocus());
     QTest::keyClick(tela.DATAINICIAL, Qt::Key_Down);
     EXPECT_TRUE(tela.DATAFINAL->hasFocus());
+}
+
+TEST(ComparativoReceita, VarianteFeitaNoGerenciadorImprimeNoLugarDoEmbutido)
+{
+    Ambiente a;
+    ScriptedUi ui;
+    TdmConsolidacaoReceitaComparativo dados(a.ctx);
+    dados.AbreDataSet();
+    {
+        TFRelatorio g(*a.relatorios);
+        g.Formulario = "FRMCONSOLIDACAOCOMPARARECEITA";
+        g.defineRelatorios(dados.relatorio2, dados.relatorio2);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        ui.answerInput(true, "Descrição curta");
+        g.BtnNovo->click();
+        ASSERT_EQ(g.lvRelatorios->topLevelItemCount(), 1);
+        g.lvRelatorios->setCurrentItem(g.lvRelatorios->topLevelItem(0));
+        ui.answerModal([](QWidget &w) {
+            auto &d = dynamic_cast<TFDesignerLayout &>(w);
+            // The break fields offered are the report's.
+            EXPECT_GE(d.cbQuebra->findText("FONTE_STN"), 0);
+            EXPECT_TRUE(d.selecionaComponente("ppLabel3"));
+            d.edTexto->selectAll();
+            QTest::keyClicks(d.edTexto, "DESCRICAO DA RECEITA");
+            return 1;
+        });
+        ui.answerMessage(Button::Yes);
+        g.BtnAlterar->click();
+        g.BtnPadrao->click();
+        EXPECT_EQ(g.lvRelatorios->topLevelItem(0)->text(2), "S");
+    }
+    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    a.prepara(m, {"ENTIDADE"});
+    const QString t = imprime(m, ui);
+    EXPECT_TRUE(t.contains("DESCRICAO DA RECEITA")) << t.toStdString();
+    EXPECT_FALSE(t.contains("ESPECIFICAÇÃO")) << t.toStdString();
+    EXPECT_TRUE(t.contains("TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25")) << t.toStdString();
 }
