@@ -111,6 +111,17 @@ TEST(FRelatorio, ConjuntoVazioPadraoEOriginalNadaFazemEAlterarSemSelecaoERecusad
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, "Selecionar o relatório e aguardar o carregamento do layout !");
     EXPECT_EQ(g.contagem(), 0);
+    // Zoom by 5 points; "Ok" has nothing pending and says so; "Cancelar" stops the preview.
+    t.btnZM->click();
+    t.btnZM->click();
+    t.btnZN->click();
+    EXPECT_EQ(t.zoom(), 105);
+    ui.answerMessage(Button::Ok);
+    t.BtnOK->click();
+    EXPECT_EQ(ui.calls().last().text, "Informações salvas com sucesso!");
+    EXPECT_TRUE(t.btnCancelar->isEnabled());
+    t.btnCancelar->click();
+    EXPECT_EQ(t.ppStatus->currentMessage(), "Visualização Cancelada");
 }
 
 TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
