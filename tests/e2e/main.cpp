@@ -425,8 +425,8 @@ void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trab
 // [run] action=report-revenue: the main menu's "02 - Comparativo da Receita
 // Prevista/Arrecadada", its screen filled from [report] by objectName as a user would,
 // "Imprimir" pressed; the preview the print opens is written to the PDF file `file=` of
-// the work folder, and its text (pdftotext -layout, runs of blanks as one) beside it with
-// the extension ".txt".
+// the work folder, and its text (pdftotext -layout, each line trimmed, runs of blanks as
+// one, empty lines left out) as `<file>.txt`.
 std::optional<int> conduzRelatorioReceita(QWidget &w, const Cenario &c, const QString &trabalho, QStringList &falhas)
 {
     const QString r = QStringLiteral("report");
@@ -437,9 +437,16 @@ std::optional<int> conduzRelatorioReceita(QWidget &w, const Cenario &c, const QS
             falhas << QStringLiteral("could not write %1").arg(nome);
             return 0;
         }
-        QFile t(trabalho + QLatin1Char('/') + QFileInfo(nome).completeBaseName() + QStringLiteral(".txt"));
-        if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate) || t.write(textoDoPdf(pdf).toUtf8()) < 0)
-            falhas << QStringLiteral("could not write the text of %1").arg(nome);
+        // Each line trimmed, runs of blanks made one, empty lines left out.
+        QStringList linhas;
+        for (QString l : textoDoPdf(pdf).split(QLatin1Char('\n'))) {
+            l = l.remove(QLatin1Char('\f')).trimmed();
+            if (!l.isEmpty())
+                linhas << l;
+        }
+        QFile t(pdf + QStringLiteral(".txt"));
+        if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate) || t.write(linhas.join(QLatin1Char('\n')).toUtf8() + '\n') < 0)
+            falhas << QStringLiteral("could not write %1.txt").arg(nome);
         return 0;
     }
     if (w.objectName() != QLatin1String("frmconsolidacaocomparaReceita"))
@@ -456,9 +463,9 @@ std::optional<int> conduzRelatorioReceita(QWidget &w, const Cenario &c, const QS
     };
     texto("DATAINICIAL", QStringLiteral("start"));
     texto("DATAFINAL", QStringLiteral("end"));
-    const QString escopo = c.valor(r, QStringLiteral("scope"), QStringLiteral("consolidated")).toLower();
-    const int indice = escopo == QLatin1String("entity") || escopo == QLatin1String("1") ? 1
-                       : escopo == QLatin1String("group") || escopo == QLatin1String("2") ? 2 : 0;
+    const QString escopo = c.valor(r, QStringLiteral("scope"), QStringLiteral("Consolidado")).toLower();
+    const int indice = escopo == QLatin1String("entidade") || escopo == QLatin1String("1") ? 1
+                       : escopo == QLatin1String("grupo") || escopo == QLatin1String("2") ? 2 : 0;
     if (auto *b = w.findChild<QRadioButton *>(QStringLiteral("REntidade%1").arg(indice)))
         b->click();
     else
