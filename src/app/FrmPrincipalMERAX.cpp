@@ -14,8 +14,7 @@
 #include "data/FimPrograma.h"
 #include "data/Funcoes.h"
 #include "data/Instalacao.h"
-#include "session/KWDModulo.h"
-#include "session/Sessao.h"
+#include "components/KWDModulo.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
 #include "relations/AtualizaMeraxTipo.h"
@@ -335,9 +334,8 @@ void TfrmPrincipalMERAX::FormCreate()
 {
     // 1. The hand-off: no work screen may open without the user it establishes.
     {
-        TfrmKWDModulo kwd(this);
+        TfrmKWDModulo kwd(m_ctx, this);
         kwd.setParametros(m_args);
-        kwd.setPastaPrograma(m_ctx.pastaPrograma());
         if (dm()) {
             try {
                 dm()->Conexao.ensureConnected();
@@ -351,14 +349,14 @@ void TfrmPrincipalMERAX::FormCreate()
         if (!kwd.MODULO_LIBERADO())
             m_ctx.finalizaPrograma(1);
     }
-    // 2. The session values were filled by the hand-off (session/Sessao.h).
+    // 2. The hand-off filled the context's session values.
     if (!dm() || !dm()->CadCli)
         return;
     // 3. The entity context follows the hand-off's database number. A number that is not
     // an integer is no entity: the module must not run on another entity's data.
     try {
         dm()->CadCli->refreshConnection(-1);
-        const QString db = vZOLV_DB.trimmed();
+        const QString db = m_ctx.sessao().vZOLV_DB.trimmed();
         if (!db.isEmpty()) {
             bool inteiro = false;
             const int numero = db.toInt(&inteiro);
@@ -403,7 +401,7 @@ void TfrmPrincipalMERAX::passosExibicao()
 {
     // 1. A database whose scripts are older than this version needs is refused before
     // anything writes to it.
-    if (!vModoDesenvolvedor && dm()) {
+    if (!m_ctx.sessao().vModoDesenvolvedor && dm()) {
         int nro = 0;
         bool lido = false;
         protegido(this, [&] {
@@ -443,7 +441,7 @@ void TfrmPrincipalMERAX::passosExibicao()
     }
     // 5. Status bar.
     painel[2]->setText(QStringLiteral("Versão : ") + VersaoExe());
-    painel[3]->setText(QStringLiteral("Usuário: ") + vZOLV_Usuario);
+    painel[3]->setText(QStringLiteral("Usuário: ") + m_ctx.sessao().vZOLV_Usuario);
     if (dm()) {
         protegido(this, [this] {
             dm()->qrCliente->close();
@@ -463,11 +461,11 @@ void TfrmPrincipalMERAX::passosExibicao()
                 dm()->QRAUX->open();
                 if (!dm()->QRAUX->isEmpty()) {
                     dm()->QRAUX->first();
-                    vNivelReceita = dm()->QRAUX->value(QStringLiteral("NIVEL_RECEITA")).toInt();
+                    m_ctx.sessao().vNivelReceita = dm()->QRAUX->value(QStringLiteral("NIVEL_RECEITA")).toInt();
                 }
                 dm()->QRAUX->close();
             } else {
-                vNivelReceita = UtilizaPCASP(m_ctx) ? 8 : 7;
+                m_ctx.sessao().vNivelReceita = UtilizaPCASP(m_ctx) ? 8 : 7;
             }
         });
     }

@@ -10,7 +10,6 @@
 #include "data/Dm.h"
 #include "data/FimPrograma.h"
 #include "data/InterceptFlags.h"
-#include "session/Sessao.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "pcasp/dmPCASP.h"
@@ -64,8 +63,11 @@ TAnalyticsAmbiente ambienteAnalytics(std::function<TContexto *()> ctx)
             throw std::runtime_error("sem entidade");
         return dm->CadCli->Estado();
     };
-    // The telemetry user is the authenticated login of the hand-off.
-    a.login = [] { return vZOLV_Login; };
+    // The telemetry user is the authenticated login of the run's hand-off.
+    a.login = [ctx] {
+        TContexto *c = ctx();
+        return c ? c->sessao().vZOLV_Login : QString();
+    };
     a.versao = [] { return VersaoExe(); };
     a.maquina = [] {
         TAnalyticsMaquina m;
@@ -125,10 +127,10 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
     QApplication::setApplicationName(QString::fromUtf8(kTituloAplicacao));
     QApplication::setApplicationDisplayName(QString::fromUtf8(kTituloAplicacao));
     TInterceptFlags::readCommandLine(args);
-    vModoDesenvolvedor = TInterceptFlags::developerMode();
     Estado &e = *m_estado;
     e.ctx = std::make_unique<TContexto>();
     TContexto &ctx = *e.ctx;
+    ctx.sessao().vModoDesenvolvedor = TInterceptFlags::developerMode();
     e.atende = std::make_unique<TfrmAppException::Atende>(ctx);
     instalaServicos(ctx);
     if (!e.ambienteAnterior)
@@ -199,7 +201,6 @@ void TPrograma::encerraModulos()
 void TPrograma::encerra()
 {
     encerraModulos();
-    LimpaSessao();
 }
 
 TContexto *TPrograma::contexto() const

@@ -48,10 +48,10 @@ public:
     int inicia(const QStringList &args, const GanchosPrograma &ganchos = {});
     // inicia, then the event loop; answers the exit status.
     int executa(const QStringList &args, const GanchosPrograma &ganchos = {});
-    // Frees the main window and the data modules and clears the session values (at exit;
-    // tests call it between runs).
+    // Frees the main window, the data modules and the run's context, and with it the
+    // session values of the run's hand-off (at exit; tests call it between runs).
     void encerra();
-    // The same without clearing the session values.
+    // The same; the drivers that end the modules while their databases still exist call it.
     void encerraModulos();
 
     // The running program's context (its main data module, the engine data module) and

@@ -4,6 +4,7 @@
 #include "components/GradeConsulta.h"
 #include "components/DataSetModel.h"
 #include "components/ServicosPesquisa.h"
+#include "data/Contexto.h"
 #include "data/Funcoes.h"
 #include "session/PermissaoEntidades.h"
 #include "platform/dataset/Record.h"
@@ -16,9 +17,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::db::Connection &conexao, const components::ServicosPesquisa &servicos,
-                                       QWidget *parent)
-    : TForm(QStringLiteral("TFLocalizaEmpGrupo"), parent), m_conexao(conexao)
+TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(const TContexto &ctx, platform::db::Connection &conexao,
+                                       const components::ServicosPesquisa &servicos, QWidget *parent)
+    : TForm(QStringLiteral("TFLocalizaEmpGrupo"), parent), m_ctx(ctx), m_conexao(conexao)
 {
     setObjectName(QStringLiteral("FLocalizaEmpGrupo"));
     setWindowTitle(QStringLiteral("Entidades Contábeis Grupo"));
@@ -65,7 +66,7 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(platform::db::Connection &conexao, const 
     platform::db::Query q(conexao, QStringLiteral(
         "SELECT INC, ALT, EXC FROM PERMISSAO WHERE CODIGO = :CODIGO"
         " AND UPPER(OPCAO)='ADMDIRETAGRUPO' AND MODULO='CONTAS'"));
-    q.setParam(QStringLiteral("CODIGO"), TPermissaoEntidades::CodigoCriptografado());
+    q.setParam(QStringLiteral("CODIGO"), TPermissaoEntidades::CodigoCriptografado(ctx));
     q.exec();
     if (q.next())
         BtnIncluir->setVisible(q.asString(0).trimmed() == QLatin1String("S"));
@@ -81,12 +82,12 @@ void TFLocalizaEmpGrupo::FormShow()
 {
     setWindowTitle(VersaoExe());
     QString sql;
-    if (TPermissaoEntidades::Isento() || Tag() == 99) {
+    if (TPermissaoEntidades::Isento(m_ctx) || Tag() == 99) {
         sql = QStringLiteral("select DISTINCT Z.GRUPO, Z.DESCRICAO FROM TABEMPGRUPO Z ORDER BY Z.GRUPO ");
     } else {
         QStringList grupos;
         // The codes come from an integer column; anything else is left out of the text.
-        for (const QString &g : TPermissaoEntidades::grupoEntPermitidas(m_conexao)) {
+        for (const QString &g : TPermissaoEntidades::grupoEntPermitidas(m_ctx, m_conexao)) {
             bool ok = false;
             const qlonglong n = g.trimmed().toLongLong(&ok);
             if (ok)

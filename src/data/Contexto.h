@@ -1,6 +1,7 @@
 #pragma once
 // What the data modules and screens of one run share: the main data module (its
-// connections and the entity), the installation it serves (its program folder, with
+// connections and the entity), the logged-in user (the session values), the
+// installation it serves (its program folder, with
 // ZOLV.INI and the installation settings, and the client library its start-up checks),
 // how the program ends on a fatal problem, the services the main data module offers the
 // routines below the screens (the entity filter, the reconnection the exception handler
@@ -8,11 +9,12 @@
 // install for the layers below (the chart-of-accounts engine factory and data module, the
 // standard-plan answer, how a screen is closed). Built by the program at start-up (tests build their own) and
 // handed to the modules that need it; two contexts in one process serve two entities
-// side by side.
+// and two logins side by side.
 #include "data/AppException.h"
 #include "data/ErroBanco.h"
 #include "data/FimPrograma.h"
 #include "data/Instalacao.h"
+#include "data/Sessao.h"
 
 #include <QString>
 
@@ -72,6 +74,11 @@ public:
     // the previous one (nullptr when it was the default).
     platform::ui::Interaction *defineInteracao(platform::ui::Interaction *interacao);
 
+    // The logged-in user of this context: filled by its hand-off (or by its start-up in
+    // developer mode), read by its permission checks, status bar and telemetry.
+    TSessao &sessao() { return m_sessao; }
+    const TSessao &sessao() const { return m_sessao; }
+
     // The entity filter of the context's entity (" AND A.DB = 3 "); empty without one.
     QString filtroEmpresa(const QString &alias, const QString &conector) const;
     // The Firebird client library the start-up of the context's main data module checks
@@ -120,6 +127,7 @@ private:
     friend class Tdm;
     Tdm *m_dm = nullptr;
     platform::ui::Interaction *m_interacao = nullptr;
+    TSessao m_sessao;
     QString m_pastaPrograma;
     QString m_bibliotecaCliente = QStringLiteral("libfbclient.so.2");
 };

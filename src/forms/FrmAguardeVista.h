@@ -2,7 +2,7 @@
 // The wait window long operations show while they run: "Aguarde...", an
 // optional second line and an optional progress bar, with the wait cursor.
 // Data modules reach it through the TAguarde of the screen that shows it
-// (forms/Aguarde.h).
+// (forms/Aguarde.h), as the interface of data/IAguarde.h.
 #include "forms/Form.h"
 
 class QLabel;

@@ -11,9 +11,12 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
+
+class TContexto;
 
 class TVerificacoesCadastro : public QObject
 {
@@ -70,6 +73,31 @@ public:
 
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
     QString FiltroDB(const QString &alias, const QString &conector) const;
+
+    // --- Reference-data loading (AtualizaFontes*.cpp, AtualizaODS.cpp, AreasOCA.cpp) ---
+    // The fills show their boxes through the context given to DefineContexto (read at each
+    // box, so scripted answers installed later are used); without one a box is not shown
+    // and its text stays in Erros.
+    // Brings the six funding-source registries (and, first, FONTE_STN) of the entity up to
+    // the lists of its state and exercise. Failures end in Erros and in an error box.
+    void ATUALIZA_FONTES();
+    // The STN source registry of the exercise; a failing save is reported in Erros.
+    void ATUALIZA_FONTE_STN();
+    // The 17 goals and 169 targets of the 2030 Agenda into OBJETIVO_ODS and META_ODS.
+    void ATUALIZA_OBJETIVO_META_ODS();
+    // The child-and-adolescent budget's areas of a function and subfunction and the
+    // sub-areas of an area; Tp "D": "code - description", "V": the code alone.
+    QStringList CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao, const QString &Tp,
+                                     bool LimpaCampos) const;
+    QStringList CarregaComboSubArea_OCA(const QString &Area, const QString &Tp, bool LimpaCampos) const;
+
+    // The work of the fills (AtualizaCarga.h).
+    class Carga;
+
+private:
+    friend class Carga;
+
+public:
 
     // Whether the STN source code F (its digits; none count as 0) is valid in the
     // entity's exercise. Before 2019 every code is. A non-numeric exercise, or digits
@@ -150,8 +178,72 @@ public:
     // differ up to 2017. Tests no state.
     bool Verifica_EntidadeEspecialMG() const;
 
+    // --- Where the checker meets its installation ------------------------------------
+    // The context whose interaction shows the checker's few boxes and whose path codes
+    // locate the previous exercise's database (the module's checker gets its data
+    // module's). Without one no box is shown (the text goes to the program's log) and no
+    // previous exercise is found.
+    void DefineContexto(const TContexto *ctx) { m_ctx = ctx; }
+
+    // --- MA source compositions (from 2018) --------------------------------------------
+    // The valid compositions of the exercise for the state given; none for another state
+    // or before 2018. A non-numeric exercise raises core::EConvertError (for "MA").
+    std::optional<QStringList> Composicoes(const QString &UF) const;
+    // Pads the four parts in place (1, 1, 2 and 6 digits; 9 for the detail in 2020) and
+    // answers whether their composition is listed; another state or exercise: true.
+    bool Composicao_valida(QString &Foniduso, QString &FONGRUPO, QString &Foncodigo, QString &FONRO) const;
+    // The listed compositions (those containing Desdobro, when given), five to a line.
+    QString Composicao_valida_string(const QString &Desdobro) const;
+    static void CompletaZeros(QString &texto, int largura);
+
+    // --- MG and GO revenue-source links -------------------------------------------------
+    bool UtilizaVinculoReceitaFonte() const;
+    // MG up to 2022: the use indicator and source group of an application group; empty
+    // otherwise. A group that is no number raises core::EConvertError.
+    QString RetornaFoniduso_SICOMMG(const QString &VINGRUPO) const;
+    QString RetornaFongrupo_SICOMMG(const QString &VINGRUPO) const;
+    // The values of CampoFonteRetorno linked to the revenue code in TABRECEITA_FONTE of the
+    // reference database, joined by ", ". CampoSQL names the selected column (a plain
+    // column name or list of them; anything else is refused). Filtros: "FRG=..." and
+    // "FRC=..." entries narrow the look-up for GO.
+    QString RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL,
+                                     const QString &CampoFonteRetorno, const QStringList *Filtros = nullptr);
+    bool ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte, const QString &CampoFonteRetorno,
+                                   const QStringList *Filtros = nullptr);
+    // " AND ((col LIKE 'v%') OR ...) " over the linked values; empty without links.
+    QString MontaFiltroVinculoReceitaFonte(const QString &CampoSQL, const QString &Codre,
+                                           const QString &CampoFonteRetorno, const QStringList *Filtros = nullptr);
+
+    // --- Whether the audit-court chart must be updated ----------------------------------
+    bool VERIFICA_SE_ATUALIZA_PLANO();
+
+    // --- The two consistency reports -------------------------------------------------
+    // Balances, dates and classifications of the exercise, with the correction pass of
+    // carried-over extra-budget commitments (once per entity).
+    QStringList VERIFICACOES_COM_ERRO();
+    // Sources and application codes of the fichas, completing extra-budget fichas.
+    QStringList VERIFICACOES_DESCON_DETALHE();
+
+    // --- Municipal coordinate ranges ----------------------------------------------------
+    QString GetIntervaloLatitude(const QString &CodCidade_IBGE);
+    QString GetIntervaloLongitude(const QString &CodCidade_IBGE);
+    bool LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude);
+    bool LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude);
+
 private:
     void afterconection();
+    // The previous exercise's database path by the previous exercise's path code; empty
+    // without a context.
+    QString CaminhoBancoAnterior() const;
+    bool ConectaBancoAnterior(const QString &caminho);
+    // The correction pass of the consistency report; lines it adds go to the report.
+    void CorrigeEmpenhosExtras(QStringList &relatorio);
+    QString LeParametroConfig(const QString &modulo, const QString &parametro);
+    QString MontaSolucaoFichaExtra(const QString &ficha, const QString &fichaExtra);
+    // A box of the checker through its context's interaction.
+    void MensagemErro(const QString &texto) const;
+    QString intervalo(const QString &codigo, bool latitude);
+    bool coordenadaPermitida(const QString &codigo, const QString &valor, bool latitude);
     platform::db::Connection &conectada();
     platform::db::Connection &conectadaAnt();
     struct Triplo {
@@ -183,6 +275,7 @@ private:
     std::optional<QSet<QString>> m_indiceFonteSTN;
 
     QObject *m_dono;
+    const TContexto *m_ctx = nullptr;
     QPointer<platform::DataSet> m_qrx, m_qra, m_qrxGrava;
     QPointer<TClientDataSet> m_cdsAux, m_cdsVerifica, m_cdsAnt;
     QPointer<TDataSetProvider> m_dspAux, m_dspVerifica, m_dspAnt;

@@ -2,13 +2,14 @@
 
 #include "data/Contexto.h"
 #include "data/Dm.h"
-#include "session/Sessao.h"
 
 TVerificacoesCadastro *clVerificacoesCadastro(Tdm &dm)
 {
     if (auto *v = dm.findChild<TVerificacoesCadastro *>(QString(), Qt::FindDirectChildrenOnly))
         return v;
     const auto &planoPadrao = dm.contexto().planoPadraoPCASP;
-    return new TVerificacoesCadastro(&dm, vCodEmpresa, dm.Conexao.params().database,
-                                     dm.ConexaoPCASP.params().database, planoPadrao ? planoPadrao() : false, -1);
+    auto *v = new TVerificacoesCadastro(&dm, dm.contexto().sessao().vCodEmpresa, dm.Conexao.params().database,
+                                        dm.ConexaoPCASP.params().database, planoPadrao ? planoPadrao() : false, -1);
+    v->DefineContexto(&dm.contexto());
+    return v;
 }

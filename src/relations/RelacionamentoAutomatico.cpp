@@ -1,7 +1,7 @@
 #include "relations/RelacionamentoAutomatico.h"
 
 #include "data/Mensagem.h"
-#include "forms/Aguarde.h"
+#include "data/IAguarde.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
 #include "platform/db/Query.h"
@@ -192,7 +192,7 @@ int TRelacionamentoAutomatico::RelacionaDespesa(platform::DataSet &despesa, plat
 
 bool TRelacionamentoAutomatico::RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
                                                            TCorrelacaoReceita *correlacao, const QString &estado,
-                                                           bool exercicioSeguinte, TAguarde *aguarde)
+                                                           bool exercicioSeguinte, IAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);
@@ -208,7 +208,7 @@ bool TRelacionamentoAutomatico::RelacionaReceitaAutomatico(platform::DataSet &re
 }
 
 bool TRelacionamentoAutomatico::RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
-                                                           TAguarde *aguarde)
+                                                           IAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(TRelacionamentoAutomatico2021::mensagemSemLista(), platform::ui::MessageKind::Plain);

@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-class TAguarde;
+class IAguarde;
 
 namespace platform {
 class DataSet;
@@ -75,9 +75,9 @@ public:
     // was missing. The wait window is the calling screen's (none: no window).
     static bool RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
                                            TCorrelacaoReceita *correlacao, const QString &estado,
-                                           bool exercicioSeguinte, TAguarde *aguarde = nullptr);
+                                           bool exercicioSeguinte, IAguarde *aguarde = nullptr);
     static bool RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
-                                           TAguarde *aguarde = nullptr);
+                                           IAguarde *aguarde = nullptr);
 };
 
 } // namespace relations

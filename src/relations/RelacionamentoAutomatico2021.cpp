@@ -1,6 +1,6 @@
 #include "relations/RelacionamentoAutomatico2021.h"
 
-#include "forms/Aguarde.h"
+#include "data/IAguarde.h"
 #include "data/Mensagem.h"
 #include "platform/dataset/DataSet.h"
 #include "relations/CaminhadaGrade.h"
@@ -147,7 +147,7 @@ int TRelacionamentoAutomatico2021::RelacionaDespesa(platform::DataSet &despesa, 
 }
 
 bool TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
-                                                              const Parametros &parametros, TAguarde *aguarde)
+                                                              const Parametros &parametros, IAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);
@@ -161,7 +161,7 @@ bool TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(platform::DataSet
 
 bool TRelacionamentoAutomatico2021::RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
                                                               bool exercicioSeguinte, const Contador &contador,
-                                                              TAguarde *aguarde)
+                                                              IAguarde *aguarde)
 {
     if (!lista.isActive()) {
         Mensagem(mensagemSemLista(), platform::ui::MessageKind::Plain);

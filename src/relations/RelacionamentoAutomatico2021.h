@@ -14,7 +14,7 @@
 
 #include <functional>
 
-class TAguarde;
+class IAguarde;
 
 namespace platform {
 class DataSet;
@@ -55,10 +55,10 @@ public:
     // wait window around the walk. Return false when the list was missing. The wait window
     // is the calling screen's (none: no window).
     static bool RelacionaReceitaAutomatico(platform::DataSet &receita, platform::DataSet &lista,
-                                           const Parametros &parametros, TAguarde *aguarde = nullptr);
+                                           const Parametros &parametros, IAguarde *aguarde = nullptr);
     static bool RelacionaDespesaAutomatico(platform::DataSet &despesa, platform::DataSet &lista,
                                            bool exercicioSeguinte, const Contador &contador = {},
-                                           TAguarde *aguarde = nullptr);
+                                           IAguarde *aguarde = nullptr);
 };
 
 } // namespace relations

@@ -16,7 +16,7 @@
 #include "data/Funcoes.h"
 #include "data/Mensagem.h"
 #include "platform/ui/Interaction.h"
-#include "session/Sessao.h"
+#include "data/Sessao.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -586,7 +586,7 @@ void TfrmconsolidacaocomparaReceita::spGrupoClick()
 {
     Tdm &dm = m_ctx.dm();
     dm.Conexao.ensureConnected();
-    TFLocalizaEmpGrupo p(dm.Conexao.connection(), {}, this);
+    TFLocalizaEmpGrupo p(m_ctx, dm.Conexao.connection(), {}, this);
     if (m_ctx.interacao().showModal(p) == QDialog::Accepted && p.cdsLocGrupo.isActive() && !p.cdsLocGrupo.isEmpty()) {
         edgrupo->setText(texto(p.cdsLocGrupo.value(QStringLiteral("GRUPO"))));
         LBLGRUPO->setText(texto(p.cdsLocGrupo.value(QStringLiteral("DESCRICAO"))));
@@ -632,14 +632,14 @@ void TfrmconsolidacaocomparaReceita::preencheParametros(TParametros &p) const
     p.DATAINICIAL = DATAINICIAL->text();
     p.DATAFINAL = DATAFINAL->text();
     p.edgrupo = edgrupo->text();
-    p.NivelReceita = vNivelReceita;
+    p.NivelReceita = m_ctx.sessao().vNivelReceita;
     p.EDFONGRUPO.clear();
     p.EDVINGRUPO = edVingrupo->text();
     p.EDVINCODIGO = edVinCodigo->text();
     p.EDCATEGORIA = EdCategoria->displayText();
     p.LBLGRUPO = LBLGRUPO->text();
     p.chAgrupar = chAgrupar->isChecked();
-    p.zolv_db = vZOLV_DB;
+    p.zolv_db = m_ctx.sessao().vZOLV_DB;
     p.MostrarDetalhe = MostrarDetalhe->isChecked();
     p.Chconta = Chconta;
     p.lista = lista;

@@ -335,16 +335,16 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     const QString empresa = p.editempresa.trimmed();
     const QString grupo = p.edgrupo.trimmed();
     if (p.rentidade == 0 || (p.rentidade == 2 && grupo.isEmpty())) {
-        if (!TPermissaoEntidades::permissaoConsolidado(conexao)) {
+        if (!TPermissaoEntidades::permissaoConsolidado(m_ctx, conexao)) {
             aviso(kSemPermissao + duasLinhas + QStringLiteral("O Usuário não tem permissão de acesso a todas às entidades!"));
             return;
         }
     } else if (p.rentidade == 1) {
-        if (!empresa.isEmpty() && !TPermissaoEntidades::entidadesPermitidas(conexao).contains(empresa)) {
+        if (!empresa.isEmpty() && !TPermissaoEntidades::entidadesPermitidas(m_ctx, conexao).contains(empresa)) {
             aviso(kSemPermissao + duasLinhas + QStringLiteral("O Usuário não tem permissão de acesso à entidade ") + empresa);
             return;
         }
-    } else if (p.rentidade == 2 && !TPermissaoEntidades::grupoEntPermitidas(conexao).contains(grupo)) {
+    } else if (p.rentidade == 2 && !TPermissaoEntidades::grupoEntPermitidas(m_ctx, conexao).contains(grupo)) {
         aviso(kSemPermissao + duasLinhas
               + QStringLiteral("O Usuário não tem permissão de acesso a uma ou mais entidades do grupo ") + grupo);
         return;

@@ -1,7 +1,7 @@
 #include "session/PermissaoEntidades.h"
 
+#include "data/Contexto.h"
 #include "session/EvCriptografa.h"
-#include "session/Sessao.h"
 #include "platform/db/Query.h"
 
 namespace {
@@ -23,30 +23,31 @@ QStringList coluna(platform::db::Query &q)
 
 } // namespace
 
-bool TPermissaoEntidades::Isento()
+bool TPermissaoEntidades::Isento(const TContexto &ctx)
 {
-    return vModoDesenvolvedor || vZOLV_Login == QLatin1String("MASTER");
+    const TSessao &s = ctx.sessao();
+    return s.vModoDesenvolvedor || s.vZOLV_Login == QLatin1String("MASTER");
 }
 
-QString TPermissaoEntidades::CodigoCriptografado()
+QString TPermissaoEntidades::CodigoCriptografado(const TContexto &ctx)
 {
-    return TEvCriptografa().TextToCriptoBin(vZOLV_CodUsuario);
+    return TEvCriptografa(ctx.ajuste(core::Ajuste::ChaveCriptografia)).TextToCriptoBin(ctx.sessao().vZOLV_CodUsuario);
 }
 
-QStringList TPermissaoEntidades::entidadesPermitidas(platform::db::Connection &conexao)
+QStringList TPermissaoEntidades::entidadesPermitidas(const TContexto &ctx, platform::db::Connection &conexao)
 {
-    if (Isento()) {
+    if (Isento(ctx)) {
         platform::db::Query q(conexao, QStringLiteral("SELECT A.EMPRESA FROM TABEMPRESA A WHERE A.EMPRESA >= 0 "));
         return coluna(q);
     }
     platform::db::Query q(conexao, QStringLiteral("SELECT A.EMPRESA") + kPermitidas);
-    q.setParam(QStringLiteral("CODIGO"), CodigoCriptografado());
+    q.setParam(QStringLiteral("CODIGO"), CodigoCriptografado(ctx));
     return coluna(q);
 }
 
-QStringList TPermissaoEntidades::grupoEntPermitidas(platform::db::Connection &conexao)
+QStringList TPermissaoEntidades::grupoEntPermitidas(const TContexto &ctx, platform::db::Connection &conexao)
 {
-    if (Isento()) {
+    if (Isento(ctx)) {
         platform::db::Query q(conexao, QStringLiteral("SELECT Z.GRUPO FROM TABEMPGRUPO Z "));
         return coluna(q);
     }
@@ -63,20 +64,20 @@ QStringList TPermissaoEntidades::grupoEntPermitidas(platform::db::Connection &co
         "     (SELECT A2.EMPRESA FROM TABEMPRESA A2 INNER JOIN PERMISSAO B2"
         "        ON TRIM(B2.OPCAO) = CAST(A2.EMPRESA AS VARCHAR(11))"
         "      WHERE B2.CODIGO = :CODIGO AND B2.MODULO = 'CONTAS_ENT')))"));
-    q.setParam(QStringLiteral("CODIGO"), CodigoCriptografado());
+    q.setParam(QStringLiteral("CODIGO"), CodigoCriptografado(ctx));
     return coluna(q);
 }
 
-bool TPermissaoEntidades::permissaoConsolidado(platform::db::Connection &conexao)
+bool TPermissaoEntidades::permissaoConsolidado(const TContexto &ctx, platform::db::Connection &conexao)
 {
-    if (Isento())
+    if (Isento(ctx))
         return true;
     platform::db::Query total(conexao, QStringLiteral("SELECT COUNT(EMPRESA) TOT_ENTIDADES FROM TABEMPRESA"));
     total.exec();
     const qint64 todas = total.next() ? total.asInt64(0) : 0;
     total.close();
     platform::db::Query q(conexao, QStringLiteral("SELECT COUNT(A.EMPRESA) TOT_ENTIDADES_PERMITIDAS") + kPermitidas);
-    q.setParam(QStringLiteral("CODIGO"), CodigoCriptografado());
+    q.setParam(QStringLiteral("CODIGO"), CodigoCriptografado(ctx));
     q.exec();
     const qint64 permitidas = q.next() ? q.asInt64(0) : 0;
     q.close();

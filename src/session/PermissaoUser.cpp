@@ -1,8 +1,8 @@
 #include "session/PermissaoUser.h"
 
+#include "data/Contexto.h"
 #include "data/Mensagem.h"
 #include "session/PermissaoUsuarioUtils.h"
-#include "session/Sessao.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 
@@ -11,9 +11,9 @@
 bool TPermissaoUser::PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, bool Alerta)
 {
     Filtro.clear();
-    if (TPermissaoUsuarioUtils::Isento())
+    if (m_utils.Isento())
         return false;
-    const int id = TPermissaoUsuarioUtils::IdUsuario(vZOLV_Pk_Senha);
+    const int id = TPermissaoUsuarioUtils::IdUsuario(m_utils.contexto().sessao().getZOLV_Pk_Senha());
     auto &conexao = m_utils.conexao();
 
     platform::db::Query q(conexao, QStringLiteral(
@@ -41,7 +41,8 @@ bool TPermissaoUser::PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, 
         codigos << platform::db::quoteLiteral(und.value(0).toString());
     Filtro = Alias + QStringLiteral(" IN (") + codigos.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (Alerta)
-        Mensagem(QStringLiteral("Usuário não possui permissão a todas às Unidades Orçamentárias!\r"
+        Mensagem(m_utils.contexto().interacao(),
+                 QStringLiteral("Usuário não possui permissão a todas às Unidades Orçamentárias!\r"
                                 "Relatório será visualizado apenas com as fichas das unidades permetidas."),
                  mtInformation, platform::ui::kOk);
     return true;

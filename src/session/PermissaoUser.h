@@ -1,6 +1,6 @@
 #pragma once
-// The logged-in user's budget-unit restriction and action rights, over the general
-// permission filters it is made with.
+// The budget-unit restriction and action rights of the logged-in user of a context, over
+// the general permission filters (of that context) it is made with.
 #include "session/PermissaoUsuarioUtils.h"
 
 #include <QString>

@@ -4,7 +4,6 @@
 #include "data/Dm.h"
 #include "data/Exception.h"
 #include "session/PermissaoEntidades.h"
-#include "session/Sessao.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 
@@ -33,7 +32,7 @@ qint64 TPermissaoUsuarioUtils::contagem(const QString &sql, const QString &nomeP
 }
 
 TPermissaoUsuarioUtils::TPermissaoUsuarioUtils(TContexto &ctx)
-    : m_conexao([&ctx]() -> platform::db::Connection & {
+    : m_ctx(&ctx), m_conexao([&ctx]() -> platform::db::Connection & {
           Tdm *dm = ctx.dmOuNulo();
           if (!dm)
               throw core::Exception(QStringLiteral("Conexão das permissões não informada."));
@@ -44,8 +43,9 @@ TPermissaoUsuarioUtils::TPermissaoUsuarioUtils(TContexto &ctx)
 {
 }
 
-TPermissaoUsuarioUtils::TPermissaoUsuarioUtils(platform::db::Connection &conexao, FiltroEmpresa filtro)
-    : m_conexao([&conexao]() -> platform::db::Connection & { return conexao; }), m_filtro(std::move(filtro))
+TPermissaoUsuarioUtils::TPermissaoUsuarioUtils(const TContexto &ctx, platform::db::Connection &conexao,
+                                               FiltroEmpresa filtro)
+    : m_ctx(&ctx), m_conexao([&conexao]() -> platform::db::Connection & { return conexao; }), m_filtro(std::move(filtro))
 {
 }
 
@@ -59,9 +59,9 @@ QString TPermissaoUsuarioUtils::filtroEmpresa(const QString &alias, const QStrin
     return m_filtro ? m_filtro(alias, conector) : QString();
 }
 
-bool TPermissaoUsuarioUtils::Isento()
+bool TPermissaoUsuarioUtils::Isento(const TContexto &ctx)
 {
-    return TPermissaoEntidades::Isento() || vZOLV_Login.startsWith(QLatin1Char('@'));
+    return TPermissaoEntidades::Isento(ctx) || ctx.sessao().vZOLV_Login.startsWith(QLatin1Char('@'));
 }
 
 int TPermissaoUsuarioUtils::IdUsuario(const QString &id)
@@ -79,7 +79,7 @@ QString TPermissaoUsuarioUtils::getPK_SENHA() const
         return {};
     platform::db::Query q(conexao(), QStringLiteral(" SELECT FIRST 1 S.PK_SENHA FROM SENHA S  WHERE S.CODIGO = :CODIGO")
                                          + filtroEmpresa(QStringLiteral("S"), QStringLiteral("AND")));
-    q.setParam(QStringLiteral("CODIGO"), TPermissaoEntidades::CodigoCriptografado());
+    q.setParam(QStringLiteral("CODIGO"), TPermissaoEntidades::CodigoCriptografado(*m_ctx));
     q.exec();
     const QString r = q.next() ? q.value(0).toString() : QString();
     q.close();

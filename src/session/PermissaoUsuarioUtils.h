@@ -1,7 +1,7 @@
 #pragma once
 // General permission filters of the suite: budget units, entities and action rights of
-// the logged-in user, on the connection and with the entity filter they are made with (a
-// context's main data module's). The MODULO names of this module are empty, so the
+// a context's logged-in user (its session values), on the connection and with the entity
+// filter they are made with (by default the context's main data module's). The MODULO names of this module are empty, so the
 // filters find no rows and restrict nothing here; a suite module that uses them supplies
 // its own.
 #include <QString>
@@ -22,13 +22,17 @@ public:
     // On the context's main data module's current-exercise connection, asked for at each
     // use so it can reconnect first (the engines close it), with the context's filter.
     explicit TPermissaoUsuarioUtils(TContexto &ctx);
-    // On a connection of the caller's, with an entity filter or none.
-    explicit TPermissaoUsuarioUtils(platform::db::Connection &conexao, FiltroEmpresa filtro = {});
+    // For the context's user on a connection of the caller's, with an entity filter or none.
+    TPermissaoUsuarioUtils(const TContexto &ctx, platform::db::Connection &conexao, FiltroEmpresa filtro = {});
 
     platform::db::Connection &conexao() const; // throws core::Exception when none
+    // The context whose user the filters answer for.
+    const TContexto &contexto() const { return *m_ctx; }
 
-    // Developer mode, the login "MASTER", or a login beginning with "@".
-    static bool Isento();
+    // Developer mode, the login "MASTER", or a login beginning with "@", of the context's
+    // session; the second, of this object's context.
+    static bool Isento(const TContexto &ctx);
+    bool Isento() const { return Isento(*m_ctx); }
 
     static QString getModulo() { return QStringLiteral(""); }
     static QString getModuloEnt() { return QStringLiteral(""); }
@@ -55,6 +59,7 @@ private:
     QString filtroEmpresa(const QString &alias, const QString &conector) const;
     qint64 contagem(const QString &sql, const QString &nomeParam = {}, const QVariant &valor = {}) const;
 
+    const TContexto *m_ctx;
     std::function<platform::db::Connection &()> m_conexao;
     FiltroEmpresa m_filtro;
 };

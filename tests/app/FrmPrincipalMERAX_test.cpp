@@ -13,7 +13,6 @@
 #include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/Funcoes.h"
-#include "session/Sessao.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "pcasp/dmPCASP.h"
@@ -155,9 +154,10 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
     ASSERT_NE(janelaPrincipal(), nullptr);
     EXPECT_TRUE(janelaPrincipal()->isVisible());
     EXPECT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(vZOLV_Login, QStringLiteral("jose"));
-    EXPECT_EQ(vZOLV_CodUsuario, QStringLiteral("0042"));
-    EXPECT_EQ(vZOLV_Pk_Senha, QStringLiteral("17"));
+    const TSessao &sessao = contextoPrograma()->sessao();
+    EXPECT_EQ(sessao.vZOLV_Login, QStringLiteral("jose"));
+    EXPECT_EQ(sessao.vZOLV_CodUsuario, QStringLiteral("0042"));
+    EXPECT_EQ(sessao.vZOLV_Pk_Senha, QStringLiteral("17"));
     // The main window's page view reached the collector; the telemetry user is the
     // login, not the display name.
     ASSERT_TRUE(coletor.aguarda(1));
@@ -176,7 +176,7 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(janelaPrincipal()->painel[i]->width(), larguras[i]) << i;
     EXPECT_GE(janelaPrincipal()->painel[3]->width(), 20);
-    EXPECT_EQ(vNivelReceita, 6); // the PCASP entity's own level
+    EXPECT_EQ(sessao.vNivelReceita, 6); // the PCASP entity's own level
     // Both engines were built for the hand-off's entity; the engine's queries run on it.
     ASSERT_TRUE(dmPrograma()->PCASP_OBJ);
     ASSERT_TRUE(contextoPrograma()->dmPCASP && contextoPrograma()->dmPCASP->PCASP_OBJ);
@@ -401,7 +401,7 @@ TEST_F(Janela, ScriptAntigoRecusaAntesDoCatalogoEEncerraComFalha)
     EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Information);
     EXPECT_TRUE(ui.calls().at(0).text.endsWith(QStringLiteral("O script atual do seu banco de dados é 22000.")));
     EXPECT_TRUE(catalogo.isEmpty());
-    EXPECT_TRUE(vZOLV_Login.isEmpty()); // the session is cleared at the end
+    EXPECT_EQ(contextoPrograma(), nullptr); // the session values went with the run's context
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "ColetorHttp.h"
 #include "ModuloTeste.h"
 
-#include "session/KWDModulo.h"
+#include "session/LiberacaoModulo.h"
 #include "platform/IniFile.h"
 #include "data/ArquivoIni.h"
 

@@ -58,9 +58,9 @@ TEST_F(EntidadesGrupo, PermittedGroupsNarrowTheListUnlessExempt)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.login);
-        vZOLV_Login = QString::fromLatin1(c.login);
-        vZOLV_CodUsuario = QString::fromLatin1(c.codigo);
-        TFLocalizaEmpGrupo dlg(*conn);
+        ctx.sessao().vZOLV_Login = QString::fromLatin1(c.login);
+        ctx.sessao().vZOLV_CodUsuario = QString::fromLatin1(c.codigo);
+        TFLocalizaEmpGrupo dlg(ctx, *conn);
         dlg.setTag(c.tag);
         mostra(dlg);
         EXPECT_EQ(grupos(dlg), c.esperados);
@@ -70,8 +70,8 @@ TEST_F(EntidadesGrupo, PermittedGroupsNarrowTheListUnlessExempt)
 
 TEST_F(EntidadesGrupo, ConfirmReturnsThePickedGroupAndCancelReturnsNothing)
 {
-    vZOLV_Login = QStringLiteral("MASTER");
-    TFLocalizaEmpGrupo dlg(*conn);
+    ctx.sessao().vZOLV_Login = QStringLiteral("MASTER");
+    TFLocalizaEmpGrupo dlg(ctx, *conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Entidades Contábeis Grupo"));
     mostra(dlg);
     EXPECT_EQ(titulos::ilegiveis(dlg.DBGrid1, QStringLiteral("LocalizaEmpGrupo")), QStringList());
@@ -82,7 +82,7 @@ TEST_F(EntidadesGrupo, ConfirmReturnsThePickedGroupAndCancelReturnsNothing)
     EXPECT_EQ(dlg.cdsLocGrupo.value(QStringLiteral("GRUPO")).toInt(), 20);
     EXPECT_EQ(dlg.cdsLocGrupo.value(QStringLiteral("DESCRICAO")).toString(), QStringLiteral("Fundos"));
 
-    TFLocalizaEmpGrupo outro(*conn);
+    TFLocalizaEmpGrupo outro(ctx, *conn);
     mostra(outro);
     QTest::keyClick(&outro, Qt::Key_Escape);
     EXPECT_EQ(outro.result(), QDialog::Rejected);
@@ -91,21 +91,21 @@ TEST_F(EntidadesGrupo, ConfirmReturnsThePickedGroupAndCancelReturnsNothing)
 
 TEST_F(EntidadesGrupo, NewButtonFollowsTheInsertRightAndTheModule)
 {
-    vZOLV_Login = QStringLiteral("joao");
-    vZOLV_CodUsuario = QStringLiteral("0042");
+    ctx.sessao().vZOLV_Login = QStringLiteral("joao");
+    ctx.sessao().vZOLV_CodUsuario = QStringLiteral("0042");
     {
-        TFLocalizaEmpGrupo semLinha(*conn); // no row: stays visible
+        TFLocalizaEmpGrupo semLinha(ctx, *conn); // no row: stays visible
         EXPECT_FALSE(semLinha.BtnIncluir->isHidden());
     }
     permissao(QStringLiteral("0042"), QStringLiteral("CONTAS"), QStringLiteral("admdiretagrupo"), QStringLiteral("N"));
     permissao(QStringLiteral("0099"), QStringLiteral("CONTAS"), QStringLiteral("ADMDIRETAGRUPO"), QStringLiteral("S"));
     {
-        TFLocalizaEmpGrupo negado(*conn);
+        TFLocalizaEmpGrupo negado(ctx, *conn);
         EXPECT_TRUE(negado.BtnIncluir->isHidden());
     }
-    vZOLV_CodUsuario = QStringLiteral("0099");
+    ctx.sessao().vZOLV_CodUsuario = QStringLiteral("0099");
     {
-        TFLocalizaEmpGrupo permitido(*conn);
+        TFLocalizaEmpGrupo permitido(ctx, *conn);
         EXPECT_FALSE(permitido.BtnIncluir->isHidden());
         mostra(permitido);
         QTest::mouseClick(permitido.BtnIncluir, Qt::LeftButton);
@@ -114,15 +114,15 @@ TEST_F(EntidadesGrupo, NewButtonFollowsTheInsertRightAndTheModule)
     }
     components::ServicosPesquisa compras;
     compras.modulo = [] { return QStringLiteral("COMPRAS"); };
-    TFLocalizaEmpGrupo emCompras(*conn, compras);
+    TFLocalizaEmpGrupo emCompras(ctx, *conn, compras);
     EXPECT_TRUE(emCompras.BtnIncluir->isHidden());
 }
 
 TEST_F(EntidadesGrupo, EntityLookUpListsEveryEntityByNameAndReturnsThePick)
 {
     // No permission narrows this list: a user who may see only 1 and 2 still sees 3.
-    vZOLV_Login = QStringLiteral("joao");
-    vZOLV_CodUsuario = QStringLiteral("0042");
+    ctx.sessao().vZOLV_Login = QStringLiteral("joao");
+    ctx.sessao().vZOLV_CodUsuario = QStringLiteral("0042");
     TFrmPesquisaEmpresa dlg(*conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Pesquisa de Empresas"));
     mostra(dlg);

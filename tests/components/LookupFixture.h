@@ -1,9 +1,9 @@
 #pragma once
-// A fresh exercise database per test with the session cleared; user codes are
-// scrambled under a fixed test key.
+// A fresh exercise database per test and a context whose session is the logged-in user
+// (empty at the start); user codes are scrambled under a fixed test key.
 #include "data/Configuracao.h"
+#include "data/Contexto.h"
 #include "session/EvCriptografa.h"
-#include "session/Sessao.h"
 #include "platform/db/Query.h"
 
 #include "ScriptedUi.h"
@@ -24,13 +24,11 @@ protected:
 
     void SetUp() override
     {
-        LimpaSessao();
         qputenv("MERAX_CRIPTO_KEY", kChave);
         conn = db.connect();
     }
     void TearDown() override
     {
-        LimpaSessao();
         conn.reset();
     }
 
@@ -51,6 +49,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     }
 
+    TContexto ctx;
     ScriptedUi ui; // an unexpected box fails the test instead of waiting for a user
     TestDatabase db = TestDatabase::exercise();
     std::unique_ptr<platform::db::Connection> conn;

@@ -12,7 +12,7 @@
 #include "data/Mensagem.h"
 #include "platform/db/DbError.h"
 #include "refdata/VerificacoesCadastro.h"
-#include "session/KWDModulo.h"
+#include "session/LiberacaoModulo.h"
 #include "session/PermissaoUsuarioUtils.h"
 
 #include <QFile>
@@ -325,8 +325,8 @@ TEST(TContexto, DoisContextosCadaUmComOsAjustesDaSuaInstalacao)
     EXPECT_EQ(ctxB.arquivoInstalacao(), pastaB.filePath(QStringLiteral("merax-instalacao.ini")));
     EXPECT_EQ(core::parametrosConexao(QStringLiteral("x.fdb"), ctxA.pastaPrograma()).user, "USUARIO_A");
     EXPECT_EQ(core::parametrosConexao(QStringLiteral("x.fdb"), ctxB.pastaPrograma()).user, "USUARIO_B");
-    EXPECT_EQ(TfrmKWDModulo::ChaveModulo(ctxA.pastaPrograma()), "CHAVE_A");
-    EXPECT_EQ(TfrmKWDModulo::ChaveModulo(ctxB.pastaPrograma()), "CHAVE_B");
+    EXPECT_EQ(TLiberacaoModulo::ChaveModulo(ctxA.pastaPrograma()), "CHAVE_A");
+    EXPECT_EQ(TLiberacaoModulo::ChaveModulo(ctxB.pastaPrograma()), "CHAVE_B");
     // The environment still wins over either file.
     qputenv("MERAX_SUPPORT_CONTACT", "Suporte do ambiente");
     EXPECT_EQ(ctxA.ajuste(core::Ajuste::ContatoSuporte), "Suporte do ambiente");

@@ -3,7 +3,7 @@
 
 #include "data/Configuracao.h"
 #include "data/Dm.h"
-#include "session/Sessao.h"
+#include "data/Contexto.h"
 
 #include <gtest/gtest.h>
 
@@ -129,15 +129,16 @@ TEST(TdmConsultas, LeiturasDaEntidadeSeguemAEntidadeDaSessao)
     EXPECT_EQ(d.Retorna_Cargo("CONTADOR", "CARGO", 9, "", ""), "CONTADOR");
 }
 
-// The user name and the user id come from the hand-off's session values.
+// The user name and the user id come from the hand-off's session values of the context.
 TEST(TdmConsultas, UsuarioEChaveDaSenhaDaSessao)
 {
-    vZOLV_Usuario = QStringLiteral("MARIA DA SILVA");
-    vZOLV_Pk_Senha = QStringLiteral("417");
-    EXPECT_EQ(GET_USUARIO(), QStringLiteral("MARIA DA SILVA"));
-    EXPECT_EQ(getZOLV_Pk_Senha(), QStringLiteral("417"));
-    vZOLV_Usuario.clear();
-    vZOLV_Pk_Senha.clear();
-    EXPECT_TRUE(GET_USUARIO().isEmpty());
-    EXPECT_TRUE(getZOLV_Pk_Senha().isEmpty());
+    TContexto ctx;
+    TSessao &s = ctx.sessao();
+    s.vZOLV_Usuario = QStringLiteral("MARIA DA SILVA");
+    s.vZOLV_Pk_Senha = QStringLiteral("417");
+    EXPECT_EQ(ctx.sessao().GET_USUARIO(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(ctx.sessao().getZOLV_Pk_Senha(), QStringLiteral("417"));
+    s.LimpaSessao();
+    EXPECT_TRUE(ctx.sessao().GET_USUARIO().isEmpty());
+    EXPECT_TRUE(ctx.sessao().getZOLV_Pk_Senha().isEmpty());
 }

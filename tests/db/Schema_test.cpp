@@ -191,10 +191,10 @@ TEST(Schema, ColumnsHaveTheWidthsOfTheirCodes)
         {"FONINDUSO", "FONINDUSO", "VARCHAR(2)"},       {"FONINDUSO", "DESCRICAO", "VARCHAR(250)"},
         {"FONGRUPO", "FONGRUPO", "VARCHAR(3)"},         {"FONGRUPO", "FONGRUPODESC", "VARCHAR(250)"},
         {"FONCODIGO", "FONCODIGO", "VARCHAR(4)"},       {"FONCODIGO", "FONCODIGODESC", "VARCHAR(255)"},
-        {"FONRO", "FONRO", "INTEGER"},                  {"VINGRUPO", "VINGRUPO", "VARCHAR(3)"},
+        {"FONRO", "FONRO", "BIGINT"},                   {"VINGRUPO", "VINGRUPO", "VARCHAR(3)"},
         {"VINGRUPO", "VINGRUPONOME", "VARCHAR(255)"},   {"VINCODIGO", "VINGRUPO", "VARCHAR(3)"},
         {"VINCODIGO", "VINCODIGO", "VARCHAR(4)"},       {"VINCODIGO", "VINCODIGONOME", "VARCHAR(255)"},
-        {"FONTE_STN", "FONTE_STN", "VARCHAR(10)"},      {"FONTE_STN", "NOME", "VARCHAR(200)"},
+        {"FONTE_STN", "FONTE_STN", "VARCHAR(10)"},      {"FONTE_STN", "NOME", "VARCHAR(300)"},
         // document store and audit
         {"XMLFORFILES", "NOMEARQUIVO", "VARCHAR(100)"}, {"LOG_DB", "USUARIO", "VARCHAR(255)"},
         {"LOG_DB", "CPF", "VARCHAR(18)"},

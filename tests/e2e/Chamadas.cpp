@@ -70,16 +70,19 @@ QString chama(const QString &linha, TContexto *ctx)
     if (ponto <= 0)
         throw std::runtime_error(QStringLiteral("'%1' não é OBJETO.ROTINA").arg(nome).toStdString());
     const QString objeto = nome.left(ponto), rotina = nome.mid(ponto + 1);
-    const Objeto *o = nullptr;
-    for (const Objeto *x : objetos())
-        if (x->nome == objeto)
-            o = x;
-    if (!o)
-        throw std::runtime_error(QStringLiteral("objeto desconhecido: %1").arg(objeto).toStdString());
+    // An object's routines may be spread over several tables of the same name.
+    bool conhecido = false;
     const Rotina *r = nullptr;
-    for (const Rotina &x : o->rotinas)
-        if (x.nome == rotina)
-            r = &x;
+    for (const Objeto *x : objetos()) {
+        if (x->nome != objeto)
+            continue;
+        conhecido = true;
+        for (const Rotina &y : x->rotinas)
+            if (y.nome == rotina)
+                r = &y;
+    }
+    if (!conhecido)
+        throw std::runtime_error(QStringLiteral("objeto desconhecido: %1").arg(objeto).toStdString());
     if (!r)
         throw std::runtime_error(QStringLiteral("%1 não tem a rotina %2").arg(objeto, rotina).toStdString());
     // The text after the name and one blank, split at '|' as it is; nothing after the name

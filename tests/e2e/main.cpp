@@ -18,7 +18,7 @@
 #include "data/Configuracao.h"
 #include "data/Dm.h"
 #include "session/EvCriptografa.h"
-#include "session/KWDModulo.h"
+#include "session/LiberacaoModulo.h"
 #include "session/RequisicaoModulo.h"
 #include "session/RespostaModulo.h"
 #include "pcasp/dmPCASP.h"
@@ -151,8 +151,8 @@ std::unique_ptr<platform::handoff::Server> principal(const Cenario &c)
     usuario.db = v("db", QString());
     usuario.pkSenha = v("userid", QString());
     const bool provaErrada = v("proof", QString()).toLower() == QLatin1String("wrong");
-    const QString chave = TfrmKWDModulo::ChaveModulo();
-    const QString token = TfrmKWDModulo::TokenModulo();
+    const QString chave = TLiberacaoModulo::ChaveModulo();
+    const QString token = TLiberacaoModulo::TokenModulo();
     auto responde = [=](const QByteArray &pedido) -> QList<QByteArray> {
         const TEvCriptografa crip(chave);
         const auto req = TRequisicaoModulo::le(pedido, crip);
@@ -165,7 +165,7 @@ std::unique_ptr<platform::handoff::Server> principal(const Cenario &c)
     };
     try {
         return std::make_unique<platform::handoff::Server>(
-            platform::handoff::socketPath(TfrmKWDModulo::kClassePrincipal), responde);
+            platform::handoff::socketPath(TLiberacaoModulo::kClassePrincipal), responde);
     } catch (const platform::handoff::HandoffError &e) {
         falhaPreparo(QStringLiteral("hand-off stand-in: %1").arg(QString::fromLocal8Bit(e.what())));
     }

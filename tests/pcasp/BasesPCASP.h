@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // An exercise database and the reference database beside it, with the engine's reference
 // rows, and the two connections an engine's data access runs on.
 #include "TestDatabase.h"
@@ -30,7 +31,10 @@ inline QString garanteTabela(const char *tabela, std::initializer_list<Coluna> c
                                "  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1')) THEN\n"
                                "    EXECUTE STATEMENT 'CREATE TABLE %1 (FICHA VARCHAR(10))';\nEND^\n")
                     .arg(tabela);
-    for (const Coluna &c : colunas)
+    // A table the schema already has gets the columns it lacks, FICHA included.
+    std::vector<Coluna> todas{{"FICHA", "VARCHAR(10)"}};
+    todas.insert(todas.end(), colunas.begin(), colunas.end());
+    for (const Coluna &c : todas)
         s += QStringLiteral("EXECUTE BLOCK AS BEGIN\n"
                             "  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1' "
                             "AND TRIM(RDB$FIELD_NAME) = '%2')) THEN\n"

@@ -15,7 +15,7 @@
 #include "reports/FrmconsolidacaocomparaReceita.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 #include "reports/dmRelatorios.h"
-#include "session/Sessao.h"
+#include "data/Sessao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +69,7 @@ struct Ambiente
     {
         inst.exercicio.runSql(fixture(ano));
         inst.instala(ctx);
-        vZOLV_Login = QStringLiteral("MASTER");
+        ctx.sessao().vZOLV_Login = QStringLiteral("MASTER");
         dm = std::make_unique<Tdm>(ctx);
         dm->CadCli->refreshConnection(1);
         relatorios = std::make_unique<TdmRelatorios>(dm->Conexao, nullptr, &ctx);
@@ -80,7 +80,6 @@ struct Ambiente
         ctx.dmRelatorios = nullptr;
         relatorios.reset();
         dm.reset();
-        LimpaSessao();
     }
     QListWidget *guarda(QListWidget *l)
     {
@@ -211,7 +210,7 @@ TEST(ComparativoReceita, Recusas)
     };
     for (const Caso &c : casos) {
         ScriptedUi ui;
-        vZOLV_Login = QString::fromLatin1(c.login);
+        a.ctx.sessao().vZOLV_Login = QString::fromLatin1(c.login);
         TdmConsolidacaoReceitaComparativo m(a.ctx);
         a.prepara(m, c.totalizadores, c.escopo, c.empresa);
         m.Parametros.DATAINICIAL = c.inicio;

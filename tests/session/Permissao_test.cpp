@@ -1,10 +1,10 @@
 #include "session/EvCriptografa.h"
+#include "data/Contexto.h"
 #include "data/Exception.h"
-#include "session/KWDModulo.h"
+#include "session/LiberacaoModulo.h"
 #include "session/PermissaoEntidades.h"
 #include "session/PermissaoUser.h"
 #include "session/PermissaoUsuarioUtils.h"
-#include "session/Sessao.h"
 #include "platform/db/Query.h"
 
 #include "ScriptedUi.h"
@@ -24,7 +24,6 @@ class Permissao : public ::testing::Test
 protected:
     void SetUp() override
     {
-        LimpaSessao();
         qputenv("MERAX_CRIPTO_KEY", kChaveUsuarios);
         conn = db.connect();
         db.runSql(QStringLiteral(
@@ -75,7 +74,6 @@ protected:
     void TearDown() override
     {
         conn.reset();
-        LimpaSessao();
         qunsetenv("MERAX_CRIPTO_KEY");
     }
 
@@ -88,18 +86,21 @@ protected:
     }
     void entra(const QString &login, const QString &nome, const QString &codigo, const QString &pk)
     {
-        vZOLV_Login = login;
-        vZOLV_Usuario = nome;
-        vZOLV_CodUsuario = codigo;
-        vZOLV_Pk_Senha = pk;
+        TSessao &s = ctx.sessao();
+        s.vZOLV_Login = login;
+        s.vZOLV_Usuario = nome;
+        s.vZOLV_CodUsuario = codigo;
+        s.vZOLV_Pk_Senha = pk;
     }
 
-    // The permission filters on the test's connection, without an entity filter.
-    TPermissaoUsuarioUtils utils() { return TPermissaoUsuarioUtils(*conn); }
+    // The permission filters of the context's user on the test's connection, without an
+    // entity filter.
+    TPermissaoUsuarioUtils utils() { return TPermissaoUsuarioUtils(ctx, *conn); }
     TPermissaoUser permissoes() { return TPermissaoUser(utils()); }
 
     TestDatabase db = TestDatabase::exercise();
     std::unique_ptr<platform::db::Connection> conn;
+    TContexto ctx; // its session is the logged-in user
 };
 
 QStringList ordenada(QStringList l)
@@ -133,29 +134,29 @@ TEST_F(Permissao, EntitiesGroupsAndConsolidationByUser)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.nome);
         entra(c.login, c.display, c.codigo, QStringLiteral("19"));
-        EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(*conn)), c.entidades);
-        EXPECT_EQ(ordenada(TPermissaoEntidades::grupoEntPermitidas(*conn)), c.grupos);
-        EXPECT_EQ(TPermissaoEntidades::permissaoConsolidado(*conn), c.consolidado);
+        EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(ctx, *conn)), c.entidades);
+        EXPECT_EQ(ordenada(TPermissaoEntidades::grupoEntPermitidas(ctx, *conn)), c.grupos);
+        EXPECT_EQ(TPermissaoEntidades::permissaoConsolidado(ctx, *conn), c.consolidado);
     }
-    LimpaSessao();
-    vModoDesenvolvedor = true;
-    EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(*conn)), todas);
-    EXPECT_TRUE(TPermissaoEntidades::permissaoConsolidado(*conn));
+    ctx.sessao().LimpaSessao();
+    ctx.sessao().vModoDesenvolvedor = true;
+    EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(ctx, *conn)), todas);
+    EXPECT_TRUE(TPermissaoEntidades::permissaoConsolidado(ctx, *conn));
 }
 
 TEST_F(Permissao, NoEntityAtAllIsNoConsolidation)
 {
     db.runSql(QStringLiteral("DELETE FROM TABEMPREL; DELETE FROM TABEMPRESA;"));
     entra(QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("0099"), QStringLiteral("18"));
-    EXPECT_TRUE(TPermissaoEntidades::entidadesPermitidas(*conn).isEmpty());
-    EXPECT_FALSE(TPermissaoEntidades::permissaoConsolidado(*conn));
+    EXPECT_TRUE(TPermissaoEntidades::entidadesPermitidas(ctx, *conn).isEmpty());
+    EXPECT_FALSE(TPermissaoEntidades::permissaoConsolidado(ctx, *conn));
 }
 
 TEST_F(Permissao, BudgetUnitRestriction)
 {
     {
         entra(QStringLiteral("joao"), QStringLiteral("João"), QStringLiteral("0042"), QStringLiteral("17"));
-        ScriptedUi ui;
+        ScriptedUi ui(ctx);
         ui.answerMessage(platform::ui::Button::Ok);
         QString filtro = QStringLiteral("lixo");
         EXPECT_TRUE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
@@ -166,7 +167,7 @@ TEST_F(Permissao, BudgetUnitRestriction)
         EXPECT_EQ(ui.calls()[0].messageKind, platform::ui::MessageKind::Information);
     }
     {
-        ScriptedUi ui; // no message without Alerta
+        ScriptedUi ui(ctx); // no message without Alerta
         QString filtro;
         EXPECT_TRUE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, false));
     }
@@ -182,7 +183,7 @@ TEST_F(Permissao, BudgetUnitRestriction)
     };
     for (const auto &c : livres) {
         SCOPED_TRACE(c.nome);
-        ScriptedUi ui;
+        ScriptedUi ui(ctx);
         entra(c.login, QStringLiteral("x"), QString(), c.pk);
         QString filtro = QStringLiteral("lixo");
         EXPECT_FALSE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
@@ -225,15 +226,15 @@ TEST_F(Permissao, GeneralFiltersOfThisModuleRestrictNothing)
 TEST_F(Permissao, DeveloperDatabaseNumberComesFromTabdb)
 {
     auto *c = conn.get();
-    EXPECT_EQ(TfrmKWDModulo::BANCO_DEPURACAO(c, QStringLiteral("7")), QStringLiteral("7")); // empty TABDB keeps it
-    EXPECT_EQ(TfrmKWDModulo::BANCO_DEPURACAO(c, QString()), QString());
+    EXPECT_EQ(TLiberacaoModulo::BANCO_DEPURACAO(c, QStringLiteral("7")), QStringLiteral("7")); // empty TABDB keeps it
+    EXPECT_EQ(TLiberacaoModulo::BANCO_DEPURACAO(c, QString()), QString());
     db.runSql(QStringLiteral("INSERT INTO TABDB (PK_TABDB, DB) VALUES (1, 5);"
                              "INSERT INTO TABDB (PK_TABDB, DB) VALUES (2, 2);"));
-    EXPECT_EQ(TfrmKWDModulo::BANCO_DEPURACAO(c, QStringLiteral("5")), QStringLiteral("5"));
-    EXPECT_EQ(TfrmKWDModulo::BANCO_DEPURACAO(c, QStringLiteral(" 9 ")), QStringLiteral("2"));
-    EXPECT_EQ(TfrmKWDModulo::BANCO_DEPURACAO(c, QString()), QStringLiteral("2"));
-    EXPECT_EQ(TfrmKWDModulo::BANCO_DEPURACAO(c, QStringLiteral("abc")), QString());
-    EXPECT_EQ(TfrmKWDModulo::BANCO_DEPURACAO(nullptr, QStringLiteral("5")), QString());
+    EXPECT_EQ(TLiberacaoModulo::BANCO_DEPURACAO(c, QStringLiteral("5")), QStringLiteral("5"));
+    EXPECT_EQ(TLiberacaoModulo::BANCO_DEPURACAO(c, QStringLiteral(" 9 ")), QStringLiteral("2"));
+    EXPECT_EQ(TLiberacaoModulo::BANCO_DEPURACAO(c, QString()), QStringLiteral("2"));
+    EXPECT_EQ(TLiberacaoModulo::BANCO_DEPURACAO(c, QStringLiteral("abc")), QString());
+    EXPECT_EQ(TLiberacaoModulo::BANCO_DEPURACAO(nullptr, QStringLiteral("5")), QString());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "session/KWDModulo.h"
-#include "session/Sessao.h"
+#include "data/Contexto.h"
+#include "session/LiberacaoModulo.h"
 #include "platform/handoff/RuntimeFolder.h"
 
 #include "ScriptedUi.h"
@@ -21,7 +21,6 @@ class ZolvPrincipal : public ::testing::Test
 protected:
     void SetUp() override
     {
-        LimpaSessao();
         ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
         qputenv("MERAX_HANDOFF_KEY", "k#9!");
@@ -31,7 +30,6 @@ protected:
     }
     void TearDown() override
     {
-        LimpaSessao();
         for (const char *v : {"XDG_RUNTIME_DIR", "MERAX_HANDOFF_KEY", "MERAX_HANDOFF_TOKEN", "MERAX_HANDOFF_TIMEOUT_MS",
                              "MERAX_PROGRAMA_PRINCIPAL"})
             qunsetenv(v);
@@ -52,6 +50,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    TContexto ctx; // the session the hand-off fills, and the interaction of its boxes
 };
 
 TEST_F(ZolvPrincipal, AnswersTheUserOfItsFileAndOptions)
@@ -65,14 +64,14 @@ TEST_F(ZolvPrincipal, AnswersTheUserOfItsFileAndOptions)
     QProcess proc;
     inicia(proc, {QStringLiteral("--usuario"), arquivo, QStringLiteral("--db"), QStringLiteral("5"),
                   QStringLiteral("--sem-modulo")});
-    ScriptedUi ui;
-    TfrmKWDModulo frm;
+    ScriptedUi ui(ctx);
+    TLiberacaoModulo frm(ctx);
     EXPECT_TRUE(frm.MODULO_LIBERADO());
-    EXPECT_EQ(vZOLV_Login, QStringLiteral("maria"));
-    EXPECT_EQ(vZOLV_Usuario, QStringLiteral("Maria Conceição"));
-    EXPECT_EQ(vZOLV_CodUsuario, QStringLiteral("0007"));
-    EXPECT_EQ(vZOLV_DB, QStringLiteral("5")); // the command line wins over the file
-    EXPECT_EQ(vZOLV_Pk_Senha, QStringLiteral("31"));
+    EXPECT_EQ(ctx.sessao().vZOLV_Login, QStringLiteral("maria"));
+    EXPECT_EQ(ctx.sessao().vZOLV_Usuario, QStringLiteral("Maria Conceição"));
+    EXPECT_EQ(ctx.sessao().vZOLV_CodUsuario, QStringLiteral("0007"));
+    EXPECT_EQ(ctx.sessao().vZOLV_DB, QStringLiteral("5")); // the command line wins over the file
+    EXPECT_EQ(ctx.sessao().vZOLV_Pk_Senha, QStringLiteral("31"));
     proc.terminate();
     EXPECT_TRUE(proc.waitForFinished(5000));
 }
@@ -95,10 +94,10 @@ TEST_F(ZolvPrincipal, EachFailureModeGivesItsMessages)
         SCOPED_TRACE(modo.toStdString());
         QProcess proc;
         inicia(proc, {QStringLiteral("--falha"), modo, QStringLiteral("--sem-modulo")});
-        ScriptedUi ui;
+        ScriptedUi ui(ctx);
         for (int i = 0; i < mensagens.size(); ++i)
             ui.answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TLiberacaoModulo frm(ctx);
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         QStringList vistas;
         for (const auto &c : ui.calls())
@@ -126,10 +125,10 @@ TEST_F(ZolvPrincipal, StartsTheModuleWithOkAndEndsWithItsStatus)
     QProcess proc;
     inicia(proc, {QStringLiteral("--login"), QStringLiteral("ana"), QStringLiteral("--modulo"), script,
                   QStringLiteral("--"), QStringLiteral("design")});
-    ScriptedUi ui;
-    TfrmKWDModulo frm;
+    ScriptedUi ui(ctx);
+    TLiberacaoModulo frm(ctx);
     EXPECT_TRUE(frm.MODULO_LIBERADO());
-    EXPECT_EQ(vZOLV_Login, QStringLiteral("ana"));
+    EXPECT_EQ(ctx.sessao().vZOLV_Login, QStringLiteral("ana"));
     QFile(fim).open(QIODevice::WriteOnly);
     ASSERT_TRUE(proc.waitForFinished(10000));
     EXPECT_EQ(proc.exitCode(), 7);

@@ -17,7 +17,7 @@
 // --sem-modulo only answers, until interrupted. --parametro replaces the first
 // parameter "ok" (to try the module's refusal of any other).
 #include "session/EvCriptografa.h"
-#include "session/KWDModulo.h"
+#include "session/LiberacaoModulo.h"
 #include "session/RequisicaoModulo.h"
 #include "session/RespostaModulo.h"
 #include "platform/handoff/HandoffError.h"
@@ -141,13 +141,13 @@ int main(int argc, char **argv)
     if (falha == QLatin1String("sem-permissao"))
         usuario.permissao = QStringLiteral("F");
 
-    const QString chave = TfrmKWDModulo::ChaveModulo();
-    const QString token = TfrmKWDModulo::TokenModulo();
+    const QString chave = TLiberacaoModulo::ChaveModulo();
+    const QString token = TLiberacaoModulo::TokenModulo();
     if (chave.isEmpty() || token.isEmpty()) {
         erro(QStringLiteral("configure a chave e o token (MERAX_HANDOFF_KEY, MERAX_HANDOFF_TOKEN)"));
         return 2;
     }
-    const int espera = TfrmKWDModulo::EsperaModulo();
+    const int espera = TLiberacaoModulo::EsperaModulo();
 
     auto responde = [=](const QByteArray &pedido) -> QList<QByteArray> {
         const TEvCriptografa crip(chave);
@@ -181,7 +181,7 @@ int main(int argc, char **argv)
     std::unique_ptr<platform::handoff::Server> servidor;
     try {
         servidor = std::make_unique<platform::handoff::Server>(
-            platform::handoff::socketPath(TfrmKWDModulo::kClassePrincipal), responde);
+            platform::handoff::socketPath(TLiberacaoModulo::kClassePrincipal), responde);
     } catch (const platform::handoff::HandoffError &e) {
         erro(QString::fromLocal8Bit(e.what()));
         return 2;

@@ -30,6 +30,12 @@ QVariant comMensagem(bool resultado, const QString &mensagem)
     return QStringList{resultado ? QStringLiteral("T") : QStringLiteral("F"), mensagem};
 }
 
+// The Filtros list of the revenue-source links: its entries separated by ";" (empty: none).
+QStringList filtrosDe(const QString &texto)
+{
+    return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char(';'));
+}
+
 #define R0(NOME, ...) Rotina{QStringLiteral(#NOME), 0, [](TContexto &c, A) -> QVariant { auto &v = verifica(c); return __VA_ARGS__; }}
 #define R(NOME, N, ...) Rotina{QStringLiteral(#NOME), N, [](TContexto &c, A a) -> QVariant { auto &v = verifica(c); return __VA_ARGS__; }}
 
@@ -77,6 +83,38 @@ const Objeto objeto{
             const bool ok = v.Valida_Fonte_Orcam(a[0], a[1], a[2], a[3], a[4], a[5], a[6], msg);
             return comMensagem(ok, msg);
         }()),
+        R(Composicoes, 1, [&]() -> QVariant {
+            const auto lista = v.Composicoes(a[0]);
+            return lista ? QVariant(*lista) : QVariant();
+        }()),
+        R(Composicao_valida, 4, [&] {
+            QString iduso = a[0], grupo = a[1], codigo = a[2], fonro = a[3];
+            const bool ok = v.Composicao_valida(iduso, grupo, codigo, fonro);
+            return QVariant(QStringList{ok ? QStringLiteral("T") : QStringLiteral("F"), iduso, grupo, codigo, fonro});
+        }()),
+        R(Composicao_valida_string, 1, v.Composicao_valida_string(a[0])),
+        R0(UtilizaVinculoReceitaFonte, v.UtilizaVinculoReceitaFonte()),
+        R(RetornaFoniduso_SICOMMG, 1, v.RetornaFoniduso_SICOMMG(a[0])),
+        R(RetornaFongrupo_SICOMMG, 1, v.RetornaFongrupo_SICOMMG(a[0])),
+        R(RetornaFiltroVincReceita, 4, [&] {
+            const QStringList filtros = filtrosDe(a[3]);
+            return v.RetornaFiltroVincReceita(a[0], a[1], a[2], a[3].isEmpty() ? nullptr : &filtros);
+        }()),
+        R(ValidaVinculoReceitaFonte, 4, [&] {
+            const QStringList filtros = filtrosDe(a[3]);
+            return v.ValidaVinculoReceitaFonte(a[0], a[1], a[2], a[3].isEmpty() ? nullptr : &filtros);
+        }()),
+        R(MontaFiltroVinculoReceitaFonte, 4, [&] {
+            const QStringList filtros = filtrosDe(a[3]);
+            return v.MontaFiltroVinculoReceitaFonte(a[0], a[1], a[2], a[3].isEmpty() ? nullptr : &filtros);
+        }()),
+        R0(VERIFICA_SE_ATUALIZA_PLANO, v.VERIFICA_SE_ATUALIZA_PLANO()),
+        R0(VERIFICACOES_COM_ERRO, v.VERIFICACOES_COM_ERRO()),
+        R0(VERIFICACOES_DESCON_DETALHE, v.VERIFICACOES_DESCON_DETALHE()),
+        R(GetIntervaloLatitude, 1, v.GetIntervaloLatitude(a[0])),
+        R(GetIntervaloLongitude, 1, v.GetIntervaloLongitude(a[0])),
+        R(LatitudePermitida, 2, v.LatitudePermitida(a[0], a[1])),
+        R(LongitudePermitida, 2, v.LongitudePermitida(a[0], a[1])),
         R0(Erros, v.Erros()),
         R0(FechaConexoes, (v.FechaConexoes(), QVariant())),
     }};

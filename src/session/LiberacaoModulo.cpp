@@ -1,13 +1,13 @@
-#include "session/KWDModulo.h"
+#include "session/LiberacaoModulo.h"
 
 #include "data/ArquivoIni.h"
 #include "session/CampoModulo.h"
 #include "data/Configuracao.h"
+#include "data/Contexto.h"
 #include "data/Exception.h"
 #include "data/Instalacao.h"
 #include "session/RequisicaoModulo.h"
 #include "session/RespostaModulo.h"
-#include "session/Sessao.h"
 #include "platform/db/Query.h"
 #include "platform/handoff/Exchange.h"
 #include "platform/handoff/RuntimeFolder.h"
@@ -15,18 +15,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include <unistd.h>
 
 namespace {
-
-void aviso(const QString &msg)
-{
-    platform::ui::message(QStringLiteral("Atenção"), msg, platform::ui::MessageKind::Warning,
-                          platform::ui::kOk);
-}
 
 QString ajusteModulo(const QString &pastaPrograma, const char *chave, const char *ambiente, const QString &padrao)
 {
@@ -60,22 +52,22 @@ const OutroPrincipal outrosPrincipais[] = {
 
 } // namespace
 
-QString TfrmKWDModulo::MensagemPrincipal()
+QString TLiberacaoModulo::MensagemPrincipal()
 {
     return QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
 }
 
-QString TfrmKWDModulo::MensagemLogin()
+QString TLiberacaoModulo::MensagemLogin()
 {
     return QStringLiteral("Entre com o Usuário e Senha no Módulo Principal!!!\rOperação Cancelada!!!");
 }
 
-QString TfrmKWDModulo::MensagemPermissao()
+QString TLiberacaoModulo::MensagemPermissao()
 {
     return QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
 }
 
-QString TfrmKWDModulo::ClassePrincipal(const QStringList &args)
+QString TLiberacaoModulo::ClassePrincipal(const QStringList &args)
 {
     const QString primeiro = args.value(1).trimmed();
     for (const OutroPrincipal &o : outrosPrincipais)
@@ -84,17 +76,17 @@ QString TfrmKWDModulo::ClassePrincipal(const QStringList &args)
     return kClassePrincipal;
 }
 
-QString TfrmKWDModulo::ChaveModulo(const QString &pastaPrograma)
+QString TLiberacaoModulo::ChaveModulo(const QString &pastaPrograma)
 {
     return ajusteModulo(pastaPrograma, "ChaveModulo", "MERAX_HANDOFF_KEY", QString());
 }
 
-QString TfrmKWDModulo::TokenModulo(const QString &pastaPrograma)
+QString TLiberacaoModulo::TokenModulo(const QString &pastaPrograma)
 {
     return ajusteModulo(pastaPrograma, "TokenModulo", "MERAX_HANDOFF_TOKEN", QString());
 }
 
-int TfrmKWDModulo::EsperaModulo(const QString &pastaPrograma)
+int TLiberacaoModulo::EsperaModulo(const QString &pastaPrograma)
 {
     bool ok = false;
     const int ms = ajusteModulo(pastaPrograma, "EsperaModulo", "MERAX_HANDOFF_TIMEOUT_MS", QStringLiteral("5000"))
@@ -103,41 +95,42 @@ int TfrmKWDModulo::EsperaModulo(const QString &pastaPrograma)
     return ok && ms > 0 ? ms : 5000;
 }
 
-QString TfrmKWDModulo::ProgramaPrincipal(const QString &pastaPrograma)
+QString TLiberacaoModulo::ProgramaPrincipal(const QString &pastaPrograma)
 {
     return ajusteModulo(pastaPrograma, "ProgramaPrincipal", "MERAX_PROGRAMA_PRINCIPAL", QString()).trimmed();
 }
 
-TfrmKWDModulo::TfrmKWDModulo(QWidget *parent)
-    : TForm(QStringLiteral("TfrmKWDModulo"), parent)
-    , CripAutentica(QString())
+TLiberacaoModulo::TLiberacaoModulo(TContexto &ctx) : CripAutentica(QString()), m_ctx(ctx)
 {
-    setObjectName(QStringLiteral("frmKWDModulo"));
-    Label1 = new QLabel(QStringLiteral("Verificando Usuário"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
 }
 
-bool TfrmKWDModulo::MODULO_LIBERADO()
+void TLiberacaoModulo::aviso(const QString &msg) const
 {
-    vRespostaRecebida = false;
-    vPermissaoModulo = false;
-    vModuloLiberado = false;
+    m_ctx.interacao().message(platform::ui::MessageRequest{QStringLiteral("Atenção"), msg,
+                                                           platform::ui::MessageKind::Warning, platform::ui::kOk});
+}
 
-    if (vModoDesenvolvedor) {
-        vZOLV_Login = QStringLiteral("MASTER");
-        vZOLV_Usuario = QStringLiteral("MASTER");
-        vZOLV_CodUsuario.clear();
-        vZOLV_Pk_Senha = QStringLiteral("-1");
-        vZOLV_DB = BANCO_DEPURACAO();
-        vRespostaRecebida = vPermissaoModulo = vModuloLiberado = true;
+bool TLiberacaoModulo::MODULO_LIBERADO()
+{
+    TSessao &s = m_ctx.sessao();
+    s.vRespostaRecebida = false;
+    s.vPermissaoModulo = false;
+    s.vModuloLiberado = false;
+
+    if (s.vModoDesenvolvedor) {
+        s.vZOLV_Login = QStringLiteral("MASTER");
+        s.vZOLV_Usuario = QStringLiteral("MASTER");
+        s.vZOLV_CodUsuario.clear();
+        s.vZOLV_Pk_Senha = QStringLiteral("-1");
+        s.vZOLV_DB = BANCO_DEPURACAO();
+        s.vRespostaRecebida = s.vPermissaoModulo = s.vModuloLiberado = true;
         return true;
     }
 
+    const QString pasta = m_ctx.pastaPrograma();
     try {
-        const QString chave = ChaveModulo(m_pastaPrograma);
-        const QString token = TokenModulo(m_pastaPrograma);
+        const QString chave = ChaveModulo(pasta);
+        const QString token = TokenModulo(pasta);
         if (chave.isEmpty() || token.isEmpty())
             throw core::Exception(QStringLiteral("Chave ou token da comunicação com o Módulo Principal não configurados."));
         CripAutentica.setKey(chave);
@@ -151,36 +144,36 @@ bool TfrmKWDModulo::MODULO_LIBERADO()
         req.prova = token + janela;
         m_requisicao = req.bytes(CripAutentica);
 
-        const QString programa = ProgramaPrincipal(m_pastaPrograma);
+        const QString programa = ProgramaPrincipal(pasta);
         if (programa.isEmpty())
             throw core::Exception(QStringLiteral("O programa do Módulo Principal não está configurado "
                                                  "(ProgramaPrincipal)."));
         platform::handoff::ExpectedPeer esperado;
         esperado.executable = programa;
         esperado.replySize = TRespostaModulo::kTamanho;
-        const auto r = platform::handoff::exchange(caminho, m_requisicao, EsperaModulo(m_pastaPrograma), esperado);
+        const auto r = platform::handoff::exchange(caminho, m_requisicao, EsperaModulo(pasta), esperado);
         if (r.status == platform::handoff::ExchangeStatus::NoPeer) {
-            vModuloLiberado = false;
+            s.vModuloLiberado = false;
             aviso(MensagemPrincipal());
-            vRespostaRecebida = true;
+            s.vRespostaRecebida = true;
         } else if (r.status == platform::handoff::ExchangeStatus::UntrustedPeer) {
-            vModuloLiberado = false;
+            s.vModuloLiberado = false;
             aviso(MensagemPrincipal() + QStringLiteral("\r\rCausa: ") + r.why);
-            vRespostaRecebida = true;
+            s.vRespostaRecebida = true;
         } else if (r.status == platform::handoff::ExchangeStatus::Replied) {
             WMCopyData(r.reply);
         } else if (r.refused > 0) {
             // Only blocks too short to be a reply came: no reply of the main application.
             // One box for the whole hand-off, however many there were.
-            vRespostaRecebida = true;
-            vModuloLiberado = false;
+            s.vRespostaRecebida = true;
+            s.vModuloLiberado = false;
             aviso(MensagemPrincipal());
         }
 
-        const bool resultado = vModuloLiberado && vPermissaoModulo;
-        if (vModuloLiberado && !vPermissaoModulo)
+        const bool resultado = s.vModuloLiberado && s.vPermissaoModulo;
+        if (s.vModuloLiberado && !s.vPermissaoModulo)
             aviso(MensagemPermissao());
-        if (!vModuloLiberado)
+        if (!s.vModuloLiberado)
             aviso(MensagemPermissao());
         return resultado;
     } catch (const std::exception &e) {
@@ -193,38 +186,39 @@ bool TfrmKWDModulo::MODULO_LIBERADO()
     }
 }
 
-void TfrmKWDModulo::WMCopyData(const QByteArray &bloco)
+void TLiberacaoModulo::WMCopyData(const QByteArray &bloco)
 {
-    vRespostaRecebida = true;
+    TSessao &s = m_ctx.sessao();
+    s.vRespostaRecebida = true;
     const auto resposta = TRespostaModulo::le(bloco, CripAutentica);
     const auto provaHex = core::CampoModulo::le(m_requisicao, 101, 100);
     if (!resposta || !provaHex) {
         // A short block or a bad length byte is no reply of the main application.
-        vModuloLiberado = false;
+        s.vModuloLiberado = false;
         aviso(MensagemPrincipal());
         return;
     }
     const QString prova = CripAutentica.CriptoHexToText(*provaHex);
     if (resposta->prova != prova) {
-        vModuloLiberado = false;
+        s.vModuloLiberado = false;
         aviso(MensagemPrincipal());
     } else if (resposta->logado != QLatin1String("T")) {
         // Only an explicit "T" is a logged-in user.
-        vModuloLiberado = false;
+        s.vModuloLiberado = false;
         aviso(MensagemLogin());
     } else {
-        vModuloLiberado = true;
+        s.vModuloLiberado = true;
     }
 
-    vZOLV_Login = resposta->login;
-    vZOLV_Usuario = resposta->usuario;
-    vZOLV_CodUsuario = resposta->codUsuario;
-    vZOLV_DB = resposta->db;
-    vZOLV_Pk_Senha = resposta->pkSenha;
-    vPermissaoModulo = resposta->permissao == QLatin1String("T");
+    s.vZOLV_Login = resposta->login;
+    s.vZOLV_Usuario = resposta->usuario;
+    s.vZOLV_CodUsuario = resposta->codUsuario;
+    s.vZOLV_DB = resposta->db;
+    s.vZOLV_Pk_Senha = resposta->pkSenha;
+    s.vPermissaoModulo = resposta->permissao == QLatin1String("T");
 }
 
-QString TfrmKWDModulo::NUMERO_MODULO(const QString &executavel)
+QString TLiberacaoModulo::NUMERO_MODULO(const QString &executavel)
 {
     const QString nome = QFileInfo(executavel).fileName().toUpper();
     for (const NumeroModulo &m : numerosModulos)
@@ -233,14 +227,11 @@ QString TfrmKWDModulo::NUMERO_MODULO(const QString &executavel)
     return QStringLiteral("0");
 }
 
-QString TfrmKWDModulo::BANCO_DEPURACAO()
+QString TLiberacaoModulo::BANCO_DEPURACAO()
 {
     QString configurado;
     try {
-        const QString pasta = m_pastaPrograma.isEmpty()
-                                  ? RetornaDiretorioIni()
-                                  : core::diretorioIniNaPasta(m_pastaPrograma, QStringLiteral("ZOLV.INI"), false);
-        configurado = core::lerChaveIni(pasta + QStringLiteral("ZOLV.INI"),
+        configurado = core::lerChaveIni(RetornaDiretorioIni(m_ctx) + QStringLiteral("ZOLV.INI"),
                                         QStringLiteral("ZOLV"), QStringLiteral("DebugDB"))
                           .trimmed();
     } catch (...) {
@@ -249,7 +240,7 @@ QString TfrmKWDModulo::BANCO_DEPURACAO()
     return BANCO_DEPURACAO(m_conexao, configurado);
 }
 
-QString TfrmKWDModulo::BANCO_DEPURACAO(platform::db::Connection *conexao, const QString &configurado)
+QString TLiberacaoModulo::BANCO_DEPURACAO(platform::db::Connection *conexao, const QString &configurado)
 {
     try {
         if (!conexao)

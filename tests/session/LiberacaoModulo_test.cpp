@@ -1,9 +1,9 @@
+#include "data/Contexto.h"
 #include "session/CampoModulo.h"
 #include "session/EvCriptografa.h"
-#include "session/KWDModulo.h"
+#include "session/LiberacaoModulo.h"
 #include "session/RequisicaoModulo.h"
 #include "session/RespostaModulo.h"
-#include "session/Sessao.h"
 #include "platform/handoff/RuntimeFolder.h"
 #include "platform/handoff/Server.h"
 
@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -126,9 +125,9 @@ TEST(HandoffBlocks, LengthBytePastItsFieldIsRefused)
 
 TEST(HandoffBlocks, ModuleNumberOfThisModuleIsZero)
 {
-    EXPECT_EQ(TfrmKWDModulo::NUMERO_MODULO(QStringLiteral("/opt/x/merax")), QStringLiteral("0"));
-    EXPECT_EQ(TfrmKWDModulo::NUMERO_MODULO(QStringLiteral("MERAX.EXE")), QStringLiteral("0"));
-    EXPECT_EQ(TfrmKWDModulo::NUMERO_MODULO(QStringLiteral("outro")), QStringLiteral("0"));
+    EXPECT_EQ(TLiberacaoModulo::NUMERO_MODULO(QStringLiteral("/opt/x/merax")), QStringLiteral("0"));
+    EXPECT_EQ(TLiberacaoModulo::NUMERO_MODULO(QStringLiteral("MERAX.EXE")), QStringLiteral("0"));
+    EXPECT_EQ(TLiberacaoModulo::NUMERO_MODULO(QStringLiteral("outro")), QStringLiteral("0"));
 }
 
 // A main application answering on a private runtime folder of the test's own.
@@ -137,7 +136,6 @@ class HandoffRun : public ::testing::Test
 protected:
     void SetUp() override
     {
-        LimpaSessao();
         ASSERT_TRUE(dir.isValid());
         ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
@@ -149,7 +147,6 @@ protected:
     }
     void TearDown() override
     {
-        LimpaSessao();
         qunsetenv("XDG_RUNTIME_DIR");
         qunsetenv("MERAX_HANDOFF_KEY");
         qunsetenv("MERAX_HANDOFF_TOKEN");
@@ -160,7 +157,7 @@ protected:
     // A reply echoing the request, for user 17 of database 3, changed by `ajusta`.
     using Ajuste = std::function<QList<QByteArray>(TRespostaModulo &, const TEvCriptografa &)>;
     std::unique_ptr<platform::handoff::Server> principal(Ajuste ajusta,
-                                                         const QString &classe = TfrmKWDModulo::kClassePrincipal)
+                                                         const QString &classe = TLiberacaoModulo::kClassePrincipal)
     {
         return std::make_unique<platform::handoff::Server>(
             platform::handoff::socketPath(classe),
@@ -181,6 +178,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    TContexto ctx; // the session the hand-off fills, and the interaction of its boxes
 };
 
 QList<QByteArray> uma(TRespostaModulo &r, const TEvCriptografa &c)
@@ -239,12 +237,12 @@ TEST_F(HandoffRun, EveryRowOfTheFailureTable)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.nome);
-        LimpaSessao();
+        ctx.sessao().LimpaSessao();
         auto server = c.escuta ? principal(c.ajusta) : nullptr;
-        ScriptedUi ui;
+        ScriptedUi ui(ctx);
         for (int i = 0; i < c.mensagens.size(); ++i)
             ui.answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TLiberacaoModulo frm(ctx);
         EXPECT_EQ(frm.MODULO_LIBERADO(), c.liberado);
         QStringList vistas;
         for (const auto &call : ui.calls()) {
@@ -253,48 +251,46 @@ TEST_F(HandoffRun, EveryRowOfTheFailureTable)
             EXPECT_EQ(call.messageKind, platform::ui::MessageKind::Warning);
         }
         EXPECT_EQ(vistas, c.mensagens);
-        EXPECT_EQ(frm.isVisible(), false);
     }
 }
 
 TEST_F(HandoffRun, AcceptedReplyFillsTheSessionValues)
 {
     auto server = principal(uma);
-    ScriptedUi ui;
-    TfrmKWDModulo frm;
+    ScriptedUi ui(ctx);
+    TLiberacaoModulo frm(ctx);
     ASSERT_TRUE(frm.MODULO_LIBERADO());
-    EXPECT_EQ(vZOLV_Login, QStringLiteral("joao"));
-    EXPECT_EQ(vZOLV_Usuario, QStringLiteral("João"));
-    EXPECT_EQ(vZOLV_CodUsuario, QStringLiteral("0042"));
-    EXPECT_EQ(vZOLV_DB, QStringLiteral("3"));
-    EXPECT_EQ(vZOLV_Pk_Senha, QStringLiteral("17"));
-    EXPECT_TRUE(vModuloLiberado && vRespostaRecebida && vPermissaoModulo);
-    EXPECT_TRUE(vCodEmpresa.isEmpty());
-    EXPECT_EQ(frm.Label1->text(), QStringLiteral("Verificando Usuário"));
+    EXPECT_EQ(ctx.sessao().vZOLV_Login, QStringLiteral("joao"));
+    EXPECT_EQ(ctx.sessao().vZOLV_Usuario, QStringLiteral("João"));
+    EXPECT_EQ(ctx.sessao().vZOLV_CodUsuario, QStringLiteral("0042"));
+    EXPECT_EQ(ctx.sessao().vZOLV_DB, QStringLiteral("3"));
+    EXPECT_EQ(ctx.sessao().vZOLV_Pk_Senha, QStringLiteral("17"));
+    EXPECT_TRUE(ctx.sessao().vModuloLiberado && ctx.sessao().vRespostaRecebida && ctx.sessao().vPermissaoModulo);
+    EXPECT_TRUE(ctx.sessao().vCodEmpresa.isEmpty());
 }
 
 // A first parameter naming the suite's other main application hands off to that
 // application's window; any other first parameter to the usual one.
 TEST_F(HandoffRun, FirstParameterNamingAnotherMainApplicationSelectsItsWindowClass)
 {
-    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax", "ok"}), QStringLiteral("TFrmPrincipalZOLV8"));
-    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax"}), QStringLiteral("TFrmPrincipalZOLV8"));
-    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax", "ZOLVWEB"}), QStringLiteral("TFrmPrincipalZOLVWeb"));
-    EXPECT_EQ(TfrmKWDModulo::ClassePrincipal({"merax", "zolvweb", "x"}), QStringLiteral("TFrmPrincipalZOLVWeb"));
+    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({"merax", "ok"}), QStringLiteral("TFrmPrincipalZOLV8"));
+    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({"merax"}), QStringLiteral("TFrmPrincipalZOLV8"));
+    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({"merax", "ZOLVWEB"}), QStringLiteral("TFrmPrincipalZOLVWeb"));
+    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({"merax", "zolvweb", "x"}), QStringLiteral("TFrmPrincipalZOLVWeb"));
 
     const auto outro = principal(uma, QStringLiteral("TFrmPrincipalZOLVWeb"));
     {
-        ScriptedUi ui;
-        TfrmKWDModulo kwd;
+        ScriptedUi ui(ctx);
+        TLiberacaoModulo kwd(ctx);
         kwd.setParametros({"merax", "ZOLVWEB"});
         EXPECT_TRUE(kwd.MODULO_LIBERADO());
         EXPECT_TRUE(ui.calls().isEmpty());
-        EXPECT_EQ(vZOLV_Usuario, QStringLiteral("João"));
+        EXPECT_EQ(ctx.sessao().vZOLV_Usuario, QStringLiteral("João"));
     }
     // Started with "ok", the module looks for the usual main application, which is not there.
-    ScriptedUi ui;
+    ScriptedUi ui(ctx);
     ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
-    TfrmKWDModulo kwd;
+    TLiberacaoModulo kwd(ctx);
     kwd.setParametros({"merax", "ok"});
     EXPECT_FALSE(kwd.MODULO_LIBERADO());
     ASSERT_EQ(ui.calls().size(), 2);
@@ -307,9 +303,9 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
     auto server = principal(uma);
     {
         qunsetenv("MERAX_HANDOFF_KEY");
-        ScriptedUi ui;
+        ScriptedUi ui(ctx);
         ui.answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TLiberacaoModulo frm(ctx);
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls()[0].text,
@@ -320,9 +316,9 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
     {
         // A different key: the proof no longer matches.
         qputenv("MERAX_HANDOFF_KEY", "zzzz");
-        ScriptedUi ui;
+        ScriptedUi ui(ctx);
         ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TLiberacaoModulo frm(ctx);
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
     }
@@ -336,9 +332,9 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         qputenv("XDG_RUNTIME_DIR", aberta);
         const QByteArray tmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", aberta);
-        ScriptedUi ui;
+        ScriptedUi ui(ctx);
         ui.answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TLiberacaoModulo frm(ctx);
         EXPECT_FALSE(frm.MODULO_LIBERADO());
         ASSERT_EQ(ui.calls().size(), 1);
         // The real cause reaches the box.
@@ -356,17 +352,16 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
 
 TEST(HandoffDeveloper, DeveloperModeLogsInAsMasterWithoutExchange)
 {
-    LimpaSessao();
-    vModoDesenvolvedor = true;
-    ScriptedUi ui;
-    TfrmKWDModulo frm;
+    TContexto ctx;
+    ctx.sessao().vModoDesenvolvedor = true;
+    ScriptedUi ui(ctx);
+    TLiberacaoModulo frm(ctx);
     EXPECT_TRUE(frm.MODULO_LIBERADO());
-    EXPECT_EQ(vZOLV_Login, QStringLiteral("MASTER"));
-    EXPECT_EQ(vZOLV_Usuario, QStringLiteral("MASTER"));
-    EXPECT_EQ(vZOLV_Pk_Senha, QStringLiteral("-1"));
-    EXPECT_TRUE(vZOLV_CodUsuario.isEmpty());
+    EXPECT_EQ(ctx.sessao().vZOLV_Login, QStringLiteral("MASTER"));
+    EXPECT_EQ(ctx.sessao().vZOLV_Usuario, QStringLiteral("MASTER"));
+    EXPECT_EQ(ctx.sessao().vZOLV_Pk_Senha, QStringLiteral("-1"));
+    EXPECT_TRUE(ctx.sessao().vZOLV_CodUsuario.isEmpty());
     EXPECT_TRUE(ui.calls().isEmpty());
-    LimpaSessao();
 }
 
 } // namespace
@@ -379,7 +374,7 @@ TEST_F(HandoffRun, AFloodOfRepliesIsReadOnceAndShowsOneFailure)
     const QString permissao = QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
     for (const bool ecoCerto : {true, false}) {
         SCOPED_TRACE(ecoCerto);
-        LimpaSessao();
+        ctx.sessao().LimpaSessao();
         auto server = principal([ecoCerto](TRespostaModulo &r, const TEvCriptografa &c) {
             if (!ecoCerto)
                 r.prova += QLatin1Char('0');
@@ -390,10 +385,10 @@ TEST_F(HandoffRun, AFloodOfRepliesIsReadOnceAndShowsOneFailure)
                 inundacao << r.bytes(c);
             return inundacao;
         });
-        ScriptedUi ui;
+        ScriptedUi ui(ctx);
         if (!ecoCerto)
             ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
-        TfrmKWDModulo frm;
+        TLiberacaoModulo frm(ctx);
         EXPECT_EQ(frm.MODULO_LIBERADO(), ecoCerto);
         QStringList vistas;
         for (const auto &call : ui.calls())
@@ -408,9 +403,9 @@ TEST_F(HandoffRun, APeerThatIsNotTheConfiguredProgramIsRefused)
 {
     auto server = principal(uma);
     qputenv("MERAX_PROGRAMA_PRINCIPAL", "/bin/sh");
-    ScriptedUi ui;
+    ScriptedUi ui(ctx);
     ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
-    TfrmKWDModulo frm;
+    TLiberacaoModulo frm(ctx);
     EXPECT_FALSE(frm.MODULO_LIBERADO());
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_TRUE(ui.calls()[0].text.startsWith(
@@ -420,13 +415,13 @@ TEST_F(HandoffRun, APeerThatIsNotTheConfiguredProgramIsRefused)
         << ui.calls()[0].text.toStdString();
     EXPECT_EQ(ui.calls()[1].text, QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"));
     EXPECT_EQ(server->requestsServed(), 0);
-    EXPECT_TRUE(vZOLV_Login.isEmpty());
+    EXPECT_TRUE(ctx.sessao().vZOLV_Login.isEmpty());
 
     // Not configured at all: no peer is answered either.
     qunsetenv("MERAX_PROGRAMA_PRINCIPAL");
-    ScriptedUi semAjuste;
+    ScriptedUi semAjuste(ctx);
     semAjuste.answerMessage(platform::ui::Button::Ok);
-    TfrmKWDModulo outro;
+    TLiberacaoModulo outro(ctx);
     EXPECT_FALSE(outro.MODULO_LIBERADO());
     ASSERT_EQ(semAjuste.calls().size(), 1);
     EXPECT_TRUE(semAjuste.calls()[0].text.endsWith(

@@ -1,22 +1,20 @@
 #pragma once
-// The hand-off form: asks the suite's main application who is logged in and whether
-// this module may run, and keeps the answer in the session values (session/Sessao.h).
-// Never shown; the main window creates it, calls MODULO_LIBERADO and frees it.
+// The hand-off, headless: asks the suite's main application who is logged in and whether
+// this module may run, and keeps the answer in the session values of the context it runs
+// for (TContexto::sessao). Its boxes go through that context's interaction. The hand-off
+// form of the screens (TfrmKWDModulo), which the main window runs, is this with a window.
 #include "session/EvCriptografa.h"
-#include "forms/Form.h"
 
 #include <QByteArray>
 #include <QStringList>
 
-class QLabel;
-
 namespace platform::db {
 class Connection;
 }
+class TContexto;
 
-class TfrmKWDModulo : public TForm
+class TLiberacaoModulo
 {
-    Q_OBJECT
 public:
     // Window class of the suite's main application; its socket is named after it.
     static inline const QString kClassePrincipal = QStringLiteral("TFrmPrincipalZOLV8");
@@ -33,7 +31,7 @@ public:
     // proof token (TokenModulo / MERAX_HANDOFF_TOKEN), and the wait for the reply in
     // milliseconds (EsperaModulo / MERAX_HANDOFF_TIMEOUT_MS, 5000 by default).
     // Each is read from the installation whose program folder is given (empty: the
-    // process's own); the dialog reads its own (setPastaPrograma).
+    // process's own); the hand-off reads its context's.
     static QString ChaveModulo(const QString &pastaPrograma = QString());
     static QString TokenModulo(const QString &pastaPrograma = QString());
     static int EsperaModulo(const QString &pastaPrograma = QString());
@@ -41,17 +39,21 @@ public:
     // the hand-off answers only a peer that runs it. Empty refuses every peer.
     static QString ProgramaPrincipal(const QString &pastaPrograma = QString());
 
-    explicit TfrmKWDModulo(QWidget *parent = nullptr);
+    // For the context whose session the answer fills; the settings above and ZOLV.INI are
+    // read in the program folder of the installation it serves.
+    explicit TLiberacaoModulo(TContexto &ctx);
+    TLiberacaoModulo(const TLiberacaoModulo &) = delete;
+    TLiberacaoModulo &operator=(const TLiberacaoModulo &) = delete;
+
+    TContexto &contexto() const { return m_ctx; }
 
     // The connection BANCO_DEPURACAO reads TABDB through (developer mode only).
     void setConexao(platform::db::Connection *conexao) { m_conexao = conexao; }
-    // The program folder of the installation the hand-off serves (its context's): the
-    // settings above and ZOLV.INI are read there. Empty: the process's own.
-    void setPastaPrograma(const QString &pasta) { m_pastaPrograma = pasta; }
     // The program's command line (program first); it chooses the main application asked.
     void setParametros(const QStringList &args) { m_parametros = args; }
 
-    // Runs the hand-off; true when the module may run. Shows its failure messages.
+    // Runs the hand-off; true when the module may run. Fills the context's session values
+    // and flags; shows its failure messages through the context's interaction.
     bool MODULO_LIBERADO();
     // Reads the reply block (the first complete one received; the rest are refused).
     void WMCopyData(const QByteArray &bloco);
@@ -62,12 +64,13 @@ public:
     QString BANCO_DEPURACAO();
     static QString BANCO_DEPURACAO(platform::db::Connection *conexao, const QString &configurado);
 
-    QLabel *Label1 = nullptr;
     TEvCriptografa CripAutentica;
 
 private:
+    void aviso(const QString &msg) const;
+
+    TContexto &m_ctx;
     QByteArray m_requisicao; // the block sent, whose proof the reply must echo
     platform::db::Connection *m_conexao = nullptr;
     QStringList m_parametros;
-    QString m_pastaPrograma;
 };

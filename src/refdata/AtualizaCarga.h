@@ -1,0 +1,89 @@
+#pragma once
+// The work of the reference-data fills, shared by AtualizaFontes*.cpp and AtualizaODS.cpp:
+// the checker's work datasets, the entity filter, the six registry writers and the list
+// writer over the generated rows. One object per fill: its temporary keys go down from -1,
+// so no two new rows of one fill share one.
+#include "refdata/VerificacoesCadastro.h"
+
+#include "data/Mensagem.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+
+namespace refdata::carga {
+struct ListaCarga;
+}
+
+class TVerificacoesCadastro::Carga
+{
+public:
+    explicit Carga(TVerificacoesCadastro &v) : v(v) {}
+
+    // The message of any failure, as the user reads it.
+    static QString mensagem(const std::exception &e);
+    // A box through the checker's context; none when it has none.
+    void mostra(const QString &texto, TMsgDlgType tipo);
+    // The exercise as a number (EConvertError for another text).
+    int ano() const;
+    QString filtro(const QString &conector) const { return v.FiltroDB(QString(), conector); }
+    QString filtro(const QString &alias, const QString &conector) const { return v.FiltroDB(alias, conector); }
+    qint64 proximaChave() { return --m_chave; }
+
+    // CDSAUX opened on the text (and indexed), closed and unindexed.
+    TClientDataSet &cds() const { return *v.m_cdsAux; }
+    void abre(const QString &sql, const QString &indice = QString());
+    void fecha();
+    // The sentinel probe (its text followed by the entity filter joined by AND): true when
+    // it finds no row.
+    bool falta(const QString &probe);
+    // A statement run on the entity connection, committed on its own.
+    void executa(const QString &sql);
+
+    // The writers. Each locates its code in what CDSAUX holds (the entity's whole table),
+    // edits the row found or appends one, posts and applies it at once; a failure leaves
+    // "Erro :" and its message in VErros and the fill goes on.
+    void GravaFoninduso(const QString &FONINDUSO, const QString &DESCRICAO);
+    void GravaFongrupo(const QString &FONGRUPO, const QString &FONTIPO, const QString &FONGRUPODESC);
+    void GravaFoncodigo(const QString &FONCODIGO, const QString &TIPO, const QString &FONCODIGODESC,
+                        const QString &VINCULADO);
+    void GravaFonro(const QString &FONRO, const QString &DESCRICAO);
+    void GravaVincodigo(const QString &VINGRUPO, const QString &VINCODIGO, const QString &VINCODIGONOME);
+    void GravaVingrupoVincodigo(const QString &VINGRUPO, const QString &VINGRUPONOME, const QString &VINCODIGONOME,
+                                const QString &VINCODIGO, const QString &DETALHAMENTO);
+
+    // Writes the rows of the named list that the exercise takes, into the entity's whole
+    // table (the pair writer opens its own); mais runs before the table is closed. The rows
+    // of a list reach the database in one apply; when the database refuses one of them the
+    // list is written again row by row, so the others are written and the refused one is
+    // reported.
+    void escreve(const char *lista, const std::function<void()> &mais = {});
+
+    // The state blocks.
+    void blocoCE();
+    void blocoRN();
+    void blocoRR();
+    void blocoPB();
+    void blocoPI();
+
+    // The STN source registry (AtualizaFonteSTN.cpp) and its row writer on QrxGrava.
+    // fecha: close the checker's connections at the end (the frame of the registry fill
+    // closes them once, after its blocks, instead).
+    void fonteSTN(bool fecha = true);
+    void GravaFonteSTN(const QString &FONTE_STN, const QString &NOME, const QString &FUNCAO);
+
+    TVerificacoesCadastro &v;
+
+private:
+    // Locate or append, set, post and apply: the common shape of the writers.
+    void grava(const QString &campos, const QVariant &chave, const QString &campoPK,
+               const std::function<void(TClientDataSet &)> &define);
+    void aplica();
+    void falhou(const std::exception &e);
+
+    qint64 m_chave = 0;
+    // Writing a list: rows are posted and the list applied once at its end.
+    bool m_lote = false;
+};

@@ -1,0 +1,326 @@
+// The funding-source registry fill: its frame, the writers and the list writer. The
+// state blocks are in AtualizaFontesEstados.cpp.
+#include "refdata/AtualizaCarga.h"
+
+#include "data/Contexto.h"
+#include "data/Exception.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
+#include "refdata/ListasCarga.h"
+#include "session/LogDB.h"
+
+namespace {
+
+// A whole number of the detailed-source width; EConvertError for another text.
+qint64 inteiro64(const QString &texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok, 10);
+    if (!ok)
+        throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    return n;
+}
+
+// At least three digits, zero-filled on the left ("1" -> "001", "7001" stays).
+QString tresDigitos(const QString &texto)
+{
+    return QStringLiteral("%1").arg(core::lerInteiro(texto), 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString TVerificacoesCadastro::Carga::mensagem(const std::exception &e)
+{
+    if (auto *c = dynamic_cast<const core::Exception *>(&e))
+        return c->message();
+    if (auto *d = dynamic_cast<const platform::db::DbError *>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+void TVerificacoesCadastro::Carga::mostra(const QString &texto, TMsgDlgType tipo)
+{
+    if (v.m_ctx)
+        Mensagem(v.m_ctx->interacao(), texto, tipo, platform::ui::kOk);
+}
+
+int TVerificacoesCadastro::Carga::ano() const
+{
+    return core::lerInteiro(v.m_mexer);
+}
+
+void TVerificacoesCadastro::Carga::abre(const QString &sql, const QString &indice)
+{
+    TClientDataSet &c = cds();
+    c.close();
+    c.clearIndex();
+    c.setCommandText(sql);
+    v.m_dspAux->Abre(c);
+    if (!indice.isEmpty())
+        c.setIndexFieldNames(indice);
+}
+
+void TVerificacoesCadastro::Carga::fecha()
+{
+    TClientDataSet &c = cds();
+    c.close();
+    c.clearIndex();
+}
+
+bool TVerificacoesCadastro::Carga::falta(const QString &probe)
+{
+    struct Fecha
+    {
+        Carga &c;
+        ~Fecha() { c.fecha(); }
+    } fecha{*this};
+    abre(probe + filtro(QStringLiteral("AND")));
+    return cds().isEmpty();
+}
+
+void TVerificacoesCadastro::Carga::executa(const QString &sql)
+{
+    v.conectada().executeImmediate(sql);
+}
+
+void TVerificacoesCadastro::Carga::falhou(const std::exception &e)
+{
+    v.VErros = QStringLiteral("Erro :") + mensagem(e);
+    // What the row left pending goes, so the next row's write does not carry it (while a
+    // list is written whole, only the row's own edit).
+    try {
+        TClientDataSet &c = cds();
+        if (c.isActive()) {
+            c.cancel();
+            if (!m_lote)
+                c.cancelUpdates();
+        }
+    } catch (...) {
+    }
+}
+
+void TVerificacoesCadastro::Carga::aplica()
+{
+    TClientDataSet &c = cds();
+    const platform::ApplyResult r = v.m_dspAux->Aplica(c);
+    if (!r.ok()) {
+        // The refused row is dropped; the refusal is reported, naming the row.
+        c.cancelUpdates();
+        v.VErros = QStringLiteral("Erro :") + r.summary();
+    }
+}
+
+void TVerificacoesCadastro::Carga::grava(const QString &campos, const QVariant &chave, const QString &campoPK,
+                                          const std::function<void(TClientDataSet &)> &define)
+{
+    TClientDataSet &c = cds();
+    if (c.locate(campos, chave)) {
+        c.edit();
+    } else {
+        c.append();
+        if (!campoPK.isEmpty())
+            c.setValue(campoPK, proximaChave());
+        // A new row belongs to the checker's entity.
+        if (v.FDB >= 0 && c.hasField(QStringLiteral("DB")))
+            c.setValue(QStringLiteral("DB"), v.FDB);
+    }
+    define(c);
+    c.post();
+    if (!m_lote)
+        aplica();
+}
+
+void TVerificacoesCadastro::Carga::GravaFoninduso(const QString &FONINDUSO, const QString &DESCRICAO)
+{
+    try {
+        grava(QStringLiteral("FONINDUSO"), FONINDUSO, QStringLiteral("PK_FONINDUSO"), [&](TClientDataSet &c) {
+            c.setValue(QStringLiteral("FONINDUSO"), FONINDUSO);
+            c.setValue(QStringLiteral("DESCRICAO"), DESCRICAO);
+        });
+    } catch (const std::exception &e) {
+        falhou(e);
+    }
+}
+
+void TVerificacoesCadastro::Carga::GravaFongrupo(const QString &FONGRUPO, const QString &FONTIPO,
+                                                  const QString &FONGRUPODESC)
+{
+    try {
+        grava(QStringLiteral("FONGRUPO"), FONGRUPO, QStringLiteral("PK_FONGRUPO"), [&](TClientDataSet &c) {
+            c.setValue(QStringLiteral("FONGRUPO"), FONGRUPO);
+            c.setValue(QStringLiteral("FONGRUPODESC"), FONGRUPODESC);
+            c.setValue(QStringLiteral("FONTIPO"), FONTIPO.trimmed().isEmpty() ? QVariant() : QVariant(FONTIPO));
+        });
+    } catch (const std::exception &e) {
+        falhou(e);
+    }
+}
+
+void TVerificacoesCadastro::Carga::GravaFoncodigo(const QString &FONCODIGO, const QString &TIPO,
+                                                   const QString &FONCODIGODESC, const QString &VINCULADO)
+{
+    try {
+        grava(QStringLiteral("FONCODIGO"), FONCODIGO, QStringLiteral("PK_FONCODIGO"), [&](TClientDataSet &c) {
+            c.setValue(QStringLiteral("FONCODIGO"), FONCODIGO);
+            c.setValue(QStringLiteral("TIPO"), TIPO);
+            c.setValue(QStringLiteral("FONCODIGODESC"), FONCODIGODESC);
+            c.setValue(QStringLiteral("VINCULADO"), VINCULADO);
+        });
+    } catch (const std::exception &e) {
+        falhou(e);
+    }
+}
+
+void TVerificacoesCadastro::Carga::GravaFonro(const QString &FONRO, const QString &DESCRICAO)
+{
+    try {
+        const qint64 codigo = inteiro64(FONRO);
+        grava(QStringLiteral("FONRO"), codigo, QStringLiteral("PK_FONRO"), [&](TClientDataSet &c) {
+            c.setValue(QStringLiteral("FONRO"), codigo);
+            c.setValue(QStringLiteral("DESCRICAO"), DESCRICAO);
+        });
+    } catch (const std::exception &e) {
+        falhou(e);
+    }
+}
+
+void TVerificacoesCadastro::Carga::GravaVincodigo(const QString &VINGRUPO, const QString &VINCODIGO,
+                                                   const QString &VINCODIGONOME)
+{
+    try {
+        grava(QStringLiteral("VINGRUPO;VINCODIGO"), QVariantList{VINGRUPO, VINCODIGO}, QStringLiteral("PK_VINCODIGO"),
+              [&](TClientDataSet &c) {
+                  c.setValue(QStringLiteral("VINGRUPO"), VINGRUPO);
+                  c.setValue(QStringLiteral("VINCODIGO"), VINCODIGO);
+                  c.setValue(QStringLiteral("VINCODIGONOME"), VINCODIGONOME);
+              });
+    } catch (const std::exception &e) {
+        falhou(e);
+    }
+}
+
+void TVerificacoesCadastro::Carga::GravaVingrupoVincodigo(const QString &VINGRUPO, const QString &VINGRUPONOME,
+                                                           const QString &VINCODIGONOME, const QString &VINCODIGO,
+                                                           const QString &DETALHAMENTO)
+{
+    // The codes are numbers formatted again, and quoted, before they reach the texts.
+    QString g;
+    try {
+        g = tresDigitos(VINGRUPO);
+        abre(QStringLiteral("SELECT * FROM VINGRUPO WHERE VINGRUPO= ") + platform::db::quoteLiteral(g)
+             + QStringLiteral("  ") + filtro(QStringLiteral(" AND ")));
+        grava(QStringLiteral("VINGRUPO"), g, QStringLiteral("PK_VINGRUPO"), [&](TClientDataSet &c) {
+            c.setValue(QStringLiteral("VINGRUPO"), g);
+            c.setValue(QStringLiteral("VINGRUPONOME"), VINGRUPONOME);
+        });
+    } catch (const std::exception &e) {
+        falhou(e);
+    }
+    try {
+        if (g.isEmpty())
+            g = tresDigitos(VINGRUPO);
+        const QString c = VINCODIGO.trimmed().isEmpty() ? QStringLiteral("000") : tresDigitos(VINCODIGO);
+        abre(QStringLiteral("SELECT * FROM VINCODIGO WHERE VINGRUPO=") + platform::db::quoteLiteral(g)
+             + QStringLiteral(" AND VINCODIGO=") + platform::db::quoteLiteral(c) + QStringLiteral(" ")
+             + filtro(QStringLiteral("AND")));
+        const QString nome = VINCODIGONOME.trimmed().isEmpty() ? VINGRUPONOME : VINCODIGONOME;
+        grava(QStringLiteral("VINGRUPO;VINCODIGO"), QVariantList{g, c}, QStringLiteral("PK_VINCODIGO"),
+              [&](TClientDataSet &d) {
+                  d.setValue(QStringLiteral("VINGRUPO"), g);
+                  d.setValue(QStringLiteral("VINCODIGO"), c);
+                  d.setValue(QStringLiteral("VINCODIGONOME"), nome);
+                  d.setValue(QStringLiteral("DETALHAMENTO"), DETALHAMENTO.trimmed().isEmpty() ? nome : DETALHAMENTO);
+                  d.setValue(QStringLiteral("PADRAO"), QStringLiteral("S"));
+              });
+    } catch (const std::exception &e) {
+        falhou(e);
+    }
+    fecha();
+}
+
+void TVerificacoesCadastro::Carga::escreve(const char *nome, const std::function<void()> &mais)
+{
+    const refdata::carga::ListaCarga &l = refdata::carga::lista(nome);
+    const int exercicio = ano();
+    const QString tabela = QString::fromLatin1(l.tabela);
+    struct Fecha
+    {
+        Carga &c;
+        ~Fecha() { c.fecha(); }
+    } fecha{*this};
+    static const QMap<QString, std::pair<const char *, const char *>> selects = {
+        {QStringLiteral("foninduso"), {"SELECT * FROM FONINDUSO ", "FONINDUSO"}},
+        {QStringLiteral("fongrupo"), {"SELECT * FROM FONGRUPO ", "FONGRUPO"}},
+        {QStringLiteral("foncodigo"), {"SELECT * FROM FONCODIGO ", "FONCODIGO"}},
+        {QStringLiteral("fonro"), {"SELECT * FROM FONRO ", "FONRO"}},
+        {QStringLiteral("vincodigo"), {"SELECT * FROM VINCODIGO ", "VINGRUPO;VINCODIGO"}},
+    };
+    if (auto it = selects.find(tabela); it != selects.end())
+        abre(QString::fromLatin1(it->first) + filtro(QStringLiteral("where")), QString::fromLatin1(it->second));
+    auto linhas = [&] {
+        for (int i = 0; i < l.n; ++i) {
+            const refdata::carga::LinhaCarga &r = l.linhas[i];
+            if (r.desde != 0 && exercicio < r.desde)
+                continue;
+            const QString codigo = QString::fromUtf8(r.codigo), texto = QString::fromUtf8(r.texto);
+            const QString c1 = QString::fromUtf8(r.c1), c2 = QString::fromUtf8(r.c2);
+            if (tabela == QLatin1String("foninduso"))
+                GravaFoninduso(codigo, texto);
+            else if (tabela == QLatin1String("fongrupo"))
+                GravaFongrupo(codigo, c1, texto);
+            else if (tabela == QLatin1String("foncodigo"))
+                GravaFoncodigo(codigo, c1, texto, c2);
+            else if (tabela == QLatin1String("fonro"))
+                GravaFonro(codigo, texto);
+            else if (tabela == QLatin1String("vincodigo"))
+                GravaVincodigo(codigo.section(QLatin1Char('/'), 0, 0), codigo.section(QLatin1Char('/'), 1, 1), texto);
+            else
+                GravaVingrupoVincodigo(codigo, texto, QString(), QString(), QString());
+        }
+    };
+    if (tabela == QLatin1String("vingrupo")) {
+        linhas();
+    } else {
+        struct Lote
+        {
+            bool &b;
+            ~Lote() { b = false; }
+        } lote{m_lote};
+        m_lote = true;
+        linhas();
+        m_lote = false;
+        bool inteiro = false;
+        try {
+            inteiro = v.m_dspAux->Aplica(cds()).ok();
+        } catch (const std::exception &) {
+        }
+        if (!inteiro) {
+            cds().cancelUpdates();
+            linhas();
+        }
+    }
+    if (mais)
+        mais();
+}
+
+void TVerificacoesCadastro::ATUALIZA_FONTES()
+{
+    VErros.clear();
+    Carga carga(*this);
+    try {
+        carga.fonteSTN(false);
+        std::shared_ptr<ILogDB> log = TLogDB::GetInstance(&conectada());
+        log->logDesligado();
+        carga.blocoCE();
+        carga.blocoRN();
+        carga.blocoRR();
+        carga.blocoPB();
+        carga.blocoPI();
+        log.reset();
+    } catch (const std::exception &e) {
+        VErros = QStringLiteral("Atualizando Fontes \rErro: ") + Carga::mensagem(e);
+        carga.mostra(VErros, mtError);
+    }
+    carga.fecha();
+    FechaConexoes();
+}

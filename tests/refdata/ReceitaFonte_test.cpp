@@ -1,0 +1,123 @@
+// MG and GO: the sources linked to revenue codes in the reference database.
+#include "QtPrint.h"
+#include "TestDatabase.h"
+
+#include "data/Exception.h"
+#include "refdata/VerificacoesCadastro.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ReceitaFonte : public ::testing::Test
+{
+protected:
+    ReceitaFonte() : ex(TestDatabase::exercise()), ref(ex.referenceBeside(QStringLiteral("TCE_PCASP.FDB")))
+    {
+        ex.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'MG', '2022', '');"));
+        ref.runSql(QStringLiteral(
+            "INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) VALUES "
+            "('1.7.1.8.01.1.1.00.00', '2022', 'MG', 'N', '15', '01', '100');\n"
+            "INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) VALUES "
+            "('1.7.1.8.01.2.0.00.00', '2022', 'MG', 'N', '16', '02', '101');\n"
+            // Not a link, another exercise, another state.
+            "INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) VALUES "
+            "('1.7.1.8.01.3.0.00.00', '2022', 'MG', 'S', '19', '03', '102');\n"
+            "INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) VALUES "
+            "('1.7.1.8.01.1.1.00.00', '2021', 'MG', 'N', '18', '01', '100');\n"
+            // A code beginning with 9: looked up by ten digits.
+            "INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) VALUES "
+            "('9.5.1.2.34.5.6.00.00', '2022', 'MG', 'N', '20', '05', '200');\n"
+            "INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) VALUES "
+            "('9.5.1.2.34.9.9.00.00', '2022', 'MG', 'N', '21', '06', '201');\n"
+            // GO: by seven digits, narrowed by FRG / FRC.
+            "INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) VALUES "
+            "('1.1.1.2.50.0.1.00.00', '2023', 'GO', 'N', '15', '00', '100');\n"
+            "INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) VALUES "
+            "('1.1.1.2.50.0.9.00.00', '2023', 'GO', 'N', '25', '00', '100');\n"));
+    }
+
+    TVerificacoesCadastro &verificador(const char *uf, const char *ano)
+    {
+        ex.runSql(QStringLiteral("UPDATE CADCLI SET EST = '%1', MEXER = '%2';").arg(uf, ano));
+        v = std::make_unique<TVerificacoesCadastro>(nullptr, QString(), ex.path(), ref.path(), false, -1);
+        v->Conexao().close();
+        return *v;
+    }
+
+    TestDatabase ex, ref;
+    std::unique_ptr<TVerificacoesCadastro> v;
+};
+
+} // namespace
+
+TEST_F(ReceitaFonte, UtilizaPorEstadoEExercicio)
+{
+    EXPECT_TRUE(verificador("MG", "2022").UtilizaVinculoReceitaFonte());
+    EXPECT_FALSE(verificador("MG", "2023").UtilizaVinculoReceitaFonte());
+    EXPECT_TRUE(verificador("GO", "2023").UtilizaVinculoReceitaFonte());
+    EXPECT_FALSE(verificador("GO", "2024").UtilizaVinculoReceitaFonte());
+    EXPECT_FALSE(verificador("SP", "2020").UtilizaVinculoReceitaFonte());
+}
+
+TEST_F(ReceitaFonte, MGPorOitoOuDezDigitos)
+{
+    TVerificacoesCadastro &mg = verificador("MG", "2022");
+    // Not beginning with 9: the first eight digits (17180111), so a shorter code reaches
+    // both links.
+    EXPECT_EQ(mg.RetornaFiltroVincReceita("1.7.1.8.01.1.1.00.00", "FRG", "FRG"), "15");
+    EXPECT_EQ(mg.RetornaFiltroVincReceita("1718", "FRG", "FRG"), "15, 16");
+    // Beginning with 95: ten digits tell the two apart.
+    EXPECT_EQ(mg.RetornaFiltroVincReceita("9.5.1.2.34.5.6", "FRG", "FRG"), "20");
+    EXPECT_EQ(mg.RetornaFiltroVincReceita("9.5.1.2.34", "FRG", "FRG"), "20, 21");
+    EXPECT_EQ(mg.RetornaFiltroVincReceita("1.7.1.8.01.1.1", "FRG, FRC", "FRC"), "01");
+    EXPECT_FALSE(mg.Conexao().isOpen());
+    EXPECT_FALSE(mg.ConexaoPCASP().isOpen());
+}
+
+TEST_F(ReceitaFonte, ValidaEMontaFiltro)
+{
+    TVerificacoesCadastro &mg = verificador("MG", "2022");
+    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("1718", "1500000", "FRG"));
+    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("1718", "16", "FRG"));
+    EXPECT_FALSE(mg.ValidaVinculoReceitaFonte("1718", "17", "FRG"));
+    // No link known, or nothing to test: accepted.
+    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("1.9.9.9.99", "17", "FRG"));
+    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("", "17", "FRG"));
+    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("1718", " ", "FRG"));
+    EXPECT_EQ(mg.MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"),
+              " AND ((A.FONGRUPO LIKE '15%') OR (A.FONGRUPO LIKE '16%')) ");
+    EXPECT_EQ(mg.MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1.9.9.9", "FRG"), "");
+    // A column that is no plain name never reaches the SQL text.
+    EXPECT_THROW(mg.MontaFiltroVinculoReceitaFonte("A.FONGRUPO; DROP TABLE X", "1718", "FRG"), core::Exception);
+    EXPECT_THROW(mg.RetornaFiltroVincReceita("1718", "FRG) from rdb$database --", "FRG"), core::Exception);
+    // After a look-up the entity's database is reached as before.
+    mg.Qrx()->setCommandText("SELECT EST FROM CADCLI");
+    mg.Qrx()->open();
+    EXPECT_EQ(mg.Qrx()->value(0).toString(), "MG");
+    mg.Qrx()->close();
+}
+
+TEST_F(ReceitaFonte, GOPorSeteDigitosEFiltros)
+{
+    TVerificacoesCadastro &go = verificador("GO", "2023");
+    EXPECT_EQ(go.RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG"), "15, 25");
+    const QStringList frg{"FRG=1", "VINGRUPO=100", "FRC= "};
+    EXPECT_EQ(go.RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG", &frg), "15");
+    const QStringList aspas{"FRG=1' OR '1'='1"};
+    EXPECT_EQ(go.RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG", &aspas), "");
+    // The application group is never looked up for GO.
+    EXPECT_TRUE(go.ValidaVinculoReceitaFonte("1112500", "999", "vingrupo"));
+    EXPECT_EQ(go.MontaFiltroVinculoReceitaFonte("A.VINGRUPO", "1112500", "VinGrupo"), "");
+    EXPECT_FALSE(go.ValidaVinculoReceitaFonte("1112500", "35", "FRG"));
+}
+
+TEST_F(ReceitaFonte, OutrosEstadosSemConsulta)
+{
+    TVerificacoesCadastro &sp = verificador("SP", "2022");
+    EXPECT_EQ(sp.RetornaFiltroVincReceita("1718", "FRG", "FRG"), "");
+    EXPECT_TRUE(sp.ValidaVinculoReceitaFonte("1718", "17", "FRG"));
+    EXPECT_EQ(sp.MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"), "");
+}
