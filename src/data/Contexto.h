@@ -27,7 +27,6 @@ namespace platform::ui {
 class Interaction;
 }
 class TdmPCASP;
-class TdmRelatorios;
 namespace report {
 class Relatorio;
 }
@@ -114,9 +113,6 @@ public:
     FabricaPCASP fabricaPCASP;
     // The chart-of-accounts data module made at start-up (owned by the program).
     TdmPCASP *dmPCASP = nullptr;
-    // The report-layout data module made at start-up (owned by the program): the layout
-    // store and manager of the report screens.
-    TdmRelatorios *dmRelatorios = nullptr;
     // The standard-plan answer of the engine data module's engine, for the checker.
     std::function<bool()> planoPadraoPCASP;
     // How FECHA_FORM closes the main window's active child (installed by the main window):

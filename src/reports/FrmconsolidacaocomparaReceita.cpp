@@ -86,8 +86,8 @@ struct UmaVerificacao
 
 } // namespace
 
-TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, QWidget *parent)
-    : TForm(QStringLiteral("TfrmconsolidacaocomparaReceita"), parent), m_ctx(ctx)
+TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, TdmRelatorios *relatorios, QWidget *parent)
+    : TForm(QStringLiteral("TfrmconsolidacaocomparaReceita"), parent), m_ctx(ctx), m_relatorios(relatorios)
 {
     setObjectName(QStringLiteral("frmconsolidacaocomparaReceita"));
     setStyleSheet(QStringLiteral("TfrmconsolidacaocomparaReceita { background: #ECE9D8; }"));
@@ -316,7 +316,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, Q
     for (QLineEdit *e : {static_cast<QLineEdit *>(DATAINICIAL), static_cast<QLineEdit *>(DATAFINAL), Edit1, editempresa,
                          edgrupo, edVingrupo, edVinCodigo})
         e->installEventFilter(this);
-    m_dados = std::make_unique<TdmConsolidacaoReceitaComparativo>(m_ctx);
+    m_dados = std::make_unique<TdmConsolidacaoReceitaComparativo>(m_ctx, m_relatorios);
     resize(820, 520);
 }
 
@@ -624,7 +624,7 @@ void TfrmconsolidacaocomparaReceita::SpeedButton1Click()
             ckVinculo->item(i)->setCheckState(Qt::Checked);
 }
 
-void TfrmconsolidacaocomparaReceita::preencheParametros(TParametros &p) const
+void TfrmconsolidacaocomparaReceita::preencheParametros(comparativoreceita::TParametros &p) const
 {
     p.rentidade = escopo();
     p.editempresa = editempresa->text();
@@ -675,7 +675,7 @@ void TfrmconsolidacaocomparaReceita::BtnImprimirClick()
         return;
     }
     // A fresh module for every print: each starts from the built-in layout.
-    TdmConsolidacaoReceitaComparativo modulo(m_ctx);
+    TdmConsolidacaoReceitaComparativo modulo(m_ctx, m_relatorios);
     preencheParametros(modulo.Parametros);
     modulo.Imprimir();
 }
@@ -683,6 +683,6 @@ void TfrmconsolidacaocomparaReceita::BtnImprimirClick()
 void TfrmconsolidacaocomparaReceita::BtnLayoutClick()
 {
     m_dados->AbreDataSet();
-    if (m_ctx.dmRelatorios)
-        m_ctx.dmRelatorios->AbrirGerenciadorLayout(objectName(), QString(), m_dados->relatorio2, m_dados->relatorio2);
+    if (m_relatorios)
+        m_relatorios->AbrirGerenciadorLayout(objectName(), QString(), m_dados->relatorio2, m_dados->relatorio2);
 }

@@ -21,13 +21,17 @@ class QWidget;
 class TContexto;
 class TEvDateEdit;
 class TdmConsolidacaoReceitaComparativo;
+class TdmRelatorios;
+namespace comparativoreceita {
 struct TParametros;
+}
 
 class TfrmconsolidacaocomparaReceita : public TForm
 {
     Q_OBJECT
 public:
-    explicit TfrmconsolidacaocomparaReceita(TContexto &ctx, QWidget *parent = nullptr);
+    // relatorios: the report-layout data module (stored layouts, the layout manager); may be null.
+    TfrmconsolidacaocomparaReceita(TContexto &ctx, TdmRelatorios *relatorios, QWidget *parent = nullptr);
     ~TfrmconsolidacaocomparaReceita() override;
 
     QLabel *PnTitulo = nullptr;
@@ -78,7 +82,7 @@ public:
     void defineEscopo(int indice);
     int escopo() const;
     // The record a print hands its module.
-    void preencheParametros(TParametros &p) const;
+    void preencheParametros(comparativoreceita::TParametros &p) const;
 
     void BtnImprimirClick();
     void BtnLayoutClick();
@@ -107,6 +111,7 @@ private:
     void REntidadeClick();
 
     TContexto &m_ctx;
+    TdmRelatorios *m_relatorios = nullptr;
     std::unique_ptr<TdmConsolidacaoReceitaComparativo> m_dados;
     bool m_saindo = false; // closing: the edits' exit checks stay quiet
     bool m_verificando = false;

@@ -72,8 +72,9 @@ QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString().
 
 } // namespace
 
-TdmConsolidacaoReceitaComparativo::TdmConsolidacaoReceitaComparativo(TContexto &ctx, QObject *owner)
-    : QObject(owner), m_ctx(ctx), m_query2(std::make_unique<platform::DataSet>()),
+TdmConsolidacaoReceitaComparativo::TdmConsolidacaoReceitaComparativo(TContexto &ctx, TdmRelatorios *relatorios,
+                                                                     QObject *owner)
+    : QObject(owner), m_ctx(ctx), m_relatorios(relatorios), m_query2(std::make_unique<platform::DataSet>()),
       m_cargos(std::make_unique<TClientDataSet>())
 {
     setObjectName(QStringLiteral("dmConsolidacaoReceitaComparativo"));
@@ -163,7 +164,7 @@ QString TdmConsolidacaoReceitaComparativo::configuraGrupos()
 
 QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros, QString *ordem)
 {
-    const TParametros &p = Parametros;
+    const comparativoreceita::TParametros &p = Parametros;
     QStringList condicoes;
     QVariantMap &par = *parametros;
     int n = 0;
@@ -326,7 +327,7 @@ void TdmConsolidacaoReceitaComparativo::preencheCabecalho()
 
 void TdmConsolidacaoReceitaComparativo::Imprimir()
 {
-    TParametros &p = Parametros;
+    comparativoreceita::TParametros &p = Parametros;
     Tdm &dm = m_ctx.dm();
     dm.Conexao.ensureConnected();
     platform::db::Connection &conexao = dm.Conexao.connection();
@@ -380,8 +381,8 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     dm.Cargos_Entidades(empresa.isEmpty() ? QStringLiteral("0") : empresa, p.DATAFINAL, QString(),
                         platform::Decimal(0, 2), *m_cargos);
     // 6. The stored default layout.
-    if (m_ctx.dmRelatorios)
-        m_ctx.dmRelatorios->CarregarLayoutPadrao(this, kFormulario, relatorio2);
+    if (m_relatorios)
+        m_relatorios->CarregarLayoutPadrao(this, kFormulario, relatorio2);
     report::Layout &l = relatorio2.layout;
     // 3. "CONSOLIDADO" follows the scope whatever the stored layout says: set after it loads.
     if (report::Componente *c = l.componente(QStringLiteral("LBLCONC")))

@@ -15,11 +15,15 @@
 class QListWidget;
 class TClientDataSet;
 class TContexto;
+class TdmRelatorios;
 namespace platform {
 class DataSet;
 }
 
 // What the screen hands the module, in one record. The check lists stay the screen's.
+// (Its own namespace: the expense report's module has a record of the same name.)
+namespace comparativoreceita {
+
 struct TParametros
 {
     int rentidade = 0; // 0 consolidated, 1 one entity, 2 an entity group
@@ -48,14 +52,19 @@ struct TParametros
     QListWidget *ckVinculo = nullptr;
 };
 
+} // namespace comparativoreceita
+
 class TdmConsolidacaoReceitaComparativo : public QObject
 {
     Q_OBJECT
 public:
-    explicit TdmConsolidacaoReceitaComparativo(TContexto &ctx, QObject *owner = nullptr);
+    // relatorios: the report-layout data module (stored default layouts); may be null.
+    explicit TdmConsolidacaoReceitaComparativo(TContexto &ctx, TdmRelatorios *relatorios = nullptr,
+                                               QObject *owner = nullptr);
+    TdmRelatorios *relatorios() const { return m_relatorios; }
     ~TdmConsolidacaoReceitaComparativo() override;
 
-    TParametros Parametros;
+    comparativoreceita::TParametros Parametros;
 
     // The report and its data: query2 holds the rows (with SALDO and the names of the
     // codes), CdsCargos the signatories.
@@ -87,6 +96,7 @@ private:
     void aviso(const QString &texto);
 
     TContexto &m_ctx;
+    TdmRelatorios *m_relatorios = nullptr;
     std::unique_ptr<platform::DataSet> m_query2;
     std::unique_ptr<TClientDataSet> m_cargos;
 };

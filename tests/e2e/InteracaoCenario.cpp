@@ -22,11 +22,14 @@ Button InteracaoCenario::message(const platform::ui::MessageRequest &request)
 
 int InteracaoCenario::showModal(QWidget &widget)
 {
+    if (aoMostrar) {
+        // Taken while it runs: a form the work opens in turn is only recorded.
+        const auto trabalho = std::move(aoMostrar);
+        aoMostrar = nullptr;
+        trabalho(widget);
+    }
     m_formularios << widget.objectName() + QStringLiteral(" | ") + escapa(widget.windowTitle());
-    if (m_condutor)
-        answerModal([this](QWidget &w) { return m_condutor(w).value_or(0); });
-    else
-        answerModal(0);
+    answerModal(0);
     return ScriptedInteraction::showModal(widget);
 }
 

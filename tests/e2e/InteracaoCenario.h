@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 class InteracaoCenario : public platform::ui::ScriptedInteraction
 {
@@ -29,11 +28,9 @@ public:
     // Failures: unexpected boxes or dialogs, and answers never asked for.
     QStringList falhas() const;
 
-    // Drives the forms it knows (a report screen filled and printed, its preview written to
-    // a file) and answers their result; a form it answers nothing for (nullopt) is closed
-    // with result 0 as any other.
-    using Condutor = std::function<std::optional<int>(QWidget &)>;
-    void setCondutor(Condutor condutor) { m_condutor = std::move(condutor); }
+    // Run on each form shown modally before it is recorded and closed (the scenario's
+    // work on a screen the module opens modally); empty: nothing.
+    std::function<void(QWidget &)> aoMostrar;
 
     // "Yes", "Sim", "ok", ... to the button; None when the name is unknown.
     static platform::ui::Button botao(const QString &nome);
@@ -44,5 +41,4 @@ private:
     QStringList m_formularios;
     QStringList m_falhas;
     QString m_trabalho;
-    Condutor m_condutor;
 };

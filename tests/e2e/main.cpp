@@ -11,6 +11,7 @@
 #include "Chamadas.h"
 #include "Diferenca.h"
 #include "InteracaoCenario.h"
+#include "RelatorioDespesa.h"
 #include "InstalacaoTeste.h"
 
 #include "app/Programa.h"
@@ -425,32 +426,23 @@ void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trab
 // [run] action=report-revenue: the main menu's "02 - Comparativo da Receita
 // Prevista/Arrecadada", its screen filled from [report] by objectName as a user would,
 // "Imprimir" pressed; the preview the print opens is written to the PDF file `file=` of
-// the work folder, and its text (pdftotext -layout, each line trimmed, runs of blanks as
-// one, empty lines left out) as `<file>.txt`.
-std::optional<int> conduzRelatorioReceita(QWidget &w, const Cenario &c, const QString &trabalho, QStringList &falhas)
+// the work folder (its text then as the expense report's, relatorioDespesa::escreveTexto).
+const QStringList &relatorioReceitaChaves()
+{
+    static const QStringList c = {QStringLiteral("start"),  QStringLiteral("end"),    QStringLiteral("scope"),
+                                  QStringLiteral("entity"), QStringLiteral("group"),  QStringLiteral("levels"),
+                                  QStringLiteral("detail"), QStringLiteral("file")};
+    return c;
+}
+
+void imprimeRelatorioReceita(QWidget &w, const Cenario &c, InteracaoCenario &ui, const QString &trabalho,
+                             QStringList &falhas)
 {
     const QString r = QStringLiteral("report");
-    if (auto *previa = dynamic_cast<TVisualizadorRelatorio *>(&w)) {
-        const QString nome = c.valor(r, QStringLiteral("file"), QStringLiteral("relatorio.pdf"));
-        const QString pdf = trabalho + QLatin1Char('/') + nome;
-        if (!previa->relatorio().gravaPdf(pdf)) {
-            falhas << QStringLiteral("could not write %1").arg(nome);
-            return 0;
-        }
-        // Each line trimmed, runs of blanks made one, empty lines left out.
-        QStringList linhas;
-        for (QString l : textoDoPdf(pdf).split(QLatin1Char('\n'))) {
-            l = l.remove(QLatin1Char('\f')).trimmed();
-            if (!l.isEmpty())
-                linhas << l;
-        }
-        QFile t(pdf + QStringLiteral(".txt"));
-        if (!t.open(QIODevice::WriteOnly | QIODevice::Truncate) || t.write(linhas.join(QLatin1Char('\n')).toUtf8() + '\n') < 0)
-            falhas << QStringLiteral("could not write %1.txt").arg(nome);
-        return 0;
+    if (w.objectName() != QLatin1String("frmconsolidacaocomparaReceita")) {
+        falhas << QStringLiteral("the menu item opened %1, not the revenue report screen").arg(w.objectName());
+        return;
     }
-    if (w.objectName() != QLatin1String("frmconsolidacaocomparaReceita"))
-        return std::nullopt;
     w.show();
     processa();
     auto texto = [&](const char *nome, const QString &chave) {
@@ -486,11 +478,24 @@ std::optional<int> conduzRelatorioReceita(QWidget &w, const Cenario &c, const QS
         if (auto *d = w.findChild<QCheckBox *>(QStringLiteral("MostrarDetalhe")))
             d->setChecked(c.valor(r, QStringLiteral("detail")) == QLatin1String("S"));
     }
-    if (auto *imprimir = w.findChild<QAbstractButton *>(QStringLiteral("BtnImprimir")))
-        imprimir->click();
-    else
+    auto *imprimir = w.findChild<QAbstractButton *>(QStringLiteral("BtnImprimir"));
+    if (!imprimir) {
         falhas << QStringLiteral("the revenue report screen has no BtnImprimir");
-    return 0;
+        return;
+    }
+    // The preview the print opens is written to the PDF file.
+    ui.aoMostrar = [&](QWidget &janela) {
+        auto *previa = dynamic_cast<TVisualizadorRelatorio *>(&janela);
+        if (!previa) {
+            falhas << QStringLiteral("the print opened %1, not the preview").arg(janela.objectName());
+            return;
+        }
+        const QString nome = c.valor(r, QStringLiteral("file"), QStringLiteral("relatorio.pdf"));
+        if (!previa->relatorio().gravaPdf(trabalho + QLatin1Char('/') + nome))
+            falhas << QStringLiteral("could not write %1").arg(nome);
+    };
+    imprimir->click();
+    ui.aoMostrar = nullptr;
 }
 
 void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabalho, const QString &dados,
@@ -563,8 +568,11 @@ int executa(const QString &pasta)
         falhaPreparo(QStringLiteral("[setup] year= must be the exercise (e.g. 2023)"));
     const QString acao = c.valor(QStringLiteral("run"), QStringLiteral("action"), QStringLiteral("generate")).toLower();
     if (acao != QLatin1String("generate") && acao != QLatin1String("start") && acao != QLatin1String("call")
-        && acao != QLatin1String("report-revenue"))
-        falhaPreparo(QStringLiteral("[run] action= must be generate, start, call or report-revenue"));
+        && acao != QLatin1String("report-expense") && acao != QLatin1String("report-revenue"))
+        falhaPreparo(QStringLiteral("[run] action= must be generate, start, call, report-expense or report-revenue"));
+    if (acao != QLatin1String("report-expense") && acao != QLatin1String("report-revenue")
+        && !c.secao(QStringLiteral("report")).isEmpty())
+        falhaPreparo(QStringLiteral("[report] needs [run] action=report-expense or report-revenue"));
     if (acao != QLatin1String("call") && !c.secao(QStringLiteral("call")).isEmpty())
         falhaPreparo(QStringLiteral("[call] needs [run] action=call"));
     // A misspelt key would silently run another scenario than the one written.
@@ -578,9 +586,8 @@ int executa(const QString &pasta)
                                       QStringLiteral("expense"), QStringLiteral("info"), QStringLiteral("print"),
                                       QStringLiteral("file")}},
         {QStringLiteral("dump"), {QStringLiteral("tables")}},
-        {QStringLiteral("report"), {QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("scope"),
-                                    QStringLiteral("entity"), QStringLiteral("group"), QStringLiteral("levels"),
-                                    QStringLiteral("detail"), QStringLiteral("file")}},
+        {QStringLiteral("report"), acao == QLatin1String("report-revenue") ? relatorioReceitaChaves()
+                                                                            : relatorioDespesa::chaves()},
     };
     for (auto it = chaves.cbegin(); it != chaves.cend(); ++it)
         for (const auto &par : c.secao(it.key()))
@@ -700,6 +707,13 @@ int executa(const QString &pasta)
         else if (QWidget *tela = abreTelaGeracao(programa, ano, falhas))
             preencheEGera(tela, c, ano, trabalho, falhas);
     }
+    if (acao == QLatin1String("report-expense")) {
+        if (!rodando)
+            falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
+        else
+            relatorioDespesa::imprime(c, ui, trabalho, falhas);
+        relatorioDespesa::escreveTexto(c, trabalho, falhas);
+    }
     if (acao == QLatin1String("report-revenue")) {
         QObject *item = procura(QStringLiteral("mnRelComparaReceita"));
         auto *menu = qobject_cast<QAction *>(item);
@@ -708,11 +722,12 @@ int executa(const QString &pasta)
         else if (!menu)
             falhas << QStringLiteral("the main window has no \"02 - Comparativo da Receita Prevista/Arrecadada\"");
         else {
-            ui.setCondutor([&](QWidget &w) { return conduzRelatorioReceita(w, c, trabalho, falhas); });
+            ui.aoMostrar = [&](QWidget &tela) { imprimeRelatorioReceita(tela, c, ui, trabalho, falhas); };
             menu->trigger();
             processa();
-            ui.setCondutor({});
+            ui.aoMostrar = nullptr;
         }
+        relatorioDespesa::escreveTexto(c, trabalho, falhas);
     }
     if (acao == QLatin1String("call")) {
         // The calls run on the module as start-up left it, in the order of their numbers.

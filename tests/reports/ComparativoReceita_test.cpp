@@ -73,11 +73,9 @@ struct Ambiente
         dm = std::make_unique<Tdm>(ctx);
         dm->CadCli->refreshConnection(1);
         relatorios = std::make_unique<TdmRelatorios>(dm->Conexao, nullptr, &ctx);
-        ctx.dmRelatorios = relatorios.get();
     }
     ~Ambiente()
     {
-        ctx.dmRelatorios = nullptr;
         relatorios.reset();
         dm.reset();
     }
@@ -90,7 +88,7 @@ struct Ambiente
     void prepara(TdmConsolidacaoReceitaComparativo &m, const QStringList &totalizadores, int escopo = 0,
                  const QString &empresa = QString())
     {
-        TParametros &p = m.Parametros;
+        auto &p = m.Parametros;
         p.rentidade = escopo;
         p.editempresa = empresa;
         p.DATAINICIAL = QStringLiteral("01/03/2024");
@@ -121,7 +119,7 @@ TEST(ComparativoReceita, ConsolidadoPorEntidadeSemDetalhe)
 {
     Ambiente a;
     ScriptedUi ui;
-    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {"ENTIDADE"});
     const QString t = imprime(m, ui);
     EXPECT_TRUE(t.contains("COMPARATIVO DA RECEITA PREVISTA/ARRECADADA")) << t.toStdString();
@@ -138,7 +136,7 @@ TEST(ComparativoReceita, UmaEntidadeComNiveisEDetalhe)
 {
     Ambiente a;
     ScriptedUi ui;
-    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {"N1", "N4"}, 1, "1");
     m.Parametros.MostrarDetalhe = true;
     const QString t = imprime(m, ui);
@@ -157,7 +155,7 @@ TEST(ComparativoReceita, NivelDaReceitaMostraAFichaENiveisAcimaNaoImprimemBanda)
 {
     Ambiente a;
     ScriptedUi ui;
-    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {"N4", "N8"});
     m.Parametros.NivelReceita = 4;
     const QString t = imprime(m, ui);
@@ -177,7 +175,7 @@ TEST(ComparativoReceita, ConsolidadoSegueOEscopoMesmoComLayoutArmazenadoQueDizOu
     a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Meu", report::FormatoLayout::escreve(l),
                                true);
     ScriptedUi ui;
-    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {"ENTIDADE"}, 1, "2");
     m.Parametros.EDIT1 = "MEU TITULO";
     const QString t = imprime(m, ui);
@@ -211,7 +209,7 @@ TEST(ComparativoReceita, Recusas)
     for (const Caso &c : casos) {
         ScriptedUi ui;
         a.ctx.sessao().vZOLV_Login = QString::fromLatin1(c.login);
-        TdmConsolidacaoReceitaComparativo m(a.ctx);
+        TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
         a.prepara(m, c.totalizadores, c.escopo, c.empresa);
         m.Parametros.DATAINICIAL = c.inicio;
         if (c.inicio == "01/06/2024") // a period with no collection still lists the forecast: none in June-May
@@ -229,9 +227,9 @@ TEST(ComparativoReceita, Recusas)
 TEST(ComparativoReceita, CondicoesDosFiltrosVaoComoParametros)
 {
     Ambiente a;
-    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {"ENTIDADE"});
-    TParametros &p = m.Parametros;
+    auto &p = m.Parametros;
     p.Chconta = a.guarda(lista({"1112.  .  .  ", "1321.00.11.01"}, {"1112.  .  .  "}));
     p.ckComplementoSTN = a.guarda(lista({"0000-Não se Aplica", "1001-X"}, {"0000-Não se Aplica"}));
     p.ckVinculo = a.guarda(lista({"001.0002-IPTU"}, {"001.0002-IPTU"}));
@@ -254,7 +252,7 @@ TEST(ComparativoReceita, CondicoesDosFiltrosVaoComoParametros)
     EXPECT_FALSE(m.TextoConsulta(&par, nullptr).contains("VINGRUPO = "));
     // Checked in the list, the group filter prints only ficha 2 (complement 1001).
     ScriptedUi ui;
-    TdmConsolidacaoReceitaComparativo m2(a.ctx);
+    TdmConsolidacaoReceitaComparativo m2(a.ctx, a.relatorios.get());
     a.prepara(m2, {"ENTIDADE"});
     m2.Parametros.ckComplementoSTN = a.guarda(lista({"1001-X"}, {"1001-X"}));
     const QString t = imprime(m2, ui);
@@ -265,7 +263,7 @@ TEST(ComparativoReceita, TelaComplementosTiposECodigos)
 {
     for (int ano : {2018, 2024, 2025}) {
         Ambiente a(ano);
-        TfrmconsolidacaocomparaReceita tela(a.ctx);
+        TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
         tela.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
         EXPECT_EQ(tela.ckComplementoSTN->count(), ano < 2025 ? 9 : 41) << ano;
@@ -309,7 +307,7 @@ TEST(ComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
     Ambiente a;
     a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Variante",
                                report::FormatoLayout::escreve(report::layoutPadrao("ComparativoReceita.layout")), false);
-    TfrmconsolidacaocomparaReceita tela(a.ctx);
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     QString formulario;
@@ -350,7 +348,7 @@ TEST(ComparativoReceita, LayoutAnteriorAosTresGruposNovosDeixaOsDeFora)
     a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Antigo", report::FormatoLayout::escreve(l),
                                true);
     ScriptedUi ui;
-    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {"FONTE_STN", "ENTIDADE"});
     const QString t = imprime(m, ui);
     // Only the entity groups: the STN source is no group of that layout.
@@ -365,7 +363,7 @@ TEST(ComparativoReceita, GrupoSemEntidadesAvisaESaiConsolidado)
     a.inst.exercicio.runSql("INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'VAZIO');\n"
                             "COMMIT;\n");
     ScriptedUi ui;
-    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {"ENTIDADE"}, 2);
     m.Parametros.edgrupo = "7";
     m.Parametros.LBLGRUPO = "VAZIO";
@@ -384,7 +382,7 @@ TEST(ComparativoReceita, TelaCodigosDeAplicacaoTravamALista)
         "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME) "
         "VALUES (1, 1, '001', '0001', 'LIVRE', 'LIVRE');\n"
         "COMMIT;\n");
-    TfrmconsolidacaocomparaReceita tela(a.ctx);
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     ASSERT_EQ(tela.ckVinculo->count(), 1);
@@ -420,7 +418,7 @@ TEST(ComparativoReceita, TelaCodigosDeAplicacaoTravamALista)
 TEST(ComparativoReceita, TelaEnterEBaixoAvancamCimaVolta)
 {
     Ambiente a;
-    TfrmconsolidacaocomparaReceita tela(a.ctx);
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
     tela.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
@@ -437,7 +435,7 @@ TEST(ComparativoReceita, VarianteFeitaNoGerenciadorImprimeNoLugarDoEmbutido)
 {
     Ambiente a;
     ScriptedUi ui;
-    TdmConsolidacaoReceitaComparativo dados(a.ctx);
+    TdmConsolidacaoReceitaComparativo dados(a.ctx, a.relatorios.get());
     dados.AbreDataSet();
     {
         TFRelatorio g(*a.relatorios);
@@ -463,7 +461,7 @@ TEST(ComparativoReceita, VarianteFeitaNoGerenciadorImprimeNoLugarDoEmbutido)
         g.BtnPadrao->click();
         EXPECT_EQ(g.lvRelatorios->topLevelItem(0)->text(2), "S");
     }
-    TdmConsolidacaoReceitaComparativo m(a.ctx);
+    TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {"ENTIDADE"});
     const QString t = imprime(m, ui);
     EXPECT_TRUE(t.contains("DESCRICAO DA RECEITA")) << t.toStdString();
