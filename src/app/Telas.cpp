@@ -13,10 +13,10 @@
 #include "relationscreens/FRelacionaMERAX.h"
 #include "relationscreens/FRelacionar.h"
 #include "relationscreens/FRelacionar2021.h"
-#include "reports/FrmconsolidacaocomparaReceita.h"
 #include "reports/dmConsolidacaoCategoria.h"
 #include "reports/dmRelatorios.h"
 #include "reportscreens/ConsolidacaoCategoria.h"
+#include "reportscreens/FrmconsolidacaocomparaReceita.h"
 
 #include "platform/ui/Interaction.h"
 

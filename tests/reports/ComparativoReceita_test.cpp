@@ -12,7 +12,7 @@
 #include "report/FormatoLayout.h"
 #include "reports/FDesignerLayout.h"
 #include "reports/FRelatorio.h"
-#include "reports/FrmconsolidacaocomparaReceita.h"
+#include "reportscreens/FrmconsolidacaocomparaReceita.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 #include "reports/dmRelatorios.h"
 #include "data/Sessao.h"

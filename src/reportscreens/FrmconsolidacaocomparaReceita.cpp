@@ -1,6 +1,7 @@
-#include "reports/FrmconsolidacaocomparaReceita.h"
+#include "reportscreens/FrmconsolidacaocomparaReceita.h"
 
-#include "reports/ComplementosSTN.h"
+#include "reportscreens/ComplementosSTN.h"
+#include "reportscreens/TelaParametros.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 #include "reports/dmRelatorios.h"
 
@@ -51,13 +52,7 @@ void adiciona(QListWidget *l, const QString &texto)
     item->setCheckState(Qt::Unchecked);
 }
 
-QLabel *faixa(QWidget *pai, const QString &texto)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setStyleSheet(QStringLiteral("color: white; font-weight: bold; padding: 3px;"
-                                    "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, stop:1 #53A6A7);"));
-    return l;
-}
+QLabel *faixa(QWidget *pai, const QString &texto) { return telasrelatorio::cabecalho(texto, pai); }
 
 QToolButton *consulta(QWidget *pai, const char *nome, const QString &dica)
 {
