@@ -154,7 +154,7 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
         // The main data module connects, builds the entity context and the engine.
         e.dm = new Tdm(ctx, qApp);
         Tdm &dm = *e.dm;
-        e.relatorios = new TdmRelatorios(ctx.interacao(), dm.Conexao, qApp);
+        e.relatorios = new TdmRelatorios(dm.Conexao, qApp, &ctx);
         e.pcasp = std::make_unique<TdmPCASP>(
             ctx.interacao(), dm.Conexao.connection(), dm.ConexaoPCASP.connection(), dm.CadCli ? dm.CadCli->DB() : -1,
             [&dm](const QString &modulo, const QString &parametro) { return dm.RETORNA_PARAMETRO(modulo, parametro); },

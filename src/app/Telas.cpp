@@ -13,7 +13,10 @@
 #include "relationscreens/FRelacionaMERAX.h"
 #include "relationscreens/FRelacionar.h"
 #include "relationscreens/FRelacionar2021.h"
+#include "reports/dmConsolidacaoCategoria.h"
+#include "reports/dmRelatorios.h"
 #include "reportscreens/ConsolidacaoCategoria.h"
+#include "reportscreens/FrmconsolidacaocomparaReceita.h"
 
 #include "platform/ui/Interaction.h"
 
@@ -113,7 +116,16 @@ void registraTelas(TRegistroTelas &registro, TContexto &ctx, std::function<TdmRe
                 return QString();
             return f.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString().trimmed();
         };
+        // "&Layout ": the layout manager over the screen's own report module.
+        s.abreGerenciadorLayout = [relatorios](QWidget *, TdmConsolidacaoCategoria &dados) {
+            if (TdmRelatorios *r = relatorios ? relatorios() : nullptr)
+                r->AbrirGerenciadorLayout(QStringLiteral("frmconsolidacaoDespesaCat1"), QString(), dados.Relatorio,
+                                          dados.Relatorio);
+        };
         return new TfrmconsolidacaoDespesaCat1(ctx, relatorios ? relatorios() : nullptr, std::move(s), parent);
+    });
+    registro.registra(QStringLiteral("TfrmconsolidacaocomparaReceita"), [&ctx, relatorios](QWidget *parent) -> QWidget * {
+        return new TfrmconsolidacaocomparaReceita(ctx, relatorios ? relatorios() : nullptr, parent);
     });
     // The print-log viewer, for the report forms' "Log de impressão" button.
     registro.registra(QStringLiteral("TfrmLogImp"), [&ctx](QWidget *parent) -> QWidget * {

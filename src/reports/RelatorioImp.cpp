@@ -9,7 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TFRelatorioImp::TFRelatorioImp(platform::ui::Interaction &ui, QWidget *parent) : QDialog(parent), m_ui(ui)
+TFRelatorioImp::TFRelatorioImp(QWidget *parent, platform::ui::Interaction *ui)
+    : QDialog(parent), m_ui(ui ? ui : &m_semInteracao)
 {
     setObjectName(QStringLiteral("FRelatorioImp"));
     setWindowTitle(QStringLiteral("Gerênciador de Relatórios"));
@@ -60,9 +61,10 @@ bool TFRelatorioImp::podeFechar()
 {
     if (!nomeSelecionado().isEmpty())
         return true;
-    m_ui.message(platform::ui::MessageRequest{QStringLiteral("Atenção"),
-                                              QStringLiteral("Selecione um layout deseja usar para imprimir!"),
-                                              platform::ui::MessageKind::Information, platform::ui::kOk});
+    m_ui->message(platform::ui::MessageRequest{QStringLiteral("Atenção"),
+                                               QStringLiteral("Selecione um layout deseja usar para imprimir!"),
+                                               platform::ui::MessageKind::Information, platform::ui::kOk,
+                                               platform::ui::Button::None});
     return false;
 }
 

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QDialog>
 
+#include "platform/ui/HeadlessInteraction.h"
+
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -15,8 +17,9 @@ class TFRelatorioImp : public QDialog
 {
     Q_OBJECT
 public:
-    // ui: where the refusal to close without a choice is shown.
-    explicit TFRelatorioImp(platform::ui::Interaction &ui, QWidget *parent = nullptr);
+    // ui: where the refusal to close without a choice is shown (without one, a headless
+    // interaction of its own: no box).
+    explicit TFRelatorioImp(QWidget *parent = nullptr, platform::ui::Interaction *ui = nullptr);
 
     void adicionaLinha(const QString &nome, const QDateTime &modificado);
     // The caption of the selected line; empty when none is.
@@ -34,5 +37,6 @@ protected:
 private:
     bool podeFechar();
 
-    platform::ui::Interaction &m_ui;
+    platform::ui::HeadlessInteraction m_semInteracao;
+    platform::ui::Interaction *m_ui = nullptr;
 };

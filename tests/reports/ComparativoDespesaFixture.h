@@ -79,7 +79,7 @@ struct Ambiente
         inst.instala(ctx);
         dm = std::make_unique<Tdm>(ctx);
         dm->Conexao.ensureConnected();
-        relatorios = std::make_unique<TdmRelatorios>(ctx.interacao(), dm->Conexao);
+        relatorios = std::make_unique<TdmRelatorios>(dm->Conexao, nullptr, &ctx);
     }
     ~Ambiente()
     {

@@ -73,7 +73,7 @@ struct Ambiente
             duasEntidades(db);
         conn = std::make_unique<TFDConnection>(paramsFor(db));
         cad = std::make_unique<TCadCli>(*conn, entidade);
-        dm = std::make_unique<TdmRelatorios>(ctx.interacao(), *conn);
+        dm = std::make_unique<TdmRelatorios>(*conn, nullptr, &ctx);
         rel.layout.nome = "relatorio2";
     }
     ~Ambiente()
