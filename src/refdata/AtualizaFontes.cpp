@@ -316,6 +316,13 @@ void TVerificacoesCadastro::ATUALIZA_FONTES()
         carga.blocoRR();
         carga.blocoPB();
         carga.blocoPI();
+        carga.blocoTO();
+        carga.blocoSE();
+        carga.blocoMG();
+        carga.blocoRO();
+        carga.blocoMT();
+        carga.blocoMS();
+        carga.blocoAM();
         log.reset();
     } catch (const std::exception &e) {
         VErros = QStringLiteral("Atualizando Fontes \rErro: ") + Carga::mensagem(e);
