@@ -226,7 +226,8 @@ TEST(CargaFontes3, TOeSEFalhasMostramSuasMensagens)
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 0);
 
     Base3 c;
-    c.db.runSql(QStringLiteral("ALTER TABLE FONRO ALTER COLUMN FONRO TO FONRO_X;"));
+    c.db.runSql(QStringLiteral("DROP INDEX UNQ_FONRO_DB_CODIGO;"
+                               "ALTER TABLE FONRO ALTER COLUMN FONRO TO FONRO_X;"));
     const QStringList caixasSE = c.roda(QStringLiteral("SE"), QStringLiteral("2023"), -1, &erros, 1);
     ASSERT_EQ(caixasSE.size(), 1);
     EXPECT_TRUE(caixasSE.at(0).startsWith(QStringLiteral(
@@ -245,13 +246,13 @@ TEST(CargaFontes3, MGRenumeraGruposEApagaOsSemUso)
         "INSERT INTO DESCON_DETALHE (FONGRUPO) VALUES ('12');"
         "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('99', 'sem uso');"
         "INSERT INTO FONINDUSO (FONINDUSO, DESCRICAO) VALUES ('8', 'usado');"
-        "INSERT INTO RECDIS (FONINDUSO) VALUES ('8');"
+        "INSERT INTO RECDIS (FICHA, CODRE, FONINDUSO) VALUES (1, '1', '8');"
         "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('700', 'grupo do usuário');"
         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, PADRAO) VALUES ('700', '001', 'padrão sem uso', 'S');"
         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, PADRAO) VALUES ('700', '002', 'do usuário', 'N');"
         "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('701', 'usado');"
         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, PADRAO) VALUES ('701', '001', 'usado', 'S');"
-        "INSERT INTO EXTRA (VINGRUPO, VINCODIGO) VALUES ('701', '001');"));
+        "INSERT INTO EXTRA (EMPRESA, EXTRA, VINGRUPO, VINCODIGO) VALUES (1, 900, '701', '001');"));
     QString erros;
     EXPECT_TRUE(b.roda(QStringLiteral("MG"), QStringLiteral("2021"), -1, &erros).isEmpty());
     EXPECT_EQ(erros.toStdString(), "");
@@ -286,7 +287,7 @@ TEST(CargaFontes3, MGCom088ApagaTodoCodigoSemUso)
         "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('700', 'grupo do usuário');"
         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, PADRAO) VALUES ('700', '002', 'sem uso', 'N');"
         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME, PADRAO) VALUES ('700', '003', 'na despesa', 'N');"
-        "INSERT INTO DESORC (VINGRUPO, VINCODIGO) VALUES ('700', '003');"));
+        "INSERT INTO DESORC (FICHA, VINGRUPO, VINCODIGO) VALUES (1, '700', '003');"));
     b.roda(QStringLiteral("MG"), QStringLiteral("2022"));
     EXPECT_EQ(b.conta(QStringLiteral("VINCODIGO"), QStringLiteral("WHERE VINGRUPO = '700'")), 1);
     EXPECT_EQ(b.conta(QStringLiteral("VINCODIGO"), QStringLiteral("WHERE VINGRUPO = '088' AND VINCODIGO = '005'")), 0);
@@ -349,7 +350,7 @@ TEST(CargaFontes3, ROApagaSemUsoUmaVezEGuardaAsLinhasDoUsuario)
         "INSERT INTO CADCONV_DETALHE (FONCODIGO) VALUES ('991');"
         "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (8888, 'sem uso');"
         "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (8889, 'na receita');"
-        "INSERT INTO RECDIS (FONRO) VALUES (8889);"));
+        "INSERT INTO RECDIS (FICHA, CODRE, FONRO) VALUES (1, '1', 8889);"));
     QString erros;
     b.roda(QStringLiteral("RO"), QStringLiteral("2024"), -1, &erros);
     EXPECT_EQ(erros.toStdString(), "");
