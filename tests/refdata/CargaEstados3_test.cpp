@@ -487,3 +487,30 @@ TEST(CargaFontes3, MSTextosDosProbesEFalha)
                                                        "DE RECURSOS de acordo com a tabela disponibilizada pelo SICOM.\rErro: ")))
         << caixas.at(0).toStdString();
 }
+
+TEST(CargaFontes3, MSSondasDeVariosCodigos)
+{
+    // Two of 07, 65 and 68: the list of 2020 is written again, its texts included.
+    Base3 b;
+    b.roda(QStringLiteral("MS"), QStringLiteral("2020"));
+    b.db.runSql(QStringLiteral("DELETE FROM FONCODIGO WHERE FONCODIGO = '68';"
+                               "UPDATE FONCODIGO SET FONCODIGODESC = 'meu' WHERE FONCODIGO = '07';"));
+    b.roda(QStringLiteral("MS"), QStringLiteral("2020"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '07'")),
+              QStringLiteral("Precatórios do Fundef"));
+    EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE FONCODIGO = '68'")), 1);
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '515'")),
+              QStringLiteral("DRM - Desvinculação das Receitas dos Municípios (Recursos ordinários)"));
+
+    // 2024: group 720 found on the second call, so the groups are not written again; the
+    // source codes are, every call (1071 comes only from 2026).
+    Base3 c;
+    c.roda(QStringLiteral("MS"), QStringLiteral("2024"));
+    c.db.runSql(QStringLiteral("UPDATE FONGRUPO SET FONGRUPODESC = 'meu' WHERE FONGRUPO = '500';"
+                               "UPDATE FONCODIGO SET FONCODIGODESC = 'meu' WHERE FONCODIGO = '0000';"));
+    c.roda(QStringLiteral("MS"), QStringLiteral("2024"));
+    EXPECT_EQ(c.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '500'")), QStringLiteral("meu"));
+    EXPECT_EQ(c.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '0000'")),
+              QStringLiteral("Sem código de acompanhamento"));
+    EXPECT_EQ(c.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE FONCODIGO = '7350'")), 0);
+}
