@@ -18,6 +18,11 @@ SET TERM ^ ;
    Called on the next exercise's database with the current exercise's dates (the sixth
    period up to 2020), it still gives every ficha's DOTAC, the initial allocation: only the
    changes and movements depend on the dates.
+   Reservation commitments ('R') count as committed (EMPMES, EMPATUAL) only when the
+   session's context variable RD_DESPESANIVEL is 'T' (set with SET_CONTEXTO on the
+   calling connection, as the expense comparison report does for its print); unset or
+   any other value leaves them out. Each connection chooses for itself: no shared row is
+   read or written.
    Set-based: the movements and the budget changes are each summed per ficha in one
    pass, in ficha order, and merged with the fichas read in the same order (no lookup
    per ficha). */
@@ -64,6 +69,8 @@ AS
     DECLARE VARIABLE M_PAGOMES NUMERIC(18,2);
     DECLARE VARIABLE M_PAGOATUAL NUMERIC(18,2);
     DECLARE VARIABLE M_RESERVA NUMERIC(18,2);
+    DECLARE VARIABLE M_RESERVAMES NUMERIC(18,2);
+    DECLARE VARIABLE CONTA_RESERVA CHAR(1);
     DECLARE VARIABLE A_FICHA INTEGER;
     DECLARE VARIABLE A_ALTDO NUMERIC(18,2);
     /* One raw scan and a sort: the movements of a year are most of the table. */
@@ -75,7 +82,8 @@ AS
                SUM(CASE WHEN M.TIPO = 'L' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS LIQATUAL,
                SUM(CASE WHEN M.TIPO = 'P' AND M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS PAGOMES,
                SUM(CASE WHEN M.TIPO = 'P' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS PAGOATUAL,
-               SUM(CASE WHEN M.TIPO = 'R' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS RESERVA
+               SUM(CASE WHEN M.TIPO = 'R' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS RESERVA,
+               SUM(CASE WHEN M.TIPO = 'R' AND M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS RESERVAMES
           FROM DESMOV M
          WHERE M.DATA >= :DESDE AND M.DATA <= :DATAFIM
          GROUP BY M.FICHA
@@ -89,20 +97,21 @@ AS
 BEGIN
     INICIO_ANO = DATEADD(0 - EXTRACT(YEARDAY FROM DATAFIM) DAY TO DATAFIM);
     DESDE = MINVALUE(INICIO_ANO, DATAINI);
+    CONTA_RESERVA = COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'RD_DESPESANIVEL'), '');
     OPEN MOVIMENTOS;
     FETCH MOVIMENTOS INTO :M_FICHA, :M_EMPMES, :M_EMPATUAL, :M_LIQMES, :M_LIQATUAL,
-                          :M_PAGOMES, :M_PAGOATUAL, :M_RESERVA;
+                          :M_PAGOMES, :M_PAGOATUAL, :M_RESERVA, :M_RESERVAMES;
     IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
     OPEN ALTERACOES;
     FETCH ALTERACOES INTO :A_FICHA, :A_ALTDO;
     IF (ROW_COUNT = 0) THEN A_FICHA = NULL;
     FOR SELECT D.FICHA, D.PK_DESDIS, D.DB, D.EMPRESA, D.CATEC, D.CATEGORIA, D.GRUPO,
-               D.MODALIDADE, D.ELEMENTO, D.DESDOBRO, D.VINGRUPO, D.FONTE_STN,
+               D.MODALIDADE, D.ELEMENTO, D.DESDOBRO, D.VINGRUPO, D.VINCODIGO, D.FONTE_STN,
                D.COMPFR_STN, COALESCE(D.DOTAC, 0)
           FROM DESDIS D
          ORDER BY D.FICHA
           INTO :FICHA, :FK_DESDIS, :DB, :EMPRESA, :CATEC, :CATEGORIA, :GRUPO,
-               :MODALIDADE, :ELEMENTO, :DESDOBRO, :VINGRUPO, :FONTE_STN,
+               :MODALIDADE, :ELEMENTO, :DESDOBRO, :VINGRUPO, :VINCODIGO, :FONTE_STN,
                :COMPFR_STN, :DOTAC
     DO
     BEGIN
@@ -111,7 +120,7 @@ BEGIN
         WHILE (M_FICHA IS NOT NULL AND M_FICHA < FICHA) DO
         BEGIN
             FETCH MOVIMENTOS INTO :M_FICHA, :M_EMPMES, :M_EMPATUAL, :M_LIQMES, :M_LIQATUAL,
-                                  :M_PAGOMES, :M_PAGOATUAL, :M_RESERVA;
+                                  :M_PAGOMES, :M_PAGOATUAL, :M_RESERVA, :M_RESERVAMES;
             IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
         END
         WHILE (A_FICHA IS NOT NULL AND A_FICHA < FICHA) DO
@@ -120,11 +129,15 @@ BEGIN
             IF (ROW_COUNT = 0) THEN A_FICHA = NULL;
         END
         CATEC_STN = NULL;
-        VINCODIGO = NULL;
         IF (M_FICHA = FICHA) THEN
         BEGIN
             EMPMES = M_EMPMES; EMPATUAL = M_EMPATUAL; LIQMES = M_LIQMES; LIQATUAL = M_LIQATUAL;
             PAGOMES = M_PAGOMES; PAGOATUAL = M_PAGOATUAL; RESERVA = M_RESERVA;
+            IF (CONTA_RESERVA = 'T') THEN
+            BEGIN
+                EMPMES = EMPMES + M_RESERVAMES;
+                EMPATUAL = EMPATUAL + M_RESERVA;
+            END
         END
         ELSE
         BEGIN

@@ -135,7 +135,7 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
     instalaServicos(ctx);
     if (!e.ambienteAnterior)
         e.ambienteAnterior = SetAnalyticsAmbiente(ambienteAnalytics([&e] { return e.ctx.get(); }));
-    registraTelas(e.telas, ctx);
+    registraTelas(e.telas, ctx, [&e] { return e.relatorios.data(); });
     // A fatal problem of the start-up (a database that cannot be reached, a refused
     // hand-off) unwinds it to the catch below, which frees the run and answers the status
     // the process ends with; once the main window is up, such a problem ends the process.
@@ -144,7 +144,7 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
         // The main data module connects, builds the entity context and the engine.
         e.dm = new Tdm(ctx, qApp);
         Tdm &dm = *e.dm;
-        e.relatorios = new TdmRelatorios(dm.Conexao, qApp);
+        e.relatorios = new TdmRelatorios(dm.Conexao, qApp, &ctx);
         e.pcasp = std::make_unique<TdmPCASP>(
             dm.Conexao.connection(), dm.ConexaoPCASP.connection(), dm.CadCli ? dm.CadCli->DB() : -1,
             [&dm](const QString &modulo, const QString &parametro) { return dm.RETORNA_PARAMETRO(modulo, parametro); },

@@ -32,6 +32,9 @@ private:
     QHash<QString, FabricaTela> m_fabricas;
 };
 
+class TdmRelatorios;
+
 // Fills the registry with every screen this build carries, each working on ctx (the run
-// calls it with its context, which outlives the registry's use).
-void registraTelas(TRegistroTelas &registro, TContexto &ctx);
+// calls it with its context, which outlives the registry's use). relatorios answers the
+// run's report-layout data module when a screen is made (null before it exists).
+void registraTelas(TRegistroTelas &registro, TContexto &ctx, std::function<TdmRelatorios *()> relatorios = {});

@@ -1,6 +1,7 @@
 #include "app/Programa.h"
 #include "app/RegistroTelas.h"
 
+#include "components/FonteSTN.h"
 #include "components/LogImp.h"
 #include "components/ServicosPesquisa.h"
 #include "data/Contexto.h"
@@ -12,6 +13,12 @@
 #include "relationscreens/FRelacionaMERAX.h"
 #include "relationscreens/FRelacionar.h"
 #include "relationscreens/FRelacionar2021.h"
+#include "reports/dmConsolidacaoCategoria.h"
+#include "reports/dmRelatorios.h"
+#include "reportscreens/ConsolidacaoCategoria.h"
+#include "reportscreens/FrmconsolidacaocomparaReceita.h"
+
+#include "platform/ui/Interaction.h"
 
 namespace {
 
@@ -65,7 +72,7 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
 //   TFrmVinculo, TfrmRecursos, TfrmEDInfantil, TFRelacionar, TFRelacionar2021,
 //   TFRelacionaMERAX, TfrmconsolidacaoDespesaCat1, TfrmconsolidacaocomparaReceita,
 //   TfrmGerarBimestral, TfrmGerarBimestral2021, TFrmConverteCSV, TfrmMatriculas.
-void registraTelas(TRegistroTelas &registro, TContexto &ctx)
+void registraTelas(TRegistroTelas &registro, TContexto &ctx, std::function<TdmRelatorios *()> relatorios)
 {
     registro.registra(QStringLiteral("TfrmGerarBimestral"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral(ctx, parent); });
@@ -79,6 +86,47 @@ void registraTelas(TRegistroTelas &registro, TContexto &ctx)
                  [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(ctx, parent); });
     registro.registra(QStringLiteral("TfrmMatriculas"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmMatriculas(ctx, parent); });
+    // The expense comparison report: its print-log button opens the viewer on the report's
+    // own entries; the marks button the day-care screen when this build has one.
+    registro.registra(QStringLiteral("TfrmconsolidacaoDespesaCat1"), [&ctx, &registro, relatorios](QWidget *parent) -> QWidget * {
+        TfrmconsolidacaoDespesaCat1::Servicos s;
+        s.abreLogImpressao = [&ctx, &registro](QWidget *dono, const QString &origem) {
+            const FabricaTela fabrica = registro.fabrica(QStringLiteral("TfrmLogImp"));
+            std::unique_ptr<QWidget> log(fabrica ? fabrica(dono) : nullptr);
+            if (auto *viewer = qobject_cast<TfrmLogImp *>(log.get())) {
+                viewer->_Origem = origem;
+                viewer->setWindowFlag(Qt::Window, true);
+                ctx.interacao().showModal(*viewer);
+            }
+        };
+        s.abreClassificacao = [&ctx, &registro](QWidget *dono) {
+            const FabricaTela fabrica = registro.fabrica(QStringLiteral("TfrmEDInfantil"));
+            std::unique_ptr<QWidget> tela(fabrica ? fabrica(dono) : nullptr);
+            if (tela) {
+                tela->setWindowFlag(Qt::Window, true);
+                ctx.interacao().showModal(*tela);
+            }
+        };
+        s.abreFonteSTN = [&ctx](QWidget *dono) {
+            Tdm *principal = ctx.dmOuNulo();
+            if (!principal)
+                return QString();
+            TFrmFonteSTN f(principal->Conexao.connection(), servicosPesquisa(ctx), dono);
+            if (ctx.interacao().showModal(f) != QDialog::Accepted || !f.CDSFonteSTN.isActive() || f.CDSFonteSTN.isEmpty())
+                return QString();
+            return f.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString().trimmed();
+        };
+        // "&Layout ": the layout manager over the screen's own report module.
+        s.abreGerenciadorLayout = [relatorios](QWidget *, TdmConsolidacaoCategoria &dados) {
+            if (TdmRelatorios *r = relatorios ? relatorios() : nullptr)
+                r->AbrirGerenciadorLayout(QStringLiteral("frmconsolidacaoDespesaCat1"), QString(), dados.Relatorio,
+                                          dados.Relatorio);
+        };
+        return new TfrmconsolidacaoDespesaCat1(ctx, relatorios ? relatorios() : nullptr, std::move(s), parent);
+    });
+    registro.registra(QStringLiteral("TfrmconsolidacaocomparaReceita"), [&ctx, relatorios](QWidget *parent) -> QWidget * {
+        return new TfrmconsolidacaocomparaReceita(ctx, relatorios ? relatorios() : nullptr, parent);
+    });
     // The print-log viewer, for the report forms' "Log de impressão" button.
     registro.registra(QStringLiteral("TfrmLogImp"), [&ctx](QWidget *parent) -> QWidget * {
         Tdm *principal = ctx.dmOuNulo();

@@ -67,6 +67,15 @@ public:
     void blocoRR();
     void blocoPB();
     void blocoPI();
+    // AtualizaFontesEstados2.cpp
+    void blocoBA();
+    void blocoAL();
+    void blocoSP();
+    void blocoPA();
+    void blocoPE();
+    void blocoRS();
+    void blocoGO();
+    void blocoMA();
     // TO, SE, MG, RO, MT, MS and AM (AtualizaFontesEstados3.cpp).
     void blocoTO();
     void blocoSE();
@@ -75,14 +84,14 @@ public:
     void blocoMT();
     void blocoMS();
     void blocoAM();
-    // Rows the block composes itself, written into the entity's whole table of the select
-    // (indexed on indice) as escreve writes a list: one apply, row by row when it fails.
     // A count of the entity's rows on Qrx: the field of the text followed by the entity
-    // filter joined by AND.
+    // filter joined by the connector.
     int contaQ(const QString &sql, const QString &campo = QStringLiteral("Q"),
                const QString &conector = QStringLiteral("AND"));
     // The rows a query on Qrx returns (its text followed by the entity filter joined by AND).
     int linhasQ(const QString &sql);
+    // Rows the block composes itself, written into the entity's whole table of the select
+    // (indexed on indice) as escreve writes a list: one apply, row by row when it fails.
     void escreveLote(const QString &select, const QString &indice, const std::function<void()> &linhas);
 
     // The STN source registry (AtualizaFonteSTN.cpp) and its row writer on QrxGrava.

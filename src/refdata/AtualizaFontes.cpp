@@ -275,7 +275,8 @@ void TVerificacoesCadastro::Carga::escreve(const char *nome, const std::function
             else if (tabela == QLatin1String("vincodigo"))
                 GravaVincodigo(codigo.section(QLatin1Char('/'), 0, 0), codigo.section(QLatin1Char('/'), 1, 1), texto);
             else
-                GravaVingrupoVincodigo(codigo, texto, QString(), QString(), QString());
+                GravaVingrupoVincodigo(codigo.section(QLatin1Char('/'), 0, 0), texto, c1,
+                                       codigo.section(QLatin1Char('/'), 1, 1), c2);
         }
     };
     if (tabela == QLatin1String("vingrupo")) {
@@ -318,8 +319,16 @@ void TVerificacoesCadastro::ATUALIZA_FONTES()
         carga.blocoPI();
         carga.blocoTO();
         carga.blocoSE();
+        carga.blocoBA();
+        carga.blocoAL();
+        carga.blocoSP();
+        carga.blocoPA();
+        carga.blocoPE();
         carga.blocoMG();
         carga.blocoRO();
+        carga.blocoRS();
+        carga.blocoGO();
+        carga.blocoMA();
         carga.blocoMT();
         carga.blocoMS();
         carga.blocoAM();

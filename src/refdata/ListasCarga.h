@@ -11,8 +11,9 @@
 namespace refdata::carga {
 
 // One writer call. codigo: the code as written ("001", "0000", "1125000001", "410/131");
-// texto: its description; c1, c2: FONTIPO (groups), TIPO and VINCULADO (codes), empty
-// elsewhere; desde: 0, or the first exercise that writes the row.
+// texto: its description; c1, c2: FONTIPO (groups), TIPO and VINCULADO (codes),
+// VINCODIGONOME and DETALHAMENTO (application groups), empty elsewhere; desde: 0, or
+// the first exercise that writes the row.
 struct LinhaCarga
 {
     const char *codigo;

@@ -1,5 +1,7 @@
 #include "report/FormatoLayout.h"
 
+#include <QRegularExpression>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -254,7 +256,8 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                                     QStringLiteral("pipeline"), QStringLiteral("dados"), QStringLiteral("funcao"),
                                     QStringLiteral("reinicia"), QStringLiteral("formato"), QStringLiteral("alinha"),
                                     QStringLiteral("fonte"), QStringLiteral("negrito"), QStringLiteral("italico"),
-                                    QStringLiteral("borda"), QStringLiteral("visivel"), QStringLiteral("imagem")});
+                                    QStringLiteral("borda"), QStringLiteral("visivel"), QStringLiteral("imagem"),
+                                    QStringLiteral("fundo")});
             Componente c;
             c.tipo = tipo;
             c.nome = h.value(QStringLiteral("nome"));
@@ -299,6 +302,12 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                     c.borda = v;
                 else
                     c.visivel = v;
+            }
+            if (h.contains(QStringLiteral("fundo"))) {
+                static const QRegularExpression cor(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+                c.fundo = h.value(QStringLiteral("fundo"));
+                if (!cor.match(c.fundo).hasMatch())
+                    recusa(numeroLinha, QStringLiteral("fundo \"%1\" não é uma cor #RRGGBB").arg(c.fundo));
             }
             if (h.contains(QStringLiteral("imagem"))) {
                 const auto r = QByteArray::fromBase64Encoding(h.value(QStringLiteral("imagem")).toLatin1(),
@@ -377,6 +386,8 @@ QByteArray FormatoLayout::escreve(const Layout &l)
                 t += QStringLiteral(" italico");
             if (c.borda)
                 t += QStringLiteral(" borda");
+            if (!c.fundo.isEmpty())
+                t += QStringLiteral(" fundo=") + c.fundo;
             if (!c.visivel)
                 t += QStringLiteral(" visivel=nao");
             if (!c.imagem.isEmpty())

@@ -45,6 +45,7 @@ struct Componente
     bool negrito = false;
     bool italico = false;
     bool borda = false;      // a frame around the component
+    QString fundo;           // background fill "#RRGGBB" painted under it; empty: none
     bool visivel = true;
     QByteArray imagem;       // a picture kept in the layout (PNG bytes)
 };

@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
@@ -82,10 +83,15 @@ public:
             m_cabecalhos[g] = visivel(m_l.banda(TipoBanda::CabecalhoGrupo, m_l.grupos.at(g).nome));
             m_rodapes[g] = visivel(m_l.banda(TipoBanda::RodapeGrupo, m_l.grupos.at(g).nome));
         }
+        // Only what can print is totalled: a hidden band's (or component's) calculations
+        // never show.
         for (const Banda &b : m_l.bandas)
-            for (const Componente &c : b.componentes)
-                if (c.tipo == TipoComponente::Calculo)
-                    m_calculos.insert(&c, {});
+            if (b.visivel)
+                for (const Componente &c : b.componentes)
+                    if (c.tipo == TipoComponente::Calculo && c.visivel) {
+                        m_calculos.insert(&c, {});
+                        m_campoCalculo.insert(&c, c.campo.isEmpty() ? -1 : m_dados->fieldIndex(c.campo));
+                    }
 
         const Banda *detalhe = visivel(m_l.banda(TipoBanda::Detalhe));
         m_linhaAtual = 0;
@@ -101,6 +107,7 @@ public:
                         it.value() = {};
                 m_grupoAberto = g;
                 m_inicioGrupo = i;
+                m_fimGrupo = -1;
                 coloca(m_cabecalhos[g], i);
                 m_grupoAberto = -1;
             }
@@ -150,6 +157,12 @@ private:
         return p->eof() ? p->recordAt(0).value(c.campo) : p->value(c.campo);
     }
 
+    QVariant valorCalculo(const Componente &c, int linha) const
+    {
+        const int indice = m_campoCalculo.value(&c, -1);
+        return indice < 0 ? QVariant() : m_dados->recordAt(linha).value(indice);
+    }
+
     void acumula(int linha)
     {
         for (auto it = m_calculos.begin(); it != m_calculos.end(); ++it) {
@@ -157,22 +170,25 @@ private:
             if (c.funcao == Funcao::Contagem)
                 ++it.value().contagem;
             else
-                it.value().soma += paraDecimal(valorMain(linha, c.campo));
+                it.value().soma += paraDecimal(valorCalculo(c, linha));
         }
     }
 
     // A calculation in the header of the group being opened totals the group's rows
-    // ahead of printing them.
-    Acumulador antecipa(const Componente &c) const
+    // ahead of printing them (the group's end found once for all its calculations).
+    Acumulador antecipa(const Componente &c)
     {
+        if (m_fimGrupo < 0) {
+            m_fimGrupo = m_inicioGrupo + 1;
+            while (m_fimGrupo < m_n && nivelDeQuebra(m_fimGrupo) > m_grupoAberto)
+                ++m_fimGrupo;
+        }
         Acumulador a;
-        for (int j = m_inicioGrupo; j < m_n; ++j) {
-            if (j > m_inicioGrupo && nivelDeQuebra(j) <= m_grupoAberto)
-                break;
+        for (int j = m_inicioGrupo; j < m_fimGrupo; ++j) {
             if (c.funcao == Funcao::Contagem)
                 ++a.contagem;
             else
-                a.soma += paraDecimal(valorMain(j, c.campo));
+                a.soma += paraDecimal(valorCalculo(c, j));
         }
         return a;
     }
@@ -288,9 +304,10 @@ private:
     std::vector<int> m_quebras;
     std::vector<const Banda *> m_cabecalhos, m_rodapes;
     QHash<const Componente *, Acumulador> m_calculos;
+    QHash<const Componente *, int> m_campoCalculo; // the field's index in the main pipeline
     mutable QHash<QString, int> m_indices; // field name -> index in the main pipeline
     int m_numeroPagina = 0, m_instancia = 0, m_linhaAtual = -1;
-    int m_grupoAberto = -1, m_inicioGrupo = 0;
+    int m_grupoAberto = -1, m_inicioGrupo = 0, m_fimGrupo = -1;
 };
 
 int alinhamento(const Componente &c)
@@ -366,6 +383,10 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
         for (const Item &it : d.paginas.at(n).itens) {
             const Componente &c = *it.componente;
             const QRectF r = px(it.caixa);
+            // A filled background goes under what the component shows (texts are drawn
+            // in batches after the page's items).
+            if (!c.fundo.isEmpty())
+                p.fillRect(r, QColor(c.fundo));
             const quint32 chave = quint32(c.tamanhoFonte * 10) << 2 | (c.negrito ? 1 : 0) | (c.italico ? 2 : 0);
             if (chave != ultima) {
                 auto f = fontes.find(chave);

@@ -46,6 +46,11 @@ public:
 
     // Lays the pages out (paged), or the whole report as one tall page for the export.
     Documento pagina(bool continuo = false) const;
+    // The layout itself, for the layout manager's and the designer's previews: every band
+    // once, in the layout's order, under a caption naming it (hidden bands say so); data
+    // fields show their field's name in brackets, calculations a sum sign and their field (or "Contagem").
+    // Hidden components are left out. No data is read.
+    Documento modelo() const;
     // Paints the laid-out pages onto a paged device (printer, PDF writer, preview).
     bool imprime(QPagedPaintDevice &dispositivo) const;
     bool imprime(QPagedPaintDevice &dispositivo, const Documento &documento) const;

@@ -9,7 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TFRelatorioImp::TFRelatorioImp(QWidget *parent) : QDialog(parent)
+TFRelatorioImp::TFRelatorioImp(QWidget *parent, platform::ui::Interaction *ui)
+    : QDialog(parent), m_ui(ui ? ui : &platform::ui::current())
 {
     setObjectName(QStringLiteral("FRelatorioImp"));
     setWindowTitle(QStringLiteral("Gerênciador de Relatórios"));
@@ -60,8 +61,10 @@ bool TFRelatorioImp::podeFechar()
 {
     if (!nomeSelecionado().isEmpty())
         return true;
-    platform::ui::message(QStringLiteral("Atenção"), QStringLiteral("Selecione um layout deseja usar para imprimir!"),
-                          platform::ui::MessageKind::Information);
+    m_ui->message(platform::ui::MessageRequest{QStringLiteral("Atenção"),
+                                               QStringLiteral("Selecione um layout deseja usar para imprimir!"),
+                                               platform::ui::MessageKind::Information, platform::ui::kOk,
+                                               platform::ui::Button::None});
     return false;
 }
 

@@ -7,12 +7,17 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+namespace platform::ui {
+class Interaction;
+}
 
 class TFRelatorioImp : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFRelatorioImp(QWidget *parent = nullptr);
+    // ui: where the refusal to close without a choice is shown (the process's default
+    // interaction without one).
+    explicit TFRelatorioImp(QWidget *parent = nullptr, platform::ui::Interaction *ui = nullptr);
 
     void adicionaLinha(const QString &nome, const QDateTime &modificado);
     // The caption of the selected line; empty when none is.
@@ -29,4 +34,6 @@ protected:
 
 private:
     bool podeFechar();
+
+    platform::ui::Interaction *m_ui = nullptr;
 };

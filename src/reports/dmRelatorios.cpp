@@ -1,12 +1,15 @@
 #include "reports/dmRelatorios.h"
 
+#include "reports/FRelatorio.h"
 #include "reports/RelatorioImp.h"
 
 #include "data/CadCli.h"
+#include "data/Contexto.h"
 #include "data/Configuracao.h"
 #include "data/ErroBanco.h"
 #include "data/Exception.h"
 #include "data/FDConnection.h"
+#include "forms/FundoModal.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Interaction.h"
 #include "report/FormatoLayout.h"
@@ -24,13 +27,18 @@ const QString kConjunto = QStringLiteral("PASTA = 0 AND FORMULARIO =:FORM AND CO
 
 } // namespace
 
-TdmRelatorios::TdmRelatorios(TFDConnection &conexao, QObject *owner)
-    : QObject(owner), m_conexao(conexao)
+TdmRelatorios::TdmRelatorios(TFDConnection &conexao, QObject *owner, TContexto *ctx)
+    : QObject(owner), m_conexao(conexao), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("dmRelatorios"));
 }
 
 TdmRelatorios::~TdmRelatorios() = default;
+
+platform::ui::Interaction &TdmRelatorios::interacao() const
+{
+    return m_ctx ? m_ctx->interacao() : platform::ui::current();
+}
 
 int TdmRelatorios::entidade() const
 {
@@ -70,7 +78,89 @@ QList<TdmRelatorios::Linha> TdmRelatorios::LayoutsPadrao(const QString &FORMULAR
     return r;
 }
 
-QByteArray TdmRelatorios::layoutDaChave(qint64 chave)
+QList<TdmRelatorios::Linha> TdmRelatorios::Layouts(const QString &FORMULARIO, const QString &COMPONENTE)
+{
+    auto q = m_conexao.query(QStringLiteral("SELECT PK_RB_RELATORIOS, NOME, MODIFICADO, PADRAO, CHAVE_VELANORI "
+                                            "FROM RB_RELATORIOS WHERE ")
+                             + kConjunto + CondicaoEntidade() + QStringLiteral(" ORDER BY NOME, PK_RB_RELATORIOS"));
+    q.setParam(QStringLiteral("FORM"), FORMULARIO.toUpper());
+    q.setParam(QStringLiteral("REPORT"), COMPONENTE.toUpper());
+    q.exec();
+    QList<Linha> r;
+    while (q.next())
+        r.append({q.asInt64(0), q.asString(1), deDataHora(q.asDouble(2)), q.asString(3), !q.isNull(4)});
+    return r;
+}
+
+qint64 TdmRelatorios::escreve(const QString &sql, const QVariantMap &parametros)
+{
+    const bool propria = !m_conexao.inTransaction();
+    if (propria)
+        m_conexao.startTransaction();
+    try {
+        const qint64 linhas = m_conexao.execSQL(sql, parametros);
+        if (propria)
+            m_conexao.commit();
+        return linhas;
+    } catch (const platform::db::DbError &e) {
+        if (propria && m_conexao.inTransaction())
+            m_conexao.rollback();
+        if (m_ctx)
+            TrataErroBanco(*m_ctx, QString::fromStdString(e.what()));
+        else
+            TrataErroBanco(QString::fromStdString(e.what()));
+        throw;
+    }
+}
+
+// The suite's rows are guarded in the statements too, not only by the screen.
+bool TdmRelatorios::AtualizarLayout(qint64 chave, const QByteArray &LAYOUT)
+{
+    return escreve(QStringLiteral("UPDATE RB_RELATORIOS SET LAYOUT = :LAYOUT WHERE PK_RB_RELATORIOS = :PK "
+                                  "AND CHAVE_VELANORI IS NULL"),
+                   {{QStringLiteral("LAYOUT"), LAYOUT}, {QStringLiteral("PK"), chave}})
+        > 0;
+}
+
+bool TdmRelatorios::Renomear(qint64 chave, const QString &NOME)
+{
+    return escreve(QStringLiteral("UPDATE RB_RELATORIOS SET NOME = :NOME WHERE PK_RB_RELATORIOS = :PK "
+                                  "AND CHAVE_VELANORI IS NULL"),
+                   {{QStringLiteral("NOME"), NOME.left(60)}, {QStringLiteral("PK"), chave}})
+        > 0;
+}
+
+bool TdmRelatorios::Excluir(qint64 chave)
+{
+    return escreve(QStringLiteral("DELETE FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = :PK AND CHAVE_VELANORI IS NULL"),
+                   {{QStringLiteral("PK"), chave}})
+        > 0;
+}
+
+bool TdmRelatorios::MarcarPadrao(qint64 chave)
+{
+    return escreve(QStringLiteral("UPDATE RB_RELATORIOS SET PADRAO = 'S' WHERE PK_RB_RELATORIOS = :PK"),
+                   {{QStringLiteral("PK"), chave}})
+        > 0;
+}
+
+void TdmRelatorios::RestaurarOriginal(const QString &FORMULARIO, const QString &COMPONENTE)
+{
+    escreve(QStringLiteral("UPDATE RB_RELATORIOS SET PADRAO = 'N' WHERE ") + kConjunto + CondicaoEntidade(),
+            {{QStringLiteral("FORM"), FORMULARIO.toUpper()}, {QStringLiteral("REPORT"), COMPONENTE.toUpper()}});
+}
+
+void TdmRelatorios::AbrirGerenciadorLayout(const QString &FORMULARIO, const QString &ARQUIVO,
+                                           report::Relatorio &RELATORIO, report::Relatorio &REL_ORIGINAL)
+{
+    TFRelatorio gerenciador(*this);
+    gerenciador.Formulario = FORMULARIO.toUpper();
+    gerenciador.Arquivo = ARQUIVO;
+    gerenciador.defineRelatorios(RELATORIO, REL_ORIGINAL);
+    MostraFundoModal(&gerenciador);
+}
+
+QByteArray TdmRelatorios::LayoutDaChave(qint64 chave)
 {
     auto q = m_conexao.query(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = :PK"));
     q.setParam(QStringLiteral("PK"), chave);
@@ -88,10 +178,10 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
         return; // the report keeps the layout it was built with
     Linha escolhida = padroes.first();
     if (padroes.size() > 1) {
-        TFRelatorioImp chooser;
+        TFRelatorioImp chooser(nullptr, &interacao());
         for (const Linha &l : padroes)
             chooser.adicionaLinha(l.nome, l.modificado);
-        platform::ui::showModal(chooser);
+        interacao().showModal(chooser);
         const QString nome = chooser.nomeSelecionado();
         // Two defaults of one name: the first of them in name order.
         for (const Linha &l : padroes)
@@ -102,7 +192,7 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
     }
     const QString nomeComponente = RELATORIO.layout.nome;
     try {
-        RELATORIO.carregaLayout(layoutDaChave(escolhida.chave));
+        RELATORIO.carregaLayout(LayoutDaChave(escolhida.chave));
     } catch (const report::ErroLayout &e) {
         throw core::Exception(QStringLiteral("O layout \"%1\" não pode ser usado.\n%2").arg(escolhida.nome, e.mensagem()));
     }
@@ -150,7 +240,10 @@ qint64 TdmRelatorios::GravarLayout(const QString &FORMULARIO, const QString &COM
     } catch (const platform::db::DbError &e) {
         if (propria)
             m_conexao.rollback();
-        TrataErroBanco(QString::fromStdString(e.what()));
+        if (m_ctx)
+            TrataErroBanco(*m_ctx, QString::fromStdString(e.what()));
+        else
+            TrataErroBanco(QString::fromStdString(e.what()));
         throw;
     }
 }

@@ -9,9 +9,14 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 class TFDConnection;
+class TContexto;
 class QObject;
+namespace platform::ui {
+class Interaction;
+}
 
 namespace report {
 class Relatorio;
@@ -21,7 +26,8 @@ class TdmRelatorios : public QObject
 {
     Q_OBJECT
 public:
-    TdmRelatorios(TFDConnection &conexao, QObject *owner = nullptr);
+    // ctx: whose interaction shows the boxes and dialogs (the process's default without one).
+    TdmRelatorios(TFDConnection &conexao, QObject *owner = nullptr, TContexto *ctx = nullptr);
     ~TdmRelatorios() override;
 
     TFDConnection &Conexao() const { return m_conexao; }
@@ -33,6 +39,9 @@ public:
         QString nome;
         QDateTime modificado;
         QString padrao;
+        // A row that comes with the suite (CHAVE_VELANORI filled): never changed, renamed
+        // or deleted here.
+        bool daSuite = false;
     };
 
     // True when the last CarregarLayoutPadrao loaded a stored layout.
@@ -54,6 +63,29 @@ public:
     // The default layouts of a set, in name order.
     QList<Linha> LayoutsPadrao(const QString &FORMULARIO, const QString &COMPONENTE);
 
+    // Every layout of a set, default or not, in name order (rows of one name by key).
+    QList<Linha> Layouts(const QString &FORMULARIO, const QString &COMPONENTE);
+    // The stored bytes of one row; empty when the row is gone.
+    QByteArray LayoutDaChave(qint64 chave);
+    // The writes of the layout manager, each in its own transaction (or the caller's).
+    // The row is named by its key; the suite's rows are left alone by the first three
+    // (false: no row of ours has that key).
+    bool AtualizarLayout(qint64 chave, const QByteArray &LAYOUT);
+    bool Renomear(qint64 chave, const QString &NOME);
+    bool Excluir(qint64 chave);
+    bool MarcarPadrao(qint64 chave);
+    // Every row of the set back to PADRAO = 'N'.
+    void RestaurarOriginal(const QString &FORMULARIO, const QString &COMPONENTE);
+
+    // Opens the layout manager over RELATORIO (the live report it previews, edits and
+    // stores); "Incluir" starts from the layout REL_ORIGINAL holds at this call. ARQUIVO
+    // (a work-file name) is kept for the callers and not used.
+    void AbrirGerenciadorLayout(const QString &FORMULARIO, const QString &ARQUIVO, report::Relatorio &RELATORIO,
+                                report::Relatorio &REL_ORIGINAL);
+
+    platform::ui::Interaction &interacao() const;
+    TContexto *contexto() const { return m_ctx; }
+
     // " AND DB = n " for the connection's entity; empty without an entity column.
     QString CondicaoEntidade() const;
     // Days since 30 December 1899, the fraction being the time of day.
@@ -61,8 +93,11 @@ public:
     static QDateTime deDataHora(double dias);
 
 private:
-    QByteArray layoutDaChave(qint64 chave);
     int entidade() const;
+    // Runs one write in a transaction of its own (or the caller's); a database error goes
+    // to the translator and is thrown on. Answers the rows the statement touched.
+    qint64 escreve(const QString &sql, const QVariantMap &parametros);
 
     TFDConnection &m_conexao;
+    TContexto *m_ctx = nullptr;
 };

@@ -244,6 +244,7 @@ TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
     TfrmPrincipalMERAX *j = janelaPrincipal();
     // A screen without a factory opens nothing and says nothing.
     registraTela(QStringLiteral("TfrmMatriculas"), nullptr);
+    registraTela(QStringLiteral("TfrmconsolidacaoDespesaCat1"), nullptr);
     j->spDigita->click();
     j->mnRelDespesaCat1->trigger();
     EXPECT_EQ(j->filhaAtiva(), nullptr);
@@ -265,6 +266,21 @@ TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
     j->SpeedButton1->click();
     EXPECT_FALSE(j->isVisible());
     EXPECT_TRUE(ui.calls().isEmpty());
+}
+
+// The report menu's first item opens the expense comparison report's screen, modally.
+TEST_F(Janela, MenuDoComparativoDaDespesaAbreATelaDoRelatorio)
+{
+    instala();
+    ScriptedUi ui;
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    TfrmPrincipalMERAX *j = janelaPrincipal();
+    EXPECT_EQ(j->mnRelDespesaCat1->text(), QStringLiteral("01 - Comparativo da Despesa Autorizada/Realizada"));
+    ui.answerModal(0);
+    j->mnRelDespesaCat1->trigger();
+    ASSERT_EQ(ui.calls().size(), 1u);
+    EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Modal);
+    EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("frmconsolidacaoDespesaCat1"));
 }
 
 TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)

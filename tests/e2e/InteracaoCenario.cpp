@@ -22,6 +22,12 @@ Button InteracaoCenario::message(const platform::ui::MessageRequest &request)
 
 int InteracaoCenario::showModal(QWidget &widget)
 {
+    if (aoMostrar) {
+        // Taken while it runs: a form the work opens in turn is only recorded.
+        const auto trabalho = std::move(aoMostrar);
+        aoMostrar = nullptr;
+        trabalho(widget);
+    }
     m_formularios << widget.objectName() + QStringLiteral(" | ") + escapa(widget.windowTitle());
     answerModal(0);
     return ScriptedInteraction::showModal(widget);

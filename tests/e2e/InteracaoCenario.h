@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class InteracaoCenario : public platform::ui::ScriptedInteraction
 {
 public:
@@ -25,6 +27,10 @@ public:
     const QStringList &formularios() const { return m_formularios; }
     // Failures: unexpected boxes or dialogs, and answers never asked for.
     QStringList falhas() const;
+
+    // Run on each form shown modally before it is recorded and closed (the scenario's
+    // work on a screen the module opens modally); empty: nothing.
+    std::function<void(QWidget &)> aoMostrar;
 
     // "Yes", "Sim", "ok", ... to the button; None when the name is unknown.
     static platform::ui::Button botao(const QString &nome);

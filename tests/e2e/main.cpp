@@ -11,6 +11,7 @@
 #include "Chamadas.h"
 #include "Diferenca.h"
 #include "InteracaoCenario.h"
+#include "RelatorioDespesa.h"
 #include "InstalacaoTeste.h"
 
 #include "app/Programa.h"
@@ -30,6 +31,8 @@
 #include "platform/handoff/RuntimeFolder.h"
 #include "platform/handoff/Server.h"
 #include "reports/dmRelatorios.h"
+#include "components/VisualizadorRelatorio.h"
+#include "TextoPdf.h"
 
 // The main window and the generation screen are used when this build has them
 // (CMakeLists.txt defines these from the files present).
@@ -48,6 +51,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QMap>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -418,6 +423,81 @@ void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trab
 }
 
 // Compares expected/ with the run; each difference goes to `falhas`.
+// [run] action=report-revenue: the main menu's "02 - Comparativo da Receita
+// Prevista/Arrecadada", its screen filled from [report] by objectName as a user would,
+// "Imprimir" pressed; the preview the print opens is written to the PDF file `file=` of
+// the work folder (its text then as the expense report's, relatorioDespesa::escreveTexto).
+const QStringList &relatorioReceitaChaves()
+{
+    static const QStringList c = {QStringLiteral("start"),  QStringLiteral("end"),    QStringLiteral("scope"),
+                                  QStringLiteral("entity"), QStringLiteral("group"),  QStringLiteral("levels"),
+                                  QStringLiteral("detail"), QStringLiteral("file")};
+    return c;
+}
+
+void imprimeRelatorioReceita(QWidget &w, const Cenario &c, InteracaoCenario &ui, const QString &trabalho,
+                             QStringList &falhas)
+{
+    const QString r = QStringLiteral("report");
+    if (w.objectName() != QLatin1String("frmconsolidacaocomparaReceita")) {
+        falhas << QStringLiteral("the menu item opened %1, not the revenue report screen").arg(w.objectName());
+        return;
+    }
+    w.show();
+    processa();
+    auto texto = [&](const char *nome, const QString &chave) {
+        if (!c.tem(r, chave))
+            return;
+        if (auto *e = w.findChild<QLineEdit *>(QString::fromLatin1(nome)))
+            e->setText(c.valor(r, chave));
+        else
+            falhas << QStringLiteral("the revenue report screen has no %1").arg(QString::fromLatin1(nome));
+    };
+    texto("DATAINICIAL", QStringLiteral("start"));
+    texto("DATAFINAL", QStringLiteral("end"));
+    const QString escopo = c.valor(r, QStringLiteral("scope"), QStringLiteral("Consolidado")).toLower();
+    const int indice = escopo == QLatin1String("entidade") || escopo == QLatin1String("1") ? 1
+                       : escopo == QLatin1String("grupo") || escopo == QLatin1String("2") ? 2 : 0;
+    if (auto *b = w.findChild<QRadioButton *>(QStringLiteral("REntidade%1").arg(indice)))
+        b->click();
+    else
+        falhas << QStringLiteral("the revenue report screen has no scope %1").arg(indice);
+    texto("editempresa", QStringLiteral("entity"));
+    texto("edgrupo", QStringLiteral("group"));
+    if (auto *lista = w.findChild<QListWidget *>(QStringLiteral("lista"))) {
+        const QStringList niveis = c.valor(r, QStringLiteral("levels")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &n : niveis) {
+            const auto achados = lista->findItems(n.trimmed(), Qt::MatchExactly);
+            if (achados.isEmpty())
+                falhas << QStringLiteral("[report] levels=: no totaliser %1").arg(n.trimmed());
+            for (QListWidgetItem *i : achados)
+                i->setCheckState(Qt::Checked);
+        }
+    }
+    if (c.tem(r, QStringLiteral("detail"))) {
+        if (auto *d = w.findChild<QCheckBox *>(QStringLiteral("MostrarDetalhe")))
+            d->setChecked(c.valor(r, QStringLiteral("detail")) == QLatin1String("S"));
+    }
+    auto *imprimir = w.findChild<QAbstractButton *>(QStringLiteral("BtnImprimir"));
+    if (!imprimir) {
+        falhas << QStringLiteral("the revenue report screen has no BtnImprimir");
+        return;
+    }
+    // The preview the print opens is written to the PDF file.
+    ui.aoMostrar = [&](QWidget &janela) {
+        auto *previa = dynamic_cast<TVisualizadorRelatorio *>(&janela);
+        if (!previa) {
+            falhas << QStringLiteral("the print opened %1, not the preview").arg(janela.objectName());
+            return;
+        }
+        const QString nome = c.valor(r, QStringLiteral("file"), QStringLiteral("relatorio.pdf"));
+        if (!previa->relatorio().gravaPdf(trabalho + QLatin1Char('/') + nome))
+            falhas << QStringLiteral("could not write %1").arg(nome);
+    };
+    imprimir->click();
+    ui.aoMostrar = nullptr;
+}
+
 void compara(const Cenario &c, const InteracaoCenario &ui, const QString &trabalho, const QString &dados,
              const QString &fim, QStringList &falhas)
 {
@@ -487,8 +567,12 @@ int executa(const QString &pasta)
     if (!ok || ano < 2000)
         falhaPreparo(QStringLiteral("[setup] year= must be the exercise (e.g. 2023)"));
     const QString acao = c.valor(QStringLiteral("run"), QStringLiteral("action"), QStringLiteral("generate")).toLower();
-    if (acao != QLatin1String("generate") && acao != QLatin1String("start") && acao != QLatin1String("call"))
-        falhaPreparo(QStringLiteral("[run] action= must be generate, start or call"));
+    if (acao != QLatin1String("generate") && acao != QLatin1String("start") && acao != QLatin1String("call")
+        && acao != QLatin1String("report-expense") && acao != QLatin1String("report-revenue"))
+        falhaPreparo(QStringLiteral("[run] action= must be generate, start, call, report-expense or report-revenue"));
+    if (acao != QLatin1String("report-expense") && acao != QLatin1String("report-revenue")
+        && !c.secao(QStringLiteral("report")).isEmpty())
+        falhaPreparo(QStringLiteral("[report] needs [run] action=report-expense or report-revenue"));
     if (acao != QLatin1String("call") && !c.secao(QStringLiteral("call")).isEmpty())
         falhaPreparo(QStringLiteral("[call] needs [run] action=call"));
     // A misspelt key would silently run another scenario than the one written.
@@ -502,6 +586,8 @@ int executa(const QString &pasta)
                                       QStringLiteral("expense"), QStringLiteral("info"), QStringLiteral("print"),
                                       QStringLiteral("file")}},
         {QStringLiteral("dump"), {QStringLiteral("tables")}},
+        {QStringLiteral("report"), acao == QLatin1String("report-revenue") ? relatorioReceitaChaves()
+                                                                            : relatorioDespesa::chaves()},
     };
     for (auto it = chaves.cbegin(); it != chaves.cend(); ++it)
         for (const auto &par : c.secao(it.key()))
@@ -620,6 +706,28 @@ int executa(const QString &pasta)
             falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
         else if (QWidget *tela = abreTelaGeracao(programa, ano, falhas))
             preencheEGera(tela, c, ano, trabalho, falhas);
+    }
+    if (acao == QLatin1String("report-expense")) {
+        if (!rodando)
+            falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
+        else
+            relatorioDespesa::imprime(c, ui, trabalho, falhas);
+        relatorioDespesa::escreveTexto(c, trabalho, falhas);
+    }
+    if (acao == QLatin1String("report-revenue")) {
+        QObject *item = procura(QStringLiteral("mnRelComparaReceita"));
+        auto *menu = qobject_cast<QAction *>(item);
+        if (!rodando)
+            falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
+        else if (!menu)
+            falhas << QStringLiteral("the main window has no \"02 - Comparativo da Receita Prevista/Arrecadada\"");
+        else {
+            ui.aoMostrar = [&](QWidget &tela) { imprimeRelatorioReceita(tela, c, ui, trabalho, falhas); };
+            menu->trigger();
+            processa();
+            ui.aoMostrar = nullptr;
+        }
+        relatorioDespesa::escreveTexto(c, trabalho, falhas);
     }
     if (acao == QLatin1String("call")) {
         // The calls run on the module as start-up left it, in the order of their numbers.

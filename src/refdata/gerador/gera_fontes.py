@@ -115,7 +115,9 @@ class Lista:
             if t is None and (k == ultimos[c] or gemeo):
                 t = self.textos.get(base)
             if t is None:
-                t = TITULOS.get((self.tabela, base), TABELAS[self.tabela] % base)
+                # another code of an application group keeps its group's name
+                grupo = base.split('/')[0] if self.tabela == 'vingrupo' else base
+                t = TITULOS.get((self.tabela, grupo), TABELAS[self.tabela] % grupo)
             if gemeo:
                 t = t + self.gemeos
             vals = []
@@ -125,7 +127,8 @@ class Lista:
         return saida
 
     def colunas(self):
-        return {'fongrupo': ['FONTIPO'], 'foncodigo': ['TIPO', 'VINCULADO']}.get(self.tabela, [])
+        return {'fongrupo': ['FONTIPO'], 'foncodigo': ['TIPO', 'VINCULADO'],
+                'vingrupo': ['VINCODIGONOME', 'DETALHAMENTO']}.get(self.tabela, [])
 
     def confere(self):
         distintos = {c for c, d in self.codigos if d == 0}

@@ -1,0 +1,283 @@
+// The expense comparison report over a large exercise (2023) with the embedded engine:
+// 20,000 expense fichas and 2,000,000 movements over the year (with budget changes and
+// the registries the report names its levels from). The report is printed whole to a PDF
+// (rights, layout, query, calculated fields, grouping, paging and writing) by function,
+// subfunction and programme with the fichas, for the first half of the year, against one
+// execution of its main statement (every row and column fetched), warm. Prints the times, then
+// "ratio: X" = whole print / main statement.
+//   bench_comparativo_despesa [runs]    (default 3; the best of each)
+// The loaded database is kept under the build folder (MERAX_BENCH_DIR overrides it) and
+// rebuilt only when the schema changed; each run works on a copy.
+#include "data/Contexto.h"
+#include "data/Dm.h"
+#include "data/FDQuery.h"
+#include "platform/Win1252.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ScriptedInteraction.h"
+#include "report/Documento.h"
+#include "reports/dmConsolidacaoCategoria.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+const int kAno = 2023;
+const int kFichas = 20000;
+const int kMovimentos = 2000000;
+
+QString raiz()
+{
+    const QByteArray d = qgetenv("MERAX_BENCH_DIR");
+    return d.isEmpty() ? QStringLiteral(MERAX_BENCH_DIR "/") : QString::fromLocal8Bit(d) + QLatin1Char('/');
+}
+QString instalacao() { return raiz() + QStringLiteral("ZOLV_8/"); }
+QString bancoExercicio() { return instalacao() + QStringLiteral("ARQ%1/ZOLV%1.FDB").arg(kAno); }
+QString modelos() { return QStringLiteral(MERAX_DB_TEMPLATE_DIR "/"); }
+QString bancoCarregado() { return raiz() + QStringLiteral("carregado/ZOLV%1.FDB").arg(kAno); }
+
+platform::db::ConnectionParams parametros(const QString &banco)
+{
+    platform::db::ConnectionParams p;
+    p.database = banco;
+    return p;
+}
+
+void executa(platform::db::Connection &c, const QString &sql)
+{
+    platform::db::Query q(c, sql);
+    q.exec();
+    q.close();
+}
+
+// 0 .. n-1 as I, from a table of numbers (rows made on the server, no round trip per row).
+QString numeros(int n)
+{
+    return QStringLiteral("(SELECT A.N * 10000 + B.N AS I FROM BENCH_N A CROSS JOIN BENCH_N B "
+                          "WHERE A.N <= %1 AND A.N * 10000 + B.N < %2)")
+        .arg((n - 1) / 10000)
+        .arg(n);
+}
+
+void escreveArquivo(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error(("cannot write " + caminho).toStdString());
+}
+
+// Two entities; 28 functions, 120 subfunctions and 300 programmes named in their
+// registries; fichas spread over them and over 300 natures; two budget changes per ficha;
+// commitments, liquidations, payments and reservations through the year, each ficha
+// getting every kind.
+void povoa(platform::db::Connection &c)
+{
+    executa(c, QStringLiteral("CREATE TABLE BENCH_N (N INTEGER NOT NULL)"));
+    executa(c, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                              "WHILE (I < 10000) DO BEGIN INSERT INTO BENCH_N VALUES (:I); I = I + 1; END END"));
+    executa(c, QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250)"));
+    executa(c, QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA) "
+                              "VALUES (1, 1, 'SP', '%1', '18.244.276/0001-80', 'PREFEITURA', 'CIDADE', 'S', 1)")
+                      .arg(kAno));
+    executa(c, QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (1, 1, 1, 'PREFEITURA', 'T')"));
+    executa(c, QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (2, 1, 2, 'CAMARA', 'T')"));
+    executa(c, QStringLiteral("INSERT INTO TABFUNCAO (PK_TABFUNCAO, DB, FUNCAO, NOME) "
+                              "SELECT I, 1, LPAD(I, 2, '0'), 'FUNCAO ' || I FROM %1 X WHERE I > 0")
+                      .arg(numeros(29)));
+    executa(c, QStringLiteral("INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) "
+                              "SELECT I, 1, LPAD(I, 3, '0'), 'SUBFUNCAO ' || I FROM %1 X WHERE I > 0")
+                      .arg(numeros(121)));
+    executa(c, QStringLiteral("INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) "
+                              "SELECT I, 1, LPAD(I, 4, '0'), 'PROGRAMA ' || I FROM %1 X WHERE I > 0")
+                      .arg(numeros(301)));
+    executa(c, QStringLiteral("INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME) "
+                              "SELECT I, 1, '3.3.90.' || LPAD(MOD(I, 100), 2, '0') || '.' || LPAD(I / 100, 2, '0'), "
+                              "'NATUREZA ' || I FROM %1 X WHERE I > 0")
+                      .arg(numeros(301)));
+    executa(c, QStringLiteral(
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, PROGRAMA, CATEC, CATEGORIA, GRUPO, "
+        "  MODALIDADE, ELEMENTO, DESDOBRO, EXTRA, DOTAC, FK_TABFUNCAO, FK_TABSUBFUNCAO, FK_TABPROGRAMA, FK_TABCATEC) "
+        "SELECT I, 1, I, 1 + MOD(I, 2), LPAD(F, 2, '0'), LPAD(S, 3, '0'), LPAD(P, 4, '0'), "
+        "  '3.3.90.' || LPAD(MOD(N, 100), 2, '0') || '.' || LPAD(N / 100, 2, '0'), '3', '3', '90', "
+        "  LPAD(MOD(N, 100), 2, '0'), LPAD(N / 100, 2, '0'), 'N', 1000 + MOD(I, 1000), F, S, P, N "
+        "FROM (SELECT I, 1 + MOD(I, 28) F, 1 + MOD(I, 120) S, 1 + MOD(I, 300) P, 1 + MOD(I / 7, 300) N "
+        "      FROM %1 X WHERE I > 0) D")
+                      .arg(numeros(kFichas + 1)));
+    executa(c, QStringLiteral(
+        "INSERT INTO DESALD (PK_DESALD, DB, FICHA, VALOR, DTLAN) "
+        "SELECT I + 1, 1, 1 + MOD(I, %2), IIF(MOD(I, 7) = 0, -3.25, 10.5), DATEADD(MOD(I * 11, 365) DAY TO DATE '%3-01-01') "
+        "FROM %1 X")
+                      .arg(numeros(2 * kFichas))
+                      .arg(kFichas)
+                      .arg(kAno));
+    // The movements are most of the load: their index is rebuilt after it and the key
+    // trigger waits (the rows bring their keys).
+    executa(c, QStringLiteral("ALTER INDEX IDX_DESMOV_FICHA_DATA INACTIVE"));
+    executa(c, QStringLiteral("ALTER TRIGGER DESMOV_BI INACTIVE"));
+    executa(c, QStringLiteral(
+        "INSERT INTO DESMOV (PK_DESMOV, DB, FICHA, DATA, TIPO, VALOR) "
+        "SELECT I + 1, 1, 1 + MOD(I + 1, %2), DATEADD(MOD((I + 1) * 7, 365) DAY TO DATE '%3-01-01'), "
+        "  DECODE(MOD(I + (I + 1) / %2, 4), 0, 'E', 1, 'L', 2, 'P', 'R'), IIF(MOD(I + 1, 53) = 0, -1.25, 2.75) FROM %1 X")
+                      .arg(numeros(kMovimentos))
+                      .arg(kFichas)
+                      .arg(kAno));
+    executa(c, QStringLiteral("ALTER TRIGGER DESMOV_BI ACTIVE"));
+    executa(c, QStringLiteral("ALTER INDEX IDX_DESMOV_FICHA_DATA ACTIVE"));
+}
+
+void preparaBanco()
+{
+    const QString banco = bancoCarregado();
+    const QString marca = banco + QStringLiteral(".PRONTO");
+    if (QFile::exists(marca) && QFile::exists(banco)
+        && QFileInfo(marca).lastModified() > QFileInfo(modelos() + QStringLiteral("exercise.fdb")).lastModified())
+        return;
+    std::printf("loading the exercise (kept for later runs) ...\n");
+    std::fflush(stdout);
+    QDir().mkpath(QFileInfo(banco).absolutePath());
+    QFile::remove(marca);
+    QFile::remove(banco);
+    if (!QFile::copy(modelos() + QStringLiteral("exercise.fdb"), banco))
+        throw std::runtime_error("database templates missing: build the project first");
+    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
+    QElapsedTimer t;
+    t.start();
+    platform::db::Connection c(parametros(banco));
+    c.open();
+    povoa(c);
+    c.close();
+    std::printf("  loaded in %.1f s\n", t.elapsed() / 1000.0);
+    escreveArquivo(marca, "ok\n");
+}
+
+void preparaInstalacao()
+{
+    QDir().mkpath(raiz() + QStringLiteral("bin"));
+    QDir().mkpath(instalacao() + QStringLiteral("ARQ%1").arg(kAno));
+    QDir().mkpath(instalacao() + QStringLiteral("PRAXEL"));
+    const QString referencia = instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB");
+    QFile::remove(referencia);
+    QFile::remove(bancoExercicio());
+    if (!QFile::copy(modelos() + QStringLiteral("reference.fdb"), referencia)
+        || !QFile::copy(bancoCarregado(), bancoExercicio()))
+        throw std::runtime_error("cannot copy the databases of the run");
+    QFile::setPermissions(bancoExercicio(), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(referencia, QFile::ReadOwner | QFile::WriteOwner);
+    const QString texto = QStringLiteral("[ZOLV]\r\nAno=%1\r\nServidor=\r\nSO_Servidor=LINUX\r\n"
+                                         "Caminho_Base_Dados=%2\r\nDiretorio_Servidor=%2\r\n"
+                                         "Caminho_Base_Dados_PRAXEL=%2\r\nTERMINAL_SERVICES=N\r\n")
+                              .arg(kAno)
+                              .arg(instalacao());
+    escreveArquivo(raiz() + QStringLiteral("bin/ZOLV.INI"), platform::toWin1252(texto));
+    qputenv("MERAX_PROGRAM_DIR", (raiz() + QStringLiteral("bin/")).toLocal8Bit());
+}
+
+void prepara(TdmConsolidacaoCategoria &m)
+{
+    m.Parametros.datainicial = QStringLiteral("01/01/2023");
+    m.Parametros.datafinal = QStringLiteral("30/06/2023");
+    m.Parametros.CboAgrupa[0] = QStringLiteral("Função");
+    m.Parametros.CboAgrupa[1] = QStringLiteral("SubFunção");
+    m.Parametros.CboAgrupa[2] = QStringLiteral("Programa");
+    m.Parametros.chficha = true;
+    m.Parametros.CKRESERVA = false;
+    m.ArquivoImpressao = raiz() + QStringLiteral("comparativo.pdf");
+}
+
+// One execution of the main statement with every row and column fetched.
+double principal(Tdm &dm, TdmConsolidacaoCategoria &m, qint64 *linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    platform::db::Query q(dm.Conexao.connection(), m.SqlPrincipal());
+    for (auto it = m.ParametrosPrincipal().cbegin(); it != m.ParametrosPrincipal().cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.exec();
+    qint64 n = 0;
+    const int colunas = int(q.columns().size());
+    QVariant v;
+    while (q.next()) {
+        for (int i = 0; i < colunas; ++i)
+            v = q.value(i);
+        ++n;
+    }
+    q.close();
+    *linhas = n;
+    return t.elapsed() / 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int execucoes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    try {
+        preparaBanco();
+        preparaInstalacao();
+        platform::ui::ScriptedInteraction ui;
+        ui.setUnexpectedHandler([](const QString &) {});
+        TContexto ctx;
+        ctx.defineInteracao(&ui);
+        ctx.sessao().vZOLV_Login = QStringLiteral("MASTER");
+        Tdm dm(ctx);
+        dm.Conexao.ensureConnected();
+
+        TdmConsolidacaoCategoria medida(ctx, nullptr);
+        prepara(medida);
+        if (!medida.MontaConsulta())
+            throw std::runtime_error("the statement was refused");
+        qint64 linhas = 0;
+        principal(dm, medida, &linhas); // warm: the page cache
+        double melhorConsulta = std::numeric_limits<double>::max(), melhorImpressao = melhorConsulta;
+        for (int i = 0; i < execucoes; ++i) {
+            melhorConsulta = std::min(melhorConsulta, principal(dm, medida, &linhas));
+            TdmConsolidacaoCategoria m(ctx, nullptr);
+            prepara(m);
+            QFile::remove(m.ArquivoImpressao);
+            QElapsedTimer t;
+            t.start();
+            if (!m.Imprimir())
+                throw std::runtime_error("the print was refused");
+            const double impressao = t.elapsed() / 1000.0;
+            melhorImpressao = std::min(melhorImpressao, impressao);
+            {
+                TdmConsolidacaoCategoria d(ctx, nullptr);
+                prepara(d);
+                QElapsedTimer td;
+                td.start();
+                d.MontaConsulta();
+                d.abreDados({QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"), QStringLiteral("PROGRAMA"),
+                             QStringLiteral("FICHA")});
+                const double leitura = td.elapsed() / 1000.0;
+                td.restart();
+                const report::Documento doc = d.Relatorio.pagina();
+                const double paginas = td.elapsed() / 1000.0;
+                std::printf("  reading into the report's rows %.3f s, paging %.3f s (%lld pages)\n", leitura, paginas,
+                            static_cast<long long>(doc.paginas.size()));
+            }
+            std::printf("run %d: main statement %.3f s (%lld rows), whole print to PDF %.3f s (%lld KiB)\n", i + 1,
+                        melhorConsulta, static_cast<long long>(linhas), impressao,
+                        static_cast<long long>(QFileInfo(m.ArquivoImpressao).size() / 1024));
+            std::fflush(stdout);
+        }
+        std::printf("main statement %.3f s, whole print %.3f s\n", melhorConsulta, melhorImpressao);
+        std::printf("ratio: %.2f\n", melhorImpressao / melhorConsulta);
+        platform::ui::setCurrent(nullptr);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_comparativo_despesa: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

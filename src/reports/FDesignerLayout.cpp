@@ -1,0 +1,351 @@
+#include "reports/FDesignerLayout.h"
+
+#include "report/Documento.h"
+#include "report/Relatorio.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kBanda = Qt::UserRole;
+constexpr int kComponente = Qt::UserRole + 1;
+
+QString tipoBanda(const report::Banda &b)
+{
+    using report::TipoBanda;
+    switch (b.tipo) {
+    case TipoBanda::Titulo: return QStringLiteral("Título");
+    case TipoBanda::Cabecalho: return QStringLiteral("Cabeçalho");
+    case TipoBanda::CabecalhoGrupo: return QStringLiteral("Cabeçalho do grupo %1").arg(b.grupo);
+    case TipoBanda::Detalhe: return QStringLiteral("Detalhe");
+    case TipoBanda::RodapeGrupo: return QStringLiteral("Rodapé do grupo %1").arg(b.grupo);
+    case TipoBanda::Resumo: return QStringLiteral("Resumo");
+    case TipoBanda::Rodape: return QStringLiteral("Rodapé");
+    }
+    return QString();
+}
+
+QString tipoComponente(const report::Componente &c)
+{
+    using report::TipoComponente;
+    switch (c.tipo) {
+    case TipoComponente::Rotulo: return QStringLiteral("Rótulo");
+    case TipoComponente::Campo: return QStringLiteral("Campo %1").arg(c.campo);
+    case TipoComponente::Memo: return QStringLiteral("Memo");
+    case TipoComponente::Imagem: return QStringLiteral("Imagem");
+    case TipoComponente::Linha: return QStringLiteral("Linha");
+    case TipoComponente::Calculo: return QStringLiteral("Cálculo %1").arg(c.campo);
+    case TipoComponente::Sistema: return QStringLiteral("Sistema %1").arg(c.texto);
+    }
+    return QString();
+}
+
+bool temTexto(const report::Componente &c)
+{
+    return c.tipo == report::TipoComponente::Rotulo || (c.tipo == report::TipoComponente::Memo && c.campo.isEmpty());
+}
+
+QDoubleSpinBox *medida(QWidget *pai, const char *nome, double maximo)
+{
+    auto *s = new QDoubleSpinBox(pai);
+    s->setObjectName(QString::fromLatin1(nome));
+    s->setRange(0, maximo);
+    s->setDecimals(2);
+    s->setSingleStep(0.5);
+    s->setSuffix(QStringLiteral(" mm"));
+    return s;
+}
+
+} // namespace
+
+TFDesignerLayout::TFDesignerLayout(report::Relatorio &relatorio, const QStringList &campos, QWidget *parent)
+    : TForm(QStringLiteral("TppDesigner"), parent), m_rel(relatorio)
+{
+    setObjectName(QStringLiteral("Layout"));
+    setWindowTitle(QStringLiteral("ReportBuilder"));
+    resize(600, 400);
+    auto *raiz = new QVBoxLayout(this);
+    auto *divisor = new QSplitter(this);
+    raiz->addWidget(divisor, 1);
+
+    arvore = new QTreeWidget(divisor);
+    arvore->setObjectName(QStringLiteral("arvore"));
+    arvore->setHeaderLabels({QStringLiteral("Banda / componente"), QStringLiteral("Tipo")});
+    arvore->setColumnWidth(0, 190);
+
+    auto *painel = new QWidget(divisor);
+    auto *colunas = new QVBoxLayout(painel);
+    gbComponente = new QGroupBox(QStringLiteral("Componente"), painel);
+    gbComponente->setObjectName(QStringLiteral("gbComponente"));
+    auto *fc = new QFormLayout(gbComponente);
+    lblComponente = new QLabel(gbComponente);
+    lblComponente->setObjectName(QStringLiteral("lblComponente"));
+    fc->addRow(QStringLiteral("Nome:"), lblComponente);
+    edTexto = new QLineEdit(gbComponente);
+    edTexto->setObjectName(QStringLiteral("edTexto"));
+    fc->addRow(QStringLiteral("Texto:"), edTexto);
+    spX = medida(gbComponente, "spX", 500);
+    spY = medida(gbComponente, "spY", 300);
+    spLargura = medida(gbComponente, "spLargura", 500);
+    spAltura = medida(gbComponente, "spAltura", 300);
+    fc->addRow(QStringLiteral("Esquerda:"), spX);
+    fc->addRow(QStringLiteral("Topo:"), spY);
+    fc->addRow(QStringLiteral("Largura:"), spLargura);
+    fc->addRow(QStringLiteral("Altura:"), spAltura);
+    spFonte = new QDoubleSpinBox(gbComponente);
+    spFonte->setObjectName(QStringLiteral("spFonte"));
+    spFonte->setRange(4, 72);
+    spFonte->setDecimals(1);
+    spFonte->setSuffix(QStringLiteral(" pt"));
+    fc->addRow(QStringLiteral("Fonte:"), spFonte);
+    auto *estilos = new QHBoxLayout;
+    ckNegrito = new QCheckBox(QStringLiteral("Negrito"), gbComponente);
+    ckNegrito->setObjectName(QStringLiteral("ckNegrito"));
+    ckItalico = new QCheckBox(QStringLiteral("Itálico"), gbComponente);
+    ckItalico->setObjectName(QStringLiteral("ckItalico"));
+    ckVisivel = new QCheckBox(QStringLiteral("Visível"), gbComponente);
+    ckVisivel->setObjectName(QStringLiteral("ckVisivel"));
+    estilos->addWidget(ckNegrito);
+    estilos->addWidget(ckItalico);
+    estilos->addWidget(ckVisivel);
+    fc->addRow(estilos);
+    colunas->addWidget(gbComponente);
+
+    gbBanda = new QGroupBox(QStringLiteral("Banda"), painel);
+    gbBanda->setObjectName(QStringLiteral("gbBanda"));
+    auto *fb = new QFormLayout(gbBanda);
+    lblBanda = new QLabel(gbBanda);
+    lblBanda->setObjectName(QStringLiteral("lblBanda"));
+    fb->addRow(QStringLiteral("Banda:"), lblBanda);
+    spAlturaBanda = medida(gbBanda, "spAlturaBanda", 300);
+    fb->addRow(QStringLiteral("Altura:"), spAlturaBanda);
+    cbQuebra = new QComboBox(gbBanda);
+    cbQuebra->setObjectName(QStringLiteral("cbQuebra"));
+    cbQuebra->setEditable(true);
+    cbQuebra->addItem(QString());
+    cbQuebra->addItems(campos);
+    fb->addRow(QStringLiteral("Quebra do grupo:"), cbQuebra);
+    colunas->addWidget(gbBanda);
+    colunas->addStretch();
+
+    previa = new QPrintPreviewWidget(divisor);
+    previa->setObjectName(QStringLiteral("previa"));
+    previa->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    connect(previa, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter *impressora) { m_rel.imprime(*impressora, m_rel.modelo()); });
+    divisor->setStretchFactor(2, 1);
+
+    auto *botoes = new QHBoxLayout;
+    btnDesfazer = new QPushButton(QStringLiteral("&Desfazer"), this);
+    btnDesfazer->setObjectName(QStringLiteral("btnDesfazer"));
+    btnDesfazer->setEnabled(false);
+    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    botoes->addWidget(btnDesfazer);
+    botoes->addStretch();
+    botoes->addWidget(btnFechar);
+    raiz->addLayout(botoes);
+    connect(btnDesfazer, &QPushButton::clicked, this, [this] { desfazer(); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+
+    connect(arvore, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (!item || m_carregando)
+            return;
+        m_banda = item->data(0, kBanda).toInt();
+        m_componente = item->data(0, kComponente).toInt();
+        mostraSelecao();
+    });
+    connect(edTexto, &QLineEdit::textEdited, this, [this] { mudouComponente(QStringLiteral("texto")); });
+    for (auto [spin, nome] : {std::pair{spX, "x"}, std::pair{spY, "y"}, std::pair{spLargura, "largura"},
+                              std::pair{spAltura, "altura"}, std::pair{spFonte, "fonte"}})
+        connect(spin, &QDoubleSpinBox::valueChanged, this,
+                [this, n = QString::fromLatin1(nome)] { mudouComponente(n); });
+    for (auto [ck, nome] : {std::pair{ckNegrito, "negrito"}, std::pair{ckItalico, "italico"},
+                            std::pair{ckVisivel, "visivel"}})
+        connect(ck, &QCheckBox::toggled, this, [this, n = QString::fromLatin1(nome)] { mudouComponente(n); });
+    connect(spAlturaBanda, &QDoubleSpinBox::valueChanged, this, [this] { mudouBanda(QStringLiteral("altura")); });
+    connect(cbQuebra, &QComboBox::currentTextChanged, this, [this] { mudouBanda(QStringLiteral("quebra")); });
+
+    montaArvore();
+    selecionaBanda(m_rel.layout.bandas.isEmpty() ? -1 : 0);
+}
+
+void TFDesignerLayout::montaArvore()
+{
+    m_carregando = true;
+    arvore->clear();
+    const auto &bandas = m_rel.layout.bandas;
+    for (int b = 0; b < bandas.size(); ++b) {
+        auto *item = new QTreeWidgetItem(arvore, {tipoBanda(bandas.at(b)), bandas.at(b).visivel ? QString()
+                                                                                                 : QStringLiteral("oculta")});
+        item->setData(0, kBanda, b);
+        item->setData(0, kComponente, -1);
+        for (int c = 0; c < bandas.at(b).componentes.size(); ++c) {
+            const report::Componente &k = bandas.at(b).componentes.at(c);
+            auto *filho = new QTreeWidgetItem(item, {k.nome, tipoComponente(k)});
+            filho->setData(0, kBanda, b);
+            filho->setData(0, kComponente, c);
+        }
+    }
+    arvore->expandAll();
+    m_carregando = false;
+}
+
+report::Banda *TFDesignerLayout::bandaAtual()
+{
+    return m_banda >= 0 && m_banda < m_rel.layout.bandas.size() ? &m_rel.layout.bandas[m_banda] : nullptr;
+}
+
+report::Componente *TFDesignerLayout::componenteAtual()
+{
+    report::Banda *b = bandaAtual();
+    return b && m_componente >= 0 && m_componente < b->componentes.size() ? &b->componentes[m_componente] : nullptr;
+}
+
+bool TFDesignerLayout::selecionaComponente(const QString &nome)
+{
+    for (int b = 0; b < m_rel.layout.bandas.size(); ++b)
+        for (int c = 0; c < m_rel.layout.bandas.at(b).componentes.size(); ++c)
+            if (m_rel.layout.bandas.at(b).componentes.at(c).nome.compare(nome, Qt::CaseInsensitive) == 0) {
+                arvore->setCurrentItem(arvore->topLevelItem(b)->child(c));
+                return true;
+            }
+    return false;
+}
+
+void TFDesignerLayout::selecionaBanda(int indice)
+{
+    if (indice >= 0 && indice < arvore->topLevelItemCount())
+        arvore->setCurrentItem(arvore->topLevelItem(indice));
+    else {
+        m_banda = -1;
+        m_componente = -1;
+        mostraSelecao();
+    }
+}
+
+void TFDesignerLayout::mostraSelecao()
+{
+    m_carregando = true;
+    const report::Banda *b = bandaAtual();
+    const report::Componente *c = componenteAtual();
+    gbComponente->setEnabled(c != nullptr);
+    gbBanda->setEnabled(b != nullptr);
+    if (c) {
+        lblComponente->setText(c->nome);
+        edTexto->setEnabled(temTexto(*c));
+        edTexto->setText(temTexto(*c) ? c->texto : QString());
+        spX->setValue(c->caixa.x());
+        spY->setValue(c->caixa.y());
+        spLargura->setValue(c->caixa.width());
+        spAltura->setValue(c->caixa.height());
+        spFonte->setValue(c->tamanhoFonte);
+        ckNegrito->setChecked(c->negrito);
+        ckItalico->setChecked(c->italico);
+        ckVisivel->setChecked(c->visivel);
+    } else
+        lblComponente->clear();
+    if (b) {
+        lblBanda->setText(tipoBanda(*b));
+        spAlturaBanda->setValue(b->altura);
+        const bool deGrupo = b->tipo == report::TipoBanda::CabecalhoGrupo || b->tipo == report::TipoBanda::RodapeGrupo;
+        const report::Grupo *g = deGrupo ? m_rel.layout.grupo(b->grupo) : nullptr;
+        cbQuebra->setEnabled(g != nullptr);
+        cbQuebra->setCurrentText(g ? g->quebra : QString());
+    } else
+        lblBanda->clear();
+    m_carregando = false;
+}
+
+void TFDesignerLayout::antesDeMudar(const QString &chave)
+{
+    if (chave != m_ultimaMudanca || !m_anterior)
+        m_anterior = m_rel.layout;
+    m_ultimaMudanca = chave;
+    m_alterado = true;
+    btnDesfazer->setEnabled(true);
+}
+
+void TFDesignerLayout::mudouComponente(const QString &propriedade)
+{
+    if (m_carregando)
+        return;
+    report::Componente *c = componenteAtual();
+    if (!c)
+        return;
+    antesDeMudar(QStringLiteral("%1/%2/%3").arg(m_banda).arg(m_componente).arg(propriedade));
+    c = componenteAtual(); // the snapshot copied the layout; the pointer still names ours
+    if (propriedade == QLatin1String("texto") && temTexto(*c))
+        c->texto = edTexto->text();
+    else if (propriedade == QLatin1String("x"))
+        c->caixa.moveLeft(spX->value());
+    else if (propriedade == QLatin1String("y"))
+        c->caixa.moveTop(spY->value());
+    else if (propriedade == QLatin1String("largura"))
+        c->caixa.setWidth(spLargura->value());
+    else if (propriedade == QLatin1String("altura"))
+        c->caixa.setHeight(spAltura->value());
+    else if (propriedade == QLatin1String("fonte"))
+        c->tamanhoFonte = spFonte->value();
+    else if (propriedade == QLatin1String("negrito"))
+        c->negrito = ckNegrito->isChecked();
+    else if (propriedade == QLatin1String("italico"))
+        c->italico = ckItalico->isChecked();
+    else if (propriedade == QLatin1String("visivel"))
+        c->visivel = ckVisivel->isChecked();
+    atualizaPrevia();
+}
+
+void TFDesignerLayout::mudouBanda(const QString &propriedade)
+{
+    if (m_carregando)
+        return;
+    report::Banda *b = bandaAtual();
+    if (!b)
+        return;
+    antesDeMudar(QStringLiteral("%1/banda/%2").arg(m_banda).arg(propriedade));
+    b = bandaAtual();
+    if (propriedade == QLatin1String("altura"))
+        b->altura = spAlturaBanda->value();
+    else if (report::Grupo *g = m_rel.layout.grupo(b->grupo))
+        g->quebra = cbQuebra->currentText().trimmed();
+    atualizaPrevia();
+}
+
+bool TFDesignerLayout::desfazer()
+{
+    if (!m_anterior)
+        return false;
+    m_rel.layout = std::move(*m_anterior);
+    m_anterior.reset();
+    m_ultimaMudanca.clear();
+    btnDesfazer->setEnabled(false);
+    const int banda = m_banda, componente = m_componente;
+    montaArvore();
+    if (banda >= 0 && banda < arvore->topLevelItemCount()) {
+        QTreeWidgetItem *item = arvore->topLevelItem(banda);
+        arvore->setCurrentItem(componente >= 0 && componente < item->childCount() ? item->child(componente) : item);
+    }
+    mostraSelecao();
+    atualizaPrevia();
+    return true;
+}
+
+void TFDesignerLayout::atualizaPrevia()
+{
+    previa->updatePreview();
+}

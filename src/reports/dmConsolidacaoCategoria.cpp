@@ -1,0 +1,735 @@
+#include "reports/dmConsolidacaoCategoria.h"
+
+#include "reports/ImprimeRelatorio.h"
+#include "reports/dmRelatorios.h"
+
+#include "data/ClientDataSet.h"
+#include "data/Contexto.h"
+#include "data/Dm.h"
+#include "data/Exception.h"
+#include "data/FDQuery.h"
+#include "data/Funcoes.h"
+#include "data/Mensagem.h"
+#include "forms/Aguarde.h"
+#include "pcasp/dmPCASP.h"
+#include "platform/db/Connection.h"
+#include "platform/dataset/Record.h"
+#include "report/Formata.h"
+#include "report/FormatoLayout.h"
+#include "session/PermissaoEntidades.h"
+#include "session/PermissaoUser.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+// The select list of the main statement: (field, expression); the sums come after the
+// grouped columns, and COMPFR_STN (grouped) closes the list.
+struct Coluna { const char *campo; const char *expressao; bool soma; };
+const Coluna kColunas[] = {
+    {"CLASSIFICACAO_ZOLVNOME", "CAST(CASE DESDIS.TIPO_ZOLV WHEN 'CR' THEN 'CRECHE' WHEN 'PE' THEN 'PRÉ ESCOLA' WHEN 'EF' THEN 'ENSINO FUNDAMENTAL' ELSE 'NÃO INFORMADO' END AS CHAR(18))", false},
+    {"CLASSIFICACAO_ZOLV", "CAST(DESDIS.TIPO_ZOLV AS VARCHAR(2))", false},
+    {"CLASSIFICACAO_MSCNOME", "CAST(CASE DESDIS.TIPO_MSC WHEN 'SD' THEN 'Pertence ao % de Imp. da Saúde' WHEN 'ED' THEN 'Pertence ao % de Imp. da Educação' ELSE 'NÃO INFORMADO' END AS CHAR(33))", false},
+    {"CLASSIFICACAO_MSC", "CAST(DESDIS.TIPO_MSC AS VARCHAR(2))", false},
+    {"ESFERANOME", "CAST(CASE DESDIS.ESFERA WHEN '10' THEN 'FISCAL' WHEN '20' THEN 'SEGURIDADE SOCIAL ' WHEN '30' THEN 'INVESTIMENTO' ELSE 'NÃO INFORMADO' END AS CHAR(17))", false},
+    {"ESFERA", "CAST(DESDIS.ESFERA AS VARCHAR(2))", false},
+    {"EMPRESA", "DESDIS.EMPRESA", false},
+    {"EMPRESANOME", "CAST(TABEMPRESA.NOME AS VARCHAR(80))", false},
+    {"PODER", "CAST(DESDIS.PODER AS VARCHAR(2))", false},
+    {"PODERNOME", "CAST(TABPODER.NOME AS VARCHAR(60))", false},
+    {"ORGAO", "CAST(COALESCE(DESDIS.PODER, '') || COALESCE(DESDIS.ORGAO, '') AS VARCHAR(7))", false},
+    {"ORGAO1", "CAST(DESDIS.ORGAO AS VARCHAR(3))", false},
+    {"ORGAONOME", "CAST(TABORGAO.NOME AS VARCHAR(60))", false},
+    {"UNIDADE", "CAST(COALESCE(DESDIS.PODER, '') || COALESCE(DESDIS.ORGAO, '') || COALESCE(DESDIS.UNIDADE, '') AS VARCHAR(7))", false},
+    {"UNIDADE1", "CAST(DESDIS.UNIDADE AS VARCHAR(2))", false},
+    {"UNIDADENOME", "CAST(TABUNIDADE.NOME AS VARCHAR(60))", false},
+    {"FUNCAO", "CAST(DESDIS.FUNCAO AS VARCHAR(2))", false},
+    {"FUNCAONOME", "CAST(TABFUNCAO.NOME AS VARCHAR(60))", false},
+    {"SUBFUNCAO", "CAST(DESDIS.SUBFUNCAO AS VARCHAR(3))", false},
+    {"SUBFUNCAONOME", "CAST(TABSUBFUNCAO.NOME AS VARCHAR(60))", false},
+    {"PROGRAMA", "CAST(DESDIS.PROGRAMA AS VARCHAR(4))", false},
+    {"PROGRAMANOME", "CAST(TABPROGRAMA.NOME AS VARCHAR(60))", false},
+    {"ACAO", "CAST(DESDIS.ACAO AS VARCHAR(4))", false},
+    {"ACAONOME", "CAST(PA.NOME AS VARCHAR(60))", false},
+    {"PROJATIV", "CAST(DESDIS.PROJATIV AS VARCHAR(4))", false},
+    {"PROJATIVNOME", "CAST(TABPROJATIV.NOME AS VARCHAR(60))", false},
+    {"CATEC", "CAST(A.CATEC AS CHAR(13))", false},
+    {"CATECNOME", "CAST(TABCATEC.NOME AS VARCHAR(60))", false},
+    {"CATEC_STN", "CAST(A.CATEC_STN AS VARCHAR(13))", false},
+    {"CATEC_STNNOME", "CAST('' AS VARCHAR(20))", false},
+    {"CATECFICHA", "CAST(DESDIS.CATEC AS VARCHAR(12))", false},
+    {"CATECFICHANOME", "CAST(CAT_FICHA.NOME AS VARCHAR(60))", false},
+    {"CATEGORIA", "CAST(A.CATEGORIA AS CHAR(1))", false},
+    {"CATEGORIANOME", "CAST(TABCATEGORIA.NOME AS VARCHAR(60))", false},
+    {"GRUPO", "CAST(A.GRUPO AS CHAR(1))", false},
+    {"GRUPONOME", "CAST(TABGRUPO.NOME AS VARCHAR(60))", false},
+    {"MODALIDADE", "CAST(A.MODALIDADE AS CHAR(2))", false},
+    {"MODALIDADENOME", "CAST(TABMODALIDADE.NOME AS VARCHAR(60))", false},
+    {"ELEMENTO", "CAST(A.ELEMENTO AS CHAR(2))", false},
+    {"ELEMENTONOME", "CAST(TABELEMENTO.NOME AS VARCHAR(60))", false},
+    {"DESDOBRO", "CAST(A.DESDOBRO AS CHAR(2))", false},
+    {"DESDOBRONOME", "CAST(TABCATEC.NOME AS VARCHAR(60))", false},
+    {"FONINDUSO", "CAST(DESDIS.FONINDUSO AS INTEGER)", false},
+    {"FONINDUSONOME", "CAST(FONINDUSO.DESCRICAO AS VARCHAR(100))", false},
+    {"FONGRUPO", "CAST(DESDIS.FONGRUPO AS VARCHAR(3))", false},
+    {"FONGRUPONOME", "CAST(FONGRUPO.FONGRUPODESC AS VARCHAR(70))", false},
+    {"FONCODIGO", "CAST(DESDIS.FONCODIGO AS VARCHAR(4))", false},
+    {"FONCODIGONOME", "CAST(FONCODIGO.FONCODIGODESC AS VARCHAR(250))", false},
+    {"CFPRO", "CAST(DESDIS.CFPRO AS VARCHAR(21))", false},
+    {"CFPRONOME", "CAST(PA.NOME AS VARCHAR(120))", false},
+    {"VINGRUPO", "CAST(A.VINGRUPO AS VARCHAR(3))", false},
+    {"VINGRUPONOME", "CAST(VINGRUPO.VINGRUPONOME AS VARCHAR(255))", false},
+    {"VINCODIGO", "CAST(A.VINCODIGO AS VARCHAR(6))", false},
+    {"VINCODIGONOME", "CAST(VINCODIGO.VINCODIGONOME AS VARCHAR(255))", false},
+    {"FICHA", "DESDIS.FICHA", false},
+    {"FONRO", "DESDIS.FONRO", false},
+    {"FONRONOME", "CAST(FR.DESCRICAO AS VARCHAR(255))", false},
+    {"FONTE_STN", "CAST(FONTE_STN.FONTE_STN AS VARCHAR(10))", false},
+    {"FONTE_STNNOME", "CAST(FONTE_STN.NOME AS VARCHAR(200))", false},
+    {"VINCULO", "CAST(COALESCE(A.VINGRUPO, '') || '.' || COALESCE(A.VINCODIGO, '') AS VARCHAR(7))", false},
+    {"VINCULONOME", "CAST(VINCODIGO.VINCODIGONOME AS VARCHAR(40))", false},
+    {"DOTAC", "SUM(A.DOTAC)", true},
+    {"ALTDO", "SUM(A.ALTDO)", true},
+    {"EMPMES", "SUM(CAST(A.EMPMES AS NUMERIC(13,2)))", true},
+    {"EMPATUAL", "SUM(CAST(A.EMPATUAL AS NUMERIC(13,2)))", true},
+    {"LIQMES", "SUM(A.LIQMES)", true},
+    {"LIQATUAL", "SUM(A.LIQATUAL)", true},
+    {"PAGOMES", "SUM(A.PAGOMES)", true},
+    {"PAGOATUAL", "SUM(A.PAGOATUAL)", true},
+    {"RESERVA", "SUM(A.RESERVA)", true},
+    {"RESERVA_EMP", "SUM(A.RESERVA_EMP)", true},
+    {"RESERVA_SALDO", "SUM(A.RESERVA_SALDO)", true},
+    {"COMPFR_STN", "CAST(COALESCE(A.COMPFR_STN, DESDIS.COMPFR_STN) AS INTEGER)", false},
+};
+
+const char *const kJuncoes =
+    " INNER JOIN DESDIS ON DESDIS.PK_DESDIS = A.FK_DESDIS"
+    " INNER JOIN TABEMPRESA ON TABEMPRESA.DB=DESDIS.DB AND TABEMPRESA.EMPRESA = DESDIS.EMPRESA"
+    " LEFT JOIN TABUNIDADE ON TABUNIDADE.PK_TABUNIDADE=DESDIS.FK_TABUNIDADE"
+    " LEFT JOIN TABORGAO ON TABORGAO.PK_TABORGAO=TABUNIDADE.FK_TABORGAO"
+    " LEFT JOIN TABPODER ON TABPODER.PK_TABPODER=TABORGAO.FK_TABPODER"
+    " LEFT JOIN TABFUNCAO ON TABFUNCAO.PK_TABFUNCAO = DESDIS.FK_TABFUNCAO"
+    " LEFT JOIN TABSUBFUNCAO ON TABSUBFUNCAO.PK_TABSUBFUNCAO = DESDIS.FK_TABSUBFUNCAO"
+    " LEFT JOIN TABPROGRAMA ON TABPROGRAMA.PK_TABPROGRAMA = DESDIS.FK_TABPROGRAMA"
+    " LEFT JOIN TABACAO PA ON PA.PK_TABACAO = DESDIS.FK_TABACAO"
+    " LEFT JOIN TABPROJATIV ON TABPROJATIV.PK_TABPROJATIV = PA.FK_TABPROJATIV"
+    " LEFT JOIN TABCATEC ON TABCATEC.DB = A.DB AND TABCATEC.CATEC = A.CATEC"
+    " LEFT JOIN TABCATEC CAT_FICHA ON CAT_FICHA.PK_TABCATEC = DESDIS.FK_TABCATEC"
+    " LEFT JOIN FONINDUSO ON FONINDUSO.PK_FONINDUSO = DESDIS.FK_FONINDUSO"
+    " LEFT JOIN FONGRUPO ON FONGRUPO.PK_FONGRUPO = DESDIS.FK_FONGRUPO"
+    " LEFT JOIN FONCODIGO ON FONCODIGO.PK_FONCODIGO = DESDIS.FK_FONCODIGO"
+    " LEFT JOIN VINCODIGO ON VINCODIGO.DB = A.DB AND VINCODIGO.VINGRUPO=A.VINGRUPO AND VINCODIGO.VINCODIGO=A.VINCODIGO"
+    " LEFT JOIN VINGRUPO ON VINGRUPO.PK_VINGRUPO = VINCODIGO.FK_VINGRUPO"
+    " LEFT JOIN TABELEMENTO ON TABELEMENTO.PK_TABELEMENTO = TABCATEC.FK_TABELEMENTO"
+    " LEFT JOIN TABCATEGORIA ON TABCATEGORIA.PK_TABCATEGORIA =TABCATEC.FK_TABCATEGORIA"
+    " LEFT JOIN TABGRUPO ON TABGRUPO.PK_TABGRUPO = TABCATEC.FK_TABGRUPO"
+    " LEFT JOIN TABMODALIDADE ON TABMODALIDADE.PK_TABMODALIDADE = TABCATEC.FK_TABMODALIDADE"
+    " LEFT JOIN FONRO FR ON FR.PK_FONRO = DESDIS.FK_FONRO"
+    " LEFT JOIN FONTE_STN ON FONTE_STN.PK_FONTE_STN = DESDIS.FK_FONTE_STN";
+
+const QString kTituloPadrao = QStringLiteral("COMPARATIVO DA DESPESA AUTORIZADA/REALIZADA");
+const QString kNomeLayout = QStringLiteral("frmconsolidacaoDespesaCat1");
+// The session context variable DESPESA_NIVEL reads the reservation choice from.
+const QString kContextoReserva = QStringLiteral("RD_DESPESANIVEL");
+
+// The nine total columns: the field each sums and the prefix of its components.
+struct Total
+{
+    const char *campo;
+    const char *prefixo;
+};
+const Total kTotais[] = {{"DOTACATUAL", "pdotacao"}, {"EMPMES", "pempmes"},     {"EMPATUAL", "pempatual"},
+                         {"LIQMES", "pliqmes"},      {"LIQATUAL", "pliqatual"}, {"PAGOMES", "ppagomes"},
+                         {"PAGOATUAL", "ppagoatual"}, {"APAGAR", "papagar"},    {"SALDO", "pasaldo"}};
+
+QDate leData(const QString &texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+
+platform::Decimal dec(const QVariant &v) { return report::paraDecimal(v); }
+
+QVariant var(const platform::Decimal &d) { return QVariant::fromValue(d); }
+
+} // namespace
+
+TdmConsolidacaoCategoria::TdmConsolidacaoCategoria(TContexto &ctx, TdmRelatorios *relatorios, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_relatorios(relatorios)
+{
+    setObjectName(QStringLiteral("dmConsolidacaoCategoria"));
+    Relatorio.layout = report::layoutPadrao(ArquivoLayout());
+    Relatorio.layout.nome = QStringLiteral("Relatorio");
+    Relatorio.defineDados(&m_query2);
+}
+
+TdmConsolidacaoCategoria::~TdmConsolidacaoCategoria() = default;
+
+const QStringList &TdmConsolidacaoCategoria::RotulosAgrupamento()
+{
+    static const QStringList rotulos = {
+        QStringLiteral("Entidade"),      QStringLiteral("Poder"),          QStringLiteral("Orgão"),
+        QStringLiteral("Unidade"),       QStringLiteral("Função"),         QStringLiteral("SubFunção"),
+        QStringLiteral("Programa"),      QStringLiteral("Proj.Atividade"), QStringLiteral("Func. Prog."),
+        QStringLiteral("Ação"),          QStringLiteral("Categoria"),      QStringLiteral("Grupo"),
+        QStringLiteral("Modalidade"),    QStringLiteral("Elemento"),       QStringLiteral("Desdobro"),
+        QStringLiteral("Catec"),         QStringLiteral("Fonte Iduso"),    QStringLiteral("Fonte Grupo"),
+        QStringLiteral("Fonte Codigo"),  QStringLiteral("Fonte Detalh."),  QStringLiteral("CA Grupo"),
+        QStringLiteral("CA Codigo"),     QStringLiteral("CA Gr e Cod"),    QStringLiteral("Ficha"),
+        QStringLiteral("Fonte STN"),     QStringLiteral("Fonte STN Completa"), QStringLiteral("Tipo Orçamento"),
+        QStringLiteral("Categoria STN"), QStringLiteral("Classificação ZOLV"), QStringLiteral("Classificação MSC")};
+    return rotulos;
+}
+
+QString TdmConsolidacaoCategoria::CampoAgrupamento(const QString &rotulo)
+{
+    static const QHash<QString, QString> campos = {
+        {QStringLiteral("Entidade"), QStringLiteral("EMPRESA")},
+        {QStringLiteral("Poder"), QStringLiteral("PODER")},
+        {QStringLiteral("Orgão"), QStringLiteral("ORGAO")},
+        {QStringLiteral("Unidade"), QStringLiteral("UNIDADE")},
+        {QStringLiteral("Função"), QStringLiteral("FUNCAO")},
+        {QStringLiteral("SubFunção"), QStringLiteral("SUBFUNCAO")},
+        {QStringLiteral("Programa"), QStringLiteral("PROGRAMA")},
+        {QStringLiteral("Proj.Atividade"), QStringLiteral("PROJATIV")},
+        {QStringLiteral("Func. Prog."), QStringLiteral("CFPRO")},
+        {QStringLiteral("Func.Prog."), QStringLiteral("CFPRO")},
+        {QStringLiteral("Ação"), QStringLiteral("ACAO")},
+        {QStringLiteral("Categoria"), QStringLiteral("CATEGORIA")},
+        {QStringLiteral("Grupo"), QStringLiteral("GRUPO")},
+        {QStringLiteral("Modalidade"), QStringLiteral("MODALIDADE")},
+        {QStringLiteral("Elemento"), QStringLiteral("ELEMENTO")},
+        {QStringLiteral("Desdobro"), QStringLiteral("DESDOBRO")},
+        {QStringLiteral("Catec"), QStringLiteral("CATEC")},
+        {QStringLiteral("Fonte Iduso"), QStringLiteral("FONINDUSO")},
+        {QStringLiteral("Fonte Grupo"), QStringLiteral("FONGRUPO")},
+        {QStringLiteral("Fonte Codigo"), QStringLiteral("FONCODIGO")},
+        {QStringLiteral("Fonte Detalh."), QStringLiteral("FONRO")},
+        {QStringLiteral("CA Grupo"), QStringLiteral("VINGRUPO")},
+        {QStringLiteral("CA Codigo"), QStringLiteral("VINCODIGO")},
+        {QStringLiteral("CA Gr e Cod"), QStringLiteral("VINCULO")},
+        {QStringLiteral("Ficha"), QStringLiteral("FICHA")},
+        {QStringLiteral("Fonte STN"), QStringLiteral("FONTE_STN")},
+        {QStringLiteral("Fonte STN Completa"), QStringLiteral("COMPFR_STN")},
+        {QStringLiteral("Tipo Orçamento"), QStringLiteral("ESFERA")},
+        {QStringLiteral("Categoria STN"), QStringLiteral("CATEC_STN")},
+        {QStringLiteral("Classificação ZOLV"), QStringLiteral("CLASSIFICACAO_ZOLV")},
+        {QStringLiteral("Class. ZOLV"), QStringLiteral("CLASSIFICACAO_ZOLV")},
+        {QStringLiteral("Classificação MSC"), QStringLiteral("CLASSIFICACAO_MSC")},
+        {QStringLiteral("Class. MSC"), QStringLiteral("CLASSIFICACAO_MSC")},
+    };
+    return campos.value(rotulo);
+}
+
+QString TdmConsolidacaoCategoria::LimpaCodigo(const QString &texto)
+{
+    static const QRegularExpression re(QStringLiteral("([\\s\\.\\_\\-\\,\\/]*)"), QRegularExpression::CaseInsensitiveOption);
+    return QString(texto).remove(re).trimmed();
+}
+
+void TdmConsolidacaoCategoria::aviso(const QString &texto)
+{
+    Mensagem(m_ctx.interacao(), texto, mtWarning);
+}
+
+bool TdmConsolidacaoCategoria::verificaDireitos()
+{
+    Tdm &dm = m_ctx.dm();
+    dm.Conexao.ensureConnected();
+    platform::db::Connection &conexao = dm.Conexao.connection();
+    const TParametros &p = Parametros;
+    const QString empresa = p.editempresa.trimmed();
+    const QString grupo = p.edgrupo.trimmed();
+    if (p.REntidade == 1 && !empresa.isEmpty() && !TPermissaoEntidades::entidadesPermitidas(m_ctx, conexao).contains(empresa)) {
+        aviso(QStringLiteral("O Usuário não tem permissão de acesso à entidade ") + empresa + QStringLiteral("!"));
+        return false;
+    }
+    if (p.REntidade == 2 && !grupo.isEmpty() && !TPermissaoEntidades::grupoEntPermitidas(m_ctx, conexao).contains(grupo)) {
+        aviso(QStringLiteral("O Usuário não tem permissão de acesso a uma ou mais entidades do grupo ") + grupo
+              + QStringLiteral("!"));
+        return false;
+    }
+    if ((p.REntidade == 0 || (p.REntidade == 2 && grupo.isEmpty()))
+        && !TPermissaoEntidades::permissaoConsolidado(m_ctx, conexao)) {
+        aviso(QStringLiteral("O Usuário não tem permissão de acesso a todas as unidades!"));
+        return false;
+    }
+    if (DataVazia(p.datainicial)) {
+        aviso(QStringLiteral("Entre com a data inicial"));
+        return false;
+    }
+    if (DataVazia(p.datafinal)) {
+        aviso(QStringLiteral("Entre com a data final"));
+        return false;
+    }
+    // A date that is no day of the calendar would reach the database as a conversion error.
+    if (!leData(p.datainicial).isValid()) {
+        aviso(QStringLiteral("Data inicial inválida: ") + p.datainicial.trimmed());
+        return false;
+    }
+    if (!leData(p.datafinal).isValid()) {
+        aviso(QStringLiteral("Data final inválida: ") + p.datafinal.trimmed());
+        return false;
+    }
+    return true;
+}
+
+void TdmConsolidacaoCategoria::configuraGrupos(const QStringList &campos)
+{
+    report::Layout &l = Relatorio.layout;
+    const auto exige = [&l](const QString &nome) -> report::Componente & {
+        report::Componente *c = l.componente(nome);
+        if (!c)
+            throw core::Exception(QStringLiteral("O layout não tem o componente \"%1\".").arg(nome));
+        return *c;
+    };
+    if (l.grupos.size() < 13)
+        throw core::Exception(QStringLiteral("O layout tem %1 grupos; são necessários 13.").arg(l.grupos.size()));
+    for (int g = 0; g < 13; ++g) {
+        l.grupos[g].quebra.clear();
+        if (report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, l.grupos.at(g).nome))
+            b->visivel = false;
+    }
+    for (int n = 0; n < 12 && n < campos.size() && !campos.at(n).isEmpty(); ++n) {
+        const QString &campo = campos.at(n);
+        report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, l.grupos.at(n).nome);
+        if (!b)
+            throw core::Exception(QStringLiteral("O layout não tem o cabeçalho do grupo %1.").arg(n));
+        b->visivel = true;
+        l.grupos[n].quebra = campo;
+        exige(QStringLiteral("COD%1").arg(n)).campo = campo;
+        exige(QStringLiteral("NOME%1").arg(n)).campo = campo + QStringLiteral("NOME");
+        exige(QStringLiteral("DESC%1").arg(n)).texto = Parametros.CboAgrupa.at(n);
+        report::Componente &ret = exige(QStringLiteral("Ret%1").arg(n + 1, 2, 10, QLatin1Char('0')));
+        if (!Parametros.chDestaque)
+            ret.fundo = QStringLiteral("#FFFFFF");
+    }
+    if (Parametros.chficha) {
+        report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, l.grupos.at(12).nome);
+        if (!b)
+            throw core::Exception(QStringLiteral("O layout não tem o cabeçalho do grupo 12."));
+        b->visivel = true;
+        l.grupos[12].quebra = QStringLiteral("FICHA");
+    }
+}
+
+void TdmConsolidacaoCategoria::configuraColunas()
+{
+    report::Layout &l = Relatorio.layout;
+    const bool separa = Parametros.chprocessado;
+    if (report::Componente *c = l.componente(QStringLiteral("PPROCESSADO"))) {
+        c->visivel = separa;
+        if (separa)
+            c->texto = QStringLiteral("PROC.");
+    }
+    if (report::Componente *c = l.componente(QStringLiteral("PSALDO")))
+        c->visivel = !separa;
+    if (report::Componente *c = l.componente(QStringLiteral("PNPPROCESSADO"))) {
+        c->visivel = separa;
+        if (separa)
+            c->texto = QStringLiteral("NÃO PROC.");
+    }
+    // DefineCampoAPagar / DefineCampoSaldo: the totals the loaded layout has.
+    for (int g = 0; g <= 13; ++g) {
+        if (report::Componente *c = l.componente(QStringLiteral("papagar%1").arg(g)))
+            c->campo = separa ? QStringLiteral("PROCESSADO") : QStringLiteral("APAGAR");
+        if (report::Componente *c = l.componente(QStringLiteral("pasaldo%1").arg(g)))
+            c->campo = separa ? QStringLiteral("NPROCESSADO") : QStringLiteral("SALDO");
+    }
+}
+
+void TdmConsolidacaoCategoria::preencheCabecalho(const QString &empresa)
+{
+    Tdm &dm = m_ctx.dm();
+    report::Layout &l = Relatorio.layout;
+    const TParametros &p = Parametros;
+    l.defineTexto(QStringLiteral("TIT"), p.EDIT1.trimmed().isEmpty() ? kTituloPadrao : p.EDIT1);
+    l.defineTexto(QStringLiteral("PERI"), QStringLiteral("DE ") + p.datainicial + QStringLiteral(" ATÉ ") + p.datafinal);
+    bool mostraLogo = false;
+    if (dm.qrLogo) {
+        if (dm.qrLogo->isActive())
+            dm.qrLogo->refresh();
+        else
+            dm.qrLogo->open();
+        if (!dm.qrLogo->isEmpty()) {
+            dm.qrLogo->first();
+            mostraLogo = dm.qrLogo->hasField(QStringLiteral("MOSTRA"))
+                         && dm.qrLogo->value(QStringLiteral("MOSTRA")).toString().trimmed() == QLatin1String("S");
+        }
+        Relatorio.definePipeline(QStringLiteral("ppLogo"), dm.qrLogo);
+    }
+    if (report::Componente *c = l.componente(QStringLiteral("ppDBImage1")))
+        c->visivel = mostraLogo;
+    const int entidade = p.REntidade == 1 ? empresa.trimmed().toInt() : 0;
+    l.defineTexto(QStringLiteral("NOME_ENTIDADE"), dm.Retorna_Entidade(QStringLiteral("NOME"), entidade));
+    l.defineTexto(QStringLiteral("ENDERECO_ENTIDADE"), dm.Retorna_Entidade(QStringLiteral("ENDERECO"), entidade));
+    l.defineTexto(QStringLiteral("CNPJ_ENTIDADE"), dm.Retorna_Entidade(QStringLiteral("CNPJ"), entidade));
+    if (!dm.qrCliente->isActive())
+        dm.qrCliente->open();
+    Relatorio.definePipeline(QStringLiteral("ppCliente"), dm.qrCliente);
+}
+
+void TdmConsolidacaoCategoria::montaFiltro(relatorios::FiltroRelatorio &f, bool &restricaoGrupo, bool &ok)
+{
+    const TParametros &p = Parametros;
+    ok = true;
+    restricaoGrupo = false;
+    // 1. The entity restriction.
+    if (p.REntidade == 1) {
+        if (p.editempresa.trimmed().isEmpty()) {
+            aviso(QStringLiteral("Empresa deve ser informada!"));
+            ok = false;
+            return;
+        }
+        f.adiciona(QStringLiteral("DESDIS.EMPRESA = ") + f.valor(p.editempresa.trimmed().toInt()));
+    } else if (p.REntidade == 2 && !p.edgrupo.trimmed().isEmpty()) {
+        const QString grupo = FiltroEmpresasGrupo(m_ctx, QStringLiteral("DESDIS."), p.edgrupo.trimmed());
+        if (!grupo.isEmpty()) {
+            f.adiciona(grupo);
+            restricaoGrupo = true;
+        } else {
+            aviso(QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"));
+            Tdm &dm = m_ctx.dm();
+            if (!TPermissaoEntidades::permissaoConsolidado(m_ctx, dm.Conexao.connection())) {
+                aviso(QStringLiteral("O Usuário não tem permissão de acesso a todas as unidades!"));
+                ok = false;
+                return;
+            }
+        }
+    }
+    // 2. The standard source categories.
+    if (!p.clFiltroPadronizado.marcados.isEmpty() && m_ctx.dmPCASP && m_ctx.dmPCASP->PCASP_OBJ) {
+        ListaCategorias lista = p.clFiltroPadronizado;
+        const QString padrao = m_ctx.dmPCASP->PCASP_OBJ->FiltroFonteCategoria(QStringLiteral("DESDIS"), QString(),
+                                                                              grSelecionados, &lista);
+        if (!padrao.trimmed().isEmpty())
+            f.adiciona(padrao);
+    }
+    // 3. The budget units the user may see.
+    {
+        QString unidades;
+        TPermissaoUser permissao{TPermissaoUsuarioUtils(m_ctx)};
+        if (permissao.PermissaoUnidadeOrc(QStringLiteral("DESDIS.CODLO"), unidades, true))
+            f.adiciona(unidades);
+    }
+    // 4 to 7. Local, functional programme and categories.
+    if (!p.EDLOCAL.trimmed().isEmpty()) {
+        QString local = p.EDLOCAL;
+        while (local.endsWith(QLatin1Char(' ')))
+            local.chop(1);
+        f.comecaCom(QStringLiteral("DESDIS.CODLO"), local, true);
+    }
+    const auto codigoOuPrefixo = [&f](const relatorios::CondicaoSql &c, const QString &prefixo, const QString &campo) {
+        if (!c.isEmpty())
+            f.adiciona(c);
+        else if (!LimpaCodigo(prefixo).isEmpty())
+            f.comecaCom(campo, prefixo.trimmed(), true);
+    };
+    codigoOuPrefixo(p.FiltroFuncional, p.EDFUNCIONAL, QStringLiteral("DESDIS.CFPRO"));
+    codigoOuPrefixo(p.FiltroCatecEcon, p.EDCATEGORIA, QStringLiteral("A.CATEC"));
+    codigoOuPrefixo(p.FiltroCatecSTN, p.edtCategoriaSTN, QStringLiteral("A.CATEC_STN"));
+    // 8 to 18.
+    if (!p.EDFONRO.trimmed().isEmpty())
+        f.adiciona(QStringLiteral("DESDIS.FONRO = ") + f.valor(p.EDFONRO.trimmed()));
+    if (p.ckIntra)
+        f.adiciona(QStringLiteral("A.MODALIDADE <> '91'"));
+    if (!p.ENS.isEmpty())
+        f.adiciona(FiltroCheckList(p.ENS, QStringLiteral("DESDIS.TIPO")));
+    if (p.ckCreche)
+        f.adiciona(QStringLiteral("DESDIS.EDCRECHE = 'S'"));
+    if (p.ckPreEscola)
+        f.adiciona(QStringLiteral("DESDIS.EDPREESCOLA = 'S'"));
+    if (p.CbClassZOLV > 0 && !p.CbClassZOLVValue.isEmpty())
+        f.adiciona(QStringLiteral("DESDIS.TIPO_ZOLV = ") + f.valor(p.CbClassZOLVValue));
+    if (p.CbClassMSC > 0 && !p.CbClassMSCValue.isEmpty())
+        f.adiciona(QStringLiteral("DESDIS.TIPO_MSC = ") + f.valor(p.CbClassMSCValue));
+    if (!p.EDVINGRUPO.trimmed().isEmpty())
+        f.comecaCom(QStringLiteral("A.VINGRUPO"), p.EDVINGRUPO.trimmed());
+    if (!p.EDVINCODIGO.trimmed().isEmpty())
+        f.comecaCom(QStringLiteral("A.VINCODIGO"), p.EDVINCODIGO.trimmed());
+    const bool fonteDigitada = !TiraMascara(p.FiltroFonteSTN).trimmed().isEmpty();
+    if (fonteDigitada)
+        f.comecaCom(QStringLiteral("COALESCE(A.FONTE_STN, DESDIS.FONTE_STN)"), p.FiltroFonteSTN.trimmed());
+    if (p.ckPessoal)
+        f.adiciona(QStringLiteral(" A.CATEC NOT LIKE '3.1%' "));
+    // 19 to 24: the check lists, by the items' codes.
+    const auto codigos = [](const QStringList &itens) {
+        QStringList c;
+        for (const QString &i : itens)
+            c << relatorios::codigoDoItem(i);
+        return c;
+    };
+    f.algumIgual(QStringLiteral("DESDIS.FONINDUSO"), codigos(p.ckIduso));
+    f.algumIgual(QStringLiteral("DESDIS.FONGRUPO"), codigos(p.ckGrupo));
+    if (!fonteDigitada)
+        f.algumComeca(QStringLiteral("DESDIS.FONTE_STN"), codigos(p.ckFonteRecurso));
+    {
+        QStringList complementos;
+        for (const QString &i : p.ckComplementoSTN)
+            complementos << i.left(4);
+        QStringList partes;
+        for (const QString &c : complementos)
+            partes << QStringLiteral("DESDIS.COMPFR_STN = ") + f.valor(c.toInt());
+        if (!partes.isEmpty())
+            f.adiciona(QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    }
+    f.algumIgual(QStringLiteral("DESDIS.FONCODIGO"), codigos(p.ckFonCodigo));
+    if (p.EDVINGRUPO.trimmed().isEmpty() && p.EDVINCODIGO.trimmed().isEmpty() && !p.ckVinculo.isEmpty()) {
+        QStringList partes;
+        for (const QString &i : p.ckVinculo)
+            partes << QStringLiteral("(A.VINGRUPO = ") + f.valor(i.mid(0, 3)) + QStringLiteral(" AND A.VINCODIGO = ")
+                          + f.valor(i.mid(4, 3)) + QLatin1Char(')');
+        f.adiciona(QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    }
+}
+
+bool TdmConsolidacaoCategoria::MontaConsulta()
+{
+    relatorios::FiltroRelatorio f;
+    bool ok = true;
+    montaFiltro(f, m_restricaoGrupo, ok);
+    if (!ok)
+        return false;
+    m_filtroTexto = f.texto();
+    m_filtroParametros = f.parametros();
+    const QString entidade =
+        m_ctx.filtroEmpresa(QStringLiteral("A"), m_filtroTexto.isEmpty() ? QStringLiteral("where") : QStringLiteral("AND"));
+    QStringList select;
+    QStringList grupo;
+    int n = 0;
+    for (const Coluna &c : kColunas) {
+        ++n;
+        select << QString::fromUtf8(c.expressao) + QLatin1Char(' ') + QLatin1String(c.campo);
+        if (!c.soma)
+            grupo << QString::number(n);
+    }
+    m_sqlPrincipal = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
+                     + QStringLiteral(" FROM DESPESA_NIVEL(:DTI, :DTF) A") + QLatin1String(kJuncoes) + QLatin1Char(' ')
+                     + m_filtroTexto + QLatin1Char(' ') + entidade + QStringLiteral(" GROUP BY ")
+                     + grupo.join(QStringLiteral(", "));
+    m_parametrosPrincipal = m_filtroParametros;
+    m_parametrosPrincipal.insert(QStringLiteral("DTI"), leData(Parametros.datainicial));
+    m_parametrosPrincipal.insert(QStringLiteral("DTF"), leData(Parametros.datafinal));
+    return true;
+}
+
+void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
+{
+    Tdm &dm = m_ctx.dm();
+    const QDate dti = leData(Parametros.datainicial), dtf = leData(Parametros.datafinal);
+
+    // Query_AltDot: the period's budget alterations per ficha, unfolding and application code.
+    TFDQuery alt(&dm.Conexao);
+    alt.setCommandText(QStringLiteral(
+        "SELECT A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO,"
+        " COALESCE(SUM(CASE WHEN D.VALOR > 0 THEN D.VALOR ELSE 0 END), 0) AS ALTERACAOMAISMES,"
+        " COALESCE(SUM(CASE WHEN D.VALOR < 0 THEN -D.VALOR ELSE 0 END), 0) AS ALTERACAOMENOSMES"
+        " FROM DESDIS A INNER JOIN DESALD D ON D.FICHA = A.FICHA AND D.DB IS NOT DISTINCT FROM A.DB"
+        " WHERE A.EXTRA = 'N' AND D.DTLAN BETWEEN :DTI AND :DTF"
+        " GROUP BY A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO ORDER BY 1, 2, 3, 4"));
+    alt.setParam(QStringLiteral("DTI"), dti);
+    alt.setParam(QStringLiteral("DTF"), dtf);
+    alt.open();
+    const auto chave = [](const QVariant &ficha, const QVariant &desdobro, const QVariant &grupo, const QVariant &codigo) {
+        return ficha.toString() + QChar(0x1f) + desdobro.toString().trimmed() + QChar(0x1f) + grupo.toString().trimmed()
+               + QChar(0x1f) + codigo.toString().trimmed();
+    };
+    QHash<QString, std::pair<platform::Decimal, platform::Decimal>> alteracoes;
+    for (alt.first(); !alt.eof(); alt.next())
+        alteracoes.insert(chave(alt.value(0), alt.value(1), alt.value(2), alt.value(3)),
+                          {dec(alt.value(4)), dec(alt.value(5))});
+    alt.close();
+
+    TFDQuery q(&dm.Conexao);
+    q.setCommandText(m_sqlPrincipal);
+    for (auto it = m_parametrosPrincipal.cbegin(); it != m_parametrosPrincipal.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.open();
+
+    QList<platform::FieldDef> defs;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        defs << q.fieldDef(i);
+    const int base = int(defs.size());
+    for (const char *c : {"DOTACATUAL", "APAGAR", "SALDO", "PROCESSADO", "NPROCESSADO", "PERC_EMPATUAL_DOTAC",
+                          "ALTERACAOMAISMES", "ALTERACAOMENOSMES", "SALDOALTERACAOMES"}) {
+        platform::FieldDef d(QString::fromLatin1(c), platform::FieldType::Decimal);
+        d.scale = 2;
+        defs << d;
+    }
+    const int iFicha = q.fieldIndex(QStringLiteral("FICHA")), iDesdobro = q.fieldIndex(QStringLiteral("DESDOBRO")),
+              iVinGrupo = q.fieldIndex(QStringLiteral("VINGRUPO")), iVinCodigo = q.fieldIndex(QStringLiteral("VINCODIGO")),
+              iDotac = q.fieldIndex(QStringLiteral("DOTAC")), iAltdo = q.fieldIndex(QStringLiteral("ALTDO")),
+              iEmp = q.fieldIndex(QStringLiteral("EMPATUAL")), iLiq = q.fieldIndex(QStringLiteral("LIQATUAL")),
+              iPago = q.fieldIndex(QStringLiteral("PAGOATUAL"));
+    // CdsPercEmpAtual: per ficha, 100 times its committed amount up to the period end over
+    // its current budget (a zero budget divides by 1), from the same rows and filter.
+    QHash<int, std::pair<platform::Decimal, platform::Decimal>> porFicha;
+    std::vector<QVector<QVariant>> linhas;
+    linhas.reserve(q.recordCount());
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QVector<QVariant> v = q.recordAt(r).values();
+        const platform::Decimal dotacAtual = dec(v.at(iDotac)) + dec(v.at(iAltdo));
+        const platform::Decimal emp = dec(v.at(iEmp)), liq = dec(v.at(iLiq)), pago = dec(v.at(iPago));
+        auto &pf = porFicha[v.at(iFicha).toInt()];
+        pf.first += emp;
+        pf.second += dotacAtual;
+        v.resize(defs.size());
+        v[base] = var(dotacAtual);
+        v[base + 1] = var(emp - pago);
+        v[base + 2] = var(dotacAtual - emp);
+        v[base + 3] = var(liq - pago);
+        v[base + 4] = var((emp - pago) - (liq - pago));
+        const auto a = alteracoes.constFind(chave(v.at(iFicha), v.at(iDesdobro), v.at(iVinGrupo), v.at(iVinCodigo)));
+        if (a != alteracoes.cend()) {
+            v[base + 6] = var(a->first);
+            v[base + 7] = var(a->second);
+            v[base + 8] = var(a->first - a->second);
+        }
+        linhas.push_back(std::move(v));
+    }
+    q.close();
+    for (auto &v : linhas) {
+        const auto &pf = porFicha.value(v.at(iFicha).toInt());
+        const double divisor = pf.second.isZero() ? 1.0 : pf.second.toDouble();
+        v[base + 5] = var(platform::Decimal::fromDouble(pf.first.toDouble() * 100.0 / divisor, 2));
+    }
+    m_query2.close();
+    m_query2.clearIndex();
+    m_query2.setData(defs, std::move(linhas));
+    m_query2.setIndexFieldNames(ordem.join(QLatin1Char(';')));
+    m_query2.first();
+}
+
+bool TdmConsolidacaoCategoria::Imprimir()
+{
+    if (!verificaDireitos())
+        return false;
+    Tdm &dm = m_ctx.dm();
+    TParametros &p = Parametros;
+    // 2. Preparation.
+    if (!m_cargosCds) {
+        m_cargosCds = new TClientDataSet(nullptr, this);
+        for (const char *c : {"NOME_AUTORIDADE", "CARGO_AUTORIDADE", "NOME_CONTADOR", "CARGO_CONTADOR", "NOME_TESOUREIRO",
+                              "CARGO_TESOUREIRO", "NOME_FINANCA", "CARGO_FINANCA", "NOME_AUTORIZADOR", "CARGO_AUTORIZADOR",
+                              "NOME_ADMIN1", "NOME_ADMIN2", "NOME_ADMIN3", "CPF_ADMIN1", "CPF_ADMIN2", "CPF_ADMIN3",
+                              "CARGO_ADMIN1", "CARGO_ADMIN2", "CARGO_ADMIN3"})
+            m_cargosCds->addField(QString::fromLatin1(c), platform::FieldType::String, 250);
+    }
+    dm.Cargos_Entidades(p.editempresa.trimmed().isEmpty() ? QStringLiteral("0") : p.editempresa.trimmed(), p.datafinal,
+                        QString(), platform::Decimal(0, 2), *m_cargosCds);
+    Relatorio.definePipeline(QStringLiteral("ppDBPipeline6"), m_cargosCds);
+    if (m_relatorios) {
+        try {
+            m_relatorios->CarregarLayoutPadrao(this, kNomeLayout, Relatorio);
+        } catch (const core::Exception &e) {
+            // A stored value that is no layout of ours: the built-in layout prints.
+            Mensagem(m_ctx.interacao(), e.message(), mtError);
+        }
+    }
+    Relatorio.defineDados(&m_query2);
+    preencheCabecalho(p.editempresa);
+    QStringList campos;
+    for (const QString &rotulo : p.CboAgrupa)
+        campos << CampoAgrupamento(rotulo);
+    if (campos.value(0).isEmpty()) {
+        aviso(QStringLiteral("Pelo menos um agrupamento deve ser informado!"));
+        return false;
+    }
+    QStringList ordem;
+    for (const QString &c : campos)
+        if (!c.isEmpty())
+            ordem << c;
+    if (p.chficha)
+        ordem << QStringLiteral("FICHA");
+    // The walk of the levels stops at the first empty one.
+    QStringList niveis;
+    for (const QString &c : campos) {
+        if (c.isEmpty())
+            break;
+        niveis << c;
+    }
+    try {
+        configuraGrupos(niveis);
+    } catch (const std::exception &e) {
+        Mensagem(m_ctx.interacao(),
+                 QStringLiteral("Caso tenha alterado o layout restaure o layout padrão para que os novos recursos de "
+                                "agrupamento, passem a funcionar. O seguinte erro ocorreu:")
+                     + QString::fromUtf8(e.what()),
+                 mtError);
+    }
+    // 3. The entity restriction and the filter, with their own checks.
+    if (!MontaConsulta())
+        return false;
+    dm.VerificaAssinatura(p.REntidade == 1 ? p.editempresa.trimmed() : QStringLiteral("0"));
+    report::Layout &l = Relatorio.layout;
+    if (report::Componente *c = l.componente(QStringLiteral("LBLCONC")))
+        c->visivel = p.REntidade == 0;
+    if (report::Componente *c = l.componente(QStringLiteral("ppLabel2"))) {
+        const bool grupo = p.REntidade == 2 && m_restricaoGrupo;
+        c->visivel = grupo;
+        c->texto = grupo ? p.LBLGRUPO : QString();
+    }
+    configuraColunas();
+
+    // 5. Reading: the reservation choice goes to DESPESA_NIVEL through this connection's
+    // session only, and is taken away again whatever happens.
+    const auto defineReserva = [&dm](const QVariant &valor) {
+        dm.Conexao.execSQL(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO(:NOME, :VALOR)"),
+                           {{QStringLiteral("NOME"), kContextoReserva}, {QStringLiteral("VALOR"), valor}});
+    };
+    try {
+        {
+            TAguarde aguarde;
+            aguarde.mostra(QStringLiteral("Gerando o relatório..."));
+            defineReserva(p.CKRESERVA ? QStringLiteral("T") : QStringLiteral("F"));
+            try {
+                abreDados(ordem);
+            } catch (...) {
+                try {
+                    defineReserva(QVariant());
+                } catch (...) {
+                }
+                throw;
+            }
+            defineReserva(QVariant());
+        }
+        ImprimeRelatorio(Relatorio, ArquivoImpressao, QStringLiteral("COMPARATIVO DA DESPESA AUT./REALIZ."), false,
+                         QString());
+    } catch (...) {
+        m_query2.close();
+        throw;
+    }
+    m_query2.close();
+    return true;
+}
+
+bool TdmConsolidacaoCategoria::_CarregaCatec(QStringList *CatecEco, QStringList *CatecSTN)
+{
+    Tdm &dm = m_ctx.dm();
+    const QString f = m_ctx.filtroEmpresa(QStringLiteral("DESPES"), QStringLiteral("AND"));
+    TFDQuery q(&dm.Conexao);
+    q.setCommandText(QStringLiteral("SELECT DISTINCT DESPES.CATEC, CAST(NULL AS VARCHAR(50)) CATEC_STN,"
+                                    " CAST(NULL AS VARCHAR(50)) FONTE_STN FROM DESPES WHERE DESPES.CATEC IS NOT NULL ")
+                     + f
+                     + QStringLiteral(" UNION SELECT DISTINCT CAST(NULL AS VARCHAR(50)), DESPES.CATEC_STN,"
+                                      " CAST(NULL AS VARCHAR(50)) FROM DESPES WHERE DESPES.CATEC_STN IS NOT NULL ")
+                     + f
+                     + QStringLiteral(" UNION SELECT DISTINCT CAST(NULL AS VARCHAR(50)), CAST(NULL AS VARCHAR(50)),"
+                                      " DESDIS.FONTE_STN FROM DESPES INNER JOIN DESDIS ON DESDIS.PK_DESDIS = DESPES.FK_DESDIS"
+                                      " WHERE DESDIS.FONTE_STN IS NOT NULL ")
+                     + f);
+    q.open();
+    if (q.isEmpty())
+        return false;
+    QStringList eco{QStringLiteral("Todos")}, stn{QStringLiteral("Todos")};
+    for (q.first(); !q.eof(); q.next()) {
+        const QString c = q.value(0).toString().trimmed(), s = q.value(1).toString().trimmed();
+        if (!c.isEmpty())
+            eco << c;
+        if (!s.isEmpty())
+            stn << s;
+    }
+    if (CatecEco)
+        *CatecEco = eco;
+    if (CatecSTN)
+        *CatecSTN = stn;
+    return true;
+}

@@ -1,0 +1,155 @@
+#pragma once
+// The expense comparison report's parameter screen ("COMPARATIVO DA DESPESA AUT./REALIZ."):
+// scope, period, up to twelve grouping levels and the optional filters of four tabs. Each
+// print makes a fresh report module, copies the controls into its Parametros and calls
+// Imprimir; the screen keeps one more module (Dados) for the category lists.
+#include "forms/Form.h"
+
+#include "pcasp/ControleCategorias.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QButtonGroup;
+class QTabWidget;
+class QToolButton;
+class QGroupBox;
+class TContexto;
+class TdmConsolidacaoCategoria;
+class TdmRelatorios;
+class TEvCheckBox;
+class TEvDateEdit;
+class TZOLVComboBoxCheck;
+
+namespace telasrelatorio {
+class ComboAoAbrir;
+class MoveFoco;
+} // namespace telasrelatorio
+
+class TfrmconsolidacaoDespesaCat1 : public TForm
+{
+    Q_OBJECT
+public:
+    // What the screen opens that lives in other libraries, installed by the program: the
+    // print-log viewer (for a form name), the day-care and pre-school marks and the layout
+    // manager. An empty one does nothing.
+    struct Servicos
+    {
+        std::function<void(QWidget *dono, const QString &origem)> abreLogImpressao;
+        std::function<void(QWidget *dono)> abreClassificacao;
+        std::function<void(QWidget *dono, TdmConsolidacaoCategoria &dados)> abreGerenciadorLayout;
+        // The STN source look-up: the source chosen, empty when none was.
+        std::function<QString(QWidget *dono)> abreFonteSTN;
+    };
+
+    TfrmconsolidacaoDespesaCat1(TContexto &ctx, TdmRelatorios *relatorios, Servicos servicos, QWidget *parent = nullptr);
+    ~TfrmconsolidacaoDespesaCat1() override;
+
+    // Where each print goes: empty, the print routine's own choice; a path, that PDF file.
+    QString ArquivoImpressao;
+
+    TdmConsolidacaoCategoria &Dados() { return *m_dados; }
+
+    // Routines of the screen.
+    void CarregaComboBox(const QString &Combo);
+    void LimpaCombo(int Combo);
+    void BtnImprimirClick();
+
+    // Controls by their documented names.
+    QLabel *PnTitulo = nullptr;
+    QToolButton *btnLogImp = nullptr;
+    std::array<telasrelatorio::ComboAoAbrir *, 12> CboAgrupa{};
+    QPushButton *btngrupo = nullptr;
+    TEvCheckBox *chFicha = nullptr;
+    TEvCheckBox *chDestaque = nullptr;
+    QTabWidget *RzPageControl1 = nullptr;
+    QButtonGroup *REntidade = nullptr;
+    QFrame *PAINELEMPRESA = nullptr;
+    QLineEdit *editempresa = nullptr;
+    QToolButton *SpeedButton4 = nullptr;
+    QLabel *LABELEMPRESA = nullptr;
+    QFrame *PAINELGRUPO = nullptr;
+    QLineEdit *edgrupo = nullptr;
+    QToolButton *spGrupo = nullptr;
+    QLabel *LBLGRUPO = nullptr;
+    QComboBox *CbClassZOLV = nullptr;
+    QComboBox *CbClassMSC = nullptr;
+    QCheckBox *chprocessado = nullptr;
+    QCheckBox *ckIntra = nullptr;
+    QCheckBox *ckReserva = nullptr;
+    QCheckBox *ckPessoal = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    TEvDateEdit *datainicial = nullptr;
+    TEvDateEdit *datafinal = nullptr;
+    QFrame *pncrecheate2018 = nullptr;
+    QGroupBox *PnTipoFicha = nullptr;
+    QListWidget *ENS = nullptr;
+    QCheckBox *ckCreche = nullptr;
+    QCheckBox *ckPreEscola = nullptr;
+    QPushButton *btnClassifica = nullptr;
+    QLineEdit *edlocal = nullptr;
+    TZOLVComboBoxCheck *cbFuncional = nullptr;
+    TZOLVComboBoxCheck *cbCatecEcon = nullptr;
+    TZOLVComboBoxCheck *cbCatecSTN = nullptr;
+    QLabel *lblFuncional = nullptr;
+    QLabel *lblCatecEcon = nullptr;
+    QLabel *lblCatecSTN = nullptr;
+    QTabWidget *RzPgCtrolFiltrosFonteVinc = nullptr;
+    QListWidget *ckIduso = nullptr;
+    QListWidget *ckGrupo = nullptr;
+    QListWidget *ckFonCodigo = nullptr;
+    QFrame *PnFonro = nullptr;
+    QLineEdit *EdFonro = nullptr;
+    QListWidget *ckVinculo = nullptr;
+    QLineEdit *edVingrupo = nullptr;
+    QLineEdit *edVinCodigo = nullptr;
+    QListWidget *ckFonte_STN = nullptr;
+    QLineEdit *EdFonteSTN = nullptr;
+    QCheckBox *chTodas = nullptr;
+    QListWidget *ckComplementoSTN = nullptr;
+    QCheckBox *ckComp = nullptr;
+    QFrame *pnFiltroPadronizado = nullptr;
+    QListWidget *clFiltroPadronizado = nullptr;
+    QPushButton *BtnLayout = nullptr;
+    QPushButton *BtnImprimir = nullptr;
+    QPushButton *btncancel = nullptr;
+
+protected:
+    void FormShow() override;
+
+private:
+    void monta();
+    void REntidadeClick();
+    void editempresaExit();
+    void edgrupoExit();
+    void consultaEmpresa();
+    void consultaGrupo();
+    void escolheNivel(int n);
+    void edVinExit();
+    void edVingrupoExit();
+    void edVinCodigoExit();
+    void consultaVinculo();
+    void atencao(const QString &texto);
+    void EdFonteSTNExit();
+    void carregaListas();
+
+    TContexto &m_ctx;
+    TdmRelatorios *m_relatorios;
+    Servicos m_servicos;
+    std::unique_ptr<TdmConsolidacaoCategoria> m_dados;
+    telasrelatorio::MoveFoco *m_foco = nullptr;
+    ListaCategorias m_categorias;
+    QString PARAMRD;
+    int ANO = 0;
+};

@@ -1,0 +1,80 @@
+#include "reportscreens/TelaParametros.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+
+namespace telasrelatorio {
+
+QLabel *cabecalho(const QString &texto, QWidget *parent)
+{
+    auto *l = new QLabel(texto, parent);
+    l->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; padding: 2px 4px;"
+                                    " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, stop:1 #53A6A7); }"));
+    return l;
+}
+
+void preencheLista(QListWidget *lista, const QStringList &itens)
+{
+    lista->clear();
+    for (const QString &t : itens) {
+        auto *item = new QListWidgetItem(t, lista);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+QStringList marcados(const QListWidget *lista)
+{
+    QStringList r;
+    for (int i = 0; lista && i < lista->count(); ++i)
+        if (lista->item(i)->checkState() == Qt::Checked)
+            r << lista->item(i)->text();
+    return r;
+}
+
+void marcaTodos(QListWidget *lista, bool marca)
+{
+    for (int i = 0; i < lista->count(); ++i)
+        lista->item(i)->setCheckState(marca ? Qt::Checked : Qt::Unchecked);
+}
+
+void desmarcaEDesabilita(QListWidget *lista)
+{
+    if (lista->count() == 0)
+        return;
+    marcaTodos(lista, false);
+    lista->setEnabled(false);
+}
+
+void ComboAoAbrir::showPopup()
+{
+    if (aoAbrir)
+        aoAbrir();
+    QComboBox::showPopup();
+}
+
+void MoveFoco::instala(std::initializer_list<QWidget *> controles)
+{
+    for (QWidget *w : controles)
+        if (w)
+            w->installEventFilter(this);
+}
+
+bool MoveFoco::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(objeto);
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if (w && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down)) {
+            w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (w && tecla == Qt::Key_Up) {
+            w->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+} // namespace telasrelatorio

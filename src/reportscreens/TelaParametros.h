@@ -1,0 +1,51 @@
+#pragma once
+// Pieces shared by the comparison reports' parameter screens: the gradient section
+// headers, check lists of codes, the combo that fills its list when it drops down, and
+// the focus movement of Enter and the arrow keys.
+#include <QComboBox>
+#include <QLabel>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QListWidget;
+
+namespace telasrelatorio {
+
+// A section header: a gradient from $808040 to $A7A653 (Delphi BGR order) with a white bold caption.
+QLabel *cabecalho(const QString &texto, QWidget *parent);
+
+// Replaces a list's items by checkable ones, unchecked.
+void preencheLista(QListWidget *lista, const QStringList &itens);
+// The texts of the checked items, in the list's order.
+QStringList marcados(const QListWidget *lista);
+// Checks or unchecks every item.
+void marcaTodos(QListWidget *lista, bool marca);
+// Unchecks every item of a list that has items and disables it (a typed code overrides it).
+void desmarcaEDesabilita(QListWidget *lista);
+
+// A drop-down list that runs aoAbrir right before its list shows.
+class ComboAoAbrir : public QComboBox
+{
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> aoAbrir;
+    void showPopup() override;
+};
+
+// Enter or Down moves the focus to the next control in tab order, Up to the previous one.
+class MoveFoco : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Installs the filter on each widget given.
+    void instala(std::initializer_list<QWidget *> controles);
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+};
+
+} // namespace telasrelatorio

@@ -1,0 +1,194 @@
+#include "RelatorioDespesa.h"
+
+#include "Cenario.h"
+#include "InteracaoCenario.h"
+
+#include "components/EvCheckBox.h"
+#include "components/EvDateEdit.h"
+#include "reportscreens/ConsolidacaoCategoria.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace relatorioDespesa {
+
+namespace {
+
+const QString kSecao = QStringLiteral("report");
+
+void processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+bool sim(const QString &v)
+{
+    const QString u = v.trimmed().toUpper();
+    return u == QLatin1String("S") || u == QLatin1String("T") || u == QLatin1String("1");
+}
+
+template <class T>
+T *controle(QWidget &tela, const QString &nome, QStringList &falhas)
+{
+    auto *c = tela.findChild<T *>(nome);
+    if (!c)
+        falhas << QStringLiteral("the report screen has no %1").arg(nome);
+    return c;
+}
+
+void digita(QLineEdit *e, const QString &texto)
+{
+    e->setFocus();
+    e->clear();
+    QTest::keyClicks(e, texto);
+    // Leaving the edit runs its exit handler.
+    emit e->editingFinished();
+    processa();
+}
+
+void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringList &falhas)
+{
+    auto *s = qobject_cast<TfrmconsolidacaoDespesaCat1 *>(&tela);
+    if (!s) {
+        falhas << QStringLiteral("the menu item opened %1, not the report screen").arg(tela.objectName());
+        return;
+    }
+    tela.show();
+    processa();
+    const auto valor = [&](const char *k) { return c.valor(kSecao, QString::fromLatin1(k)); };
+    const auto tem = [&](const char *k) { return c.tem(kSecao, QString::fromLatin1(k)); };
+    if (tem("scope")) {
+        const QStringList escopos = {QStringLiteral("Consolidado"), QStringLiteral("Entidade"), QStringLiteral("Grupo")};
+        const int i = int(escopos.indexOf(valor("scope").trimmed()));
+        if (i < 0)
+            falhas << QStringLiteral("[report] scope= must be Consolidado, Entidade or Grupo");
+        else if (auto *r = controle<QRadioButton>(tela, QStringLiteral("REntidade%1").arg(i), falhas))
+            r->click();
+        processa();
+    }
+    if (tem("entity"))
+        if (auto *e = controle<QLineEdit>(tela, QStringLiteral("editempresa"), falhas))
+            digita(e, valor("entity"));
+    if (tem("group"))
+        if (auto *e = controle<QLineEdit>(tela, QStringLiteral("edgrupo"), falhas))
+            digita(e, valor("group"));
+    if (auto *d = controle<TEvDateEdit>(tela, QStringLiteral("datainicial"), falhas))
+        d->setDateText(valor("start"));
+    if (auto *d = controle<TEvDateEdit>(tela, QStringLiteral("datafinal"), falhas))
+        d->setDateText(valor("end"));
+    const QStringList niveis = valor("levels").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int i = 0; i < niveis.size(); ++i) {
+        auto *combo = controle<QComboBox>(tela, QStringLiteral("CboAgrupa%1").arg(i + 1), falhas);
+        if (!combo)
+            return;
+        if (!combo->isVisible()) {
+            falhas << QStringLiteral("[report] levels=: level %1 is not shown").arg(i + 1);
+            return;
+        }
+        combo->showPopup();
+        combo->hidePopup();
+        const int indice = combo->findText(niveis.at(i).trimmed());
+        if (indice < 0) {
+            falhas << QStringLiteral("[report] levels=: \"%1\" is not offered at level %2").arg(niveis.at(i).trimmed()).arg(i + 1);
+            return;
+        }
+        combo->setCurrentIndex(indice);
+        processa();
+    }
+    const auto marcaEv = [&](const char *chave, const char *nome) {
+        if (!tem(chave))
+            return;
+        if (auto *caixa = controle<TEvCheckBox>(tela, QString::fromLatin1(nome), falhas))
+            if (caixa->Checked() != sim(valor(chave)))
+                caixa->click();
+    };
+    marcaEv("fichas", "chFicha");
+    marcaEv("highlight", "chDestaque");
+    if (tem("reserve"))
+        if (auto *caixa = controle<QCheckBox>(tela, QStringLiteral("ckReserva"), falhas))
+            // A hidden box (exercises from 2020) is left as it is, as a user cannot reach it.
+            if (caixa->isVisible() && caixa->isEnabled() && caixa->isChecked() != sim(valor("reserve")))
+                caixa->click();
+    if (tem("file"))
+        s->ArquivoImpressao = trabalho + QLatin1Char('/') + valor("file");
+    processa();
+    if (!falhas.isEmpty())
+        return;
+    if (auto *imprimir = controle<QAbstractButton>(tela, QStringLiteral("BtnImprimir"), falhas))
+        QTest::mouseClick(imprimir, Qt::LeftButton);
+    processa();
+    tela.hide();
+}
+
+} // namespace
+
+const QStringList &chaves()
+{
+    static const QStringList c = {QStringLiteral("start"),  QStringLiteral("end"),     QStringLiteral("scope"),
+                                  QStringLiteral("entity"), QStringLiteral("group"),   QStringLiteral("levels"),
+                                  QStringLiteral("fichas"), QStringLiteral("highlight"), QStringLiteral("reserve"),
+                                  QStringLiteral("file")};
+    return c;
+}
+
+bool imprime(const Cenario &c, InteracaoCenario &ui, const QString &trabalho, QStringList &falhas)
+{
+    QAction *item = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!item)
+            item = w->findChild<QAction *>(QStringLiteral("mnRelDespesaCat1"));
+    if (!item) {
+        falhas << QStringLiteral("the main window has no \"01 - Comparativo da Despesa Autorizada/Realizada\"");
+        return false;
+    }
+    bool aberta = false;
+    ui.aoMostrar = [&](QWidget &tela) {
+        aberta = true;
+        preenche(tela, c, trabalho, falhas);
+    };
+    item->trigger();
+    processa();
+    ui.aoMostrar = nullptr;
+    if (!aberta)
+        falhas << QStringLiteral("\"01 - Comparativo da Despesa Autorizada/Realizada\" opened no screen");
+    return aberta;
+}
+
+void escreveTexto(const Cenario &c, const QString &trabalho, QStringList &falhas)
+{
+    if (!c.tem(kSecao, QStringLiteral("file")))
+        return;
+    const QString pdf = trabalho + QLatin1Char('/') + c.valor(kSecao, QStringLiteral("file"));
+    if (!QFile::exists(pdf))
+        return;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        falhas << QStringLiteral("pdftotext could not read %1").arg(pdf);
+        return;
+    }
+    QStringList linhas;
+    for (QString l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        l.replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
+        l = l.trimmed();
+        if (!l.isEmpty() && l != QLatin1String("\f"))
+            linhas << l.remove(QLatin1Char('\f'));
+    }
+    QFile f(pdf + QStringLiteral(".txt"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        falhas << QStringLiteral("could not write %1.txt").arg(pdf);
+    else
+        f.write(linhas.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
+} // namespace relatorioDespesa

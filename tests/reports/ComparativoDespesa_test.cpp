@@ -1,0 +1,277 @@
+// The expense comparison report over the hand-worked 2023 exercise: totals per level and
+// for the whole report read back from the PDF, the scopes, the ficha level, the split of
+// the payable column, the refusals, the reservation choice per connection and a stored
+// default layout.
+#include "ComparativoDespesaFixture.h"
+
+#include "report/Formata.h"
+#include "report/FormatoLayout.h"
+
+#include <QFile>
+
+using comparativo::Ambiente;
+using platform::ui::Button;
+
+namespace {
+
+QString imprime(Ambiente &a, TdmConsolidacaoCategoria &m)
+{
+    QFile::remove(a.pdf());
+    EXPECT_TRUE(m.Imprimir());
+    return textoDoPdf(a.pdf());
+}
+
+const QStringList kFuncaoSub = {QStringLiteral("Função"), QStringLiteral("SubFunção")};
+
+} // namespace
+
+TEST(ComparativoDespesa, ConsolidatedTotalsPerLevelAndFichas)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    auto m = a.modulo(kFuncaoSub);
+    const QString t = imprime(a, *m);
+    EXPECT_TRUE(t.contains(QStringLiteral("COMPARATIVO DA DESPESA AUTORIZADA/REALIZADA"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("DE 01/06/2023 ATÉ 30/06/2023")));
+    EXPECT_TRUE(t.contains(QStringLiteral("CONSOLIDADO")));
+    // Function 12 (fichas 1 and 2), function 01 (ficha 3), their subfunctions and fichas.
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "Função 12 EDUCACAO 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "SubFunção 361 ENSINO FUNDAMENTAL 1.200,00 100,00 700,00 0,00 400,00 0,00 300,00 400,00 500,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "SubFunção 365 EDUCACAO INFANTIL 400,00 0,00 200,00 0,00 200,00 150,00 150,00 50,00 200,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "Função 01 LEGISLATIVA 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "FICHA 1 3.3.90.30.00 1.200,00 100,00 700,00 0,00 400,00 0,00 300,00 400,00 500,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "FICHA 3 3.3.90.39.00 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "TOTAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 450,00 880,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("A PAGAR")));
+    EXPECT_TRUE(t.contains(QStringLiteral("SALDO")));
+    EXPECT_FALSE(t.contains(QStringLiteral("PROC.")));
+}
+
+TEST(ComparativoDespesa, WithoutFichasOnlyTheLevelsPrint)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    auto m = a.modulo({QStringLiteral("Função")});
+    m->Parametros.chficha = false;
+    const QString t = imprime(a, *m);
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "Função 12 EDUCACAO 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("FICHA ")));
+    EXPECT_FALSE(t.contains(QStringLiteral("SubFunção")));
+    EXPECT_TRUE(t.contains(QStringLiteral("TOTAL 1.900,00")));
+}
+
+TEST(ComparativoDespesa, OneEntityAndEntityGroupScopes)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    {
+        auto m = a.modulo({QStringLiteral("Função")});
+        m->Parametros.REntidade = 1;
+        m->Parametros.editempresa = QStringLiteral("1");
+        const QString t = imprime(a, *m);
+        EXPECT_TRUE(t.contains(QStringLiteral("PREFEITURA DE LAVRAS"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("PRACA DR AUGUSTO SILVA 2")));
+        EXPECT_FALSE(t.contains(QStringLiteral("CONSOLIDADO")));
+        EXPECT_FALSE(t.contains(QStringLiteral("LEGISLATIVA")));
+        EXPECT_TRUE(t.contains(QStringLiteral(
+            "TOTAL 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
+    }
+    {
+        auto m = a.modulo({QStringLiteral("Entidade"), QStringLiteral("Função")});
+        m->Parametros.REntidade = 2;
+        m->Parametros.edgrupo = QStringLiteral("7");
+        m->Parametros.LBLGRUPO = QStringLiteral("LEGISLATIVO");
+        const QString t = imprime(a, *m);
+        EXPECT_TRUE(t.contains(QStringLiteral("LEGISLATIVO"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral(
+            "Entidade 2 CAMARA DE LAVRAS 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
+        EXPECT_FALSE(t.contains(QStringLiteral("EDUCACAO")));
+        EXPECT_TRUE(t.contains(QStringLiteral(
+            "TOTAL 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
+    }
+}
+
+TEST(ComparativoDespesa, SplitOptionShowsProcessedAndNotProcessed)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    auto m = a.modulo({QStringLiteral("Função")});
+    m->Parametros.chprocessado = true;
+    m->Parametros.chficha = false;
+    const QString t = imprime(a, *m);
+    EXPECT_TRUE(t.contains(QStringLiteral("PROC."))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("NÃO PROC.")));
+    // Processed: liquidated not paid (100 + 50 + 0); not processed: committed not liquidated (300).
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "TOTAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 150,00 300,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "Função 12 EDUCACAO 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 150,00 300,00")));
+}
+
+TEST(ComparativoDespesa, CalculatedFieldsOfARow)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    auto m = a.modulo({QStringLiteral("Ficha")});
+    ASSERT_TRUE(m->MontaConsulta());
+    m->abreDados({QStringLiteral("FICHA")});
+    platform::DataSet &q = m->query2();
+    ASSERT_EQ(q.recordCount(), 3);
+    q.first();
+    EXPECT_EQ(q.value(QStringLiteral("FICHA")).toInt(), 1);
+    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("DOTACATUAL"))), platform::Decimal(120000, 2));
+    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("APAGAR"))), platform::Decimal(40000, 2));
+    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("PROCESSADO"))), platform::Decimal(10000, 2));
+    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("NPROCESSADO"))), platform::Decimal(30000, 2));
+    // 700 * 100 / 1200 = 58.33.
+    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("PERC_EMPATUAL_DOTAC"))), platform::Decimal(5833, 2));
+    // No alteration of ficha 1 falls in June.
+    EXPECT_TRUE(q.value(QStringLiteral("ALTERACAOMAISMES")).isNull());
+    q.next();
+    // Ficha 2: -100 on 1 June.
+    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("ALTERACAOMENOSMES"))), platform::Decimal(10000, 2));
+    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("SALDOALTERACAOMES"))), platform::Decimal(-10000, 2));
+}
+
+TEST(ComparativoDespesa, RefusalsOfThePrint)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *login;
+        std::function<void(TParametros &)> prepara;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"no right to every entity", "joao", [](TParametros &) {},
+         "O Usuário não tem permissão de acesso a todas as unidades!"},
+        {"no right to the entity", "joao",
+         [](TParametros &p) {
+             p.REntidade = 1;
+             p.editempresa = QStringLiteral("1");
+         },
+         "O Usuário não tem permissão de acesso à entidade 1!"},
+        {"no right to the group", "joao",
+         [](TParametros &p) {
+             p.REntidade = 2;
+             p.edgrupo = QStringLiteral("7");
+         },
+         "O Usuário não tem permissão de acesso a uma ou mais entidades do grupo 7!"},
+        {"no first day", "MASTER", [](TParametros &p) { p.datainicial = QStringLiteral("  /  /    "); },
+         "Entre com a data inicial"},
+        {"no last day", "MASTER", [](TParametros &p) { p.datafinal.clear(); }, "Entre com a data final"},
+        {"a first day not in the calendar", "MASTER", [](TParametros &p) { p.datainicial = QStringLiteral("31/02/2023"); },
+         "Data inicial inválida: 31/02/2023"},
+        {"no level", "MASTER", [](TParametros &p) { p.CboAgrupa[0].clear(); },
+         "Pelo menos um agrupamento deve ser informado!"},
+        {"entity missing", "MASTER", [](TParametros &p) { p.REntidade = 1; }, "Empresa deve ser informada!"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Ambiente a(QString::fromLatin1(c.login));
+        ScriptedUi ui(a.ctx);
+        ui.answerMessage(Button::Ok);
+        auto m = a.modulo({QStringLiteral("Função")});
+        c.prepara(m->Parametros);
+        EXPECT_FALSE(m->Imprimir());
+        ASSERT_EQ(ui.calls().size(), 1u);
+        EXPECT_EQ(ui.calls().at(0).text, QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(QFile::exists(a.pdf()));
+    }
+}
+
+TEST(ComparativoDespesa, GroupWithoutEntitiesPrintsEveryEntity)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral("INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (2, 1, 8, 'VAZIO');"));
+    ScriptedUi ui(a.ctx);
+    ui.answerMessage(Button::Ok);
+    auto m = a.modulo({QStringLiteral("Função")});
+    m->Parametros.REntidade = 2;
+    m->Parametros.edgrupo = QStringLiteral("8");
+    const QString t = imprime(a, *m);
+    ASSERT_EQ(ui.calls().size(), 1u);
+    EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"));
+    EXPECT_TRUE(t.contains(QStringLiteral("TOTAL 1.900,00"))) << t.toStdString();
+}
+
+// The reservation choice travels in each connection's session: two connections with
+// different choices read their own figures at the same time, and CADCLI is never written.
+TEST(ComparativoDespesa, ReservationChoicePerConnection)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    TContexto ctxB;
+    ctxB.sessao().vZOLV_Login = QStringLiteral("MASTER");
+    a.inst.instala(ctxB);
+    auto dmB = std::make_unique<Tdm>(ctxB);
+    dmB->Conexao.ensureConnected();
+    ScriptedUi uiB(ctxB);
+    const QVariant antes = a.inst.exercicio.scalar(QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI"));
+
+    auto mA = a.modulo({QStringLiteral("Ficha")});
+    TdmConsolidacaoCategoria mB(ctxB, nullptr);
+    mB.Parametros = mA->Parametros;
+    const auto define = [](Tdm &dm, const char *valor) {
+        dm.Conexao.execSQL(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('RD_DESPESANIVEL', :V)"),
+                           {{QStringLiteral("V"), QString::fromLatin1(valor)}});
+    };
+    define(*a.dm, "T");
+    define(*dmB, "F");
+    ASSERT_TRUE(mA->MontaConsulta());
+    ASSERT_TRUE(mB.MontaConsulta());
+    const auto empenhado = [](TdmConsolidacaoCategoria &m) {
+        m.abreDados({QStringLiteral("FICHA")});
+        m.query2().first();
+        return report::paraDecimal(m.query2().value(QStringLiteral("EMPATUAL")));
+    };
+    // Interleaved: A, B, A again -- each keeps its own choice.
+    EXPECT_EQ(empenhado(*mA), platform::Decimal(75000, 2));
+    EXPECT_EQ(empenhado(mB), platform::Decimal(70000, 2));
+    EXPECT_EQ(empenhado(*mA), platform::Decimal(75000, 2));
+
+    // A whole print with each choice; the choice is gone from the session afterwards.
+    define(*a.dm, "F");
+    mA->Parametros.CKRESERVA = true;
+    mA->Parametros.chficha = false;
+    const QString t = imprime(a, *mA);
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "TOTAL 1.900,00 150,00 1.070,00 0,00 720,00 150,00 570,00 500,00 830,00"))) << t.toStdString();
+    EXPECT_TRUE(a.dm->Conexao.connection().selectValue(
+                    QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'RD_DESPESANIVEL') FROM RDB$DATABASE"))
+                    .isNull());
+    EXPECT_EQ(empenhado(mB), platform::Decimal(70000, 2));
+    EXPECT_EQ(a.inst.exercicio.scalar(QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI")), antes);
+    dmB.reset();
+}
+
+// A stored default layout of the report replaces the built-in one whole; a label it lacks
+// is left out without a message.
+TEST(ComparativoDespesa, StoredDefaultLayoutReplacesTheBuiltIn)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    report::Layout l = report::layoutPadrao(TdmConsolidacaoCategoria::ArquivoLayout());
+    l.nome = QStringLiteral("Relatorio");
+    l.defineTexto(QStringLiteral("lblTotal"), QStringLiteral("TOTAL GERAL"));
+    for (report::Banda &b : l.bandas)
+        b.componentes.removeIf([](const report::Componente &c) { return c.nome == QLatin1String("PSALDO"); });
+    a.relatorios->GravarLayout(QStringLiteral("frmconsolidacaoDespesaCat1"), QStringLiteral("Relatorio"),
+                               QStringLiteral("Layout da contabilidade"), report::FormatoLayout::escreve(l), true);
+    auto m = a.modulo({QStringLiteral("Função")});
+    m->Parametros.chficha = false;
+    const QString t = imprime(a, *m);
+    EXPECT_TRUE(ui.calls().isEmpty());
+    EXPECT_TRUE(t.contains(QStringLiteral(
+        "TOTAL GERAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 450,00 880,00"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("SALDO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("A PAGAR")));
+}

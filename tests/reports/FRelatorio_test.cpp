@@ -1,0 +1,404 @@
+#include "reports/FDesignerLayout.h"
+#include "reports/FRelatorio.h"
+#include "reports/dmRelatorios.h"
+
+#include "data/CadCli.h"
+#include "data/FDConnection.h"
+#include "platform/dataset/DataSet.h"
+#include "report/FormatoLayout.h"
+#include "report/Relatorio.h"
+
+#include "ScriptedUi.h"
+#include "TestDatabase.h"
+#include "TextoPdf.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::Button;
+
+const QString kForm = QStringLiteral("frmconsolidacaocomparaReceita");
+
+report::Layout vendas()
+{
+    report::Layout l = report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/vendas.layout"));
+    l.nome = QStringLiteral("relatorio2");
+    return l;
+}
+
+QByteArray variante(const QString &titulo)
+{
+    report::Layout l = vendas();
+    l.defineTexto("lblTitulo", titulo);
+    return report::FormatoLayout::escreve(l);
+}
+
+struct Gerenciador
+{
+    TestDatabase db = TestDatabase::exercise();
+    std::unique_ptr<TFDConnection> conn;
+    std::unique_ptr<TCadCli> cad;
+    std::unique_ptr<TdmRelatorios> dm;
+    report::Relatorio rel{vendas()};
+    platform::DataSet dados; // the report's design data: fields, no rows
+    std::unique_ptr<TFRelatorio> tela;
+
+    Gerenciador()
+    {
+        platform::db::ConnectionParams p;
+        p.database = db.path();
+        p.user = QStringLiteral("SYSDBA");
+        conn = std::make_unique<TFDConnection>(p);
+        cad = std::make_unique<TCadCli>(*conn, -1);
+        dm = std::make_unique<TdmRelatorios>(*conn);
+        for (const char *campo : {"REGIAO", "CIDADE", "CODIGO", "DESCRICAO"})
+            dados.addField(QString::fromLatin1(campo), platform::FieldType::String, 40);
+        dados.addField("VALOR", platform::FieldType::Decimal, 18);
+        dados.createDataSet();
+        rel.defineDados(&dados);
+    }
+    ~Gerenciador()
+    {
+        tela.reset();
+        dm.reset();
+        cad.reset();
+        conn->close();
+    }
+    TFRelatorio &abre()
+    {
+        tela = std::make_unique<TFRelatorio>(*dm);
+        tela->Formulario = kForm.toUpper();
+        tela->defineRelatorios(rel, rel);
+        tela->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+        return *tela;
+    }
+    int linhas() const { return tela->lvRelatorios->topLevelItemCount(); }
+    QTreeWidgetItem *linha(int i) const { return tela->lvRelatorios->topLevelItem(i); }
+    void seleciona(int i) { tela->lvRelatorios->setCurrentItem(linha(i)); }
+    qint64 chave(int i) const { return linha(i)->data(0, TFRelatorio::kChave).toLongLong(); }
+    QString titulo() const { return rel.layout.componente("lblTitulo")->texto; }
+    int contagem() const { return db.scalar("SELECT COUNT(*) FROM RB_RELATORIOS").toInt(); }
+};
+
+} // namespace
+
+TEST(FRelatorio, ConjuntoVazioPadraoEOriginalNadaFazemEAlterarSemSelecaoERecusado)
+{
+    Gerenciador g;
+    ScriptedUi ui;
+    TFRelatorio &t = g.abre();
+    EXPECT_EQ(t.windowTitle(), "ZOLV 8.0");
+    EXPECT_EQ(g.linhas(), 0);
+    t.BtnPadrao->click();
+    t.btnOriginal->click();
+    EXPECT_TRUE(ui.calls().isEmpty());
+    ui.answerMessage(Button::Ok);
+    t.BtnAlterar->click();
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, "Selecionar o relatório e aguardar o carregamento do layout !");
+    EXPECT_EQ(g.contagem(), 0);
+    // Zoom by 5 points; "Ok" has nothing pending and says so; "Cancelar" stops the preview.
+    t.btnZM->click();
+    t.btnZM->click();
+    t.btnZN->click();
+    EXPECT_EQ(t.zoom(), 105);
+    ui.answerMessage(Button::Ok);
+    t.BtnOK->click();
+    EXPECT_EQ(ui.calls().last().text, "Informações salvas com sucesso!");
+    EXPECT_TRUE(t.btnCancelar->isEnabled());
+    t.btnCancelar->click();
+    EXPECT_EQ(t.ppStatus->currentMessage(), "Visualização Cancelada");
+}
+
+TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
+{
+    Gerenciador g;
+    ScriptedUi ui;
+    TFRelatorio &t = g.abre();
+    // A blank name is refused and asked again.
+    ui.answerInput(true, "   ").answerMessage(Button::Ok).answerInput(true, "Vendas (resumo): 2024/1");
+    t.BtnNovo->click();
+    ASSERT_EQ(ui.calls().size(), 3);
+    EXPECT_EQ(ui.calls().at(0).title, "Gerador de Relatórios");
+    EXPECT_EQ(ui.calls().at(0).text, "Nome do Relatório");
+    EXPECT_EQ(ui.calls().at(1).title, "Validação");
+    EXPECT_EQ(ui.calls().at(1).text, "Nome de Relatório Inválido");
+    ASSERT_EQ(g.linhas(), 1);
+    EXPECT_EQ(g.linha(0)->text(0), "Vendas (resumo): 2024/1");
+    EXPECT_EQ(g.linha(0)->text(2), "N");
+    EXPECT_EQ(g.db.scalar("SELECT CODIGO FROM RB_RELATORIOS").toInt(), 1);
+
+    // Alterar before its layout is in the preview is refused.
+    {
+        const QSignalBlocker b(t.lvRelatorios);
+        g.seleciona(0);
+    }
+    ui.answerMessage(Button::Ok);
+    t.BtnAlterar->click();
+    EXPECT_EQ(ui.calls().last().text, "Selecionar o relatório e aguardar o carregamento do layout !");
+    t.lvRelatorios->clearSelection();
+    g.seleciona(0);
+    EXPECT_TRUE(g.linha(0)->data(0, TFRelatorio::kCarregado).toBool());
+    t.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/gerenciador-de-layouts.png"));
+
+    ui.answerModal([&](QWidget &w) {
+        auto &d = dynamic_cast<TFDesignerLayout &>(w);
+        EXPECT_EQ(d.windowTitle(), "ReportBuilder");
+        d.showNormal();
+        d.resize(1100, 700);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_TRUE(d.selecionaComponente("lblTitulo"));
+        d.edTexto->selectAll();
+        QTest::keyClicks(d.edTexto, "VENDAS DO ANO");
+        d.spFonte->setValue(14);
+        d.ckItalico->setChecked(true);
+        d.spX->setValue(5);
+        // One change undone: the position goes back, the rest stays.
+        EXPECT_TRUE(d.desfazer());
+        EXPECT_FALSE(d.desfazer());
+        // A band's height and a group's break field.
+        d.selecionaBanda(0);
+        d.spAlturaBanda->setValue(15);
+        EXPECT_TRUE(d.selecionaComponente("dbCidade"));
+        d.ckVisivel->setChecked(false);
+        d.selecionaBanda(3); // the header of grpCidade
+        EXPECT_TRUE(d.cbQuebra->isEnabled());
+        EXPECT_EQ(d.cbQuebra->currentText(), "CIDADE");
+        d.cbQuebra->setCurrentText("CODIGO");
+        EXPECT_TRUE(d.selecionaComponente("lblTitulo"));
+        d.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/designer-de-layout.png"));
+        d.btnFechar->click();
+        return d.result();
+    });
+    ui.answerMessage(Button::Yes);
+    t.BtnAlterar->click();
+    EXPECT_EQ(ui.calls().last().title, "Salvar alterações");
+    EXPECT_EQ(ui.calls().last().text, "Deseja Salvar as Alterações feitas no Relatório Selecionado?");
+
+    const report::Layout guardado =
+        report::FormatoLayout::le(g.db.scalar("SELECT LAYOUT FROM RB_RELATORIOS").toByteArray());
+    const report::Componente *titulo = guardado.componente("lblTitulo");
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(titulo->texto, "VENDAS DO ANO");
+    EXPECT_EQ(titulo->tamanhoFonte, 14);
+    EXPECT_TRUE(titulo->italico);
+    EXPECT_EQ(titulo->caixa.x(), 0);
+    EXPECT_EQ(guardado.bandas.at(0).altura, 15);
+    EXPECT_FALSE(guardado.componente("dbCidade")->visivel);
+    EXPECT_EQ(guardado.grupos.at(1).quebra, "CODIGO");
+
+    t.BtnPadrao->click();
+    EXPECT_EQ(g.linha(0)->text(2), "S");
+    t.accept();
+
+    // The next print of the report (a fresh one, with the built-in layout) takes it.
+    report::Relatorio impresso{vendas()};
+    g.dm->CarregarLayoutPadrao(nullptr, kForm, impresso);
+    EXPECT_TRUE(g.dm->bCarregouLayoutPadrao);
+    platform::DataSet linhas;
+    for (const char *campo : {"REGIAO", "CIDADE", "CODIGO", "DESCRICAO"})
+        linhas.addField(QString::fromLatin1(campo), platform::FieldType::String, 40);
+    linhas.addField("VALOR", platform::FieldType::String, 10);
+    linhas.createDataSet();
+    linhas.appendRecord({"Sul", "Pelotas", "1", "Arroz", "10"});
+    impresso.defineDados(&linhas);
+    const QString texto = textoDoRelatorio(impresso);
+    EXPECT_TRUE(texto.contains("VENDAS DO ANO")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("VENDAS POR REGIÃO")) << texto.toStdString();
+}
+
+TEST(FRelatorio, DuasLinhasDeMesmoNomeExcluirERenomearAgemNaSelecionada)
+{
+    Gerenciador g;
+    const qint64 a = g.dm->GravarLayout(kForm, "relatorio2", "Igual", variante("PRIMEIRO"), false);
+    const qint64 b = g.dm->GravarLayout(kForm, "relatorio2", "Igual", variante("SEGUNDO"), false);
+    ScriptedUi ui;
+    TFRelatorio &t = g.abre();
+    ASSERT_EQ(g.linhas(), 2);
+    ASSERT_EQ(g.chave(0), a);
+    ASSERT_EQ(g.chave(1), b);
+
+    // Renaming the second line renames the second row.
+    g.seleciona(1);
+    EXPECT_EQ(g.titulo(), "SEGUNDO");
+    ui.answerInput(true, "Renomeado");
+    t.Renomear1->trigger();
+    EXPECT_EQ(ui.calls().last().text, "Novo nome do Relatório");
+    EXPECT_EQ(g.db.scalar(QString("SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(b)).toString(),
+              "Renomeado");
+    EXPECT_EQ(g.db.scalar(QString("SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(a)).toString(),
+              "Igual");
+    // A name of blanks is refused; the old one stays.
+    ui.answerInput(true, "   ").answerMessage(Button::Ok);
+    t.Renomear1->trigger();
+    EXPECT_EQ(ui.calls().last().text, "Nome de Relatório Inválido");
+    EXPECT_EQ(g.db.scalar(QString("SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(b)).toString(),
+              "Renomeado");
+
+    // Back to one name, then delete the second line: the second row goes.
+    g.db.runSql(QString("UPDATE RB_RELATORIOS SET NOME = 'Igual' WHERE PK_RB_RELATORIOS = %1;").arg(b));
+    t.PreencheRelatorios();
+    ASSERT_EQ(g.chave(1), b);
+    g.seleciona(1);
+    ui.answerMessage(Button::Yes);
+    t.BtnExcluir->click();
+    EXPECT_EQ(ui.calls().last().title, "Excluir Relatório");
+    EXPECT_EQ(ui.calls().last().text, "Confirma Exclusão do Relatório Selecionado?");
+    EXPECT_EQ(g.linhas(), 1);
+    EXPECT_EQ(g.db.scalar("SELECT PK_RB_RELATORIOS FROM RB_RELATORIOS").toLongLong(), a);
+    // Answering No keeps the row.
+    g.seleciona(0);
+    ui.answerMessage(Button::No);
+    t.BtnExcluir->click();
+    EXPECT_EQ(g.contagem(), 1);
+}
+
+TEST(FRelatorio, LinhaDaSuiteProtegidaECopiaEditavel)
+{
+    Gerenciador g;
+    const qint64 suite = g.dm->GravarLayout(kForm, "relatorio2", "Da suíte", variante("SUITE"), false);
+    g.db.runSql(QString("UPDATE RB_RELATORIOS SET CHAVE_VELANORI = 7 WHERE PK_RB_RELATORIOS = %1;").arg(suite));
+    ScriptedUi ui;
+    TFRelatorio &t = g.abre();
+    g.seleciona(0);
+    EXPECT_EQ(g.titulo(), "SUITE"); // previewed all the same
+    ui.answerMessage(Button::Ok).answerMessage(Button::Ok).answerMessage(Button::Ok);
+    t.BtnAlterar->click();
+    t.BtnExcluir->click();
+    t.Renomear1->trigger();
+    ASSERT_EQ(ui.calls().size(), 3);
+    EXPECT_EQ(ui.calls().at(0).text, "Esse Relatório não Pode Sofrer Alteração\r\nSe Desejar Altera-lo Clique em "
+                                     "\"Opções\" >> \"Copiar\" e Salve com outro nome!");
+    EXPECT_EQ(ui.calls().at(1).text,
+              "Esse Relatório não Pode ser Excluído\r\nSe Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\"");
+    EXPECT_EQ(ui.calls().at(2).text,
+              "Esse Relatório não Pode Sofre Alteração\r\nSe Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\"");
+    // The store refuses them too, whoever asks.
+    EXPECT_FALSE(g.dm->Excluir(suite));
+    EXPECT_FALSE(g.dm->Renomear(suite, "X"));
+    EXPECT_FALSE(g.dm->AtualizarLayout(suite, variante("X")));
+    EXPECT_EQ(g.contagem(), 1);
+
+    // It may be marked as default and copied; the copy is an ordinary row.
+    t.BtnPadrao->click();
+    EXPECT_EQ(g.linha(0)->text(2), "S");
+    g.seleciona(0);
+    ui.answerInput(true, "Minha cópia");
+    t.Copiar1->trigger();
+    ASSERT_EQ(g.linhas(), 2);
+    const auto copia = g.db.select("SELECT CHAVE_VELANORI, PADRAO, LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Minha cópia'");
+    ASSERT_EQ(copia.size(), 1);
+    EXPECT_TRUE(copia[0][0].isNull());
+    EXPECT_EQ(copia[0][1].toString(), "N");
+    EXPECT_EQ(copia[0][2].toByteArray(), variante("SUITE"));
+    // Cancelled copy: the notice, nothing stored.
+    g.seleciona(0);
+    ui.answerInput(false).answerMessage(Button::Ok);
+    t.Copiar1->trigger();
+    EXPECT_EQ(ui.calls().last().title, "Atenção");
+    EXPECT_EQ(ui.calls().last().text, "Você clicou em \"Cancelar\". O Relatório não foi Salvo");
+    EXPECT_EQ(g.contagem(), 2);
+}
+
+TEST(FRelatorio, OriginalTiraTodosOsPadroes)
+{
+    Gerenciador g;
+    g.dm->GravarLayout(kForm, "relatorio2", "Um", variante("UM"), true);
+    g.dm->GravarLayout(kForm, "relatorio2", "Dois", variante("DOIS"), true);
+    ScriptedUi ui;
+    TFRelatorio &t = g.abre();
+    EXPECT_EQ(g.linha(0)->text(2), "S");
+    EXPECT_EQ(g.linha(1)->text(2), "S");
+    ui.answerMessage(Button::No);
+    t.btnOriginal->click();
+    EXPECT_EQ(g.db.scalar("SELECT COUNT(*) FROM RB_RELATORIOS WHERE PADRAO = 'S'").toInt(), 2);
+    ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+    t.btnOriginal->click();
+    EXPECT_EQ(ui.calls().at(1).text, "Tem certeza que deseja voltar o Layout Original ?");
+    EXPECT_EQ(ui.calls().last().text,
+              "Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior...");
+    EXPECT_EQ(g.db.scalar("SELECT COUNT(*) FROM RB_RELATORIOS WHERE PADRAO = 'S'").toInt(), 0);
+    EXPECT_TRUE(t.btnCancelar->isEnabled());
+    report::Relatorio impresso{vendas()};
+    g.dm->CarregarLayoutPadrao(nullptr, kForm, impresso);
+    EXPECT_FALSE(g.dm->bCarregouLayoutPadrao);
+    EXPECT_EQ(impresso.layout.componente("lblTitulo")->texto, "VENDAS POR REGIÃO");
+}
+
+TEST(FRelatorio, SalvaEmArquivoECarregaDeVoltaIdentico)
+{
+    Gerenciador g;
+    const QByteArray original = variante("DO ARQUIVO");
+    g.dm->GravarLayout(kForm, "relatorio2", "Plano: 2024/1 (a)", original, false);
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("layout.RTM");
+    ScriptedUi ui;
+    TFRelatorio &t = g.abre();
+    // Without a selection.
+    ui.answerMessage(Button::Ok);
+    t.SalvaremArquivo1->trigger();
+    EXPECT_EQ(ui.calls().last().title, "Validação");
+    EXPECT_EQ(ui.calls().last().text, "Selecione um Relatório");
+    g.seleciona(0);
+    ui.answerSaveFile(arquivo);
+    t.SalvaremArquivo1->trigger();
+    EXPECT_EQ(ui.calls().last().value, "Plano 20241 a.RTM");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), original);
+    f.close();
+
+    ui.answerOpenFile(arquivo).answerInput(true, "De volta");
+    t.CarregardeArquivo1->trigger();
+    ASSERT_EQ(g.linhas(), 2);
+    EXPECT_EQ(g.db.scalar("SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = 'De volta'").toByteArray(), original);
+    EXPECT_EQ(g.titulo(), "DO ARQUIVO");
+}
+
+TEST(FRelatorio, ArquivoQueNaoEUmLayoutNossoERecusadoSemMudarNada)
+{
+    Gerenciador g;
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("alheio.RTM");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("TPF0\x0bTppReport\x08Relatorio", 24));
+    f.close();
+    ScriptedUi ui;
+    TFRelatorio &t = g.abre();
+    const QByteArray antes = g.rel.salvaLayout();
+    ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
+    t.CarregardeArquivo1->trigger();
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_TRUE(ui.calls().at(1).text.startsWith(
+        QString("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n").arg(arquivo)))
+        << ui.calls().at(1).text.toStdString();
+    EXPECT_EQ(g.contagem(), 0);
+    EXPECT_EQ(g.rel.salvaLayout(), antes);
+}
+
+TEST(FRelatorio, RetiraSimbolos)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"Plano: 2024/1 (a)", "Plano 20241 a"},
+        {"a,b.c:d/e*f-g´h\"i(j)k[l]m{n}o|p", "abcdefghijklmnop"},
+        {"Relatório  de  Receita", "Relatório  de  Receita"},
+        {"", ""},
+    };
+    for (const auto &[entrada, saida] : casos)
+        EXPECT_EQ(TFRelatorio::RetiraSimbolos(QString::fromUtf8(entrada)), QString::fromUtf8(saida)) << entrada;
+}
