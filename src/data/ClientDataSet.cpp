@@ -30,8 +30,13 @@ TCadCli *TClientDataSet::entityContext() const
 
 QString TClientDataSet::keyField()
 {
-    if (!FPK.isEmpty() && hasField(FPK))
+    if (!FPK.isEmpty() && hasField(FPK)) {
+        // Opened again on the same table: the new field definitions take the key again.
+        auto &def = fieldDef(FPK);
+        def.inUpdate = true;
+        def.inKey = true;
         return FPK;
+    }
     for (int i = 0; i < fieldCount(); ++i) {
         const QString upper = fieldDef(i).name.toUpper();
         if (upper.startsWith(QLatin1String("PK_")) && upper != QLatin1String("PK_AD_REQ")

@@ -76,6 +76,23 @@ public:
     void blocoRS();
     void blocoGO();
     void blocoMA();
+    // TO, SE, MG, RO, MT, MS and AM (AtualizaFontesEstados3.cpp).
+    void blocoTO();
+    void blocoSE();
+    void blocoMG();
+    void blocoRO();
+    void blocoMT();
+    void blocoMS();
+    void blocoAM();
+    // A count of the entity's rows on Qrx: the field of the text followed by the entity
+    // filter joined by the connector.
+    int contaQ(const QString &sql, const QString &campo = QStringLiteral("Q"),
+               const QString &conector = QStringLiteral("AND"));
+    // The rows a query on Qrx returns (its text followed by the entity filter joined by AND).
+    int linhasQ(const QString &sql);
+    // Rows the block composes itself, written into the entity's whole table of the select
+    // (indexed on indice) as escreve writes a list: one apply, row by row when it fails.
+    void escreveLote(const QString &select, const QString &indice, const std::function<void()> &linhas);
 
     // The STN source registry (AtualizaFonteSTN.cpp) and its row writer on QrxGrava.
     // fecha: close the checker's connections at the end (the frame of the registry fill

@@ -317,14 +317,21 @@ void TVerificacoesCadastro::ATUALIZA_FONTES()
         carga.blocoRR();
         carga.blocoPB();
         carga.blocoPI();
+        carga.blocoTO();
+        carga.blocoSE();
         carga.blocoBA();
         carga.blocoAL();
         carga.blocoSP();
         carga.blocoPA();
         carga.blocoPE();
+        carga.blocoMG();
+        carga.blocoRO();
         carga.blocoRS();
         carga.blocoGO();
         carga.blocoMA();
+        carga.blocoMT();
+        carga.blocoMS();
+        carga.blocoAM();
         log.reset();
     } catch (const std::exception &e) {
         VErros = QStringLiteral("Atualizando Fontes \rErro: ") + Carga::mensagem(e);
