@@ -30,9 +30,11 @@ QString nomeSql(const QString &nome)
 
 QString TFiltroCodigos::textoChave(const QString &codigo)
 {
-    QString k = codigo;
-    for (const QChar c : {QLatin1Char('-'), QLatin1Char('.'), QLatin1Char('_'), QLatin1Char(';')})
-        k.remove(c);
+    QString k;
+    k.reserve(codigo.size());
+    for (const QChar c : codigo)
+        if (c != u'-' && c != u'.' && c != u'_' && c != u';')
+            k += c;
     return k.trimmed();
 }
 

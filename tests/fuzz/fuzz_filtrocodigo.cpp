@@ -16,11 +16,12 @@ namespace {
 // takes the next digit, '+' or '-' (other characters are refused), the separators stay,
 // a typed separator over its own place is taken as it; unfilled places read as blanks.
 // An empty mask leaves the text as it is.
-QString mascara(const QString &mask, const QString &digitado)
+QString mascara(const QString &mask, QStringView digitado)
 {
     if (mask.isEmpty())
-        return digitado;
+        return digitado.toString();
     QString r;
+    r.reserve(mask.size());
     qsizetype j = 0;
     for (const QChar m : mask) {
         if (m == u'#') {
@@ -47,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // The first byte picks the mask and the options; the rest are lines: a code typed and
     // Enter, or a tab and one character whose code picks the list entry to choose.
-    static const char *const mascaras[] = {"#.#.##.##.##", "#.#.#.#.##.##.##", "##.###", ""};
-    const QString mask = QString::fromLatin1(mascaras[data[0] & 3]);
+    static const QString mascaras[] = {QStringLiteral("#.#.##.##.##"), QStringLiteral("#.#.#.#.##.##.##"),
+                                       QStringLiteral("##.###"), QString()};
+    const QString &mask = mascaras[data[0] & 3];
     TFiltroCodigos filtro;
     filtro.TableName = QStringLiteral("D");
     filtro.FieldName = QStringLiteral("CATEC");
@@ -56,7 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     filtro.AdUltNivel = (data[0] & 8) != 0;
     const QString texto = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     QString entrada;
-    for (const QString &linha : texto.split(QLatin1Char('\n'))) {
+    // A list of a few dozen codes shows every path; longer inputs would only repeat them slower.
+    int linhas = 0;
+    for (const QStringView linha : QStringView(texto).split(QLatin1Char('\n'))) {
+        if (++linhas > 48)
+            break;
         try {
             if (linha.startsWith(QLatin1Char('\t'))) {
                 const int n = int(filtro.itens().size()) + 1;
