@@ -52,25 +52,42 @@ void TZOLVComboBoxCheck::setEditMask(const QString &mask)
     edtCodigo->setInputMask(partes.first().isEmpty() ? QString() : partes.first() + QLatin1Char(';') + m_branco);
 }
 
-QStringList TZOLVComboBoxCheck::Items() const
+TFiltroCodigos &TZOLVComboBoxCheck::estado() const
 {
-    QStringList r;
-    for (int i = 0; i < m_modelo->rowCount(); ++i)
-        r << m_modelo->item(i)->text();
-    return r;
+    m_filtro.TableName = TableName;
+    m_filtro.FieldName = FieldName;
+    m_filtro.Parentheses = Parentheses;
+    m_filtro.AdUltNivel = AdUltNivel;
+    return m_filtro;
 }
+
+void TZOLVComboBoxCheck::mostraLista()
+{
+    const QStringList &itens = m_filtro.itens();
+    bool mesmos = m_modelo->rowCount() <= itens.size();
+    for (int i = 0; mesmos && i < m_modelo->rowCount(); ++i)
+        mesmos = m_modelo->item(i)->text() == itens.at(i);
+    if (!mesmos)
+        m_modelo->clear();
+    for (int i = m_modelo->rowCount(); i < itens.size(); ++i) {
+        auto *item = new QStandardItem(itens.at(i));
+        item->setCheckable(true);
+        m_modelo->appendRow(item);
+    }
+    for (int i = 0; i < itens.size(); ++i) {
+        const Qt::CheckState marca = m_filtro.selecionado(i) ? Qt::Checked : Qt::Unchecked;
+        if (m_modelo->item(i)->checkState() != marca)
+            m_modelo->item(i)->setCheckState(marca);
+    }
+}
+
+QStringList TZOLVComboBoxCheck::Items() const { return m_filtro.itens(); }
 
 void TZOLVComboBoxCheck::setItems(const QStringList &items)
 {
+    m_filtro.defineItens(items);
     m_modelo->clear();
-    m_selecionados.clear();
-    for (const QString &t : items) {
-        auto *item = new QStandardItem(t);
-        item->setCheckable(true);
-        item->setCheckState(Qt::Unchecked);
-        m_modelo->appendRow(item);
-        m_selecionados << false;
-    }
+    mostraLista();
 }
 
 QString TZOLVComboBoxCheck::Text() const
@@ -83,67 +100,23 @@ QString TZOLVComboBoxCheck::Text() const
 
 void TZOLVComboBoxCheck::setText(const QString &texto) { edtCodigo->setText(texto); }
 
-bool TZOLVComboBoxCheck::IsEmpty() const { return m_modelo->rowCount() == 0; }
-
-QString TZOLVComboBoxCheck::textoChave(const QString &codigo)
-{
-    QString k = codigo;
-    for (const QChar c : {QLatin1Char('-'), QLatin1Char('.'), QLatin1Char('_'), QLatin1Char(';')})
-        k.remove(c);
-    return k.trimmed();
-}
-
-qint64 TZOLVComboBoxCheck::chave(const QString &codigo)
-{
-    const QString k = textoChave(codigo);
-    bool ok = false;
-    const qint64 v = k.toLongLong(&ok);
-    if (!ok || k.contains(QLatin1Char('+')))
-        throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(k));
-    return v;
-}
-
-void TZOLVComboBoxCheck::guarda(const QString &codigo)
-{
-    const qint64 k = chave(codigo);
-    if (!m_filtros.contains(k))
-        m_filtros.insert(k, codigo);
-    if (!AdUltNivel)
-        return;
-    // With each code of 8 or 17 digits, its parent code too.
-    const int digitos = int(textoChave(codigo).size());
-    QString pai;
-    if (digitos == 8)
-        pai = codigo.left(10) + QStringLiteral("00");
-    else if (digitos == 17)
-        pai = codigo.left(17) + QStringLiteral("0000");
-    if (pai.isEmpty())
-        return;
-    const qint64 kp = chave(pai);
-    if (!m_filtros.contains(kp))
-        m_filtros.insert(kp, pai);
-}
+bool TZOLVComboBoxCheck::IsEmpty() const { return m_filtro.itens().isEmpty(); }
 
 void TZOLVComboBoxCheck::adicionaEntrada()
 {
-    QString entrada = Text();
-    entrada.replace(QLatin1Char(' '), QLatin1Char('_'));
-    QString vazio = entrada;
-    vazio.replace(QLatin1Char('_'), QLatin1Char(' ')).replace(QLatin1Char('.'), QLatin1Char(' '));
-    if (vazio.trimmed().isEmpty())
-        return;
-    if (m_modelo->rowCount() == 0) {
-        setItems({QStringLiteral("Todos")});
+    bool novo = false;
+    try {
+        novo = estado().adiciona(Text());
+    } catch (...) {
+        // A code that is no number stays in the list, as the current entry.
+        mostraLista();
+        cbLista->setCurrentIndex(m_modelo->rowCount() - 1);
+        throw;
     }
-    if (Items().contains(entrada))
+    if (!novo)
         return;
-    auto *item = new QStandardItem(entrada);
-    item->setCheckable(true);
-    item->setCheckState(Qt::Checked);
-    m_modelo->appendRow(item);
-    m_selecionados << true;
+    mostraLista();
     cbLista->setCurrentIndex(m_modelo->rowCount() - 1);
-    guarda(entrada);
     disparaChange();
     edtCodigo->setFocus();
     if (isVisible())
@@ -152,35 +125,17 @@ void TZOLVComboBoxCheck::adicionaEntrada()
 
 void TZOLVComboBoxCheck::escolhe(int indice)
 {
-    if (indice < 0 || indice >= m_modelo->rowCount())
-        return;
-    m_filtros.clear();
-    if (indice != 0)
-        m_selecionados[indice] = !m_selecionados.at(indice);
-    for (int i = 0; i < m_modelo->rowCount(); ++i) {
-        if (indice == 0)
-            m_selecionados[i] = m_selecionaTodos;
-        m_modelo->item(i)->setCheckState(m_selecionados.at(i) ? Qt::Checked : Qt::Unchecked);
-        if (!m_selecionados.at(i) || i == 0)
-            continue;
-        // Later entries of the same key replace earlier ones.
-        const QString codigo = m_modelo->item(i)->text() + QLatin1Char(';');
-        m_filtros.insert(chave(codigo), codigo);
-        if (AdUltNivel) {
-            const QString base = m_modelo->item(i)->text();
-            const int digitos = int(textoChave(base).size());
-            QString pai;
-            if (digitos == 8)
-                pai = base.left(10) + QStringLiteral("00;");
-            else if (digitos == 17)
-                pai = base.left(17) + QStringLiteral("0000;");
-            if (!pai.isEmpty())
-                m_filtros.insert(chave(pai), pai);
-        }
+    bool valido = false;
+    try {
+        valido = estado().escolhe(indice);
+    } catch (...) {
+        mostraLista();
+        throw;
     }
-    if (indice == 0)
-        m_selecionaTodos = !m_selecionaTodos;
-    else
+    if (!valido)
+        return;
+    mostraLista();
+    if (indice != 0)
         cbLista->setCurrentIndex(indice);
     if (isVisible())
         cbLista->showPopup();
@@ -189,9 +144,8 @@ void TZOLVComboBoxCheck::escolhe(int indice)
 
 void TZOLVComboBoxCheck::limpa()
 {
+    m_filtro.limpa();
     m_modelo->clear();
-    m_selecionados.clear();
-    m_filtros.clear();
     disparaChange();
     if (OnButtonClick)
         OnButtonClick(this);
@@ -199,50 +153,12 @@ void TZOLVComboBoxCheck::limpa()
 
 void TZOLVComboBoxCheck::disparaChange()
 {
-    bool temItens = !m_filtros.isEmpty();
+    bool temItens = m_filtro.temFiltros();
     if (OnChange)
         OnChange(this, temItens);
 }
 
-TZOLVComboBoxCheck::Condicao TZOLVComboBoxCheck::Filter() const
-{
-    if (TableName.isEmpty())
-        throw core::Exception(
-            QStringLiteral("Atenção, Programador! Preencher a propriedade TableName do Componente ") + objectName());
-    if (FieldName.isEmpty())
-        throw core::Exception(
-            QStringLiteral("Atenção, Programador! Preencher a propriedade FieldName do Componente ") + objectName());
-    const QString coluna = TableName + QLatin1Char('.') + FieldName;
-    Condicao c;
-    QStringList termos;
-    auto termo = [&](const QString &codigo) {
-        // Placeholder names of our own: the field name and the term's number.
-        const QString nome = QStringLiteral("%1_F%2").arg(FieldName.toUpper()).arg(c.parametros.size() + 1);
-        if (codigo.contains(QLatin1Char('_'))) {
-            termos << QStringLiteral("%1 LIKE :%2").arg(coluna, nome);
-            c.parametros.append({nome, codigo + QLatin1Char('%')});
-        } else {
-            termos << QStringLiteral("%1 = :%2").arg(coluna, nome);
-            c.parametros.append({nome, codigo});
-        }
-    };
-    if (!m_filtros.isEmpty()) {
-        for (const QString &v : m_filtros) {
-            QString codigo = v;
-            termo(codigo.remove(QLatin1Char(';')).trimmed());
-        }
-    } else if (!textoChave(Text()).isEmpty()) {
-        QString codigo = Text();
-        codigo.replace(QLatin1Char(' '), QLatin1Char('_'));
-        const QString nome = QStringLiteral("%1_F1").arg(FieldName.toUpper());
-        termos << QStringLiteral("%1 LIKE :%2").arg(coluna, nome);
-        c.parametros.append({nome, codigo + QLatin1Char('%')});
-    }
-    c.texto = termos.join(QStringLiteral(" OR "));
-    if (Parentheses && !c.texto.isEmpty())
-        c.texto = QStringLiteral(" (") + c.texto + QStringLiteral(") ");
-    return c;
-}
+TZOLVComboBoxCheck::Condicao TZOLVComboBoxCheck::Filter() const { return estado().condicao(Text(), objectName()); }
 
 bool TZOLVComboBoxCheck::eventFilter(QObject *objeto, QEvent *evento)
 {

@@ -3,12 +3,13 @@
 // entry (Enter adds) or ticked in the drop-down list, and Filter() turns them into one
 // condition over TableName.FieldName: equality for a complete code, LIKE for one with
 // unfilled places, joined by OR. Every code reaches the query as a bound parameter.
+// The list, the ticks, the filter store and the condition are TFiltroCodigos' (data);
+// the widget shows them and forwards the keys and choices.
+#include "data/FiltroCodigos.h"
+
 #include <QFrame>
-#include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 #include <functional>
 
@@ -22,12 +23,7 @@ class TZOLVComboBoxCheck : public QFrame
     Q_OBJECT
 public:
     // The condition text with its :NAME parameters and their values, in order.
-    struct Condicao
-    {
-        QString texto;
-        QList<std::pair<QString, QVariant>> parametros;
-        bool isEmpty() const { return texto.isEmpty(); }
-    };
+    using Condicao = TFiltroCodigos::Condicao;
     using TEventChange = std::function<void(QObject *sender, bool &hasItems)>;
     using TEventClick = std::function<void(QObject *sender)>;
 
@@ -50,7 +46,7 @@ public:
     QString Text() const;
     void setText(const QString &texto);
     bool IsEmpty() const;
-    bool selecionado(int indice) const { return m_selecionados.value(indice); }
+    bool selecionado(int indice) const { return m_filtro.selecionado(indice); }
 
     // Throws core::Exception without TableName or FieldName, core::EConvertError for a
     // code whose digits are no 64-bit whole number.
@@ -62,7 +58,7 @@ public:
     void limpa();
 
     // The key of a code: its digits without "-", ".", "_" and ";", as a 64-bit integer.
-    static qint64 chave(const QString &codigo);
+    static qint64 chave(const QString &codigo) { return TFiltroCodigos::chave(codigo); }
 
     QLineEdit *edtCodigo = nullptr;
     QComboBox *cbLista = nullptr;
@@ -73,14 +69,14 @@ protected:
     void resizeEvent(QResizeEvent *evento) override;
 
 private:
-    void guarda(const QString &codigo);
+    // The state with this control's names and options.
+    TFiltroCodigos &estado() const;
+    // The list shows the state's entries and ticks.
+    void mostraLista();
     void disparaChange();
-    static QString textoChave(const QString &codigo);
 
     QString m_mask;
     QChar m_branco = QLatin1Char('_');
     QStandardItemModel *m_modelo = nullptr;
-    QList<bool> m_selecionados;
-    bool m_selecionaTodos = false;
-    QMap<qint64, QString> m_filtros; // FDicListFilter
+    mutable TFiltroCodigos m_filtro;
 };

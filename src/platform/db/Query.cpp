@@ -9,9 +9,34 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 namespace platform::db {
 
 namespace {
+
+// Before each call into the engine for a row: the upper halves of the vector registers
+// cleared. Qt's string hashing (any QHash keyed by QString, such as the statement cache)
+// runs 256-bit AES code that leaves them in use, and while they are the engine's SSE code
+// (the row's moves into the message) pays a false dependency on every vector instruction:
+// a fetch loop ran about 40% slower. vzeroupper costs one instruction; a processor without
+// AVX has no such state (and no such instruction).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx"))) void zeroUpperAvx()
+{
+    _mm256_zeroupper();
+}
+const bool kHasAvx = __builtin_cpu_supports("avx");
+inline void clearVectorUpper()
+{
+    if (kHasAvx)
+        zeroUpperAvx();
+}
+#else
+inline void clearVectorUpper() {}
+#endif
 
 constexpr int kIscDateOffset = 2400001; // Julian day of 1858-11-17, day 0 of ISC_DATE
 
@@ -515,6 +540,7 @@ bool QueryState::next()
         onRow = false;
         return false;
     }
+    clearVectorUpper();
     const int r = cursor->fetchNext(&status, outBuf.get());
     if (status.failed()) {
         DbError e = detail::makeError(status.operator&()->getErrors(), sql);
