@@ -10,7 +10,7 @@
 #include "data/FDQuery.h"
 #include "data/Funcoes.h"
 #include "data/Mensagem.h"
-#include "forms/Aguarde.h"
+#include "data/IAguarde.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/Connection.h"
 #include "platform/dataset/Record.h"
@@ -537,12 +537,20 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
         alteracoes.insert(chave(alt.value(0), alt.value(1), alt.value(2), alt.value(3)),
                           {dec(alt.value(4)), dec(alt.value(5))});
     alt.close();
+    if (Aguarde) {
+        Aguarde->avanca();
+        Aguarde->mensagem(QStringLiteral("Lendo a despesa do período..."));
+    }
 
     TFDQuery q(&dm.Conexao);
     q.setCommandText(m_sqlPrincipal);
     for (auto it = m_parametrosPrincipal.cbegin(); it != m_parametrosPrincipal.cend(); ++it)
         q.setParam(it.key(), it.value());
     q.open();
+    if (Aguarde) {
+        Aguarde->avanca();
+        Aguarde->mensagem(QStringLiteral("Calculando os saldos e percentuais..."));
+    }
 
     QList<platform::FieldDef> defs;
     for (int i = 0; i < q.fieldCount(); ++i)
@@ -596,6 +604,8 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
     m_query2.setData(defs, std::move(linhas));
     m_query2.setIndexFieldNames(ordem.join(QLatin1Char(';')));
     m_query2.first();
+    if (Aguarde)
+        Aguarde->avanca();
 }
 
 bool TdmConsolidacaoCategoria::Imprimir()
@@ -677,8 +687,8 @@ bool TdmConsolidacaoCategoria::Imprimir()
     };
     try {
         {
-            TAguarde aguarde;
-            aguarde.mostra(QStringLiteral("Gerando o relatório..."));
+            // Three steps: the alterations, the rows of the period, the calculated columns.
+            const TAguardeAberto aguarde(Aguarde, QStringLiteral("Lendo as alterações orçamentárias do período..."), 3);
             defineReserva(p.CKRESERVA ? QStringLiteral("T") : QStringLiteral("F"));
             try {
                 abreDados(ordem);

@@ -23,6 +23,7 @@
 #include <array>
 #include <memory>
 
+class IAguarde;
 class TContexto;
 class TdmRelatorios;
 class TFDQuery;
@@ -86,6 +87,9 @@ public:
     // Where the print goes: empty, the print routine's own choice (the screen preview);
     // a path, that PDF file without any dialog.
     QString ArquivoImpressao;
+    // The wait window of the screen that prints (shown while the data are read, closed
+    // before the report shows); null: no window.
+    IAguarde *Aguarde = nullptr;
 
     // Checks rights and inputs (each refusal shown as a warning), loads the layout,
     // queries and prints. Answers whether the report was handed to the print routine.

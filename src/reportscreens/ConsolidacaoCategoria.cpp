@@ -10,6 +10,7 @@
 #include "components/LocalizaVinculo.h"
 #include "components/ZOLVComboBoxCheck.h"
 #include "data/ClientDataSet.h"
+#include "data/Configuracao.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/FDQuery.h"
@@ -17,11 +18,15 @@
 #include "data/Mensagem.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
+#include "report/FormatoLayout.h"
+#include "reports/FDesignerLayout.h"
 #include "reports/dmConsolidacaoCategoria.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,9 +34,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -380,8 +387,12 @@ void TfrmconsolidacaoDespesaCat1::monta()
             h->addWidget(new QLabel(QStringLiteral("Detalh."), PnFonro));
             EdFonro = nomeado(new QLineEdit(PnFonro), "EdFonro");
             EdFonro->setMaxLength(8);
+            BtnFonro = nomeado(new QToolButton(PnFonro), "BtnFonro");
+            BtnFonro->setText(QStringLiteral("..."));
             h->addWidget(EdFonro);
+            h->addWidget(BtnFonro);
             h->addStretch();
+            connect(EdFonro, &QLineEdit::editingFinished, this, [this] { EdFonroExit(); });
             g->addWidget(PnFonro);
             RzPgCtrolFiltrosFonteVinc->addTab(w, QStringLiteral("Foncódigo"));
         }
@@ -475,6 +486,13 @@ void TfrmconsolidacaoDespesaCat1::monta()
         h->addWidget(btncancel);
         raiz->addLayout(h);
     }
+    pop1 = nomeado(new QMenu(this), "pop1");
+    VisualizarLayoutdeImpresso1 = pop1->addAction(QStringLiteral("Alterar Layout do Relatório"));
+    VisualizarLayoutdeImpresso1->setObjectName(QStringLiteral("VisualizarLayoutdeImpresso1"));
+    RestaurarLayoutInicial1 = pop1->addAction(QStringLiteral("Restaurar Layout Inicial"));
+    RestaurarLayoutInicial1->setObjectName(QStringLiteral("RestaurarLayoutInicial1"));
+    connect(VisualizarLayoutdeImpresso1, &QAction::triggered, this, [this] { VisualizarLayoutdeImpresso1Click(); });
+    connect(RestaurarLayoutInicial1, &QAction::triggered, this, [this] { RestaurarLayoutInicial1Click(); });
     m_foco->instala({editempresa});
     resize(760, 620);
 }
@@ -801,6 +819,28 @@ void TfrmconsolidacaoDespesaCat1::edVinExit()
     }
 }
 
+void TfrmconsolidacaoDespesaCat1::EdFonroExit()
+{
+    const QString codigo = EdFonro->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    // The detailed source is a number: text that is none cannot be in the table.
+    bool numero = false;
+    const int valor = codigo.toInt(&numero);
+    bool achou = false;
+    if (numero) {
+        Tdm &dm = m_ctx.dm();
+        TFDQuery q(&dm.Conexao);
+        q.setCommandText(QStringLiteral("SELECT FIRST 1 FONRO FROM FONRO WHERE FONRO = :FONRO"));
+        q.setParam(QStringLiteral("FONRO"), valor);
+        q.open();
+        achou = !q.isEmpty();
+        q.close();
+    }
+    if (!achou)
+        BtnFonro->click();
+}
+
 void TfrmconsolidacaoDespesaCat1::EdFonteSTNExit()
 {
     // An STN source missing from its registry opens the STN source look-up.
@@ -875,5 +915,86 @@ void TfrmconsolidacaoDespesaCat1::BtnImprimirClick()
     p.LBLGRUPO = LBLGRUPO->text();
     p.ckPessoal = ckPessoal->isChecked();
     modulo.ArquivoImpressao = ArquivoImpressao;
+    modulo.Aguarde = &m_aguarde;
     modulo.Imprimir();
+}
+
+QString TfrmconsolidacaoDespesaCat1::ArquivoLayoutConsolidado() const
+{
+    return RetornaCaminho(m_ctx, QStringLiteral("RTM")) + QStringLiteral("CONSOLIDADO.RTM");
+}
+
+void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
+{
+    atencao(QStringLiteral("Esse relatório só pode ser alterado as posições e fontes, não pode ser excluido nenhum "
+                           "componente nele existente!"));
+    const QString arquivo = ArquivoLayoutConsolidado();
+    report::Relatorio &rel = m_dados->Relatorio;
+    if (QFile::exists(arquivo)) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly)) {
+            atencao(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(arquivo));
+            return;
+        }
+        const QByteArray bytes = f.readAll();
+        f.close();
+        // A file that is not a layout of ours is left as it is (the designer would write
+        // over it) and the report keeps its layout.
+        const QString nome = rel.layout.nome;
+        try {
+            rel.carregaLayout(bytes);
+        } catch (const report::ErroLayout &e) {
+            atencao(QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n%2")
+                        .arg(arquivo, e.mensagem()));
+            return;
+        }
+        // Components are found again by their names; the report keeps its own.
+        rel.layout.nome = nome;
+    }
+    const QStringList campos = rel.dados() ? rel.dados()->fieldNames() : QStringList();
+    bool alterado = false;
+    {
+        TFDesignerLayout Layout(rel, campos, this);
+        // The designer's file and help items stay out of reach here.
+        for (QObject *o : Layout.findChildren<QObject *>()) {
+            const QString n = o->objectName().toUpper();
+            if (n != QLatin1String("MNIFILE") && n != QLatin1String("MNIHELP"))
+                continue;
+            if (auto *a = qobject_cast<QAction *>(o))
+                a->setVisible(false);
+            else if (auto *w = qobject_cast<QWidget *>(o))
+                w->setVisible(false);
+        }
+        Layout.setWindowState(Qt::WindowMaximized);
+        m_ctx.interacao().showModal(Layout);
+        alterado = Layout.alterado();
+    }
+    if (!alterado)
+        return;
+    // The layout file is the template: what was changed is written back to it.
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(rel.salvaLayout()) < 0 || !f.commit())
+        atencao(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));
+}
+
+void TfrmconsolidacaoDespesaCat1::RestaurarLayoutInicial1Click()
+{
+    using platform::ui::Button;
+    using platform::ui::MessageKind;
+    const Button r = m_ctx.interacao().message(platform::ui::MessageRequest{
+        QStringLiteral("ATENÇÃO"),
+        QStringLiteral("Todas alterações efetuadas no layout serão desfeitas! Deseja realmente restaurar o layout "
+                       "inicial?"),
+        MessageKind::Question, platform::ui::kYesNo, Button::None});
+    if (r != Button::Yes)
+        return;
+    const QString arquivo = ArquivoLayoutConsolidado();
+    if (QFile::exists(arquivo) && !QFile::remove(arquivo)) {
+        atencao(QStringLiteral("Não foi possível excluir o arquivo \"%1\"; o layout não foi restaurado.").arg(arquivo));
+        return;
+    }
+    m_ctx.interacao().message(platform::ui::MessageRequest{QStringLiteral("ATENÇÃO"),
+                                                           QStringLiteral("Layout inicial restaurado!"),
+                                                           MessageKind::Information, platform::ui::kOk, Button::None});
+    close();
 }

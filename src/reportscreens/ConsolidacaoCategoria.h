@@ -3,6 +3,7 @@
 // scope, period, up to twelve grouping levels and the optional filters of four tabs. Each
 // print makes a fresh report module, copies the controls into its Parametros and calls
 // Imprimir; the screen keeps one more module (Dados) for the category lists.
+#include "forms/Aguarde.h"
 #include "forms/Form.h"
 
 #include "pcasp/ControleCategorias.h"
@@ -13,12 +14,14 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QButtonGroup;
@@ -65,6 +68,15 @@ public:
     void CarregaComboBox(const QString &Combo);
     void LimpaCombo(int Combo);
     void BtnImprimirClick();
+    // The pop-up menu's items over the layout file CONSOLIDADO.RTM of the report-layout
+    // folder: edit the kept module's layout in the designer (loaded from the file when it
+    // exists, written back to it when changed), or delete the file and close the screen.
+    void VisualizarLayoutdeImpresso1Click();
+    void RestaurarLayoutInicial1Click();
+    QString ArquivoLayoutConsolidado() const;
+
+    // The wait window of the prints.
+    TAguarde &aguarde() { return m_aguarde; }
 
     // Controls by their documented names.
     QLabel *PnTitulo = nullptr;
@@ -111,6 +123,7 @@ public:
     QListWidget *ckFonCodigo = nullptr;
     QFrame *PnFonro = nullptr;
     QLineEdit *EdFonro = nullptr;
+    QToolButton *BtnFonro = nullptr; // the detailed-source button: no action of its own
     QListWidget *ckVinculo = nullptr;
     QLineEdit *edVingrupo = nullptr;
     QLineEdit *edVinCodigo = nullptr;
@@ -124,6 +137,10 @@ public:
     QPushButton *BtnLayout = nullptr;
     QPushButton *BtnImprimir = nullptr;
     QPushButton *btncancel = nullptr;
+    // The layout pop-up menu; no control shows it.
+    QMenu *pop1 = nullptr;
+    QAction *VisualizarLayoutdeImpresso1 = nullptr; // "Alterar Layout do Relatório"
+    QAction *RestaurarLayoutInicial1 = nullptr;     // "Restaurar Layout Inicial"
 
 protected:
     void FormShow() override;
@@ -142,6 +159,7 @@ private:
     void consultaVinculo();
     void atencao(const QString &texto);
     void EdFonteSTNExit();
+    void EdFonroExit();
     void carregaListas();
 
     TContexto &m_ctx;
@@ -152,4 +170,5 @@ private:
     ListaCategorias m_categorias;
     QString PARAMRD;
     int ANO = 0;
+    TAguarde m_aguarde;
 };

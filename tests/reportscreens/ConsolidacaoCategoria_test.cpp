@@ -4,11 +4,18 @@
 
 #include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
+#include "data/Configuracao.h"
+#include "reports/FDesignerLayout.h"
 #include "reportscreens/ConsolidacaoCategoria.h"
 #include "reportscreens/TelaParametros.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +23,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
+
+using platform::ui::Button;
+using platform::ui::CallKind;
+using platform::ui::MessageKind;
 
 using comparativo::Ambiente;
 
@@ -169,4 +180,196 @@ TEST(TelaComparativoDespesa, ApplicationCodeEdits)
     s.edVingrupo->clear();
     emit s.edVinCodigo->editingFinished();
     EXPECT_TRUE(s.ckVinculo->isEnabled());
+}
+
+namespace {
+
+QByteArray leArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void gravaArquivo(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QString kAvisoLayout = QStringLiteral(
+    "Esse relatório só pode ser alterado as posições e fontes, não pode ser excluido nenhum componente nele existente!");
+
+} // namespace
+
+// "Alterar Layout do Relatório": the warning, then the designer maximised and modal over the
+// kept module's report; what was changed goes to CONSOLIDADO.RTM of the report-layout
+// folder, and the next opening starts from that file.
+TEST(TelaComparativoDespesa, LayoutMenuEditsTheLayoutFile)
+{
+    Ambiente a;
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    const QString arquivo = RetornaCaminho(a.ctx, QStringLiteral("RTM")) + QStringLiteral("CONSOLIDADO.RTM");
+    EXPECT_EQ(s.ArquivoLayoutConsolidado(), arquivo);
+    QFile::remove(arquivo);
+    ASSERT_NE(s.pop1, nullptr);
+    ASSERT_EQ(s.pop1->actions().size(), 2);
+    EXPECT_EQ(s.pop1->actions().at(0)->text(), QStringLiteral("Alterar Layout do Relatório"));
+    EXPECT_EQ(s.pop1->actions().at(1)->text(), QStringLiteral("Restaurar Layout Inicial"));
+    // No control shows the menu: the screen and its controls have no context menu.
+    for (QWidget *w : s.findChildren<QWidget *>())
+        EXPECT_NE(w->contextMenuPolicy(), Qt::CustomContextMenu) << w->objectName().toStdString();
+    s.pop1->popup(s.mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.pop1));
+    salva(*s.pop1, "comparativo-despesa-menu-layout");
+    s.pop1->hide();
+
+    bool maximizado = false;
+    QString nomeDesigner;
+    t.ui.answerMessage(Button::Ok).answerModal([&](QWidget &w) {
+        auto *d = qobject_cast<TFDesignerLayout *>(&w);
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return 0;
+        maximizado = d->windowState().testFlag(Qt::WindowMaximized);
+        nomeDesigner = d->objectName();
+        d->show();
+        EXPECT_TRUE(d->selecionaComponente(QStringLiteral("TIT")));
+        d->spFonte->setValue(14);
+        salva(*d, "comparativo-despesa-designer");
+        d->hide();
+        return 1;
+    });
+    s.VisualizarLayoutdeImpresso1->trigger();
+    ASSERT_EQ(t.ui.calls().size(), 2u);
+    EXPECT_EQ(t.ui.calls().at(0).kind, CallKind::Message);
+    EXPECT_EQ(t.ui.calls().at(0).title, QStringLiteral("Atenção"));
+    EXPECT_EQ(t.ui.calls().at(0).text, kAvisoLayout);
+    EXPECT_EQ(t.ui.calls().at(1).kind, CallKind::Modal);
+    EXPECT_TRUE(maximizado);
+    EXPECT_EQ(nomeDesigner, QStringLiteral("Layout"));
+    const QByteArray gravado = leArquivo(arquivo);
+    EXPECT_TRUE(gravado.startsWith("MERAX-LAYOUT 1")) << gravado.left(40).toStdString();
+    EXPECT_EQ(s.Dados().Relatorio.layout.componente(QStringLiteral("TIT"))->tamanhoFonte, 14);
+
+    // The file is the starting point of the next opening: a title written into it shows in
+    // the designer; closing it unchanged leaves the file as it was.
+    report::Relatorio variante;
+    variante.carregaLayout(gravado);
+    variante.layout.componente(QStringLiteral("TIT"))->texto = QStringLiteral("DESPESA DO ARQUIVO");
+    const QByteArray outro = variante.salvaLayout();
+    ASSERT_NE(outro, gravado);
+    gravaArquivo(arquivo, outro);
+    QString titulo;
+    t.ui.answerMessage(Button::Ok).answerModal([&](QWidget &) {
+        titulo = s.Dados().Relatorio.layout.componente(QStringLiteral("TIT"))->texto;
+        return 1;
+    });
+    s.VisualizarLayoutdeImpresso1->trigger();
+    EXPECT_EQ(titulo, QStringLiteral("DESPESA DO ARQUIVO"));
+    EXPECT_EQ(leArquivo(arquivo), outro);
+    EXPECT_EQ(t.ui.calls().at(2).text, kAvisoLayout);
+}
+
+// A CONSOLIDADO.RTM that is no layout of ours is refused with a message before the
+// designer opens, and stays as it was.
+TEST(TelaComparativoDespesa, LayoutMenuRefusesAForeignFile)
+{
+    Ambiente a;
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    const QString arquivo = s.ArquivoLayoutConsolidado();
+    gravaArquivo(arquivo, QByteArray("TPF0\x0bTppReport binário"));
+    const QString antes = s.Dados().Relatorio.layout.componente(QStringLiteral("TIT"))->texto;
+    t.ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    s.VisualizarLayoutdeImpresso1->trigger();
+    ASSERT_EQ(t.ui.calls().size(), 2u);
+    EXPECT_EQ(t.ui.calls().at(0).text, kAvisoLayout);
+    EXPECT_EQ(t.ui.calls().at(1).title, QStringLiteral("Atenção"));
+    EXPECT_TRUE(t.ui.calls().at(1).text.startsWith(
+        QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.").arg(arquivo)))
+        << t.ui.calls().at(1).text.toStdString();
+    EXPECT_EQ(leArquivo(arquivo), QByteArray("TPF0\x0bTppReport binário"));
+    EXPECT_EQ(s.Dados().Relatorio.layout.componente(QStringLiteral("TIT"))->texto, antes);
+    QFile::remove(arquivo);
+}
+
+// "Restaurar Layout Inicial": No keeps the file and the screen; Yes deletes the file (when
+// there is one), says so and closes the screen.
+TEST(TelaComparativoDespesa, RestoreLayoutDeletesTheFileAndCloses)
+{
+    const QString pergunta = QStringLiteral(
+        "Todas alterações efetuadas no layout serão desfeitas! Deseja realmente restaurar o layout inicial?");
+    for (const bool comArquivo : {true, false}) {
+        SCOPED_TRACE(comArquivo ? "with the file" : "without the file");
+        Ambiente a;
+        Tela t(a);
+        TfrmconsolidacaoDespesaCat1 &s = t.tela;
+        const QString arquivo = s.ArquivoLayoutConsolidado();
+        QFile::remove(arquivo);
+        if (comArquivo)
+            gravaArquivo(arquivo, "MERAX-LAYOUT 1\n");
+        t.ui.answerMessage(Button::No);
+        s.RestaurarLayoutInicial1->trigger();
+        ASSERT_EQ(t.ui.calls().size(), 1u);
+        EXPECT_EQ(t.ui.calls().at(0).title, QStringLiteral("ATENÇÃO"));
+        EXPECT_EQ(t.ui.calls().at(0).text, pergunta);
+        EXPECT_EQ(t.ui.calls().at(0).messageKind, MessageKind::Question);
+        EXPECT_EQ(t.ui.calls().at(0).buttons, platform::ui::kYesNo);
+        EXPECT_EQ(QFile::exists(arquivo), comArquivo);
+        EXPECT_TRUE(s.isVisible());
+        t.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+        s.RestaurarLayoutInicial1->trigger();
+        ASSERT_EQ(t.ui.calls().size(), 3u);
+        EXPECT_EQ(t.ui.calls().at(2).title, QStringLiteral("ATENÇÃO"));
+        EXPECT_EQ(t.ui.calls().at(2).text, QStringLiteral("Layout inicial restaurado!"));
+        EXPECT_EQ(t.ui.calls().at(2).messageKind, MessageKind::Information);
+        EXPECT_FALSE(QFile::exists(arquivo));
+        EXPECT_FALSE(s.isVisible());
+    }
+}
+
+// Leaving the detailed-source edit with a code missing from FONRO clicks its button; a code
+// that is there, or an empty one, does not.
+TEST(TelaComparativoDespesa, DetailedSourceEditLooksTheCodeUp)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral(
+        "INSERT INTO FONRO (PK_FONRO, DB, FONRO, NOME) VALUES (1, 1, 1001, 'RECURSOS ORDINARIOS');"));
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    ASSERT_NE(s.BtnFonro, nullptr);
+    EXPECT_EQ(s.EdFonro->maxLength(), 8);
+    QSignalSpy cliques(s.BtnFonro, &QToolButton::clicked);
+    const struct
+    {
+        const char *codigo;
+        int cliques;
+    } casos[] = {{"1001", 0}, {" 1001 ", 0}, {"", 0}, {"   ", 0}, {"9999", 1}, {"1001'--", 1}, {"12a", 1}};
+    for (const auto &c : casos) {
+        cliques.clear();
+        s.EdFonro->setText(QString::fromLatin1(c.codigo));
+        emit s.EdFonro->editingFinished();
+        EXPECT_EQ(cliques.size(), c.cliques) << c.codigo;
+    }
+    // The button has no action of its own: nothing was asked of the user.
+    EXPECT_TRUE(t.ui.calls().isEmpty());
+}
+
+// The print shows the wait window while it reads and closes it before the report goes out.
+TEST(TelaComparativoDespesa, PrintClosesTheWaitWindow)
+{
+    Ambiente a;
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    s.ArquivoImpressao = a.pdf();
+    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
+    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
+    s.CarregaComboBox(QStringLiteral("1"));
+    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
+    s.BtnImprimirClick();
+    EXPECT_FALSE(s.aguarde().visivel());
+    EXPECT_EQ(s.aguarde().janela(), nullptr);
+    EXPECT_TRUE(QFile::exists(a.pdf()));
 }
