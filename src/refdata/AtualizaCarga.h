@@ -8,6 +8,7 @@
 #include "data/Mensagem.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <exception>
@@ -41,6 +42,16 @@ public:
     bool falta(const QString &probe);
     // A statement run on the entity connection, committed on its own.
     void executa(const QString &sql);
+    // The conditions that keep a registry row (alias r) some record of the entity names by the
+    // column in the tables, joined by AND; parSemReferencia: the same by the pair
+    // VINGRUPO||VINCODIGO. NOT EXISTS, so a NULL in a referring column does not keep every row.
+    QString semReferencia(const QString &coluna, const QStringList &tabelas) const;
+    QString parSemReferencia(const QStringList &tabelas) const;
+    // The entity filter on the table aliased r, with its leading space; empty when none.
+    QString daEntidade() const;
+    // The end of a state block that failed: CDSAUX closed, VErros the text followed by the
+    // failure's message, and the box shown.
+    void falhaDoBloco(const QString &texto, const std::exception &e);
 
     // The writers. Each locates its code in what CDSAUX holds (the entity's whole table),
     // edits the row found or appends one, posts and applies it at once; a failure leaves

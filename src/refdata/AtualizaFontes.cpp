@@ -83,6 +83,40 @@ void TVerificacoesCadastro::Carga::executa(const QString &sql)
     v.conectada().executeImmediate(sql);
 }
 
+QString TVerificacoesCadastro::Carga::semReferencia(const QString &coluna, const QStringList &tabelas) const
+{
+    QStringList condicoes;
+    const QString f = filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
+    for (const QString &t : tabelas)
+        condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = r.%2%3)")
+                         .arg(t, coluna, f.isEmpty() ? QString() : QStringLiteral(" ") + f);
+    return condicoes.join(QStringLiteral(" AND "));
+}
+
+QString TVerificacoesCadastro::Carga::parSemReferencia(const QStringList &tabelas) const
+{
+    QStringList condicoes;
+    const QString f = filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
+    for (const QString &t : tabelas)
+        condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.VINGRUPO||x.VINCODIGO = "
+                                    "r.VINGRUPO||r.VINCODIGO%2)")
+                         .arg(t, f.isEmpty() ? QString() : QStringLiteral(" ") + f);
+    return condicoes.join(QStringLiteral(" AND "));
+}
+
+QString TVerificacoesCadastro::Carga::daEntidade() const
+{
+    const QString f = filtro(QStringLiteral("r"), QStringLiteral("AND")).trimmed();
+    return f.isEmpty() ? QString() : QStringLiteral(" ") + f;
+}
+
+void TVerificacoesCadastro::Carga::falhaDoBloco(const QString &texto, const std::exception &e)
+{
+    fecha();
+    v.VErros = texto + mensagem(e);
+    mostra(v.VErros, mtError);
+}
+
 void TVerificacoesCadastro::Carga::falhou(const std::exception &e)
 {
     v.VErros = QStringLiteral("Erro :") + mensagem(e);

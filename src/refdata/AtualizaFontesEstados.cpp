@@ -165,58 +165,26 @@ void TVerificacoesCadastro::Carga::blocoPB()
     }
 }
 
-namespace {
-
-// The deletions of unreferenced rows of the PI conversions. Each keeps a row that a record
-// of the entity names (NOT EXISTS: a NULL in a referring column does not keep every row),
-// and deletes only the entity's rows.
-QString semReferencia(const TVerificacoesCadastro::Carga &c, const QString &coluna, const QStringList &tabelas)
-{
-    QStringList condicoes;
-    const QString f = c.filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
-    for (const QString &t : tabelas)
-        condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = r.%2%3)")
-                         .arg(t, coluna, f.isEmpty() ? QString() : QStringLiteral(" ") + f);
-    return condicoes.join(QStringLiteral(" AND "));
-}
-
-QString parSemReferencia(const TVerificacoesCadastro::Carga &c, const QStringList &tabelas)
-{
-    QStringList condicoes;
-    const QString f = c.filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
-    for (const QString &t : tabelas)
-        condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.VINGRUPO||x.VINCODIGO = "
-                                    "r.VINGRUPO||r.VINCODIGO%2)")
-                         .arg(t, f.isEmpty() ? QString() : QStringLiteral(" ") + f);
-    return condicoes.join(QStringLiteral(" AND "));
-}
-
-QString daEntidade(const TVerificacoesCadastro::Carga &c)
-{
-    const QString f = c.filtro(QStringLiteral("r"), QStringLiteral("AND")).trimmed();
-    return f.isEmpty() ? QString() : QStringLiteral(" ") + f;
-}
-
-} // namespace
-
+// The deletions of unreferenced rows of the PI conversions keep a row that a record of the
+// entity names, and delete only the entity's rows.
 void TVerificacoesCadastro::Carga::blocoPI()
 {
     if (v.m_uf != PI)
         return;
-    const QString filtroR = daEntidade(*this);
+    const QString filtroR = daEntidade();
     const QString apagaFongrupo = QStringLiteral("DELETE FROM FONGRUPO r WHERE ")
-        + semReferencia(*this, QStringLiteral("FONGRUPO"),
+        + semReferencia(QStringLiteral("FONGRUPO"),
                         {QStringLiteral("PPA_ACOES"), QStringLiteral("DESCON"), QStringLiteral("RECORC"),
                          QStringLiteral("DESORC")})
         + filtroR;
     const QString apagaVincodigo = QStringLiteral("DELETE FROM VINCODIGO r WHERE ")
-        + parSemReferencia(*this, {QStringLiteral("EXTRA")}) + QStringLiteral(" AND r.PADRAO='S'") + filtroR;
+        + parSemReferencia({QStringLiteral("EXTRA")}) + QStringLiteral(" AND r.PADRAO='S'") + filtroR;
     const QString apagaVincodigoTodos = QStringLiteral("DELETE FROM VINCODIGO r WHERE ")
-        + parSemReferencia(*this, {QStringLiteral("EXTRA"), QStringLiteral("DESCON"), QStringLiteral("RECORC"),
+        + parSemReferencia({QStringLiteral("EXTRA"), QStringLiteral("DESCON"), QStringLiteral("RECORC"),
                                    QStringLiteral("DESORC")})
         + filtroR;
     const QString apagaVingrupo = QStringLiteral("DELETE FROM VINGRUPO r WHERE ")
-        + semReferencia(*this, QStringLiteral("VINGRUPO"), {QStringLiteral("VINCODIGO")}) + filtroR;
+        + semReferencia(QStringLiteral("VINGRUPO"), {QStringLiteral("VINCODIGO")}) + filtroR;
 
     auto conta = [&](const QString &sql) {
         platform::DataSet &q = *v.m_qrx;
@@ -318,9 +286,7 @@ void TVerificacoesCadastro::Carga::blocoPI()
                 escreve(y == 2022 ? "PI.2022.FONRO" : y <= 2024 ? "PI.2023.FONRO" : "PI.2024.FONRO");
         }
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
-            + v.m_mexer + QStringLiteral("! \r\rERRO:") + mensagem(e);
-        mostra(v.VErros, mtError);
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
+            + v.m_mexer + QStringLiteral("! \r\rERRO:"), e);
     }
 }

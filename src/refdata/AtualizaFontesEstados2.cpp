@@ -15,25 +15,6 @@ const QString BA = QStringLiteral("BA"), AL = QStringLiteral("AL"), SP = QString
               PA = QStringLiteral("PA"), PE = QStringLiteral("PE"), RS = QStringLiteral("RS"),
               GO = QStringLiteral("GO"), MA = QStringLiteral("MA");
 
-// The conditions that keep a registry row (alias r) some record of the entity names by the
-// column: NOT EXISTS, so a NULL in a referring column does not keep every row.
-QString naoReferido(const TVerificacoesCadastro::Carga &c, const QString &coluna, const QStringList &tabelas)
-{
-    QStringList condicoes;
-    const QString f = c.filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
-    for (const QString &t : tabelas)
-        condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = r.%2%3)")
-                         .arg(t, coluna, f.isEmpty() ? QString() : QStringLiteral(" ") + f);
-    return condicoes.join(QStringLiteral(" AND "));
-}
-
-// The entity's rows of the table aliased r.
-QString daEntidadeR(const TVerificacoesCadastro::Carga &c)
-{
-    const QString f = c.filtro(QStringLiteral("r"), QStringLiteral("AND")).trimmed();
-    return f.isEmpty() ? QString() : QStringLiteral(" ") + f;
-}
-
 } // namespace
 
 void TVerificacoesCadastro::Carga::blocoBA()
@@ -139,11 +120,9 @@ void TVerificacoesCadastro::Carga::blocoSP()
             escreve("SP.2021.VINGRUPO");
         }
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE "
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE "
                                   "APLICAÇÃO de acordo com o AUDESP ")
-            + v.m_mexer + QStringLiteral("! \r\rERRO:") + mensagem(e);
-        mostra(v.VErros, mtError);
+            + v.m_mexer + QStringLiteral("! \r\rERRO:"), e);
     }
 }
 
@@ -181,11 +160,8 @@ void TVerificacoesCadastro::Carga::blocoPA()
         if (y == 2018)
             mostra(QStringLiteral("TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO COM O ECONTAS!"), mtInformation);
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o "
-                                  "ECONTAS ! \r\rERRO:")
-            + mensagem(e);
-        mostra(v.VErros, mtError);
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o "
+                                  "ECONTAS ! \r\rERRO:"), e);
     }
 }
 
@@ -205,11 +181,8 @@ void TVerificacoesCadastro::Carga::blocoPE()
         if (n == 0)
             escreve("PE.2021.FONRO");
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o "
-                                  "SAGRES ! \r\rERRO:")
-            + mensagem(e);
-        mostra(v.VErros, mtError);
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o "
+                                  "SAGRES ! \r\rERRO:"), e);
     }
 }
 
@@ -244,11 +217,11 @@ void TVerificacoesCadastro::Carga::blocoRS()
             return;
         // The source codes of the numbering beginning with 0 that no record names go.
         executa(QStringLiteral("DELETE FROM FONCODIGO r WHERE SUBSTRING(r.FONCODIGO FROM 1 FOR 1) = '0' AND ")
-                + naoReferido(*this, QStringLiteral("FONCODIGO"),
+                + semReferencia(QStringLiteral("FONCODIGO"),
                               {QStringLiteral("PPA_ACOES"), QStringLiteral("DESCON"), QStringLiteral("DESCON_DETALHE"),
                                QStringLiteral("CADCONV_DETALHE"), QStringLiteral("DESDIS"), QStringLiteral("DESORC"),
                                QStringLiteral("EXTRA"), QStringLiteral("RECDIS"), QStringLiteral("RECORC")})
-                + daEntidadeR(*this));
+                + daEntidade());
         escreve("RS.2025.FONCODIGO");
     }
 }
@@ -337,11 +310,11 @@ void TVerificacoesCadastro::Carga::blocoMA()
             realinha(QStringLiteral("FONRO"));
             const QStringList cinco = {QStringLiteral("PPA_ACOES"), QStringLiteral("EXTRA"), QStringLiteral("DESCON_DETALHE"),
                                        QStringLiteral("RECORC"), QStringLiteral("DESORC")};
-            const QString r = daEntidadeR(*this);
-            executa(QStringLiteral("DELETE FROM FONGRUPO r WHERE ") + naoReferido(*this, QStringLiteral("FONGRUPO"), cinco) + r);
-            executa(QStringLiteral("DELETE FROM FONCODIGO r WHERE ") + naoReferido(*this, QStringLiteral("FONCODIGO"), cinco) + r);
+            const QString r = daEntidade();
+            executa(QStringLiteral("DELETE FROM FONGRUPO r WHERE ") + semReferencia(QStringLiteral("FONGRUPO"), cinco) + r);
+            executa(QStringLiteral("DELETE FROM FONCODIGO r WHERE ") + semReferencia(QStringLiteral("FONCODIGO"), cinco) + r);
             executa(QStringLiteral("DELETE FROM FONRO r WHERE ")
-                    + naoReferido(*this, QStringLiteral("FONRO"),
+                    + semReferencia(QStringLiteral("FONRO"),
                                   {QStringLiteral("DESCON_DETALHE"), QStringLiteral("RECORC"), QStringLiteral("DESORC")})
                     + r);
             normaliza();
@@ -392,11 +365,8 @@ void TVerificacoesCadastro::Carga::blocoMA()
             escreve("MA.2023.FONGRUPO");
         }
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com a "
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com a "
                                   "tabela do TCE-MA em conformidade com PORTARIA Nº 1107, DE 05 DE SETEMBRO DE 2018!"
-                                  "\r\rERRO:")
-            + mensagem(e);
-        mostra(v.VErros, mtError);
+                                  "\r\rERRO:"), e);
     }
 }

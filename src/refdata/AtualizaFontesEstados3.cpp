@@ -82,10 +82,8 @@ void TVerificacoesCadastro::Carga::blocoTO()
         if (falta(QStringLiteral("select * from fonro where fonro = 0")))
             escreve("TO.FONRO");
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP ")
-            + v.m_mexer + QStringLiteral("! \r\rERRO:") + mensagem(e);
-        mostra(v.VErros, mtError);
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP ")
+            + v.m_mexer + QStringLiteral("! \r\rERRO:"), e);
     }
 }
 
@@ -135,10 +133,8 @@ void TVerificacoesCadastro::Carga::blocoSE()
             escreveSE("SE.2020.FONRO", false, QStringLiteral("select * from fonro"));
         }
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
-            + v.m_mexer + QStringLiteral("! \r\rERRO:") + mensagem(e);
-        mostra(v.VErros, mtError);
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
+            + v.m_mexer + QStringLiteral("! \r\rERRO:"), e);
     }
 }
 
@@ -153,29 +149,14 @@ const QString MG = QStringLiteral("MG"), RO = QStringLiteral("RO");
 QString apagaSemUso(const TVerificacoesCadastro::Carga &c, const QString &tabela, const QString &coluna,
                     const QStringList &tabelas)
 {
-    const QString fx = c.filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
-    const QString fr = c.filtro(QStringLiteral("r"), QStringLiteral("AND")).trimmed();
-    QStringList condicoes;
-    for (const QString &t : tabelas)
-        condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = r.%2%3)")
-                         .arg(t, coluna, fx.isEmpty() ? QString() : QStringLiteral(" ") + fx);
-    return QStringLiteral("DELETE FROM %1 r WHERE ").arg(tabela) + condicoes.join(QStringLiteral(" AND "))
-        + (fr.isEmpty() ? QString() : QStringLiteral(" ") + fr);
+    return QStringLiteral("DELETE FROM %1 r WHERE ").arg(tabela) + c.semReferencia(coluna, tabelas) + c.daEntidade();
 }
 
 // The same for application codes, by the pair VINGRUPO||VINCODIGO.
 QString apagaParesSemUso(const TVerificacoesCadastro::Carga &c, const QStringList &tabelas, bool soPadrao)
 {
-    const QString fx = c.filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
-    const QString fr = c.filtro(QStringLiteral("r"), QStringLiteral("AND")).trimmed();
-    QStringList condicoes;
-    for (const QString &t : tabelas)
-        condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.VINGRUPO||x.VINCODIGO = "
-                                    "r.VINGRUPO||r.VINCODIGO%2)")
-                         .arg(t, fx.isEmpty() ? QString() : QStringLiteral(" ") + fx);
-    return QStringLiteral("DELETE FROM VINCODIGO r WHERE ") + condicoes.join(QStringLiteral(" AND "))
-        + (soPadrao ? QStringLiteral(" AND r.PADRAO='S'") : QString())
-        + (fr.isEmpty() ? QString() : QStringLiteral(" ") + fr);
+    return QStringLiteral("DELETE FROM VINCODIGO r WHERE ") + c.parSemReferencia(tabelas)
+        + (soPadrao ? QStringLiteral(" AND r.PADRAO='S'") : QString()) + c.daEntidade();
 }
 
 // Use indicators, groups and codes (sets A and B: B also looks into CADCONV_DETALHE).
@@ -284,11 +265,8 @@ void TVerificacoesCadastro::Carga::blocoMG()
                                    QStringLiteral("999"), QString());
         }
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de "
-                                  "acordo com o SICOM! \r\rERRO:")
-            + mensagem(e);
-        mostra(v.VErros, mtError);
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de "
+                                  "acordo com o SICOM! \r\rERRO:"), e);
     }
 }
 
@@ -335,11 +313,8 @@ void TVerificacoesCadastro::Carga::blocoRO()
             }
         }
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de "
-                                  "acordo com o SIGAP! \r\rERRO:")
-            + mensagem(e);
-        mostra(v.VErros, mtError);
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de "
+                                  "acordo com o SIGAP! \r\rERRO:"), e);
     }
 }
 
@@ -443,11 +418,8 @@ void TVerificacoesCadastro::Carga::blocoMT()
             escreve(b == QLatin1String("2023") ? "MT.2023.FONRO" : "MT.2024.FONRO");
         }
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização das tabelas de FONTE E DESTINAÇÃO DE RECURSOS conforme a "
-                                  "tabela do APLIC.\rErro: ")
-            + mensagem(e);
-        mostra(v.VErros, mtError);
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização das tabelas de FONTE E DESTINAÇÃO DE RECURSOS conforme a "
+                                  "tabela do APLIC.\rErro: "), e);
     }
 }
 
@@ -508,11 +480,8 @@ void TVerificacoesCadastro::Carga::blocoMS()
                 escreve("MS.2021.VINGRUPO");
         }
     } catch (const std::exception &e) {
-        fecha();
-        v.VErros = QStringLiteral("Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO DE RECURSOS de acordo "
-                                  "com a tabela disponibilizada pelo SICOM.\rErro: ")
-            + mensagem(e);
-        mostra(v.VErros, mtError);
+        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO DE RECURSOS de acordo "
+                                  "com a tabela disponibilizada pelo SICOM.\rErro: "), e);
     }
 }
 

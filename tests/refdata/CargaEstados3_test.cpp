@@ -1,6 +1,7 @@
 // Reference-data loading: the registry fills of TO, SE, MG and RO on a real database (empty,
 // run twice, with user rows, with two entities), their clean-ups and renumberings, and the
 // generated rows against the counts of the audit courts' tables.
+#include "CargaFixture.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 
@@ -16,65 +17,16 @@
 namespace {
 
 using namespace refdata::carga;
+using namespace carga_teste;
 
-struct Base3
+struct Base3 : CargaBase
 {
-    TestDatabase db = TestDatabase::exercise();
-
-    std::unique_ptr<TVerificacoesCadastro> verificador(const QString &uf, const QString &ano, int fdb = -1)
-    {
-        db.runSql(QStringLiteral("DELETE FROM CADCLI;"));
-        if (fdb < 0)
-            db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, '%1', '%2', '');")
-                          .arg(uf, ano));
-        else
-            db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, '%1', '%2', '1');"
-                                     "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, '%1', '%2', '2');")
-                          .arg(uf, ano));
-        return std::make_unique<TVerificacoesCadastro>(nullptr, QString(), db.path(), QString(), false, fdb);
-    }
-    // One run of the fill; the boxes it is to show (avisos) are answered and returned.
-    QStringList roda(const QString &uf, const QString &ano, int fdb = -1, QString *erros = nullptr, int avisos = 0)
-    {
-        TContexto ctx;
-        ScriptedUi ui(ctx);
-        for (int i = 0; i < avisos; ++i)
-            ui.answerMessage(platform::ui::Button::Ok);
-        auto v = verificador(uf, ano, fdb);
-        v->DefineContexto(&ctx);
-        v->ATUALIZA_FONTES();
-        if (erros)
-            *erros = v->Erros();
-        QStringList textos;
-        for (const auto &c : ui.calls())
-            textos << c.text;
-        return textos;
-    }
-
-    int conta(const QString &tabela, const QString &onde = QString()) const
-    {
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 %2").arg(tabela, onde)).toInt();
-    }
-    QString texto(const QString &sql) const { return db.scalar(sql).toString(); }
-
-    QStringList retrato(const QString &tabela, const QString &onde = QString()) const
-    {
-        QStringList linhas;
-        for (const QVariantList &l : db.select(QStringLiteral("SELECT * FROM %1 %2").arg(tabela, onde))) {
-            QStringList campos;
-            for (int i = 0; i < l.size(); ++i)
-                campos << (l.at(i).isNull() ? QStringLiteral("<null>") : l.at(i).toString());
-            linhas << campos.join(QLatin1Char(';'));
-        }
-        linhas.sort();
-        return linhas;
-    }
     // With the keys: a second run that writes nothing leaves even the keys as they were.
     std::string registros(const QString &onde = QString()) const
     {
         QStringList r;
-        for (const char *t : {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO", "VINCODIGO"})
-            r << QString::fromLatin1(t) + QLatin1Char(':') + retrato(QString::fromLatin1(t), onde).join(QLatin1Char('\n'));
+        for (const char *t : kRegistros)
+            r << registro(QString::fromLatin1(t), onde, true, QLatin1Char('\n'));
         return r.join(QLatin1Char('\n')).toStdString();
     }
 };

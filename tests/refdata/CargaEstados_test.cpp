@@ -2,6 +2,7 @@
 // rows against the audit courts' counts, every band on an empty registry and a second run
 // that writes nothing (the user's marks on the texts stay), the user's rows, the deletions and
 // renumberings of the bands, the MA account realignment and two entities kept apart.
+#include "CargaFixture.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 
@@ -16,74 +17,9 @@
 namespace {
 
 using namespace refdata::carga;
+using namespace carga_teste;
 
-const char *const kRegistros[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO", "VINCODIGO"};
-
-struct Base
-{
-    TestDatabase db = TestDatabase::exercise();
-
-    std::unique_ptr<TVerificacoesCadastro> verificador(const QString &uf, const QString &ano, int fdb = -1)
-    {
-        db.runSql(QStringLiteral("DELETE FROM CADCLI;"));
-        if (fdb < 0)
-            db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, '%1', '%2', '');")
-                          .arg(uf, ano));
-        else
-            db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, '%1', '%2', '1');"
-                                     "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, '%1', '%2', '2');")
-                          .arg(uf, ano));
-        return std::make_unique<TVerificacoesCadastro>(nullptr, QString(), db.path(), QString(), false, fdb);
-    }
-
-    int conta(const QString &tabela, const QString &onde = QString()) const
-    {
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 %2").arg(tabela, onde)).toInt();
-    }
-    QString texto(const QString &sql) const { return db.scalar(sql).toString(); }
-
-    QStringList retrato(const QString &tabela, const QString &onde = QString()) const
-    {
-        QStringList linhas;
-        for (const QVariantList &l : db.select(QStringLiteral("SELECT * FROM %1 %2").arg(tabela, onde))) {
-            QStringList campos;
-            for (int i = 1; i < l.size(); ++i)
-                campos << (l.at(i).isNull() ? QStringLiteral("<null>") : l.at(i).toString());
-            linhas << campos.join(QLatin1Char(';'));
-        }
-        linhas.sort();
-        return linhas;
-    }
-    QStringList registros(const QString &onde = QString()) const
-    {
-        QStringList r;
-        for (const char *t : kRegistros)
-            r << QString::fromLatin1(t) + QLatin1Char(':') + retrato(QString::fromLatin1(t), onde).join(QLatin1Char('|'));
-        return r;
-    }
-
-    // The user marks every text of the registries (those the probes compare whole excepted):
-    // a band that writes again puts its own texts back.
-    void marcaTextos()
-    {
-        db.runSql(QStringLiteral(
-            "UPDATE FONINDUSO SET DESCRICAO = DESCRICAO || ' *';"
-            "UPDATE FONGRUPO SET FONGRUPODESC = FONGRUPODESC || ' *';"
-            "UPDATE FONCODIGO SET FONCODIGODESC = FONCODIGODESC || ' *';"
-            "UPDATE FONRO SET DESCRICAO = DESCRICAO || ' *' WHERE FONRO NOT IN (135000000, 1118);"
-            "UPDATE VINGRUPO SET VINGRUPONOME = VINGRUPONOME || ' *';"
-            "UPDATE VINCODIGO SET VINCODIGONOME = VINCODIGONOME || ' *';"));
-    }
-};
-
-QString textoDaLista(const char *l, const char *codigo)
-{
-    const ListaCarga &x = lista(l);
-    for (int i = 0; i < x.n; ++i)
-        if (QLatin1String(x.linhas[i].codigo) == QLatin1String(codigo))
-            return QString::fromUtf8(x.linhas[i].texto);
-    return QStringLiteral("<ausente>");
-}
+using Base = CargaBase;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // tables, the one-transaction save service, the registry fills of CE, RN, RR, PB and PI on
 // a real database (empty, run twice, with user rows, with two entities), the STN source
 // registry, the goal tables and the child-and-adolescent area lists.
+#include "CargaFixture.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
 
@@ -20,51 +21,14 @@
 namespace {
 
 using namespace refdata::carga;
+using namespace carga_teste;
 
-// An exercise database with the entity rows and a checker of one of them.
-struct Base
+// The registries and the STN source registry.
+struct Base : CargaBase
 {
-    TestDatabase db = TestDatabase::exercise();
-
-    // uf/ano of entity 1 (and of entity 2 when duas); fdb: the checker's entity number.
-    std::unique_ptr<TVerificacoesCadastro> verificador(const QString &uf, const QString &ano, int fdb = -1)
-    {
-        db.runSql(QStringLiteral("DELETE FROM CADCLI;"));
-        if (fdb < 0)
-            db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, '%1', '%2', '');")
-                          .arg(uf, ano));
-        else
-            db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, '%1', '%2', '1');"
-                                     "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, '%1', '%2', '2');")
-                          .arg(uf, ano));
-        return std::make_unique<TVerificacoesCadastro>(nullptr, QString(), db.path(), QString(), false, fdb);
-    }
-
-    int conta(const QString &tabela, const QString &onde = QString()) const
-    {
-        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 %2").arg(tabela, onde)).toInt();
-    }
-    QString texto(const QString &sql) const { return db.scalar(sql).toString(); }
-
-    // Every row of the table without its key, as text, sorted: compared before and after.
-    QStringList retrato(const QString &tabela, const QString &onde = QString()) const
-    {
-        QStringList linhas;
-        for (const QVariantList &l : db.select(QStringLiteral("SELECT * FROM %1 %2").arg(tabela, onde))) {
-            QStringList campos;
-            for (int i = 1; i < l.size(); ++i)
-                campos << (l.at(i).isNull() ? QStringLiteral("<null>") : l.at(i).toString());
-            linhas << campos.join(QLatin1Char(';'));
-        }
-        linhas.sort();
-        return linhas;
-    }
     QStringList registros(const QString &onde = QString()) const
     {
-        QStringList r;
-        for (const char *t : {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO", "VINCODIGO", "FONTE_STN"})
-            r << QString::fromLatin1(t) + QLatin1Char(':') + retrato(QString::fromLatin1(t), onde).join(QLatin1Char('|'));
-        return r;
+        return CargaBase::registros(onde) << registro(QStringLiteral("FONTE_STN"), onde);
     }
 };
 
