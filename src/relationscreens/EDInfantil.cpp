@@ -191,6 +191,7 @@ TfrmEDInfantil::TfrmEDInfantil(TContexto &ctx, QWidget *parent)
     m_modelo->ligaGrade(DBGrid1);
     DBGrid1->setItemDelegate(new PinturaMarcas(modelo, DBGrid1));
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { color: white; font-weight: bold;"
                        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #408080, stop:1 #53A6A7); }"));
