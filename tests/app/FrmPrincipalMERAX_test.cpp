@@ -6,6 +6,7 @@
 #include "ScriptedUi.h"
 
 #include "app/FrmPrincipalMERAX.h"
+#include "relationscreens/EDInfantil.h"
 #include "app/GrupoBotoes.h"
 #include "app/Programa.h"
 #include "app/RegistroTelas.h"
@@ -447,4 +448,60 @@ TEST_F(Janela, AsTelasDoProgramaValemSoEnquantoEleRoda)
     EXPECT_TRUE(telasRegistradas().contains(QStringLiteral("TfrmLogImp")));
     EncerraPrograma();
     EXPECT_EQ(telasRegistradas(), QStringList());
+}
+
+TEST_F(Janela, ConfiguracaoDaFuncao365AbreAsMarcasDaEducacaoInfantilEReusaATelaAberta)
+{
+    instala();
+    ScriptedUi &ui = caixas();
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    TfrmPrincipalMERAX *j = janelaPrincipal();
+    EXPECT_EQ(j->mnEDInfantil->text(), QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)"));
+    QWidget *aberta = nullptr;
+    ui.answerModal([&](QWidget &w) {
+        aberta = &w;
+        EXPECT_NE(qobject_cast<TfrmEDInfantil *>(&w), nullptr);
+        w.show();
+        return int(QDialog::Accepted);
+    });
+    j->mnEDInfantil->trigger();
+    ASSERT_EQ(ui.calls().size(), 1u);
+    EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Modal);
+    EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("frmEDInfantil"));
+    EXPECT_NE(aberta, nullptr);
+
+    // An instance the application already holds is shown instead of a new one.
+    auto existente = std::make_unique<QWidget>();
+    existente->setObjectName(QStringLiteral("frmEDInfantil"));
+    QWidget *mostrada = nullptr;
+    ui.answerModal([&](QWidget &w) {
+        mostrada = &w;
+        return int(QDialog::Accepted);
+    });
+    j->mnEDInfantil->trigger();
+    EXPECT_EQ(mostrada, existente.get());
+}
+
+TEST_F(Janela, ClassificacaoDoComparativoDaDespesaAbreAsMarcasDaEducacaoInfantil)
+{
+    instala();
+    ScriptedUi &ui = caixas();
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    TfrmPrincipalMERAX *j = janelaPrincipal();
+    bool marcas = false;
+    ui.answerModal([&](QWidget &w) {
+        auto *b = w.findChild<QPushButton *>(QStringLiteral("btnClassifica"));
+        EXPECT_NE(b, nullptr);
+        if (b)
+            b->click();
+        return 0;
+    });
+    ui.answerModal([&](QWidget &w) {
+        marcas = qobject_cast<TfrmEDInfantil *>(&w) != nullptr;
+        return 0;
+    });
+    j->mnRelDespesaCat1->trigger();
+    EXPECT_TRUE(marcas);
+    ASSERT_EQ(ui.calls().size(), 2u);
+    EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("frmEDInfantil"));
 }

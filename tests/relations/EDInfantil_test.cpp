@@ -1,0 +1,282 @@
+// Day-care and pre-school marks screen driven offscreen over a real exercise database:
+// the fichas listed, the marks toggled by clicks (never two "S" on one ficha), saved,
+// a refused save rolled back with the marks kept on screen, and the list read back.
+#include "relationscreens/EDInfantil.h"
+
+#include "data/Dm.h"
+#include "platform/dataset/DataSet.h"
+
+#include "../data/InstalacaoTeste.h"
+#include "ScriptedUi.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::ui::Button;
+
+namespace {
+
+class Marcas
+{
+public:
+    Marcas() : inst(2024)
+    {
+        inst.exercicio.runSql(QStringLiteral(
+            "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CLNT1, PCASP, EMPRESA) VALUES (1, 1, 'MG', '2024', 'PREFEITURA', 'S', 1);\n"
+            "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, PROGRAMA, NOME) VALUES (1, '0002', 'EDUCACAO INFANTIL');\n"
+            "INSERT INTO TABPROJATIV (PK_TABPROJATIV, PROJATIV, NOME) VALUES (1, '2010', 'MANUTENCAO DAS CRECHES');\n"));
+        // 1, 2 and 3 listed; 4 another subfunction; 5 a kind out of the list.
+        ficha(1, "12.365.0002.2010.0000", "FM", "NULL", "NULL");
+        ficha(2, "12.365.0002.2010.0001", "ED", "'S'", "'N'");
+        ficha(3, "12.365.0002.2010.0002", "NV", "'N'", "'S'");
+        ficha(4, "12.361.0002.2010.0000", "FM", "NULL", "NULL");
+        ficha(5, "12.365.0002.2010.0003", "XX", "NULL", "NULL");
+        dm = std::make_unique<Tdm>(ctx);
+        dm->CadCli->refreshConnection(1);
+    }
+    ~Marcas() { dm.reset(); }
+
+    void ficha(int n, const char *cfpro, const char *tipo, const char *creche, const char *pre)
+    {
+        inst.exercicio.runSql(QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, CFPRO, TIPO, PROGRAMA, PROJATIV,"
+                                             " EDCRECHE, EDPREESCOLA) VALUES (%1, 1, %1, '%2', '%3', '0002', '2010', %4, %5);")
+                                  .arg(n)
+                                  .arg(QLatin1String(cfpro), QLatin1String(tipo), QLatin1String(creche),
+                                       QLatin1String(pre)));
+    }
+
+    // The two marks of a ficha as the database holds them ("-" for null).
+    QString marcas(int ficha)
+    {
+        auto q = dm->Conexao.query(
+            QStringLiteral("SELECT EDCRECHE, EDPREESCOLA FROM DESDIS WHERE FICHA = %1").arg(ficha));
+        q.exec();
+        if (!q.next())
+            return QStringLiteral("?");
+        auto t = [](const QVariant &v) { return v.isNull() ? QStringLiteral("-") : v.toString().trimmed(); };
+        return t(q.value(0)) + t(q.value(1));
+    }
+
+    InstalacaoTeste inst;
+    TContexto ctx;
+    std::unique_ptr<Tdm> dm;
+};
+
+// The marks of the listed fichas as the screen holds them ("-" for null).
+QString naTela(TfrmEDInfantil &tela, int ficha)
+{
+    platform::DataSet &ds = tela.Q_FICHA;
+    for (int i = 0; i < ds.recordCount(); ++i) {
+        const platform::Record r = ds.recordAt(i);
+        if (r.value(QStringLiteral("FICHA")).toInt() != ficha)
+            continue;
+        auto t = [&](const char *c) {
+            const QVariant v = r.value(QString::fromLatin1(c));
+            return v.isNull() ? QStringLiteral("-") : v.toString().trimmed();
+        };
+        return t("EDCRECHE") + t("EDPREESCOLA");
+    }
+    return QStringLiteral("?");
+}
+
+int linhaDa(TfrmEDInfantil &tela, int ficha)
+{
+    for (int i = 0; i < tela.Q_FICHA.recordCount(); ++i)
+        if (tela.Q_FICHA.recordAt(i).value(QStringLiteral("FICHA")).toInt() == ficha)
+            return i;
+    return -1;
+}
+
+// A click on a cell as the user makes it: the mark columns are 0 (Creche) and 1 (Pré-Escola).
+void clica(TfrmEDInfantil &tela, int ficha, int coluna)
+{
+    const QModelIndex i = tela.DBGrid1->model()->index(linhaDa(tela, ficha), coluna);
+    ASSERT_TRUE(i.isValid());
+    tela.DBGrid1->scrollTo(i);
+    QTest::mouseClick(tela.DBGrid1->viewport(), Qt::LeftButton, {}, tela.DBGrid1->visualRect(i).center());
+}
+
+void abre(TfrmEDInfantil &tela)
+{
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+}
+
+QList<int> fichas(TfrmEDInfantil &tela)
+{
+    QList<int> out;
+    for (int i = 0; i < tela.Q_FICHA.recordCount(); ++i)
+        out << tela.Q_FICHA.recordAt(i).value(QStringLiteral("FICHA")).toInt();
+    return out;
+}
+
+} // namespace
+
+TEST(EDInfantil, ListsOnlyTheDayCareFichasOfTheListedKinds)
+{
+    Marcas f;
+    ScriptedUi ui(f.ctx);
+    TfrmEDInfantil tela(f.ctx);
+    abre(tela);
+    EXPECT_EQ(tela.objectName(), "frmEDInfantil");
+    EXPECT_EQ(tela.windowTitle(), "frmEDInfantil");
+    EXPECT_EQ(tela.lblTitulo->text().toStdString(), "EDUCAÇÃO INFANTIL\nMarque as Fichas se \"Creche\" ou \"Pré-Escola\"");
+    EXPECT_EQ(tela.BtnOk->text(), "&Confirmar");
+    EXPECT_EQ(tela.BtnSair->text(), "Sair (Esc)");
+    EXPECT_EQ(fichas(tela), QList<int>({1, 2, 3}));
+    QStringList titulos;
+    for (int c = 0; c < tela.DBGrid1->model()->columnCount(); ++c)
+        titulos << tela.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, QStringList({"Creche", "Pré-Escola", "TIPO", "FICHA", "PROGRAMA", "PROJ/ATIV."}));
+    const int l = linhaDa(tela, 2);
+    EXPECT_EQ(tela.DBGrid1->model()->index(l, 4).data().toString(), "EDUCACAO INFANTIL");
+    EXPECT_EQ(tela.DBGrid1->model()->index(l, 5).data().toString(), "MANUTENCAO DAS CRECHES");
+    EXPECT_TRUE(ui.calls().isEmpty());
+}
+
+TEST(EDInfantil, ClicksKeepAtMostOneMarkAndWaitForConfirmar)
+{
+    Marcas f;
+    ScriptedUi ui(f.ctx);
+    TfrmEDInfantil tela(f.ctx);
+    abre(tela);
+    // ficha, column clicked, marks after the click (Creche then Pré-Escola)
+    const struct {
+        int ficha;
+        int coluna;
+        const char *depois;
+    } casos[] = {
+        {1, 0, "SN"}, // no mark at all: day-care, not pre-school
+        {1, 1, "NS"}, // pre-school clears day-care
+        {1, 1, "NN"}, // again: neither
+        {1, 0, "SN"},
+        {1, 0, "NN"},
+        {2, 1, "NS"}, // a saved day-care ficha turned pre-school
+        {3, 2, "NS"}, // other columns change nothing
+        {3, 3, "NS"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QStringLiteral("ficha %1 coluna %2").arg(c.ficha).arg(c.coluna).toStdString());
+        clica(tela, c.ficha, c.coluna);
+        EXPECT_EQ(naTela(tela, c.ficha), QString::fromLatin1(c.depois));
+    }
+    EXPECT_EQ(f.marcas(1), "--") << "cached until Confirmar";
+    EXPECT_EQ(f.marcas(2), "SN");
+
+    QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
+    EXPECT_TRUE(ui.calls().isEmpty());
+    EXPECT_EQ(f.marcas(1), "NN");
+    EXPECT_EQ(f.marcas(2), "NS");
+    EXPECT_EQ(f.marcas(3), "NS");
+    EXPECT_FALSE(tela.Q_FICHA.updatesPending());
+    EXPECT_EQ(fichas(tela), QList<int>({1, 2, 3})) << "reopened";
+
+    // Read back by a fresh screen.
+    TfrmEDInfantil outra(f.ctx);
+    abre(outra);
+    EXPECT_EQ(naTela(outra, 1), "NN");
+    EXPECT_EQ(naTela(outra, 2), "NS");
+}
+
+TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
+{
+    Marcas f;
+    f.inst.exercicio.runSql(QStringLiteral(
+        "CREATE EXCEPTION E_FICHA_FECHADA 'Ficha 3 encerrada';\n"
+        "SET TERM ^ ;\n"
+        "CREATE TRIGGER DESDIS_FECHADA FOR DESDIS BEFORE UPDATE AS\n"
+        "BEGIN IF (NEW.FICHA = 3 AND NEW.EDCRECHE = 'S') THEN EXCEPTION E_FICHA_FECHADA; END^\n"
+        "SET TERM ; ^\n"
+        "GRANT USAGE ON EXCEPTION E_FICHA_FECHADA TO PUBLIC;\n"));
+    ScriptedUi ui(f.ctx);
+    TfrmEDInfantil tela(f.ctx);
+    abre(tela);
+    clica(tela, 1, 0); // 1 day-care: would be written
+    clica(tela, 3, 0); // 3 day-care: refused by the trigger
+    ASSERT_EQ(naTela(tela, 1), "SN");
+    ASSERT_EQ(naTela(tela, 3), "SN");
+
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
+    ASSERT_GE(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Message);
+    EXPECT_EQ(f.marcas(1), "--") << "the row that went through is rolled back too";
+    EXPECT_EQ(f.marcas(3), "NS");
+    EXPECT_EQ(naTela(tela, 1), "SN") << "the marks stay on screen";
+    EXPECT_EQ(naTela(tela, 3), "SN");
+    EXPECT_TRUE(tela.Q_FICHA.updatesPending());
+
+    // Sair with the refusal still there keeps the screen open, marks and all.
+    ui.answerMessage(Button::Ok);
+    QTest::keyClick(&tela, Qt::Key_Escape);
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(naTela(tela, 1), "SN");
+
+    // The user takes the refused mark back and saves again: the rest goes through.
+    clica(tela, 3, 1);
+    ASSERT_EQ(naTela(tela, 3), "NS");
+    const auto antes = ui.calls().size();
+    QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().size(), antes);
+    EXPECT_EQ(f.marcas(1), "SN");
+    EXPECT_EQ(f.marcas(3), "NS");
+}
+
+TEST(EDInfantil, EscSavesThenCloses)
+{
+    Marcas f;
+    ScriptedUi ui(f.ctx);
+    TfrmEDInfantil tela(f.ctx);
+    abre(tela);
+    clica(tela, 2, 1);
+    QTest::keyClick(&tela, Qt::Key_Escape);
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_EQ(tela.result(), QDialog::Accepted);
+    EXPECT_EQ(f.marcas(2), "NS");
+    EXPECT_TRUE(ui.calls().isEmpty());
+}
+
+TEST(EDInfantil, MarkCellsShowTheirPictures)
+{
+    Marcas f;
+    ScriptedUi ui(f.ctx);
+    TfrmEDInfantil tela(f.ctx);
+    abre(tela);
+    tela.DBGrid1->setCurrentIndex(tela.DBGrid1->model()->index(linhaDa(tela, 3), 3));
+    const QImage quadro = tela.grab().toImage();
+    quadro.save(QStringLiteral(MERAX_TEST_CAPTURAS "/EDInfantil.png"));
+    const QImage grade = tela.DBGrid1->viewport()->grab().toImage();
+    const qreal dpr = grade.devicePixelRatio();
+    // The picture drawn 5 pixels from the left and 1 from the top of a mark cell.
+    auto imagemNa = [&](int ficha, int coluna) {
+        const QRect r = tela.DBGrid1->visualRect(tela.DBGrid1->model()->index(linhaDa(tela, ficha), coluna));
+        return grade.copy(QRect((r.topLeft() + QPoint(5, 1)) * dpr, QSize(14, 14) * dpr))
+            .scaled(14, 14)
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // The same pictures drawn on the row's own background.
+    auto esperada = [&](std::initializer_list<int> indices, int ficha, int coluna) {
+        const QModelIndex i = tela.DBGrid1->model()->index(linhaDa(tela, ficha), coluna);
+        QImage img(14, 14, QImage::Format_RGB32);
+        img.fill(i.data(Qt::BackgroundRole).value<QColor>());
+        QPainter p(&img);
+        for (int n : indices)
+            p.drawPixmap(0, 0, TfrmEDInfantil::imagem(n));
+        p.end();
+        return img;
+    };
+    EXPECT_EQ(imagemNa(1, 0), esperada({1, 0}, 1, 0)) << "no mark at all";
+    EXPECT_EQ(imagemNa(2, 0), esperada({2}, 2, 0)) << "day-care set";
+    EXPECT_EQ(imagemNa(2, 1), esperada({1}, 2, 1)) << "pre-school not set";
+    EXPECT_NE(TfrmEDInfantil::imagem(1).toImage(), TfrmEDInfantil::imagem(2).toImage());
+    EXPECT_NE(TfrmEDInfantil::imagem(0).toImage(), TfrmEDInfantil::imagem(1).toImage());
+}
