@@ -1,0 +1,276 @@
+#include "session/DmLog.h"
+
+#include "data/ArquivoIni.h"
+#include "data/Configuracao.h"
+#include "data/Contexto.h"
+#include "data/Dm.h"
+#include "data/Instalacao.h"
+#include "data/Mensagem.h"
+#include "session/LogDB.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool cpfTemDigitos(const QString &cpf)
+{
+    QString t = cpf;
+    t.remove(QLatin1Char('.')).remove(QLatin1Char('-'));
+    return !t.trimmed().isEmpty();
+}
+
+TdmLog::TdmLog(TContexto &ctx) : m_ctx(ctx)
+{
+    BDLog.setParams(core::parametrosConexao(QString(), m_ctx.pastaPrograma()));
+    BDLog.setBeforeConnect([this](TFDConnection &c) { antesDeConectar(c); });
+    BDLog.addAfterConnect([this](TFDConnection &c) {
+        if (Tdm *dm = m_ctx.dmOuNulo(); dm && dm->CadCli)
+            dm->CadCli->setContextoDB(c);
+    });
+    logEstruturaDB();
+}
+
+TdmLog::~TdmLog()
+{
+    try {
+        BDLog.close();
+    } catch (...) {
+    }
+}
+
+bool TdmLog::multiEntidade() const
+{
+    Tdm *dm = m_ctx.dmOuNulo();
+    return dm && dm->CadCli && dm->CadCli->EstruturaDB();
+}
+
+QString TdmLog::FiltraDB(const QString &ALIAS, const QString &TPFILTRO) const
+{
+    Tdm *dm = m_ctx.dmOuNulo();
+    if (!dm || !dm->CadCli)
+        return QString();
+    return dm->CadCli->FiltraDB(ALIAS, TPFILTRO);
+}
+
+QString TdmLog::GetEnvVarValue(const QString &VarName)
+{
+    return qEnvironmentVariable(VarName.toLocal8Bit().constData());
+}
+
+void TdmLog::logEstruturaDB()
+{
+    // The executable's own identity goes in as bound values, like every other column.
+    const QString caminho = QCoreApplication::applicationFilePath().trimmed();
+    const QString nome = QFileInfo(caminho).fileName().trimmed();
+    const QString versao = QCoreApplication::applicationVersion();
+    sqlLogParams.clear();
+    if (multiEntidade()) {
+        sqlLogText = QStringLiteral(
+            "INSERT INTO LOG_DB (PK_LOG_DB, DB, USUARIO, CPF, ACAO, TABELA, LOG, SQL, CAMINHOARQ, NOMEARQ, VERSAOARQ) "
+            "VALUES (:PK_LOG_DB, :DB, TRIM(SUBSTRING(TRIM(:USUARIO) FROM 1 FOR 255)), "
+            "TRIM(SUBSTRING(TRIM(:CPF) FROM 1 FOR 18)), :ACAO, :TABELA, :LOG, :SQL, :CAMINHOARQ, :NOMEARQ, :VERSAOARQ)");
+        sqlLogParams.insert(QStringLiteral("PK_LOG_DB"), -1);
+        sqlLogParams.insert(QStringLiteral("DB"), m_ctx.dm().CadCli->DB());
+    } else {
+        sqlLogText = QStringLiteral(
+            "INSERT INTO LOG_DB (USUARIO, CPF, ACAO, TABELA, LOG, SQL, CAMINHOARQ, NOMEARQ, VERSAOARQ) "
+            "VALUES (TRIM(SUBSTRING(TRIM(:USUARIO) FROM 1 FOR 255)), TRIM(SUBSTRING(TRIM(:CPF) FROM 1 FOR 18)), "
+            ":ACAO, :TABELA, :LOG, :SQL, :CAMINHOARQ, :NOMEARQ, :VERSAOARQ)");
+    }
+    for (const char *p : {"USUARIO", "CPF", "ACAO", "TABELA", "LOG", "SQL"})
+        sqlLogParams.insert(QString::fromLatin1(p), QVariant(QMetaType::fromType<QString>()));
+    sqlLogParams.insert(QStringLiteral("CAMINHOARQ"), caminho);
+    sqlLogParams.insert(QStringLiteral("NOMEARQ"), nome);
+    sqlLogParams.insert(QStringLiteral("VERSAOARQ"), versao);
+}
+
+void TdmLog::gravaLog()
+{
+    BDLog.execSQL(sqlLogText, sqlLogParams);
+}
+
+QVariantMap TdmLog::primeiraLinha(const QString &sql, const QVariantMap &params)
+{
+    ++consultasSenha;
+    QVariantMap linha;
+    auto q = BDLog.query(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.exec();
+    if (q.next())
+        for (int i = 0; i < q.columnCount(); ++i)
+            linha.insert(q.column(i).name, q.asString(i).trimmed());
+    q.close();
+    return linha;
+}
+
+void TdmLog::setUsuarioCPF(const QString &_vZOLV_Login, const QString &_vZOLV_Usuario,
+                           const QString &_vZOLV_UsuarioCPF)
+{
+    const QString login = _vZOLV_Login.trimmed();
+    const QString nome = _vZOLV_Usuario.trimmed();
+    const QString cpf = _vZOLV_UsuarioCPF.trimmed();
+    const bool temDigitos = cpfTemDigitos(cpf);
+    // Logins and names go in bound, never as SQL text.
+    const QString filtro = multiEntidade() ? FiltraDB(QString(), QStringLiteral("AND")) + QStringLiteral(" ")
+                                           : QString();
+    const QVariantMap pLogin{{QStringLiteral("LOGIN"), login}};
+    const QVariantMap pNome{{QStringLiteral("NOME"), nome.toUpper()}};
+
+    if (!nome.isEmpty() && temDigitos) {
+        vUsuarioAtivo = nome;
+        vUsuarioCPF = cpf;
+        return;
+    }
+    if (!login.isEmpty() && temDigitos) {
+        const QVariantMap r = primeiraLinha(QStringLiteral("SELECT FIRST 1 NOME FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) ")
+                                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
+                                            pLogin);
+        if (!r.isEmpty()) {
+            vUsuarioAtivo = r.value(QStringLiteral("NOME")).toString();
+            vUsuarioCPF = cpf;
+            return;
+        }
+    }
+    if (!login.isEmpty() && !nome.isEmpty()) {
+        QVariantMap p = pLogin;
+        p.insert(pNome);
+        const QVariantMap r = primeiraLinha(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) "
+                                                           "AND (TRIM(UPPER(NOME)) LIKE :NOME) ")
+                                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
+                                            p);
+        if (cpfTemDigitos(r.value(QStringLiteral("CPF")).toString())) {
+            vUsuarioAtivo = nome;
+            vUsuarioCPF = r.value(QStringLiteral("CPF")).toString();
+            return;
+        }
+    }
+    if (!login.isEmpty() && cpf.isEmpty()) {
+        const QVariantMap r = primeiraLinha(QStringLiteral("SELECT FIRST 1 NOME, CPF FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) ")
+                                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
+                                            pLogin);
+        if (cpfTemDigitos(r.value(QStringLiteral("CPF")).toString())) {
+            vUsuarioAtivo = r.value(QStringLiteral("NOME")).toString();
+            vUsuarioCPF = r.value(QStringLiteral("CPF")).toString();
+            return;
+        }
+    }
+    if (!nome.isEmpty() && cpf.isEmpty()) {
+        const QVariantMap r = primeiraLinha(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE :NOME) ")
+                                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
+                                            pNome);
+        if (cpfTemDigitos(r.value(QStringLiteral("CPF")).toString())) {
+            vUsuarioAtivo = nome;
+            vUsuarioCPF = r.value(QStringLiteral("CPF")).toString();
+        }
+    }
+}
+
+QVariant TdmLog::getUsuarioCPF(const QString &_Usuario, const QString &_CPF)
+{
+    const QString nome = _Usuario.trimmed();
+    if (cpfTemDigitos(_CPF)) {
+        vUsuarioAtivo = nome;
+        vUsuarioCPF = _CPF.trimmed();
+        return vUsuarioCPF;
+    }
+    if (nome.toUpper() != vUsuarioAtivo.trimmed().toUpper()) {
+        if (!BDLog.connected())
+            return QVariant();
+        vUsuarioAtivo = nome;
+        vUsuarioCPF.clear();
+        const QString filtro = multiEntidade() ? FiltraDB(QString(), QStringLiteral("AND")) + QStringLiteral(" ")
+                                               : QString();
+        const QVariantMap r = primeiraLinha(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE :NOME) ")
+                                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
+                                            {{QStringLiteral("NOME"), nome.toUpper()}});
+        if (cpfTemDigitos(r.value(QStringLiteral("CPF")).toString())) {
+            vUsuarioCPF = r.value(QStringLiteral("CPF")).toString();
+            return vUsuarioCPF;
+        }
+        return QVariant();
+    }
+    if (!vUsuarioCPF.trimmed().isEmpty())
+        return vUsuarioCPF;
+    return QVariant();
+}
+
+bool TdmLog::logPorTriggers()
+{
+    Tdm *dm = m_ctx.dmOuNulo();
+    if (!dm || !dm->Conexao.connected())
+        return false;
+    dmConexaoLogPorTriggers = &dm->Conexao;
+    const QString caminho = dm->Conexao.params().database.trimmed();
+    if (caminho != vCamCnxDataBase) {
+        vCamCnxDataBase = caminho;
+        auto q = dm->Conexao.query(QStringLiteral("SELECT FIRST 1 RDB$TRIGGER_NAME AS TRIGGER_NAME FROM RDB$TRIGGERS "
+                                                  "WHERE RDB$TRIGGER_NAME = 'TLOG_CADCLI'"));
+        q.exec();
+        vLogPorTriggers = q.next();
+        q.close();
+    }
+    if (vLogPorTriggers) {
+        auto log = TLogDB::GetInstance(&dm->Conexao);
+        log->iniciaLog();
+        log->logNomeUsuarioZOLV(m_ctx.sessao().vZOLV_Usuario);
+        BDLog.close();
+    }
+    return vLogPorTriggers;
+}
+
+void TdmLog::antesDeConectar(TFDConnection &c)
+{
+    const QString pasta = RetornaDiretorioIni(m_ctx, QStringLiteral("ZOLV.INI"), false);
+    QString arquivo = core::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
+    if (arquivo.isEmpty())
+        arquivo = pasta + QStringLiteral("Zolv.ini");
+    const QString ano = core::lerChaveIni(arquivo, QStringLiteral("ZOLV"), QStringLiteral("ano"), QStringLiteral("2015"));
+    const QString base = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
+    if (TestaConexaoCaminho(m_ctx, base, QStringLiteral("D"))) {
+        platform::db::ConnectionParams p =
+            core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + base, m_ctx.pastaPrograma());
+        c.setParams(p);
+        return;
+    }
+    Mensagem(m_ctx.interacao(),
+                 QStringLiteral("Base de Dados do sistema não encontrada ") + base + QStringLiteral("!!! Verifique..."),
+                 mtError);
+    throw core::Exception(QStringLiteral("Base de Dados do sistema não encontrada ") + base);
+}
+
+QString TdmLog::camIniUsr()
+{
+    const QString programa = m_ctx.pastaPrograma();
+    if (!programa.toUpper().contains(QStringLiteral("ZOLV")))
+        return programa;
+    QString usuario;
+    const QString appData = GetEnvVarValue(QStringLiteral("APPDATA"));
+    if (!appData.trimmed().isEmpty()) {
+        const QString sep = appData.contains(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral("\\");
+        usuario = appData + sep + QStringLiteral("Velanori") + sep;
+        const QString dominio = m_ctx.ajuste(core::Ajuste::DominioFabricante).trimmed().toUpper();
+        if (!dominio.isEmpty() && GetEnvVarValue(QStringLiteral("USERDOMAIN")).trimmed().toUpper() == dominio) {
+            QString pasta = programa;
+            pasta.replace(QLatin1Char(' '), QLatin1Char('_'));
+            const QStringList partes = pasta.split(QLatin1Char('\\'));
+            if (partes.size() > 2 && !partes.at(partes.size() - 3).trimmed().isEmpty())
+                usuario += partes.at(partes.size() - 3) + sep;
+        }
+        usuario += QStringLiteral("ZOLV_8") + sep;
+    }
+    const QString ini = core::localizaArquivo(programa, QStringLiteral("ZOLV.INI"));
+    const bool terminal = !ini.isEmpty()
+                          && core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("TERMINAL_SERVICES"),
+                                               QStringLiteral("N")).trimmed() == QStringLiteral("S");
+    if (!terminal || usuario.isEmpty())
+        return programa;
+    if (!QFile::exists(usuario + QStringLiteral("system.ini"))) {
+        if (!QDir().mkpath(usuario))
+            return programa;
+        if (!QFile::copy(programa + QStringLiteral("system.ini"), usuario + QStringLiteral("system.ini")))
+            return programa;
+    }
+    return QFile::exists(usuario + QStringLiteral("system.ini")) ? usuario : programa;
+}
