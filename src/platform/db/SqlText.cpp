@@ -231,4 +231,9 @@ QStringList splitScript(const QString &script)
 }
 
 } // namespace detail
+QStringList scriptStatements(const QString &script)
+{
+    return detail::splitScript(script);
+}
+
 } // namespace platform::db
