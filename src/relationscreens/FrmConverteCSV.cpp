@@ -109,6 +109,8 @@ void TFrmConverteCSV::preencheGrade(Aba &aba)
               << new QStandardItem(l.codigo) << new QStandardItem(l.descricao);
         aba.modelo->appendRow(linha);
     }
+    aba.grade->resizeColumnsToContents();
+    aba.grade->horizontalHeader()->setStretchLastSection(true);
 }
 
 void TFrmConverteCSV::importa(Aba &aba, QLineEdit *edit)
