@@ -12,6 +12,7 @@
 #include "refdata/VerificacoesCadastro.h"
 #include "relationscreens/EDInfantil.h"
 #include "relationscreens/FRelacionaMERAX.h"
+#include "relationscreens/FrmConverteCSV.h"
 #include "relationscreens/FRelacionar.h"
 #include "relationscreens/FRelacionar2021.h"
 #include "reports/dmConsolidacaoCategoria.h"
@@ -87,6 +88,8 @@ void registraTelas(TRegistroTelas &registro, TContexto &ctx, std::function<TdmRe
                  [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(ctx, parent); });
     registro.registra(QStringLiteral("TfrmEDInfantil"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmEDInfantil(ctx, parent); });
+    registro.registra(QStringLiteral("TFrmConverteCSV"),
+                 [&ctx](QWidget *parent) -> QWidget * { return new TFrmConverteCSV(ctx, parent); });
     registro.registra(QStringLiteral("TfrmMatriculas"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmMatriculas(ctx, parent); });
     // The expense comparison report: its print-log button opens the viewer on the report's

@@ -298,6 +298,21 @@ TEST_F(Janela, MenuDoComparativoDaDespesaAbreATelaDoRelatorio)
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("frmconsolidacaoDespesaCat1"));
 }
 
+// "IMPORTA CSV" opens the plan converter, modally.
+TEST_F(Janela, ImportaCsvAbreOConversorDePlanos)
+{
+    instala();
+    ScriptedUi &ui = caixas();
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    TfrmPrincipalMERAX *j = janelaPrincipal();
+    EXPECT_EQ(j->sb->text(), QStringLiteral("IMPORTA CSV"));
+    ui.answerModal(0);
+    j->sb->click();
+    ASSERT_EQ(ui.calls().size(), 1u);
+    EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Modal);
+    EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("FrmConverteCSV"));
+}
+
 TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
 {
     instala();

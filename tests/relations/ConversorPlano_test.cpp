@@ -1,0 +1,310 @@
+#include "relations/ConversorPlano.h"
+#include "relations/ListaMerax.h"
+#include "relationscreens/FrmConverteCSV.h"
+
+#include "data/Contexto.h"
+
+#include "ScriptedUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void escreve(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Ten lines, seven data lines; blanks, a quoted field with ";" and a "ÿ" in descriptions.
+const QByteArray kPlanoReceita = "PLANO DE RECEITAS 2022\r\n"
+                                 "TIPO;INSTITU;PLANILHA;CODIGO;DESCRICAO\r\n"
+                                 "V;12;3;1.1.1.2;Impostos sobre a Renda e Proventos\r\n"
+                                 "V;12;3;1.1.1.2.5.0;\"Imposto; retido\"\r\n"
+                                 "V;13;3;1.7.1;Transfer\xeancias\xff" "da Uni\xe3o\r\n"
+                                 "\r\n"
+                                 "V;14;1;1;RECEITAS CORRENTES;campo a mais\r\n"
+                                 "V;15;2;1.3;Receita Patrimonial\r\n"
+                                 "V;16;2;1.3.2;Valores Mobili\xe1rios\r\n"
+                                 "V;17;2;1.3.2.1;Juros\r\n";
+
+const QByteArray kPlanoDespesa = "Plano de despesas\n"
+                                 "V;12;3.1.90;Aplica\xe7\xf5\x65s Diretas\n"
+                                 "V;20;3.3.90.39;Outros Servi\xe7os de Terceiros\n"
+                                 "X;21;3.3.90.30;Material\n";
+
+} // namespace
+
+TEST(ConversorPlano, LinhasDeCadaPlano)
+{
+    const auto r = conversorplano::leLinha(TipoPlano::Receita, QStringLiteral("V;12;3;1.1.1.2;Impostos sobre a Renda"), 1);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->tipo, QStringLiteral("V"));
+    EXPECT_EQ(r->codigoInstitu, 12);
+    EXPECT_EQ(r->codigoPlanilha, 3);
+    EXPECT_EQ(r->codigo, QStringLiteral("1112"));
+    EXPECT_EQ(r->descricao, QStringLiteral("Impostos sobre a Renda"));
+
+    const auto d = conversorplano::leLinha(TipoPlano::Despesa, QStringLiteral("V;12;3.1.90;Aplicações Diretas"), 1);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->codigoInstitu, 12);
+    EXPECT_EQ(d->codigo, QStringLiteral("3190"));
+    EXPECT_EQ(d->codigoPlanilha, 1);
+    EXPECT_EQ(d->descricao, QStringLiteral("Aplicações Diretas"));
+
+    // Not data lines.
+    for (const char *l : {"TIPO;INSTITU;PLANILHA;CODIGO;DESCRICAO", "", "v;1;2;3;4", " V;1;2;3;4", "VV;1"})
+        EXPECT_FALSE(conversorplano::leLinha(TipoPlano::Receita, QString::fromLatin1(l), 1)) << l;
+    // "ÿ" becomes a blank; quotes and doubled quotes.
+    const auto q = conversorplano::leLinha(TipoPlano::Receita, QStringLiteral("\"V\";1;2;\"1.2\";\"a;ÿ\"\"b\"\"\""), 1);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->codigo, QStringLiteral("12"));
+    EXPECT_EQ(q->descricao, QStringLiteral("a; \"b\""));
+}
+
+TEST(ConversorPlano, RecusasNomeiamALinha)
+{
+    const struct { TipoPlano tipo; const char *linha; const char *mensagem; } casos[] = {
+        {TipoPlano::Receita, "V;12;3;1.1.1",
+         "Erro ao importar arquivo: a linha 4 tem 4 campos; o plano de receitas exige 5 (V;instituição;planilha;código;descrição)."},
+        {TipoPlano::Despesa, "V;12;3.1",
+         "Erro ao importar arquivo: a linha 4 tem 3 campos; o plano de despesas exige 4 (V;instituição;código;descrição)."},
+        {TipoPlano::Receita, "V;1a;3;1.1;x", "Erro ao importar arquivo: na linha 4 o código institucional \"1a\" não é um número."},
+        {TipoPlano::Despesa, "V;;3.1;x", "Erro ao importar arquivo: na linha 4 o código institucional \"\" não é um número."},
+        {TipoPlano::Receita, "V;1;três;1.1;x", "Erro ao importar arquivo: na linha 4 o número da planilha \"três\" não é um número."},
+        {TipoPlano::Receita, "V;1;99999999999;1.1;x",
+         "Erro ao importar arquivo: na linha 4 o número da planilha \"99999999999\" não é um número."},
+        {TipoPlano::Receita, "V;1;3;1.1.A;x", "Erro ao importar arquivo: na linha 4 o código \"1.1.A\" não é formado só de dígitos."},
+        {TipoPlano::Despesa, "V;1;..;x", "Erro ao importar arquivo: na linha 4 falta o código."},
+        {TipoPlano::Despesa, "V;1;12345678901234567890123456;x",
+         "Erro ao importar arquivo: na linha 4 o código \"12345678901234567890123456\" passa de 25 dígitos."},
+    };
+    for (const auto &c : casos) {
+        try {
+            conversorplano::leLinha(c.tipo, QString::fromUtf8(c.linha), 4);
+            ADD_FAILURE() << "accepted: " << c.linha;
+        } catch (const ErroPlano &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem)) << c.linha;
+        }
+    }
+    // A description beyond the document's width.
+    try {
+        conversorplano::leLinha(TipoPlano::Despesa, QStringLiteral("V;1;3;") + QString(256, QLatin1Char('x')), 9);
+        ADD_FAILURE() << "long description accepted";
+    } catch (const ErroPlano &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Erro ao importar arquivo: na linha 9 a descrição passa de 255 caracteres."));
+    }
+}
+
+TEST(ConversorPlano, ArquivoQueNaoETexto)
+{
+    QTemporaryDir dir;
+    const QString plano = dir.filePath(QStringLiteral("plano.csv"));
+    escreve(plano, QByteArray("V;1;2;1.1;ok\r\nV;1;2;1.2;ok\r\n\x00\x01PK\x03\x04", 14 + 14 + 6));
+    try {
+        conversorplano::leArquivo(TipoPlano::Receita, plano);
+        ADD_FAILURE() << "binary accepted";
+    } catch (const ErroPlano &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Erro ao importar arquivo: a linha 3 não é texto (tem caracteres de controle); "
+                                              "o arquivo não é um plano em texto separado por \";\"."));
+    }
+    for (const QString &c : {QString(), QStringLiteral("   "), dir.filePath(QStringLiteral("nada.csv")), dir.path()}) {
+        try {
+            conversorplano::leArquivo(TipoPlano::Receita, c);
+            ADD_FAILURE() << "missing accepted: " << c.toStdString();
+        } catch (const ErroPlano &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Arquivo inexistente."));
+        }
+    }
+}
+
+// Each plan converted and read back through the code-list reader of the later layout.
+TEST(ConversorPlano, DocumentoLidoPelaListaMerax)
+{
+    QTemporaryDir dir;
+    const QString planoRec = dir.filePath(QStringLiteral("receita.csv"));
+    const QString planoDesp = dir.filePath(QStringLiteral("despesa.csv"));
+    escreve(planoRec, kPlanoReceita + "\x1A");
+    escreve(planoDesp, kPlanoDespesa);
+
+    const PlanoImportado rec = conversorplano::leArquivo(TipoPlano::Receita, QStringLiteral("  ") + planoRec + QStringLiteral(" "));
+    EXPECT_EQ(rec.linhasLidas, 10);
+    ASSERT_EQ(rec.linhas.size(), 7);
+    conversorplano::grava(rec.linhas, dir.filePath(QStringLiteral("MERAX_RECEITA_2022.XML")));
+    const QByteArray xml = conteudo(dir.filePath(QStringLiteral("MERAX_RECEITA_2022.XML")));
+    EXPECT_TRUE(xml.contains("<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"1\"/>"
+                             "<FIELD attrname=\"CODIGO_INSTITU\" fieldtype=\"i4\"/>"
+                             "<FIELD attrname=\"CODIGO_PLANILHA\" fieldtype=\"i4\"/>"
+                             "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"25\"/>"
+                             "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"))
+        << xml.toStdString();
+
+    TListaMerax lista;
+    lista.carrega(dir.path(), QStringLiteral("MERAX_RECEITA_2022.XML"), LayoutListaMerax::Desde2021);
+    EXPECT_EQ(lista.quantidade(), 7);
+    EXPECT_EQ(lista.codigosComPrefixo(QString()),
+              (QStringList{"1", "1112", "111250", "13", "132", "1321", "171"}));
+    EXPECT_EQ(lista.descricao(QStringLiteral("1112")), QStringLiteral("Impostos sobre a Renda e Proventos"));
+    EXPECT_EQ(lista.descricao(QStringLiteral("111250")), QStringLiteral("Imposto; retido"));
+    EXPECT_EQ(lista.descricao(QStringLiteral("171")), QStringLiteral("Transferências da União"));
+    EXPECT_EQ(lista.descricao(QStringLiteral("1321")), QStringLiteral("Juros"));
+
+    const PlanoImportado desp = conversorplano::leArquivo(TipoPlano::Despesa, planoDesp);
+    EXPECT_EQ(desp.linhasLidas, 4);
+    ASSERT_EQ(desp.linhas.size(), 2);
+    conversorplano::grava(desp.linhas, dir.filePath(QStringLiteral("MERAX_DESPESA_2022.XML")));
+    TListaMerax listaDesp;
+    listaDesp.carrega(dir.path(), QStringLiteral("MERAX_DESPESA_2022.XML"), LayoutListaMerax::Desde2021);
+    EXPECT_EQ(listaDesp.codigosComPrefixo(QString()), (QStringList{"3190", "339039"}));
+    EXPECT_EQ(listaDesp.descricao(QStringLiteral("3190")), QStringLiteral("Aplicações Diretas"));
+    EXPECT_EQ(listaDesp.descricao(QStringLiteral("339039")), QStringLiteral("Outros Serviços de Terceiros"));
+    platform::DataSet &ds = listaDesp.dados();
+    ds.first();
+    EXPECT_EQ(ds.field(QStringLiteral("CODIGO_PLANILHA")).asInt(), 1);
+    EXPECT_EQ(ds.field(QStringLiteral("CODIGO_INSTITU")).asInt(), 12);
+    EXPECT_EQ(ds.field(QStringLiteral("TIPO")).asString(), QStringLiteral("V"));
+}
+
+// A write that fails leaves the list that was there byte for byte, and no temporary file.
+TEST(ConversorPlano, GravacaoFalhaMantemListaAnterior)
+{
+    QTemporaryDir dir;
+    const QString alvo = dir.filePath(QStringLiteral("MERAX_DESPESA_2024.XML"));
+    conversorplano::grava({LinhaPlano{"V", 1, 1, "3190", "Aplicações Diretas"}}, alvo);
+    const QByteArray antes = conteudo(alvo);
+    ASSERT_FALSE(antes.isEmpty());
+
+    // A row that does not fit the document (only a caller bypassing the reader makes one).
+    QList<LinhaPlano> ruins{LinhaPlano{"V", 1, 1, "3190", "ok"}, LinhaPlano{"V", 2, 1, QString(40, QLatin1Char('9')), "x"}};
+    try {
+        conversorplano::grava(ruins, alvo);
+        ADD_FAILURE() << "a code beyond the document's width written";
+    } catch (const ErroPlano &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O arquivo XML não foi gerado: a linha 2 da grade (código \"%1\") "
+                                              "não cabe no documento.")
+                                   .arg(QString(40, QLatin1Char('9'))));
+    }
+    EXPECT_EQ(conteudo(alvo), antes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MERAX_DESPESA_2024.XML")});
+
+    // A folder that is not there: refused with a message, nothing created.
+    try {
+        conversorplano::grava(ruins.mid(0, 1), dir.filePath(QStringLiteral("naoexiste/MERAX_DESPESA_2024.XML")));
+        ADD_FAILURE() << "written into a missing folder";
+    } catch (const ErroPlano &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O arquivo XML não foi gerado: "))) << e.message().toStdString();
+    }
+    TListaMerax lista;
+    lista.carrega(dir.path(), QStringLiteral("MERAX_DESPESA_2024.XML"), LayoutListaMerax::Desde2021);
+    EXPECT_EQ(lista.quantidade(), 1);
+}
+
+TEST(FrmConverteCSV, ImportaEExportaCadaAba)
+{
+    TContexto ctx;
+    ScriptedUi ui(ctx);
+    QTemporaryDir dir;
+    const QString planoRec = dir.filePath(QStringLiteral("receita.csv"));
+    const QString planoDesp = dir.filePath(QStringLiteral("despesa.csv"));
+    escreve(planoRec, kPlanoReceita);
+    escreve(planoDesp, kPlanoDespesa);
+
+    TFrmConverteCSV tela(ctx);
+    tela.show();
+    EXPECT_TRUE(tela.Edit1->text().isEmpty());
+    EXPECT_TRUE(tela.Edit2->text().isEmpty());
+
+    // Browse fills the edit of its own tab.
+    ui.answerOpenFile(planoRec);
+    QTest::mouseClick(tela.RzRapidFireButton1, Qt::LeftButton);
+    EXPECT_EQ(tela.Edit1->text(), planoRec);
+    EXPECT_TRUE(tela.Edit2->text().isEmpty());
+
+    ui.answerMessage(platform::ui::Button::Ok);
+    QTest::mouseClick(tela.BtnImportar, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Foram importadas 10 linhas para gerar arquivo XML"));
+    EXPECT_EQ(tela.CdsRec().size(), 7);
+    EXPECT_EQ(tela.DbGXML->model()->rowCount(), 7);
+    EXPECT_EQ(tela.DbGXML->model()->columnCount(), 4);
+    EXPECT_EQ(tela.DbGXML->model()->index(2, 3).data().toString(), QStringLiteral("Transferências da União"));
+
+    // Cancelled save: nothing written.
+    ui.answerSaveFile(QString());
+    QTest::mouseClick(tela.Exportar, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().value, QStringLiteral("MERAX_RECEITA_2022.xml"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.xml")}, QDir::Files), QStringList());
+
+    const QString xmlRec = dir.filePath(QStringLiteral("MERAX_RECEITA_2022.XML"));
+    ui.answerSaveFile(xmlRec).answerMessage(platform::ui::Button::Ok);
+    QTest::mouseClick(tela.Exportar, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Gerado Com Sucesso"));
+    TListaMerax lista;
+    lista.carrega(dir.path(), QStringLiteral("MERAX_RECEITA_2022.XML"), LayoutListaMerax::Desde2021);
+    EXPECT_EQ(lista.quantidade(), 7);
+
+    // Expense tab.
+    tela.RzPageControl1->setCurrentIndex(1);
+    tela.Edit2->setText(planoDesp);
+    ui.answerMessage(platform::ui::Button::Ok);
+    QTest::mouseClick(tela.BtnImportarDesp, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Foram importadas 4 linhas para gerar arquivo XML"));
+    EXPECT_EQ(tela.RzDBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(tela.RzDBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("V"));
+    EXPECT_EQ(tela.RzDBGrid1->model()->index(0, 2).data().toString(), QStringLiteral("1"));
+    tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/converte-csv-despesa.png"));
+    ui.answerSaveFile(QString());
+    QTest::mouseClick(tela.BtnExportarDesp, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().value, QStringLiteral("MERAX_DESPESA_2022.xml"));
+}
+
+TEST(FrmConverteCSV, PlanoRecusadoNaoDeixaNadaParaExportar)
+{
+    TContexto ctx;
+    ScriptedUi ui(ctx);
+    QTemporaryDir dir;
+    const QString plano = dir.filePath(QStringLiteral("despesa.csv"));
+    TFrmConverteCSV tela(ctx);
+
+    // Never imported: said so, no dialog.
+    ui.answerMessage(platform::ui::Button::Ok);
+    QTest::mouseClick(tela.BtnExportarDesp, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Importe um plano antes de exportar o arquivo XML."));
+
+    ui.answerMessage(platform::ui::Button::Ok);
+    QTest::mouseClick(tela.BtnImportarDesp, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo inexistente."));
+
+    escreve(plano, kPlanoDespesa);
+    tela.Edit2->setText(plano);
+    ui.answerMessage(platform::ui::Button::Ok);
+    QTest::mouseClick(tela.BtnImportarDesp, Qt::LeftButton);
+    ASSERT_EQ(tela.CdsDesp().size(), 2);
+
+    // A bad line later: refused, naming the line, and the grid emptied.
+    escreve(plano, kPlanoDespesa + "V;x;3.1;y\n");
+    ui.answerMessage(platform::ui::Button::Ok);
+    QTest::mouseClick(tela.BtnImportarDesp, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text,
+              QStringLiteral("Erro ao importar arquivo: na linha 5 o código institucional \"x\" não é um número."));
+    EXPECT_TRUE(tela.CdsDesp().isEmpty());
+    EXPECT_EQ(tela.RzDBGrid1->model()->rowCount(), 0);
+    ui.answerMessage(platform::ui::Button::Ok);
+    QTest::mouseClick(tela.BtnExportarDesp, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Importe um plano antes de exportar o arquivo XML."));
+}
