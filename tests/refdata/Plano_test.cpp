@@ -10,7 +10,7 @@
 namespace {
 
 // One account of the fixture chart: code, kind, nature, financial-surplus mark,
-// specification, group, audit-court filter.
+// ESPECIFIC mark, group, audit-court filter.
 struct Conta
 {
     const char *balco, *tipo, *dc, *isf, *especific, *grupo, *filtro;
@@ -120,7 +120,7 @@ TEST(AtualizaPlano, RegraFinalDoEstado)
         {"PR", "2014", false, {BASE}, true, "PR 2014 without 85315"},
         {"PR", "2014", false,
          {BASE, {"85315", "A", "D", "F", nullptr, "1", nullptr}, {"1111102000000000000", "A", "D", "F", "", "1", nullptr}},
-         true, "PR before 2016: an analytic account without specification"},
+         true, "PR before 2016: an analytic account without an ESPECIFIC mark"},
         {"PR", "2015", false, {BASE, {"23581", "S", "D", "F", nullptr, "1", nullptr}}, false, "PR 2015 with 23581"},
         {"PR", "2015", false, {BASE, {"85315", "A", "D", "F", nullptr, "1", nullptr}}, true, "PR 2015 without 23581"},
     };
