@@ -103,7 +103,13 @@ TfrmconsolidacaoDespesaCat1::TfrmconsolidacaoDespesaCat1(TContexto &ctx, TdmRela
     monta();
 }
 
-TfrmconsolidacaoDespesaCat1::~TfrmconsolidacaoDespesaCat1() = default;
+TfrmconsolidacaoDespesaCat1::~TfrmconsolidacaoDespesaCat1()
+{
+    // The edits lose the focus while the window goes away, after this part of it is gone:
+    // their on-leave checks must not reach it then.
+    for (QObject *filho : findChildren<QObject *>())
+        disconnect(filho, nullptr, this, nullptr);
+}
 
 void TfrmconsolidacaoDespesaCat1::monta()
 {

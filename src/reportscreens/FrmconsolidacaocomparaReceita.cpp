@@ -318,6 +318,10 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
 TfrmconsolidacaocomparaReceita::~TfrmconsolidacaocomparaReceita()
 {
     m_saindo = true;
+    // The edits lose the focus while the window goes away, after this part of it is gone:
+    // their on-leave checks must not reach it then.
+    for (QObject *filho : findChildren<QObject *>())
+        disconnect(filho, nullptr, this, nullptr);
 }
 
 void TfrmconsolidacaocomparaReceita::done(int resultado)
