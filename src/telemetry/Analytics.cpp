@@ -102,5 +102,9 @@ void EncerraAnalytics()
         std::lock_guard lock(acesso().mutex);
         cliente = std::move(acesso().cliente);
     }
-    // The client goes here, outside the accessor's lock (its destructor waits for hits).
+    // The hits in flight get their time while this reference keeps the client alive: were a
+    // hit's thread left with the last reference, the client would go there without waiting
+    // and cut the hits short. The client goes here, outside the accessor's lock.
+    if (cliente)
+        TGoogleAnalytics::AguardaEncerramento();
 }

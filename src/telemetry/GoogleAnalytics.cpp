@@ -353,17 +353,31 @@ void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &A
     e.appInfo = TGoogleAnalyticsFactory::New()->AppInfo();
 }
 
+void TGoogleAnalytics::AguardaEncerramento()
+{
+    int espera = 500;
+    {
+        std::lock_guard lock(AnalyticsLock());
+        estado().encerrando = true;
+        espera = estado().esperaEncerramentoMs;
+    }
+    AguardaHitsAnalytics(espera);
+}
+
 TGoogleAnalytics::~TGoogleAnalytics()
 {
     std::shared_ptr<std::atomic<bool>> abandonado;
+    bool jaAguardou = false;
     int espera = 500;
     {
         std::lock_guard lock(AnalyticsLock());
         abandonado = estado().abandonado;
         espera = estado().esperaEncerramentoMs;
+        jaAguardou = estado().encerrando;
     }
-    // A hit's thread that happens to drop the last reference does not wait for itself.
-    if (!EmThreadDeHitAnalytics()) {
+    // The shutdown has already given the hits their time; and a hit's thread that happens to
+    // drop the last reference does not wait for itself.
+    if (!jaAguardou && !EmThreadDeHitAnalytics()) {
         {
             std::lock_guard lock(AnalyticsLock());
             estado().encerrando = true;

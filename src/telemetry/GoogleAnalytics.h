@@ -78,6 +78,9 @@ public:
     // no longer reaches the client still prepares and sends through the process-wide state
     // (so a hit requested just before shutdown is not lost); afterwards it is dropped.
     static bool EmEncerramento();
+    // The shutdown's wait: marks the shutdown and gives the hits in flight their time, while
+    // the caller still holds the client (so the client never goes on a hit's thread first).
+    static void AguardaEncerramento();
     static void PrepareParamsProcesso(QStringList &Params);
     static std::optional<TRequisicaoAnalytics> PreparaEnvioProcesso(QStringList pParams,
                                                                     const std::optional<QStringList> &pBody);
