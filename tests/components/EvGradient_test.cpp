@@ -1,6 +1,8 @@
 #include "components/EvGradient.h"
 
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -141,4 +143,30 @@ TEST(EvGradient, NoLengthInItsDirectionPaintsNothing)
             for (int x = 0; x < 40; ++x)
                 ASSERT_EQ(img.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
     }
+}
+
+TEST(EvGradient, HoldsControlsOverTheGradient)
+{
+    // The title band of the export error list: teal to $B3B364, left to right, with its
+    // white title.
+    TEvGradient g;
+    g.setBeginColor(QColor(0x00, 0x80, 0x80));
+    g.setEndColor(QColor(0x64, 0xB3, 0xB3));
+    g.setDirection(fdLeftToRight);
+    g.resize(400, 40);
+    auto *titulo = new QLabel(QStringLiteral("Relação de Erros da Exportação"), &g);
+    titulo->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; }"));
+    auto *lay = new QHBoxLayout(&g);
+    lay->addWidget(titulo, 0, Qt::AlignCenter);
+    g.show();
+    const QImage img = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    img.save(QStringLiteral(MERAX_TEST_CAPTURAS "/EvGradientTitulo.png"));
+    EXPECT_EQ(rgb(img.pixel(0, 2)), rgb(g.paleta()[1]));
+    EXPECT_EQ(rgb(img.pixel(399, 2)), rgb(g.paleta()[size_t(TEvGradient::entradaDaLinha(399, 400))]));
+    int brancos = 0;
+    const QRect r = titulo->geometry();
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            brancos += img.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_GT(brancos, 0) << "the title is drawn over the gradient";
 }
