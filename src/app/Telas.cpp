@@ -11,6 +11,8 @@
 #include "generationscreens/FrmMatriculas.h"
 #include "refdata/VerificacoesCadastro.h"
 #include "relationscreens/EDInfantil.h"
+#include "relationscreens/FrmRecursos.h"
+#include "relationscreens/FrmVinculo.h"
 #include "relationscreens/FRelacionaMERAX.h"
 #include "relationscreens/FrmConverteCSV.h"
 #include "relationscreens/FRelacionar.h"
@@ -86,6 +88,10 @@ void registraTelas(TRegistroTelas &registro, TContexto &ctx, std::function<TdmRe
                  [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar2021(ctx, parent); });
     registro.registra(QStringLiteral("TFRelacionaMERAX"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(ctx, parent); });
+    registro.registra(QStringLiteral("TFrmVinculo"),
+                 [&ctx](QWidget *parent) -> QWidget * { return new TFrmVinculo(ctx, parent); });
+    registro.registra(QStringLiteral("TfrmRecursos"),
+                 [&ctx](QWidget *parent) -> QWidget * { return new TfrmRecursos(ctx, parent); });
     registro.registra(QStringLiteral("TfrmEDInfantil"),
                  [&ctx](QWidget *parent) -> QWidget * { return new TfrmEDInfantil(ctx, parent); });
     registro.registra(QStringLiteral("TFrmConverteCSV"),

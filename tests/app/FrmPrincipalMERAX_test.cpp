@@ -7,6 +7,8 @@
 
 #include "app/FrmPrincipalMERAX.h"
 #include "relationscreens/EDInfantil.h"
+#include "relationscreens/FrmRecursos.h"
+#include "relationscreens/FrmVinculo.h"
 #include "app/GrupoBotoes.h"
 #include "app/Programa.h"
 #include "app/RegistroTelas.h"
@@ -519,4 +521,34 @@ TEST_F(Janela, ClassificacaoDoComparativoDaDespesaAbreAsMarcasDaEducacaoInfantil
     EXPECT_TRUE(marcas);
     ASSERT_EQ(ui.calls().size(), 2u);
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("frmEDInfantil"));
+}
+
+TEST_F(Janela, ParametrosAbremOsVinculosEOsRecursosProprios)
+{
+    instala();
+    ScriptedUi &ui = caixas();
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    TfrmPrincipalMERAX *j = janelaPrincipal();
+    EXPECT_EQ(j->mnVinculos->text(), QStringLiteral("Selecione os Vinculos que Deseja Utilizar"));
+    EXPECT_EQ(j->mnRecursos->text(), QStringLiteral("Selecione os Recursos Próprios que Deseja utilizar"));
+    const struct {
+        QAction *entrada;
+        const char *nome;
+    } casos[] = {{j->mnVinculos, "FrmVinculo"}, {j->mnRecursos, "frmRecursos"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool certa = false;
+        ui.answerModal([&](QWidget &w) {
+            certa = c.entrada == j->mnVinculos ? qobject_cast<TFrmVinculo *>(&w) != nullptr
+                                               : qobject_cast<TfrmRecursos *>(&w) != nullptr;
+            w.show();
+            return int(QDialog::Rejected);
+        });
+        const auto antes = ui.calls().size();
+        c.entrada->trigger();
+        ASSERT_EQ(ui.calls().size(), antes + 1);
+        EXPECT_EQ(ui.calls().last().kind, platform::ui::CallKind::Modal);
+        EXPECT_EQ(ui.calls().last().text, QString::fromLatin1(c.nome));
+        EXPECT_TRUE(certa);
+    }
 }

@@ -1,0 +1,92 @@
+#include "relationscreens/FrmRecursos.h"
+
+#include "components/CoresGrade.h"
+#include "data/Contexto.h"
+#include "data/Dm.h"
+#include "data/Mensagem.h"
+#include "relations/ParametrosRecursos.h"
+#include "relationscreens/ListaParametros.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmRecursos::TfrmRecursos(TContexto &ctx, QWidget *parent)
+    : TForm(QStringLiteral("TfrmRecursos"), parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmRecursos"));
+    setWindowTitle(QString());
+
+    Label1 = new QLabel(QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFÊRENCIAS."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont negrito = Label1->font();
+    negrito.setBold(true);
+    negrito.setPointSizeF(negrito.pointSizeF() * 1.2);
+    Label1->setFont(negrito);
+    Label2 = new QLabel(
+        QStringLiteral("Selecione os Recursos Próprios que deseja Utilizar para a geração do Arquivo:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    auto *listaLay = new QVBoxLayout;
+    CheckRecurso = telasparametros::criaLista(this, listaLay, QStringLiteral("RECURSOS PRÓPRIOS"),
+                                              QStringLiteral("CheckRecurso"));
+    layout->addLayout(listaLay, 1);
+
+    Label3 = new QLabel(QStringLiteral("OBS : É de suma importância para a geração dos valores corretos, que sejam "
+                                       "indicados os \nrecursos próprios da entidade."),
+                        this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setStyleSheet(QStringLiteral("QLabel { color: #800000; }"));
+    layout->addWidget(Label3);
+
+    btnOk = new QPushButton(QStringLiteral("&Salvar"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    BitBtn1 = new QPushButton(QStringLiteral("&Cancela"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnOk);
+    botoes->addWidget(BitBtn1);
+    layout->addLayout(botoes);
+
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        if (btnOkClick())
+            accept();
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    resize(560, 470);
+}
+
+TfrmRecursos::~TfrmRecursos() = default;
+
+void TfrmRecursos::FormShow()
+{
+    components::executaProtegido(m_ctx.interacao(), this, [this] {
+        telasparametros::preenche(CheckRecurso, relations::leRecursosProprios(m_ctx.dm().Conexao));
+    });
+}
+
+bool TfrmRecursos::btnOkClick()
+{
+    bool gravou = false;
+    components::executaProtegido(m_ctx.interacao(), this, [this, &gravou] {
+        relations::gravaRecursosProprios(m_ctx.dm().Conexao, telasparametros::marcados(CheckRecurso));
+        gravou = true;
+    });
+    if (!gravou)
+        return false;
+    Mensagem(m_ctx.interacao(), QStringLiteral("Salvo Com Sucesso!"), mtInformation);
+    return true;
+}
+
+void TfrmRecursos::BitBtn1Click()
+{
+    reject();
+}

@@ -1,0 +1,122 @@
+#include "relationscreens/FrmVinculo.h"
+
+#include "components/CoresGrade.h"
+#include "data/Contexto.h"
+#include "data/Dm.h"
+#include "data/Mensagem.h"
+#include "relations/ParametrosRecursos.h"
+#include "relationscreens/ListaParametros.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmVinculo::TFrmVinculo(TContexto &ctx, QWidget *parent)
+    : TForm(QStringLiteral("TFrmVinculo"), parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("FrmVinculo"));
+    setWindowTitle(QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO/"));
+    // The system menu only: no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+
+    Label1 = new QLabel(QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont negrito = Label1->font();
+    negrito.setBold(true);
+    negrito.setPointSizeF(negrito.pointSizeF() * 1.2);
+    Label1->setFont(negrito);
+    Label2 = new QLabel(
+        QStringLiteral("Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    auto *listaLay = new QVBoxLayout;
+    CheckVINCULO = telasparametros::criaLista(this, listaLay, QStringLiteral("GRUPO DE VINCULOS"),
+                                              QStringLiteral("CheckVINCULO"));
+    layout->addLayout(listaLay, 1);
+
+    Button1 = new QPushButton(QStringLiteral("Apagar Itens Selecionados"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    auto *apagaLay = new QHBoxLayout;
+    apagaLay->addStretch();
+    apagaLay->addWidget(Button1);
+    layout->addLayout(apagaLay);
+
+    Label3 = new QLabel(QStringLiteral("Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\n"
+                                       "mesmo se não escolher nenhum vinculo acima.\n\n"
+                                       "Se escolher algum o sistema ignora o critério citado acima e adota os "
+                                       "vinculos selecionados."),
+                        this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setStyleSheet(QStringLiteral("QLabel { color: #800000; }"));
+    layout->addWidget(Label3);
+
+    btnOk = new QPushButton(QStringLiteral("&Salvar"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    BitBtn1 = new QPushButton(QStringLiteral("&Cancela"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnOk);
+    botoes->addWidget(BitBtn1);
+    layout->addLayout(botoes);
+
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        if (btnOkClick())
+            accept();
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    resize(520, 470);
+}
+
+TFrmVinculo::~TFrmVinculo() = default;
+
+QString TFrmVinculo::mensagemNenhumGrupo()
+{
+    return QStringLiteral("Nenhum grupo de vínculos foi selecionado: nada foi salvo. Para deixar de usar os "
+                          "vínculos gravados, use \"Apagar Itens Selecionados\".");
+}
+
+void TFrmVinculo::FormShow()
+{
+    components::executaProtegido(m_ctx.interacao(), this, [this] {
+        telasparametros::preenche(CheckVINCULO, relations::leGruposVinculo(m_ctx.dm().Conexao));
+    });
+}
+
+bool TFrmVinculo::btnOkClick()
+{
+    const QString valor = relations::compoeVinculos(telasparametros::marcados(CheckVINCULO));
+    if (valor.isEmpty()) {
+        // Nothing ticked writes nothing: saying it was saved would hide that the stored
+        // choice still holds.
+        Mensagem(m_ctx.interacao(), mensagemNenhumGrupo(), mtWarning);
+        return false;
+    }
+    bool gravou = false;
+    components::executaProtegido(m_ctx.interacao(), this, [this, &valor, &gravou] {
+        relations::gravaVinculo(m_ctx.dm().Conexao, valor);
+        gravou = true;
+    });
+    if (!gravou)
+        return false;
+    Mensagem(m_ctx.interacao(), QStringLiteral("Parâmetros Salvos Com Sucesso!"), mtInformation);
+    return true;
+}
+
+void TFrmVinculo::Button1Click()
+{
+    components::executaProtegido(m_ctx.interacao(), this, [this] {
+        relations::gravaVinculo(m_ctx.dm().Conexao, QString());
+        telasparametros::desmarcaTodos(CheckVINCULO);
+    });
+}

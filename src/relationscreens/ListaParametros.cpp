@@ -1,0 +1,59 @@
+#include "relationscreens/ListaParametros.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+
+namespace telasparametros {
+
+namespace {
+constexpr int kPapelCodigo = Qt::UserRole;
+constexpr int kPapelNome = Qt::UserRole + 1;
+} // namespace
+
+QListWidget *criaLista(QWidget *dono, QBoxLayout *layout, const QString &cabecalho, const QString &nome)
+{
+    auto *titulo = new QLabel(cabecalho, dono);
+    titulo->setObjectName(nome + QStringLiteral("Cabecalho"));
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setStyleSheet(QStringLiteral("QLabel { background: #008080; color: white; font-weight: bold; padding: 3px; }"));
+    auto *lista = new QListWidget(dono);
+    lista->setObjectName(nome);
+    lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addSpacing(4);
+    layout->addWidget(titulo);
+    layout->setSpacing(0);
+    layout->addWidget(lista, 1);
+    return lista;
+}
+
+void preenche(QListWidget *lista, const QList<relations::ItemParametro> &itens)
+{
+    lista->clear();
+    for (const relations::ItemParametro &i : itens) {
+        auto *item = new QListWidgetItem(i.texto(), lista);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(i.marcado ? Qt::Checked : Qt::Unchecked);
+        item->setData(kPapelCodigo, i.codigo);
+        item->setData(kPapelNome, i.nome);
+    }
+}
+
+QList<relations::ItemParametro> marcados(const QListWidget *lista)
+{
+    QList<relations::ItemParametro> itens;
+    for (int n = 0; n < lista->count(); ++n) {
+        const QListWidgetItem *item = lista->item(n);
+        itens.append({item->data(kPapelCodigo).toString(), item->data(kPapelNome).toString(),
+                      item->checkState() == Qt::Checked});
+    }
+    return itens;
+}
+
+void desmarcaTodos(QListWidget *lista)
+{
+    for (int n = 0; n < lista->count(); ++n)
+        lista->item(n)->setCheckState(Qt::Unchecked);
+}
+
+} // namespace telasparametros

@@ -1,0 +1,23 @@
+#pragma once
+// What the two resource parameter screens share: the check list under its teal header,
+// filled from and read back into the parameter items, each item holding its code whole.
+#include "relations/ParametrosRecursos.h"
+
+#include <QList>
+
+class QBoxLayout;
+class QListWidget;
+class QWidget;
+
+namespace telasparametros {
+
+// The teal header over the list and the list itself, added to `layout`.
+QListWidget *criaLista(QWidget *dono, QBoxLayout *layout, const QString &cabecalho, const QString &nome);
+// One checkable item a parameter item, its text "code - name", its code kept whole.
+void preenche(QListWidget *lista, const QList<relations::ItemParametro> &itens);
+// The items as the list shows them now (codes from the items, ticks from the list).
+QList<relations::ItemParametro> marcados(const QListWidget *lista);
+// Every item unticked.
+void desmarcaTodos(QListWidget *lista);
+
+} // namespace telasparametros

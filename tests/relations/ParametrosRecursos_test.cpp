@@ -1,0 +1,397 @@
+// Linked-resource and own-resource parameters: the MERAX_VINCULO value composed and cut
+// back into groups, and both screens driven offscreen over a real exercise database
+// (tick, save, read back, nothing ticked, a refused save rolled back with the ticks kept).
+#include "relations/ParametrosRecursos.h"
+#include "relationscreens/FrmRecursos.h"
+#include "relationscreens/FrmVinculo.h"
+
+#include "data/Dm.h"
+
+#include "../data/InstalacaoTeste.h"
+#include "ScriptedUi.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using platform::ui::Button;
+using platform::ui::CallKind;
+using relations::ItemParametro;
+
+namespace {
+
+QList<ItemParametro> grupos(std::initializer_list<std::pair<const char *, bool>> codigos)
+{
+    QList<ItemParametro> out;
+    for (const auto &[c, m] : codigos)
+        out.append({QString::fromLatin1(c), QStringLiteral("GRUPO ") + QString::fromLatin1(c), m});
+    return out;
+}
+
+} // namespace
+
+TEST(ParametrosRecursos, ComposesTheTickedGroupsInListOrder)
+{
+    const struct {
+        QList<ItemParametro> itens;
+        const char *valor;
+    } casos[] = {
+        {grupos({}), ""},
+        {grupos({{"018", false}, {"019", false}}), ""},
+        {grupos({{"018", true}}), "018"},
+        {grupos({{"018", true}, {"019", false}, {"100", true}}), "018100"},
+        // Shorter codes keep their place: the first three characters of "code - name".
+        {grupos({{"02", true}, {"018", true}}), "02 018"},
+        {grupos({{"5", true}, {"100", true}}), "5 -100"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(relations::compoeVinculos(c.itens), QString::fromLatin1(c.valor));
+    }
+}
+
+TEST(ParametrosRecursos, CutsAStoredValueIntoGroupsOfThree)
+{
+    const struct {
+        const char *valor;
+        QStringList chaves;
+    } casos[] = {
+        {"", {}},
+        {"01", {}},
+        {"018", {"018"}},
+        {"0181001", {"018", "100"}}, // seven characters: the last one is ignored
+        {"02 018", {"02 ", "018"}},
+        {"5 -100", {"5 -", "100"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor);
+        EXPECT_EQ(relations::separaVinculos(QString::fromLatin1(c.valor)), c.chaves);
+    }
+    EXPECT_EQ(relations::separaVinculos(QString()), QStringList());
+
+    // Ticking from a stored value, and composing it again, gives the same value back.
+    const struct {
+        const char *valor;
+        QList<bool> marcas; // 018, 02, 5, 100
+        const char *recomposto;
+    } marcas[] = {
+        {"", {false, false, false, false}, ""},
+        {"100018", {true, false, false, true}, "018100"},
+        {"02 5 -", {false, true, true, false}, "02 5 -"},
+        {"0180", {true, false, false, false}, "018"},
+        {"02", {false, false, false, false}, ""}, // a trimmed "02 " is no group
+        {"999", {false, false, false, false}, ""},
+    };
+    for (const auto &m : marcas) {
+        SCOPED_TRACE(m.valor);
+        QList<ItemParametro> itens = grupos({{"018", true}, {"02", true}, {"5", true}, {"100", true}});
+        relations::marcaVinculos(itens, QString::fromLatin1(m.valor));
+        QList<bool> marcados;
+        for (const ItemParametro &i : itens)
+            marcados << i.marcado;
+        EXPECT_EQ(marcados, m.marcas);
+        EXPECT_EQ(relations::compoeVinculos(itens), QString::fromLatin1(m.recomposto));
+    }
+}
+
+namespace {
+
+class Parametros
+{
+public:
+    Parametros() : inst(2024)
+    {
+        inst.exercicio.runSql(QStringLiteral(
+            "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CLNT1, PCASP, EMPRESA, MERAX_VINCULO)"
+            " VALUES (1, 1, 'MG', '2024', 'PREFEITURA', 'S', 1, '02 100');\n"
+            "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CLNT1, PCASP, EMPRESA, MERAX_VINCULO)"
+            " VALUES (2, 2, 'MG', '2024', 'CAMARA', 'S', 2, '02 100');\n"
+            "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '018', 'FUNDEB 70%');\n"
+            "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (2, 1, '019', 'FUNDEB 30%');\n"
+            "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (3, 1, '02', 'TRANSFERENCIAS ESTADUAIS');\n"
+            "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (4, 1, '100', 'RECURSOS ORDINARIOS');\n"
+            // 019 is used by no revenue ficha.
+            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, VINGRUPO) VALUES (1, 1, 1, '1.1.1', '100');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, VINGRUPO) VALUES (2, 1, 2, '1.1.2', '018');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, VINGRUPO) VALUES (3, 1, 3, '1.1.3', '02');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, VINGRUPO) VALUES (4, 1, 4, '1.1.4', '018');\n"
+            // Sources of different lengths; 05 and 0700 are used by no education ficha.
+            "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONCODIGO, FONCODIGODESC, VINCULADO) VALUES (1, 1, '01', 'RECURSOS DO EXERCICIO', 'N');\n"
+            "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONCODIGO, FONCODIGODESC, VINCULADO) VALUES (2, 1, '05', 'CONVENIOS FEDERAIS', 'S');\n"
+            "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONCODIGO, FONCODIGODESC, VINCULADO) VALUES (3, 1, '0500', 'NAO VINCULADOS DE IMPOSTOS', 'S');\n"
+            "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONCODIGO, FONCODIGODESC, VINCULADO) VALUES (4, 1, '0700', 'OUTRAS TRANSFERENCIAS', 'S');\n"
+            "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONCODIGO, FONCODIGODESC, VINCULADO) VALUES (5, 1, '12', 'FUNDEB', 'N');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, FONCODIGO) VALUES (1, 1, 1, '12', '0500');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, FONCODIGO) VALUES (2, 1, 2, '12', '01');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, FONCODIGO) VALUES (3, 1, 3, '12', '12');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, FONCODIGO) VALUES (4, 1, 4, '12', '0500');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, FONCODIGO) VALUES (5, 1, 5, '10', '0700');\n"));
+        dm = std::make_unique<Tdm>(ctx);
+        dm->CadCli->refreshConnection(1);
+    }
+    ~Parametros() { dm.reset(); }
+
+    // The column of every row, in key order ("-" for null), joined by "|".
+    QString coluna(const QString &sql)
+    {
+        auto q = dm->Conexao.query(sql);
+        q.exec();
+        QStringList out;
+        while (q.next())
+            out << (q.value(0).isNull() ? QStringLiteral("-") : q.value(0).toString());
+        return out.join(QLatin1Char('|'));
+    }
+    QString vinculos() { return coluna(QStringLiteral("SELECT MERAX_VINCULO FROM CADCLI ORDER BY PK_CADCLI")); }
+    // VINCULADO of 01, 05, 0500, 0700 and 12.
+    QString fontes() { return coluna(QStringLiteral("SELECT VINCULADO FROM FONCODIGO ORDER BY FONCODIGO")); }
+
+    void recusa(const char *tabela, const char *condicao)
+    {
+        inst.exercicio.runSql(QStringLiteral("CREATE EXCEPTION E_RECUSADO 'Gravacao recusada';\n"
+                                             "SET TERM ^ ;\n"
+                                             "CREATE TRIGGER RECUSA FOR %1 BEFORE UPDATE AS\n"
+                                             "BEGIN IF (%2) THEN EXCEPTION E_RECUSADO; END^\n"
+                                             "SET TERM ; ^\n"
+                                             "GRANT USAGE ON EXCEPTION E_RECUSADO TO PUBLIC;\n")
+                                  .arg(QLatin1String(tabela), QLatin1String(condicao)));
+    }
+
+    InstalacaoTeste inst;
+    TContexto ctx;
+    std::unique_ptr<Tdm> dm;
+};
+
+QStringList textos(const QListWidget *lista)
+{
+    QStringList out;
+    for (int i = 0; i < lista->count(); ++i)
+        out << lista->item(i)->text();
+    return out;
+}
+
+// The ticked items, "x" for ticked and "." for not, in list order.
+QString marcas(const QListWidget *lista)
+{
+    QString out;
+    for (int i = 0; i < lista->count(); ++i)
+        out += lista->item(i)->checkState() == Qt::Checked ? QLatin1Char('x') : QLatin1Char('.');
+    return out;
+}
+
+// Ticks or unticks an item as the user does from the keyboard: to the item, then space.
+void alterna(QListWidget *lista, int linha)
+{
+    lista->setFocus();
+    lista->setCurrentRow(linha);
+    QTest::keyClick(lista, Qt::Key_Space);
+}
+
+template <class Tela>
+void abre(Tela &tela)
+{
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+}
+
+} // namespace
+
+TEST(FrmVinculo, ListsTheGroupsOfTheRevenueFichasTickedAsStored)
+{
+    Parametros f;
+    ScriptedUi ui(f.ctx);
+    TFrmVinculo tela(f.ctx);
+    abre(tela);
+    EXPECT_EQ(tela.windowTitle(), "DESPESAS CUSTEADAS C/ RECURSO VINCULADO/");
+    EXPECT_EQ(tela.Label1->text(), "DESPESAS CUSTEADAS C/ RECURSO VINCULADO.");
+    EXPECT_EQ(tela.Label2->text().toStdString(),
+              "Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:");
+    EXPECT_EQ(tela.Label3->text().toStdString(),
+              "Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\n"
+              "mesmo se não escolher nenhum vinculo acima.\n\n"
+              "Se escolher algum o sistema ignora o critério citado acima e adota os vinculos selecionados.");
+    EXPECT_EQ(tela.findChild<QLabel *>("CheckVINCULOCabecalho")->text(), "GRUPO DE VINCULOS");
+    EXPECT_EQ(tela.Button1->text(), "Apagar Itens Selecionados");
+    EXPECT_EQ(tela.btnOk->text(), "&Salvar");
+    EXPECT_TRUE(tela.btnOk->isDefault());
+    EXPECT_EQ(tela.BitBtn1->text(), "&Cancela");
+    EXPECT_EQ(textos(tela.CheckVINCULO),
+              QStringList({"018 - FUNDEB 70%", "02 - TRANSFERENCIAS ESTADUAIS", "100 - RECURSOS ORDINARIOS"}));
+    EXPECT_EQ(marcas(tela.CheckVINCULO), ".xx");
+    tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FrmVinculo.png"));
+    EXPECT_TRUE(ui.calls().isEmpty());
+
+    // A stored value of seven characters ticks the groups of its first six.
+    f.inst.exercicio.runSql(QStringLiteral("UPDATE CADCLI SET MERAX_VINCULO = '0181000';"));
+    TFrmVinculo sete(f.ctx);
+    abre(sete);
+    EXPECT_EQ(marcas(sete.CheckVINCULO), "x.x");
+}
+
+TEST(FrmVinculo, SavesTheTickedGroupsToEveryEntityRowAndReadsThemBack)
+{
+    Parametros f;
+    ScriptedUi ui(f.ctx);
+    TFrmVinculo tela(f.ctx);
+    abre(tela);
+    alterna(tela.CheckVINCULO, 0); // 018 on
+    alterna(tela.CheckVINCULO, 2); // 100 off
+    ASSERT_EQ(marcas(tela.CheckVINCULO), "xx.");
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text.toStdString(), "Parâmetros Salvos Com Sucesso!");
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_EQ(tela.result(), QDialog::Accepted);
+    EXPECT_EQ(f.vinculos(), "01802 |01802 ");
+
+    TFrmVinculo outra(f.ctx);
+    abre(outra);
+    EXPECT_EQ(marcas(outra.CheckVINCULO), "xx.");
+}
+
+TEST(FrmVinculo, NothingTickedSaysSoAndKeepsTheStoredChoiceUntilApagar)
+{
+    Parametros f;
+    ScriptedUi ui(f.ctx);
+    TFrmVinculo tela(f.ctx);
+    abre(tela);
+    alterna(tela.CheckVINCULO, 1);
+    alterna(tela.CheckVINCULO, 2);
+    ASSERT_EQ(marcas(tela.CheckVINCULO), "...");
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Warning);
+    EXPECT_EQ(ui.calls().at(0).text.toStdString(),
+              "Nenhum grupo de vínculos foi selecionado: nada foi salvo. Para deixar de usar os vínculos "
+              "gravados, use \"Apagar Itens Selecionados\".");
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(f.vinculos(), "02 100|02 100");
+
+    // Apagar clears every row and every tick, with no box, and the screen stays.
+    alterna(tela.CheckVINCULO, 0);
+    QTest::mouseClick(tela.Button1, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().size(), 1);
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(marcas(tela.CheckVINCULO), "...");
+    EXPECT_EQ(f.vinculos(), "-|-");
+}
+
+TEST(FrmVinculo, ARefusedSaveWritesNothingAndKeepsTheTicks)
+{
+    Parametros f;
+    f.recusa("CADCLI", "NEW.PK_CADCLI = 2");
+    ScriptedUi ui(f.ctx);
+    TFrmVinculo tela(f.ctx);
+    abre(tela);
+    alterna(tela.CheckVINCULO, 0);
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).kind, CallKind::Message);
+    EXPECT_TRUE(ui.calls().at(0).text.contains("Gravacao recusada")) << ui.calls().at(0).text.toStdString();
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(marcas(tela.CheckVINCULO), "xxx");
+    EXPECT_EQ(f.vinculos(), "02 100|02 100") << "the first row is rolled back too";
+    EXPECT_FALSE(f.dm->Conexao.inTransaction());
+
+    // So is a refused Apagar: the ticks stay.
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.Button1, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(marcas(tela.CheckVINCULO), "xxx");
+    EXPECT_EQ(f.vinculos(), "02 100|02 100");
+}
+
+TEST(FrmRecursos, ListsTheSourcesOfTheEducationFichasTickedWhenOwn)
+{
+    Parametros f;
+    ScriptedUi ui(f.ctx);
+    TfrmRecursos tela(f.ctx);
+    abre(tela);
+    EXPECT_EQ(tela.windowTitle(), "");
+    EXPECT_EQ(tela.Label1->text().toStdString(), "DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFÊRENCIAS.");
+    EXPECT_EQ(tela.Label2->text().toStdString(),
+              "Selecione os Recursos Próprios que deseja Utilizar para a geração do Arquivo:");
+    EXPECT_EQ(tela.Label3->text().toStdString(),
+              "OBS : É de suma importância para a geração dos valores corretos, que sejam indicados os \n"
+              "recursos próprios da entidade.");
+    EXPECT_EQ(tela.findChild<QLabel *>("CheckRecursoCabecalho")->text().toStdString(), "RECURSOS PRÓPRIOS");
+    EXPECT_EQ(tela.btnOk->text(), "&Salvar");
+    EXPECT_TRUE(tela.btnOk->isDefault());
+    EXPECT_EQ(tela.BitBtn1->text(), "&Cancela");
+    EXPECT_EQ(textos(tela.CheckRecurso).join('|').toStdString(),
+              "01 - RECURSOS DO EXERCICIO|0500 - NAO VINCULADOS DE IMPOSTOS|12 - FUNDEB");
+    EXPECT_EQ(marcas(tela.CheckRecurso), "x.x");
+    tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FrmRecursos.png"));
+    EXPECT_TRUE(ui.calls().isEmpty());
+
+    QTest::keyClick(&tela, Qt::Key_Escape);
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_EQ(tela.result(), QDialog::Rejected);
+}
+
+TEST(FrmRecursos, SavesEverySourceByItsWholeCode)
+{
+    Parametros f;
+    ScriptedUi ui(f.ctx);
+    TfrmRecursos tela(f.ctx);
+    abre(tela);
+    alterna(tela.CheckRecurso, 0); // 01 off
+    alterna(tela.CheckRecurso, 1); // 0500 on; the last code listed is two characters long
+    ASSERT_EQ(marcas(tela.CheckRecurso), ".xx");
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text.toStdString(), "Salvo Com Sucesso!");
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_EQ(tela.result(), QDialog::Accepted);
+    // 01, 05, 0500, 0700, 12: 05 (what 0500 cut to two characters would name) and 0700
+    // are not listed and stay as they were.
+    EXPECT_EQ(f.fontes(), "S|S|N|S|N");
+
+    TfrmRecursos outra(f.ctx);
+    abre(outra);
+    EXPECT_EQ(marcas(outra.CheckRecurso), ".xx");
+
+    // Nothing ticked: every listed source is linked.
+    for (int i = 1; i < 3; ++i)
+        alterna(outra.CheckRecurso, i);
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(outra.btnOk, Qt::LeftButton);
+    EXPECT_EQ(f.fontes(), "S|S|S|S|S");
+}
+
+TEST(FrmRecursos, ARefusedSaveRollsEverySourceBackAndKeepsTheTicks)
+{
+    Parametros f;
+    f.recusa("FONCODIGO", "NEW.FONCODIGO = '12' AND NEW.VINCULADO = 'S'");
+    ScriptedUi ui(f.ctx);
+    TfrmRecursos tela(f.ctx);
+    abre(tela);
+    alterna(tela.CheckRecurso, 0); // 01 off: written first
+    alterna(tela.CheckRecurso, 1); // 0500 on
+    alterna(tela.CheckRecurso, 2); // 12 off: refused
+    ASSERT_EQ(marcas(tela.CheckRecurso), ".x.");
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_TRUE(ui.calls().at(0).text.contains("Gravacao recusada")) << ui.calls().at(0).text.toStdString();
+    EXPECT_TRUE(tela.isVisible());
+    EXPECT_EQ(marcas(tela.CheckRecurso), ".x.");
+    EXPECT_EQ(f.fontes(), "N|S|S|S|N") << "the sources written before the refusal are rolled back";
+    EXPECT_FALSE(f.dm->Conexao.inTransaction());
+
+    // With the refused source ticked again the save goes through.
+    alterna(tela.CheckRecurso, 2);
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text.toStdString(), "Salvo Com Sucesso!");
+    EXPECT_EQ(f.fontes(), "S|S|N|S|N");
+}
