@@ -93,10 +93,16 @@ TEST(TDmFD, SegundaConexaoVeOQueFoiGravadoEServeAEntidade)
 {
     Modulos m;
     m.dm.CadCli->refreshConnection(1);
+    m.ctx.sessao().vZOLV_Usuario = QStringLiteral("JOAO DA SILVA");
     m.fd.FDCnx.open();
     EXPECT_EQ(m.fd.FDCnx.params().database, m.dm.Conexao.params().database);
     EXPECT_EQ(m.fd.FDCnx.params().database, m.inst.exercicio.path());
     EXPECT_EQ(coretest::contextoDB(m.fd.FDCnx), "1");
+    // The audit session names the user on the new attachment.
+    EXPECT_EQ(m.fd.FDCnx.connection()
+                  .selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'SESSION_USER') FROM RDB$DATABASE"))
+                  .toString(),
+              "JOAO DA SILVA");
 
     m.dm.Conexao.execSQL(QStringLiteral("INSERT INTO TESTE_ITEM VALUES (9, 'NOVO', 1)"));
     auto q = m.fd.CriaFDQuery();
@@ -134,6 +140,7 @@ TEST(TDmFD, SemModuloPrincipalOsCaminhosVemDaConfiguracao)
 TEST(TDmFD, AbreConexaoAnoAnteriorPeloCodigoDoCaminho)
 {
     Modulos m;
+    m.dm.CadCli->refreshConnection(1);
     auto doisAntes = m.inst.exercicio.exerciseBeside(TestDatabase::exercisePath(2022));
     EXPECT_FALSE(m.fd.AbreConexaoAnoAnterior(QStringLiteral("2023"), QString()));
     EXPECT_FALSE(m.fd.FDCnxAnt.connected());
@@ -142,6 +149,7 @@ TEST(TDmFD, AbreConexaoAnoAnteriorPeloCodigoDoCaminho)
     EXPECT_TRUE(m.fd.FDCnxAnt.connected());
     EXPECT_EQ(m.fd.FDCnxAnt.params().database, doisAntes.path());
     EXPECT_EQ(m.fd.FDCnxAntTag, 0);
+    EXPECT_EQ(coretest::contextoDB(m.fd.FDCnxAnt), "1");
     EXPECT_TRUE(m.ui.calls().isEmpty());
 }
 
@@ -457,4 +465,24 @@ TEST(TDmFD, ConsultasDosRelatorios)
     EXPECT_EQ(p[1].dados, fd.cdsEmpresa);
     EXPECT_EQ(p[2].nome, "ppLogo");
     EXPECT_EQ(p[2].dados, fd.cdsLogo);
+}
+
+// A column that does not convert to its field says so and the others are still filled.
+TEST(TDmFD, AtualizaClienteAvisaOCampoQueNaoConverte)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade)
+                          + QStringLiteral("ALTER TABLE CADCLI ALTER EMPRESA TYPE VARCHAR(12);\nCOMMIT;\n"
+                                           "UPDATE CADCLI SET EMPRESA = 'SEDE';\nCOMMIT;\n"));
+    TContexto ctx;
+    ScriptedUi ui{ctx};
+    ui.answerMessage(platform::ui::Button::Ok);
+    TDmFD fd(ctx);
+    fd.AtualizaCliente();
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, "Erro ao Preencher Cliente (FireDAC)");
+    EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Information);
+    EXPECT_EQ(fd.Cliente().EMPRESA, 0);
+    EXPECT_EQ(fd.Cliente().CLNT1, "PREFEITURA DE LAVRAS");
+    EXPECT_EQ(fd.Cliente().NROSCRIPT, 22250);
 }
