@@ -79,9 +79,11 @@ PartesBanco partesBanco(const QString &texto)
     return p;
 }
 
-// A query whose columns of the same name stay apart: the later ones are called NAME_1,
-// NAME_2, ... (the entity header reads the register's CLNT1 before the entity row's own).
-class TFDQueryRelatorio final : public TFDQuery
+// The queries of this module, as its connection's options make them: no client-side
+// check of required or read-only fields (the database decides), and columns of the same
+// name kept apart, the later ones called NAME_1, NAME_2, ... (the entity header reads the
+// register's CLNT1 before the entity row's own).
+class TFDQueryFD final : public TFDQuery
 {
 public:
     using TFDQuery::TFDQuery;
@@ -92,6 +94,8 @@ protected:
         TFDQuery::doInitFieldDefs(defs);
         QSet<QString> vistos;
         for (platform::FieldDef &d : defs) {
+            d.required = false;
+            d.readOnly = false;
             QString nome = d.name;
             for (int n = 1; vistos.contains(nome.toUpper()); ++n)
                 nome = d.name + QLatin1Char('_') + QString::number(n);
@@ -115,7 +119,7 @@ TDmFD::TDmFD(TContexto &ctx, QObject *parent) : QObject(parent), m_ctx(ctx)
     FDCnxTcePcasp.setBeforeConnect([this](TFDConnection &c) { FDCnxTcePcaspBeforeConnect(c); });
 
     auto cria = [this](const char *nome, const QString &sql) {
-        TFDQuery *q = new TFDQueryRelatorio(&FDCnx, this);
+        TFDQuery *q = new TFDQueryFD(&FDCnx, this);
         q->setObjectName(QString::fromLatin1(nome));
         q->setCommandText(sql);
         return q;
@@ -497,5 +501,5 @@ bool TDmFD::CopyData(platform::DataSet &pFrom, platform::DataSet &pTo)
 
 std::unique_ptr<TFDQuery> TDmFD::CriaFDQuery()
 {
-    return std::make_unique<TFDQuery>(&FDCnx);
+    return std::make_unique<TFDQueryFD>(&FDCnx);
 }

@@ -107,10 +107,18 @@ TEST(TDmFD, SegundaConexaoVeOQueFoiGravadoEServeAEntidade)
     m.dm.Conexao.execSQL(QStringLiteral("INSERT INTO TESTE_ITEM VALUES (9, 'NOVO', 1)"));
     auto q = m.fd.CriaFDQuery();
     EXPECT_EQ(q->fdConnection(), &m.fd.FDCnx);
-    q->setSQL(QStringLiteral("SELECT NOME FROM TESTE_ITEM WHERE PK_TESTE_ITEM = 9"));
+    q->setSQL(QStringLiteral("SELECT * FROM TESTE_ITEM WHERE PK_TESTE_ITEM = 9"));
     q->open();
     ASSERT_EQ(q->recordCount(), 1);
     EXPECT_EQ(q->value(QStringLiteral("NOME")).toString(), "NOVO");
+
+    // The factory's queries leave required fields to the database: the row posts, the
+    // save is refused by the server.
+    q->append();
+    q->setValue(QStringLiteral("PK_TESTE_ITEM"), 10);
+    q->post();
+    EXPECT_FALSE(m.fd.SalvarQuery(q.get(), 0, true));
+    EXPECT_EQ(m.inst.exercicio.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTE_ITEM WHERE PK_TESTE_ITEM = 10")).toInt(), 0);
 
     // The reference database: where the main module's reference connection goes.
     m.fd.FDCnxTcePcasp.open();
