@@ -14,6 +14,7 @@
 #include "pcasp/PCASPDataZOLV.h"
 #include "pcasp/dmPCASP.h"
 #include "reports/dmRelatorios.h"
+#include "session/DmFD.h"
 #include "telemetry/Analytics.h"
 #include "data/MotorPCASP.h"
 #include "data/ArquivoIni.h"
@@ -106,6 +107,7 @@ struct TPrograma::Estado
     std::unique_ptr<TContexto> ctx;
     std::unique_ptr<TfrmAppException::Atende> atende;
     QPointer<Tdm> dm;
+    QPointer<TDmFD> dmFD;
     QPointer<TdmRelatorios> relatorios;
     std::unique_ptr<TdmPCASP> pcasp;
     TRegistroTelas telas;
@@ -154,6 +156,8 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
         // The main data module connects, builds the entity context and the engine.
         e.dm = new Tdm(ctx, qApp);
         Tdm &dm = *e.dm;
+        // The auxiliary data module: its connections open only when a routine of it runs.
+        e.dmFD = new TDmFD(ctx, qApp);
         e.relatorios = new TdmRelatorios(dm.Conexao, qApp, &ctx);
         e.pcasp = std::make_unique<TdmPCASP>(
             ctx.interacao(), dm.Conexao.connection(), dm.ConexaoPCASP.connection(), dm.CadCli ? dm.CadCli->DB() : -1,
@@ -200,6 +204,7 @@ void TPrograma::encerraModulos()
         e.ctx->dmPCASP = nullptr;
     e.pcasp.reset();
     delete e.relatorios.data();
+    delete e.dmFD.data();
     delete e.dm.data();
     e.atende.reset();
     e.ctx.reset();

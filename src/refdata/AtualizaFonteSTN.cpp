@@ -5,7 +5,7 @@
 #include "data/Exception.h"
 #include "platform/dataset/DataSet.h"
 #include "refdata/ListasCarga.h"
-#include "refdata/ZOLVCommit.h"
+#include "data/ZOLVCommit.h"
 
 #include <set>
 

@@ -12,7 +12,7 @@
 #include "platform/db/Connection.h"
 #include "refdata/ListasCarga.h"
 #include "refdata/VerificacoesCadastro.h"
-#include "refdata/ZOLVCommit.h"
+#include "data/ZOLVCommit.h"
 
 #include <gtest/gtest.h>
 

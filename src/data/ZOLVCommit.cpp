@@ -1,4 +1,4 @@
-#include "refdata/ZOLVCommit.h"
+#include "data/ZOLVCommit.h"
 
 #include "data/Exception.h"
 #include "platform/dataset/DataSet.h"
