@@ -361,7 +361,8 @@ void TEvXPProxyStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt
         const bool pressionado = (opt->state & State_Sunken) || e.mouse || e.espaco;
         p->save();
         p->fillRect(opt->rect, w ? w->palette().color(QPalette::Window) : opt->palette.color(QPalette::Window));
-        const QRect caixa(opt->rect.left(), opt->rect.top() + (opt->rect.height() - 13) / 2 - 1 + 1, 13, 13);
+        // 13 x 13, vertically centred, the odd pixel left below.
+        const QRect caixa(opt->rect.left(), opt->rect.top() + (opt->rect.height() - 13) / 2, 13, 13);
         const QColor sombra = opt->palette.color(QPalette::Dark);
         const QColor face = !habilitado ? corJanela(opt) : pressionado ? xpCor("clBtnFaceShadow") : xpCor("clBtnFaceLight");
         p->fillRect(caixa, face);

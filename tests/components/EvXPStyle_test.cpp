@@ -5,6 +5,8 @@
 #include "components/EvXPStyle.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QEnterEvent>
@@ -268,4 +270,51 @@ TEST(EvXPStyle, ChangedColourReachesTheNextPaintingAndTheSkipRuleIsTheHighlighte
     edit->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(TEvFocusColor::destacado(), edit);
+}
+
+TEST(EvXPStyle, DefaultButtonShowsTheFocusSetAndADisabledCheckBoxGoesGrey)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    QDialog dlg;
+    auto *lay = new QVBoxLayout(&dlg);
+    auto *edit = new QLineEdit(&dlg);
+    auto *ok = new QPushButton(QStringLiteral("Ok"), &dlg);
+    auto *cancela = new QPushButton(QStringLiteral("Cancela"), &dlg);
+    auto *caixa = new QCheckBox(QStringLiteral("Exportar Receitas"), &dlg);
+    for (QWidget *w : {static_cast<QWidget *>(edit), static_cast<QWidget *>(ok), static_cast<QWidget *>(cancela),
+                       static_cast<QWidget *>(caixa)})
+        lay->addWidget(w);
+    ok->setDefault(true);
+    caixa->setChecked(true);
+    caixa->setEnabled(false);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.activateWindow();
+    edit->setFocus();
+    QApplication::processEvents();
+    salva(&dlg, "xp-dialogo");
+
+    // The default button shows the focus set while no push button has the focus...
+    const int meio = ok->height() / 2;
+    EXPECT_EQ(foto(ok).pixel(1, meio), rgb(0xBC, 0xD4, 0xF6));
+    EXPECT_NE(foto(cancela).pixel(1, meio), rgb(0xBC, 0xD4, 0xF6));
+    // ...and not once another one has it.
+    cancela->setFocus();
+    QApplication::processEvents();
+    EXPECT_NE(foto(ok).pixel(1, meio), rgb(0xBC, 0xD4, 0xF6));
+    EXPECT_EQ(foto(cancela).pixel(1, meio), rgb(0xBC, 0xD4, 0xF6));
+
+    // A disabled, checked box: window-coloured face, border and tick in the shadow colour.
+    QStyleOptionButton opt;
+    opt.initFrom(caixa);
+    const QRect ind = caixa->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, caixa);
+    const QImage img = foto(caixa);
+    const int x = ind.left(), y = ind.top() + (ind.height() - 13) / 2;
+    const QRgb sombra = caixa->palette().color(QPalette::Dark).rgb();
+    EXPECT_EQ(img.pixel(x, y + 6), sombra);
+    EXPECT_EQ(img.pixel(x + 12, y + 12), sombra);
+    EXPECT_EQ(img.pixel(x + 1, y + 1), caixa->palette().color(QPalette::Base).rgb());
+    EXPECT_EQ(img.pixel(x + 2, y + 4), sombra);
+    EXPECT_EQ(img.pixel(x + 4, y + 6), sombra);
 }
