@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -910,10 +911,13 @@ bool TEvXPStyle::pintaMolduraProgresso(QWidget *w, QEvent *event)
     const int contagem = contagemPinturas(w->property("Tag").toInt(), true);
     w->setProperty("Tag", contagem);
     static_cast<QObject *>(w)->event(event);
-    if (!desenhaMoldura(contagem))
+    // A paint that reaches the frame's ring has painted over it (there is no border area
+    // kept apart from the control's own painting): the frame goes back whatever the count.
+    const QRect r = w->rect();
+    const QRegion anel = QRegion(r) - QRegion(r.adjusted(3, 3, -3, -3));
+    if (!desenhaMoldura(contagem) && !static_cast<QPaintEvent *>(event)->region().intersects(anel))
         return true;
     QPainter p(w);
-    const QRect r = w->rect();
     const QColor pai = w->parentWidget() ? w->parentWidget()->palette().color(QPalette::Window)
                                          : w->palette().color(QPalette::Window);
     p.setPen(pai);

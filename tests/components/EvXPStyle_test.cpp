@@ -5,6 +5,12 @@
 #include "components/EvXPStyle.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QCheckBox>
 #include <QDialog>
 #include <QComboBox>
@@ -219,14 +225,18 @@ TEST(EvXPStyle, GaugeFrameFollowsThePaintCountKeptInItsTag)
     const QRgb borda = rgb(0x68, 0x68, 0x68);
     const int meio = gauge->height() / 2;
     gauge->setProperty("Tag", 0);
-    const QImage primeira = foto(gauge);
+    EXPECT_EQ(foto(gauge).pixel(0, meio), borda);
     EXPECT_EQ(gauge->property("Tag").toInt(), 1);
-    EXPECT_EQ(primeira.pixel(0, meio), borda);
-    const QImage segunda = foto(gauge);
+    // Paints in a row count up to 2; a whole repaint covers the frame's ring, so the frame
+    // is drawn again all the same.
     foto(gauge);
+    const QImage terceira = foto(gauge);
     EXPECT_EQ(gauge->property("Tag").toInt(), 2);
-    EXPECT_NE(segunda.pixel(0, meio), borda);
-    // Another message sets the count to 0: the next paint draws the frame again.
+    EXPECT_EQ(terceira.pixel(0, meio), borda);
+    // A progress change repaints the gauge area only: counted, frame left alone.
+    gauge->setProgress(70);
+    EXPECT_EQ(gauge->property("Tag").toInt(), 2);
+    // Another message sets the count to 0, the next paint makes it 1.
     sai(gauge);
     EXPECT_EQ(gauge->property("Tag").toInt(), 0);
     EXPECT_EQ(foto(gauge).pixel(0, meio), borda);
@@ -317,4 +327,62 @@ TEST(EvXPStyle, DefaultButtonShowsTheFocusSetAndADisabledCheckBoxGoesGrey)
     EXPECT_EQ(img.pixel(x + 1, y + 1), caixa->palette().color(QPalette::Base).rgb());
     EXPECT_EQ(img.pixel(x + 2, y + 4), sombra);
     EXPECT_EQ(img.pixel(x + 4, y + 6), sombra);
+}
+
+TEST(EvXPStyle, EachKindOfControlTakesItsPaintersColours)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    QWidget janela;
+    auto *lay = new QVBoxLayout(&janela);
+    auto *combo = new QComboBox;
+    combo->addItems({QStringLiteral("Primeiro"), QStringLiteral("Segundo")});
+    auto *grupo = new QGroupBox(QStringLiteral("Entidade Contábil:"));
+    new QVBoxLayout(grupo);
+    grupo->layout()->addWidget(new QLineEdit);
+    auto *abas = new QTabWidget;
+    abas->addTab(new QWidget, QStringLiteral("Receita"));
+    abas->addTab(new QWidget, QStringLiteral("Despesa"));
+    auto *barra = new QProgressBar;
+    barra->setValue(60);
+    barra->setTextVisible(false);
+    QStandardItemModel modelo(2, 2);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("FICHA"), QStringLiteral("CÓDIGO")});
+    auto *grade = new QTableView;
+    grade->setModel(&modelo);
+    for (QWidget *w : {static_cast<QWidget *>(combo), static_cast<QWidget *>(grupo), static_cast<QWidget *>(abas),
+                       static_cast<QWidget *>(barra), static_cast<QWidget *>(grade)})
+        lay->addWidget(w);
+    janela.resize(320, 460);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QApplication::processEvents();
+    salva(&janela, "xp-controles");
+
+    struct Caso
+    {
+        const char *onde;
+        QWidget *w;
+        QPoint ponto;
+        QRgb esperado;
+    };
+    const QRect pagina = abas->currentWidget()->geometry();
+    QHeaderView *titulos = grade->horizontalHeader();
+    const Caso casos[] = {
+        // Flat edit border around the combo box, its drop-down button in the arrow face.
+        {"combo borda", combo, {0, combo->height() / 2}, rgb(0x75, 0x9D, 0xC3)},
+        {"combo botão", combo, {combo->width() - 6, 5}, rgb(0xC1, 0xD3, 0xFB)},
+        // Rounded group box frame.
+        {"grupo", grupo, {0, grupo->height() / 2}, rgb(0xAC, 0xA8, 0x99)},
+        // The page body in "clPageControlFace".
+        {"página", abas, pagina.center(), rgb(0xF8, 0xF7, 0xF6)},
+        // The progress bar in "clProgressBar" (drawn on its first paint).
+        {"barra", barra, {10, barra->height() / 2}, rgb(0x16, 0xAB, 0x0B)},
+        // Grid titles: the first underline row is Blend(face, border, 33).
+        {"título", titulos, {titulos->sectionSize(0) / 2, titulos->height() - 5}, rgb(0xD6, 0xD4, 0xC9)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.onde);
+        EXPECT_EQ(foto(c.w).pixel(c.ponto), c.esperado);
+    }
 }
