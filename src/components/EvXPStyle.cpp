@@ -732,15 +732,17 @@ void TEvXPProxyStyle::drawComplexControl(ComplexControl cc, const QStyleOptionCo
                 bordaEdit(p, opt->rect, opt->palette.color(QPalette::Base));
             }
             if (s->buttonSymbols != QAbstractSpinBox::NoButtons) {
-                const QRect cima = subControlRect(cc, opt, SC_SpinBoxUp, w);
-                const QRect baixo = subControlRect(cc, opt, SC_SpinBoxDown, w);
+                // The halves sit inside the flat edit border.
+                const QRect dentro = s->frame ? opt->rect.adjusted(2, 2, -2, -2) : opt->rect;
+                const QRect cima = subControlRect(cc, opt, SC_SpinBoxUp, w).intersected(dentro);
+                const QRect baixo = subControlRect(cc, opt, SC_SpinBoxDown, w).intersected(dentro);
                 const QPoint cursor = w ? w->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
                 auto metade = [&](const QRect &r, Direcao d, SubControl sc) {
-                    const bool dentro = e.quente && r.contains(cursor);
+                    const bool sobre = e.quente && r.contains(cursor);
                     const bool aperta = (s->activeSubControls & sc) && (opt->state & State_Sunken);
                     const bool ativo = habilitado && (s->stepEnabled & (sc == SC_SpinBoxUp ? QAbstractSpinBox::StepUpEnabled
                                                                                          : QAbstractSpinBox::StepDownEnabled));
-                    botaoSeta(p, r, ativo, 0, d, aperta || (dentro && e.mouse), dentro || (s->activeSubControls & sc),
+                    botaoSeta(p, r, ativo, 0, d, aperta || (sobre && e.mouse), sobre || (s->activeSubControls & sc),
                               opt->palette.color(QPalette::Base));
                 };
                 metade(cima, Direcao::Cima, SC_SpinBoxUp);

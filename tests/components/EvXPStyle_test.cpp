@@ -5,6 +5,9 @@
 #include "components/EvXPStyle.h"
 
 #include <QApplication>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QProgressBar>
@@ -385,4 +388,61 @@ TEST(EvXPStyle, EachKindOfControlTakesItsPaintersColours)
         SCOPED_TRACE(c.onde);
         EXPECT_EQ(foto(c.w).pixel(c.ponto), c.esperado);
     }
+}
+
+TEST(EvXPStyle, SpeedButtonsUpDownsAndRadioButtons)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    QWidget janela;
+    auto *lay = new QVBoxLayout(&janela);
+    auto *rapido = new QToolButton;
+    rapido->setText(QStringLiteral("DIGITAR"));
+    rapido->setAutoRaise(true);
+    rapido->setFixedSize(90, 28);
+    auto *spin = new QSpinBox;
+    spin->setRange(0, 10);
+    spin->setValue(5);
+    spin->setFixedWidth(80);
+    auto *radio = new QRadioButton(QStringLiteral("Consolidado"));
+    radio->setChecked(true);
+    for (QWidget *w : {static_cast<QWidget *>(rapido), static_cast<QWidget *>(spin), static_cast<QWidget *>(radio)})
+        lay->addWidget(w);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QApplication::processEvents();
+
+    // A flat speed button at rest shows its parent's colour; hot, a light face in a
+    // "clBtnBorder" rounded border with the light set inside.
+    const QColor pai = janela.palette().color(QPalette::Window);
+    const int meio = rapido->height() / 2;
+    EXPECT_EQ(foto(rapido).pixel(0, meio), pai.rgb());
+    entra(rapido);
+    const QImage quente = foto(rapido);
+    EXPECT_EQ(quente.pixel(0, meio), rgb(0x00, 0x3C, 0x74));
+    EXPECT_EQ(quente.pixel(1, meio), rgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(quente.pixel(2, meio), rgb(0xF5, 0xF5, 0xEA));
+    salva(&janela, "xp-rapido-updown-radio");
+    sai(rapido);
+
+    // The up-down halves are arrow buttons in "clArrowBtnBorder" with the arrow set inside.
+    QStyleOptionSpinBox opt;
+    opt.initFrom(spin);
+    opt.subControls = QStyle::SC_SpinBoxUp;
+    const QRect cima = spin->style()
+                           ->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, spin)
+                           .intersected(spin->rect().adjusted(2, 2, -2, -2));
+    const QImage updown = foto(spin);
+    int y = cima.top() - 1;
+    while (y < cima.top() + 2 && updown.pixel(cima.center().x(), y) != rgb(0xA5, 0xB9, 0xE7))
+        ++y;
+    EXPECT_EQ(updown.pixel(cima.center().x(), y), rgb(0xA5, 0xB9, 0xE7));
+    EXPECT_EQ(updown.pixel(cima.center().x(), y + 1), rgb(0xC9, 0xD8, 0xFC));
+    // The checked radio button has its green mark.
+    const QImage r = foto(radio);
+    QStyleOptionButton ob;
+    ob.initFrom(radio);
+    const QRect ind = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &ob, radio);
+    const QRgb centro = r.pixel(ind.left() + 6, ind.top() + (ind.height() - 13) / 2 + 6);
+    EXPECT_EQ(centro, rgb(0x21, 0xA1, 0x21));
 }
