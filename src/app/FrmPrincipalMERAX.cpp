@@ -1,6 +1,7 @@
 #include "app/FrmPrincipalMERAX.h"
 
 #include "components/EvFocusColor.h"
+#include "components/EvXPStyle.h"
 
 #include "app/GrupoBotoes.h"
 #include "app/Programa.h"

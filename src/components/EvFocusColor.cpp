@@ -1,4 +1,5 @@
 #include "components/EvFocusColor.h"
+#include "components/EvXPStyle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -32,12 +33,6 @@ QPointer<TEvFocusColor> &ativo()
 {
     static QPointer<TEvFocusColor> a;
     return a;
-}
-
-int tagDe(const QWidget *w)
-{
-    const QVariant t = w->property("Tag");
-    return t.isValid() ? t.toInt() : 0;
 }
 
 void restaura()
@@ -109,7 +104,8 @@ void TEvFocusColor::mudaFoco(QWidget *novo)
     restaura();
     if (!elegivel(novo) || (!m_changeColor && !m_changeFont))
         return;
-    bool muda = !(m_skipTag != 0 && tagDe(novo) == m_skipTag);
+    // Skipped as the restyler skips: the control or a container of it carries the tag.
+    bool muda = !xpPulado(novo, m_skipTag);
     if (muda && OnChangeControl)
         muda = OnChangeControl(novo);
     if (!muda)

@@ -55,17 +55,3 @@ private:
     int m_controls = fcEdit | fcMemo | fcComboBox | fcListBox | fcRichEdit;
     int m_skipTag = 0;
 };
-
-// The restyler's place on the main window: controls and menus whose Tag is SkipTag keep
-// their own look. It paints nothing of its own; Qt's style gives the window its look.
-class TEvXPStyle : public QObject
-{
-    Q_OBJECT
-public:
-    explicit TEvXPStyle(QObject *owner = nullptr) : QObject(owner) {}
-    int SkipTag() const { return m_skipTag; }
-    void setSkipTag(int tag) { m_skipTag = tag; }
-
-private:
-    int m_skipTag = 0;
-};

@@ -1,11 +1,13 @@
 // The main window started in-process by the entry routine, the stand-in of the suite's
 // main application answering the hand-off, driven offscreen.
+#include "CapturaXP.h"
 #include "ColetorHttp.h"
 #include "HookGuard.h"
 #include "ModuloTeste.h"
 #include "ScriptedUi.h"
 
 #include "app/FrmPrincipalMERAX.h"
+#include "components/EvXPStyle.h"
 #include "relationscreens/EDInfantil.h"
 #include "relationscreens/FrmRecursos.h"
 #include "relationscreens/FrmVinculo.h"
@@ -22,7 +24,9 @@
 #include "platform/Win1252.h"
 #include "telemetry/Analytics.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -551,4 +555,38 @@ TEST_F(Janela, ParametrosAbremOsVinculosEOsRecursosProprios)
         EXPECT_EQ(ui.calls().last().text, QString::fromLatin1(c.nome));
         EXPECT_TRUE(certa);
     }
+}
+
+// The whole run is under the suite's look: the main window (its menu bar and tagged panels
+// keep their own look) and the work screen it opens; the program's end gives the
+// application its own look back.
+TEST_F(Janela, OProgramaInteiroFicaNoEstiloDaSuite)
+{
+    instala();
+    ScriptedUi &ui = caixas();
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    TfrmPrincipalMERAX *j = janelaPrincipal();
+    ASSERT_NE(qobject_cast<TEvXPProxyStyle *>(QApplication::style()), nullptr);
+    EXPECT_EQ(j->EvXPStyle1->SkipTag(), 99);
+    EXPECT_TRUE(j->EvXPStyle1->Active());
+    EXPECT_TRUE(xpPulado(j->MainMenu1, 99));
+    EXPECT_TRUE(xpPulado(j->SpeedButton1, 99));
+    EXPECT_FALSE(xpPulado(j->StatusBar1, 99));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j));
+    const auto pulado = [](const QWidget *w) { return xpPulado(w, 99); };
+    capturaxp::botoesForaDoEstilo(j, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-principal"), pulado);
+
+    j->spGera->click();
+    QWidget *tela = j->filhaAtiva();
+    ASSERT_NE(tela, nullptr);
+    EXPECT_EQ(tela->objectName(), QStringLiteral("frmGerarBimestral2021"));
+    QApplication::processEvents();
+    int conferidos = 0;
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(j, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-principal-geracao"),
+                                            pulado, &conferidos),
+              QStringList());
+    EXPECT_GT(conferidos, 0);
+    EXPECT_TRUE(ui.calls().isEmpty()) << textos(ui).join(QLatin1Char('\n')).toStdString();
+    EncerraPrograma();
+    EXPECT_EQ(qobject_cast<TEvXPProxyStyle *>(QApplication::style()), nullptr);
 }

@@ -1,3 +1,5 @@
+#include "CapturaXP.h"
+#include "components/EvXPStyle.h"
 #include "LookupFixture.h"
 #include "TitulosGrade.h"
 
@@ -142,3 +144,26 @@ TEST_F(EntidadesGrupo, EntityLookUpListsEveryEntityByNameAndReturnsThePick)
 }
 
 } // namespace
+
+TEST_F(EntidadesGrupo, TheLookUpsInTheSuitesLook)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    auto pulado = [](const QWidget *w) { return xpPulado(w, 99); };
+    TFrmPesquisaEmpresa empresas(ui, *conn);
+    mostra(empresas);
+    int conferidos = 0;
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&empresas, QStringLiteral(MERAX_TEST_CAPTURAS),
+                                            QStringLiteral("xp-pesquisa-empresa"), pulado, &conferidos),
+              QStringList());
+    EXPECT_GT(conferidos, 0);
+    // Its grid carries the tag: the titles keep their own look and stay readable.
+    EXPECT_EQ(titulos::ilegiveis(empresas.DBGrid1, QStringLiteral("xp-pesquisa-empresa-titulos")), QStringList());
+    TFLocalizaEmpGrupo grupos(ctx, *conn);
+    grupos.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grupos));
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&grupos, QStringLiteral(MERAX_TEST_CAPTURAS),
+                                            QStringLiteral("xp-pesquisa-grupo"), pulado, &conferidos),
+              QStringList());
+    EXPECT_GT(conferidos, 0);
+}

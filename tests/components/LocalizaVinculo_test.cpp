@@ -1,3 +1,5 @@
+#include "CapturaXP.h"
+#include "components/EvXPStyle.h"
 #include "LookupFixture.h"
 
 #include "components/LocalizaVinculo.h"
@@ -102,4 +104,17 @@ TEST_F(Vinculos, DoubleClickOrEnterOnAGroupConfirmsItsFirstCode)
     QTest::keyClick(outro.TreeView1, Qt::Key_Return);
     EXPECT_EQ(outro.result(), QDialog::Accepted);
     EXPECT_EQ(outro.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("000"));
+}
+
+TEST_F(Vinculos, TheLookUpInTheSuitesLook)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    TFrmPesquisaVinculo dlg(ui, *conn);
+    mostra(dlg);
+    int conferidos = 0;
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&dlg, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-pesquisa-vinculo"),
+                                            [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+              QStringList());
+    EXPECT_GT(conferidos, 0);
 }

@@ -1,3 +1,6 @@
+#include "CapturaXP.h"
+#include "components/EvXPStyle.h"
+#include "generationscreens/FrmGerarBimestral.h"
 #include "GeracaoFixture.h"
 #include "FixedClock.h"
 
@@ -329,4 +332,35 @@ TEST(FrmGerarBimestral2021, DuasTelasLadoALadoCadaUmaComAsCaixasDoSeuContexto)
     // Neither context showed anything headless (no box went past its answerer).
     EXPECT_TRUE(ctxA.interacaoPadrao().messages().isEmpty());
     EXPECT_TRUE(ctxB.interacaoPadrao().messages().isEmpty());
+}
+
+// Both generation screens in the suite's look: flat buttons, the gauges tagged 99 left alone.
+TEST(FrmGerarBimestral2021, TelasDeGeracaoNoEstiloDaSuite)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    {
+        Instalacao i(2023);
+        TfrmGerarBimestral2021 tela(i.ctx);
+        tela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+        int conferidos = 0;
+        EXPECT_EQ(capturaxp::botoesForaDoEstilo(&tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-geracao-2021"),
+                                                [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+                  QStringList());
+        EXPECT_GT(conferidos, 0);
+        EXPECT_EQ(THookWindowProc::de(controle<TEvGauge>(tela, "GTodos")), nullptr);
+        EXPECT_EQ(controle<TEvGauge>(tela, "GParte")->property("Tag").toInt(), 99);
+    }
+    {
+        Instalacao i(2020);
+        TfrmGerarBimestral tela(i.ctx);
+        tela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+        int conferidos = 0;
+        EXPECT_EQ(capturaxp::botoesForaDoEstilo(&tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-geracao-2020"),
+                                                [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+                  QStringList());
+        EXPECT_GT(conferidos, 0);
+    }
 }

@@ -1,5 +1,7 @@
 // The enrolment dialog driven offscreen: first use with the reference counts, typing,
 // totals on Confirmar, leaving without saving, and what a new dialog reads back.
+#include "CapturaXP.h"
+#include "components/EvXPStyle.h"
 #include "AmbienteMatriculas.h"
 #include "ServidorPrivado.h"
 #include "TitulosGrade.h"
@@ -271,4 +273,22 @@ TEST(FrmMatriculas, ServidorDerrubadoNaGravacaoNaoGravaMetadeEMantemADigitacao)
     TContexto outroCtx;
     Tdm depois(outroCtx);
     EXPECT_EQ(guardado(depois), antes) << "nothing half-saved";
+}
+
+TEST(FrmMatriculas, TelaNoEstiloDaSuite)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    AmbienteMatriculas amb(2025);
+    amb.guardaDocumento(TDmMatriculas::kReferencia, kReferencia, {{50, "Creche", 5, 0, 0, 0, 120, 0}});
+    TfrmMatriculas f(amb.ctx);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    int conferidos = 0;
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&f, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-matriculas"),
+                                            [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+              QStringList());
+    EXPECT_GT(conferidos, 0);
+    // The grid titles carry the look's underline.
+    EXPECT_EQ(titulos::ilegiveis(f.Grid, QStringLiteral("xp-matriculas-titulos")), QStringList());
 }

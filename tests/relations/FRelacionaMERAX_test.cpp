@@ -1,6 +1,8 @@
 // Field relation screen driven offscreen: the fichas listed per band, a relation chosen
 // in the picker (F2) and saved, clearing, the exchange file out and back in, and the
 // narrowed list the generation opens.
+#include "CapturaXP.h"
+#include "components/EvXPStyle.h"
 #include "relationscreens/CamposMerax2021.h"
 #include "relationscreens/CamposMerax2025.h"
 #include "relationscreens/FRelacionaMERAX.h"
@@ -479,4 +481,19 @@ TEST(FRelacionaMERAX, SelectedRowFirstColumnEmptyApplicationCodeAndTheWaitWindow
     EXPECT_EQ(ui.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
     EXPECT_EQ(ui.aguardeNaMensagem, QList<bool>{true});
     EXPECT_FALSE(tela.aguarde().visivel());
+}
+
+TEST(FRelacionaMERAX, TheScreenInTheSuitesLook)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    CamposFixture f(2023);
+    ScriptedUi ui(f.ctx);
+    TFRelacionaMERAX tela(f.ctx);
+    abre(tela);
+    int conferidos = 0;
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-relacao-campos"),
+                                            [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+              QStringList());
+    EXPECT_GT(conferidos, 0);
 }

@@ -2,6 +2,8 @@
 // picker over sub-accounts, the expense picker's refusals, clearing, exporting and
 // importing relation files, saving all or nothing, unsaved changes on tab changes and on
 // closing, and the automatic relation's proposals.
+#include "CapturaXP.h"
+#include "components/EvXPStyle.h"
 #include "TextoPdf.h"
 #include "RelacaoTeste.h"
 #include "ServidorPrivado.h"
@@ -812,4 +814,19 @@ TEST(FRelacionar2021, ExpenseAutomaticRelationCountsItsRowsAndOrdersTheListByCod
     ASSERT_EQ(tela->cdsXML().index().size(), 1);
     EXPECT_EQ(tela->cdsXML().index().at(0).name, QStringLiteral("CODIGO"));
     EXPECT_TRUE(t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from TABCATEC where CATEC = '3.3.90.30'")).isNull());
+}
+
+TEST(FRelacionar2021, TheScreenInTheSuitesLook)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
+    int conferidos = 0;
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(tela.get(), QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-relacionamento"),
+                                            [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+              QStringList());
+    EXPECT_GT(conferidos, 0);
 }
