@@ -8,12 +8,15 @@
 #include "forms/Aplicacao.h"
 #include "forms/QtInteraction.h"
 #include "data/Dm.h"
+#include "data/DmExer.h"
 #include "data/FimPrograma.h"
 #include "data/InterceptFlags.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "pcasp/dmPCASP.h"
 #include "reports/dmRelatorios.h"
+#include "session/DmLog.h"
+#include "session/LogDB.h"
 #include "telemetry/Analytics.h"
 #include "data/MotorPCASP.h"
 #include "data/ArquivoIni.h"
@@ -87,6 +90,7 @@ TAnalyticsAmbiente ambienteAnalytics(std::function<TContexto *()> ctx)
 void instalaServicos(TContexto &ctx)
 {
     ctx.fabricaPCASP = criaMotorPCASP;
+    ctx.iniciaSessaoAuditoria = iniciaSessaoAuditoria;
     ctx.visualizaRelatorio = [&ctx](const report::Relatorio &relatorio, const QString &titulo, const QString &nome) {
         return TVisualizadorRelatorio::visualizaNomeado(ctx.interacao(), relatorio, titulo, nome);
     };
@@ -107,6 +111,11 @@ struct TPrograma::Estado
     std::unique_ptr<TfrmAppException::Atende> atende;
     QPointer<Tdm> dm;
     QPointer<TdmRelatorios> relatorios;
+    // The exercise-list module is made twice into the same place; the first one stays
+    // until the end of the run, as the second does.
+    std::unique_ptr<TdmExer> exerPrimeiro;
+    std::unique_ptr<TdmExer> exer;
+    std::unique_ptr<TdmLog> log;
     std::unique_ptr<TdmPCASP> pcasp;
     TRegistroTelas telas;
     QPointer<TfrmPrincipalMERAX> janela;
@@ -154,7 +163,12 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
         // The main data module connects, builds the entity context and the engine.
         e.dm = new Tdm(ctx, qApp);
         Tdm &dm = *e.dm;
+        e.exerPrimeiro = std::make_unique<TdmExer>(ctx);
         e.relatorios = new TdmRelatorios(dm.Conexao, qApp, &ctx);
+        e.log = std::make_unique<TdmLog>(ctx);
+        ctx.dmLog = e.log.get();
+        e.exer = std::make_unique<TdmExer>(ctx);
+        ctx.dmExer = e.exer.get();
         e.pcasp = std::make_unique<TdmPCASP>(
             ctx.interacao(), dm.Conexao.connection(), dm.ConexaoPCASP.connection(), dm.CadCli ? dm.CadCli->DB() : -1,
             [&dm](const QString &modulo, const QString &parametro) { return dm.RETORNA_PARAMETRO(modulo, parametro); },
@@ -196,10 +210,16 @@ void TPrograma::encerraModulos()
     e.janela = nullptr;
     // The screens registered work on this run's context: none outlives it.
     e.telas.limpa();
-    if (e.ctx)
+    if (e.ctx) {
         e.ctx->dmPCASP = nullptr;
+        e.ctx->dmExer = nullptr;
+        e.ctx->dmLog = nullptr;
+    }
     e.pcasp.reset();
+    e.exer.reset();
+    e.log.reset();
     delete e.relatorios.data();
+    e.exerPrimeiro.reset();
     delete e.dm.data();
     e.atende.reset();
     e.ctx.reset();
