@@ -52,12 +52,13 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
     ASSERT_NE(relatorios, nullptr);
     EXPECT_EQ(&relatorios->Conexao(), &dm->Conexao);
     // The exercise-list and audit modules are made at start-up too, headless: the audit
-    // one with its insert prepared for a single-entity database, nothing connected.
+    // one with its insert prepared for this multi-entity database, nothing connected.
     TContexto &ctx = *programa.contexto();
     ASSERT_NE(ctx.dmExer, nullptr);
     EXPECT_FALSE(ctx.dmExer->conexaoOK);
     ASSERT_NE(ctx.dmLog, nullptr);
-    EXPECT_TRUE(ctx.dmLog->sqlLogText.startsWith(QStringLiteral("INSERT INTO LOG_DB (USUARIO, CPF, ACAO")));
+    EXPECT_TRUE(ctx.dmLog->sqlLogText.startsWith(QStringLiteral("INSERT INTO LOG_DB (PK_LOG_DB, DB, USUARIO")));
+    EXPECT_EQ(ctx.dmLog->sqlLogParams.value(QStringLiteral("PK_LOG_DB")).toInt(), -1);
     EXPECT_FALSE(ctx.dmLog->BDLog.connected());
     EXPECT_TRUE(bool(ctx.iniciaSessaoAuditoria));
     dm->Conexao.close();
