@@ -8,6 +8,7 @@
 #include "forms/Aplicacao.h"
 #include "forms/QtInteraction.h"
 #include "data/Dm.h"
+#include "data/DmExer.h"
 #include "data/FimPrograma.h"
 #include "data/InterceptFlags.h"
 #include "pcasp/PCASP.h"
@@ -15,6 +16,8 @@
 #include "pcasp/dmPCASP.h"
 #include "reports/dmRelatorios.h"
 #include "session/DmFD.h"
+#include "session/DmLog.h"
+#include "session/LogDB.h"
 #include "telemetry/Analytics.h"
 #include "data/MotorPCASP.h"
 #include "data/ArquivoIni.h"
@@ -88,6 +91,7 @@ TAnalyticsAmbiente ambienteAnalytics(std::function<TContexto *()> ctx)
 void instalaServicos(TContexto &ctx)
 {
     ctx.fabricaPCASP = criaMotorPCASP;
+    ctx.iniciaSessaoAuditoria = iniciaSessaoAuditoria;
     ctx.visualizaRelatorio = [&ctx](const report::Relatorio &relatorio, const QString &titulo, const QString &nome) {
         return TVisualizadorRelatorio::visualizaNomeado(ctx.interacao(), relatorio, titulo, nome);
     };
@@ -109,6 +113,11 @@ struct TPrograma::Estado
     QPointer<Tdm> dm;
     QPointer<TDmFD> dmFD;
     QPointer<TdmRelatorios> relatorios;
+    // The exercise-list module is made twice into the same place; the first one stays
+    // until the end of the run, as the second does.
+    std::unique_ptr<TdmExer> exerPrimeiro;
+    std::unique_ptr<TdmExer> exer;
+    std::unique_ptr<TdmLog> log;
     std::unique_ptr<TdmPCASP> pcasp;
     TRegistroTelas telas;
     QPointer<TfrmPrincipalMERAX> janela;
@@ -158,7 +167,12 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
         Tdm &dm = *e.dm;
         // The auxiliary data module: its connections open only when a routine of it runs.
         e.dmFD = new TDmFD(ctx, qApp);
+        e.exerPrimeiro = std::make_unique<TdmExer>(ctx);
         e.relatorios = new TdmRelatorios(dm.Conexao, qApp, &ctx);
+        e.log = std::make_unique<TdmLog>(ctx);
+        ctx.dmLog = e.log.get();
+        e.exer = std::make_unique<TdmExer>(ctx);
+        ctx.dmExer = e.exer.get();
         e.pcasp = std::make_unique<TdmPCASP>(
             ctx.interacao(), dm.Conexao.connection(), dm.ConexaoPCASP.connection(), dm.CadCli ? dm.CadCli->DB() : -1,
             [&dm](const QString &modulo, const QString &parametro) { return dm.RETORNA_PARAMETRO(modulo, parametro); },
@@ -200,11 +214,17 @@ void TPrograma::encerraModulos()
     e.janela = nullptr;
     // The screens registered work on this run's context: none outlives it.
     e.telas.limpa();
-    if (e.ctx)
+    if (e.ctx) {
         e.ctx->dmPCASP = nullptr;
+        e.ctx->dmExer = nullptr;
+        e.ctx->dmLog = nullptr;
+    }
     e.pcasp.reset();
+    e.exer.reset();
+    e.log.reset();
     delete e.relatorios.data();
     delete e.dmFD.data();
+    e.exerPrimeiro.reset();
     delete e.dm.data();
     e.atende.reset();
     e.ctx.reset();

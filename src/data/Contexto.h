@@ -24,7 +24,12 @@
 
 class IPCASP;
 class Tdm;
+class TdmExer;
+class TdmLog;
 class TdmPCASP;
+namespace platform::db {
+class Connection;
+}
 namespace report {
 class Relatorio;
 }
@@ -117,6 +122,14 @@ public:
     FabricaPCASP fabricaPCASP;
     // The chart-of-accounts data module made at start-up (owned by the program).
     TdmPCASP *dmPCASP = nullptr;
+    // The exercise-list and audit data modules made at start-up (owned by the program).
+    TdmExer *dmExer = nullptr;
+    TdmLog *dmLog = nullptr;
+    // Starts an audit session on a connection (the audit service lives above the data
+    // modules): with a user name the session starts under it; with logLigado false,
+    // logging is off for the session. Installed by the program; without one, nothing.
+    std::function<void(platform::db::Connection &conexao, const QString &usuario, bool logLigado)>
+        iniciaSessaoAuditoria;
     // The standard-plan answer of the engine data module's engine, for the checker.
     std::function<bool()> planoPadraoPCASP;
     // How FECHA_FORM closes the main window's active child (installed by the main window):

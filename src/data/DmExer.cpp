@@ -4,6 +4,7 @@
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
 #include "data/Exception.h"
+#include "data/FDScripts.h"
 #include "data/Mensagem.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -91,6 +92,21 @@ void TdmExer::antesDeConectar(TFDConnection &c)
     p.database = servidor.isEmpty() ? pasta + QStringLiteral("EXER.FDB")
                                     : servidor + QStringLiteral(":") + pasta + QStringLiteral("EXER.FDB");
     c.setParams(p);
+    // The configured user is registered on the server when it is missing there.
+    TFDScripts scripts(m_ctx);
+    if (preparaScripts(scripts, p))
+        scripts.verifFD_addUsrDB();
+}
+
+bool TdmExer::preparaScripts(TFDScripts &scripts, const platform::db::ConnectionParams &p) const
+{
+    scripts._paramsConfig.Server_Port_Database = p.database;
+    scripts._paramsConfig.User_Name = p.user;
+    scripts._paramsConfig.Password = p.password;
+    scripts.setParamsConfig();
+    // Users are listed and added by the server's administrator: without the administrator's
+    // password (a setting) there is no one to ask, and the connection goes on as it is.
+    return !scripts._paramsConfig.Default_Password.isEmpty();
 }
 
 void TdmExer::conexaoEXER()
@@ -139,18 +155,30 @@ bool TdmExer::Verifica_BDEXER(const QString &)
     } catch (const std::exception &) {
     }
 
-    // Not reachable: create it with the connection's own account (the credentials never
-    // enter a script text), then its domain and table.
+    // Not reachable: with the configured user registered on the server, it may be only
+    // missing; then create it with the connection's own account (the credentials never
+    // enter a script text), and its domain and table.
     const platform::db::ConnectionParams p = conEXER.params();
-    try {
-        platform::db::Connection criacao;
-        criacao.create(p);
-        criacao.executeScript(QString::fromLatin1(kEstruturaExer));
-        criacao.close();
-    } catch (const std::exception &e) {
-        Q_UNUSED(e);
-        // The connect below reports why the database is not there.
+    TFDScripts scripts(m_ctx);
+    if (preparaScripts(scripts, p)) {
+        try {
+            if (!scripts.verifFD_addUsrDB())
+                return false;
+        } catch (const std::exception &e) {
+            throw core::Exception(mascaraCredenciais(mensagemDe(e), p));
+        }
     }
+    if (!scripts.testCnx(false)) {
+        try {
+            platform::db::Connection criacao;
+            criacao.create(p);
+            criacao.executeScript(QString::fromLatin1(kEstruturaExer));
+            criacao.close();
+        } catch (const std::exception &) {
+            // The connect below reports why the database is not there.
+        }
+    }
+    scripts.closeCnx();
     try {
         conEXER.open();
     } catch (const std::exception &e) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class TContexto;
+class TFDScripts;
 
 class TdmExer
 {
@@ -40,6 +41,9 @@ public:
 private:
     QString chave(const QString &nome, const QString &padrao = QString()) const;
     void antesDeConectar(TFDConnection &c);
+    // The script runner on the exercise database's connection; answers whether the
+    // server's administrator is configured (needed to list and add users).
+    bool preparaScripts(TFDScripts &scripts, const platform::db::ConnectionParams &p) const;
 
     TContexto &m_ctx;
 };

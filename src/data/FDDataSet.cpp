@@ -44,6 +44,15 @@ void TFDDataSet::SetFieldAttributes(QList<platform::FieldDef> &defs)
 
 void TFDDataSet::doBeforeOpen()
 {
+    if (commandText().trimmed().isEmpty()) {
+        // Its before-open handler gives it its text; then it connects as any other.
+        platform::DataSet::doBeforeOpen();
+        if (m_fdConnection && !commandText().trimmed().isEmpty()) {
+            m_fdConnection->ensureConnected();
+            m_fdConnection->updateActivity();
+        }
+        return;
+    }
     if (m_fdConnection && !commandText().isEmpty()) {
         m_fdConnection->ensureConnected();
         m_fdConnection->updateActivity();

@@ -1,13 +1,19 @@
 #include "data/FDScripts.h"
 
+#include "data/Contexto.h"
+#include "data/Instalacao.h"
+
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Servico.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 using platform::db::Connection;
 using platform::db::DbError;
@@ -15,10 +21,16 @@ using platform::db::Query;
 using platform::db::Servico;
 using platform::db::Transaction;
 
-TFDScripts::TFDScripts() : m_conn(std::make_unique<Connection>())
+TFDScripts::TFDScripts(const QString &pastaPrograma, InicioSessao inicioSessao)
+    : m_conn(std::make_unique<Connection>()), m_inicioSessao(std::move(inicioSessao))
 {
+    _paramsConfig.Default_User_Name = core::ajuste(core::Ajuste::AdministradorBanco, pastaPrograma);
+    _paramsConfig.Default_Password = core::ajuste(core::Ajuste::SenhaAdministrador, pastaPrograma);
+    pExecutorScripts = core::ajuste(core::Ajuste::ExecutorScripts, pastaPrograma);
     setParamsConfig();
 }
+
+TFDScripts::TFDScripts(const TContexto &ctx) : TFDScripts(ctx.pastaPrograma(), ctx.iniciaSessaoAuditoria) {}
 
 TFDScripts::~TFDScripts() = default;
 
@@ -28,7 +40,12 @@ void TFDScripts::setParamsConfig()
     if (!s.isEmpty()) {
         const bool barra = s.contains(u'\\');
         const qsizetype dois = s.count(u':');
-        if ((!barra && dois == 1) || (barra && dois >= 2)) {
+        const qsizetype primeiro = s.indexOf(u':');
+        if (((!barra && dois == 1) || (barra && dois >= 2)) && !s.left(primeiro).contains(u'/')) {
+            // server:database, without a port: the port stays as it was.
+            m_server = s.left(primeiro).trimmed();
+            m_database = s.mid(primeiro + 1).trimmed();
+        } else if ((!barra && dois == 1) || (barra && dois >= 2)) {
             const qsizetype b = s.indexOf(u'/');
             m_server = s.left(b < 0 ? 0 : b).trimmed();
             const QString resto = b < 0 ? s : s.mid(b + 1);
@@ -108,7 +125,8 @@ void TFDScripts::closeCnx()
     m_conn->close();
 }
 
-bool TFDScripts::execScripts(const QString &sqls, int nroScript, bool usaTransaction)
+bool TFDScripts::execScripts(const QString &sqls, int nroScript, bool usaTransaction, bool logLigado,
+                             const QString &logUsuarioSistema)
 {
     if (sqls.trimmed().isEmpty())
         return true;
@@ -122,6 +140,13 @@ bool TFDScripts::execScripts(const QString &sqls, int nroScript, bool usaTransac
     } catch (const DbError &e) {
         acrescenta(pErrorScriptExec, mascara(e.message()));
         return false;
+    }
+    if (m_inicioSessao && (!logUsuarioSistema.trimmed().isEmpty() || !logLigado)) {
+        try {
+            m_inicioSessao(*m_conn, logUsuarioSistema.trimmed(), logLigado);
+        } catch (...) {
+            // The audit session only labels the work; the script still runs.
+        }
     }
     if (usaTransaction) {
         try {
@@ -264,6 +289,16 @@ bool TFDScripts::execRestore(const QString &pathBackupFile, bool mostra, QString
     return ok;
 }
 
+QString TFDScripts::getCaminhoFD()
+{
+    try {
+        Servico svc(host(), _paramsConfig.Default_User_Name, _paramsConfig.Default_Password);
+        return svc.caminhoInstalacao();
+    } catch (const DbError &e) {
+        throw DbError(mascara(e.message()), e.codes(), e.sqlCode(), e.serverLines());
+    }
+}
+
 QString TFDScripts::getVrsFD()
 {
     _getParams.GetFD.clear();
@@ -310,6 +345,25 @@ QString TFDScripts::getVrsFD()
     return v;
 }
 
+void TFDScripts::preencheODS(TGetParams &g, const QString &ods, const QString &pageSize)
+{
+    g.GetODS = ods;
+    g.GetPageSize = pageSize;
+    g.GetDescPageSize = pageSize.isEmpty() ? QString() : QStringLiteral("Pag. ") + pageSize;
+    static const char *tab[][3] = {{"10.0", "FireBird 1.0", "FB10"}, {"10.1", "FireBird 1.5", "FB15"},
+                                   {"11.0", "FireBird 2.0", "FB20"}, {"11.1", "FireBird 2.1", "FB21"},
+                                   {"11.2", "FireBird 2.5", "FB25"}, {"12.0", "FireBird 3.0", "FB30"},
+                                   {"13.0", "FireBird 4.0", "FB40"}, {"13.1", "FireBird 5.0", "FB50"}};
+    for (const auto &t : tab)
+        if (ods == QLatin1String(t[0])) {
+            g.GetDescODS = QString::fromLatin1(t[1]);
+            g.GetSiglaODS = QString::fromLatin1(t[2]);
+            return;
+        }
+    g.GetDescODS = QStringLiteral("FireBird OSD ") + ods;
+    g.GetSiglaODS = ods;
+}
+
 QString TFDScripts::getVrsDB()
 {
     TGetParams &g = _getParams;
@@ -319,37 +373,52 @@ QString TFDScripts::getVrsDB()
     g.GetPageSize.clear();
     g.GetDescPageSize.clear();
     testCnx(true);
+    QString major, minor, pagina;
     try {
         Query q(*m_conn, QStringLiteral("SELECT I.MON$ODS_MAJOR AS ODS_MAJOR, I.MON$ODS_MINOR AS ODS_MINOR, "
                                         "I.MON$PAGE_SIZE AS PAGE_SIZE FROM MON$DATABASE I"));
         q.exec();
         if (q.next()) {
-            g.GetODS = q.asString(0).trimmed() + u'.' + q.asString(1).trimmed();
-            g.GetPageSize = q.asString(2).trimmed();
+            major = q.asString(0).trimmed();
+            minor = q.asString(1).trimmed();
+            pagina = q.asString(2).trimmed();
         }
         q.close();
     } catch (const DbError &) {
-        g.GetODS = QStringLiteral("10.1");
-        g.GetDescODS = QStringLiteral("FireBird 1.5");
-        g.GetSiglaODS = QStringLiteral("FB15");
-        g.GetPageSize = QStringLiteral("4096");
-        g.GetDescPageSize = QStringLiteral("Pag. 4096");
-        return g.GetDescODS;
-    }
-    if (!g.GetPageSize.isEmpty())
-        g.GetDescPageSize = QStringLiteral("Pag. ") + g.GetPageSize;
-    static const char *tab[][3] = {{"10.0", "FireBird 1.0", "FB10"}, {"10.1", "FireBird 1.5", "FB15"},
-                                   {"11.0", "FireBird 2.0", "FB20"}, {"11.1", "FireBird 2.1", "FB21"},
-                                   {"11.2", "FireBird 2.5", "FB25"}, {"12.0", "FireBird 3.0", "FB30"},
-                                   {"13.0", "FireBird 4.0", "FB40"}, {"13.1", "FireBird 5.0", "FB50"}};
-    for (const auto &t : tab)
-        if (g.GetODS == QLatin1String(t[0])) {
-            g.GetDescODS = QString::fromLatin1(t[1]);
-            g.GetSiglaODS = QString::fromLatin1(t[2]);
+        // A server whose monitoring table lacks those columns: every column, read by name.
+        bool leu = false;
+        std::optional<Query> todos;
+        try {
+            todos.emplace(*m_conn, QStringLiteral("SELECT * FROM MON$DATABASE"));
+            todos->exec();
+            leu = true;
+        } catch (const DbError &) {
+        }
+        if (!leu) {
+            // Older than the monitoring tables.
+            preencheODS(g, QStringLiteral("10.1"), QStringLiteral("4096"));
             return g.GetDescODS;
         }
-    g.GetDescODS = QStringLiteral("FireBird OSD ") + g.GetODS;
-    g.GetSiglaODS = g.GetODS;
+        int iMaior = -1, iMenor = -1, iPagina = -1;
+        for (int i = 0; i < todos->columnCount(); ++i) {
+            const QString nome = todos->column(i).name.trimmed().toUpper();
+            if (nome == QLatin1String("MON$ODS_MAJOR"))
+                iMaior = i;
+            else if (nome == QLatin1String("MON$ODS_MINOR"))
+                iMenor = i;
+            else if (nome == QLatin1String("MON$PAGE_SIZE"))
+                iPagina = i;
+        }
+        if (iMaior < 0 || iMenor < 0 || iPagina < 0)
+            throw DbError(QStringLiteral("A tabela MON$DATABASE não informa a versão da estrutura do banco de dados."));
+        if (todos->next()) {
+            major = todos->asString(iMaior).trimmed();
+            minor = todos->asString(iMenor).trimmed();
+            pagina = todos->asString(iPagina).trimmed();
+        }
+        todos->close();
+    }
+    preencheODS(g, major + u'.' + minor, pagina);
     return g.GetDescODS;
 }
 
@@ -357,19 +426,27 @@ QString TFDScripts::getListaProcessosConectados()
 {
     testCnx(true);
     Query q(*m_conn, QStringLiteral(
-        "SELECT FIRST 20 DISTINCT "
-        "CASE WHEN POSITION('/' IN COALESCE(A.MON$REMOTE_ADDRESS, '')) > 0 "
-        "THEN SUBSTRING(A.MON$REMOTE_ADDRESS FROM 1 FOR POSITION('/' IN A.MON$REMOTE_ADDRESS) - 1) "
-        "ELSE COALESCE(A.MON$REMOTE_ADDRESS, '') END AS IP, "
-        "COALESCE(A.MON$REMOTE_PROCESS, '') AS PROCESSO "
-        "FROM MON$ATTACHMENTS A "
-        "WHERE A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND A.MON$SYSTEM_FLAG = 0 "
-        "AND NOT (A.MON$REMOTE_ADDRESS IS NOT DISTINCT FROM "
-        "  (SELECT B.MON$REMOTE_ADDRESS FROM MON$ATTACHMENTS B WHERE B.MON$ATTACHMENT_ID = CURRENT_CONNECTION) "
-        "  AND UPPER(COALESCE(A.MON$REMOTE_PROCESS, '')) CONTAINING :EXE) "
+        "WITH L AS (SELECT A.MON$ATTACHMENT_ID AS ID, COALESCE(A.MON$REMOTE_PROCESS, '') AS PROCESSO, "
+        "  CASE WHEN POSITION('/' IN COALESCE(A.MON$REMOTE_ADDRESS, '')) > 0 "
+        "  THEN SUBSTRING(A.MON$REMOTE_ADDRESS FROM 1 FOR POSITION('/' IN A.MON$REMOTE_ADDRESS) - 1) "
+        "  ELSE COALESCE(A.MON$REMOTE_ADDRESS, '') END AS IP "
+        "  FROM MON$ATTACHMENTS A WHERE A.MON$SYSTEM_FLAG = 0) "
+        "SELECT FIRST 20 DISTINCT L.IP, L.PROCESSO FROM L "
+        "WHERE L.ID <> CURRENT_CONNECTION "
+        "AND NOT (L.IP = (SELECT M.IP FROM L M WHERE M.ID = CURRENT_CONNECTION) "
+        "  AND (UPPER(L.PROCESSO) CONTAINING :EXE OR UPPER(L.PROCESSO) CONTAINING :PROPRIO)) "
         "ORDER BY 2, 1"));
-    // Only another attachment of this program's own executor would match the name below.
-    q.setParam(QStringLiteral("EXE"), QStringLiteral("ZOLV8.EXE"));
+    // From this machine, the suite's script executor and this program itself are not
+    // "other programs". A blank name would match every process: it stands for none.
+    const auto nome = [](const QString &n) {
+        const QString t = n.trimmed().toUpper();
+        return t.isEmpty() ? QStringLiteral("\x01") : t;
+    };
+    q.setParam(QStringLiteral("EXE"), nome(pExecutorScripts));
+    q.setParam(QStringLiteral("PROPRIO"),
+               nome(QCoreApplication::instance()
+                        ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                        : QString()));
     QString out;
     int linhas = 0;
     try {

@@ -29,6 +29,10 @@ const DefAjuste ajustes[] = {
     {Ajuste::AnalyticsBase, "AnalyticsBase", "MERAX_ANALYTICS_BASE", ""},
     {Ajuste::AnalyticsTID, "AnalyticsTID", "MERAX_ANALYTICS_TID", ""},
     {Ajuste::CnpjEspecialMG, "CnpjEntidadeEspecialMG", "MERAX_CNPJ_ESPECIAL_MG", ""},
+    {Ajuste::AdministradorBanco, "AdministradorBanco", "MERAX_FB_ADMIN_USER", "SYSDBA"},
+    {Ajuste::SenhaAdministrador, "SenhaAdministrador", "MERAX_FB_ADMIN_PASSWORD", ""},
+    {Ajuste::ExecutorScripts, "ExecutorScripts", "MERAX_SCRIPT_EXECUTOR", "ZOLV8.EXE"},
+    {Ajuste::ProgramaBackup, "ProgramaBackup", "MERAX_BACKUP_PROGRAM", ""},
 };
 
 QString comBarra(QString pasta)

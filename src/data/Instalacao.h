@@ -23,6 +23,10 @@ enum class Ajuste {
     AnalyticsBase,         // telemetry collection address "https://host[:port]" (none: telemetry off)
     AnalyticsTID,          // telemetry property id (no built-in value)
     CnpjEspecialMG,        // CNPJ of the MG entity whose source rules differ up to 2017 (none by default)
+    AdministradorBanco,    // the database server's administrator ("SYSDBA")
+    SenhaAdministrador,    // its password (no built-in value)
+    ExecutorScripts,       // executable name of the suite's script-executor program ("ZOLV8.EXE")
+    ProgramaBackup,        // executable name of the suite's backup program (no built-in value)
 };
 
 QString ajuste(Ajuste qual, const QString &pastaPrograma = QString());

@@ -4,6 +4,8 @@
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
+#include "data/Exception.h"
+#include "data/Funcoes.h"
 #include "data/Instalacao.h"
 #include "data/Mensagem.h"
 #include "session/LogDB.h"
@@ -20,8 +22,49 @@ bool cpfTemDigitos(const QString &cpf)
     return !t.trimmed().isEmpty();
 }
 
+namespace {
+
+// The columns of an index's segments, with their types, for the constraints of one
+// table chosen by the condition given.
+QString colunasDeChave(const QString &condicao, const QString &ordem)
+{
+    return QStringLiteral(
+               "SELECT TRIM(RC.RDB$RELATION_NAME) AS TABELA, TRIM(S.RDB$FIELD_NAME) AS CAMPO, "
+               "S.RDB$FIELD_POSITION AS POSICAO, F.RDB$FIELD_TYPE AS TIPO, TRIM(T.RDB$TYPE_NAME) AS TIPO_NOME, "
+               "F.RDB$FIELD_LENGTH AS TAMANHO "
+               "FROM RDB$RELATION_CONSTRAINTS RC "
+               "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+               "JOIN RDB$RELATION_FIELDS RF ON RF.RDB$RELATION_NAME = RC.RDB$RELATION_NAME "
+               " AND RF.RDB$FIELD_NAME = S.RDB$FIELD_NAME "
+               "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+               "LEFT JOIN RDB$TYPES T ON T.RDB$FIELD_NAME = 'RDB$FIELD_TYPE' AND T.RDB$TYPE = F.RDB$FIELD_TYPE "
+               "WHERE RC.RDB$RELATION_NAME = UPPER(TRIM(CAST(:TABELA AS VARCHAR(63)))) AND ")
+           + condicao + QStringLiteral(" ORDER BY ") + ordem;
+}
+
+} // namespace
+
 TdmLog::TdmLog(TContexto &ctx) : m_ctx(ctx)
 {
+    qrPK.setSQL(colunasDeChave(QStringLiteral("RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                               QStringLiteral("S.RDB$FIELD_POSITION")));
+    qrUnqIXU.setSQL(colunasDeChave(QStringLiteral("RC.RDB$CONSTRAINT_TYPE = 'UNIQUE' "
+                                                  "AND RC.RDB$CONSTRAINT_NAME STARTING WITH 'IXU_'"),
+                                   QStringLiteral("S.RDB$INDEX_NAME, S.RDB$FIELD_POSITION")));
+    if (Tdm *dm = m_ctx.dmOuNulo()) {
+        qrPK.setConnection(&dm->Conexao);
+        qrUnqIXU.setConnection(&dm->Conexao);
+    }
+    cdsPesq.setConnection(&BDLog);
+    cdsPesq.setBeforeOpen([this](platform::DataSet &ds) { abrePesquisa(ds); });
+    // Insert, update and delete are refused: the audit rows are the database's.
+    const auto somenteLeitura = [](platform::DataSet &) {
+        throw core::Exception(QStringLiteral("A consulta do log de auditoria é somente para leitura."));
+    };
+    cdsPesq.setOnNewRecord(somenteLeitura);
+    cdsPesq.setBeforePost(somenteLeitura);
+    cdsPesq.setBeforeDelete(somenteLeitura);
+
     BDLog.setParams(core::parametrosConexao(QString(), m_ctx.pastaPrograma()));
     BDLog.setBeforeConnect([this](TFDConnection &c) { antesDeConectar(c); });
     BDLog.addAfterConnect([this](TFDConnection &c) {
@@ -29,6 +72,24 @@ TdmLog::TdmLog(TContexto &ctx) : m_ctx(ctx)
             dm->CadCli->setContextoDB(c);
     });
     logEstruturaDB();
+}
+
+void TdmLog::abrePesquisa(platform::DataSet &ds)
+{
+    if (!ds.commandText().trimmed().isEmpty())
+        return;
+    ds.setCommandText(QStringLiteral("SELECT ID, DATA, HORA, USUARIO, ACAO, TABELA, CAMINHOARQ, NOMEARQ, VERSAOARQ, WEB, "
+                                     "PK_LOG_DB, DB, CPF, LOG FROM LOG_DB WHERE ID = 0 ")
+                      + FiltraDB(QString(), QStringLiteral("AND")));
+}
+
+void TdmLog::setConexaoProjeto(TFDConnection *conexao)
+{
+    FCnxProjeto = conexao;
+    for (TFDQuery *q : {&qrPK, &qrUnqIXU, &cdsPesq}) {
+        q->close();
+        q->setConnection(conexao);
+    }
 }
 
 TdmLog::~TdmLog()
@@ -63,7 +124,7 @@ void TdmLog::logEstruturaDB()
     // The executable's own identity goes in as bound values, like every other column.
     const QString caminho = QCoreApplication::applicationFilePath().trimmed();
     const QString nome = QFileInfo(caminho).fileName().trimmed();
-    const QString versao = QCoreApplication::applicationVersion();
+    const QString versao = VersaoExe();
     sqlLogParams.clear();
     if (multiEntidade()) {
         sqlLogText = QStringLiteral(
@@ -87,14 +148,14 @@ void TdmLog::logEstruturaDB()
 
 void TdmLog::gravaLog()
 {
-    BDLog.execSQL(sqlLogText, sqlLogParams);
+    conexaoLog().execSQL(sqlLogText, sqlLogParams);
 }
 
 QVariantMap TdmLog::primeiraLinha(const QString &sql, const QVariantMap &params)
 {
     ++consultasSenha;
     QVariantMap linha;
-    auto q = BDLog.query(sql);
+    auto q = conexaoLog().query(sql);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.setParam(it.key(), it.value());
     q.exec();
@@ -176,7 +237,7 @@ QVariant TdmLog::getUsuarioCPF(const QString &_Usuario, const QString &_CPF)
         return vUsuarioCPF;
     }
     if (nome.toUpper() != vUsuarioAtivo.trimmed().toUpper()) {
-        if (!BDLog.connected())
+        if (!conexaoLog().connected())
             return QVariant();
         vUsuarioAtivo = nome;
         vUsuarioCPF.clear();
@@ -234,9 +295,15 @@ void TdmLog::antesDeConectar(TFDConnection &c)
         c.setParams(p);
         return;
     }
-    Mensagem(m_ctx.interacao(),
-                 QStringLiteral("Base de Dados do sistema não encontrada ") + base + QStringLiteral("!!! Verifique..."),
-                 mtError);
+    // The suite's backup program reports a missing database its own way.
+    const QString backup = m_ctx.ajuste(core::Ajuste::ProgramaBackup).trimmed().toLower();
+    const QString executavel =
+        QCoreApplication::instance() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower() : QString();
+    if (backup.isEmpty() || executavel != backup)
+        m_ctx.interacao().message({QStringLiteral("Erro na Base de Dados"),
+                                   QStringLiteral("Base de Dados do sistema não encontrada ") + base
+                                       + QStringLiteral("!!! Verifique..."),
+                                   mtError, platform::ui::kOk, platform::ui::Button::None});
     throw core::Exception(QStringLiteral("Base de Dados do sistema não encontrada ") + base);
 }
 

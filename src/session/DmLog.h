@@ -3,6 +3,7 @@
 // the logged-in user from the users table SENHA, whether the database logs by triggers,
 // and the folder of the per-user configuration copy.
 #include "data/FDConnection.h"
+#include "data/FDQuery.h"
 #include "platform/db/Query.h"
 
 #include <QString>
@@ -35,6 +36,17 @@ public:
     // The LOG_DB insert and its parameters.
     QString sqlLogText;
     QVariantMap sqlLogParams;
+    // The audit rows, read-only; opened without a text it gives LOG_DB's shape, no rows.
+    TFDQuery cdsPesq;
+    // The primary-key columns, and those of the unique constraints named "IXU_...", of the
+    // table in parameter TABELA: TABELA, CAMPO, POSICAO, TIPO, TIPO_NOME, TAMANHO.
+    TFDQuery qrPK;
+    TFDQuery qrUnqIXU;
+
+    // The connection the statements above work on: BDLog for the audit statements and
+    // Tdm.Conexao for the key look-ups until one is set; setting it points them all at it.
+    TFDConnection *ConexaoProjeto() const { return FCnxProjeto; }
+    void setConexaoProjeto(TFDConnection *conexao);
 
     QString CaminhoLOG;
     QString vUsuarioAtivo;
@@ -51,7 +63,12 @@ private:
     QVariantMap primeiraLinha(const QString &sql, const QVariantMap &params);
     void antesDeConectar(TFDConnection &c);
 
+    // The connection of the audit statements (sqlLog, sqlAux).
+    TFDConnection &conexaoLog() { return FCnxProjeto ? *FCnxProjeto : BDLog; }
+    void abrePesquisa(platform::DataSet &ds);
+
     TContexto &m_ctx;
+    TFDConnection *FCnxProjeto = nullptr;
 };
 
 // A CPF has digits when, without "." and "-" and trimmed, it is not empty.

@@ -5,6 +5,7 @@
 #include "session/EvCriptografa.h"
 #include "data/Exception.h"
 #include "data/FDConnection.h"
+#include "data/FDScripts.h"
 #include "data/Funcoes.h"
 #include "data/Instalacao.h"
 #include "platform/db/Connection.h"
@@ -165,6 +166,38 @@ QString TLogDB::ch2(const QString &embaralhado, const QString &idConexao)
     return (embaralhado.left(25) + embaralhado.left(200) + idConexao + embaralhado.left(200)).left(255);
 }
 
+QString TLogDB::versaoServidor()
+{
+    // The server's own version text, asked of its services as the connection's user.
+    try {
+        const platform::db::ConnectionParams &p = FConexaoFD.conexao().params();
+        TFDScripts scripts;
+        scripts._paramsConfig.Server_Port_Database = p.database.trimmed();
+        scripts._paramsConfig.User_Name = p.user;
+        scripts._paramsConfig.Password = p.password;
+        scripts.setParamsConfig();
+        const QString versao = scripts.getVrsFD();
+        if (!versao.trimmed().isEmpty())
+            return versao;
+    } catch (const std::exception &) {
+    }
+    // Without an answer of the services (the embedded engine has none), the engine the
+    // session runs on says it.
+    try {
+        if (FConexaoFD.conectada()) {
+            const QString v = FConexaoFD.conexao()
+                                  .selectValue(QStringLiteral(
+                                      "SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"))
+                                  .toString()
+                                  .trimmed();
+            if (!v.isEmpty())
+                return QStringLiteral("Firebird ") + v;
+        }
+    } catch (const std::exception &) {
+    }
+    return QString();
+}
+
 ILogDB &TLogDB::iniciaLog()
 {
     const QString caminho = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath().trimmed();
@@ -177,13 +210,7 @@ ILogDB &TLogDB::iniciaLog()
     QString maquina = computador.isEmpty() ? ip : (ip.isEmpty() ? computador : computador + QStringLiteral(" (") + ip + QLatin1Char(')'));
     const QString ini = core::localizaArquivo(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), QStringLiteral("zolv.ini"));
     const QString tipo = core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("Tipo"), QStringLiteral("TERMINAL"));
-    QString servidor;
-    if (FConexaoFD.conectada())
-        servidor = FConexaoFD.conexao()
-                       .selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"))
-                       .toString();
-    if (!servidor.isEmpty())
-        servidor = QStringLiteral("Firebird ") + servidor;
+    const QString servidor = versaoServidor();
     const QString so = QSysInfo::prettyProductName().trimmed();
 
     contexto(QStringLiteral("SESSION_WEB"), web ? QStringLiteral("S") : QStringLiteral("N"));
@@ -305,4 +332,13 @@ ILogDB &TLogDB::addTextoLog(const QString &ATexto, TAcaoLogDB AAcao, const QStri
                              + QStringLiteral(");"),
                          {QStringLiteral("TEXTOLOG")}, {ATexto.trimmed()});
     return *this;
+}
+
+void iniciaSessaoAuditoria(platform::db::Connection &conexao, const QString &usuario, bool logLigado)
+{
+    auto log = TLogDB::GetInstance(&conexao);
+    if (!usuario.trimmed().isEmpty())
+        log->iniciaLog().logNomeUsuarioZOLV(usuario);
+    if (!logLigado)
+        log->logDesligado();
 }

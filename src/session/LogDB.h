@@ -85,6 +85,12 @@ private:
     static std::shared_ptr<ILogDB> cria(Conexao conexao);
     void contexto(const QString &variavel, const QString &valor);
     void executaGuardado(const QString &sql);
+    QString versaoServidor();
 
     Conexao FConexaoFD;
 };
+
+// The audit session of a maintenance run (the context's iniciaSessaoAuditoria): with a
+// user name the session starts (iniciaLog) under it; with logLigado false, logging is
+// switched off. Errors propagate; the callers ignore them.
+void iniciaSessaoAuditoria(platform::db::Connection &conexao, const QString &usuario, bool logLigado);

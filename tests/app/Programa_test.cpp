@@ -5,6 +5,8 @@
 #include "app/RegistroTelas.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
+#include "data/DmExer.h"
+#include "session/DmLog.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "reports/dmRelatorios.h"
@@ -49,6 +51,16 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
     auto *relatorios = qApp->findChild<TdmRelatorios *>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(relatorios, nullptr);
     EXPECT_EQ(&relatorios->Conexao(), &dm->Conexao);
+    // The exercise-list and audit modules are made at start-up too, headless: the audit
+    // one with its insert prepared for this multi-entity database, nothing connected.
+    TContexto &ctx = *programa.contexto();
+    ASSERT_NE(ctx.dmExer, nullptr);
+    EXPECT_FALSE(ctx.dmExer->conexaoOK);
+    ASSERT_NE(ctx.dmLog, nullptr);
+    EXPECT_TRUE(ctx.dmLog->sqlLogText.startsWith(QStringLiteral("INSERT INTO LOG_DB (PK_LOG_DB, DB, USUARIO")));
+    EXPECT_EQ(ctx.dmLog->sqlLogParams.value(QStringLiteral("PK_LOG_DB")).toInt(), -1);
+    EXPECT_FALSE(ctx.dmLog->BDLog.connected());
+    EXPECT_TRUE(bool(ctx.iniciaSessaoAuditoria));
     dm->Conexao.close();
     auto *motor = dynamic_cast<TPCASP *>(dm->PCASP_OBJ.get());
     ASSERT_TRUE(motor && motor->DataAccess());

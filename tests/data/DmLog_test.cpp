@@ -1,8 +1,13 @@
 #include "InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
+#include "data/CadCli.h"
 #include "data/Dm.h"
+#include "data/Exception.h"
 #include "session/DmLog.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +41,7 @@ TEST(TdmLog, GravaLinhaDeAuditoriaComOCpfDoUsuario)
     log.sqlLogParams[QStringLiteral("TABELA")] = QStringLiteral("CADCLI");
     log.sqlLogParams[QStringLiteral("LOG")] = QStringLiteral("inclusão");
     log.gravaLog();
-    auto q = log.BDLog.query(QStringLiteral("SELECT USUARIO, CPF, ACAO, TABELA, LOG, NOMEARQ FROM LOG_DB"));
+    auto q = log.BDLog.query(QStringLiteral("SELECT USUARIO, CPF, ACAO, TABELA, LOG, NOMEARQ, VERSAOARQ FROM LOG_DB"));
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.asString(0), "JOAO DA SILVA");
@@ -45,6 +50,7 @@ TEST(TdmLog, GravaLinhaDeAuditoriaComOCpfDoUsuario)
     EXPECT_EQ(q.asString(3), "CADCLI");
     EXPECT_EQ(q.asString(4), "inclusão");
     EXPECT_FALSE(q.asString(5).isEmpty());
+    EXPECT_EQ(q.asString(6).count(QLatin1Char('.')), 3); // a.b.c.d
     EXPECT_FALSE(q.next());
 
     log.setUsuarioCPF(QStringLiteral("o'neil"), QString(), QString());
@@ -85,6 +91,8 @@ TEST(TdmLog, LogPorTriggersVerdadeiroEFalso)
     TContexto ctx;
     ScriptedUi ui{ctx};
     Tdm d(ctx);
+    d.Conexao.execSQL(QStringLiteral("DROP TRIGGER TLOG_CADCLI"));
+    d.Conexao.close();
     {
         TdmLog log(ctx);
         EXPECT_FALSE(log.logPorTriggers()); // Tdm's connection is not open
@@ -100,5 +108,127 @@ TEST(TdmLog, LogPorTriggersVerdadeiroEFalso)
     log.BDLog.open();
     EXPECT_TRUE(log.logPorTriggers());
     EXPECT_FALSE(log.BDLog.connected());
+    EXPECT_TRUE(ui.calls().isEmpty());
+}
+
+// With the database's own audit trigger, the trigger test starts the session on Tdm's
+// connection under the logged-in user: a change of the entity row is then written by the
+// database with that user and the CPF of the user's row of SENHA.
+TEST(TdmLog, ComOGatilhoOBancoGravaOUsuarioEOCpf)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kUsuarios));
+    inst.exercicio.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER) VALUES (1, 1, 'MG', '2024');"));
+    TContexto ctx;
+    ScriptedUi ui{ctx};
+    ctx.sessao().vZOLV_Usuario = QStringLiteral("JOAO DA SILVA");
+    Tdm d(ctx);
+    TdmLog log(ctx);
+    d.Conexao.open();
+    ASSERT_TRUE(log.logPorTriggers());
+    d.Conexao.execSQL(QStringLiteral("UPDATE CADCLI SET EST = 'SP' WHERE PK_CADCLI = 1"));
+    d.Conexao.close();
+    const auto linhas = inst.exercicio.select(
+        QStringLiteral("SELECT USUARIO, CPF, ACAO, TABELA, LOG FROM LOG_DB WHERE ACAO = 'ALTEROU'"));
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_EQ(linhas.at(0).at(0).toString(), "JOAO DA SILVA");
+    EXPECT_EQ(linhas.at(0).at(1).toString(), "123.456.789-09");
+    EXPECT_EQ(linhas.at(0).at(2).toString(), "ALTEROU");
+    EXPECT_EQ(linhas.at(0).at(3).toString(), "CADCLI");
+    EXPECT_EQ(linhas.at(0).at(4).toString(), "PK_CADCLI = 1");
+    EXPECT_TRUE(ui.calls().isEmpty());
+}
+
+// The key look-ups read the system tables of Tdm's connection; the unique constraints are
+// those named IXU_, by index name and column position.
+TEST(TdmLog, ColunasDaChavePrimariaEDasUnicasIXU)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QStringLiteral(
+        "CREATE TABLE TESTE_CHAVES (PK_TESTE INTEGER NOT NULL, B VARCHAR(10) NOT NULL, A INTEGER NOT NULL, "
+        "C INTEGER NOT NULL, CONSTRAINT PK_TESTE_CHAVES PRIMARY KEY (PK_TESTE), "
+        "CONSTRAINT IXU_TESTE_B UNIQUE (B, A), CONSTRAINT IXU_TESTE_A UNIQUE (C), CONSTRAINT UNQ_OUTRA UNIQUE (A, C));"));
+    TContexto ctx;
+    ScriptedUi ui{ctx};
+    Tdm d(ctx);
+    TdmLog log(ctx);
+    const auto linhas = [](TFDQuery &q) {
+        QStringList r;
+        for (q.first(); !q.eof(); q.next())
+            r << QStringList{q.field(QStringLiteral("TABELA")).asString(), q.field(QStringLiteral("CAMPO")).asString(),
+                             q.field(QStringLiteral("POSICAO")).asString(), q.field(QStringLiteral("TIPO")).asString(),
+                             q.field(QStringLiteral("TIPO_NOME")).asString(), q.field(QStringLiteral("TAMANHO")).asString()}
+                     .join(QLatin1Char('|'));
+        return r;
+    };
+    log.qrPK.setParam(QStringLiteral("TABELA"), QStringLiteral("teste_chaves"));
+    log.qrPK.open();
+    EXPECT_EQ(linhas(log.qrPK), QStringList{"TESTE_CHAVES|PK_TESTE|0|8|LONG|4"});
+    log.qrUnqIXU.setParam(QStringLiteral("TABELA"), QStringLiteral("TESTE_CHAVES"));
+    log.qrUnqIXU.open();
+    EXPECT_EQ(linhas(log.qrUnqIXU), (QStringList{"TESTE_CHAVES|C|0|8|LONG|4", "TESTE_CHAVES|B|0|37|VARYING|10",
+                                                 "TESTE_CHAVES|A|1|8|LONG|4"}));
+    EXPECT_FALSE(log.BDLog.connected());
+}
+
+// The audit query opens with the table's shape and no rows, and refuses changes; the
+// project connection, once set, carries the look-ups and the audit row.
+TEST(TdmLog, PesquisaSomenteLeituraEConexaoDoProjeto)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QStringLiteral("INSERT INTO LOG_DB (PK_LOG_DB, ID, USUARIO) VALUES (NULL, 5, 'ANA');"));
+    TContexto ctx;
+    ScriptedUi ui{ctx};
+    Tdm d(ctx);
+    TdmLog log(ctx);
+    log.cdsPesq.open();
+    EXPECT_TRUE(log.cdsPesq.isEmpty());
+    EXPECT_TRUE(log.cdsPesq.hasField(QStringLiteral("LOG")));
+    EXPECT_TRUE(log.cdsPesq.hasField(QStringLiteral("CPF")));
+    EXPECT_FALSE(log.cdsPesq.hasField(QStringLiteral("SQL")));
+    EXPECT_THROW(log.cdsPesq.append(), core::Exception);
+    log.cdsPesq.close();
+    log.cdsPesq.setSQL(QStringLiteral("SELECT ID, USUARIO FROM LOG_DB"));
+    log.cdsPesq.open();
+    ASSERT_EQ(log.cdsPesq.recordCount(), 1);
+    EXPECT_THROW(log.cdsPesq.deleteRecord(), core::Exception);
+    log.cdsPesq.close();
+    log.BDLog.close();
+
+    log.setConexaoProjeto(&d.Conexao);
+    EXPECT_EQ(log.ConexaoProjeto(), &d.Conexao);
+    EXPECT_EQ(log.cdsPesq.fdConnection(), &d.Conexao);
+    EXPECT_EQ(log.qrPK.fdConnection(), &d.Conexao);
+    log.sqlLogParams[QStringLiteral("USUARIO")] = QStringLiteral("PELO PROJETO");
+    log.sqlLogParams[QStringLiteral("ACAO")] = QStringLiteral("MSG");
+    log.gravaLog();
+    EXPECT_FALSE(log.BDLog.connected());
+    d.Conexao.close();
+    EXPECT_EQ(inst.exercicio.select(QStringLiteral("SELECT USUARIO FROM LOG_DB WHERE USUARIO = 'PELO PROJETO'")).size(), 1);
+}
+
+// A missing exercise database is reported in its box, except to the suite's backup
+// program (a setting), which reports it its own way.
+TEST(TdmLog, BaseAusenteAvisaSalvoNoProgramaDeBackup)
+{
+    InstalacaoTeste inst;
+    inst.escreveIni(2031);
+    {
+        TContexto ctx;
+        ScriptedUi ui{ctx};
+        ui.answerMessage(platform::ui::Button::Ok);
+        TdmLog log(ctx);
+        EXPECT_ANY_THROW(log.BDLog.open());
+        EXPECT_FALSE(log.BDLog.connected());
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
+        EXPECT_EQ(ui.calls().at(0).text, "Base de Dados do sistema não encontrada ZOLV2031.FDB!!! Verifique...");
+    }
+    qputenv("MERAX_BACKUP_PROGRAM", QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper().toLocal8Bit());
+    TContexto ctx;
+    ScriptedUi ui{ctx};
+    TdmLog log(ctx);
+    EXPECT_ANY_THROW(log.BDLog.open());
+    qunsetenv("MERAX_BACKUP_PROGRAM");
     EXPECT_TRUE(ui.calls().isEmpty());
 }

@@ -4,12 +4,18 @@
 
 #include "FbServer.h"
 #include "ServidorPrivado.h"
+#include "TestDatabase.h"
+#include "session/LogDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +69,9 @@ TEST(FDScripts, ParsesServerPortAndDatabase)
         {"C:\\dados\\base.fdb", "localhost", "3050", "C:\\dados\\base.fdb"},
         {"srv/3050:C:\\dados\\base.fdb", "srv", "3050", "C:\\dados\\base.fdb"},
         {"/dados/base.fdb", "localhost", "3050", "/dados/base.fdb"},
+        // server:database without a port keeps the port it had
+        {"srv:/dados/base.fdb", "srv", "3050", "/dados/base.fdb"},
+        {"srv:C:\\dados\\base.fdb", "srv", "3050", "C:\\dados\\base.fdb"},
     };
     for (const Caso &c : casos) {
         TFDScripts s;
@@ -131,6 +140,101 @@ TEST(FDScripts, OdsVersionOfAnEmbeddedDatabase)
     EXPECT_EQ(e.s._getParams.GetODS, QStringLiteral("12.0"));
     EXPECT_EQ(e.s._getParams.GetSiglaODS, QStringLiteral("FB30"));
     EXPECT_EQ(e.s._getParams.GetDescPageSize, QStringLiteral("Pag. 8192"));
+}
+
+TEST(FDScripts, OdsDescriptionsByVersion)
+{
+    struct Caso { const char *ods, *desc, *sigla; };
+    const Caso casos[] = {
+        {"10.0", "FireBird 1.0", "FB10"}, {"10.1", "FireBird 1.5", "FB15"}, {"11.0", "FireBird 2.0", "FB20"},
+        {"11.1", "FireBird 2.1", "FB21"}, {"11.2", "FireBird 2.5", "FB25"}, {"12.0", "FireBird 3.0", "FB30"},
+        {"13.0", "FireBird 4.0", "FB40"}, {"13.1", "FireBird 5.0", "FB50"}, {"14.0", "FireBird OSD 14.0", "14.0"},
+    };
+    for (const Caso &c : casos) {
+        TGetParams g;
+        TFDScripts::preencheODS(g, QString::fromLatin1(c.ods), QStringLiteral("16384"));
+        EXPECT_EQ(g.GetDescODS, QString::fromLatin1(c.desc)) << c.ods;
+        EXPECT_EQ(g.GetSiglaODS, QString::fromLatin1(c.sigla)) << c.ods;
+        EXPECT_EQ(g.GetDescPageSize, QStringLiteral("Pag. 16384"));
+    }
+    TGetParams semPagina;
+    TFDScripts::preencheODS(semPagina, QStringLiteral("12.0"), QString());
+    EXPECT_TRUE(semPagina.GetDescPageSize.isEmpty());
+}
+
+// The administrator and the executor's name are installation settings: the executor
+// keeps its usual name unless told, the administrator's password has none built in.
+TEST(FDScripts, AdministratorAndExecutorComeFromTheSettings)
+{
+    QTemporaryDir pasta;
+    {
+        TFDScripts s(pasta.path() + QStringLiteral("/"));
+        EXPECT_EQ(s.pExecutorScripts, QStringLiteral("ZOLV8.EXE"));
+        EXPECT_EQ(s._paramsConfig.Default_User_Name, QStringLiteral("SYSDBA"));
+        EXPECT_TRUE(s._paramsConfig.Default_Password.isEmpty());
+    }
+    QFile ini(pasta.filePath(QStringLiteral("merax-instalacao.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[INSTALACAO]\r\nExecutorScripts=EXECUTOR.EXE\r\nAdministradorBanco=ADMIN\r\n"
+              "SenhaAdministrador=segredo\r\n");
+    ini.close();
+    TFDScripts s(pasta.path() + QStringLiteral("/"));
+    EXPECT_EQ(s.pExecutorScripts, QStringLiteral("EXECUTOR.EXE"));
+    EXPECT_EQ(s._paramsConfig.Default_User_Name, QStringLiteral("ADMIN"));
+    EXPECT_EQ(s._paramsConfig.Default_Password, QStringLiteral("segredo"));
+    EXPECT_EQ(s.mascara(QStringLiteral("senha segredo")), QStringLiteral("senha *****"));
+}
+
+// A script run under a system user starts an audit session on the runner's connection:
+// the database's own audit of CADCLI then names that user; with logging off it writes
+// nothing, and a failing session start never stops the script.
+TEST(FDScripts, ScriptUnderASystemUserIsAuditedByTheDatabase)
+{
+    TestDatabase db = TestDatabase::exercise();
+    const auto linhas = [&db] {
+        return db.select(QStringLiteral("SELECT USUARIO, ACAO, TABELA FROM LOG_DB ORDER BY PK_LOG_DB"));
+    };
+    {
+        TFDScripts s(QString(), iniciaSessaoAuditoria);
+        s._paramsConfig.Server_Port_Database = db.path();
+        s._paramsConfig.User_Name = QStringLiteral("SYSDBA");
+        s.setParamsConfig();
+        ASSERT_TRUE(s.execScripts(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST) VALUES (1, 1, 'MG');"), 5, true,
+                                  true, QStringLiteral(" OPERADOR ")))
+            << s.pErrorScriptExec.toStdString();
+        s.closeCnx();
+    }
+    auto r = linhas();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.at(0).at(0).toString(), QStringLiteral("OPERADOR"));
+    EXPECT_EQ(r.at(0).at(1).toString(), QStringLiteral("INCLUIU"));
+    EXPECT_EQ(r.at(0).at(2).toString(), QStringLiteral("CADCLI"));
+    {
+        TFDScripts s(QString(), iniciaSessaoAuditoria);
+        s._paramsConfig.Server_Port_Database = db.path();
+        s._paramsConfig.User_Name = QStringLiteral("SYSDBA");
+        s.setParamsConfig();
+        ASSERT_TRUE(s.execScripts(QStringLiteral("UPDATE CADCLI SET EST = 'SP';"), 6, true, false,
+                                  QStringLiteral("OPERADOR")));
+        s.closeCnx();
+    }
+    EXPECT_EQ(linhas().size(), 1);
+    {
+        TFDScripts s(QString(), [](Connection &, const QString &, bool) {
+            throw platform::db::DbError(QStringLiteral("sem auditoria"));
+        });
+        s._paramsConfig.Server_Port_Database = db.path();
+        s._paramsConfig.User_Name = QStringLiteral("SYSDBA");
+        s.setParamsConfig();
+        EXPECT_TRUE(s.execScripts(QStringLiteral("UPDATE CADCLI SET EST = 'GO';"), 7, true, true,
+                                  QStringLiteral("OPERADOR")));
+        EXPECT_TRUE(s.pErrorScriptExec.isEmpty());
+        s.closeCnx();
+    }
+    r = linhas();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_TRUE(r.at(1).at(0).isNull()); // no session user
+    EXPECT_EQ(r.at(1).at(1).toString(), QStringLiteral("ALTEROU"));
 }
 
 namespace {
@@ -205,6 +309,8 @@ TEST(FDScriptsServidor, WrongPasswordIsNotInTheError)
     EXPECT_THROW(n.s.getVrsFD(), platform::db::DbError);
 }
 
+// Another program attached from this machine is listed; this program's own second
+// attachment is not, nor one of the suite's script executor (named by the setting).
 TEST(FDScriptsServidor, ListsASecondAttachment)
 {
     if (testsupport::fbServer().isEmpty())
@@ -213,10 +319,42 @@ TEST(FDScriptsServidor, ListsASecondAttachment)
     EXPECT_TRUE(n.s.getListaProcessosConectados().isEmpty());
     Connection outra(NoServidor::params(n.caminho));
     outra.open();
-    const QString lista = n.s.getListaProcessosConectados();
+    EXPECT_TRUE(n.s.getListaProcessosConectados().isEmpty()) << n.s.getListaProcessosConectados().toStdString();
+
+    const QString isql = qEnvironmentVariable("ISQL_FB", QStringLiteral("isql-fb"));
+    QProcess programa;
+    programa.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                          QStringLiteral("-password"), testsupport::fbPassword(), NoServidor::texto(n.caminho)});
+    ASSERT_TRUE(programa.waitForStarted()) << isql.toStdString();
+    QString lista;
+    for (QDeadlineTimer prazo(20000); !prazo.hasExpired() && lista.isEmpty(); QThread::msleep(50))
+        lista = n.s.getListaProcessosConectados();
     EXPECT_TRUE(lista.startsWith(QStringLiteral("127.0.0.1 "))) << lista.toStdString();
+    EXPECT_TRUE(lista.contains(QFileInfo(isql).fileName())) << lista.toStdString();
     EXPECT_TRUE(lista.endsWith(u'\r'));
     EXPECT_EQ(lista.count(u'\r'), 1);
+
+    n.s.pExecutorScripts = QFileInfo(isql).fileName();
+    EXPECT_TRUE(n.s.getListaProcessosConectados().isEmpty());
+    programa.closeWriteChannel();
+    programa.waitForFinished();
+}
+
+TEST(FDScriptsServidor, InstallationFolderOfTheServer)
+{
+    if (testsupport::fbServer().isEmpty())
+        GTEST_SKIP() << "MERAX_FB_SERVER not set";
+    NoServidor n(0);
+    const QString pasta = n.s.getCaminhoFD();
+    EXPECT_FALSE(pasta.trimmed().isEmpty());
+    EXPECT_TRUE(QFileInfo(pasta).isDir()) << pasta.toStdString();
+    n.s._paramsConfig.Default_Password = QStringLiteral("Errada-77");
+    try {
+        n.s.getCaminhoFD();
+        ADD_FAILURE() << "read with a wrong password";
+    } catch (const platform::db::DbError &e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("Errada-77")));
+    }
 }
 
 TEST(FDScriptsServidor, ValidationAndSweep)

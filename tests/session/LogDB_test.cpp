@@ -96,7 +96,8 @@ TEST(LogDB, ConexaoFechadaComBancoAbreEIniciaASessao)
     EXPECT_EQ(contexto(x, "SESSION_WEB"), "N");
     EXPECT_FALSE(contexto(x, "SESSION_PROCESSO_NOME").isEmpty());
     EXPECT_EQ(contexto(x, "SESSION_TIPOCNX"), "TERMINAL");
-    EXPECT_TRUE(contexto(x, "SESSION_CONECTADO_FB").startsWith("Firebird "));
+    // The server's version text as its services give it ("LI-V3.0.11.33703 Firebird 3.0").
+    EXPECT_TRUE(contexto(x, "SESSION_CONECTADO_FB").contains("Firebird 3.0")) << contexto(x, "SESSION_CONECTADO_FB").toStdString();
     const QString id = x.selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toString();
     const QString ch1 = contexto(x, "CH1");
     EXPECT_FALSE(ch1.isEmpty());

@@ -187,9 +187,10 @@ void DataSet::open()
         return;
     if (!m_connection)
         fail(QStringLiteral("Conjunto de dados sem conexão."));
+    // The before-open step may give a dataset without a command its text.
+    doBeforeOpen();
     if (m_sql.trimmed().isEmpty())
         fail(QStringLiteral("Conjunto de dados sem comando SQL."));
-    doBeforeOpen();
 
     // One read-only transaction for the whole fetch: every row seen from the same moment.
     db::Transaction tx(*m_connection, db::Transaction::Access::ReadOnly);

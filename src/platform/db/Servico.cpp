@@ -98,18 +98,28 @@ void Servico::conecta()
     }
 }
 
-QString Servico::versaoServidor()
+QString Servico::informacao(unsigned char item, const QString &falta)
 {
     conecta();
-    const unsigned char pedido[] = {isc_info_svc_server_version};
+    const unsigned char pedido[] = {item};
     unsigned char buf[1024] = {};
     detail::Status st;
     m_svc->query(&st, 0, nullptr, sizeof pedido, pedido, sizeof buf, buf);
     st.check();
-    if (buf[0] != isc_info_svc_server_version)
-        throw DbError(QStringLiteral("O servidor não informou a sua versão."));
+    if (buf[0] != item)
+        throw DbError(falta);
     const int n = le16(buf + 1);
     return fromWin1252(QByteArray(reinterpret_cast<const char *>(buf + 3), n));
+}
+
+QString Servico::versaoServidor()
+{
+    return informacao(isc_info_svc_server_version, QStringLiteral("O servidor não informou a sua versão."));
+}
+
+QString Servico::caminhoInstalacao()
+{
+    return informacao(isc_info_svc_get_env, QStringLiteral("O servidor não informou a sua pasta de instalação."));
 }
 
 void Servico::inicia(const std::string &spb)

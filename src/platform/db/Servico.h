@@ -26,6 +26,8 @@ public:
     void setProgresso(std::function<void(const QString &)> progresso) { m_progresso = std::move(progresso); }
 
     QString versaoServidor();
+    // The folder the server is installed in (its root, $FIREBIRD).
+    QString caminhoInstalacao();
     // Full validation of the database's pages and records; the lines the server reports.
     QStringList valida(const QString &database);
     void sweep(const QString &database);
@@ -37,6 +39,8 @@ public:
 
 private:
     void conecta();
+    // One item of the service manager's information; `falta` when the answer lacks it.
+    QString informacao(unsigned char item, const QString &falta);
     void inicia(const std::string &spb);
     QStringList aguarda();
 
