@@ -21,12 +21,6 @@ namespace {
 const QString kListaReceita = QStringLiteral("MERAX_RECEITA_2016.XML");
 const QString kListaDespesa = QStringLiteral("MERAX_DESPESA_2020.XML");
 
-// Clears the generator's handle on the return file whatever way the writers end.
-struct LiberaArquivo {
-    TArquivoRetorno *&F;
-    ~LiberaArquivo() { F = nullptr; }
-};
-
 } // namespace
 
 const QString TdmGeradorBimestral::kReceita = QStringLiteral("IMPORTAR_RECEITA_MERAX.XML");
@@ -252,31 +246,15 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
     if (passos > 0)
         AJUSTA_GAUGE(tela.Gtodos, -99, passos, false);
 
-    // 9, 11-13. The lines go to a temporary file that takes the target's place only when
-    // every writer succeeded.
-    try {
-        const std::unique_ptr<TArquivoRetorno> arquivo = criaArquivo(caminho);
-        m_estado.F = arquivo.get();
-        LiberaArquivo libera{m_estado.F};
-        GERA_CSV_RECEITA();
-        GERA_CSV_DESPESA();
-        m_estado.F = nullptr;
-        arquivo->confirma();
-    } catch (const ErroArquivoRetorno &e) {
-        generation::informaFalhaGravacao(m_ctx.interacao(), m_verbos, tela, m_estado, e);
-        return false;
-    }
-
-    // 14.
-    if (MARCADO(m_verbos, tela.chImprimir))
-        imprimeRelatorios();
-
-    // 15.
-    Mensagem(m_ctx.interacao(), QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
-    ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
-    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
-    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
-    return true;
+    // 9, 11-15. The lines go to a temporary file that takes the target's place only when
+    // every writer succeeded; then the reports and the success box.
+    return generation::concluiGeracao(
+        m_ctx, m_verbos, tela, m_estado, [&] { return criaArquivo(caminho); },
+        [this] {
+            GERA_CSV_RECEITA();
+            GERA_CSV_DESPESA();
+        },
+        [this] { imprimeRelatorios(); });
 }
 
 void TdmGeradorBimestral::PREPARA_REL_RECEITA()

@@ -158,6 +158,42 @@ void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, c
              mtError);
 }
 
+namespace {
+
+// Clears the writers' handle of the output file whatever way they end.
+struct LiberaArquivo {
+    TArquivoRetorno *&F;
+    ~LiberaArquivo() { F = nullptr; }
+};
+
+} // namespace
+
+bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
+                    const std::function<std::unique_ptr<TArquivoRetorno>()> &cria,
+                    const std::function<void()> &escreve, const std::function<void()> &imprime)
+{
+    try {
+        const std::unique_ptr<TArquivoRetorno> arquivo = cria();
+        estado.F = arquivo.get();
+        LiberaArquivo libera{estado.F};
+        escreve();
+        estado.F = nullptr;
+        arquivo->confirma();
+    } catch (const ErroArquivoRetorno &e) {
+        informaFalhaGravacao(ctx.interacao(), verbos, tela, estado, e);
+        return false;
+    }
+
+    if (MARCADO(verbos, tela.chImprimir))
+        imprime();
+
+    Mensagem(ctx.interacao(), QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
+    ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
+    AJUSTA_GAUGE(verbos, tela.Gtodos, 0, -99, false);
+    AJUSTA_GAUGE(verbos, tela.Gparte, 0, -99, false);
+    return true;
+}
+
 platform::Decimal valorDecimal(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+
 class TContexto;
 class TFDConnection;
 namespace platform {
@@ -58,6 +61,15 @@ GrupoReceita grupoReceita(const QString &codigo);
 // bytes.
 void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, const TTela &tela,
                           const EstadoGeracao &estado, const ErroArquivoRetorno &erro);
+
+// The end of a run, once its checks have passed: the writers (escreve) put their lines, through
+// estado.F, into the file cria makes: a temporary file that takes the target's place only when
+// every writer succeeded (estado.F is cleared however they end). A file that cannot be written
+// is reported as informaFalhaGravacao does and answers false. Then the reports when chImprimir
+// is checked (imprime), "Arquivos Gerados Com Sucesso!" and the step label and gauges at rest.
+bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
+                    const std::function<std::unique_ptr<TArquivoRetorno>()> &cria,
+                    const std::function<void()> &escreve, const std::function<void()> &imprime);
 
 // The period's expense levels read once per run: one DESPESA_NIVEL call over the period
 // (dates dd/MM/yyyy) fills the connection's temporary DESPESA_NIVEL_PERIODO and every sheet

@@ -1,7 +1,6 @@
 #include "generationscreens/FrmGerarBimestral.h"
 #include "generationscreens/FrmErros.h"
 
-#include "data/AppException.h"
 #include "data/ClientDataSet.h"
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
@@ -128,25 +127,11 @@ bool TfrmGerarBimestral::VERIFICA_TELA()
 
 void TfrmGerarBimestral::btnGeraArqClick()
 {
-    lstStatus->clear();
-    try {
-        if (!VERIFICA_TELA())
-            return;
-        _dmGerador->tela = registro(ilst);
-        btnGeraArq->setEnabled(false);
-        m_gerando = true;
-        _dmGerador->GERA_ARQUIVO();
-        m_gerando = false;
-        btnGeraArq->setEnabled(true);
-    } catch (...) {
-        m_gerando = false;
-        btnGeraArq->setEnabled(true);
-        // The application's handler explains it; the screen stays open.
-        if (TfrmAppException *h = TfrmAppException::instancia())
-            h->AppException(this, std::current_exception(), &m_ctx);
-        else
-            throw;
-    }
+    executaGeracao(this, m_ctx, m_gerando, [this] { return VERIFICA_TELA(); },
+                   [this] {
+                       _dmGerador->tela = registro(ilst);
+                       _dmGerador->GERA_ARQUIVO();
+                   });
 }
 
 void TfrmGerarBimestral::btnVisualizarClick()

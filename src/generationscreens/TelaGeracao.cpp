@@ -3,6 +3,7 @@
 
 #include "components/EvGauge.h"
 #include "components/LocalizaEmpresa.h"
+#include "data/AppException.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
 #include "platform/ui/Interaction.h"
@@ -266,6 +267,29 @@ void ControlesGeracao::marcaImprimir()
     } else {
         chDespesas->setEnabled(true);
         chReceitas->setEnabled(true);
+    }
+}
+
+void ControlesGeracao::executaGeracao(QWidget *self, TContexto &ctx, bool &gerando,
+                                      const std::function<bool()> &verifica, const std::function<void()> &gera)
+{
+    lstStatus->clear();
+    try {
+        if (!verifica())
+            return;
+        btnGeraArq->setEnabled(false);
+        gerando = true;
+        gera();
+        gerando = false;
+        btnGeraArq->setEnabled(true);
+    } catch (...) {
+        gerando = false;
+        btnGeraArq->setEnabled(true);
+        // The application's handler explains it; the screen stays open.
+        if (TfrmAppException *h = TfrmAppException::instancia())
+            h->AppException(self, std::current_exception(), &ctx);
+        else
+            throw;
     }
 }
 

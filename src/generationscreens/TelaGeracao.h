@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -56,6 +58,12 @@ struct ControlesGeracao {
     void saiEmpresa();
     // chImprimirClick: printing checks and locks both export boxes.
     void marcaImprimir();
+    // btnGeraArqClick: clears the status list and, when verifica accepts, runs gera with the
+    // button off and gerando set (Esc and closing wait on it) until the run ends. An exception
+    // goes to the application's handler with the screen `self` left open, or on to the caller
+    // without one.
+    void executaGeracao(QWidget *self, TContexto &ctx, bool &gerando, const std::function<bool()> &verifica,
+                        const std::function<void()> &gera);
     // The generator's record of these controls before a run (lblNome and btnVisualizar stay
     // empty; chInformacoes only when the screen has it).
     TTela registro(QObject *ilst) const;
