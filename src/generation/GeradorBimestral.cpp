@@ -188,25 +188,12 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
         m_estado.FILTRO_CONTAS = Tdm::RETORNA_FILTROCONTAS_RE(m_estado.est);
         m_estado.FILTRO_CONTAS_DED = Tdm::RETORNA_FILTROCONTAS_REF(m_estado.est);
     }
-    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
-    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
 
-    // 2. Remembered even when the run is refused.
-    const QString empresa = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
-    const QString caminho = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
-    generation::lembraTela(m_ctx, empresa, caminho);
-
-    // 3. The period.
-    const QString periodo = LE_COMBO(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
-    const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
-    if (b < 1 || b > 6) {
-        Mensagem(m_ctx.interacao(), QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
+    // 2-3. The screen's entity and file remembered, the period and its dates.
+    QString empresa, caminho;
+    if (generation::abreGeracao(m_ctx, m_verbos, tela, m_estado, empresa, caminho) == 0)
         return false;
-    }
     const int ano = m_estado.ANO.toInt();
-    m_estado.DTI = QStringLiteral("01/01/") + m_estado.ANO;
-    m_estado.mes = 2 * b;
-    m_estado.DTF = TdmGeradorBimestral2021::dataFinalDoBimestre(b, ano);
     m_estado.ARQUIVO_MERAX_DESPESA = kListaDespesa;
 
     // 4.

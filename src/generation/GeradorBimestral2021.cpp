@@ -125,25 +125,13 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
         m_estado.ANO = d->ANO;
         m_estado.est = d->est;
     }
-    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
-    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
 
-    // 2. Remembered even when the run is refused.
-    const QString empresa = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
-    const QString caminho = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
-    generation::lembraTela(m_ctx, empresa, caminho);
-
-    // 3. The period.
-    const QString periodo = LE_COMBO(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
-    const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
-    if (b < 1 || b > 6) {
-        Mensagem(m_ctx.interacao(), QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
+    // 2-3. The screen's entity and file remembered, the period and its dates.
+    QString empresa, caminho;
+    const int b = generation::abreGeracao(m_ctx, m_verbos, tela, m_estado, empresa, caminho);
+    if (b == 0)
         return false;
-    }
     const int ano = m_estado.ANO.toInt();
-    m_estado.DTI = QStringLiteral("01/01/") + m_estado.ANO;
-    m_estado.mes = 2 * b;
-    m_estado.DTF = dataFinalDoBimestre(b, ano);
 
     // 4. The code lists of the exercise.
     const ArquivosMerax arquivos = TListaMerax::arquivosDoExercicio(ano);

@@ -1,4 +1,5 @@
 #include "generation/QuadroGeracao.h"
+#include "generation/GeradorBimestral2021.h"
 
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
@@ -60,6 +61,28 @@ void lembraTela(const TContexto &ctx, const QString &empresa, const QString &cam
     platform::IniFile ini(RetornaCaminho(ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
     ini.writeString(QStringLiteral("MERAX"), QStringLiteral("EMPRESA"), empresa);
     ini.writeString(QStringLiteral("MERAX"), QStringLiteral("CAMINHO"), caminho);
+}
+
+int abreGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado, QString &empresa,
+                QString &caminho)
+{
+    AJUSTA_GAUGE(verbos, tela.Gtodos, 0, -99, false);
+    AJUSTA_GAUGE(verbos, tela.Gparte, 0, -99, false);
+
+    empresa = LE_EDIT(verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
+    caminho = LE_EDIT(verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
+    lembraTela(ctx, empresa, caminho);
+
+    const QString periodo = LE_COMBO(verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
+    const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
+    if (b < 1 || b > 6) {
+        Mensagem(ctx.interacao(), QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
+        return 0;
+    }
+    estado.DTI = QStringLiteral("01/01/") + estado.ANO;
+    estado.mes = 2 * b;
+    estado.DTF = TdmGeradorBimestral2021::dataFinalDoBimestre(b, estado.ANO.toInt());
+    return b;
 }
 
 bool entidadeValida(TContexto &ctx, const QString &empresa)

@@ -37,6 +37,14 @@ void atualizaStatus(ITelaGerador &verbos, const TTela &tela, EstadoGeracao &esta
 // Keys EMPRESA and CAMINHO of section MERAX of MERAXZOLV.INI in the data folder.
 void lembraTela(const TContexto &ctx, const QString &empresa, const QString &caminho);
 
+// The first steps of a run, once the exercise is read into estado: the gauges at rest; the
+// entity and file of the screen read into empresa and caminho and remembered (even when the
+// run is refused); then the period, refused with "Escolha o Bimestre de Referência !" (answer
+// 0) when none is chosen, else its number 1 to 6 with the run's dates (DTI, DTF) and last
+// month set in estado.
+int abreGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado, QString &empresa,
+                QString &caminho);
+
 // A typed entity code must be a number naming an entity of TABEMPRESA: otherwise the run
 // would select no ficha and write an empty return over the last good one. Empty is the
 // consolidated return. Shows the refusal and answers false.

@@ -113,14 +113,8 @@ bool TfrmGerarBimestral2021::VERIFICA_TELA()
     const Tdm *d = m_ctx.dmOuNulo();
     const generation::RecusaGeracao recusa = generation::verificaGeracao(
         {cboReferencia->currentIndex(), d ? d->ANO : QString(), {BIMESTRE_LIBERADO, BIMESTRE}, edCaminho->text()});
-    if (!recusa.aceita()) {
-        Mensagem(m_ctx.interacao(), recusa.mensagem, recusa.aviso ? mtWarning : mtInformation, platform::ui::kOk);
-        if (recusa.campo == generation::CampoGeracao::Referencia)
-            cboReferencia->setFocus();
-        else if (recusa.campo == generation::CampoGeracao::Caminho)
-            edCaminho->setFocus();
+    if (!aceitaVerificacao(m_ctx.interacao(), recusa))
         return false;
-    }
     if (chDespesas->isChecked() && _dmGerador->VerificaIdVazio()) {
         Mensagem(m_ctx.interacao(), QStringLiteral("Existem Fichas sem relacionar o ID MERAX, por favor relacione !"),
                  mtWarning, platform::ui::kOk);

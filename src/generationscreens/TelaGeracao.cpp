@@ -6,6 +6,7 @@
 #include "data/AppException.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
+#include "data/Mensagem.h"
 #include "platform/ui/Interaction.h"
 
 #include <QCheckBox>
@@ -268,6 +269,18 @@ void ControlesGeracao::marcaImprimir()
         chDespesas->setEnabled(true);
         chReceitas->setEnabled(true);
     }
+}
+
+bool ControlesGeracao::aceitaVerificacao(platform::ui::Interaction &ui, const generation::RecusaGeracao &recusa)
+{
+    if (recusa.aceita())
+        return true;
+    Mensagem(ui, recusa.mensagem, recusa.aviso ? mtWarning : mtInformation, platform::ui::kOk);
+    if (recusa.campo == generation::CampoGeracao::Referencia)
+        cboReferencia->setFocus();
+    else if (recusa.campo == generation::CampoGeracao::Caminho)
+        edCaminho->setFocus();
+    return false;
 }
 
 void ControlesGeracao::executaGeracao(QWidget *self, TContexto &ctx, bool &gerando,
