@@ -1,5 +1,5 @@
 """What the data-file generators read alike: the error that names file and line, the walk
-over a file's lines and the command line (OUTPUT.cpp FILE ...).
+over a file's lines, and the command line OUTPUT.cpp FILE ... of gera_listas and gera_fontes.
 
 Standard library only; imported by the generators from their own folder.
 """
