@@ -11,20 +11,19 @@
 #include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/FDQuery.h"
-#include "platform/Win1252.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "report/Documento.h"
 #include "reports/dmConsolidacaoCategoria.h"
 
+#include "BancoBench.h"
+
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,45 +35,10 @@ const int kAno = 2023;
 const int kFichas = 20000;
 const int kMovimentos = 2000000;
 
-QString raiz()
-{
-    const QByteArray d = qgetenv("MERAX_BENCH_DIR");
-    return d.isEmpty() ? QStringLiteral(MERAX_BENCH_DIR "/") : QString::fromLocal8Bit(d) + QLatin1Char('/');
-}
-QString instalacao() { return raiz() + QStringLiteral("ZOLV_8/"); }
-QString bancoExercicio() { return instalacao() + QStringLiteral("ARQ%1/ZOLV%1.FDB").arg(kAno); }
-QString modelos() { return QStringLiteral(MERAX_DB_TEMPLATE_DIR "/"); }
+using namespace bench;
+
+QString bancoExercicio() { return bench::bancoExercicio(kAno); }
 QString bancoCarregado() { return raiz() + QStringLiteral("carregado/ZOLV%1.FDB").arg(kAno); }
-
-platform::db::ConnectionParams parametros(const QString &banco)
-{
-    platform::db::ConnectionParams p;
-    p.database = banco;
-    return p;
-}
-
-void executa(platform::db::Connection &c, const QString &sql)
-{
-    platform::db::Query q(c, sql);
-    q.exec();
-    q.close();
-}
-
-// 0 .. n-1 as I, from a table of numbers (rows made on the server, no round trip per row).
-QString numeros(int n)
-{
-    return QStringLiteral("(SELECT A.N * 10000 + B.N AS I FROM BENCH_N A CROSS JOIN BENCH_N B "
-                          "WHERE A.N <= %1 AND A.N * 10000 + B.N < %2)")
-        .arg((n - 1) / 10000)
-        .arg(n);
-}
-
-void escreveArquivo(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw std::runtime_error(("cannot write " + caminho).toStdString());
-}
 
 // Two entities; 28 functions, 120 subfunctions and 300 programmes named in their
 // registries; fichas spread over them and over 300 natures; two budget changes per ficha;
@@ -82,13 +46,7 @@ void escreveArquivo(const QString &caminho, const QByteArray &bytes)
 // getting every kind.
 void povoa(platform::db::Connection &c)
 {
-    executa(c, QStringLiteral("CREATE TABLE BENCH_N (N INTEGER NOT NULL)"));
-    executa(c, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
-                              "WHILE (I < 10000) DO BEGIN INSERT INTO BENCH_N VALUES (:I); I = I + 1; END END"));
-    executa(c, QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250)"));
-    executa(c, QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA) "
-                              "VALUES (1, 1, 'SP', '%1', '18.244.276/0001-80', 'PREFEITURA', 'CIDADE', 'S', 1)")
-                      .arg(kAno));
+    iniciaCarga(c, kAno);
     executa(c, QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (1, 1, 1, 'PREFEITURA', 'T')"));
     executa(c, QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (2, 1, 2, 'CAMARA', 'T')"));
     executa(c, QStringLiteral("INSERT INTO TABFUNCAO (PK_TABFUNCAO, DB, FUNCAO, NOME) "
@@ -137,49 +95,13 @@ void povoa(platform::db::Connection &c)
 
 void preparaBanco()
 {
-    const QString banco = bancoCarregado();
-    const QString marca = banco + QStringLiteral(".PRONTO");
-    if (QFile::exists(marca) && QFile::exists(banco)
-        && QFileInfo(marca).lastModified() > QFileInfo(modelos() + QStringLiteral("exercise.fdb")).lastModified())
-        return;
-    std::printf("loading the exercise (kept for later runs) ...\n");
-    std::fflush(stdout);
-    QDir().mkpath(QFileInfo(banco).absolutePath());
-    QFile::remove(marca);
-    QFile::remove(banco);
-    if (!QFile::copy(modelos() + QStringLiteral("exercise.fdb"), banco))
-        throw std::runtime_error("database templates missing: build the project first");
-    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
-    QElapsedTimer t;
-    t.start();
-    platform::db::Connection c(parametros(banco));
-    c.open();
-    povoa(c);
-    c.close();
-    std::printf("  loaded in %.1f s\n", t.elapsed() / 1000.0);
-    escreveArquivo(marca, "ok\n");
+    bench::preparaBanco(bancoCarregado(), QStringLiteral("exercise"), {}, povoa);
 }
 
 void preparaInstalacao()
 {
-    QDir().mkpath(raiz() + QStringLiteral("bin"));
-    QDir().mkpath(instalacao() + QStringLiteral("ARQ%1").arg(kAno));
-    QDir().mkpath(instalacao() + QStringLiteral("PRAXEL"));
-    const QString referencia = instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB");
-    QFile::remove(referencia);
-    QFile::remove(bancoExercicio());
-    if (!QFile::copy(modelos() + QStringLiteral("reference.fdb"), referencia)
-        || !QFile::copy(bancoCarregado(), bancoExercicio()))
-        throw std::runtime_error("cannot copy the databases of the run");
-    QFile::setPermissions(bancoExercicio(), QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(referencia, QFile::ReadOwner | QFile::WriteOwner);
-    const QString texto = QStringLiteral("[ZOLV]\r\nAno=%1\r\nServidor=\r\nSO_Servidor=LINUX\r\n"
-                                         "Caminho_Base_Dados=%2\r\nDiretorio_Servidor=%2\r\n"
-                                         "Caminho_Base_Dados_PRAXEL=%2\r\nTERMINAL_SERVICES=N\r\n")
-                              .arg(kAno)
-                              .arg(instalacao());
-    escreveArquivo(raiz() + QStringLiteral("bin/ZOLV.INI"), platform::toWin1252(texto));
-    qputenv("MERAX_PROGRAM_DIR", (raiz() + QStringLiteral("bin/")).toLocal8Bit());
+    copiaBancos(bancoCarregado(), kAno);
+    escreveIni(kAno);
 }
 
 void prepara(TdmConsolidacaoCategoria &m)

@@ -15,14 +15,14 @@
 #include "generation/TelaMemoria.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
-#include "platform/Win1252.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "data/MotorPCASP.h"
 
+#include "BancoBench.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -40,40 +40,11 @@ const int kFichasReceita = 5000;
 const int kContasReceita = 3000;
 const int kMovimentos = 2000000;
 
-QString raiz()
-{
-    const QByteArray d = qgetenv("MERAX_BENCH_DIR");
-    return d.isEmpty() ? QStringLiteral(MERAX_BENCH_DIR "/") : QString::fromLocal8Bit(d) + QLatin1Char('/');
-}
-QString instalacao() { return raiz() + QStringLiteral("ZOLV_8/"); }
-QString bancoExercicio() { return instalacao() + QStringLiteral("ARQ%1/ZOLV%1.FDB").arg(kAno); }
-QString modelos() { return QStringLiteral(MERAX_DB_TEMPLATE_DIR "/"); }
+using namespace bench;
+
+QString bancoExercicio() { return bench::bancoExercicio(kAno); }
 QString nomeTamanho(double t) { return QString::number(t, 'g', 3) + QLatin1Char('x'); }
 QString bancoCarregado(double t) { return raiz() + QStringLiteral("carregados/ZOLV%1_%2.FDB").arg(kAno).arg(nomeTamanho(t)); }
-
-platform::db::ConnectionParams parametros(const QString &banco)
-{
-    platform::db::ConnectionParams p;
-    p.database = banco;
-    return p;
-}
-
-void executa(platform::db::Connection &c, const QString &sql)
-{
-    platform::db::Query q(c, sql);
-    q.exec();
-    q.close();
-}
-
-// Rows are made on the server in one statement each, from a table of numbers (no round
-// trip per row): 0 .. n-1 as I over a cross join.
-QString numeros(int n)
-{
-    return QStringLiteral("(SELECT A.N * 10000 + B.N AS I FROM BENCH_N A CROSS JOIN BENCH_N B "
-                          "WHERE A.N <= %1 AND A.N * 10000 + B.N < %2)")
-        .arg((n - 1) / 10000)
-        .arg(n);
-}
 
 // The fichas: one in three is an education ficha, spread over the subfunctions, kinds
 // of teaching and funding kinds the sheets use; the rest are other functions. Revenue
@@ -85,13 +56,7 @@ void povoa(platform::db::Connection &c, double tamanho)
     const int movimentos = int(kMovimentos * tamanho);
     const int receitas = int(kFichasReceita * tamanho);
     const int contas = int(kContasReceita * tamanho);
-    executa(c, QStringLiteral("CREATE TABLE BENCH_N (N INTEGER NOT NULL)"));
-    executa(c, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
-                              "WHILE (I < 10000) DO BEGIN INSERT INTO BENCH_N VALUES (:I); I = I + 1; END END"));
-    executa(c, QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250)"));
-    executa(c, QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA) "
-                              "VALUES (1, 1, 'SP', '%1', '18.244.276/0001-80', 'PREFEITURA', 'CIDADE', 'S', 1)")
-                      .arg(kAno));
+    iniciaCarga(c, kAno);
     executa(c, QStringLiteral(
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) "
         "SELECT I, 1, 'EF', '361', 'campo ' || I, CAST(1000 + I * 7 AS VARCHAR(5)) FROM %1 X WHERE I > 0")
@@ -176,13 +141,6 @@ void povoa(platform::db::Connection &c, double tamanho)
     executa(c, QStringLiteral("DROP TABLE BENCH_N"));
 }
 
-void escreveArquivo(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + caminho.toStdString());
-}
-
 QByteArray cabecalhoLista()
 {
     return "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
@@ -207,45 +165,15 @@ void escritaAssincrona(const QString &banco)
 // The loaded database of a size, built once (kept unless the schema changed since).
 void preparaBanco(double tamanho)
 {
-    const QString banco = bancoCarregado(tamanho);
-    const QString marca = banco + QStringLiteral(".PRONTO");
-    if (QFile::exists(marca) && QFile::exists(banco)
-        && QFileInfo(marca).lastModified() > QFileInfo(modelos() + QStringLiteral("exercise.fdb")).lastModified())
-        return;
-    std::printf("loading the %s exercise (kept for later runs) ...\n", qPrintable(nomeTamanho(tamanho)));
-    std::fflush(stdout);
-    QDir().mkpath(QFileInfo(banco).absolutePath());
-    QFile::remove(marca);
-    QFile::remove(banco);
-    if (!QFile::copy(modelos() + QStringLiteral("exercise.fdb"), banco))
-        throw std::runtime_error("database templates missing: build the project first");
-    QFile::setPermissions(banco, QFile::ReadOwner | QFile::WriteOwner);
-    escritaAssincrona(banco);
-    QElapsedTimer t;
-    t.start();
-    platform::db::Connection c(parametros(banco));
-    c.open();
-    povoa(c, tamanho);
-    c.close();
-    std::printf("  loaded in %.1f s\n", t.elapsed() / 1000.0);
-    escreveArquivo(marca, "ok\n");
+    bench::preparaBanco(bancoCarregado(tamanho), nomeTamanho(tamanho) + QStringLiteral(" exercise"),
+                        escritaAssincrona, [tamanho](platform::db::Connection &c) { povoa(c, tamanho); });
 }
 
 // The installation of a run: ZOLV.INI, the reference database, the code lists and a copy
 // of the size's loaded database.
 void preparaInstalacao(double tamanho)
 {
-    QDir().mkpath(raiz() + QStringLiteral("bin"));
-    QDir().mkpath(instalacao() + QStringLiteral("ARQ%1").arg(kAno));
-    QDir().mkpath(instalacao() + QStringLiteral("PRAXEL"));
-    const QString referencia = instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB");
-    QFile::remove(referencia);
-    QFile::remove(bancoExercicio());
-    if (!QFile::copy(modelos() + QStringLiteral("reference.fdb"), referencia)
-        || !QFile::copy(bancoCarregado(tamanho), bancoExercicio()))
-        throw std::runtime_error("cannot copy the databases of the run");
-    QFile::setPermissions(bancoExercicio(), QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(referencia, QFile::ReadOwner | QFile::WriteOwner);
+    copiaBancos(bancoCarregado(tamanho), kAno);
 
     QByteArray lista = cabecalhoLista();
     for (int i = 1; i <= 280; ++i)
@@ -280,18 +208,6 @@ void recalculaEstatisticas(const QString &banco)
         "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0 INTO :N DO "
         "EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || N || '\"'; END"));
     c.close();
-}
-
-void escreveIni()
-{
-    QDir().mkpath(raiz() + QStringLiteral("bin"));
-    const QString texto = QStringLiteral("[ZOLV]\r\nAno=%1\r\nServidor=\r\nSO_Servidor=LINUX\r\n"
-                                         "Caminho_Base_Dados=%2\r\nDiretorio_Servidor=%2\r\n"
-                                         "Caminho_Base_Dados_PRAXEL=%2\r\nTERMINAL_SERVICES=N\r\n")
-                              .arg(kAno)
-                              .arg(instalacao());
-    escreveArquivo(raiz() + QStringLiteral("bin/ZOLV.INI"), platform::toWin1252(texto));
-    qputenv("MERAX_PROGRAM_DIR", (raiz() + QStringLiteral("bin/")).toLocal8Bit());
 }
 
 // The screen verbs with the time each status line opened, to show where a run spends it.
@@ -420,7 +336,7 @@ int main(int argc, char **argv)
     try {
         for (double t : tamanhos)
             preparaBanco(t);
-        escreveIni();
+        escreveIni(kAno);
 
         platform::ui::ScriptedInteraction ui;
         ui.setUnexpectedHandler([](const QString &) {});

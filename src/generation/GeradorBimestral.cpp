@@ -21,12 +21,6 @@ namespace {
 const QString kListaReceita = QStringLiteral("MERAX_RECEITA_2016.XML");
 const QString kListaDespesa = QStringLiteral("MERAX_DESPESA_2020.XML");
 
-// Clears the generator's handle on the return file whatever way the writers end.
-struct LiberaArquivo {
-    TArquivoRetorno *&F;
-    ~LiberaArquivo() { F = nullptr; }
-};
-
 } // namespace
 
 const QString TdmGeradorBimestral::kReceita = QStringLiteral("IMPORTAR_RECEITA_MERAX.XML");
@@ -194,25 +188,12 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
         m_estado.FILTRO_CONTAS = Tdm::RETORNA_FILTROCONTAS_RE(m_estado.est);
         m_estado.FILTRO_CONTAS_DED = Tdm::RETORNA_FILTROCONTAS_REF(m_estado.est);
     }
-    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
-    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
 
-    // 2. Remembered even when the run is refused.
-    const QString empresa = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
-    const QString caminho = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
-    generation::lembraTela(m_ctx, empresa, caminho);
-
-    // 3. The period.
-    const QString periodo = LE_COMBO(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
-    const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
-    if (b < 1 || b > 6) {
-        Mensagem(m_ctx.interacao(), QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
+    // 2-3. The screen's entity and file remembered, the period and its dates.
+    QString empresa, caminho;
+    if (generation::abreGeracao(m_ctx, m_verbos, tela, m_estado, empresa, caminho) == 0)
         return false;
-    }
     const int ano = m_estado.ANO.toInt();
-    m_estado.DTI = QStringLiteral("01/01/") + m_estado.ANO;
-    m_estado.mes = 2 * b;
-    m_estado.DTF = TdmGeradorBimestral2021::dataFinalDoBimestre(b, ano);
     m_estado.ARQUIVO_MERAX_DESPESA = kListaDespesa;
 
     // 4.
@@ -252,31 +233,15 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
     if (passos > 0)
         AJUSTA_GAUGE(tela.Gtodos, -99, passos, false);
 
-    // 9, 11-13. The lines go to a temporary file that takes the target's place only when
-    // every writer succeeded.
-    try {
-        const std::unique_ptr<TArquivoRetorno> arquivo = criaArquivo(caminho);
-        m_estado.F = arquivo.get();
-        LiberaArquivo libera{m_estado.F};
-        GERA_CSV_RECEITA();
-        GERA_CSV_DESPESA();
-        m_estado.F = nullptr;
-        arquivo->confirma();
-    } catch (const ErroArquivoRetorno &e) {
-        generation::informaFalhaGravacao(m_ctx.interacao(), m_verbos, tela, m_estado, e);
-        return false;
-    }
-
-    // 14.
-    if (MARCADO(m_verbos, tela.chImprimir))
-        imprimeRelatorios();
-
-    // 15.
-    Mensagem(m_ctx.interacao(), QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
-    ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
-    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
-    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
-    return true;
+    // 9, 11-15. The lines go to a temporary file that takes the target's place only when
+    // every writer succeeded; then the reports and the success box.
+    return generation::concluiGeracao(
+        m_ctx, m_verbos, tela, m_estado, [&] { return criaArquivo(caminho); },
+        [this] {
+            GERA_CSV_RECEITA();
+            GERA_CSV_DESPESA();
+        },
+        [this] { imprimeRelatorios(); });
 }
 
 void TdmGeradorBimestral::PREPARA_REL_RECEITA()

@@ -15,16 +15,6 @@
 
 #include <utility>
 
-namespace {
-
-// Closes the output file's handle in the generator whatever way the writers end.
-struct LiberaArquivo {
-    TArquivoRetorno *&F;
-    ~LiberaArquivo() { F = nullptr; }
-};
-
-} // namespace
-
 TdmGeradorBimestral2021::TdmGeradorBimestral2021(TContexto &ctx, ITelaGerador &verbos, Impressao impressao,
                                                  QObject *parent)
     : QObject(parent), m_ctx(ctx), m_verbos(verbos), m_impressao(std::move(impressao)),
@@ -135,25 +125,13 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
         m_estado.ANO = d->ANO;
         m_estado.est = d->est;
     }
-    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
-    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
 
-    // 2. Remembered even when the run is refused.
-    const QString empresa = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
-    const QString caminho = LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
-    generation::lembraTela(m_ctx, empresa, caminho);
-
-    // 3. The period.
-    const QString periodo = LE_COMBO(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
-    const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
-    if (b < 1 || b > 6) {
-        Mensagem(m_ctx.interacao(), QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
+    // 2-3. The screen's entity and file remembered, the period and its dates.
+    QString empresa, caminho;
+    const int b = generation::abreGeracao(m_ctx, m_verbos, tela, m_estado, empresa, caminho);
+    if (b == 0)
         return false;
-    }
     const int ano = m_estado.ANO.toInt();
-    m_estado.DTI = QStringLiteral("01/01/") + m_estado.ANO;
-    m_estado.mes = 2 * b;
-    m_estado.DTF = dataFinalDoBimestre(b, ano);
 
     // 4. The code lists of the exercise.
     const ArquivosMerax arquivos = TListaMerax::arquivosDoExercicio(ano);
@@ -196,34 +174,18 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
         passos += 2;
     AJUSTA_GAUGE(tela.Gtodos, -99, std::max(passos, 1), false);
 
-    // 10-12. The lines go to a temporary file that takes the target's place only when
-    // every writer succeeded.
-    try {
-        const std::unique_ptr<TArquivoRetorno> arquivo = criaArquivo(caminho);
-        m_estado.F = arquivo.get();
-        LiberaArquivo libera{m_estado.F};
-        GERA_CSV_RECEITA();
-        GERA_CSV_DESPESA();
-        GERA_CSV_INFORMACOES();
-        GERA_CSV_MATRICULAS();
-        GERA_CSV_TEMPO_INTEGRAL();
-        m_estado.F = nullptr;
-        arquivo->confirma();
-    } catch (const ErroArquivoRetorno &e) {
-        generation::informaFalhaGravacao(m_ctx.interacao(), m_verbos, tela, m_estado, e);
-        return false;
-    }
-
-    // 13.
-    if (MARCADO(m_verbos, tela.chImprimir))
-        imprimeRelatorios();
-
-    // 14.
-    Mensagem(m_ctx.interacao(), QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
-    ESCREVE_LABEL(m_verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
-    AJUSTA_GAUGE(tela.Gtodos, 0, -99, false);
-    AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
-    return true;
+    // 10-14. The lines go to a temporary file that takes the target's place only when
+    // every writer succeeded; then the reports and the success box.
+    return generation::concluiGeracao(
+        m_ctx, m_verbos, tela, m_estado, [&] { return criaArquivo(caminho); },
+        [this] {
+            GERA_CSV_RECEITA();
+            GERA_CSV_DESPESA();
+            GERA_CSV_INFORMACOES();
+            GERA_CSV_MATRICULAS();
+            GERA_CSV_TEMPO_INTEGRAL();
+        },
+        [this] { imprimeRelatorios(); });
 }
 
 void TdmGeradorBimestral2021::imprimeRelatorios()

@@ -1,4 +1,5 @@
 #include "generation/QuadroGeracao.h"
+#include "generation/GeradorBimestral2021.h"
 
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
@@ -60,6 +61,28 @@ void lembraTela(const TContexto &ctx, const QString &empresa, const QString &cam
     platform::IniFile ini(RetornaCaminho(ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
     ini.writeString(QStringLiteral("MERAX"), QStringLiteral("EMPRESA"), empresa);
     ini.writeString(QStringLiteral("MERAX"), QStringLiteral("CAMINHO"), caminho);
+}
+
+int abreGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado, QString &empresa,
+                QString &caminho)
+{
+    AJUSTA_GAUGE(verbos, tela.Gtodos, 0, -99, false);
+    AJUSTA_GAUGE(verbos, tela.Gparte, 0, -99, false);
+
+    empresa = LE_EDIT(verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString();
+    caminho = LE_EDIT(verbos, QStringLiteral("PEGA_TEXTO"), tela.edCaminho).toString();
+    lembraTela(ctx, empresa, caminho);
+
+    const QString periodo = LE_COMBO(verbos, QStringLiteral("PEGA_TEXTO"), tela.cboReferencia).toString();
+    const int b = periodo.isEmpty() ? 0 : periodo.at(0).digitValue();
+    if (b < 1 || b > 6) {
+        Mensagem(ctx.interacao(), QStringLiteral("Escolha o Bimestre de Referência !"), mtWarning);
+        return 0;
+    }
+    estado.DTI = QStringLiteral("01/01/") + estado.ANO;
+    estado.mes = 2 * b;
+    estado.DTF = TdmGeradorBimestral2021::dataFinalDoBimestre(b, estado.ANO.toInt());
+    return b;
 }
 
 bool entidadeValida(TContexto &ctx, const QString &empresa)
@@ -156,6 +179,42 @@ void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, c
              TArquivoRetorno::mensagemFalhaGravacao() + crlf + crlf + erro.mensagem() + crlf + crlf
                  + QStringLiteral("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."),
              mtError);
+}
+
+namespace {
+
+// Clears the writers' handle of the output file whatever way they end.
+struct LiberaArquivo {
+    TArquivoRetorno *&F;
+    ~LiberaArquivo() { F = nullptr; }
+};
+
+} // namespace
+
+bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
+                    const std::function<std::unique_ptr<TArquivoRetorno>()> &cria,
+                    const std::function<void()> &escreve, const std::function<void()> &imprime)
+{
+    try {
+        const std::unique_ptr<TArquivoRetorno> arquivo = cria();
+        estado.F = arquivo.get();
+        LiberaArquivo libera{estado.F};
+        escreve();
+        estado.F = nullptr;
+        arquivo->confirma();
+    } catch (const ErroArquivoRetorno &e) {
+        informaFalhaGravacao(ctx.interacao(), verbos, tela, estado, e);
+        return false;
+    }
+
+    if (MARCADO(verbos, tela.chImprimir))
+        imprime();
+
+    Mensagem(ctx.interacao(), QStringLiteral("Arquivos Gerados Com Sucesso!"), mtInformation);
+    ESCREVE_LABEL(verbos, QStringLiteral("TEXTO"), tela.lblGerando, QString());
+    AJUSTA_GAUGE(verbos, tela.Gtodos, 0, -99, false);
+    AJUSTA_GAUGE(verbos, tela.Gparte, 0, -99, false);
+    return true;
 }
 
 platform::Decimal valorDecimal(const QVariant &v)

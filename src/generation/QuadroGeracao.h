@@ -12,6 +12,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+
 class TContexto;
 class TFDConnection;
 namespace platform {
@@ -33,6 +36,14 @@ void atualizaStatus(ITelaGerador &verbos, const TTela &tela, EstadoGeracao &esta
 
 // Keys EMPRESA and CAMINHO of section MERAX of MERAXZOLV.INI in the data folder.
 void lembraTela(const TContexto &ctx, const QString &empresa, const QString &caminho);
+
+// The first steps of a run, once the exercise is read into estado: the gauges at rest; the
+// entity and file of the screen read into empresa and caminho and remembered (even when the
+// run is refused); then the period, refused with "Escolha o Bimestre de Referência !" (answer
+// 0) when none is chosen, else its number 1 to 6 with the run's dates (DTI, DTF) and last
+// month set in estado.
+int abreGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado, QString &empresa,
+                QString &caminho);
 
 // A typed entity code must be a number naming an entity of TABEMPRESA: otherwise the run
 // would select no ficha and write an empty return over the last good one. Empty is the
@@ -58,6 +69,15 @@ GrupoReceita grupoReceita(const QString &codigo);
 // bytes.
 void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, const TTela &tela,
                           const EstadoGeracao &estado, const ErroArquivoRetorno &erro);
+
+// The end of a run, once its checks have passed: the writers (escreve) put their lines, through
+// estado.F, into the file cria makes: a temporary file that takes the target's place only when
+// every writer succeeded (estado.F is cleared however they end). A file that cannot be written
+// is reported as informaFalhaGravacao does and answers false. Then the reports when chImprimir
+// is checked (imprime), "Arquivos Gerados Com Sucesso!" and the step label and gauges at rest.
+bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
+                    const std::function<std::unique_ptr<TArquivoRetorno>()> &cria,
+                    const std::function<void()> &escreve, const std::function<void()> &imprime);
 
 // The period's expense levels read once per run: one DESPESA_NIVEL call over the period
 // (dates dd/MM/yyyy) fills the connection's temporary DESPESA_NIVEL_PERIODO and every sheet

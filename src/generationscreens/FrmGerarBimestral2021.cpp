@@ -2,7 +2,6 @@
 
 #include "components/EvGauge.h"
 #include "components/LocalizaEmpresa.h"
-#include "data/AppException.h"
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
@@ -114,14 +113,8 @@ bool TfrmGerarBimestral2021::VERIFICA_TELA()
     const Tdm *d = m_ctx.dmOuNulo();
     const generation::RecusaGeracao recusa = generation::verificaGeracao(
         {cboReferencia->currentIndex(), d ? d->ANO : QString(), {BIMESTRE_LIBERADO, BIMESTRE}, edCaminho->text()});
-    if (!recusa.aceita()) {
-        Mensagem(m_ctx.interacao(), recusa.mensagem, recusa.aviso ? mtWarning : mtInformation, platform::ui::kOk);
-        if (recusa.campo == generation::CampoGeracao::Referencia)
-            cboReferencia->setFocus();
-        else if (recusa.campo == generation::CampoGeracao::Caminho)
-            edCaminho->setFocus();
+    if (!aceitaVerificacao(m_ctx.interacao(), recusa))
         return false;
-    }
     if (chDespesas->isChecked() && _dmGerador->VerificaIdVazio()) {
         Mensagem(m_ctx.interacao(), QStringLiteral("Existem Fichas sem relacionar o ID MERAX, por favor relacione !"),
                  mtWarning, platform::ui::kOk);
@@ -134,25 +127,11 @@ bool TfrmGerarBimestral2021::VERIFICA_TELA()
 
 void TfrmGerarBimestral2021::btnGeraArqClick()
 {
-    lstStatus->clear();
-    try {
-        if (!VERIFICA_TELA())
-            return;
-        _dmGerador->tela = registro(ilst);
-        btnGeraArq->setEnabled(false);
-        m_gerando = true;
-        _dmGerador->GERA_ARQUIVO();
-        m_gerando = false;
-        btnGeraArq->setEnabled(true);
-    } catch (...) {
-        m_gerando = false;
-        btnGeraArq->setEnabled(true);
-        // The application's handler explains it; the screen stays open.
-        if (TfrmAppException *h = TfrmAppException::instancia())
-            h->AppException(this, std::current_exception(), &m_ctx);
-        else
-            throw;
-    }
+    executaGeracao(this, m_ctx, m_gerando, [this] { return VERIFICA_TELA(); },
+                   [this] {
+                       _dmGerador->tela = registro(ilst);
+                       _dmGerador->GERA_ARQUIVO();
+                   });
 }
 
 void TfrmGerarBimestral2021::reject()

@@ -3,8 +3,10 @@
 
 #include "components/EvGauge.h"
 #include "components/LocalizaEmpresa.h"
+#include "data/AppException.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
+#include "data/Mensagem.h"
 #include "platform/ui/Interaction.h"
 
 #include <QCheckBox>
@@ -266,6 +268,41 @@ void ControlesGeracao::marcaImprimir()
     } else {
         chDespesas->setEnabled(true);
         chReceitas->setEnabled(true);
+    }
+}
+
+bool ControlesGeracao::aceitaVerificacao(platform::ui::Interaction &ui, const generation::RecusaGeracao &recusa)
+{
+    if (recusa.aceita())
+        return true;
+    Mensagem(ui, recusa.mensagem, recusa.aviso ? mtWarning : mtInformation, platform::ui::kOk);
+    if (recusa.campo == generation::CampoGeracao::Referencia)
+        cboReferencia->setFocus();
+    else if (recusa.campo == generation::CampoGeracao::Caminho)
+        edCaminho->setFocus();
+    return false;
+}
+
+void ControlesGeracao::executaGeracao(QWidget *self, TContexto &ctx, bool &gerando,
+                                      const std::function<bool()> &verifica, const std::function<void()> &gera)
+{
+    lstStatus->clear();
+    try {
+        if (!verifica())
+            return;
+        btnGeraArq->setEnabled(false);
+        gerando = true;
+        gera();
+        gerando = false;
+        btnGeraArq->setEnabled(true);
+    } catch (...) {
+        gerando = false;
+        btnGeraArq->setEnabled(true);
+        // The application's handler explains it; the screen stays open.
+        if (TfrmAppException *h = TfrmAppException::instancia())
+            h->AppException(self, std::current_exception(), &ctx);
+        else
+            throw;
     }
 }
 

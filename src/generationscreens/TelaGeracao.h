@@ -2,8 +2,11 @@
 // What the two generation screens (up to 2020 and from 2021) share: their controls, the
 // layout that builds them and the handlers that do the same on both.
 #include "generation/TelaGerador.h"
+#include "generation/VerificacaoGeracao.h"
 
 #include <QString>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -56,6 +59,16 @@ struct ControlesGeracao {
     void saiEmpresa();
     // chImprimirClick: printing checks and locks both export boxes.
     void marcaImprimir();
+    // The screen's own checks answered (VERIFICA_TELA): a refusal is shown with its box
+    // (warning or information, OK only) and focuses the control it names; answers whether
+    // the run may go on.
+    bool aceitaVerificacao(platform::ui::Interaction &ui, const generation::RecusaGeracao &recusa);
+    // btnGeraArqClick: clears the status list and, when verifica accepts, runs gera with the
+    // button off and gerando set (Esc and closing wait on it) until the run ends. An exception
+    // goes to the application's handler with the screen `self` left open, or on to the caller
+    // without one.
+    void executaGeracao(QWidget *self, TContexto &ctx, bool &gerando, const std::function<bool()> &verifica,
+                        const std::function<void()> &gera);
     // The generator's record of these controls before a run (lblNome and btnVisualizar stay
     // empty; chInformacoes only when the screen has it).
     TTela registro(QObject *ilst) const;

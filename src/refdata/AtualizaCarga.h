@@ -99,6 +99,11 @@ public:
     // filter joined by the connector.
     int contaQ(const QString &sql, const QString &campo = QStringLiteral("Q"),
                const QString &conector = QStringLiteral("AND"));
+    // The entity's stored source groups (FONGRUPO) as numbers written with largura digits
+    // at least (0: no leading zeros), and with tipoUm an empty FONTIPO becoming "1"; applied
+    // at once. A group that is not a number stops it with EConvertError before anything is
+    // applied.
+    void renumeraGrupos(int largura, bool tipoUm);
     // The rows a query on Qrx returns (its text followed by the entity filter joined by AND).
     int linhasQ(const QString &sql);
     // Rows the block composes itself, written into the entity's whole table of the select

@@ -133,6 +133,28 @@ void TVerificacoesCadastro::Carga::falhou(const std::exception &e)
     }
 }
 
+void TVerificacoesCadastro::Carga::renumeraGrupos(int largura, bool tipoUm)
+{
+    abre(QStringLiteral("select * from fongrupo") + filtro(QStringLiteral("where")));
+    TClientDataSet &c = cds();
+    c.first();
+    while (!c.eof()) {
+        const QString atual = c.value(QStringLiteral("FONGRUPO")).toString();
+        const QString novo = QStringLiteral("%1").arg(core::lerInteiro(atual), largura, 10, QLatin1Char('0'));
+        const bool semTipo = tipoUm && c.value(QStringLiteral("FONTIPO")).toString().trimmed().isEmpty();
+        if (novo != atual || semTipo) {
+            c.edit();
+            c.setValue(QStringLiteral("FONGRUPO"), novo);
+            if (semTipo)
+                c.setValue(QStringLiteral("FONTIPO"), QStringLiteral("1"));
+            c.post();
+        }
+        c.next();
+    }
+    aplica();
+    fecha();
+}
+
 void TVerificacoesCadastro::Carga::aplica()
 {
     TClientDataSet &c = cds();

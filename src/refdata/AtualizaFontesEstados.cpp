@@ -186,33 +186,6 @@ void TVerificacoesCadastro::Carga::blocoPI()
     const QString apagaVingrupo = QStringLiteral("DELETE FROM VINGRUPO r WHERE ")
         + semReferencia(QStringLiteral("VINGRUPO"), {QStringLiteral("VINCODIGO")}) + filtroR;
 
-    auto conta = [&](const QString &sql) {
-        platform::DataSet &q = *v.m_qrx;
-        q.close();
-        q.setCommandText(sql + filtro(QStringLiteral("AND")));
-        q.open();
-        const int n = q.value(QStringLiteral("Q")).toInt();
-        q.close();
-        return n;
-    };
-    // The stored source-group codes with three digits at least ("7" becomes "007").
-    auto normaliza = [&] {
-        abre(QStringLiteral("select * from fongrupo") + filtro(QStringLiteral("where")));
-        TClientDataSet &c = cds();
-        c.first();
-        while (!c.eof()) {
-            const QString atual = c.value(QStringLiteral("FONGRUPO")).toString();
-            const QString novo = QStringLiteral("%1").arg(core::lerInteiro(atual), 3, 10, QLatin1Char('0'));
-            if (novo != atual) {
-                c.edit();
-                c.setValue(QStringLiteral("FONGRUPO"), novo);
-                c.post();
-            }
-            c.next();
-        }
-        aplica();
-        fecha();
-    };
     auto aviso = [&](int ano, TMsgDlgType tipo) {
         mostra(QStringLiteral("TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES %1!")
                    .arg(ano),
@@ -222,27 +195,27 @@ void TVerificacoesCadastro::Carga::blocoPI()
     try {
         const int y = ano();
         if (y == 2014) {
-            if (conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE PADRAO='S' ")) != 0)
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE PADRAO='S' ")) != 0)
                 return;
             executa(apagaFongrupo);
             executa(apagaVincodigo);
             executa(apagaVingrupo);
-            normaliza();
+            renumeraGrupos(3, false);
             escreve("PI.2014.FONGRUPO");
             escreve("PI.2014.VINGRUPO");
             aviso(2014, mtInformation);
         } else if (y == 2018) {
-            if (conta(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='960' ")) != 0)
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='960' ")) != 0)
                 return;
             executa(apagaFongrupo);
-            const int q540 = conta(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='540' "));
+            const int q540 = contaQ(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='540' "));
             try {
                 executa(q540 > 0 ? apagaVincodigoTodos : apagaVincodigo);
             } catch (const std::exception &) {
                 // A code still named elsewhere stays; the conversion goes on.
             }
             executa(apagaVingrupo);
-            normaliza();
+            renumeraGrupos(3, false);
             escreve("PI.2018.FONGRUPO");
             escreve("PI.2018.VINGRUPO");
             aviso(2018, mtInformation);

@@ -53,15 +53,6 @@ void TVerificacoesCadastro::Carga::blocoSP()
 {
     if (v.m_uf != SP)
         return;
-    auto conta = [&](const QString &sql, const QString &campo) {
-        platform::DataSet &q = *v.m_qrx;
-        q.close();
-        q.setCommandText(sql + filtro(QStringLiteral("and")));
-        q.open();
-        const int n = q.value(campo).toInt();
-        q.close();
-        return n;
-    };
     // Every group and code without an earlier name keeps its present one there.
     auto nomesAnteriores = [&] {
         executa(QStringLiteral("UPDATE VINGRUPO SET NOME_ANT= VINGRUPONOME WHERE NOME_ANT IS NULL ")
@@ -84,9 +75,9 @@ void TVerificacoesCadastro::Carga::blocoSP()
             escreve("SP.2023.VINGRUPO");
             // Group 260: the complement codes the entity already numbers 7001 to 7003 keep
             // that numbering; otherwise 701 to 703.
-            const int q7001 = conta(QStringLiteral("SELECT COUNT(*) QTD FROM VINCODIGO WHERE VINCODIGO IN "
-                                                   "('7001','7002','7003') "),
-                                    QStringLiteral("QTD"));
+            const int q7001 = contaQ(QStringLiteral("SELECT COUNT(*) QTD FROM VINCODIGO WHERE VINCODIGO IN "
+                                                    "('7001','7002','7003') "),
+                                     QStringLiteral("QTD"), QStringLiteral("and"));
             escreve(q7001 >= 1 ? "SP.2023.FUNDEB7001" : "SP.2023.FUNDEB701");
             escreve(y >= 2025 ? "SP.2025.EMENDAS" : "SP.2023.EMENDAS");
         } else if (y == 2021 || y == 2022) {
@@ -257,15 +248,6 @@ void TVerificacoesCadastro::Carga::blocoMA()
 {
     if (v.m_uf != MA)
         return;
-    auto conta = [&](const QString &sql) {
-        platform::DataSet &q = *v.m_qrx;
-        q.close();
-        q.setCommandText(sql + filtro(QStringLiteral("AND")));
-        q.open();
-        const int n = q.value(QStringLiteral("Q")).toInt();
-        q.close();
-        return n;
-    };
     // Each expense account whose value in the column is none of its detail rows' takes the
     // value of its first detail row by key, so two runs give the same account.
     auto realinha = [&](const QString &coluna) {
@@ -278,32 +260,10 @@ void TVerificacoesCadastro::Carga::blocoMA()
                     .arg(coluna, mesmaConta)
                 + (f.isEmpty() ? QString() : QStringLiteral(" ") + f));
     };
-    // The stored groups as numbers without leading zeros ("01" becomes "1"), an empty type
-    // becoming "1"; a group that is not a number stops the band before anything is applied.
-    auto normaliza = [&] {
-        abre(QStringLiteral("select * from fongrupo") + filtro(QStringLiteral("where")));
-        TClientDataSet &c = cds();
-        c.first();
-        while (!c.eof()) {
-            const QString atual = c.value(QStringLiteral("FONGRUPO")).toString();
-            const QString novo = QString::number(core::lerInteiro(atual));
-            const bool semTipo = c.value(QStringLiteral("FONTIPO")).toString().trimmed().isEmpty();
-            if (novo != atual || semTipo) {
-                c.edit();
-                c.setValue(QStringLiteral("FONGRUPO"), novo);
-                if (semTipo)
-                    c.setValue(QStringLiteral("FONTIPO"), QStringLiteral("1"));
-                c.post();
-            }
-            c.next();
-        }
-        aplica();
-        fecha();
-    };
     try {
         const int y = ano();
         if (y == 2018) {
-            if (conta(QStringLiteral("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='90'")) != 0)
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='90'")) != 0)
                 return;
             realinha(QStringLiteral("FONGRUPO"));
             realinha(QStringLiteral("FONCODIGO"));
@@ -317,12 +277,12 @@ void TVerificacoesCadastro::Carga::blocoMA()
                     + semReferencia(QStringLiteral("FONRO"),
                                   {QStringLiteral("DESCON_DETALHE"), QStringLiteral("RECORC"), QStringLiteral("DESORC")})
                     + r);
-            normaliza();
+            renumeraGrupos(0, true);
             escreve("MA.2018.FONGRUPO");
             escreve("MA.2018.FONCODIGO");
             escreve("MA.2018.FONRO");
         } else if (y == 2019) {
-            if (conta(QStringLiteral("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='35' AND "
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='35' AND "
                                      "UPPER(FONCODIGODESC) LIKE '%CESSÃO ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL%'  "))
                 != 0)
                 return;
@@ -330,7 +290,7 @@ void TVerificacoesCadastro::Carga::blocoMA()
             escreve("MA.2019.FONCODIGO");
             escreve("MA.2019.FONRO");
         } else if (y == 2020) {
-            if (conta(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=135000000 AND "
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=135000000 AND "
                                      "UPPER(DESCRICAO) = 'CESSÃO ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL'  AND "
                                      "(EXISTS(SELECT 1 FROM FONCODIGO WHERE FONCODIGO = '35'")
                       + filtro(QStringLiteral("AND")) + QStringLiteral("))"))
@@ -340,7 +300,7 @@ void TVerificacoesCadastro::Carga::blocoMA()
             escreve("MA.2020.FONCODIGO");
             escreve("MA.2020.FONRO");
         } else if (y == 2021) {
-            if (conta(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=1118 AND "
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=1118 AND "
                                      "UPPER(DESCRICAO) = 'TRANSFERÊNCIAS DO FUNDEB 70% – COMPLEMENTAÇÃO DA UNIÃO - VAAT'  "))
                 != 0)
                 return;
@@ -348,7 +308,7 @@ void TVerificacoesCadastro::Carga::blocoMA()
             escreve("MA.2020.FONCODIGO");
             escreve("MA.2021.FONRO");
         } else if (y == 2022) {
-            if (conta(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='717' AND "
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='717' AND "
                                      "UPPER(FONGRUPODESC) like '%FINANCEIRA%' "))
                 != 0)
                 return;
@@ -357,7 +317,7 @@ void TVerificacoesCadastro::Carga::blocoMA()
         } else if (y >= 2023) {
             const int t = core::lerInteiro(v.m_mexer.trimmed());
             const char *sentinela = y == 2023 ? "605" : t >= 2026 ? "863" : t == 2025 ? "762" : "721";
-            if (conta(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='%1' ")
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='%1' ")
                           .arg(QLatin1String(sentinela)))
                 != 0)
                 return;

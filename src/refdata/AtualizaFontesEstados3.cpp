@@ -208,23 +208,7 @@ void TVerificacoesCadastro::Carga::blocoMG()
             escreve("MG.ATE2022.FONINDUSO");
             // The stored source groups with two digits at least ("5" becomes "05"); a code
             // that is not a number stops the block here.
-            {
-                abre(QStringLiteral("select * from fongrupo") + filtro(QStringLiteral("where")));
-                TClientDataSet &c = cds();
-                c.first();
-                while (!c.eof()) {
-                    const QString atual = c.value(QStringLiteral("FONGRUPO")).toString();
-                    const QString novo = QStringLiteral("%1").arg(core::lerInteiro(atual), 2, 10, QLatin1Char('0'));
-                    if (novo != atual) {
-                        c.edit();
-                        c.setValue(QStringLiteral("FONGRUPO"), novo);
-                        c.post();
-                    }
-                    c.next();
-                }
-                aplica();
-                fecha();
-            }
+            renumeraGrupos(2, false);
             escreve("MG.ATE2022.FONGRUPO");
             escreve("MG.ATE2022.FONCODIGO");
             try {
@@ -356,26 +340,7 @@ void TVerificacoesCadastro::Carga::blocoMT()
             escreve("MT.ATE2018.FONINDUSO");
             // The stored groups with three digits at least ("1" becomes "001"), an empty
             // FONTIPO becoming "1"; a code that is not a number stops the band here.
-            {
-                abre(QStringLiteral("select * from fongrupo") + filtro(QStringLiteral("where")));
-                TClientDataSet &c = cds();
-                c.first();
-                while (!c.eof()) {
-                    const QString atual = c.value(QStringLiteral("FONGRUPO")).toString();
-                    const QString novo = QStringLiteral("%1").arg(core::lerInteiro(atual), 3, 10, QLatin1Char('0'));
-                    const bool semTipo = c.value(QStringLiteral("FONTIPO")).toString().trimmed().isEmpty();
-                    if (novo != atual || semTipo) {
-                        c.edit();
-                        c.setValue(QStringLiteral("FONGRUPO"), novo);
-                        if (semTipo)
-                            c.setValue(QStringLiteral("FONTIPO"), QStringLiteral("1"));
-                        c.post();
-                    }
-                    c.next();
-                }
-                aplica();
-                fecha();
-            }
+            renumeraGrupos(3, true);
             escreve("MT.ATE2018.FONGRUPO");
             escreve("MT.ATE2018.FONCODIGO");
             if (y <= 2015)

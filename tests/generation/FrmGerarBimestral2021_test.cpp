@@ -5,6 +5,8 @@
 #include "FixedClock.h"
 
 #include "components/EvGauge.h"
+#include "data/AppException.h"
+#include "data/Exception.h"
 #include "components/LocalizaEmpresa.h"
 #include "generationscreens/FrmGerarBimestral2021.h"
 #include "generation/GeradorBimestral2021.h"
@@ -12,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -279,6 +282,38 @@ TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(tela.isVisible());
     EXPECT_EQ(i.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_TRUE(tela.close());
+}
+
+// A failure in the middle of a run reaches the application's handler, which explains it in a
+// box of the screen's context; the screen stays open, its button comes back and it closes
+// again, and the return file is not written.
+TEST(FrmGerarBimestral2021, FalhaNoMeioDaGeracaoVaiAoTratadorETelaSegueUtilizavel)
+{
+    AtivaTratamentoExcecao();
+    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
+    // The misses report, shown mid-run, fails.
+    TfrmGerarBimestral2021 tela(i.ctx, {{}, [](const QString &, platform::DataSet &, const QStringList &) {
+                                            throw core::Exception(QStringLiteral("Não é possível criar o diretório: /x"));
+                                        }});
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
+    controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
+    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida("falha.csv"));
+    i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
+    QPushButton *gerar = botao(tela, "Gerar Arquivos");
+    ASSERT_NE(gerar, nullptr);
+    QTest::mouseClick(gerar, Qt::LeftButton);
+
+    ASSERT_FALSE(i.ui.calls().isEmpty());
+    EXPECT_EQ(i.ui.calls().last().text, "O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: /x");
+    for (const auto &c : i.ui.calls())
+        EXPECT_NE(c.text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_FALSE(QFile::exists(i.arquivoSaida("falha.csv")));
+    EXPECT_TRUE(gerar->isEnabled());
+    EXPECT_TRUE(tela.isVisible());
     EXPECT_TRUE(tela.close());
 }
 

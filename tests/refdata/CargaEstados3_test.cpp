@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,13 +36,7 @@ struct Base3 : CargaBase
 
 TEST(CargaListas3, ContagensDasTabelasDosTribunais)
 {
-    struct Caso
-    {
-        const char *lista;
-        int ano;
-        int linhas;
-    };
-    const Caso casos[] = {
+    const LinhasDaLista casos[] = {
         {"TO.FONINDUSO", 2022, 3},         {"TO.2022.FONGRUPO", 2022, 73},    {"TO.2023.FONGRUPO", 2023, 87},
         {"TO.2023.FONGRUPO", 2025, 95},    {"TO.2022.FONCODIGO", 2022, 37},   {"TO.2023.FONCODIGO", 2024, 37},
         {"TO.2023.FONCODIGO", 2025, 59},   {"TO.FONRO", 2022, 1},             {"SE.2020.FONRO", 2020, 97},
@@ -62,8 +57,7 @@ TEST(CargaListas3, ContagensDasTabelasDosTribunais)
         {"MS.2019.VINGRUPO", 2019, 46},    {"MS.2020.VINGRUPO", 2020, 23},    {"MS.2021.VINGRUPO", 2021, 65},
         {"AM.FONGRUPO", 2025, 96},         {"AM.FONCODIGO", 2025, 49},
     };
-    for (const Caso &c : casos)
-        EXPECT_EQ(linhasNoExercicio(lista(c.lista), c.ano), c.linhas) << c.lista << " " << c.ano;
+    confereLinhas(casos);
 }
 
 // Every band on an empty registry, then a second run that leaves every registry (keys
@@ -97,12 +91,8 @@ TEST(CargaFontes3, CadaFaixaVaziaEDepoisIdempotente)
         QString erros;
         EXPECT_TRUE(b.roda(uf, ano, -1, &erros).isEmpty()) << c.uf << c.ano;
         EXPECT_EQ(erros.toStdString(), "") << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")), c.induso) << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), c.grupo) << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO")), c.codigo) << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("FONRO")), c.fonro) << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO")), c.vingrupo) << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("VINCODIGO")), c.vincodigo) << c.uf << c.ano;
+        EXPECT_EQ(b.contagens(), (std::vector<int>{c.induso, c.grupo, c.codigo, c.fonro, c.vingrupo, c.vincodigo}))
+            << c.uf << c.ano;
         const std::string antes = b.registros();
         EXPECT_TRUE(b.roda(uf, ano, -1, &erros).isEmpty()) << c.uf << c.ano;
         EXPECT_EQ(erros.toStdString(), "") << c.uf << c.ano;

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -25,13 +27,7 @@ using Base = CargaBase;
 
 TEST(CargaListasEstados, ContagensDasTabelasDosTribunais)
 {
-    struct Caso
-    {
-        const char *lista;
-        int ano;
-        int linhas;
-    };
-    const Caso casos[] = {
+    const LinhasDaLista casos[] = {
         {"BA.2023.FONGRUPO", 2023, 86},   {"BA.2023.FONGRUPO", 2024, 89},   {"BA.2023.FONGRUPO", 2025, 92},
         {"BA.2023.FONGRUPO", 2026, 93},   {"BA.2023.FONRO", 2024, 28},      {"BA.2023.FONRO", 2025, 30},
         {"AL.2022.FONRO", 2022, 200},     {"PA.2018.FONRO", 2018, 86},      {"PA.2020.FONRO", 2020, 151},
@@ -47,8 +43,7 @@ TEST(CargaListasEstados, ContagensDasTabelasDosTribunais)
         {"MA.2021.FONRO", 2021, 120},     {"MA.2022.FONGRUPO", 2022, 79},   {"MA.2023.FONGRUPO", 2023, 86},
         {"MA.2023.FONGRUPO", 2024, 88},   {"MA.2023.FONGRUPO", 2025, 97},   {"MA.2023.FONGRUPO", 2026, 98},
     };
-    for (const Caso &c : casos)
-        EXPECT_EQ(linhasNoExercicio(lista(c.lista), c.ano), c.linhas) << c.lista << " " << c.ano;
+    confereLinhas(casos);
     // MA 2021: 61 current-exercise codes and 59 of earlier exercises.
     int correntes = 0;
     const ListaCarga &ma = lista("MA.2021.FONRO");
@@ -127,39 +122,20 @@ TEST(CargaEstados, CadaFaixaVaziaEDepoisSemEscrever)
     };
     for (const Caso &c : casos) {
         const QString uf = QString::fromLatin1(c.uf), ano = QString::fromLatin1(c.ano);
+        const std::vector<int> contagens{c.induso, c.grupo, c.codigo, c.fonro, c.vingrupo, c.vincodigo};
         Base b;
         TContexto ctx;
-        {
-            ScriptedUi ui(ctx);
-            for (int i = 0; i < c.avisos; ++i)
-                ui.answerMessage(platform::ui::Button::Ok);
-            auto v = b.verificador(uf, ano);
-            v->DefineContexto(&ctx);
-            v->ATUALIZA_FONTES();
-            EXPECT_EQ(v->Erros(), QString()) << c.uf << c.ano;
-            EXPECT_EQ(ui.calls().size(), c.avisos) << c.uf << c.ano;
-        }
-        EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")), c.induso) << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), c.grupo) << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO")), c.codigo) << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("FONRO")), c.fonro) << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO")), c.vingrupo) << c.uf << c.ano;
-        EXPECT_EQ(b.conta(QStringLiteral("VINCODIGO")), c.vincodigo) << c.uf << c.ano;
+        QString erros;
+        EXPECT_EQ(b.roda(ctx, uf, ano, -1, &erros, c.avisos).size(), c.avisos) << c.uf << c.ano;
+        EXPECT_EQ(erros, QString()) << c.uf << c.ano;
+        EXPECT_EQ(b.contagens(), contagens) << c.uf << c.ano;
         b.marcaTextos();
         const QStringList marcados = b.registros();
-        {
-            ScriptedUi ui(ctx);
-            auto v = b.verificador(uf, ano);
-            v->DefineContexto(&ctx);
-            v->ATUALIZA_FONTES();
-            EXPECT_EQ(v->Erros(), QString()) << c.uf << c.ano;
-            EXPECT_TRUE(ui.calls().isEmpty()) << c.uf << c.ano;
-        }
+        EXPECT_TRUE(b.roda(ctx, uf, ano, -1, &erros).isEmpty()) << c.uf << c.ano;
+        EXPECT_EQ(erros, QString()) << c.uf << c.ano;
         // No row more, none less.
-        EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")) + b.conta(QStringLiteral("FONGRUPO"))
-                      + b.conta(QStringLiteral("FONCODIGO")) + b.conta(QStringLiteral("FONRO"))
-                      + b.conta(QStringLiteral("VINGRUPO")) + b.conta(QStringLiteral("VINCODIGO")),
-                  c.induso + c.grupo + c.codigo + c.fonro + c.vingrupo + c.vincodigo)
+        const std::vector<int> depois = b.contagens();
+        EXPECT_EQ(std::accumulate(depois.begin(), depois.end(), 0), std::accumulate(contagens.begin(), contagens.end(), 0))
             << c.uf << c.ano;
         if (c.reescreve)
             EXPECT_NE(b.registros(), marcados) << c.uf << c.ano;

@@ -9,7 +9,11 @@
 #include "refdata/ListasCarga.h"
 #include "refdata/VerificacoesCadastro.h"
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace carga_teste {
 
@@ -38,6 +42,12 @@ struct CargaBase
     QStringList roda(const QString &uf, const QString &ano, int fdb = -1, QString *erros = nullptr, int avisos = 0)
     {
         TContexto ctx;
+        return roda(ctx, uf, ano, fdb, erros, avisos);
+    }
+    // The same on a context of the caller's (kept from one run to the next).
+    QStringList roda(TContexto &ctx, const QString &uf, const QString &ano, int fdb = -1, QString *erros = nullptr,
+                     int avisos = 0)
+    {
         ScriptedUi ui(ctx);
         for (int i = 0; i < avisos; ++i)
             ui.answerMessage(platform::ui::Button::Ok);
@@ -55,6 +65,14 @@ struct CargaBase
     int conta(const QString &tabela, const QString &onde = QString()) const
     {
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 %2").arg(tabela, onde)).toInt();
+    }
+    // The row count of each registry, in the order of kRegistros.
+    std::vector<int> contagens() const
+    {
+        std::vector<int> r;
+        for (const char *t : kRegistros)
+            r.push_back(conta(QString::fromLatin1(t)));
+        return r;
     }
     QString texto(const QString &sql) const { return db.scalar(sql).toString(); }
 
@@ -99,6 +117,21 @@ struct CargaBase
             "UPDATE VINCODIGO SET VINCODIGONOME = VINCODIGONOME || ' *';"));
     }
 };
+
+// A generated list's rows in an exercise, as the audit court's table counts them.
+struct LinhasDaLista
+{
+    const char *lista;
+    int ano;
+    int linhas;
+};
+template <std::size_t N>
+void confereLinhas(const LinhasDaLista (&casos)[N])
+{
+    for (const LinhasDaLista &c : casos)
+        EXPECT_EQ(refdata::carga::linhasNoExercicio(refdata::carga::lista(c.lista), c.ano), c.linhas)
+            << c.lista << " " << c.ano;
+}
 
 // The text a generated list gives the code (its first occurrence), "<ausente>" when none.
 inline QString textoDaLista(const char *l, const char *codigo)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,13 +39,7 @@ struct Base : CargaBase
 
 TEST(CargaListas, ContagensDasTabelasDosTribunais)
 {
-    struct Caso
-    {
-        const char *lista;
-        int ano;
-        int linhas;
-    };
-    const Caso casos[] = {
+    const LinhasDaLista casos[] = {
         {"CE.2022.FONGRUPO", 2022, 71},   {"CE.2023.FONGRUPO", 2023, 85},   {"CE.2019.VINGRUPO", 2019, 47},
         {"CE.ATE2021.VINGRUPO", 2021, 49}, {"CE.2019.FONRO", 2019, 62},     {"CE.ATE2021.FONRO", 2017, 132},
         {"CE.2022.FONRO", 2022, 180},     {"CE.2023.FONRO", 2023, 202},     {"RN.2019.VINGRUPO", 2019, 76},
@@ -67,8 +62,7 @@ TEST(CargaListas, ContagensDasTabelasDosTribunais)
         {"PI.2020.FONRO", 2020, 12},      {"PI.2021.FONRO", 2021, 13},      {"PI.2024.FONRO", 2025, 24},
         {"PI.2024.FONRO", 2026, 25},
     };
-    for (const Caso &c : casos)
-        EXPECT_EQ(linhasNoExercicio(lista(c.lista), c.ano), c.linhas) << c.lista << " " << c.ano;
+    confereLinhas(casos);
     EXPECT_EQ(gerado::numObjetivos, 17);
     EXPECT_EQ(gerado::numMetas, 169);
     EXPECT_THROW(lista("XX.2022.FONGRUPO"), core::Exception);
@@ -685,21 +679,13 @@ TEST(CargaFontes, CadaFaixaVaziaEDepoisIdempotente)
         TContexto ctx;
         QStringList antes;
         for (int rodada = 0; rodada < 2; ++rodada) {
-            ScriptedUi ui(ctx);
-            for (int i = 0; i < (rodada == 0 ? c.avisos1 : c.avisos2); ++i)
-                ui.answerMessage(platform::ui::Button::Ok);
-            auto v = b.verificador(uf, ano);
-            v->DefineContexto(&ctx);
-            v->ATUALIZA_FONTES();
-            EXPECT_EQ(v->Erros(), QString()) << c.uf << c.ano;
-            EXPECT_EQ(ui.calls().size(), rodada == 0 ? c.avisos1 : c.avisos2) << c.uf << c.ano;
+            const int avisos = rodada == 0 ? c.avisos1 : c.avisos2;
+            QString erros;
+            EXPECT_EQ(b.roda(ctx, uf, ano, -1, &erros, avisos).size(), avisos) << c.uf << c.ano;
+            EXPECT_EQ(erros, QString()) << c.uf << c.ano;
             if (rodada == 0) {
-                EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")), c.induso) << c.uf << c.ano;
-                EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), c.grupo) << c.uf << c.ano;
-                EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO")), c.codigo) << c.uf << c.ano;
-                EXPECT_EQ(b.conta(QStringLiteral("FONRO")), c.fonro) << c.uf << c.ano;
-                EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO")), c.vingrupo) << c.uf << c.ano;
-                EXPECT_EQ(b.conta(QStringLiteral("VINCODIGO")), c.vincodigo) << c.uf << c.ano;
+                EXPECT_EQ(b.contagens(), (std::vector<int>{c.induso, c.grupo, c.codigo, c.fonro, c.vingrupo, c.vincodigo}))
+                    << c.uf << c.ano;
                 EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), c.stn) << c.uf << c.ano;
                 antes = b.registros();
             } else {

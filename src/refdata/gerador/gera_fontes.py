@@ -10,9 +10,24 @@ fails there. The notation is described at the top of fontes/LEIAME.lst.
 import re
 import sys
 
+sys.dont_write_bytecode = True   # the build leaves nothing in the source folder
+from leitura import Erro, percorre, principal  # noqa: E402
 
-class Erro(Exception):
-    pass
+
+def linhas_continuadas(brutas):
+    """The lines to read, numbered from 1: a line ending in "\\" goes on on the next one;
+    blank lines and comments (#) are passed over."""
+    i = 0
+    while i < len(brutas):
+        n = i + 1
+        bruta = brutas[i]
+        i += 1
+        while bruta.rstrip().endswith('\\') and i < len(brutas):
+            bruta = bruta.rstrip()[:-1] + ' ' + brutas[i].strip()
+            i += 1
+        l = bruta.strip()
+        if l and not l.startswith('#'):
+            yield n, l
 
 
 TABELAS = {
@@ -167,27 +182,14 @@ class Fonte:
         self.metas = []       # (number, goal, text)
 
     def le(self, caminho):
-        atual = None
-        with open(caminho, encoding='utf-8') as f:
-            linhas = f.read().split('\n')
-        i = 0
-        while i < len(linhas):
-            n = i + 1
-            bruta = linhas[i]
-            i += 1
-            # a line ending in "\" goes on on the next one
-            while bruta.rstrip().endswith('\\') and i < len(linhas):
-                bruta = bruta.rstrip()[:-1] + ' ' + linhas[i].strip()
-                i += 1
-            l = bruta.strip()
-            if not l or l.startswith('#'):
-                continue
-            try:
-                atual = self.linha(l, atual, n)
-            except Erro as e:
-                raise Erro('%s:%d: %s' % (caminho, n, e))
-        if atual is not None:
-            raise Erro('%s:%d: list %s has no "end"' % (caminho, atual.linha, atual.nome))
+        aberta = [None]    # the list still open, from its header to its "end"
+
+        def trata(l, n):
+            aberta[0] = self.linha(l, aberta[0], n)
+
+        percorre(caminho, linhas_continuadas, trata)
+        if aberta[0] is not None:
+            raise Erro('%s:%d: list %s has no "end"' % (caminho, aberta[0].linha, aberta[0].nome))
 
     def linha(self, l, atual, n):
         palavra, _, resto = l.partition(' ')
@@ -305,18 +307,9 @@ def escreve(fonte, saida):
 
 
 def main(args):
-    if len(args) < 2:
-        sys.stderr.write('usage: gera_fontes.py OUTPUT.cpp FILE.lst ...\n')
-        return 2
     fonte = Fonte()
-    try:
-        for caminho in args[1:]:
-            fonte.le(caminho)
-        escreve(fonte, args[0])
-    except (Erro, OSError) as e:
-        sys.stderr.write('%s\n' % e)
-        return 1
-    return 0
+    return principal(args, 'usage: gera_fontes.py OUTPUT.cpp FILE.lst ...\n', fonte.le,
+                     lambda saida: escreve(fonte, saida))
 
 
 if __name__ == '__main__':

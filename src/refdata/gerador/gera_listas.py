@@ -10,12 +10,31 @@ listas/comum.lst.
 import re
 import sys
 
+sys.dont_write_bytecode = True   # the build leaves nothing in the source folder
+from leitura import Erro, percorre, principal  # noqa: E402
+
 MIN32, MAX32 = -2**31, 2**31 - 1
 ANO_MIN, ANO_MAX = -2**31, 2**31 - 1
 
 
-class Erro(Exception):
-    pass
+def linhas_logicas(brutas):
+    """The lines to read, each numbered by its first physical line: comments (#, outside a
+    line that opens with a quote) are cut off, and a line ending in ",", ";", " then", "="
+    or "?" goes on on the next one; blank lines are passed over."""
+    linhas = []
+    acumulada, inicio = '', 0
+    for n, l in enumerate(brutas, 1):
+        if '#' in l and not l.lstrip().startswith('"'):
+            l = re.sub(r'\s+#.*$|^\s*#.*$', '', l)
+        if not acumulada:
+            inicio = n
+        acumulada = (acumulada + ' ' + l.strip()).strip() if acumulada else l.rstrip()
+        if acumulada.rstrip().endswith((',', ';', ' then', '=', '?')) and n < len(brutas):
+            continue
+        if acumulada.strip():
+            linhas.append((inicio, acumulada))
+        acumulada = ''
+    return linhas
 
 
 def faixas_de(texto):
@@ -230,28 +249,8 @@ class Fonte:
 
     # -- files --------------------------------------------------------------
     def le(self, caminho):
-        with open(caminho, encoding='utf-8') as f:
-            brutas = f.read().split('\n')
-        linhas = []
-        acumulada, inicio = '', 0
-        for n, l in enumerate(brutas, 1):
-            if '#' in l and not l.lstrip().startswith('"'):
-                l = re.sub(r'\s+#.*$|^\s*#.*$', '', l)
-            if not acumulada:
-                inicio = n
-            acumulada = (acumulada + ' ' + l.strip()).strip() if acumulada else l.rstrip()
-            if acumulada.rstrip().endswith((',', ';', ' then', '=', '?')) and n < len(brutas):
-                continue
-            if acumulada.strip():
-                linhas.append((inicio, acumulada))
-            acumulada = ''
-        validador = None
-        mapa = None
-        for n, l in linhas:
-            try:
-                self.linha(l, n)
-            except Erro as e:
-                raise Erro('%s:%d: %s' % (caminho, n, e))
+        self.atual = None
+        percorre(caminho, linhas_logicas, self.linha)
 
     def linha(self, l, n):
         s = l.strip()
@@ -466,22 +465,9 @@ def escreve(fonte, saida):
 
 
 def main(args):
-    if len(args) < 2:
-        sys.stderr.write('usage: gera_listas.py OUTPUT.cpp FILE.lst ...\n')
-        return 2
     fonte = Fonte()
-    try:
-        for caminho in args[1:]:
-            fonte.atual = None
-            fonte.le(caminho)
-    except Erro as e:
-        sys.stderr.write('%s\n' % e)
-        return 1
-    except OSError as e:
-        sys.stderr.write('%s\n' % e)
-        return 1
-    escreve(fonte, args[0])
-    return 0
+    return principal(args, 'usage: gera_listas.py OUTPUT.cpp FILE.lst ...\n', fonte.le,
+                     lambda saida: escreve(fonte, saida))
 
 
 if __name__ == '__main__':

@@ -9,11 +9,10 @@ exit status 1, so the build fails there. Each file's header describes its notati
 import re
 import sys
 
+sys.dont_write_bytecode = True   # the build leaves nothing in the source folder
+from leitura import Erro, percorre  # noqa: E402
+
 ANO_MIN, ANO_MAX = -2**31, 2**31 - 1
-
-
-class Erro(Exception):
-    pass
 
 
 def faixa(texto):
@@ -36,12 +35,10 @@ def faixa(texto):
     raise Erro('unreadable exercise band "%s"' % p)
 
 
-def linhas(caminho):
-    with open(caminho, encoding='utf-8') as f:
-        for n, l in enumerate(f, 1):
-            s = l.rstrip('\n')
-            if not s.strip() or s.lstrip().startswith('#'):
-                continue
+def linhas(brutas):
+    """The lines to read, numbered from 1: blank lines and comments (#) are passed over."""
+    for n, s in enumerate(brutas, 1):
+        if s.strip() and not s.lstrip().startswith('#'):
             yield n, s
 
 
@@ -83,67 +80,68 @@ def detalhes(texto):
 
 def le_composicoes(caminho):
     bandas = []
-    for n, s in linhas(caminho):
-        try:
-            m = re.fullmatch(r'band (.+?)( with group and code)?', s.strip())
-            if m:
-                de, ate = faixa(m.group(1))
-                for b in bandas:
-                    if not (ate < b['de'] or de > b['ate']):
-                        raise Erro('band overlaps an earlier one')
-                bandas.append({'de': de, 'ate': ate, 'longo': bool(m.group(2)), 'itens': []})
-                continue
-            if not bandas:
-                raise Erro('row before any band')
-            cols = s.split('|')
-            if len(cols) != 2:
-                raise Erro('a row reads PREFIXES | DETAILS')
-            b = bandas[-1]
-            for prefixo in cols[0].split(','):
-                prefixo = prefixo.strip()
-                mp = re.fullmatch(r'(\d)\.(\d)\.(\d\d)', prefixo)
-                if not mp:
-                    raise Erro('unreadable prefix "%s"' % prefixo)
-                for d in detalhes(cols[1]):
-                    if len(d) != 6:
-                        raise Erro('a detail has six digits')
-                    if b['longo']:
-                        d = mp.group(2) + mp.group(3) + d
-                    item = prefixo + '.' + d
-                    if item in b['itens']:
-                        raise Erro('composition %s listed twice' % item)
-                    b['itens'].append(item)
-        except Erro as e:
-            raise Erro('%s:%d: %s' % (caminho, n, e))
+
+    def linha(s, n):
+        m = re.fullmatch(r'band (.+?)( with group and code)?', s.strip())
+        if m:
+            de, ate = faixa(m.group(1))
+            for b in bandas:
+                if not (ate < b['de'] or de > b['ate']):
+                    raise Erro('band overlaps an earlier one')
+            bandas.append({'de': de, 'ate': ate, 'longo': bool(m.group(2)), 'itens': []})
+            return
+        if not bandas:
+            raise Erro('row before any band')
+        cols = s.split('|')
+        if len(cols) != 2:
+            raise Erro('a row reads PREFIXES | DETAILS')
+        b = bandas[-1]
+        for prefixo in cols[0].split(','):
+            prefixo = prefixo.strip()
+            mp = re.fullmatch(r'(\d)\.(\d)\.(\d\d)', prefixo)
+            if not mp:
+                raise Erro('unreadable prefix "%s"' % prefixo)
+            for d in detalhes(cols[1]):
+                if len(d) != 6:
+                    raise Erro('a detail has six digits')
+                if b['longo']:
+                    d = mp.group(2) + mp.group(3) + d
+                item = prefixo + '.' + d
+                if item in b['itens']:
+                    raise Erro('composition %s listed twice' % item)
+                b['itens'].append(item)
+
+    percorre(caminho, linhas, linha)
     return bandas
 
 
 def le_derivacao(caminho):
     mapa = {}
     outros = None
-    for n, s in linhas(caminho):
-        try:
-            cols = [c.strip() for c in s.split('|')]
-            if len(cols) != 3:
-                raise Erro('a row reads GROUPS | USE | SOURCE GROUP')
-            iduso = '' if cols[1] == '-' else cols[1]
-            grupo = '' if cols[2] == '-' else cols[2]
-            for t in (iduso, grupo):
-                if t and not re.fullmatch(r'\d+', t):
-                    raise Erro('unreadable result "%s"' % t)
-            if cols[0] == 'other':
-                if outros is not None:
-                    raise Erro('"other" given twice')
-                outros = (iduso, grupo)
-                continue
-            for g in numeros(cols[0]):
-                if g > 93:
-                    raise Erro('group %d beyond 93' % g)
-                if g in mapa:
-                    raise Erro('group %d given twice' % g)
-                mapa[g] = (iduso, grupo)
-        except Erro as e:
-            raise Erro('%s:%d: %s' % (caminho, n, e))
+
+    def linha(s, n):
+        nonlocal outros
+        cols = [c.strip() for c in s.split('|')]
+        if len(cols) != 3:
+            raise Erro('a row reads GROUPS | USE | SOURCE GROUP')
+        iduso = '' if cols[1] == '-' else cols[1]
+        grupo = '' if cols[2] == '-' else cols[2]
+        for t in (iduso, grupo):
+            if t and not re.fullmatch(r'\d+', t):
+                raise Erro('unreadable result "%s"' % t)
+        if cols[0] == 'other':
+            if outros is not None:
+                raise Erro('"other" given twice')
+            outros = (iduso, grupo)
+            return
+        for g in numeros(cols[0]):
+            if g > 93:
+                raise Erro('group %d beyond 93' % g)
+            if g in mapa:
+                raise Erro('group %d given twice' % g)
+            mapa[g] = (iduso, grupo)
+
+    percorre(caminho, linhas, linha)
     if outros is None:
         raise Erro('%s: no "other" row' % caminho)
     return [mapa.get(g, outros) for g in range(94)]
@@ -154,30 +152,30 @@ RESPOSTAS = {'rows': 'Linhas', 'none': 'Nenhuma', 'empty first': 'PrimeiroVazio'
 
 def le_sondas(caminho):
     sondas = []
-    for n, s in linhas(caminho):
-        try:
-            m = re.fullmatch(r'\s*([^|]+?)\s*\|\s*([^|]+?)\s*\|\s*([^|]+?)\s*\|\s*"(.*)"\s*', s)
-            if not m:
-                raise Erro('a row reads STATES | BAND | ANSWER | "SQL"')
-            ufs = m.group(1)
-            padrao = ufs == 'standard plan'
-            if padrao or ufs == '*':
-                lista = ''
-            else:
-                partes = [u.strip() for u in ufs.split(',')]
-                for u in partes:
-                    if not re.fullmatch(r'[A-Z]{2}', u):
-                        raise Erro('unreadable state "%s"' % u)
-                lista = ','.join(partes)
-            de, ate = faixa(m.group(2))
-            if m.group(3) not in RESPOSTAS:
-                raise Erro('the answer is rows, none or empty first')
-            sql = m.group(4)
-            if '"' in sql:
-                raise Erro('a double quote inside the SQL')
-            sondas.append((lista, padrao, de, ate, RESPOSTAS[m.group(3)], sql))
-        except Erro as e:
-            raise Erro('%s:%d: %s' % (caminho, n, e))
+
+    def linha(s, n):
+        m = re.fullmatch(r'\s*([^|]+?)\s*\|\s*([^|]+?)\s*\|\s*([^|]+?)\s*\|\s*"(.*)"\s*', s)
+        if not m:
+            raise Erro('a row reads STATES | BAND | ANSWER | "SQL"')
+        ufs = m.group(1)
+        padrao = ufs == 'standard plan'
+        if padrao or ufs == '*':
+            lista = ''
+        else:
+            partes = [u.strip() for u in ufs.split(',')]
+            for u in partes:
+                if not re.fullmatch(r'[A-Z]{2}', u):
+                    raise Erro('unreadable state "%s"' % u)
+            lista = ','.join(partes)
+        de, ate = faixa(m.group(2))
+        if m.group(3) not in RESPOSTAS:
+            raise Erro('the answer is rows, none or empty first')
+        sql = m.group(4)
+        if '"' in sql:
+            raise Erro('a double quote inside the SQL')
+        sondas.append((lista, padrao, de, ate, RESPOSTAS[m.group(3)], sql))
+
+    percorre(caminho, linhas, linha)
     return sondas
 
 
