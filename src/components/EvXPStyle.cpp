@@ -1,5 +1,8 @@
 #include "components/EvXPStyle.h"
 
+#include "components/DataSetModel.h"
+#include "platform/dataset/DataSet.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -15,7 +18,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QImage>
 #include <QPaintEvent>
+#include <QPixmap>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -27,7 +32,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QSizeGrip>
+#include <QTableView>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace platform::ui::xp;
 
@@ -203,9 +211,21 @@ Estado estadoDe(const QWidget *w, const QStyleOption *opt)
     return e;
 }
 
+// What a title cell shows: a picture and a one-line caption placed by the alignment, the
+// picture left or right of the text.
+enum class Disposicao { Nenhuma, FiguraEsquerda, FiguraDireita };
+struct ConteudoTitulo
+{
+    QString texto;
+    Qt::Alignment alinhamento = Qt::AlignLeft;
+    QPixmap figura;
+    Disposicao disposicao = Disposicao::Nenhuma;
+    QColor corTexto = Qt::black;
+};
+
 // A grid title or list-view header cell.
 void celulaTitulo(QPainter *p, const QRect &r, bool selecionado, bool pressionado, bool linhaEsquerda,
-                  bool linhaDireita, const QColor &janela)
+                  bool linhaDireita, const QColor &janela, const ConteudoTitulo *conteudo = nullptr)
 {
     Cor f = corNomeada("clGridHeaderFace");
     const Cor bordaT = corNomeada("clGridHeaderBorder");
@@ -215,6 +235,38 @@ void celulaTitulo(QPainter *p, const QRect &r, bool selecionado, bool pressionad
     p->fillRect(r, xpCor(f));
     if (r.height() > 3)
         gradiente(p, QRect(r.left(), r.top(), r.width(), r.height() - 3), Blend(f, jan, 40), f, true);
+    if (conteudo && (!conteudo->texto.isEmpty() || !conteudo->figura.isNull())) {
+        p->save();
+        p->setClipRect(r);
+        const QRect area(r.left(), r.top(), r.width(), qMax(0, r.height() - 3));
+        const QFontMetrics fm = p->fontMetrics();
+        const bool comFigura = !conteudo->figura.isNull() && conteudo->disposicao != Disposicao::Nenhuma;
+        const QSize fig = comFigura ? conteudo->figura.deviceIndependentSize().toSize() : QSize();
+        const int vao = comFigura && !conteudo->texto.isEmpty() ? 2 : 0;
+        const int livre = qMax(0, area.width() - 3 - 4 - fig.width() - vao);
+        const QString texto = fm.elidedText(conteudo->texto, Qt::ElideRight, livre);
+        const int larguraTexto = texto.isEmpty() ? 0 : fm.horizontalAdvance(texto) + 1;
+        const int total = fig.width() + vao + larguraTexto;
+        int x = area.left() + 3;
+        if (conteudo->alinhamento & Qt::AlignHCenter)
+            x = area.left() + (area.width() - total) / 2;
+        else if (conteudo->alinhamento & Qt::AlignRight)
+            x = area.right() + 1 - 4 - total;
+        x = qMax(x, area.left() + 3);
+        int xTexto = x, xFigura = x;
+        if (conteudo->disposicao == Disposicao::FiguraDireita)
+            xFigura = x + larguraTexto + vao;
+        else
+            xTexto = x + fig.width() + vao;
+        if (comFigura)
+            p->drawPixmap(xFigura, area.top() + (area.height() - fig.height()) / 2, conteudo->figura);
+        if (!texto.isEmpty()) {
+            p->setPen(conteudo->corTexto);
+            p->drawText(QRect(xTexto, area.top(), larguraTexto, area.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texto);
+        }
+        p->restore();
+    }
     const Cor u = selecionado ? corNomeada("clGridHeaderSelected") : bordaT;
     const int pesos[3] = {33, 66, 99};
     for (int i = 0; i < 3; ++i) {
@@ -231,6 +283,185 @@ void celulaTitulo(QPainter *p, const QRect &r, bool selecionado, bool pressionad
     if (linhaDireita) {
         p->setPen(xpCor(bordaT));
         p->drawLine(r.right() - 1, r.top() + 2, r.right() - 1, r.bottom() - 5);
+    }
+}
+
+// The 12-pixel sort arrow of a grid title: a triangle 7 pixels wide, pointing down for
+// ascending and up for descending.
+QPixmap setaOrdem(OrdemTitulo ordem)
+{
+    QImage img(12, 12, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    const QRgb c = xpCor(kSetaOrdem).rgb();
+    for (int i = 0; i < 4; ++i) {
+        const int y = ordem == OrdemTitulo::Ascendente ? 4 + i : 7 - i;
+        for (int x = 2 + i; x <= 8 - i; ++x)
+            img.setPixel(x, y, c);
+    }
+    return QPixmap::fromImage(img);
+}
+
+// The sort state of a grid column: from the grid's dataset when the grid shows one, else
+// from the sort mark the view keeps itself.
+OrdemTitulo ordemDaColuna(const QHeaderView *hv, int secao, QStyleOptionHeader::SortIndicator nativo)
+{
+    if (const auto *m = qobject_cast<const TDataSetModel *>(hv->model())) {
+        const platform::DataSet *ds = m->dataSet();
+        if (!ds)
+            return OrdemTitulo::Nenhuma;
+        QStringList nomes;
+        bool algumDesc = false, todosDesc = !ds->index().isEmpty();
+        for (const platform::IndexField &f : ds->index()) {
+            nomes << f.name;
+            algumDesc = algumDesc || f.descending;
+            todosDesc = todosDesc && f.descending;
+        }
+        const QString campo = m->campo(secao);
+        const QString juntos = nomes.join(QLatin1Char(';'));
+        // An index in plain ascending order is what the index field names give; one with
+        // descending fields is a defined index.
+        return algumDesc ? ordemTitulo(campo, QString(), juntos, todosDesc) : ordemTitulo(campo, juntos, QString(), false);
+    }
+    if (nativo == QStyleOptionHeader::SortDown)
+        return OrdemTitulo::Ascendente;
+    if (nativo == QStyleOptionHeader::SortUp)
+        return OrdemTitulo::Descendente;
+    return OrdemTitulo::Nenhuma;
+}
+
+// Whether the left button, down on the header, is over the cell r shrunk by folga on each side.
+bool pressionadoEm(const QWidget *w, const QRect &r, int folga)
+{
+    const THookWindowProc *h = THookWindowProc::de(w);
+    return h && h->FLButtonDown && r.adjusted(folga, 0, -folga, 0).contains(h->FPosMouse);
+}
+
+// One row's indicator cell of a data grid: a diagonal gradient, a frame in the title face
+// (top, left) and border (bottom, right), and on the current row an arrow pointing right.
+void celulaIndicador(QPainter *p, const QRect &r, bool atual, const QColor &janela)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const Cor face = corNomeada("clGridHeaderFace");
+    const Gradiente g = gradienteIndicador(atual, face, cor(janela));
+    QImage img(r.size(), QImage::Format_RGB32);
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x)
+            img.setPixel(x, y, xpCor(corDiagonal(g.inicio, g.fim, x, y, r.width(), r.height())).rgb());
+    p->drawImage(r.topLeft(), img);
+    p->setPen(xpCor(face));
+    p->drawLine(r.topLeft(), r.topRight());
+    p->drawLine(r.topLeft(), r.bottomLeft());
+    p->setPen(xpCor("clGridHeaderBorder"));
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    p->drawLine(r.topRight(), r.bottomRight());
+    if (atual) {
+        const QPoint c = r.center();
+        p->setPen(Qt::NoPen);
+        p->setBrush(xpCor("clArrow"));
+        const QPoint t[3] = {{c.x() - 2, c.y() - 4}, {c.x() + 2, c.y()}, {c.x() - 2, c.y() + 4}};
+        p->drawPolygon(t, 3);
+        p->setBrush(Qt::NoBrush);
+    }
+}
+
+// ---- glyph strips ----
+
+int numeroGlifos(const QWidget *w, const QPixmap &faixa)
+{
+    const QVariant n = w->property("NumGlyphs");
+    if (n.isValid() && n.toInt() > 0)
+        return n.toInt();
+    const QSize t = faixa.size();
+    return t.height() > 0 && t.width() % t.height() == 0 && t.width() / t.height() > 0 ? t.width() / t.height() : 1;
+}
+
+// The picture i of a strip, its transparent colour (the bottom-left pixel, for a strip
+// without alpha) showing what lies below; turned grey when asked.
+QImage glifo(const QPixmap &faixa, int n, int i, bool cinza)
+{
+    const int largura = faixa.width() / qMax(1, n);
+    QImage img = faixa.toImage().copy(largura * i, 0, largura, faixa.height()).convertToFormat(QImage::Format_ARGB32);
+    if (!faixa.hasAlphaChannel() && img.height() > 0 && img.width() > 0) {
+        const QRgb transparente = img.pixel(0, img.height() - 1);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) == transparente)
+                    img.setPixel(x, y, qRgba(0, 0, 0, 0));
+    }
+    if (cinza)
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y);
+                const int g = cinzaDesabilitado(qRed(c), qGreen(c), qBlue(c));
+                img.setPixel(x, y, qRgba(g, g, g, qAlpha(c)));
+            }
+    return img;
+}
+
+enum class LayoutGlifo { Esquerda, Direita, Topo, Base };
+
+LayoutGlifo layoutDe(const QWidget *w)
+{
+    const QString l = w->property("Layout").toString();
+    if (l == QLatin1String("blGlyphRight"))
+        return LayoutGlifo::Direita;
+    if (l == QLatin1String("blGlyphTop"))
+        return LayoutGlifo::Topo;
+    if (l == QLatin1String("blGlyphBottom"))
+        return LayoutGlifo::Base;
+    return LayoutGlifo::Esquerda;
+}
+
+// The picture and caption of a picture button laid out in r.
+void glifoELegenda(QPainter *p, const QRect &r, const QImage &figura, LayoutGlifo layout, int espacamento,
+                   const QString &texto, bool centrado, bool deslocado, const QColor &corTexto)
+{
+    const QFontMetrics fm = p->fontMetrics();
+    const int w = figura.isNull() ? 0 : figura.width(), h = figura.isNull() ? 0 : figura.height();
+    const int tw = texto.isEmpty() ? 0 : fm.horizontalAdvance(texto) + 1, th = texto.isEmpty() ? 0 : fm.height();
+    const int esp = (texto.isEmpty() || figura.isNull()) ? 0 : espacamento;
+    QPoint pf, pt;
+    switch (layout) {
+    case LayoutGlifo::Esquerda: {
+        const int x = centrado ? r.left() + (r.width() - w - esp - tw) / 2 : r.left() + 5;
+        pf = {x, r.top() + (r.height() - h) / 2};
+        pt = {x + w + esp, r.top() + (r.height() - th) / 2};
+        break;
+    }
+    case LayoutGlifo::Direita: {
+        const int x = r.left() + (r.width() - w - esp - tw) / 2;
+        pt = {x, r.top() + (r.height() - th) / 2};
+        pf = {x + tw + esp, r.top() + (r.height() - h) / 2};
+        break;
+    }
+    case LayoutGlifo::Topo: {
+        const int y = r.top() + (r.height() - h - esp - th) / 2;
+        pf = {r.left() + (r.width() - w) / 2, y};
+        pt = {r.left() + (r.width() - tw) / 2, y + h + esp};
+        break;
+    }
+    case LayoutGlifo::Base: {
+        const int y = r.top() + (r.height() - h - esp - th) / 2;
+        pt = {r.left() + (r.width() - tw) / 2, y};
+        pf = {r.left() + (r.width() - w) / 2, y + th + esp};
+        break;
+    }
+    }
+    if (deslocado) {
+        pf += QPoint(1, 1);
+        pt += QPoint(1, 1);
+    }
+    if (!figura.isNull())
+        p->drawImage(pf, figura);
+    if (!texto.isEmpty()) {
+        p->save();
+        p->setClipRect(r.adjusted(3, 0, -3, 0));
+        const QRect areaTexto(pt.x(), pt.y(), qMin(tw, r.right() - 3 - pt.x() + 1), th);
+        p->setPen(corTexto);
+        p->drawText(areaTexto, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                    fm.elidedText(texto, Qt::ElideRight, areaTexto.width()));
+        p->restore();
     }
 }
 
@@ -427,6 +658,15 @@ void TEvXPProxyStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt
         if (qobject_cast<const QAbstractScrollArea *>(w) && (opt->state & State_Sunken)) {
             p->save();
             bordaEdit(p, opt->rect, w->palette().color(QPalette::Base));
+            // A list view in report view: a line in the title face around its column header.
+            // (Only where the frame leaves a pixel between the border and the header.)
+            if (const auto *lista = qobject_cast<const QTreeView *>(w);
+                lista && !lista->isHeaderHidden() && lista->header()->geometry().left() >= 2) {
+                const QRect g = lista->header()->geometry().adjusted(-1, -1, 1, 0);
+                p->setPen(xpCor("clGridHeaderFace"));
+                const QPoint pts[4] = {g.bottomLeft(), g.topLeft(), g.topRight(), g.bottomRight()};
+                p->drawPolyline(pts, 4);
+            }
             p->restore();
             return;
         }
@@ -492,6 +732,13 @@ void TEvXPProxyStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt
     case PE_PanelMenu:
         p->fillRect(opt->rect, corJanela(opt));
         return;
+    case PE_PanelScrollAreaCorner:
+        if (qobject_cast<const QTableView *>(w)) {
+            // The corner between a data grid's two scroll bars.
+            p->fillRect(opt->rect, xpCor("clGridHeaderFace"));
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -505,6 +752,22 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
     const bool habilitado = opt->state & State_Enabled;
     switch (ce) {
     case CE_PushButtonLabel:
+        if (const auto *b = qstyleoption_cast<const QStyleOptionButton *>(opt);
+            b && w && w->property("Glyph").canConvert<QPixmap>() && !w->property("Glyph").value<QPixmap>().isNull()) {
+            // A bitmap button's strip: the picture of its state, centred with the caption,
+            // moved by a pixel while the mouse or the space bar holds the button down.
+            const QPixmap faixa = w->property("Glyph").value<QPixmap>();
+            const int n = numeroGlifos(w, faixa);
+            const Estado e = estadoDe(w, opt);
+            const int i = glifoBotaoBitmap(n, habilitado, e.mouse);
+            const QVariant esp = w->property("Spacing");
+            p->save();
+            glifoELegenda(p, w->rect(), glifo(faixa, n, i, glifoCinza(n, habilitado)), layoutDe(w),
+                          esp.isValid() ? esp.toInt() : 4, b->text, true, (e.mouse && e.quente) || e.espaco,
+                          habilitado ? opt->palette.color(QPalette::ButtonText) : xpCor("clBtnGrayText"));
+            p->restore();
+            return;
+        }
         if (const auto *b = qstyleoption_cast<const QStyleOptionButton *>(opt)) {
             QStyleOptionButton o(*b);
             if (!habilitado)
@@ -582,6 +845,63 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             return;
         }
         break;
+    case CE_Header:
+        if (const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(opt)) {
+            const auto *hv = qobject_cast<const QHeaderView *>(w);
+            const QWidget *dono = w ? w->parentWidget() : nullptr;
+            const auto *grade = qobject_cast<const QTableView *>(dono);
+            const QColor janela = dono ? dono->palette().color(QPalette::Base) : corJanela(opt);
+            p->save();
+            if (hv && grade && hv->orientation() == Qt::Vertical) {
+                // The indicator column of a data grid.
+                celulaIndicador(p, opt->rect, grade->currentIndex().isValid() && grade->currentIndex().row() == h->section,
+                                janela);
+                p->restore();
+                return;
+            }
+            const bool primeiro = h->position == QStyleOptionHeader::Beginning
+                                  || h->position == QStyleOptionHeader::OnlyOneSection;
+            ConteudoTitulo c;
+            c.texto = h->text;
+            c.alinhamento = h->textAlignment;
+            c.corTexto = h->palette.color(QPalette::ButtonText);
+            if (!habilitado)
+                c.corTexto = xpCor("clBtnGrayText");
+            if (hv && grade) {
+                // A data grid's title: the sort arrow right of the caption (left of it when the
+                // title is right-aligned); the current column underlined unless whole rows are
+                // selected.
+                const OrdemTitulo ordem = ordemDaColuna(hv, h->section, h->sortIndicator);
+                if (ordem != OrdemTitulo::Nenhuma) {
+                    c.figura = setaOrdem(ordem);
+                    c.disposicao = (h->textAlignment & Qt::AlignRight) ? Disposicao::FiguraEsquerda
+                                                                       : Disposicao::FiguraDireita;
+                }
+                const bool selecionado = grade->selectionBehavior() != QAbstractItemView::SelectRows
+                                         && grade->currentIndex().isValid()
+                                         && grade->currentIndex().column() == h->section;
+                celulaTitulo(p, opt->rect, selecionado, pressionadoEm(w, opt->rect, 4), !primeiro, true, janela, &c);
+            } else if (hv) {
+                // A list view's column header: its image left of the caption.
+                if (!h->icon.isNull()) {
+                    const int lado = qMin(16, qMax(0, opt->rect.height() - 5));
+                    c.figura = h->icon.pixmap(QSize(lado, lado), habilitado ? QIcon::Normal : QIcon::Disabled);
+                    c.disposicao = Disposicao::FiguraEsquerda;
+                } else if (h->sortIndicator != QStyleOptionHeader::None) {
+                    // A view that sorts by itself keeps its sort mark, in the grids' arrow.
+                    c.figura = setaOrdem(ordemDaColuna(hv, h->section, h->sortIndicator));
+                    c.disposicao = Disposicao::FiguraDireita;
+                }
+                celulaTitulo(p, opt->rect, false, pressionadoEm(w, opt->rect, 8), !primeiro, true, janela, &c);
+            } else {
+                // The indicator column's title of a data grid (its corner), without text.
+                c.texto.clear();
+                celulaTitulo(p, opt->rect, false, false, false, true, janela, &c);
+            }
+            p->restore();
+            return;
+        }
+        break;
     case CE_HeaderSection:
         if (const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(opt)) {
             const bool primeiro = h->position == QStyleOptionHeader::Beginning
@@ -594,12 +914,55 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
         }
         break;
     case CE_HeaderEmptyArea:
+        if (const QWidget *dono = w ? w->parentWidget() : nullptr;
+            qobject_cast<const QTableView *>(dono) && !(opt->state & State_Horizontal)) {
+            // Below the last row the indicator column takes the grid's colour.
+            p->fillRect(opt->rect, dono->palette().color(QPalette::Base));
+            return;
+        }
         if (opt->rect.width() > 2) {
             p->save();
             celulaTitulo(p, opt->rect, false, false, false, false, corJanela(opt));
             p->restore();
         }
         return;
+    case CE_SizeGrip:
+        if (const auto *bar = qobject_cast<const QStatusBar *>(w ? w->parentWidget() : nullptr)) {
+            // The grip: its area cleared, six white dots in a triangle, each with a shadow dot
+            // one pixel up and left.
+            const QColor corBarra = bar->palette().color(QPalette::Window);
+            const QColor sombra = xpCor(Blend(corNomeada("clStatusBarBorder"), cor(corBarra), 50));
+            const QRect r = opt->rect;
+            p->save();
+            p->fillRect(r, corBarra);
+            for (const auto &[x, y] : pontosGrip(r.width(), r.height())) {
+                p->fillRect(QRect(r.left() + x - 1, r.top() + y - 1, 2, 2), sombra);
+                p->fillRect(QRect(r.left() + x, r.top() + y, 2, 2), Qt::white);
+            }
+            p->restore();
+            return;
+        }
+        break;
+    case CE_ToolButtonLabel:
+        if (const auto *t = qstyleoption_cast<const QStyleOptionToolButton *>(opt);
+            t && w && w->property("Glyph").canConvert<QPixmap>() && !w->property("Glyph").value<QPixmap>().isNull()) {
+            // A speed button's strip: the picture of its state, laid out with the caption.
+            const QPixmap faixa = w->property("Glyph").value<QPixmap>();
+            const int n = numeroGlifos(w, faixa);
+            const Estado e = estadoDe(w, opt);
+            const bool travado = opt->state & State_On;
+            const int i = glifoSpeedButton(n, habilitado, e.mouse, travado);
+            const bool pressionado = (((opt->state & State_Sunken) || e.mouse) && e.quente) || e.espaco;
+            const QVariant esp = w->property("Spacing");
+            p->save();
+            p->setFont(t->font);
+            glifoELegenda(p, opt->rect, glifo(faixa, n, i, glifoCinza(n, habilitado)), layoutDe(w),
+                          esp.isValid() ? esp.toInt() : 4, t->text, true, travado || pressionado,
+                          habilitado ? opt->palette.color(QPalette::ButtonText) : xpCor("clBtnGrayText"));
+            p->restore();
+            return;
+        }
+        break;
     case CE_MenuBarEmptyArea:
         p->fillRect(opt->rect, Qt::white);
         return;
@@ -958,6 +1321,21 @@ bool TEvXPStyle::eventFilter(QObject *obj, QEvent *event)
     auto *w = static_cast<QWidget *>(obj);
     if (xpPulado(w, m_skipTag))
         return false;
+    if (auto *titulos = qobject_cast<QHeaderView *>(w->parentWidget());
+        titulos && titulos->viewport() == w
+        && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseMove)) {
+        // A header takes the mouse on its viewport: the header's own state follows it.
+        THookWindowProc *h = THookWindowProc::de(titulos);
+        if (!h)
+            return false;
+        auto *m = static_cast<QMouseEvent *>(event);
+        h->FPosMouse = m->position().toPoint();
+        if (m->button() == Qt::LeftButton && t != QEvent::MouseMove)
+            h->FLButtonDown = t == QEvent::MouseButtonPress;
+        if (h->FLButtonDown || t != QEvent::MouseMove)
+            w->update();
+        return false;
+    }
     THookWindowProc *h = THookWindowProc::de(w);
     if (!h && t != QEvent::Paint && w->isVisible())
         h = engancha(w);
@@ -986,6 +1364,7 @@ bool TEvXPStyle::eventFilter(QObject *obj, QEvent *event)
             }
             break;
         case QEvent::MouseButtonPress:
+            h->FPosMouse = static_cast<QMouseEvent *>(event)->position().toPoint();
             if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
                 h->FLButtonDown = true;
                 w->update();
@@ -1018,6 +1397,7 @@ bool TEvXPStyle::eventFilter(QObject *obj, QEvent *event)
             w->update();
             break;
         case QEvent::MouseMove:
+            h->FPosMouse = static_cast<QMouseEvent *>(event)->position().toPoint();
             if (habilitado && (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w)
                                || qobject_cast<QTabBar *>(w)))
                 w->update();

@@ -6,11 +6,18 @@
 // per control, whether the mouse is over it, the left button is down on it or the space
 // bar holds it. A control or menu whose Tag is SkipTag keeps the default look, together
 // with everything inside it.
+//
+// A picture button (a push button or a tool button) may carry a strip of pictures side by
+// side in its property "Glyph" (a QPixmap) and their count in "NumGlyphs" (when absent, the
+// strip's width over its height when that divides evenly, else 1); "Layout" ("blGlyphLeft",
+// "blGlyphRight", "blGlyphTop", "blGlyphBottom") and "Spacing" (4) place it beside the
+// caption. The picture of the button's state is taken from the strip.
 #include "platform/ui/CoresXP.h"
 
 #include <QColor>
 #include <QEvent>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QProxyStyle>
 
@@ -36,6 +43,7 @@ public:
     bool FLButtonDown = false; // left button went down on it and has not come up
     bool FPressed = false;     // space bar held down on it
     QEvent::Type FMsg = QEvent::None;
+    QPoint FPosMouse{-1, -1};  // where the mouse last went down or moved over it
 
     // The control's hook, or nullptr when it has none.
     static THookWindowProc *de(const QWidget *control);

@@ -83,3 +83,99 @@ TEST(CoresXP, ProgressFrameIsDrawnOnTheFirstPaintOfARunOnly)
     const std::vector<std::pair<int, bool>> esperado = {{1, true}, {2, false}, {2, false}, {0, true}, {1, true}};
     EXPECT_EQ(visto, esperado);
 }
+
+TEST(CoresXP, SortStateOfAGridTitle)
+{
+    struct Caso
+    {
+        const char *campo, *indexFieldNames, *indiceAtual;
+        bool descendente;
+        OrdemTitulo esperado;
+    };
+    const Caso casos[] = {
+        {"CODRE", "CODRE", "", false, OrdemTitulo::Ascendente},
+        {"CODRE", "codre", "", true, OrdemTitulo::Ascendente},     // field names: always ascending
+        {"CODRE", "", "CODRE", false, OrdemTitulo::Ascendente},
+        {"CODRE", "", "Codre", true, OrdemTitulo::Descendente},
+        {"CODRE", "CODRE;FICHA", "", false, OrdemTitulo::Nenhuma}, // on two fields: no column
+        {"CODRE", "", "CODRE;FICHA", true, OrdemTitulo::Nenhuma},
+        {"FICHA", "CODRE", "", false, OrdemTitulo::Nenhuma},
+        {"CODRE", "", "", false, OrdemTitulo::Nenhuma},
+        {"", "", "", false, OrdemTitulo::Nenhuma},                 // a column without field
+        {"COD", "CODRE", "", false, OrdemTitulo::Nenhuma},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.campo << " | " << c.indexFieldNames << " | " << c.indiceAtual);
+        EXPECT_EQ(ordemTitulo(QString::fromLatin1(c.campo), QString::fromLatin1(c.indexFieldNames),
+                              QString::fromLatin1(c.indiceAtual), c.descendente),
+                  c.esperado);
+    }
+}
+
+TEST(CoresXP, PictureOfAButtonsGlyphStripByState)
+{
+    struct Caso
+    {
+        int n;
+        bool habilitado, mouse, travado;
+        int bitmap, speed;
+        bool cinza;
+    };
+    const Caso casos[] = {
+        // n, enabled, mouse down, latched -> bitmap button, speed button, grey
+        {1, true, false, false, 0, 0, false},
+        {1, false, false, false, 0, 0, true}, // no disabled picture: the first in grey
+        {1, true, true, false, 0, 0, false},
+        {2, false, false, false, 1, 1, false},
+        {2, true, true, false, 0, 0, false},  // no third picture
+        {3, true, true, false, 2, 2, false},
+        {3, true, false, true, 0, 0, false},  // no fourth picture
+        {4, true, false, true, 0, 3, false},  // latched: only speed buttons
+        {4, true, true, true, 2, 2, false},   // the mouse comes before the latch
+        {4, false, false, true, 1, 1, false}, // disabled comes first
+        {0, false, false, false, 0, 0, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.n << c.habilitado << c.mouse << c.travado);
+        EXPECT_EQ(glifoBotaoBitmap(c.n, c.habilitado, c.mouse), c.bitmap);
+        EXPECT_EQ(glifoSpeedButton(c.n, c.habilitado, c.mouse, c.travado), c.speed);
+        EXPECT_EQ(glifoCinza(c.n, c.habilitado), c.cinza);
+    }
+}
+
+TEST(CoresXP, DiagonalGradientOfTheIndicatorCells)
+{
+    // Band 0 at the top-left, 255 at the bottom-right, 128 where the other diagonal runs.
+    struct Caso
+    {
+        int x, y, w, h, faixa;
+    };
+    const Caso casos[] = {
+        {0, 0, 11, 17, 0},   {10, 16, 11, 17, 255}, {10, 0, 11, 17, 128}, {0, 16, 11, 17, 128},
+        {5, 8, 11, 17, 128}, {1, 0, 3, 3, 64},      {2, 1, 3, 3, 192},    {0, 0, 1, 1, 0},
+        {4, 0, 5, 1, 255},   {0, 2, 1, 5, 128},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " in " << c.w << "x" << c.h);
+        EXPECT_EQ(faixaDiagonal(c.x, c.y, c.w, c.h), c.faixa);
+    }
+    // Ends and middle of a row's cell against a white window, and of the current row's.
+    const Cor face = 0xD9E5E7, janela = 0xFFFFFF;
+    const Gradiente linha = gradienteIndicador(false, face, janela);
+    EXPECT_EQ(linha.inicio, 0xECF2F3u); // Blend(face, window, 50)
+    EXPECT_EQ(linha.fim, face);
+    EXPECT_EQ(corDiagonal(linha.inicio, linha.fim, 0, 0, 11, 17), 0xECF2F3u);
+    EXPECT_EQ(corDiagonal(linha.inicio, linha.fim, 10, 16, 11, 17), face);
+    EXPECT_EQ(corDiagonal(linha.inicio, linha.fim, 5, 8, 11, 17), 0xE3ECEDu);
+    const Gradiente atual = gradienteIndicador(true, face, janela);
+    EXPECT_EQ(atual.inicio, janela);
+    EXPECT_EQ(atual.fim, 0xECF2F3u);
+    EXPECT_EQ(corDiagonal(atual.inicio, atual.fim, 5, 8, 11, 17), 0xF6F9F9u);
+}
+
+TEST(CoresXP, SizeGripDotsMakeATriangleInTheCorner)
+{
+    const auto pontos = pontosGrip(16, 20);
+    const std::array<std::pair<int, int>, 6> esperado = {{{12, 16}, {8, 16}, {4, 16}, {12, 12}, {8, 12}, {12, 8}}};
+    EXPECT_EQ(pontos, esperado);
+}

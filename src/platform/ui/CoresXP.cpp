@@ -107,4 +107,22 @@ Moldura moldura(Conjunto c)
     return {};
 }
 
+OrdemTitulo ordemTitulo(const QString &campo, const QString &indexFieldNames, const QString &camposIndiceAtual,
+                        bool indiceDescendente)
+{
+    if (campo.isEmpty())
+        return OrdemTitulo::Nenhuma;
+    if (indexFieldNames.compare(campo, Qt::CaseInsensitive) == 0)
+        return OrdemTitulo::Ascendente;
+    if (camposIndiceAtual.compare(campo, Qt::CaseInsensitive) == 0)
+        return indiceDescendente ? OrdemTitulo::Descendente : OrdemTitulo::Ascendente;
+    return OrdemTitulo::Nenhuma;
+}
+
+std::array<std::pair<int, int>, 6> pontosGrip(int largura, int altura)
+{
+    const int x = largura - 4, y = altura - 4;
+    return {{{x, y}, {x - 4, y}, {x - 8, y}, {x, y - 4}, {x - 4, y - 4}, {x, y - 8}}};
+}
+
 } // namespace platform::ui::xp

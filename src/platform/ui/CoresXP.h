@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <cstdint>
 
 namespace platform::ui::xp {
@@ -82,5 +83,84 @@ constexpr int contagemPinturas(int atual, bool pintura)
     return atual < 2 ? atual + 1 : atual;
 }
 constexpr bool desenhaMoldura(int contagem) { return contagem < 2; }
+
+// ---- grid titles ----
+
+// How a grid's dataset is sorted on a column's field.
+enum class OrdemTitulo { Nenhuma, Ascendente, Descendente };
+// The sort state of a title: ascending when the dataset's index field names ("A;B") equal
+// the field name (letter case ignored), or when the fields of its current index equal it
+// (descending when that index is descending); otherwise none.
+OrdemTitulo ordemTitulo(const QString &campo, const QString &indexFieldNames, const QString &camposIndiceAtual,
+                        bool indiceDescendente);
+
+// The band (0..255) of a pixel of a diagonal gradient over a largura x altura rectangle:
+// 256 bands across the diagonal from the top-left corner (band 0) to the bottom-right one
+// (band 255), 128 on each side of the other diagonal, which starts band 128.
+constexpr int faixaDiagonal(int x, int y, int largura, int altura)
+{
+    const long long dx = largura > 1 ? largura - 1 : 0, dy = altura > 1 ? altura - 1 : 0;
+    long long f = 0;
+    if (dx && dy)
+        f = (128LL * x * dy + 128LL * y * dx) / (dx * dy);
+    else if (dx)
+        f = 256LL * x / dx;
+    else if (dy)
+        f = 256LL * y / dy;
+    return f < 0 ? 0 : f > 255 ? 255 : int(f);
+}
+constexpr Cor corDiagonal(Cor s, Cor e, int x, int y, int largura, int altura)
+{
+    return passoGradiente(s, e, faixaDiagonal(x, y, largura, altura));
+}
+
+// The two ends of an indicator cell's diagonal gradient, given the title face and the window
+// colour: Blend(face, window, 50) to the face, the current row from the window colour to
+// Blend(face, window, 50).
+struct Gradiente
+{
+    Cor inicio, fim;
+};
+constexpr Gradiente gradienteIndicador(bool linhaAtual, Cor face, Cor janela)
+{
+    const Cor meio = Blend(face, janela, 50);
+    return linhaAtual ? Gradiente{janela, meio} : Gradiente{meio, face};
+}
+
+// ---- glyph strips of picture buttons ----
+
+// Which picture (0-based) of a button's strip of n pictures shows. A bitmap button: the
+// second when disabled and there are more than one, the third while the mouse holds it down
+// and there are more than two, else the first.
+constexpr int glifoBotaoBitmap(int n, bool habilitado, bool mouseAbaixo)
+{
+    if (!habilitado && n > 1)
+        return 1;
+    if (habilitado && mouseAbaixo && n > 2)
+        return 2;
+    return 0;
+}
+// A speed button: the second when disabled, the third while the mouse holds it down, the
+// fourth when latched down, each only when the strip has that many; else the first.
+constexpr int glifoSpeedButton(int n, bool habilitado, bool mouseAbaixo, bool travado)
+{
+    if (!habilitado)
+        return n > 1 ? 1 : 0;
+    if (mouseAbaixo)
+        return n > 2 ? 2 : 0;
+    if (travado)
+        return n > 3 ? 3 : 0;
+    return 0;
+}
+// A disabled button whose strip holds no disabled picture shows its first one in grey (the
+// grey of a disabled menu picture); one with its own disabled picture shows that as drawn.
+constexpr bool glifoCinza(int n, bool habilitado) { return !habilitado && n <= 1; }
+
+// ---- status bar ----
+
+// The top-left corners of the six white 2 x 2 dots of a size grip largura x altura, in a
+// triangle against the bottom-right corner (three on the bottom row, two above, one on top).
+// Each has a dot of the shadow colour one pixel up and left of it.
+std::array<std::pair<int, int>, 6> pontosGrip(int largura, int altura);
 
 } // namespace platform::ui::xp
