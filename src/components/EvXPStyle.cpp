@@ -377,8 +377,8 @@ int numeroGlifos(const QWidget *w, const QPixmap &faixa)
 }
 
 // The picture i of a strip, its transparent colour (the bottom-left pixel, for a strip
-// without alpha) showing what lies below; turned grey when asked.
-QImage glifo(const QPixmap &faixa, int n, int i, bool cinza)
+// without alpha) showing what lies below.
+QImage glifo(const QPixmap &faixa, int n, int i)
 {
     const int largura = faixa.width() / qMax(1, n);
     QImage img = faixa.toImage().copy(largura * i, 0, largura, faixa.height()).convertToFormat(QImage::Format_ARGB32);
@@ -389,13 +389,6 @@ QImage glifo(const QPixmap &faixa, int n, int i, bool cinza)
                 if (img.pixel(x, y) == transparente)
                     img.setPixel(x, y, qRgba(0, 0, 0, 0));
     }
-    if (cinza)
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) {
-                const QRgb c = img.pixel(x, y);
-                const int g = cinzaDesabilitado(qRed(c), qGreen(c), qBlue(c));
-                img.setPixel(x, y, qRgba(g, g, g, qAlpha(c)));
-            }
     return img;
 }
 
@@ -762,7 +755,7 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             const int i = glifoBotaoBitmap(n, habilitado, e.mouse);
             const QVariant esp = w->property("Spacing");
             p->save();
-            glifoELegenda(p, w->rect(), glifo(faixa, n, i, glifoCinza(n, habilitado)), layoutDe(w),
+            glifoELegenda(p, w->rect(), glifo(faixa, n, i), layoutDe(w),
                           esp.isValid() ? esp.toInt() : 4, b->text, true, (e.mouse && e.quente) || e.espaco,
                           habilitado ? opt->palette.color(QPalette::ButtonText) : xpCor("clBtnGrayText"));
             p->restore();
@@ -956,7 +949,7 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             const QVariant esp = w->property("Spacing");
             p->save();
             p->setFont(t->font);
-            glifoELegenda(p, opt->rect, glifo(faixa, n, i, glifoCinza(n, habilitado)), layoutDe(w),
+            glifoELegenda(p, opt->rect, glifo(faixa, n, i), layoutDe(w),
                           esp.isValid() ? esp.toInt() : 4, t->text, true, travado || pressionado,
                           habilitado ? opt->palette.color(QPalette::ButtonText) : xpCor("clBtnGrayText"));
             p->restore();

@@ -324,14 +324,13 @@ TEST(EvXPStyleGrade, PictureButtonsShowTheirStripsPictureOfTheState)
     EXPECT_EQ(centro(rapido), amarelo);
     rapido->setChecked(false);
 
-    // Disabled: the second picture; a strip of one shows its picture in grey (the red
-    // square: mean 73 + 20).
+    // Disabled: the second picture; a strip of one shows its only picture as drawn.
     for (QWidget *w : {static_cast<QWidget *>(bitmap), static_cast<QWidget *>(unico), static_cast<QWidget *>(rapido)})
         w->setEnabled(false);
     QApplication::processEvents();
     EXPECT_EQ(centro(bitmap), azul);
     EXPECT_EQ(centro(rapido), azul);
-    EXPECT_EQ(centro(unico), qRgb(93, 93, 93));
+    EXPECT_EQ(centro(unico), vermelho);
     capturaxp::botoesForaDoEstilo(&janela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-glifos-desabilitados"),
                                   [](const QWidget *w) { return xpPulado(w, 99); });
 

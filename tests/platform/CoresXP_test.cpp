@@ -119,27 +119,25 @@ TEST(CoresXP, PictureOfAButtonsGlyphStripByState)
         int n;
         bool habilitado, mouse, travado;
         int bitmap, speed;
-        bool cinza;
     };
     const Caso casos[] = {
-        // n, enabled, mouse down, latched -> bitmap button, speed button, grey
-        {1, true, false, false, 0, 0, false},
-        {1, false, false, false, 0, 0, true}, // no disabled picture: the first in grey
-        {1, true, true, false, 0, 0, false},
-        {2, false, false, false, 1, 1, false},
-        {2, true, true, false, 0, 0, false},  // no third picture
-        {3, true, true, false, 2, 2, false},
-        {3, true, false, true, 0, 0, false},  // no fourth picture
-        {4, true, false, true, 0, 3, false},  // latched: only speed buttons
-        {4, true, true, true, 2, 2, false},   // the mouse comes before the latch
-        {4, false, false, true, 1, 1, false}, // disabled comes first
-        {0, false, false, false, 0, 0, true},
+        // n, enabled, mouse down, latched -> bitmap button, speed button
+        {1, true, false, false, 0, 0},
+        {1, false, false, false, 0, 0}, // no disabled picture: the first, as drawn
+        {1, true, true, false, 0, 0},
+        {2, false, false, false, 1, 1},
+        {2, true, true, false, 0, 0},  // no third picture
+        {3, true, true, false, 2, 2},
+        {3, true, false, true, 0, 0},  // no fourth picture
+        {4, true, false, true, 0, 3},  // latched: only speed buttons
+        {4, true, true, true, 2, 2},   // the mouse comes before the latch
+        {4, false, false, true, 1, 1}, // disabled comes first
+        {0, false, false, false, 0, 0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << c.n << c.habilitado << c.mouse << c.travado);
         EXPECT_EQ(glifoBotaoBitmap(c.n, c.habilitado, c.mouse), c.bitmap);
         EXPECT_EQ(glifoSpeedButton(c.n, c.habilitado, c.mouse, c.travado), c.speed);
-        EXPECT_EQ(glifoCinza(c.n, c.habilitado), c.cinza);
     }
 }
 

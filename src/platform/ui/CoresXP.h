@@ -152,9 +152,6 @@ constexpr int glifoSpeedButton(int n, bool habilitado, bool mouseAbaixo, bool tr
         return n > 3 ? 3 : 0;
     return 0;
 }
-// A disabled button whose strip holds no disabled picture shows its first one in grey (the
-// grey of a disabled menu picture); one with its own disabled picture shows that as drawn.
-constexpr bool glifoCinza(int n, bool habilitado) { return !habilitado && n <= 1; }
 
 // ---- status bar ----
 
