@@ -153,7 +153,9 @@ TEST(DataPacket, ReadsBothEncodings)
         {"windows-1252", packet(field, ansi, "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"yes\"?>")},
         {"ISO-8859-1 label", packet(field, ansi, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>")},
         {"UTF-8 declared", packet(field, utf8, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>")},
-        {"UTF-8 undeclared", packet(field, utf8)},
+        // Another writer's form: the declaration without the class library's blanks after it.
+        {"UTF-8 undeclared", "<?xml version=\"1.0\" standalone=\"yes\"?>" + packet(field, utf8, "").trimmed()},
+        {"UTF-8 undeclared, no declaration", packet(field, utf8, "")},
         {"UTF-8 with BOM", "\xEF\xBB\xBF" + packet(field, utf8)},
         {"no declaration at all", packet(field, ansi, "")},
     };
@@ -163,6 +165,58 @@ TEST(DataPacket, ReadsBothEncodings)
             const DataPacket p = DataPacket::read(c.bytes);
             ASSERT_EQ(p.rows.size(), 1);
             EXPECT_EQ(p.rows[0][0].toString(), text);
+        } catch (const PacketError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+}
+
+// Found by fuzzing: Windows-1252 text whose bytes also form UTF-8 ("Ä€" is C4 80, "Ã©" is
+// C3 A9) came back changed from a packet we wrote, and bytes that only look like UTF-8
+// ("à™š" is E0 99 9A, an overlong form) made our own packet unreadable.
+TEST(DataPacket, AnsiTextThatLooksLikeUtf8ReadsBackUnchanged)
+{
+    const QString textos[] = {
+        QStringLiteral("Impostos\u00C4\u20ACtra"),       // Ä€
+        QStringLiteral("Caf\u00C3\u00A9 \u00C2\u00BA"), // Ã© Âº
+        QStringLiteral("Impodo \"nc\"\u00E0\u2122\u0161sto"), // à™š
+        QStringLiteral("\u00ED\u00A0\u20AC \u00F4\u0090\u20AC\u20AC"), // ED A0 80, F4 90 80 80
+    };
+    for (const QString &t : textos) {
+        SCOPED_TRACE(t.toStdString());
+        DataPacket p;
+        p.fields = {FieldDef::string(QStringLiteral("DESCRICAO"), 255)};
+        p.rows = {{t}};
+        const QByteArray escrito = p.write();
+        EXPECT_TRUE(escrito.contains(toWin1252(t).replace("\"", "&quot;"))); // one byte per letter
+        try {
+            const DataPacket lido = DataPacket::read(escrito);
+            ASSERT_EQ(lido.rows.size(), 1);
+            EXPECT_EQ(lido.rows[0][0].toString(), t);
+            EXPECT_EQ(lido, p);
+        } catch (const PacketError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+
+    // Another writer's undeclared packet with those bytes: Windows-1252 unless every byte is
+    // strict UTF-8; one that is strict UTF-8 reads as such.
+    const QByteArray field = "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"60\"/>";
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } alheios[] = {
+        {"\xE0\x99\x9A", QStringLiteral("\u00E0\u2122\u0161")},
+        {"\xED\xA0\x80", QStringLiteral("\u00ED\u00A0\u20AC")},
+        {"\xF4\x90\x80\x80", QStringLiteral("\u00F4\u0090\u20AC\u20AC")},
+        {"\xC4\x80", QStringLiteral("\u0100")},
+    };
+    for (const auto &a : alheios) {
+        SCOPED_TRACE(a.bytes.toHex().toStdString());
+        try {
+            const DataPacket p = DataPacket::read(packet(field, "<ROW NOME=\"" + a.bytes + "\"/>", ""));
+            ASSERT_EQ(p.rows.size(), 1);
+            EXPECT_EQ(p.rows[0][0].toString(), a.text);
         } catch (const PacketError &e) {
             ADD_FAILURE() << e.message().toStdString();
         }

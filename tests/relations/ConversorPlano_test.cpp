@@ -181,6 +181,27 @@ TEST(ConversorPlano, DocumentoLidoPelaListaMerax)
     EXPECT_EQ(ds.field(QStringLiteral("TIPO")).asString(), QStringLiteral("V"));
 }
 
+// Found by fuzzing: descriptions whose Windows-1252 bytes also look like UTF-8 came back
+// changed ("Ä€", C4 80, as "Ā") or made the written list unreadable ("à™š", E0 99 9A).
+TEST(ConversorPlano, DescricoesComBytesDeUtf8VoltamIguais)
+{
+    QTemporaryDir dir;
+    const QString planoRec = dir.filePath(QStringLiteral("receita.csv"));
+    escreve(planoRec, "TIPO;INSTITU;PLANILHA;CODIGO;DESCRICAO\r\n"
+                      "V;12;3;1.1.1.2;Impostos\xc4\x80tra\n"
+                      "V;12;3;1.1.1.2.01;\"Impodo \"\"nc\"\"\"\xe0\x99\x9asto; retido \"\"nc\"\"\xe0\x99\x9a;1;2\r\n");
+    const PlanoImportado rec = conversorplano::leArquivo(TipoPlano::Receita, planoRec);
+    ASSERT_EQ(rec.linhas.size(), 2);
+    const QString alvo = dir.filePath(QStringLiteral("MERAX_RECEITA_2022.XML"));
+    conversorplano::grava(rec.linhas, alvo);
+
+    TListaMerax lista;
+    lista.carrega(dir.path(), QStringLiteral("MERAX_RECEITA_2022.XML"), LayoutListaMerax::Desde2021);
+    EXPECT_EQ(lista.quantidade(), 2);
+    EXPECT_EQ(lista.descricao(QStringLiteral("1112")), QStringLiteral("Impostos\u00C4\u20ACtra"));
+    EXPECT_EQ(lista.descricao(QStringLiteral("111201")), QStringLiteral("Impodo \"nc\"\u00E0\u2122\u0161sto"));
+}
+
 // A write that fails leaves the list that was there byte for byte, and no temporary file.
 TEST(ConversorPlano, GravacaoFalhaMantemListaAnterior)
 {

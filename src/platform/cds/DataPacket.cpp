@@ -14,6 +14,7 @@
 #include <QTime>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <limits>
 
 namespace platform::cds {
@@ -47,37 +48,28 @@ QString declaredEncoding(const QByteArray &bytes)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
-// True when the bytes hold a multi-byte UTF-8 sequence and every sequence is valid:
-// Portuguese text in Windows-1252 practically never passes both tests.
-bool looksUtf8(const QByteArray &bytes)
+// How every packet of the class library's XML form without UTF-8 marking opens, and so every
+// packet write() makes: the declaration names no encoding and the bytes are Windows-1252.
+constexpr char kAnsiProlog[] = "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET";
+
+// Text of a packet that declares no encoding. One that opens as the class library writes is
+// Windows-1252 whatever its bytes look like: "Ä€" is C4 80 there, which is also valid UTF-8.
+// Other writers' undeclared packets are UTF-8 when they hold a byte beyond ASCII and decode
+// as strict UTF-8 (no overlong forms, surrogates or code points past U+10FFFF): Portuguese
+// text in Windows-1252 practically never does. Anything else is Windows-1252.
+QString decodeUndeclared(const QByteArray &bytes)
 {
-    bool multi = false;
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char c = p[i];
-        int len = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 2;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 3;
-        } else {
-            return false;
+    if (!bytes.startsWith(kAnsiProlog)) {
+        const bool beyondAscii = std::any_of(bytes.cbegin(), bytes.cend(),
+                                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        if (beyondAscii) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            QString text = utf8(bytes);
+            if (!utf8.hasError())
+                return text;
         }
-        if (i + len >= n)
-            return false;
-        for (int k = 1; k <= len; ++k)
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-        multi = true;
-        i += len + 1;
     }
-    return multi;
+    return fromWin1252(bytes);
 }
 
 QString decode(const QByteArray &bytes)
@@ -92,8 +84,8 @@ QString decode(const QByteArray &bytes)
     } else {
         const QString name = declaredEncoding(body).toLower();
         if (name.isEmpty())
-            enc = looksUtf8(body) ? Encoding::Utf8 : Encoding::Ansi;
-        else if (name == QLatin1String("utf-8") || name == QLatin1String("utf8"))
+            return decodeUndeclared(body);
+        if (name == QLatin1String("utf-8") || name == QLatin1String("utf8"))
             enc = Encoding::Utf8;
         else if (name == QLatin1String("windows-1252") || name == QLatin1String("cp1252")
                  || name == QLatin1String("iso-8859-1") || name == QLatin1String("iso8859-1")
@@ -795,7 +787,8 @@ QByteArray DataPacket::write() const
                                   .arg(row.size())
                                   .arg(fields.size()));
 
-    QByteArray out("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    QByteArray out(kAnsiProlog);
+    out += " Version=\"2.0\"><METADATA><FIELDS>";
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef &f = fields.at(i);
         const QString ctx = QStringLiteral("o campo %1").arg(i + 1);

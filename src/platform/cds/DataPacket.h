@@ -9,8 +9,9 @@
 //
 // Reading takes the encoding from the XML declaration (Windows-1252 under any of its
 // names, ISO-8859-1 as the class library labels it, UTF-8, UTF-16); a packet with no
-// encoding declared is Windows-1252, as the class library writes it, unless its bytes
-// are plainly UTF-8 (a byte-order mark, or multi-byte sequences that are all valid).
+// encoding declared that opens as the class library writes it (and as write() does) is
+// Windows-1252, whatever its bytes; another undeclared packet is UTF-8 only when its bytes
+// are plainly so (a byte-order mark, or bytes beyond ASCII that are all strict UTF-8).
 // Writing produces the class library's own form: no encoding declared, Windows-1252
 // bytes, so the suite's other modules read our documents as their own; a character the
 // code page lacks goes out as a character reference and is not lost.
