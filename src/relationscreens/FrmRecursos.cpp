@@ -37,24 +37,10 @@ TfrmRecursos::TfrmRecursos(TContexto &ctx, QWidget *parent)
                                               QStringLiteral("CheckRecurso"));
     layout->addLayout(listaLay, 1);
 
-    Label3 = new QLabel(QStringLiteral("OBS : É de suma importância para a geração dos valores corretos, que sejam "
-                                       "indicados os \nrecursos próprios da entidade."),
-                        this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setStyleSheet(QStringLiteral("QLabel { color: #800000; }"));
-    layout->addWidget(Label3);
-
-    btnOk = new QPushButton(QStringLiteral("&Salvar"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    BitBtn1 = new QPushButton(QStringLiteral("&Cancela"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOk);
-    botoes->addWidget(BitBtn1);
-    layout->addLayout(botoes);
+    Label3 = telasparametros::criaNota(this, layout,
+                                       QStringLiteral("OBS : É de suma importância para a geração dos valores corretos, que sejam "
+                                                      "indicados os \nrecursos próprios da entidade."));
+    telasparametros::criaBotoes(this, layout, btnOk, BitBtn1);
 
     connect(btnOk, &QPushButton::clicked, this, [this] {
         if (btnOkClick())

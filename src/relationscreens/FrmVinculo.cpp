@@ -48,26 +48,12 @@ TFrmVinculo::TFrmVinculo(TContexto &ctx, QWidget *parent)
     apagaLay->addWidget(Button1);
     layout->addLayout(apagaLay);
 
-    Label3 = new QLabel(QStringLiteral("Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\n"
-                                       "mesmo se não escolher nenhum vinculo acima.\n\n"
-                                       "Se escolher algum o sistema ignora o critério citado acima e adota os "
-                                       "vinculos selecionados."),
-                        this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setStyleSheet(QStringLiteral("QLabel { color: #800000; }"));
-    layout->addWidget(Label3);
-
-    btnOk = new QPushButton(QStringLiteral("&Salvar"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setDefault(true);
-    BitBtn1 = new QPushButton(QStringLiteral("&Cancela"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOk);
-    botoes->addWidget(BitBtn1);
-    layout->addLayout(botoes);
+    Label3 = telasparametros::criaNota(this, layout,
+                                       QStringLiteral("Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\n"
+                                                      "mesmo se não escolher nenhum vinculo acima.\n\n"
+                                                      "Se escolher algum o sistema ignora o critério citado acima e adota os "
+                                                      "vinculos selecionados."));
+    telasparametros::criaBotoes(this, layout, btnOk, BitBtn1);
 
     connect(btnOk, &QPushButton::clicked, this, [this] {
         if (btnOkClick())

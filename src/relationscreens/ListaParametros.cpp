@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace telasparametros {
 
@@ -54,6 +55,30 @@ void desmarcaTodos(QListWidget *lista)
 {
     for (int n = 0; n < lista->count(); ++n)
         lista->item(n)->setCheckState(Qt::Unchecked);
+}
+
+QLabel *criaNota(QWidget *dono, QBoxLayout *layout, const QString &texto)
+{
+    auto *nota = new QLabel(texto, dono);
+    nota->setObjectName(QStringLiteral("Label3"));
+    nota->setStyleSheet(QStringLiteral("QLabel { color: #800000; }"));
+    layout->addWidget(nota);
+    return nota;
+}
+
+void criaBotoes(QWidget *dono, QBoxLayout *layout, QPushButton *&btnOk, QPushButton *&BitBtn1)
+{
+    btnOk = new QPushButton(QStringLiteral("&Salvar"), dono);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    BitBtn1 = new QPushButton(QStringLiteral("&Cancela"), dono);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnOk);
+    botoes->addWidget(BitBtn1);
+    layout->addLayout(botoes);
 }
 
 } // namespace telasparametros

@@ -6,7 +6,9 @@
 #include <QList>
 
 class QBoxLayout;
+class QLabel;
 class QListWidget;
+class QPushButton;
 class QWidget;
 
 namespace telasparametros {
@@ -19,5 +21,10 @@ void preenche(QListWidget *lista, const QList<relations::ItemParametro> &itens);
 QList<relations::ItemParametro> marcados(const QListWidget *lista);
 // Every item unticked.
 void desmarcaTodos(QListWidget *lista);
+// The dark-red note under the list ("Label3"), added to `layout`.
+QLabel *criaNota(QWidget *dono, QBoxLayout *layout, const QString &texto);
+// The bottom row, right-aligned: "&Salvar" (`btnOk`, the default button) and "&Cancela"
+// (`BitBtn1`), added to `layout`.
+void criaBotoes(QWidget *dono, QBoxLayout *layout, QPushButton *&btnOk, QPushButton *&BitBtn1);
 
 } // namespace telasparametros
