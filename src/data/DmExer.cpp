@@ -30,15 +30,6 @@ const char *const kEstruturaExer =
     ") ^\n"
     "ALTER TABLE EXERCICIO ADD CONSTRAINT PK_EXERCICIO PRIMARY KEY (ANO) ^\n";
 
-QString mensagemDe(const std::exception &e)
-{
-    if (auto *db = dynamic_cast<const platform::db::DbError *>(&e))
-        return db->message();
-    if (auto *ce = dynamic_cast<const core::Exception *>(&e))
-        return ce->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 QString mascaraCredenciais(const QString &texto, const platform::db::ConnectionParams &params)
@@ -165,7 +156,7 @@ bool TdmExer::Verifica_BDEXER(const QString &)
             if (!scripts.verifFD_addUsrDB())
                 return false;
         } catch (const std::exception &e) {
-            throw core::Exception(mascaraCredenciais(mensagemDe(e), p));
+            throw core::Exception(mascaraCredenciais(core::textoErro(e), p));
         }
     }
     if (!scripts.testCnx(false)) {
@@ -182,7 +173,7 @@ bool TdmExer::Verifica_BDEXER(const QString &)
     try {
         conEXER.open();
     } catch (const std::exception &e) {
-        throw core::Exception(mascaraCredenciais(mensagemDe(e), p));
+        throw core::Exception(mascaraCredenciais(core::textoErro(e), p));
     }
     return true;
 }
@@ -213,7 +204,7 @@ bool TdmExer::salvaNoBancoEXER(const QString &valorAno, bool excluir)
         } catch (...) {
         }
         Mensagem(m_ctx.interacao(),
-                 QStringLiteral("O seguinte erro ocorreu:") + mascaraCredenciais(mensagemDe(e), conEXER.params()),
+                 QStringLiteral("O seguinte erro ocorreu:") + mascaraCredenciais(core::textoErro(e), conEXER.params()),
                  mtError);
         return false;
     }

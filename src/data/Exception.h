@@ -31,6 +31,10 @@ public:
 // EConvertError with the usual message.
 int lerInteiro(const QString &texto);
 
+// The text a failure carries for the user: the server's own text for a database error, the
+// message of one of ours, else what the exception says.
+QString textoErro(const std::exception &e);
+
 } // namespace core
 
 namespace core {

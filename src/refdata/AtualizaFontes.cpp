@@ -31,11 +31,7 @@ QString tresDigitos(const QString &texto)
 
 QString TVerificacoesCadastro::Carga::mensagem(const std::exception &e)
 {
-    if (auto *c = dynamic_cast<const core::Exception *>(&e))
-        return c->message();
-    if (auto *d = dynamic_cast<const platform::db::DbError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
+    return core::textoErro(e);
 }
 
 void TVerificacoesCadastro::Carga::mostra(const QString &texto, TMsgDlgType tipo)

@@ -106,13 +106,4 @@ QString textoCampo(const QVariant &valor)
     return valor.toString();
 }
 
-QString textoErro(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const platform::db::DbError *>(&e))
-        return db->message();
-    if (const auto *ex = dynamic_cast<const core::Exception *>(&e))
-        return ex->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace refdata

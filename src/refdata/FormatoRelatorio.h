@@ -1,4 +1,5 @@
 #pragma once
+#include "data/Exception.h"
 // Numbers and dates in the checker's report lines, in the suite's locale (pt-BR: decimal
 // comma, thousands point, dates dd/mm/yyyy).
 //
@@ -21,7 +22,7 @@ QString formataData(const QDate &data);
 // A column's value as the field's own text: a date in the short date format, a
 // decimal with the decimal comma and no trailing zeros, anything else as it is.
 QString textoCampo(const QVariant &valor);
-// The message of a database or conversion error.
-QString textoErro(const std::exception &e);
+// The text a failure carries for the user (one routine for every layer).
+using core::textoErro;
 
 } // namespace refdata

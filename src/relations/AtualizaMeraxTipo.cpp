@@ -50,12 +50,8 @@ QString textoErro(std::exception_ptr e)
 {
     try {
         std::rethrow_exception(e);
-    } catch (const platform::db::DbError &x) {
-        return x.message();
-    } catch (const core::Exception &x) {
-        return x.message();
     } catch (const std::exception &x) {
-        return QString::fromStdString(x.what());
+        return core::textoErro(x);
     } catch (...) {
         return QStringLiteral("erro desconhecido");
     }

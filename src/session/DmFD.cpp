@@ -27,15 +27,6 @@ namespace {
 const QString kSecao = QStringLiteral("ZOLV");
 const QString kBasePCASP = QStringLiteral("TCE_PCASP.FDB");
 
-QString mensagemDe(const std::exception &e)
-{
-    if (auto *db = dynamic_cast<const platform::db::DbError *>(&e))
-        return db->message();
-    if (auto *ce = dynamic_cast<const core::Exception *>(&e))
-        return ce->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 QString nomeDe(const TFDQuery *q)
 {
     return q ? q->objectName() : QString();
@@ -278,7 +269,7 @@ bool TDmFD::SalvarQuery(TFDConnection &Conexao, const QList<TFDQuery *> &Querys,
     } catch (const std::exception &e) {
         // The save's transaction is rolled back by now.
         cancelaTodas(Querys);
-        throw core::EDatabaseError(textoLugar() + mascaraCredenciais(mensagemDe(e), Conexao.params()));
+        throw core::EDatabaseError(textoLugar() + mascaraCredenciais(core::textoErro(e), Conexao.params()));
     }
 }
 
@@ -299,7 +290,7 @@ void TDmFD::salvaUma(TFDQuery *pQuery, int pApplyUpdates)
         }
     } catch (const std::exception &e) {
         throw core::EDatabaseError(
-            QStringLiteral("%1 - Connection: %2").arg(nome, mascaraCredenciais(mensagemDe(e), conexao->params())));
+            QStringLiteral("%1 - Connection: %2").arg(nome, mascaraCredenciais(core::textoErro(e), conexao->params())));
     }
     if (!pQuery->updatesPending()) {
         // Nothing to write: the transaction started for it ends without committing anything.
@@ -326,7 +317,7 @@ void TDmFD::salvaUma(TFDQuery *pQuery, int pApplyUpdates)
         } catch (...) {
         }
         throw core::EDatabaseError(
-            QStringLiteral("%1: %2").arg(nome, mascaraCredenciais(mensagemDe(e), conexao->params())));
+            QStringLiteral("%1: %2").arg(nome, mascaraCredenciais(core::textoErro(e), conexao->params())));
     }
 }
 
@@ -388,7 +379,7 @@ void TDmFD::ExecDireto(const QString &Comando, bool gLog)
                 transacao->rollback();
         } catch (...) {
         }
-        throw core::EDatabaseError(mascaraCredenciais(mensagemDe(e), p));
+        throw core::EDatabaseError(mascaraCredenciais(core::textoErro(e), p));
     }
 }
 
