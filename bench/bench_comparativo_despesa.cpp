@@ -37,7 +37,6 @@ const int kMovimentos = 2000000;
 
 using namespace bench;
 
-QString bancoExercicio() { return bench::bancoExercicio(kAno); }
 QString bancoCarregado() { return raiz() + QStringLiteral("carregado/ZOLV%1.FDB").arg(kAno); }
 
 // Two entities; 28 functions, 120 subfunctions and 300 programmes named in their

@@ -1,7 +1,7 @@
 #pragma once
 // The layout's text format. First line "MERAX-LAYOUT 1" (tag and version); then one
-// statement per line, "word key=value ...", values bare or in double quotes (\" and \\
-// inside), blank lines and lines starting with '#' ignored:
+// statement per line, "word key=value ...", values bare or in double quotes
+// (\" and \\ inside), blank lines and lines starting with '#' ignored:
 //
 //   relatorio nome=RelRec titulo="RECEITA" orientacao=paisagem margem=10 zoom=100
 //   grupo nome=grpGrupo quebra=GRUPO

@@ -239,7 +239,7 @@ TEST_F(Janela, GruposPorExercicioEPeloArquivoDeDepuracao)
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write("[MERAX]\r\nPLANILHA=4879\r\n");
         ini.close();
-        ScriptedUi &ui = caixas();
+        caixas();
         ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
         EXPECT_FALSE(janelaPrincipal()->RzGroup4->isHidden());
         EXPECT_EQ(!janelaPrincipal()->GrImporta->isHidden(), c.importa);
@@ -463,7 +463,7 @@ TEST_F(Janela, ScriptAntigoRecusaAntesDoCatalogoEEncerraComFalha)
 TEST_F(Janela, AsTelasDoProgramaValemSoEnquantoEleRoda)
 {
     instala();
-    ScriptedUi &ui = caixas();
+    caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     EXPECT_TRUE(telasRegistradas().contains(QStringLiteral("TfrmGerarBimestral2021")));
     EXPECT_TRUE(telasRegistradas().contains(QStringLiteral("TfrmLogImp")));

@@ -104,7 +104,8 @@ struct TelaData
     void sai()
     {
         outro->setFocus();
-        QTest::qWaitFor([&] { return outro->hasFocus(); }, 200);
+        // A refused leave keeps the focus in the edit: that is for the caller to check.
+        (void)QTest::qWaitFor([&] { return outro->hasFocus(); }, 200);
     }
 };
 

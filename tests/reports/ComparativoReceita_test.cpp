@@ -268,8 +268,9 @@ TEST(ComparativoReceita, TelaComplementosTiposECodigos)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
         EXPECT_EQ(tela.ckComplementoSTN->count(), ano < 2025 ? 9 : 41) << ano;
         EXPECT_EQ(!tela.PnTipoFicha->isHidden(), ano <= 2018) << ano;
-        if (ano == 2018)
+        if (ano == 2018) {
             EXPECT_EQ(tela.ENS->count(), 0); // the fichas carry no type: the design entries are gone
+        }
         EXPECT_EQ(tela.lista->count(), 20);
         EXPECT_TRUE(tela.chAgrupar->isChecked());
         if (ano == 2025) {

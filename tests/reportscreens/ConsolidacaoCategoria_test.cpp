@@ -50,7 +50,7 @@ struct Tela
     explicit Tela(Ambiente &a) : ui(a.ctx), tela(a.ctx, a.relatorios.get(), servicos(log))
     {
         tela.show();
-        QTest::qWaitForWindowExposed(&tela);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tela));
     }
     static TfrmconsolidacaoDespesaCat1::Servicos servicos(QString &log)
     {
