@@ -49,9 +49,39 @@ QPixmap figuraFechar()
     return p;
 }
 
+// An arrow of 4 x 7 pixels pointing left or right.
+QPixmap figuraSeta(bool direita)
+{
+    QPixmap p(4, 7);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(Qt::black);
+    for (int i = 0; i < 4; ++i) {
+        const int x = direita ? i : 3 - i;
+        g.drawLine(x, i, x, 6 - i);
+    }
+    return p;
+}
+
 } // namespace
 
 // ---- arrows ----
+
+TBotaoPequeno::TBotaoPequeno(const QPixmap &figura, QWidget *parent) : QToolButton(parent), m_figura(figura)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TBotaoPequeno::paintEvent(QPaintEvent *e)
+{
+    QToolButton::paintEvent(e);
+    QPainter p(this);
+    if (!isEnabled())
+        p.setOpacity(0.4);
+    const QPoint canto((width() - m_figura.width()) / 2 + (isDown() ? 1 : 0),
+                       (height() - m_figura.height()) / 2 + (isDown() ? 1 : 0));
+    p.drawPixmap(canto, m_figura);
+}
 
 void TSetaMes::mousePressEvent(QMouseEvent *e)
 {
@@ -69,14 +99,11 @@ TUpDownMes::TUpDownMes(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("UpDownMonth"));
     setFixedSize(30, 13);
-    m_esq = new TSetaMes(this);
+    m_esq = new TSetaMes(figuraSeta(false), this);
     m_esq->setObjectName(QStringLiteral("UpDownMonthEsquerda"));
-    m_dir = new TSetaMes(this);
+    m_dir = new TSetaMes(figuraSeta(true), this);
     m_dir->setObjectName(QStringLiteral("UpDownMonthDireita"));
-    m_esq->setArrowType(Qt::LeftArrow);
-    m_dir->setArrowType(Qt::RightArrow);
     for (TSetaMes *b : {m_esq, m_dir}) {
-        b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRepeat(true);
         b->setFixedSize(15, 13);
     }
@@ -221,11 +248,8 @@ TFrmDateEdCal::TFrmDateEdCal(QWidget *parent)
     m_panMonth->setFont(negrito);
     pintaTitulo(kTituloAtivo, kTextoTitulo);
 
-    m_btnClose = new QToolButton(m_panMonth);
+    m_btnClose = new TBotaoPequeno(figuraFechar(), m_panMonth);
     m_btnClose->setObjectName(QStringLiteral("BtnClose"));
-    m_btnClose->setFocusPolicy(Qt::NoFocus);
-    m_btnClose->setIcon(QIcon(figuraFechar()));
-    m_btnClose->setIconSize(QSize(9, 7));
     m_btnClose->setGeometry(largura - 15 - 2, 1, 15, 13);
     m_upDown = new TUpDownMes(m_panMonth);
     m_upDown->move(largura - 15 - 2 - 30 - 2, 1);

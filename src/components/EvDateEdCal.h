@@ -16,12 +16,27 @@
 class TEvDateEdit;
 class TFrmDateEdCal;
 
-// An arrow of the month stepper: keeps the modifier keys held when it was pressed.
-class TSetaMes : public QToolButton
+// A small button of the caption: the style's face with its picture drawn centred over it
+// (the style's icon margins leave no room at this size).
+class TBotaoPequeno : public QToolButton
 {
     Q_OBJECT
 public:
-    using QToolButton::QToolButton;
+    TBotaoPequeno(const QPixmap &figura, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QPixmap m_figura;
+};
+
+// An arrow of the month stepper: keeps the modifier keys held when it was pressed.
+class TSetaMes : public TBotaoPequeno
+{
+    Q_OBJECT
+public:
+    using TBotaoPequeno::TBotaoPequeno;
     Qt::KeyboardModifiers modificadores() const { return m_mods; }
 
 protected:
