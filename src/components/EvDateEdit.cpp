@@ -1,19 +1,57 @@
 #include "components/EvDateEdit.h"
 
+#include "components/EvDateEdCal.h"
+
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QPainter>
+#include <QStyleOptionToolButton>
+
+TEvBtnDateEdit::TEvBtnDateEdit(QWidget *parent) : QToolButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TEvBtnDateEdit::setFigura(const QPixmap &figura)
+{
+    const int w = figura.width(), h = figura.height();
+    m_imagens = (h > 0 && w % h == 0 && w / h <= 4 && w / h >= 1) ? w / h : 1;
+    const int lado = m_imagens > 1 ? h : w;
+    QIcon icone;
+    icone.addPixmap(figura.copy(0, 0, lado, h), QIcon::Normal);
+    if (m_imagens >= 2)
+        icone.addPixmap(figura.copy(h, 0, h, h), QIcon::Disabled);
+    setIcon(icone);
+    setIconSize(QSize(lado, h));
+}
+
+void TEvBtnDateEdit::paintEvent(QPaintEvent *e)
+{
+    QToolButton::paintEvent(e);
+    if (isDown() || width() < 4 || height() < 4)
+        return;
+    QPainter p(this);
+    const QPalette &pal = palette();
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    auto moldura = [&](const QRect &q, const QColor &alto, const QColor &baixo) {
+        p.setPen(alto);
+        p.drawLine(q.topLeft(), q.topRight());
+        p.drawLine(q.topLeft(), q.bottomLeft());
+        p.setPen(baixo);
+        p.drawLine(q.bottomLeft(), q.bottomRight());
+        p.drawLine(q.topRight(), q.bottomRight());
+    };
+    moldura(r, pal.color(QPalette::Button), pal.color(QPalette::Shadow));
+    moldura(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
+}
 
 TEvDateEdit::TEvDateEdit(QWidget *parent, const platform::Clock &relogio) : QLineEdit(parent), m_relogio(relogio)
 {
-    m_botao = new QToolButton(this);
+    m_botao = new TEvBtnDateEdit(this);
     m_botao->setObjectName(QStringLiteral("FButton"));
-    m_botao->setFocusPolicy(Qt::NoFocus);
-    m_botao->setText(QStringLiteral("…"));
     m_botao->hide();
+    setGlyph(QPixmap());
     connect(m_botao, &QToolButton::clicked, this, [this] {
         if (OnBtnClick)
             OnBtnClick(this);
@@ -232,6 +270,12 @@ void TEvDateEdit::focusInEvent(QFocusEvent *evento)
 
 void TEvDateEdit::focusOutEvent(QFocusEvent *evento)
 {
+    // Another window taking the activation (the calendar, a message) is not leaving the
+    // edit: the text is checked when the focus moves on inside the form.
+    if (evento->reason() == Qt::ActiveWindowFocusReason || evento->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(evento);
+        return;
+    }
     const QString texto = normaliza(displayText());
     const bool branco = ehBranco(displayText());
     if (branco || ehValido(texto)) {
@@ -275,24 +319,47 @@ void TEvDateEdit::keyPressEvent(QKeyEvent *evento)
     QLineEdit::keyPressEvent(evento);
 }
 
+QPixmap TEvDateEdit::figuraPadrao()
+{
+    // Two 13 x 13 leaves of a wall calendar: a red band with two rings over a white page
+    // ruled in days; the second, for the disabled button, in greys.
+    QPixmap figura(26, 13);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    for (int k = 0; k < 2; ++k) {
+        const int x0 = 13 * k;
+        const bool cinza = k == 1;
+        const QColor borda = cinza ? QColor(0x80, 0x80, 0x80) : QColor(0x00, 0x00, 0x00);
+        const QColor faixa = cinza ? QColor(0xA0, 0xA0, 0xA0) : QColor(0xC0, 0x00, 0x00);
+        const QColor papel = cinza ? QColor(0xE0, 0xE0, 0xE0) : QColor(0xFF, 0xFF, 0xFF);
+        const QColor dia = cinza ? QColor(0xA0, 0xA0, 0xA0) : QColor(0x00, 0x00, 0x80);
+        p.fillRect(x0 + 1, 2, 11, 10, papel);
+        p.fillRect(x0 + 1, 2, 11, 3, faixa);
+        p.setPen(borda);
+        p.drawRect(x0 + 0, 1, 12, 11);
+        p.drawLine(x0 + 3, 0, x0 + 3, 2);
+        p.drawLine(x0 + 9, 0, x0 + 9, 2);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                p.fillRect(x0 + 2 + c * 3 - (c == 3 ? 1 : 0), 6 + r * 2, 2, 1, dia);
+        if (!cinza)
+            p.fillRect(x0 + 5, 8, 2, 1, QColor(0xC0, 0x00, 0x00)); // today
+    }
+    return figura;
+}
+
+void TEvDateEdit::setGlyph(const QPixmap &figura)
+{
+    m_glyph = figura.isNull() ? figuraPadrao() : figura;
+    m_botao->setFigura(m_glyph);
+}
+
+bool TEvDateEdit::EnabledBtn() const { return m_botao->isEnabled(); }
+void TEvDateEdit::setEnabledBtn(bool habilitado) { m_botao->setEnabled(habilitado); }
+QString TEvDateEdit::HintBtn() const { return m_botao->toolTip(); }
+void TEvDateEdit::setHintBtn(const QString &dica) { m_botao->setToolTip(dica); }
+
 void TEvDateEdit::ShowCalendar()
 {
-    // A month calendar under the edit; choosing a day sets the date and closes it.
-    auto *janela = new QWidget(this, Qt::Popup);
-    janela->setObjectName(QStringLiteral("FrmDateEdCal"));
-    janela->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(janela);
-    layout->setContentsMargins(1, 1, 1, 1);
-    auto *calendario = new QCalendarWidget(janela);
-    calendario->setObjectName(QStringLiteral("StrGrid"));
-    calendario->setSelectedDate(DateEmpty() ? m_relogio.today() : Date());
-    layout->addWidget(calendario);
-    connect(calendario, &QCalendarWidget::activated, janela, [this, janela](const QDate &d) {
-        setDate(d);
-        setFocus();
-        selectAll();
-        janela->close();
-    });
-    janela->move(mapToGlobal(QPoint(0, height())));
-    janela->show();
+    TFrmDateEdCal::daExecucao()->abre(this, m_relogio.today());
 }

@@ -7,11 +7,30 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QToolButton>
 
 #include <functional>
 
-class QCalendarWidget;
-class QToolButton;
+// The calendar button: takes no focus; in its up state it shows two 1-pixel frames on its
+// edge (outer: button face top-left, window frame bottom-right; inner: highlight
+// top-left, shadow bottom-right).
+class TEvBtnDateEdit : public QToolButton
+{
+    Q_OBJECT
+public:
+    explicit TEvBtnDateEdit(QWidget *parent);
+    // The picture: one strip of images of the same width and height (normal, disabled,
+    // ...); more than one only when the width is a multiple of the height, at most 4.
+    void setFigura(const QPixmap &figura);
+    int NumGlyphs() const { return m_imagens; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    int m_imagens = 1;
+};
 
 class TEvDateEdit : public QLineEdit
 {
@@ -44,8 +63,19 @@ public:
     QString DateText() const;
     void setDateText(const QString &texto);
 
+    bool EnabledBtn() const;
+    void setEnabledBtn(bool habilitado);
+    QString HintBtn() const;
+    void setHintBtn(const QString &dica);
+    QPixmap Glyph() const { return m_glyph; }
+    // A null picture reloads the built-in one.
+    void setGlyph(const QPixmap &figura);
+    // The built-in picture of the button: 26 x 13, the normal and the disabled image.
+    static QPixmap figuraPadrao();
+
+    // Opens the month calendar beside the edit (the one calendar of the run).
     void ShowCalendar();
-    QToolButton *botao() const { return m_botao; }
+    TEvBtnDateEdit *botao() const { return m_botao; }
 
     // The algorithms on text, for a given today (S is "/").
     QString normaliza(const QString &texto) const;
@@ -80,5 +110,6 @@ private:
     bool m_mostraBotao = false;
     bool m_focado = false;
     bool m_aplicandoMascara = false;
-    QToolButton *m_botao = nullptr;
+    TEvBtnDateEdit *m_botao = nullptr;
+    QPixmap m_glyph;
 };
