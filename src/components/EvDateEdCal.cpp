@@ -260,8 +260,14 @@ TFrmDateEdCal::TFrmDateEdCal(QWidget *parent)
     setFocusProxy(m_grade);
 
     const QLocale loc = localeDoPrograma();
-    for (int c = 0; c < 7; ++c)
-        m_nomes[std::size_t(c)] = loc.dayName(c == 0 ? 7 : c, QLocale::ShortFormat);
+    // The short names as the suite's users know them ("dom", "seg", ...): without the
+    // abbreviation dot that Qt's locale data adds, which also crowds the 25-pixel cells.
+    for (int c = 0; c < 7; ++c) {
+        QString nome = loc.dayName(c == 0 ? 7 : c, QLocale::ShortFormat);
+        if (nome.endsWith(QLatin1Char('.')))
+            nome.chop(1);
+        m_nomes[std::size_t(c)] = nome;
+    }
 
     connect(m_btnClose, &QToolButton::clicked, this, [this] { close(); });
     connect(m_upDown, &TUpDownMes::passo, this, &TFrmDateEdCal::passa);

@@ -90,8 +90,8 @@ TEST(FrmDateEdCal, OpensOnTheEditsDateWithTheMonthGrid)
     EXPECT_EQ(c->BtnClose()->size(), QSize(15, 13));
     EXPECT_EQ(c->FActiveDate, QDate(2024, 3, 31));
     EXPECT_EQ(c->FOnwerEdt.data(), t.edit);
-    EXPECT_EQ(c->nomeDia(0), "dom.");
-    EXPECT_EQ(c->nomeDia(6), "sáb.");
+    EXPECT_EQ(c->nomeDia(0), "dom");
+    EXPECT_EQ(c->nomeDia(6), "sáb");
     // 1 March 2024 is a Friday: the grid starts on Sunday 25 February.
     EXPECT_EQ(c->dataDaCelula(0), QDate(2024, 2, 25));
     EXPECT_EQ(c->dataDaCelula(c->cursor()), QDate(2024, 3, 31));
