@@ -325,3 +325,13 @@ void TdmGeradorBimestral::IMPRIME(const QString &titulo, platform::DataSet &dado
     const QString cidade = d && d->CadCli ? d->CadCli->CIDADE() : QString();
     TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza(m_ctx);
 }
+
+QString TdmGeradorBimestral::VERIFICA_FILTRO_VINCULO()
+{
+    return generation::VERIFICA_FILTRO_VINCULO(m_ctx.dm().Conexao, m_ctx.interacao(), abreVinculos);
+}
+
+QStringList TdmGeradorBimestral::VERIFICA_FONCODIGO()
+{
+    return generation::VERIFICA_FONCODIGO(m_ctx.dm().Conexao, m_ctx.interacao(), abreRecursos);
+}

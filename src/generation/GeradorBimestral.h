@@ -13,6 +13,7 @@
 #include "generation/ArquivoRetorno.h"
 #include "generation/EstadoGeracao.h"
 #include "generation/TelaGerador.h"
+#include "generation/VerificaRecursos.h"
 #include "platform/Clock.h"
 
 #include <QObject>
@@ -56,6 +57,14 @@ public:
     // not be written (the message was shown and the target keeps its old bytes). A
     // database error leaves as an exception, the target untouched as well.
     bool GERA_ARQUIVO();
+
+    // The checks of the linked- and own-resource parameters over the exercise's
+    // connection (generation/VerificaRecursos.h); the screens they open go through these
+    // openers, empty until someone installs them.
+    generation::AbreParametro abreVinculos;
+    generation::AbreParametro abreRecursos;
+    QString VERIFICA_FILTRO_VINCULO();
+    QStringList VERIFICA_FONCODIGO();
 
     // Education fichas of subfunctions 366 to 368 still without a spreadsheet field.
     bool VERIFICA_366();

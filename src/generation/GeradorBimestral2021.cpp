@@ -280,3 +280,13 @@ void TdmGeradorBimestral2021::IMPRIME(const QString &titulo, platform::DataSet &
     const QString cidade = d && d->CadCli ? d->CadCli->CIDADE() : QString();
     TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza(m_ctx);
 }
+
+QString TdmGeradorBimestral2021::VERIFICA_FILTRO_VINCULO()
+{
+    return generation::VERIFICA_FILTRO_VINCULO(m_ctx.dm().Conexao, m_ctx.interacao(), abreVinculos);
+}
+
+QStringList TdmGeradorBimestral2021::VERIFICA_FONCODIGO()
+{
+    return generation::VERIFICA_FONCODIGO(m_ctx.dm().Conexao, m_ctx.interacao(), abreRecursos);
+}

@@ -15,6 +15,7 @@
 #include "generation/ArquivoRetorno.h"
 #include "generation/EstadoGeracao.h"
 #include "generation/TelaGerador.h"
+#include "generation/VerificaRecursos.h"
 #include "platform/Clock.h"
 #include "platform/Decimal.h"
 
@@ -65,6 +66,14 @@ public:
     // failure message was shown and the target keeps its old bytes). A database error
     // leaves it as an exception, the target untouched as well.
     bool GERA_ARQUIVO();
+
+    // The checks of the linked- and own-resource parameters over the exercise's
+    // connection (generation/VerificaRecursos.h); the screens they open go through these
+    // openers, empty until someone installs them.
+    generation::AbreParametro abreVinculos;
+    generation::AbreParametro abreRecursos;
+    QString VERIFICA_FILTRO_VINCULO();
+    QStringList VERIFICA_FONCODIGO();
 
     // Education expense fichas still without a spreadsheet field.
     bool VerificaIdVazio();

@@ -304,10 +304,14 @@ void TFRelatorio::BtnNovoClick()
             throw core::Exception(QStringLiteral("Falha ao Restaurar Layout Laser"));
         }
         m_rel->layout.nome = componente;
+        const QByteArray bytes = m_rel->salvaLayout();
         try {
-            m_dm.GravarLayout(Formulario, componente, nome, m_rel->salvaLayout(), false);
+            m_dm.GravarLayout(Formulario, componente, nome, bytes, false);
         } catch (const platform::db::DbError &) {
             // shown by the translator; nothing was stored
+            pendente([this, formulario = Formulario, componente, nome, bytes] {
+                m_dm.GravarLayout(formulario, componente, nome, bytes, false);
+            });
         }
     }
     PreencheRelatorios();
@@ -340,9 +344,11 @@ void TFRelatorio::BtnAlterarClick()
         QStringLiteral("Salvar alterações"), QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"),
         MessageKind::Question, platform::ui::kYesNo, Button::None});
     if (r == Button::Yes) {
+        const QByteArray bytes = m_rel->salvaLayout();
         try {
-            m_dm.AtualizarLayout(chave, m_rel->salvaLayout());
+            m_dm.AtualizarLayout(chave, bytes);
         } catch (const platform::db::DbError &) {
+            pendente([this, chave, bytes] { m_dm.AtualizarLayout(chave, bytes); });
         }
     } else
         CarregarLayout(chave); // the live report goes back to what is stored
@@ -371,6 +377,7 @@ void TFRelatorio::BtnExcluirClick()
     try {
         excluiu = m_dm.Excluir(chave);
     } catch (const platform::db::DbError &) {
+        pendente([this, chave] { m_dm.Excluir(chave); });
         return;
     }
     if (!excluiu) {
@@ -391,9 +398,11 @@ void TFRelatorio::BtnPadraoClick()
     if (lvRelatorios->topLevelItemCount() == 0)
         return;
     if (QTreeWidgetItem *item = linhaSelecionada()) {
+        const qint64 chave = item->data(0, kChave).toLongLong();
         try {
-            m_dm.MarcarPadrao(item->data(0, kChave).toLongLong());
+            m_dm.MarcarPadrao(chave);
         } catch (const platform::db::DbError &) {
+            pendente([this, chave] { m_dm.MarcarPadrao(chave); });
         }
     }
     Desabilita(*this);
@@ -414,6 +423,9 @@ void TFRelatorio::btnOriginalClick()
     try {
         m_dm.RestaurarOriginal(Formulario, m_rel->layout.nome);
     } catch (const platform::db::DbError &) {
+        pendente([this, formulario = Formulario, componente = m_rel->layout.nome] {
+            m_dm.RestaurarOriginal(formulario, componente);
+        });
         Desabilita(*this);
         return;
     }
@@ -423,10 +435,33 @@ void TFRelatorio::btnOriginalClick()
              mtInformation);
 }
 
+void TFRelatorio::pendente(std::function<void()> escrita)
+{
+    m_pendentes.push_back(std::move(escrita));
+}
+
 void TFRelatorio::BtnOKClick()
 {
-    // Every action above writes when it is taken: nothing is left pending here.
-    Mensagem(ui(), QStringLiteral("Informações salvas com sucesso!"), mtInformation);
+    // Every action writes when it is taken; a write the database refused stays pending and
+    // is tried again here, in the order the actions were taken. The first one refused
+    // again stops the rest, which stay pending too.
+    bool falhou = false;
+    const bool havia = !m_pendentes.empty();
+    while (!m_pendentes.empty()) {
+        try {
+            m_pendentes.front()();
+        } catch (const platform::db::DbError &) {
+            falhou = true;
+            break;
+        }
+        m_pendentes.erase(m_pendentes.begin());
+    }
+    if (havia)
+        PreencheRelatorios();
+    if (falhou)
+        Mensagem(ui(), QStringLiteral("Ocorreu algum erro! O layout não foi salvo!"), mtError);
+    else
+        Mensagem(ui(), QStringLiteral("Informações salvas com sucesso!"), mtInformation);
     Desabilita(*this);
 }
 
@@ -457,10 +492,12 @@ void TFRelatorio::Renomear1Click()
         informa(QStringLiteral("Validação"), kInvalido, int(MessageKind::Warning));
         return;
     }
+    const qint64 chave = item->data(0, kChave).toLongLong();
     try {
-        if (m_dm.Renomear(item->data(0, kChave).toLongLong(), nome))
+        if (m_dm.Renomear(chave, nome))
             item->setText(0, nome.left(60));
     } catch (const platform::db::DbError &) {
+        pendente([this, chave, nome] { m_dm.Renomear(chave, nome); });
     }
 }
 
@@ -477,6 +514,9 @@ void TFRelatorio::Copiar1Click()
         try {
             m_dm.GravarLayout(Formulario, m_rel->layout.nome, nome, bytes, false);
         } catch (const platform::db::DbError &) {
+            pendente([this, formulario = Formulario, componente = m_rel->layout.nome, nome, bytes] {
+                m_dm.GravarLayout(formulario, componente, nome, bytes, false);
+            });
         }
     }
     PreencheRelatorios();
@@ -547,6 +587,9 @@ void TFRelatorio::CarregardeArquivo1Click()
     try {
         m_dm.GravarLayout(Formulario, componente, nome, bytes, false);
     } catch (const platform::db::DbError &) {
+        pendente([this, formulario = Formulario, componente, nome, bytes] {
+            m_dm.GravarLayout(formulario, componente, nome, bytes, false);
+        });
     }
     PreencheRelatorios();
 }

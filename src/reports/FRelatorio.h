@@ -10,6 +10,9 @@
 
 #include <QByteArray>
 
+#include <functional>
+#include <vector>
+
 class QMenu;
 class QAction;
 class QLabel;
@@ -100,6 +103,8 @@ private:
     void atualizaPrevia();
     void marcaCarregada(qint64 chave);
     void informa(const QString &titulo, const QString &texto, int tipo);
+    // Keeps a write the database refused (the translator has shown why) for "Ok".
+    void pendente(std::function<void()> escrita);
 
     TdmRelatorios &m_dm;
     report::Relatorio *m_rel = nullptr;
@@ -107,4 +112,5 @@ private:
     qint64 m_carregada = 0; // key of the row in the preview; 0: none
     bool m_previaVazia = true;
     int m_zoom = 100;
+    std::vector<std::function<void()>> m_pendentes; // refused writes, oldest first
 };

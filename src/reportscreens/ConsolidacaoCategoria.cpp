@@ -407,9 +407,14 @@ void TfrmconsolidacaoDespesaCat1::monta()
             auto *g = new QVBoxLayout(w);
             auto *caixa = new QGroupBox(QStringLiteral("Código de Aplicação (Vinculo)"), w);
             auto *gc = new QVBoxLayout(caixa);
+            SpeedButton1 = nomeado(new QToolButton(caixa), "SpeedButton1");
+            SpeedButton1->setText(QStringLiteral("..."));
+            SpeedButton1->setToolTip(QStringLiteral("Consulta tabela de Vinculos"));
+            gc->addWidget(SpeedButton1, 0, Qt::AlignLeft);
             ckVinculo = lista("ckVinculo", caixa);
             gc->addWidget(ckVinculo);
             g->addWidget(caixa);
+            connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
             auto *p = new QGroupBox(QStringLiteral("Cód. de Aplicação"), w);
             auto *h = new QHBoxLayout(p);
             edVingrupo = nomeado(new QLineEdit(p), "edVingrupo");
@@ -419,6 +424,11 @@ void TfrmconsolidacaoDespesaCat1::monta()
             h->addWidget(edVingrupo);
             h->addWidget(new QLabel(QStringLiteral("Código"), p));
             h->addWidget(edVinCodigo);
+            btnconsultaPre = nomeado(new QToolButton(p), "btnconsultaPre");
+            btnconsultaPre->setText(QStringLiteral("..."));
+            btnconsultaPre->setToolTip(QStringLiteral("Consulta tabela de Vinculos"));
+            h->addWidget(btnconsultaPre);
+            connect(btnconsultaPre, &QToolButton::clicked, this, [this] { btnconsultaPreClick(); });
             h->addStretch();
             g->addWidget(p);
             connect(edVingrupo, &QLineEdit::editingFinished, this, [this] { edVingrupoExit(); });
@@ -437,6 +447,10 @@ void TfrmconsolidacaoDespesaCat1::monta()
             // Only digits, dots of the mask and the comma pass.
             EdFonteSTN->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), EdFonteSTN));
             h->addWidget(EdFonteSTN);
+            BtnFonteSTN = nomeado(new QToolButton(p), "BtnFonteSTN");
+            BtnFonteSTN->setText(QStringLiteral("..."));
+            h->addWidget(BtnFonteSTN);
+            connect(BtnFonteSTN, &QToolButton::clicked, this, [this] { BtnFonteSTNClick(); });
             h->addStretch();
             g->addWidget(p);
             chTodas = nomeado(new QCheckBox(QStringLiteral("Todas as fontes?"), w), "chTodas");
@@ -760,15 +774,40 @@ void TfrmconsolidacaoDespesaCat1::atencao(const QString &texto)
     m_ctx.interacao().message(r);
 }
 
-void TfrmconsolidacaoDespesaCat1::consultaVinculo()
+void TfrmconsolidacaoDespesaCat1::btnconsultaPreClick()
 {
     Tdm &dm = m_ctx.dm();
+    dm.Conexao.ensureConnected();
     TFrmPesquisaVinculo f(m_ctx.interacao(), dm.Conexao.connection(), this);
     if (m_ctx.interacao().showModal(f) == QDialog::Accepted && f.cdsLocVinculo.isActive() && !f.cdsLocVinculo.isEmpty()) {
         edVingrupo->setText(texto(f.cdsLocVinculo.value(QStringLiteral("VINGRUPO"))));
         edVinCodigo->setText(texto(f.cdsLocVinculo.value(QStringLiteral("VINCODIGO"))));
     }
     edVingrupo->setFocus();
+}
+
+void TfrmconsolidacaoDespesaCat1::SpeedButton1Click()
+{
+    // The code picked ticks its line of the list, matched as the list writes it.
+    Tdm &dm = m_ctx.dm();
+    dm.Conexao.ensureConnected();
+    TFrmPesquisaVinculo f(m_ctx.interacao(), dm.Conexao.connection(), this);
+    if (m_ctx.interacao().showModal(f) != QDialog::Accepted || !f.cdsLocVinculo.isActive() || f.cdsLocVinculo.isEmpty())
+        return;
+    const QString linha = texto(f.cdsLocVinculo.value(QStringLiteral("VINGRUPO"))) + QLatin1Char('.')
+                          + texto(f.cdsLocVinculo.value(QStringLiteral("VINCODIGO"))) + QLatin1Char('-')
+                          + texto(f.cdsLocVinculo.value(QStringLiteral("VINCODIGONOME"))).left(50);
+    for (int i = 0; i < ckVinculo->count(); ++i)
+        if (ckVinculo->item(i)->text() == linha)
+            ckVinculo->item(i)->setCheckState(Qt::Checked);
+}
+
+void TfrmconsolidacaoDespesaCat1::BtnFonteSTNClick()
+{
+    EdFonteSTN->clear();
+    if (m_servicos.abreFonteSTN)
+        EdFonteSTN->setText(m_servicos.abreFonteSTN(this));
+    EdFonteSTN->setFocus();
 }
 
 void TfrmconsolidacaoDespesaCat1::edVingrupoExit()
@@ -785,7 +824,7 @@ void TfrmconsolidacaoDespesaCat1::edVingrupoExit()
         q.close();
         if (!achou) {
             atencao(QStringLiteral("Não existem vinculos iniciando com ") + grupo);
-            consultaVinculo();
+            btnconsultaPreClick();
         }
     }
     edVinExit();
@@ -808,7 +847,7 @@ void TfrmconsolidacaoDespesaCat1::edVinCodigoExit()
         if (!achou) {
             atencao(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo
                     + QStringLiteral("\" and subgrupo iniciando com \"") + codigo + QStringLiteral("\""));
-            consultaVinculo();
+            btnconsultaPreClick();
         }
     }
     edVinExit();
@@ -859,11 +898,8 @@ void TfrmconsolidacaoDespesaCat1::EdFonteSTNExit()
         q.open();
         const bool achou = !q.isEmpty();
         q.close();
-        if (!achou && m_servicos.abreFonteSTN) {
-            const QString escolhida = m_servicos.abreFonteSTN(this);
-            EdFonteSTN->setText(escolhida);
-            EdFonteSTN->setFocus();
-        }
+        if (!achou)
+            BtnFonteSTNClick();
     }
     if (!TiraMascara(EdFonteSTN->text()).trimmed().isEmpty())
         telasrelatorio::desmarcaEDesabilita(ckFonte_STN);

@@ -74,6 +74,13 @@ public:
     void VisualizarLayoutdeImpresso1Click();
     void RestaurarLayoutInicial1Click();
     QString ArquivoLayoutConsolidado() const;
+    // The application-code look-ups: one fills the group and code edits, the other ticks
+    // the list line of the code picked.
+    void btnconsultaPreClick();
+    void SpeedButton1Click();
+    // The STN source look-up: the edit is cleared, then holds the source picked (empty when
+    // none was), and takes the focus.
+    void BtnFonteSTNClick();
 
     // The wait window of the prints.
     TAguarde &aguarde() { return m_aguarde; }
@@ -125,10 +132,13 @@ public:
     QLineEdit *EdFonro = nullptr;
     QToolButton *BtnFonro = nullptr; // the detailed-source button: no action of its own
     QListWidget *ckVinculo = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
     QLineEdit *edVingrupo = nullptr;
     QLineEdit *edVinCodigo = nullptr;
+    QToolButton *btnconsultaPre = nullptr;
     QListWidget *ckFonte_STN = nullptr;
     QLineEdit *EdFonteSTN = nullptr;
+    QToolButton *BtnFonteSTN = nullptr;
     QCheckBox *chTodas = nullptr;
     QListWidget *ckComplementoSTN = nullptr;
     QCheckBox *ckComp = nullptr;
@@ -156,7 +166,6 @@ private:
     void edVinExit();
     void edVingrupoExit();
     void edVinCodigoExit();
-    void consultaVinculo();
     void atencao(const QString &texto);
     void EdFonteSTNExit();
     void EdFonroExit();

@@ -405,3 +405,49 @@ TEST(FRelatorio, RetiraSimbolos)
     for (const auto &[entrada, saida] : casos)
         EXPECT_EQ(TFRelatorio::RetiraSimbolos(QString::fromUtf8(entrada)), QString::fromUtf8(saida)) << entrada;
 }
+
+// A write the database refuses stays pending: "Ok" tries it again and says it was not
+// saved while the refusal lasts, then stores it once the database takes it.
+TEST(FRelatorio, OkTentaDeNovoAGravacaoRecusadaEDizQueNaoSalvou)
+{
+    Gerenciador g;
+    const qint64 a = g.dm->GravarLayout(kForm, "relatorio2", "Antigo", variante("PRIMEIRO"), false);
+    // The store refuses every change while RECUSA holds a row.
+    g.db.runSql(QStringLiteral("CREATE TABLE RECUSA (X INTEGER);\n"
+                               "INSERT INTO RECUSA VALUES (1);\n"
+                               "CREATE EXCEPTION E_RECUSADO 'Gravacao recusada';\n"
+                               "SET TERM ^ ;\n"
+                               "CREATE TRIGGER RECUSA_RB FOR RB_RELATORIOS BEFORE UPDATE AS\n"
+                               "BEGIN IF (EXISTS (SELECT 1 FROM RECUSA)) THEN EXCEPTION E_RECUSADO; END^\n"
+                               "SET TERM ; ^\n"));
+    const auto nome = [&] {
+        return g.db.scalar(QString("SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(a)).toString();
+    };
+    ScriptedUi ui(g.ctx);
+    TFRelatorio &t = g.abre();
+    ASSERT_EQ(g.linhas(), 1);
+    g.seleciona(0);
+    ui.answerInput(true, "Novo").answerMessage(Button::Ok);
+    t.Renomear1->trigger();
+    EXPECT_TRUE(ui.calls().last().text.contains("Gravacao recusada")) << ui.calls().last().text.toStdString();
+    EXPECT_EQ(nome(), "Antigo");
+    EXPECT_EQ(g.linha(0)->text(0), "Antigo");
+
+    ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    t.BtnOK->click();
+    ASSERT_GE(ui.calls().size(), 2);
+    EXPECT_TRUE(ui.calls().at(ui.calls().size() - 2).text.contains("Gravacao recusada"));
+    EXPECT_EQ(ui.calls().last().text, "Ocorreu algum erro! O layout não foi salvo!");
+    EXPECT_EQ(nome(), "Antigo");
+
+    g.db.runSql(QStringLiteral("DELETE FROM RECUSA;\n"));
+    ui.answerMessage(Button::Ok);
+    t.BtnOK->click();
+    EXPECT_EQ(ui.calls().last().text, "Informações salvas com sucesso!");
+    EXPECT_EQ(nome(), "Novo");
+    EXPECT_EQ(g.linha(0)->text(0), "Novo");
+    // Nothing is left to write the next time.
+    ui.answerMessage(Button::Ok);
+    t.BtnOK->click();
+    EXPECT_EQ(ui.calls().last().text, "Informações salvas com sucesso!");
+}

@@ -3,6 +3,8 @@
 #include "../reports/ComparativoDespesaFixture.h"
 
 #include "components/EvCheckBox.h"
+#include "components/FonteSTN.h"
+#include "components/LocalizaVinculo.h"
 #include "components/EvDateEdit.h"
 #include "data/Configuracao.h"
 #include "reports/FDesignerLayout.h"
@@ -23,6 +25,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using platform::ui::Button;
 using platform::ui::CallKind;
@@ -47,15 +50,22 @@ QStringList itens(QComboBox *c)
 
 struct Tela
 {
-    explicit Tela(Ambiente &a) : ui(a.ctx), tela(a.ctx, a.relatorios.get(), servicos(log))
+    explicit Tela(Ambiente &a) : ui(a.ctx), tela(a.ctx, a.relatorios.get(), servicos(a, log))
     {
         tela.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&tela));
     }
-    static TfrmconsolidacaoDespesaCat1::Servicos servicos(QString &log)
+    static TfrmconsolidacaoDespesaCat1::Servicos servicos(Ambiente &a, QString &log)
     {
         TfrmconsolidacaoDespesaCat1::Servicos s;
         s.abreLogImpressao = [&log](QWidget *, const QString &origem) { log = origem; };
+        // The STN source look-up itself, on the exercise's connection.
+        s.abreFonteSTN = [&a](QWidget *dono) {
+            TFrmFonteSTN f(a.ctx.interacao(), a.dm->Conexao.connection(), {}, dono);
+            if (a.ctx.interacao().showModal(f) != QDialog::Accepted || f.CDSFonteSTN.isEmpty())
+                return QString();
+            return f.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString();
+        };
         return s;
     }
     QString log;
@@ -180,6 +190,103 @@ TEST(TelaComparativoDespesa, ApplicationCodeEdits)
     s.edVingrupo->clear();
     emit s.edVinCodigo->editingFinished();
     EXPECT_TRUE(s.ckVinculo->isEnabled());
+}
+
+namespace {
+
+// A scripted answer that picks a code in the application-code look-up and confirms it.
+std::function<int(QWidget &)> escolheVinculo(const QString &grupo, const QString &codigo)
+{
+    return [grupo, codigo](QWidget &w) {
+        auto &p = dynamic_cast<TFrmPesquisaVinculo &>(w);
+        p.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&p));
+        const QString rotulo = grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ");
+        QTreeWidgetItem *achado = nullptr;
+        for (int i = 0; i < p.TreeView1->topLevelItemCount() && !achado; ++i)
+            for (int j = 0; j < p.TreeView1->topLevelItem(i)->childCount(); ++j)
+                if (p.TreeView1->topLevelItem(i)->child(j)->text(0).startsWith(rotulo))
+                    achado = p.TreeView1->topLevelItem(i)->child(j);
+        EXPECT_NE(achado, nullptr) << rotulo.toStdString();
+        if (achado)
+            p.TreeView1->setCurrentItem(achado);
+        p.hide();
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+// The look-up buttons of the "Fonte / Vínculo" tab: the application-code list one ticks
+// the line of the code picked, the code-edit one fills both edits, the STN source one
+// empties its edit and puts there the source picked (nothing when cancelled).
+TEST(TelaComparativoDespesa, LookUpButtonsOfSourceAndApplicationCode)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral(
+        "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '101', 'EDUCACAO');\n"
+        "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, VINCODIGONOME)"
+        " VALUES (1, 1, '101', '001', 'FUNDEB');\n"
+        "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, VINCODIGONOME)"
+        " VALUES (2, 1, '101', '002', 'SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CINQUENTA LETRAS');\n"
+        "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.540', 'Transferencias do FUNDEB');\n"
+        "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.550', 'Salario-educacao');"));
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    s.RzPageControl1->setCurrentIndex(2);
+    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(3);
+    EXPECT_EQ(s.SpeedButton1->toolTip(), QStringLiteral("Consulta tabela de Vinculos"));
+    EXPECT_EQ(s.btnconsultaPre->toolTip(), QStringLiteral("Consulta tabela de Vinculos"));
+    EXPECT_TRUE(s.SpeedButton1->isVisible());
+    EXPECT_TRUE(s.btnconsultaPre->isVisible());
+    salva(s, "comparativo-despesa-vinculo");
+    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(4);
+    EXPECT_TRUE(s.BtnFonteSTN->isVisible());
+    salva(s, "comparativo-despesa-fonte-stn");
+
+    // The list line is matched whole, the name cut at 50 characters.
+    telasrelatorio::preencheLista(s.ckVinculo, {QStringLiteral("101.001-FUNDEB"),
+                                                QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CIN"),
+                                                QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CINQ"),
+                                                QStringLiteral("101.002-salario educacao de um nome bem mais longo que cin")});
+    t.ui.answerModal(escolheVinculo(QStringLiteral("101"), QStringLiteral("002")));
+    s.SpeedButton1->click();
+    QList<Qt::CheckState> marcas;
+    for (int i = 0; i < s.ckVinculo->count(); ++i)
+        marcas << s.ckVinculo->item(i)->checkState();
+    EXPECT_EQ(marcas, (QList<Qt::CheckState>{Qt::Unchecked, Qt::Checked, Qt::Unchecked, Qt::Unchecked}));
+    // Cancelled: nothing more is ticked.
+    t.ui.answerModal(int(QDialog::Rejected));
+    s.SpeedButton1->click();
+    EXPECT_EQ(s.ckVinculo->item(0)->checkState(), Qt::Unchecked);
+
+    t.ui.answerModal(escolheVinculo(QStringLiteral("101"), QStringLiteral("001")));
+    s.btnconsultaPre->click();
+    EXPECT_EQ(s.edVingrupo->text(), QStringLiteral("101"));
+    EXPECT_EQ(s.edVinCodigo->text(), QStringLiteral("001"));
+    EXPECT_EQ(s.focusWidget(), s.edVingrupo);
+
+    // The STN source look-up: picked, then cancelled (the edit stays empty).
+    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(4);
+    s.EdFonteSTN->setText(QStringLiteral("9.999"));
+    t.ui.answerModal([](QWidget &w) {
+        auto &f = dynamic_cast<TFrmFonteSTN &>(w);
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        for (f.CDSFonteSTN.first(); !f.CDSFonteSTN.eof(); f.CDSFonteSTN.next())
+            if (f.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString() == QLatin1String("1.550"))
+                break;
+        EXPECT_FALSE(f.CDSFonteSTN.eof());
+        f.hide();
+        return int(QDialog::Accepted);
+    });
+    s.BtnFonteSTN->click();
+    EXPECT_EQ(s.EdFonteSTN->text(), QStringLiteral("1.550"));
+    EXPECT_EQ(s.focusWidget(), s.EdFonteSTN);
+    t.ui.answerModal(int(QDialog::Rejected));
+    s.BtnFonteSTN->click();
+    EXPECT_EQ(s.EdFonteSTN->text(), QString());
+    EXPECT_EQ(s.focusWidget(), s.EdFonteSTN);
 }
 
 namespace {
