@@ -261,7 +261,7 @@ void Tdm::criaCadastrosFonte()
         {cdsfongrupo, "cdsfongrupo", "FONGRUPO", "SELECT A.* FROM FONGRUPO A", ""},
         {CDSFonteSTN, "CDSFonteSTN", "FONTE_STN", "SELECT A.* FROM FONTE_STN A", ""},
         {cdsfoncodigo, "cdsfoncodigo", "FONCODIGO", "SELECT A.* FROM FONCODIGO A", ""},
-        {cdsVinCod, "cdsVinCod", "VINCODIGO", "SELECT A.*, A.NOME AS VINCODIGONOME FROM VINCODIGO A",
+        {cdsVinCod, "cdsVinCod", "VINCODIGO", "SELECT A.* FROM VINCODIGO A",
          " ORDER BY A.VINGRUPO, A.VINCODIGO"},
     };
     for (const Cadastro &c : cadastros) {
