@@ -19,19 +19,10 @@ TfrmRecursos::TfrmRecursos(TContexto &ctx, QWidget *parent)
     setObjectName(QStringLiteral("frmRecursos"));
     setWindowTitle(QString());
 
-    Label1 = new QLabel(QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFÊRENCIAS."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont negrito = Label1->font();
-    negrito.setBold(true);
-    negrito.setPointSizeF(negrito.pointSizeF() * 1.2);
-    Label1->setFont(negrito);
-    Label2 = new QLabel(
-        QStringLiteral("Selecione os Recursos Próprios que deseja Utilizar para a geração do Arquivo:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(Label2);
+    telasparametros::criaTitulos(this, layout, QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFÊRENCIAS."),
+                                 QStringLiteral("Selecione os Recursos Próprios que deseja Utilizar para a geração do Arquivo:"),
+                                 Label1, Label2);
     auto *listaLay = new QVBoxLayout;
     CheckRecurso = telasparametros::criaLista(this, listaLay, QStringLiteral("RECURSOS PRÓPRIOS"),
                                               QStringLiteral("CheckRecurso"));

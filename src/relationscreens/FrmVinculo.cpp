@@ -22,19 +22,10 @@ TFrmVinculo::TFrmVinculo(TContexto &ctx, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont negrito = Label1->font();
-    negrito.setBold(true);
-    negrito.setPointSizeF(negrito.pointSizeF() * 1.2);
-    Label1->setFont(negrito);
-    Label2 = new QLabel(
-        QStringLiteral("Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(Label2);
+    telasparametros::criaTitulos(this, layout, QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO."),
+                                 QStringLiteral("Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:"),
+                                 Label1, Label2);
     auto *listaLay = new QVBoxLayout;
     CheckVINCULO = telasparametros::criaLista(this, listaLay, QStringLiteral("GRUPO DE VINCULOS"),
                                               QStringLiteral("CheckVINCULO"));

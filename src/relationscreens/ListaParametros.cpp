@@ -1,6 +1,7 @@
 #include "relationscreens/ListaParametros.h"
 
 #include <QBoxLayout>
+#include <QFont>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -55,6 +56,21 @@ void desmarcaTodos(QListWidget *lista)
 {
     for (int n = 0; n < lista->count(); ++n)
         lista->item(n)->setCheckState(Qt::Unchecked);
+}
+
+void criaTitulos(QWidget *dono, QBoxLayout *layout, const QString &titulo, const QString &instrucao, QLabel *&Label1,
+                 QLabel *&Label2)
+{
+    Label1 = new QLabel(titulo, dono);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont negrito = Label1->font();
+    negrito.setBold(true);
+    negrito.setPointSizeF(negrito.pointSizeF() * 1.2);
+    Label1->setFont(negrito);
+    Label2 = new QLabel(instrucao, dono);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
 }
 
 QLabel *criaNota(QWidget *dono, QBoxLayout *layout, const QString &texto)

@@ -21,6 +21,9 @@ void preenche(QListWidget *lista, const QList<relations::ItemParametro> &itens);
 QList<relations::ItemParametro> marcados(const QListWidget *lista);
 // Every item unticked.
 void desmarcaTodos(QListWidget *lista);
+// The bold title ("Label1") and the instruction under it ("Label2"), added to `layout`.
+void criaTitulos(QWidget *dono, QBoxLayout *layout, const QString &titulo, const QString &instrucao, QLabel *&Label1,
+                 QLabel *&Label2);
 // The dark-red note under the list ("Label3"), added to `layout`.
 QLabel *criaNota(QWidget *dono, QBoxLayout *layout, const QString &texto);
 // The bottom row, right-aligned: "&Salvar" (`btnOk`, the default button) and "&Cancela"
