@@ -244,6 +244,16 @@ TEST(TelaComparativoDespesa, LookUpButtonsOfSourceAndApplicationCode)
     EXPECT_TRUE(s.BtnFonteSTN->isVisible());
     salva(s, "comparativo-despesa-fonte-stn");
 
+    // The screen's own list, from the registry: each code with its name, cut at 50.
+    QStringList linhas;
+    for (int i = 0; i < s.ckVinculo->count(); ++i)
+        linhas << s.ckVinculo->item(i)->text();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("101.001-FUNDEB"),
+                                   QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CIN")}));
+    t.ui.answerModal(escolheVinculo(QStringLiteral("101"), QStringLiteral("001")));
+    s.SpeedButton1->click();
+    EXPECT_EQ(s.ckVinculo->item(0)->checkState(), Qt::Checked);
+
     // The list line is matched whole, the name cut at 50 characters.
     telasrelatorio::preencheLista(s.ckVinculo, {QStringLiteral("101.001-FUNDEB"),
                                                 QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CIN"),
