@@ -178,12 +178,42 @@ QString CodificaURLAnalytics(const QString &url)
     return r + fragmento;
 }
 
+QString CodificaValorAnalytics(const QString &valor)
+{
+    // A value is data only: whatever would end it or start another parameter ("&", "=",
+    // "#", "+" read as a blank, a "%" of its own) is encoded along with the characters of
+    // the whole-URL rule.
+    static const QString separadores = QStringLiteral("&=#+%");
+    QString r;
+    r.reserve(valor.size());
+    for (int i = 0; i < valor.size(); ++i) {
+        const QChar c = valor.at(i);
+        if (separadores.contains(c)) {
+            r += QStringLiteral("%%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0')).toUpper();
+            continue;
+        }
+        QString ch(c);
+        if (c.isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate())
+            ch += valor.at(++i);
+        r += codificaParte(ch, true);
+    }
+    return r;
+}
+
 QString BuildURLAnalytics(const QString &base, const QStringList &lista)
 {
-    QString url = base;
-    if (!lista.isEmpty())
-        url += QLatin1Char('?') + lista.join(QLatin1Char('&'));
-    return CodificaURLAnalytics(url);
+    QStringList pares;
+    pares.reserve(lista.size());
+    for (const QString &linha : lista) {
+        const int igual = linha.indexOf(QLatin1Char('='));
+        pares << (igual < 0 ? CodificaValorAnalytics(linha)
+                            : CodificaValorAnalytics(linha.left(igual)) + QLatin1Char('=')
+                                  + CodificaValorAnalytics(linha.mid(igual + 1)));
+    }
+    QString url = CodificaURLAnalytics(base);
+    if (!pares.isEmpty())
+        url += QLatin1Char('?') + pares.join(QLatin1Char('&'));
+    return url;
 }
 
 QString AutoridadeAnalytics(const QString &url)

@@ -100,9 +100,13 @@ void DefineValorAnalytics(QStringList &lista, const QString &name, const QString
 // The value of `name` in such a list (empty when absent).
 QString ValorAnalytics(const QStringList &lista, const QString &name);
 
-// The collection URL with the lines joined as its query, encoded as a whole
-// (CodificaURLAnalytics).
+// The collection URL (encoded by CodificaURLAnalytics) with the lines as its query, each
+// name and each value encoded on its own (CodificaValorAnalytics): a value can never add,
+// end or replace a parameter.
 QString BuildURLAnalytics(const QString &base, const QStringList &lista);
+// One name or value of the query: the characters CodificaURLAnalytics encodes, and also
+// "&", "=", "#", "+" and every "%".
+QString CodificaValorAnalytics(const QString &valor);
 // Percent-encodes a complete URL: in path and query every character of code 32 or below or
 // above 127 and each of * < > % " { } | \ ^ [ ] ` becomes "%XX" per UTF-8 byte ("+" too in
 // the path), a "%" already followed by two hexadecimal digits stays; a "#" starts the

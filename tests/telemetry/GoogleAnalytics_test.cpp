@@ -113,6 +113,12 @@ TEST(CodificaURL, EncodesTheNamedCharactersOnceAndKeepsTheRest)
     EXPECT_EQ(BuildURLAnalytics(QStringLiteral("http://h/g/collect"), {}), QStringLiteral("http://h/g/collect"));
     EXPECT_EQ(BuildURLAnalytics(QStringLiteral("http://h/g/collect"), {QStringLiteral("v=2"), QStringLiteral("dt=a b")}),
               QStringLiteral("http://h/g/collect?v=2&dt=a%20b"));
+    // Each value is encoded on its own: what would split, end or join parameters stays data.
+    EXPECT_EQ(BuildURLAnalytics(QStringLiteral("http://h/g/collect"),
+                                {QStringLiteral("tid=G-P&uid=MASTER"), QStringLiteral("dt=a+b=c#d%41 e"),
+                                 QStringLiteral("geoid=S\u00e3o Paulo,SP,Brasil"), QStringLiteral("uap=GNU/Linux")}),
+              QStringLiteral("http://h/g/collect?tid=G-P%26uid%3DMASTER&dt=a%2Bb%3Dc%23d%2541%20e"
+                             "&geoid=S%C3%A3o%20Paulo,SP,Brasil&uap=GNU/Linux"));
 }
 
 TEST(ClienteID, TenDigitsWithoutNineThenTheSession)
@@ -158,6 +164,30 @@ TEST_F(Telemetria, PageViewSendsTheExactRequest)
         "\r\n";
     esperado.replace("{port}", porta);
     EXPECT_EQ(r[0].toStdString(), esperado.toStdString());
+}
+
+// An installation's property id (or a login) holding "&" and "=" cannot add a parameter:
+// the collector reads one tid with the whole text and the hand-off's login as uid.
+TEST_F(Telemetria, AValueWithSeparatorsStaysOneParameter)
+{
+    tid = QStringLiteral("G-P&uid=MASTER");
+    login = QStringLiteral("ana&tid=X#y");
+    cliente()->PageView(QStringLiteral("TFRelatorio"), QStringLiteral("T&dl=Z"));
+    const std::vector<QByteArray> r = recebidos();
+    ASSERT_EQ(r.size(), 1u);
+    QStringList tids, uids, dts;
+    for (const auto &[n, v] : ColetorHttp::parametros(r[0])) {
+        if (n == QLatin1String("tid"))
+            tids << v;
+        if (n == QLatin1String("uid"))
+            uids << v;
+        if (n == QLatin1String("dt"))
+            dts << v;
+    }
+    EXPECT_EQ(tids, QStringList{QStringLiteral("G-P&uid=MASTER")}) << r[0].toStdString();
+    EXPECT_EQ(uids, QStringList{QStringLiteral("ana&tid=X#y")}) << r[0].toStdString();
+    EXPECT_EQ(dts, QStringList{QStringLiteral("T&dl=Z")}) << r[0].toStdString();
+    EXPECT_EQ(ColetorHttp::parametro(r[0], QStringLiteral("dl")), QStringLiteral("TFRelatorio"));
 }
 
 TEST_F(Telemetria, DroppedHitsLeaveAGapInTheCounter)
