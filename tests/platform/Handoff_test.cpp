@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -350,6 +353,106 @@ TEST_F(HandoffExchange, OnlyThePeerRunningTheConfiguredProgramIsAnswered)
     EXPECT_EQ(why, QStringLiteral("o programa do Módulo Principal não está configurado"));
     sono.kill();
     sono.waitForFinished(5000);
+}
+
+// A peer that listens but never accepts, with its backlog full: the connect cannot block
+// start-up past the call's wait, and the cancel descriptor ends it sooner.
+TEST_F(HandoffExchange, APeerThatNeverAcceptsIsBoundedByTheWaitAndCanBeCancelled)
+{
+    const QByteArray p = QFile::encodeName(path);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+    const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(escuta, 0), 0);
+    // The one call the backlog holds, never taken.
+    const int fila = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(fila, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    const auto r = exchange(path, "pedido", 400, {QString(), 1003});
+    EXPECT_EQ(r.status, ExchangeStatus::NotAccepted);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_EQ(r.why, QStringLiteral("o Módulo Principal não atendeu a chamada em 400 ms"));
+    EXPECT_GE(relogio.elapsed(), 350);
+    EXPECT_LT(relogio.elapsed(), 3000);
+
+    int cancela[2];
+    ASSERT_EQ(::pipe2(cancela, O_CLOEXEC), 0);
+    std::thread sinal([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        (void)!::write(cancela[1], "x", 1);
+    });
+    relogio.restart();
+    const auto c = exchange(path, "pedido", 20000, {QString(), 1003}, cancela[0]);
+    sinal.join();
+    EXPECT_EQ(c.status, ExchangeStatus::Cancelled);
+    EXPECT_LT(relogio.elapsed(), 5000);
+    ::close(cancela[0]);
+    ::close(cancela[1]);
+    ::close(fila);
+    ::close(escuta);
+}
+
+// A process listens and execs the configured program after handing the socket to a child
+// of its own, which takes the call and writes a complete reply: the socket's credentials
+// name the program, the reply's name the child, and the reply is refused.
+TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
+{
+    const QByteArray p = QFile::encodeName(path);
+    const char programa[] = "/usr/bin/sleep";
+    const pid_t ouvinte = ::fork();
+    ASSERT_GE(ouvinte, 0);
+    if (ouvinte == 0) {
+        // Only async-signal-safe calls from here: the test process has threads.
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+        const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+            || ::listen(escuta, 4) != 0)
+            ::_exit(126);
+        if (::fork() == 0) {
+            const int c = ::accept(escuta, nullptr, nullptr);
+            char pedido[512];
+            if (c < 0 || ::recv(c, pedido, sizeof pedido, 0) <= 0)
+                ::_exit(1);
+            char resposta[1003];
+            std::memset(resposta, 'r', sizeof resposta);
+            (void)!::send(c, resposta, sizeof resposta, MSG_NOSIGNAL);
+            (void)!::recv(c, pedido, sizeof pedido, 0); // until the caller closes
+            ::_exit(0);
+        }
+        char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
+        ::execv(programa, argv);
+        ::_exit(127);
+    }
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(ouvinte);
+    const bool pronto = [&] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            if (QFile::exists(path) && QFile::symLinkTarget(exe) == QLatin1String(programa))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }();
+    ExchangeResult r;
+    if (pronto)
+        r = exchange(path, "pedido", 5000, {QString::fromLatin1(programa), 1003});
+    ::kill(ouvinte, SIGKILL);
+    ::waitpid(ouvinte, nullptr, 0);
+    ASSERT_TRUE(pronto) << "the listening process never ran " << programa;
+    EXPECT_EQ(r.status, ExchangeStatus::UntrustedPeer);
+    EXPECT_TRUE(r.reply.isEmpty());
+    EXPECT_TRUE(r.why.startsWith(QStringLiteral("a resposta não foi enviada pelo Módulo Principal: o processo ")))
+        << r.why.toStdString();
+    EXPECT_TRUE(r.why.contains(QStringLiteral("não é o programa do Módulo Principal configurado (/usr/bin/sleep)")))
+        << r.why.toStdString();
+    EXPECT_FALSE(r.why.contains(QStringLiteral("o processo %1 ").arg(ouvinte))) << r.why.toStdString();
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace platform::handoff {
@@ -34,10 +36,70 @@ struct Fd
     throw HandoffError(std::string(what) + ": " + std::strerror(errno));
 }
 
+// How long a connect refused for a full backlog waits before it tries again.
+constexpr int kConnectRetryMs = 20;
+
+enum class Wait { Ready, TimedOut, Cancelled };
+
+// Waits up to `ms` for `events` on `fd` (none when fd < 0: a plain pause), or for
+// `cancelFd` to become readable.
+Wait waitFor(int fd, short events, int ms, int cancelFd)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        pollfd p[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
+        const int left = std::max<qint64>(0, ms - clock.elapsed());
+        const int ready = ::poll(p, 2, left);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("poll");
+        }
+        if (cancelFd >= 0 && p[1].revents)
+            return Wait::Cancelled;
+        if (ready == 0)
+            return Wait::TimedOut;
+        if (fd >= 0 && p[0].revents)
+            return Wait::Ready;
+    }
+}
+
+// One block and the kernel's credentials of the process that sent it (SO_PASSCRED is set
+// on the socket, so every message carries them).
+struct Block
+{
+    ssize_t size = 0;
+    std::optional<PeerCredentials> sender;
+};
+
+Block receive(int fd, std::vector<char> &buffer)
+{
+    Block b;
+    iovec io {buffer.data(), buffer.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    msghdr m {};
+    m.msg_iov = &io;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    b.size = ::recvmsg(fd, &m, MSG_CMSG_CLOEXEC);
+    if (b.size < 0)
+        return b;
+    for (cmsghdr *c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS
+            && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+            ucred u {};
+            std::memcpy(&u, CMSG_DATA(c), sizeof u);
+            b.sender = PeerCredentials {u.pid, u.uid, u.gid};
+        }
+    return b;
+}
+
 } // namespace
 
 ExchangeResult exchange(const QString &socketPath, const QByteArray &request, int timeoutMs,
-                        const ExpectedPeer &expected)
+                        const ExpectedPeer &expected, int cancelFd)
 {
     ExchangeResult result;
     const QByteArray path = QFile::encodeName(socketPath);
@@ -47,15 +109,62 @@ ExchangeResult exchange(const QString &socketPath, const QByteArray &request, in
         throw HandoffError("Caminho longo demais para o soquete: " + path.toStdString());
     std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
 
+    // One wait for the whole call: taking the call, the request and the reply.
+    QElapsedTimer clock;
+    clock.start();
+    auto left = [&] { return int(std::max<qint64>(0, timeoutMs - clock.elapsed())); };
+
     Fd s;
-    s.fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    s.fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s.fd < 0)
         fail("socket");
-    if (::connect(s.fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
-        if (errno == ENOENT || errno == ECONNREFUSED || errno == ENOTDIR)
+    // The kernel then names the sending process of every message received.
+    const int on = 1;
+    if (::setsockopt(s.fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0)
+        fail("SO_PASSCRED");
+
+    // A peer whose backlog is full (it listens but never accepts) refuses a non-blocking
+    // connect at once: tried again until the wait runs out, never blocking start-up.
+    for (;;) {
+        if (::connect(s.fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0)
+            break;
+        int err = errno;
+        if (err == EINPROGRESS) {
+            const Wait w = waitFor(s.fd, POLLOUT, left(), cancelFd);
+            if (w == Wait::Cancelled) {
+                result.status = ExchangeStatus::Cancelled;
+                return result;
+            }
+            if (w == Wait::TimedOut)
+                err = EAGAIN;
+            else {
+                socklen_t len = sizeof err;
+                if (::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0)
+                    fail("SO_ERROR");
+                if (err == 0)
+                    break;
+            }
+        }
+        if (err == EINTR)
+            continue;
+        if (err == ENOENT || err == ECONNREFUSED || err == ENOTDIR)
             return result; // NoPeer
-        fail("connect");
+        if (err != EAGAIN) {
+            errno = err;
+            fail("connect");
+        }
+        if (left() <= 0) {
+            result.status = ExchangeStatus::NotAccepted;
+            result.timedOut = true;
+            result.why = QStringLiteral("o Módulo Principal não atendeu a chamada em %1 ms").arg(timeoutMs);
+            return result;
+        }
+        if (waitFor(-1, 0, std::min(left(), kConnectRetryMs), cancelFd) == Wait::Cancelled) {
+            result.status = ExchangeStatus::Cancelled;
+            return result;
+        }
     }
+
     const PeerCredentials peer = peerCredentials(s.fd);
     if (!peerTrusted(peer, ::geteuid())) {
         result.status = ExchangeStatus::UntrustedPeer;
@@ -63,58 +172,91 @@ ExchangeResult exchange(const QString &socketPath, const QByteArray &request, in
         return result;
     }
     // Any process of our own user can listen at the path; only the configured program
-    // is the main application.
+    // is the main application. (The reply's own credentials are checked again below: the
+    // process that listened need not be the one that writes.)
     if (!expected.executable.isEmpty() && !peerRunsProgram(peer.pid, expected.executable, &result.why)) {
         result.status = ExchangeStatus::UntrustedPeer;
         return result;
     }
 
-    if (::send(s.fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size())
+    for (;;) {
+        const ssize_t sent = ::send(s.fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+        if (sent == request.size())
+            break;
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && errno == EAGAIN) {
+            const Wait w = waitFor(s.fd, POLLOUT, left(), cancelFd);
+            if (w == Wait::Cancelled) {
+                result.status = ExchangeStatus::Cancelled;
+                return result;
+            }
+            if (w == Wait::TimedOut) {
+                result.status = ExchangeStatus::NoReply;
+                result.timedOut = true;
+                return result;
+            }
+            continue;
+        }
         fail("send");
+    }
 
     result.status = ExchangeStatus::NoReply;
     std::vector<char> buffer(kMaxBlock);
     qint64 bytes = 0;
-    QElapsedTimer clock;
-    clock.start();
     for (;;) {
         if (result.refused >= kMaxBlocks || bytes >= kMaxBytes) {
             result.capped = true;
             break;
         }
-        const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0) {
+        if (left() <= 0) {
             result.timedOut = true;
             break;
         }
-        pollfd p {s.fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(left));
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("poll");
+        const Wait w = waitFor(s.fd, POLLIN, left(), cancelFd);
+        if (w == Wait::Cancelled) {
+            result.status = ExchangeStatus::Cancelled;
+            break;
         }
-        if (ready == 0) {
+        if (w == Wait::TimedOut) {
             result.timedOut = true;
             break;
         }
-        const ssize_t n = ::recv(s.fd, buffer.data(), buffer.size(), 0);
-        if (n < 0) {
-            if (errno == EINTR)
+        const Block b = receive(s.fd, buffer);
+        if (b.size < 0) {
+            if (errno == EINTR || errno == EAGAIN)
                 continue;
             if (errno == ECONNRESET)
                 break;
             fail("recv");
         }
-        if (n == 0)
+        if (b.size == 0)
             break; // the peer has finished the call
-        bytes += n;
-        if (n < expected.replySize) {
+        bytes += b.size;
+        if (b.size < expected.replySize) {
             ++result.refused;
             continue;
         }
         // The first complete reply decides; closing the socket refuses whatever follows.
-        result.reply = QByteArray(buffer.data(), qsizetype(n));
+        // It counts only when the process that wrote it is of our user and runs the
+        // configured program: the listening process may have handed the socket on.
+        if (!b.sender) {
+            result.status = ExchangeStatus::UntrustedPeer;
+            result.why = QStringLiteral("a resposta veio sem as credenciais do remetente");
+            break;
+        }
+        if (!peerTrusted(*b.sender, ::geteuid())) {
+            result.status = ExchangeStatus::UntrustedPeer;
+            result.why = QStringLiteral("a resposta foi enviada por outro usuário (uid %1)").arg(b.sender->uid);
+            break;
+        }
+        QString why;
+        if (!expected.executable.isEmpty() && !peerRunsProgram(b.sender->pid, expected.executable, &why)) {
+            result.status = ExchangeStatus::UntrustedPeer;
+            result.why = QStringLiteral("a resposta não foi enviada pelo Módulo Principal: ") + why;
+            break;
+        }
+        result.reply = QByteArray(buffer.data(), qsizetype(b.size));
         result.status = ExchangeStatus::Replied;
         break;
     }

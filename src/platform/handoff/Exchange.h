@@ -8,7 +8,13 @@
 // Each message on the socket is one block, exactly the bytes of the request or reply.
 // The first complete reply ends the call; the socket is closed on anything sent after it,
 // and what the call reads is capped in blocks and bytes, so a peer that floods replies
-// costs neither memory nor boxes.
+// costs neither memory nor boxes. One wait bounds the whole call, the connect included
+// (a peer that listens but never accepts), and a readable cancel descriptor ends it.
+//
+// Two checks name the peer, both from the kernel: the socket's credentials (SO_PEERCRED,
+// the process that listened) before the request goes out, and the credentials of the
+// reply message itself (SO_PASSCRED, SCM_CREDENTIALS: the process that wrote it), since
+// a listening process may hand the connection to another.
 #include <QByteArray>
 #include <QString>
 
@@ -16,10 +22,13 @@ namespace platform::handoff {
 
 enum class ExchangeStatus {
     NoPeer,        // nothing listens at the path (no main application)
-    UntrustedPeer, // the peer runs as another user or is not the expected program: nothing was sent
+    NotAccepted,   // the peer listens but did not take the call within the wait: nothing was sent
+    UntrustedPeer, // the peer runs as another user or is not the expected program (nothing
+                   // was sent), or the complete reply was written by such a process (refused)
     NoReply,       // the request went out; no complete reply came before the peer ended,
                    // the wait ran out or the caps were reached
     Replied,       // the first complete reply is in `reply`
+    Cancelled,     // the cancel descriptor became readable (an ending signal): the call gave up
 };
 
 struct ExchangeResult
@@ -29,7 +38,7 @@ struct ExchangeResult
     int refused = 0;       // blocks read and refused: shorter than a complete reply
     bool timedOut = false; // the wait ran out before the peer finished the call
     bool capped = false;   // the caps below ended the call
-    QString why;           // for UntrustedPeer: what the peer failed
+    QString why;           // for UntrustedPeer and NotAccepted: what the peer failed
 };
 
 // Largest block read; a longer reply is cut (only its first bytes have meaning).
@@ -42,8 +51,8 @@ inline constexpr qint64 kMaxBytes = 1024 * 1024;
 struct ExpectedPeer
 {
     // The program the peer must be running (its executable, as the kernel names it in
-    // /proc/<pid>/exe for the pid of the socket's peer credentials); empty accepts any
-    // program of our own user.
+    // /proc/<pid>/exe, for the pid of the socket's peer credentials and for the pid of the
+    // reply message's credentials); empty accepts any program of our own user.
     QString executable;
     // A block shorter than this is no complete reply.
     int replySize = 1;
@@ -51,9 +60,11 @@ struct ExpectedPeer
 
 // Connects, checks the peer (our own user, and the expected program), sends `request`
 // and waits for the first complete reply until the peer closes the call or `timeoutMs`
-// has passed. Throws HandoffError on a failure of the exchange itself (socket errors
-// other than a missing peer).
+// has passed since the call began; the reply counts only when its sender passes the same
+// checks. `cancelFd` (when >= 0) is watched throughout: once readable, the call ends as
+// Cancelled. Throws HandoffError on a failure of the exchange itself (socket errors other
+// than a missing peer).
 ExchangeResult exchange(const QString &socketPath, const QByteArray &request, int timeoutMs,
-                        const ExpectedPeer &expected = {});
+                        const ExpectedPeer &expected = {}, int cancelFd = -1);
 
 } // namespace platform::handoff

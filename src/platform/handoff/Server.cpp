@@ -42,14 +42,41 @@ void removeStale(const QByteArray &path, const sockaddr_un &addr)
         return;
     if (!S_ISSOCK(info.st_mode))
         throw HandoffError(path.toStdString() + " existe e não é um soquete");
-    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    // Non-blocking: a live peer whose backlog is full answers EAGAIN at once.
+    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const bool live = probe >= 0
-        && ::connect(probe, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
+        && (::connect(probe, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0 || errno == EAGAIN);
     if (probe >= 0)
         ::close(probe);
     if (live)
         throw HandoffError(path.toStdString() + " já está em uso por outro programa");
     ::unlink(path.constData());
+}
+
+// Each block carries this process's own credentials (the module checks who wrote the
+// reply; the kernel would attach them anyway, as the module's socket asks for them).
+bool sendWithCredentials(int fd, const QByteArray &block)
+{
+    iovec io {const_cast<char *>(block.constData()), size_t(block.size())};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))] {};
+    msghdr m {};
+    m.msg_iov = &io;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    cmsghdr *c = CMSG_FIRSTHDR(&m);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_CREDENTIALS;
+    c->cmsg_len = CMSG_LEN(sizeof(ucred));
+    const ucred self {::getpid(), ::geteuid(), ::getegid()};
+    std::memcpy(CMSG_DATA(c), &self, sizeof self);
+    for (;;) {
+        const ssize_t n = ::sendmsg(fd, &m, MSG_NOSIGNAL);
+        if (n >= 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
 }
 
 } // namespace
@@ -138,7 +165,7 @@ void Server::serve(int client)
     const QList<QByteArray> replies = m_handler(QByteArray(buffer.data(), qsizetype(n)));
     ++m_served;
     for (const QByteArray &reply : replies)
-        if (::send(client, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL) < 0)
+        if (!sendWithCredentials(client, reply))
             return;
 }
 
