@@ -35,8 +35,10 @@ bool TestaConexaoCaminho(const QString &arquivo, const QString &codigo);
 bool TestaConexaoBanco(const QString &caminho);
 
 // Why that database does not open: the file is not there (the server or the engine finds
-// no such file), the server cannot be reached, or another failure (its text in *texto).
-enum class FalhaConexao { Nenhuma, Ausente, Servidor, Outra };
+// no such file), it is held by another process (the embedded engine opens a file in one
+// process only), it is no database the engine can read (truncated, corrupt or another
+// kind of file), the server cannot be reached, or another failure (its text in *texto).
+enum class FalhaConexao { Nenhuma, Ausente, EmUso, Invalida, Servidor, Outra };
 FalhaConexao DiagnosticaConexaoCaminho(const QString &arquivo, const QString &codigo, QString *texto = nullptr);
 bool TestaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo);
 FalhaConexao DiagnosticaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo,

@@ -389,13 +389,36 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
         falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração %1 não pôde ser lido (%2) !!! O Sistema será finalizado.")
                        .arg(QDir::toNativeSeparators(ini), arquivoIni.errorString()));
     arquivoIni.close();
-    const QString nome = QStringLiteral("ZOLV") + anoIni() + QStringLiteral(".FDB");
+    // The exercise names the database file: without it there is nothing to look for.
+    const QString ano = anoIni();
+    if (ano.isEmpty())
+        falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração %1 não informa o exercício: a chave Ano da seção "
+                                         "[ZOLV] está ausente ou vazia !!! O Sistema será finalizado.")
+                              .arg(QDir::toNativeSeparators(ini)));
+    bool anoInteiro = false;
+    ano.toInt(&anoInteiro);
+    if (!anoInteiro)
+        falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração %1 informa um exercício inválido na chave Ano da "
+                                         "seção [ZOLV] (\"%2\") !!! O Sistema será finalizado.")
+                              .arg(QDir::toNativeSeparators(ini), ano));
+    const QString nome = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
     QString causa;
     switch (DiagnosticaConexaoCaminho(m_ctx, nome, QStringLiteral("D"), &causa)) {
     case FalhaConexao::Nenhuma:
         break;
     case FalhaConexao::Ausente:
         falhaFatal(m_ctx, QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."));
+    case FalhaConexao::EmUso:
+        falhaFatal(m_ctx, QStringLiteral("A Base de Dados do Sistema (%1) está aberta por outro programa neste "
+                                         "computador !!!\r\rNo modo local só um programa por vez pode abrir a base: "
+                                         "feche o outro (outra instância deste módulo ou do sistema) e abra o módulo "
+                                         "novamente. O Sistema será finalizado.")
+                              .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome));
+    case FalhaConexao::Invalida:
+        falhaFatal(m_ctx, QStringLiteral("A Base de Dados do Sistema (%1) está danificada ou não é uma base de dados "
+                                         "válida (arquivo incompleto ou corrompido) !!!\r\r%2\r\nRestaure-a a partir "
+                                         "de uma cópia de segurança. O Sistema será finalizado.")
+                              .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
     case FalhaConexao::Servidor:
         falhaFatal(m_ctx, QStringLiteral("O servidor da Base de Dados do Sistema não responde (%1) !!!\r\r%2\r\n"
                                   "Verifique se o servidor está ligado e acessível pela rede. O Sistema será finalizado.")

@@ -6,6 +6,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
+#include <QFileInfo>
+
 namespace {
 
 QString caminhoBanco(const QString &pastaPrograma, const QString &arquivo, const QString &codigo)
@@ -29,12 +31,23 @@ FalhaConexao diagnostica(const QString &caminho, QString *texto, const QString &
     } catch (const platform::db::DbError &e) {
         if (texto)
             *texto = e.message();
-        // The server answered that it cannot open the file: it is not there (or not
-        // reachable by it), the case the start-up calls "not found".
-        if (e.hasCode(isc::io_error))
-            return FalhaConexao::Ausente;
         if (e.hasCode(isc::network_error) || e.hasCode(isc::conn_lost) || e.hasCode(335544706))
             return FalhaConexao::Servidor;
+        // An I/O error names what failed: the lock of a file another process's embedded
+        // engine holds, the open of a file that is not there, or the reading of one that
+        // is too short or not a database.
+        if (e.hasCode(isc::already_opened))
+            return FalhaConexao::EmUso;
+        if (e.hasCode(isc::bad_db_format))
+            return FalhaConexao::Invalida;
+        if (e.hasCode(isc::io_error)) {
+            if (!e.hasCode(isc::io_open_err))
+                return FalhaConexao::Invalida;
+            // A local file that is there but will not open is no missing file.
+            if (caminho.startsWith(QLatin1Char('/')) && QFileInfo::exists(caminho))
+                return FalhaConexao::Outra;
+            return FalhaConexao::Ausente;
+        }
         return FalhaConexao::Outra;
     } catch (const std::exception &e) {
         if (texto)

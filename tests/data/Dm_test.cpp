@@ -6,6 +6,8 @@
 #include "refdata/VerificacoesCadastro.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,53 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
         {"base ausente",
          [](InstalacaoTeste &i) { i.escreveIni(2031); },
          [](const QString &t) { return t == "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."; }},
+        {"ZOLV.INI vazio",
+         [](InstalacaoTeste &i) { QFile(i.pastaPrograma + "ZOLV.INI").open(QIODevice::WriteOnly | QIODevice::Truncate); },
+         [](const QString &t) {
+             return t.startsWith("O arquivo de configuração ") && t.endsWith("/bin/ZOLV.INI não informa o exercício: "
+                                                                              "a chave Ano da seção [ZOLV] está ausente ou "
+                                                                              "vazia !!! O Sistema será finalizado.");
+         }},
+        {"ZOLV.INI sem Ano",
+         [](InstalacaoTeste &i) {
+             QFile f(i.pastaPrograma + "ZOLV.INI");
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write("[ZOLV]\r\nServidor=\r\nCaminho_Base_Dados=" + QFile::encodeName(i.exercicio.installRoot())
+                     + "\r\n");
+         },
+         [](const QString &t) { return t.endsWith("/bin/ZOLV.INI não informa o exercício: a chave Ano da seção [ZOLV] "
+                                                  "está ausente ou vazia !!! O Sistema será finalizado."); }},
+        {"Ano que não é um número",
+         [](InstalacaoTeste &i) {
+             QFile f(i.pastaPrograma + "ZOLV.INI");
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write("[ZOLV]\r\nAno=dois mil\r\n");
+         },
+         [](const QString &t) { return t.endsWith("/bin/ZOLV.INI informa um exercício inválido na chave Ano da seção "
+                                                  "[ZOLV] (\"dois mil\") !!! O Sistema será finalizado."); }},
+        {"base truncada",
+         [](InstalacaoTeste &i) {
+             // A copy cut short (a failed transfer): the file is there, the database is not whole.
+             QFile f(i.exercicio.path());
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         [](const QString &t) {
+             return t.startsWith("A Base de Dados do Sistema (") && t.contains("/ARQ2024/ZOLV2024.FDB) está danificada ou "
+                                                                              "não é uma base de dados válida (arquivo "
+                                                                              "incompleto ou corrompido) !!!\r\r")
+                    && t.contains("File size is less than expected")
+                    && t.endsWith("\r\nRestaure-a a partir de uma cópia de segurança. O Sistema será finalizado.");
+         }},
+        {"arquivo que não é uma base",
+         [](InstalacaoTeste &i) {
+             QFile f(i.exercicio.path());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(QByteArray(64 * 1024, 'x'));
+         },
+         [](const QString &t) {
+             return t.contains("/ARQ2024/ZOLV2024.FDB) está danificada ou não é uma base de dados válida")
+                    && t.contains("is not a valid database");
+         }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -147,6 +196,41 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
         const QString texto = textoDoFim(ui, inst);
         EXPECT_TRUE(c.confere(texto)) << texto.toStdString();
     }
+}
+
+// Local mode while another process holds the exercise (the embedded engine opens a file
+// in one process only): the box says the file is in use, not that it is missing.
+TEST(TdmInicio, BaseAbertaPorOutroProcessoDizQueEstaEmUso)
+{
+    InstalacaoTeste inst;
+    QProcess outro;
+    outro.setProcessChannelMode(QProcess::MergedChannels);
+    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                            inst.exercicio.path()});
+    ASSERT_TRUE(outro.waitForStarted(5000));
+    // Attached once it answers a statement.
+    outro.write("SELECT 'PRONTO' FROM RDB$DATABASE;\n");
+    QByteArray saida;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        saida += outro.readAll();
+        return saida.contains("PRONTO") || outro.state() == QProcess::NotRunning;
+    }, 20000));
+    ASSERT_TRUE(saida.contains("PRONTO")) << saida.toStdString();
+
+    TContexto ctx;
+    ScriptedUi ui{ctx};
+    ui.answerMessage(Button::Ok);
+    EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
+    const QString texto = textoDoFim(ui, inst);
+    EXPECT_TRUE(texto.startsWith("A Base de Dados do Sistema (")) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("/ARQ2024/ZOLV2024.FDB) está aberta por outro programa neste computador !!!\r\rNo modo "
+                               "local só um programa por vez pode abrir a base: feche o outro (outra instância deste "
+                               "módulo ou do sistema) e abra o módulo novamente. O Sistema será finalizado."))
+        << texto.toStdString();
+    outro.closeWriteChannel();
+    if (!outro.waitForFinished(10000))
+        outro.kill();
+    outro.waitForFinished(5000);
 }
 
 TEST(TdmInicio, BaseDeReferenciaAusenteAvisaEEncerra)
