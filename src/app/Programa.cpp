@@ -26,11 +26,21 @@
 #include "data/Funcoes.h"
 #include "data/Instalacao.h"
 
+#include "platform/SinalFim.h"
+#include "platform/ui/HeadlessInteraction.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QSocketNotifier>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <thread>
+#include <utility>
+
+#include <unistd.h>
 
 const char *const kTituloAplicacao = "Gerador de Arquivos - MERAX";
 
@@ -108,6 +118,9 @@ struct TPrograma::Estado
     // The run's boxes are widget ones unless a driver gives its own (GanchosPrograma).
     platform::ui::QtInteraction telasModais;
     platform::ui::Interaction *interacao = nullptr;
+    // The boxes once an ending signal came: none shown, nothing confirmed.
+    platform::ui::HeadlessInteraction semResposta;
+    bool sinalAvisado = false;
     std::unique_ptr<TContexto> ctx;
     std::unique_ptr<TfrmAppException::Atende> atende;
     QPointer<Tdm> dm;
@@ -195,14 +208,67 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
     return -1;
 }
 
+void TPrograma::avisaSinal(int sinal)
+{
+    if (std::exchange(m_estado->sinalAvisado, true))
+        return;
+    std::fprintf(stderr,
+                 "merax: %s recebido: encerrando como em \"Sair\" (transações abertas desfeitas, alterações não "
+                 "gravadas descartadas, arquivos temporários removidos)\n",
+                 platform::sinalfim::nome(sinal));
+    std::fflush(stderr);
+}
+
+void TPrograma::fimPorSinal(int sinal)
+{
+    Estado &e = *m_estado;
+    avisaSinal(sinal);
+    // Nobody is there to answer: from here every box takes the answer that confirms
+    // nothing, unseen, and the boxes and loops already open end now.
+    if (e.ctx)
+        e.ctx->defineInteracao(&e.semResposta);
+    QCoreApplication::exit(128 + sinal);
+    // Work that never returns to the loop (nor reaches a wait window's step) must not keep
+    // the process up: the end is forced after a few seconds.
+    std::thread([sinal] {
+        std::this_thread::sleep_for(std::chrono::seconds(kEsperaFimSinalS));
+        std::fprintf(stderr, "merax: o encerramento não terminou em %d s; fim forçado\n", kEsperaFimSinalS);
+        std::fflush(stderr);
+        ::_exit(128 + sinal);
+    }).detach();
+}
+
 int TPrograma::executa(const QStringList &args, const GanchosPrograma &ganchos)
 {
+    // The ending signals (when the executable installed them) end the run as "Sair" does,
+    // from the start-up's boxes on; the hand-off's wait watches them itself.
+    std::unique_ptr<QSocketNotifier> aviso;
+    if (platform::sinalfim::descritor() >= 0) {
+        aviso = std::make_unique<QSocketNotifier>(platform::sinalfim::descritor(), QSocketNotifier::Read);
+        QObject::connect(aviso.get(), &QSocketNotifier::activated, qApp, [this, n = aviso.get()] {
+            n->setEnabled(false);
+            fimPorSinal(platform::sinalfim::recebido());
+        });
+    }
+    auto fim = [&](int status) {
+        // A signal taken by a wait of the start-up has not been noticed by the loop.
+        if (const int sinal = platform::sinalfim::recebido())
+            avisaSinal(sinal);
+        encerra();
+        if (const int sinal = platform::sinalfim::recebido()) {
+            std::fprintf(stderr, "merax: encerrado pelo sinal %s\n", platform::sinalfim::nome(sinal));
+            std::fflush(stderr);
+            return 128 + sinal;
+        }
+        return status;
+    };
     const int status = inicia(args, ganchos);
     if (status != -1)
-        return status;
-    const int fim = qApp->exec();
-    encerra();
-    return fim;
+        return fim(status);
+    // A signal taken while the start-up ran (its notice comes with the first events).
+    if (platform::sinalfim::recebido())
+        return fim(0);
+    return fim(qApp->exec());
 }
 
 void TPrograma::encerraModulos()
@@ -266,6 +332,8 @@ int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
     // An invalid memory access cannot be carried on from: the handler shows the
     // internal-error message (in a fresh process) and the program ends with status 3.
     core::instalaSinaisFatais(true);
+    // SIGTERM and SIGINT end the run as "Sair" does (TPrograma::executa).
+    platform::sinalfim::instala();
     if (ganchos.antesDoInicio)
         if (const std::optional<int> status = ganchos.antesDoInicio())
             return *status;

@@ -55,8 +55,14 @@ public:
     // run, else the exit status (non-zero when start-up refused or ended the program).
     // args: the whole command line, program first. Needs the application object.
     int inicia(const QStringList &args, const GanchosPrograma &ganchos = {});
-    // inicia, then the event loop; answers the exit status.
+    // inicia, then the event loop; answers the exit status. With the ending signals
+    // installed (platform/SinalFim.h), SIGTERM or SIGINT ends the run as "Sair" does: a line
+    // on the standard error, every box from then on answered unseen with what confirms
+    // nothing (cached edits not saved are discarded), the open boxes and the loop ended,
+    // open transactions rolled back and temporary files removed as the modules close, and
+    // status 128 + signal; the end is forced after kEsperaFimSinalS seconds.
     int executa(const QStringList &args, const GanchosPrograma &ganchos = {});
+    static constexpr int kEsperaFimSinalS = 8;
     // Frees the main window, the data modules and the run's context, and with it the
     // session values of the run's hand-off (at exit; tests call it between runs).
     void encerra();
@@ -72,6 +78,9 @@ public:
     TRegistroTelas &telas();
 
 private:
+    void avisaSinal(int sinal);
+    void fimPorSinal(int sinal);
+
     struct Estado;
     std::unique_ptr<Estado> m_estado;
 };

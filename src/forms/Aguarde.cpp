@@ -2,6 +2,9 @@
 
 #include "forms/FrmAguardeVista.h"
 
+#include "data/Abort.h"
+#include "platform/SinalFim.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,6 +13,15 @@ namespace {
 bool comTela()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// The work's steps are where it can stop: once an ending signal came (the program is
+// ending as "Sair" does), the next step unwinds the work silently, so its transaction is
+// rolled back and its temporary files removed as they go out of scope.
+void paraSeEncerrando()
+{
+    if (platform::sinalfim::recebido())
+        throw EAbort();
 }
 } // namespace
 
@@ -50,6 +62,7 @@ void TAguarde::mensagem(const QString &mensagem)
         return;
     m_janela->Lmens1->setText(mensagem);
     QCoreApplication::processEvents();
+    paraSeEncerrando();
 }
 
 void TAguarde::avanca(int passos)
@@ -59,6 +72,7 @@ void TAguarde::avanca(int passos)
     QProgressBar *p = m_janela->Progress;
     p->setValue(qMin(p->maximum(), p->value() + passos));
     QCoreApplication::processEvents();
+    paraSeEncerrando();
 }
 
 void TAguarde::fecha()

@@ -26,6 +26,8 @@ public:
     // Second line of the window.
     void mensagem(const QString &mensagem) override;
     // Advances the progress bar by `passos` and keeps the window painted.
+    // Both raise EAbort (silent) once an ending signal came (platform/SinalFim.h): the
+    // work stops at its next step.
     void avanca(int passos = 1) override;
     // Hides and frees the window.
     void fecha() override;

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/handoff/Exchange.h"
 #include "platform/handoff/RuntimeFolder.h"
+#include "platform/SinalFim.h"
 #include "platform/ui/Interaction.h"
 
 #include <QCoreApplication>
@@ -151,12 +152,17 @@ bool TLiberacaoModulo::MODULO_LIBERADO()
         platform::handoff::ExpectedPeer esperado;
         esperado.executable = programa;
         esperado.replySize = TRespostaModulo::kTamanho;
-        const auto r = platform::handoff::exchange(caminho, m_requisicao, EsperaModulo(pasta), esperado);
+        // An ending signal gives the wait up at once (the program then ends without a box).
+        const auto r = platform::handoff::exchange(caminho, m_requisicao, EsperaModulo(pasta), esperado,
+                                                   platform::sinalfim::descritor());
+        if (r.status == platform::handoff::ExchangeStatus::Cancelled)
+            return false;
         if (r.status == platform::handoff::ExchangeStatus::NoPeer) {
             s.vModuloLiberado = false;
             aviso(MensagemPrincipal());
             s.vRespostaRecebida = true;
-        } else if (r.status == platform::handoff::ExchangeStatus::UntrustedPeer) {
+        } else if (r.status == platform::handoff::ExchangeStatus::UntrustedPeer
+                   || r.status == platform::handoff::ExchangeStatus::NotAccepted) {
             s.vModuloLiberado = false;
             aviso(MensagemPrincipal() + QStringLiteral("\r\rCausa: ") + r.why);
             s.vRespostaRecebida = true;

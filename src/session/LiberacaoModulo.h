@@ -53,7 +53,8 @@ public:
     void setParametros(const QStringList &args) { m_parametros = args; }
 
     // Runs the hand-off; true when the module may run. Fills the context's session values
-    // and flags; shows its failure messages through the context's interaction.
+    // and flags; shows its failure messages through the context's interaction. An ending
+    // signal (platform/SinalFim.h) during the wait answers false with no box.
     bool MODULO_LIBERADO();
     // Reads the reply block (the first complete one received; the rest are refused).
     void WMCopyData(const QByteArray &bloco);

@@ -5,10 +5,21 @@
 //   MERAX_TESTE_RESPOSTAS=Ok,No,.. the buttons to answer with, in order
 //   MERAX_TESTE_ENCERRA=1          "Sair" is pressed once the main window is up
 //   MERAX_TESTE_VIOLACAO_MEMORIA=1 the first event handler writes through a null pointer
+//   MERAX_TESTE_TRABALHO=FILE      once the main window is up, a work that never ends by
+//                                  itself runs: in one transaction it inserts MERAX_TIPO row
+//                                  99999, then writes return-file lines to FILE (through its
+//                                  temporary) with a wait-window step per line; "trabalho |
+//                                  em andamento" is logged once both are under way
 #include "CaixasTeste.h"
 
 #include "app/FrmPrincipalMERAX.h"
 #include "app/Programa.h"
+#include "data/Abort.h"
+#include "data/Dm.h"
+#include "forms/Aguarde.h"
+#include "generation/ArquivoRetorno.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +40,34 @@ __attribute__((no_sanitize("undefined"))) void violaMemoria()
     // Through a volatile so the compiler cannot see the null and trap instead.
     static volatile std::uintptr_t endereco = 0;
     *reinterpret_cast<volatile int *>(endereco) = 1;
+}
+
+// Work under way as a generation is: its transaction and its return file are undone by
+// going out of scope, whatever stops it.
+void trabalhoSemFim(const QString &arquivo)
+{
+    Tdm *dm = qApp->findChild<Tdm *>();
+    if (!dm)
+        return;
+    try {
+        platform::db::Transaction t(dm->Conexao.connection());
+        platform::db::Query q(t, QStringLiteral("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO) "
+                                                "VALUES (99999, 1, 'TRABALHO')"));
+        q.exec();
+        TArquivoRetorno retorno(arquivo);
+        TAguarde espera;
+        espera.mostra(QStringLiteral("Trabalhando..."), 1000);
+        for (int i = 0;; ++i) {
+            retorno.escreveLinha(QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("1"),
+                                 QString::number(i), QStringLiteral("LINHA"), {});
+            if (i == 10 && caixas)
+                caixas->registra(QStringLiteral("trabalho"), QStringLiteral("em andamento"));
+            espera.avanca();
+        }
+    } catch (const EAbort &) {
+        if (caixas)
+            caixas->registra(QStringLiteral("trabalho"), QStringLiteral("interrompido"));
+    }
 }
 
 void registraJanela(TfrmPrincipalMERAX &janela)
@@ -70,6 +109,9 @@ int main(int argc, char **argv)
             registraJanela(janela);
         if (qEnvironmentVariable("MERAX_TESTE_ENCERRA") == QLatin1String("1"))
             QTimer::singleShot(0, &janela, [&janela] { janela.SpeedButton1->click(); });
+        const QString trabalho = qEnvironmentVariable("MERAX_TESTE_TRABALHO");
+        if (!trabalho.isEmpty())
+            QTimer::singleShot(0, &janela, [trabalho] { trabalhoSemFim(trabalho); });
     };
     return EntradaPrograma(argc, argv, g);
 }
