@@ -479,9 +479,24 @@ void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
                                   "finalizado."));
     dlclose(biblioteca);
 
-    if (!TestaConexaoCaminho(m_ctx, kBasePCASP, QStringLiteral("TD")))
+    QString causa;
+    switch (DiagnosticaConexaoCaminho(m_ctx, kBasePCASP, QStringLiteral("TD"), &causa)) {
+    case FalhaConexao::Nenhuma:
+        break;
+    case FalhaConexao::EmUso:
+        falhaFatal(m_ctx, QStringLiteral("A Base de Dados do PCASP (%1) está aberta por outro programa neste computador "
+                                         "!!!\r\rNo modo local só um programa por vez pode abrir a base: feche o outro "
+                                         "e abra o módulo novamente. O Sistema será finalizado.")
+                              .arg(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP));
+    case FalhaConexao::Invalida:
+        falhaFatal(m_ctx, QStringLiteral("A Base de Dados do PCASP (%1) está danificada ou não é uma base de dados "
+                                         "válida (arquivo incompleto ou corrompido) !!!\r\r%2\r\nRestaure-a a partir "
+                                         "de uma cópia de segurança. O Sistema será finalizado.")
+                              .arg(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, causa));
+    default:
         falhaFatal(m_ctx, QStringLiteral("Base de Dados do PCASP (") + kBasePCASP
                    + QStringLiteral(") não encontrada na pasta PRAXEL!!! O Sistema será finalizado."));
+    }
     platform::db::ConnectionParams p =
         core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;

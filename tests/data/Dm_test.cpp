@@ -243,6 +243,23 @@ TEST(TdmInicio, BaseDeReferenciaAusenteAvisaEEncerra)
     EXPECT_FALSE(i.d.ConexaoPCASP.connected());
 }
 
+TEST(TdmInicio, BaseDeReferenciaTruncadaDizQueEstaDanificada)
+{
+    Inicio i;
+    {
+        QFile f(i.inst.referencia->path());
+        ASSERT_TRUE(f.resize(f.size() / 2));
+    }
+    i.ui.answerMessage(Button::Ok);
+    EXPECT_THROW(i.d.ConexaoPCASP.open(), EFimPrograma);
+    const QString texto = textoDoFim(i.ui, i.inst);
+    EXPECT_TRUE(texto.startsWith("A Base de Dados do PCASP (")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("/PRAXEL/TCE_PCASP.FDB) está danificada ou não é uma base de dados válida (arquivo "
+                               "incompleto ou corrompido) !!!\r\r"))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("\r\nRestaure-a a partir de uma cópia de segurança. O Sistema será finalizado."));
+}
+
 TEST(TdmInicio, BaseDeReferenciaPresenteConecta)
 {
     Inicio i;
