@@ -19,6 +19,7 @@
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
 #include "relations/AtualizaMeraxTipo.h"
+#include "forms/FrmFundo.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,6 +31,9 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+
+#include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -519,8 +523,10 @@ bool TfrmPrincipalMERAX::fechaFilha(QWidget *T)
     if (!filha || (T && T != filha))
         return false;
     QMdiSubWindow *sub = mdi->activeSubWindow() ? mdi->activeSubWindow() : mdi->currentSubWindow();
+    // A screen with edits cached asks first; one that stays open (a refused save) is kept.
+    if (!filha->close())
+        return true;
     mdi->removeSubWindow(filha);
-    filha->close();
     delete filha;
     if (sub) {
         sub->close();
@@ -535,6 +541,8 @@ QWidget *TfrmPrincipalMERAX::ABRE(const QString &classe)
     if (!fabrica)
         return nullptr;
     fechaFilha(nullptr);
+    if (filhaAtiva())
+        return nullptr;   // the open screen stayed (its edits could not be saved)
     setUpdatesEnabled(false);
     QWidget *tela = nullptr;
     try {
@@ -659,10 +667,49 @@ void TfrmPrincipalMERAX::reject()
     // Escape closes dialogs, never the main window.
 }
 
+bool TfrmPrincipalMERAX::fechaTelas()
+{
+    // The screens in windows of their own over the main window first (the one opened from
+    // another before it), then the screen in the work area: each asks about its cached
+    // edits, and one that stays open stops here. Backdrops go with their dialogs.
+    QList<QPair<int, QPointer<QWidget>>> janelas;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || !qobject_cast<TForm *>(w) || qobject_cast<TFrmFundo *>(w))
+            continue;
+        int nivel = 0;
+        QWidget *p = w->parentWidget();
+        for (; p && p != this; p = p->parentWidget())
+            ++nivel;
+        if (p == this)
+            janelas.append({nivel, QPointer<QWidget>(w)});
+    }
+    std::stable_sort(janelas.begin(), janelas.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (const auto &[nivel, w] : janelas) {
+        Q_UNUSED(nivel);
+        if (w && w->isVisible() && !w->close())
+            return false;
+    }
+    for (QMdiSubWindow *sub : mdi->subWindowList()) {
+        QWidget *filha = sub->widget();
+        if (!filha || !filha->isVisible())
+            continue;
+        if (!filha->close())
+            return false;
+        mdi->removeSubWindow(filha);
+        filha->deleteLater();
+        sub->deleteLater();
+    }
+    return true;
+}
+
 void TfrmPrincipalMERAX::closeEvent(QCloseEvent *event)
 {
     // Not the dialog's close (it goes through reject, which the main window ignores):
-    // closing the main window ends the program.
+    // closing the main window ends the program, once every open screen let go.
+    if (!fechaTelas()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::exit(m_recusa);
 }

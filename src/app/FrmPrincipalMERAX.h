@@ -98,6 +98,9 @@ public:
     void Relacionamento(Relacao tipo);
     void RelacionamentoCamposDespesa();
     void AbreModal(const QString &classe);
+    // Asks every open screen to close (modal ones first, then the work area's), each asking
+    // about its cached edits; false when one stays open. The main window's close runs it.
+    bool fechaTelas();
 
 protected:
     void FormShow() override;

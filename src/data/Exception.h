@@ -47,6 +47,13 @@ public:
     using Exception::Exception;
 };
 
+// A save whose connection to the server was lost: nothing of it was written.
+class EConexaoPerdida : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // A failure reported by the server through the older client interface: one status code
 // and its text. The handler shows the code's own text and nothing else.
 class EIBError : public EDatabaseError

@@ -104,4 +104,44 @@ void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resul
     }
 }
 
+QList<platform::RowId> alteradosPorOutro(const platform::ApplyResult &resultado)
+{
+    QList<platform::RowId> linhas;
+    for (const platform::RowError &e : resultado.errors)
+        if (e.changedByOther && !linhas.contains(e.row))
+            linhas << e.row;
+    return linhas;
+}
+
+platform::ApplyResult semAlteradosPorOutro(const platform::ApplyResult &resultado)
+{
+    platform::ApplyResult r;
+    r.applied = resultado.applied;
+    for (const platform::RowError &e : resultado.errors)
+        if (!e.changedByOther) {
+            r.errors << e;
+            ++r.failed;
+        }
+    return r;
+}
+
+bool perguntaRecarregar(const TContexto &ctx, const QString &titulo, const QStringList &nomes)
+{
+    const QString texto =
+        QStringLiteral("Outro usuário alterou, depois que esta tela os leu: %1.\r\rNada foi gravado.\r\r"
+                       "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                       "as demais continuam na tela para gravar.")
+            .arg(nomes.join(QStringLiteral(", ")));
+    return ctx.interacao().messageBox(titulo, texto, platform::ui::MessageKind::Question, platform::ui::kYesNo,
+                                      platform::ui::Button::Yes)
+           == platform::ui::Button::Yes;
+}
+
+void recarrega(TFDConnection &conexao, platform::DataSet &dataSet, const QList<platform::RowId> &linhas)
+{
+    TransacaoConexao transacao(conexao);
+    dataSet.refreshRows(*conexao.activeTransaction(), linhas);
+    transacao.commit();
+}
+
 } // namespace core

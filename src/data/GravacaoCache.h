@@ -6,6 +6,10 @@
 // refused rows and save again.
 #include "platform/dataset/ApplyResult.h"
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+
 #include <initializer_list>
 #include <vector>
 
@@ -57,5 +61,16 @@ QString mensagemConexaoPerdidaNaGravacao();
 // them: a row held by another user says so (once, however many rows it held); any other
 // refusal goes to the database error translator of the context.
 void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado);
+
+// The rows of a save that another user changed (or removed) after the screen read them
+// (the dataset checks its originals), and the result without them.
+QList<platform::RowId> alteradosPorOutro(const platform::ApplyResult &resultado);
+platform::ApplyResult semAlteradosPorOutro(const platform::ApplyResult &resultado);
+// The box of such a save: it names the rows ("ficha 10"), says nothing was saved and offers
+// to reload them; true on Yes.
+bool perguntaRecarregar(const TContexto &ctx, const QString &titulo, const QStringList &nomes);
+// Reads the rows again from the database in a transaction of the connection: what another
+// user saved replaces their changes; the other changes stay cached.
+void recarrega(TFDConnection &conexao, platform::DataSet &dataSet, const QList<platform::RowId> &linhas);
 
 } // namespace core

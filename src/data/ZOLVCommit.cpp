@@ -3,6 +3,7 @@
 #include "data/Exception.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
 #include <optional>
@@ -37,6 +38,13 @@ bool TZOLVCommit::SalvarQuery(const QList<platform::DataSet *> &pQuerys, bool pS
             if (!q->isActive() || q->changeCount() == 0)
                 continue;
             const platform::ApplyResult r = q->applyUpdates(*transacao);
+            if (!r.ok() && !r.errors.isEmpty()
+                && platform::db::DbError(r.errors.first().message, r.errors.first().iscCodes, 0, {}).isConnectionLost())
+                throw core::EConexaoPerdida(QStringLiteral("%1(%2) - ApplyUpdates: a conexão com a Base de Dados foi "
+                                                           "perdida: nada foi gravado.\n%3")
+                                                .arg(q->objectName())
+                                                .arg(i)
+                                                .arg(r.errors.first().message));
             if (!r.ok())
                 throw core::EDatabaseError(QStringLiteral("%1(%2) - ApplyUpdates: Erro: %3\n%4")
                                                .arg(q->objectName())

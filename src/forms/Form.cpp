@@ -2,6 +2,7 @@
 
 #include "telemetry/Analytics.h"
 
+#include <QKeyEvent>
 #include <QMetaProperty>
 #include <QShowEvent>
 
@@ -48,6 +49,18 @@ const QStringList &TForm::ApplicationCodeEditNames()
         QStringLiteral("EDVINCODIGO"), QStringLiteral("EDTVINCODIGO"),
     };
     return names;
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    // Alt+F4 closes the window as the suite's desktop does, whatever window manager runs
+    // (or none): the close then asks what the screen asks on any close.
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QKeyEvent;
 class QShowEvent;
 
 class TForm : public QDialog
@@ -34,6 +35,7 @@ protected:
     void setFormClassName(const QString &className) { m_className = className; }
 
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // The form's own show handler; runs before the page view.
     virtual void FormShow() {}
 

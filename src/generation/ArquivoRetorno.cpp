@@ -188,6 +188,14 @@ QByteArray TArquivoRetorno::montaLinha(const QString &prefixo, const QString &em
                                        const QList<platform::Decimal> &valores)
 {
     QStringList campos{prefixo, empresa, planilha, FORMATA_CODIGO(codigo), limpaDescricao(descricao)};
+    // A character the code page cannot hold would reach MERAX as '?': the line is refused,
+    // naming the field, and the run keeps the previous file.
+    static const char *const kNomes[] = {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO"};
+    for (int i = 0; i < campos.size(); ++i) {
+        const QString fora = platform::primeiroForaWin1252(campos.at(i));
+        if (!fora.isEmpty())
+            throw ErroArquivoRetorno(platform::mensagemForaWin1252(QLatin1String(kNomes[i]), fora, campos.at(i)));
+    }
     for (const platform::Decimal &v : valores)
         campos << formataValor(v);
     return platform::toWin1252(campos.join(kSeparador)) + QByteArrayLiteral("\r\n");

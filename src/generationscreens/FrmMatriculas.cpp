@@ -263,7 +263,7 @@ TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
 
     connect(BtnOk, &QPushButton::clicked, this,
             [this] { components::executaProtegido(m_ctx.interacao(), this, [this] { BtnOkClick(); }); });
-    // Cancel button: leaves without saving what was typed.
+    // Sair: leaves, asking first about counts typed and not confirmed.
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(900, 420);
@@ -315,6 +315,38 @@ void TfrmMatriculas::GridColEnter(int linha, int coluna)
     // first category.
     if (coluna == colModalidade || coluna == colRegular)
         Grid->setCurrentIndex(m_modelo->index(linha, colIndigena));
+}
+
+void TfrmMatriculas::reject()
+{
+    // Every way of closing comes here (Sair, Esc, the title bar, Alt+F4, the main window):
+    // counts typed and not confirmed are not thrown away unasked.
+    bool fecha = false;
+    components::executaProtegido(m_ctx.interacao(), this, [this, &fecha] {
+        TClientDataSet &cds = *_DMMatriculas->cdsMatricula;
+        if (!cds.isActive()) {
+            fecha = true;
+            return;
+        }
+        cds.checkBrowseMode();
+        if (!cds.updatesPending()) {
+            fecha = true;
+            return;
+        }
+        if (m_ctx.interacao().messageBox(QStringLiteral("Atenção"),
+                                         QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+                                         platform::ui::MessageKind::Question, platform::ui::kYesNo)
+            != platform::ui::Button::Yes) {
+            cds.cancelUpdates();
+            fecha = true;
+            return;
+        }
+        BtnOkClick();
+        // A save that did not reach the database leaves the counts cached: the screen stays.
+        fecha = !cds.updatesPending();
+    });
+    if (fecha)
+        TForm::reject();
 }
 
 void TfrmMatriculas::BtnOkClick()

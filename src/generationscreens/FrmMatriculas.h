@@ -38,6 +38,8 @@ public:
     QPushButton *BtnSair = nullptr;
 
     void BtnOkClick();
+    // Closing with counts typed and not confirmed asks whether to confirm them first.
+    void reject() override;
     // Where its boxes go: its context's interaction.
     platform::ui::Interaction &interacao() const;
 

@@ -52,6 +52,51 @@ QByteArray toWin1252(const QString &text)
     return out;
 }
 
+QString primeiroForaWin1252(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (toByte(text.at(i).unicode()) >= 0)
+            continue;
+        const bool par = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        return text.mid(i, par ? 2 : 1);
+    }
+    return QString();
+}
+
+namespace {
+QString pontoDeCodigo(const QString &c)
+{
+    const char32_t u = c.size() == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : c.at(0).unicode();
+    return QStringLiteral("U+") + QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper();
+}
+} // namespace
+
+QString mensagemForaWin1252(const QString &campo, const QString &caractere, const QString &valor)
+{
+    return QStringLiteral("O campo %1 contém o caractere \"%2\" (%3), que não existe no código de página "
+                          "Windows-1252 da base de dados e dos arquivos: \"%4\".")
+        .arg(campo, caractere, pontoDeCodigo(caractere), valor);
+}
+
+ErroWin1252::ErroWin1252(const QString &campo, const QString &caractere, const QString &valor)
+    : std::runtime_error(mensagemForaWin1252(campo, caractere, valor).toStdString()),
+      m_campo(campo), m_caractere(caractere), m_mensagem(mensagemForaWin1252(campo, caractere, valor))
+{
+}
+
+void checaWin1252(const QString &text, const QString &campo)
+{
+    const QString fora = primeiroForaWin1252(text);
+    if (!fora.isEmpty())
+        throw ErroWin1252(campo, fora, text);
+}
+
+QByteArray toWin1252Estrito(const QString &text, const QString &campo)
+{
+    checaWin1252(text, campo);
+    return toWin1252(text);
+}
+
 bool fitsWin1252(const QString &text)
 {
     for (QChar c : text)

@@ -115,6 +115,8 @@ public:
     // closes them once, after its blocks, instead).
     void fonteSTN(bool fecha = true);
     void GravaFonteSTN(const QString &FONTE_STN, const QString &NOME, const QString &FUNCAO);
+    // The one text of an STN fill whose connection was lost (in Erros).
+    static QString mensagemConexaoPerdidaSTN();
 
     TVerificacoesCadastro &v;
 
@@ -124,6 +126,7 @@ private:
                const std::function<void(TClientDataSet &)> &define);
     void aplica();
     void falhou(const std::exception &e);
+    void conexaoPerdida(const std::function<void()> &termina);
 
     qint64 m_chave = 0;
     // Writing a list: rows are posted and the list applied once at its end.

@@ -6,6 +6,7 @@
 #include "platform/dataset/DataSet.h"
 #include "refdata/ListasCarga.h"
 #include "data/ZOLVCommit.h"
+#include "platform/db/DbError.h"
 
 #include <set>
 
@@ -157,15 +158,49 @@ void TVerificacoesCadastro::Carga::fonteSTN(bool fecha)
             // One save of every row; a refusal saves nothing and is reported.
             try {
                 TZOLVCommit::New()->SalvarQuery({&q}, false);
+            } catch (const core::EConexaoPerdida &) {
+                throw;
+            } catch (const platform::db::DbError &e) {
+                if (e.isConnectionLost())
+                    throw;
+                v.VErros = QStringLiteral("Erro :") + mensagem(e);
             } catch (const std::exception &e) {
                 v.VErros = QStringLiteral("Erro :") + mensagem(e);
             }
         }
+    } catch (const core::EConexaoPerdida &) {
+        conexaoPerdida(termina);
+        return;
+    } catch (const platform::db::DbError &e) {
+        if (!e.isConnectionLost()) {
+            termina();
+            throw;
+        }
+        conexaoPerdida(termina);
+        return;
     } catch (...) {
         termina();
         throw;
     }
     termina();
+}
+
+// The fill stops at the first lost connection and says so once: every later statement
+// would fail the same way.
+void TVerificacoesCadastro::Carga::conexaoPerdida(const std::function<void()> &termina)
+{
+    v.VErros = mensagemConexaoPerdidaSTN();
+    try {
+        termina();
+    } catch (const std::exception &) {
+        // Closing what the lost connection left is all that remains; it may fail too.
+    }
+}
+
+QString TVerificacoesCadastro::Carga::mensagemConexaoPerdidaSTN()
+{
+    return QStringLiteral("Erro :A conexão com a Base de Dados foi perdida durante a atualização das fontes STN: "
+                          "nada foi gravado. Verifique o servidor e a rede e execute a atualização novamente.");
 }
 
 void TVerificacoesCadastro::Carga::GravaFonteSTN(const QString &FONTE_STN, const QString &NOME, const QString &FUNCAO)

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
+#include "platform/Win1252.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -154,6 +155,47 @@ ImportacaoRelacao casaRelacoes(const QList<LinhaRelacao> &linhas, const platform
         }
     }
     return r;
+}
+
+QStringList linhasInvalidas(const QList<LinhaRelacao> &linhas, const platform::DataSet &contas)
+{
+    const int fConta = contas.fieldIndex(kConta);
+    const int largura = fConta >= 0 ? contas.fieldDef(fConta).size : 0;
+    QStringList invalidas;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        const QString conta = linhas.at(i).conta.trimmed();
+        const QString codigo = linhas.at(i).codigo.trimmed();
+        if (conta.isEmpty())
+            continue;
+        const QString linha = QStringLiteral("Linha %1 (%2 -> %3): ").arg(i + 1).arg(codigo, conta);
+        bool recusada = false;
+        for (const auto &[campo, valor] : {std::pair{kConta, conta}, std::pair{kCodigo, codigo}}) {
+            const QString fora = platform::primeiroForaWin1252(valor);
+            if (!fora.isEmpty() && !recusada) {
+                invalidas << linha + platform::mensagemForaWin1252(campo, fora, valor);
+                recusada = true;
+            }
+        }
+        if (!recusada && largura > 0 && conta.size() > largura)
+            invalidas << linha
+                             + QStringLiteral("o código MERAX tem %1 caracteres, mais que os %2 do campo %3.")
+                                   .arg(conta.size())
+                                   .arg(largura)
+                                   .arg(kConta);
+    }
+    return invalidas;
+}
+
+QString mensagemArquivoRecusado(const QStringList &invalidas)
+{
+    constexpr int kMaximo = 30;
+    QString texto = QStringLiteral("O arquivo não foi importado: as linhas abaixo não cabem na base de dados "
+                                   "como estão escritas.\r");
+    texto += QStringList(invalidas.mid(0, kMaximo)).join(QLatin1Char('\r'));
+    if (invalidas.size() > kMaximo)
+        texto += QStringLiteral("\r... e mais %1 linha(s).").arg(invalidas.size() - kMaximo);
+    texto += QStringLiteral("\rNenhum relacionamento foi importado.");
+    return texto;
 }
 
 QString mensagemImportacao(const QStringList &recusadas)

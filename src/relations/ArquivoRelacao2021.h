@@ -68,6 +68,16 @@ ImportacaoRelacao casaRelacoes(const QList<LinhaRelacao> &linhas, const platform
                                const QString &campoCodigo, const std::function<bool(const QString &)> &naLista,
                                ModoImportacao modo);
 
+// The lines of a file the accounts' table cannot take as written, each "Linha n (code ->
+// MERAX code): reason", n counting the file's rows from 1: a character Windows-1252 cannot
+// hold in CONTA_MERAX or CODIGO, or a MERAX code longer than the CONTA_MERAX column of
+// `contas` (its size there; none known takes any length). Values are trimmed as the
+// import trims them; lines without a MERAX code are skipped as the import skips them.
+// Any such line refuses the whole file: nothing of it is applied.
+QStringList linhasInvalidas(const QList<LinhaRelacao> &linhas, const platform::DataSet &contas);
+// The box of a refused file: the lines (at most 30 listed) and that nothing was imported.
+QString mensagemArquivoRecusado(const QStringList &invalidas);
+
 // The end of an import: "Arquivo Importado Com Sucesso!" when nothing was refused, else the
 // refused lines (at most 30 of them listed).
 QString mensagemImportacao(const QStringList &recusadas);

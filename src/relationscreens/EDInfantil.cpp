@@ -299,6 +299,35 @@ void TfrmEDInfantil::BtnSairClick()
         accept();
 }
 
+void TfrmEDInfantil::reject()
+{
+    // The title bar, Alt+F4 and the main window's close: marks still cached are not thrown
+    // away unasked (Sair and Esc save them first).
+    bool fecha = false;
+    components::executaProtegido(m_ctx.interacao(), this, [this, &fecha] {
+        if (!Q_FICHA.isActive()) {
+            fecha = true;
+            return;
+        }
+        Q_FICHA.checkBrowseMode();
+        if (!Q_FICHA.updatesPending()) {
+            fecha = true;
+            return;
+        }
+        if (m_ctx.interacao().messageBox(QStringLiteral("Atenção"),
+                                         QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+                                         platform::ui::MessageKind::Question, platform::ui::kYesNo)
+            == platform::ui::Button::Yes) {
+            fecha = salva();   // a refused save keeps the screen open with the marks
+        } else {
+            Q_FICHA.cancelUpdates();
+            fecha = true;
+        }
+    });
+    if (fecha)
+        TForm::reject();
+}
+
 void TfrmEDInfantil::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -40,6 +40,8 @@ public:
     void DBGrid1CellClick(const QModelIndex &index);
     bool BtnOkClick();   // true when the marks were saved
     void BtnSairClick(); // saves, then closes
+    // Any other way of closing: asks about marks still cached (Sim saves, Não drops them).
+    void reject() override;
 
 protected:
     void FormShow() override;

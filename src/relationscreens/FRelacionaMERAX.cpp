@@ -278,6 +278,9 @@ void TFRelacionaMERAX::FormShow()
         // Only the relation is written, as an update of DESDIS found by its ficha.
         cdsDespesa.setUpdateTableName(QStringLiteral("DESDIS"));
         cdsDespesa.setKeyFields(QStringLiteral("FICHA"));
+        // Two sessions on one ficha: the later save must not overwrite the earlier one
+        // unseen, so the update checks the relation read here.
+        cdsDespesa.setCheckOriginals(true);
         for (int i = 0; i < cdsDespesa.fieldCount(); ++i) {
             platform::FieldDef &d = cdsDespesa.fieldDef(i);
             const QString nome = d.name.toUpper();
@@ -420,40 +423,100 @@ bool TFRelacionaMERAX::salva()
             return true;
         cdsDespesa.checkBrowseMode();
         resultado = core::gravaAlteracoes(m_ctx.dm().Conexao, cdsDespesa);
-        cdsDespesa.first();
         // The wait window stays up behind the message and closes after it.
-        if (!resultado.ok()) {
+        const QList<platform::RowId> deOutro = core::alteradosPorOutro(resultado);
+        if (!deOutro.isEmpty()) {
+            QStringList fichas;
+            for (const platform::RowId linha : deOutro)
+                if (cdsDespesa.gotoBookmark(linha))
+                    fichas << QStringLiteral("ficha ") + cdsDespesa.value(QStringLiteral("FICHA")).toString();
+            const platform::ApplyResult outros = core::semAlteradosPorOutro(resultado);
+            if (!outros.ok())
+                core::avisaErrosGravacao(m_ctx, outros);
+            if (core::perguntaRecarregar(m_ctx, kTitulo, fichas)) {
+                core::recarrega(m_ctx.dm().Conexao, cdsDespesa, deOutro);
+                // The catalogue columns follow the relation read again.
+                for (const platform::RowId linha : deOutro)
+                    if (cdsDespesa.gotoBookmark(linha)) {
+                        const QVariant id = cdsDespesa.value(QStringLiteral("MERAX_ID"));
+                        cdsDespesa.setLogChanges(false);
+                        cdsDespesa.edit();
+                        if (id.isNull()) {
+                            for (const char *c : {"DESCRICAOMERAX", "SUBFUNCAOMERAX", "NOMEGRUPO"})
+                                if (cdsDespesa.hasField(QLatin1String(c)))
+                                    cdsDespesa.setValue(QLatin1String(c), QVariant());
+                        } else {
+                            AtualizaCampoMerax(id.toInt());
+                        }
+                        cdsDespesa.post();
+                        cdsDespesa.setLogChanges(true);
+                    }
+            }
+            cdsDespesa.first();
+        } else if (!resultado.ok()) {
+            cdsDespesa.first();
             core::avisaErrosGravacao(m_ctx, resultado);
             m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
                                          platform::ui::MessageKind::Error, platform::ui::kOk);
         } else if (!PENDENTES) {
+            cdsDespesa.first();
             m_ctx.interacao().messageBox(kTitulo,
                                          QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
                                          platform::ui::MessageKind::Information, platform::ui::kOk);
+        } else {
+            cdsDespesa.first();
         }
     }
     return resultado.ok();
 }
 
-void TFRelacionaMERAX::btncancelarClick()
+bool TFRelacionaMERAX::podeFechar()
 {
     PENDENTES = false;
-    if (cdsDespesa.isActive()) {
-        cdsDespesa.checkBrowseMode();
-        if (cdsDespesa.updatesPending()) {
-            PENDENTES = true;
-            if (m_ctx.interacao().messageBox(kTitulo,
-                                             QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
-                                             platform::ui::MessageKind::Question, platform::ui::kYesNo)
-                    == platform::ui::Button::Yes
-                && !btnOKClick()) {
-                // A failed save keeps the screen open with the edits; the next Salvar confirms.
-                PENDENTES = false;
-                return;
-            }
+    if (!cdsDespesa.isActive())
+        return true;
+    cdsDespesa.checkBrowseMode();
+    if (!cdsDespesa.updatesPending())
+        return true;
+    PENDENTES = true;
+    if (m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+                                     platform::ui::MessageKind::Question, platform::ui::kYesNo)
+        == platform::ui::Button::Yes) {
+        if (!btnOKClick()) {
+            // A failed save keeps the screen open with the edits; the next Salvar confirms.
+            PENDENTES = false;
+            return false;
         }
+        return true;
     }
+    // No: the edits go with the screen, not left cached for its next opening.
+    cdsDespesa.cancelUpdates();
+    return true;
+}
+
+void TFRelacionaMERAX::btncancelarClick()
+{
+    if (!perguntaAoFechar())
+        return;
+    // Asked already: the close that follows (the main window's, or the dialog's) goes on.
+    m_liberado = true;
     m_ctx.dm().FECHA_FORM(this);
+    m_liberado = false;
+}
+
+bool TFRelacionaMERAX::perguntaAoFechar()
+{
+    bool fecha = false;
+    components::executaProtegido(m_ctx.interacao(), this, [this, &fecha] { fecha = podeFechar(); });
+    return fecha;
+}
+
+void TFRelacionaMERAX::reject()
+{
+    // Every way of closing comes here (Esc, the title bar, Alt+F4, the main window).
+    if (!m_liberado && !perguntaAoFechar())
+        return;
+    TForm::reject();
 }
 
 void TFRelacionaMERAX::LimparaCampo1Click()

@@ -80,7 +80,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+public:
+    // Closing with edits cached asks whether to save them first (Yes: saved, and a refused
+    // save keeps the screen open; No: they are dropped).
+    void reject() override;
+
 private:
+    bool podeFechar();
+    bool perguntaAoFechar();
+    bool m_liberado = false;
     TAguarde m_aguarde;
     void CamposMerax();
     void CamposMerax2021();

@@ -525,6 +525,8 @@ void TFRelacionarContas::abre(Grade &g)
         ds.fieldDef(i).inUpdate = ds.fieldDef(i).name.compare(kConta, Qt::CaseInsensitive) == 0;
     ds.setUpdateTableName(g.tabela);
     ds.setKeyFields(chavesGravacao(g.tipo, g.seguinte));
+    // Another session's relation saved meanwhile is not overwritten unseen.
+    ds.setCheckOriginals(true);
     if (!g.indice.isEmpty())
         ds.setIndexFieldNames(g.indice);
     ds.first();
@@ -719,6 +721,28 @@ bool TFRelacionarContas::salva(Grade &g)
     ds.checkBrowseMode();
     // Nothing is written when any row fails: the rows stay cached for another try.
     const platform::ApplyResult resultado = core::gravaAlteracoes(conexao, ds);
+    const QList<platform::RowId> deOutro = core::alteradosPorOutro(resultado);
+    if (!deOutro.isEmpty()) {
+        // Rows another session saved after this screen read them: nothing was saved; the
+        // user may take what is stored for them and keep the other changes.
+        QStringList nomes;
+        const bool porFicha = g.tipo == TipoRelacao::Receita && ds.hasField(QStringLiteral("FICHA"));
+        for (const platform::RowId linha : deOutro)
+            if (ds.gotoBookmark(linha))
+                nomes << (porFicha ? QStringLiteral("ficha ") + ds.value(QStringLiteral("FICHA")).toString()
+                          : g.tipo == TipoRelacao::Despesa ? QStringLiteral("categoria ") + ds.value(g.campoCodigo).toString()
+                                                          : QStringLiteral("conta ") + ds.value(g.campoCodigo).toString());
+        const platform::ApplyResult outros = core::semAlteradosPorOutro(resultado);
+        if (!outros.ok())
+            core::avisaErrosGravacao(m_ctx, outros);
+        aguarde().fecha();
+        if (core::perguntaRecarregar(m_ctx, kTitulo, nomes)) {
+            core::recarrega(conexao, ds, deOutro);
+            emit ds.dataChanged();
+        }
+        ds.first();
+        return false;
+    }
     if (!resultado.ok()) {
         erro = true;
         core::avisaErrosGravacao(m_ctx, resultado);
@@ -834,6 +858,14 @@ void TFRelacionarContas::BntImportarClick()
     if (!ds.isActive())
         return;
     ds.checkBrowseMode();
+    // A line the table cannot take as written (a character outside the code page, a code
+    // longer than its column) would be saved altered or refused at Salvar: the file is
+    // refused here, naming its lines.
+    const QStringList invalidas = relations::linhasInvalidas(*linhas, ds);
+    if (!invalidas.isEmpty()) {
+        Mensagem(m_ctx.interacao(), relations::mensagemArquivoRecusado(invalidas), mtError);
+        return;
+    }
     QStringList recusadas;
     {
         const TAguardeAberto aberto(&aguarde());

@@ -7,6 +7,7 @@
 #include "ScriptedUi.h"
 
 #include "app/FrmPrincipalMERAX.h"
+#include "forms/Form.h"
 #include "components/EvXPStyle.h"
 #include "relationscreens/EDInfantil.h"
 #include "relationscreens/FrmRecursos.h"
@@ -251,6 +252,28 @@ TEST_F(Janela, GruposPorExercicioEPeloArquivoDeDepuracao)
         catalogo.clear();
     }
 }
+
+// A screen stand-in that caches edits: its close asks, and Sim stands for a save the
+// database refused (the screen stays open); Não closes it.
+class TelaComEdicoes : public TForm
+{
+public:
+    TelaComEdicoes(TContexto &ctx, const QString &nome, QWidget *parent) : TForm(parent), m_ctx(ctx)
+    {
+        setObjectName(nome);
+    }
+    void reject() override
+    {
+        if (m_ctx.interacao().messageBox(objectName(), QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+                                         platform::ui::MessageKind::Question, platform::ui::kYesNo)
+            == platform::ui::Button::Yes)
+            return;
+        TForm::reject();
+    }
+
+private:
+    TContexto &m_ctx;
+};
 
 TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
 {
@@ -589,4 +612,48 @@ TEST_F(Janela, OProgramaInteiroFicaNoEstiloDaSuite)
     EXPECT_TRUE(ui.calls().isEmpty()) << textos(ui).join(QLatin1Char('\n')).toStdString();
     EncerraPrograma();
     EXPECT_EQ(qobject_cast<TEvXPProxyStyle *>(QApplication::style()), nullptr);
+}
+
+// Closing the main window asks every open screen, the modal one over it first and then the
+// work area's, and stops at one that stays open; the window closes once every one let go.
+TEST_F(Janela, FecharAJanelaPerguntaACadaTelaAbertaEParaNaQueFica)
+{
+    instala();
+    ScriptedUi &ui = caixas();
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    TfrmPrincipalMERAX *j = janelaPrincipal();
+    TContexto &ctx = *contextoPrograma();
+    registraTela(QStringLiteral("TFRelacionaMERAX"),
+                 [&ctx](QWidget *parent) { return new TelaComEdicoes(ctx, QStringLiteral("campos"), parent); });
+    registraTela(QStringLiteral("TfrmMatriculas"),
+                 [&ctx](QWidget *parent) { return new TelaComEdicoes(ctx, QStringLiteral("matriculas"), parent); });
+    j->mnRelCamposDespesa->trigger();
+    ASSERT_NE(j->filhaAtiva(), nullptr);
+    ASSERT_EQ(j->filhaAtiva()->objectName(), QStringLiteral("campos"));
+
+    QStringList perguntas;
+    ui.answerModal([&](QWidget &w) {
+        w.show();
+        // The modal screen keeps its edits: nothing else is asked and the window stays.
+        ui.answerMessage(platform::ui::Button::Yes);
+        j->close();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(j->isVisible());
+        // It lets go; the work area's screen keeps its edits.
+        ui.answerMessage(platform::ui::Button::No).answerMessage(platform::ui::Button::Yes);
+        j->close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(j->isVisible());
+        EXPECT_NE(j->filhaAtiva(), nullptr);
+        // Then it lets go too, and the window closes.
+        ui.answerMessage(platform::ui::Button::No);
+        j->close();
+        EXPECT_FALSE(j->isVisible());
+        return int(QDialog::Rejected);
+    });
+    j->spDigita->click();
+    for (const auto &c : ui.calls())
+        if (c.kind == platform::ui::CallKind::Message)
+            perguntas << c.title;
+    EXPECT_EQ(perguntas, QStringList({"matriculas", "matriculas", "campos", "campos"}));
 }

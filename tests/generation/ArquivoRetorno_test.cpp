@@ -108,6 +108,50 @@ TEST(ArquivoRetorno, BytesDoArquivoExatos)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
 }
 
+// A character Windows-1252 cannot hold (a description read from a UTF-8 column) refuses
+// the line naming the field and the character, and the run keeps the previous file; "€"
+// is in the code page and is written as its byte.
+TEST(ArquivoRetorno, TextoForaDoWin1252RecusadoSemGravarNada)
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("MERAX.CSV");
+    const QByteArray antigo("V;1;1;4.11.12.00.00.00;ANTIGO;1,00\r\n");
+    grava(caminho, antigo);
+    const struct {
+        const char *codigo;
+        const char *descricao;
+        const char *mensagem;
+    } casos[] = {
+        {"11125001000", "Educação Ω infantil",
+         "O campo DESCRICAO contém o caractere \"Ω\" (U+03A9), que não existe no código de página Windows-1252 da "
+         "base de dados e dos arquivos: \"Educação Ω infantil\"."},
+        {"4111Ω€中", "IPTU",
+         "O campo CODIGO contém o caractere \"Ω\" (U+03A9), que não existe no código de página Windows-1252 da "
+         "base de dados e dos arquivos: \"4111Ω€中\"."},
+        {"1", "Escola 🏫",
+         "O campo DESCRICAO contém o caractere \"🏫\" (U+1F3EB), que não existe no código de página Windows-1252 da "
+         "base de dados e dos arquivos: \"Escola 🏫\"."},
+    };
+    for (const auto &c : casos) {
+        TArquivoRetorno arq(caminho);
+        arq.escreveLinha("V", "1", "1", "11125001000", "IPTU", {dec("1")});
+        try {
+            arq.escreveLinha("V", "1", "1", QString::fromUtf8(c.codigo), QString::fromUtf8(c.descricao), {dec("2")});
+            ADD_FAILURE() << "the line should be refused: " << c.descricao;
+        } catch (const ErroArquivoRetorno &e) {
+            EXPECT_EQ(e.mensagem(), QString::fromUtf8(c.mensagem));
+        }
+        arq.descarta();
+        EXPECT_EQ(ler(caminho), antigo);
+    }
+    {
+        TArquivoRetorno arq(caminho);
+        arq.escreveLinha("V", "1", "1", "1", QString::fromUtf8("Custo € – “aspas”"), {dec("1")});
+        arq.confirma();
+    }
+    EXPECT_EQ(ler(caminho), QByteArray("V;1;1;1;Custo \x80 \x96 \x93" "aspas\x94;1,00\r\n"));
+}
+
 TEST(ArquivoRetorno, SemLinhasConfirmaArquivoVazioSobreOAntigo)
 {
     QTemporaryDir dir;

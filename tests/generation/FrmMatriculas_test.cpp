@@ -3,6 +3,7 @@
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "AmbienteMatriculas.h"
+#include "ModosDeFechar.h"
 #include "ServidorPrivado.h"
 #include "TitulosGrade.h"
 
@@ -170,13 +171,40 @@ TEST(FrmMatriculas, SairDescartaEContagemNegativaERecusada)
 
         digita(f, 40, TfrmMatriculas::colCampo, QStringLiteral("12"));
         EXPECT_EQ(celula(f, 40, TfrmMatriculas::colCampo), 12);
+        // Sair asks about the counts typed; Não leaves without them.
+        amb.ui.answerMessage(Button::No);
         QTest::mouseClick(f.BtnSair, Qt::LeftButton);
+        ASSERT_EQ(amb.ui.calls().size(), 2);
+        EXPECT_EQ(amb.ui.calls().at(1).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
         EXPECT_EQ(f.result(), int(QDialog::Rejected));
     }
     TfrmMatriculas outra(amb.ctx);
     outra.show();
     EXPECT_EQ(celula(outra, 40, TfrmMatriculas::colCampo), 0);
     EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), 0);
+}
+
+// Every way of closing asks about the counts typed and not confirmed: Não leaves without
+// them, Sim confirms them first.
+TEST(FrmMatriculas, TodoModoDeFecharPerguntaPelaDigitacao)
+{
+    AmbienteMatriculas amb(2025);
+    for (const ModoDeFechar modo : kModosDeFechar) {
+        for (const Button resposta : {Button::No, Button::Yes}) {
+            SCOPED_TRACE(std::string(nomeDoModo(modo)) + (resposta == Button::Yes ? ", Sim" : ", Não"));
+            const int antes = guardado(*amb.d).value(40).value("CAMPO").toInt();
+            TfrmMatriculas f(amb.ctx);
+            f.show();
+            digita(f, 40, TfrmMatriculas::colCampo, QString::number(antes + 1));
+            amb.ui.clear();
+            amb.ui.answerMessage(resposta);
+            fechaTela(f, modo, f.BtnSair);
+            ASSERT_EQ(amb.ui.calls().size(), 1);
+            EXPECT_EQ(amb.ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), resposta == Button::Yes ? antes + 1 : antes);
+        }
+    }
 }
 
 // Confirmar while another connection holds the stored document's row: within the lock wait

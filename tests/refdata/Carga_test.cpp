@@ -13,6 +13,9 @@
 #include "refdata/ListasCarga.h"
 #include "refdata/VerificacoesCadastro.h"
 #include "data/ZOLVCommit.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "ServidorPrivado.h"
 
 #include <gtest/gtest.h>
 
@@ -535,6 +538,52 @@ TEST(CargaSTN, SalvamentoRecusadoENomeadoNoErro)
     EXPECT_TRUE(v->Erros().contains(QStringLiteral("1 registro não foi gravado"))) << v->Erros().toStdString();
     EXPECT_TRUE(v->Erros().contains(QStringLiteral("FONTE_STN=9.899"))) << v->Erros().toStdString();
     EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 0);
+}
+
+// The fill alone, with the server going down while its one save waits on a row another
+// user holds: it stops at the first lost connection and says so once (not one error text
+// per remaining row), and nothing of the band is written.
+TEST(CargaSTN, ConexaoPerdidaNaGravacaoParaNaPrimeiraEDizUmaVez)
+{
+    if (!TestDatabase::serverConfigured())
+        GTEST_SKIP() << "MERAX_FB_SERVER not set";
+    Base b;
+    b.db.runSql(QStringLiteral("INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN, NOME) VALUES (1, '1.500', 'antigo');"));
+    b.db.runSql(QStringLiteral("DELETE FROM CADCLI;"
+                               "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'SP', '2022', '');"));
+    testsupport::ServidorPrivado srv;
+    ASSERT_TRUE(srv.pronto()) << srv.erro().toStdString();
+    const QString banco = b.db.path();
+    qputenv("MERAX_DB_USER", "SYSDBA");
+    qputenv("MERAX_DB_PASSWORD", srv.senha().toLocal8Bit());
+    QString erros;
+    {
+        TVerificacoesCadastro v(nullptr, QString(), srv.conexao(banco), QString(), false);
+        v.Conexao().setLockTimeout(60);
+        auto outro = srv.conecta(banco);
+        platform::db::Transaction segura(*outro);
+        platform::db::Query q(segura, QStringLiteral("UPDATE FONTE_STN SET NOME = NOME WHERE FONTE_STN = '1.500'"));
+        q.exec();
+        ASSERT_EQ(q.rowsAffected(), 1);
+        // Killed once the save's update of the held row is waiting on it.
+        testsupport::MataDuranteComando mata(srv, banco, QStringLiteral("UPDATE \"FONTE_STN\""));
+        v.ATUALIZA_FONTE_STN();
+        ASSERT_TRUE(mata.matou()) << "the save's statement was never seen executing";
+        erros = v.Erros();
+    }
+    qunsetenv("MERAX_DB_USER");
+    qunsetenv("MERAX_DB_PASSWORD");
+    EXPECT_EQ(erros, QStringLiteral("Erro :A conexão com a Base de Dados foi perdida durante a atualização das fontes "
+                                    "STN: nada foi gravado. Verifique o servidor e a rede e execute a atualização "
+                                    "novamente."));
+    ASSERT_TRUE(srv.inicia()) << srv.erro().toStdString();
+    auto c = srv.conecta(banco);
+    platform::db::Transaction t(*c);
+    platform::db::Query q(t, QStringLiteral("SELECT COUNT(*), MIN(NOME) FROM FONTE_STN"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1) << "nothing of the band written";
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("antigo"));
 }
 
 TEST(CargaSTN, Limpeza2024SemTabelaQueReferePorChave)

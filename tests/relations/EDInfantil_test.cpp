@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSet.h"
 
 #include "../data/InstalacaoTeste.h"
+#include "ModosDeFechar.h"
 #include "ScriptedUi.h"
 
 #include <QHeaderView>
@@ -279,4 +280,39 @@ TEST(EDInfantil, MarkCellsShowTheirPictures)
     EXPECT_EQ(imagemNa(2, 1), esperada({1}, 2, 1)) << "pre-school not set";
     EXPECT_NE(TfrmEDInfantil::imagem(1).toImage(), TfrmEDInfantil::imagem(2).toImage());
     EXPECT_NE(TfrmEDInfantil::imagem(0).toImage(), TfrmEDInfantil::imagem(1).toImage());
+}
+
+// No way of closing drops the cached marks unasked: Sair and Esc save them first; the title
+// bar and Alt+F4 ask, Sim saving them and Não dropping them.
+TEST(EDInfantil, EveryWayOfClosingSavesOrAsksAboutTheCachedMarks)
+{
+    Marcas f;
+    ScriptedUi ui(f.ctx);
+    const struct {
+        ModoDeFechar modo;
+        bool pergunta;
+        Button resposta;
+    } casos[] = {
+        {ModoDeFechar::Botao, false, Button::Ok},          {ModoDeFechar::Esc, false, Button::Ok},
+        {ModoDeFechar::BarraDeTitulo, true, Button::No},   {ModoDeFechar::BarraDeTitulo, true, Button::Yes},
+        {ModoDeFechar::AltF4, true, Button::No},           {ModoDeFechar::AltF4, true, Button::Yes},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(nomeDoModo(c.modo)) + (c.resposta == Button::No ? ", Não" : ""));
+        f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET EDCRECHE = 'S', EDPREESCOLA = 'N' WHERE FICHA = 2;"));
+        TfrmEDInfantil tela(f.ctx);
+        abre(tela);
+        clica(tela, 2, 1);
+        ui.clear();
+        if (c.pergunta)
+            ui.answerMessage(c.resposta);
+        fechaTela(tela, c.modo, tela.BtnSair);
+        ASSERT_EQ(ui.calls().size(), c.pergunta ? 1 : 0);
+        if (c.pergunta) {
+            EXPECT_EQ(ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+        }
+        EXPECT_FALSE(tela.isVisible());
+        EXPECT_EQ(f.marcas(2), c.resposta == Button::No ? "SN" : "NS");
+        EXPECT_FALSE(tela.Q_FICHA.updatesPending());
+    }
 }

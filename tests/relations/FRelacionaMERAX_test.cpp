@@ -13,6 +13,7 @@
 #include "platform/db/Transaction.h"
 
 #include "CamposFixture.h"
+#include "ModosDeFechar.h"
 #include "TitulosGrade.h"
 
 #include "forms/Aguarde.h"
@@ -496,4 +497,93 @@ TEST(FRelacionaMERAX, TheScreenInTheSuitesLook)
                                             [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);
+}
+
+// Two sessions on one ficha: the later save finds the relation it read changed by the
+// other, saves nothing, names the ficha and offers to reload it; Sim takes the stored
+// relation for that ficha, keeps the other edits, and the next Salvar writes them.
+TEST(FRelacionaMERAX, TheLaterOfTwoSessionsOverwritesNothingAndOffersToReload)
+{
+    CamposFixture f(2023);
+    TContexto outroCtx;
+    Tdm outroDm(outroCtx);
+    outroDm.CadCli->refreshConnection(1);
+    ScriptedUi ui(f.ctx);
+    ScriptedUi uiOutro(outroCtx);
+    TFRelacionaMERAX primeira(f.ctx);
+    TFRelacionaMERAX segunda(outroCtx);
+    abre(primeira);
+    abre(segunda);
+    const auto relaciona = [](TFRelacionaMERAX &tela, int ficha, int id) {
+        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha));
+        tela.cdsDespesa.edit();
+        tela.cdsDespesa.setValue("MERAX_ID", id);
+        tela.cdsDespesa.post();
+    };
+    relaciona(primeira, 10, f.id("7"));
+    ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(primeira.btnOKClick());
+    EXPECT_EQ(ui.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+
+    relaciona(segunda, 10, f.id("11"));
+    relaciona(segunda, 11, f.id("11"));
+    for (const Button resposta : {Button::No, Button::Yes}) {
+        uiOutro.clear();
+        uiOutro.answerMessage(resposta);
+        EXPECT_FALSE(segunda.btnOKClick());
+        ASSERT_EQ(uiOutro.calls().size(), 1);
+        EXPECT_EQ(uiOutro.calls().at(0).text,
+                  "Outro usuário alterou, depois que esta tela os leu: ficha 10.\r\rNada foi gravado.\r\r"
+                  "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                  "as demais continuam na tela para gravar.");
+        EXPECT_EQ(uiOutro.calls().at(0).buttons, platform::ui::kYesNo);
+        EXPECT_EQ(f.relacao(10).toInt(), f.id("7")) << "the first session's relation stays";
+        EXPECT_TRUE(f.relacao(11).isNull()) << "nothing of the refused save written";
+    }
+    // Reloaded: ficha 10 shows what is stored, with its catalogue columns; 11 keeps the edit.
+    EXPECT_EQ(segunda.cdsDespesa.changeCount(), 1);
+    ASSERT_TRUE(segunda.cdsDespesa.locate("FICHA", 10));
+    EXPECT_EQ(segunda.cdsDespesa.value("MERAX_ID").toInt(), f.id("7"));
+    EXPECT_EQ(segunda.cdsDespesa.value("SUBFUNCAOMERAX").toString(), "361");
+    ASSERT_TRUE(segunda.cdsDespesa.locate("FICHA", 11));
+    EXPECT_EQ(segunda.cdsDespesa.value("MERAX_ID").toInt(), f.id("11"));
+
+    uiOutro.clear();
+    uiOutro.answerMessage(Button::Ok);
+    EXPECT_TRUE(segunda.btnOKClick());
+    EXPECT_EQ(uiOutro.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+    EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
+    EXPECT_EQ(f.relacao(11).toInt(), f.id("11"));
+}
+
+// Every way of closing the screen asks about the cached relations: Não drops them and
+// closes, Sim saves them and closes.
+TEST(FRelacionaMERAX, EveryWayOfClosingAsksAboutTheCachedRelations)
+{
+    CamposFixture f(2023);
+    ScriptedUi ui(f.ctx);
+    for (const ModoDeFechar modo : kModosDeFechar) {
+        for (const Button resposta : {Button::No, Button::Yes}) {
+            SCOPED_TRACE(std::string(nomeDoModo(modo)) + (resposta == Button::Yes ? ", Sim" : ", Não"));
+            f.inst.exercicio.runSql("UPDATE DESDIS SET MERAX_ID = NULL;");
+            TFRelacionaMERAX tela(f.ctx);
+            abre(tela);
+            ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
+            tela.cdsDespesa.edit();
+            tela.cdsDespesa.setValue("MERAX_ID", f.id("7"));
+            tela.cdsDespesa.post();
+            ui.clear();
+            ui.answerMessage(resposta);
+            fechaTela(tela, modo, tela.btncancelar);
+            ASSERT_EQ(ui.calls().size(), 1);
+            EXPECT_EQ(ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+            EXPECT_EQ(ui.calls().at(0).buttons, platform::ui::kYesNo);
+            EXPECT_FALSE(tela.isVisible());
+            if (resposta == Button::Yes) {
+                EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
+            } else {
+                EXPECT_TRUE(f.relacao(10).isNull());
+            }
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "TextoPdf.h"
 #include "RelacaoTeste.h"
 #include "ServidorPrivado.h"
+#include "ModosDeFechar.h"
 #include "TitulosGrade.h"
 
 #include "components/VisualizadorRelatorio.h"
@@ -829,4 +830,33 @@ TEST(FRelacionar2021, TheScreenInTheSuitesLook)
                                             [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);
+}
+
+// Every way of closing the screen asks about the cached relations: Não drops them and
+// closes, Sim saves them and closes.
+TEST(FRelacionar2021, EveryWayOfClosingAsksAboutTheCachedRelations)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    ScriptedUi ui(t.ctx);
+    for (const ModoDeFechar modo : kModosDeFechar) {
+        for (const Button resposta : {Button::No, Button::Yes}) {
+            SCOPED_TRACE(std::string(nomeDoModo(modo)) + (resposta == Button::Yes ? ", Sim" : ", Não"));
+            t.inst.exercicio.runSql(QStringLiteral("UPDATE RECDIS SET CONTA_MERAX = NULL WHERE FICHA = 10;"));
+            auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
+            TClientDataSet &ds = *tela->cdsRECEITA;
+            ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 10));
+            ds.edit();
+            ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1112500101"));
+            ds.post();
+            ui.clear();
+            ui.answerMessage(resposta);
+            fechaTela(*tela, modo, tela->btncancelar);
+            ASSERT_EQ(ui.calls().size(), 1);
+            EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
+            EXPECT_FALSE(tela->isVisible());
+            EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")),
+                      resposta == Button::Yes ? QStringLiteral("1112500101") : QStringLiteral("<null>"));
+        }
+    }
 }

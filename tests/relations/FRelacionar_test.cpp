@@ -706,3 +706,78 @@ TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
     }
     dm.reset();
 }
+
+// Text the exercise's code page cannot hold, and a code longer than its column, are refused
+// at import naming the line (nothing of the file is applied) and at save naming the field
+// (nothing is written): never stored as '?' nor refused by the server as a truncation.
+TEST(FRelacionar, ImportAndSaveRefuseTextTheColumnCannotHold)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    const QString pasta = t.inst.exercicio.folder();
+    const auto arquivo = [&](const QString &nome, const QList<std::pair<QString, QString>> &linhas) {
+        platform::DataSet ds;
+        ds.addField(QStringLiteral("CONTA_MERAX"), platform::FieldType::String, 40);
+        ds.addField(QStringLiteral("CODIGO"), platform::FieldType::String, 30);
+        ds.createDataSet();
+        for (const auto &[conta, codigo] : linhas)
+            ds.appendRecord({conta, codigo});
+        ds.mergeChangeLog();
+        ds.saveToFile(pasta + nome);
+        return pasta + nome;
+    };
+    const struct {
+        QString arquivo;
+        QString texto;
+    } casos[] = {
+        {arquivo(QStringLiteral("/omega.xml"), {{QStringLiteral("4111305001"), QStringLiteral("1113")},
+                                                 {QStringLiteral("4111Ω€中"), QStringLiteral("1112.02.00.01")}}),
+         QStringLiteral("O arquivo não foi importado: as linhas abaixo não cabem na base de dados como estão escritas.\r"
+                        "Linha 2 (1112.02.00.01 -> 4111Ω€中): O campo CONTA_MERAX contém o caractere \"Ω\" (U+03A9), "
+                        "que não existe no código de página Windows-1252 da base de dados e dos arquivos: "
+                        "\"4111Ω€中\".\rNenhum relacionamento foi importado.")},
+        {arquivo(QStringLiteral("/longo.xml"), {{QStringLiteral("4111305001"), QStringLiteral("1113")},
+                                                 {QStringLiteral("41112020010000000000000001"), QStringLiteral("1112.02.00")}}),
+         QStringLiteral("O arquivo não foi importado: as linhas abaixo não cabem na base de dados como estão escritas.\r"
+                        "Linha 2 (1112.02.00 -> 41112020010000000000000001): o código MERAX tem 26 caracteres, mais "
+                        "que os 25 do campo CONTA_MERAX.\rNenhum relacionamento foi importado.")},
+    };
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao::Receita);
+    TClientDataSet &ds = *tela->cdsRECEITA;
+    for (const auto &c : casos) {
+        ui.clear();
+        ui.answerOpenFile(c.arquivo).answerMessage(Button::Ok);
+        tela->BntImportar->click();
+        ASSERT_EQ(ui.calls().size(), 2);
+        EXPECT_EQ(ui.calls().last().text, c.texto);
+        EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Error);
+        EXPECT_EQ(ds.changeCount(), 0) << "nothing of the file applied";
+    }
+    // "€" is a character of the code page: a line with it alone is taken.
+    ui.clear();
+    ui.answerOpenFile(arquivo(QStringLiteral("/euro.xml"), {{QStringLiteral("4111€"), QStringLiteral("1113")}}))
+        .answerMessage(Button::Ok);
+    tela->BntImportar->click();
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
+    ui.clear();
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("4111€"));
+
+    // Typed (or pasted) into the grid, the same text is refused at save, naming the field.
+    const auto gravado = t.relacoes(kRelacoesReceita);
+    ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 10));
+    ds.edit();
+    ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("4111Ω€中"));
+    ds.post();
+    ui.clear();
+    ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    EXPECT_FALSE(tela->btnOKClick());
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(0).text,
+              QStringLiteral("Ocorreram Problemas...\rO campo CONTA_MERAX contém o caractere \"Ω\" (U+03A9), que não "
+                             "existe no código de página Windows-1252 da base de dados e dos arquivos: \"4111Ω€中\"."));
+    EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+    EXPECT_EQ(t.relacoes(kRelacoesReceita), gravado) << "nothing written";
+    EXPECT_EQ(ds.changeCount(), 1) << "the edit stays for the user to mend";
+}

@@ -18,6 +18,7 @@ struct RowError {
     int sqlCode = 0;                  // SQLCODE of the failure, 0 when not from the server
     QList<qint64> iscCodes;           // ISC codes of the status vector
     QString statement;                // SQL that failed (values are parameters, never in the text)
+    bool changedByOther = false;      // the stored row is no longer the one read (changed or gone)
 };
 
 struct ApplyResult {

@@ -764,6 +764,31 @@ ApplyResult DataSet::applyUpdates(db::Transaction &transaction)
     return datasetimpl::writeChanges(*this, m_updateTable, m_log.changedInOrder(), transaction);
 }
 
+void DataSet::refreshRows(db::Transaction &transaction, const QList<RowId> &ids)
+{
+    checkActive();
+    checkBrowseMode();
+    std::vector<Row *> rows;
+    for (const auto &r : m_log.rows())
+        if (ids.contains(r->id))
+            rows.push_back(r.get());
+    const std::vector<const Row *> lidas(rows.begin(), rows.end());
+    const std::vector<QList<QPair<int, QVariant>>> stored =
+        datasetimpl::readStored(*this, m_updateTable, lidas, transaction);
+    Row *keep = currentRow();
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        Row *r = rows[n];
+        if (r->status == UpdateStatus::Inserted)
+            continue;   // never stored: nothing to read again
+        m_log.revert(r);
+        for (const auto &[i, valor] : stored[n])
+            r->values[i] = valor;
+    }
+    rebuildView(keep);
+    emit dataChanged();
+    emit afterScroll();
+}
+
 // ---------------------------------------------------------------- copies
 
 void DataSet::copyFrom(const DataSet &other)

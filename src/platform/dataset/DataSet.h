@@ -166,6 +166,16 @@ public:
     // Key fields "A;B": given; else the fields flagged inKey; else the table's primary key.
     void setKeyFields(const QString &fields) { m_keyFields = fields; }
     const QString &keyFields() const { return m_keyFields; }
+    // With it on, a modified row is written only while the columns it changes still hold
+    // the values this dataset read (checked in the update itself, which locks the row):
+    // a row another user saved meanwhile is refused (RowError::changedByOther) instead of
+    // silently overwritten.
+    void setCheckOriginals(bool on) { m_checkOriginals = on; }
+    bool checkOriginals() const { return m_checkOriginals; }
+    // Reads the rows again from the table applyUpdates writes, by their key, dropping their
+    // logged changes: what is stored replaces them. A row no longer stored loses its
+    // change and keeps its base values. The other rows and their changes stay as they are.
+    void refreshRows(db::Transaction &transaction, const QList<RowId> &rows);
     // Writes the change log in one transaction of connection(): every row is tried; when all
     // succeed the transaction commits and the log is merged, otherwise it rolls back and the
     // log stays as it was so the user can fix the rows and try again.
@@ -251,6 +261,7 @@ private:
     QHash<QString, QVariant> m_params;                // upper-case name -> value
     bool m_keyColumnsOptional = false;
     bool m_pkNotKey = false;
+    bool m_checkOriginals = false;
     QString m_updateTable;
     QString m_keyFields;
 

@@ -3,6 +3,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/FieldValues.h"
 #include "platform/dataset/UpdateSql.h"
+#include "platform/Win1252.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -122,6 +123,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     keyShown.insert(defs.at(i).name, row->values.at(i));
 
         UpdateSql::Statement st;
+        UpdateSql::Values escritos;   // the values that reach the table, by column
         switch (row->status) {
         case UpdateStatus::Inserted: {
             UpdateSql::Values values;
@@ -129,6 +131,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                 if (!column.at(i).isEmpty() && !row->values.at(i).isNull())
                     values.append({column.at(i), row->values.at(i)});
             st = UpdateSql::insert(table, values);
+            escritos = values;
             break;
         }
         case UpdateStatus::Modified: {
@@ -140,7 +143,20 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     sets.append({column.at(i), row->values.at(i)});
             if (sets.isEmpty())
                 continue;   // edited back to what it was
-            st = UpdateSql::update(table, sets, keys);
+            if (dataSet.checkOriginals()) {
+                UpdateSql::Values checks;
+                for (const auto &[coluna, valor] : std::as_const(sets)) {
+                    Q_UNUSED(valor);
+                    for (int i = 0; i < defs.size(); ++i)
+                        if (column.at(i) == coluna && defs.at(i).type != FieldType::Blob
+                            && defs.at(i).type != FieldType::Memo)
+                            checks.append({coluna, row->original.at(i)});
+                }
+                st = UpdateSql::update(table, sets, keys, checks);
+            } else {
+                st = UpdateSql::update(table, sets, keys);
+            }
+            escritos = sets;
             break;
         }
         case UpdateStatus::Deleted:
@@ -151,6 +167,10 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
         }
 
         try {
+            // Text the code page cannot hold is refused by its column's name.
+            for (const auto &[coluna, valor] : std::as_const(escritos))
+                if (valor.metaType().id() == QMetaType::QString)
+                    checaWin1252(valor.toString(), coluna);
             db::Query q(transaction, st.sql);
             for (const auto &[name, value] : st.params)
                 q.setParam(name, value);
@@ -162,6 +182,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                                           QStringLiteral("O registro não foi encontrado na tabela %1: "
                                                          "foi alterado ou excluído por outro usuário.").arg(table));
                     e.statement = st.sql;
+                    e.changedByOther = true;
                     result.errors.append(e);
                     ++result.failed;
                     continue;
@@ -184,6 +205,15 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
             e.statement = st.sql;
             result.errors.append(e);
             ++result.failed;
+            // With the connection gone every later row would fail the same way: stop here,
+            // one error says it (the transaction never commits, so nothing is written).
+            if (err.isConnectionLost())
+                break;
+        } catch (const ErroWin1252 &err) {
+            RowError e = rowError(row->id, row->status, keyShown, err.mensagem());
+            e.statement = st.sql;
+            result.errors.append(e);
+            ++result.failed;
         } catch (const std::exception &err) {
             RowError e = rowError(row->id, row->status, keyShown, QString::fromUtf8(err.what()));
             e.statement = st.sql;
@@ -194,6 +224,57 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
     if (!result.ok())
         result.applied = 0;
     return result;
+}
+
+std::vector<QList<QPair<int, QVariant>>> readStored(const DataSet &dataSet, const QString &givenTable,
+                                                    const std::vector<const Row *> &rows,
+                                                    db::Transaction &transaction)
+{
+    const QList<FieldDef> &defs = dataSet.fieldDefs();
+    const QString table = givenTable.trimmed().isEmpty() ? dataSet.updateTableName() : UpdateSql::storedName(givenTable);
+    if (table.isEmpty())
+        fail(QStringLiteral("Não foi possível determinar a tabela a ler: informe-a."));
+    auto columnOf = [&defs](int i) {
+        return defs.at(i).origin.isEmpty() ? UpdateSql::storedName(defs.at(i).name) : defs.at(i).origin;
+    };
+    QList<int> keyCols;
+    for (const QString &k : resolveKeyFields(dataSet, table, transaction))
+        keyCols << dataSet.fieldIndex(k);
+    std::vector<QList<QPair<int, QVariant>>> out;
+    for (const Row *row : rows) {
+        out.emplace_back();
+        if (row->status != UpdateStatus::Modified && row->status != UpdateStatus::Deleted)
+            continue;
+        // The columns this row's change writes, as writeChanges picks them.
+        QList<int> fields;
+        QStringList columns;
+        for (int i = 0; i < defs.size(); ++i) {
+            const FieldDef &d = defs.at(i);
+            if (!d.inUpdate || (!d.relation.isEmpty() && d.relation != table))
+                continue;
+            if (row->values.at(i).isNull() == row->original.at(i).isNull()
+                && fieldvalues::compare(row->values.at(i), row->original.at(i)) == 0)
+                continue;
+            fields << i;
+            columns << UpdateSql::quoted(columnOf(i));
+        }
+        if (fields.isEmpty())
+            continue;
+        UpdateSql::Values keys;
+        for (int i : keyCols)
+            keys.append({columnOf(i), row->original.at(i)});
+        UpdateSql::Statement st = UpdateSql::remove(table, keys);   // for its WHERE and parameters
+        st.sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), UpdateSql::quoted(table))
+                 + st.sql.mid(st.sql.indexOf(QLatin1String(" WHERE ")));
+        db::Query q(transaction, st.sql);
+        for (const auto &[name, value] : st.params)
+            q.setParam(name, value);
+        q.exec();
+        if (q.next())
+            for (int c = 0; c < fields.size(); ++c)
+                out.back().append({fields.at(c), q.value(c)});
+    }
+    return out;
 }
 
 } // namespace platform::datasetimpl

@@ -20,5 +20,11 @@ namespace datasetimpl {
 ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, const std::vector<Row *> &changed,
                          db::Transaction &transaction);
 
+// The stored values of the columns each row changed (by the key of its base values), as
+// (field index, value); an empty list for a row the table no longer holds.
+std::vector<QList<QPair<int, QVariant>>> readStored(const DataSet &dataSet, const QString &givenTable,
+                                                    const std::vector<const Row *> &rows,
+                                                    db::Transaction &transaction);
+
 } // namespace datasetimpl
 } // namespace platform

@@ -78,6 +78,15 @@ UpdateSql::Statement UpdateSql::update(const QString &table, const Values &sets,
     return st;
 }
 
+UpdateSql::Statement UpdateSql::update(const QString &table, const Values &sets, const Values &keys,
+                                       const Values &checks)
+{
+    Statement st = update(table, sets, keys);
+    for (const auto &[column, value] : checks)
+        st.sql += QStringLiteral(" AND ") + quoted(column) + QStringLiteral(" IS NOT DISTINCT FROM ") + addParam(st, value);
+    return st;
+}
+
 UpdateSql::Statement UpdateSql::remove(const QString &table, const Values &keys)
 {
     Statement st;

@@ -19,6 +19,9 @@ public:
 
     static Statement insert(const QString &table, const Values &values);
     static Statement update(const QString &table, const Values &sets, const Values &keys);
+    // The same, written only while each checked column still holds the value given (NULL
+    // matching NULL): a row another user changed meanwhile is left alone (no row affected).
+    static Statement update(const QString &table, const Values &sets, const Values &keys, const Values &checks);
     static Statement remove(const QString &table, const Values &keys);
 
     // The name as Firebird stores it: a plain name is upper-cased, a "quoted" one is kept exact.

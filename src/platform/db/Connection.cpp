@@ -166,7 +166,7 @@ void Connection::executeImmediate(const QString &sql, Transaction *transaction)
     // A prepared statement holds its tables: let DDL change them.
     if (ddl.match(sql).hasMatch())
         m_state->clearIdle();
-    const QByteArray text = toWin1252(sql);
+    const QByteArray text = detail::sqlWin1252(sql);
     detail::Status st;
     if (transaction) {
         if (!transaction->isActive())

@@ -60,6 +60,10 @@ struct ParsedSql
     QStringList names;        // distinct names in order of first appearance
 };
 ParsedSql parseSql(const QString &sql);
+// The statement's text in the connection's WIN1252; a character the code page cannot hold
+// (in a literal a routine composed) is refused with DbError instead of reaching the server
+// as '?'.
+QByteArray sqlWin1252(const QString &sql);
 // Script split into statements (SET TERM honoured, isql-only commands dropped).
 QStringList splitScript(const QString &script);
 

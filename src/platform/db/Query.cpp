@@ -112,8 +112,9 @@ bool isNumber(Natural n)
     return n == Natural::Integer || n == Natural::Real || n == Natural::Dec || n == Natural::Bool;
 }
 
-// Text form of a value for text and blob parameters, WIN1252.
-QByteArray textOf(const QVariant &v, Natural n)
+// Text form of a value for text and blob parameters, WIN1252. Text the code page cannot
+// hold is refused naming the parameter: the server would store it as '?'.
+QByteArray textOf(const QVariant &v, Natural n, const QString &param)
 {
     switch (n) {
     case Natural::Bytes: return v.toByteArray();
@@ -123,7 +124,13 @@ QByteArray textOf(const QVariant &v, Natural n)
     case Natural::Date: return v.toDate().toString(Qt::ISODate).toLatin1();
     case Natural::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
     case Natural::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
-    default: return toWin1252(v.toString());
+    default: {
+        const QString text = v.toString();
+        const QString fora = primeiroForaWin1252(text);
+        if (!fora.isEmpty())
+            throw DbError(mensagemForaWin1252(param, fora, text));
+        return toWin1252(text);
+    }
     }
 }
 
@@ -282,7 +289,7 @@ void QueryState::bind(Firebird::ITransaction *tra)
                 asText = n != Natural::Bool && n != Natural::Integer;
                 break;
             case SQL_BLOB:
-                bytes[i] = textOf(v, n);
+                bytes[i] = textOf(v, n, parsed.positions[int(i)]);
                 break;
             case SQL_TEXT:
             case SQL_VARYING:
@@ -294,7 +301,7 @@ void QueryState::bind(Firebird::ITransaction *tra)
             }
         }
         if (asText) {
-            bytes[i] = textOf(v, n);
+            bytes[i] = textOf(v, n, parsed.positions[int(i)]);
             const bool textDeclared = d.type == SQL_TEXT || d.type == SQL_VARYING;
             const unsigned need = unsigned(bytes[i].size());
             unsigned len = textDeclared ? std::max(d.length, need) : need;

@@ -167,8 +167,18 @@ ParsedSql parseSql(const QString &sql)
         text += c;
         ++i;
     }
-    out.text = toWin1252(text);
+    out.text = sqlWin1252(text);
     return out;
+}
+
+QByteArray sqlWin1252(const QString &sql)
+{
+    const QString fora = primeiroForaWin1252(sql);
+    if (!fora.isEmpty())
+        throw DbError(QStringLiteral("O comando SQL contém o caractere \"%1\", que não existe no código de página "
+                                     "Windows-1252 da base de dados: nada foi executado.\n%2")
+                          .arg(fora, sql));
+    return toWin1252(sql);
 }
 
 QStringList splitScript(const QString &script)
