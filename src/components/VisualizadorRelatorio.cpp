@@ -81,10 +81,10 @@ void TVisualizadorRelatorio::exportaPdf()
     const QString caminho = m_ui.saveFile(pedido);
     if (caminho.isEmpty())
         return;
-    if (!m_relatorio.gravaPdf(caminho))
-        m_ui.message(platform::ui::MessageRequest{
-            QStringLiteral("Atenção"), QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho),
-            platform::ui::MessageKind::Warning, platform::ui::kOk});
+    QString erro;
+    if (!m_relatorio.gravaPdf(caminho, &erro))
+        m_ui.message(platform::ui::MessageRequest{QStringLiteral("Atenção"), erro, platform::ui::MessageKind::Warning,
+                                                  platform::ui::kOk});
 }
 
 void TVisualizadorRelatorio::exportaPlanilha()

@@ -1,84 +1,26 @@
 #include "generation/ArquivoRetorno.h"
 
+#include "platform/SafeFile.h"
 #include "platform/Win1252.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
 
 namespace {
 
 const QChar kSeparador = QLatin1Char(';');
 
-QString causa(const QSaveFile &f)
-{
-    return f.errorString().isEmpty() ? QStringLiteral("erro desconhecido") : f.errorString();
-}
-
-// The random part of the temporary's name: six letters; a real one mixes case.
-bool parteAleatoria(const QString &sufixo)
-{
-    if (sufixo.size() != 6)
-        return false;
-    bool maiuscula = false, minuscula = false;
-    for (const QChar c : sufixo) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            maiuscula = true;
-        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            minuscula = true;
-        else
-            return false;
-    }
-    return maiuscula && minuscula;
-}
-
 } // namespace
 
 int TArquivoRetorno::removeTemporariosAntigos(const QString &caminho)
 {
-    const QFileInfo alvo(caminho);
-    const QDir pasta = alvo.absoluteDir();
-    const QString prefixo = alvo.fileName() + QLatin1Char('.');
-    if (alvo.fileName().isEmpty() || !pasta.exists())
-        return 0;
-    timespec agora {};
-    ::clock_gettime(CLOCK_REALTIME, &agora);
-    int removidos = 0;
-    const QStringList nomes = pasta.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString &nome : nomes) {
-        if (!nome.startsWith(prefixo) || !parteAleatoria(nome.mid(prefixo.size())))
-            continue;
-        const QByteArray local = QFile::encodeName(pasta.filePath(nome));
-        // O_NOFOLLOW: a link of that name is not ours, whatever it points at.
-        const int fd = ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st {};
-        const bool candidato = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-                               && agora.tv_sec - st.st_mtim.tv_sec >= kIdadeTemporario
-                               // a run still writing holds its lock until the rename
-                               && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        struct stat atual {};
-        // Still the same file under that name (not replaced while we looked).
-        if (candidato && ::lstat(local.constData(), &atual) == 0 && atual.st_ino == st.st_ino
-            && atual.st_dev == st.st_dev && ::unlink(local.constData()) == 0)
-            ++removidos;
-        ::close(fd);
-    }
-    return removidos;
+    return platform::SafeFile::removeStaleTemporaries(caminho, kIdadeTemporario);
 }
 
-TArquivoRetorno::TArquivoRetorno(const QString &caminho)
-    : m_caminho(caminho), m_arquivo(std::make_unique<QSaveFile>(caminho))
+TArquivoRetorno::TArquivoRetorno(const QString &caminho) : m_caminho(caminho)
 {
-    // Never write in place: a half-written return file must not reach the federal system.
-    m_arquivo->setDirectWriteFallback(false);
+    // Never written in place: a half-written return file must not reach the federal system.
     const QFileInfo info(caminho);
     if (!info.absoluteDir().exists())
         throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": "
@@ -89,13 +31,12 @@ TArquivoRetorno::TArquivoRetorno(const QString &caminho)
                                                 "o caminho é uma pasta.")
                                      .arg(QDir::toNativeSeparators(caminho)));
     removeTemporariosAntigos(caminho);
-    if (!m_arquivo->open(QIODevice::WriteOnly))
+    try {
+        m_arquivo = std::make_unique<platform::SafeFile>(caminho);
+    } catch (const platform::FileError &e) {
         throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(caminho), causa(*m_arquivo)));
-    // Held until the file is in place (or the process ends), so another run's clean-up
-    // never takes a temporary still being written.
-    if (m_arquivo->handle() >= 0)
-        ::flock(m_arquivo->handle(), LOCK_EX | LOCK_NB);
+                                     .arg(QDir::toNativeSeparators(caminho), e.cause()));
+    }
 }
 
 TArquivoRetorno::~TArquivoRetorno()
@@ -106,21 +47,22 @@ TArquivoRetorno::~TArquivoRetorno()
 
 bool TArquivoRetorno::grava(const QByteArray &bytes)
 {
-    return m_arquivo->write(bytes) == bytes.size() && m_arquivo->flush();
+    // Each line reaches the file at once, so a full disk stops the run at the line it refused.
+    return m_arquivo->write(bytes) && m_arquivo->flush();
 }
 
 void TArquivoRetorno::escreveLinha(const QString &prefixo, const QString &empresa,
                                    const QString &planilha, const QString &codigo,
                                    const QString &descricao, const QList<platform::Decimal> &valores)
 {
-    if (m_confirmado || !m_arquivo->isOpen())
+    if (m_confirmado || !m_arquivo)
         throw ErroArquivoRetorno(QStringLiteral("O arquivo de importação \"%1\" já foi fechado.")
                                      .arg(QDir::toNativeSeparators(m_caminho)));
     const QByteArray linha = montaLinha(prefixo, empresa, planilha, codigo, descricao, valores);
     if (!grava(linha)) {
         m_falhou = true;
         throw ErroArquivoRetorno(QStringLiteral("Não foi possível gravar no arquivo de importação \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(m_caminho), causa(*m_arquivo)));
+                                     .arg(QDir::toNativeSeparators(m_caminho), causa()));
     }
     ++m_linhas;
 }
@@ -129,26 +71,31 @@ void TArquivoRetorno::confirma()
 {
     if (m_confirmado)
         return;
-    if (m_falhou || !m_arquivo->isOpen()) {
+    if (m_falhou || !m_arquivo) {
         descarta();
         throw ErroArquivoRetorno(QStringLiteral("O arquivo de importação \"%1\" não foi gerado: houve "
                                                 "falha na gravação.")
                                      .arg(QDir::toNativeSeparators(m_caminho)));
     }
-    if (!m_arquivo->commit()) {
-        const QString motivo = causa(*m_arquivo);
+    try {
+        m_arquivo->commit();
+    } catch (const platform::FileError &e) {
         throw ErroArquivoRetorno(QStringLiteral("Não foi possível gravar o arquivo de importação \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(m_caminho), motivo));
+                                     .arg(QDir::toNativeSeparators(m_caminho), e.cause()));
     }
     m_confirmado = true;
 }
 
 void TArquivoRetorno::descarta()
 {
-    if (m_arquivo && m_arquivo->isOpen())
-        m_arquivo->cancelWriting();
-    if (m_arquivo && m_arquivo->isOpen())
-        m_arquivo->commit(); // after cancelWriting this only removes the temporary file
+    if (m_arquivo)
+        m_arquivo->discard();
+}
+
+QString TArquivoRetorno::causa() const
+{
+    const QString c = m_arquivo ? m_arquivo->cause() : QString();
+    return c.isEmpty() ? QStringLiteral("erro desconhecido") : c;
 }
 
 QString TArquivoRetorno::FORMATA_CODIGO(const QString &codigo)

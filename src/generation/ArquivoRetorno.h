@@ -1,6 +1,7 @@
 #pragma once
 // The MERAX return file: ';'-separated lines in Windows-1252, CR LF after every line, no
-// header. The lines go to a temporary file in the target's folder; only confirma() puts
+// header. The lines go to a temporary file in the target's folder (platform::SafeFile, the
+// writer of every file the module makes for the user); only confirma() puts
 // it in place of the target, so a run that fails halfway never leaves a partial return
 // file behind and an old file keeps its bytes. A run killed before it could clean up leaves
 // its temporary "<target>.XXXXXX" behind; the next run for that target removes it.
@@ -12,7 +13,9 @@
 #include <memory>
 #include <stdexcept>
 
-class QSaveFile;
+namespace platform {
+class SafeFile;
+}
 
 // A failure to create, write or put in place the return file; the message names the cause.
 class ErroArquivoRetorno : public std::runtime_error
@@ -84,7 +87,9 @@ protected:
 
 private:
     QString m_caminho;
-    std::unique_ptr<QSaveFile> m_arquivo;
+    QString causa() const;
+
+    std::unique_ptr<platform::SafeFile> m_arquivo;
     int m_linhas = 0;
     bool m_confirmado = false;
     bool m_falhou = false;

@@ -550,7 +550,8 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     TClientDataSet &listaDespesa = *m_ctx.dm().QrAux1;
     listaDespesa.close();
     listaDespesa.setCommandText(QString());
-    listaDespesa.loadFromFile(lista);
+    // Read whole, so through the list reader and its cap like every other list.
+    listaDespesa.loadFromBytes(TListaMerax::leArquivo(lista));
 
     // 3. The four groups, over the period's levels read once.
     const QString empresa = entidadeDaTela();

@@ -1,5 +1,7 @@
 #include "relations/ArquivoRelacao2021.h"
 
+#include "data/Exception.h"
+#include "data/LeituraLimitada.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
 #include "platform/Win1252.h"
@@ -71,13 +73,16 @@ std::optional<QList<LinhaRelacao>> linhasDe(const platform::DataSet &troca)
 
 std::optional<QList<LinhaRelacao>> leArquivoRelacao(const QString &arquivo)
 {
-    platform::DataSet troca;
+    QByteArray bytes;
     try {
-        troca.loadFromFile(arquivo);
-    } catch (const std::exception &) {
-        return std::nullopt;   // not a data packet at all
+        bytes = core::leArquivoLimitado(arquivo, QStringLiteral("o arquivo de relacionamento"),
+                                        QStringLiteral("um arquivo de relacionamento"));
+    } catch (const platform::FileTooLarge &e) {
+        throw core::Exception(e.message());
+    } catch (const platform::FileError &) {
+        return std::nullopt;   // not there or not readable: no relation file either
     }
-    return linhasDe(troca);
+    return leRelacoes(bytes);
 }
 
 std::optional<QList<LinhaRelacao>> leRelacoes(const QByteArray &conteudo)

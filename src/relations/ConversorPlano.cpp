@@ -1,10 +1,12 @@
 #include "relations/ConversorPlano.h"
 
+#include "data/LeituraLimitada.h"
 #include "platform/Win1252.h"
 #include "platform/cds/PacketError.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace conversorplano {
 
@@ -127,24 +129,40 @@ std::optional<LinhaPlano> leLinha(TipoPlano tipo, const QString &linha, int nume
 PlanoImportado leTexto(TipoPlano tipo, const QByteArray &bytes)
 {
     PlanoImportado r;
-    qsizetype inicio = 0;
+    // A plan saved as UTF-8 by an editor that marks it so: the mark is no part of the
+    // first line, and the text is UTF-8, not Windows-1252.
+    const QByteArray kMarcaUtf8("\xEF\xBB\xBF");
+    const bool utf8 = bytes.startsWith(kMarcaUtf8);
+    qsizetype inicio = utf8 ? kMarcaUtf8.size() : 0;
     // The old end-of-file mark some editors still write.
     const qsizetype n = bytes.endsWith('\x1A') ? bytes.size() - 1 : bytes.size();
     while (inicio < n) {
-        qsizetype fim = bytes.indexOf('\n', inicio);
-        if (fim < 0)
-            fim = n;
-        QByteArray linha = bytes.mid(inicio, fim - inicio);
+        // A line ends at CR LF, LF or a CR alone (the old Macintosh editors' end of line).
+        qsizetype fim = inicio;
+        while (fim < n && bytes.at(fim) != '\n' && bytes.at(fim) != '\r')
+            ++fim;
+        const QByteArray linha = bytes.mid(inicio, fim - inicio);
         inicio = fim + 1;
+        if (fim + 1 < n && bytes.at(fim) == '\r' && bytes.at(fim + 1) == '\n')
+            ++inicio;
         ++r.linhasLidas;
-        if (linha.endsWith('\r'))
-            linha.chop(1);
-        for (const char c : std::as_const(linha))
+        for (const char c : linha)
             if (ehControle(c))
                 throw ErroPlano(erro(QStringLiteral("a linha %1 não é texto (tem caracteres de controle); "
                                                     "o arquivo não é um plano em texto separado por \";\".")
                                          .arg(r.linhasLidas)));
-        if (auto l = leLinha(tipo, platform::fromWin1252(linha), r.linhasLidas))
+        QString texto;
+        if (utf8) {
+            QStringDecoder decodifica(QStringDecoder::Utf8);
+            texto = decodifica(linha);
+            if (decodifica.hasError())
+                throw ErroPlano(erro(QStringLiteral("a linha %1 não é texto UTF-8, como a marca do início do "
+                                                    "arquivo declara.")
+                                         .arg(r.linhasLidas)));
+        } else {
+            texto = platform::fromWin1252(linha);
+        }
+        if (auto l = leLinha(tipo, texto, r.linhasLidas))
             r.linhas << *l;
     }
     return r;
@@ -156,11 +174,13 @@ PlanoImportado leArquivo(TipoPlano tipo, const QString &caminho)
     const QFileInfo info(nome);
     if (nome.isEmpty() || !info.exists() || !info.isFile())
         throw ErroPlano(QStringLiteral("Arquivo inexistente."));
-    QFile f(nome);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErroPlano(QStringLiteral("Erro ao importar arquivo: não foi possível ler %1 (%2).")
-                            .arg(nome, f.errorString()));
-    return leTexto(tipo, f.readAll());
+    QByteArray bytes;
+    try {
+        bytes = core::leArquivoLimitado(nome, QStringLiteral("o plano"), QStringLiteral("um plano"));
+    } catch (const platform::FileError &e) {
+        throw ErroPlano(QStringLiteral("Erro ao importar arquivo: ") + e.message());
+    }
+    return leTexto(tipo, bytes);
 }
 
 platform::cds::DataPacket pacote(const QList<LinhaPlano> &linhas)

@@ -53,13 +53,16 @@ QStringList separaCampos(const QString &linha);
 // fit, or a description that does not fit.
 std::optional<LinhaPlano> leLinha(TipoPlano tipo, const QString &linha, int numero);
 
-// The lines of a plan already in memory (Windows-1252 bytes, as the plans are delivered).
+// The lines of a plan already in memory (Windows-1252 bytes, as the plans are delivered;
+// UTF-8 when the bytes begin with its byte-order mark, which is not read as text). Lines
+// end at CR LF, LF or a lone CR.
 // Raises ErroPlano when the bytes are not text (a control byte such as NUL) or a data
 // line is refused; nothing is returned then.
 PlanoImportado leTexto(TipoPlano tipo, const QByteArray &bytes);
 
-// The plan file at `caminho`. Raises ErroPlano("Arquivo inexistente.") when the path is
-// empty or names no file, and as leTexto.
+// The plan file at `caminho`, through the bounded reader. Raises ErroPlano("Arquivo
+// inexistente.") when the path is empty or names no file, ErroPlano naming the file and
+// the cap when it is larger, and as leTexto.
 PlanoImportado leArquivo(TipoPlano tipo, const QString &caminho);
 
 // The code-list document of the rows.

@@ -3,6 +3,7 @@
 #include "data/ArquivoIni.h"
 #include "data/Configuracao.h"
 #include "data/Instalacao.h"
+#include "data/LeituraLimitada.h"
 #include "platform/cds/DataPacket.h"
 
 #include <QDir>
@@ -94,17 +95,16 @@ QString TListaMerax::mensagemAusenteRelacao()
                           "O seguinte erro ocorreu: Arquivo XML não Encontrado");
 }
 
-qint64 TListaMerax::tamanhoMaximo()
+qint64 TListaMerax::tamanhoMaximo() { return core::tamanhoMaximoArquivo(); }
+
+QByteArray TListaMerax::leArquivo(const QString &caminho)
 {
-    constexpr int kPadraoMB = 32;
-    const QString valor = qEnvironmentVariableIsSet("MERAX_LISTA_MAX_MB")
-                              ? qEnvironmentVariable("MERAX_LISTA_MAX_MB")
-                              : core::lerChaveIni(core::arquivoInstalacao(), QStringLiteral("INSTALACAO"),
-                                                  QStringLiteral("TamanhoMaximoListaMB"),
-                                                  QString::number(kPadraoMB));
-    bool ok = false;
-    const int mb = valor.trimmed().toInt(&ok);
-    return qint64(ok && mb > 0 ? mb : kPadraoMB) * 1024 * 1024;
+    try {
+        return core::leArquivoLimitado(caminho, QStringLiteral("a lista de códigos MERAX"),
+                                       QStringLiteral("uma lista de códigos"));
+    } catch (const platform::FileError &e) {
+        throw ErroListaMerax(e.message(), false);
+    }
 }
 
 TListaMerax::TListaMerax() : m_dados(std::make_unique<platform::DataSet>()) {}
@@ -132,21 +132,10 @@ void TListaMerax::carrega(const QString &pasta, const QString &nome, LayoutLista
                                  .arg(nomeVisivel(QDir(pasta).filePath(nome))),
                              true);
 
-    const qint64 limite = tamanhoMaximo();
-    const qint64 tamanho = QFileInfo(caminho).size();
-    if (tamanho > limite)
-        throw ErroListaMerax(QStringLiteral("A lista de códigos MERAX \"%1\" tem %2 MB, mais que o limite de "
-                                            "%3 MB para uma lista de códigos; confira o arquivo (o limite é "
-                                            "o ajuste TamanhoMaximoListaMB).")
-                                 .arg(nomeVisivel(caminho))
-                                 .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                          .toString(double(tamanho) / (1024 * 1024), 'f', 1))
-                                 .arg(limite / (1024 * 1024)),
-                             false);
-
+    const QByteArray bytes = leArquivo(caminho);
     platform::cds::DataPacket pacote;
     try {
-        pacote = platform::cds::DataPacket::readFile(caminho);
+        pacote = platform::cds::DataPacket::read(bytes);
     } catch (const platform::cds::PacketError &e) {
         throw ErroListaMerax(QStringLiteral("A lista de códigos MERAX \"%1\" não é um arquivo válido: %2")
                                  .arg(nomeVisivel(caminho), e.message()),

@@ -47,6 +47,9 @@ public:
     // (or MERAX_LISTA_MAX_MB), in megabytes, 32 by default. A list is read into memory
     // whole, so a file far beyond any real list is refused before it is read.
     static qint64 tamanhoMaximo();
+    // The bytes of a code list through the bounded reader; raises ErroListaMerax beyond
+    // tamanhoMaximo() or when the file cannot be read. Every reader of a list uses it.
+    static QByteArray leArquivo(const QString &caminho);
 
     TListaMerax();
     ~TListaMerax();

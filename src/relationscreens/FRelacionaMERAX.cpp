@@ -12,6 +12,7 @@
 #include "data/Exception.h"
 #include "data/Funcoes.h"
 #include "data/GravacaoCache.h"
+#include "data/LeituraLimitada.h"
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
@@ -588,7 +589,12 @@ void TFRelacionaMERAX::BntImportarClick()
         if (nome.isEmpty() || !QFile::exists(nome))
             return;
         platform::DataSet troca;
-        troca.loadFromFile(nome);
+        try {
+            troca.loadFromBytes(core::leArquivoLimitado(nome, QStringLiteral("o arquivo de relacionamento"),
+                                                        QStringLiteral("um arquivo de relacionamento")));
+        } catch (const platform::FileError &e) {
+            throw core::Exception(e.message());
+        }
         if (troca.isEmpty()) {
             avisa(m_ctx.interacao(), QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"));
             return;

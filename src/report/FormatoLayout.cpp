@@ -341,6 +341,73 @@ Layout FormatoLayout::leArquivo(const QString &caminho)
     return le(f.readAll());
 }
 
+namespace {
+
+bool leDados(const Componente &c)
+{
+    switch (c.tipo) {
+    case TipoComponente::Campo:
+    case TipoComponente::Calculo:
+        return true;
+    case TipoComponente::Memo:
+    case TipoComponente::Imagem:
+        return !c.campo.isEmpty();
+    default:
+        return false;
+    }
+}
+
+QString descreveBanda(const Banda &b)
+{
+    return b.grupo.isEmpty() ? QStringLiteral("\"%1\"").arg(nomeDe(b.tipo, kBandas))
+                             : QStringLiteral("\"%1\" do grupo \"%2\"").arg(nomeDe(b.tipo, kBandas), b.grupo);
+}
+
+[[noreturn]] void incompativel(const QString &motivo)
+{
+    throw ErroLayout(QStringLiteral("O layout não é deste relatório ou está incompleto: %1. Nada foi carregado.")
+                         .arg(motivo));
+}
+
+} // namespace
+
+void FormatoLayout::confere(const Layout &lido, const Layout &doRelatorio, const QStringList &campos)
+{
+    QSet<QString> conhecidos;
+    for (const QString &c : campos)
+        conhecidos.insert(c.toUpper());
+    for (const Grupo &g : doRelatorio.grupos)
+        if (!g.quebra.isEmpty())
+            conhecidos.insert(g.quebra.toUpper());
+    // In the report's order, so the first thing missing is the one named.
+    for (const Banda &b : doRelatorio.bandas) {
+        if (!lido.banda(b.tipo, b.grupo))
+            incompativel(QStringLiteral("falta a banda %1").arg(descreveBanda(b)));
+        for (const Componente &c : b.componentes) {
+            if (!leDados(c))
+                continue;
+            if (c.pipeline.isEmpty())
+                conhecidos.insert(c.campo.toUpper());
+            const Componente *outro = lido.componente(c.nome);
+            if (!outro)
+                incompativel(c.campo.isEmpty()
+                                 ? QStringLiteral("falta o componente \"%1\"").arg(c.nome)
+                                 : QStringLiteral("falta o componente \"%1\" (%2 \"%3\")")
+                                       .arg(c.nome, nomeDe(c.tipo, kComponentes), c.campo));
+            if (outro->tipo != c.tipo || outro->pipeline.compare(c.pipeline, Qt::CaseInsensitive) != 0)
+                incompativel(QStringLiteral("o componente \"%1\" não é o deste relatório").arg(c.nome));
+        }
+    }
+    for (const Banda &b : lido.bandas)
+        for (const Componente &c : b.componentes) {
+            if (!leDados(c) || !c.pipeline.isEmpty() || doRelatorio.componente(c.nome))
+                continue;
+            if (!conhecidos.contains(c.campo.toUpper()))
+                incompativel(QStringLiteral("o componente \"%1\" lê o campo \"%2\", que este relatório não tem")
+                                 .arg(c.nome, c.campo));
+        }
+}
+
 QByteArray FormatoLayout::escreve(const Layout &l)
 {
     QStringList s;

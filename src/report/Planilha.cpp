@@ -7,6 +7,7 @@
 #include "report/Relatorio.h"
 
 #include "platform/Decimal.h"
+#include "platform/SafeFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,7 +16,9 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
+#include <optional>
 #include <map>
 #include <set>
 
@@ -66,7 +69,15 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
             c.negrito = c.negrito || it.componente->negrito;
         }
 
-    const QByteArray arquivo = QFile::encodeName(caminho);
+    // The library writes the path it is given: a temporary beside the target, which takes
+    // the target's place only when the workbook closed without error; the old file stays.
+    std::optional<platform::SafeFile> saida;
+    try {
+        saida.emplace(caminho, QStringLiteral("a planilha"));
+    } catch (const platform::FileError &e) {
+        throw ErroLayout(e.message());
+    }
+    const QByteArray arquivo = QFile::encodeName(saida->temporaryPath());
     lxw_workbook *wb = workbook_new(arquivo.constData());
     if (!wb)
         throw ErroLayout(QStringLiteral("Não foi possível criar a planilha \"%1\".").arg(caminho));
@@ -125,10 +136,19 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
         }
         ++linha;
     }
+    errno = 0;
     const lxw_error erro = workbook_close(wb);
+    // The system's cause when there is one (a full disk), else the library's own text.
+    const int sistema = errno;
     if (erro != LXW_NO_ERROR)
         throw ErroLayout(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2")
-                             .arg(caminho, QString::fromUtf8(lxw_strerror(erro))));
+                             .arg(caminho, sistema != 0 ? platform::systemErrorText(sistema)
+                                                        : QString::fromUtf8(lxw_strerror(erro))));
+    try {
+        saida->commitWrittenByPath();
+    } catch (const platform::FileError &e) {
+        throw ErroLayout(e.message());
+    }
 }
 
 } // namespace report

@@ -4,6 +4,7 @@
 #include "report/Formata.h"
 #include "report/FormatoLayout.h"
 
+#include "platform/SafeFile.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
 
@@ -37,6 +38,14 @@ platform::DataSet *Relatorio::pipeline(const QString &nome) const { return m_pip
 bool Relatorio::temDados() const { return m_dados && m_dados->isActive() && !m_dados->isEmpty(); }
 
 void Relatorio::carregaLayout(const QByteArray &bytes) { layout = FormatoLayout::le(bytes); }
+
+void Relatorio::carregaVariante(const QByteArray &bytes)
+{
+    Layout lido = FormatoLayout::le(bytes);
+    FormatoLayout::confere(lido, layout, m_dados ? m_dados->fieldNames() : QStringList());
+    lido.nome = layout.nome;
+    layout = std::move(lido);
+}
 
 QByteArray Relatorio::salvaLayout() const { return FormatoLayout::escreve(layout); }
 
@@ -503,16 +512,39 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
     return p.end();
 }
 
-bool Relatorio::gravaPdf(const QString &caminho) const
+bool Relatorio::gravaPdf(const QString &caminho, QString *erro) const
 {
-    QPdfWriter pdf(caminho);
-    if (pdfA)
-        pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-    pdf.setTitle(tituloDocumento.isEmpty() ? layout.titulo : tituloDocumento);
-    // This Qt writes no author entry of its own; the creator names who made the document.
-    pdf.setCreator(autor);
-    pdf.setResolution(600);
-    return imprime(pdf);
+    // The painter's end reports success even when the disk refused the bytes, so the
+    // bytes go through a checked temporary that replaces the file only when all of it is
+    // there; a failure keeps the old file.
+    const auto falha = [&](const QString &causa) {
+        if (erro)
+            *erro = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, causa);
+        return false;
+    };
+    try {
+        platform::SafeFile arquivo(caminho);
+        bool pintado = false;
+        {
+            QPdfWriter pdf(arquivo.device());
+            if (pdfA)
+                pdf.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+            pdf.setTitle(tituloDocumento.isEmpty() ? layout.titulo : tituloDocumento);
+            // This Qt writes no author entry of its own; the creator names who made the document.
+            pdf.setCreator(autor);
+            pdf.setResolution(600);
+            pintado = imprime(pdf);
+        }
+        if (arquivo.failed() || !pintado) {
+            const QString causa = arquivo.failed() ? arquivo.cause() : QStringLiteral("o relatório não pôde ser desenhado");
+            arquivo.discard();
+            return falha(causa);
+        }
+        arquivo.commit();
+        return true;
+    } catch (const platform::FileError &e) {
+        return falha(e.cause());
+    }
 }
 
 } // namespace report

@@ -42,6 +42,10 @@ public:
 
     // Replaces the layout from stored bytes; all or nothing (throws ErroLayout).
     void carregaLayout(const QByteArray &bytes);
+    // The same for a stored variant of this report's own layout: checked against the
+    // layout the report has (FormatoLayout::confere, with the main dataset's fields) before
+    // it replaces it. The report keeps its own name and, on a refusal, its layout.
+    void carregaVariante(const QByteArray &bytes);
     QByteArray salvaLayout() const;
 
     // Lays the pages out (paged), or the whole report as one tall page for the export.
@@ -54,8 +58,10 @@ public:
     // Paints the laid-out pages onto a paged device (printer, PDF writer, preview).
     bool imprime(QPagedPaintDevice &dispositivo) const;
     bool imprime(QPagedPaintDevice &dispositivo, const Documento &documento) const;
-    // PDF file; false when the file cannot be written.
-    bool gravaPdf(const QString &caminho) const;
+    // PDF file, written through a checked temporary (platform::SafeFile): false when it
+    // cannot be written, the old file then kept and `erro` (when given) the user's message
+    // naming the cause.
+    bool gravaPdf(const QString &caminho, QString *erro = nullptr) const;
     // Spreadsheet (xlsx) of the text, picture and memo components; lines left out.
     // Throws ErroLayout with the reason when the file cannot be written.
     void exportaPlanilha(const QString &caminho) const;

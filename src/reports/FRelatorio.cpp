@@ -5,6 +5,8 @@
 
 #include "data/Exception.h"
 #include "data/Mensagem.h"
+#include "data/LeituraLimitada.h"
+#include "platform/SafeFile.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Interaction.h"
@@ -22,7 +24,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -232,15 +233,13 @@ void TFRelatorio::marcaCarregada(qint64 chave)
 
 bool TFRelatorio::CarregarLayout(qint64 chave)
 {
-    const QString nome = m_rel->layout.nome;
+    // Checked against the report's bands and fields; the report keeps its own name.
     try {
-        m_rel->carregaLayout(m_dm.LayoutDaChave(chave));
+        m_rel->carregaVariante(m_dm.LayoutDaChave(chave));
     } catch (const report::ErroLayout &e) {
         Mensagem(ui(), QStringLiteral("O layout selecionado não pode ser usado.\n%1").arg(e.mensagem()), mtWarning);
         return false;
     }
-    // Components are found again by their names; the report keeps its own.
-    m_rel->layout.nome = nome;
     return true;
 }
 
@@ -540,9 +539,13 @@ void TFRelatorio::SalvaremArquivo1Click()
         return;
     // The stored bytes as they are: a file saved and loaded back is the same layout.
     const QByteArray bytes = m_dm.LayoutDaChave(chave);
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw core::Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(caminho));
+    try {
+        platform::SafeFile::writeWhole(caminho, bytes);
+    } catch (const platform::FileError &e) {
+        throw core::Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. O arquivo anterior foi "
+                                             "mantido.")
+                                  .arg(caminho, e.cause()));
+    }
 }
 
 void TFRelatorio::CarregardeArquivo1Click()
@@ -554,17 +557,19 @@ void TFRelatorio::CarregardeArquivo1Click()
     const QString caminho = ui().openFile(pedido);
     if (caminho.isEmpty())
         return;
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Mensagem(ui(), QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(caminho), mtWarning);
+    QByteArray bytes;
+    try {
+        bytes = core::leArquivoLimitado(caminho, QStringLiteral("o layout"), QStringLiteral("um layout"));
+    } catch (const platform::FileError &e) {
+        Mensagem(ui(), e.message(), mtWarning);
         return;
     }
-    const QByteArray bytes = f.readAll();
-    f.close();
     // A file that is not a layout of ours is refused before anything changes.
     report::Layout lido;
     try {
         lido = report::FormatoLayout::le(bytes);
+        report::FormatoLayout::confere(lido, m_rel->layout,
+                                       m_rel->dados() ? m_rel->dados()->fieldNames() : QStringList());
     } catch (const report::ErroLayout &e) {
         Mensagem(ui(),
                  QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n%2")

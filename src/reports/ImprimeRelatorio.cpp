@@ -40,8 +40,9 @@ void ImprimeRelatorio(platform::ui::Interaction &ui, report::Relatorio &relatori
     relatorio.aplicacao = QStringLiteral("ZOLV 8.0");
 
     if (!arquivo.trimmed().isEmpty()) {
-        if (!relatorio.gravaPdf(arquivo))
-            throw core::Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));
+        QString erro;
+        if (!relatorio.gravaPdf(arquivo, &erro))
+            throw core::Exception(erro);
         return;
     }
     if (relatorio.layout.dispositivo == QLatin1String("Impressora")) {

@@ -9,7 +9,9 @@
 #include "data/ErroBanco.h"
 #include "data/Exception.h"
 #include "data/FDConnection.h"
+#include "data/LeituraLimitada.h"
 #include "forms/FundoModal.h"
+#include "platform/dataset/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Interaction.h"
 #include "report/FormatoLayout.h"
@@ -190,14 +192,14 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
                 break;
             }
     }
-    const QString nomeComponente = RELATORIO.layout.nome;
+    // Checked against the report's own bands and fields: one cut short or stored for
+    // another report would print a wrong report. Components are found again by their
+    // names; the report keeps its own.
     try {
-        RELATORIO.carregaLayout(LayoutDaChave(escolhida.chave));
+        RELATORIO.carregaVariante(LayoutDaChave(escolhida.chave));
     } catch (const report::ErroLayout &e) {
         throw core::Exception(QStringLiteral("O layout \"%1\" não pode ser usado.\n%2").arg(escolhida.nome, e.mensagem()));
     }
-    // Components are found again by their names; the report keeps its own.
-    RELATORIO.layout.nome = nomeComponente;
     bCarregouLayoutPadrao = true;
 }
 
@@ -256,14 +258,16 @@ void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QStri
         const QString caminho = QDir(pasta).filePath(ARQUIVO);
         if (pasta.isEmpty() || !QFileInfo::exists(caminho))
             continue;
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
-            throw core::Exception(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(caminho));
-        const QByteArray bytes = f.readAll();
-        f.close();
-        // A file that is not a layout of ours is not stored.
+        QByteArray bytes;
         try {
-            report::FormatoLayout::le(bytes);
+            bytes = core::leArquivoLimitado(caminho, QStringLiteral("o layout"), QStringLiteral("um layout"));
+        } catch (const platform::FileError &e) {
+            throw core::Exception(e.message());
+        }
+        // A file that is not a layout of ours, or not one of this report, is not stored.
+        try {
+            report::FormatoLayout::confere(report::FormatoLayout::le(bytes), RELATORIO.layout,
+                                           RELATORIO.dados() ? RELATORIO.dados()->fieldNames() : QStringList());
         } catch (const report::ErroLayout &e) {
             throw core::Exception(QStringLiteral("O arquivo \"%1\" não foi importado.\n%2").arg(caminho, e.mensagem()));
         }

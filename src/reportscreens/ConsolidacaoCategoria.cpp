@@ -15,6 +15,7 @@
 #include "data/Dm.h"
 #include "data/FDQuery.h"
 #include "data/Funcoes.h"
+#include "data/LeituraLimitada.h"
 #include "data/Mensagem.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
@@ -38,7 +39,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -973,25 +973,22 @@ void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
     const QString arquivo = ArquivoLayoutConsolidado();
     report::Relatorio &rel = m_dados->Relatorio;
     if (QFile::exists(arquivo)) {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) {
-            atencao(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(arquivo));
+        QByteArray bytes;
+        try {
+            bytes = core::leArquivoLimitado(arquivo, QStringLiteral("o layout"), QStringLiteral("um layout"));
+        } catch (const platform::FileError &e) {
+            atencao(e.message());
             return;
         }
-        const QByteArray bytes = f.readAll();
-        f.close();
-        // A file that is not a layout of ours is left as it is (the designer would write
-        // over it) and the report keeps its layout.
-        const QString nome = rel.layout.nome;
+        // A file that is not a layout of this report is left as it is (the designer would
+        // write over it) and the report keeps its layout.
         try {
-            rel.carregaLayout(bytes);
+            rel.carregaVariante(bytes);
         } catch (const report::ErroLayout &e) {
             atencao(QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n%2")
                         .arg(arquivo, e.mensagem()));
             return;
         }
-        // Components are found again by their names; the report keeps its own.
-        rel.layout.nome = nome;
     }
     const QStringList campos = rel.dados() ? rel.dados()->fieldNames() : QStringList();
     bool alterado = false;
@@ -1014,9 +1011,12 @@ void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
     if (!alterado)
         return;
     // The layout file is the template: what was changed is written back to it.
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(rel.salvaLayout()) < 0 || !f.commit())
-        atencao(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(arquivo));
+    try {
+        platform::SafeFile::writeWhole(arquivo, rel.salvaLayout());
+    } catch (const platform::FileError &e) {
+        atencao(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. O arquivo anterior foi mantido.")
+                    .arg(arquivo, e.cause()));
+    }
 }
 
 void TfrmconsolidacaoDespesaCat1::RestaurarLayoutInicial1Click()

@@ -200,6 +200,10 @@ public:
         }
     }
 
+    // Gives the room back once the module is done, so the runner's own files (the
+    // report's text) are written.
+    void esvazia() const { QFile::remove(m_ponto + QStringLiteral("/enchimento")); }
+
 private:
     QString m_ponto;
     bool m_montada = false;
@@ -712,6 +716,8 @@ int executa(const QString &pasta)
             falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
         else
             relatorioDespesa::imprime(c, ui, trabalho, falhas);
+        if (cheia)
+            cheia->esvazia();
         relatorioDespesa::escreveTexto(c, trabalho, falhas);
     }
     if (acao == QLatin1String("report-revenue")) {

@@ -11,9 +11,12 @@
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "platform/Win1252.h"
+#include "relations/ListaMerax.h"
 #include "data/MotorPCASP.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -307,6 +310,53 @@ TEST(GeradorDespesa2021, ListaDeCodigosAusenteAvisaENaoEscreveLinhas)
     EXPECT_EQ(a.ui.calls().at(0).text,
               "Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo \"Arquivos Auxiliares (Praxel)\"");
     EXPECT_TRUE(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), {QStringLiteral("CODIGO")}).isEmpty());
+}
+
+// The expense writer reads its list whole, so the list's cap holds there as for every other
+// read of a list: a list beyond it stops the writer with the refusal naming the file and
+// the cap, before a line is written, and the old return file stays.
+TEST(GeradorDespesa2021, ListaAlemDoLimiteRecusadaAntesDeSerLida)
+{
+    Ambiente a(2023);
+    QStringList codigos{QStringLiteral("331901100"), QStringLiteral("33903900000"), QStringLiteral("449052")};
+    for (int i = 0; i < 14000; ++i)
+        codigos << QStringLiteral("9%1").arg(i, 10, 10, QLatin1Char('0'));
+    const QString lista = a.inst.exercicio.installRoot() + QStringLiteral("PRAXEL/MERAX_DESPESA_2023.XML");
+    {
+        QFile f(lista);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(listaDespesa(codigos));
+    }
+    ASSERT_GT(QFileInfo(lista).size(), 1024 * 1024);
+    ASSERT_LT(QFileInfo(lista).size(), 2 * 1024 * 1024);
+    const QString caminho = a.saida.filePath(QStringLiteral("MERAX.CSV"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("V;1;1;antigo\r\n");
+    }
+    qputenv("MERAX_LISTA_MAX_MB", "1");
+    try {
+        TArquivoRetorno arquivo(caminho);
+        a.gerador->estado().F = &arquivo;
+        a.gerador->GERA_CSV_DESPESA();
+        ADD_FAILURE() << "a list beyond the cap was read";
+    } catch (const ErroListaMerax &e) {
+        const QString tamanho = QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                    .toString(double(QFileInfo(lista).size()) / (1024 * 1024), 'f', 1);
+        EXPECT_EQ(e.message(), QStringLiteral("A lista de códigos MERAX \"%1\" tem %2 MB, mais que o limite de 1 MB "
+                                              "para uma lista de códigos; confira o arquivo (o limite é o ajuste "
+                                              "TamanhoMaximoListaMB).")
+                                   .arg(lista, tamanho));
+    }
+    a.gerador->estado().F = nullptr;
+    qunsetenv("MERAX_LISTA_MAX_MB");
+    EXPECT_EQ(lerArquivo(caminho), QStringLiteral("V;1;1;antigo\r\n"));
+    EXPECT_TRUE(a.ui.calls().isEmpty());
+    // Under a cap that takes it, the same list is read and the lines written.
+    qputenv("MERAX_LISTA_MAX_MB", "2");
+    EXPECT_EQ(a.gera().toStdString().substr(0, 2), "V;");
+    qunsetenv("MERAX_LISTA_MAX_MB");
 }
 
 // The check before a run that exports expense covers every subfunction the sheets gather.

@@ -3,7 +3,13 @@
 // them, the end message, and an export read back.
 #include "relations/ArquivoRelacao2021.h"
 
+#include "DiscoCheio.h"
+
+#include "data/Exception.h"
+#include "platform/cds/PacketError.h"
 #include "platform/dataset/DataSet.h"
+
+#include <QFile>
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -191,4 +197,62 @@ TEST(ArquivoRelacao2021, ExportWritesTheRelatedAccountsAndReadsBack)
     const auto nenhuma = relations::leArquivoRelacao(arquivo);
     ASSERT_TRUE(nenhuma);
     EXPECT_TRUE(nenhuma->isEmpty());
+}
+
+// The exchange file on a full disk: the export fails naming the cause and the file that
+// was there keeps its bytes; no temporary is left.
+TEST(ArquivoRelacao2021, ExportOnAFullDiskKeepsTheOldFileDiscoCheio)
+{
+    DiscoCheio disco;
+    EXIGE_DISCO_CHEIO(disco);
+    platform::DataSet ds;
+    contas(ds);
+    const QString arquivo = disco.caminho("relacao.xml");
+    relations::gravaArquivoRelacao(arquivo, ds, QStringLiteral("CODRE"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antigo = f.readAll();
+    f.close();
+    disco.enche();
+    // Enough rows that the document cannot fit in what a partial block leaves.
+    platform::DataSet muitas;
+    muitas.addField(QStringLiteral("CODRE"), platform::FieldType::String, 30);
+    muitas.addField(QStringLiteral("CONTA_MERAX"), platform::FieldType::String, 30);
+    muitas.createDataSet();
+    for (int i = 0; i < 2000; ++i)
+        muitas.appendRecord({QStringLiteral("1112.50.0.1.%1").arg(i), QStringLiteral("1112500100")});
+    try {
+        relations::gravaArquivoRelacao(arquivo, muitas, QStringLiteral("CODRE"));
+        ADD_FAILURE() << "the export reported success on a full disk";
+    } catch (const platform::cds::PacketError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Não foi possível gravar o arquivo \"%1\": No space left on device").arg(arquivo));
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antigo);
+    EXPECT_EQ(disco.conteudo(), QStringList{"relacao.xml"});
+}
+
+TEST(ArquivoRelacao2021, AFileBeyondTheCapIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath("relacao.xml");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1536 * 1024, ' '));
+    }
+    qputenv("MERAX_LISTA_MAX_MB", "1");
+    try {
+        relations::leArquivoRelacao(arquivo);
+        ADD_FAILURE() << "a file beyond the cap was read";
+    } catch (const core::Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O arquivo de relacionamento \"%1\" tem 1,5 MB, mais que o limite de 1 MB "
+                                              "para um arquivo de relacionamento; confira o arquivo (o limite é o "
+                                              "ajuste TamanhoMaximoListaMB).")
+                                   .arg(arquivo));
+    }
+    qunsetenv("MERAX_LISTA_MAX_MB");
+    // Under the cap it is read, and found not to be a relation file.
+    EXPECT_FALSE(relations::leArquivoRelacao(arquivo).has_value());
 }

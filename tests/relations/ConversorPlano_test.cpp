@@ -329,3 +329,67 @@ TEST(FrmConverteCSV, PlanoRecusadoNaoDeixaNadaParaExportar)
     QTest::mouseClick(tela.BtnExportarDesp, Qt::LeftButton);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Importe um plano antes de exportar o arquivo XML."));
 }
+
+// A plan saved by an editor that marks UTF-8 (byte-order mark) or ends lines with CR alone
+// is read as the user wrote it: the first row is a data row like the others, "ç" is "ç",
+// and every CR ends a row.
+TEST(ConversorPlano, MarcaUtf8EFimDeLinhaSoComCRLidosComoOUsuarioEscreveu)
+{
+    const QList<LinhaPlano> esperadas = {
+        {QStringLiteral("V"), 12, 3, QStringLiteral("1112"), QStringLiteral("Impostos e Contribuições")},
+        {QStringLiteral("V"), 13, 3, QStringLiteral("171"), QStringLiteral("Transferências")},
+    };
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+        int linhas;
+    } casos[] = {
+        {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBFV;12;3;1.1.1.2;Impostos e Contribui\xC3\xA7\xC3\xB5" "es\r\n"
+                                       "V;13;3;1.7.1;Transfer\xC3\xAA" "ncias\r\n", 2},
+        {"UTF-8 with its mark, no end", "\xEF\xBB\xBFV;12;3;1.1.1.2;Impostos e Contribui\xC3\xA7\xC3\xB5" "es\n"
+                                        "V;13;3;1.7.1;Transfer\xC3\xAA" "ncias", 2},
+        {"CR alone", "V;12;3;1.1.1.2;Impostos e Contribui\xE7\xF5" "es\rV;13;3;1.7.1;Transfer\xEA" "ncias\r", 2},
+        {"CR alone, a heading and a blank line", "PLANO\r\rV;12;3;1.1.1.2;Impostos e Contribui\xE7\xF5" "es\r"
+                                                 "V;13;3;1.7.1;Transfer\xEA" "ncias", 4},
+        {"mark and CR alone", "\xEF\xBB\xBFV;12;3;1.1.1.2;Impostos e Contribui\xC3\xA7\xC3\xB5" "es\r"
+                              "V;13;3;1.7.1;Transfer\xC3\xAA" "ncias\r", 2},
+        {"CR LF and CR mixed", "V;12;3;1.1.1.2;Impostos e Contribui\xE7\xF5" "es\r\nV;13;3;1.7.1;Transfer\xEA"
+                               "ncias\r", 2},
+    };
+    for (const auto &c : casos) {
+        const PlanoImportado p = conversorplano::leTexto(TipoPlano::Receita, c.bytes);
+        EXPECT_EQ(p.linhas, esperadas) << c.caso;
+        EXPECT_EQ(p.linhasLidas, c.linhas) << c.caso;
+    }
+    // The mark declares UTF-8: bytes that are not UTF-8 are refused, not read as something else.
+    try {
+        conversorplano::leTexto(TipoPlano::Receita, "\xEF\xBB\xBFV;12;3;1;Contribui\xE7\xF5" "es\r\n");
+        ADD_FAILURE() << "Windows-1252 text under a UTF-8 mark was accepted";
+    } catch (const ErroPlano &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Erro ao importar arquivo: a linha 1 não é texto UTF-8, como a marca "
+                                                 "do início do arquivo declara."));
+    }
+}
+
+TEST(ConversorPlano, PlanoAlemDoLimiteRecusadoAntesDeSerLido)
+{
+    QTemporaryDir dir;
+    const QString plano = dir.filePath("plano.csv");
+    QByteArray grande;
+    while (grande.size() < 1536 * 1024)
+        grande += "V;12;3;1.1.1.2;Impostos sobre a Renda e Proventos de Qualquer Natureza\r\n";
+    escreve(plano, grande);
+    qputenv("MERAX_LISTA_MAX_MB", "1");
+    try {
+        conversorplano::leArquivo(TipoPlano::Receita, plano);
+        ADD_FAILURE() << "a plan beyond the cap was read";
+    } catch (const ErroPlano &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Erro ao importar arquivo: O plano \"%1\" tem 1,5 MB, mais que o limite "
+                                                 "de 1 MB para um plano; confira o arquivo (o limite é o ajuste "
+                                                 "TamanhoMaximoListaMB).")
+                                   .arg(plano));
+    }
+    qputenv("MERAX_LISTA_MAX_MB", "2");
+    EXPECT_EQ(conversorplano::leArquivo(TipoPlano::Receita, plano).linhas.size(), grande.count('\n'));
+    qunsetenv("MERAX_LISTA_MAX_MB");
+}

@@ -6,6 +6,7 @@
 
 #include "platform/dataset/DataSet.h"
 
+#include "DiscoCheio.h"
 #include "QtPrint.h"
 
 #include <QDir>
@@ -239,4 +240,116 @@ TEST(Planilha, ExportadaERelidaComNumeros)
     // The page footer's text is there, its line is not (no drawing part).
     EXPECT_TRUE(textos.contains("ZOLV - Velanori"));
     EXPECT_FALSE(roda("unzip", {"-l", xlsx}).contains("drawing"));
+}
+
+// A layout that reads as one of ours yet does not fit the report: cut at a line boundary
+// (no detail band, or its fields gone), or another report's layout stored as this one's.
+// Each is refused naming what is missing, and the report keeps the layout it had.
+TEST(FormatoLayout, VarianteQueNaoServeAoRelatorioRecusadaSemCarregar)
+{
+    const QByteArray bom = report::FormatoLayout::escreve(vendas());
+    const QList<QByteArray> linhas = bom.split('\n');
+    const auto ate = [&](const char *inicio) {
+        QByteArray r;
+        for (const QByteArray &l : linhas) {
+            if (l.startsWith(inicio))
+                break;
+            r += l + '\n';
+        }
+        return r;
+    };
+    // A whole layout with one field more, of a column this report has no data for.
+    const QByteArray outro = bom + "campo nome=dbReceita dados=VALOR_ARRECADADO\n";
+    const struct {
+        const char *caso;
+        QByteArray bytes;
+        QString motivo;
+    } casos[] = {
+        {"cut before the detail band", ate("banda tipo=detalhe"), "falta a banda \"detalhe\""},
+        {"cut inside the detail band", ate("memo nome=\"mmDescricao\""), "falta o componente \"mmDescricao\" (memo \"DESCRICAO\")"},
+        {"cut before the last group footer", ate("banda tipo=rodapeGrupo grupo=\"grpRegiao\""),
+         "falta a banda \"rodapeGrupo\" do grupo \"grpRegiao\""},
+        {"another report's layout", "MERAX-LAYOUT 1\nrelatorio nome=RelRec titulo=RECEITA\nbanda tipo=detalhe\n"
+                                    "campo nome=dbCodigo dados=CODIGO\n",
+         "falta a banda \"titulo\""},
+        {"a field this report does not have", outro,
+         "o componente \"dbReceita\" lê o campo \"VALOR_ARRECADADO\", que este relatório não tem"},
+    };
+    for (const auto &c : casos) {
+        Fixture f;
+        const QByteArray antes = report::FormatoLayout::escreve(f.r.layout);
+        try {
+            f.r.carregaVariante(c.bytes);
+            ADD_FAILURE() << "accepted: " << c.caso;
+        } catch (const report::ErroLayout &e) {
+            EXPECT_EQ(e.mensagem(), QStringLiteral("O layout não é deste relatório ou está incompleto: %1. Nada foi "
+                                                   "carregado.")
+                                        .arg(c.motivo))
+                << c.caso;
+        }
+        EXPECT_EQ(report::FormatoLayout::escreve(f.r.layout), antes) << c.caso;
+    }
+
+    // A variant as the designer makes it (moved, hidden, relabelled) loads, keeping the report's name.
+    Fixture f;
+    report::Layout variante = vendas();
+    variante.nome = "OutroNome";
+    variante.componente("dbValor")->caixa.moveLeft(120);
+    variante.componente("lblTitulo")->texto = "VENDAS";
+    variante.banda(report::TipoBanda::Titulo)->visivel = false;
+    variante.bandas.last().componentes.removeLast(); // the page number gone: it reads no data
+    f.r.carregaVariante(report::FormatoLayout::escreve(variante));
+    EXPECT_EQ(f.r.layout.nome, "RelVendas");
+    EXPECT_EQ(f.r.layout.componente("dbValor")->caixa.left(), 120);
+}
+
+// A full disk under a PDF printed over an old one: the painter reports success, yet the
+// file would be cut short; the old file stays whole and the error names the cause.
+TEST(Relatorio, PdfEmDiscoCheioMantemOAnteriorENomeiaACausa)
+{
+    DiscoCheio disco;
+    EXIGE_DISCO_CHEIO(disco);
+    Fixture f;
+    const QString pdf = disco.caminho("relatorio.pdf");
+    ASSERT_TRUE(f.r.gravaPdf(pdf));
+    const QByteArray antigo = [&] {
+        QFile a(pdf);
+        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+    }();
+    ASSERT_GT(antigo.size(), 1000);
+    disco.enche();
+    QString erro;
+    EXPECT_FALSE(f.r.gravaPdf(pdf, &erro));
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": No space left on device").arg(pdf));
+    QFile a(pdf);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), antigo);
+    EXPECT_EQ(disco.conteudo(), QStringList{"relatorio.pdf"});
+    // Still the readable report it was.
+    EXPECT_TRUE(texto(pdf).contains("VENDAS POR REGIÃO"));
+}
+
+TEST(Planilha, DiscoCheioMantemAPlanilhaAnteriorENomeiaACausa)
+{
+    DiscoCheio disco;
+    EXIGE_DISCO_CHEIO(disco);
+    Fixture f;
+    const QString xlsx = disco.caminho("r.xlsx");
+    f.r.exportaPlanilha(xlsx);
+    QFile a(xlsx);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    const QByteArray antigo = a.readAll();
+    a.close();
+    disco.enche();
+    try {
+        f.r.exportaPlanilha(xlsx);
+        ADD_FAILURE() << "the export reported success on a full disk";
+    } catch (const report::ErroLayout &e) {
+        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível gravar a planilha \"%1\": ").arg(xlsx)))
+            << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral("No space left on device"))) << e.mensagem().toStdString();
+    }
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), antigo);
+    EXPECT_EQ(disco.conteudo(), QStringList{"r.xlsx"});
 }

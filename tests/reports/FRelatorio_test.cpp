@@ -8,7 +8,9 @@
 #include "report/FormatoLayout.h"
 #include "report/Relatorio.h"
 
+#include "DiscoCheio.h"
 #include "ScriptedUi.h"
+#include "data/Exception.h"
 #include "data/Contexto.h"
 #include "TestDatabase.h"
 #include "TextoPdf.h"
@@ -391,6 +393,63 @@ TEST(FRelatorio, ArquivoQueNaoEUmLayoutNossoERecusadoSemMudarNada)
         QString("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n").arg(arquivo)))
         << ui.calls().at(1).text.toStdString();
     EXPECT_EQ(g.contagem(), 0);
+    EXPECT_EQ(g.rel.salvaLayout(), antes);
+}
+
+// The layout saved to a file over an old one on a full disk: refused naming the cause, the
+// old file whole and no temporary left. A file beyond the cap is refused before it is read.
+TEST(FRelatorio, SalvaEmDiscoCheioMantemOAnteriorECarregaSoDentroDoLimite)
+{
+    DiscoCheio disco;
+    EXIGE_DISCO_CHEIO(disco);
+    Gerenciador g;
+    g.dm->GravarLayout(kForm, "relatorio2", "Grande", variante(QString(40000, QLatin1Char('x'))), false);
+    const QString arquivo = disco.caminho("layout.RTM");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("MERAX-LAYOUT 1\nrelatorio nome=antigo\n");
+    }
+    disco.enche();
+    ScriptedUi ui(g.ctx);
+    TFRelatorio &t = g.abre();
+    g.seleciona(0);
+    ui.answerSaveFile(arquivo);
+    try {
+        t.SalvaremArquivo1Click();
+        ADD_FAILURE() << "the layout was reported saved on a full disk";
+    } catch (const core::Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": No space left on device. O "
+                                              "arquivo anterior foi mantido.")
+                                   .arg(arquivo));
+    }
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "MERAX-LAYOUT 1\nrelatorio nome=antigo\n");
+    f.close();
+    EXPECT_EQ(disco.conteudo(), QStringList{"layout.RTM"});
+    disco.esvazia();
+
+    // "Carregar de Arquivo" through the bounded reader.
+    QTemporaryDir dir;
+    const QString grande = dir.filePath("grande.RTM");
+    {
+        QFile gf(grande);
+        ASSERT_TRUE(gf.open(QIODevice::WriteOnly));
+        gf.write(variante(QString(1536 * 1024, QLatin1Char('y'))));
+    }
+    qputenv("MERAX_LISTA_MAX_MB", "1");
+    const QByteArray antes = g.rel.salvaLayout();
+    const qsizetype caixas = ui.calls().size();
+    ui.answerOpenFile(grande).answerMessage(Button::Ok);
+    t.CarregardeArquivo1->trigger();
+    qunsetenv("MERAX_LISTA_MAX_MB");
+    ASSERT_EQ(ui.calls().size(), caixas + 2);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("O layout \"%1\" tem 1,5 MB, mais que o limite de 1 MB para um "
+                                                     "layout; confira o arquivo (o limite é o ajuste "
+                                                     "TamanhoMaximoListaMB).")
+                                          .arg(grande));
+    EXPECT_EQ(g.contagem(), 1);
     EXPECT_EQ(g.rel.salvaLayout(), antes);
 }
 

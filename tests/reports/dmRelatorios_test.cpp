@@ -202,6 +202,41 @@ TEST(dmRelatorios, ValorArmazenadoQueNaoEDoFormatoERecusado)
               report::FormatoLayout::escreve(vendas()));
 }
 
+// Stored defaults that pass the header check yet would print a wrong report: one cut at a
+// line boundary (its detail band gone: no lines) and another report's layout stored under
+// this report. Each is refused naming the layout, as an unreadable one is, and the report
+// keeps its own layout.
+TEST(dmRelatorios, PadraoCortadoOuDeOutroRelatorioRecusadoComONome)
+{
+    const QByteArray inteiro = report::FormatoLayout::escreve(vendas());
+    const QByteArray cortado = inteiro.left(inteiro.indexOf("banda tipo=detalhe"));
+    const QByteArray outro = "MERAX-LAYOUT 1\nrelatorio nome=RelRec titulo=RECEITA\ngrupo nome=GRUPO quebra=GRUPO\n"
+                             "banda tipo=cabecalhoGrupo grupo=GRUPO\ncampo nome=dbGrupo dados=GRUPO\n"
+                             "banda tipo=detalhe\ncampo nome=dbCodigo dados=CODIGO\ncampo nome=dbValor1 dados=VALOR1\n";
+    const struct {
+        const char *nome;
+        QByteArray bytes;
+        const char *motivo;
+    } casos[] = {
+        {"Cortado", cortado, "falta a banda \"detalhe\""},
+        {"Da receita", outro, "falta a banda \"titulo\""},
+    };
+    for (const auto &c : casos) {
+        Ambiente a;
+        a.dm->GravarLayout(kForm, "relatorio2", QString::fromUtf8(c.nome), c.bytes, true);
+        try {
+            a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
+            ADD_FAILURE() << "loaded: " << c.nome;
+        } catch (const core::Exception &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("O layout \"%1\" não pode ser usado.\nO layout não é deste relatório "
+                                                  "ou está incompleto: %2. Nada foi carregado.")
+                                       .arg(QString::fromUtf8(c.nome), QString::fromUtf8(c.motivo)));
+        }
+        EXPECT_FALSE(a.dm->bCarregouLayoutPadrao);
+        EXPECT_EQ(report::FormatoLayout::escreve(a.rel.layout).replace("relatorio2", "RelVendas"), inteiro);
+    }
+}
+
 TEST(dmRelatorios, CondicaoDaEntidadeEmBancoDeDuasEntidades)
 {
     Ambiente a(2);

@@ -1,5 +1,7 @@
 #include "platform/cds/DataPacket.h"
 
+#include "platform/SafeFile.h"
+
 #include "platform/Decimal.h"
 #include "platform/Win1252.h"
 
@@ -9,7 +11,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTime>
 #include <QXmlStreamReader>
@@ -838,10 +839,11 @@ QByteArray DataPacket::write() const
 void DataPacket::writeFile(const QString &path) const
 {
     const QByteArray bytes = write();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                              .arg(q(path), file.errorString()));
+    try {
+        SafeFile::writeWhole(path, bytes);
+    } catch (const FileError &e) {
+        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(q(path), e.cause()));
+    }
 }
 
 } // namespace platform::cds

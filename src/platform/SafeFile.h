@@ -1,0 +1,141 @@
+#pragma once
+// Every file the module writes for the user goes through here: the bytes go to a temporary
+// file beside the target ("<target name>." + six random letters), which is checked (every
+// byte taken, flushed to the disk, its size, its close) and only then renamed over the
+// target. A failure anywhere keeps the old target as it was and removes the temporary; the
+// error names the cause in the C library's own words ("No space left on device"), the same
+// on every machine whatever its locale.
+//
+// Also the one bounded reader of the files users hand the module (code lists, exchange
+// files, layouts, plans): a file beyond the cap is refused before it is read, and no more
+// than the cap is ever read even when the file grows meanwhile.
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+class QIODevice;
+
+namespace platform {
+
+// A file that could not be written or read; cause() is the reason alone, message() the
+// whole sentence for the user.
+class FileError : public std::runtime_error
+{
+public:
+    FileError(const QString &message, const QString &cause)
+        : std::runtime_error(message.toStdString()), m_message(message), m_cause(cause)
+    {
+    }
+    const QString &message() const { return m_message; }
+    const QString &cause() const { return m_cause; }
+
+private:
+    QString m_message;
+    QString m_cause;
+};
+
+// The text of a system error number as the C library gives it untranslated.
+QString systemErrorText(int error);
+
+class SafeFile
+{
+public:
+    // Creates the temporary beside `target`. Raises FileError when the folder does not
+    // exist, the target is a folder, or no file can be created there. `what` names the
+    // file for the messages ("o arquivo", "a planilha"); empty: "o arquivo".
+    explicit SafeFile(const QString &target, const QString &what = QString());
+    // Not committed: the temporary is removed and the target left as it was.
+    ~SafeFile();
+    SafeFile(const SafeFile &) = delete;
+    SafeFile &operator=(const SafeFile &) = delete;
+
+    const QString &target() const { return m_target; }
+    // For a library that writes a path itself (it may truncate and rewrite the file);
+    // commitWrittenByPath() then checks what it left there.
+    const QString &temporaryPath() const { return m_temporary; }
+
+    // Appends bytes; false once any write failed (the first failure's cause is kept).
+    bool write(const QByteArray &bytes);
+    // Hands what write() holds to the file now (a line that must be known written or
+    // refused at once); false once any write failed.
+    bool flush();
+    // A device over write(), for writers that take one (QPdfWriter). Owned here.
+    QIODevice *device();
+
+    bool failed() const { return m_error != 0 || !m_cause.isEmpty(); }
+    // The first failure's cause; empty when none.
+    QString cause() const;
+
+    // Puts the bytes written through write()/device() in place of the target. Raises
+    // FileError naming the cause; the target then keeps its old bytes.
+    void commit();
+    // The same for a temporary written by another writer through temporaryPath(): it must
+    // be a non-empty regular file.
+    void commitWrittenByPath();
+    // Drops what was written.
+    void discard();
+    bool committed() const { return m_committed; }
+
+    // Removes temporaries of this naming that killed runs left beside `target`: regular
+    // files of this user, named exactly "<target name>." + six letters of mixed case, not
+    // changed for `minimumAgeSeconds` and not locked by a run still writing them. The
+    // number removed.
+    static int removeStaleTemporaries(const QString &target, int minimumAgeSeconds);
+    // The age after which the constructor takes a temporary of its target for a killed run's.
+    static constexpr int kStaleSeconds = 30 * 60;
+    static bool isTemporaryName(const QString &targetName, const QString &name);
+
+    // Writes `bytes` as the whole new content of `target`. Raises FileError.
+    static void writeWhole(const QString &target, const QByteArray &bytes, const QString &what = QString());
+
+private:
+    bool flushBuffer();
+    void finish(bool checkSize);
+    [[noreturn]] void fail(const QString &cause);
+    QString whatText() const;
+
+    class Device;
+    QString m_target;
+    QString m_what;
+    QString m_temporary;
+    int m_fd = -1;
+    QByteArray m_buffer;
+    qint64 m_written = 0; // bytes handed to the file so far
+    int m_error = 0;
+    QString m_cause;
+    bool m_committed = false;
+    std::unique_ptr<Device> m_device;
+};
+
+// Reads a whole file of at most `limit` bytes. Raises FileError when it cannot be opened
+// or read, and FileTooLarge when it holds more (checked before reading, and again while
+// reading, so a growing or endless file is cut off at the cap).
+class FileTooLarge : public FileError
+{
+public:
+    FileTooLarge(const QString &message, qint64 size, qint64 limit)
+        : FileError(message, QString()), m_size(size), m_limit(limit)
+    {
+    }
+    qint64 size() const { return m_size; }
+    qint64 limit() const { return m_limit; }
+
+private:
+    qint64 m_size;
+    qint64 m_limit;
+};
+
+struct BoundedRead {
+    // The file in the messages, with its article: "a lista de códigos MERAX", "o layout".
+    QString what;
+    // What the cap is for, with its article: "uma lista de códigos", "um layout".
+    QString kind;
+    // The setting that moves the cap, named in the refusal.
+    QString setting;
+};
+
+QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &names);
+
+} // namespace platform

@@ -1,0 +1,173 @@
+#include "platform/SafeFile.h"
+
+#include "DiscoCheio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray ler(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+void grava(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+const platform::BoundedRead kLista{QStringLiteral("a lista de códigos MERAX"), QStringLiteral("uma lista de códigos"),
+                                   QStringLiteral("TamanhoMaximoListaMB")};
+
+} // namespace
+
+TEST(SafeFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode)
+{
+    QTemporaryDir dir;
+    const QString alvo = dir.filePath("saida.pdf");
+    grava(alvo, "antigo");
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0640), 0);
+    {
+        platform::SafeFile f(alvo);
+        ASSERT_TRUE(f.write(QByteArray(200 * 1024, 'n')));
+        // Nothing changes at the target before the commit.
+        EXPECT_EQ(ler(alvo), "antigo");
+        EXPECT_TRUE(platform::SafeFile::isTemporaryName("saida.pdf", QFileInfo(f.temporaryPath()).fileName()));
+        f.commit();
+    }
+    EXPECT_EQ(ler(alvo), QByteArray(200 * 1024, 'n'));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saida.pdf"});
+
+    // Dropped without a commit: the old bytes stay and no temporary is left.
+    {
+        platform::SafeFile f(alvo);
+        f.write("novo");
+    }
+    EXPECT_EQ(ler(alvo), QByteArray(200 * 1024, 'n'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saida.pdf"});
+}
+
+TEST(SafeFile, RefusesAMissingFolderOrAFolderAsTarget)
+{
+    QTemporaryDir dir;
+    try {
+        platform::SafeFile f(dir.filePath("nao/existe/a.xml"), QStringLiteral("o arquivo de relacionamento"));
+        FAIL();
+    } catch (const platform::FileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo de relacionamento \"%1\": a pasta não "
+                                              "existe.")
+                                   .arg(dir.filePath("nao/existe/a.xml")));
+    }
+    EXPECT_THROW(platform::SafeFile(dir.path()), platform::FileError);
+}
+
+// The case the painter's and the spreadsheet library's own reports hide: the disk refuses
+// the bytes. The target keeps its bytes, the temporary goes, and the cause is the C text.
+TEST(SafeFile, DiscoCheioMantemOAntigoENomeiaACausa)
+{
+    DiscoCheio disco;
+    EXIGE_DISCO_CHEIO(disco);
+    const QString alvo = disco.caminho("relatorio.pdf");
+    const QByteArray antigo(6000, 'a');
+    grava(alvo, antigo);
+    disco.enche();
+
+    // Through write(): refused at the flush or at the commit, never in place.
+    {
+        platform::SafeFile f(alvo);
+        f.write(QByteArray(100 * 1024, 'b'));
+        try {
+            f.commit();
+            FAIL() << "a write beyond the disk's room was committed";
+        } catch (const platform::FileError &e) {
+            EXPECT_EQ(e.cause(), QStringLiteral("No space left on device"));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Não foi possível gravar o arquivo \"%1\": No space left on device").arg(alvo));
+        }
+    }
+    EXPECT_EQ(ler(alvo), antigo);
+    EXPECT_EQ(disco.conteudo(), QStringList{"relatorio.pdf"});
+
+    // Through the whole-content routine the documents and exchange files use.
+    EXPECT_THROW(platform::SafeFile::writeWhole(alvo, QByteArray(100 * 1024, 'c')), platform::FileError);
+    EXPECT_EQ(ler(alvo), antigo);
+    EXPECT_EQ(disco.conteudo(), QStringList{"relatorio.pdf"});
+
+    // Written by another writer through the path: an empty file is no result.
+    {
+        platform::SafeFile f(alvo, QStringLiteral("a planilha"));
+        EXPECT_THROW(f.commitWrittenByPath(), platform::FileError);
+    }
+    EXPECT_EQ(ler(alvo), antigo);
+    EXPECT_EQ(disco.conteudo(), QStringList{"relatorio.pdf"});
+}
+
+TEST(SafeFile, RemovesOnlyStaleTemporariesOfItsTarget)
+{
+    QTemporaryDir dir;
+    const QString alvo = dir.filePath("a.xlsx");
+    const auto cria = [&](const QString &nome) {
+        grava(dir.filePath(nome), "x");
+        const QByteArray local = QFile::encodeName(dir.filePath(nome));
+        timespec t[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+        ::utimensat(AT_FDCWD, local.constData(), t, 0);
+    };
+    cria("a.xlsx.QkRRDh");
+    cria("a.xlsx.backup");
+    cria("b.xlsx.QkRRDh");
+    EXPECT_EQ(platform::SafeFile::removeStaleTemporaries(alvo, 1800), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.xlsx.backup", "b.xlsx.QkRRDh"}));
+}
+
+TEST(BoundedRead, RefusesAFileBeyondTheCapNamingFileAndCap)
+{
+    QTemporaryDir dir;
+    const QString lista = dir.filePath("MERAX_DESPESA_2024.XML");
+    grava(lista, QByteArray(1536 * 1024, 'x'));
+    try {
+        platform::readBounded(lista, 1024 * 1024, kLista);
+        FAIL();
+    } catch (const platform::FileTooLarge &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("A lista de códigos MERAX \"%1\" tem 1,5 MB, mais que o limite de 1 MB "
+                                              "para uma lista de códigos; confira o arquivo (o limite é o ajuste "
+                                              "TamanhoMaximoListaMB).")
+                                   .arg(lista));
+    }
+    EXPECT_EQ(platform::readBounded(lista, 2 * 1024 * 1024, kLista).size(), 1536 * 1024);
+    // Exactly at the cap is still read.
+    EXPECT_EQ(platform::readBounded(lista, 1536 * 1024, kLista).size(), 1536 * 1024);
+    try {
+        platform::readBounded(dir.filePath("nenhum.xml"), 1024, kLista);
+        FAIL();
+    } catch (const platform::FileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler a lista de códigos MERAX \"%1\": No such file or "
+                                              "directory")
+                                   .arg(dir.filePath("nenhum.xml")));
+    }
+}
+
+TEST(BoundedRead, AnEndlessFileIsCutOffAtTheCap)
+{
+    // A device that never ends reads no more than the cap.
+    try {
+        platform::readBounded(QStringLiteral("/dev/zero"), 1024 * 1024, kLista);
+        FAIL();
+    } catch (const platform::FileTooLarge &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("A lista de códigos MERAX \"/dev/zero\" passa do limite de 1 MB para uma "
+                                              "lista de códigos; confira o arquivo (o limite é o ajuste "
+                                              "TamanhoMaximoListaMB)."));
+    }
+}
