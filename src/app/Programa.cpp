@@ -34,8 +34,10 @@
 #include <QScreen>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -318,6 +320,14 @@ TRegistroTelas &TPrograma::telas()
 
 int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
 {
+    // SIGTERM and SIGINT end the run as "Sair" does (TPrograma::executa); taken before any
+    // thread exists, so none of them is interrupted by one. The fresh process of the
+    // internal-error message (started by exec from the run) has nothing to close: there
+    // they end it at once, as they normally do.
+    if (std::any_of(argv + 1, argv + argc, [](const char *a) { return std::strcmp(a, "--erro-interno") == 0; }))
+        platform::sinalfim::padrao();
+    else
+        platform::sinalfim::instala();
     TAplicacao app(argc, argv);
     if (ganchos.aplicacaoCriada)
         ganchos.aplicacaoCriada();
@@ -332,8 +342,6 @@ int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
     // An invalid memory access cannot be carried on from: the handler shows the
     // internal-error message (in a fresh process) and the program ends with status 3.
     core::instalaSinaisFatais(true);
-    // SIGTERM and SIGINT end the run as "Sair" does (TPrograma::executa).
-    platform::sinalfim::instala();
     if (ganchos.antesDoInicio)
         if (const std::optional<int> status = ganchos.antesDoInicio())
             return *status;

@@ -1,29 +1,19 @@
 #include "platform/SinalFim.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
+#include <thread>
 
 namespace platform::sinalfim {
 
 namespace {
 
-volatile sig_atomic_t sinalRecebido = 0;
+std::atomic<int> sinalRecebido {0};
 int tubo[2] = {-1, -1};
-
-void aoSinal(int sinal)
-{
-    if (sinalRecebido)
-        ::_exit(128 + sinal);
-    sinalRecebido = sinal;
-    const int salvo = errno;
-    const char byte = 1;
-    (void)!::write(tubo[1], &byte, 1);
-    errno = salvo;
-}
 
 } // namespace
 
@@ -36,14 +26,38 @@ void instala()
         tubo[0] = tubo[1] = -1;
         return; // the default ending stays
     }
-    struct sigaction sa {};
-    sa.sa_handler = aoSinal;
-    sa.sa_flags = SA_RESTART;
-    sigemptyset(&sa.sa_mask);
-    sigaddset(&sa.sa_mask, SIGTERM);
-    sigaddset(&sa.sa_mask, SIGINT);
-    for (const int sinal : {SIGTERM, SIGINT})
-        ::sigaction(sinal, &sa, nullptr);
+    // Blocked here, before any other thread exists, so every thread started from now on
+    // (the database engine's among them) has them blocked too: no thread is interrupted
+    // in a system call, and no library's own handler for them (the Firebird client
+    // installs one that shuts its engine down) ever runs. One thread takes them.
+    sigset_t fim;
+    sigemptyset(&fim);
+    sigaddset(&fim, SIGTERM);
+    sigaddset(&fim, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &fim, nullptr);
+    std::thread([fim] {
+        for (;;) {
+            int sinal = 0;
+            if (::sigwait(&fim, &sinal) != 0)
+                continue;
+            int esperado = 0;
+            if (!sinalRecebido.compare_exchange_strong(esperado, sinal))
+                ::_exit(128 + sinal); // a second one: at once
+            const char byte = 1;
+            (void)!::write(tubo[1], &byte, 1);
+        }
+    }).detach();
+}
+
+void padrao()
+{
+    sigset_t fim;
+    sigemptyset(&fim);
+    sigaddset(&fim, SIGTERM);
+    sigaddset(&fim, SIGINT);
+    ::signal(SIGTERM, SIG_DFL);
+    ::signal(SIGINT, SIG_DFL);
+    ::pthread_sigmask(SIG_UNBLOCK, &fim, nullptr);
 }
 
 int descritor()
@@ -53,7 +67,7 @@ int descritor()
 
 int recebido()
 {
-    return sinalRecebido;
+    return sinalRecebido.load();
 }
 
 const char *nome(int sinal)
