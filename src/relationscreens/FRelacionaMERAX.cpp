@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStatusBar>
@@ -500,9 +501,12 @@ void TFRelacionaMERAX::btncancelarClick()
     if (!perguntaAoFechar())
         return;
     // Asked already: the close that follows (the main window's, or the dialog's) goes on.
+    // In the work area the main window deletes the screen as it closes it.
+    const QPointer<TFRelacionaMERAX> viva(this);
     m_liberado = true;
     m_ctx.dm().FECHA_FORM(this);
-    m_liberado = false;
+    if (viva)
+        m_liberado = false;
 }
 
 bool TFRelacionaMERAX::perguntaAoFechar()

@@ -47,6 +47,7 @@ void TfrmRecursos::FormShow()
 {
     components::executaProtegido(m_ctx.interacao(), this, [this] {
         telasparametros::preenche(CheckRecurso, relations::leRecursosProprios(m_ctx.dm().Conexao));
+        m_mostrados = telasparametros::codigosMarcados(CheckRecurso);
     });
 }
 
@@ -60,10 +61,21 @@ bool TfrmRecursos::btnOkClick()
     if (!gravou)
         return false;
     Mensagem(m_ctx.interacao(), QStringLiteral("Salvo Com Sucesso!"), mtInformation);
+    m_mostrados = telasparametros::codigosMarcados(CheckRecurso);
     return true;
 }
 
 void TfrmRecursos::BitBtn1Click()
 {
+    // Cancela: leaves without saving the ticks.
+    m_cancela = true;
     reject();
+    m_cancela = false;
+}
+
+void TfrmRecursos::reject()
+{
+    if (!m_cancela && !telasparametros::podeFechar(m_ctx, CheckRecurso, m_mostrados, [this] { return btnOkClick(); }))
+        return;
+    TForm::reject();
 }

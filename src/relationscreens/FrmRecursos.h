@@ -5,6 +5,8 @@
 // write rolls every source back and keeps the screen open with the ticks as they were.
 #include "forms/Form.h"
 
+#include <QStringList>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -28,9 +30,15 @@ public:
     bool btnOkClick(); // true when saved (the screen then closes with OK)
     void BitBtn1Click();
 
+    // Esc, the title bar, Alt+F4 and the main window's close ask about ticks not saved;
+    // Cancela leaves without them.
+    void reject() override;
+
 protected:
     void FormShow() override;
 
 private:
     TContexto &m_ctx;
+    QStringList m_mostrados;   // the ticks as read, or as last saved
+    bool m_cancela = false;
 };

@@ -50,7 +50,12 @@ TFrmVinculo::TFrmVinculo(TContexto &ctx, QWidget *parent)
         if (btnOkClick())
             accept();
     });
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    // Cancela: leaves without saving the ticks.
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        m_cancela = true;
+        reject();
+        m_cancela = false;
+    });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     resize(520, 470);
 }
@@ -67,6 +72,7 @@ void TFrmVinculo::FormShow()
 {
     components::executaProtegido(m_ctx.interacao(), this, [this] {
         telasparametros::preenche(CheckVINCULO, relations::leGruposVinculo(m_ctx.dm().Conexao));
+        m_mostrados = telasparametros::codigosMarcados(CheckVINCULO);
     });
 }
 
@@ -87,6 +93,7 @@ bool TFrmVinculo::btnOkClick()
     if (!gravou)
         return false;
     Mensagem(m_ctx.interacao(), QStringLiteral("Parâmetros Salvos Com Sucesso!"), mtInformation);
+    m_mostrados = telasparametros::codigosMarcados(CheckVINCULO);
     return true;
 }
 
@@ -95,5 +102,13 @@ void TFrmVinculo::Button1Click()
     components::executaProtegido(m_ctx.interacao(), this, [this] {
         relations::gravaVinculo(m_ctx.dm().Conexao, QString());
         telasparametros::desmarcaTodos(CheckVINCULO);
+        m_mostrados.clear();
     });
+}
+
+void TFrmVinculo::reject()
+{
+    if (!m_cancela && !telasparametros::podeFechar(m_ctx, CheckVINCULO, m_mostrados, [this] { return btnOkClick(); }))
+        return;
+    TForm::reject();
 }

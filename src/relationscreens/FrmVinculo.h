@@ -6,6 +6,8 @@
 // the screen open with the ticks as they were.
 #include "forms/Form.h"
 
+#include <QStringList>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -33,9 +35,15 @@ public:
     bool btnOkClick();  // true when saved (the screen then closes with OK)
     void Button1Click();
 
+    // Esc, the title bar, Alt+F4 and the main window's close ask about ticks not saved;
+    // Cancela leaves without them.
+    void reject() override;
+
 protected:
     void FormShow() override;
 
 private:
     TContexto &m_ctx;
+    QStringList m_mostrados;   // the ticks as read, or as last saved
+    bool m_cancela = false;
 };

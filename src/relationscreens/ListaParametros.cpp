@@ -1,5 +1,8 @@
 #include "relationscreens/ListaParametros.h"
 
+#include "data/Contexto.h"
+#include "platform/ui/Interaction.h"
+
 #include <QBoxLayout>
 #include <QFont>
 #include <QLabel>
@@ -56,6 +59,28 @@ void desmarcaTodos(QListWidget *lista)
 {
     for (int n = 0; n < lista->count(); ++n)
         lista->item(n)->setCheckState(Qt::Unchecked);
+}
+
+QStringList codigosMarcados(const QListWidget *lista)
+{
+    QStringList codigos;
+    for (int n = 0; n < lista->count(); ++n)
+        if (lista->item(n)->checkState() == Qt::Checked)
+            codigos << lista->item(n)->data(kPapelCodigo).toString();
+    return codigos;
+}
+
+bool podeFechar(TContexto &ctx, const QListWidget *lista, const QStringList &mostrados,
+                const std::function<bool()> &salva)
+{
+    if (codigosMarcados(lista) == mostrados)
+        return true;
+    if (ctx.interacao().messageBox(QStringLiteral("Atenção"),
+                                   QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+                                   platform::ui::MessageKind::Question, platform::ui::kYesNo)
+        != platform::ui::Button::Yes)
+        return true;
+    return salva();
 }
 
 void criaTitulos(QWidget *dono, QBoxLayout *layout, const QString &titulo, const QString &instrucao, QLabel *&Label1,

@@ -4,12 +4,16 @@
 #include "relations/ParametrosRecursos.h"
 
 #include <QList>
+#include <QStringList>
+
+#include <functional>
 
 class QBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class QWidget;
+class TContexto;
 
 namespace telasparametros {
 
@@ -21,6 +25,12 @@ void preenche(QListWidget *lista, const QList<relations::ItemParametro> &itens);
 QList<relations::ItemParametro> marcados(const QListWidget *lista);
 // Every item unticked.
 void desmarcaTodos(QListWidget *lista);
+// The codes ticked, in list order: what a screen compares with what it showed.
+QStringList codigosMarcados(const QListWidget *lista);
+// Closing a screen whose ticks differ from the ones shown asks whether to save them first:
+// true to go on closing (Não, or a save that worked), false to stay (a save refused).
+bool podeFechar(TContexto &ctx, const QListWidget *lista, const QStringList &mostrados,
+                const std::function<bool()> &salva);
 // The bold title ("Label1") and the instruction under it ("Label2"), added to `layout`.
 void criaTitulos(QWidget *dono, QBoxLayout *layout, const QString &titulo, const QString &instrucao, QLabel *&Label1,
                  QLabel *&Label2);

@@ -13,6 +13,7 @@
 #include "platform/db/Transaction.h"
 
 #include "CamposFixture.h"
+#include "TestDatabase.h"
 #include "ModosDeFechar.h"
 #include "TitulosGrade.h"
 
@@ -502,9 +503,21 @@ TEST(FRelacionaMERAX, TheScreenInTheSuitesLook)
 // Two sessions on one ficha: the later save finds the relation it read changed by the
 // other, saves nothing, names the ficha and offers to reload it; Sim takes the stored
 // relation for that ficha, keeps the other edits, and the next Salvar writes them.
-TEST(FRelacionaMERAX, TheLaterOfTwoSessionsOverwritesNothingAndOffersToReload)
+namespace {
+
+void duasSessoesNumaFicha(bool servidor)
 {
     CamposFixture f(2023);
+    if (servidor) {
+        // The same installation in server mode: both sessions reach the database through
+        // the server, as two users on two machines would.
+        f.dm.reset();
+        f.inst.exercicio.connectionString(TestDatabase::Engine::Server); // opens the folder to the server
+        f.inst.usaServidor(2023, TestDatabase::serverHost(), TestDatabase::serverPassword());
+        f.dm = std::make_unique<Tdm>(f.ctx);
+        f.dm->CadCli->refreshConnection(1);
+        ASSERT_TRUE(f.dm->Conexao.connection().params().database.startsWith(TestDatabase::serverHost()));
+    }
     TContexto outroCtx;
     Tdm outroDm(outroCtx);
     outroDm.CadCli->refreshConnection(1);
@@ -554,6 +567,20 @@ TEST(FRelacionaMERAX, TheLaterOfTwoSessionsOverwritesNothingAndOffersToReload)
     EXPECT_EQ(uiOutro.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
     EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
     EXPECT_EQ(f.relacao(11).toInt(), f.id("11"));
+}
+
+} // namespace
+
+TEST(FRelacionaMERAX, TheLaterOfTwoSessionsOverwritesNothingAndOffersToReload)
+{
+    duasSessoesNumaFicha(false);
+}
+
+TEST(FRelacionaMERAX, TheLaterOfTwoServerSessionsOverwritesNothingAndOffersToReload)
+{
+    if (!TestDatabase::serverConfigured())
+        GTEST_SKIP() << "MERAX_FB_SERVER not set";
+    duasSessoesNumaFicha(true);
 }
 
 // Every way of closing the screen asks about the cached relations: Não drops them and

@@ -860,3 +860,37 @@ TEST(FRelacionar2021, EveryWayOfClosingAsksAboutTheCachedRelations)
         }
     }
 }
+
+// Another session relates a ficha after this screen read it: the save writes nothing,
+// names the ficha and offers to reload it; Sim takes the stored code and keeps the other
+// edits, which the next Salvar writes.
+TEST(FRelacionar2021, ARelationSavedMeanwhileByAnotherSessionIsNotOverwritten)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
+    TClientDataSet &ds = *tela->cdsRECEITA;
+    for (const auto &[ficha, conta] : {std::pair{10, "1112500101"}, std::pair{13, "1113030101"}}) {
+        ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), ficha));
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QString::fromLatin1(conta));
+        ds.post();
+    }
+    t.inst.exercicio.runSql(QStringLiteral("UPDATE RECDIS SET CONTA_MERAX = '1112500102' WHERE FICHA = 10;"));
+    ui.answerMessage(Button::Yes);
+    EXPECT_FALSE(tela->btnOKClick());
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text,
+              QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 10.\r\rNada foi gravado.\r\r"
+                             "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                             "as demais continuam na tela para gravar."));
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("1112500102"));
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("<null>"));
+    ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 10));
+    EXPECT_EQ(ds.value(QStringLiteral("CONTA_MERAX")).toString(), QStringLiteral("1112500102"));
+    EXPECT_EQ(ds.changeCount(), 1);
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("1112500102"));
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
+}

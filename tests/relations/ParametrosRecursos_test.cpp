@@ -1,6 +1,7 @@
 // Linked-resource and own-resource parameters: the MERAX_VINCULO value composed and cut
 // back into groups, and both screens driven offscreen over a real exercise database
-// (tick, save, read back, nothing ticked, a refused save rolled back with the ticks kept).
+// (tick, save, read back, nothing ticked, a refused save rolled back with the ticks kept,
+// closing with ticks not saved).
 #include "relations/ParametrosRecursos.h"
 #include "relationscreens/FrmRecursos.h"
 #include "relationscreens/FrmVinculo.h"
@@ -8,6 +9,7 @@
 #include "data/Dm.h"
 
 #include "../data/InstalacaoTeste.h"
+#include "ModosDeFechar.h"
 #include "ScriptedUi.h"
 
 #include <QImage>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using platform::ui::Button;
@@ -394,4 +397,65 @@ TEST(FrmRecursos, ARefusedSaveRollsEverySourceBackAndKeepsTheTicks)
     QTest::mouseClick(tela.btnOk, Qt::LeftButton);
     EXPECT_EQ(ui.calls().last().text.toStdString(), "Salvo Com Sucesso!");
     EXPECT_EQ(f.fontes(), "S|S|N|S|N");
+}
+
+namespace {
+
+// Ticks changed and the screen closed each way: Cancela leaves without them and asks
+// nothing; the other ways ask, Não leaving without them and Sim saving them first.
+template <class Tela>
+void fechaCadaModo(Parametros &f, QListWidget *Tela::*lista, const char *sucesso, const std::function<QString()> &gravado)
+{
+    ScriptedUi ui(f.ctx);
+    const QString antes = gravado();
+    for (const ModoDeFechar modo : kModosDeFechar) {
+        for (const Button resposta : {Button::No, Button::Yes}) {
+            if (modo == ModoDeFechar::Botao && resposta == Button::Yes)
+                continue;
+            SCOPED_TRACE(std::string(nomeDoModo(modo)) + (resposta == Button::Yes ? ", Sim" : ", Não"));
+            Tela tela(f.ctx);
+            abre(tela);
+            alterna(tela.*lista, 1);
+            ui.clear();
+            const bool pergunta = modo != ModoDeFechar::Botao;
+            if (pergunta)
+                ui.answerMessage(resposta);
+            if (resposta == Button::Yes)
+                ui.answerMessage(Button::Ok);
+            fechaTela(tela, modo, tela.BitBtn1);
+            ASSERT_EQ(ui.calls().size(), !pergunta ? 0 : resposta == Button::Yes ? 2 : 1);
+            if (pergunta) {
+                EXPECT_EQ(ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+            }
+            if (resposta == Button::Yes) {
+                EXPECT_EQ(ui.calls().at(1).text, QString::fromUtf8(sucesso));
+            }
+            EXPECT_FALSE(tela.isVisible());
+            if (resposta == Button::Yes) {
+                EXPECT_NE(gravado(), antes);
+            } else {
+                EXPECT_EQ(gravado(), antes);
+            }
+            // Back as it was for the next way.
+            if (resposta == Button::Yes)
+                f.inst.exercicio.runSql(QStringLiteral("UPDATE CADCLI SET MERAX_VINCULO = '02 100';"
+                                                       "UPDATE FONCODIGO SET VINCULADO = 'N' WHERE FONCODIGO IN ('01', '12');"
+                                                       "UPDATE FONCODIGO SET VINCULADO = 'S' WHERE FONCODIGO NOT IN ('01', '12');"));
+            EXPECT_EQ(gravado(), antes);
+        }
+    }
+}
+
+} // namespace
+
+TEST(FrmVinculo, EveryWayOfClosingButCancelaAsksAboutTheTicks)
+{
+    Parametros f;
+    fechaCadaModo<TFrmVinculo>(f, &TFrmVinculo::CheckVINCULO, "Parâmetros Salvos Com Sucesso!", [&f] { return f.vinculos(); });
+}
+
+TEST(FrmRecursos, EveryWayOfClosingButCancelaAsksAboutTheTicks)
+{
+    Parametros f;
+    fechaCadaModo<TfrmRecursos>(f, &TfrmRecursos::CheckRecurso, "Salvo Com Sucesso!", [&f] { return f.fontes(); });
 }
