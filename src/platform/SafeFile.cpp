@@ -65,9 +65,13 @@ private:
     SafeFile &m_owner;
 };
 
-SafeFile::SafeFile(const QString &target, const QString &what) : m_target(target), m_what(what)
+SafeFile::SafeFile(const QString &target, const QString &what)
+    : m_target(target), m_destination(target), m_what(what)
 {
-    const QFileInfo info(target);
+    // A link is kept a link: the file it points at is the one replaced.
+    if (QFileInfo(target).isSymLink() && !QFileInfo(target).symLinkTarget().isEmpty())
+        m_destination = QFileInfo(target).symLinkTarget();
+    const QFileInfo info(m_destination);
     if (info.fileName().isEmpty() || info.isDir())
         throw FileError(QStringLiteral("Não foi possível gravar %1 \"%2\": o caminho é uma pasta.")
                             .arg(whatText(), shown(target)),
@@ -78,7 +82,7 @@ SafeFile::SafeFile(const QString &target, const QString &what) : m_target(target
                             .arg(whatText(), shown(target)),
                         QStringLiteral("a pasta não existe"));
     // What a killed run left for this target goes first.
-    removeStaleTemporaries(target, kStaleSeconds);
+    removeStaleTemporaries(m_destination, kStaleSeconds);
     struct stat old {};
     const QByteArray targetLocal = QFile::encodeName(info.absoluteFilePath());
     const bool exists = ::stat(targetLocal.constData(), &old) == 0 && S_ISREG(old.st_mode);
@@ -205,13 +209,13 @@ void SafeFile::finish(bool checkSize)
         m_error = errno;
         fail(QString());
     }
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_destination).constData()) != 0) {
         m_error = errno;
         fail(QString());
     }
     m_committed = true;
     // The new name on the disk too.
-    const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
+    const int dir = ::open(QFile::encodeName(QFileInfo(m_destination).absolutePath()).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

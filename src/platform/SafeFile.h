@@ -97,7 +97,8 @@ private:
     QString whatText() const;
 
     class Device;
-    QString m_target;
+    QString m_target;      // as the caller named it, for the messages
+    QString m_destination; // the file replaced: the target, or the file a link of that name points at
     QString m_what;
     QString m_temporary;
     int m_fd = -1;

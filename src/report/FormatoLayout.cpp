@@ -379,8 +379,12 @@ void FormatoLayout::confere(const Layout &lido, const Layout &doRelatorio, const
     for (const Grupo &g : doRelatorio.grupos)
         if (!g.quebra.isEmpty())
             conhecidos.insert(g.quebra.toUpper());
-    // In the report's order, so the first thing missing is the one named.
+    // In the report's order, so the first thing missing is the one named. A group the
+    // stored layout does not declare at all is one added to the report after the layout
+    // was stored: the report prints without it, so its bands are not asked for.
     for (const Banda &b : doRelatorio.bandas) {
+        if (!b.grupo.isEmpty() && lido.indiceGrupo(b.grupo) < 0)
+            continue;
         if (!lido.banda(b.tipo, b.grupo))
             incompativel(QStringLiteral("falta a banda %1").arg(descreveBanda(b)));
         for (const Componente &c : b.componentes) {

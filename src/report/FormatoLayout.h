@@ -44,12 +44,13 @@ public:
     // Whether the bytes start with this format's tag (any version).
     static bool ehFormatoProprio(const QByteArray &texto);
     // A stored variant of a report's layout must fit that report before it is used: every
-    // band of the report's layout (kind and group) and every component that reads data
-    // (fields, calculations, pictures, memos over a field) must be there, of the same kind
-    // and pipeline; a data component the report does not have may read only a field the
-    // report knows (its layout's fields or `campos`, the main dataset's). A layout that
-    // passes the header check yet was cut short, or is another report's, is refused here
-    // with ErroLayout naming what is missing.
+    // band of the report's layout (kind and group; the bands of a group the stored layout
+    // does not declare are left out, as a layout stored before the group was added) and
+    // every component of those bands that reads data (fields, calculations, pictures, memos
+    // over a field) must be there, of the same kind and pipeline; a data component the
+    // report does not have may read only a field the report knows (its layout's fields or
+    // `campos`, the main dataset's). A layout that passes the header check yet was cut
+    // short, or is another report's, is refused here with ErroLayout naming what is missing.
     static void confere(const Layout &lido, const Layout &doRelatorio, const QStringList &campos = {});
 };
 

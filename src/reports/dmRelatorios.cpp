@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTimeZone>
 
@@ -164,10 +165,23 @@ void TdmRelatorios::AbrirGerenciadorLayout(const QString &FORMULARIO, const QStr
 
 QByteArray TdmRelatorios::LayoutDaChave(qint64 chave)
 {
-    auto q = m_conexao.query(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = :PK"));
+    // A stored layout is read whole as a layout file is, so under the same cap: its size
+    // is asked before its bytes are read.
+    auto q = m_conexao.query(
+        QStringLiteral("SELECT OCTET_LENGTH(LAYOUT), LAYOUT FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = :PK"));
     q.setParam(QStringLiteral("PK"), chave);
     q.exec();
-    const QByteArray bytes = q.next() ? q.asBytes(0) : QByteArray();
+    if (!q.next())
+        return {};
+    const qint64 tamanho = q.asInt64(0);
+    const qint64 limite = core::tamanhoMaximoArquivo();
+    if (tamanho > limite)
+        throw report::ErroLayout(QStringLiteral("O layout armazenado tem %1 MB, mais que o limite de %2 MB para um "
+                                                "layout (o limite é o ajuste TamanhoMaximoListaMB).")
+                                     .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                              .toString(double(tamanho) / (1024 * 1024), 'f', 1))
+                                     .arg(limite / (1024 * 1024)));
+    const QByteArray bytes = q.asBytes(1);
     q.close();
     return bytes;
 }

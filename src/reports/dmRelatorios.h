@@ -67,7 +67,9 @@ public:
 
     // Every layout of a set, default or not, in name order (rows of one name by key).
     QList<Linha> Layouts(const QString &FORMULARIO, const QString &COMPONENTE);
-    // The stored bytes of one row; empty when the row is gone.
+    // The stored bytes of one row; empty when the row is gone. A row larger than the cap of
+    // the files handed to the module (core::tamanhoMaximoArquivo) is refused with
+    // report::ErroLayout before its bytes are read.
     QByteArray LayoutDaChave(qint64 chave);
     // The writes of the layout manager, each in its own transaction (or the caller's).
     // The row is named by its key; the suite's rows are left alone by the first three

@@ -353,8 +353,10 @@ TEST(GeradorDespesa2021, ListaAlemDoLimiteRecusadaAntesDeSerLida)
     qunsetenv("MERAX_LISTA_MAX_MB");
     EXPECT_EQ(lerArquivo(caminho), QStringLiteral("V;1;1;antigo\r\n"));
     EXPECT_TRUE(a.ui.calls().isEmpty());
-    // Under a cap that takes it, the same list is read and the lines written.
+    // Under a cap that takes it, the same list is read and the lines written (the misses'
+    // report declined).
     qputenv("MERAX_LISTA_MAX_MB", "2");
+    a.ui.answerMessage(Button::No);
     EXPECT_EQ(a.gera().toStdString().substr(0, 2), "V;");
     qunsetenv("MERAX_LISTA_MAX_MB");
 }

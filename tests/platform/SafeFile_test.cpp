@@ -60,6 +60,16 @@ TEST(SafeFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saida.pdf"});
 }
 
+TEST(SafeFile, ALinkStaysALinkAndItsFileIsReplaced)
+{
+    QTemporaryDir dir;
+    grava(dir.filePath("real.pdf"), "antigo");
+    ASSERT_TRUE(QFile::link(dir.filePath("real.pdf"), dir.filePath("atalho.pdf")));
+    platform::SafeFile::writeWhole(dir.filePath("atalho.pdf"), "novo");
+    EXPECT_TRUE(QFileInfo(dir.filePath("atalho.pdf")).isSymLink());
+    EXPECT_EQ(ler(dir.filePath("real.pdf")), "novo");
+}
+
 TEST(SafeFile, RefusesAMissingFolderOrAFolderAsTarget)
 {
     QTemporaryDir dir;

@@ -237,6 +237,25 @@ TEST(dmRelatorios, PadraoCortadoOuDeOutroRelatorioRecusadoComONome)
     }
 }
 
+// A stored layout is read whole, so it is under the same cap as a layout file.
+TEST(dmRelatorios, PadraoAlemDoLimiteRecusadoAntesDeSerLido)
+{
+    Ambiente a;
+    a.dm->GravarLayout(kForm, "relatorio2", "Enorme", variante(QString(1536 * 1024, QLatin1Char('x'))), true);
+    qputenv("MERAX_LISTA_MAX_MB", "1");
+    try {
+        a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
+        ADD_FAILURE() << "a layout beyond the cap was loaded";
+    } catch (const core::Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O layout \"Enorme\" não pode ser usado.\nO layout armazenado tem 1,5 MB, "
+                                              "mais que o limite de 1 MB para um layout (o limite é o ajuste "
+                                              "TamanhoMaximoListaMB)."));
+    }
+    qunsetenv("MERAX_LISTA_MAX_MB");
+    EXPECT_FALSE(a.dm->bCarregouLayoutPadrao);
+    EXPECT_EQ(a.titulo(), "VENDAS POR REGIÃO");
+}
+
 TEST(dmRelatorios, CondicaoDaEntidadeEmBancoDeDuasEntidades)
 {
     Ambiente a(2);
