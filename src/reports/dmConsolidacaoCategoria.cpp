@@ -536,6 +536,16 @@ void abreNaConexao(TFDConnection &conexao, platform::DataSet &ds, const QString 
     ds.setData(defs, std::move(linhas));
 }
 
+// The entity's reservation flag set to :RD where it holds another value (null read as the
+// empty text); on a database of one entity the filter is empty and the condition stands alone.
+QString sqlGravaReserva(const TContexto &ctx)
+{
+    const QString filtro = ctx.filtroEmpresa(QString(), QStringLiteral("where"));
+    return QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = :RD ") + filtro
+           + (filtro.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+           + QStringLiteral("COALESCE(RD_DESPESANIVEL,'') <> :RD");
+}
+
 } // namespace
 
 void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
@@ -634,11 +644,7 @@ void TdmConsolidacaoCategoria::GravaReserva(const QString &valor)
 {
     try {
         Tdm &dm = m_ctx.dm();
-        const QString filtro = m_ctx.filtroEmpresa(QString(), QStringLiteral("where"));
-        dm.Conexao.execSQL(QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = :RD ") + filtro
-                               + (filtro.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
-                               + QStringLiteral("COALESCE(RD_DESPESANIVEL,'') <> :RD"),
-                           {{QStringLiteral("RD"), valor}});
+        dm.Conexao.execSQL(sqlGravaReserva(m_ctx), {{QStringLiteral("RD"), valor}});
     } catch (...) {
     }
 }
@@ -667,13 +673,11 @@ bool TdmConsolidacaoCategoria::abreComReserva(const QStringList &ordem)
         auto q = dm.Conexao.query(QStringLiteral("SELECT RD_DESPESANIVEL AS RD FROM CADCLI ") + filtro);
         q.exec();
         PARAMRD = q.next() && !q.isNull(0) ? q.value(0).toString().left(1) : QString();
+        q.close();
     }
     const QString escolha = Parametros.CKRESERVA ? QStringLiteral("T") : QStringLiteral("F");
     try {
-        dm.Conexao.execSQL(QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = :RD ") + filtro
-                               + (filtro.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
-                               + QStringLiteral("COALESCE(RD_DESPESANIVEL,'') <> :RD"),
-                           {{QStringLiteral("RD"), escolha}});
+        dm.Conexao.execSQL(sqlGravaReserva(m_ctx), {{QStringLiteral("RD"), escolha}});
     } catch (const platform::db::DbError &e) {
         if (!e.isLockConflict())
             throw;
