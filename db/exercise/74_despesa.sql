@@ -1,6 +1,6 @@
-/* The accounting database's expense levels of a period (DESPESA_NIVEL) and the
-   per-connection table the generator fills from one call of it, so that the dozens
-   of expense queries of a run read the period's figures once. */
+/* The accounting database's expense levels of a period (DESPESA_NIVEL). The
+   per-connection table a generation run fills from one call of it is the module's own
+   (DESPESA_NIVEL_PERIODO, made by the module where missing: db/README.md). */
 
 /* The generator's expense queries pick fichas by function and subfunction. */
 CREATE INDEX IDX_DESDIS_FUNCAO_SUBFUNCAO ON DESDIS (FUNCAO, SUBFUNCAO);
@@ -19,10 +19,10 @@ SET TERM ^ ;
    period up to 2020), it still gives every ficha's DOTAC, the initial allocation: only the
    changes and movements depend on the dates.
    Reservation commitments ('R') count as committed (EMPMES, EMPATUAL) only when the
-   session's context variable RD_DESPESANIVEL is 'T' (set with SET_CONTEXTO on the
-   calling connection, as the expense comparison report does for its print); unset or
-   any other value leaves them out. Each connection chooses for itself: no shared row is
-   read or written.
+   entity's CADCLI.RD_DESPESANIVEL is 'T' (the row of the session's entity '_DB', or the
+   first row when the session serves none); null or any other value leaves them out. The
+   row is read as the calling transaction sees it: the expense comparison report switches
+   it inside the transaction of its query and rolls the switch back.
    Set-based: the movements and the budget changes are each summed per ficha in one
    pass, in ficha order, and merged with the fichas read in the same order (no lookup
    per ficha). */
@@ -97,7 +97,13 @@ AS
 BEGIN
     INICIO_ANO = DATEADD(0 - EXTRACT(YEARDAY FROM DATAFIM) DAY TO DATAFIM);
     DESDE = MINVALUE(INICIO_ANO, DATAINI);
-    CONTA_RESERVA = COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'RD_DESPESANIVEL'), '');
+    SELECT FIRST 1 COALESCE(C.RD_DESPESANIVEL, '')
+      FROM CADCLI C
+     WHERE COALESCE(CAST(RDB$GET_CONTEXT('USER_SESSION', '_DB') AS INTEGER), -1) < 0
+        OR C.DB = CAST(RDB$GET_CONTEXT('USER_SESSION', '_DB') AS INTEGER)
+     ORDER BY C.PK_CADCLI
+      INTO :CONTA_RESERVA;
+    CONTA_RESERVA = COALESCE(CONTA_RESERVA, '');
     OPEN MOVIMENTOS;
     FETCH MOVIMENTOS INTO :M_FICHA, :M_EMPMES, :M_EMPATUAL, :M_LIQMES, :M_LIQATUAL,
                           :M_PAGOMES, :M_PAGOATUAL, :M_RESERVA, :M_RESERVAMES;
@@ -156,19 +162,3 @@ BEGIN
 END^
 
 SET TERM ; ^
-
-/* The period's expense levels as read once by a generation run: filled from one
-   DESPESA_NIVEL call on the run's own connection and read by every expense query of
-   the run; each connection sees only its own rows. */
-CREATE GLOBAL TEMPORARY TABLE DESPESA_NIVEL_PERIODO (
-    FICHA               INTEGER,
-    CATEC               VARCHAR(13),
-    DOTAC               NUMERIC(18,2),
-    ALTDO               NUMERIC(18,2),
-    EMPATUAL            NUMERIC(18,2),
-    LIQATUAL            NUMERIC(18,2),
-    PAGOATUAL           NUMERIC(18,2),
-    RP_PROCESSADOS      NUMERIC(18,2),
-    RP_NAO_PROCESSADOS  NUMERIC(18,2)
-) ON COMMIT PRESERVE ROWS;
-CREATE INDEX IDX_DESPESA_NIVEL_PERIODO ON DESPESA_NIVEL_PERIODO (FICHA);

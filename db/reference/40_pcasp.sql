@@ -2,12 +2,21 @@
    ESTADOS_PCASP and VERSAO. Their rows come with the installation. */
 
 /* Accounts and filters of each expense nature, per state chart and exercise. The filters
-   carry the CONTA placeholder comment for the caller's account column. */
+   carry the CONTA placeholder comment for the caller's account column. The national
+   catalogue of natures (UF 'ZZ') adds the parts of the code, the kind ('S' synthetic,
+   'A' analytic) and the description. */
 CREATE TABLE TABCATEC (
     CATEC            VARCHAR(20) NOT NULL,
     UF               VARCHAR(2) NOT NULL,
     ANO              VARCHAR(4) NOT NULL,
     NOME             VARCHAR(255),
+    CATEGORIA        VARCHAR(1),
+    GRUPO            VARCHAR(1),
+    MODALIDADE       VARCHAR(2),
+    ELEMENTO         VARCHAR(2),
+    DESDOBRO         VARCHAR(2),
+    TIPO             VARCHAR(1),
+    DESCRICAO        VARCHAR(255),
     EMPENHO_DEBITO   VARCHAR(2000),
     EMPENHO_CREDITO  VARCHAR(2000),
     CONTA_VARIACAO   VARCHAR(30),
@@ -38,3 +47,10 @@ CREATE TABLE GRUPO (
     D_C     CHAR(1)
 );
 CREATE INDEX IDX_GRUPO_EVENTO ON GRUPO (EVENTO, UF, ANO);
+
+/* Auxiliary files kept in the reference database, by their name in upper case. */
+CREATE TABLE ARQ_AUX (
+    NOMEARQ  VARCHAR(100) NOT NULL,
+    CODIGO   INTEGER,
+    DADOS    BLOB SUB_TYPE TEXT
+);

@@ -227,9 +227,9 @@ QString fichasComNivel(const EstadoGeracao &g, TFDConnection &conexao)
 }
 
 // Reads the period's levels once into the connection's temporary table.
-void carregaNivel(EstadoGeracao &g, TFDConnection &c)
+void carregaNivel(EstadoGeracao &g, TFDConnection &c, platform::ui::Interaction *ui = nullptr)
 {
-    g.nivelCarregado = generation::carregaNivelPeriodo(c, g.DTI, g.DTF);
+    g.nivelCarregado = generation::carregaNivelPeriodo(c, g.DTI, g.DTF, ui);
 }
 
 void descartaNivel(EstadoGeracao &g, TFDConnection &conexao)
@@ -569,7 +569,7 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
         }
     } limpeza{*this};
     if (m_estado.DESPESA_NIVEL_UNICO)
-        carregaNivel(m_estado, conexaoDespesa());
+        carregaNivel(m_estado, conexaoDespesa(), &m_ctx.interacao());
     GERA_PLANILHAS_PROPRIAS();
     GERA_PLANILHAS_FUNDEB();
     GERA_PLANILHAS_VINCULADAS();

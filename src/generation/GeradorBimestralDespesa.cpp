@@ -521,9 +521,9 @@ void TdmGeradorBimestral::GERA_CSV_DESPESA()
             }
         }
     } limpeza{*this, d};
-    m_nivelPrincipal = generation::carregaNivelPeriodo(d.Conexao, m_estado.DTI, m_estado.DTF);
+    m_nivelPrincipal = generation::carregaNivelPeriodo(d.Conexao, m_estado.DTI, m_estado.DTF, &m_ctx.interacao());
     if (indicePeriodo() == 5)
-        m_nivelSeguinte = generation::carregaNivelPeriodo(d.ConexaoSeg, m_estado.DTI, m_estado.DTF);
+        m_nivelSeguinte = generation::carregaNivelPeriodo(d.ConexaoSeg, m_estado.DTI, m_estado.DTF, &m_ctx.interacao());
     m_estado.PREFIXO = QStringLiteral("V");
     for (Fase fase : {Fase::Propria, Fase::Fundeb, Fase::Vinculada, Fase::Salario})
         executaFase(fase);

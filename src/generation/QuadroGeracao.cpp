@@ -6,6 +6,8 @@
 #include "data/Dm.h"
 #include "data/FDConnection.h"
 #include "data/Mensagem.h"
+#include "data/ObjetosProprios.h"
+#include "platform/db/DbError.h"
 #include "platform/Clock.h"
 #include "platform/IniFile.h"
 
@@ -39,15 +41,31 @@ QString chaveNivelPeriodo(TFDConnection &conexao, const QString &dti, const QStr
     return dti + QLatin1Char('|') + dtf + QLatin1Char('|') + QString::number(id);
 }
 
-QString carregaNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf)
+QString carregaNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf,
+                            platform::ui::Interaction *ui)
 {
-    conexao.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
-    conexao.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, "
-                                   "PAGOATUAL, RP_PROCESSADOS, RP_NAO_PROCESSADOS) "
-                                   "SELECT FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL, RP_PROCESSADOS, "
-                                   "RP_NAO_PROCESSADOS FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"),
-                    {{QStringLiteral("DATAINI"), QDate::fromString(dti, QStringLiteral("dd/MM/yyyy"))},
-                     {QStringLiteral("DATAFIM"), QDate::fromString(dtf, QStringLiteral("dd/MM/yyyy"))}});
+    const QString falta = TObjetosProprios::garante(conexao, TObjetosProprios::nivelPeriodo());
+    if (!falta.isEmpty()) {
+        if (ui)
+            Mensagem(*ui,
+                     falta + QStringLiteral("\r\n\r\nA geração continua sem ela, lendo DESPESA_NIVEL em cada consulta, "
+                                            "e pode demorar mais. Peça ao administrador do banco de dados que "
+                                            "conceda ao usuário do sistema o direito de criar tabelas."),
+                     mtWarning);
+        return QString();
+    }
+    try {
+        conexao.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
+        conexao.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, "
+                                       "LIQATUAL, PAGOATUAL, RP_PROCESSADOS, RP_NAO_PROCESSADOS) "
+                                       "SELECT FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL, "
+                                       "RP_PROCESSADOS, RP_NAO_PROCESSADOS FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"),
+                        {{QStringLiteral("DATAINI"), QDate::fromString(dti, QStringLiteral("dd/MM/yyyy"))},
+                         {QStringLiteral("DATAFIM"), QDate::fromString(dtf, QStringLiteral("dd/MM/yyyy"))}});
+    } catch (const platform::db::DbError &) {
+        // The queries over DESPESA_NIVEL itself report what is wrong with it.
+        return QString();
+    }
     return chaveNivelPeriodo(conexao, dti, dtf);
 }
 

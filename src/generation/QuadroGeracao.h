@@ -83,8 +83,12 @@ bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, Est
 // (dates dd/MM/yyyy) fills the connection's temporary DESPESA_NIVEL_PERIODO and every sheet
 // query of the run reads it. The answer is the key of what the connection holds (period and
 // connection: a reconnected connection lost its rows); a query uses the table only while
-// chaveNivelPeriodo still answers that key.
-QString carregaNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf);
+// chaveNivelPeriodo still answers that key. The table is the module's own, made where it is
+// missing; when it cannot be made (the user shown why when ui is given) or filled, the
+// answer is empty and the run reads DESPESA_NIVEL in every query instead: the same rows,
+// more slowly.
+QString carregaNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf,
+                            platform::ui::Interaction *ui = nullptr);
 QString chaveNivelPeriodo(TFDConnection &conexao, const QString &dti, const QString &dtf);
 void descartaNivelPeriodo(TFDConnection &conexao);
 

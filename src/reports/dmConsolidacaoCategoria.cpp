@@ -13,6 +13,8 @@
 #include "data/IAguarde.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/dataset/DataSetQuery.h"
 #include "platform/dataset/Record.h"
 #include "report/Formata.h"
 #include "report/FormatoLayout.h"
@@ -131,8 +133,6 @@ const char *const kJuncoes =
 
 const QString kTituloPadrao = QStringLiteral("COMPARATIVO DA DESPESA AUTORIZADA/REALIZADA");
 const QString kNomeLayout = QStringLiteral("frmconsolidacaoDespesaCat1");
-// The session context variable DESPESA_NIVEL reads the reservation choice from.
-const QString kContextoReserva = QStringLiteral("RD_DESPESANIVEL");
 
 // The nine total columns: the field each sums and the prefix of its components.
 struct Total
@@ -511,23 +511,58 @@ bool TdmConsolidacaoCategoria::MontaConsulta()
     return true;
 }
 
+namespace {
+
+// All the rows of sql on the connection, in its active transaction while one is (the
+// print's: DESPESA_NIVEL must see the entity's flag switched there), else in one of its
+// own; a dataset's own reading would run in a transaction apart.
+void abreNaConexao(TFDConnection &conexao, platform::DataSet &ds, const QString &sql, const QVariantMap &parametros)
+{
+    auto q = conexao.query(sql);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.exec();
+    QList<platform::FieldDef> defs;
+    for (const platform::db::Column &c : q.columns())
+        defs << platform::datasetimpl::fieldFromColumn(c);
+    std::vector<QVector<QVariant>> linhas;
+    while (q.next()) {
+        QVector<QVariant> v(defs.size());
+        for (int i = 0; i < defs.size(); ++i)
+            v[i] = q.value(i);
+        linhas.push_back(std::move(v));
+    }
+    q.close();
+    ds.setData(defs, std::move(linhas));
+}
+
+// The entity's reservation flag set to :RD where it holds another value (null read as the
+// empty text); on a database of one entity the filter is empty and the condition stands alone.
+QString sqlGravaReserva(const TContexto &ctx)
+{
+    const QString filtro = ctx.filtroEmpresa(QString(), QStringLiteral("where"));
+    return QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = :RD ") + filtro
+           + (filtro.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+           + QStringLiteral("COALESCE(RD_DESPESANIVEL,'') <> :RD");
+}
+
+} // namespace
+
 void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
 {
     Tdm &dm = m_ctx.dm();
     const QDate dti = leData(Parametros.datainicial), dtf = leData(Parametros.datafinal);
 
     // Query_AltDot: the period's budget alterations per ficha, unfolding and application code.
-    TFDQuery alt(&dm.Conexao);
-    alt.setCommandText(QStringLiteral(
+    platform::DataSet alt;
+    abreNaConexao(dm.Conexao, alt, QStringLiteral(
         "SELECT A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO,"
         " COALESCE(SUM(CASE WHEN D.VALOR > 0 THEN D.VALOR ELSE 0 END), 0) AS ALTERACAOMAISMES,"
         " COALESCE(SUM(CASE WHEN D.VALOR < 0 THEN -D.VALOR ELSE 0 END), 0) AS ALTERACAOMENOSMES"
         " FROM DESDIS A INNER JOIN DESALD D ON D.FICHA = A.FICHA AND D.DB IS NOT DISTINCT FROM A.DB"
         " WHERE A.EXTRA = 'N' AND D.DTLAN BETWEEN :DTI AND :DTF"
-        " GROUP BY A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO ORDER BY 1, 2, 3, 4"));
-    alt.setParam(QStringLiteral("DTI"), dti);
-    alt.setParam(QStringLiteral("DTF"), dtf);
-    alt.open();
+        " GROUP BY A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO ORDER BY 1, 2, 3, 4"),
+                  {{QStringLiteral("DTI"), dti}, {QStringLiteral("DTF"), dtf}});
     const auto chave = [](const QVariant &ficha, const QVariant &desdobro, const QVariant &grupo, const QVariant &codigo) {
         return ficha.toString() + QChar(0x1f) + desdobro.toString().trimmed() + QChar(0x1f) + grupo.toString().trimmed()
                + QChar(0x1f) + codigo.toString().trimmed();
@@ -542,11 +577,8 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
         Aguarde->mensagem(QStringLiteral("Lendo a despesa do período..."));
     }
 
-    TFDQuery q(&dm.Conexao);
-    q.setCommandText(m_sqlPrincipal);
-    for (auto it = m_parametrosPrincipal.cbegin(); it != m_parametrosPrincipal.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.open();
+    platform::DataSet q;
+    abreNaConexao(dm.Conexao, q, m_sqlPrincipal, m_parametrosPrincipal);
     if (Aguarde) {
         Aguarde->avanca();
         Aguarde->mensagem(QStringLiteral("Calculando os saldos e percentuais..."));
@@ -606,6 +638,56 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
     m_query2.first();
     if (Aguarde)
         Aguarde->avanca();
+}
+
+void TdmConsolidacaoCategoria::GravaReserva(const QString &valor)
+{
+    try {
+        Tdm &dm = m_ctx.dm();
+        dm.Conexao.execSQL(sqlGravaReserva(m_ctx), {{QStringLiteral("RD"), valor}});
+    } catch (...) {
+    }
+}
+
+bool TdmConsolidacaoCategoria::abreComReserva(const QStringList &ordem)
+{
+    // DESPESA_NIVEL reads the choice from the entity's CADCLI.RD_DESPESANIVEL, a row every
+    // connection shares: it is switched inside the transaction that runs the query and the
+    // switch is rolled back at its end, so no other connection ever sees it and a failure
+    // or a crash leaves the stored value as it was. A print that needs the row while
+    // another holds it switched waits for it within the lock time-out.
+    Tdm &dm = m_ctx.dm();
+    const QString filtro = m_ctx.filtroEmpresa(QString(), QStringLiteral("where"));
+    dm.Conexao.startTransaction();
+    struct Desfaz {
+        TFDConnection &c;
+        ~Desfaz()
+        {
+            try {
+                c.rollback();
+            } catch (...) {
+            }
+        }
+    } desfaz{dm.Conexao};
+    {
+        auto q = dm.Conexao.query(QStringLiteral("SELECT RD_DESPESANIVEL AS RD FROM CADCLI ") + filtro);
+        q.exec();
+        PARAMRD = q.next() && !q.isNull(0) ? q.value(0).toString().left(1) : QString();
+        q.close();
+    }
+    const QString escolha = Parametros.CKRESERVA ? QStringLiteral("T") : QStringLiteral("F");
+    try {
+        dm.Conexao.execSQL(sqlGravaReserva(m_ctx), {{QStringLiteral("RD"), escolha}});
+    } catch (const platform::db::DbError &e) {
+        if (!e.isLockConflict())
+            throw;
+        aviso(QStringLiteral("O relatório não foi emitido: a opção \"Cons. Emp. de Reserva\" da entidade "
+                             "(CADCLI.RD_DESPESANIVEL) está em uso por outra impressão ou outro usuário. "
+                             "Aguarde o término e imprima novamente."));
+        return false;
+    }
+    abreDados(ordem);
+    return true;
 }
 
 bool TdmConsolidacaoCategoria::Imprimir()
@@ -679,27 +761,13 @@ bool TdmConsolidacaoCategoria::Imprimir()
     }
     configuraColunas();
 
-    // 5. Reading: the reservation choice goes to DESPESA_NIVEL through this connection's
-    // session only, and is taken away again whatever happens.
-    const auto defineReserva = [&dm](const QVariant &valor) {
-        dm.Conexao.execSQL(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO(:NOME, :VALOR)"),
-                           {{QStringLiteral("NOME"), kContextoReserva}, {QStringLiteral("VALOR"), valor}});
-    };
+    // 5. Reading, with the reservation choice in force.
     try {
         {
             // Three steps: the alterations, the rows of the period, the calculated columns.
             const TAguardeAberto aguarde(Aguarde, QStringLiteral("Lendo as alterações orçamentárias do período..."), 3);
-            defineReserva(p.CKRESERVA ? QStringLiteral("T") : QStringLiteral("F"));
-            try {
-                abreDados(ordem);
-            } catch (...) {
-                try {
-                    defineReserva(QVariant());
-                } catch (...) {
-                }
-                throw;
-            }
-            defineReserva(QVariant());
+            if (!abreComReserva(ordem))
+                return false;
         }
         ImprimeRelatorio(m_ctx.interacao(), Relatorio, ArquivoImpressao,
                          QStringLiteral("COMPARATIVO DA DESPESA AUT./REALIZ."), false, QString());

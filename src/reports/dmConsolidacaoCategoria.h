@@ -6,10 +6,10 @@
 // fills Parametros and calls Imprimir; it keeps one more for the category lists and the
 // layout button. No widgets: the screen hands over what its controls hold.
 //
-// The reservation choice ("Cons. Emp. de Reserva") reaches DESPESA_NIVEL as the session
-// context variable RD_DESPESANIVEL of the report's connection ("T" or "F"), set right
-// before the query: no shared row is rewritten for a print, so a crash or another user
-// printing at the same time never sees or leaves this print's choice.
+// The reservation choice ("Cons. Emp. de Reserva") reaches DESPESA_NIVEL through the
+// entity's CADCLI.RD_DESPESANIVEL ("T" or "F"), switched only inside the transaction that
+// runs the query and rolled back at its end: another connection never sees this print's
+// choice, and a failure or a crash leaves the stored value as it was.
 #include "reports/FiltroRelatorio.h"
 
 #include "pcasp/ControleCategorias.h"
@@ -84,6 +84,8 @@ public:
     ~TdmConsolidacaoCategoria() override;
 
     TParametros Parametros;
+    // The entity's CADCLI.RD_DESPESANIVEL (first character) found by the last print.
+    QString PARAMRD;
     // Where the print goes: empty, the print routine's own choice (the screen preview);
     // a path, that PDF file without any dialog.
     QString ArquivoImpressao;
@@ -94,6 +96,10 @@ public:
     // Checks rights and inputs (each refusal shown as a warning), loads the layout,
     // queries and prints. Answers whether the report was handed to the print routine.
     bool Imprimir();
+
+    // The screen's closing write-back: the entity's CADCLI.RD_DESPESANIVEL set to valor
+    // where the stored value (empty text when null) differs; any error is ignored.
+    void GravaReserva(const QString &valor);
 
     // The category lists of the screen's two code-filter edits ("Todos" first); false
     // when the commitments hold no category (the lists are then left as they are).
@@ -128,6 +134,10 @@ private:
     void preencheCabecalho(const QString &empresa);
     void montaFiltro(relatorios::FiltroRelatorio &f, bool &restricaoGrupo, bool &ok);
     void aviso(const QString &texto);
+    // Step 5 inside its own transaction: the entity's flag switched to the choice, the data
+    // read, the switch rolled back. False (with the warning shown) when another
+    // connection holds the row past the lock time-out.
+    bool abreComReserva(const QStringList &ordem);
 
     TContexto &m_ctx;
     TdmRelatorios *m_relatorios;

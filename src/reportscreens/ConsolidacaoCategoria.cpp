@@ -538,8 +538,8 @@ void TfrmconsolidacaoDespesaCat1::FormShow()
         pnFiltroPadronizado->setVisible(false);
     }
     PnFonro->setVisible(m_ctx.dmPCASP && m_ctx.dmPCASP->Usa_Fonro());
-    // The entity's own default of the reservation choice (only read: each print hands its
-    // choice to the report's session).
+    // The entity's own default of the reservation choice, written back on close (each
+    // print switches it only inside its own transaction).
     {
         TFDQuery q(&dm.Conexao);
         q.setCommandText(QStringLiteral("SELECT RD_DESPESANIVEL AS RD FROM CADCLI ")
@@ -587,6 +587,13 @@ void TfrmconsolidacaoDespesaCat1::FormShow()
         cbCatecEcon->setItems(eco);
         cbCatecSTN->setItems(stn);
     }
+}
+
+void TfrmconsolidacaoDespesaCat1::done(int resultado)
+{
+    if (!PARAMRD.isEmpty())
+        m_dados->GravaReserva(PARAMRD);
+    TForm::done(resultado);
 }
 
 void TfrmconsolidacaoDespesaCat1::carregaListas()

@@ -154,6 +154,8 @@ public:
 
 protected:
     void FormShow() override;
+    // FormClose: the entity's reservation choice as read on show is written back.
+    void done(int resultado) override;
 
 private:
     void monta();

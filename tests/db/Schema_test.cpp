@@ -226,9 +226,7 @@ TEST(Schema, ColumnsHaveTheWidthsOfTheirCodes)
         EXPECT_EQ(parameterType(db, QLatin1String(c.tabela), QLatin1String(c.coluna)), QLatin1String(c.tipo))
             << c.tabela << "(" << c.coluna << ")";
 
-    // The per-connection copy of the levels keeps the procedure's width.
-    EXPECT_EQ(columnType(db, QStringLiteral("DESPESA_NIVEL_PERIODO"), QStringLiteral("CATEC")),
-              QStringLiteral("VARCHAR(13)"));
+    // The per-connection copy of the levels is the module's own: ObjetosProprios_test.
 }
 
 // Real codes of an exercise load at their full width and come back unchanged.

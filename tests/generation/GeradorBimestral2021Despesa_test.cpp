@@ -65,9 +65,12 @@ QString fixture(const QString &nome)
 class Ambiente
 {
 public:
-    explicit Ambiente(int ano, const QString &extraSql = {})
+    // sqlReferencia, when given, runs on the reference database first.
+    explicit Ambiente(int ano, const QString &extraSql = {}, const QString &sqlReferencia = {})
         : inst(ano), m_ano(ano)
     {
+        if (!sqlReferencia.isEmpty())
+            inst.referencia->runSql(sqlReferencia);
         inst.exercicio.runSql(QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
                                              "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, "
                                              "EMPRESA) VALUES (1, 1, 'SP', '%1', '18.244.276/0001-80', "
@@ -271,6 +274,38 @@ TEST(GeradorDespesa2021, NiveisLidosUmaVezDaoAsMesmasLinhasQueUmaLeituraPorEntra
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.asInt(0), 0);
     q.close();
+}
+
+// A database user who may read and write the suite's tables but not create one: the period
+// table cannot be made, the run says so, naming it, and writes the same lines reading
+// DESPESA_NIVEL in every entry.
+TEST(GeradorDespesa2021, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
+{
+    QFile concessoes(TestDatabase::scriptFolder() + QStringLiteral("/common/95_grants.sql"));
+    ASSERT_TRUE(concessoes.open(QIODevice::ReadOnly));
+    const QString comoSemDdl = QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER; BEGIN "
+                                              "I = RDB$SET_CONTEXT('USER_SESSION', 'MERAX_USUARIO', 'SEMDDL'); END^\n"
+                                              "SET TERM ; ^\n")
+                               + QString::fromUtf8(concessoes.readAll());
+    const QByteArray anterior = qgetenv("MERAX_DB_USER");
+    qputenv("MERAX_DB_USER", "SEMDDL");
+    struct Restaura {
+        QByteArray v;
+        ~Restaura() { v.isEmpty() ? qunsetenv("MERAX_DB_USER") : qputenv("MERAX_DB_USER", v); }
+    } restaura{anterior};
+    Ambiente a(2023, comoSemDdl, comoSemDdl);
+    a.ui.answerMessage(Button::Ok).answerMessage(Button::No);
+    EXPECT_EQ(a.gera(QStringLiteral("A.CSV")).toStdString(), kLinhasConsolidadas);
+    ASSERT_EQ(a.ui.calls().size(), 2);
+    const QString aviso = a.ui.calls().at(0).text;
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("Não foi possível criar a tabela temporária DESPESA_NIVEL_PERIODO, "
+                                                "objeto de trabalho do módulo, no banco de dados: ")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.endsWith(QStringLiteral("\r\n\r\nA geração continua sem ela, lendo DESPESA_NIVEL em cada consulta, "
+                                              "e pode demorar mais. Peça ao administrador do banco de dados que "
+                                              "conceda ao usuário do sistema o direito de criar tabelas.")))
+        << aviso.toStdString();
+    EXPECT_FALSE(a.dm_->Conexao.connection().tableExists(QStringLiteral("DESPESA_NIVEL_PERIODO")));
 }
 
 // Up to 2021 the groups come from fixed STN-source conditions.

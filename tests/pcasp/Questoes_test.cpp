@@ -1,5 +1,6 @@
 // The engine's MSC complements, source-complement lists and further questions on a real
-// reference database and exercise database.
+// reference database and exercise database, as db/ builds them: every table and column the
+// engine's statements read is in the schema.
 #include "BasesPCASP.h"
 #include "QtPrint.h"
 
@@ -10,28 +11,6 @@
 
 namespace {
 
-QString esquemaReferencia()
-{
-    return garanteTabela("TABCATEC", {{"CATEGORIA", "VARCHAR(1)"}, {"GRUPO", "VARCHAR(1)"}, {"MODALIDADE", "VARCHAR(2)"},
-                                      {"ELEMENTO", "VARCHAR(2)"}, {"DESDOBRO", "VARCHAR(2)"}, {"TIPO", "VARCHAR(1)"},
-                                      {"DESCRICAO", "VARCHAR(255)"}}) +
-           garanteTabela("ARQ_AUX", {{"NOMEARQ", "VARCHAR(60)"}, {"CODIGO", "INTEGER"}, {"DADOS", "BLOB SUB_TYPE TEXT"}});
-}
-
-QString esquemaMovimento()
-{
-    return garanteTabela("TABEMPRESA", {{"ABERTURA_DIARIO", "CHAR(1)"}, {"DATA_EXT", "DATE"}, {"DATA_INICIO", "DATE"}}) +
-           garanteTabela("ORDCAI", {{"REG", "INTEGER"}, {"CONTA", "VARCHAR(20)"}, {"CONTAD", "INTEGER"}, {"DTLAN", "DATE"},
-                                    {"DEBIT", "NUMERIC(18,2)"}, {"CREDI", "NUMERIC(18,2)"}}) +
-           garanteTabela("DESCON_DETALHE", {{"CONTA", "VARCHAR(20)"}, {"CONTAD", "INTEGER"}}) +
-           garanteTabela("DESCON", {{"CONTA", "VARCHAR(20)"}, {"EMPRESA", "INTEGER"}}) +
-           garanteTabela("DESPES", {{"PKEMP", "INTEGER"}, {"VADEM", "NUMERIC(18,2)"}, {"DATAE", "DATE"}}) +
-           garanteTabela("VIEWLIQ", {{"PKEMP", "INTEGER"}, {"VADEM", "NUMERIC(18,2)"}, {"DATAE", "DATE"}}) +
-           garanteTabela("DESALD", {{"NLANC", "INTEGER"}}) +
-           garanteTabela("RECALP", {{"NLANC", "INTEGER"}, {"VALOR", "NUMERIC(18,2)"}, {"DTLAN", "DATE"}}) +
-           garanteTabela("DESDIS", {{"EXTRA", "CHAR(1)"}});
-}
-
 struct Motor
 {
     BasesPCASP b;
@@ -40,11 +19,10 @@ struct Motor
     explicit Motor(const char *uf = "SP", const char *ano = "2024", const QString &movimento = {})
     {
         b.conexaoPCASP.close();
-        b.ref.runSql(esquemaReferencia());
         b.ref.runSql(lerFixture(QStringLiteral("fixture_msc.sql")));
         b.sqlExercicio(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (1, 1, '%1', '%2', 'S', '1');\nCOMMIT;\n")
                            .arg(QLatin1String(uf), QLatin1String(ano)) +
-                       esquemaMovimento() + movimento);
+                       movimento);
         e = TPCASP::Create(QString::fromLatin1(uf), QString::fromLatin1(ano), b.acesso(), 1);
     }
 };
@@ -167,32 +145,47 @@ TEST(Questoes, AuxiliaryFileCatalogueMaterialAndPlan)
     EXPECT_FALSE(sp21.e->PlanoUFHabilitado2022());
 }
 
+// Each probe of the movement question over the exercise's own tables: the entity units
+// (one extinct before the exercise, one starting after its first day), a ledger line of
+// 1 January (never counted) and one of March, a commitment of January, its liquidation in
+// June, a budget change of July and a revenue entry of May (of entity 2); every month
+// asked, for every entity and for each one.
 TEST(Questoes, MovementOfAPeriod)
 {
     const QString mov = QStringLiteral(
         "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME, ABERTURA_DIARIO) VALUES (1, 1, 'Prefeitura', NULL);\n"
         "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME, ABERTURA_DIARIO, DATA_EXT) VALUES (2, 2, 'Extinta', 'S', '2023-06-30');\n"
-        "INSERT INTO DESCON (FICHA, CONTA, EMPRESA) VALUES ('1', '111', 1);\n"
-        "INSERT INTO DESCON_DETALHE (FICHA, CONTA, CONTAD) VALUES ('1', '111', 1);\n"
-        "INSERT INTO ORDCAI (FICHA, REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI) VALUES ('1', 1, '111', 1, '2024-01-01', 10, 0);\n"
-        "INSERT INTO ORDCAI (FICHA, REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI) VALUES ('1', 2, '111', 1, '2024-03-05', 0, 5);\n"
+        "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME, ABERTURA_DIARIO, DATA_INICIO) VALUES (3, 3, 'Nova', 'S', '2024-03-01');\n"
+        "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME, ABERTURA_DIARIO) VALUES (4, 4, 'Sem diario', 'N');\n"
+        "INSERT INTO DESCON (FICHA, CONTA, EMPRESA) VALUES (1, '111', 1);\n"
+        "INSERT INTO DESCON_DETALHE (FICHA, CONTA, CONTAD) VALUES (1, '111', 1);\n"
+        "INSERT INTO ORDCAI (FICHA, REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI) VALUES (1, 1, '111', 1, '2024-01-01', 10, 0);\n"
+        "INSERT INTO ORDCAI (FICHA, REG, CONTA, CONTAD, DTLAN, DEBIT, CREDI) VALUES (1, 2, '111', 1, '2024-03-05', 0, 5);\n"
         "INSERT INTO DESDIS (PK_DESDIS, FICHA, EMPRESA, EXTRA) VALUES (1, 10, 1, 'N');\n"
         "INSERT INTO DESPES (PK_DESPES, FICHA, PKEMP, VADEM, DATAE) VALUES (1, 10, 1, 100, '2024-01-15');\n"
+        "INSERT INTO VIEWLIQ (PK_VIEWLIQ, FK_DESPES, PKEMP, VADEM, DATAE) VALUES (1, 1, 1, 40, '2024-06-10');\n"
+        "INSERT INTO DESALD (PK_DESALD, FICHA, NLANC, VALOR, DTLAN) VALUES (1, 10, 1, 25, '2024-07-01');\n"
         "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EMPRESA, EXTRA) VALUES (1, 20, '1112', 2, 'N');\n"
-        "INSERT INTO RECALP (FICHA, NLANC, VALOR, DTLAN) VALUES ('20', 1, 50, '2024-05-02');\n"
+        "INSERT INTO RECALP (FICHA, NLANC, VALOR, DTLAN) VALUES (20, 1, 50, '2024-05-02');\n"
         "COMMIT;\n");
     Motor m("SP", "2024", mov);
     EXPECT_TRUE(m.e->PossuiMovimento(0, ""));
     EXPECT_TRUE(m.e->PossuiMovimento(0, "1"));
     EXPECT_FALSE(m.e->PossuiMovimento(0, "2")); // extinct before the exercise
-    EXPECT_TRUE(m.e->PossuiMovimento(1, ""));   // the commitment of January; the ledger line of 1 January does not count
-    EXPECT_FALSE(m.e->PossuiMovimento(1, "2"));
-    EXPECT_TRUE(m.e->PossuiMovimento(3, "1")); // a ledger line
-    EXPECT_FALSE(m.e->PossuiMovimento(3, "2"));
-    EXPECT_TRUE(m.e->PossuiMovimento(5, "2")); // a revenue entry
-    EXPECT_FALSE(m.e->PossuiMovimento(2, ""));
-    EXPECT_FALSE(m.e->PossuiMovimento(13, ""));
-    EXPECT_FALSE(m.e->PossuiMovimento(14, ""));
+    EXPECT_FALSE(m.e->PossuiMovimento(0, "3")); // starts after 1 January
+    EXPECT_FALSE(m.e->PossuiMovimento(0, "4")); // keeps no diary
+    EXPECT_FALSE(m.e->PossuiMovimento(0, "9")); // no such unit
+    // The months with movement, for all units, unit 1 and unit 2.
+    const QString todas = QStringLiteral("1,3,5,6,7"), um = QStringLiteral("1,3,6,7"), dois = QStringLiteral("5");
+    for (int mes = 1; mes <= 14; ++mes) {
+        SCOPED_TRACE(mes);
+        const QString s = QString::number(mes);
+        EXPECT_EQ(m.e->PossuiMovimento(quint8(mes), ""), todas.split(',').contains(s));
+        EXPECT_EQ(m.e->PossuiMovimento(quint8(mes), "1"), um.split(',').contains(s));
+        EXPECT_EQ(m.e->PossuiMovimento(quint8(mes), "2"), dois.split(',').contains(s));
+    }
+    // Above 14 every probe compares the month with an empty text: nothing matches.
+    EXPECT_FALSE(m.e->PossuiMovimento(15, ""));
     // The unit code stays one quoted value: the server refuses it as a number instead of
     // reading a condition out of it.
     try {

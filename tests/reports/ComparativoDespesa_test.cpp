@@ -8,10 +8,14 @@
 #include "forms/FrmAguardeVista.h"
 #include "report/Formata.h"
 #include "report/FormatoLayout.h"
+#include "data/IAguarde.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+
+#include <functional>
 
 using comparativo::Ambiente;
 using platform::ui::Button;
@@ -209,51 +213,137 @@ TEST(ComparativoDespesa, GroupWithoutEntitiesPrintsEveryEntity)
 
 // The reservation choice travels in each connection's session: two connections with
 // different choices read their own figures at the same time, and CADCLI is never written.
-TEST(ComparativoDespesa, ReservationChoicePerConnection)
+namespace {
+
+// A wait window that, at each step of the reading, runs what the test asks: the reading
+// is then inside the print's transaction, after the switch of the entity's row.
+class AguardeComPasso : public IAguarde
+{
+public:
+    std::function<void()> passo;
+    void mostra(const QString &, int) override {}
+    void mensagem(const QString &) override {}
+    void avanca(int) override
+    {
+        if (passo)
+            passo();
+    }
+    void fecha() override {}
+};
+
+// The entity's stored flag as another connection reads it.
+QVariant reservaGuardada(Ambiente &a)
+{
+    return a.inst.exercicio.scalar(QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI"));
+}
+
+} // namespace
+
+// The reservation choice reaches DESPESA_NIVEL through the entity's CADCLI.RD_DESPESANIVEL,
+// switched inside the print's transaction and rolled back: the committed column follows
+// the choice, the stored value never changes (a failed print included), another connection
+// never sees the switch, and a second print that needs the row waits for it within the
+// lock time-out and says so.
+TEST(ComparativoDespesa, ReservationChoiceThroughTheEntityRowInsideThePrint)
 {
     Ambiente a;
     ScriptedUi ui(a.ctx);
+    ASSERT_TRUE(reservaGuardada(a).isNull());
+    const QString comReserva = QStringLiteral("TOTAL 1.900,00 150,00 1.070,00 0,00 720,00 150,00 570,00 500,00 830,00");
+    const QString semReserva = QStringLiteral("TOTAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 450,00 880,00");
+    for (const bool reserva : {true, false, true}) {
+        SCOPED_TRACE(reserva);
+        auto m = a.modulo({QStringLiteral("Função")});
+        m->Parametros.chficha = false;
+        m->Parametros.CKRESERVA = reserva;
+        const QString t = imprime(a, *m);
+        EXPECT_TRUE(t.contains(reserva ? comReserva : semReserva)) << t.toStdString();
+        EXPECT_TRUE(reservaGuardada(a).isNull());
+        EXPECT_FALSE(a.dm->Conexao.inTransaction());
+    }
+    EXPECT_TRUE(ui.calls().isEmpty());
+
+    // A stored 'F' stays 'F' after a print that counts the reservations.
+    a.dm->Conexao.execSQL(QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = 'F'"));
+    {
+        auto m = a.modulo({QStringLiteral("Função")});
+        m->Parametros.chficha = false;
+        m->Parametros.CKRESERVA = true;
+        EXPECT_TRUE(imprime(a, *m).contains(comReserva));
+        EXPECT_EQ(m->PARAMRD, QStringLiteral("F"));
+        EXPECT_EQ(reservaGuardada(a).toString(), QStringLiteral("F"));
+    }
+
+    // A print that fails after the switch leaves the stored value as it was.
+    {
+        auto m = a.modulo({QStringLiteral("Função")});
+        m->Parametros.CKRESERVA = true;
+        m->Parametros.EDFONRO = QStringLiteral("nao-e-numero");
+        EXPECT_ANY_THROW(m->Imprimir());
+        EXPECT_EQ(reservaGuardada(a).toString(), QStringLiteral("F"));
+        EXPECT_FALSE(a.dm->Conexao.inTransaction());
+    }
+
+    // While a print reads with the row switched to 'T', another user's connection sees only
+    // the stored 'F': its print without the reservations runs at once with its own figures;
+    // its print with them needs the row, waits for it and is refused.
     TContexto ctxB;
     ctxB.sessao().vZOLV_Login = QStringLiteral("MASTER");
     a.inst.instala(ctxB);
     auto dmB = std::make_unique<Tdm>(ctxB);
     dmB->Conexao.ensureConnected();
+    dmB->Conexao.connection().setLockTimeout(2);
     ScriptedUi uiB(ctxB);
-    const QVariant antes = a.inst.exercicio.scalar(QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI"));
-
-    auto mA = a.modulo({QStringLiteral("Ficha")});
-    TdmConsolidacaoCategoria mB(ctxB, nullptr);
-    mB.Parametros = mA->Parametros;
-    const auto define = [](Tdm &dm, const char *valor) {
-        dm.Conexao.execSQL(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('RD_DESPESANIVEL', :V)"),
-                           {{QStringLiteral("V"), QString::fromLatin1(valor)}});
+    uiB.answerMessage(Button::Ok);
+    QTemporaryDir saidaB;
+    const auto moduloB = [&](bool reserva) {
+        auto mB = std::make_unique<TdmConsolidacaoCategoria>(ctxB, nullptr);
+        mB->Parametros = a.modulo({QStringLiteral("Função")})->Parametros;
+        mB->Parametros.chficha = false;
+        mB->Parametros.CKRESERVA = reserva;
+        mB->ArquivoImpressao = saidaB.filePath(QStringLiteral("b.pdf"));
+        return mB;
     };
-    define(*a.dm, "T");
-    define(*dmB, "F");
-    ASSERT_TRUE(mA->MontaConsulta());
-    ASSERT_TRUE(mB.MontaConsulta());
-    const auto empenhado = [](TdmConsolidacaoCategoria &m) {
-        m.abreDados({QStringLiteral("FICHA")});
-        m.query2().first();
-        return report::paraDecimal(m.query2().value(QStringLiteral("EMPATUAL")));
+    AguardeComPasso aguarde;
+    QStringList vistoPorB, vistoPeloPrint;
+    qint64 espera = -1;
+    bool recusadoB = false;
+    QString textoB;
+    const QString ler = QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI");
+    aguarde.passo = [&] {
+        vistoPeloPrint << a.dm->Conexao.connection().selectValue(ler, {}, a.dm->Conexao.activeTransaction()).toString();
+        vistoPorB << dmB->Conexao.connection().selectValue(ler).toString();
+        if (espera >= 0)
+            return;
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_TRUE(moduloB(false)->Imprimir());
+        EXPECT_LT(relogio.elapsed(), 900);
+        textoB = textoDoPdf(saidaB.filePath(QStringLiteral("b.pdf")));
+        relogio.restart();
+        recusadoB = !moduloB(true)->Imprimir();
+        espera = relogio.elapsed();
     };
-    // Interleaved: A, B, A again -- each keeps its own choice.
-    EXPECT_EQ(empenhado(*mA), platform::Decimal(75000, 2));
-    EXPECT_EQ(empenhado(mB), platform::Decimal(70000, 2));
-    EXPECT_EQ(empenhado(*mA), platform::Decimal(75000, 2));
-
-    // A whole print with each choice; the choice is gone from the session afterwards.
-    define(*a.dm, "F");
-    mA->Parametros.CKRESERVA = true;
-    mA->Parametros.chficha = false;
-    const QString t = imprime(a, *mA);
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "TOTAL 1.900,00 150,00 1.070,00 0,00 720,00 150,00 570,00 500,00 830,00"))) << t.toStdString();
-    EXPECT_TRUE(a.dm->Conexao.connection().selectValue(
-                    QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'RD_DESPESANIVEL') FROM RDB$DATABASE"))
-                    .isNull());
-    EXPECT_EQ(empenhado(mB), platform::Decimal(70000, 2));
-    EXPECT_EQ(a.inst.exercicio.scalar(QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI")), antes);
+    auto m = a.modulo({QStringLiteral("Função")});
+    m->Parametros.chficha = false;
+    m->Parametros.CKRESERVA = true;
+    m->Aguarde = &aguarde;
+    EXPECT_TRUE(imprime(a, *m).contains(comReserva));
+    EXPECT_TRUE(textoB.contains(semReserva)) << textoB.toStdString();
+    ASSERT_FALSE(vistoPorB.isEmpty());
+    for (const QString &v : vistoPorB)
+        EXPECT_EQ(v, QStringLiteral("F"));
+    for (const QString &v : vistoPeloPrint)
+        EXPECT_EQ(v, QStringLiteral("T"));
+    EXPECT_TRUE(recusadoB);
+    EXPECT_GE(espera, 900);
+    ASSERT_EQ(uiB.calls().size(), 1);
+    EXPECT_EQ(uiB.calls().at(0).text,
+              QStringLiteral("O relatório não foi emitido: a opção \"Cons. Emp. de Reserva\" da entidade "
+                             "(CADCLI.RD_DESPESANIVEL) está em uso por outra impressão ou outro usuário. "
+                             "Aguarde o término e imprima novamente."));
+    EXPECT_FALSE(dmB->Conexao.inTransaction());
+    EXPECT_EQ(reservaGuardada(a).toString(), QStringLiteral("F"));
     dmB.reset();
 }
 

@@ -160,6 +160,33 @@ TEST(TelaComparativoDespesa, PrintsFromTheControls)
         "TOTAL 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
 }
 
+// The entity's reservation choice: read on show (null counts as "T"), the box hidden from
+// 2020 and following it before; the close writes back what the show read.
+TEST(TelaComparativoDespesa, ReservationChoiceReadOnShowAndWrittenBackOnClose)
+{
+    Ambiente a;
+    const auto guardado = [&a] {
+        return a.dm->Conexao.connection().selectValue(QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI"));
+    };
+    {
+        Tela t(a);
+        EXPECT_FALSE(t.tela.ckReserva->isVisible());
+        EXPECT_TRUE(guardado().isNull());
+        t.tela.btncancel->click();
+        EXPECT_EQ(guardado().toString(), QStringLiteral("T"));
+    }
+    for (const char *valor : {"F", "T"}) {
+        SCOPED_TRACE(valor);
+        a.dm->Conexao.execSQL(QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = :V, MEXER = '2019'"),
+                              {{QStringLiteral("V"), QString::fromLatin1(valor)}});
+        Tela t(a);
+        EXPECT_TRUE(t.tela.ckReserva->isVisible());
+        EXPECT_EQ(t.tela.ckReserva->isChecked(), QByteArray(valor) == "T");
+        t.tela.close();
+        EXPECT_EQ(guardado().toString(), QString::fromLatin1(valor));
+    }
+}
+
 // A typed application-code group that matches nothing says so and opens the look-up; a
 // group and a code typed empty and disable the application-code list.
 TEST(TelaComparativoDespesa, ApplicationCodeEdits)

@@ -22,10 +22,13 @@ constexpr auto kFileOpenToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::Re
     throw std::runtime_error(message.toStdString());
 }
 
+// MERAX_DB_REDUZIDAS=1: a whole test run on the reduced templates (tests/base-reduzida).
+bool reduzidas = qEnvironmentVariable("MERAX_DB_REDUZIDAS") == QLatin1String("1");
+
 QString templateFile(TestDatabase::Kind kind)
 {
-    const QString name = kind == TestDatabase::Kind::Exercise ? QStringLiteral("exercise.fdb")
-                                                              : QStringLiteral("reference.fdb");
+    const QString name = (kind == TestDatabase::Kind::Exercise ? QStringLiteral("exercise") : QStringLiteral("reference"))
+                         + (reduzidas ? QStringLiteral("-reduzida.fdb") : QStringLiteral(".fdb"));
     const QString file = TestDatabase::templateFolder() + QLatin1Char('/') + name;
     if (!QFileInfo::exists(file))
         fail(QStringLiteral("database template %1 is missing: build the target merax_db_templates").arg(file));
@@ -198,4 +201,19 @@ QString TestDatabase::templateFolder()
 QString TestDatabase::scriptFolder()
 {
     return QStringLiteral(MERAX_DB_SOURCE_DIR);
+}
+
+TestDatabase::Reduzidas::Reduzidas() : m_anterior(reduzidas)
+{
+    reduzidas = true;
+}
+
+TestDatabase::Reduzidas::~Reduzidas()
+{
+    reduzidas = m_anterior;
+}
+
+bool TestDatabase::usaReduzidas()
+{
+    return reduzidas;
 }

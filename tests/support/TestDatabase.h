@@ -80,6 +80,22 @@ public:
 
     // Folder holding exercise.fdb and reference.fdb (MERAX_DB_TEMPLATES, else the build's).
     static QString templateFolder();
+
+    // While one lives, every copy comes from the reduced templates (exercise-reduzida.fdb,
+    // reference-reduzida.fdb: without the objects db/objetos-proprios marks "substituto"),
+    // so the fixtures of any test make the databases the suite itself would hold.
+    class Reduzidas
+    {
+    public:
+        Reduzidas();
+        ~Reduzidas();
+        Reduzidas(const Reduzidas &) = delete;
+        Reduzidas &operator=(const Reduzidas &) = delete;
+
+    private:
+        bool m_anterior;
+    };
+    static bool usaReduzidas();
     // Folder of the DDL scripts and the demo builder (the source tree's db/).
     static QString scriptFolder();
 

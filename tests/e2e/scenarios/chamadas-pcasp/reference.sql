@@ -1,6 +1,3 @@
-/* An auxiliary file of two lines, readable by the installation's role. */
-CREATE TABLE ARQ_AUX (NOMEARQ VARCHAR(60), CODIGO INTEGER, DADOS BLOB SUB_TYPE TEXT);
-GRANT SELECT ON ARQ_AUX TO ROLE ROLENAME;
-GRANT SELECT ON ARQ_AUX TO USER KWDZOLV8;
+/* An auxiliary file of two lines. */
 INSERT INTO ARQ_AUX (NOMEARQ, CODIGO, DADOS) VALUES ('LEIA-ME.TXT', 1, 'primeira
 segunda');

@@ -1,0 +1,67 @@
+#include "data/ObjetosProprios.h"
+
+#include "data/FDConnection.h"
+#include "platform/db/DbError.h"
+
+#include <exception>
+
+namespace {
+
+QString textoDoErro(const std::exception &e)
+{
+    return QString::fromUtf8(e.what()).trimmed();
+}
+
+} // namespace
+
+const std::vector<TObjetosProprios::Objeto> &TObjetosProprios::nivelPeriodo()
+{
+    // Each connection sees only the rows it wrote; they stay until it deletes them.
+    static const std::vector<Objeto> objetos{
+        {Objeto::Tipo::Tabela, "DESPESA_NIVEL_PERIODO", "a tabela temporária",
+         "CREATE GLOBAL TEMPORARY TABLE DESPESA_NIVEL_PERIODO ("
+         " FICHA INTEGER, CATEC VARCHAR(13), DOTAC NUMERIC(18,2), ALTDO NUMERIC(18,2),"
+         " EMPATUAL NUMERIC(18,2), LIQATUAL NUMERIC(18,2), PAGOATUAL NUMERIC(18,2),"
+         " RP_PROCESSADOS NUMERIC(18,2), RP_NAO_PROCESSADOS NUMERIC(18,2)"
+         ") ON COMMIT PRESERVE ROWS"},
+        {Objeto::Tipo::Indice, "IDX_DESPESA_NIVEL_PERIODO", "o índice",
+         "CREATE INDEX IDX_DESPESA_NIVEL_PERIODO ON DESPESA_NIVEL_PERIODO (FICHA)"},
+    };
+    return objetos;
+}
+
+bool TObjetosProprios::existe(TFDConnection &conexao, const Objeto &objeto)
+{
+    const QString sql = objeto.tipo == Objeto::Tipo::Tabela
+                            ? QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME")
+                            : QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOME");
+    auto q = conexao.query(sql);
+    q.setParam(QStringLiteral("NOME"), QString::fromLatin1(objeto.nome));
+    q.exec();
+    const bool achou = q.next();
+    q.close();
+    return achou;
+}
+
+QString TObjetosProprios::garante(TFDConnection &conexao, const std::vector<Objeto> &objetos)
+{
+    conexao.ensureConnected();
+    QString resultado;
+    for (const Objeto &o : objetos) {
+        if (existe(conexao, o))
+            continue;
+        try {
+            // DDL commits on its own, outside any transaction of the screens.
+            conexao.connection().executeImmediate(QString::fromLatin1(o.ddl));
+        } catch (const std::exception &e) {
+            // Another connection may have made it in the meantime.
+            if (existe(conexao, o))
+                continue;
+            resultado = QStringLiteral("Não foi possível criar ") + QString::fromUtf8(o.descricao)
+                        + QLatin1Char(' ') + QString::fromLatin1(o.nome)
+                        + QStringLiteral(", objeto de trabalho do módulo, no banco de dados: ") + textoDoErro(e);
+            break;
+        }
+    }
+    return resultado;
+}
