@@ -4,9 +4,11 @@
 // catalogue in place. Each size is run twice: on the database as loaded (index statistics
 // as the empty template left them, i.e. stale) and after recomputing them. The floor is
 // one full read of DESPESA_NIVEL and RECEITA_NIVEL for the period, taken warm before and
-// after the generation (the larger counts). A line per size and variant, then, last,
-// "ratio: X" with the worst generation / floor.
-//   bench_generation [size ...]     (default 0.5 1 2 4)
+// after the generation (the larger counts). Each size and variant runs three times (a fresh
+// copy each) and counts by the median ratio, with the spread of the three beside it: on a
+// shared machine one reading of the floor can move by half. A line per run, a summary per
+// size and variant, then, last, "ratio: X" with the worst median generation / floor.
+//   bench_generation [size ...]     (default 0.5 1 2 4; MERAX_BENCH_RUNS changes the 3)
 // The loaded databases are kept under the build folder (MERAX_BENCH_DIR overrides it) and
 // rebuilt only when the schema changed; each run works on a copy.
 #include "data/Dm.h"
@@ -28,8 +30,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -341,22 +345,47 @@ int main(int argc, char **argv)
         platform::ui::ScriptedInteraction ui;
         ui.setUnexpectedHandler([](const QString &) {});
 
+        const int rodadas = qEnvironmentVariableIntValue("MERAX_BENCH_RUNS") > 0
+                                ? qEnvironmentVariableIntValue("MERAX_BENCH_RUNS")
+                                : 3;
         double pior = 0;
         QStringList resumo;
         for (double t : tamanhos) {
             for (bool estatisticas : {false, true}) {
-                preparaInstalacao(t);
-                if (estatisticas)
-                    recalculaEstatisticas(bancoExercicio());
                 const QString rotulo = nomeTamanho(t) + (estatisticas ? QStringLiteral(" with statistics")
                                                                       : QStringLiteral(" stale statistics"));
-                const Resultado r = gera(rotulo, ui);
-                pior = std::max(pior, r.ratio());
-                resumo << QStringLiteral("%1: generation %2 s, floor %3 s, ratio %4")
+                std::vector<Resultado> rs;
+                for (int i = 0; i < rodadas; ++i) {
+                    preparaInstalacao(t);
+                    if (estatisticas)
+                        recalculaEstatisticas(bancoExercicio());
+                    rs.push_back(gera(QStringLiteral("%1, run %2 of %3").arg(rotulo).arg(i + 1).arg(rodadas), ui));
+                    std::printf("  ratio %.2f\n", rs.back().ratio());
+                }
+                // The run of the median ratio stands for the three; the spread says how far
+                // the others were.
+                std::sort(rs.begin(), rs.end(),
+                          [](const Resultado &a, const Resultado &b) { return a.ratio() < b.ratio(); });
+                const Resultado &m = rs[rs.size() / 2];
+                pior = std::max(pior, m.ratio());
+                const auto [gMin, gMax] = std::minmax_element(
+                    rs.begin(), rs.end(), [](const Resultado &a, const Resultado &b) { return a.geracao < b.geracao; });
+                const auto [pMin, pMax] = std::minmax_element(
+                    rs.begin(), rs.end(),
+                    [](const Resultado &a, const Resultado &b) { return a.piso.total() < b.piso.total(); });
+                resumo << QStringLiteral("%1: generation %2 s, floor %3 s, ratio %4 (median of %5; ratios %6-%7, "
+                                         "generation %8-%9 s, floor %10-%11 s)")
                               .arg(rotulo, -22)
-                              .arg(r.geracao, 0, 'f', 3)
-                              .arg(r.piso.total(), 0, 'f', 3)
-                              .arg(r.ratio(), 0, 'f', 2);
+                              .arg(m.geracao, 0, 'f', 3)
+                              .arg(m.piso.total(), 0, 'f', 3)
+                              .arg(m.ratio(), 0, 'f', 2)
+                              .arg(rodadas)
+                              .arg(rs.front().ratio(), 0, 'f', 2)
+                              .arg(rs.back().ratio(), 0, 'f', 2)
+                              .arg(gMin->geracao, 0, 'f', 3)
+                              .arg(gMax->geracao, 0, 'f', 3)
+                              .arg(pMin->piso.total(), 0, 'f', 3)
+                              .arg(pMax->piso.total(), 0, 'f', 3);
             }
         }
         for (const QString &l : resumo)

@@ -58,7 +58,13 @@ function(merax_tests name)
   add_dependencies(test_${name} merax_db_templates)
   target_compile_definitions(test_${name} PRIVATE
     MERAX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  # Label "unit": the unit and component tests, the ones the sanitizer pass of .ci/run runs
+  # (target merax_unit_tests builds them all).
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MERAX_DB_TEMPLATES=${PROJECT_BINARY_DIR}/db")
+    PROPERTIES LABELS unit
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MERAX_DB_TEMPLATES=${PROJECT_BINARY_DIR}/db")
+  if(TARGET merax_unit_tests)
+    add_dependencies(merax_unit_tests test_${name})
+  endif()
 endfunction()

@@ -33,6 +33,7 @@
 #include "reports/dmRelatorios.h"
 #include "components/VisualizadorRelatorio.h"
 #include "TextoPdf.h"
+#include "TravasFirebird.h"
 
 // The main window and the generation screen are used when this build has them
 // (CMakeLists.txt defines these from the files present).
@@ -773,6 +774,7 @@ int executa(const QString &pasta)
 
 int main(int argc, char **argv)
 {
+    testsupport::TravasFirebird travas; // a Firebird lock folder of the run's own
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacao app(argc, argv);

@@ -266,6 +266,8 @@ TEST(FrmMatriculas, ServidorDerrubadoNaGravacaoNaoGravaMetadeEMantemADigitacao)
     testsupport::ServidorPrivado srv;
     ASSERT_TRUE(srv.pronto()) << srv.erro().toStdString();
     amb.d.reset();
+    // What a crash leaves: every commit on the disk, as in an installation.
+    amb.inst.exercicio.setForcedWrites(true);
     amb.inst.usaServidor(2025, srv.host(), srv.senha());
     amb.d = std::make_unique<Tdm>(amb.ctx);
     ASSERT_EQ(guardado(*amb.d), antes);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,31 +63,44 @@ TEST(CargaListas3, ContagensDasTabelasDosTribunais)
 }
 
 // Every band on an empty registry, then a second run that leaves every registry (keys
-// included) as it was.
-TEST(CargaFontes3, CadaFaixaVaziaEDepoisIdempotente)
+// included) as it was. One test per state (they run side by side); each band on a fresh copy.
+namespace {
+
+struct CasoIdempotente3
 {
-    struct Caso
-    {
-        const char *uf, *ano;
-        int induso, grupo, codigo, fonro, vingrupo, vincodigo;
-    };
-    const Caso casos[] = {
-        {"TO", "2021", 0, 0, 0, 0, 0, 0},    {"TO", "2022", 3, 73, 37, 1, 0, 0},  {"TO", "2023", 3, 87, 37, 1, 0, 0},
-        {"TO", "2025", 3, 95, 59, 1, 0, 0},  {"SE", "2019", 0, 0, 0, 0, 0, 0},    {"SE", "2020", 0, 0, 0, 194, 0, 0},
-        {"SE", "2022", 0, 0, 0, 297, 0, 0},  {"SE", "2023", 0, 0, 0, 333, 0, 0},  {"MG", "2019", 5, 16, 2, 0, 38, 38},
-        {"MG", "2020", 5, 16, 2, 0, 40, 40}, {"MG", "2021", 5, 16, 2, 0, 47, 47}, {"MG", "2022", 5, 16, 2, 0, 75, 75},
-        {"MG", "2023", 2, 79, 66, 26, 1, 1}, {"MG", "2024", 2, 81, 66, 26, 1, 1}, {"MG", "2025", 2, 89, 66, 29, 1, 1},
-        {"RO", "2021", 0, 0, 0, 0, 0, 0},    {"RO", "2022", 7, 3, 79, 26, 0, 0},  {"RO", "2023", 7, 3, 86, 28, 0, 0},
-        {"RO", "2024", 5, 3, 88, 34, 0, 0},  {"RO", "2025", 5, 3, 95, 46, 0, 0},  {"RO", "2026", 5, 3, 95, 48, 0, 0},
-        {"MT", "2015", 6, 3, 29, 43, 0, 0},  {"MT", "2017", 8, 3, 33, 43, 0, 0},  {"MT", "2019", 8, 2, 42, 43, 0, 0},
-        {"MT", "2020", 8, 2, 46, 49, 0, 0},  {"MT", "2021", 0, 0, 0, 0, 0, 0},    {"MT", "2023", 9, 3, 86, 30, 0, 0},
-        {"MT", "2024", 9, 3, 88, 34, 0, 0},  {"MT", "2025", 9, 3, 94, 37, 0, 0},  {"MS", "2018", 0, 0, 0, 0, 0, 0},
-        {"MS", "2019", 0, 2, 56, 0, 46, 46}, {"MS", "2020", 0, 2, 61, 0, 67, 67}, {"MS", "2021", 0, 2, 58, 0, 65, 65},
-        {"MS", "2022", 0, 2, 61, 0, 65, 65}, {"MS", "2023", 2, 86, 17, 0, 0, 0},  {"MS", "2024", 2, 88, 16, 0, 0, 0},
-        {"MS", "2025", 2, 95, 44, 0, 0, 0},  {"MS", "2026", 2, 98, 57, 0, 0, 0},  {"AM", "2024", 0, 0, 0, 0, 0, 0},
-        {"AM", "2025", 3, 96, 49, 1, 0, 0},
-    };
-    for (const Caso &c : casos) {
+    const char *uf, *ano;
+    int induso, grupo, codigo, fonro, vingrupo, vincodigo;
+};
+const CasoIdempotente3 kCasosIdempotentes3[] = {
+    {"TO", "2021", 0, 0, 0, 0, 0, 0},    {"TO", "2022", 3, 73, 37, 1, 0, 0},  {"TO", "2023", 3, 87, 37, 1, 0, 0},
+    {"TO", "2025", 3, 95, 59, 1, 0, 0},  {"SE", "2019", 0, 0, 0, 0, 0, 0},    {"SE", "2020", 0, 0, 0, 194, 0, 0},
+    {"SE", "2022", 0, 0, 0, 297, 0, 0},  {"SE", "2023", 0, 0, 0, 333, 0, 0},  {"MG", "2019", 5, 16, 2, 0, 38, 38},
+    {"MG", "2020", 5, 16, 2, 0, 40, 40}, {"MG", "2021", 5, 16, 2, 0, 47, 47}, {"MG", "2022", 5, 16, 2, 0, 75, 75},
+    {"MG", "2023", 2, 79, 66, 26, 1, 1}, {"MG", "2024", 2, 81, 66, 26, 1, 1}, {"MG", "2025", 2, 89, 66, 29, 1, 1},
+    {"RO", "2021", 0, 0, 0, 0, 0, 0},    {"RO", "2022", 7, 3, 79, 26, 0, 0},  {"RO", "2023", 7, 3, 86, 28, 0, 0},
+    {"RO", "2024", 5, 3, 88, 34, 0, 0},  {"RO", "2025", 5, 3, 95, 46, 0, 0},  {"RO", "2026", 5, 3, 95, 48, 0, 0},
+    {"MT", "2015", 6, 3, 29, 43, 0, 0},  {"MT", "2017", 8, 3, 33, 43, 0, 0},  {"MT", "2019", 8, 2, 42, 43, 0, 0},
+    {"MT", "2020", 8, 2, 46, 49, 0, 0},  {"MT", "2021", 0, 0, 0, 0, 0, 0},    {"MT", "2023", 9, 3, 86, 30, 0, 0},
+    {"MT", "2024", 9, 3, 88, 34, 0, 0},  {"MT", "2025", 9, 3, 94, 37, 0, 0},  {"MS", "2018", 0, 0, 0, 0, 0, 0},
+    {"MS", "2019", 0, 2, 56, 0, 46, 46}, {"MS", "2020", 0, 2, 61, 0, 67, 67}, {"MS", "2021", 0, 2, 58, 0, 65, 65},
+    {"MS", "2022", 0, 2, 61, 0, 65, 65}, {"MS", "2023", 2, 86, 17, 0, 0, 0},  {"MS", "2024", 2, 88, 16, 0, 0, 0},
+    {"MS", "2025", 2, 95, 44, 0, 0, 0},  {"MS", "2026", 2, 98, 57, 0, 0, 0},  {"AM", "2024", 0, 0, 0, 0, 0, 0},
+    {"AM", "2025", 3, 96, 49, 1, 0, 0},
+};
+
+const char *const kCasosIdempotentes3Estados[] = {"TO", "SE", "MG", "RO", "MT", "MS", "AM"};
+
+class CargaFontes3PorEstado : public testing::TestWithParam<const char *>
+{
+};
+
+} // namespace
+
+TEST_P(CargaFontes3PorEstado, CadaFaixaVaziaEDepoisIdempotente)
+{
+    for (const CasoIdempotente3 &c : kCasosIdempotentes3) {
+        if (QLatin1String(c.uf) != QLatin1String(GetParam()))
+            continue;
         const QString uf = QString::fromLatin1(c.uf), ano = QString::fromLatin1(c.ano);
         Base3 b;
         QString erros;
@@ -98,6 +113,18 @@ TEST(CargaFontes3, CadaFaixaVaziaEDepoisIdempotente)
         EXPECT_EQ(erros.toStdString(), "") << c.uf << c.ano;
         EXPECT_EQ(b.registros(), antes) << c.uf << c.ano;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faixas, CargaFontes3PorEstado, testing::ValuesIn(kCasosIdempotentes3Estados),
+                         [](const testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
+
+// Every band of the table belongs to one of the states above: none is left out.
+TEST(CargaFontes3, CadaFaixaDaTabelaTemSeuEstado)
+{
+    for (const CasoIdempotente3 &c : kCasosIdempotentes3)
+        EXPECT_TRUE(std::any_of(std::begin(kCasosIdempotentes3Estados), std::end(kCasosIdempotentes3Estados),
+                                [&](const char *uf) { return QLatin1String(uf) == QLatin1String(c.uf); }))
+            << c.uf << c.ano;
 }
 
 TEST(CargaFontes3, TOTextosSentinelasEFonroZero)

@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -89,38 +92,51 @@ TEST(CargaListasEstados, TextosComoOsTribunaisOsEscrevem)
 // Every band on an empty registry, then the user marks the texts and a second run follows:
 // where the band's probe finds its sentinel nothing is written again, so the marks stay (the
 // probes that compare upper-cased accented texts included); a band that rewrites its lists
-// puts its texts back.
-TEST(CargaEstados, CadaFaixaVaziaEDepoisSemEscrever)
+// puts its texts back. One test per state (they run side by side); each band on a fresh copy.
+namespace {
+
+struct CasoSemEscrever
 {
-    struct Caso
-    {
-        const char *uf, *ano;
-        int induso, grupo, codigo, fonro, vingrupo, vincodigo;
-        int avisos;       // notices of the first run
-        bool reescreve;   // a band without probe, or whose sentinel is not among its rows
-    };
-    const Caso casos[] = {
-        {"BA", "2019", 0, 0, 0, 0, 0, 0, 0, false},       {"BA", "2022", 0, 0, 1, 0, 0, 0, 0, false},
-        {"BA", "2023", 3, 86, 1, 28, 0, 0, 0, true},      {"BA", "2026", 3, 93, 1, 30, 0, 0, 0, true},
-        {"AL", "2021", 0, 0, 0, 0, 0, 0, 0, false},       {"AL", "2022", 0, 0, 0, 200, 0, 0, 0, true},
-        {"SP", "2021", 0, 17, 0, 0, 117, 133, 0, false},  {"SP", "2024", 0, 17, 0, 0, 113, 137, 0, false},
-        {"SP", "2025", 0, 17, 0, 0, 116, 140, 0, false},  {"PA", "2018", 0, 0, 0, 86, 0, 0, 1, false},
-        {"PA", "2019", 0, 0, 0, 0, 0, 0, 0, false},       {"PA", "2020", 0, 0, 0, 151, 0, 0, 0, false},
-        {"PA", "2021", 0, 0, 0, 185, 0, 0, 0, false},     {"PA", "2022", 0, 0, 0, 189, 0, 0, 0, false},
-        {"PA", "2024", 0, 0, 0, 222, 0, 0, 0, false},     {"PA", "2025", 0, 0, 0, 274, 0, 0, 0, false},
-        {"PE", "2021", 0, 0, 0, 61, 0, 0, 0, false},      {"PE", "2022", 0, 0, 0, 0, 0, 0, 0, false},
-        {"RS", "2022", 0, 0, 0, 0, 0, 0, 0, false},       {"RS", "2023", 0, 3, 86, 28, 0, 0, 0, false},
-        {"RS", "2024", 0, 3, 89, 36, 0, 0, 0, true},      {"RS", "2025", 0, 0, 6, 0, 0, 0, 0, false},
-        {"GO", "2020", 0, 0, 0, 0, 0, 0, 0, false},       {"GO", "2021", 0, 2, 56, 0, 59, 59, 0, true},
-        {"GO", "2022", 0, 2, 70, 0, 76, 76, 0, false},    {"GO", "2023", 0, 2, 71, 0, 76, 76, 0, false},
-        {"GO", "2025", 0, 2, 72, 0, 76, 76, 0, false},    {"MA", "2017", 0, 0, 0, 0, 0, 0, 0, false},
-        {"MA", "2018", 0, 5, 25, 27, 0, 0, 0, false},     {"MA", "2019", 0, 5, 29, 24, 0, 0, 0, false},
-        {"MA", "2020", 0, 2, 30, 67, 0, 0, 0, false},     {"MA", "2021", 0, 2, 30, 120, 0, 0, 0, false},
-        {"MA", "2022", 3, 79, 0, 0, 0, 0, 0, false},      {"MA", "2023", 3, 86, 0, 0, 0, 0, 0, false},
-        {"MA", "2024", 3, 88, 0, 0, 0, 0, 0, false},      {"MA", "2025", 3, 97, 0, 0, 0, 0, 0, false},
-        {"MA", "2026", 3, 98, 0, 0, 0, 0, 0, false},
-    };
-    for (const Caso &c : casos) {
+    const char *uf, *ano;
+    int induso, grupo, codigo, fonro, vingrupo, vincodigo;
+    int avisos;       // notices of the first run
+    bool reescreve;   // a band without probe, or whose sentinel is not among its rows
+};
+const CasoSemEscrever kCasosSemEscrever[] = {
+    {"BA", "2019", 0, 0, 0, 0, 0, 0, 0, false},       {"BA", "2022", 0, 0, 1, 0, 0, 0, 0, false},
+    {"BA", "2023", 3, 86, 1, 28, 0, 0, 0, true},      {"BA", "2026", 3, 93, 1, 30, 0, 0, 0, true},
+    {"AL", "2021", 0, 0, 0, 0, 0, 0, 0, false},       {"AL", "2022", 0, 0, 0, 200, 0, 0, 0, true},
+    {"SP", "2021", 0, 17, 0, 0, 117, 133, 0, false},  {"SP", "2024", 0, 17, 0, 0, 113, 137, 0, false},
+    {"SP", "2025", 0, 17, 0, 0, 116, 140, 0, false},  {"PA", "2018", 0, 0, 0, 86, 0, 0, 1, false},
+    {"PA", "2019", 0, 0, 0, 0, 0, 0, 0, false},       {"PA", "2020", 0, 0, 0, 151, 0, 0, 0, false},
+    {"PA", "2021", 0, 0, 0, 185, 0, 0, 0, false},     {"PA", "2022", 0, 0, 0, 189, 0, 0, 0, false},
+    {"PA", "2024", 0, 0, 0, 222, 0, 0, 0, false},     {"PA", "2025", 0, 0, 0, 274, 0, 0, 0, false},
+    {"PE", "2021", 0, 0, 0, 61, 0, 0, 0, false},      {"PE", "2022", 0, 0, 0, 0, 0, 0, 0, false},
+    {"RS", "2022", 0, 0, 0, 0, 0, 0, 0, false},       {"RS", "2023", 0, 3, 86, 28, 0, 0, 0, false},
+    {"RS", "2024", 0, 3, 89, 36, 0, 0, 0, true},      {"RS", "2025", 0, 0, 6, 0, 0, 0, 0, false},
+    {"GO", "2020", 0, 0, 0, 0, 0, 0, 0, false},       {"GO", "2021", 0, 2, 56, 0, 59, 59, 0, true},
+    {"GO", "2022", 0, 2, 70, 0, 76, 76, 0, false},    {"GO", "2023", 0, 2, 71, 0, 76, 76, 0, false},
+    {"GO", "2025", 0, 2, 72, 0, 76, 76, 0, false},    {"MA", "2017", 0, 0, 0, 0, 0, 0, 0, false},
+    {"MA", "2018", 0, 5, 25, 27, 0, 0, 0, false},     {"MA", "2019", 0, 5, 29, 24, 0, 0, 0, false},
+    {"MA", "2020", 0, 2, 30, 67, 0, 0, 0, false},     {"MA", "2021", 0, 2, 30, 120, 0, 0, 0, false},
+    {"MA", "2022", 3, 79, 0, 0, 0, 0, 0, false},      {"MA", "2023", 3, 86, 0, 0, 0, 0, 0, false},
+    {"MA", "2024", 3, 88, 0, 0, 0, 0, 0, false},      {"MA", "2025", 3, 97, 0, 0, 0, 0, 0, false},
+    {"MA", "2026", 3, 98, 0, 0, 0, 0, 0, false},
+};
+
+const char *const kEstadosSemEscrever[] = {"BA", "AL", "SP", "PA", "PE", "RS", "GO", "MA"};
+
+class CargaEstadosPorEstado : public testing::TestWithParam<const char *>
+{
+};
+
+} // namespace
+
+TEST_P(CargaEstadosPorEstado, CadaFaixaVaziaEDepoisSemEscrever)
+{
+    for (const CasoSemEscrever &c : kCasosSemEscrever) {
+        if (QLatin1String(c.uf) != QLatin1String(GetParam()))
+            continue;
         const QString uf = QString::fromLatin1(c.uf), ano = QString::fromLatin1(c.ano);
         const std::vector<int> contagens{c.induso, c.grupo, c.codigo, c.fonro, c.vingrupo, c.vincodigo};
         Base b;
@@ -142,6 +158,18 @@ TEST(CargaEstados, CadaFaixaVaziaEDepoisSemEscrever)
         else
             EXPECT_EQ(b.registros(), marcados) << c.uf << c.ano;
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faixas, CargaEstadosPorEstado, testing::ValuesIn(kEstadosSemEscrever),
+                         [](const testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
+
+// Every band of the table belongs to one of the states above: none is left out.
+TEST(CargaEstados, CadaFaixaDaTabelaTemSeuEstado)
+{
+    for (const CasoSemEscrever &c : kCasosSemEscrever)
+        EXPECT_TRUE(std::any_of(std::begin(kEstadosSemEscrever), std::end(kEstadosSemEscrever),
+                                [&](const char *uf) { return QLatin1String(uf) == QLatin1String(c.uf); }))
+            << c.uf << c.ano;
 }
 
 TEST(CargaEstados, SPEscolheOs7001EGuardaONomeAnterior)

@@ -23,6 +23,9 @@ inline const char *const kRegistros[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "
 struct CargaBase
 {
     TestDatabase db = TestDatabase::exercise();
+    // The fill and the fixture's look-ups each attach on their own: held open, the
+    // database is not opened and closed again for every one of them.
+    CargaBase() { db.holdOpen(); }
 
     // uf/ano of entity 1 (and of entity 2 when fdb >= 0); fdb: the checker's entity number.
     std::unique_ptr<TVerificacoesCadastro> verificador(const QString &uf, const QString &ano, int fdb = -1)

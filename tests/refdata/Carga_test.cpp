@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -698,31 +701,45 @@ TEST(CargaFontes, LinhaRecusadaDeixaAsOutrasGravadasENomeada)
 
 // Every band of the five states on an empty registry: the rows of the courts' lists (the
 // application groups each with its standard code 000), the STN band of the exercise, the
-// notices of PI; then a second run leaves every registry as it was.
-TEST(CargaFontes, CadaFaixaVaziaEDepoisIdempotente)
+// notices of PI; then a second run leaves every registry as it was. One test per state (they
+// run side by side); each band on a fresh copy.
+namespace {
+
+struct CasoIdempotente
 {
-    struct Caso
-    {
-        const char *uf, *ano;
-        int induso, grupo, codigo, fonro, vingrupo, vincodigo, stn;
-        int avisos1, avisos2;  // notices of the first and second run
-    };
-    const Caso casos[] = {
-        {"CE", "2017", 2, 0, 0, 132, 49, 49, 0, 0, 0},   {"CE", "2021", 2, 0, 0, 132, 49, 49, 142, 0, 0},
-        {"CE", "2023", 0, 85, 0, 202, 0, 0, 258, 0, 0},  {"CE", "2025", 0, 85, 0, 202, 0, 0, 288, 0, 0},
-        {"RN", "2018", 0, 0, 0, 0, 0, 0, 0, 0, 0},       {"RN", "2019", 2, 0, 0, 0, 54, 76, 0, 0, 0},
-        {"RN", "2021", 2, 57, 4, 0, 0, 0, 142, 0, 0},    {"RN", "2022", 3, 79, 20, 0, 0, 0, 237, 0, 0},
-        {"RN", "2023", 3, 84, 21, 0, 0, 0, 258, 0, 0},   {"RN", "2024", 3, 88, 21, 0, 0, 0, 267, 0, 0},
-        {"RR", "2023", 3, 86, 28, 1, 42, 42, 258, 0, 0}, {"RR", "2024", 3, 88, 28, 1, 42, 42, 267, 0, 0},
-        {"RR", "2026", 3, 98, 42, 1, 42, 42, 291, 0, 0}, {"PB", "2020", 0, 2, 58, 0, 0, 0, 130, 0, 0},
-        {"PB", "2023", 3, 86, 28, 1, 42, 42, 258, 0, 0}, {"PB", "2024", 3, 88, 28, 1, 42, 42, 267, 0, 0},
-        {"PB", "2025", 3, 96, 48, 1, 42, 42, 288, 0, 0}, {"PB", "2026", 3, 97, 50, 1, 42, 42, 291, 0, 0},
-        {"PI", "2015", 0, 0, 0, 0, 0, 0, 0, 0, 0},       {"PI", "2018", 0, 34, 0, 0, 22, 22, 0, 1, 0},
-        {"PI", "2019", 2, 44, 0, 0, 28, 28, 0, 1, 1},    {"PI", "2020", 2, 51, 0, 12, 28, 28, 130, 0, 0},
-        {"PI", "2022", 3, 81, 0, 9, 9, 9, 237, 0, 0},    {"PI", "2023", 3, 86, 0, 13, 9, 9, 258, 0, 0},
-        {"PI", "2024", 3, 88, 0, 13, 9, 9, 267, 0, 0},   {"PI", "2025", 3, 95, 0, 24, 9, 9, 288, 0, 0},
-    };
-    for (const Caso &c : casos) {
+    const char *uf, *ano;
+    int induso, grupo, codigo, fonro, vingrupo, vincodigo, stn;
+    int avisos1, avisos2;  // notices of the first and second run
+};
+const CasoIdempotente kCasosIdempotentes[] = {
+    {"CE", "2017", 2, 0, 0, 132, 49, 49, 0, 0, 0},   {"CE", "2021", 2, 0, 0, 132, 49, 49, 142, 0, 0},
+    {"CE", "2023", 0, 85, 0, 202, 0, 0, 258, 0, 0},  {"CE", "2025", 0, 85, 0, 202, 0, 0, 288, 0, 0},
+    {"RN", "2018", 0, 0, 0, 0, 0, 0, 0, 0, 0},       {"RN", "2019", 2, 0, 0, 0, 54, 76, 0, 0, 0},
+    {"RN", "2021", 2, 57, 4, 0, 0, 0, 142, 0, 0},    {"RN", "2022", 3, 79, 20, 0, 0, 0, 237, 0, 0},
+    {"RN", "2023", 3, 84, 21, 0, 0, 0, 258, 0, 0},   {"RN", "2024", 3, 88, 21, 0, 0, 0, 267, 0, 0},
+    {"RR", "2023", 3, 86, 28, 1, 42, 42, 258, 0, 0}, {"RR", "2024", 3, 88, 28, 1, 42, 42, 267, 0, 0},
+    {"RR", "2026", 3, 98, 42, 1, 42, 42, 291, 0, 0}, {"PB", "2020", 0, 2, 58, 0, 0, 0, 130, 0, 0},
+    {"PB", "2023", 3, 86, 28, 1, 42, 42, 258, 0, 0}, {"PB", "2024", 3, 88, 28, 1, 42, 42, 267, 0, 0},
+    {"PB", "2025", 3, 96, 48, 1, 42, 42, 288, 0, 0}, {"PB", "2026", 3, 97, 50, 1, 42, 42, 291, 0, 0},
+    {"PI", "2015", 0, 0, 0, 0, 0, 0, 0, 0, 0},       {"PI", "2018", 0, 34, 0, 0, 22, 22, 0, 1, 0},
+    {"PI", "2019", 2, 44, 0, 0, 28, 28, 0, 1, 1},    {"PI", "2020", 2, 51, 0, 12, 28, 28, 130, 0, 0},
+    {"PI", "2022", 3, 81, 0, 9, 9, 9, 237, 0, 0},    {"PI", "2023", 3, 86, 0, 13, 9, 9, 258, 0, 0},
+    {"PI", "2024", 3, 88, 0, 13, 9, 9, 267, 0, 0},   {"PI", "2025", 3, 95, 0, 24, 9, 9, 288, 0, 0},
+};
+
+const char *const kCasosIdempotentesEstados[] = {"CE", "RN", "RR", "PB", "PI"};
+
+class CargaFontesPorEstado : public testing::TestWithParam<const char *>
+{
+};
+
+} // namespace
+
+TEST_P(CargaFontesPorEstado, CadaFaixaVaziaEDepoisIdempotente)
+{
+    for (const CasoIdempotente &c : kCasosIdempotentes) {
+        if (QLatin1String(c.uf) != QLatin1String(GetParam()))
+            continue;
         const QString uf = QString::fromLatin1(c.uf), ano = QString::fromLatin1(c.ano);
         Base b;
         TContexto ctx;
@@ -742,4 +759,16 @@ TEST(CargaFontes, CadaFaixaVaziaEDepoisIdempotente)
             }
         }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faixas, CargaFontesPorEstado, testing::ValuesIn(kCasosIdempotentesEstados),
+                         [](const testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
+
+// Every band of the table belongs to one of the states above: none is left out.
+TEST(CargaFontes, CadaFaixaDaTabelaTemSeuEstado)
+{
+    for (const CasoIdempotente &c : kCasosIdempotentes)
+        EXPECT_TRUE(std::any_of(std::begin(kCasosIdempotentesEstados), std::end(kCasosIdempotentesEstados),
+                                [&](const char *uf) { return QLatin1String(uf) == QLatin1String(c.uf); }))
+            << c.uf << c.ano;
 }

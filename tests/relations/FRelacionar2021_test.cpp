@@ -518,6 +518,8 @@ TEST(FRelacionar2021, TheServerKilledDuringTheSaveLeavesNothingHalfSavedAndKeeps
     ASSERT_TRUE(srv.pronto()) << srv.erro().toStdString();
     // The data module again, now through the private server.
     t.dm.reset();
+    // What a crash leaves: every commit on the disk, as in an installation.
+    t.inst.exercicio.setForcedWrites(true);
     t.inst.usaServidor(2023, srv.host(), srv.senha());
     t.dm = std::make_unique<Tdm>(t.ctx);
     t.pastaListas = RetornaCaminho(QStringLiteral("TD"));

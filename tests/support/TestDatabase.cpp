@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -152,14 +153,44 @@ std::unique_ptr<platform::db::Connection> TestDatabase::connectTo(const QString 
     return conn;
 }
 
+void TestDatabase::holdOpen()
+{
+    if (!m_hold)
+        m_hold = connectTo(m_path, Engine::Embedded);
+}
+
+void TestDatabase::releaseHold()
+{
+    m_hold.reset();
+}
+
+void TestDatabase::setForcedWrites(bool on) const
+{
+    QProcess gfix;
+    gfix.start(QStringLiteral(MERAX_GFIX), {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-write"),
+                                            on ? QStringLiteral("sync") : QStringLiteral("async"), m_path});
+    if (!gfix.waitForFinished(60000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
+        fail(QStringLiteral("gfix -write %1 %2 failed: %3")
+                 .arg(on ? QStringLiteral("sync") : QStringLiteral("async"), m_path,
+                      QString::fromLocal8Bit(gfix.readAllStandardError() + gfix.readAllStandardOutput())));
+}
+
 void TestDatabase::runSql(const QString &script, Engine engine) const
 {
+    if (m_hold && engine == Engine::Embedded) {
+        m_hold->executeScript(script);
+        m_hold->clearStatementCache(); // the script may have changed what they were prepared on
+        return;
+    }
     connect(engine)->executeScript(script);
 }
 
 QList<QVariantList> TestDatabase::select(const QString &sql, Engine engine) const
 {
-    auto conn = connect(engine);
+    std::unique_ptr<platform::db::Connection> own;
+    if (!m_hold || engine != Engine::Embedded)
+        own = connect(engine);
+    platform::db::Connection *conn = own ? own.get() : m_hold.get();
     platform::db::Query query(*conn, sql);
     query.exec();
     QList<QVariantList> rows;
@@ -174,6 +205,8 @@ QList<QVariantList> TestDatabase::select(const QString &sql, Engine engine) cons
 
 QVariant TestDatabase::scalar(const QString &sql, Engine engine) const
 {
+    if (m_hold && engine == Engine::Embedded)
+        return m_hold->selectValue(sql);
     return connect(engine)->selectValue(sql);
 }
 

@@ -66,6 +66,19 @@ public:
                                                                Engine engine = Engine::Embedded,
                                                                const QString &user = QStringLiteral("SYSDBA"));
 
+    // Keeps one embedded attachment open for as long as this copy (or a copy of this
+    // object) lives, so the engine keeps the database and its metadata open between the
+    // test's own short connections instead of opening and closing the file for each one.
+    // runSql, select and scalar then go through that attachment (each statement still in
+    // a transaction of its own). In-process only: while held, no other process (the server,
+    // a program the test starts) can open the file; releaseHold() lets go.
+    void holdOpen();
+    void releaseHold();
+
+    // Forced writes (every commit waits for the disk) are off in the templates; a test
+    // about what survives a crash turns them on for its copy. Only while nothing is attached.
+    void setForcedWrites(bool on) const;
+
     // Runs a script on its own connection: statements separated by ';' (SET TERM
     // changes the terminator), each committed. Throws platform::db::DbError.
     void runSql(const QString &script, Engine engine = Engine::Embedded) const;
@@ -105,4 +118,5 @@ private:
     std::shared_ptr<QTemporaryDir> m_dir;
     Kind m_kind;
     QString m_path;
+    std::shared_ptr<platform::db::Connection> m_hold;
 };
