@@ -140,7 +140,8 @@ TEST(Schema, EntityTableHoldsTheColumnsStartUpWouldAdd)
 // 12.361.0002.2010.0000). Money is exact: NUMERIC(18,2) wherever a figure is read.
 TEST(Schema, ColumnsHaveTheWidthsOfTheirCodes)
 {
-    const auto db = TestDatabase::exercise();
+    auto db = TestDatabase::exercise();
+    db.holdOpen(); // a hundred look-ups, one attachment
     struct Caso
     {
         const char *tabela;

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <stdexcept>
+
 TEST(TestDatabase, EachCopyIsFreshAndGoneAfterwards)
 {
     QString folder;
@@ -87,4 +89,39 @@ TEST(TestDatabase, ServesTheSameCopyOverTheServer)
                         TestDatabase::Engine::Server)
                   .toString(),
               QStringLiteral("TCPv4"));
+}
+
+// The templates have forced writes off; a test about crashes turns them on for its copy only.
+TEST(TestDatabase, CopiesWriteWithoutForcedWritesUnlessTurnedOn)
+{
+    const auto db = TestDatabase::exercise();
+    const QString sql = QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE");
+    EXPECT_EQ(db.scalar(sql).toInt(), 0);
+    db.setForcedWrites(true);
+    EXPECT_EQ(db.scalar(sql).toInt(), 1);
+    EXPECT_EQ(TestDatabase::exercise().scalar(sql).toInt(), 0);
+    db.setForcedWrites(false);
+    EXPECT_EQ(db.scalar(sql).toInt(), 0);
+}
+
+// Held open, the copy's own statements go through the one attachment and other connections
+// of the process see what they committed; released, the file is free for another process.
+TEST(TestDatabase, HeldOpenServesItsStatementsThroughOneAttachment)
+{
+    auto db = TestDatabase::exercise();
+    db.holdOpen();
+    const QString ligacoes = QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
+    EXPECT_EQ(db.scalar(ligacoes).toInt(), 1);
+    db.runSql(QStringLiteral("INSERT INTO TABDB (PK_TABDB, DB) VALUES (-1, 7);"));
+    {
+        auto outra = db.connect();
+        EXPECT_EQ(outra->selectValue(QStringLiteral("SELECT COUNT(*) FROM TABDB WHERE DB = 7")).toInt(), 1);
+        EXPECT_EQ(db.scalar(ligacoes).toInt(), 2);
+    }
+    EXPECT_EQ(db.select(QStringLiteral("SELECT DB FROM TABDB WHERE DB = 7")), (QList<QVariantList>{{7}}));
+    // Another process can only open the file once it is let go.
+    EXPECT_THROW(db.setForcedWrites(true), std::runtime_error);
+    db.releaseHold();
+    db.setForcedWrites(true);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt(), 1);
 }
