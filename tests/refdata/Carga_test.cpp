@@ -554,6 +554,8 @@ TEST(CargaSTN, ConexaoPerdidaNaGravacaoParaNaPrimeiraEDizUmaVez)
     b.db.runSql(QStringLiteral("INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN, NOME) VALUES (1, '1.500', 'antigo');"));
     b.db.runSql(QStringLiteral("DELETE FROM CADCLI;"
                                "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'SP', '2022', '');"));
+    // The private server opens the file itself: the fixture's embedded attachment lets go.
+    b.db.releaseHold();
     testsupport::ServidorPrivado srv;
     ASSERT_TRUE(srv.pronto()) << srv.erro().toStdString();
     const QString banco = b.db.path();
