@@ -49,7 +49,7 @@ TEST(VerificacaoGeracao, TheFirstFailedCheckGivesItsMessageAndField)
 
 TEST(VerificacaoGeracao, TheSixthPeriodIsOpenFrom2020To2026)
 {
-    for (const auto [ano, indice, nome] : {std::tuple{2019, 0, ""}, std::tuple{2020, 5, "Sexto"},
+    for (const auto &[ano, indice, nome] : {std::tuple{2019, 0, ""}, std::tuple{2020, 5, "Sexto"},
                                            std::tuple{2026, 5, "Sexto"}, std::tuple{2027, 0, ""}}) {
         const auto l = generation::bimestreLiberado(ano);
         EXPECT_EQ(l.indice, indice) << ano;
