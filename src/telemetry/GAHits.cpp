@@ -73,6 +73,12 @@ void TGoogleAppInfo::PrepareParams(QStringList &Params) const
 
 // ---- hits --------------------------------------------------------------------------------
 
+void TGoogleAnalyticsHit::sessao(QStringList &params) const
+{
+    if (FInicioSessao)
+        DefineValorAnalytics(params, QStringLiteral("_ss"), *FInicioSessao ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 ICommand &TGoogleAnalyticsHit::Execute()
 {
     std::optional<TRequisicaoAnalytics> requisicao;
@@ -82,11 +88,13 @@ ICommand &TGoogleAnalyticsHit::Execute()
         QStringList params;
         if (const std::shared_ptr<IGoogleAnalytics> parent = FParent.lock()) {
             parent->PrepareParams(params);
+            sessao(params);
             DefineValorAnalytics(params, QStringLiteral("en"), nomeEvento());
             parametros(params);
             requisicao = parent->PreparaEnvio(params, corpo(parent->AppInfo()->AppName()));
         } else if (TGoogleAnalytics::EmEncerramento()) {
             TGoogleAnalytics::PrepareParamsProcesso(params);
+            sessao(params);
             DefineValorAnalytics(params, QStringLiteral("en"), nomeEvento());
             parametros(params);
             requisicao = TGoogleAnalytics::PreparaEnvioProcesso(params, corpo(TGoogleAnalytics::NomeAplicacaoProcesso()));

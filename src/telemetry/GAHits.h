@@ -37,6 +37,9 @@ class TGoogleAnalyticsHit : public ICommand
 public:
     explicit TGoogleAnalyticsHit(const std::shared_ptr<IGoogleAnalytics> &AParent) : FParent(AParent) {}
     ICommand &Execute() override;
+    // Whether the hit starts a session, decided when it is asked for: its own thread may run
+    // only after the next hit has been asked for.
+    void InicioSessao(bool v) { FInicioSessao = v; }
 
 protected:
     // The event name, the hit's own query parameters after it, and its body pairs (given
@@ -45,7 +48,10 @@ protected:
     virtual void parametros(QStringList &) const {}
     virtual std::optional<QStringList> corpo(const QString &) const { return std::nullopt; }
 
+    void sessao(QStringList &params) const;
+
     std::weak_ptr<IGoogleAnalytics> FParent;
+    std::optional<bool> FInicioSessao;
 };
 
 class TGoogleAnalyticsEvent : public TGoogleAnalyticsHit,

@@ -514,8 +514,12 @@ void TGoogleAnalytics::CheckPropertyID() const
 
 void TGoogleAnalytics::dispara(const std::shared_ptr<ICommand> &hit)
 {
-    TGoogleAnalyticsInvoker::New()->Add(hit).Execute();
     const std::int64_t agora = UnixNow();
+    if (auto *h = dynamic_cast<TGoogleAnalyticsHit *>(hit.get())) {
+        std::lock_guard lock(AnalyticsLock());
+        h->InicioSessao(agora > estado().lastEvent);
+    }
+    TGoogleAnalyticsInvoker::New()->Add(hit).Execute();
     std::lock_guard lock(AnalyticsLock());
     estado().lastEvent = agora;
 }
