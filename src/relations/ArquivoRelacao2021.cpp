@@ -145,11 +145,25 @@ ImportacaoRelacao casaRelacoes(const QList<LinhaRelacao> &linhas, const platform
             continue;
         }
         if (modo == ModoImportacao::PrimeiraConta) {
-            // The first account of the grid's order that begins with the code.
-            const auto primeira =
-                std::min_element(inicio, fim, [](const auto &a, const auto &b) { return a.posicao < b.posicao; });
-            r.escritas.append({primeira->linha, conta});
-            relacionadas.insert(primeira->linha);
+            // Fichas of one code each have their line (an export writes one a ficha): a line
+            // takes the first account of the grid's order that no earlier line of this file
+            // took, of its very code when there is one, else of a code it begins.
+            const QString exato = codigo.toUpper();
+            const auto antes = [&exato](const auto &a, const auto &b) {
+                const bool aExato = a.codigo == exato;
+                return aExato != (b.codigo == exato) ? aExato : a.posicao < b.posicao;
+            };
+            auto escolhida = fim;
+            for (auto it = inicio; it != fim; ++it)
+                if (!relacionadas.contains(it->linha) && (escolhida == fim || antes(*it, *escolhida)))
+                    escolhida = it;
+            if (escolhida == fim) {
+                r.recusadas << QStringLiteral("%1 -> %2: as contas do código já receberam outras linhas do arquivo")
+                                   .arg(codigo, conta);
+                continue;
+            }
+            r.escritas.append({escolhida->linha, conta});
+            relacionadas.insert(escolhida->linha);
             continue;
         }
         for (auto it = inicio; it != fim; ++it) {

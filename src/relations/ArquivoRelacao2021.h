@@ -44,9 +44,11 @@ QString mensagemArquivoRelacaoInvalido(const QString &arquivo);
 // file with no rows.
 void gravaArquivoRelacao(const QString &arquivo, const platform::DataSet &contas, const QString &campoCodigo);
 
-// How a line reaches the accounts whose code begins with its code: revenue relates the
-// first of them in the grid's order (replacing its relation); the other kinds relate every
-// one of them still without a relation.
+// How a line reaches the accounts whose code begins with its code: revenue relates one of
+// them (replacing its relation), the first in the grid's order that no earlier line of the
+// file took, one of the line's very code before one its code only begins, so that fichas
+// sharing a code each get their own line back; the other kinds relate every one of them
+// still without a relation.
 enum class ModoImportacao { PrimeiraConta, ContasSemRelacao };
 
 struct EscritaRelacao {

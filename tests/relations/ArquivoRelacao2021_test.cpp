@@ -107,8 +107,7 @@ TEST(ArquivoRelacao2021, MatchesTheFileToTheAccountsByEachWayOfApplyingIt)
         ModoImportacao modo;
         QStringList escritas;
     } casos[] = {
-        // The first account of the block takes the code, related or not; a later line for
-        // the same account replaces an earlier one.
+        // The first account of the block takes the code, related or not.
         {"receita", ModoImportacao::PrimeiraConta,
          {"1113.03.0.1.00=1113030101", "1112.50.0.1.00=1112500100", "1112.50.0.1.00.01=1112500101"}},
         // Every unrelated account of the block; an account the file related earlier stays.
@@ -144,6 +143,56 @@ TEST(ArquivoRelacao2021, MatchesTheFileToTheAccountsByEachWayOfApplyingIt)
     EXPECT_EQ(r.escritas.at(0).conta, QStringLiteral("33903000"));
     EXPECT_EQ(r.escritas.at(1).conta, QStringLiteral("33903900"));
     EXPECT_TRUE(r.recusadas.isEmpty());
+}
+
+// Revenue fichas that share a code each take their own line back: a line goes to the first
+// ficha, in the grid's order, that no earlier line of the file took, one of its very code
+// before one its code only begins.
+TEST(ArquivoRelacao2021, RevenueLinesOfOneCodeReachEachFichaOfThatCode)
+{
+    const auto grade = [](platform::DataSet &ds, const QList<std::pair<int, const char *>> &fichas) {
+        ds.addField(QStringLiteral("FICHA"), platform::FieldType::Integer);
+        ds.addField(QStringLiteral("CODRE"), platform::FieldType::String, 30);
+        ds.addField(QStringLiteral("CONTA_MERAX"), platform::FieldType::String, 30);
+        ds.createDataSet();
+        for (const auto &[ficha, codre] : fichas)
+            ds.appendRecord({ficha, QString::fromLatin1(codre), QStringLiteral("9999999999")});
+        ds.mergeChangeLog();
+    };
+    const QList<std::pair<int, const char *>> duas{{7, "1112.50.0.1.00"}, {3, "1112.50.0.1.00"}, {9, "1112.50.0.1.00.01"}};
+    const QList<std::pair<int, const char *>> subPrimeiro{{9, "1112.50.0.1.00.01"}, {7, "1112.50.0.1.00"}};
+    const struct {
+        const char *nome;
+        QList<std::pair<int, const char *>> fichas;
+        QList<relations::LinhaRelacao> linhas;
+        QStringList escritas;   // "ficha=MERAX code"
+        QStringList recusadas;
+    } casos[] = {
+        {"two fichas of one code, in the grid's order", duas,
+         {{"1112500100", "1112.50.0.1.00"}, {"1112500101", "1112.50.0.1.00"}}, {"7=1112500100", "3=1112500101"}, {}},
+        {"the very code before a sub-account listed first", subPrimeiro,
+         {{"1112500100", "1112.50.0.1.00"}, {"1112500101", "1112.50.0.1.00.01"}}, {"7=1112500100", "9=1112500101"}, {}},
+        {"a code only begun goes to the first ficha not yet taken", duas,
+         {{"1112500100", "1112.50.0.1.00"}, {"1112500199", "1112.50"}}, {"7=1112500100", "3=1112500199"}, {}},
+        {"a line more than the fichas of its code", subPrimeiro,
+         {{"1112500100", "1112.50.0.1.00.01"}, {"1112500101", "1112.50.0.1.00.01"}},
+         {"9=1112500100"},
+         {"1112.50.0.1.00.01 -> 1112500101: as contas do código já receberam outras linhas do arquivo"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        platform::DataSet ds;
+        grade(ds, c.fichas);
+        const relations::ImportacaoRelacao r = relations::casaRelacoes(
+            c.linhas, ds, QStringLiteral("CODRE"), [](const QString &) { return true; }, ModoImportacao::PrimeiraConta);
+        QStringList escritas;
+        for (const relations::EscritaRelacao &e : r.escritas) {
+            ASSERT_TRUE(ds.gotoBookmark(e.linha));
+            escritas << ds.value(QStringLiteral("FICHA")).toString() + QLatin1Char('=') + e.conta;
+        }
+        EXPECT_EQ(escritas, c.escritas);
+        EXPECT_EQ(r.recusadas, c.recusadas);
+    }
 }
 
 TEST(ArquivoRelacao2021, EndMessageListsAtMostThirtyRefusedLines)
