@@ -114,9 +114,7 @@ void TFRelacionar::DBGridKeyF2()
     if (m_ctx.interacao().showModal(lista) != QDialog::Accepted || !temLinha)
         return;
     const QString codigo = lista.codigoAtual();
-    // OK with nothing shown is a Cancel: no row changes and nothing is said.
-    if (codigo.isEmpty())
-        return;
+    // OK with nothing shown reads an empty key: refused as a title row.
     if (TFLista::ehTitulo(lista.chaveAtual())) {
         m_ctx.interacao().messageBox(QStringLiteral("Atenção"), TFLista::mensagemTitulo(),
                                      platform::ui::MessageKind::Information);

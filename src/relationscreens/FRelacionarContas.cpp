@@ -584,19 +584,17 @@ void TFRelacionarContas::trocaAba(QTabWidget *controle, int nova)
         sai.ds->checkBrowseMode();
         if (sai.ds->updatesPending()) {
             PENDENTES = true;
+            // No leaves the changes cached on the tab left, and the next Salvar quiet.
             if (m_ctx.interacao().messageBox(kTitulo, mensagemPendentes(), platform::ui::MessageKind::Question,
                                              platform::ui::kYesNo, platform::ui::Button::Yes)
                 == platform::ui::Button::Yes)
                 salva(sai);
-            else
-                PENDENTES = false;   // the user's next save of the kept changes confirms as usual
         }
     }
 
     const TAguardeAberto aberto(&aguarde());
-    // Changes kept on a tab are still there when the user comes back to it.
-    if (!entra.ds->isActive() || !entra.ds->updatesPending())
-        abre(entra);
+    // The tab entered is read again: changes the user chose not to save there are dropped.
+    abre(entra);
     mostraContagem(entra, false);
 }
 

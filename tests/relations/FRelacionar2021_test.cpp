@@ -680,7 +680,7 @@ TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)
     }
 }
 
-TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscarding)
+TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDiscarding)
 {
     RelacaoTeste t(2024, QStringLiteral("MG"), QString::fromLatin1(kReceita), true);
     t.seguinte->runSql(QString::fromLatin1(kReceita));
@@ -704,23 +704,32 @@ TEST(FRelacionar2021, UnsavedChangesSurviveATabChangeAndClosingAsksBeforeDiscard
         EXPECT_TRUE(tela->exercicioSeguinte());
         EXPECT_EQ(tela->dataSetAtivo(), tela->cdsRECEITA_S);
 
-        // A change on the next exercise's tab is saved on that exercise's database.
+        // A change on the next exercise's tab is saved on that exercise's database, with no
+        // success message while the change left on the other tab is pending.
         TClientDataSet &seg = *tela->cdsRECEITA_S;
         seg.locate(QStringLiteral("FICHA"), 11);
         seg.edit();
         seg.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1112500101"));
         seg.post();
-        salvaComSucesso(ui, *tela);
-        EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"));
+        EXPECT_TRUE(tela->btnOKClick());
+        EXPECT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(t.seguinte->scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).toString(),
                   QStringLiteral("1112500101"));
         EXPECT_TRUE(t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).isNull());
+        // The next save, with nothing left pending, says so.
+        salvaComSucesso(ui, *tela);
+        EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"));
 
-        // Back on the current tab the kept change is still there.
+        // Back on the current tab it is read again: the change the user did not save is gone.
         tela->RzPageControlR->setCurrentIndex(0);
         EXPECT_EQ(ui.calls().size(), 2);
-        EXPECT_EQ(ds.changeCount(), 1);
+        EXPECT_EQ(ds.changeCount(), 0);
+        ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 13));
+        EXPECT_TRUE(ds.value(QStringLiteral("CONTA_MERAX")).isNull());
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
+        ds.post();
 
         // A column title orders the grid by its field.
         tela->DBGridR_BIM->horizontalHeader()->sectionClicked(1);

@@ -1,6 +1,6 @@
 // Account relation screen up to 2020, driven offscreen on real databases: the code lists
 // of that layout with their title rows refused, the deductions' "49" rule, an empty pick
-// taken as a Cancel, the automatic relation (expense by its own code, revenue through the
+// refused as a title row, the automatic relation (expense by its own code, revenue through the
 // reference database's correlation table), exporting and importing the relation file,
 // saving all or nothing, and closing with unsaved changes.
 #include "TextoPdf.h"
@@ -11,6 +11,7 @@
 #include "components/VisualizadorRelatorio.h"
 #include "data/ClientDataSet.h"
 #include "forms/Aguarde.h"
+#include "relations/ArquivoRelacao2021.h"
 #include "relationscreens/FLista.h"
 #include "relationscreens/FRelacionar.h"
 #include "TestDatabase.h"
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -165,9 +167,48 @@ void duploClique(TFLista &p, int linha)
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+// A click on a row of a grid, as the user picks it.
+void clicaLinha(QTableView *grade, int linha)
+{
+    const QRect r = grade->visualRect(grade->model()->index(linha, 1));
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// The grid row of a ficha.
+int linhaDaFicha(platform::DataSet &ds, int ficha)
+{
+    for (int i = 0; i < ds.recordCount(); ++i)
+        if (ds.recordAt(i).value(QStringLiteral("FICHA")).toInt() == ficha)
+            return i;
+    return -1;
+}
+
+// F2 on the row of a ficha, the code typed into the picker and taken with Enter.
+void escolhePorF2(ScriptedUi &ui, QTableView *grade, platform::DataSet &ds, int ficha, const QString &codigo)
+{
+    clicaLinha(grade, linhaDaFicha(ds, ficha));
+    ASSERT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), ficha);
+    ui.answerModal([codigo](QWidget &w) {
+        auto &p = dynamic_cast<TFLista &>(w);
+        p.show();
+        QTest::keyClicks(p.edCodigo, codigo);
+        EXPECT_EQ(p.DBGrid1->model()->rowCount(), 1);
+        QTest::keyClick(p.DBGrid1, Qt::Key_Return);
+        return p.result();
+    });
+    QTest::keyClick(grade, Qt::Key_F2);
+}
+
+// A click on an inner tab of the screen.
+void clicaAba(QTabWidget *abas, int aba)
+{
+    QTabBar *barra = abas->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(aba).center());
+}
+
 } // namespace
 
-TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowAndAnEmptyPickIsACancel)
+TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
 {
     RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));
     t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
@@ -237,19 +278,25 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowAndAnEmptyPickIsACancel)
     EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Information);
     EXPECT_EQ(ds.changeCount(), 0);
 
-    // OK with nothing shown is a Cancel: nothing written, nothing said.
+    // OK with nothing shown: refused as a title row, nothing written.
     const int chamadas = int(ui.calls().size());
     ui.answerModal([](QWidget &w) {
-        auto &p = dynamic_cast<TFLista &>(w);
-        p.show();
-        p.edCodigo->setText(QStringLiteral("4999"));
-        EXPECT_TRUE(p.codigoAtual().isEmpty());
-        EXPECT_TRUE(p.chaveAtual().isEmpty());
-        p.btnOK->click();
-        return p.result();
-    });
+          auto &p = dynamic_cast<TFLista &>(w);
+          p.show();
+          QTest::keyClicks(p.edCodigo, QStringLiteral("4999"));
+          EXPECT_EQ(p.DBGrid1->model()->rowCount(), 0);
+          EXPECT_TRUE(p.codigoAtual().isEmpty());
+          EXPECT_TRUE(p.chaveAtual().isEmpty());
+          p.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FLista-vazia.png"));
+          QTest::mouseClick(p.btnOK, Qt::LeftButton);
+          return p.result();
+      })
+        .answerMessage(Button::Ok);
     QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
-    EXPECT_EQ(ui.calls().size(), chamadas + 1);
+    ASSERT_EQ(ui.calls().size(), chamadas + 2);
+    EXPECT_EQ(ui.calls().last().title, QStringLiteral("Atenção"));
+    EXPECT_EQ(ui.calls().last().text, kTitulo);
+    EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Information);
     EXPECT_EQ(ds.changeCount(), 0);
 
     // A deduction code, chosen by a double-click, relates the current row alone.
@@ -780,4 +827,120 @@ TEST(FRelacionar, ImportAndSaveRefuseTextTheColumnCannotHold)
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
     EXPECT_EQ(t.relacoes(kRelacoesReceita), gravado) << "nothing written";
     EXPECT_EQ(ds.changeCount(), 1) << "the edit stays for the user to mend";
+}
+
+// Two revenue fichas of one code (of two entities) related to different codes: exported
+// and imported back, each ficha has its own relation again.
+TEST(FRelacionar, TwoFichasOfOneCodeGetTheirOwnRelationsBackFromTheExportedFile)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"),
+                   QString::fromLatin1(kReceita)
+                       + QStringLiteral("INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA)"
+                                        " VALUES (8, 2, 17, '1113.05.00', 'N');\n"));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao::Receita);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+    TClientDataSet &ds = *tela->cdsRECEITA;
+    EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("7 Registros Encontrados..."));
+    // F2 on 13 relates the other 1113.05.00 ficha too (still empty); F2 on 17 then gives it
+    // its own code and keeps 13's.
+    escolhePorF2(ui, tela->DBGridR_BIM, ds, 13, QStringLiteral("4111305001"));
+    escolhePorF2(ui, tela->DBGridR_BIM, ds, 17, QStringLiteral("4711202001"));
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"));
+    const auto relacionadas = t.relacoes(kRelacoesReceita);
+    EXPECT_EQ(relacionadas.value(QStringLiteral("13")), QStringLiteral("4111305001"));
+    EXPECT_EQ(relacionadas.value(QStringLiteral("17")), QStringLiteral("4711202001"));
+
+    // Export writes both fichas' lines under the one code.
+    const QString arquivo = t.inst.exercicio.folder() + QStringLiteral("/mesmo-codigo.xml");
+    ui.answerSaveFile(arquivo).answerMessage(Button::Ok);
+    QTest::mouseClick(tela->BntExportar, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Exportado Com Sucesso!"));
+    const auto linhas = relations::leArquivoRelacao(arquivo);
+    ASSERT_TRUE(linhas);
+    QStringList doCodigo;
+    for (const relations::LinhaRelacao &l : *linhas)
+        if (l.codigo == QLatin1String("1113.05.00"))
+            doCodigo << l.conta;
+    EXPECT_EQ(doCodigo.size(), 2);
+    EXPECT_TRUE(doCodigo.contains(QStringLiteral("4111305001")) && doCodigo.contains(QStringLiteral("4711202001")));
+
+    // Cleared and saved, then imported and saved: every relation comes back.
+    tela->LimparTodosMERAX1->trigger();
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("17")), QStringLiteral("<null>"));
+    ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
+    QTest::mouseClick(tela->BntImportar, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
+    tela->grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FRelacionar-mesmo-codigo.png"));
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita), relacionadas);
+}
+
+// Leaving a tab with unsaved changes asks; Não leaves them unsaved and the next Salvar
+// quiet, and they are gone when the tab is shown again (it is read anew); Sim saves them
+// without the success message.
+TEST(FRelacionar, ATabChangeAnsweredNoDropsTheChangesAndTheNextSaveIsQuiet)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita), true);
+    t.seguinte->runSql(QString::fromLatin1(kReceita));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    const auto antes = t.relacoes(kRelacoesReceita);
+    const QString kPergunta = QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao::Receita);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+    TClientDataSet &atual = *tela->cdsRECEITA;
+    TClientDataSet &seguinte = *tela->cdsRECEITA_S;
+    const auto limpa = [&](QTableView *grade, platform::DataSet &ds, int ficha) {
+        clicaLinha(grade, linhaDaFicha(ds, ficha));
+        ASSERT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), ficha);
+        tela->LimparaCampo1->trigger();
+    };
+
+    // Ficha 12's relation cleared, then the next exercise's tab: asked, Não.
+    limpa(tela->DBGridR_BIM, atual, 12);
+    ASSERT_EQ(atual.changeCount(), 1);
+    ui.answerMessage(Button::No);
+    clicaAba(tela->RzPageControlR, 1);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, kPergunta);
+    EXPECT_EQ(ui.calls().at(0).buttons, platform::ui::kYesNo);
+    EXPECT_EQ(tela->dataSetAtivo(), &seguinte);
+    EXPECT_TRUE(tela->PENDENTES);
+    EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("6 Registro Encontrados..."));
+
+    // Salvar on that tab writes the next exercise and shows no success message.
+    limpa(tela->DBGridR_ANU, seguinte, 12);
+    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    EXPECT_EQ(ui.calls().size(), 1);
+    EXPECT_FALSE(tela->PENDENTES);
+    EXPECT_TRUE(t.seguinte->scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 12")).isNull());
+    EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+
+    // Back on the current tab: nothing asked, the grid read again, the change gone.
+    clicaAba(tela->RzPageControlR, 0);
+    EXPECT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(atual.changeCount(), 0);
+    EXPECT_EQ(atual.recordAt(linhaDaFicha(atual, 12)).text(QStringLiteral("CONTA_MERAX")), QStringLiteral("4111202002"));
+    tela->grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FRelacionar-troca-de-aba.png"));
+    // With nothing pending the save says so again.
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"));
+
+    // Sim saves the tab left, without the success message.
+    limpa(tela->DBGridR_BIM, atual, 12);
+    ui.answerMessage(Button::Yes);
+    clicaAba(tela->RzPageControlR, 1);
+    ASSERT_EQ(ui.calls().size(), 3);
+    EXPECT_EQ(ui.calls().at(2).text, kPergunta);
+    EXPECT_FALSE(tela->PENDENTES);
+    EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("12")), QStringLiteral("<null>"));
 }
