@@ -97,13 +97,24 @@ QList<ItemParametro> leRecursosProprios(TFDConnection &conexao)
     return fontes;
 }
 
+int tamanhoFonte(const QList<ItemParametro> &fontes)
+{
+    return fontes.isEmpty() ? 0 : int(fontes.last().codigo.size());
+}
+
+QString codigoGravado(const ItemParametro &fonte, int tamanho)
+{
+    return fonte.texto().left(tamanho);
+}
+
 void gravaRecursosProprios(TFDConnection &conexao, const QList<ItemParametro> &fontes)
 {
+    const int tamanho = tamanhoFonte(fontes);
     core::TransacaoConexao transacao(conexao);
     for (const ItemParametro &f : fontes) {
         conexao.execSQL(QStringLiteral("UPDATE FONCODIGO SET VINCULADO = :VINCULADO WHERE FONCODIGO = :FONCODIGO"),
                         {{QStringLiteral("VINCULADO"), f.marcado ? QStringLiteral("N") : QStringLiteral("S")},
-                         {QStringLiteral("FONCODIGO"), f.codigo}});
+                         {QStringLiteral("FONCODIGO"), codigoGravado(f, tamanho)}});
     }
     transacao.commit();
 }

@@ -51,7 +51,14 @@ void gravaVinculo(TFDConnection &conexao, const QString &valor);
 // Every distinct funding source of the function-12 expense fichas, in code order, with
 // its description, ticked when it is an own resource ("N").
 QList<ItemParametro> leRecursosProprios(TFDConnection &conexao);
-// VINCULADO of every listed source: "N" when ticked, "S" when not, found by the code whole.
+// The length the sources' codes are cut to on save: that of the last listed code (0 for
+// no list).
+int tamanhoFonte(const QList<ItemParametro> &fontes);
+// The code a source's item is saved under: its list text cut to `tamanho` characters, so a
+// shorter code takes some of " - " after it and a longer one loses its end.
+QString codigoGravado(const ItemParametro &fonte, int tamanho);
+// VINCULADO of every listed source: "N" when ticked, "S" when not, one statement an item,
+// the code as codigoGravado gives it with the length of tamanhoFonte.
 void gravaRecursosProprios(TFDConnection &conexao, const QList<ItemParametro> &fontes);
 
 } // namespace relations

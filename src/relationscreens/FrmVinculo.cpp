@@ -62,12 +62,6 @@ TFrmVinculo::TFrmVinculo(TContexto &ctx, QWidget *parent)
 
 TFrmVinculo::~TFrmVinculo() = default;
 
-QString TFrmVinculo::mensagemNenhumGrupo()
-{
-    return QStringLiteral("Nenhum grupo de vínculos foi selecionado: nada foi salvo. Para deixar de usar os "
-                          "vínculos gravados, use \"Apagar Itens Selecionados\".");
-}
-
 void TFrmVinculo::FormShow()
 {
     components::executaProtegido(m_ctx.interacao(), this, [this] {
@@ -79,17 +73,14 @@ void TFrmVinculo::FormShow()
 bool TFrmVinculo::btnOkClick()
 {
     const QString valor = relations::compoeVinculos(telasparametros::marcados(CheckVINCULO));
-    if (valor.isEmpty()) {
-        // Nothing ticked writes nothing: saying it was saved would hide that the stored
-        // choice still holds.
-        Mensagem(m_ctx.interacao(), mensagemNenhumGrupo(), mtWarning);
-        return false;
-    }
-    bool gravou = false;
-    components::executaProtegido(m_ctx.interacao(), this, [this, &valor, &gravou] {
-        relations::gravaVinculo(m_ctx.dm().Conexao, valor);
-        gravou = true;
-    });
+    // Nothing ticked writes nothing (the stored choice holds until "Apagar Itens
+    // Selecionados") and still ends as a save.
+    bool gravou = valor.isEmpty();
+    if (!gravou)
+        components::executaProtegido(m_ctx.interacao(), this, [this, &valor, &gravou] {
+            relations::gravaVinculo(m_ctx.dm().Conexao, valor);
+            gravou = true;
+        });
     if (!gravou)
         return false;
     Mensagem(m_ctx.interacao(), QStringLiteral("Parâmetros Salvos Com Sucesso!"), mtInformation);

@@ -20,9 +20,6 @@ public:
     explicit TFrmVinculo(TContexto &ctx, QWidget *parent = nullptr);
     ~TFrmVinculo() override;
 
-    // The text shown when Salvar finds no group ticked.
-    static QString mensagemNenhumGrupo();
-
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;

@@ -1,7 +1,7 @@
 // Linked-resource and own-resource parameters: the MERAX_VINCULO value composed and cut
 // back into groups, and both screens driven offscreen over a real exercise database
-// (tick, save, read back, nothing ticked, a refused save rolled back with the ticks kept,
-// closing with ticks not saved).
+// (tick, save, read back, nothing ticked, the codes cut on save, a refused save rolled back
+// with the ticks kept, closing with ticks not saved).
 #include "relations/ParametrosRecursos.h"
 #include "relationscreens/FrmRecursos.h"
 #include "relationscreens/FrmVinculo.h"
@@ -258,27 +258,31 @@ TEST(FrmVinculo, SavesTheTickedGroupsToEveryEntityRowAndReadsThemBack)
     EXPECT_EQ(marcas(outra.CheckVINCULO), "xx.");
 }
 
-TEST(FrmVinculo, NothingTickedSaysSoAndKeepsTheStoredChoiceUntilApagar)
+TEST(FrmVinculo, NothingTickedSavesNothingSaysSavedAndClosesAndOnlyApagarClears)
 {
     Parametros f;
     ScriptedUi ui(f.ctx);
-    TFrmVinculo tela(f.ctx);
-    abre(tela);
-    alterna(tela.CheckVINCULO, 1);
-    alterna(tela.CheckVINCULO, 2);
-    ASSERT_EQ(marcas(tela.CheckVINCULO), "...");
-    ui.answerMessage(Button::Ok);
-    QTest::mouseClick(tela.btnOk, Qt::LeftButton);
-    ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Warning);
-    EXPECT_EQ(ui.calls().at(0).text.toStdString(),
-              "Nenhum grupo de vínculos foi selecionado: nada foi salvo. Para deixar de usar os vínculos "
-              "gravados, use \"Apagar Itens Selecionados\".");
-    EXPECT_TRUE(tela.isVisible());
-    EXPECT_EQ(f.vinculos(), "02 100|02 100");
+    {
+        TFrmVinculo tela(f.ctx);
+        abre(tela);
+        alterna(tela.CheckVINCULO, 1);
+        alterna(tela.CheckVINCULO, 2);
+        ASSERT_EQ(marcas(tela.CheckVINCULO), "...");
+        tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FrmVinculo-nada-marcado.png"));
+        ui.answerMessage(Button::Ok);
+        QTest::mouseClick(tela.btnOk, Qt::LeftButton);
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Information);
+        EXPECT_EQ(ui.calls().at(0).text.toStdString(), "Parâmetros Salvos Com Sucesso!");
+        EXPECT_FALSE(tela.isVisible());
+        EXPECT_EQ(tela.result(), QDialog::Accepted);
+        EXPECT_EQ(f.vinculos(), "02 100|02 100") << "the stored choice holds";
+    }
 
     // Apagar clears every row and every tick, with no box, and the screen stays.
-    alterna(tela.CheckVINCULO, 0);
+    TFrmVinculo tela(f.ctx);
+    abre(tela);
+    EXPECT_EQ(marcas(tela.CheckVINCULO), ".xx");
     QTest::mouseClick(tela.Button1, Qt::LeftButton);
     EXPECT_EQ(ui.calls().size(), 1);
     EXPECT_TRUE(tela.isVisible());
@@ -340,8 +344,26 @@ TEST(FrmRecursos, ListsTheSourcesOfTheEducationFichasTickedWhenOwn)
     EXPECT_EQ(tela.result(), QDialog::Rejected);
 }
 
-TEST(FrmRecursos, SavesEverySourceByItsWholeCode)
+// Every item is saved under its list text cut to the length of the last listed code: with
+// 01, 0500 and 12 listed that is two characters, so 0500's tick reaches the rows of 05.
+TEST(FrmRecursos, SavesEverySourceUnderItsTextCutToTheLastCodesLength)
 {
+    const QList<ItemParametro> fontes{{"01", "RECURSOS", true}, {"0500", "IMPOSTOS", false}, {"12", "FUNDEB", true}};
+    const struct {
+        QList<ItemParametro> lista;
+        QStringList codigos;
+    } cortes[] = {
+        {fontes, {"01", "05", "12"}},
+        {{{"12", "FUNDEB", true}, {"0500", "IMPOSTOS", false}}, {"12 -", "0500"}},
+        {{}, {}},
+    };
+    for (const auto &c : cortes) {
+        QStringList codigos;
+        for (const ItemParametro &f : c.lista)
+            codigos << relations::codigoGravado(f, relations::tamanhoFonte(c.lista));
+        EXPECT_EQ(codigos, c.codigos);
+    }
+
     Parametros f;
     ScriptedUi ui(f.ctx);
     TfrmRecursos tela(f.ctx);
@@ -355,17 +377,15 @@ TEST(FrmRecursos, SavesEverySourceByItsWholeCode)
     EXPECT_EQ(ui.calls().at(0).text.toStdString(), "Salvo Com Sucesso!");
     EXPECT_FALSE(tela.isVisible());
     EXPECT_EQ(tela.result(), QDialog::Accepted);
-    // 01, 05, 0500, 0700, 12: 05 (what 0500 cut to two characters would name) and 0700
-    // are not listed and stay as they were.
-    EXPECT_EQ(f.fontes(), "S|S|N|S|N");
+    // 01, 05, 0500, 0700, 12: 0500's tick is written to 05; 0500 and 0700 stay as they were.
+    EXPECT_EQ(f.fontes(), "S|N|S|S|N");
 
     TfrmRecursos outra(f.ctx);
     abre(outra);
-    EXPECT_EQ(marcas(outra.CheckRecurso), ".xx");
+    EXPECT_EQ(marcas(outra.CheckRecurso), "..x");
 
-    // Nothing ticked: every listed source is linked.
-    for (int i = 1; i < 3; ++i)
-        alterna(outra.CheckRecurso, i);
+    // Nothing ticked: every listed code, as cut, is linked.
+    alterna(outra.CheckRecurso, 2);
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(outra.btnOk, Qt::LeftButton);
     EXPECT_EQ(f.fontes(), "S|S|S|S|S");
@@ -396,7 +416,7 @@ TEST(FrmRecursos, ARefusedSaveRollsEverySourceBackAndKeepsTheTicks)
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela.btnOk, Qt::LeftButton);
     EXPECT_EQ(ui.calls().last().text.toStdString(), "Salvo Com Sucesso!");
-    EXPECT_EQ(f.fontes(), "S|S|N|S|N");
+    EXPECT_EQ(f.fontes(), "S|N|S|S|N");
 }
 
 namespace {
