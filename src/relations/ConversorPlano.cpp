@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace conversorplano {
 
 namespace {
@@ -16,15 +18,16 @@ const QChar kYTrema(0x00FF); // "ÿ": the plans' stand-in for a blank inside a d
 
 QString erro(const QString &detalhe)
 {
-    return QStringLiteral("Erro ao importar arquivo: ") + detalhe;
+    return QStringLiteral("Erro ao importar arquivo.\r") + detalhe;
 }
 
+// Digits as written: a blank before, inside or after them is no number.
 int numero(const QString &campo, const QString &oque, int linha)
 {
-    bool ok = false;
-    const int valor = campo.trimmed().toInt(&ok);
+    bool ok = !campo.isEmpty() && std::none_of(campo.cbegin(), campo.cend(), [](QChar c) { return c.isSpace(); });
+    const int valor = ok ? campo.toInt(&ok) : 0;
     if (!ok)
-        throw ErroPlano(erro(QStringLiteral("na linha %1 o %2 \"%3\" não é um número.").arg(linha).arg(oque, campo)));
+        throw ErroPlano(erro(QStringLiteral("Linha %1: o %2 \"%3\" não é um número.").arg(linha).arg(oque, campo)));
     return valor;
 }
 
@@ -86,7 +89,7 @@ std::optional<LinhaPlano> leLinha(TipoPlano tipo, const QString &linha, int nume
     const bool receita = tipo == TipoPlano::Receita;
     const int exigidos = receita ? 5 : 4;
     if (campos.size() < exigidos)
-        throw ErroPlano(erro(QStringLiteral("a linha %1 tem %2 campos; o plano de %3 exige %4 (%5).")
+        throw ErroPlano(erro(QStringLiteral("A linha %1 tem %2 campos; o plano de %3 exige %4 (%5).")
                                  .arg(numeroLinha)
                                  .arg(campos.size())
                                  .arg(receita ? QStringLiteral("receitas") : QStringLiteral("despesas"))
@@ -99,41 +102,35 @@ std::optional<LinhaPlano> leLinha(TipoPlano tipo, const QString &linha, int nume
     l.codigoPlanilha = receita ? numero(campos.at(2), QStringLiteral("número da planilha"), numeroLinha) : 1;
     QString codigo = campos.at(receita ? 3 : 2);
     codigo.remove(QLatin1Char('.'));
-    codigo = codigo.trimmed();
     if (codigo.isEmpty())
-        throw ErroPlano(erro(QStringLiteral("na linha %1 falta o código.").arg(numeroLinha)));
-    for (const QChar c : codigo)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw ErroPlano(erro(QStringLiteral("na linha %1 o código \"%2\" não é formado só de dígitos.")
-                                     .arg(numeroLinha)
-                                     .arg(campos.at(receita ? 3 : 2))));
+        throw ErroPlano(erro(QStringLiteral("Linha %1: falta o código.").arg(numeroLinha)));
     if (codigo.size() > kLarguraCodigo)
-        throw ErroPlano(erro(QStringLiteral("na linha %1 o código \"%2\" passa de %3 dígitos.")
+        throw ErroPlano(erro(QStringLiteral("Linha %1: o código \"%2\" passa de %3 caracteres.")
                                  .arg(numeroLinha)
                                  .arg(codigo)
                                  .arg(kLarguraCodigo)));
+    if (!platform::fitsWin1252(codigo))
+        throw ErroPlano(erro(QStringLiteral("Linha %1: o código tem caracteres que o arquivo XML não comporta.")
+                                 .arg(numeroLinha)));
     l.codigo = codigo;
     QString descricao = campos.at(receita ? 4 : 3);
     descricao.replace(kYTrema, QLatin1Char(' '));
     if (descricao.size() > kLarguraDescricao)
-        throw ErroPlano(erro(QStringLiteral("na linha %1 a descrição passa de %2 caracteres.")
+        throw ErroPlano(erro(QStringLiteral("Linha %1: a descrição passa de %2 caracteres.")
                                  .arg(numeroLinha)
                                  .arg(kLarguraDescricao)));
     if (!platform::fitsWin1252(descricao))
-        throw ErroPlano(erro(QStringLiteral("na linha %1 a descrição tem caracteres que o arquivo XML não comporta.")
+        throw ErroPlano(erro(QStringLiteral("Linha %1: a descrição tem caracteres que o arquivo XML não comporta.")
                                  .arg(numeroLinha)));
     l.descricao = descricao;
     return l;
 }
 
-PlanoImportado leTexto(TipoPlano tipo, const QByteArray &bytes)
+namespace {
+
+// The lines of `bytes` from `inicio` into `r`, counting each one read.
+void leLinhas(TipoPlano tipo, const QByteArray &bytes, qsizetype inicio, bool utf8, PlanoImportado &r)
 {
-    PlanoImportado r;
-    // A plan saved as UTF-8 by an editor that marks it so: the mark is no part of the
-    // first line, and the text is UTF-8, not Windows-1252.
-    const QByteArray kMarcaUtf8("\xEF\xBB\xBF");
-    const bool utf8 = bytes.startsWith(kMarcaUtf8);
-    qsizetype inicio = utf8 ? kMarcaUtf8.size() : 0;
     // The old end-of-file mark some editors still write.
     const qsizetype n = bytes.endsWith('\x1A') ? bytes.size() - 1 : bytes.size();
     while (inicio < n) {
@@ -148,7 +145,7 @@ PlanoImportado leTexto(TipoPlano tipo, const QByteArray &bytes)
         ++r.linhasLidas;
         for (const char c : linha)
             if (ehControle(c))
-                throw ErroPlano(erro(QStringLiteral("a linha %1 não é texto (tem caracteres de controle); "
+                throw ErroPlano(erro(QStringLiteral("A linha %1 não é texto (tem caracteres de controle); "
                                                     "o arquivo não é um plano em texto separado por \";\".")
                                          .arg(r.linhasLidas)));
         QString texto;
@@ -156,7 +153,7 @@ PlanoImportado leTexto(TipoPlano tipo, const QByteArray &bytes)
             QStringDecoder decodifica(QStringDecoder::Utf8);
             texto = decodifica(linha);
             if (decodifica.hasError())
-                throw ErroPlano(erro(QStringLiteral("a linha %1 não é texto UTF-8, como a marca do início do "
+                throw ErroPlano(erro(QStringLiteral("A linha %1 não é texto UTF-8, como a marca do início do "
                                                     "arquivo declara.")
                                          .arg(r.linhasLidas)));
         } else {
@@ -164,6 +161,24 @@ PlanoImportado leTexto(TipoPlano tipo, const QByteArray &bytes)
         }
         if (auto l = leLinha(tipo, texto, r.linhasLidas))
             r.linhas << *l;
+    }
+}
+
+} // namespace
+
+PlanoImportado leTexto(TipoPlano tipo, const QByteArray &bytes)
+{
+    PlanoImportado r;
+    // A plan saved as UTF-8 by an editor that marks it so: the mark is no part of the
+    // first line, and the text is UTF-8, not Windows-1252.
+    const QByteArray kMarcaUtf8("\xEF\xBB\xBF");
+    const bool utf8 = bytes.startsWith(kMarcaUtf8);
+    try {
+        leLinhas(tipo, bytes, utf8 ? kMarcaUtf8.size() : 0, utf8, r);
+    } catch (ErroPlano &e) {
+        // The rows before the refused line stay for the user to see.
+        e.lidas = r.linhas;
+        throw;
     }
     return r;
 }
@@ -178,7 +193,7 @@ PlanoImportado leArquivo(TipoPlano tipo, const QString &caminho)
     try {
         bytes = core::leArquivoLimitado(nome, QStringLiteral("o plano"), QStringLiteral("um plano"));
     } catch (const platform::FileError &e) {
-        throw ErroPlano(QStringLiteral("Erro ao importar arquivo: ") + e.message());
+        throw ErroPlano(erro(e.message()));
     }
     return leTexto(tipo, bytes);
 }

@@ -7,7 +7,9 @@
 // (headings, blanks) are skipped. A field may be enclosed in double quotes (a doubled quote
 // inside stands for one). Revenue: V;institutional;spreadsheet;code;description. Expense:
 // V;institutional;code;description (spreadsheet 1). Dots are removed from the code, a "ÿ"
-// of the description becomes a blank, further fields are ignored.
+// of the description becomes a blank, further fields are ignored. Fields are taken as
+// written: the numbers must be digits alone (a blank around one refuses the line), the
+// code and the description keep their blanks, and a code may hold letters.
 #include "data/Exception.h"
 #include "platform/cds/DataPacket.h"
 
@@ -18,13 +20,6 @@
 
 enum class TipoPlano { Receita, Despesa };
 
-// A plan that cannot be converted; the message is the user's and names the line.
-class ErroPlano : public core::Exception
-{
-public:
-    using core::Exception::Exception;
-};
-
 struct LinhaPlano {
     QString tipo;
     int codigoInstitu = 0;
@@ -32,6 +27,16 @@ struct LinhaPlano {
     QString codigo;
     QString descricao;
     friend bool operator==(const LinhaPlano &, const LinhaPlano &) = default;
+};
+
+// A plan that cannot be converted; the message is the user's: "Erro ao importar arquivo."
+// and, on a second line, the line refused and why.
+class ErroPlano : public core::Exception
+{
+public:
+    using core::Exception::Exception;
+    // The data rows read before the refused line, in file order.
+    QList<LinhaPlano> lidas;
 };
 
 struct PlanoImportado {
@@ -49,15 +54,15 @@ QStringList separaCampos(const QString &linha);
 
 // One line of the plan (numero counts from 1, for the message). Not a data line: nullopt.
 // Raises ErroPlano on a data line with too few fields, a non-numeric institutional or
-// spreadsheet number, a code that is not digits (after its dots are removed) or does not
-// fit, or a description that does not fit.
+// spreadsheet number, a code missing (after its dots are removed) or that does not fit, or
+// a description that does not fit.
 std::optional<LinhaPlano> leLinha(TipoPlano tipo, const QString &linha, int numero);
 
 // The lines of a plan already in memory (Windows-1252 bytes, as the plans are delivered;
 // UTF-8 when the bytes begin with its byte-order mark, which is not read as text). Lines
 // end at CR LF, LF or a lone CR.
 // Raises ErroPlano when the bytes are not text (a control byte such as NUL) or a data
-// line is refused; nothing is returned then.
+// line is refused, with the rows read before that line.
 PlanoImportado leTexto(TipoPlano tipo, const QByteArray &bytes);
 
 // The plan file at `caminho`, through the bounded reader. Raises ErroPlano("Arquivo

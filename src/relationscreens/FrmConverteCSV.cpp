@@ -124,10 +124,10 @@ void TFrmConverteCSV::importa(Aba &aba, QLineEdit *edit)
                  QStringLiteral("Foram importadas %1 linhas para gerar arquivo XML").arg(p.linhasLidas),
                  platform::ui::MessageKind::Plain);
     } catch (const ErroPlano &e) {
-        // A refused plan leaves nothing to export: a partial list would be taken for the whole.
+        // Past a missing file, the grid holds what was read before the refused line.
         if (e.message() != QLatin1String("Arquivo inexistente.")) {
-            aba.linhas.clear();
-            aba.importado = false;
+            aba.linhas = e.lidas;
+            aba.importado = true;
             preencheGrade(aba);
         }
         Mensagem(m_ctx.interacao(), e.message(), platform::ui::MessageKind::Plain);

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         p = conversorplano::leTexto(tipo, bytes);
     } catch (const ErroPlano &e) {
-        ALVO_EXIGE(e.message().startsWith(QStringLiteral("Erro ao importar arquivo: ")));
+        ALVO_EXIGE(e.message().startsWith(QStringLiteral("Erro ao importar arquivo.\r")));
         return 0;
     }
     ALVO_EXIGE(p.linhas.size() <= p.linhasLidas);

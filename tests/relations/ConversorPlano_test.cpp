@@ -82,18 +82,21 @@ TEST(ConversorPlano, RecusasNomeiamALinha)
 {
     const struct { TipoPlano tipo; const char *linha; const char *mensagem; } casos[] = {
         {TipoPlano::Receita, "V;12;3;1.1.1",
-         "Erro ao importar arquivo: a linha 4 tem 4 campos; o plano de receitas exige 5 (V;instituição;planilha;código;descrição)."},
+         "Erro ao importar arquivo.\rA linha 4 tem 4 campos; o plano de receitas exige 5 (V;instituição;planilha;código;descrição)."},
         {TipoPlano::Despesa, "V;12;3.1",
-         "Erro ao importar arquivo: a linha 4 tem 3 campos; o plano de despesas exige 4 (V;instituição;código;descrição)."},
-        {TipoPlano::Receita, "V;1a;3;1.1;x", "Erro ao importar arquivo: na linha 4 o código institucional \"1a\" não é um número."},
-        {TipoPlano::Despesa, "V;;3.1;x", "Erro ao importar arquivo: na linha 4 o código institucional \"\" não é um número."},
-        {TipoPlano::Receita, "V;1;três;1.1;x", "Erro ao importar arquivo: na linha 4 o número da planilha \"três\" não é um número."},
+         "Erro ao importar arquivo.\rA linha 4 tem 3 campos; o plano de despesas exige 4 (V;instituição;código;descrição)."},
+        {TipoPlano::Receita, "V;1a;3;1.1;x", "Erro ao importar arquivo.\rLinha 4: o código institucional \"1a\" não é um número."},
+        {TipoPlano::Despesa, "V;;3.1;x", "Erro ao importar arquivo.\rLinha 4: o código institucional \"\" não é um número."},
+        {TipoPlano::Receita, "V;1;três;1.1;x", "Erro ao importar arquivo.\rLinha 4: o número da planilha \"três\" não é um número."},
         {TipoPlano::Receita, "V;1;99999999999;1.1;x",
-         "Erro ao importar arquivo: na linha 4 o número da planilha \"99999999999\" não é um número."},
-        {TipoPlano::Receita, "V;1;3;1.1.A;x", "Erro ao importar arquivo: na linha 4 o código \"1.1.A\" não é formado só de dígitos."},
-        {TipoPlano::Despesa, "V;1;..;x", "Erro ao importar arquivo: na linha 4 falta o código."},
+         "Erro ao importar arquivo.\rLinha 4: o número da planilha \"99999999999\" não é um número."},
+        // A blank before or after a number is part of the field: no number.
+        {TipoPlano::Receita, "V; 12;3;1.1;x", "Erro ao importar arquivo.\rLinha 4: o código institucional \" 12\" não é um número."},
+        {TipoPlano::Receita, "V;12;3 ;1.1;x", "Erro ao importar arquivo.\rLinha 4: o número da planilha \"3 \" não é um número."},
+        {TipoPlano::Despesa, "V;1 2;3.1;x", "Erro ao importar arquivo.\rLinha 4: o código institucional \"1 2\" não é um número."},
+        {TipoPlano::Despesa, "V;1;..;x", "Erro ao importar arquivo.\rLinha 4: falta o código."},
         {TipoPlano::Despesa, "V;1;12345678901234567890123456;x",
-         "Erro ao importar arquivo: na linha 4 o código \"12345678901234567890123456\" passa de 25 dígitos."},
+         "Erro ao importar arquivo.\rLinha 4: o código \"12345678901234567890123456\" passa de 25 caracteres."},
     };
     for (const auto &c : casos) {
         try {
@@ -108,7 +111,20 @@ TEST(ConversorPlano, RecusasNomeiamALinha)
         conversorplano::leLinha(TipoPlano::Despesa, QStringLiteral("V;1;3;") + QString(256, QLatin1Char('x')), 9);
         ADD_FAILURE() << "long description accepted";
     } catch (const ErroPlano &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Erro ao importar arquivo: na linha 9 a descrição passa de 255 caracteres."));
+        EXPECT_EQ(e.message(), QStringLiteral("Erro ao importar arquivo.\rLinha 9: a descrição passa de 255 caracteres."));
+    }
+
+    // Taken as written: a code with a letter, a code and a description with a leading blank.
+    const struct { TipoPlano tipo; const char *linha; const char *codigo; const char *descricao; } aceitas[] = {
+        {TipoPlano::Receita, "V;1;3;1.1.A;Outras", "11A", "Outras"},
+        {TipoPlano::Despesa, "V;1;3.3.90.E1;Outras", "3390E1", "Outras"},
+        {TipoPlano::Receita, "V;1;3; 1.1; Impostos", " 11", " Impostos"},
+    };
+    for (const auto &a : aceitas) {
+        const auto l = conversorplano::leLinha(a.tipo, QString::fromUtf8(a.linha), 4);
+        ASSERT_TRUE(l) << a.linha;
+        EXPECT_EQ(l->codigo, QString::fromUtf8(a.codigo)) << a.linha;
+        EXPECT_EQ(l->descricao, QString::fromUtf8(a.descricao)) << a.linha;
     }
 }
 
@@ -121,8 +137,9 @@ TEST(ConversorPlano, ArquivoQueNaoETexto)
         conversorplano::leArquivo(TipoPlano::Receita, plano);
         ADD_FAILURE() << "binary accepted";
     } catch (const ErroPlano &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Erro ao importar arquivo: a linha 3 não é texto (tem caracteres de controle); "
+        EXPECT_EQ(e.message(), QStringLiteral("Erro ao importar arquivo.\rA linha 3 não é texto (tem caracteres de controle); "
                                               "o arquivo não é um plano em texto separado por \";\"."));
+        EXPECT_EQ(e.lidas.size(), 2) << "the rows before the refused line";
     }
     for (const QString &c : {QString(), QStringLiteral("   "), dir.filePath(QStringLiteral("nada.csv")), dir.path()}) {
         try {
@@ -294,40 +311,47 @@ TEST(FrmConverteCSV, ImportaEExportaCadaAba)
     EXPECT_EQ(ui.calls().last().value, QStringLiteral("MERAX_DESPESA_2022.xml"));
 }
 
-TEST(FrmConverteCSV, PlanoRecusadoNaoDeixaNadaParaExportar)
+// A refused line ends the import there: the message, and the rows read before it stay in
+// the grid, which Exportar then writes.
+TEST(FrmConverteCSV, PlanoRecusadoDeixaNaGradeAsLinhasLidasAntes)
 {
     TContexto ctx;
     ScriptedUi ui(ctx);
     QTemporaryDir dir;
     const QString plano = dir.filePath(QStringLiteral("despesa.csv"));
     TFrmConverteCSV tela(ctx);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
 
     // Never imported: said so, no dialog.
     ui.answerMessage(platform::ui::Button::Ok);
     QTest::mouseClick(tela.BtnExportarDesp, Qt::LeftButton);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Importe um plano antes de exportar o arquivo XML."));
 
+    tela.RzPageControl1->setCurrentIndex(1);
     ui.answerMessage(platform::ui::Button::Ok);
     QTest::mouseClick(tela.BtnImportarDesp, Qt::LeftButton);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo inexistente."));
 
-    escreve(plano, kPlanoDespesa);
-    tela.Edit2->setText(plano);
-    ui.answerMessage(platform::ui::Button::Ok);
-    QTest::mouseClick(tela.BtnImportarDesp, Qt::LeftButton);
-    ASSERT_EQ(tela.CdsDesp().size(), 2);
-
-    // A bad line later: refused, naming the line, and the grid emptied.
-    escreve(plano, kPlanoDespesa + "V;x;3.1;y\n");
+    // Two data lines, one with a letter in its code, then a number with a leading blank.
+    escreve(plano, kPlanoDespesa + "V;21;3.3.90.E1;Outros\nV; 22;3.1;y\nV;23;3.2;z\n");
+    QTest::keyClicks(tela.Edit2, plano);
     ui.answerMessage(platform::ui::Button::Ok);
     QTest::mouseClick(tela.BtnImportarDesp, Qt::LeftButton);
     EXPECT_EQ(ui.calls().last().text,
-              QStringLiteral("Erro ao importar arquivo: na linha 5 o código institucional \"x\" não é um número."));
-    EXPECT_TRUE(tela.CdsDesp().isEmpty());
-    EXPECT_EQ(tela.RzDBGrid1->model()->rowCount(), 0);
-    ui.answerMessage(platform::ui::Button::Ok);
+              QStringLiteral("Erro ao importar arquivo.\rLinha 6: o código institucional \" 22\" não é um número."));
+    ASSERT_EQ(tela.CdsDesp().size(), 3);
+    EXPECT_EQ(tela.RzDBGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(tela.RzDBGrid1->model()->index(2, 3).data().toString(), QStringLiteral("3390E1"));
+    tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/converte-csv-linha-recusada.png"));
+
+    const QString xml = dir.filePath(QStringLiteral("MERAX_DESPESA_2022.xml"));
+    ui.answerSaveFile(xml).answerMessage(platform::ui::Button::Ok);
     QTest::mouseClick(tela.BtnExportarDesp, Qt::LeftButton);
-    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Importe um plano antes de exportar o arquivo XML."));
+    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Gerado Com Sucesso"));
+    TListaMerax lista;
+    lista.carrega(dir.path(), QStringLiteral("MERAX_DESPESA_2022.xml"), LayoutListaMerax::Desde2021);
+    EXPECT_EQ(lista.quantidade(), 3);
 }
 
 // A plan saved by an editor that marks UTF-8 (byte-order mark) or ends lines with CR alone
@@ -366,7 +390,7 @@ TEST(ConversorPlano, MarcaUtf8EFimDeLinhaSoComCRLidosComoOUsuarioEscreveu)
         conversorplano::leTexto(TipoPlano::Receita, "\xEF\xBB\xBFV;12;3;1;Contribui\xE7\xF5" "es\r\n");
         ADD_FAILURE() << "Windows-1252 text under a UTF-8 mark was accepted";
     } catch (const ErroPlano &e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8("Erro ao importar arquivo: a linha 1 não é texto UTF-8, como a marca "
+        EXPECT_EQ(e.message(), QString::fromUtf8("Erro ao importar arquivo.\rA linha 1 não é texto UTF-8, como a marca "
                                                  "do início do arquivo declara."));
     }
 }
@@ -384,7 +408,7 @@ TEST(ConversorPlano, PlanoAlemDoLimiteRecusadoAntesDeSerLido)
         conversorplano::leArquivo(TipoPlano::Receita, plano);
         ADD_FAILURE() << "a plan beyond the cap was read";
     } catch (const ErroPlano &e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8("Erro ao importar arquivo: O plano \"%1\" tem 1,5 MB, mais que o limite "
+        EXPECT_EQ(e.message(), QString::fromUtf8("Erro ao importar arquivo.\rO plano \"%1\" tem 1,5 MB, mais que o limite "
                                                  "de 1 MB para um plano; confira o arquivo (o limite é o ajuste "
                                                  "TamanhoMaximoListaMB).")
                                    .arg(plano));
