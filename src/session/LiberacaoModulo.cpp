@@ -208,8 +208,8 @@ void TLiberacaoModulo::WMCopyData(const QByteArray &bloco)
     if (resposta->prova != prova) {
         s.vModuloLiberado = false;
         aviso(MensagemPrincipal());
-    } else if (resposta->logado != QLatin1String("T")) {
-        // Only an explicit "T" is a logged-in user.
+    } else if (resposta->logado == QLatin1String("F")) {
+        // "F" is the main application's "nobody logged in"; any other value is a user.
         s.vModuloLiberado = false;
         aviso(MensagemLogin());
     } else {

@@ -208,9 +208,13 @@ TEST_F(HandoffRun, EveryRowOfTheFailureTable)
         {"não logado", true,
          [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado = QStringLiteral("F"); return uma(r, c); },
          {login, permissao}, false},
+        // Only "F" says nobody is logged in; any other value is a logged-in user.
         {"logado vazio", true,
-         [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado.clear(); return uma(r, c); },
-         {login, permissao}, false},
+         [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado.clear(); return uma(r, c); }, {}, true},
+        {"logado com outro valor", true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado = QStringLiteral("S"); return uma(r, c); }, {}, true},
+        {"logado f minúsculo", true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado = QStringLiteral("f"); return uma(r, c); }, {}, true},
         {"sem resposta", true, [](TRespostaModulo &, const TEvCriptografa &) { return QList<QByteArray> {}; },
          {permissao}, false},
         {"sem permissão", true,
@@ -314,12 +318,16 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
     }
     {
-        // A different key: the proof no longer matches.
+        // A different key: the main application reads the request as other text, and the
+        // reply's flags read back as no "T": the permission is refused.
         qputenv("MERAX_HANDOFF_KEY", "zzzz");
         ScriptedUi ui(ctx);
-        ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
+        ui.answerMessage(platform::ui::Button::Ok);
         TLiberacaoModulo frm(ctx);
         EXPECT_FALSE(frm.MODULO_LIBERADO());
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls()[0].text, QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"));
+        EXPECT_FALSE(ctx.sessao().vPermissaoModulo);
         qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
     }
     {
