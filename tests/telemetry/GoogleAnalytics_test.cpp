@@ -481,4 +481,20 @@ TEST_F(Telemetria, AHitInTheSameSecondAsThePreviousOneIsNoSessionStart)
     EXPECT_EQ(ColetorHttp::parametro(recebidos().back(), QStringLiteral("seg")), QStringLiteral("2"));
 }
 
+// The first hit of a run starts the session even when the next one is asked for before its
+// thread runs: its mark is decided when it is asked for. The second, in the same second, does not.
+TEST_F(Telemetria, TheFirstHitStartsTheSessionEvenWhenTheSecondIsAskedForBeforeItRuns)
+{
+    fixo = kInicio + 500;
+    std::shared_ptr<IGoogleAnalytics> c = cliente();
+    c->PageView(QStringLiteral("PRIMEIRA"), QStringLiteral("T"));
+    c->PageView(QStringLiteral("SEGUNDA"), QStringLiteral("T"));
+    ASSERT_TRUE(coletor.aguarda(2));
+    std::map<QString, QString> marca;
+    for (const QByteArray &p : recebidos())
+        marca[ColetorHttp::parametro(p, QStringLiteral("dl"))] = ColetorHttp::parametro(p, QStringLiteral("_ss"));
+    EXPECT_EQ(marca, (std::map<QString, QString>{{QStringLiteral("PRIMEIRA"), QStringLiteral("1")},
+                                                 {QStringLiteral("SEGUNDA"), QStringLiteral("0")}}));
+}
+
 } // namespace
