@@ -24,6 +24,9 @@
 #include <QVarLengthArray>
 
 #include <array>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -429,6 +432,22 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo) const { return imprime(d
 
 namespace {
 
+// The PDF writer compresses every page through buffers of a few hundred kilobytes that it
+// takes and gives back each page; left to the defaults, each is mapped from the system and
+// unmapped again (and the heap's top trimmed), which costs more than drawing the page.
+// Kept in the heap, they are reused page after page.
+void reservaMemoriaDoPdf()
+{
+#if defined(__GLIBC__)
+    static const bool feito = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    Q_UNUSED(feito);
+#endif
+}
+
 // The page size a document asks for: A4 and Letter by name (so the device and the PDF
 // name them), any other size as it is.
 QPageSize tamanhoDaPagina(const Documento &d)
@@ -447,6 +466,7 @@ QPageSize tamanhoDaPagina(const Documento &d)
 
 bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) const
 {
+    reservaMemoriaDoPdf();
     const bool deitado = d.papel.isEmpty() ? d.paisagem : d.papel.width() > d.papel.height();
     dispositivo.setPageLayout(QPageLayout(tamanhoDaPagina(d), deitado ? QPageLayout::Landscape : QPageLayout::Portrait,
                                           QMarginsF(d.margem, d.margem, d.margem, d.margem), QPageLayout::Millimeter));
