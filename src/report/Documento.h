@@ -29,6 +29,13 @@ struct Item
     bool paginaDeTotal = false; // "Página N de M": M filled in when painting
 };
 
+} // namespace report
+
+// Every member moves as its bytes: pages grow by moving their items in bulk.
+Q_DECLARE_TYPEINFO(report::Item, Q_RELOCATABLE_TYPE);
+
+namespace report {
+
 struct Pagina
 {
     QList<Item> itens;

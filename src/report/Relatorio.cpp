@@ -209,7 +209,11 @@ private:
 
     void novaPagina()
     {
+        // Room for as many items as the fullest page so far: pages fill without regrowing.
+        if (!m_doc->paginas.isEmpty())
+            m_itensPorPagina = std::max(m_itensPorPagina, m_doc->paginas.last().itens.size());
         m_doc->paginas.append(Pagina{});
+        m_doc->paginas.last().itens.reserve(m_itensPorPagina);
         m_y = 0;
         ++m_numeroPagina;
         if (m_numeroPagina == 1)
@@ -411,6 +415,7 @@ private:
     QHash<const Componente *, int> m_campoCalculo; // the field's index in the main pipeline
     mutable QHash<QString, int> m_indices; // field name -> index in the main pipeline
     int m_numeroPagina = 0, m_instancia = 0, m_linhaAtual = -1;
+    qsizetype m_itensPorPagina = 64;
     int m_grupoAberto = -1, m_inicioGrupo = 0, m_fimGrupo = -1;
 };
 
