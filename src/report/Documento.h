@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace report {
@@ -22,9 +23,18 @@ struct Item
     QVariant valor;          // the number behind a formatted amount (Decimal, qint64), else invalid
     const Componente *componente = nullptr; // font, alignment, frame
     QImage imagem;
+    double tamanhoFonte = 0; // points; 0: the component's (a figure too wide for it shrinks)
+    QStringList linhas;      // a wrapped text's lines as laid out; empty: not laid out
     int instancia = 0;       // which printed band it belongs to, in printing order
     bool paginaDeTotal = false; // "Página N de M": M filled in when painting
 };
+
+} // namespace report
+
+// Every member moves as its bytes: pages grow by moving their items in bulk.
+Q_DECLARE_TYPEINFO(report::Item, Q_RELOCATABLE_TYPE);
+
+namespace report {
 
 struct Pagina
 {

@@ -127,6 +127,8 @@ const QList<std::pair<const char *, Formato>> kFormatos = {
     {"texto", Formato::Texto}, {"valor", Formato::Valor}, {"inteiro", Formato::Inteiro}, {"data", Formato::Data}};
 const QList<std::pair<const char *, Alinhamento>> kAlinhamentos = {
     {"esquerda", Alinhamento::Esquerda}, {"centro", Alinhamento::Centro}, {"direita", Alinhamento::Direita}};
+const QList<std::pair<const char *, Acompanha>> kAcompanha = {
+    {"nada", Acompanha::Nada}, {"desloca", Acompanha::Desloca}, {"estica", Acompanha::Estica}};
 const QList<std::pair<const char *, Funcao>> kFuncoes = {{"soma", Funcao::Soma}, {"contagem", Funcao::Contagem}};
 const QStringList kSistema = {QStringLiteral("pagina"), QStringLiteral("paginaDeTotal"), QStringLiteral("data"),
                               QStringLiteral("dataHora")};
@@ -201,7 +203,7 @@ Layout FormatoLayout::le(const QByteArray &bytes)
             temRelatorio = true;
             const auto h = valores({QStringLiteral("nome"), QStringLiteral("titulo"), QStringLiteral("orientacao"),
                                     QStringLiteral("margem"), QStringLiteral("zoom"),
-                                    QStringLiteral("dispositivo")});
+                                    QStringLiteral("dispositivo"), QStringLiteral("papel")});
             l.nome = h.value(QStringLiteral("nome"));
             l.titulo = h.value(QStringLiteral("titulo"));
             if (h.contains(QStringLiteral("orientacao")))
@@ -210,6 +212,24 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                                            QStringLiteral("orientacao"));
             if (h.contains(QStringLiteral("margem")))
                 l.margem = numero(h.value(QStringLiteral("margem")), numeroLinha, QStringLiteral("margem"));
+            if (h.contains(QStringLiteral("papel"))) {
+                const QString v = h.value(QStringLiteral("papel"));
+                static const QRegularExpression proprio(QStringLiteral("^([0-9.]+)x([0-9.]+)$"));
+                const QRegularExpressionMatch m = proprio.match(v);
+                if (v == QLatin1String("A4"))
+                    l.tipoPapel = Papel::A4;
+                else if (v == QLatin1String("carta"))
+                    l.tipoPapel = Papel::Carta;
+                else if (m.hasMatch()) {
+                    const double w = numero(m.captured(1), numeroLinha, QStringLiteral("papel"));
+                    const double a = numero(m.captured(2), numeroLinha, QStringLiteral("papel"));
+                    if (w < 50 || a < 50)
+                        recusa(numeroLinha, QStringLiteral("papel \"%1\" pequeno demais").arg(v));
+                    l.tipoPapel = Papel::Proprio;
+                    l.papelProprio = QSizeF(w, a);
+                } else
+                    recusa(numeroLinha, QStringLiteral("papel \"%1\" desconhecido (A4, carta ou LARGURAxALTURA em mm)").arg(v));
+            }
             if (h.contains(QStringLiteral("dispositivo"))) {
                 l.dispositivo = h.value(QStringLiteral("dispositivo"));
                 if (l.dispositivo != QLatin1String("Tela") && l.dispositivo != QLatin1String("Impressora"))
@@ -257,7 +277,7 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                                     QStringLiteral("reinicia"), QStringLiteral("formato"), QStringLiteral("alinha"),
                                     QStringLiteral("fonte"), QStringLiteral("negrito"), QStringLiteral("italico"),
                                     QStringLiteral("borda"), QStringLiteral("visivel"), QStringLiteral("imagem"),
-                                    QStringLiteral("fundo")});
+                                    QStringLiteral("fundo"), QStringLiteral("estica"), QStringLiteral("acompanha")});
             Componente c;
             c.tipo = tipo;
             c.nome = h.value(QStringLiteral("nome"));
@@ -288,6 +308,15 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                 c.tamanhoFonte = numero(h.value(QStringLiteral("fonte")), numeroLinha, QStringLiteral("fonte"));
                 if (c.tamanhoFonte < 1 || c.tamanhoFonte > 200)
                     recusa(numeroLinha, QStringLiteral("tamanho de fonte inválido"));
+            }
+            if (h.contains(QStringLiteral("acompanha")))
+                c.acompanha = escolha(h.value(QStringLiteral("acompanha")), kAcompanha, numeroLinha,
+                                      QStringLiteral("acompanha"));
+            if (h.contains(QStringLiteral("estica"))) {
+                c.estica = simNao(h.value(QStringLiteral("estica")), numeroLinha, QStringLiteral("estica"));
+                if (c.estica && tipo != TipoComponente::Rotulo && tipo != TipoComponente::Campo
+                    && tipo != TipoComponente::Memo)
+                    recusa(numeroLinha, QStringLiteral("só rótulos, campos e memos esticam"));
             }
             for (const char *k : {"negrito", "italico", "borda", "visivel"}) {
                 const QString chave = QLatin1String(k);
@@ -422,6 +451,10 @@ QByteArray FormatoLayout::escreve(const Layout &l)
              .arg(l.zoom);
     if (!l.dispositivo.isEmpty())
         s.last() += QStringLiteral(" dispositivo=") + l.dispositivo;
+    if (l.tipoPapel == Papel::Carta)
+        s.last() += QStringLiteral(" papel=carta");
+    else if (l.tipoPapel == Papel::Proprio)
+        s.last() += QStringLiteral(" papel=%1x%2").arg(medida(l.papelProprio.width()), medida(l.papelProprio.height()));
     for (const Grupo &g : l.grupos)
         s << QStringLiteral("grupo nome=%1 quebra=%2").arg(aspas(g.nome), aspas(g.quebra));
     for (const Banda &b : l.bandas) {
@@ -461,6 +494,10 @@ QByteArray FormatoLayout::escreve(const Layout &l)
                 t += QStringLiteral(" fundo=") + c.fundo;
             if (!c.visivel)
                 t += QStringLiteral(" visivel=nao");
+            if (c.estica)
+                t += QStringLiteral(" estica");
+            if (c.acompanha != Acompanha::Nada)
+                t += QStringLiteral(" acompanha=") + nomeDe(c.acompanha, kAcompanha);
             if (!c.imagem.isEmpty())
                 t += QStringLiteral(" imagem=") + QString::fromLatin1(c.imagem.toBase64());
             s << t;

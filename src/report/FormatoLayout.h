@@ -9,7 +9,10 @@
 //   campo nome=dbGrupo dados=GRUPO x=0 y=0 largura=20 altura=4 negrito
 //   calculo nome=somaValor1 dados=VALOR1 funcao=soma reinicia=grpGrupo formato=valor ...
 //
-// Components belong to the band above them. Reading is all or nothing: any line it does
+// The paper is A4 unless `papel=carta` or `papel=284x216` (mm, as the page lies) says
+// otherwise. A component marked `estica` (memos always) wraps its text over the lines it
+// needs and grows its band; `acompanha=desloca` moves a component down by that growth,
+// `acompanha=estica` makes it taller by it. Components belong to the band above them. Reading is all or nothing: any line it does
 // not understand refuses the whole value with a Portuguese message naming the line.
 #include "report/Layout.h"
 

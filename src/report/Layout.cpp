@@ -83,6 +83,18 @@ void Layout::removeGrupo(const QString &nome)
     });
 }
 
-QSizeF Layout::papel() const { return paisagem ? QSizeF(297, 210) : QSizeF(210, 297); }
+QSizeF Layout::papel() const
+{
+    QSizeF retrato(210, 297);
+    if (tipoPapel == Papel::Carta)
+        retrato = QSizeF(215.9, 279.4);
+    else if (tipoPapel == Papel::Proprio && !papelProprio.isEmpty()) {
+        // A size of its own lies as given; the orientation only turns a size given the other way.
+        const QSizeF s = papelProprio;
+        const bool deitado = s.width() > s.height();
+        return deitado == paisagem ? s : s.transposed();
+    }
+    return paisagem ? retrato.transposed() : retrato;
+}
 
 } // namespace report

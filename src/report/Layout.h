@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -25,6 +26,11 @@ enum class TipoComponente {
 };
 
 enum class Alinhamento { Esquerda, Centro, Direita };
+// How a component follows a band that grows with a stretching text above it: stays put,
+// moves down by the growth (a line under the row), or grows by it (the row's background).
+enum class Acompanha { Nada, Desloca, Estica };
+// The paper: A4, Letter, or a size of its own (width and height as the page lies).
+enum class Papel { A4, Carta, Proprio };
 enum class Funcao { Soma, Contagem };
 // "#,0.00;-#,0.00" with Brazilian separators; plain text; whole numbers; dd/mm/yyyy.
 enum class Formato { Texto, Valor, Inteiro, Data };
@@ -48,6 +54,10 @@ struct Componente
     QString fundo;           // background fill "#RRGGBB" painted under it; empty: none
     bool visivel = true;
     QByteArray imagem;       // a picture kept in the layout (PNG bytes)
+    // A label or field whose text wraps over as many lines as it needs, the band growing
+    // with it (memos always do).
+    bool estica = false;
+    Acompanha acompanha = Acompanha::Nada;
 };
 
 struct Banda
@@ -71,6 +81,8 @@ public:
     QString nome;            // the report component's name (e.g. "RelRec")
     QString titulo;          // the document's title
     bool paisagem = false;
+    Papel tipoPapel = Papel::A4;
+    QSizeF papelProprio;     // mm, width and height as the page lies (Papel::Proprio)
     double margem = 10;      // every edge, mm
     int zoom = 100;          // the report's own preview zoom, percent
     // The device the layout names: empty (the caller's choice, the screen by default),
@@ -95,7 +107,7 @@ public:
     void removeGrupo(const QString &nome);
     int indiceGrupo(const QString &nome) const;
 
-    // Page size in mm (A4, by orientation).
+    // Page size in mm as the page lies (by orientation for A4 and Letter).
     QSizeF papel() const;
     // The width between the margins.
     double larguraUtil() const { return papel().width() - 2 * margem; }

@@ -3,6 +3,7 @@
 #include "report/Documento.h"
 #include "report/Formata.h"
 #include "report/FormatoLayout.h"
+#include "report/Metricas.h"
 
 #include "platform/SafeFile.h"
 #include "platform/dataset/DataSet.h"
@@ -12,7 +13,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QHash>
@@ -21,8 +21,13 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QVarLengthArray>
 
 #include <array>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -204,7 +209,11 @@ private:
 
     void novaPagina()
     {
+        // Room for as many items as the fullest page so far: pages fill without regrowing.
+        if (!m_doc->paginas.isEmpty())
+            m_itensPorPagina = std::max(m_itensPorPagina, m_doc->paginas.last().itens.size());
         m_doc->paginas.append(Pagina{});
+        m_doc->paginas.last().itens.reserve(m_itensPorPagina);
         m_y = 0;
         ++m_numeroPagina;
         if (m_numeroPagina == 1)
@@ -223,22 +232,97 @@ private:
         }
     }
 
+    // A band grows when one of its stretching texts needs more lines than its box holds:
+    // how much, and the lines of each such text.
+    struct Estiramento
+    {
+        double extra = 0;
+        struct Texto
+        {
+            const Componente *componente;
+            QString texto;
+            QStringList linhas;
+            double recuo; // from the box's top to the first line
+        };
+        QVarLengthArray<Texto, 4> textos;
+        const Texto *de(const Componente *c) const
+        {
+            for (const Texto &t : textos)
+                if (t.componente == c)
+                    return &t;
+            return nullptr;
+        }
+    };
+
+    static bool estica(const Componente &c)
+    {
+        return c.visivel && (c.tipo == TipoComponente::Memo || (c.estica && (c.tipo == TipoComponente::Rotulo
+                                                                              || c.tipo == TipoComponente::Campo)));
+    }
+
+    QString textoDe(const Componente &c, int linha) const
+    {
+        switch (c.tipo) {
+        case TipoComponente::Rotulo: return c.texto;
+        case TipoComponente::Campo: return formata(valorCampo(c, linha), c.formato);
+        case TipoComponente::Memo: return c.campo.isEmpty() ? c.texto : formata(valorCampo(c, linha), Formato::Texto);
+        default: return QString();
+        }
+    }
+
+    Estiramento mede(const Banda *b, int linha) const
+    {
+        // What sits under a stretching text moves down by its growth, so the band grows by
+        // the largest growth.
+        Estiramento e;
+        for (const Componente &c : b->componentes) {
+            if (!estica(c))
+                continue;
+            const Metrica &m = Metrica::de(c.tamanhoFonte, c.negrito, c.italico);
+            QString texto = textoDe(c, linha);
+            QStringList linhas = m.quebra(texto, c.caixa.width());
+            // A memo reads from the top of its box; a stretching label or field puts its
+            // first line where its one line would be (centred), the others below it.
+            const double recuo =
+                c.tipo == TipoComponente::Memo ? 0 : std::max(0.0, (c.caixa.height() - m.alturaLinha()) / 2);
+            e.extra = std::max(e.extra, recuo + linhas.size() * m.alturaLinha() - c.caixa.height());
+            e.textos.append({&c, std::move(texto), std::move(linhas), recuo});
+        }
+        return e;
+    }
+
     void coloca(const Banda *b, int linha)
     {
         if (!b)
             return;
         m_linhaAtual = linha;
-        if (m_y + b->altura > m_limite + 1e-9 && m_y > 0) {
+        const Estiramento e = mede(b, linha);
+        if (m_y + b->altura + e.extra > m_limite + 1e-9 && m_y > 0) {
             fechaPagina();
             novaPagina();
         }
-        desenha(b, linha);
+        desenha(b, linha, e);
     }
 
     void desenha(const Banda *b, int linha)
     {
-        if (!b)
-            return;
+        if (b)
+            desenha(b, linha, mede(b, linha));
+    }
+
+    // A figure wider than its box prints smaller, never cut: the size that fits, a little
+    // short of the box so that it never touches the figure of the next column.
+    static void cabe(Item &it, const Componente &c)
+    {
+        const double folga = std::min(1.0, it.caixa.width() * 0.05);
+        const double s = Metrica::tamanhoQueCabe(it.texto, it.caixa.width() - folga, c.tamanhoFonte, c.negrito,
+                                                 c.italico);
+        if (s < c.tamanhoFonte)
+            it.tamanhoFonte = s;
+    }
+
+    void desenha(const Banda *b, int linha, const Estiramento &e)
+    {
         ++m_instancia;
         Pagina &p = m_doc->paginas.last();
         for (const Componente &c : b->componentes) {
@@ -247,7 +331,22 @@ private:
             Item it;
             it.componente = &c;
             it.caixa = c.caixa.translated(0, m_y);
+            if (c.acompanha == Acompanha::Desloca)
+                it.caixa.translate(0, e.extra);
+            else if (c.acompanha == Acompanha::Estica)
+                it.caixa.setHeight(it.caixa.height() + e.extra);
             it.instancia = m_instancia;
+            if (const Estiramento::Texto *linhas = e.de(&c)) {
+                it.tipo = Item::Tipo::Memo;
+                it.texto = linhas->texto;
+                it.linhas = linhas->linhas;
+                const double altura = it.linhas.size() * Metrica::de(c.tamanhoFonte, c.negrito, c.italico).alturaLinha();
+                it.caixa.setTop(it.caixa.top() + linhas->recuo);
+                if (altura > it.caixa.height())
+                    it.caixa.setHeight(altura);
+                p.itens.append(std::move(it));
+                continue;
+            }
             switch (c.tipo) {
             case TipoComponente::Rotulo: it.texto = c.texto; break;
             case TipoComponente::Campo: {
@@ -257,12 +356,11 @@ private:
                     it.valor = QVariant::fromValue(paraDecimal(v));
                 else if (c.formato == Formato::Inteiro)
                     it.valor = v.toLongLong();
+                if (c.formato == Formato::Valor || c.formato == Formato::Inteiro)
+                    cabe(it, c);
                 break;
             }
-            case TipoComponente::Memo:
-                it.tipo = Item::Tipo::Memo;
-                it.texto = c.campo.isEmpty() ? c.texto : formata(valorCampo(c, linha), Formato::Texto);
-                break;
+            case TipoComponente::Memo: break; // always stretches: above
             case TipoComponente::Imagem: {
                 it.tipo = Item::Tipo::Imagem;
                 const QByteArray bytes = c.campo.isEmpty() ? c.imagem : valorCampo(c, linha).toByteArray();
@@ -283,6 +381,7 @@ private:
                     it.texto = c.formato == Formato::Inteiro ? QString::number(a.soma.toInt64()) : formataValor(a.soma);
                     it.valor = QVariant::fromValue(a.soma);
                 }
+                cabe(it, c);
                 break;
             }
             case TipoComponente::Sistema:
@@ -299,7 +398,7 @@ private:
             }
             p.itens.append(std::move(it));
         }
-        m_y += b->altura;
+        m_y += b->altura + e.extra;
     }
 
     const Relatorio &m_r;
@@ -316,6 +415,7 @@ private:
     QHash<const Componente *, int> m_campoCalculo; // the field's index in the main pipeline
     mutable QHash<QString, int> m_indices; // field name -> index in the main pipeline
     int m_numeroPagina = 0, m_instancia = 0, m_linhaAtual = -1;
+    qsizetype m_itensPorPagina = 64;
     int m_grupoAberto = -1, m_inicioGrupo = 0, m_fimGrupo = -1;
 };
 
@@ -335,10 +435,45 @@ Documento Relatorio::pagina(bool continuo) const { return Paginador(*this, conti
 
 bool Relatorio::imprime(QPagedPaintDevice &dispositivo) const { return imprime(dispositivo, pagina()); }
 
+namespace {
+
+// The PDF writer compresses every page through buffers of a few hundred kilobytes that it
+// takes and gives back each page; left to the defaults, each is mapped from the system and
+// unmapped again (and the heap's top trimmed), which costs more than drawing the page.
+// Kept in the heap, they are reused page after page.
+void reservaMemoriaDoPdf()
+{
+#if defined(__GLIBC__)
+    static const bool feito = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    Q_UNUSED(feito);
+#endif
+}
+
+// The page size a document asks for: A4 and Letter by name (so the device and the PDF
+// name them), any other size as it is.
+QPageSize tamanhoDaPagina(const Documento &d)
+{
+    const double menor = std::min(d.papel.width(), d.papel.height());
+    const double maior = std::max(d.papel.width(), d.papel.height());
+    const auto igual = [&](double a, double b) { return std::abs(menor - a) < 0.1 && std::abs(maior - b) < 0.1; };
+    if (igual(210, 297) || d.papel.isEmpty())
+        return QPageSize(QPageSize::A4);
+    if (igual(215.9, 279.4))
+        return QPageSize(QPageSize::Letter);
+    return QPageSize(QSizeF(menor, maior), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+} // namespace
+
 bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) const
 {
-    dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                          d.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+    reservaMemoriaDoPdf();
+    const bool deitado = d.papel.isEmpty() ? d.paisagem : d.papel.width() > d.papel.height();
+    dispositivo.setPageLayout(QPageLayout(tamanhoDaPagina(d), deitado ? QPageLayout::Landscape : QPageLayout::Portrait,
                                           QMarginsF(d.margem, d.margem, d.margem, d.margem), QPageLayout::Millimeter));
     QPainter p;
     if (!p.begin(&dispositivo))
@@ -347,18 +482,49 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
     const double sy = dispositivo.logicalDpiY() / 25.4;
     auto px = [&](const QRectF &r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
     const QString total = QString::number(d.paginas.size());
+    // One font per size and style for the whole document: the glyphs at the device's pixel
+    // size, placed by the shared design-metric advances (those the layout measured with).
     struct Fonte
     {
-        QFont fonte;
-        QFontMetricsF metricas{QFont()};
-        QRawFont bruta; // the same font at the device's pixel size
-        // Glyph and advance of the first 256 code points, looked up once.
+        const Metrica *metrica = nullptr;
+        QRawFont bruta;
         std::array<quint32, 256> glifo{};
         std::array<qreal, 256> avanco{};
+        qreal ascendente = 0, alturaTexto = 0, alturaLinha = 0;
     };
     QHash<quint32, Fonte> fontes;
-    quint32 ultima = ~0u;
-    const Fonte *atual = nullptr;
+    quint32 ultimaChave = ~0u;
+    const Fonte *ultimaFonte = nullptr;
+    const auto fonteDe = [&](double pontos, bool negrito, bool italico) -> std::pair<quint32, const Fonte *> {
+        const quint32 chave = quint32(std::lround(pontos * 10)) << 2 | (negrito ? 1 : 0) | (italico ? 2 : 0);
+        if (chave == ultimaChave)
+            return {chave, ultimaFonte};
+        auto f = fontes.find(chave);
+        if (f == fontes.end()) {
+            Fonte nova;
+            nova.metrica = &Metrica::de(pontos, negrito, italico);
+            nova.bruta = QRawFont::fromFont(nova.metrica->fonte());
+            if (nova.bruta.isValid()) {
+                nova.bruta.setPixelSize(nova.metrica->pontos() * dispositivo.logicalDpiY() / 72.0);
+                QString latim(256, QChar(u' '));
+                for (int ch = 1; ch < 256; ++ch)
+                    latim[ch] = QChar(ch);
+                const QList<quint32> g = nova.bruta.glyphIndexesForString(latim);
+                if (g.size() == 256)
+                    for (int ch = 1; ch < 256; ++ch)
+                        nova.glifo[ch] = g.at(ch);
+                nova.ascendente = nova.bruta.ascent();
+                nova.alturaTexto = nova.bruta.ascent() + nova.bruta.descent();
+            }
+            for (int ch = 0; ch < 256; ++ch)
+                nova.avanco[ch] = nova.metrica->avanco(char16_t(ch)) * sx;
+            nova.alturaLinha = nova.metrica->alturaLinha() * sy;
+            f = fontes.insert(chave, nova);
+        }
+        ultimaChave = chave;
+        ultimaFonte = &*f;
+        return {chave, ultimaFonte};
+    };
     QPen caneta(Qt::black);
     caneta.setWidthF(0.2 * sx);
     p.setPen(caneta);
@@ -384,6 +550,57 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
             it->posicoes.clear();
         }
     };
+    // One line of text placed by hand from the font's glyphs, far cheaper than shaping each
+    // text: false (nothing queued) for text the font has no glyph for, or text wider than
+    // `largura`; those go through the painter's own text drawing.
+    QList<quint32> glifos;
+    QList<qreal> avancos;
+    const auto poeLinha = [&](quint32 chave, const Fonte &f, const QString &texto, qreal esquerda, qreal largura,
+                              Alinhamento alinha, qreal base) {
+        glifos.clear();
+        avancos.clear();
+        qreal w = 0;
+        bool latim = f.bruta.isValid();
+        for (const QChar ch : texto) {
+            const quint32 g = ch.unicode() < 256 ? f.glifo[ch.unicode()] : 0;
+            if (g == 0) {
+                latim = false;
+                break;
+            }
+            glifos.append(g);
+            avancos.append(f.avanco[ch.unicode()]);
+            w += f.avanco[ch.unicode()];
+        }
+        if (!latim) {
+            if (!f.bruta.isValid())
+                return false;
+            glifos = f.bruta.glyphIndexesForString(texto);
+            if (glifos.isEmpty() || glifos.contains(0u))
+                return false;
+            avancos.clear();
+            w = 0;
+            for (const QPointF &a : f.bruta.advancesForGlyphIndexes(glifos, QRawFont::UseDesignMetrics)) {
+                avancos.append(a.x());
+                w += a.x();
+            }
+        }
+        if (w > largura + 0.5)
+            return false;
+        qreal x = esquerda;
+        if (alinha == Alinhamento::Direita)
+            x = esquerda + largura - w;
+        else if (alinha == Alinhamento::Centro)
+            x = esquerda + (largura - w) / 2;
+        Lote &lote = lotes[chave];
+        if (!lote.fonte.isValid())
+            lote.fonte = f.bruta;
+        for (qsizetype g = 0; g < glifos.size(); ++g) {
+            lote.glifos.append(glifos.at(g));
+            lote.posicoes.append(QPointF(x, base));
+            x += avancos.at(g);
+        }
+        return true;
+    };
     for (int n = 0; n < d.paginas.size(); ++n) {
         if (n > 0) {
             descarrega();
@@ -396,102 +613,45 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
             // in batches after the page's items).
             if (!c.fundo.isEmpty())
                 p.fillRect(r, QColor(c.fundo));
-            const quint32 chave = quint32(c.tamanhoFonte * 10) << 2 | (c.negrito ? 1 : 0) | (c.italico ? 2 : 0);
-            if (chave != ultima) {
-                auto f = fontes.find(chave);
-                if (f == fontes.end()) {
-                    QFont fonte(QStringLiteral("DejaVu Sans"));
-                    fonte.setPointSizeF(c.tamanhoFonte);
-                    fonte.setBold(c.negrito);
-                    fonte.setItalic(c.italico);
-                    QRawFont bruta = QRawFont::fromFont(fonte);
-                    bruta.setPixelSize(c.tamanhoFonte * dispositivo.logicalDpiY() / 72.0);
-                    Fonte nova{fonte, QFontMetricsF(fonte, &dispositivo), bruta, {}, {}};
-                    if (bruta.isValid()) {
-                        QString latim(256, QChar(u' '));
-                        for (int ch = 1; ch < 256; ++ch)
-                            latim[ch] = QChar(ch);
-                        const QList<quint32> g = bruta.glyphIndexesForString(latim);
-                        if (g.size() == 256) {
-                            const QList<QPointF> a = bruta.advancesForGlyphIndexes(g);
-                            for (int ch = 0; ch < 256; ++ch) {
-                                nova.glifo[ch] = g.at(ch);
-                                nova.avanco[ch] = a.value(ch).x();
-                            }
-                        }
-                        nova.glifo[0] = 0;
-                    }
-                    f = fontes.insert(chave, nova);
-                }
-                p.setFont(f->fonte);
-                atual = &*f;
-                ultima = chave;
-            }
             switch (it.tipo) {
             case Item::Tipo::Texto: {
                 const QString texto = it.paginaDeTotal ? it.texto + total : it.texto;
                 if (texto.isEmpty())
                     break;
-                // One line placed by hand from the font's own glyphs: far cheaper than
-                // shaping each text, which only text the font lacks a glyph for, or text
-                // wider than its box (clipped there), still goes through.
-                const QRawFont &bruta = atual->bruta;
-                QList<quint32> glifos;
-                QList<QPointF> avancos;
-                qreal largura = 0;
-                bool temTodos = bruta.isValid();
-                if (temTodos) {
-                    glifos.reserve(texto.size());
-                    avancos.reserve(texto.size());
-                    for (const QChar ch : texto) {
-                        const quint32 g = ch.unicode() < 256 ? atual->glifo[ch.unicode()] : 0;
-                        if (g == 0) {
-                            temTodos = false;
-                            break;
-                        }
-                        glifos.append(g);
-                        avancos.append(QPointF(atual->avanco[ch.unicode()], 0));
-                        largura += atual->avanco[ch.unicode()];
-                    }
-                }
-                if (!temTodos) {
-                    // Beyond the first 256 code points (or a glyph the font lacks): ask the font.
-                    glifos = bruta.isValid() ? bruta.glyphIndexesForString(texto) : QList<quint32>();
-                    temTodos = !glifos.isEmpty() && !glifos.contains(0u);
-                    largura = 0;
-                    if (temTodos) {
-                        avancos = bruta.advancesForGlyphIndexes(glifos);
-                        for (const QPointF &a : avancos)
-                            largura += a.x();
-                    } else {
-                        largura = atual->metricas.horizontalAdvance(texto);
-                    }
-                }
-                if (largura > r.width() + 0.5 || !temTodos) {
-                    p.save();
-                    if (largura > r.width() + 0.5)
-                        p.setClipRect(r);
-                    p.drawText(r, alinhamento(c) | Qt::AlignVCenter | Qt::TextSingleLine, texto);
-                    p.restore();
+                const auto [chave, f] = fonteDe(it.tamanhoFonte > 0 ? it.tamanhoFonte : c.tamanhoFonte, c.negrito,
+                                                c.italico);
+                const qreal base = r.top() + (r.height() - f->alturaTexto) / 2 + f->ascendente;
+                if (poeLinha(chave, *f, texto, r.left(), r.width(), c.alinhamento, base))
+                    break;
+                // Text wider than its box (figures never are: the layout made them fit) is
+                // cut at the box; text without glyphs is left to the painter.
+                p.save();
+                p.setFont(f->metrica->fonte());
+                p.setClipRect(r);
+                p.drawText(r, alinhamento(c) | Qt::AlignVCenter | Qt::TextSingleLine, texto);
+                p.restore();
+                break;
+            }
+            case Item::Tipo::Memo: {
+                const auto [chave, f] = fonteDe(c.tamanhoFonte, c.negrito, c.italico);
+                if (it.linhas.isEmpty()) {
+                    p.setFont(f->metrica->fonte());
+                    p.drawText(r, alinhamento(c) | Qt::AlignTop | Qt::TextWordWrap, it.texto);
                     break;
                 }
-                qreal x = r.left();
-                if (c.alinhamento == Alinhamento::Direita)
-                    x = r.right() - largura;
-                else if (c.alinhamento == Alinhamento::Centro)
-                    x = r.left() + (r.width() - largura) / 2;
-                const qreal y = r.top() + (r.height() - (bruta.ascent() + bruta.descent())) / 2 + bruta.ascent();
-                Lote &lote = lotes[chave];
-                if (!lote.fonte.isValid())
-                    lote.fonte = bruta;
-                for (qsizetype g = 0; g < glifos.size(); ++g) {
-                    lote.glifos.append(glifos.at(g));
-                    lote.posicoes.append(QPointF(x, y));
-                    x += avancos.at(g).x();
+                // The lines the layout wrapped, one under the other from the top.
+                qreal topo = r.top();
+                for (const QString &linha : it.linhas) {
+                    if (!linha.isEmpty() && !poeLinha(chave, *f, linha, r.left(), r.width(), c.alinhamento,
+                                                      topo + f->ascendente)) {
+                        p.setFont(f->metrica->fonte());
+                        p.drawText(QRectF(r.left(), topo, r.width(), f->alturaLinha),
+                                   alinhamento(c) | Qt::AlignTop | Qt::TextSingleLine, linha);
+                    }
+                    topo += f->alturaLinha;
                 }
                 break;
             }
-            case Item::Tipo::Memo: p.drawText(r, alinhamento(c) | Qt::AlignTop | Qt::TextWordWrap, it.texto); break;
             case Item::Tipo::Linha:
                 if (r.height() > r.width())
                     p.drawLine(r.topLeft(), r.bottomLeft());

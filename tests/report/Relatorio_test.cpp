@@ -6,6 +6,7 @@
 
 #include "platform/dataset/DataSet.h"
 
+#include "CaixasPdf.h"
 #include "DiscoCheio.h"
 #include "QtPrint.h"
 
@@ -26,12 +27,12 @@ QString dataDir() { return QStringLiteral(MERAX_TEST_DATA_DIR); }
 
 report::Layout vendas() { return report::FormatoLayout::leArquivo(dataDir() + QStringLiteral("/vendas.layout")); }
 
-void preenche(platform::DataSet &ds, const QList<QVariantList> &linhas)
+void preenche(platform::DataSet &ds, const QList<QVariantList> &linhas, int descricao = 60)
 {
     ds.addField("REGIAO", FieldType::String, 30);
-    ds.addField("CIDADE", FieldType::String, 30);
+    ds.addField("CIDADE", FieldType::String, 60);
     ds.addField("CODIGO", FieldType::String, 10);
-    ds.addField("DESCRICAO", FieldType::String, 60);
+    ds.addField("DESCRICAO", FieldType::String, descricao);
     ds.addField("VALOR", FieldType::Decimal).scale = 2;
     ds.createDataSet();
     for (const QVariantList &l : linhas)
@@ -197,6 +198,10 @@ TEST(FormatoLayout, RecusaValorQueNaoEDoFormatoSemCarregarMetade)
         {"MERAX-LAYOUT 1\nrelatorio nome=x\nbanda tipo=detalhe altura=abc\n", "não é uma medida válida"},
         {"MERAX-LAYOUT 1\nrelatorio nome=x\nbanda tipo=detalhe\nrotulo nome=\"a\n", "aspas sem fechamento"},
         {bom + "banda tipo=detalhe\n", "banda repetida"},
+        {"MERAX-LAYOUT 1\nrelatorio nome=x papel=B5\n", "papel \"B5\" desconhecido"},
+        {"MERAX-LAYOUT 1\nrelatorio nome=x papel=20x30\n", "pequeno demais"},
+        {"MERAX-LAYOUT 1\nrelatorio nome=x\nbanda tipo=detalhe\nlinha nome=a estica\n", "só rótulos, campos e memos esticam"},
+        {"MERAX-LAYOUT 1\nrelatorio nome=x\nbanda tipo=detalhe\nlinha nome=a acompanha=sobe\n", "desconhecido em acompanha"},
     };
     for (const auto &c : casos) {
         report::Relatorio r(vendas());
@@ -352,4 +357,207 @@ TEST(Planilha, DiscoCheioMantemAPlanilhaAnteriorENomeiaACausa)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), antigo);
     EXPECT_EQ(disco.conteudo(), QStringList{"r.xlsx"});
+}
+
+namespace {
+
+// Three amount columns of 21.3 mm after a code and a wrapping name, the paper of the expense
+// comparison report; every row its own group.
+const char *kLargas =
+    "MERAX-LAYOUT 1\n"
+    "relatorio nome=RelLargas titulo=LARGAS orientacao=paisagem papel=284x216 margem=6.35\n"
+    "grupo nome=g quebra=CODIGO\n"
+    "banda tipo=cabecalhoGrupo grupo=g altura=4.5\n"
+    "rotulo nome=fundo x=0 y=0.2 largura=271.3 altura=4 fundo=#ABC0D6 acompanha=estica\n"
+    "campo nome=cod dados=CODIGO x=0 y=0.2 largura=20 altura=4 fonte=6.5 negrito\n"
+    "memo nome=nome dados=DESCRICAO x=20 y=1 largura=43 altura=3.3 fonte=6\n"
+    "calculo nome=s1 dados=VALOR funcao=soma reinicia=g formato=valor x=63 y=0.2 largura=21.3 altura=4 fonte=6.5 "
+    "alinha=direita\n"
+    "calculo nome=s2 dados=VALOR funcao=soma reinicia=g formato=valor x=84.3 y=0.2 largura=21.3 altura=4 fonte=6.5 "
+    "alinha=direita negrito\n"
+    "campo nome=v3 dados=VALOR formato=valor x=105.6 y=0.2 largura=21.3 altura=4 fonte=6.5 alinha=direita\n"
+    "campo nome=cidade dados=CIDADE x=130 y=0.2 largura=30 altura=4 fonte=6.5 estica\n"
+    "linha nome=lin x=0 y=4.3 largura=271.3 altura=0 acompanha=desloca\n"
+    "banda tipo=detalhe altura=0 visivel=nao\n"
+    "banda tipo=resumo altura=6\n"
+    "calculo nome=total dados=VALOR funcao=soma formato=valor x=63 y=1 largura=21.3 altura=4.5 fonte=6.5 negrito "
+    "alinha=direita\n";
+
+const double kMargem = 6.35;
+
+QString nomeLongo(int n)
+{
+    // 250 characters of words, as the names of sources and sub-functions run.
+    QString s;
+    for (int i = 0; s.size() < 250; ++i)
+        s += QStringLiteral("FONTE%1 DE RECURSOS VINCULADOS ").arg(n * 100 + i);
+    return s.left(250).trimmed();
+}
+
+struct Largas
+{
+    QTemporaryDir dir;
+    platform::DataSet ds;
+    report::Relatorio r{report::FormatoLayout::le(kLargas)};
+    explicit Largas(const QList<QVariantList> &linhas)
+    {
+        preenche(ds, linhas, 250);
+        r.defineDados(&ds);
+    }
+    QString pdf() const { return dir.filePath("largas.pdf"); }
+};
+
+QString foto(const char *nome) { return QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QLatin1String(nome)); }
+
+} // namespace
+
+// The widest amounts NUMERIC(18,2) holds, positive and negative, and a 15-digit one, in
+// plain and bold columns and in a field: each prints whole, inside its column, on the
+// picture as in the text; a 250-character name wraps inside its column, its band (shade
+// and rule included) grows with it, and the next row starts below.
+TEST(Relatorio, FiguraNuncaCortadaENomeLongoEsticaABanda)
+{
+    Largas f({{"Norte", "Belém", "001", "Curta", dec("9999999999999999.99")},
+              {"Norte", "Belém", "002", nomeLongo(1), dec("-9999999999999999.99")},
+              {"Norte", "Belém", "003", "Outra", dec("1234567890123.45")},
+              {"Norte", QStringLiteral("CIDADE DE NOME MUITO LONGO QUE NAO CABE"), "004", "Pequena", dec("0.10")}});
+    ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
+    EXPECT_NEAR(caixas::tamanhoMm(f.pdf()).width(), 284, 0.4);
+    EXPECT_NEAR(caixas::tamanhoMm(f.pdf()).height(), 216, 0.4);
+    const double dpi = 200, escala = dpi / 72;
+    const QImage img = caixas::pagina(f.pdf(), 1, int(dpi), foto("relatorio-figuras-largas.png"));
+    const QList<caixas::Palavra> ps = caixas::palavras(f.pdf());
+
+    QStringList figuras;
+    const double colunas[] = {63, 84.3, 105.6, 126.9};
+    for (const caixas::Palavra &p : ps) {
+        if (!caixas::ehValor(p.texto))
+            continue;
+        figuras << p.texto;
+        int k = -1;
+        for (int i = 0; i < 3; ++i)
+            if (p.caixa.right() - 1 > caixas::pontos(kMargem + colunas[i])
+                && p.caixa.right() - 1 < caixas::pontos(kMargem + colunas[i + 1]))
+                k = i;
+        ASSERT_GE(k, 0) << p.texto.toStdString() << " outside every amount column";
+        caixas::confereFigura(img, escala, p, caixas::pontos(kMargem + colunas[k]), caixas::pontos(kMargem + colunas[k + 1]),
+                              "coluna " + std::to_string(k + 1));
+    }
+    // Each row's three amounts and the total, read whole.
+    const QStringList esperadas = {"9.999.999.999.999.999,99", "-9.999.999.999.999.999,99", "1.234.567.890.123,45",
+                                   "0,10", "1.234.567.890.123,55"};
+    for (const QString &e : esperadas)
+        EXPECT_GE(figuras.count(e), e == esperadas.last() ? 1 : 3) << e.toStdString() << " in " << figuras.join(' ').toStdString();
+
+    // The long name: over several lines, all inside its column, above the next row's code.
+    const QString nome = nomeLongo(1);
+    double fimDoNome = 0, esquerda = 1e9, direita = 0;
+    QList<double> linhas;
+    for (const caixas::Palavra &p : ps)
+        if (p.texto.startsWith("FONTE1") || (nome.contains(p.texto) && p.caixa.top() > 0 && p.texto.size() > 3
+                                              && p.caixa.left() > caixas::pontos(kMargem + 19.9)
+                                              && p.caixa.right() < caixas::pontos(kMargem + 63.1))) {
+            fimDoNome = std::max(fimDoNome, p.caixa.bottom());
+            esquerda = std::min(esquerda, p.caixa.left());
+            direita = std::max(direita, p.caixa.right());
+            if (!linhas.contains(p.caixa.top()))
+                linhas << p.caixa.top();
+        }
+    EXPECT_GE(linhas.size(), 4) << "the name did not wrap";
+    EXPECT_GE(esquerda, caixas::pontos(kMargem + 20) - 0.3);
+    EXPECT_LE(direita, caixas::pontos(kMargem + 63) + 0.3);
+    const auto acha = [&](const char *t) {
+        for (const caixas::Palavra &p : ps)
+            if (p.texto == QLatin1String(t))
+                return p.caixa;
+        ADD_FAILURE() << t << " not printed";
+        return QRectF();
+    };
+    const QRectF cod2 = acha("002"), cod3 = acha("003");
+    EXPECT_GT(cod3.top(), fimDoNome) << "the next row starts over the name";
+    // The row's rule moved under the name: a dark line across the page between the name's
+    // last line and the next row; the shade reaches down to it.
+    bool regra = false;
+    for (int y = int(fimDoNome * escala); y < int(cod3.top() * escala) && !regra; ++y) {
+        int escuros = 0;
+        for (int x = int(caixas::pontos(kMargem + 1) * escala); x < int(caixas::pontos(kMargem + 270) * escala); ++x)
+            escuros += qGray(img.pixel(x, y)) < 110;
+        regra = escuros > int(caixas::pontos(260) * escala);
+    }
+    EXPECT_TRUE(regra) << "no rule between the long name and the next row";
+    const QColor sombra = img.pixelColor(int(caixas::pontos(kMargem + 150) * escala), int((fimDoNome - 1) * escala));
+    EXPECT_EQ(sombra.name(), QColor("#ABC0D6").name()) << "the shade does not reach the name's last line";
+    EXPECT_LT(cod2.top(), linhas.first() + 3);
+    // A stretching field of one line too many: its second line under the first, in its column.
+    const QRectF cidade = acha("CIDADE"), longo = acha("CABE");
+    EXPECT_GT(longo.top(), cidade.bottom() - 0.5);
+    EXPECT_LE(longo.right(), caixas::pontos(kMargem + 160) + 0.3);
+}
+
+// Rows taller than their layout: page breaks leave no row cut at the page's foot and no
+// word drawn over another anywhere.
+TEST(Relatorio, BandasAltasQuebramPaginaSemSobreporNada)
+{
+    QList<QVariantList> linhas;
+    for (int i = 0; i < 60; ++i)
+        linhas.append({"Norte", "Belém", QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), nomeLongo(i),
+                       dec("98765432109.87")});
+    Largas f(linhas);
+    ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
+    const QList<caixas::Palavra> ps = caixas::palavras(f.pdf());
+    int paginas = 0;
+    for (const caixas::Palavra &p : ps) {
+        paginas = std::max(paginas, p.pagina);
+        EXPECT_LE(p.caixa.bottom(), caixas::pontos(216 - kMargem) + 0.5) << p.texto.toStdString() << " below the page's area";
+    }
+    EXPECT_GE(paginas, 3);
+    for (qsizetype i = 0; i < ps.size(); ++i)
+        for (qsizetype j = i + 1; j < ps.size(); ++j) {
+            if (ps[i].pagina != ps[j].pagina)
+                continue;
+            const QRectF inter = ps[i].caixa.intersected(ps[j].caixa);
+            EXPECT_FALSE(inter.width() > 0.5 && inter.height() > 0.5)
+                << ps[i].texto.toStdString() << " over " << ps[j].texto.toStdString() << " on page " << ps[i].pagina;
+        }
+    // Every row printed once: its code and its amount.
+    for (int i = 0; i < 60; ++i) {
+        const QString cod = QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(std::count_if(ps.begin(), ps.end(), [&](const caixas::Palavra &p) { return p.texto == cod; }), 1)
+            << cod.toStdString();
+    }
+    caixas::pagina(f.pdf(), 2, 100, foto("relatorio-bandas-altas-p2.png"));
+}
+
+// The paper a layout names is the PDF's page, in its orientation.
+TEST(Relatorio, PapelDoLayout)
+{
+    const struct
+    {
+        const char *relatorio;
+        QSizeF mm;
+        const char *nome;
+    } casos[] = {
+        {"relatorio nome=x orientacao=paisagem papel=284x216 margem=6.35", {284, 216}, ""},
+        {"relatorio nome=x orientacao=retrato papel=284x216", {216, 284}, ""},
+        {"relatorio nome=x orientacao=paisagem papel=carta", {279.4, 215.9}, "(letter)"},
+        {"relatorio nome=x orientacao=retrato papel=carta", {215.9, 279.4}, "(letter)"},
+        {"relatorio nome=x orientacao=paisagem", {297, 210}, "(A4)"},
+        {"relatorio nome=x orientacao=retrato", {210, 297}, "(A4)"},
+    };
+    for (const auto &c : casos) {
+        const QByteArray texto = QByteArray("MERAX-LAYOUT 1\n") + c.relatorio
+                                 + "\nbanda tipo=detalhe altura=5\ncampo nome=v dados=VALOR formato=valor x=0 y=0 "
+                                   "largura=30 altura=5\n";
+        const report::Layout l = report::FormatoLayout::le(texto);
+        // Written back as it was read.
+        EXPECT_EQ(report::FormatoLayout::escreve(report::FormatoLayout::le(report::FormatoLayout::escreve(l))),
+                  report::FormatoLayout::escreve(l));
+        Largas f({{"Norte", "Belém", "001", "x", dec("1.00")}});
+        f.r.layout = l;
+        ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
+        const QSizeF mm = caixas::tamanhoMm(f.pdf());
+        EXPECT_NEAR(mm.width(), c.mm.width(), 0.4) << c.relatorio;
+        EXPECT_NEAR(mm.height(), c.mm.height(), 0.4) << c.relatorio;
+        EXPECT_TRUE(caixas::tamanho(f.pdf()).endsWith(QLatin1String(c.nome))) << c.relatorio;
+    }
 }
