@@ -17,6 +17,29 @@ TEvCheckBox::TEvCheckBox(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(false);
 }
 
+void TEvCheckBox::setParentColor(bool doPai)
+{
+    if (doPai && m_cor.isValid()) {
+        m_cor = QColor();
+        update();
+    } else if (!doPai && !m_cor.isValid())
+        setColor(Color());
+}
+
+QColor TEvCheckBox::Color() const
+{
+    if (m_cor.isValid())
+        return m_cor;
+    const QWidget *pai = parentWidget();
+    return (pai ? pai : this)->palette().color(QPalette::Window);
+}
+
+void TEvCheckBox::setColor(const QColor &cor)
+{
+    m_cor = cor;
+    update();
+}
+
 void TEvCheckBox::setAlignment(TLeftRight a)
 {
     if (a != m_alinhamento) {
@@ -113,8 +136,10 @@ QPoint TEvCheckBox::origemCaixa() const
 void TEvCheckBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor fundo = palette().color(QPalette::Window);
-    p.fillRect(rect(), fundo);
+    // With the parent's colour nothing is filled: the parent has painted its background
+    // under the control already, so the control never shows a patch of another colour.
+    if (m_cor.isValid())
+        p.fillRect(rect(), m_cor);
     const QRect g = areaGlifo();
     const int e = estado();
     const int indice = m_indices[e - 1];

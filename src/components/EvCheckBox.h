@@ -2,6 +2,7 @@
 // The owner-drawn check box: a 13 x 13 box (green fill and white tick when checked) or
 // pictures from an image list, the caption beside it, and a pressed state while the mouse
 // button or the space bar is held.
+#include <QColor>
 #include <QList>
 #include <QPixmap>
 #include <QWidget>
@@ -32,6 +33,13 @@ public:
     void setIndexUnchecked(int i) { defineIndice(1, i); }
     void setIndexTranslate(int i) { defineIndice(2, i); }
     bool ShowTranslate = true;
+    // The fill under the box and the caption. ParentColor (the default): the parent's own
+    // background, whatever paints it (a palette, a style sheet, a gradient); setColor
+    // gives the control a colour of its own.
+    bool ParentColor() const { return !m_cor.isValid(); }
+    void setParentColor(bool doPai);
+    QColor Color() const;
+    void setColor(const QColor &cor);
     std::function<void(QObject *)> OnClick;
 
     // 1 checked, 2 unchecked, 3 pressed.
@@ -66,4 +74,5 @@ private:
     QString m_caption;
     const QList<QPixmap> *m_lista = nullptr;
     int m_indices[3] = {-1, -1, -1};
+    QColor m_cor; // invalid: the parent's
 };

@@ -1,5 +1,4 @@
 #include "components/EvFocusColor.h"
-#include "components/EvXPStyle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -104,8 +103,10 @@ void TEvFocusColor::mudaFoco(QWidget *novo)
     restaura();
     if (!elegivel(novo) || (!m_changeColor && !m_changeFont))
         return;
-    // Skipped as the restyler skips: the control or a container of it carries the tag.
-    bool muda = !xpPulado(novo, m_skipTag);
+    // Only the control's own Tag skips it: a container that carries the tag (a grid with
+    // its in-place editor, a panel) leaves the controls inside it highlighted.
+    const QVariant tag = novo->property("Tag");
+    bool muda = !(m_skipTag != 0 && tag.isValid() && tag.toInt() == m_skipTag);
     if (muda && OnChangeControl)
         muda = OnChangeControl(novo);
     if (!muda)

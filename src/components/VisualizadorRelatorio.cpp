@@ -7,13 +7,81 @@
 #include "platform/ui/Interaction.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include <cmath>
+
+namespace {
+
+constexpr int kLarguraMiniatura = 120;
+
+// A page drawn small from its laid-out items, for the thumbnail list: texts at their
+// place and size, lines, pictures, on white inside a frame.
+QImage miniatura(const report::Documento &d, int n)
+{
+    const QSizeF papel = d.papel.isEmpty() ? QSizeF(210, 297) : d.papel;
+    const double escala = kLarguraMiniatura / papel.width();
+    QImage img(kLarguraMiniatura, int(std::lround(papel.height() * escala)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.translate(d.margem * escala, d.margem * escala);
+    p.scale(escala, escala); // millimetres from here on
+    const QString total = QString::number(d.paginas.size());
+    for (const report::Item &it : d.paginas.at(n).itens) {
+        const report::Componente *c = it.componente;
+        switch (it.tipo) {
+        case report::Item::Tipo::Linha: {
+            QPen caneta(Qt::black);
+            caneta.setWidthF(0.2);
+            p.setPen(caneta);
+            if (it.caixa.width() >= it.caixa.height())
+                p.drawLine(it.caixa.topLeft(), it.caixa.topRight());
+            else
+                p.drawLine(it.caixa.topLeft(), it.caixa.bottomLeft());
+            break;
+        }
+        case report::Item::Tipo::Imagem:
+            if (!it.imagem.isNull())
+                p.drawImage(it.caixa, it.imagem);
+            break;
+        default: {
+            if (c && !c->fundo.isEmpty())
+                p.fillRect(it.caixa, QColor(c->fundo));
+            QFont f;
+            f.setPointSizeF(std::max(1.0, (c ? c->tamanhoFonte : 8) * 25.4 / 72.0)); // points to mm
+            f.setBold(c && c->negrito);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            const Qt::Alignment a = !c || c->alinhamento == report::Alinhamento::Esquerda ? Qt::AlignLeft
+                                    : c->alinhamento == report::Alinhamento::Centro      ? Qt::AlignHCenter
+                                                                                         : Qt::AlignRight;
+            const QString texto = it.paginaDeTotal ? it.texto + total : it.texto;
+            p.drawText(it.caixa, int(a | Qt::AlignTop) | (it.tipo == report::Item::Tipo::Memo ? Qt::TextWordWrap : 0),
+                       texto);
+            break;
+        }
+        }
+    }
+    p.resetTransform();
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(img.rect().adjusted(0, 0, -1, -1));
+    return img;
+}
+
+} // namespace
 
 TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, const report::Relatorio &relatorio,
                                                int zoom, QWidget *parent)
@@ -27,7 +95,33 @@ TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, co
     printer()->setPageOrientation(relatorio.layout.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
     m_previa = findChild<QPrintPreviewWidget *>();
     connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *impressora) { m_relatorio.imprime(*impressora); });
+            [this](QPrinter *impressora) { m_relatorio.imprime(*impressora, documento()); });
+    setWindowState(windowState() | Qt::WindowMaximized);
+    // The thumbnails beside the pages.
+    m_miniaturas = new QListWidget(this);
+    m_miniaturas->setObjectName(QStringLiteral("lvMiniaturas"));
+    m_miniaturas->setViewMode(QListView::IconMode);
+    m_miniaturas->setFlow(QListView::TopToBottom);
+    m_miniaturas->setWrapping(false);
+    m_miniaturas->setMovement(QListView::Static);
+    m_miniaturas->setResizeMode(QListView::Adjust);
+    m_miniaturas->setSpacing(4);
+    m_miniaturas->setFixedWidth(kLarguraMiniatura + 40);
+    connect(m_miniaturas, &QListWidget::currentRowChanged, this, [this](int linha) {
+        if (linha >= 0)
+            mostraPagina(linha + 1);
+    });
+    if (auto *caixa = qobject_cast<QBoxLayout *>(layout()); caixa && m_previa) {
+        const int indice = caixa->indexOf(m_previa);
+        auto *divisor = new QSplitter(this);
+        divisor->setObjectName(QStringLiteral("divMiniaturas"));
+        caixa->removeWidget(m_previa);
+        divisor->addWidget(m_miniaturas);
+        divisor->addWidget(m_previa);
+        divisor->setStretchFactor(1, 1);
+        caixa->insertWidget(indice < 0 ? caixa->count() : indice, divisor, 1);
+    }
+    montaMiniaturas();
     if (m_previa) {
         // Pages one under another, at the zoom asked for.
         m_previa->setViewMode(QPrintPreviewWidget::SinglePageView);
@@ -45,9 +139,103 @@ TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, co
         planilha->setToolTip(QStringLiteral("Exportar para planilha"));
         connect(planilha, &QAction::triggered, this, &TVisualizadorRelatorio::exportaPlanilha);
     }
+    // The text search, in a bar of its own under the tool bar (which hides what does not fit).
+    {
+        auto *painel = new QWidget(this);
+        painel->setObjectName(QStringLiteral("pnBusca"));
+        auto *h = new QHBoxLayout(painel);
+        h->setContentsMargins(4, 0, 4, 0);
+        h->addWidget(new QLabel(QStringLiteral("Procurar:"), painel));
+        m_busca = new QLineEdit(painel);
+        m_busca->setObjectName(QStringLiteral("edBusca"));
+        m_busca->setPlaceholderText(QStringLiteral("texto a procurar nas páginas"));
+        m_busca->setClearButtonEnabled(true);
+        m_busca->setMaximumWidth(260);
+        h->addWidget(m_busca);
+        auto *procurar = new QToolButton(painel);
+        procurar->setObjectName(QStringLiteral("btnProcurar"));
+        procurar->setText(QStringLiteral("Procurar"));
+        procurar->setToolTip(QStringLiteral("Procurar o texto a partir da página mostrada"));
+        h->addWidget(procurar);
+        m_resultado = new QLabel(painel);
+        m_resultado->setObjectName(QStringLiteral("lblBusca"));
+        h->addWidget(m_resultado, 1);
+        const auto procuraDigitado = [this] { procura(m_busca->text()); };
+        connect(procurar, &QToolButton::clicked, this, procuraDigitado);
+        connect(m_busca, &QLineEdit::returnPressed, this, procuraDigitado);
+        if (auto *caixa = qobject_cast<QBoxLayout *>(layout())) {
+            const int indice = caixa->indexOf(findChild<QSplitter *>(QStringLiteral("divMiniaturas")));
+            caixa->insertWidget(indice < 0 ? 1 : indice, painel);
+        }
+    }
 }
 
 TVisualizadorRelatorio::~TVisualizadorRelatorio() = default;
+
+const report::Documento &TVisualizadorRelatorio::documento() const
+{
+    if (!m_documento)
+        m_documento = std::make_unique<report::Documento>(m_relatorio.pagina());
+    return *m_documento;
+}
+
+void TVisualizadorRelatorio::montaMiniaturas()
+{
+    const report::Documento &d = documento();
+    const QSignalBlocker bloqueio(m_miniaturas);
+    m_miniaturas->clear();
+    QSize tamanho;
+    for (int n = 0; n < d.paginas.size(); ++n) {
+        const QImage img = miniatura(d, n);
+        tamanho = img.size();
+        auto *item = new QListWidgetItem(QIcon(QPixmap::fromImage(img)), QString::number(n + 1), m_miniaturas);
+        item->setTextAlignment(Qt::AlignHCenter);
+    }
+    if (tamanho.isValid())
+        m_miniaturas->setIconSize(tamanho);
+    if (m_miniaturas->count() > 0)
+        m_miniaturas->setCurrentRow(0);
+}
+
+void TVisualizadorRelatorio::mostraPagina(int n)
+{
+    if (m_previa) {
+        m_previa->setCurrentPage(n);
+        // The tool bar's page number follows: the widget tells only of pages reached by
+        // scrolling.
+        emit m_previa->previewChanged();
+    }
+    if (m_miniaturas && m_miniaturas->currentRow() != n - 1) {
+        const QSignalBlocker bloqueio(m_miniaturas);
+        m_miniaturas->setCurrentRow(n - 1);
+    }
+}
+
+int TVisualizadorRelatorio::procura(const QString &texto)
+{
+    const QString procurado = texto.trimmed();
+    if (procurado.isEmpty()) {
+        m_resultado->clear();
+        return 0;
+    }
+    const report::Documento &d = documento();
+    const int paginas = int(d.paginas.size());
+    const int atual = m_previa ? std::max(1, m_previa->currentPage()) : 1;
+    // A new text is looked for from the page shown; the same text again, from the next.
+    const int inicio = procurado.compare(m_ultimaBusca, Qt::CaseInsensitive) == 0 ? 1 : 0;
+    m_ultimaBusca = procurado;
+    for (int i = inicio; i < inicio + paginas; ++i) {
+        const int n = (atual - 1 + i) % paginas;
+        for (const report::Item &it : d.paginas.at(n).itens)
+            if (it.texto.contains(procurado, Qt::CaseInsensitive)) {
+                mostraPagina(n + 1);
+                m_resultado->setText(QStringLiteral("Encontrado na página %1").arg(n + 1));
+                return n + 1;
+            }
+    }
+    m_resultado->setText(QStringLiteral("Texto não encontrado: \"%1\"").arg(procurado));
+    return 0;
+}
 
 int TVisualizadorRelatorio::zoom() const
 {

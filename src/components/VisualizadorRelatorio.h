@@ -1,15 +1,21 @@
 #pragma once
-// The report preview: a modal print preview of a report from the report layer, pages one
-// under another at a zoom percentage, with the printer and the two exports (PDF and
-// spreadsheet) in its tool bar. Shown through the modal seam, so it returns when the
+// The report preview: a modal print preview of a report from the report layer, opened
+// maximised, pages one under another at a zoom percentage, the page thumbnails beside
+// them (a click shows that page), a text search, and the printer and the two exports (PDF
+// and spreadsheet) in its tool bar. Shown through the modal seam, so it returns when the
 // window closes.
 #include <QPrintPreviewDialog>
+
+#include <memory>
 
 namespace report {
 class Relatorio;
 struct Documento;
 }
 
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPrintPreviewWidget;
 namespace platform::ui {
 class Interaction;
@@ -29,6 +35,16 @@ public:
     int zoom() const;
     const report::Relatorio &relatorio() const { return m_relatorio; }
     QPrintPreviewWidget *previa() const { return m_previa; }
+    QListWidget *miniaturas() const { return m_miniaturas; }
+    QLineEdit *busca() const { return m_busca; }
+    QLabel *resultadoBusca() const { return m_resultado; }
+
+    // Finds the search text (letter case ignored) from the page shown (the same text
+    // again: from the next page), going round to the first; shows the page and answers its
+    // number (from 1), 0 when no page has it (the tool bar then says so).
+    int procura(const QString &texto);
+    // Shows page n (from 1).
+    void mostraPagina(int n);
 
     // Opens the preview modally through ui and returns its result.
     static int visualiza(platform::ui::Interaction &ui, const report::Relatorio &relatorio, int zoom,
@@ -41,9 +57,17 @@ public:
 private:
     void exportaPdf();
     void exportaPlanilha();
+    void montaMiniaturas();
+    const report::Documento &documento() const;
 
     platform::ui::Interaction &m_ui;
     const report::Relatorio &m_relatorio;
     QPrintPreviewWidget *m_previa = nullptr;
+    QListWidget *m_miniaturas = nullptr;
+    QLineEdit *m_busca = nullptr;
+    QLabel *m_resultado = nullptr;
+    QString m_ultimaBusca;
     int m_zoomInicial = 100;
+    // The pages laid out once, for the preview, the thumbnails and the search.
+    mutable std::unique_ptr<report::Documento> m_documento;
 };

@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/Megabytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -305,7 +307,6 @@ int SafeFile::removeStaleTemporaries(const QString &target, int minimumAgeSecond
 
 QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &names)
 {
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     QString what = names.what.isEmpty() ? QStringLiteral("o arquivo") : names.what;
     const QString whatCapital = what.left(1).toUpper() + what.mid(1);
     const auto tooLarge = [&](qint64 size, bool known) {
@@ -313,7 +314,7 @@ QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &nam
         const QString text =
             known ? QStringLiteral("%1 \"%2\" tem %3 MB, mais que o limite de %4 MB para %5; confira o arquivo "
                                    "(o limite é o ajuste %6).")
-                        .arg(whatCapital, shown(path), br.toString(double(size) / (1024 * 1024), 'f', 1), mb,
+                        .arg(whatCapital, shown(path), megabytesText(size), mb,
                              names.kind, names.setting)
                   : QStringLiteral("%1 \"%2\" passa do limite de %3 MB para %4; confira o arquivo (o limite é o "
                                    "ajuste %5).")

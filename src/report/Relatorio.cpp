@@ -36,6 +36,18 @@ namespace report {
 void Relatorio::definePipeline(const QString &nome, platform::DataSet *dados)
 {
     m_pipelines.insert(nome.toUpper(), dados);
+    if (!m_nomesPipelines.contains(nome.toUpper()))
+        m_nomesPipelines.insert(nome.toUpper(), nome);
+}
+
+QStringList Relatorio::nomesPipelines() const
+{
+    QStringList r;
+    for (auto it = m_pipelines.cbegin(); it != m_pipelines.cend(); ++it)
+        if (it.value())
+            r << m_nomesPipelines.value(it.key(), it.key());
+    r.sort(Qt::CaseInsensitive);
+    return r;
 }
 
 platform::DataSet *Relatorio::pipeline(const QString &nome) const { return m_pipelines.value(nome.toUpper()); }

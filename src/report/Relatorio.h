@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class QPagedPaintDevice;
 
@@ -32,6 +33,8 @@ public:
     // A pipeline of one row read by the fields that name it (the entity, its logo).
     void definePipeline(const QString &nome, platform::DataSet *dados);
     platform::DataSet *pipeline(const QString &nome) const;
+    // The names of the pipelines defined, as first given, in name order (for the designer).
+    QStringList nomesPipelines() const;
     bool temDados() const;
 
     // Output settings.
@@ -69,6 +72,7 @@ public:
 private:
     platform::DataSet *m_dados = nullptr;
     QHash<QString, platform::DataSet *> m_pipelines; // upper-cased names
+    QHash<QString, QString> m_nomesPipelines;       // upper-cased -> as first given
 };
 
 } // namespace report

@@ -3,6 +3,8 @@
 #include "report/Documento.h"
 #include "report/Relatorio.h"
 
+#include "platform/dataset/DataSet.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -140,6 +142,28 @@ TFDesignerLayout::TFDesignerLayout(report::Relatorio &relatorio, const QStringLi
     cbQuebra->addItems(campos);
     fb->addRow(QStringLiteral("Quebra do grupo:"), cbQuebra);
     colunas->addWidget(gbBanda);
+
+    gbNovoCampo = new QGroupBox(QStringLiteral("Novo campo"), painel);
+    gbNovoCampo->setObjectName(QStringLiteral("gbNovoCampo"));
+    auto *fn = new QFormLayout(gbNovoCampo);
+    cbPipelineNovo = new QComboBox(gbNovoCampo);
+    cbPipelineNovo->setObjectName(QStringLiteral("cbPipelineNovo"));
+    cbPipelineNovo->addItem(QStringLiteral("Principal"), QString());
+    for (const QString &nome : m_rel.nomesPipelines())
+        cbPipelineNovo->addItem(nome, nome);
+    fn->addRow(QStringLiteral("Dados:"), cbPipelineNovo);
+    cbCampoNovo = new QComboBox(gbNovoCampo);
+    cbCampoNovo->setObjectName(QStringLiteral("cbCampoNovo"));
+    fn->addRow(QStringLiteral("Campo:"), cbCampoNovo);
+    btnAdicionaCampo = new QPushButton(QStringLiteral("&Adicionar campo"), gbNovoCampo);
+    btnAdicionaCampo->setObjectName(QStringLiteral("btnAdicionaCampo"));
+    fn->addRow(btnAdicionaCampo);
+    colunas->addWidget(gbNovoCampo);
+    connect(cbPipelineNovo, &QComboBox::currentIndexChanged, this, [this] { listaCamposNovos(); });
+    connect(btnAdicionaCampo, &QPushButton::clicked, this, [this] {
+        adicionaCampo(cbPipelineNovo->currentData().toString(), cbCampoNovo->currentText());
+    });
+    listaCamposNovos();
     colunas->addStretch();
 
     previa = new QPrintPreviewWidget(divisor);
@@ -182,6 +206,69 @@ TFDesignerLayout::TFDesignerLayout(report::Relatorio &relatorio, const QStringLi
 
     montaArvore();
     selecionaBanda(m_rel.layout.bandas.isEmpty() ? -1 : 0);
+}
+
+const platform::DataSet *TFDesignerLayout::dadosDoPipeline(const QString &pipeline) const
+{
+    return pipeline.isEmpty() ? m_rel.dados() : m_rel.pipeline(pipeline);
+}
+
+void TFDesignerLayout::listaCamposNovos()
+{
+    cbCampoNovo->clear();
+    if (const platform::DataSet *d = dadosDoPipeline(cbPipelineNovo->currentData().toString()))
+        cbCampoNovo->addItems(d->fieldNames());
+    btnAdicionaCampo->setEnabled(cbCampoNovo->count() > 0 && bandaAtual());
+}
+
+QString TFDesignerLayout::adicionaCampo(const QString &pipeline, const QString &campo)
+{
+    const platform::DataSet *dados = dadosDoPipeline(pipeline);
+    const int indice = dados ? dados->fieldIndex(campo) : -1;
+    if (!bandaAtual() || indice < 0)
+        return QString();
+    const platform::FieldDef &def = dados->fieldDef(indice);
+    QString nome;
+    for (int n = 1; nome.isEmpty() || m_rel.layout.componente(nome); ++n)
+        nome = QStringLiteral("Campo%1").arg(n);
+    antesDeMudar(QStringLiteral("novo/") + nome);
+    report::Banda *b = bandaAtual();
+    report::Componente c;
+    c.tipo = report::TipoComponente::Campo;
+    c.nome = nome;
+    c.pipeline = pipeline;
+    c.campo = def.name;
+    using platform::FieldType;
+    switch (def.type) {
+    case FieldType::Decimal:
+    case FieldType::Double:
+        c.formato = report::Formato::Valor;
+        c.alinhamento = report::Alinhamento::Direita;
+        break;
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt:
+        c.formato = report::Formato::Inteiro;
+        c.alinhamento = report::Alinhamento::Direita;
+        break;
+    case FieldType::Date:
+    case FieldType::DateTime:
+        c.formato = report::Formato::Data;
+        break;
+    default:
+        break;
+    }
+    c.caixa = QRectF(0, 0, 30, std::min(4.0, std::max(1.0, b->altura)));
+    // In the band's type size: the size of its last data component, else the default.
+    for (const report::Componente &k : b->componentes)
+        if (k.tipo == report::TipoComponente::Campo || k.tipo == report::TipoComponente::Calculo)
+            c.tamanhoFonte = k.tamanhoFonte;
+    b->componentes.append(c);
+    const int banda = m_banda, componente = int(b->componentes.size()) - 1;
+    montaArvore();
+    arvore->setCurrentItem(arvore->topLevelItem(banda)->child(componente));
+    atualizaPrevia();
+    return nome;
 }
 
 void TFDesignerLayout::montaArvore()
@@ -268,6 +355,8 @@ void TFDesignerLayout::mostraSelecao()
         cbQuebra->setCurrentText(g ? g->quebra : QString());
     } else
         lblBanda->clear();
+    if (btnAdicionaCampo)
+        btnAdicionaCampo->setEnabled(cbCampoNovo->count() > 0 && b != nullptr);
     m_carregando = false;
 }
 

@@ -2,8 +2,10 @@
 // The layout designer behind the layout manager's "Alterar": it edits the live report's
 // layout in place, in our layout format only. What users change in practice: each
 // component's position, size, font size, bold and italic, visibility and text; each band's
-// height; the break field of each group. The last change can be undone, and the preview
-// beside the editor shows the layout as it stands (every band once).
+// height; the break field of each group; and new data fields, from the report's main
+// pipeline or any other it has (the signatories, the entity), placed in the band selected.
+// The last change can be undone, and the preview beside the editor shows the layout as it
+// stands (every band once).
 #include "forms/Form.h"
 #include "report/Layout.h"
 
@@ -22,6 +24,9 @@ class QTreeWidgetItem;
 
 namespace report {
 class Relatorio;
+}
+namespace platform {
+class DataSet;
 }
 
 class TFDesignerLayout : public TForm
@@ -45,6 +50,12 @@ public:
     QLabel *lblBanda = nullptr;
     QDoubleSpinBox *spAlturaBanda = nullptr;
     QComboBox *cbQuebra = nullptr;        // group bands only
+    // A new data field: the pipeline ("Principal" for the main one), its field, and the
+    // button that adds it to the selected band.
+    QGroupBox *gbNovoCampo = nullptr;
+    QComboBox *cbPipelineNovo = nullptr;
+    QComboBox *cbCampoNovo = nullptr;
+    QPushButton *btnAdicionaCampo = nullptr;
     QPushButton *btnDesfazer = nullptr;
     QPushButton *btnFechar = nullptr;
     QPrintPreviewWidget *previa = nullptr;
@@ -55,6 +66,10 @@ public:
     void selecionaBanda(int indice);
     // Undoes the last change; false when there is none.
     bool desfazer();
+    // Adds a data field of a pipeline (empty: the main one) to the selected band, at its
+    // top-left corner, and selects it; answers its name, empty when no band is selected or
+    // the pipeline lacks the field.
+    QString adicionaCampo(const QString &pipeline, const QString &campo);
     bool podeDesfazer() const { return m_anterior.has_value(); }
     // Whether anything was changed since the designer opened.
     bool alterado() const { return m_alterado; }
@@ -68,6 +83,8 @@ private:
     void mudouComponente(const QString &propriedade);
     void mudouBanda(const QString &propriedade);
     void atualizaPrevia();
+    void listaCamposNovos();
+    const platform::DataSet *dadosDoPipeline(const QString &pipeline) const;
     report::Componente *componenteAtual();
     report::Banda *bandaAtual();
 

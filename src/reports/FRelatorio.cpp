@@ -349,8 +349,9 @@ void TFRelatorio::BtnAlterarClick()
         } catch (const platform::db::DbError &) {
             pendente([this, chave, bytes] { m_dm.AtualizarLayout(chave, bytes); });
         }
-    } else
-        CarregarLayout(chave); // the live report goes back to what is stored
+    }
+    // Answered No, the stored row stays as it was; the live report keeps what the designer
+    // left in it, as it keeps whatever layout the manager last loaded.
     atualizaPrevia();
 }
 

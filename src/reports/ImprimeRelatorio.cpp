@@ -23,11 +23,14 @@ int ZoomDaVisualizacao(int zoomDoRelatorio)
     if (!ini.sectionExists(QStringLiteral("PARAMINDIVIDUAL")))
         return zoomDoRelatorio;
     bool ok = false;
-    const int zoom =
-        ini.readString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("ZOOM"), QStringLiteral("120")).trimmed().toInt(&ok);
-    // A value that is not a whole number (or not a usable percentage) falls back to the
-    // default instead of stopping every print.
-    return ok && zoom > 0 && zoom <= 1000 ? zoom : 120;
+    const QString valor =
+        ini.readString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("ZOOM"), QStringLiteral("120")).trimmed();
+    const int zoom = valor.toInt(&ok);
+    // A value that is not a whole number stops the print with the conversion error, before
+    // the report runs; a whole number the preview cannot show takes the default.
+    if (!ok)
+        throw core::Exception(QStringLiteral("'%1' não é um valor inteiro válido.").arg(valor));
+    return zoom > 0 && zoom <= 1000 ? zoom : 120;
 }
 
 void ImprimeRelatorio(platform::ui::Interaction &ui, report::Relatorio &relatorio, const QString &arquivo,

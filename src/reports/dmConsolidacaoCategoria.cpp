@@ -146,6 +146,59 @@ const Total kTotais[] = {{"DOTACATUAL", "pdotacao"}, {"EMPMES", "pempmes"},     
 
 QDate leData(const QString &texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
+// The main statement over DESPESA_NIVEL(:DTI, :DTF) with the conditions given (the WHERE
+// clause and the entity filter): the select list, the joins and the GROUP BY of every
+// column that is not a sum.
+QString sqlPrincipal(const QString &condicoes)
+{
+    QStringList select;
+    QStringList grupo;
+    int n = 0;
+    for (const Coluna &c : kColunas) {
+        ++n;
+        select << QString::fromUtf8(c.expressao) + QLatin1Char(' ') + QLatin1String(c.campo);
+        if (!c.soma)
+            grupo << QString::number(n);
+    }
+    return QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM DESPESA_NIVEL(:DTI, :DTF) A")
+           + QLatin1String(kJuncoes) + QLatin1Char(' ') + condicoes + QStringLiteral(" GROUP BY ")
+           + grupo.join(QStringLiteral(", "));
+}
+
+// The fields query2 keeps after the statement's: the calculated and looked-up ones.
+const char *const kCalculados[] = {"DOTACATUAL",       "APAGAR",           "SALDO",
+                                   "PROCESSADO",       "NPROCESSADO",      "PERC_EMPATUAL_DOTAC",
+                                   "ALTERACAOMAISMES", "ALTERACAOMENOSMES", "SALDOALTERACAOMES"};
+
+// query2's fields before it is first opened (a stored layout that prints one of them is
+// checked against this list when it loads): the statement's columns and the calculated ones.
+QList<platform::FieldDef> camposPersistentes()
+{
+    QList<platform::FieldDef> defs;
+    for (const Coluna &c : kColunas) {
+        const QByteArray nome(c.campo);
+        platform::FieldDef d(QString::fromLatin1(nome), platform::FieldType::String, 255);
+        if (c.soma) {
+            d = platform::FieldDef(QString::fromLatin1(nome), platform::FieldType::Decimal, 18);
+            d.scale = 2;
+        } else if (nome == "EMPRESA" || nome == "FICHA" || nome == "FONRO" || nome == "FONINDUSO" || nome == "COMPFR_STN")
+            d = platform::FieldDef(QString::fromLatin1(nome), platform::FieldType::Integer);
+        defs << d;
+    }
+    for (const char *c : kCalculados) {
+        platform::FieldDef d(QString::fromLatin1(c), platform::FieldType::Decimal, 18);
+        d.scale = 2;
+        defs << d;
+    }
+    return defs;
+}
+
+const char *const kCargos[] = {"NOME_AUTORIDADE", "CARGO_AUTORIDADE", "NOME_CONTADOR", "CARGO_CONTADOR",
+                               "NOME_TESOUREIRO", "CARGO_TESOUREIRO", "NOME_FINANCA",  "CARGO_FINANCA",
+                               "NOME_AUTORIZADOR", "CARGO_AUTORIZADOR", "NOME_ADMIN1",  "NOME_ADMIN2",
+                               "NOME_ADMIN3",     "CPF_ADMIN1",       "CPF_ADMIN2",     "CPF_ADMIN3",
+                               "CARGO_ADMIN1",    "CARGO_ADMIN2",     "CARGO_ADMIN3"};
+
 platform::Decimal dec(const QVariant &v) { return report::paraDecimal(v); }
 
 QVariant var(const platform::Decimal &d) { return QVariant::fromValue(d); }
@@ -158,8 +211,41 @@ TdmConsolidacaoCategoria::TdmConsolidacaoCategoria(TContexto &ctx, TdmRelatorios
     setObjectName(QStringLiteral("dmConsolidacaoCategoria"));
     Relatorio.layout = report::layoutPadrao(ArquivoLayout());
     Relatorio.layout.nome = QStringLiteral("Relatorio");
+    m_query2.setData(camposPersistentes(), {});
+    m_query2.close();
     Relatorio.defineDados(&m_query2);
 }
+
+TClientDataSet &TdmConsolidacaoCategoria::cargos()
+{
+    if (!m_cargosCds) {
+        m_cargosCds = new TClientDataSet(nullptr, this);
+        for (const char *c : kCargos)
+            m_cargosCds->addField(QString::fromLatin1(c), platform::FieldType::String, 250);
+    }
+    return *m_cargosCds;
+}
+
+void TdmConsolidacaoCategoria::AbreDadosDesenho()
+{
+    // The report's columns over January 2013 restricted to a ficha that does not exist:
+    // every field, no row (the percentages and alterations have no row to read either).
+    m_sqlPrincipal = sqlPrincipal(QStringLiteral("WHERE A.FICHA = -1 ")
+                                  + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND")));
+    m_parametrosPrincipal = {{QStringLiteral("DTI"), QDate(2013, 1, 1)}, {QStringLiteral("DTF"), QDate(2013, 1, 31)}};
+    abreDados({});
+    Relatorio.defineDados(&m_query2);
+    TClientDataSet &c = cargos();
+    if (!c.isActive())
+        c.createDataSet();
+    Relatorio.definePipeline(QStringLiteral("ppDBPipeline6"), &c);
+    Tdm &dm = m_ctx.dm();
+    if (!dm.qrCliente->isActive())
+        dm.qrCliente->open();
+    Relatorio.definePipeline(QStringLiteral("ppCliente"), dm.qrCliente);
+}
+
+void TdmConsolidacaoCategoria::FechaDadosDesenho() { m_query2.close(); }
 
 TdmConsolidacaoCategoria::~TdmConsolidacaoCategoria() = default;
 
@@ -380,7 +466,10 @@ void TdmConsolidacaoCategoria::montaFiltro(relatorios::FiltroRelatorio &f, bool 
             return;
         }
         f.adiciona(QStringLiteral("DESDIS.EMPRESA = ") + f.valor(p.editempresa.trimmed().toInt()));
-    } else if (p.REntidade == 2 && !p.edgrupo.trimmed().isEmpty()) {
+    }
+    // The signatures notice comes before any notice about the group.
+    m_ctx.dm().VerificaAssinatura(p.REntidade == 1 ? p.editempresa.trimmed() : QStringLiteral("0"));
+    if (p.REntidade == 2 && !p.edgrupo.trimmed().isEmpty()) {
         const QString grupo = FiltroEmpresasGrupo(m_ctx, QStringLiteral("DESDIS."), p.edgrupo.trimmed());
         if (!grupo.isEmpty()) {
             f.adiciona(grupo);
@@ -492,19 +581,7 @@ bool TdmConsolidacaoCategoria::MontaConsulta()
     m_filtroParametros = f.parametros();
     const QString entidade =
         m_ctx.filtroEmpresa(QStringLiteral("A"), m_filtroTexto.isEmpty() ? QStringLiteral("where") : QStringLiteral("AND"));
-    QStringList select;
-    QStringList grupo;
-    int n = 0;
-    for (const Coluna &c : kColunas) {
-        ++n;
-        select << QString::fromUtf8(c.expressao) + QLatin1Char(' ') + QLatin1String(c.campo);
-        if (!c.soma)
-            grupo << QString::number(n);
-    }
-    m_sqlPrincipal = QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
-                     + QStringLiteral(" FROM DESPESA_NIVEL(:DTI, :DTF) A") + QLatin1String(kJuncoes) + QLatin1Char(' ')
-                     + m_filtroTexto + QLatin1Char(' ') + entidade + QStringLiteral(" GROUP BY ")
-                     + grupo.join(QStringLiteral(", "));
+    m_sqlPrincipal = sqlPrincipal(m_filtroTexto + QLatin1Char(' ') + entidade);
     m_parametrosPrincipal = m_filtroParametros;
     m_parametrosPrincipal.insert(QStringLiteral("DTI"), leData(Parametros.datainicial));
     m_parametrosPrincipal.insert(QStringLiteral("DTF"), leData(Parametros.datafinal));
@@ -551,7 +628,8 @@ QString sqlGravaReserva(const TContexto &ctx)
 void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
 {
     Tdm &dm = m_ctx.dm();
-    const QDate dti = leData(Parametros.datainicial), dtf = leData(Parametros.datafinal);
+    const QVariant dti = m_parametrosPrincipal.value(QStringLiteral("DTI")),
+                   dtf = m_parametrosPrincipal.value(QStringLiteral("DTF"));
 
     // Query_AltDot: the period's budget alterations per ficha, unfolding and application code.
     platform::DataSet alt;
@@ -588,8 +666,7 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
     for (int i = 0; i < q.fieldCount(); ++i)
         defs << q.fieldDef(i);
     const int base = int(defs.size());
-    for (const char *c : {"DOTACATUAL", "APAGAR", "SALDO", "PROCESSADO", "NPROCESSADO", "PERC_EMPATUAL_DOTAC",
-                          "ALTERACAOMAISMES", "ALTERACAOMENOSMES", "SALDOALTERACAOMES"}) {
+    for (const char *c : kCalculados) {
         platform::FieldDef d(QString::fromLatin1(c), platform::FieldType::Decimal);
         d.scale = 2;
         defs << d;
@@ -697,25 +774,11 @@ bool TdmConsolidacaoCategoria::Imprimir()
     Tdm &dm = m_ctx.dm();
     TParametros &p = Parametros;
     // 2. Preparation.
-    if (!m_cargosCds) {
-        m_cargosCds = new TClientDataSet(nullptr, this);
-        for (const char *c : {"NOME_AUTORIDADE", "CARGO_AUTORIDADE", "NOME_CONTADOR", "CARGO_CONTADOR", "NOME_TESOUREIRO",
-                              "CARGO_TESOUREIRO", "NOME_FINANCA", "CARGO_FINANCA", "NOME_AUTORIZADOR", "CARGO_AUTORIZADOR",
-                              "NOME_ADMIN1", "NOME_ADMIN2", "NOME_ADMIN3", "CPF_ADMIN1", "CPF_ADMIN2", "CPF_ADMIN3",
-                              "CARGO_ADMIN1", "CARGO_ADMIN2", "CARGO_ADMIN3"})
-            m_cargosCds->addField(QString::fromLatin1(c), platform::FieldType::String, 250);
-    }
     dm.Cargos_Entidades(p.editempresa.trimmed().isEmpty() ? QStringLiteral("0") : p.editempresa.trimmed(), p.datafinal,
-                        QString(), platform::Decimal(0, 2), *m_cargosCds);
+                        QString(), platform::Decimal(0, 2), cargos());
     Relatorio.definePipeline(QStringLiteral("ppDBPipeline6"), m_cargosCds);
-    if (m_relatorios) {
-        try {
-            m_relatorios->CarregarLayoutPadrao(this, kNomeLayout, Relatorio);
-        } catch (const core::Exception &e) {
-            // A stored value that is no layout of ours: the built-in layout prints.
-            Mensagem(m_ctx.interacao(), e.message(), mtError);
-        }
-    }
+    if (m_relatorios && !m_relatorios->CarregarLayoutPadraoParaImprimir(this, kNomeLayout, Relatorio))
+        return false;
     Relatorio.defineDados(&m_query2);
     preencheCabecalho(p.editempresa);
     QStringList campos;
@@ -750,7 +813,6 @@ bool TdmConsolidacaoCategoria::Imprimir()
     // 3. The entity restriction and the filter, with their own checks.
     if (!MontaConsulta())
         return false;
-    dm.VerificaAssinatura(p.REntidade == 1 ? p.editempresa.trimmed() : QStringLiteral("0"));
     report::Layout &l = Relatorio.layout;
     if (report::Componente *c = l.componente(QStringLiteral("LBLCONC")))
         c->visivel = p.REntidade == 0;

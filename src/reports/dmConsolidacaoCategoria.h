@@ -123,6 +123,11 @@ public:
     bool MontaConsulta();
     // Opens query2 over the statement built (the sort order given), as the print does.
     void abreDados(const QStringList &ordem);
+    // The layout button's design data: query2 over the report's columns with no row (every
+    // field for the designer and the manager's preview), the signatories' pipeline empty
+    // with its fields; FechaDadosDesenho closes query2 again.
+    void AbreDadosDesenho();
+    void FechaDadosDesenho();
 
     // The built-in layout's file.
     static QString ArquivoLayout() { return QStringLiteral("ConsolidacaoDespesa.layout"); }
@@ -138,6 +143,8 @@ private:
     // read, the switch rolled back. False (with the warning shown) when another
     // connection holds the row past the lock time-out.
     bool abreComReserva(const QStringList &ordem);
+    // The signatories' dataset (made on first use).
+    TClientDataSet &cargos();
 
     TContexto &m_ctx;
     TdmRelatorios *m_relatorios;

@@ -70,6 +70,36 @@ QDate data(const QString &texto)
 
 QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
+QList<platform::FieldDef> camposPersistentes()
+{
+    using platform::FieldDef;
+    using platform::FieldType;
+    QList<FieldDef> defs;
+    const auto valor = [&defs](const QString &nome) {
+        FieldDef d(nome, FieldType::Decimal, 18);
+        d.scale = 2;
+        defs << d;
+    };
+    defs << FieldDef(QStringLiteral("FICHA"), FieldType::Integer) << FieldDef(QStringLiteral("DB"), FieldType::Integer);
+    for (int n = 1; n <= 11; ++n)
+        defs << FieldDef(QStringLiteral("N%1").arg(n), FieldType::String, n <= 7 ? 13 : 25)
+             << FieldDef(QStringLiteral("NOME%1").arg(n), FieldType::String, 60);
+    for (const char *n : {"ORCADA_INICIAL", "ORCADA_ATUAL", "ANTERIOR", "MES", "ATUAL", "DIF_MAIS", "DIF_MENOS"})
+        valor(QString::fromLatin1(n));
+    defs << FieldDef(QStringLiteral("EMPRESA"), FieldType::Integer) << FieldDef(QStringLiteral("VINGRUPO"), FieldType::String, 3)
+         << FieldDef(QStringLiteral("VINCODIGO"), FieldType::String, 6) << FieldDef(QStringLiteral("FONINDUSO"), FieldType::Integer)
+         << FieldDef(QStringLiteral("FONGRUPO"), FieldType::String, 3) << FieldDef(QStringLiteral("FONCODIGO"), FieldType::String, 4)
+         << FieldDef(QStringLiteral("FONRO"), FieldType::Integer) << FieldDef(QStringLiteral("FONTE_STN"), FieldType::String, 10)
+         << FieldDef(QStringLiteral("COMPFR_STN"), FieldType::SmallInt) << FieldDef(QStringLiteral("FONRONOME"), FieldType::String, 255);
+    valor(QStringLiteral("SALDO"));
+    for (auto [nome, tamanho] : {std::pair{"NOMEEMPRESA", 250}, std::pair{"NOMEINDUSO", 250},
+                                 std::pair{"NOMEFONGRUPO", 250}, std::pair{"NOMEFONCODIGO", 255},
+                                 std::pair{"VINGRUPONOME", 255}, std::pair{"VINCODIGONOME", 255},
+                                 std::pair{"NOMEFONTE_STN", 200}})
+        defs << FieldDef(QString::fromLatin1(nome), FieldType::String, tamanho);
+    return defs;
+}
+
 } // namespace
 
 TdmConsolidacaoReceitaComparativo::TdmConsolidacaoReceitaComparativo(TContexto &ctx, TdmRelatorios *relatorios,
@@ -86,6 +116,11 @@ TdmConsolidacaoReceitaComparativo::TdmConsolidacaoReceitaComparativo(TContexto &
         m_cargos->addField(QString::fromLatin1(n), platform::FieldType::String, 100);
     for (const char *n : {"CPF_ADMIN1", "CPF_ADMIN2", "CPF_ADMIN3"})
         m_cargos->addField(QString::fromLatin1(n), platform::FieldType::String, 14);
+    // query2's fields before it is first opened: a stored layout that prints one of them
+    // (the previous year, the differences) is checked against this list when it loads.
+    m_query2->setData(camposPersistentes(), {});
+    m_query2->close();
+    relatorio2.defineDados(m_query2.get());
 }
 
 TdmConsolidacaoReceitaComparativo::~TdmConsolidacaoReceitaComparativo() = default;
@@ -368,6 +403,9 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
             Mensagem(m_ctx.interacao(), QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"),
                      mtWarning);
     }
+    // 3. "CONSOLIDADO" for the consolidated scope, on the layout the module was built with.
+    if (report::Componente *c = relatorio2.layout.componente(QStringLiteral("LBLCONC")))
+        c->visivel = p.rentidade == 0;
     // 4. At least one totaliser.
     if (marcados(p.lista).isEmpty()) {
         aviso(QStringLiteral("Especifique pelo menos um totalizador!"));
@@ -380,13 +418,10 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     // 5. The signatories.
     dm.Cargos_Entidades(empresa.isEmpty() ? QStringLiteral("0") : empresa, p.DATAFINAL, QString(),
                         platform::Decimal(0, 2), *m_cargos);
-    // 6. The stored default layout.
-    if (m_relatorios)
-        m_relatorios->CarregarLayoutPadrao(this, kFormulario, relatorio2);
+    // 6. The stored default layout (its own "CONSOLIDADO" label stands as it was stored).
+    if (m_relatorios && !m_relatorios->CarregarLayoutPadraoParaImprimir(this, kFormulario, relatorio2))
+        return;
     report::Layout &l = relatorio2.layout;
-    // 3. "CONSOLIDADO" follows the scope whatever the stored layout says: set after it loads.
-    if (report::Componente *c = l.componente(QStringLiteral("LBLCONC")))
-        c->visivel = p.rentidade == 0;
     // 7. The header.
     l.defineTexto(QStringLiteral("TIT"), p.EDIT1.isEmpty() ? kTitulo : p.EDIT1);
     l.defineTexto(QStringLiteral("PERI"), QStringLiteral("DE ") + p.DATAINICIAL + QStringLiteral(" ATÉ ") + p.DATAFINAL);

@@ -10,7 +10,9 @@
 #include "data/Exception.h"
 #include "data/FDConnection.h"
 #include "data/LeituraLimitada.h"
+#include "data/Mensagem.h"
 #include "forms/FundoModal.h"
+#include "platform/Megabytes.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Interaction.h"
@@ -20,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRandomGenerator>
 #include <QTimeZone>
 
@@ -178,8 +179,7 @@ QByteArray TdmRelatorios::LayoutDaChave(qint64 chave)
     if (tamanho > limite)
         throw report::ErroLayout(QStringLiteral("O layout armazenado tem %1 MB, mais que o limite de %2 MB para um "
                                                 "layout (o limite é o ajuste TamanhoMaximoListaMB).")
-                                     .arg(QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                              .toString(double(tamanho) / (1024 * 1024), 'f', 1))
+                                     .arg(platform::megabytesText(tamanho))
                                      .arg(limite / (1024 * 1024)));
     const QByteArray bytes = q.asBytes(1);
     q.close();
@@ -215,6 +215,18 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
         throw core::Exception(QStringLiteral("O layout \"%1\" não pode ser usado.\n%2").arg(escolhida.nome, e.mensagem()));
     }
     bCarregouLayoutPadrao = true;
+}
+
+bool TdmRelatorios::CarregarLayoutPadraoParaImprimir(QObject *FORM, const QString &NOMELAYOUT,
+                                                     report::Relatorio &RELATORIO)
+{
+    try {
+        CarregarLayoutPadrao(FORM, NOMELAYOUT, RELATORIO);
+    } catch (const core::Exception &e) {
+        Mensagem(interacao(), e.message() + QStringLiteral("\nO relatório não foi impresso."), mtError);
+        return false;
+    }
+    return true;
 }
 
 qint64 TdmRelatorios::GravarLayout(const QString &FORMULARIO, const QString &COMPONENTE, const QString &NOME,

@@ -54,6 +54,10 @@ public:
     // in the chooser. Without any the report keeps its own layout. A stored value that is
     // not a layout of ours is refused (core::Exception) and the report keeps its layout.
     void CarregarLayoutPadrao(QObject *FORM, const QString &NOMELAYOUT, report::Relatorio &RELATORIO);
+    // What the two reports do before they print: CarregarLayoutPadrao, and when the stored
+    // default cannot be used, the error box naming the layout and why, and false (the
+    // report is not printed; nothing escapes to the screen that asked for the print).
+    bool CarregarLayoutPadraoParaImprimir(QObject *FORM, const QString &NOMELAYOUT, report::Relatorio &RELATORIO);
     // Imports the layout file ARQUIVO of the report-layout folder (then of the data folder)
     // as the new default of the set and renames the file "_IMPORTADO_" + ARQUIVO.
     void ImportarArquivoLayout(const QString &FORMULARIO, const QString &ARQUIVO, report::Relatorio &RELATORIO);

@@ -4,6 +4,7 @@
 
 #include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
+#include "components/FonteSTN.h"
 #include "components/ListaCategoriasWidget.h"
 #include "components/LocalizaEmpGrupo.h"
 #include "components/LocalizaEmpresa.h"
@@ -17,6 +18,7 @@
 #include "data/Funcoes.h"
 #include "data/LeituraLimitada.h"
 #include "data/Mensagem.h"
+#include "pcasp/RegrasPCASP.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
 #include "report/FormatoLayout.h"
@@ -281,6 +283,10 @@ void TfrmconsolidacaoDespesaCat1::monta()
         auto *per = new QHBoxLayout;
         datainicial = nomeado(new TEvDateEdit(pg), "datainicial");
         datafinal = nomeado(new TEvDateEdit(pg), "datafinal");
+        for (TEvDateEdit *d : {datainicial, datafinal}) {
+            d->setShowButton(true);
+            d->setMinimumWidth(100);
+        }
         per->addWidget(new QLabel(QStringLiteral("De:"), pg));
         per->addWidget(datainicial);
         per->addWidget(new QLabel(QStringLiteral("Até:"), pg));
@@ -444,8 +450,9 @@ void TfrmconsolidacaoDespesaCat1::monta()
             auto *p = new QGroupBox(QStringLiteral("Fonte STN"), w);
             auto *h = new QHBoxLayout(p);
             EdFonteSTN = nomeado(new QLineEdit(p), "EdFonteSTN");
-            // Only digits, dots of the mask and the comma pass.
+            // Only digits, dots of the mask and the comma pass; typed, only digits and the comma.
             EdFonteSTN->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), EdFonteSTN));
+            EdFonteSTN->installEventFilter(new telasrelatorio::SoDigitos(EdFonteSTN));
             h->addWidget(EdFonteSTN);
             BtnFonteSTN = nomeado(new QToolButton(p), "BtnFonteSTN");
             BtnFonteSTN->setText(QStringLiteral("..."));
@@ -494,10 +501,7 @@ void TfrmconsolidacaoDespesaCat1::monta()
         BtnLayout = nomeado(new QPushButton(QStringLiteral("&Layout "), this), "BtnLayout");
         BtnImprimir = nomeado(new QPushButton(QStringLiteral("&Imprimir"), this), "BtnImprimir");
         btncancel = nomeado(new QPushButton(QStringLiteral("Cancela&r"), this), "btncancel");
-        connect(BtnLayout, &QPushButton::clicked, this, [this] {
-            if (m_servicos.abreGerenciadorLayout)
-                m_servicos.abreGerenciadorLayout(this, *m_dados);
-        });
+        connect(BtnLayout, &QPushButton::clicked, this, [this] { BtnLayoutClick(); });
         connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
         connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
         h->addStretch();
@@ -556,9 +560,18 @@ void TfrmconsolidacaoDespesaCat1::FormShow()
         ckReserva->setVisible(false);
     }
     setWindowTitle(QStringLiteral("MERAX - Comparativo da Despesa (") + VersaoExe() + QLatin1Char(')'));
-    if (pcasp) {
-        const QString mascara = pcasp->MascaraFonte();
-        EdFonteSTN->setMaxLength(int(mascara.section(QLatin1Char(';'), 0, 0).size()));
+    {
+        // The exercise's STN source mask: its unfilled places show "_" and hold blanks in
+        // the code handed to the report; the mask takes digits only. Without the engine,
+        // the mask the exercise's rule gives.
+        const QString mascara = pcasp ? pcasp->MascaraFonte() : RegrasPCASP::MascaraFonte(dm.ANO);
+        QString qt = TFrmFonteSTN::mascaraQt(mascara);
+        if (!qt.isEmpty()) {
+            qt.chop(1);
+            EdFonteSTN->setValidator(nullptr);
+            EdFonteSTN->setInputMask(qt + QLatin1Char('_'));
+        } else
+            EdFonteSTN->setMaxLength(int(mascara.section(QLatin1Char(';'), 0, 0).size()));
     }
     carregaListas();
     ckComplementoSTN->clear();
@@ -809,6 +822,14 @@ void TfrmconsolidacaoDespesaCat1::SpeedButton1Click()
             ckVinculo->item(i)->setCheckState(Qt::Checked);
 }
 
+QString TfrmconsolidacaoDespesaCat1::FonteSTNDigitada() const
+{
+    if (EdFonteSTN->inputMask().isEmpty())
+        return EdFonteSTN->text();
+    QString t = EdFonteSTN->displayText();
+    return t.replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
 void TfrmconsolidacaoDespesaCat1::BtnFonteSTNClick()
 {
     EdFonteSTN->clear();
@@ -896,19 +917,20 @@ void TfrmconsolidacaoDespesaCat1::EdFonroExit()
 void TfrmconsolidacaoDespesaCat1::EdFonteSTNExit()
 {
     // An STN source missing from its registry opens the STN source look-up.
-    if (!TiraSeparadores(EdFonteSTN->text()).trimmed().isEmpty()) {
+    const QString fonte = FonteSTNDigitada();
+    if (!TiraSeparadores(fonte).trimmed().isEmpty()) {
         Tdm &dm = m_ctx.dm();
         TFDQuery q(&dm.Conexao);
         q.setCommandText(QStringLiteral("SELECT FIRST 1 FONTE_STN FROM FONTE_STN WHERE FONTE_STN = :FONTE ")
                          + m_ctx.filtroEmpresa(QString(), QStringLiteral("AND")));
-        q.setParam(QStringLiteral("FONTE"), EdFonteSTN->text().trimmed());
+        q.setParam(QStringLiteral("FONTE"), fonte.trimmed());
         q.open();
         const bool achou = !q.isEmpty();
         q.close();
         if (!achou)
             BtnFonteSTNClick();
     }
-    if (!TiraMascara(EdFonteSTN->text()).trimmed().isEmpty())
+    if (!TiraMascara(FonteSTNDigitada()).trimmed().isEmpty())
         telasrelatorio::desmarcaEDesabilita(ckFonte_STN);
     else
         ckFonte_STN->setEnabled(true);
@@ -931,7 +953,7 @@ void TfrmconsolidacaoDespesaCat1::BtnImprimirClick()
     p.FiltroCatecSTN = condicao(cbCatecSTN);
     p.FiltroCatecEcon = condicao(cbCatecEcon);
     p.FiltroFuncional = condicao(cbFuncional);
-    p.FiltroFonteSTN = EdFonteSTN->text();
+    p.FiltroFonteSTN = FonteSTNDigitada();
     p.EDFONRO = EdFonro->text();
     p.ckIntra = ckIntra->isChecked();
     p.ckCreche = ckCreche->isChecked();
@@ -966,6 +988,20 @@ void TfrmconsolidacaoDespesaCat1::BtnImprimirClick()
     modulo.ArquivoImpressao = ArquivoImpressao;
     modulo.Aguarde = &m_aguarde;
     modulo.Imprimir();
+}
+
+void TfrmconsolidacaoDespesaCat1::BtnLayoutClick()
+{
+    // The manager and its designer see every field of the report (break fields, fields to
+    // add) and no row; the data are closed again afterwards.
+    m_dados->AbreDadosDesenho();
+    struct Fecha
+    {
+        TdmConsolidacaoCategoria &d;
+        ~Fecha() { d.FechaDadosDesenho(); }
+    } fecha{*m_dados};
+    if (m_servicos.abreGerenciadorLayout)
+        m_servicos.abreGerenciadorLayout(this, *m_dados);
 }
 
 QString TfrmconsolidacaoDespesaCat1::ArquivoLayoutConsolidado() const

@@ -68,6 +68,8 @@ public:
     void CarregaComboBox(const QString &Combo);
     void LimpaCombo(int Combo);
     void BtnImprimirClick();
+    // "&Layout ": the layout manager over the kept module's report, with its design data.
+    void BtnLayoutClick();
     // The pop-up menu's items over the layout file CONSOLIDADO.RTM of the report-layout
     // folder: edit the kept module's layout in the designer (loaded from the file when it
     // exists, written back to it when changed), or delete the file and close the screen.
@@ -81,6 +83,8 @@ public:
     // The STN source look-up: the edit is cleared, then holds the source picked (empty when
     // none was), and takes the focus.
     void BtnFonteSTNClick();
+    // The STN source code as typed, with the mask's dots and a blank in each unfilled place.
+    QString FonteSTNDigitada() const;
 
     // The wait window of the prints.
     TAguarde &aguarde() { return m_aguarde; }

@@ -120,6 +120,10 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
     DATAINICIAL->setObjectName(QStringLiteral("DATAINICIAL"));
     DATAFINAL = new TEvDateEdit(periodo);
     DATAFINAL->setObjectName(QStringLiteral("DATAFINAL"));
+    for (TEvDateEdit *d : {DATAINICIAL, DATAFINAL}) {
+        d->setShowButton(true);
+        d->setMinimumWidth(100);
+    }
     MostrarDetalhe = new QCheckBox(QStringLiteral("Mostrar Detalhe"), periodo);
     MostrarDetalhe->setObjectName(QStringLiteral("MostrarDetalhe"));
     gp->addWidget(new QLabel(QStringLiteral("De:"), periodo));
@@ -189,8 +193,8 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
     auto *gc = new QVBoxLayout(codigo);
     EdCategoria = new QLineEdit(codigo);
     EdCategoria->setObjectName(QStringLiteral("EdCategoria"));
-    // Digit places may stay unfilled: they remain blanks inside the code.
-    EdCategoria->setInputMask(QStringLiteral("0000.00.00.00; "));
+    // Digit places may stay unfilled: they show "_" and remain blanks inside the code.
+    EdCategoria->setInputMask(QStringLiteral("0000.00.00.00;_"));
     EdCategoria->setMaxLength(13);
     EdCategoria->installEventFilter(this);
     gc->addWidget(EdCategoria);
@@ -394,7 +398,7 @@ void TfrmconsolidacaocomparaReceita::FormShow()
     }
     const QString mascara = texto(dm.qrCliente->value(QStringLiteral("MASCARA_RECEITA")));
     if (!mascara.isEmpty())
-        EdCategoria->setInputMask(mascara + QStringLiteral("; "));
+        EdCategoria->setInputMask(mascara + QStringLiteral(";_"));
     ckComplementoSTN->clear();
     const int exercicio = dm.CadCli ? dm.CadCli->Exercicio().toInt() : ANO;
     for (const QString &c : Complementos(exercicio))
@@ -433,9 +437,15 @@ bool TfrmconsolidacaocomparaReceita::eventFilter(QObject *objeto, QEvent *evento
     return TForm::eventFilter(objeto, evento);
 }
 
+QString TfrmconsolidacaocomparaReceita::CodigoDigitado() const
+{
+    QString t = EdCategoria->displayText();
+    return t.replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
 void TfrmconsolidacaocomparaReceita::adicionaCodigo()
 {
-    const QString codigo = EdCategoria->displayText();
+    const QString codigo = CodigoDigitado();
     if (!codigo.trimmed().isEmpty() && Chconta->findItems(codigo, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
         adiciona(Chconta, codigo);
     Chconta->setVisible(Chconta->count() > 0);
@@ -635,7 +645,7 @@ void TfrmconsolidacaocomparaReceita::preencheParametros(comparativoreceita::TPar
     p.EDFONGRUPO.clear();
     p.EDVINGRUPO = edVingrupo->text();
     p.EDVINCODIGO = edVinCodigo->text();
-    p.EDCATEGORIA = EdCategoria->displayText();
+    p.EDCATEGORIA = CodigoDigitado();
     p.LBLGRUPO = LBLGRUPO->text();
     p.chAgrupar = chAgrupar->isChecked();
     p.zolv_db = m_ctx.sessao().vZOLV_DB;

@@ -88,6 +88,8 @@ public:
     void BtnLayoutClick();
     // Enter (or Down) on the code edit: the code goes into the code list.
     void adicionaCodigo();
+    // The code in the code edit with the mask's dots and a blank in each unfilled place.
+    QString CodigoDigitado() const;
     void editempresaExit2();
     void edgrupoExit();
     void edVingrupoExit();

@@ -1,5 +1,6 @@
 #include "reportscreens/TelaParametros.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QListWidget>
 
@@ -51,6 +52,27 @@ void ComboAoAbrir::showPopup()
     if (aoAbrir)
         aoAbrir();
     QComboBox::showPopup();
+}
+
+void ComboAoAbrir::keyPressEvent(QKeyEvent *e)
+{
+    const QString texto = e->text();
+    const bool digita = !texto.isEmpty() && texto.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (digita && aoAbrir)
+        aoAbrir();
+    QComboBox::keyPressEvent(e);
+    if (digita && !view()->isVisible())
+        showPopup();
+}
+
+bool SoDigitos::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        const QString texto = static_cast<QKeyEvent *>(evento)->text();
+        if (texto.size() == 1 && texto.at(0).isPrint() && !texto.at(0).isDigit() && texto.at(0) != QLatin1Char(','))
+            return true;
+    }
+    return QObject::eventFilter(objeto, evento);
 }
 
 void MoveFoco::instala(std::initializer_list<QWidget *> controles)

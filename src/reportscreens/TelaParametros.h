@@ -25,7 +25,8 @@ void marcaTodos(QListWidget *lista, bool marca);
 // Unchecks every item of a list that has items and disables it (a typed code overrides it).
 void desmarcaEDesabilita(QListWidget *lista);
 
-// A drop-down list that runs aoAbrir right before its list shows.
+// A drop-down list that runs aoAbrir right before its list shows. Typing in it fills the
+// list the same way first, so the letters typed select from it, and drops the list down.
 class ComboAoAbrir : public QComboBox
 {
     Q_OBJECT
@@ -33,6 +34,21 @@ public:
     using QComboBox::QComboBox;
     std::function<void()> aoAbrir;
     void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};
+
+// Lets only digits and the comma through as typed characters (editing and moving keys
+// pass as they are): every other character is dropped before the edit sees it.
+class SoDigitos : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 };
 
 // Enter or Down moves the focus to the next control in tab order, Up to the previous one.

@@ -220,6 +220,40 @@ TEST(EvCheckBox, MouseETecladoComEstadoPressionado)
     EXPECT_FALSE(c->Checked());
 }
 
+// The box and its caption stand on the parent's own background, whatever paints it (here
+// a style sheet, as the report screens colour themselves): no patch of the palette's grey
+// around them. A colour of its own fills the control.
+TEST(EvCheckBox, PintaOFundoDoPaiSemRemendo)
+{
+    QWidget janela;
+    janela.setObjectName("janelaCaixa");
+    janela.setAttribute(Qt::WA_StyledBackground);
+    janela.setStyleSheet("#janelaCaixa { background: #ECE9D8; }");
+    janela.resize(200, 60);
+    auto *c = new TEvCheckBox(&janela);
+    c->setCaption("Mostrar Fichas");
+    c->setChecked(true);
+    c->move(10, 10);
+    auto *propria = new TEvCheckBox(&janela);
+    propria->setCaption("Destacar");
+    propria->setColor(QColor(0xFF, 0xFF, 0xE0));
+    propria->move(10, 35);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    EXPECT_TRUE(c->ParentColor());
+    EXPECT_FALSE(propria->ParentColor());
+    const QImage foto = janela.grab().toImage();
+    foto.save(QStringLiteral(MERAX_TEST_CAPTURAS "/caixa-de-marcar-sobre-o-fundo.png"));
+    const QColor fundo(0xEC, 0xE9, 0xD8);
+    // Beside the box (between it and the caption), under it and at the control's right end.
+    for (const QPoint p : {QPoint(14, 1), QPoint(1, 16), QPoint(118, 8)})
+        EXPECT_EQ(foto.pixelColor(c->pos() + p), fundo) << p.x() << "," << p.y();
+    // The box itself is drawn as before: green fill when checked.
+    EXPECT_EQ(foto.pixelColor(c->pos() + c->origemCaixa() + QPoint(2, 2)), QColor(0x00, 0x80, 0x00));
+    EXPECT_EQ(foto.pixelColor(propria->pos() + QPoint(118, 8)), QColor(0xFF, 0xFF, 0xE0));
+    EXPECT_EQ(foto.pixelColor(QPoint(150, 55)), fundo);
+}
+
 // ---- code-filter edit ----
 
 namespace {

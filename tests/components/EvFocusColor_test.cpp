@@ -86,3 +86,41 @@ TEST(EvFocusColor, SettingsApplyAtOnceAndTheHandlerCanRefuse)
     j.edit = nullptr;
     EXPECT_EQ(TEvFocusColor::destacado(), nullptr);
 }
+
+// Only a control's own Tag skips it: an edit inside a container that carries the tag is
+// highlighted like any other; the container's tag reaches none of its controls.
+TEST(EvFocusColor, AContainersTagDoesNotSkipTheControlsInside)
+{
+    QWidget w;
+    auto *l = new QVBoxLayout(&w);
+    auto *painel = new QWidget(&w);
+    painel->setProperty("Tag", 99);
+    auto *dentro = new QLineEdit(painel);
+    (new QVBoxLayout(painel))->addWidget(dentro);
+    auto *marcado = new QLineEdit(&w);
+    marcado->setProperty("Tag", 99);
+    l->addWidget(painel);
+    l->addWidget(marcado);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    foca(marcado);
+    TEvFocusColor foco(&w);
+    foco.setChangeFont(false);
+    foco.setColor(kVerde);
+    foco.setSkipTag(99);
+    EXPECT_EQ(QApplication::focusWidget(), marcado);
+    int perguntas = 0;
+    foco.OnChangeControl = [&](QWidget *) {
+        ++perguntas;
+        return true;
+    };
+    foca(dentro);
+    EXPECT_EQ(TEvFocusColor::destacado(), dentro);
+    EXPECT_EQ(dentro->palette().color(QPalette::Base), kVerde);
+    EXPECT_EQ(perguntas, 1);
+    foca(marcado);
+    EXPECT_EQ(TEvFocusColor::destacado(), nullptr);
+    EXPECT_NE(marcado->palette().color(QPalette::Base), kVerde);
+    EXPECT_EQ(perguntas, 1); // not asked for a control skipped on its own tag
+}

@@ -251,7 +251,7 @@ TEST(EvXPStyle, GaugeFrameFollowsThePaintCountKeptInItsTag)
     EXPECT_EQ(THookWindowProc::de(geracao), nullptr);
 }
 
-TEST(EvXPStyle, ChangedColourReachesTheNextPaintingAndTheSkipRuleIsTheHighlighters)
+TEST(EvXPStyle, ChangedColourReachesTheNextPaintingAndTheSkipRules)
 {
     TEvXPStyle estilo;
     estilo.setSkipTag(99);
@@ -274,12 +274,13 @@ TEST(EvXPStyle, ChangedColourReachesTheNextPaintingAndTheSkipRuleIsTheHighlighte
     EXPECT_EQ(foto(edit).pixel(0, meio), rgb(200, 0, 0));
     platform::ui::xp::restauraCores();
 
-    // An edit inside a panel tagged 99 is neither restyled nor highlighted.
+    // An edit inside a panel tagged 99 is not restyled; the highlighter skips only a control
+    // whose own tag is 99, so it highlights that edit.
     EXPECT_TRUE(xpPulado(editPulado, 99));
     EXPECT_FALSE(xpPulado(editPulado, 0));
     editPulado->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(TEvFocusColor::destacado(), nullptr);
+    EXPECT_EQ(TEvFocusColor::destacado(), editPulado);
     edit->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(TEvFocusColor::destacado(), edit);

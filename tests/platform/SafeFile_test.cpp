@@ -1,9 +1,11 @@
 #include "platform/SafeFile.h"
+#include "platform/Megabytes.h"
 
 #include "DiscoCheio.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -180,4 +182,36 @@ TEST(BoundedRead, AnEndlessFileIsCutOffAtTheCap)
                                               "lista de códigos; confira o arquivo (o limite é o ajuste "
                                               "TamanhoMaximoListaMB)."));
     }
+}
+
+// The megabytes of the size refusals, in whole numbers: one decimal place rounded to the
+// nearest tenth, Brazilian separators; the same text the floating-point formatting gave.
+TEST(MegabytesText, TenthsOfAMegabyte)
+{
+    constexpr qint64 mb = 1024 * 1024;
+    const struct
+    {
+        qint64 bytes;
+        const char *texto;
+    } casos[] = {
+        {0, "0,0"},
+        {1, "0,0"},
+        {52428, "0,0"},           // just under a twentieth
+        {52429, "0,1"},           // just over it
+        {mb, "1,0"},
+        {mb + mb / 2, "1,5"},
+        {mb - 1, "1,0"},
+        {10 * mb - 52429, "9,9"},
+        {10 * mb - 52428, "10,0"},
+        {1024 * mb, "1.024,0"},
+        {qint64(1234567) * mb + mb / 4, "1.234.567,3"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(platform::megabytesText(c.bytes), QString::fromLatin1(c.texto)) << c.bytes;
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    for (qint64 b = 0; b < 64 * mb; b += 4099)
+        ASSERT_EQ(platform::megabytesText(b), br.toString(double(b) / mb, 'f', 1)) << b;
+    // The exact halves of a tenth (a quarter of a megabyte and its odd multiples).
+    for (qint64 b = mb / 4; b < 64 * mb; b += mb / 2)
+        ASSERT_EQ(platform::megabytesText(b), br.toString(double(b) / mb, 'f', 1)) << b;
 }

@@ -225,7 +225,7 @@ TEST(Planilha, ExportadaERelidaComNumeros)
     const QString folha = roda("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
     const QString textos = roda("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
     const QString core = roda("unzip", {"-p", xlsx, "docProps/core.xml"});
-    const QString custom = roda("unzip", {"-p", xlsx, "docProps/custom.xml"});
+    const QString app = roda("unzip", {"-p", xlsx, "docProps/app.xml"});
     EXPECT_TRUE(textos.contains("VENDAS POR REGIÃO")) << textos.toStdString();
     EXPECT_TRUE(textos.contains("<t>Total da cidade</t>")) << textos.toStdString();
     EXPECT_TRUE(textos.contains("<t>Açaí</t>")) << textos.toStdString();
@@ -241,10 +241,63 @@ TEST(Planilha, ExportadaERelidaComNumeros)
     EXPECT_TRUE(folha.contains(R"(<c r="E11" s="4"><v>3</v></c>)")) << folha.toStdString(); // the count
     EXPECT_FALSE(textos.contains("1.455.000,50")) << textos.toStdString();
     EXPECT_TRUE(core.contains("Velanori Sociedade Civil Ltda. - Software")) << core.toStdString();
-    EXPECT_TRUE(custom.contains("ZOLV 8.0")) << custom.toStdString();
+    // The application the workbook names is ours; the archive stays whole (unzip tests it).
+    EXPECT_TRUE(app.contains("<Application>ZOLV 8.0</Application>")) << app.toStdString();
+    EXPECT_FALSE(app.contains("Microsoft Excel")) << app.toStdString();
+    EXPECT_TRUE(roda("unzip", {"-t", xlsx}).contains("No errors detected"));
     // The page footer's text is there, its line is not (no drawing part).
     EXPECT_TRUE(textos.contains("ZOLV - Velanori"));
     EXPECT_FALSE(roda("unzip", {"-l", xlsx}).contains("drawing"));
+}
+
+namespace {
+
+// The rows of the first sheet, each as its cells' texts (shared strings resolved, numbers
+// as written), in the order of the sheet.
+QList<QStringList> linhasDaPlanilha(const QString &xlsx)
+{
+    const QString folha = roda("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    const QString compartilhados = roda("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
+    QStringList textos;
+    for (auto m = QRegularExpression("<si><t[^>]*>([^<]*)</t></si>").globalMatch(compartilhados); m.hasNext();)
+        textos << m.next().captured(1);
+    QList<QStringList> linhas;
+    for (auto l = QRegularExpression("<row [^>]*>(.*?)</row>").globalMatch(folha); l.hasNext();) {
+        QStringList celulas;
+        const QString corpo = l.next().captured(1);
+        for (auto c = QRegularExpression("<c r=\"[A-Z]+\\d+\"([^>]*)><v>([^<]*)</v></c>").globalMatch(corpo); c.hasNext();) {
+            const auto m = c.next();
+            celulas << (m.captured(1).contains("t=\"s\"") ? textos.value(m.captured(2).toInt()) : m.captured(2));
+        }
+        linhas << celulas;
+    }
+    return linhas;
+}
+
+} // namespace
+
+// Each band's description sits on the row of its figures even when it stands a little
+// lower in the band; components one above another still make rows of their own.
+TEST(Planilha, DescricaoNaLinhaDosValores)
+{
+    Fixture f;
+    report::Layout &l = f.r.layout;
+    l.componente("dbCidade")->caixa.moveTop(0.5);   // the description lower than its label
+    l.componente("dbRegiao")->caixa.moveTop(0.3);   // and than the region's total
+    const QString xlsx = f.dir.filePath("linhas.xlsx");
+    f.r.exportaPlanilha(xlsx);
+    const QList<QStringList> linhas = linhasDaPlanilha(xlsx);
+    const auto linhaCom = [&](const QString &texto) {
+        for (const QStringList &l : linhas)
+            if (l.contains(texto))
+                return l;
+        return QStringList();
+    };
+    EXPECT_EQ(linhaCom("Belém"), (QStringList{"Cidade:", "Belém"}));
+    EXPECT_EQ(linhaCom("Norte"), (QStringList{"Norte", "1455000.6"}));
+    // The column heads and the line under them: one row; the title a row of its own.
+    EXPECT_EQ(linhaCom("Código"), (QStringList{"Código", "Descrição", "Valor"}));
+    EXPECT_EQ(linhaCom("VENDAS POR REGIÃO"), QStringList{"VENDAS POR REGIÃO"});
 }
 
 // A layout that reads as one of ours yet does not fit the report: cut at a line boundary

@@ -442,3 +442,29 @@ TEST(ComparativoDespesa, WaitWindowFollowsTheReading)
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Entre com a data inicial"));
     EXPECT_TRUE(outro.passos.isEmpty());
 }
+
+// A stored default that cannot be used stops the print, as in the revenue report: the box
+// names the layout and why, no report is written and nothing escapes to the screen.
+TEST(ComparativoDespesa, UnreadableStoredDefaultStopsThePrintWithItsName)
+{
+    Ambiente a;
+    a.relatorios->GravarLayout(QStringLiteral("frmconsolidacaoDespesaCat1"), QStringLiteral("Relatorio"),
+                               QStringLiteral("Antigo da contabilidade"),
+                               QByteArray("TPF0\x0bTppReport\x08Relatorio", 24), true);
+    ScriptedUi ui(a.ctx);
+    ui.answerMessage(Button::Ok);
+    auto m = a.modulo({QStringLiteral("Função")});
+    QFile::remove(a.pdf());
+    bool imprimiu = true;
+    EXPECT_NO_THROW(imprimiu = m->Imprimir());
+    EXPECT_FALSE(imprimiu);
+    EXPECT_FALSE(QFile::exists(a.pdf()));
+    ASSERT_EQ(ui.calls().size(), 1u);
+    EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
+    EXPECT_TRUE(ui.calls().at(0).text.startsWith(
+        QStringLiteral("O layout \"Antigo da contabilidade\" não pode ser usado.\n"
+                       "O layout armazenado não está no formato de relatórios do MERAX")))
+        << ui.calls().at(0).text.toStdString();
+    EXPECT_TRUE(ui.calls().at(0).text.endsWith(QStringLiteral("\nO relatório não foi impresso.")));
+    EXPECT_FALSE(a.relatorios->bCarregouLayoutPadrao);
+}

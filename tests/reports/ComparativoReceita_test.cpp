@@ -166,23 +166,67 @@ TEST(ComparativoReceita, NivelDaReceitaMostraAFichaENiveisAcimaNaoImprimemBanda)
     EXPECT_EQ(m.relatorio2.layout.componente("pcodigo")->texto, "FICHA  CODIGO");
 }
 
-TEST(ComparativoReceita, ConsolidadoSegueOEscopoMesmoComLayoutArmazenadoQueDizOutraCoisa)
+// "CONSOLIDADO" is set for the scope on the layout the module was built with, before the
+// stored default loads: a stored layout's own label then prints as it was stored. A stored
+// layout may print a column the built-in one does not (the previous year's collection).
+TEST(ComparativoReceita, ConsolidadoDoLayoutArmazenadoFicaComoFoiGuardado)
+{
+    const struct
+    {
+        int escopo;
+        const char *empresa;
+        bool guardado; // the stored layout's LBLCONC
+        bool impresso;
+    } casos[] = {
+        {1, "2", true, true},   // one entity, yet the stored layout shows it
+        {0, "", false, false},  // consolidated, yet the stored layout hides it
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.escopo);
+        Ambiente a;
+        report::Layout l = report::layoutPadrao("ComparativoReceita.layout");
+        l.componente("LBLCONC")->visivel = c.guardado;
+        report::Componente anterior;
+        anterior.tipo = report::TipoComponente::Campo;
+        anterior.nome = "dbAnterior";
+        anterior.campo = "ANTERIOR";
+        anterior.formato = report::Formato::Valor;
+        anterior.caixa = QRectF(40, 0, 30, 4);
+        l.banda(report::TipoBanda::Resumo)->componentes.append(anterior);
+        a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Meu",
+                                   report::FormatoLayout::escreve(l), true);
+        ScriptedUi ui(a.ctx);
+        TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
+        a.prepara(m, {"ENTIDADE"}, c.escopo, QString::fromLatin1(c.empresa));
+        m.Parametros.EDIT1 = "MEU TITULO";
+        const QString t = imprime(m, ui);
+        EXPECT_TRUE(a.relatorios->bCarregouLayoutPadrao);
+        EXPECT_EQ(t.contains("CONSOLIDADO"), c.impresso) << t.toStdString();
+        EXPECT_TRUE(t.contains("MEU TITULO")) << t.toStdString();
+        EXPECT_NE(m.relatorio2.layout.componente("dbAnterior"), nullptr);
+    }
+}
+
+// A stored default that cannot be used stops the print with a box naming the layout and
+// why; nothing reaches the preview and nothing escapes to the screen.
+TEST(ComparativoReceita, PadraoIlegivelAvisaComONomeENaoImprime)
 {
     Ambiente a;
-    report::Layout l = report::layoutPadrao("ComparativoReceita.layout");
-    l.componente("LBLCONC")->visivel = true;
-    l.defineTexto("TIT", "TITULO GUARDADO");
-    a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Meu", report::FormatoLayout::escreve(l),
-                               true);
+    a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Antigo",
+                               QByteArray("TPF0\x0bTppReport\x08Relatorio", 24), true);
     ScriptedUi ui(a.ctx);
+    ui.answerMessage(Button::Ok);
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-    a.prepara(m, {"ENTIDADE"}, 1, "2");
-    m.Parametros.EDIT1 = "MEU TITULO";
-    const QString t = imprime(m, ui);
-    EXPECT_TRUE(a.relatorios->bCarregouLayoutPadrao);
-    EXPECT_FALSE(t.contains("CONSOLIDADO")) << t.toStdString();
-    EXPECT_TRUE(t.contains("MEU TITULO")) << t.toStdString();
-    EXPECT_TRUE(t.contains("2 CAMARA DE AURORA 300,00 250,00 0,00 80,00 170,00")) << t.toStdString();
+    a.prepara(m, {"ENTIDADE"});
+    EXPECT_NO_THROW(m.Imprimir());
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
+    EXPECT_TRUE(ui.calls().at(0).text.startsWith("O layout \"Antigo\" não pode ser usado.\n"
+                                                 "O layout armazenado não está no formato de relatórios do MERAX"))
+        << ui.calls().at(0).text.toStdString();
+    EXPECT_TRUE(ui.calls().at(0).text.endsWith("\nO relatório não foi impresso.")) << ui.calls().at(0).text.toStdString();
+    EXPECT_FALSE(a.relatorios->bCarregouLayoutPadrao);
+    EXPECT_FALSE(m.query2().isActive());
 }
 
 TEST(ComparativoReceita, Recusas)
@@ -277,12 +321,22 @@ TEST(ComparativoReceita, TelaComplementosTiposECodigos)
             EXPECT_EQ(tela.ckComplementoSTN->item(7)->text(),
                       QString::fromUtf8("1111-Benefícios previdenciários - Poder Executivo – Fundo em Capitalização "
                                         "(Plano Previdenciário)"));
+            // The code edit shows "_" in the places still to fill; the dates their calendar button.
+            EXPECT_EQ(tela.EdCategoria->displayText(), "____.__.__.__");
+            for (TEvDateEdit *d : {tela.DATAINICIAL, tela.DATAFINAL}) {
+                EXPECT_TRUE(d->ShowButton());
+                ASSERT_NE(d->botao(), nullptr);
+                EXPECT_TRUE(d->botao()->isVisible());
+                EXPECT_GT(d->botao()->width(), 8);
+            }
             tela.EdCategoria->setFocus();
             QTest::keyClicks(tela.EdCategoria, "1112");
             QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
             QTest::keyClicks(tela.EdCategoria, "1112");
             QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
             QTest::keyClicks(tela.EdCategoria, "111250");
+            EXPECT_EQ(tela.EdCategoria->displayText(), "1112.50.__.__");
+            tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-receita-codigo.png"));
             QTest::keyClick(tela.EdCategoria, Qt::Key_Down);
             ASSERT_EQ(tela.Chconta->count(), 2);
             EXPECT_EQ(tela.Chconta->item(0)->text(), "1112.  .  .  ");

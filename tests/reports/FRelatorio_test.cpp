@@ -510,3 +510,34 @@ TEST(FRelatorio, OkTentaDeNovoAGravacaoRecusadaEDizQueNaoSalvou)
     t.BtnOK->click();
     EXPECT_EQ(ui.calls().last().text, "Informações salvas com sucesso!");
 }
+
+// "Alterar" answered No: the stored row is left as it was, and the live report keeps what
+// the designer left in it (the manager works on the live report; the prints use fresh ones).
+TEST(FRelatorio, AlterarRespondidoNaoDeixaALinhaComoEstava)
+{
+    Gerenciador g;
+    const qint64 chave = g.dm->GravarLayout(kForm, "relatorio2", "Resumo", variante("GUARDADO"), false);
+    ScriptedUi ui(g.ctx);
+    TFRelatorio &t = g.abre();
+    g.seleciona(0);
+    ASSERT_EQ(g.titulo(), "GUARDADO");
+    ui.answerModal([](QWidget &w) {
+        auto &d = dynamic_cast<TFDesignerLayout &>(w);
+        EXPECT_TRUE(d.selecionaComponente("lblTitulo"));
+        d.edTexto->selectAll();
+        QTest::keyClicks(d.edTexto, "EDITADO");
+        return 1;
+    });
+    ui.answerMessage(Button::No);
+    t.BtnAlterar->click();
+    EXPECT_EQ(ui.calls().last().text, "Deseja Salvar as Alterações feitas no Relatório Selecionado?");
+    EXPECT_EQ(g.db.scalar(QString("SELECT LAYOUT FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(chave))
+                  .toByteArray(),
+              variante("GUARDADO"));
+    EXPECT_EQ(g.titulo(), "EDITADO");
+    // A fresh report with the row as default prints what is stored.
+    g.dm->MarcarPadrao(chave);
+    report::Relatorio impresso{vendas()};
+    g.dm->CarregarLayoutPadrao(nullptr, kForm, impresso);
+    EXPECT_EQ(impresso.layout.componente("lblTitulo")->texto, "GUARDADO");
+}

@@ -2,6 +2,7 @@
 #include "TextoPdf.h"
 
 #include "components/VisualizadorRelatorio.h"
+#include "data/Exception.h"
 #include "platform/Decimal.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/Win1252.h"
@@ -12,11 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -74,14 +79,91 @@ TEST(ImprimeRelatorio, ZoomDaConfiguracao)
         {"[PARAMINDIVIDUAL]\r\nZOOM=80\r\n", 80},
         {"", 90},                                // no section: the report's own zoom
         {"[PARAMINDIVIDUAL]\r\nOUTRA=1\r\n", 120}, // the section without the key
-        {"[PARAMINDIVIDUAL]\r\nZOOM=1,5\r\n", 120}, // not a whole number: the default, no error
-        {"[PARAMINDIVIDUAL]\r\nZOOM=abc\r\n", 120},
         {"[paramindividual]\r\nzoom= 150 \r\n", 150},
+        {"[PARAMINDIVIDUAL]\r\nZOOM=0\r\n", 120}, // a whole number no preview can show
     };
     for (const auto &c : casos) {
         Configuracao cfg(QString::fromLatin1(c.ini));
         EXPECT_EQ(ZoomDaVisualizacao(90), c.esperado) << c.ini;
     }
+}
+
+// A ZOOM that is not a whole number stops the print with the conversion error before the
+// report runs: no preview, the error for the application-wide handler.
+TEST(ImprimeRelatorio, ZoomQueNaoEInteiroParaComOErroDeConversao)
+{
+    const struct { const char *ini; const char *mensagem; } casos[] = {
+        {"[PARAMINDIVIDUAL]\r\nZOOM=1,5\r\n", "'1,5' não é um valor inteiro válido."},
+        {"[PARAMINDIVIDUAL]\r\nZOOM=abc\r\n", "'abc' não é um valor inteiro válido."},
+        {"[PARAMINDIVIDUAL]\r\nZOOM=\r\n", "'' não é um valor inteiro válido."},
+    };
+    for (const auto &c : casos) {
+        Configuracao cfg(QString::fromLatin1(c.ini));
+        Relatorio rel;
+        ScriptedUi ui; // a preview would be an unexpected call
+        try {
+            ImprimeRelatorio(ui, rel.r, QString(), "VENDAS", false, QString());
+            ADD_FAILURE() << "printed with " << c.ini;
+        } catch (const core::Exception &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
+        }
+        EXPECT_TRUE(ui.calls().isEmpty()) << c.ini;
+    }
+}
+
+// The preview opens maximised, with a thumbnail per page beside the pages (a click shows
+// that page) and a text search that goes to the page holding the text.
+TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
+{
+    Configuracao cfg("");
+    Relatorio rel;
+    // Enough rows for three pages, a text only on the last.
+    for (int i = 0; i < 150; ++i)
+        rel.ds.appendRecord({"Sul", QStringLiteral("Cidade %1").arg(i / 10), QString::number(i),
+                             i == 149 ? QStringLiteral("Erva-mate do fim") : QStringLiteral("Item %1").arg(i),
+                             QVariant::fromValue(platform::Decimal(100, 2))});
+    ScriptedUi ui;
+    bool maximizada = false;
+    int paginas = 0, miniaturas = 0, achada = -1, denovo = -1, nenhuma = -1, depoisDoClique = 0;
+    QStringList numerosNaBarra;
+    QString aviso;
+    ui.answerModal([&](QWidget &w) {
+        auto &dlg = dynamic_cast<TVisualizadorRelatorio &>(w);
+        maximizada = dlg.windowState().testFlag(Qt::WindowMaximized);
+        dlg.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.previa()->pageCount() > 0; }));
+        paginas = dlg.previa()->pageCount();
+        miniaturas = dlg.miniaturas()->count();
+        EXPECT_TRUE(dlg.miniaturas()->isVisible());
+        EXPECT_TRUE(dlg.busca()->isVisible());
+        dlg.busca()->setText("erva-MATE");
+        QTest::keyClick(dlg.busca(), Qt::Key_Return);
+        achada = dlg.previa()->currentPage();
+        denovo = dlg.procura("erva-mate"); // the same text again: round to the same page
+        dlg.grab().save(QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath("previa-miniaturas-busca.png"));
+        nenhuma = dlg.procura("abacaxi");
+        aviso = dlg.resultadoBusca()->text();
+        const QRect r = dlg.miniaturas()->visualItemRect(dlg.miniaturas()->item(1));
+        QTest::mouseClick(dlg.miniaturas()->viewport(), Qt::LeftButton, {}, r.center());
+        depoisDoClique = dlg.previa()->currentPage();
+        // The tool bar's page number follows the page shown.
+        if (auto *barra = dlg.findChild<QToolBar *>())
+            for (QLineEdit *e : barra->findChildren<QLineEdit *>())
+                numerosNaBarra << e->text();
+        dlg.reject();
+        return int(dlg.result());
+    });
+    ImprimeRelatorio(ui, rel.r, QString(), "VENDAS", false, QString());
+    EXPECT_TRUE(maximizada);
+    EXPECT_GE(paginas, 3);
+    EXPECT_EQ(miniaturas, paginas);
+    EXPECT_EQ(achada, paginas);
+    EXPECT_EQ(denovo, paginas);
+    EXPECT_EQ(nenhuma, 0);
+    EXPECT_EQ(aviso, "Texto não encontrado: \"abacaxi\"");
+    EXPECT_EQ(depoisDoClique, 2);
+    EXPECT_TRUE(numerosNaBarra.contains("2")) << numerosNaBarra.join('|').toStdString();
 }
 
 // Opens the preview through the print routine, offscreen, and saves its picture.
@@ -90,7 +172,7 @@ TEST(ImprimeRelatorio, VisualizacaoNoZoomConfigurado)
     const struct { const char *ini; int esperado; const char *foto; } casos[] = {
         {"[PARAMINDIVIDUAL]\r\nZOOM=80\r\n", 80, "previa-zoom-80.png"},
         {"", 90, "previa-zoom-proprio.png"},
-        {"[PARAMINDIVIDUAL]\r\nZOOM=8x\r\n", 120, "previa-zoom-invalido.png"},
+        {"[PARAMINDIVIDUAL]\r\nOUTRA=1\r\n", 120, "previa-zoom-padrao.png"},
     };
     for (const auto &c : casos) {
         Configuracao cfg(QString::fromLatin1(c.ini));

@@ -8,10 +8,16 @@
 #include "components/EvDateEdit.h"
 #include "data/Configuracao.h"
 #include "reports/FDesignerLayout.h"
+#include "reports/FRelatorio.h"
+#include "report/FormatoLayout.h"
 #include "reportscreens/ConsolidacaoCategoria.h"
 #include "reportscreens/TelaParametros.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QProcess>
+#include <QTimer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -322,7 +328,7 @@ TEST(TelaComparativoDespesa, LookUpButtonsOfSourceAndApplicationCode)
     EXPECT_EQ(s.focusWidget(), s.EdFonteSTN);
     t.ui.answerModal(int(QDialog::Rejected));
     s.BtnFonteSTN->click();
-    EXPECT_EQ(s.EdFonteSTN->text(), QString());
+    EXPECT_EQ(s.EdFonteSTN->displayText(), QStringLiteral("_.___")); // the mask, nothing typed
     EXPECT_EQ(s.focusWidget(), s.EdFonteSTN);
 }
 
@@ -516,4 +522,272 @@ TEST(TelaComparativoDespesa, PrintClosesTheWaitWindow)
     EXPECT_FALSE(s.aguarde().visivel());
     EXPECT_EQ(s.aguarde().janela(), nullptr);
     EXPECT_TRUE(QFile::exists(a.pdf()));
+}
+
+// The two date edits carry their calendar button, beside the text, as the report screens
+// show them.
+TEST(TelaComparativoDespesa, DateEditsShowTheirCalendarButton)
+{
+    Ambiente a;
+    Tela t(a);
+    for (TEvDateEdit *d : {t.tela.datainicial, t.tela.datafinal}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        EXPECT_TRUE(d->ShowButton());
+        ASSERT_NE(d->botao(), nullptr);
+        EXPECT_TRUE(d->botao()->isVisible());
+        EXPECT_GT(d->botao()->width(), 8);
+        EXPECT_GT(d->botao()->mapTo(d, QPoint(0, 0)).x(), d->width() / 2); // at the right edge
+    }
+    t.tela.datainicial->grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-despesa-data.png"));
+}
+
+// Typing in a grouping combo, without opening it first, fills its list and selects the
+// label the letters begin; the list then drops down, and the next level appears.
+TEST(TelaComparativoDespesa, TypingInAGroupingComboSelectsFromItsList)
+{
+    Ambiente a;
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    QComboBox *nivel1 = s.CboAgrupa[0];
+    nivel1->setFocus();
+    ASSERT_EQ(nivel1->count(), 0);
+    QTest::keyClicks(nivel1, QStringLiteral("F"));
+    EXPECT_EQ(nivel1->currentText(), QStringLiteral("Função"));
+    EXPECT_EQ(nivel1->count(), 31);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nivel1->view()->isVisible(); }));
+    salva(*nivel1->view()->window(), "comparativo-despesa-agrupa-digitado");
+    nivel1->hidePopup();
+    EXPECT_TRUE(s.CboAgrupa[1]->isVisible());
+    // The next level offers what level 1 did not take.
+    QComboBox *nivel2 = s.CboAgrupa[1];
+    nivel2->setFocus();
+    QTest::keyClicks(nivel2, QStringLiteral("S"));
+    EXPECT_EQ(nivel2->currentText(), QStringLiteral("SubFunção"));
+    EXPECT_FALSE(itens(nivel2).contains(QStringLiteral("Função")));
+    nivel2->hidePopup();
+    EXPECT_TRUE(s.CboAgrupa[2]->isVisible());
+}
+
+// The STN source edit carries the exercise's source mask (2023: "9.999"): "_" in the
+// unfilled places, digits only; the code goes to the report with its dots and a blank in
+// each place left unfilled.
+TEST(TelaComparativoDespesa, SourceEditCarriesTheSourceMask)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(
+        QStringLiteral("INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.540', 'Transferencias do FUNDEB');"));
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    s.RzPageControl1->setCurrentIndex(2);
+    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(4);
+    EXPECT_EQ(s.EdFonteSTN->inputMask(), QStringLiteral("0.000;_"));
+    EXPECT_EQ(s.EdFonteSTN->displayText(), QStringLiteral("_.___"));
+    EXPECT_TRUE(s.FonteSTNDigitada().trimmed().startsWith(QLatin1Char('.')));
+    s.EdFonteSTN->setFocus();
+    s.EdFonteSTN->home(false);
+    QTest::keyClicks(s.EdFonteSTN, QStringLiteral("1a5 4"));
+    EXPECT_EQ(s.EdFonteSTN->displayText(), QStringLiteral("1.54_"));
+    EXPECT_EQ(s.FonteSTNDigitada(), QStringLiteral("1.54 "));
+    salva(s, "comparativo-despesa-fonte-mascara");
+    QTest::keyClicks(s.EdFonteSTN, QStringLiteral("0"));
+    EXPECT_EQ(s.FonteSTNDigitada(), QStringLiteral("1.540"));
+    // A code of the registry, left: the STN source list is emptied of checks and disabled.
+    emit s.EdFonteSTN->editingFinished();
+    EXPECT_FALSE(s.ckFonte_STN->isEnabled());
+    EXPECT_TRUE(t.ui.calls().isEmpty());
+}
+
+namespace {
+
+// The scripted answers, noting at each box whether the signature document was already in
+// the document store.
+class UiQueOlhaAssinatura : public ScriptedUi
+{
+public:
+    UiQueOlhaAssinatura(TContexto &ctx, InstalacaoTeste &inst) : ScriptedUi(ctx), m_inst(inst) {}
+    platform::ui::Button message(const platform::ui::MessageRequest &pedido) override
+    {
+        assinaturaAntes << m_inst.exercicio
+                               .scalar(QStringLiteral("SELECT COUNT(*) FROM XMLFORFILES "
+                                                      "WHERE NOMEARQUIVO = 'ASSINATURA_RELATORIO.XML'"))
+                               .toInt();
+        return ScriptedUi::message(pedido);
+    }
+    QList<int> assinaturaAntes;
+
+private:
+    InstalacaoTeste &m_inst;
+};
+
+} // namespace
+
+// Scope "Grupo" with a group that holds no entity: the signatures are looked at (their
+// document made) before the box "Nenhuma Empresa foi Encontrada..." shows, and every entity
+// prints.
+TEST(TelaComparativoDespesa, SignaturesBeforeTheEmptyGroupBox)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral(
+        "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (2, 1, 8, 'VAZIO');\n"
+        "DELETE FROM XMLFORFILES WHERE NOMEARQUIVO = 'ASSINATURA_RELATORIO.XML';"));
+    QString log;
+    UiQueOlhaAssinatura ui(a.ctx, a.inst);
+    TfrmconsolidacaoDespesaCat1 s(a.ctx, a.relatorios.get(), Tela::servicos(a, log));
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    s.ArquivoImpressao = a.pdf();
+    s.REntidade->button(2)->click();
+    s.edgrupo->setText(QStringLiteral("8"));
+    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
+    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
+    s.CarregaComboBox(QStringLiteral("1"));
+    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(s.BtnImprimir, Qt::LeftButton);
+    ASSERT_EQ(ui.calls().size(), 1u);
+    EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"));
+    EXPECT_EQ(ui.assinaturaAntes, QList<int>{1});
+    EXPECT_TRUE(textoDoPdf(a.pdf()).contains(QStringLiteral("TOTAL 1.900,00")));
+}
+
+namespace {
+
+int indiceBanda(const report::Layout &l, report::TipoBanda tipo, const QString &grupo = QString())
+{
+    for (int i = 0; i < l.bandas.size(); ++i)
+        if (l.bandas.at(i).tipo == tipo && l.bandas.at(i).grupo == grupo)
+            return i;
+    return -1;
+}
+
+QStringList itensDe(const QComboBox *c)
+{
+    QStringList r;
+    for (int i = 0; i < c->count(); ++i)
+        r << c->itemText(i);
+    return r;
+}
+
+} // namespace
+
+// "&Layout " hands the layout manager the report's design data (every field, no row): the
+// designer's break-field list and its new-field lists are filled. A layout made there with
+// the ficha's committed percentage and the mayor's name, marked as default, is what the
+// next print uses.
+TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral("UPDATE TABEMPRESA SET NOME_AUTORID = 'JOSE DA SILVA PREFEITO';"));
+    QString log;
+    auto servicos = Tela::servicos(a, log);
+    servicos.abreGerenciadorLayout = [&a](QWidget *, TdmConsolidacaoCategoria &dados) {
+        a.relatorios->AbrirGerenciadorLayout(QStringLiteral("frmconsolidacaoDespesaCat1"), QString(), dados.Relatorio,
+                                             dados.Relatorio);
+    };
+    ScriptedUi ui(a.ctx);
+    TfrmconsolidacaoDespesaCat1 s(a.ctx, a.relatorios.get(), servicos);
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+
+    const report::Layout &l = s.Dados().Relatorio.layout;
+    const int bandaFicha = indiceBanda(l, report::TipoBanda::CabecalhoGrupo, QStringLiteral("grupo12"));
+    const int bandaResumo = indiceBanda(l, report::TipoBanda::Resumo);
+    ASSERT_GE(bandaFicha, 0);
+    ASSERT_GE(bandaResumo, 0);
+    QStringList quebras, principais, cargos, pipelines;
+    QString percentual, prefeito;
+    ui.answerInput(true, QStringLiteral("Com percentual e prefeito"));
+    ui.answerModal([&](QWidget &w) {
+        auto &d = dynamic_cast<TFDesignerLayout &>(w);
+        d.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        quebras = itensDe(d.cbQuebra);
+        pipelines = itensDe(d.cbPipelineNovo);
+        principais = itensDe(d.cbCampoNovo);
+        d.selecionaBanda(bandaFicha);
+        d.cbCampoNovo->setCurrentText(QStringLiteral("PERC_EMPATUAL_DOTAC"));
+        d.btnAdicionaCampo->click();
+        percentual = d.lblComponente->text();
+        d.spX->setValue(62);
+        d.spLargura->setValue(18);
+        d.selecionaBanda(bandaResumo);
+        d.cbPipelineNovo->setCurrentIndex(d.cbPipelineNovo->findData(QStringLiteral("ppDBPipeline6")));
+        cargos = itensDe(d.cbCampoNovo);
+        d.cbCampoNovo->setCurrentText(QStringLiteral("NOME_AUTORIDADE"));
+        d.btnAdicionaCampo->click();
+        prefeito = d.lblComponente->text();
+        d.spX->setValue(40);
+        d.spY->setValue(1);
+        d.spLargura->setValue(50);
+        EXPECT_TRUE(d.selecionaComponente(percentual));
+        salva(d, "comparativo-despesa-designer-novo-campo");
+        d.btnFechar->click();
+        return d.result();
+    });
+    ui.answerMessage(Button::Yes); // "Deseja Salvar as Alterações..."
+
+    bool dadosDeDesenho = false;
+    int linhasDeDesenho = -1;
+    QTimer relogio;
+    relogio.setInterval(20);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *g = qobject_cast<TFRelatorio *>(w);
+            if (!g || !g->isVisible())
+                continue;
+            relogio.stop();
+            dadosDeDesenho = s.Dados().query2().isActive();
+            linhasDeDesenho = s.Dados().query2().recordCount();
+            g->BtnNovo->click();
+            EXPECT_EQ(g->lvRelatorios->topLevelItemCount(), 1);
+            g->lvRelatorios->setCurrentItem(g->lvRelatorios->topLevelItem(0));
+            g->BtnAlterar->click();
+            g->BtnPadrao->click();
+            salva(*g, "comparativo-despesa-gerenciador");
+            g->btnSair->click();
+        }
+    });
+    relogio.start();
+    s.BtnLayout->click();
+    EXPECT_TRUE(dadosDeDesenho);
+    EXPECT_EQ(linhasDeDesenho, 0);
+    EXPECT_FALSE(s.Dados().query2().isActive()); // closed again after the manager
+    for (const char *c : {"FUNCAO", "SUBFUNCAO", "FICHA", "EMPATUAL", "PERC_EMPATUAL_DOTAC", "ALTERACAOMAISMES"}) {
+        EXPECT_TRUE(quebras.contains(QString::fromLatin1(c))) << c;
+        EXPECT_TRUE(principais.contains(QString::fromLatin1(c))) << c;
+    }
+    EXPECT_TRUE(pipelines.contains(QStringLiteral("ppDBPipeline6")));
+    EXPECT_TRUE(cargos.contains(QStringLiteral("NOME_AUTORIDADE")));
+    EXPECT_TRUE(cargos.contains(QStringLiteral("CPF_ADMIN3")));
+    EXPECT_EQ(percentual, QStringLiteral("Campo1"));
+    EXPECT_EQ(prefeito, QStringLiteral("Campo2"));
+    const report::Layout guardado = report::FormatoLayout::le(
+        a.inst.exercicio.scalar(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE PADRAO = 'S'")).toByteArray());
+    ASSERT_NE(guardado.componente(QStringLiteral("Campo2")), nullptr);
+    EXPECT_EQ(guardado.componente(QStringLiteral("Campo2"))->pipeline, QStringLiteral("ppDBPipeline6"));
+
+    // The next print takes the stored default: the percentage on each ficha's line
+    // (700 of 1.200, 200 of 400, 120 of 300) and the mayor under the total.
+    s.ArquivoImpressao = a.pdf();
+    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
+    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
+    s.CarregaComboBox(QStringLiteral("1"));
+    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
+    QTest::mouseClick(s.BtnImprimir, Qt::LeftButton);
+    const QString texto = textoDoPdf(a.pdf());
+    EXPECT_TRUE(texto.contains(QStringLiteral("FICHA 1 3.3.90.30.00 58,33 1.200,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("FICHA 2 3.1.90.11.00 50,00 400,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("FICHA 3 3.3.90.39.00 40,00 300,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("JOSE DA SILVA PREFEITO"))) << texto.toStdString();
+    // The printout's picture, for review.
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
+                                         QStringLiteral("-singlefile"), a.pdf(),
+                                         QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-despesa-campos-novos")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage pagina(QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-despesa-campos-novos.png"));
+    ASSERT_FALSE(pagina.isNull());
+    EXPECT_GT(pagina.width(), pagina.height()); // landscape
 }
