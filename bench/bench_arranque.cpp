@@ -8,6 +8,8 @@
 // floor.
 //   bench_arranque [runs]    (default 9)
 #include "app/Programa.h"
+#include "data/Contexto.h"
+#include "data/Dm.h"
 #include "data/Configuracao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -50,6 +52,9 @@ double picoMiB()
     return 0;
 }
 
+// Statements the last start-up prepared on the exercise and on the reference database.
+std::pair<int, int> g_preparadas;
+
 double inicio()
 {
     platform::ui::ScriptedInteraction ui;
@@ -60,6 +65,8 @@ double inicio()
         throw std::runtime_error("the start-up was refused");
     QCoreApplication::processEvents();
     const double t = (agoraNs() - t0) / 1e9;
+    if (Tdm *dm = programa.contexto() ? programa.contexto()->dmOuNulo() : nullptr)
+        g_preparadas = {dm->Conexao.connection().prepareCount(), dm->ConexaoPCASP.connection().prepareCount()};
     programa.encerra();
     return t;
 }
@@ -156,7 +163,9 @@ int main(int argc, char **argv)
         };
         linha("start-up to the main window", mi);
         linha("floor", mp);
-        std::printf("peak memory of the process: %.1f MiB\n", picoMiB());
+        std::printf("peak memory of the process: %.1f MiB; statements a start-up prepares: %d on the exercise, %d on "
+                    "the reference database\n",
+                    picoMiB(), g_preparadas.first, g_preparadas.second);
         std::printf("floor: attaching the exercise and the reference database, one query on each and a window "
                     "shown\n");
         std::printf("ratio: %.2f\n", mediana(mi.tempos) / mediana(mp.tempos));
