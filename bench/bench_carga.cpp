@@ -1,7 +1,11 @@
 // The registry fill of the largest band of CE, RN, RR, PB and PI (CE from 2023: 202
 // detailed sources, 85 source groups, and first the 258 STN sources) into an empty
 // registry, against inserting the same rows with one prepared statement per table in one
-// transaction. Prints both times and, last, "ratio: X" = fill / batch.
+// transaction. Each run on fresh copies; the fill is timed with the exercise attached
+// meanwhile by another connection, as in the module, and, for reference, alone on the
+// database. Prints each run, the median and spread of each and, last, "ratio: X" =
+// median fill / median batch.
+//   bench_carga [runs]    (default 7)
 #include "data/Configuracao.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -13,7 +17,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -28,82 +34,120 @@ QString copia(const QTemporaryDir &dir, const QString &nome)
 
 const char *const tabelas[] = {"FONTE_STN", "FONGRUPO", "FONRO"};
 
+// The fill of a fresh copy; held: the copy stays attached by a connection of the run's own
+// meanwhile, as the module's main data module keeps the exercise attached, so the fill's
+// own detach is not the last (which closes the database in the embedded engine).
+double carga(const QString &banco, bool held)
+{
+    {
+        platform::db::Connection c;
+        c.open(core::parametrosConexao(banco));
+        c.executeImmediate(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'CE', '2023', '')"));
+        c.close();
+    }
+    platform::db::Connection modulo;
+    if (held)
+        modulo.open(core::parametrosConexao(banco));
+    TVerificacoesCadastro v(nullptr, QString(), banco, QString(), false, -1);
+    QElapsedTimer t;
+    t.start();
+    v.ATUALIZA_FONTES();
+    const double s = t.nsecsElapsed() / 1e9;
+    if (!v.Erros().isEmpty())
+        throw std::runtime_error("falha: " + v.Erros().toStdString());
+    return s;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void linha(const char *nome, const std::vector<double> &v)
+{
+    std::printf("%s: median %.3f s, spread %.3f .. %.3f s (%zu runs)\n", nome, mediana(v),
+                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()), v.size());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    double melhorCarga = 1e9, melhorLote = 1e9;
+    const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+    std::vector<double> cargas, sozinhas, lotes;
     int linhas = 0;
-    for (int r = 0; r < rodadas; ++r) {
-        QTemporaryDir dir;
-        const QString a = copia(dir, QStringLiteral("A.FDB")), b = copia(dir, QStringLiteral("B.FDB"));
-        {
-            platform::db::Connection c;
-            c.open(core::parametrosConexao(a));
-            c.executeImmediate(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'CE', '2023', '')"));
-            c.close();
-        }
-        TVerificacoesCadastro v(nullptr, QString(), a, QString(), false, -1);
-        QElapsedTimer t;
-        t.start();
-        v.ATUALIZA_FONTES();
-        melhorCarga = std::min(melhorCarga, t.nsecsElapsed() / 1e9);
-        if (!v.Erros().isEmpty()) {
-            std::fprintf(stderr, "falha: %s\n", qPrintable(v.Erros()));
-            return 1;
-        }
+    try {
+        for (int r = 0; r < rodadas; ++r) {
+            QTemporaryDir dir;
+            const QString a = copia(dir, QStringLiteral("A.FDB")), b = copia(dir, QStringLiteral("B.FDB")),
+                          c = copia(dir, QStringLiteral("C.FDB"));
+            cargas.push_back(carga(a, true));
+            sozinhas.push_back(carga(c, false));
 
-        // The same rows, read back, inserted in one batch.
-        platform::db::Connection origem;
-        origem.open(core::parametrosConexao(a));
-        QList<QPair<QString, QList<QVariantList>>> dados;
-        linhas = 0;
-        for (const char *tabela : tabelas) {
-            platform::db::Query q(origem, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabela)));
-            q.exec();
-            QList<QVariantList> rs;
-            QStringList colunas;
-            for (int i = 0; i < q.columnCount(); ++i)
-                colunas << q.column(i).name;
-            while (q.next()) {
-                QVariantList l;
+            // The same rows, read back, inserted in one batch.
+            platform::db::Connection origem;
+            origem.open(core::parametrosConexao(a));
+            QList<QPair<QString, QList<QVariantList>>> dados;
+            linhas = 0;
+            for (const char *tabela : tabelas) {
+                platform::db::Query q(origem, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabela)));
+                q.exec();
+                QList<QVariantList> rs;
+                QStringList colunas;
                 for (int i = 0; i < q.columnCount(); ++i)
-                    l << q.value(i);
-                rs << l;
-            }
-            linhas += rs.size();
-            dados.append({QLatin1String(tabela) + QLatin1Char('|') + colunas.join(QLatin1Char(',')), rs});
-        }
-        origem.close();
-        platform::db::Connection destino;
-        destino.open(core::parametrosConexao(b));
-        t.restart();
-        {
-            platform::db::Transaction tr(destino);
-            for (const auto &[nome, rs] : dados) {
-                const QString tabela = nome.section(QLatin1Char('|'), 0, 0);
-                const QStringList colunas = nome.section(QLatin1Char('|'), 1).split(QLatin1Char(','));
-                QStringList params;
-                for (const QString &col : colunas)
-                    params << QLatin1Char(':') + col;
-                platform::db::Query ins(tr, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(tabela, colunas.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
-                ins.prepare();
-                for (const QVariantList &l : rs) {
-                    for (int i = 0; i < colunas.size(); ++i)
-                        ins.setParam(colunas.at(i), l.at(i));
-                    ins.exec();
+                    colunas << q.column(i).name;
+                while (q.next()) {
+                    QVariantList l;
+                    for (int i = 0; i < q.columnCount(); ++i)
+                        l << q.value(i);
+                    rs << l;
                 }
+                linhas += rs.size();
+                dados.append({QLatin1String(tabela) + QLatin1Char('|') + colunas.join(QLatin1Char(',')), rs});
             }
-            tr.commit();
+            origem.close();
+            platform::db::Connection destino;
+            destino.open(core::parametrosConexao(b));
+            QElapsedTimer t;
+            t.start();
+            {
+                platform::db::Transaction tr(destino);
+                for (const auto &[nome, rs] : dados) {
+                    const QString tabela = nome.section(QLatin1Char('|'), 0, 0);
+                    const QStringList colunas = nome.section(QLatin1Char('|'), 1).split(QLatin1Char(','));
+                    QStringList params;
+                    for (const QString &col : colunas)
+                        params << QLatin1Char(':') + col;
+                    platform::db::Query ins(tr, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                    .arg(tabela, colunas.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+                    ins.prepare();
+                    for (const QVariantList &l : rs) {
+                        for (int i = 0; i < colunas.size(); ++i)
+                            ins.setParam(colunas.at(i), l.at(i));
+                        ins.exec();
+                    }
+                }
+                tr.commit();
+            }
+            lotes.push_back(t.nsecsElapsed() / 1e9);
+            destino.close();
+            std::printf("run %d: fill %.3f s (alone on the database %.3f s), batch %.3f s\n", r + 1, cargas.back(),
+                        sozinhas.back(), lotes.back());
+            std::fflush(stdout);
         }
-        melhorLote = std::min(melhorLote, t.nsecsElapsed() / 1e9);
-        destino.close();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_carga: %s\n", e.what());
+        return 1;
     }
     std::printf("rows: %d (FONTE_STN, FONGRUPO, FONRO of CE 2023)\n", linhas);
-    std::printf("fill: %.3f s, batch: %.3f s (best of %d)\n", melhorCarga, melhorLote, rodadas);
-    std::printf("ratio: %.2f\n", melhorCarga / melhorLote);
+    linha("fill, the database attached meanwhile as by the module", cargas);
+    linha("fill alone on the database (its detach closes the database)", sozinhas);
+    linha("batch", lotes);
+    std::printf("floor: the same rows inserted with one prepared statement per table in one transaction, on an "
+                "attached database\n");
+    std::printf("ratio: %.2f\n", mediana(cargas) / mediana(lotes));
     return 0;
 }

@@ -2,10 +2,14 @@
 // 20,000 expense fichas and 2,000,000 movements over the year (with budget changes and
 // the registries the report names its levels from). The report is printed whole to a PDF
 // (rights, layout, query, calculated fields, grouping, paging and writing) by function,
-// subfunction and programme with the fichas, for the first half of the year, against one
-// execution of its main statement (every row and column fetched), warm. Prints the times, then
-// "ratio: X" = whole print / main statement.
-//   bench_comparativo_despesa [runs]    (default 3; the best of each)
+// subfunction and programme with the fichas, for the first half of the year, against the
+// floor: one execution of its main statement without the GROUP BY over its level columns
+// (each sum its one value), every row and column fetched, warm. The GROUP BY merges no
+// rows here (DESPESA_NIVEL gives one row per ficha, unfolding and application code): the
+// bench checks the floor returns as many rows. After each print, the report's rows are
+// read again and paged with the groups and layout the print set up. Prints each run, the
+// median and spread of each figure, then "ratio: X" = median whole print / median floor.
+//   bench_comparativo_despesa [runs]    (default 5)
 // The loaded database is kept under the build folder (MERAX_BENCH_DIR overrides it) and
 // rebuilt only when the schema changed; each run works on a copy.
 #include "data/Contexto.h"
@@ -27,7 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <vector>
 
 namespace {
 
@@ -115,13 +119,25 @@ void prepara(TdmConsolidacaoCategoria &m)
     m.ArquivoImpressao = raiz() + QStringLiteral("comparativo.pdf");
 }
 
-// One execution of the main statement with every row and column fetched.
-double principal(Tdm &dm, TdmConsolidacaoCategoria &m, qint64 *linhas)
+// The main statement without its GROUP BY: each SUM(x) of the select list read as (x).
+QString semAgrupamento(const QString &sql)
+{
+    const qsizetype grupo = sql.lastIndexOf(QLatin1String(" GROUP BY "));
+    const qsizetype de = sql.indexOf(QLatin1String(" FROM DESPESA_NIVEL("));
+    if (grupo < 0 || de < 0 || sql.indexOf(QLatin1String("SUM("), de) >= 0)
+        throw std::runtime_error("the main statement is not of the expected shape");
+    QString lista = sql.left(de);
+    lista.replace(QLatin1String("SUM("), QLatin1String("("));
+    return lista + sql.mid(de, grupo - de);
+}
+
+// One execution of a statement with the report's parameters, every row and column fetched.
+double executa(Tdm &dm, const QString &sql, const QVariantMap &parametros, qint64 *linhas)
 {
     QElapsedTimer t;
     t.start();
-    platform::db::Query q(dm.Conexao.connection(), m.SqlPrincipal());
-    for (auto it = m.ParametrosPrincipal().cbegin(); it != m.ParametrosPrincipal().cend(); ++it)
+    platform::db::Query q(dm.Conexao.connection(), sql);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
         q.setParam(it.key(), it.value());
     q.exec();
     qint64 n = 0;
@@ -134,7 +150,20 @@ double principal(Tdm &dm, TdmConsolidacaoCategoria &m, qint64 *linhas)
     }
     q.close();
     *linhas = n;
-    return t.elapsed() / 1000.0;
+    return t.nsecsElapsed() / 1e9;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void linha(const char *nome, const std::vector<double> &v)
+{
+    std::printf("%s: median %.3f s, spread %.3f .. %.3f s (%zu runs)\n", nome, mediana(v),
+                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()), v.size());
 }
 
 } // namespace
@@ -143,7 +172,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int execucoes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    const int execucoes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
     try {
         preparaBanco();
         preparaInstalacao();
@@ -159,11 +188,29 @@ int main(int argc, char **argv)
         prepara(medida);
         if (!medida.MontaConsulta())
             throw std::runtime_error("the statement was refused");
-        qint64 linhas = 0;
-        principal(dm, medida, &linhas); // warm: the page cache
-        double melhorConsulta = std::numeric_limits<double>::max(), melhorImpressao = melhorConsulta;
+        const QString principal = medida.SqlPrincipal();
+        const QString piso = semAgrupamento(principal);
+        const QVariantMap parametros = medida.ParametrosPrincipal();
+        qint64 linhas = 0, linhasPiso = 0;
+        executa(dm, principal, parametros, &linhas); // warm: the page cache
+        executa(dm, piso, parametros, &linhasPiso);
+        if (linhas != linhasPiso)
+            throw std::runtime_error("the GROUP BY merges rows of this exercise: the floor would not be the report's rows");
+        // The report's order: its levels, then the ficha.
+        QStringList ordem;
+        {
+            TdmConsolidacaoCategoria p(ctx, nullptr);
+            prepara(p);
+            for (const QString &rotulo : p.Parametros.CboAgrupa)
+                if (const QString c = TdmConsolidacaoCategoria::CampoAgrupamento(rotulo); !c.isEmpty())
+                    ordem << c;
+            if (p.Parametros.chficha)
+                ordem << QStringLiteral("FICHA");
+        }
+        std::vector<double> pisos, principais, impressoes, leituras, paginacoes;
         for (int i = 0; i < execucoes; ++i) {
-            melhorConsulta = std::min(melhorConsulta, principal(dm, medida, &linhas));
+            pisos.push_back(executa(dm, piso, parametros, &linhasPiso));
+            principais.push_back(executa(dm, principal, parametros, &linhas));
             TdmConsolidacaoCategoria m(ctx, nullptr);
             prepara(m);
             QFile::remove(m.ArquivoImpressao);
@@ -171,30 +218,29 @@ int main(int argc, char **argv)
             t.start();
             if (!m.Imprimir())
                 throw std::runtime_error("the print was refused");
-            const double impressao = t.elapsed() / 1000.0;
-            melhorImpressao = std::min(melhorImpressao, impressao);
-            {
-                TdmConsolidacaoCategoria d(ctx, nullptr);
-                prepara(d);
-                QElapsedTimer td;
-                td.start();
-                d.MontaConsulta();
-                d.abreDados({QStringLiteral("FUNCAO"), QStringLiteral("SUBFUNCAO"), QStringLiteral("PROGRAMA"),
-                             QStringLiteral("FICHA")});
-                const double leitura = td.elapsed() / 1000.0;
-                td.restart();
-                const report::Documento doc = d.Relatorio.pagina();
-                const double paginas = td.elapsed() / 1000.0;
-                std::printf("  reading into the report's rows %.3f s, paging %.3f s (%lld pages)\n", leitura, paginas,
-                            static_cast<long long>(doc.paginas.size()));
-            }
-            std::printf("run %d: main statement %.3f s (%lld rows), whole print to PDF %.3f s (%lld KiB)\n", i + 1,
-                        melhorConsulta, static_cast<long long>(linhas), impressao,
-                        static_cast<long long>(QFileInfo(m.ArquivoImpressao).size() / 1024));
+            impressoes.push_back(t.nsecsElapsed() / 1e9);
+            // The print's own report, groups and layout as it set them up, paged again.
+            t.restart();
+            m.abreDados(ordem);
+            leituras.push_back(t.nsecsElapsed() / 1e9);
+            t.restart();
+            const report::Documento doc = m.Relatorio.pagina();
+            paginacoes.push_back(t.nsecsElapsed() / 1e9);
+            std::printf("run %d: floor %.3f s (%lld rows), main statement %.3f s, whole print to PDF %.3f s (%lld KiB); "
+                        "reading into the report's rows %.3f s, paging with its groups %.3f s (%lld pages)\n",
+                        i + 1, pisos.back(), static_cast<long long>(linhasPiso), principais.back(), impressoes.back(),
+                        static_cast<long long>(QFileInfo(m.ArquivoImpressao).size() / 1024), leituras.back(),
+                        paginacoes.back(), static_cast<long long>(doc.paginas.size()));
             std::fflush(stdout);
         }
-        std::printf("main statement %.3f s, whole print %.3f s\n", melhorConsulta, melhorImpressao);
-        std::printf("ratio: %.2f\n", melhorImpressao / melhorConsulta);
+        linha("main statement as the report runs it", principais);
+        linha("reading into the report's rows", leituras);
+        linha("paging with the report's groups", paginacoes);
+        linha("whole print", impressoes);
+        linha("floor", pisos);
+        std::printf("floor: one execution of the report's main statement without its GROUP BY (which merges no row "
+                    "here), every row and column fetched\n");
+        std::printf("ratio: %.2f\n", mediana(impressoes) / mediana(pisos));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_comparativo_despesa: %s\n", e.what());
         return 1;

@@ -43,6 +43,13 @@ FalhaConexao DiagnosticaConexaoCaminho(const QString &arquivo, const QString &co
 bool TestaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo);
 FalhaConexao DiagnosticaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo,
                                        QString *texto = nullptr);
+namespace platform::db {
+class Connection;
+}
+// Attaches the connection with its parameters and answers, as the diagnosis above does,
+// why it did not attach (left closed then): a check that is the attachment itself, so a
+// database is not opened twice to be used once.
+FalhaConexao ConectaDiagnosticando(platform::db::Connection &conexao, QString *texto = nullptr);
 
 QString LeVariavelAmbiente(const QString &nome);
 // The running executable's file name, lower case, without its extension.

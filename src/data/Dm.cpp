@@ -402,8 +402,13 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                                          "seção [ZOLV] (\"%2\") !!! O Sistema será finalizado.")
                               .arg(QDir::toNativeSeparators(ini), ano));
     const QString nome = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
+    // The check is the connection's own attach: the database is opened once.
+    platform::db::ConnectionParams p =
+        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, m_ctx.pastaPrograma());
+    p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
+    sender.setParams(p);
     QString causa;
-    switch (DiagnosticaConexaoCaminho(m_ctx, nome, QStringLiteral("D"), &causa)) {
+    switch (ConectaDiagnosticando(sender.connection(), &causa)) {
     case FalhaConexao::Nenhuma:
         break;
     case FalhaConexao::Ausente:
@@ -428,10 +433,6 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                                   "O Sistema será finalizado.")
                        .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
     }
-    platform::db::ConnectionParams p =
-        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, m_ctx.pastaPrograma());
-    p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
-    sender.setParams(p);
 }
 
 void Tdm::ConexaoAntAfterConnect(TFDConnection &sender)
@@ -450,7 +451,11 @@ void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
 {
     const QString seguinte = QString::number(core::lerInteiro(anoIni()) + 1);
     const QString nome = QStringLiteral("ZOLV") + seguinte + QStringLiteral(".FDB");
-    if (!TestaConexaoCaminho(m_ctx, nome, QStringLiteral("DS"))) {
+    platform::db::ConnectionParams p =
+        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome, m_ctx.pastaPrograma());
+    p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
+    sender.setParams(p);
+    if (ConectaDiagnosticando(sender.connection()) != FalhaConexao::Nenhuma) {
         const QString crlf = QStringLiteral("\r\n");
         Mensagem(m_ctx.interacao(),
                  QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (") + seguinte
@@ -462,10 +467,6 @@ void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
                  mtWarning, platform::ui::kOk);
         throw EAbort();
     }
-    platform::db::ConnectionParams p =
-        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome, m_ctx.pastaPrograma());
-    p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
-    sender.setParams(p);
 }
 
 void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
@@ -479,8 +480,12 @@ void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
                                   "finalizado."));
     dlclose(biblioteca);
 
+    platform::db::ConnectionParams p =
+        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, m_ctx.pastaPrograma());
+    p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
+    sender.setParams(p);
     QString causa;
-    switch (DiagnosticaConexaoCaminho(m_ctx, kBasePCASP, QStringLiteral("TD"), &causa)) {
+    switch (ConectaDiagnosticando(sender.connection(), &causa)) {
     case FalhaConexao::Nenhuma:
         break;
     case FalhaConexao::EmUso:
@@ -497,10 +502,6 @@ void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
         falhaFatal(m_ctx, QStringLiteral("Base de Dados do PCASP (") + kBasePCASP
                    + QStringLiteral(") não encontrada na pasta PRAXEL!!! O Sistema será finalizado."));
     }
-    platform::db::ConnectionParams p =
-        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, m_ctx.pastaPrograma());
-    p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
-    sender.setParams(p);
 }
 
 void Tdm::abreConexao(platform::db::Connection &c)

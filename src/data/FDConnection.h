@@ -32,7 +32,9 @@ public:
     void setParams(const platform::db::ConnectionParams &params);
     const platform::db::ConnectionParams &params() const;
 
-    // Runs before every attach; it may change the parameters, or throw to cancel.
+    // Runs before every attach; it may change the parameters, or throw to cancel. It may
+    // also attach the connection itself (its checks are then the attach): open() then
+    // attaches no further.
     void setBeforeConnect(Hook hook);
     // Runs after every attach, in the order added. Answers an id for removeAfterConnect.
     int addAfterConnect(Hook hook);

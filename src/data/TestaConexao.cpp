@@ -20,14 +20,12 @@ QString caminhoBanco(const QString &pastaPrograma, const QString &arquivo, const
     return core::caminhoNaPasta(pastaPrograma, banco) + arquivo;
 }
 
-FalhaConexao diagnostica(const QString &caminho, QString *texto, const QString &pastaPrograma = QString())
+// What the failure being handled says of the database at `caminho`.
+FalhaConexao classifica(const QString &caminho, QString *texto)
 {
     namespace isc = platform::db::isc;
     try {
-        platform::db::Connection conexao(core::parametrosConexao(caminho, pastaPrograma));
-        conexao.open();
-        conexao.close();
-        return FalhaConexao::Nenhuma;
+        throw;
     } catch (const platform::db::DbError &e) {
         if (texto)
             *texto = e.message();
@@ -53,6 +51,18 @@ FalhaConexao diagnostica(const QString &caminho, QString *texto, const QString &
         if (texto)
             *texto = QString::fromUtf8(e.what());
         return FalhaConexao::Outra;
+    }
+}
+
+FalhaConexao diagnostica(const QString &caminho, QString *texto, const QString &pastaPrograma = QString())
+{
+    try {
+        platform::db::Connection conexao(core::parametrosConexao(caminho, pastaPrograma));
+        conexao.open();
+        conexao.close();
+        return FalhaConexao::Nenhuma;
+    } catch (...) {
+        return classifica(caminho, texto);
     }
 }
 
@@ -84,4 +94,15 @@ FalhaConexao DiagnosticaConexaoCaminho(const TContexto &ctx, const QString &arqu
 {
     const QString pasta = ctx.pastaPrograma();
     return diagnostica(caminhoBanco(pasta, arquivo, codigo), texto, pasta);
+}
+
+FalhaConexao ConectaDiagnosticando(platform::db::Connection &conexao, QString *texto)
+{
+    try {
+        conexao.open();
+        return FalhaConexao::Nenhuma;
+    } catch (...) {
+        conexao.close();
+        return classifica(conexao.params().database, texto);
+    }
 }

@@ -10,8 +10,9 @@ void AtribuiSQL(platform::db::Query *Query, const QString &SQL)
 }
 
 TPCASPDataZOLV::TPCASPDataZOLV(platform::db::Connection *Fdconexao,
-                               platform::db::Connection *FdconexaoPCASP, Abertura abertura)
-    : _conexao(Fdconexao), _conexaoPCASP(FdconexaoPCASP), _abertura(std::move(abertura))
+                               platform::db::Connection *FdconexaoPCASP, Abertura abertura, bool mantemConexoes)
+    : _conexao(Fdconexao), _conexaoPCASP(FdconexaoPCASP), _abertura(std::move(abertura)),
+      _mantemConexoes(mantemConexoes)
 {
 }
 
@@ -53,6 +54,8 @@ TDadosPCASP TPCASPDataZOLV::ConsultaBase(const QString &sql)
 
 void TPCASPDataZOLV::Desconecta()
 {
+    if (_mantemConexoes)
+        return;
     if (_conexao)
         _conexao->close();
     if (_conexaoPCASP)

@@ -23,15 +23,18 @@ public:
     // plain attach.
     using Abertura = std::function<void(platform::db::Connection &)>;
 
+    // mantemConexoes: the connections are a data module's that keeps them attached for its
+    // whole life (the engine's construction then leaves them attached: closing them would
+    // only make the next query attach again).
     TPCASPDataZOLV(platform::db::Connection *Fdconexao, platform::db::Connection *FdconexaoPCASP,
-                   Abertura abertura = {});
+                   Abertura abertura = {}, bool mantemConexoes = false);
 
     platform::db::Connection *GetConexao() const { return _conexao; }
     platform::db::Connection *GetConexaoPCASP() const { return _conexaoPCASP; }
 
     TDadosPCASP ConsultaPCASP(const QString &sql) override;
     TDadosPCASP ConsultaBase(const QString &sql) override;
-    // Closes the accounting connection, then the reference one.
+    // Closes the accounting connection, then the reference one (unless they are kept).
     void Desconecta() override;
 
     // Runs one query on a connection (opened on demand, through abertura when given) and
@@ -43,4 +46,5 @@ private:
     platform::db::Connection *_conexao;
     platform::db::Connection *_conexaoPCASP;
     Abertura _abertura;
+    bool _mantemConexoes;
 };

@@ -72,6 +72,40 @@ TEST(Programa, ConsultaDoMotorAposFecharAConexaoTemOContextoDaEntidade)
     EXPECT_EQ(programa.contexto(), nullptr);
 }
 
+// Start-up opens each database once: the checks before a connect are that connect, and
+// the engines built on the main data module's connections leave them attached. A trigger
+// on connect counts every attachment of each database; the count is read back on the
+// module's own attachment, which adds none.
+TEST(Programa, OInicioAbreCadaBancoUmaVez)
+{
+    InstalacaoTeste inst;
+    inst.exercicio.runSql(QString::fromLatin1(kEntidade2024));
+    const QString contador = QStringLiteral("CREATE SEQUENCE G_ANEXOS;\nSET TERM ^;\n"
+                                            "CREATE TRIGGER T_ANEXOS ON CONNECT AS DECLARE N BIGINT; "
+                                            "BEGIN N = GEN_ID(G_ANEXOS, 1); END^\nSET TERM ;^\n"
+                                            "GRANT USAGE ON SEQUENCE G_ANEXOS TO PUBLIC;\n");
+    const QString le = QStringLiteral("SELECT GEN_ID(G_ANEXOS, 0) FROM RDB$DATABASE");
+    ASSERT_TRUE(inst.referencia);
+    inst.exercicio.runSql(contador);
+    inst.referencia->runSql(contador);
+    // Each read attaches once more, counted before it reads.
+    const qint64 antesExercicio = inst.exercicio.scalar(le).toLongLong();
+    const qint64 antesReferencia = inst.referencia->scalar(le).toLongLong();
+    ModuloTeste modulo;
+    modulo.inicia({QStringLiteral("--login"), QStringLiteral("ana")});
+    ScriptedUi ui;
+    ui.answerMessage(platform::ui::Button::Ok); // the field catalogue of 2024 is rebuilt
+    TPrograma programa(&ui);
+    ASSERT_EQ(programa.inicia({QStringLiteral("merax"), QStringLiteral("ok")}), -1);
+    Tdm *dm = programa.contexto()->dmOuNulo();
+    ASSERT_NE(dm, nullptr);
+    ASSERT_TRUE(dm->Conexao.connected());
+    ASSERT_TRUE(dm->ConexaoPCASP.connected());
+    EXPECT_EQ(dm->Conexao.connection().selectValue(le).toLongLong() - antesExercicio, 1);
+    EXPECT_EQ(dm->ConexaoPCASP.connection().selectValue(le).toLongLong() - antesReferencia, 1);
+    programa.encerra();
+}
+
 // Each run of the program has its own screen registry: a screen registered in one run is
 // not found by another, and the end of a run empties its registry alone.
 TEST(Programa, CadaExecucaoTemSeuRegistroDeTelas)
