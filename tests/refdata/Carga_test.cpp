@@ -537,10 +537,22 @@ TEST(CargaSTN, SalvamentoRecusadoENomeadoNoErro)
     b.db.runSql(QStringLiteral("ALTER TABLE FONTE_STN ADD CONSTRAINT CARGA_RECUSA CHECK (FONTE_STN <> '9.899');"));
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2022"));
     v->ATUALIZA_FONTE_STN();
-    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :QRXGRAVA_TEMP(0) - ApplyUpdates: Erro: "))) << v->Erros().toStdString();
-    EXPECT_TRUE(v->Erros().contains(QStringLiteral("1 registro não foi gravado"))) << v->Erros().toStdString();
+    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :O cadastro de fontes STN não foi gravado: "
+                                                     "QRXGRAVA_TEMP(0) - ApplyUpdates: Erro: ")))
+        << v->Erros().toStdString();
+    EXPECT_TRUE(v->Erros().contains(QStringLiteral("1 registro não foi gravado; nenhuma alteração foi gravada")))
+        << v->Erros().toStdString();
     EXPECT_TRUE(v->Erros().contains(QStringLiteral("FONTE_STN=9.899"))) << v->Erros().toStdString();
     EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 0);
+    // Alone, the fill says it in a box too.
+    TContexto ctx;
+    ScriptedUi ui(ctx);
+    ui.answerMessage(platform::ui::Button::Ok);
+    auto w = b.verificador(QStringLiteral("SP"), QStringLiteral("2022"));
+    w->DefineContexto(&ctx);
+    w->ATUALIZA_FONTE_STN();
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, w->Erros());
 }
 
 // The fill alone, with the server going down while its one save waits on a row another
@@ -647,7 +659,14 @@ TEST(CargaODS, ObjetivoRecusadoNaoDeixaMetasOrfas)
     EXPECT_EQ(b.conta(QStringLiteral("OBJETIVO_ODS")), 16);
     EXPECT_EQ(b.conta(QStringLiteral("META_ODS")), 169 - 13);
     EXPECT_EQ(b.conta(QStringLiteral("META_ODS"), QStringLiteral("WHERE FK_OBJETIVO_ODS IS NULL")), 0);
-    EXPECT_EQ(v->Erros(), QStringLiteral("Erro :O objetivo 3 não foi gravado; suas metas não foram gravadas."));
+    // Both failures stay: the refused goal row (the others were written, so no "nenhuma
+    // alteração foi gravada") and what it meant for its targets.
+    const QString erros = v->Erros();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :1 registro de OBJETIVO_ODS não foi gravado:\ninclusão ("))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("OBJETIVOODS=3"))) << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(QStringLiteral("\rErro :O objetivo 3 não foi gravado; suas metas não foram gravadas.")))
+        << erros.toStdString();
+    EXPECT_FALSE(erros.contains(QStringLiteral("nenhuma alteração"))) << erros.toStdString();
 }
 
 // ---- the child-and-adolescent budget areas -----------------------------------------
@@ -696,9 +715,49 @@ TEST(CargaFontes, LinhaRecusadaDeixaAsOutrasGravadasENomeada)
     v->ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 70);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO IN ('544', '551')")), 2);
-    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :1 registro não foi gravado"))) << v->Erros().toStdString();
+    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :1 registro de FONGRUPO não foi gravado (70 outros foram "
+                                                     "gravados):\ninclusão (")))
+        << v->Erros().toStdString();
     EXPECT_TRUE(v->Erros().contains(QStringLiteral("FONGRUPO=550"))) << v->Erros().toStdString();
+    EXPECT_FALSE(v->Erros().contains(QStringLiteral("nenhuma alteração"))) << v->Erros().toStdString();
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 180);
+}
+
+// SP 2023 with the STN save refused (one row), one source group refused and every
+// application group refused: no failure replaces another, each is in Erros and in the one
+// box at the end, the refusal of a whole list is counted rather than listed row by row, and
+// "nenhuma alteração foi gravada" is said only of the STN save, which wrote nothing.
+TEST(CargaFontes, CadaFalhaFicaNosErrosENaCaixa)
+{
+    Base b;
+    b.db.runSql(QStringLiteral("ALTER TABLE FONTE_STN ADD CONSTRAINT CARGA_RECUSA_STN CHECK (FONTE_STN <> '1.500');"
+                               "ALTER TABLE FONGRUPO ADD CONSTRAINT CARGA_RECUSA_GRUPO CHECK (FONGRUPO <> '19');"
+                               "ALTER TABLE VINGRUPO ADD CONSTRAINT CARGA_RECUSA_APLICACAO CHECK (VINGRUPO = 'zz');"));
+    QString erros;
+    const QStringList caixas = b.roda(QStringLiteral("SP"), QStringLiteral("2023"), -1, &erros, 1);
+    const QStringList falhas = erros.split(QLatin1Char('\r'));
+    ASSERT_GE(falhas.size(), 3) << erros.toStdString();
+    EXPECT_TRUE(falhas.at(0).startsWith(QStringLiteral("Erro :O cadastro de fontes STN não foi gravado: "
+                                                       "QRXGRAVA_TEMP(0) - ApplyUpdates: Erro: ")))
+        << falhas.at(0).toStdString();
+    EXPECT_TRUE(falhas.at(0).contains(QStringLiteral("1 registro não foi gravado; nenhuma alteração foi gravada")));
+    EXPECT_TRUE(falhas.at(0).contains(QStringLiteral("FONTE_STN=1.500")));
+    EXPECT_TRUE(falhas.at(1).startsWith(QStringLiteral("Erro :1 registro de FONGRUPO não foi gravado (16 outros foram "
+                                                       "gravados):\ninclusão (")))
+        << falhas.at(1).toStdString();
+    EXPECT_TRUE(falhas.at(1).contains(QStringLiteral("FONGRUPO=19")));
+    EXPECT_TRUE(falhas.at(2).startsWith(QStringLiteral("Erro :132 registros de VINGRUPO/VINCODIGO não foram gravados "
+                                                       "(132 outros foram gravados):\n")))
+        << falhas.at(2).toStdString();
+    EXPECT_TRUE(falhas.at(2).endsWith(QStringLiteral("\n... e mais 127 registros recusados."))) << falhas.at(2).toStdString();
+    EXPECT_EQ(falhas.at(2).count(QStringLiteral("\ninclusão (")), 5) << "five rows named, then the count";
+    for (int i = 1; i < falhas.size(); ++i)
+        EXPECT_FALSE(falhas.at(i).contains(QStringLiteral("nenhuma alteração"))) << falhas.at(i).toStdString();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas.at(0), erros);
+    EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 0);
+    EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 16);
+    EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO")), 0);
 }
 
 // Every band of the five states on an empty registry: the rows of the courts' lists (the
