@@ -54,8 +54,9 @@ QString tituloSTN(const QString &codigo, int exercicio)
 {
     const QString chave = codigo.mid(2);
     QString titulo = textoSTN(chave, exercicio).titulo;
+    // The published titles of the codes without a line are not held: a stand-in that says so.
     if (titulo.isEmpty())
-        titulo = QStringLiteral("Fonte de recursos STN ") + chave;
+        titulo = QStringLiteral("Fonte de recursos STN ") + chave + QStringLiteral(" (texto provisório)");
     const QChar primeiro = codigo.at(0);
     if (exercicio <= 2020) {
         titulo += primeiro == QLatin1Char('1') ? QStringLiteral(" - Recursos do Exercício Corrente")

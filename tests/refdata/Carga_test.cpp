@@ -17,6 +17,8 @@
 #include "platform/db/Transaction.h"
 #include "ServidorPrivado.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +113,38 @@ TEST(CargaListas, TextosComoOsTribunaisOsEscrevem)
     EXPECT_TRUE(QString::fromUtf8(gerado::objetivos[8].titulo).startsWith(QStringLiteral("construir")));
 }
 
+// What the program holds in place of a published text says it is a stand-in; what it holds
+// as published carries no such mark.
+TEST(CargaListas, TextosProvisoriosSeDizemProvisorios)
+{
+    const QString marca = QStringLiteral("(texto provisório)");
+    static const QRegularExpression substituto(QStringLiteral(
+        "^(Exercícios? (Corrente|Anteriores) - )?(Indicador de uso|Grupo de fonte de recurso|Código de fonte de recurso|"
+        "Fonte de recurso detalhada|Grupo de aplicação|Código de aplicação) "));
+    int substitutos = 0;
+    for (int i = 0; i < gerado::numListas; ++i)
+        for (int j = 0; j < gerado::listas[i].n; ++j) {
+            const QString t = QString::fromUtf8(gerado::listas[i].linhas[j].texto);
+            if (substituto.match(t).hasMatch()) {
+                ++substitutos;
+                EXPECT_TRUE(t.contains(marca)) << gerado::listas[i].nome << " " << gerado::listas[i].linhas[j].codigo;
+            }
+        }
+    EXPECT_GT(substitutos, 0);
+    // The 169 targets: the five the program holds as published, unmarked; the others marked.
+    const QList<int> publicadas{101, 102, 155, 250, 269};
+    for (int i = 0; i < gerado::numMetas; ++i)
+        EXPECT_EQ(QString::fromUtf8(gerado::metas[i].texto).contains(marca), !publicadas.contains(gerado::metas[i].numero))
+            << gerado::metas[i].numero;
+    for (int i = 0; i < gerado::numObjetivos; ++i)
+        EXPECT_FALSE(QString::fromUtf8(gerado::objetivos[i].titulo).contains(marca)) << gerado::objetivos[i].numero;
+    // An STN code of the band without a title line of its own is written marked.
+    for (int ano : {2019, 2021, 2022, 2026})
+        for (const QString &codigo : codigosSTN(ano))
+            EXPECT_EQ(tituloSTN(codigo, ano).contains(marca), textoSTN(codigo.mid(2), ano).titulo.isEmpty())
+                << codigo.toStdString() << " " << ano;
+}
+
 TEST(CargaListas, CodigosETitulosSTNPorFaixa)
 {
     const std::pair<int, int> contagens[] = {{2018, 0},   {2019, 186}, {2020, 130}, {2021, 142}, {2022, 237},
@@ -146,8 +180,8 @@ TEST(CargaListas, CodigosETitulosSTNPorFaixa)
          "Transferências da União Referentes às participações na exploração de Petróleo e Gás Natural destinadas ao FEP - "
          "Lei 9.478/1997 (Recursos Condicionados)"},
         {"9.762", 2025, "Recursos de Alienação de Ativos - Cessão de Direitos Creditórios"},
-        {"2.546", 2025, "Fonte de recursos STN 546"},
-        {"2.546", 2024, "Fonte de recursos STN 546 (Exerc.Anterior)"},
+        {"2.546", 2025, "Fonte de recursos STN 546 (texto provisório)"},
+        {"2.546", 2024, "Fonte de recursos STN 546 (texto provisório) (Exerc.Anterior)"},
         {"9.863", 2026, "Recursos a distribuir - Comitê Gestor IBS (Recursos Condicionados)"},
     };
     for (const Caso &c : casos)
@@ -228,7 +262,7 @@ TEST(CargaFontes, CE2022VazioDepoisDeNovoSemEscrever)
     EXPECT_TRUE(b.db.scalar(QStringLiteral("SELECT FONTIPO FROM FONGRUPO WHERE FONGRUPO = '899'")).isNull());
     // Ten-digit detailed sources above the 32-bit range are written.
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 2899000002")),
-              QStringLiteral("Fonte de recurso detalhada 1899000002-Exerc. Anter."));
+              QStringLiteral("Fonte de recurso detalhada 1899000002 (texto provisório)-Exerc. Anter."));
     EXPECT_EQ(b.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE PK_FONRO <= 0")), 0);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT NOME FROM FONTE_STN WHERE FONTE_STN = '1.500'")),
               QStringLiteral("Recursos não vinculados de Impostos (Exerc.Corrente)"));
