@@ -68,7 +68,8 @@ public:
     // Closes the three connections; a closed one is left as it is. The next query
     // reconnects the entity connection (conectada).
     void FechaConexoes();
-    // The last error text of the fills; empty on a fresh checker.
+    // The error text of the last fill: each of its failures, in order; empty on a fresh
+    // checker.
     QString Erros() const { return VErros; }
 
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
@@ -79,11 +80,14 @@ public:
     // box, so scripted answers installed later are used); without one a box is not shown
     // and its text stays in Erros.
     // Brings the six funding-source registries (and, first, FONTE_STN) of the entity up to
-    // the lists of its state and exercise. Failures end in Erros and in an error box.
+    // the lists of its state and exercise. Every failure stays in Erros, one after another,
+    // and is shown in an error box (a block's own box, or one at the end).
     void ATUALIZA_FONTES();
-    // The STN source registry of the exercise; a failing save is reported in Erros.
+    // The STN source registry of the exercise; a failing save is reported in Erros and in
+    // an error box, saying the registry was not written.
     void ATUALIZA_FONTE_STN();
-    // The 17 goals and 169 targets of the 2030 Agenda into OBJETIVO_ODS and META_ODS.
+    // The 17 goals and 169 targets of the 2030 Agenda into OBJETIVO_ODS and META_ODS;
+    // failures as for ATUALIZA_FONTES.
     void ATUALIZA_OBJETIVO_META_ODS();
     // The child-and-adolescent budget's areas of a function and subfunction and the
     // sub-areas of an area; Tp "D": "code - description", "V": the code alone.
