@@ -120,14 +120,18 @@ TEST(CargaListas, TextosProvisoriosSeDizemProvisorios)
     const QString marca = QStringLiteral("(texto provisório)");
     static const QRegularExpression substituto(QStringLiteral(
         "^(Exercícios? (Corrente|Anteriores) - )?(Indicador de uso|Grupo de fonte de recurso|Código de fonte de recurso|"
-        "Fonte de recurso detalhada|Grupo de aplicação|Código de aplicação) "));
+        "Fonte de recurso detalhada|Grupo de aplicação|Código de aplicação|Fonte de recurso \\d+|"
+        "Detalhamento do grupo de aplicação)\\b"));
     int substitutos = 0;
     for (int i = 0; i < gerado::numListas; ++i)
         for (int j = 0; j < gerado::listas[i].n; ++j) {
-            const QString t = QString::fromUtf8(gerado::listas[i].linhas[j].texto);
-            if (substituto.match(t).hasMatch()) {
-                ++substitutos;
-                EXPECT_TRUE(t.contains(marca)) << gerado::listas[i].nome << " " << gerado::listas[i].linhas[j].codigo;
+            const LinhaCarga &l = gerado::listas[i].linhas[j];
+            for (const char *texto : {l.texto, l.c1, l.c2}) {
+                const QString t = QString::fromUtf8(texto);
+                if (substituto.match(t).hasMatch()) {
+                    ++substitutos;
+                    EXPECT_TRUE(t.contains(marca)) << gerado::listas[i].nome << " " << l.codigo << ": " << texto;
+                }
             }
         }
     EXPECT_GT(substitutos, 0);
