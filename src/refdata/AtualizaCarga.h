@@ -61,9 +61,10 @@ public:
     void mostraPendentes();
     bool falhou() const { return !m_falhas.isEmpty(); }
     // The refused rows of one write, summarised: how many, the first few with their cause,
-    // how many more; gravadas: the rows of the same write that were written (0 with
-    // nadaGravado: the write was all or nothing and nothing of it was written).
-    static QString resumoRecusas(const QString &tabela, const QStringList &recusas, int gravadas, bool nadaGravado);
+    // how many more; gravadas: the rows of the same list that were written (-1: not
+    // counted, a single apply). "nenhuma alteração foi gravada" is not said here: the other
+    // rows of a fill are written one by one, so only an all-or-nothing save may say it.
+    static QString resumoRecusas(const QString &tabela, const QStringList &recusas, int gravadas);
     // The refused rows of one apply, one line each (what, its key, the database's reason).
     static QStringList linhasRecusadas(const platform::ApplyResult &r);
 

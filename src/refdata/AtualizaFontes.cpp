@@ -144,14 +144,13 @@ void TVerificacoesCadastro::Carga::mostraPendentes()
     mostra(texto, mtError);
 }
 
-QString TVerificacoesCadastro::Carga::resumoRecusas(const QString &tabela, const QStringList &recusas, int gravadas,
-                                                    bool nadaGravado)
+QString TVerificacoesCadastro::Carga::resumoRecusas(const QString &tabela, const QStringList &recusas, int gravadas)
 {
     const int n = int(recusas.size());
     QString texto = n == 1 ? QStringLiteral("1 registro de %1 não foi gravado").arg(tabela)
                            : QStringLiteral("%1 registros de %2 não foram gravados").arg(n).arg(tabela);
-    if (nadaGravado)
-        texto += QStringLiteral("; nenhuma alteração foi gravada");
+    if (gravadas == 0)
+        texto += QStringLiteral(" (nenhum registro da lista foi gravado)");
     else if (gravadas == 1)
         texto += QStringLiteral(" (1 outro foi gravado)");
     else if (gravadas > 1)
@@ -229,7 +228,7 @@ void TVerificacoesCadastro::Carga::aplica()
     if (m_recusas)
         m_recusas->linhas << recusas;
     else
-        registra(QStringLiteral("Erro :") + resumoRecusas(c.updateTableName(), recusas, 0, false));
+        registra(QStringLiteral("Erro :") + resumoRecusas(c.updateTableName(), recusas, -1));
 }
 
 void TVerificacoesCadastro::Carga::reescreveLinhaALinha(const QString &tabela, const std::function<void()> &linhas)
@@ -244,7 +243,7 @@ void TVerificacoesCadastro::Carga::reescreveLinhaALinha(const QString &tabela, c
     linhas();
     m_recusas = nullptr;
     if (!recusas.linhas.isEmpty())
-        registra(QStringLiteral("Erro :") + resumoRecusas(tabela, recusas.linhas, recusas.gravadas, false));
+        registra(QStringLiteral("Erro :") + resumoRecusas(tabela, recusas.linhas, recusas.gravadas));
 }
 
 void TVerificacoesCadastro::Carga::grava(const QString &campos, const QVariant &chave, const QString &campoPK,

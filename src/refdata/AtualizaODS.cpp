@@ -27,7 +27,7 @@ void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
                 c.cancelUpdates();
                 // Each row is applied on its own: the others stay written.
                 carga.registra(QStringLiteral("Erro :")
-                               + Carga::resumoRecusas(c.updateTableName(), Carga::linhasRecusadas(r), 0, false));
+                               + Carga::resumoRecusas(c.updateTableName(), Carga::linhasRecusadas(r), -1));
             }
         } catch (const std::exception &e) {
             carga.registra(QStringLiteral("Erro :") + Carga::mensagem(e));

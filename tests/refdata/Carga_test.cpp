@@ -761,6 +761,24 @@ TEST(CargaFontes, LinhaRecusadaDeixaAsOutrasGravadasENomeada)
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 180);
 }
 
+// A list the database refuses whole: counted, the first five named, and said that none of
+// it was written.
+TEST(CargaFontes, ListaRecusadaInteiraContadaENaoListada)
+{
+    Base b;
+    b.db.runSql(QStringLiteral("ALTER TABLE FONGRUPO ADD CONSTRAINT CARGA_RECUSA CHECK (FONGRUPO = 'zz');"));
+    auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("2022"));
+    v->ATUALIZA_FONTES();
+    const QString erros = v->Erros();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :71 registros de FONGRUPO não foram gravados (nenhum registro da "
+                                                "lista foi gravado):\ninclusão (")))
+        << erros.toStdString();
+    EXPECT_EQ(erros.count(QStringLiteral("\ninclusão (")), 5) << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(QStringLiteral("\n... e mais 66 registros recusados."))) << erros.toStdString();
+    EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 0);
+    EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 180);
+}
+
 // SP 2023 with the STN save refused (one row), one source group refused and every
 // application group refused: no failure replaces another, each is in Erros and in the one
 // box at the end, the refusal of a whole list is counted rather than listed row by row, and
