@@ -6,6 +6,7 @@
 #include "components/ServicosPesquisa.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
+#include "data/Exception.h"
 #include "generationscreens/FrmGerarBimestral.h"
 #include "generationscreens/FrmGerarBimestral2021.h"
 #include "generationscreens/FrmMatriculas.h"
@@ -50,7 +51,15 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
     s.validaFonteSTN = [&ctx](const QString &fonte) {
         Tdm *principal = ctx.dmOuNulo();
         TVerificacoesCadastro *c = principal ? clVerificacoesCadastro(*principal) : nullptr;
-        return c ? c->VALIDA_FONTESTN(fonte) : true;
+        if (!c)
+            return true;
+        // A registered code whose digits do not fit the test's number (ten digits above the
+        // int range) is shown as not valid: one such row must not keep the list from opening.
+        try {
+            return c->VALIDA_FONTESTN(fonte);
+        } catch (const core::EConvertError &) {
+            return false;
+        }
     };
     s.parametro = [&ctx](platform::db::Connection &, const QString &modulo, const QString &parametro) {
         Tdm *principal = ctx.dmOuNulo();

@@ -6,6 +6,7 @@
 #include "refdata/VerificacoesCadastro.h"
 
 #include "data/Mensagem.h"
+#include "platform/dataset/ApplyResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,9 +50,23 @@ public:
     QString parSemReferencia(const QStringList &tabelas) const;
     // The entity filter on the table aliased r, with its leading space; empty when none.
     QString daEntidade() const;
-    // The end of a state block that failed: CDSAUX closed, VErros the text followed by the
-    // failure's message, and the box shown.
+    // The end of a state block that failed: CDSAUX closed, the text followed by the
+    // failure's message added to the fill's failures, and the failures not shown yet shown.
     void falhaDoBloco(const QString &texto, const std::exception &e);
+
+    // Every failure of one fill, in order: Erros holds them all (one after the other, a
+    // line break between two), none replaces an earlier one, and each is shown once.
+    void registra(const QString &texto);
+    // One error box with the failures not shown yet; none when there are none.
+    void mostraPendentes();
+    bool falhou() const { return !m_falhas.isEmpty(); }
+    // The refused rows of one write, summarised: how many, the first few with their cause,
+    // how many more; gravadas: the rows of the same list that were written (-1: not
+    // counted, a single apply). "nenhuma alteração foi gravada" is not said here: the other
+    // rows of a fill are written one by one, so only an all-or-nothing save may say it.
+    static QString resumoRecusas(const QString &tabela, const QStringList &recusas, int gravadas);
+    // The refused rows of one apply, one line each (what, its key, the database's reason).
+    static QStringList linhasRecusadas(const platform::ApplyResult &r);
 
     // The writers. Each locates its code in what CDSAUX holds (the entity's whole table),
     // edits the row found or appends one, posts and applies it at once; a failure leaves
@@ -128,7 +143,21 @@ private:
     void falhou(const std::exception &e);
     void conexaoPerdida(const std::function<void()> &termina);
 
+    // Writes the rows one by one (after the one apply of a list failed, or with the pair
+    // writer): each row is applied on its own, and the refusals of the table are gathered
+    // into one failure.
+    void reescreveLinhaALinha(const QString &tabela, const std::function<void()> &linhas);
+
     qint64 m_chave = 0;
     // Writing a list: rows are posted and the list applied once at its end.
     bool m_lote = false;
+    QStringList m_falhas;
+    int m_mostradas = 0;
+    // While a list is written row by row: its refused rows and its written ones.
+    struct Recusas
+    {
+        QStringList linhas;
+        int gravadas = 0;
+    };
+    Recusas *m_recusas = nullptr;
 };

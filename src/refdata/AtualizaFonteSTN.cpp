@@ -54,8 +54,9 @@ QString tituloSTN(const QString &codigo, int exercicio)
 {
     const QString chave = codigo.mid(2);
     QString titulo = textoSTN(chave, exercicio).titulo;
+    // The published titles of the codes without a line are not held: a stand-in that says so.
     if (titulo.isEmpty())
-        titulo = QStringLiteral("Fonte de recursos STN ") + chave;
+        titulo = QStringLiteral("Fonte de recursos STN ") + chave + QStringLiteral(" (texto provisório)");
     const QChar primeiro = codigo.at(0);
     if (exercicio <= 2020) {
         titulo += primeiro == QLatin1Char('1') ? QStringLiteral(" - Recursos do Exercício Corrente")
@@ -155,7 +156,8 @@ void TVerificacoesCadastro::Carga::fonteSTN(bool fecha)
                     GravaFonteSTN(codigo, refdata::carga::tituloSTN(codigo, y), funcao);
                 }
             }
-            // One save of every row; a refusal saves nothing and is reported.
+            // One save of every row; a refusal saves nothing and is reported, saying so.
+            const QString naoGravado = QStringLiteral("Erro :O cadastro de fontes STN não foi gravado: ");
             try {
                 TZOLVCommit::New()->SalvarQuery({&q}, false);
             } catch (const core::EConexaoPerdida &) {
@@ -163,9 +165,9 @@ void TVerificacoesCadastro::Carga::fonteSTN(bool fecha)
             } catch (const platform::db::DbError &e) {
                 if (e.isConnectionLost())
                     throw;
-                v.VErros = QStringLiteral("Erro :") + mensagem(e);
+                registra(naoGravado + mensagem(e));
             } catch (const std::exception &e) {
-                v.VErros = QStringLiteral("Erro :") + mensagem(e);
+                registra(naoGravado + mensagem(e));
             }
         }
     } catch (const core::EConexaoPerdida &) {
@@ -189,7 +191,7 @@ void TVerificacoesCadastro::Carga::fonteSTN(bool fecha)
 // would fail the same way.
 void TVerificacoesCadastro::Carga::conexaoPerdida(const std::function<void()> &termina)
 {
-    v.VErros = mensagemConexaoPerdidaSTN();
+    registra(mensagemConexaoPerdidaSTN());
     try {
         termina();
     } catch (const std::exception &) {
@@ -220,7 +222,7 @@ void TVerificacoesCadastro::Carga::GravaFonteSTN(const QString &FONTE_STN, const
             q.setValue(QStringLiteral("FUNCAO"), FUNCAO);
         q.post();
     } catch (const std::exception &e) {
-        v.VErros = QStringLiteral("Erro :") + mensagem(e);
+        registra(QStringLiteral("Erro :") + mensagem(e));
         try {
             q.cancel();
         } catch (...) {
@@ -231,5 +233,13 @@ void TVerificacoesCadastro::Carga::GravaFonteSTN(const QString &FONTE_STN, const
 void TVerificacoesCadastro::ATUALIZA_FONTE_STN()
 {
     VErros.clear();
-    Carga(*this).fonteSTN();
+    Carga carga(*this);
+    try {
+        carga.fonteSTN();
+    } catch (...) {
+        carga.mostraPendentes();
+        throw;
+    }
+    // A registry that was not written is said in a box, not only in Erros.
+    carga.mostraPendentes();
 }

@@ -4,6 +4,7 @@
 
 #include "data/Contexto.h"
 #include "data/Exception.h"
+#include "platform/dataset/FieldValues.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 #include "refdata/ListasCarga.h"
@@ -20,6 +21,21 @@ qint64 inteiro64(const QString &texto)
         throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
     return n;
 }
+
+// One refused row as the user reads it: what was done, its key, the database's reason.
+QString linhaRecusa(const platform::RowError &e)
+{
+    QStringList chave;
+    for (auto it = e.key.cbegin(); it != e.key.cend(); ++it)
+        chave << QStringLiteral("%1=%2").arg(it.key(), platform::fieldvalues::toText(it.value()));
+    const QString o_que = e.kind == platform::UpdateStatus::Inserted ? QStringLiteral("inclusão")
+        : e.kind == platform::UpdateStatus::Deleted                  ? QStringLiteral("exclusão")
+                                                                     : QStringLiteral("alteração");
+    return QStringLiteral("%1 (%2): %3").arg(o_que, chave.join(QStringLiteral(", ")), e.message);
+}
+
+// The rows of a refusal named one by one; past them, how many more.
+constexpr int kRecusasNomeadas = 5;
 
 // At least three digits, zero-filled on the left ("1" -> "001", "7001" stays).
 QString tresDigitos(const QString &texto)
@@ -109,13 +125,59 @@ QString TVerificacoesCadastro::Carga::daEntidade() const
 void TVerificacoesCadastro::Carga::falhaDoBloco(const QString &texto, const std::exception &e)
 {
     fecha();
-    v.VErros = texto + mensagem(e);
-    mostra(v.VErros, mtError);
+    registra(texto + mensagem(e));
+    mostraPendentes();
+}
+
+void TVerificacoesCadastro::Carga::registra(const QString &texto)
+{
+    m_falhas << texto;
+    v.VErros = m_falhas.join(QLatin1Char('\r'));
+}
+
+void TVerificacoesCadastro::Carga::mostraPendentes()
+{
+    if (m_mostradas >= m_falhas.size())
+        return;
+    const QString texto = m_falhas.mid(m_mostradas).join(QLatin1Char('\r'));
+    m_mostradas = int(m_falhas.size());
+    mostra(texto, mtError);
+}
+
+QString TVerificacoesCadastro::Carga::resumoRecusas(const QString &tabela, const QStringList &recusas, int gravadas)
+{
+    const int n = int(recusas.size());
+    QString texto = n == 1 ? QStringLiteral("1 registro de %1 não foi gravado").arg(tabela)
+                           : QStringLiteral("%1 registros de %2 não foram gravados").arg(n).arg(tabela);
+    if (gravadas == 0)
+        texto += QStringLiteral(" (nenhum registro da lista foi gravado)");
+    else if (gravadas == 1)
+        texto += QStringLiteral(" (1 outro foi gravado)");
+    else if (gravadas > 1)
+        texto += QStringLiteral(" (%1 outros foram gravados)").arg(gravadas);
+    QStringList linhas{texto + QLatin1Char(':')};
+    linhas << recusas.mid(0, kRecusasNomeadas);
+    if (n > kRecusasNomeadas)
+        linhas << QStringLiteral("... e mais %1 registros recusados.").arg(n - kRecusasNomeadas);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+QStringList TVerificacoesCadastro::Carga::linhasRecusadas(const platform::ApplyResult &r)
+{
+    QStringList recusas;
+    for (const platform::RowError &e : r.errors)
+        recusas << linhaRecusa(e);
+    for (int i = int(recusas.size()); i < r.failed; ++i)
+        recusas << QStringLiteral("(o banco de dados não informou o motivo)");
+    return recusas;
 }
 
 void TVerificacoesCadastro::Carga::falhou(const std::exception &e)
 {
-    v.VErros = QStringLiteral("Erro :") + mensagem(e);
+    if (m_recusas)
+        m_recusas->linhas << mensagem(e);
+    else
+        registra(QStringLiteral("Erro :") + mensagem(e));
     // What the row left pending goes, so the next row's write does not carry it (while a
     // list is written whole, only the row's own edit).
     try {
@@ -155,11 +217,33 @@ void TVerificacoesCadastro::Carga::aplica()
 {
     TClientDataSet &c = cds();
     const platform::ApplyResult r = v.m_dspAux->Aplica(c);
-    if (!r.ok()) {
-        // The refused row is dropped; the refusal is reported, naming the row.
-        c.cancelUpdates();
-        v.VErros = QStringLiteral("Erro :") + r.summary();
+    if (r.ok()) {
+        if (m_recusas)
+            m_recusas->gravadas += r.applied;
+        return;
     }
+    // The refused rows are dropped; the refusal is reported, naming them.
+    c.cancelUpdates();
+    const QStringList recusas = linhasRecusadas(r);
+    if (m_recusas)
+        m_recusas->linhas << recusas;
+    else
+        registra(QStringLiteral("Erro :") + resumoRecusas(c.updateTableName(), recusas, -1));
+}
+
+void TVerificacoesCadastro::Carga::reescreveLinhaALinha(const QString &tabela, const std::function<void()> &linhas)
+{
+    Recusas recusas;
+    struct Coleta
+    {
+        Recusas *&r;
+        ~Coleta() { r = nullptr; }
+    } coleta{m_recusas};
+    m_recusas = &recusas;
+    linhas();
+    m_recusas = nullptr;
+    if (!recusas.linhas.isEmpty())
+        registra(QStringLiteral("Erro :") + resumoRecusas(tabela, recusas.linhas, recusas.gravadas));
 }
 
 void TVerificacoesCadastro::Carga::grava(const QString &campos, const QVariant &chave, const QString &campoPK,
@@ -332,7 +416,7 @@ void TVerificacoesCadastro::Carga::escreve(const char *nome, const std::function
         }
     };
     if (tabela == QLatin1String("vingrupo")) {
-        linhas();
+        reescreveLinhaALinha(QStringLiteral("VINGRUPO/VINCODIGO"), linhas);
     } else {
         struct Lote
         {
@@ -349,7 +433,7 @@ void TVerificacoesCadastro::Carga::escreve(const char *nome, const std::function
         }
         if (!inteiro) {
             cds().cancelUpdates();
-            linhas();
+            reescreveLinhaALinha(tabela.toUpper(), linhas);
         }
     }
     if (mais)
@@ -386,9 +470,10 @@ void TVerificacoesCadastro::ATUALIZA_FONTES()
         carga.blocoAM();
         log.reset();
     } catch (const std::exception &e) {
-        VErros = QStringLiteral("Atualizando Fontes \rErro: ") + Carga::mensagem(e);
-        carga.mostra(VErros, mtError);
+        carga.registra(QStringLiteral("Atualizando Fontes \rErro: ") + Carga::mensagem(e));
     }
+    // Every failure of the fill is shown, those no block showed in one box at the end.
+    carga.mostraPendentes();
     carga.fecha();
     FechaConexoes();
 }

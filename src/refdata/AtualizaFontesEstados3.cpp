@@ -38,7 +38,7 @@ void TVerificacoesCadastro::Carga::escreveLote(const QString &select, const QStr
     }
     if (!inteiro) {
         cds().cancelUpdates();
-        linhas();
+        reescreveLinhaALinha(cds().updateTableName(), linhas);
     }
 }
 

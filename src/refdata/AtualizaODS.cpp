@@ -25,10 +25,12 @@ void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
             const platform::ApplyResult r = m_dspAux->Aplica(c);
             if (!r.ok()) {
                 c.cancelUpdates();
-                VErros = QStringLiteral("Erro :") + r.summary();
+                // Each row is applied on its own: the others stay written.
+                carga.registra(QStringLiteral("Erro :")
+                               + Carga::resumoRecusas(c.updateTableName(), Carga::linhasRecusadas(r), -1));
             }
         } catch (const std::exception &e) {
-            VErros = QStringLiteral("Erro :") + Carga::mensagem(e);
+            carga.registra(QStringLiteral("Erro :") + Carga::mensagem(e));
             try {
                 c.cancel();
                 c.cancelUpdates();
@@ -53,7 +55,7 @@ void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
             carga.fecha();
             if (chaveObjetivo.isEmpty()) {
                 // A goal that is not stored keeps its targets out: none without its goal.
-                VErros = QStringLiteral("Erro :O objetivo %1 não foi gravado; suas metas não foram gravadas.").arg(g);
+                carga.registra(QStringLiteral("Erro :O objetivo %1 não foi gravado; suas metas não foram gravadas.").arg(g));
                 continue;
             }
             carga.abre(QStringLiteral("select * from meta_ods"));
@@ -70,9 +72,10 @@ void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
             }
         }
     } catch (const std::exception &e) {
-        VErros = QStringLiteral("Atualizando Objetivos e Metas ODS \rErro: ") + Carga::mensagem(e);
-        carga.mostra(VErros, mtError);
+        carga.registra(QStringLiteral("Atualizando Objetivos e Metas ODS \rErro: ") + Carga::mensagem(e));
     }
+    // Every failure of the fill stays in Erros and is shown.
+    carga.mostraPendentes();
     try {
         carga.fecha();
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "refdata/Listas.h"
 
+#include "data/Exception.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -49,6 +51,13 @@ std::optional<qint64> inteiro(const QString &texto, bool bits64)
         v = -v;
     }
     return v;
+}
+
+qint64 converte(const QString &texto, bool bits64)
+{
+    if (const auto v = inteiro(texto, bits64))
+        return *v;
+    throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
 }
 
 const Validador *validador(std::string_view nome)
@@ -119,26 +128,23 @@ QString trecho(const QString &t, int de, int n)
 
 bool posicionalA(const Regra &r, const QString &valor)
 {
-    const auto inicio = inteiro(trecho(valor, 1, 4));
-    if (!inicio || !r.valores.contem(*inicio))
+    if (!r.valores.contem(converte(trecho(valor, 1, 4))))
         return false;
     if (!valor.startsWith(QLatin1Char('2')))
         return true;
-    // A part the text does not reach is no number, so refused.
-    const auto v = inteiro(trecho(valor, 5, 4));
-    return v && *v <= r.limite;
+    // A part the text does not reach is an empty text: no number, the conversion error.
+    return converte(trecho(valor, 5, 4)) <= r.limite;
 }
 
 bool posicionalB(const Regra &r, const QString &valor)
 {
-    // Each part in turn; a part the text does not reach is no number, so refused.
+    // Each part in turn, read once the parts before it passed; a part the text does not
+    // reach is an empty text: the conversion error.
     const QString partes[] = {trecho(valor, 1, 1), trecho(valor, 2, 3), trecho(valor, 5, 4)};
     const Conjunto *conjuntos[] = {&r.valores, &r.segundo, &r.terceiro};
-    for (int i = 0; i < 3; ++i) {
-        const auto v = inteiro(partes[i]);
-        if (!v || !conjuntos[i]->contem(*v))
+    for (int i = 0; i < 3; ++i)
+        if (!conjuntos[i]->contem(converte(partes[i])))
             return false;
-    }
     return true;
 }
 
@@ -158,8 +164,8 @@ bool avaliaRegra(const Regra &r, const QString &valor)
     case TipoRegra::PosicionalB:
         return posicionalB(r, valor);
     case TipoRegra::Valores: {
-        const auto v = inteiro(valor, r.bits64);
-        return v && (r.valores.contem(*v) || (r.temMinimo && *v >= r.minimo));
+        const qint64 v = converte(valor, r.bits64);
+        return r.valores.contem(v) || (r.temMinimo && v >= r.minimo);
     }
     }
     return false;
@@ -171,10 +177,7 @@ bool avalia(const Validador &v, const QString &uf, const QString &exercicio, con
     const Estado *e = estado(v, uf);
     if (!e)
         return true;
-    const auto ano = inteiro(exercicio);
-    if (!ano)
-        return false;
-    const Linha *l = linha(*e, int(*ano));
+    const Linha *l = linha(*e, int(converte(exercicio)));
     if (!l)
         return true;
     const auto especial = [&] { return especialMG && especialMG(); };

@@ -181,6 +181,9 @@ platform::db::Connection &TVerificacoesCadastro::conectadaAnt()
 
 void TVerificacoesCadastro::FechaConexoes()
 {
+    // The STN look-up's working set goes with the session it was read in: what an
+    // operation of this one wrote (a fill) is read again on the next look-up.
+    m_indiceFonteSTN.reset();
     for (platform::db::Connection *c : {&m_conexao, &m_conexaoPCASP, &m_conexaoAnt})
         if (c->isOpen())
             c->close();

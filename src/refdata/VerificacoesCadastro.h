@@ -68,7 +68,8 @@ public:
     // Closes the three connections; a closed one is left as it is. The next query
     // reconnects the entity connection (conectada).
     void FechaConexoes();
-    // The last error text of the fills; empty on a fresh checker.
+    // The error text of the last fill: each of its failures, in order; empty on a fresh
+    // checker.
     QString Erros() const { return VErros; }
 
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
@@ -79,11 +80,14 @@ public:
     // box, so scripted answers installed later are used); without one a box is not shown
     // and its text stays in Erros.
     // Brings the six funding-source registries (and, first, FONTE_STN) of the entity up to
-    // the lists of its state and exercise. Failures end in Erros and in an error box.
+    // the lists of its state and exercise. Every failure stays in Erros, one after another,
+    // and is shown in an error box (a block's own box, or one at the end).
     void ATUALIZA_FONTES();
-    // The STN source registry of the exercise; a failing save is reported in Erros.
+    // The STN source registry of the exercise; a failing save is reported in Erros and in
+    // an error box, saying the registry was not written.
     void ATUALIZA_FONTE_STN();
-    // The 17 goals and 169 targets of the 2030 Agenda into OBJETIVO_ODS and META_ODS.
+    // The 17 goals and 169 targets of the 2030 Agenda into OBJETIVO_ODS and META_ODS;
+    // failures as for ATUALIZA_FONTES.
     void ATUALIZA_OBJETIVO_META_ODS();
     // The child-and-adolescent budget's areas of a function and subfunction and the
     // sub-areas of an area; Tp "D": "code - description", "V": the code alone.
@@ -101,7 +105,7 @@ public:
 
     // Whether the STN source code F (its digits; none count as 0) is valid in the
     // entity's exercise. Before 2019 every code is. A non-numeric exercise, or digits
-    // beyond the int range, are refused.
+    // beyond the int range, raise core::EConvertError.
     bool VALIDA_FONTESTN(const QString &F) const;
     // The same test for a given exercise text.
     static bool ValidaFonteSTN(const QString &exercicio, const QString &F);
@@ -132,7 +136,8 @@ public:
     // The STN codes of the exercise, each in single quotes, joined by ", "; empty before 2019.
     QString RETORNA_LISTA_FONTE_STN() const;
     // In 2019, the registered code of FONTE_STN followed by ".0000" (empty when there is
-    // none); otherwise FONTE_STN itself. The registry is read once and kept.
+    // none); otherwise FONTE_STN itself. The registry is read once and kept until the
+    // connections are closed (every fill closes them), so a fill's rows are seen.
     QString RETORNA_FONTE_STN(const QString &FONTE_STN);
     // The STN source derived from the source parts by the state's rule: the derived
     // source when FONTE_STN is empty, empty when it is equal or the derived one is not
@@ -144,6 +149,8 @@ public:
     QString RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO, const QString &COMPLEMENTO_STN) const;
 
     // --- Application groups and codes ----------------------------------------------
+    // A group or code that a rule compares by value and that is not a number (blanks
+    // alone, where the rule does not trim) raises core::EConvertError.
     bool VERIFICA_GRUPO_VINCULO(const QString &X) const;
     // False for a blank group, else VERIFICA_GRUPO_VINCULO.
     bool VALIDA_VINGRUPO(const QString &VINGRUPO) const;
@@ -161,6 +168,8 @@ public:
                                       const QString &TIPO_ENTIDADE) const;
 
     // --- Government function and subfunction codes (by their digits) ----------------
+    // No digits: false; digits beyond the int range, or an exercise that is not a number,
+    // raise core::EConvertError.
     bool VALIDA_FUNCAO(const QString &X) const;
     // ANO: the exercise; empty for the entity's.
     bool VALIDA_SUBFUNCAO(const QString &X, const QString &ANO = QString()) const;
@@ -168,8 +177,8 @@ public:
     bool VALIDA_FUNCAOSUBFUNCAO(const QString &F, const QString &S) const;
 
     // --- Funding-source parts, for the entity's state and exercise -----------------
-    // A state without rules accepts every value. A value or exercise that is not a
-    // number within range is refused.
+    // A state without rules accepts every value. A value that its rule compares by value,
+    // or an exercise, that is not a number within range raises core::EConvertError.
     bool VALIDA_IDUSO_FR(const QString &X) const;
     bool VALIDA_GRUPO_FR(const QString &X) const;
     bool VALIDA_CODIGO_FR(const QString &X) const;
@@ -271,7 +280,8 @@ private:
     QString VErros;
     // CONFIG_ZOLV CONTAS / CONTROLE_EXTRA, kept once read non-empty.
     QString _PARAMETRO_CONTROLE_EXTRA;
-    // The working set of RETORNA_FONTE_STN: the registered STN codes, once read.
+    // The working set of RETORNA_FONTE_STN: the registered STN codes, once read; dropped
+    // by FechaConexoes.
     std::optional<QSet<QString>> m_indiceFonteSTN;
 
     QObject *m_dono;

@@ -22,11 +22,9 @@ bool TVerificacoesCadastro::VALIDA_APLICACAO(const QString &VINGRUPO, const QStr
         return true;
     if (VINGRUPO.trimmed().isEmpty() || VINCODIGO.trimmed().isEmpty())
         return false;
-    const auto ano = refdata::inteiro(m_mexer);
-    if (!ano)
-        return false;
-    const auto grupo = refdata::inteiro(VINGRUPO);
-    const auto codigo = refdata::inteiro(VINCODIGO);
+    // The exercise, the group and the code are read as numbers where a rule compares them
+    // by value; a text that is not one raises the conversion error.
+    const qint64 ano = refdata::converte(m_mexer);
     const QString codigoTexto = VINCODIGO.trimmed();
     auto lista = [this](const char *nome, const QString &valor) {
         return refdata::avalia(nome, QString(), m_mexer, valor);
@@ -36,11 +34,12 @@ bool TVerificacoesCadastro::VALIDA_APLICACAO(const QString &VINGRUPO, const QStr
         if (!lista("APLICACAO_SP_GRUPO", VINGRUPO))
             return false;
         if (codigoTexto == QLatin1String("000") || codigoTexto == QLatin1String("0000")) {
-            const bool zeroInvalido = *ano >= 2026 && INVALIDAVINCODIGOZERO
-                                      && ((*grupo >= 800 && *grupo <= 804) || (*grupo >= 900 && *grupo <= 903));
+            const qint64 grupo = refdata::converte(VINGRUPO);
+            const bool zeroInvalido = ano >= 2026 && INVALIDAVINCODIGOZERO
+                                      && ((grupo >= 800 && grupo <= 804) || (grupo >= 900 && grupo <= 903));
             return !zeroInvalido;
         }
-        if (*ano >= 2021) {
+        if (ano >= 2021) {
             static const char *const de261[] = {"261", "262", "263"};
             static const char *const de271[] = {"271", "272", "273", "274"};
             for (const char *g : de261)
@@ -53,22 +52,24 @@ bool TVerificacoesCadastro::VALIDA_APLICACAO(const QString &VINGRUPO, const QStr
         return lista("APLICACAO_SP_QUALQUER_CODIGO", VINGRUPO);
     }
     if (es) {
-        if (!grupo || !refdata::lista("ES_GRUPOS")->contem(*grupo) || !codigo)
+        const qint64 grupo = refdata::converte(VINGRUPO);
+        if (!refdata::lista("ES_GRUPOS")->contem(grupo))
             return false;
-        if (*codigo == 0)
-            return !refdata::lista("ES_ZERO_RECUSADO")->contem(*grupo);
-        const refdata::LinhaMapa *l = refdata::linhaMapa(*refdata::faixa(*refdata::mapa("APLICACAO_ES"), int(*ano)), *grupo);
-        return !l || l->aceitos.contem(*codigo);
+        const qint64 codigo = refdata::converte(VINCODIGO);
+        if (codigo == 0)
+            return !refdata::lista("ES_ZERO_RECUSADO")->contem(grupo);
+        const refdata::LinhaMapa *l = refdata::linhaMapa(*refdata::faixa(*refdata::mapa("APLICACAO_ES"), int(ano)), grupo);
+        return !l || l->aceitos.contem(codigo);
     }
     if (rn) {
-        if (*ano != 2019 && *ano != 2020)
+        if (ano != 2019 && ano != 2020)
             return true;
         if (!lista("APLICACAO_RN_GRUPO", VINGRUPO))
             return false;
         return codigoTexto == QLatin1String("000") || lista("APLICACAO_RN_CODIGO", VINCODIGO);
     }
     // RR: the groups of 2022; no rule holds in the other exercises.
-    if (*ano != 2022)
+    if (ano != 2022)
         return true;
-    return grupo && refdata::lista("RR_GV_2022")->contem(*grupo);
+    return refdata::lista("RR_GV_2022")->contem(refdata::converte(VINGRUPO));
 }

@@ -35,8 +35,7 @@ bool TVerificacoesCadastro::Existe_Fonte_Extra() const
 {
     if (m_uf != QLatin1String("SP"))
         return false;
-    const auto ano = refdata::inteiro(m_mexer);
-    return ano && *ano >= 2021;
+    return refdata::converte(m_mexer) >= 2021;
 }
 
 QString TVerificacoesCadastro::LeParametroControleExtra(const QString &modulo, const QString &parametro)

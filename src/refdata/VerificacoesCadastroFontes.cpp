@@ -57,8 +57,7 @@ bool TVerificacoesCadastro::VALIDA_COMPL_FONTESTN(const QString &F) const
 
 QString TVerificacoesCadastro::RETORNA_LISTA_FONTE_STN() const
 {
-    const auto ano = refdata::inteiro(m_mexer);
-    const refdata::Conjunto *c = ano ? listaDoExercicio("LISTA_FONTE_STN", int(*ano)) : nullptr;
+    const refdata::Conjunto *c = listaDoExercicio("LISTA_FONTE_STN", int(refdata::converte(m_mexer)));
     if (!c)
         return {};
     QStringList codigos;

@@ -4,20 +4,16 @@
 #include "data/Funcoes.h"
 #include "refdata/Listas.h"
 
+// Codes are their digits read as a number: digits beyond the int range, and an exercise
+// that is not a whole number where it is tested, raise the conversion error.
 bool TVerificacoesCadastro::VALIDA_FUNCAO(const QString &X) const
 {
     const QString digitos = SoNumeros(X).trimmed();
     if (digitos.isEmpty())
         return false;
-    if (m_uf == QLatin1String("RR")) {
-        if (VUtilizaPlanoPadrao)
-            return refdata::inteiro(digitos).has_value();
-        const auto ano = refdata::inteiro(m_mexer);
-        if (!ano)
-            return false;
-        if (*ano <= 2013)
-            return refdata::inteiro(digitos).has_value();
-    }
+    refdata::converte(digitos);
+    if (m_uf == QLatin1String("RR") && (VUtilizaPlanoPadrao || refdata::converte(m_mexer) <= 2013))
+        return true;
     return refdata::avalia("VALIDA_FUNCAO", m_uf, m_mexer, digitos);
 }
 
@@ -26,14 +22,10 @@ bool TVerificacoesCadastro::VALIDA_SUBFUNCAO(const QString &X, const QString &AN
     const QString digitos = SoNumeros(X).trimmed();
     if (digitos.isEmpty())
         return false;
+    refdata::converte(digitos);
     const QString exercicio = ANO.isEmpty() ? m_mexer : ANO;
-    if (m_uf == QLatin1String("RR") && VUtilizaPlanoPadrao) {
-        const auto ano = refdata::inteiro(exercicio);
-        if (!ano)
-            return false;
-        if (*ano >= 2014)
-            return refdata::inteiro(digitos).has_value();
-    }
+    if (m_uf == QLatin1String("RR") && VUtilizaPlanoPadrao && refdata::converte(exercicio) >= 2014)
+        return true;
     return refdata::avalia("VALIDA_SUBFUNCAO", m_uf, exercicio, digitos);
 }
 

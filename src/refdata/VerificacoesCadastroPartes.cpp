@@ -38,6 +38,5 @@ bool TVerificacoesCadastro::Verifica_EntidadeEspecialMG() const
     const QString configurado = SoNumeros(core::ajuste(core::Ajuste::CnpjEspecialMG));
     if (configurado.isEmpty() || SoNumeros(m_cgc) != configurado)
         return false;
-    const auto ano = refdata::inteiro(m_mexer);
-    return ano && *ano <= 2017;
+    return refdata::converte(m_mexer) <= 2017;
 }

@@ -138,9 +138,13 @@ bool TVerificacoesCadastro::ValidaVinculoReceitaFonte(const QString &Codre, cons
     if (vinculos.trimmed().isEmpty())
         return true;
     const QString fonte = Fonte.trimmed();
-    for (const QString &parte : vinculos.split(QLatin1Char(',')))
-        if (fonte.startsWith(SoNumeros(parte.trimmed())))
+    // A part without digits (the ", " after a last linked row whose source is empty) links
+    // no source, as in MontaFiltroVinculoReceitaFonte: it must not accept every one.
+    for (const QString &parte : vinculos.split(QLatin1Char(','))) {
+        const QString digitos = SoNumeros(parte.trimmed());
+        if (!digitos.isEmpty() && fonte.startsWith(digitos))
             return true;
+    }
     return false;
 }
 

@@ -22,21 +22,16 @@ bool TVerificacoesCadastro::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, c
         MSG = QStringLiteral("Fonte de recurso ") + aspas + FONGRUPO + aspas + QStringLiteral(" inválido para o SAGRES!");
         return false;
     }
-    const auto ano = refdata::inteiro(m_mexer);
-    const auto grupo = refdata::inteiro(FONGRUPO);
-    if (!ano || !grupo)
-        return false;
-    const refdata::FaixaMapa *f = refdata::faixa(*refdata::mapa("VALIDA_VINGRUPO_SAGRES_PI"), int(*ano));
-    const refdata::LinhaMapa *l = f ? refdata::linhaMapa(*f, *grupo) : nullptr;
+    // The exercise, the source group and the application group are read as numbers; a
+    // text that is not one raises the conversion error (MSG stays empty).
+    const qint64 ano = refdata::converte(m_mexer);
+    const qint64 grupo = refdata::converte(FONGRUPO);
+    const refdata::FaixaMapa *f = refdata::faixa(*refdata::mapa("VALIDA_VINGRUPO_SAGRES_PI"), int(ano));
+    const refdata::LinhaMapa *l = f ? refdata::linhaMapa(*f, grupo) : nullptr;
     if (l && l->tipo == refdata::TipoMapa::Qualquer)
         return true;
-    if (l) {
-        const auto vingrupo = refdata::inteiro(VINGRUPO);
-        if (!vingrupo)
-            return false;
-        if (l->aceitos.contem(*vingrupo))
-            return true;
-    }
+    if (l && l->aceitos.contem(refdata::converte(VINGRUPO)))
+        return true;
     MSG = QStringLiteral("Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte ") + aspas
           + FONGRUPO + aspas + QStringLiteral(" seriam apenas os grupos de código de aplicação ")
           + (l ? entreAspas(l->texto) : QString());
@@ -48,39 +43,29 @@ bool TVerificacoesCadastro::VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO
 {
     MSG.clear();
     const QString complemento = FONRO.trimmed().isEmpty() ? QStringLiteral("0000") : FONRO;
-    const auto ano = refdata::inteiro(m_mexer);
-    if (!ano)
-        return false;
-    const refdata::FaixaMapa *f = refdata::faixa(*refdata::mapa("VALIDA_COMPL_FONTE_SAGRES_PI"), int(*ano));
+    const qint64 ano = refdata::converte(m_mexer);
+    const refdata::FaixaMapa *f = refdata::faixa(*refdata::mapa("VALIDA_COMPL_FONTE_SAGRES_PI"), int(ano));
     if (!f)
         return true; // no table before 2020
-    const auto valor = refdata::inteiro(complemento);
-    if (!valor)
-        return false;
-    const refdata::LinhaMapa *l = refdata::linhaMapa(*f, *valor);
+    const refdata::LinhaMapa *l = refdata::linhaMapa(*f, refdata::converte(complemento));
     QString lista;
     bool aceito = false;
     if (l) {
         if (l->tipo == refdata::TipoMapa::Qualquer)
             return true;
-        const auto grupo = refdata::inteiro(FONGRUPO);
-        if (!grupo)
-            return false;
+        const qint64 grupo = refdata::converte(FONGRUPO);
         switch (l->tipo) {
         case refdata::TipoMapa::Conjunto:
-            aceito = l->aceitos.contem(*grupo);
+            aceito = l->aceitos.contem(grupo);
             lista = entreAspas(l->texto);
             break;
         case refdata::TipoMapa::Exceto:
-            aceito = !l->aceitos.contem(*grupo);
+            aceito = !l->aceitos.contem(grupo);
             lista = entreAspas(l->texto);
             break;
         case refdata::TipoMapa::PorTipoEntidade: {
-            const auto tipo = refdata::inteiro(TIPO_ENTIDADE);
-            if (!tipo)
-                return false;
-            const bool oito = *tipo == 8;
-            aceito = !(oito ? l->aceitos : l->outros).contem(*grupo);
+            const bool oito = refdata::converte(TIPO_ENTIDADE) == 8;
+            aceito = !(oito ? l->aceitos : l->outros).contem(grupo);
             lista = QString::fromUtf8(oito ? l->texto : l->outroTexto);
             break;
         }

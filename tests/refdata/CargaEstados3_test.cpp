@@ -139,7 +139,7 @@ TEST(CargaFontes3, TOTextosSentinelasEFonroZero)
     // Group 546 exists but 804 does not: the whole list is written, 546 included.
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 95);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '546'")),
-              QStringLiteral("Grupo de fonte de recurso 546"));
+              QStringLiteral("Grupo de fonte de recurso 546 (texto provisório)"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '500'")),
               QStringLiteral("Recursos não vinculados de Impostos"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONCODIGODESC || TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '9020'")),

@@ -192,7 +192,7 @@ TEST(CargaEstados, SPEscolheOs7001EGuardaONomeAnterior)
               QStringLiteral("FUNDEB-Complementação da União-VAAR"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT NOME_ANT FROM VINGRUPO WHERE VINGRUPO = '100'")), QStringLiteral("mais antigo"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT NOME_ANT || '|' || VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '110'")),
-              QStringLiteral("nome atual|Grupo de aplicação 110"));
+              QStringLiteral("nome atual|Grupo de aplicação 110 (texto provisório)"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT NOME_ANT FROM VINCODIGO WHERE VINGRUPO = '260' AND VINCODIGO = '7001'")),
               QStringLiteral("meu"));
     // From 2023 the 17 source groups are overwritten.

@@ -17,6 +17,8 @@
 #include "platform/db/Transaction.h"
 #include "ServidorPrivado.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +113,42 @@ TEST(CargaListas, TextosComoOsTribunaisOsEscrevem)
     EXPECT_TRUE(QString::fromUtf8(gerado::objetivos[8].titulo).startsWith(QStringLiteral("construir")));
 }
 
+// What the program holds in place of a published text says it is a stand-in; what it holds
+// as published carries no such mark.
+TEST(CargaListas, TextosProvisoriosSeDizemProvisorios)
+{
+    const QString marca = QStringLiteral("(texto provisório)");
+    static const QRegularExpression substituto(QStringLiteral(
+        "^(Exercícios? (Corrente|Anteriores) - )?(Indicador de uso|Grupo de fonte de recurso|Código de fonte de recurso|"
+        "Fonte de recurso detalhada|Grupo de aplicação|Código de aplicação|Fonte de recurso \\d+|"
+        "Detalhamento do grupo de aplicação)\\b"));
+    int substitutos = 0;
+    for (int i = 0; i < gerado::numListas; ++i)
+        for (int j = 0; j < gerado::listas[i].n; ++j) {
+            const LinhaCarga &l = gerado::listas[i].linhas[j];
+            for (const char *texto : {l.texto, l.c1, l.c2}) {
+                const QString t = QString::fromUtf8(texto);
+                if (substituto.match(t).hasMatch()) {
+                    ++substitutos;
+                    EXPECT_TRUE(t.contains(marca)) << gerado::listas[i].nome << " " << l.codigo << ": " << texto;
+                }
+            }
+        }
+    EXPECT_GT(substitutos, 0);
+    // The 169 targets: the five the program holds as published, unmarked; the others marked.
+    const QList<int> publicadas{101, 102, 155, 250, 269};
+    for (int i = 0; i < gerado::numMetas; ++i)
+        EXPECT_EQ(QString::fromUtf8(gerado::metas[i].texto).contains(marca), !publicadas.contains(gerado::metas[i].numero))
+            << gerado::metas[i].numero;
+    for (int i = 0; i < gerado::numObjetivos; ++i)
+        EXPECT_FALSE(QString::fromUtf8(gerado::objetivos[i].titulo).contains(marca)) << gerado::objetivos[i].numero;
+    // An STN code of the band without a title line of its own is written marked.
+    for (int ano : {2019, 2021, 2022, 2026})
+        for (const QString &codigo : codigosSTN(ano))
+            EXPECT_EQ(tituloSTN(codigo, ano).contains(marca), textoSTN(codigo.mid(2), ano).titulo.isEmpty())
+                << codigo.toStdString() << " " << ano;
+}
+
 TEST(CargaListas, CodigosETitulosSTNPorFaixa)
 {
     const std::pair<int, int> contagens[] = {{2018, 0},   {2019, 186}, {2020, 130}, {2021, 142}, {2022, 237},
@@ -146,8 +184,8 @@ TEST(CargaListas, CodigosETitulosSTNPorFaixa)
          "Transferências da União Referentes às participações na exploração de Petróleo e Gás Natural destinadas ao FEP - "
          "Lei 9.478/1997 (Recursos Condicionados)"},
         {"9.762", 2025, "Recursos de Alienação de Ativos - Cessão de Direitos Creditórios"},
-        {"2.546", 2025, "Fonte de recursos STN 546"},
-        {"2.546", 2024, "Fonte de recursos STN 546 (Exerc.Anterior)"},
+        {"2.546", 2025, "Fonte de recursos STN 546 (texto provisório)"},
+        {"2.546", 2024, "Fonte de recursos STN 546 (texto provisório) (Exerc.Anterior)"},
         {"9.863", 2026, "Recursos a distribuir - Comitê Gestor IBS (Recursos Condicionados)"},
     };
     for (const Caso &c : casos)
@@ -228,7 +266,7 @@ TEST(CargaFontes, CE2022VazioDepoisDeNovoSemEscrever)
     EXPECT_TRUE(b.db.scalar(QStringLiteral("SELECT FONTIPO FROM FONGRUPO WHERE FONGRUPO = '899'")).isNull());
     // Ten-digit detailed sources above the 32-bit range are written.
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 2899000002")),
-              QStringLiteral("Fonte de recurso detalhada 1899000002-Exerc. Anter."));
+              QStringLiteral("Fonte de recurso detalhada 1899000002 (texto provisório)-Exerc. Anter."));
     EXPECT_EQ(b.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE PK_FONRO <= 0")), 0);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT NOME FROM FONTE_STN WHERE FONTE_STN = '1.500'")),
               QStringLiteral("Recursos não vinculados de Impostos (Exerc.Corrente)"));
@@ -537,10 +575,22 @@ TEST(CargaSTN, SalvamentoRecusadoENomeadoNoErro)
     b.db.runSql(QStringLiteral("ALTER TABLE FONTE_STN ADD CONSTRAINT CARGA_RECUSA CHECK (FONTE_STN <> '9.899');"));
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2022"));
     v->ATUALIZA_FONTE_STN();
-    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :QRXGRAVA_TEMP(0) - ApplyUpdates: Erro: "))) << v->Erros().toStdString();
-    EXPECT_TRUE(v->Erros().contains(QStringLiteral("1 registro não foi gravado"))) << v->Erros().toStdString();
+    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :O cadastro de fontes STN não foi gravado: "
+                                                     "QRXGRAVA_TEMP(0) - ApplyUpdates: Erro: ")))
+        << v->Erros().toStdString();
+    EXPECT_TRUE(v->Erros().contains(QStringLiteral("1 registro não foi gravado; nenhuma alteração foi gravada")))
+        << v->Erros().toStdString();
     EXPECT_TRUE(v->Erros().contains(QStringLiteral("FONTE_STN=9.899"))) << v->Erros().toStdString();
     EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 0);
+    // Alone, the fill says it in a box too.
+    TContexto ctx;
+    ScriptedUi ui(ctx);
+    ui.answerMessage(platform::ui::Button::Ok);
+    auto w = b.verificador(QStringLiteral("SP"), QStringLiteral("2022"));
+    w->DefineContexto(&ctx);
+    w->ATUALIZA_FONTE_STN();
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, w->Erros());
 }
 
 // The fill alone, with the server going down while its one save waits on a row another
@@ -647,7 +697,14 @@ TEST(CargaODS, ObjetivoRecusadoNaoDeixaMetasOrfas)
     EXPECT_EQ(b.conta(QStringLiteral("OBJETIVO_ODS")), 16);
     EXPECT_EQ(b.conta(QStringLiteral("META_ODS")), 169 - 13);
     EXPECT_EQ(b.conta(QStringLiteral("META_ODS"), QStringLiteral("WHERE FK_OBJETIVO_ODS IS NULL")), 0);
-    EXPECT_EQ(v->Erros(), QStringLiteral("Erro :O objetivo 3 não foi gravado; suas metas não foram gravadas."));
+    // Both failures stay: the refused goal row (the others were written, so no "nenhuma
+    // alteração foi gravada") and what it meant for its targets.
+    const QString erros = v->Erros();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :1 registro de OBJETIVO_ODS não foi gravado:\ninclusão ("))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("OBJETIVOODS=3"))) << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(QStringLiteral("\rErro :O objetivo 3 não foi gravado; suas metas não foram gravadas.")))
+        << erros.toStdString();
+    EXPECT_FALSE(erros.contains(QStringLiteral("nenhuma alteração"))) << erros.toStdString();
 }
 
 // ---- the child-and-adolescent budget areas -----------------------------------------
@@ -696,9 +753,67 @@ TEST(CargaFontes, LinhaRecusadaDeixaAsOutrasGravadasENomeada)
     v->ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 70);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO IN ('544', '551')")), 2);
-    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :1 registro não foi gravado"))) << v->Erros().toStdString();
+    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :1 registro de FONGRUPO não foi gravado (70 outros foram "
+                                                     "gravados):\ninclusão (")))
+        << v->Erros().toStdString();
     EXPECT_TRUE(v->Erros().contains(QStringLiteral("FONGRUPO=550"))) << v->Erros().toStdString();
+    EXPECT_FALSE(v->Erros().contains(QStringLiteral("nenhuma alteração"))) << v->Erros().toStdString();
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 180);
+}
+
+// A list the database refuses whole: counted, the first five named, and said that none of
+// it was written.
+TEST(CargaFontes, ListaRecusadaInteiraContadaENaoListada)
+{
+    Base b;
+    b.db.runSql(QStringLiteral("ALTER TABLE FONGRUPO ADD CONSTRAINT CARGA_RECUSA CHECK (FONGRUPO = 'zz');"));
+    auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("2022"));
+    v->ATUALIZA_FONTES();
+    const QString erros = v->Erros();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :71 registros de FONGRUPO não foram gravados (nenhum registro da "
+                                                "lista foi gravado):\ninclusão (")))
+        << erros.toStdString();
+    EXPECT_EQ(erros.count(QStringLiteral("\ninclusão (")), 5) << erros.toStdString();
+    EXPECT_TRUE(erros.endsWith(QStringLiteral("\n... e mais 66 registros recusados."))) << erros.toStdString();
+    EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 0);
+    EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 180);
+}
+
+// SP 2023 with the STN save refused (one row), one source group refused and every
+// application group refused: no failure replaces another, each is in Erros and in the one
+// box at the end, the refusal of a whole list is counted rather than listed row by row, and
+// "nenhuma alteração foi gravada" is said only of the STN save, which wrote nothing.
+TEST(CargaFontes, CadaFalhaFicaNosErrosENaCaixa)
+{
+    Base b;
+    b.db.runSql(QStringLiteral("ALTER TABLE FONTE_STN ADD CONSTRAINT CARGA_RECUSA_STN CHECK (FONTE_STN <> '1.500');"
+                               "ALTER TABLE FONGRUPO ADD CONSTRAINT CARGA_RECUSA_GRUPO CHECK (FONGRUPO <> '19');"
+                               "ALTER TABLE VINGRUPO ADD CONSTRAINT CARGA_RECUSA_APLICACAO CHECK (VINGRUPO = 'zz');"));
+    QString erros;
+    const QStringList caixas = b.roda(QStringLiteral("SP"), QStringLiteral("2023"), -1, &erros, 1);
+    const QStringList falhas = erros.split(QLatin1Char('\r'));
+    ASSERT_GE(falhas.size(), 3) << erros.toStdString();
+    EXPECT_TRUE(falhas.at(0).startsWith(QStringLiteral("Erro :O cadastro de fontes STN não foi gravado: "
+                                                       "QRXGRAVA_TEMP(0) - ApplyUpdates: Erro: ")))
+        << falhas.at(0).toStdString();
+    EXPECT_TRUE(falhas.at(0).contains(QStringLiteral("1 registro não foi gravado; nenhuma alteração foi gravada")));
+    EXPECT_TRUE(falhas.at(0).contains(QStringLiteral("FONTE_STN=1.500")));
+    EXPECT_TRUE(falhas.at(1).startsWith(QStringLiteral("Erro :1 registro de FONGRUPO não foi gravado (16 outros foram "
+                                                       "gravados):\ninclusão (")))
+        << falhas.at(1).toStdString();
+    EXPECT_TRUE(falhas.at(1).contains(QStringLiteral("FONGRUPO=19")));
+    EXPECT_TRUE(falhas.at(2).startsWith(QStringLiteral("Erro :132 registros de VINGRUPO/VINCODIGO não foram gravados "
+                                                       "(132 outros foram gravados):\n")))
+        << falhas.at(2).toStdString();
+    EXPECT_TRUE(falhas.at(2).endsWith(QStringLiteral("\n... e mais 127 registros recusados."))) << falhas.at(2).toStdString();
+    EXPECT_EQ(falhas.at(2).count(QStringLiteral("\ninclusão (")), 5) << "five rows named, then the count";
+    for (int i = 1; i < falhas.size(); ++i)
+        EXPECT_FALSE(falhas.at(i).contains(QStringLiteral("nenhuma alteração"))) << falhas.at(i).toStdString();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas.at(0), erros);
+    EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 0);
+    EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 16);
+    EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO")), 0);
 }
 
 // Every band of the five states on an empty registry: the rows of the courts' lists (the

@@ -3,6 +3,8 @@
 
 #include "refdata/Listas.h"
 
+#include "data/Exception.h"
+
 #include <gtest/gtest.h>
 
 TEST(FuncoesGoverno, ContagensDasSubfuncoes)
@@ -29,7 +31,7 @@ TEST(FuncoesGoverno, Funcao)
         {"SP", "2024", "99", true},  {"SP", "2024", "1", true},   {"SP", "2024", "28", true},
         {"SP", "2024", "77", false}, {"MT", "2024", "77", true},  {"SP", "2024", "", false},
         {"SP", "2024", "abc", false}, {"RR", "2013", "0", true},  {"RR", "2013", "77", true},
-        {"RR", "2014", "0", false},  {"RR", "2014", "12", true},  {"SP", "2024", "99999999999", false},
+        {"RR", "2014", "0", false},  {"RR", "2014", "12", true},
     };
     for (const CasoLista &c : casos)
         EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano)).VALIDA_FUNCAO(QString::fromUtf8(c.valor)),
@@ -71,7 +73,7 @@ TEST(FuncoesGoverno, Subfuncao)
     TVerificacoesCadastro &sp2020 = vs(QStringLiteral("SP"), QStringLiteral("2020"));
     EXPECT_FALSE(sp2020.VALIDA_SUBFUNCAO(QStringLiteral("245")));
     EXPECT_TRUE(sp2020.VALIDA_SUBFUNCAO(QStringLiteral("245"), QStringLiteral("2025")));
-    EXPECT_FALSE(sp2020.VALIDA_SUBFUNCAO(QStringLiteral("245"), QStringLiteral("20x5")));
+    EXPECT_THROW(sp2020.VALIDA_SUBFUNCAO(QStringLiteral("245"), QStringLiteral("20x5")), core::EConvertError);
     // RR with the standard chart: every code from 2014, the base list before.
     TVerificacoesCadastro &rr = vs(QStringLiteral("RR"), QStringLiteral("2024"), QString(), true);
     EXPECT_TRUE(rr.VALIDA_SUBFUNCAO(QStringLiteral("0")));

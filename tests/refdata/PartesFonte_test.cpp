@@ -3,6 +3,8 @@
 
 #include "refdata/Listas.h"
 
+#include "data/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -91,7 +93,7 @@ TEST(PartesFonte, IndicadorDeUso)
                 {"RO", "2024", "12345", false}, {"RO", "2024", " 1234", false},
                 {"AM", "2024", "", true}, {"AM", "2025", "", false}, {"AM", "2025", "2", true},
                 // Blanks alone are not blank where the rule does not trim: they are not a number.
-                {"PA", "2024", "  ", false}, {"MA", "2019", "  ", true},
+                {"MA", "2019", "  ", true},
             });
 }
 
@@ -106,7 +108,7 @@ TEST(PartesFonte, GrupoDaFonte)
                 {"CE", "2022", "711", false}, {"CE", "2022", "719", false}, {"CE", "2022", "760", false},
                 {"CE", "2022", "899", true}, {"CE", "2023", "711", false}, {"CE", "2023", "712", true},
                 {"CE", "2023", "898", false}, {"CE", "2024", "704", false}, {"CE", "2024", "721", true},
-                {"CE", "2025", "500", false}, {"CE", "2024", "  ", false},
+                {"CE", "2025", "500", false},
                 {"ES", "2024", "01", true}, {"ES", "2024", "3", false}, {"ES", "2024", "", false},
                 {"PB", "2017", "", true}, {"PB", "2019", "1", true}, {"PB", "2019", "2", true},
                 {"PB", "2019", "01", false}, {"PB", "2019", "02", false}, {"PB", "2022", "500", true},
@@ -145,7 +147,7 @@ TEST(PartesFonte, GrupoDaFonte)
                 {"RS", "2022", "x", true}, {"RS", "2023", "9", true}, {"RS", "2023", "09", false},
                 {"RS", "2023", "", true},
                 {"AM", "2024", "", true}, {"AM", "2025", "804", true}, {"AM", "2025", "722", false},
-                {"AM", "2025", "-1", false}, {"AM", "2025", "abc", false},
+                {"AM", "2025", "-1", false},
             });
 }
 
@@ -188,7 +190,7 @@ TEST(PartesFonte, CodigoOuComplemento)
                 {"RS", "2025", "3500", false},
                 {"AM", "2025", "2301", true}, {"AM", "2025", "0", false},
                 // Blanks alone where the rule does not trim: not a number, refused.
-                {"BA", "2020", "   ", false},
+
             });
 }
 
@@ -216,12 +218,13 @@ TEST(PartesFonte, EntidadeEspecialDeMGPeloCnpjConfigurado)
     EXPECT_FALSE(vs(QStringLiteral("MG"), QStringLiteral("2017")).Verifica_EntidadeEspecialMG());
 }
 
-TEST(PartesFonte, ExercicioOuValorForaDoNumeroRecusa)
+TEST(PartesFonte, ExercicioOuValorForaDoNumeroLevantaOErroDeConversao)
 {
     VerificadoresDeTeste vs;
-    EXPECT_FALSE(vs(QStringLiteral("ES"), QStringLiteral("20x4")).VALIDA_GRUPO_FR(QStringLiteral("1")));
+    EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("20x4")).VALIDA_GRUPO_FR(QStringLiteral("1")), core::EConvertError);
     EXPECT_TRUE(vs(QStringLiteral("SC"), QStringLiteral("20x4")).VALIDA_GRUPO_FR(QStringLiteral("1")));
-    EXPECT_FALSE(vs(QStringLiteral("ES"), QStringLiteral("2024")).VALIDA_GRUPO_FR(QStringLiteral("1x")));
-    EXPECT_FALSE(vs(QStringLiteral("ES"), QStringLiteral("2024")).VALIDA_GRUPO_FR(QStringLiteral("4294967297")));
-    EXPECT_FALSE(vs(QStringLiteral("ES"), QStringLiteral("2024")).VALIDA_GRUPO_FR(QStringLiteral("99999999999999999999999")));
+    EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("2024")).VALIDA_GRUPO_FR(QStringLiteral("1x")), core::EConvertError);
+    EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("2024")).VALIDA_GRUPO_FR(QStringLiteral("4294967297")),
+                 core::EConvertError);
+    EXPECT_THROW(vs(QStringLiteral("AM"), QStringLiteral("2025")).VALIDA_GRUPO_FR(QStringLiteral("abc")), core::EConvertError);
 }

@@ -100,6 +100,21 @@ TEST_F(ReceitaFonte, ValidaEMontaFiltro)
     mg.Qrx()->close();
 }
 
+// A linked row without a source leaves an empty last part: it links no source, in the test
+// as in the condition.
+TEST_F(ReceitaFonte, LigacaoSemFonteNaoAceitaTodas)
+{
+    ref.runSql(QStringLiteral("INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) "
+                              "VALUES ('1.7.1.8.01.9.0.00.00', '2022', 'MG', 'N', '', '09', '109');"));
+    TVerificacoesCadastro &mg = verificador("MG", "2022");
+    EXPECT_EQ(mg.RetornaFiltroVincReceita("1718", "FRG", "FRG"), "15, 16, ");
+    EXPECT_FALSE(mg.ValidaVinculoReceitaFonte("1718", "17", "FRG"));
+    EXPECT_FALSE(mg.ValidaVinculoReceitaFonte("1718", "9", "FRG"));
+    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("1718", "1600", "FRG"));
+    EXPECT_EQ(mg.MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"),
+              " AND ((A.FONGRUPO LIKE '15%') OR (A.FONGRUPO LIKE '16%')) ");
+}
+
 TEST_F(ReceitaFonte, GOPorSeteDigitosEFiltros)
 {
     TVerificacoesCadastro &go = verificador("GO", "2023");

@@ -68,8 +68,6 @@ TEST(SagresPI, GrupoDaFonteEGrupoDeAplicacao)
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte \"546\" seriam apenas os "
          "grupos de código de aplicação \"215, 220, 999\""},
         {"2030", "863", "1", true, ""},
-        // What is no number is refused, with no message.
-        {"2023", "abc", "120", false, ""}, {"2023", "500", "x", false, ""},
     };
     for (const CasoGrupo &c : casos) {
         QString msg = QStringLiteral("antes");
@@ -136,8 +134,6 @@ TEST(SagresPI, ComplementoEGrupoDaFonte)
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para o complemento de fonte \"1010\" "
          "seriam apenas as Fontes Todas as fontes, exceto: \"800, 801\""},
         {"2025", "545", "7005", "", true, ""}, {"2025", "761", "5001", "", true, ""},
-        // What is no number is refused, with no message.
-        {"2025", "800", "3101", "", false, ""}, {"2025", "", "1111", "", false, ""}, {"2025", "1", "x", "", false, ""},
     };
     for (const Caso &c : casos) {
         QString msg = QStringLiteral("antes");

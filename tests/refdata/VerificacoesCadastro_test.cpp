@@ -85,14 +85,16 @@ TEST(VerificacoesCadastroFonteSTN, TamanhoDasListas)
                 << ano << " " << codigo;
 }
 
-// A validator refuses what it cannot read: a non-numeric exercise, or digits beyond the
-// 32-bit range (from 2019 on only), give false and never reach the caller as an error.
-TEST(VerificacoesCadastroFonteSTN, ExercicioOuCodigoNaoNumericoRecusa)
+// What the test cannot read raises the conversion error to its caller: a non-numeric
+// exercise, or digits beyond the 32-bit range (from 2019 on only).
+TEST(VerificacoesCadastroFonteSTN, ExercicioOuCodigoNaoNumericoLevantaOErroDeConversao)
 {
-    EXPECT_FALSE(TVerificacoesCadastro::ValidaFonteSTN(QStringLiteral("20x4"), QStringLiteral("1.500")));
-    EXPECT_FALSE(TVerificacoesCadastro::ValidaFonteSTN(QString(), QStringLiteral("1.500")));
-    EXPECT_FALSE(TVerificacoesCadastro::ValidaFonteSTN(QStringLiteral("2023"), QStringLiteral("1.500.0000.0000")));
-    EXPECT_FALSE(TVerificacoesCadastro::ValidaFonteSTN(QStringLiteral("2023"), QStringLiteral("4294968796")));
+    EXPECT_THROW(TVerificacoesCadastro::ValidaFonteSTN(QStringLiteral("20x4"), QStringLiteral("1.500")), core::EConvertError);
+    EXPECT_THROW(TVerificacoesCadastro::ValidaFonteSTN(QString(), QStringLiteral("1.500")), core::EConvertError);
+    EXPECT_THROW(TVerificacoesCadastro::ValidaFonteSTN(QStringLiteral("2023"), QStringLiteral("1.500.0000.0000")),
+                 core::EConvertError);
+    EXPECT_THROW(TVerificacoesCadastro::ValidaFonteSTN(QStringLiteral("2023"), QStringLiteral("4294968796")),
+                 core::EConvertError);
     EXPECT_TRUE(TVerificacoesCadastro::ValidaFonteSTN(QStringLiteral("2018"), QStringLiteral("1.500.0000.0000")));
 }
 

@@ -14,7 +14,9 @@ QString ApplyResult::summary() const
     lines << (failed == 1 ? QStringLiteral("1 registro não foi gravado; nenhuma alteração foi gravada:")
                           : QStringLiteral("%1 registros não foram gravados; nenhuma alteração foi gravada:")
                                 .arg(failed));
-    for (const RowError &e : errors) {
+    // Past the first few, a refusal of many rows is counted, not listed row by row.
+    constexpr int kNomeadas = 5;
+    for (const RowError &e : errors.mid(0, kNomeadas)) {
         QStringList key;
         for (auto it = e.key.cbegin(); it != e.key.cend(); ++it)
             key << QStringLiteral("%1=%2").arg(it.key(), fieldvalues::toText(it.value()));
@@ -23,6 +25,8 @@ QString ApplyResult::summary() const
                                                               : QStringLiteral("alteração");
         lines << QStringLiteral("%1 (%2): %3").arg(what, key.join(QStringLiteral(", ")), e.message);
     }
+    if (failed > kNomeadas)
+        lines << QStringLiteral("... e mais %1 registros recusados.").arg(failed - kNomeadas);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -26,7 +26,7 @@ struct ApplyResult {
     int failed = 0;                   // rows refused
     QList<RowError> errors;           // one entry per refused row, in the order written
     bool ok() const { return failed == 0; }
-    QString summary() const;          // Portuguese text naming each refused row
+    QString summary() const;          // Portuguese text naming the first refused rows, counting the rest
 };
 
 } // namespace platform

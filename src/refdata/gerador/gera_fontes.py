@@ -31,12 +31,12 @@ def linhas_continuadas(brutas):
 
 
 TABELAS = {
-    'foninduso': 'Indicador de uso %s',
-    'fongrupo': 'Grupo de fonte de recurso %s',
-    'foncodigo': 'Código de fonte de recurso %s',
-    'fonro': 'Fonte de recurso detalhada %s',
-    'vingrupo': 'Grupo de aplicação %s',
-    'vincodigo': 'Código de aplicação %s',
+    'foninduso': 'Indicador de uso %s (texto provisório)',
+    'fongrupo': 'Grupo de fonte de recurso %s (texto provisório)',
+    'foncodigo': 'Código de fonte de recurso %s (texto provisório)',
+    'fonro': 'Fonte de recurso detalhada %s (texto provisório)',
+    'vingrupo': 'Grupo de aplicação %s (texto provisório)',
+    'vincodigo': 'Código de aplicação %s (texto provisório)',
 }
 
 
