@@ -6,8 +6,9 @@
 // dlopen) answer those probes themselves: the name of an ICU library that lies in none of the
 // folders the loader searches fails at once, with the loader's own message; an ICU name that
 // is there, and every other library, goes to the loader unchanged, so the engine ends up with
-// the very ICU it would have found. Programs the tests start (gbak, a private server) search
-// as usual.
+// the very ICU it would have found. The programs the tests start (merax, isql-fb, gbak, a
+// private server) get the same dlopen from the tests' environment, which preloads this file
+// built as a library of its own (libmerax_buscaicu.so).
 #include <dirent.h>
 #include <dlfcn.h>
 
