@@ -63,7 +63,7 @@ function(merax_tests name)
   gtest_discover_tests(test_${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS unit
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MERAX_DB_TEMPLATES=${PROJECT_BINARY_DIR}/db")
+               ENVIRONMENT "${MERAX_TEST_ENV}")
   if(TARGET merax_unit_tests)
     add_dependencies(merax_unit_tests test_${name})
   endif()
