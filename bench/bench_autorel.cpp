@@ -1,15 +1,24 @@
-// Automatic relation at 5,000, 10,000, 20,000 and 40,000 accounts against a 10,000-code
-// list: the revenue walks (exercise 2023 and 2022) and the expense walks (current and next
-// exercise), each the best of three runs. Prints the time of each size and, last,
-// "ratio: X" = time at 40k / (8 x time at 5k): 1.0 is linear.
+// Automatic relation at 10,000, 20,000 and 40,000 accounts against a 10,000-code list:
+// the revenue walks (exercise 2023 and 2022) and the expense walks (current and next
+// exercise), on a grid in its natural order and on one sorted by the relation column
+// (every row the walk fills moves in the index). After a warm-up run, each size runs
+// five times on fresh grids; the median counts and the spread (lowest to highest) is
+// printed beside it. Times are the walk thread's CPU time: on a shared machine the wall
+// clock also counts the other programs' turns, which the walks do not cause. The metric is the ratio of increments
+//   (t(40k) - t(20k)) / (t(20k) - t(10k))
+// for each grid: 2 is linear, 4 quadratic. Prints, last, "ratio: X" with the larger of the two.
+//   bench_autorel        (MERAX_BENCH_RUNS changes the 5)
 #include "platform/dataset/DataSet.h"
 #include "relations/RelacionamentoAutomatico2021.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 using platform::DataSet;
 using platform::FieldType;
@@ -38,7 +47,8 @@ void lista(DataSet &ds, QRandomGenerator &r, int n)
     ds.setIndexFieldNames(QStringLiteral("TIPO;CODIGO_INSTITU;CODIGO_PLANILHA;CODIGO"));
 }
 
-void contas(DataSet &ds, QRandomGenerator &r, int n, const char *campo, const char *tipo, bool receita)
+void contas(DataSet &ds, QRandomGenerator &r, int n, const char *campo, const char *tipo, bool receita,
+            bool ordenada)
 {
     ds.addField(QStringLiteral("CONTA_MERAX"), FieldType::String, 25);
     ds.addField(QString::fromLatin1(campo), FieldType::String, 25);
@@ -52,37 +62,52 @@ void contas(DataSet &ds, QRandomGenerator &r, int n, const char *campo, const ch
         ds.appendRecord({QVariant(), codigo, r.bounded(10) == 0 ? QStringLiteral("S") : QStringLiteral("A")});
     }
     ds.mergeChangeLog();
-    ds.setIndexFieldNames(QString::fromLatin1(campo));
+    ds.setIndexFieldNames(ordenada ? QStringLiteral("CONTA_MERAX") : QString::fromLatin1(campo));
 }
 
-// One size: the four walks on fresh grids, in ms (the best of three runs).
-double mede(int nContas, int nCodigos)
+// CPU time of this thread, in ms.
+double cpuMs()
 {
-    double melhor = 1e18;
-    for (int rodada = 0; rodada < 3; ++rodada) {
-        QRandomGenerator r(20241215 + rodada);
-        double total = 0;
-        for (int exercicio : {2023, 2022}) {
-            DataSet xml, rec;
-            lista(xml, r, nCodigos);
-            contas(rec, r, nContas, "CODRE", "TIPO", true);
-            QElapsedTimer t;
-            t.start();
-            TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {exercicio, "MG", false});
-            total += double(t.nsecsElapsed()) / 1e6;
-        }
-        for (bool seguinte : {false, true}) {
-            DataSet xml, des;
-            lista(xml, r, nCodigos);
-            contas(des, r, nContas, "CATEC", "TIPO_CAT", false);
-            QElapsedTimer t;
-            t.start();
-            TRelacionamentoAutomatico2021::RelacionaDespesa(des, xml, seguinte, [](const QString &) {});
-            total += double(t.nsecsElapsed()) / 1e6;
-        }
-        melhor = std::min(melhor, total);
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One run of one size: the four walks on fresh grids, in ms.
+double umaRodada(int nContas, int nCodigos, bool ordenada, int rodada)
+{
+    QRandomGenerator r(20241215 + rodada);
+    double total = 0;
+    for (int exercicio : {2023, 2022}) {
+        DataSet xml, rec;
+        lista(xml, r, nCodigos);
+        contas(rec, r, nContas, "CODRE", "TIPO", true, ordenada);
+        const double t = cpuMs();
+        TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {exercicio, "MG", false});
+        total += cpuMs() - t;
     }
-    return melhor;
+    for (bool seguinte : {false, true}) {
+        DataSet xml, des;
+        lista(xml, r, nCodigos);
+        contas(des, r, nContas, "CATEC", "TIPO_CAT", false, ordenada);
+        const double t = cpuMs();
+        TRelacionamentoAutomatico2021::RelacionaDespesa(des, xml, seguinte, [](const QString &) {});
+        total += cpuMs() - t;
+    }
+    return total;
+}
+
+struct Medida {
+    double mediana = 0, menor = 0, maior = 0;
+};
+
+Medida mede(int nContas, int nCodigos, bool ordenada, int rodadas)
+{
+    std::vector<double> ts;
+    for (int i = 0; i < rodadas; ++i)
+        ts.push_back(umaRodada(nContas, nCodigos, ordenada, i));
+    std::sort(ts.begin(), ts.end());
+    return {ts[ts.size() / 2], ts.front(), ts.back()};
 }
 
 } // namespace
@@ -91,17 +116,33 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int nCodigos = 10000;
-    double t5 = 0, t40 = 0;
-    for (int nContas : {5000, 10000, 20000, 40000}) {
-        const double ms = mede(nContas, nCodigos);
-        std::printf("%5d contas x %d codigos: %8.1f ms (%.2f us/conta)\n", nContas, nCodigos, ms,
-                    ms * 1000.0 / nContas);
-        std::fflush(stdout);
-        if (nContas == 5000)
-            t5 = ms;
-        if (nContas == 40000)
-            t40 = ms;
+    const int rodadas = qEnvironmentVariableIntValue("MERAX_BENCH_RUNS") > 0
+                            ? qEnvironmentVariableIntValue("MERAX_BENCH_RUNS")
+                            : 5;
+    umaRodada(10000, nCodigos, true, 99);   // warm-up: allocator, collation tables, caches
+    double pior = 0;
+    QStringList resumo;
+    for (bool ordenada : {false, true}) {
+        const char *grade = ordenada ? "sorted by CONTA_MERAX" : "natural order";
+        Medida m[3];
+        const int tamanhos[3] = {10000, 20000, 40000};
+        for (int i = 0; i < 3; ++i) {
+            m[i] = mede(tamanhos[i], nCodigos, ordenada, rodadas);
+            std::printf("%-22s %5d contas x %d codigos: %8.1f ms median of %d (%.1f-%.1f ms), %.2f us/conta\n", grade,
+                        tamanhos[i], nCodigos, m[i].mediana, rodadas, m[i].menor, m[i].maior,
+                        m[i].mediana * 1000.0 / tamanhos[i]);
+            std::fflush(stdout);
+        }
+        const double razao = m[1].mediana > m[0].mediana
+                                 ? (m[2].mediana - m[1].mediana) / (m[1].mediana - m[0].mediana)
+                                 : 0.0;
+        pior = std::max(pior, razao);
+        resumo << QStringLiteral("%1: ratio of increments %2").arg(QString::fromLatin1(grade), -22).arg(razao, 0, 'f', 2);
     }
-    std::printf("ratio: %.2f\n", t5 > 0 ? t40 / (8 * t5) : 0.0);
+    std::printf("ratio of increments = (t(40k) - t(20k)) / (t(20k) - t(10k)) of the median CPU times; 2 is linear, "
+                "4 quadratic\n");
+    for (const QString &l : resumo)
+        std::printf("%s\n", qPrintable(l));
+    std::printf("ratio: %.2f\n", pior);
     return 0;
 }

@@ -1,13 +1,16 @@
 // Generation of period 6 of a large exercise (2023) with the embedded engine, at 0.5x, 1x, 2x
-// and 4x of a base of 20,000 expense fichas, 2,000,000 movements over the year and 5,000
-// revenue fichas (realistic codes, deduction fichas, several entries each), relations and
-// catalogue in place. Each size is run twice: on the database as loaded (index statistics
-// as the empty template left them, i.e. stale) and after recomputing them. The floor is
-// one full read of DESPESA_NIVEL and RECEITA_NIVEL for the period, taken warm before and
-// after the generation (the larger counts). Each size and variant runs three times (a fresh
-// copy each) and counts by the median ratio, with the spread of the three beside it: on a
-// shared machine one reading of the floor can move by half. A line per run, a summary per
-// size and variant, then, last, "ratio: X" with the worst median generation / floor.
+// and 4x of a base of 20,000 expense fichas over 6,450 expense natures (about 4,100 expense
+// lines), 2,000,000 movements over the year and 5,000 revenue fichas (realistic codes,
+// deduction fichas, several entries each), relations and catalogue in place; the natures
+// and the codes of the expense code list grow with the size. The databases of the runs
+// have forced writes on, as the suite's databases do. Each size is run twice: on the
+// database as loaded (index statistics as the empty template left them, i.e. stale) and
+// after recomputing them. The floor is one full read of DESPESA_NIVEL and RECEITA_NIVEL
+// for the period, taken warm before and after the generation (the smaller counts: a
+// reading slowed by the machine's other work says nothing of the generation). Each size
+// and variant runs three times (a fresh copy each) and counts by the median ratio, with
+// the spread of the three beside it. A line per run, a summary per size and variant, then
+// the floor's definition and, last, "ratio: X" with the worst median generation / floor.
 //   bench_generation [size ...]     (default 0.5 1 2 4; MERAX_BENCH_RUNS changes the 3)
 // The loaded databases are kept under the build folder (MERAX_BENCH_DIR overrides it) and
 // rebuilt only when the schema changed; each run works on a copy.
@@ -43,15 +46,25 @@ const int kFichasDespesa = 20000;
 const int kFichasReceita = 5000;
 const int kContasReceita = 3000;
 const int kMovimentos = 2000000;
+const int kNaturezas = 6450;
+// Changes when the load changes: a database loaded by an older bench is not reused.
+const char *const kVersaoCarga = "v4";
 
 using namespace bench;
 
 QString bancoExercicio() { return bench::bancoExercicio(kAno); }
 QString nomeTamanho(double t) { return QString::number(t, 'g', 3) + QLatin1Char('x'); }
-QString bancoCarregado(double t) { return raiz() + QStringLiteral("carregados/ZOLV%1_%2.FDB").arg(kAno).arg(nomeTamanho(t)); }
+QString bancoCarregado(double t)
+{
+    return raiz() + QStringLiteral("carregados/ZOLV%1_%2_%3.FDB").arg(kAno).arg(nomeTamanho(t), QLatin1String(kVersaoCarga));
+}
+int naturezas(double t) { return int(kNaturezas * t); }
+// The natures whose code the expense code list holds: all but one in fifteen.
+bool naLista(int natureza) { return natureza % 15 != 0; }
 
 // The fichas: one in three is an education ficha, spread over the subfunctions, kinds
-// of teaching and funding kinds the sheets use; the rest are other functions. Revenue
+// of teaching and funding kinds the sheets use; the rest are other functions. Consecutive
+// education fichas take consecutive natures, so the sheet lines grow with the natures. Revenue
 // fichas carry ten-digit codes of eight account families; one in ten is a FUNDEB or
 // other deduction of the ficha before it.
 void povoa(platform::db::Connection &c, double tamanho)
@@ -68,19 +81,20 @@ void povoa(platform::db::Connection &c, double tamanho)
     executa(c, QStringLiteral(
         "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CONTA_MERAX) "
         "SELECT I, 'C' || LPAD(I, 6, '0'), 'Categoria ' || I, '339' || LPAD(I * 13, 8, '0') FROM %1 X WHERE I > 0")
-                      .arg(numeros(301)));
+                      .arg(numeros(naturezas(tamanho) + 1)));
     executa(c, QStringLiteral(
         "INSERT INTO DESDIS (PK_DESDIS, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CFPRO, CATEC, TIPO_ZOLV, EXTRA, "
         "  FONTE_STN, COMPFR_STN, DOTAC, MERAX_ID) "
         "SELECT I, I, 1 + MOD(I, 2), IIF(K = 0, '12', '04'), IIF(K = 0, SF, '122'), "
-        "  IIF(K = 0, '12.' || SF || '.001', '04.122.001'), 'C' || LPAD(1 + MOD(I, 300), 6, '0'), "
+        "  IIF(K = 0, '12.' || SF || '.001', '04.122.001'), 'C' || LPAD(1 + MOD(I / 3, %2), 6, '0'), "
         "  DECODE(MOD(I / 7, 4), 0, 'EF', 1, 'CR', 2, 'PE', 'EF'), IIF(MOD(I, 97) = 0, 'S', 'N'), "
         "  DECODE(MOD(I / 5, 5), 0, '1.500.0000', 1, '1.540.0000', 2, '1.540.0000', 3, '1.552.0000', '1.550.0000'), "
         "  DECODE(MOD(I / 5, 5), 0, 1001, 1, 1070, 2, 0, NULL), 1000 + MOD(I, 1000), "
         "  IIF(MOD(I, 11) = 0, NULL, 1 + MOD(I, 60)) "
         "FROM (SELECT I, MOD(I, 3) AS K, DECODE(MOD(I / 3, 12), 0, '122', 1, '306', 2, '361', 3, '365', 4, '367', "
         "  5, '368', 6, '782', 7, '272', 8, '366', 9, '123', 10, '573', '843') AS SF FROM %1 X WHERE I > 0) F")
-                      .arg(numeros(fichas + 1)));
+                      .arg(numeros(fichas + 1))
+                      .arg(naturezas(tamanho)));
     // Two budget changes per ficha, one of them after the period for some.
     executa(c, QStringLiteral(
         "INSERT INTO DESALD (PK_DESALD, FICHA, VALOR, DTLAN) "
@@ -156,21 +170,24 @@ QByteArray cabecalhoLista()
            "</FIELDS><PARAMS/></METADATA><ROWDATA>";
 }
 
-// Forced writes off for the load and the runs: a page write waits on no disk flush, so a
-// shared machine's disk weighs on neither side of the ratio.
-void escritaAssincrona(const QString &banco)
+// Forced writes: off for the load (made once), on for the runs, as the suite ships its
+// databases (every commit of a run waits for the disk, as it does for the user).
+void escritaForcada(const QString &banco, bool ligada)
 {
     QProcess p;
     p.start(QFileInfo(QStringLiteral(MERAX_ISQL_FB)).absolutePath() + QStringLiteral("/gfix"),
-            {QStringLiteral("-write"), QStringLiteral("async"), banco});
+            {QStringLiteral("-write"), ligada ? QStringLiteral("sync") : QStringLiteral("async"), banco});
     p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("gfix -write failed on " + banco.toStdString());
 }
 
 // The loaded database of a size, built once (kept unless the schema changed since).
 void preparaBanco(double tamanho)
 {
     bench::preparaBanco(bancoCarregado(tamanho), nomeTamanho(tamanho) + QStringLiteral(" exercise"),
-                        escritaAssincrona, [tamanho](platform::db::Connection &c) { povoa(c, tamanho); });
+                        [](const QString &b) { escritaForcada(b, false); },
+                        [tamanho](platform::db::Connection &c) { povoa(c, tamanho); });
 }
 
 // The installation of a run: ZOLV.INI, the reference database, the code lists and a copy
@@ -178,11 +195,13 @@ void preparaBanco(double tamanho)
 void preparaInstalacao(double tamanho)
 {
     copiaBancos(bancoCarregado(tamanho), kAno);
+    escritaForcada(bancoExercicio(), true);
 
     QByteArray lista = cabecalhoLista();
-    for (int i = 1; i <= 280; ++i)
-        lista += "<ROW TIPO=\"V\" CODIGO_INSTITU=\"1\" CODIGO_PLANILHA=\"1\" CODIGO=\"339"
-                 + QByteArray::number(i * 13).rightJustified(8, '0') + "\" DESCRICAO=\"D\"/>";
+    for (int i = 1; i <= naturezas(tamanho); ++i)
+        if (naLista(i))
+            lista += "<ROW TIPO=\"V\" CODIGO_INSTITU=\"1\" CODIGO_PLANILHA=\"1\" CODIGO=\"339"
+                     + QByteArray::number(i * 13).rightJustified(8, '0') + "\" DESCRICAO=\"D\"/>";
     escreveArquivo(instalacao() + QStringLiteral("PRAXEL/MERAX_DESPESA_2023.XML"), lista + "</ROWDATA></DATAPACKET>");
     // Every related code of the fichas but one in fifty.
     QByteArray receita = cabecalhoLista();
@@ -312,7 +331,7 @@ Resultado gera(const QString &rotulo, platform::ui::Interaction &ui)
     if (!gerado)
         throw std::runtime_error("the generation was refused (see the boxes above)");
     const Piso depois = piso(d.Conexao);
-    r.piso = antes.total() >= depois.total() ? antes : depois;
+    r.piso = antes.total() <= depois.total() ? antes : depois;
 
     std::printf("%s\n", qPrintable(rotulo));
     const auto linhas = tela.linhasStatus(&lstStatus);
@@ -390,6 +409,8 @@ int main(int argc, char **argv)
         }
         for (const QString &l : resumo)
             std::printf("%s\n", qPrintable(l));
+        std::printf("floor: one full read of DESPESA_NIVEL and RECEITA_NIVEL for the period, warm, the smaller of "
+                    "the readings before and after the run; ratio = generation / floor\n");
         std::printf("ratio: %.2f\n", pior);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_generation: %s\n", e.what());

@@ -18,6 +18,7 @@
 #include "generation/VerificaRecursos.h"
 #include "platform/Clock.h"
 #include "platform/Decimal.h"
+#include "platform/dataset/KeyIndex.h"
 
 #include <QObject>
 #include <QString>
@@ -181,4 +182,8 @@ private:
     TClientDataSet *cdsDespesaNao = nullptr;  // DEP_NAO_CSV_MERAX.XML (made on first use)
     TClientDataSet *cdsDespLog = nullptr;     // the expense misses report's rows (RelLogDesp)
     TClientDataSet *cdsInfo = nullptr;        // IMPORTAR_INFO_MERAX.XML, made by CRIA_CDS_INFO
+    // The expense work document's rows by sheet and code, and whether an entry added to it
+    // since CRIA_CDS_DESPESA.
+    std::unique_ptr<platform::KeyIndex> m_linhasDespesa;
+    bool m_despesaTocada = false;
 };

@@ -14,9 +14,12 @@
 #include "pcasp/FiltrosFonte.h"
 #include "pcasp/IPCASP.h"
 #include "platform/Decimal.h"
+#include "platform/dataset/FieldValues.h"
+#include "platform/dataset/KeyIndex.h"
 #include "platform/db/SqlText.h"
 #include "relations/ListaMerax.h"
 
+#include <algorithm>
 #include <vector>
 
 using platform::Decimal;
@@ -272,10 +275,10 @@ Decimal decimalDe(const QVariant &v)
     return v.isNull() ? Decimal(0, 2) : v.value<Decimal>();
 }
 
-// One entry: its rows are summed into the work document doc by sheet and code, which is
-// stored again when the entry touched it.
-void executaEntrada(const EstadoGeracao &g, TFDConnection &conexao, TDocumentStore &documentos,
-                    TClientDataSet &doc, Grupo grupo, const Entrada &e, const QString &empresa)
+// One entry: its rows are summed into the work document doc by sheet and code (linhas
+// holds doc's rows by the two). True when the query returned rows.
+bool executaEntrada(const EstadoGeracao &g, TFDConnection &conexao, TClientDataSet &doc,
+                    platform::KeyIndex &linhas, Grupo grupo, const Entrada &e, const QString &empresa)
 {
     auto q = conexao.query(montaSql(g, conexao, e, condicaoFonte(g, grupo), !empresa.isEmpty()));
     if (!empresa.isEmpty())
@@ -300,7 +303,9 @@ void executaEntrada(const EstadoGeracao &g, TFDConnection &conexao, TDocumentSto
         Decimal valores[4];
         for (int i = 0; i < 4; ++i)
             valores[i] = q.asDecimal(cValores[i]);
-        if (doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{planilha, codigo})) {
+        const QVariantList chave{planilha, codigo};
+        const platform::RowId linha = linhas.first(chave);
+        if (linha && doc.gotoBookmark(linha)) {
             doc.edit();
             for (int i = 0; i < 4; ++i) {
                 const QString campo = QStringLiteral("VALOR%1").arg(i + 1);
@@ -312,10 +317,10 @@ void executaEntrada(const EstadoGeracao &g, TFDConnection &conexao, TDocumentSto
                               e.nomePlanilha, QVariant(), QVariant(), QVariant::fromValue(valores[0]),
                               QVariant::fromValue(valores[1]), QVariant::fromValue(valores[2]),
                               QVariant::fromValue(valores[3])});
+            linhas.add(doc.bookmark(), chave);
         }
     }
-    if (tocado)
-        documentos.SAVE_XML_DB(doc, kDocDespesa);
+    return tocado;
 }
 
 void defineCampos(TClientDataSet &cds, const QList<FieldDef> &campos)
@@ -352,6 +357,29 @@ QList<FieldDef> camposNao()
     return {texto("PREFIXO", 2), texto("EMPRESA", 3), texto("PLANILHA", 6), texto("SUBFUNCAO", 3),
             texto("CODIGO", 20), texto("DESCRICAO", 80), texto("GRUPO", 3), texto("TIPO", 2),
             texto("NOME_GRUPO", 80), valor(1), valor(2), valor(3), valor(4)};
+}
+
+// The code list's codes sorted as plain text: the codes that begin with a text follow
+// one another from the first code not less than it.
+QStringList codigosOrdenados(const platform::DataSet &lista)
+{
+    QStringList codigos;
+    const int c = lista.checkedFieldIndex(QStringLiteral("CODIGO"));
+    codigos.reserve(lista.recordCount());
+    for (int i = 0; i < lista.recordCount(); ++i) {
+        const QVariant v = lista.recordAt(i).value(c);
+        if (!v.isNull())
+            codigos << platform::fieldvalues::toText(v);
+    }
+    std::sort(codigos.begin(), codigos.end());
+    return codigos;
+}
+
+// Whether some listed code begins with the code (case-sensitive).
+bool algumComeca(const QStringList &ordenados, const QString &codigo)
+{
+    const auto it = std::lower_bound(ordenados.begin(), ordenados.end(), codigo);
+    return it != ordenados.end() && it->startsWith(codigo);
 }
 
 TClientDataSet *garante(QObject &dono, TClientDataSet *&cds, const char *nome)
@@ -439,7 +467,8 @@ void TdmGeradorBimestral2021::executaGrupoDespesa(int numero)
     AJUSTA_GAUGE(tela.Gparte, 0, int(entradas.size()), false);
     for (const Entrada &e : entradas) {
         TFDConnection &conexao = conexaoDespesa();
-        executaEntrada(m_estado, conexao, m_ctx.dm().documentos(), *cdsDespesa, grupo, e, entidadeDaTela());
+        if (executaEntrada(m_estado, conexao, *cdsDespesa, *m_linhasDespesa, grupo, e, entidadeDaTela()))
+            m_despesaTocada = true;
         AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
     }
     m_estado.I = cdsDespesa->recordCount();
@@ -486,6 +515,8 @@ void TdmGeradorBimestral2021::CRIA_CDS_DESPESA()
     garante(*this, cdsDespesa, "cdsDespesa");
     garante(*this, cdsDespesaNao, "cdsDespesaNao");
     defineCampos(*cdsDespesa, camposDespesa());
+    m_linhasDespesa = std::make_unique<platform::KeyIndex>(*cdsDespesa, QStringLiteral("PLANILHA;CODIGO"));
+    m_despesaTocada = false;
     Tdm &d = m_ctx.dm();
     d.SAVE_XML_DB(*cdsDespesa, kDocDespesa);
     defineCampos(*cdsDespesaNao, camposNao());
@@ -573,6 +604,10 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     GERA_PLANILHAS_PROPRIAS();
     GERA_PLANILHAS_FUNDEB();
     GERA_PLANILHAS_VINCULADAS();
+    // Stored once, when all four groups are in: a failed query leaves the store as the
+    // run found it after the documents were recreated.
+    if (m_despesaTocada)
+        m_ctx.dm().documentos().SAVE_XML_DB(*cdsDespesa, kDocDespesa);
     fora = fichasForaDosGrupos(m_estado, conexaoDespesa(), empresa);
     descartaNivel(m_estado, conexaoDespesa());
 
@@ -589,16 +624,14 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
         if (!m_estado.F)
             throw ErroArquivoRetorno(QStringLiteral("O arquivo de retorno não está aberto."));
         AJUSTA_GAUGE(tela.Gparte, -99, doc.recordCount(), false);
-        platform::LocateOptions parcial;
-        parcial.partialKey = true;
+        const QStringList codigosLista = codigosOrdenados(listaDespesa);
         for (doc.first(); !doc.eof(); doc.next()) {
             const QString codigo = doc.value(QStringLiteral("CODIGO")).toString();
             QList<Decimal> valores;
             for (int i = 1; i <= 4; ++i)
                 valores << decimalDe(doc.value(QStringLiteral("VALOR%1").arg(i)));
             // An empty code begins every listed code, yet names none of them: a miss.
-            const bool achado =
-                !codigo.isEmpty() && listaDespesa.locate(QStringLiteral("CODIGO"), codigo, parcial);
+            const bool achado = !codigo.isEmpty() && algumComeca(codigosLista, codigo);
             if (!achado) {
                 nao.appendRecord({doc.value(QStringLiteral("PREFIXO")), doc.value(QStringLiteral("EMPRESA")),
                                   doc.value(QStringLiteral("PLANILHA")), doc.value(QStringLiteral("SUBFUNCAO")),

@@ -15,6 +15,7 @@
 #include "data/LeituraLimitada.h"
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/KeyIndex.h"
 #include "platform/dataset/Record.h"
 #include "platform/ui/Interaction.h"
 
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSet>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -396,17 +398,24 @@ void TFRelacionaMERAX::CamposMerax2025()
     escolheCampo(picker);
 }
 
+namespace {
+
+void gravaCampo(platform::DataSet &ds, const std::optional<relations::CampoCatalogo> &campo)
+{
+    if (!campo)
+        return;
+    ds.setValue(QStringLiteral("DESCRICAOMERAX"), campo->descricao);
+    ds.setValue(QStringLiteral("SUBFUNCAOMERAX"), campo->subfuncao);
+    if (!campo->nomeGrupo.isEmpty())
+        ds.setValue(QStringLiteral("NOMEGRUPO"), campo->nomeGrupo);
+}
+
+} // namespace
+
 void TFRelacionaMERAX::AtualizaCampoMerax(int meraxId)
 {
     Tdm &principal = m_ctx.dm();
-    const std::optional<relations::CampoCatalogo> campo =
-        relations::campoCatalogo(principal.Conexao, meraxId, principal.CadCli->Exercicio().toInt());
-    if (!campo)
-        return;
-    cdsDespesa.setValue(QStringLiteral("DESCRICAOMERAX"), campo->descricao);
-    cdsDespesa.setValue(QStringLiteral("SUBFUNCAOMERAX"), campo->subfuncao);
-    if (!campo->nomeGrupo.isEmpty())
-        cdsDespesa.setValue(QStringLiteral("NOMEGRUPO"), campo->nomeGrupo);
+    gravaCampo(cdsDespesa, relations::campoCatalogo(principal.Conexao, meraxId, principal.CadCli->Exercicio().toInt()));
 }
 
 bool TFRelacionaMERAX::btnOKClick()
@@ -622,17 +631,41 @@ void TFRelacionaMERAX::BntImportarClick()
         }
         {
             const TAguardeAberto aberto(&aguarde());
-            for (int i = 0; i < troca.recordCount(); ++i) {
-                const platform::Record r = troca.recordAt(i);
-                if (r.isNull(QStringLiteral("FICHA")))
-                    continue;
-                if (!cdsDespesa.locate(QStringLiteral("FICHA"), r.value(QStringLiteral("FICHA"))))
-                    continue;
-                cdsDespesa.edit();
-                cdsDespesa.setValue(QStringLiteral("MERAX_ID"), r.value(QStringLiteral("MERAX_ID")));
-                if (!r.isNull(QStringLiteral("MERAX_ID")))
-                    AtualizaCampoMerax(r.value(QStringLiteral("MERAX_ID")).toInt());
-                cdsDespesa.post();
+            // The fichas of the grid by number and each field's catalogue row read once:
+            // a file of thousands of fichas costs one pass. The grid is shown again at the end.
+            const platform::KeyIndex porFicha(cdsDespesa, QStringLiteral("FICHA"));
+            Tdm &principal = m_ctx.dm();
+            const int ano = principal.CadCli->Exercicio().toInt();
+            QHash<int, std::optional<relations::CampoCatalogo>> campos;
+            {
+                // Also when a row fails, the grid is shown again as the dataset now stands.
+                struct Suspensao {
+                    platform::DataSet &ds;
+                    QSignalBlocker bloqueio{&ds};
+                    ~Suspensao()
+                    {
+                        bloqueio.unblock();
+                        emit ds.dataChanged();
+                    }
+                } suspensao{cdsDespesa};
+                for (int i = 0; i < troca.recordCount(); ++i) {
+                    const platform::Record r = troca.recordAt(i);
+                    if (r.isNull(QStringLiteral("FICHA")))
+                        continue;
+                    const platform::RowId linha = porFicha.first(r.value(QStringLiteral("FICHA")));
+                    if (!linha || !cdsDespesa.gotoBookmark(linha))
+                        continue;
+                    cdsDespesa.edit();
+                    cdsDespesa.setValue(QStringLiteral("MERAX_ID"), r.value(QStringLiteral("MERAX_ID")));
+                    if (!r.isNull(QStringLiteral("MERAX_ID"))) {
+                        const int id = r.value(QStringLiteral("MERAX_ID")).toInt();
+                        auto campo = campos.find(id);
+                        if (campo == campos.end())
+                            campo = campos.insert(id, relations::campoCatalogo(principal.Conexao, id, ano));
+                        gravaCampo(cdsDespesa, *campo);
+                    }
+                    cdsDespesa.post();
+                }
             }
             cdsDespesa.first();
         }

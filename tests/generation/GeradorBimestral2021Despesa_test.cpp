@@ -308,6 +308,25 @@ TEST(GeradorDespesa2021, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
     EXPECT_FALSE(a.dm_->Conexao.connection().tableExists(QStringLiteral("DESPESA_NIVEL_PERIODO")));
 }
 
+// The work document is stored twice in a run: recreated empty, then once with the four
+// groups in (not once per entry that returned rows).
+TEST(GeradorDespesa2021, DocumentoDeTrabalhoGravadoUmaVezComOsQuatroGrupos)
+{
+    Ambiente a(2023, QStringLiteral("CREATE TABLE GRAVACOES_TESTE (NOME VARCHAR(100), LINHAS INTEGER);\n"
+                                    "SET TERM ^ ;\n"
+                                    "CREATE TRIGGER CONTA_GRAVACOES FOR XMLFORFILES AFTER INSERT OR UPDATE AS BEGIN "
+                                    "INSERT INTO GRAVACOES_TESTE (NOME, LINHAS) VALUES (NEW.NOMEARQUIVO, "
+                                    "CHAR_LENGTH(NEW.ARQUIVO)); END^\n"
+                                    "SET TERM ; ^\n"
+                                    "GRANT INSERT ON GRAVACOES_TESTE TO TRIGGER CONTA_GRAVACOES;\n"));
+    a.ui.answerMessage(Button::No);
+    EXPECT_EQ(a.gera().toStdString(), kLinhasConsolidadas);
+    const QList<QVariantList> gravacoes = a.inst.exercicio.select(
+        QStringLiteral("SELECT LINHAS FROM GRAVACOES_TESTE WHERE NOME = 'IMPORTAR_DESPESA_MERAX.XML'"));
+    ASSERT_EQ(gravacoes.size(), 2);
+    EXPECT_NE(gravacoes.at(0).at(0).toInt(), gravacoes.at(1).at(0).toInt()) << "the empty one and the filled one";
+}
+
 // Up to 2021 the groups come from fixed STN-source conditions.
 TEST(GeradorDespesa2021, Exercicio2021UsaAsFontesFixas)
 {

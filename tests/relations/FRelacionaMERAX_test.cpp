@@ -25,12 +25,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using platform::ui::Button;
 
@@ -252,6 +255,64 @@ TEST(FRelacionaMERAX, ImportRefusesFieldsTheCatalogueLacksAndEmptyFiles)
     tela.BntImportarClick();
     EXPECT_EQ(ui.calls().last().text, "Arquivo Importado Com Sucesso!");
     EXPECT_FALSE(tela.cdsDespesa.updatesPending());
+}
+
+// A file of 16,000 fichas over a grid of as many: each line finds its ficha at once, the
+// catalogue row of each field is read once, the grid is shown again once; sorted by the
+// relation column, every row the import fills moves and is still found.
+TEST(FRelacionaMERAX, SixteenThousandFichasImportInOnePassInEitherOrder)
+{
+    CamposFixture f(2025);
+    const int n = 16000;
+    f.inst.exercicio.runSql(QStringLiteral(
+        "SET TERM ^ ;\n"
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < %1) DO BEGIN "
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN, COMPFR_STN, EXTRA,"
+        " CATEC, CFPRO, CODLO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, DOTAC, FK_TABACAO) VALUES (:I, 1, :I, 1, '12',"
+        " IIF(MOD(:I, 2) = 0, '361', '365'), 'EF', '1.500', '0', 'N', '33903000', '12361000', '0201', '01', '0101',"
+        " '220', '0001', 1000.50, 1); I = I + 1; END END^\n"
+        "SET TERM ; ^\n").arg(1000 + n));
+    const int campos[] = {f.id("7"), f.id("712")};
+    ASSERT_TRUE(campos[0] && campos[1]);
+    QTemporaryDir pasta;
+    {
+        platform::DataSet ds;
+        ds.addField("FICHA", platform::FieldType::Integer);
+        ds.addField("MERAX_ID", platform::FieldType::Integer);
+        ds.createDataSet();
+        for (int i = n - 1; i >= 0; --i)   // the file's order is not the grid's
+            ds.appendRecord({1000 + i, campos[i % 2]});
+        ds.appendRecord({999999, campos[0]});   // a ficha the grid lacks
+        ds.saveToFile(pasta.filePath("grande.xml"));
+    }
+    for (const char *ordem : {"", "MERAX_ID"}) {
+        SCOPED_TRACE(ordem);
+        ScriptedUi ui(f.ctx);
+        TFRelacionaMERAX tela(f.ctx);
+        abre(tela);
+        ASSERT_EQ(tela.cdsDespesa.recordCount(), n + 2);
+        tela.cdsDespesa.setIndexFieldNames(QString::fromLatin1(ordem));
+        QSignalSpy recargas(&tela.cdsDespesa, &platform::DataSet::dataChanged);
+        ui.answerOpenFile(pasta.filePath("grande.xml")).answerMessage(Button::Ok);
+        QElapsedTimer t;
+        t.start();
+        tela.BntImportarClick();
+        const qint64 ms = t.elapsed();
+        std::printf("import of %d fichas%s: %lld ms\n", n, *ordem ? " (grid sorted by MERAX_ID)" : "", ms);
+        EXPECT_EQ(ui.calls().last().text, "Arquivo Importado Com Sucesso!");
+        EXPECT_LT(ms, 5000) << "a scan of the grid per line";
+        EXPECT_LE(recargas.count(), 2);
+        EXPECT_EQ(tela.cdsDespesa.changeCount(), n);
+        EXPECT_EQ(tela.cdsDespesa.recNo(), 1);
+        for (const int ficha : {1000, 1001, 1000 + n / 2, 1000 + n - 1}) {
+            ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha)) << ficha;
+            EXPECT_EQ(tela.cdsDespesa.value("MERAX_ID").toInt(), campos[(ficha - 1000) % 2]) << ficha;
+            EXPECT_FALSE(tela.cdsDespesa.value("DESCRICAOMERAX").toString().isEmpty()) << ficha;
+        }
+        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
+        EXPECT_TRUE(tela.cdsDespesa.value("MERAX_ID").isNull()) << "a ficha the file lacks keeps its relation";
+        tela.cdsDespesa.cancelUpdates();
+    }
 }
 
 TEST(FRelacionaMERAX, GenerationOpensOnlyTheFichasWithoutAField)

@@ -20,15 +20,45 @@ void restore(Row &r)
 
 void ChangeLog::reset(std::vector<QVector<QVariant>> rows, int fieldCount)
 {
-    m_rows.clear();
+    clear();
     m_rows.reserve(rows.size());
+    m_byId.reserve(rows.size());
     for (auto &values : rows) {
         auto row = std::make_unique<Row>();
         row->id = m_nextId++;
         values.resize(fieldCount);
         row->values = std::move(values);
+        m_byId.emplace(row->id, row.get());
         m_rows.push_back(std::move(row));
     }
+}
+
+void ChangeLog::clear()
+{
+    m_rows.clear();
+    m_byId.clear();
+}
+
+Row *ChangeLog::find(RowId id) const
+{
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
+void ChangeLog::erase(std::size_t pos)
+{
+    m_byId.erase(m_rows[pos]->id);
+    m_rows.erase(m_rows.begin() + std::ptrdiff_t(pos));
+}
+
+template <typename Pred> void ChangeLog::eraseIf(Pred pred)
+{
+    std::erase_if(m_rows, [&](const auto &r) {
+        if (!pred(r))
+            return false;
+        m_byId.erase(r->id);
+        return true;
+    });
 }
 
 std::size_t ChangeLog::naturalPos(const Row *row) const
@@ -47,6 +77,7 @@ Row *ChangeLog::insert(const QVector<QVariant> &values, const Row *before)
         row->status = UpdateStatus::Inserted;
         row->seq = m_nextSeq++;
     }
+    m_byId.emplace(row->id, row);
     if (before)
         m_rows.insert(m_rows.begin() + std::ptrdiff_t(naturalPos(before)), std::move(owned));
     else
@@ -74,7 +105,7 @@ bool ChangeLog::modify(Row *row, const QVector<QVariant> &values)
 bool ChangeLog::remove(Row *row)
 {
     if (row->status == UpdateStatus::Inserted || !m_logChanges) {
-        m_rows.erase(m_rows.begin() + std::ptrdiff_t(naturalPos(row)));
+        erase(naturalPos(row));
         return true;
     }
     if (row->status == UpdateStatus::Unmodified) {
@@ -91,7 +122,7 @@ bool ChangeLog::revert(Row *row)
     if (row->status == UpdateStatus::Unmodified)
         return false;
     if (row->status == UpdateStatus::Inserted) {
-        m_rows.erase(m_rows.begin() + std::ptrdiff_t(naturalPos(row)));
+        erase(naturalPos(row));
         return true;
     }
     restore(*row);
@@ -100,7 +131,7 @@ bool ChangeLog::revert(Row *row)
 
 void ChangeLog::cancelAll()
 {
-    std::erase_if(m_rows, [](const auto &r) { return r->status == UpdateStatus::Inserted; });
+    eraseIf([](const auto &r) { return r->status == UpdateStatus::Inserted; });
     for (auto &r : m_rows)
         if (r->status != UpdateStatus::Unmodified)
             restore(*r);
@@ -108,7 +139,7 @@ void ChangeLog::cancelAll()
 
 void ChangeLog::merge()
 {
-    std::erase_if(m_rows, [](const auto &r) { return r->status == UpdateStatus::Deleted; });
+    eraseIf([](const auto &r) { return r->status == UpdateStatus::Deleted; });
     for (auto &r : m_rows) {
         r->status = UpdateStatus::Unmodified;
         r->original.clear();

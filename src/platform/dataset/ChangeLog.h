@@ -5,6 +5,7 @@
 #include "platform/dataset/DataSetRow.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::datasetimpl {
@@ -19,7 +20,8 @@ public:
 
     // The rows become unchanged data, each value list sized to the fields.
     void reset(std::vector<QVector<QVariant>> rows, int fieldCount);
-    void clear() { m_rows.clear(); }
+    void clear();
+    Row *find(RowId id) const;         // null when the row is gone
 
     // A new row, before the given one in natural order (at the end when null).
     Row *insert(const QVector<QVariant> &values, const Row *before);
@@ -38,8 +40,11 @@ public:
 
 private:
     std::size_t naturalPos(const Row *row) const;
+    void erase(std::size_t pos);
+    template <typename Pred> void eraseIf(Pred pred);
 
     Rows m_rows;
+    std::unordered_map<RowId, Row *> m_byId;
     RowId m_nextId = 1;
     quint64 m_nextSeq = 1;
     bool m_logChanges = true;

@@ -17,7 +17,7 @@ namespace platform {
 using datasetimpl::fail;
 using datasetimpl::isText;
 
-DataSet::DataSet(QObject *parent) : QObject(parent) {}
+DataSet::DataSet(QObject *parent) : QObject(parent) { m_cursor.setIndex(&m_index); }
 
 DataSet::~DataSet() = default;
 
@@ -118,6 +118,7 @@ void DataSet::setData(const QList<FieldDef> &defs, std::vector<QVector<QVariant>
 
 void DataSet::openRows(std::vector<QVector<QVariant>> rows)
 {
+    m_cursor.clear();
     m_log.reset(std::move(rows), int(m_defs.size()));
     m_buffer.clear();
     m_editRow = nullptr;
@@ -247,10 +248,11 @@ void DataSet::rebuildView(Row *keepCurrent)
     m_index.resolve([this](const QString &name) { return fieldIndex(name); });
     std::vector<Row *> shown;
     shown.reserve(m_log.rows().size());
-    for (const auto &row : m_log.rows())
-        if (m_filter.passes(*this, *row))
+    for (const auto &row : m_log.rows()) {
+        row->shown = m_filter.passes(*this, *row);
+        if (row->shown)
             shown.push_back(row.get());
-    m_index.sort(shown);
+    }
     m_cursor.replace(std::move(shown), keepCurrent);
 }
 
@@ -260,28 +262,20 @@ void DataSet::placeInView(Row *row, int hintPos)
         m_cursor.settleAt(hintPos);
         return;
     }
-    const int pos = !m_index.isEmpty() ? m_index.insertPosition(m_cursor.rows(), row)
-                                       : std::min(std::max(hintPos, 0), m_cursor.size());
-    m_cursor.insertAt(pos, row);
-}
-
-// True when the edited row's place in the index is where it stands: the row before it
-// does not follow it and the row after it follows it strictly (a row moves after its
-// equals). Then the view keeps its order and its positions.
-static bool staysInPlace(const datasetimpl::DataSetIndex &index, const std::vector<datasetimpl::Row *> &rows,
-                         const datasetimpl::Row *row, int pos)
-{
-    if (pos > 0 && index.less(*row, *rows[size_t(pos - 1)]))
-        return false;
-    return pos + 1 >= int(rows.size()) || index.less(*row, *rows[size_t(pos + 1)]);
+    if (!m_index.isEmpty())
+        m_cursor.place(row);   // after the rows of an equal key
+    else
+        m_cursor.insertAt(std::min(std::max(hintPos, 0), m_cursor.size()), row);
 }
 
 void DataSet::setIndex(const QList<IndexField> &fields)
 {
     for (const IndexField &f : fields)
         checkedFieldIndex(f.name);
-    if (isActive())
+    if (isActive()) {
         checkBrowseMode();
+        m_cursor.position();   // the place to fall back on, while the old order stands
+    }
     m_index.setFields(fields);
     if (isActive()) {
         rebuildView(currentRow());
@@ -299,8 +293,10 @@ void DataSet::setIndexFieldNames(const QString &names)
 
 void DataSet::setFilter(Filter filter)
 {
-    if (isActive())
+    if (isActive()) {
         checkBrowseMode();
+        m_cursor.position();
+    }
     m_filter.set(std::move(filter));
     if (isActive()) {
         rebuildView(currentRow());
@@ -380,20 +376,13 @@ bool DataSet::gotoBookmark(RowId id)
 {
     checkActive();
     checkBrowseMode();
-    // A walk by bookmark goes row after row: the next record and the current one are tried
-    // first, so such a walk finds each row in constant time.
-    const int atual = m_cursor.position();
-    for (const int i : {atual + 1, atual})
-        if (i >= 0 && i < m_cursor.size() && m_cursor.at(i)->id == id) {
-            setCurrent(i);
-            return true;
-        }
-    for (int i = 0; i < m_cursor.size(); ++i)
-        if (m_cursor.at(i)->id == id) {
-            setCurrent(i);
-            return true;
-        }
-    return false;
+    // Found by its id whatever its position: also a row an edit moved in the index.
+    Row *row = m_log.find(id);
+    if (!row || !row->shown)
+        return false;
+    m_cursor.standOn(row);
+    emit afterScroll();
+    return true;
 }
 
 // ---------------------------------------------------------------- values
@@ -529,19 +518,19 @@ void DataSet::post()
         placeInView(row, m_insertPos);
     } else {
         Row *row = m_editRow;
+        // Under a filter the row is taken out and placed again: found while its key is
+        // still the one it is sorted by.
+        const int pos = m_filter.isSet() ? m_cursor.positionOf(row) : -1;
         const bool changed = m_log.modify(row, m_buffer);
         m_editRow = nullptr;
         m_buffer.clear();
         m_bufferModified = false;
         setState(DataSetState::Browse);
-        if (changed && (!m_index.isEmpty() || m_filter.isSet())) {
-            const int pos = m_cursor.current() == row ? m_cursor.position() : m_cursor.positionOf(row);
-            if (m_filter.isSet() || !staysInPlace(m_index, m_cursor.rows(), row, pos)) {
-                m_cursor.removeAt(pos);
-                placeInView(row, pos);
-            } else {
-                m_cursor.moveTo(pos);   // on the record, as a re-placed row would be
-            }
+        if (changed && m_filter.isSet()) {
+            m_cursor.removeAt(pos);
+            placeInView(row, pos);
+        } else if (changed && !m_index.isEmpty()) {
+            m_cursor.reorder(row);
         }
     }
     doAfterPost();
@@ -635,36 +624,67 @@ bool DataSet::matches(const Row &row, const QList<int> &fields, const QVariantLi
     return true;
 }
 
+bool DataSet::indexServes(const QList<int> &fields, LocateOptions options) const
+{
+    if (m_index.isEmpty() || fields.size() > m_index.fields().size())
+        return false;
+    for (int k = 0; k < fields.size(); ++k) {
+        if (m_index.column(k) != fields.at(k))
+            return false;
+        // A text sought by its beginning or in any case is not where the collation puts it.
+        if (isText(m_defs.at(fields.at(k)).type) && (options.partialKey || options.caseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+int DataSet::find(const QList<int> &fields, const QVariantList &sought, LocateOptions options) const
+{
+    const std::vector<Row *> &rows = m_cursor.rows();
+    if (indexServes(fields, options)) {
+        // The fields begin the index: the rows of the sought key are together, and every
+        // row the values match is among them.
+        const auto begin = std::lower_bound(rows.begin(), rows.end(), sought, [this](const Row *r, const QVariantList &v) {
+            return m_index.compareWith(*r, v) < 0;
+        });
+        for (auto it = begin; it != rows.end() && m_index.compareWith(**it, sought) == 0; ++it)
+            if (matches(**it, fields, sought, options))
+                return int(it - rows.begin());
+        return -1;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (matches(*rows[i], fields, sought, options))
+            return int(i);
+    return -1;
+}
+
 bool DataSet::locate(const QString &fields, const QVariant &values, LocateOptions options)
 {
     checkActive();
     checkBrowseMode();
     const QList<int> cols = datasetimpl::fieldList(*this, fields);
-    const QVariantList sought = searchValues(cols, values);
-    for (int i = 0; i < m_cursor.size(); ++i)
-        if (matches(*m_cursor.at(i), cols, sought, options)) {
-            setCurrent(i);
-            return true;
-        }
-    return false;
+    const int pos = find(cols, searchValues(cols, values), options);
+    if (pos < 0)
+        return false;
+    setCurrent(pos);
+    return true;
 }
 
 QVariant DataSet::lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultField) const
 {
     checkActive();
     const QList<int> cols = datasetimpl::fieldList(*this, keyFields);
-    const QVariantList sought = searchValues(cols, keyValues);
     const QList<int> results = datasetimpl::fieldList(*this, resultField);
-    for (const Row *row : m_cursor.rows())
-        if (matches(*row, cols, sought, {})) {
-            if (results.size() == 1)
-                return row->values.at(results.first());
-            QVariantList out;
-            for (int r : results)
-                out << row->values.at(r);
-            return out;
-        }
-    return {};
+    const int pos = find(cols, searchValues(cols, keyValues), {});
+    if (pos < 0)
+        return {};
+    const Row *row = m_cursor.at(pos);
+    if (results.size() == 1)
+        return row->values.at(results.first());
+    QVariantList out;
+    for (int r : results)
+        out << row->values.at(r);
+    return out;
 }
 
 // ---------------------------------------------------------------- change log
@@ -681,6 +701,7 @@ void DataSet::cancelUpdates()
 {
     checkActive();
     cancel();
+    m_cursor.position();   // the place to fall back on, before the log frees inserted rows
     Row *keep = currentRow();
     if (keep && keep->status == UpdateStatus::Inserted)
         keep = nullptr;
@@ -697,6 +718,7 @@ void DataSet::revertRecord()
     Row *r = currentRow();
     if (!r || r->status == UpdateStatus::Unmodified)
         return;
+    m_cursor.position();
     if (r->status == UpdateStatus::Inserted) {
         const int pos = m_cursor.position();
         m_cursor.removeAt(pos);
@@ -775,6 +797,7 @@ void DataSet::refreshRows(db::Transaction &transaction, const QList<RowId> &ids)
     const std::vector<const Row *> lidas(rows.begin(), rows.end());
     const std::vector<QList<QPair<int, QVariant>>> stored =
         datasetimpl::readStored(*this, m_updateTable, lidas, transaction);
+    m_cursor.position();
     Row *keep = currentRow();
     for (std::size_t n = 0; n < rows.size(); ++n) {
         Row *r = rows[n];

@@ -111,7 +111,9 @@ public:
     int recNo() const;                                 // 1-based, 0 when empty
     void setRecNo(int recNo);
     RowId bookmark() const;                            // 0 when there is no current record
-    bool gotoBookmark(RowId id);                       // false when the record is gone or filtered out
+    // False when the record is gone or filtered out; found by its id, also after an edit
+    // moved it in the index.
+    bool gotoBookmark(RowId id);
 
     // ---- values of the current record ----
     QVariant value(const QString &name) const { return value(checkedFieldIndex(name)); }
@@ -139,7 +141,10 @@ public:
     void appendRecord(const QVariantList &values);     // append, values in field order, post
 
     // ---- locate, index, filter ----
-    // fields "A;B"; values one QVariant or, for several fields, a QVariantList.
+    // fields "A;B"; values one QVariant or, for several fields, a QVariantList. The first
+    // record shown that matches. When the fields begin the index (and no text is sought by
+    // its beginning or in any case) a binary search finds it; otherwise every record is
+    // tried in turn: a loop that looks many keys up over other fields uses a KeyIndex.
     bool locate(const QString &fields, const QVariant &values, LocateOptions options = {});
     QVariant lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultField) const;
     void setIndex(const QList<IndexField> &fields);
@@ -240,6 +245,10 @@ private:
     QVariantList searchValues(const QList<int> &fields, const QVariant &values) const;
     bool matches(const Row &row, const QList<int> &fields, const QVariantList &values,
                  LocateOptions options) const;
+    // Whether the index finds rows by these fields (a binary search), and the first row
+    // shown that matches (-1 when none).
+    bool indexServes(const QList<int> &fields, LocateOptions options) const;
+    int find(const QList<int> &fields, const QVariantList &sought, LocateOptions options) const;
     void checkRequired() const;
 
     QList<FieldDef> m_defs;

@@ -19,6 +19,13 @@ struct Row {
     QVector<QVariant> original;      // base values while Modified or Deleted
     UpdateStatus status = UpdateStatus::Unmodified;
     quint64 seq = 0;                 // order of the first logged change
+    // Kept by DataSetCursor: the place among rows of an equal index key (the later, the
+    // further down), whether the row is shown, whether it still waits for its place in the
+    // index order, and the position it was last seen at.
+    quint64 order = 0;
+    bool shown = false;
+    bool pending = false;
+    int viewPos = -1;
 };
 
 // Every refusal of the dataset is a std::runtime_error with a Portuguese message.
