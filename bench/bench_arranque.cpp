@@ -16,6 +16,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 
 #include "BancoBench.h"
+#include "Mediana.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -30,6 +31,9 @@
 #include <sys/stat.h>
 
 namespace {
+
+using bench::linha;
+using bench::mediana;
 
 const int kAno = 2024;
 
@@ -95,13 +99,6 @@ struct Medida
     std::vector<double> tempos;
 };
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 void prepara()
 {
     bench::copiaBancos(bench::modelos() + QStringLiteral("exercise.fdb"), kAno);
@@ -156,13 +153,8 @@ int main(int argc, char **argv)
             std::printf("run %d: start-up %.3f s, floor %.3f s\n", i + 1, ti, tp);
             std::fflush(stdout);
         }
-        const auto linha = [](const char *nome, const Medida &m) {
-            std::printf("%s: median %.3f s, spread %.3f .. %.3f s (%zu runs)\n", nome, mediana(m.tempos),
-                        *std::min_element(m.tempos.begin(), m.tempos.end()),
-                        *std::max_element(m.tempos.begin(), m.tempos.end()), m.tempos.size());
-        };
-        linha("start-up to the main window", mi);
-        linha("floor", mp);
+        linha("start-up to the main window", mi.tempos);
+        linha("floor", mp.tempos);
         std::printf("peak memory of the process: %.1f MiB; statements a start-up prepares: %d on the exercise, %d on "
                     "the reference database\n",
                     picoMiB(), g_preparadas.first, g_preparadas.second);

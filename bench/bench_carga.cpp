@@ -12,6 +12,8 @@
 #include "platform/db/Transaction.h"
 #include "refdata/VerificacoesCadastro.h"
 
+#include "Mediana.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,6 +24,9 @@
 #include <vector>
 
 namespace {
+
+using bench::linha;
+using bench::mediana;
 
 QString copia(const QTemporaryDir &dir, const QString &nome)
 {
@@ -56,19 +61,6 @@ double carga(const QString &banco, bool held)
     if (!v.Erros().isEmpty())
         throw std::runtime_error("falha: " + v.Erros().toStdString());
     return s;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-void linha(const char *nome, const std::vector<double> &v)
-{
-    std::printf("%s: median %.3f s, spread %.3f .. %.3f s (%zu runs)\n", nome, mediana(v),
-                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()), v.size());
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "reports/dmConsolidacaoCategoria.h"
 
 #include "BancoBench.h"
+#include "Mediana.h"
 
 #include <QApplication>
 #include <QDate>
@@ -34,6 +35,9 @@
 #include <vector>
 
 namespace {
+
+using bench::linha;
+using bench::mediana;
 
 const int kAno = 2023;
 const int kFichas = 20000;
@@ -151,19 +155,6 @@ double executa(Tdm &dm, const QString &sql, const QVariantMap &parametros, qint6
     q.close();
     *linhas = n;
     return t.nsecsElapsed() / 1e9;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-void linha(const char *nome, const std::vector<double> &v)
-{
-    std::printf("%s: median %.3f s, spread %.3f .. %.3f s (%zu runs)\n", nome, mediana(v),
-                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()), v.size());
 }
 
 } // namespace
