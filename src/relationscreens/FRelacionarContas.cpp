@@ -14,6 +14,7 @@
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/Record.h"
 #include "relations/ArquivoRelacao2021.h"
+#include "relations/EscolhaRelacao.h"
 #include "relations/RelacionamentoAutomatico2021.h"
 #include "report/FormatoLayout.h"
 #include "report/Relatorio.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -49,43 +49,12 @@ constexpr int kCorSemRelacao = 0x8080FF;
 constexpr int kCorAtual = 0xFFE7B3;
 constexpr int kCorSeguinte = 0xC1FFC1;
 
-const QString kConta = QStringLiteral("CONTA_MERAX");
+const QString &kConta = relations::kCampoRelacao;
 const QString kTitulo = QStringLiteral("Atenção");
 
 QString cor(int tcolor) { return components::corTColor(tcolor).name(); }
 
 bool vazio(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
-
-// The grid's screen updates stay suspended during a walk over many rows: one refresh at
-// the end, with the cursor back where the caller leaves it.
-class Suspende {
-public:
-    explicit Suspende(platform::DataSet &ds) : m_ds(ds), m_bloqueio(&ds) {}
-    ~Suspende()
-    {
-        m_bloqueio.unblock();
-        emit m_ds.dataChanged();
-    }
-    Suspende(const Suspende &) = delete;
-    Suspende &operator=(const Suspende &) = delete;
-
-private:
-    platform::DataSet &m_ds;
-    QSignalBlocker m_bloqueio;
-};
-
-// Writes the relation of the current row as a cached edit; an equal value logs nothing.
-void escreve(platform::DataSet &ds, const QVariant &valor)
-{
-    const QVariant atual = ds.value(kConta);
-    if (vazio(atual) && vazio(valor))
-        return;
-    if (!vazio(atual) && !vazio(valor) && atual.toString() == valor.toString())
-        return;
-    ds.edit();
-    ds.setValue(kConta, valor);
-    ds.post();
-}
 
 // The selected row in bold, its other cells in the selection colour; the relation cell
 // keeps the colour that tells whether it is related.
@@ -625,39 +594,7 @@ QString TFRelacionarContas::descricaoDaConta(const Grade &g) const
 
 void TFRelacionarContas::aplicaEscolha(Grade &g, const QString &escolhido)
 {
-    TClientDataSet &ds = *g.ds;
-    if (!ds.isActive() || ds.isEmpty() || escolhido.isEmpty())
-        return;
-    const QString codigoConta = ds.value(g.campoCodigo).toString();
-    const QVariant valor(escolhido);
-
-    const platform::RowId atual = ds.bookmark();
-    if (g.tipo == TipoRelacao::Deducao) {
-        escreve(ds, valor);
-        return;
-    }
-    // The sub-accounts of the row take the same code: on the current revenue tab only
-    // those still unrelated, elsewhere all of them.
-    const bool soVazias = g.tipo == TipoRelacao::Receita && !g.seguinte;
-    const int f = ds.checkedFieldIndex(g.campoCodigo);
-    std::vector<platform::RowId> linhas;
-    for (int i = 0; i < ds.recordCount(); ++i) {
-        const platform::Record r = ds.recordAt(i);
-        const platform::RowId id = ds.bookmarkAt(i);
-        if (id == atual || !r.value(f).toString().startsWith(codigoConta))
-            continue;
-        if (soVazias && !vazio(r.value(kConta)))
-            continue;
-        linhas.push_back(id);
-    }
-    {
-        Suspende suspende(ds);
-        escreve(ds, valor);
-        for (const platform::RowId id : linhas)
-            if (ds.gotoBookmark(id))
-                escreve(ds, valor);
-    }
-    ds.gotoBookmark(atual);
+    relations::aplicaEscolha(*g.ds, g.campoCodigo, escolhido, relations::alcanceEscolha(g.tipo, g.seguinte));
 }
 
 // ---------------------------------------------------------------- clearing
@@ -667,7 +604,7 @@ void TFRelacionarContas::LimparaCampo1Click()
     TClientDataSet &ds = *dataSetAtivo();
     if (!ds.isActive() || ds.isEmpty())
         return;
-    escreve(ds, QVariant());
+    relations::escreveRelacao(ds, QVariant());
 }
 
 void TFRelacionarContas::LimparTodosMERAX1Click()
@@ -676,16 +613,7 @@ void TFRelacionarContas::LimparTodosMERAX1Click()
     if (!ds.isActive())
         return;
     const TAguardeAberto aberto(&aguarde());
-    {
-        Suspende suspende(ds);
-        std::vector<platform::RowId> linhas;
-        for (int i = 0; i < ds.recordCount(); ++i)
-            linhas.push_back(ds.bookmarkAt(i));
-        for (const platform::RowId id : linhas)
-            if (ds.gotoBookmark(id))
-                escreve(ds, QVariant());
-    }
-    ds.first();
+    relations::limpaRelacoes(ds);
 }
 
 // ---------------------------------------------------------------- saving and closing
@@ -873,12 +801,8 @@ void TFRelacionarContas::BntImportarClick()
             g.tipo == TipoRelacao::Receita ? relations::ModoImportacao::PrimeiraConta
                                                : relations::ModoImportacao::ContasSemRelacao);
         recusadas = importacao.recusadas;
-        Suspende suspende(ds);
-        for (const relations::EscritaRelacao &e : importacao.escritas)
-            if (ds.gotoBookmark(e.linha))
-                escreve(ds, e.conta);
+        relations::aplicaEscritas(ds, importacao.escritas);
     }
-    ds.first();
     Mensagem(m_ctx.interacao(), relations::mensagemImportacao(recusadas),
              recusadas.isEmpty() ? mtInformation : mtWarning);
 }

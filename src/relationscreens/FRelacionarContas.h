@@ -18,6 +18,7 @@
 #include "forms/Form.h"
 #include "relations/IndiceCodigos.h"
 #include "relations/ListaMerax.h"
+#include "relations/TipoRelacao.h"
 
 #include <QString>
 
@@ -36,8 +37,6 @@ class TClientDataSet;
 class TContexto;
 class TFDConnection;
 
-enum class TipoRelacao { Receita, Despesa, Deducao };
-using TipoRelacao2021 = TipoRelacao;
 
 class TFRelacionarContas : public TForm
 {
