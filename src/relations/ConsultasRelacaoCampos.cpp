@@ -48,6 +48,21 @@ QString sqlFichasRelacaoCampos(int exercicio)
     return sql + QStringLiteral(" ORDER BY T.CATEC");
 }
 
+void preparaGravacaoFichasCampos(platform::DataSet &fichas)
+{
+    fichas.setUpdateTableName(QStringLiteral("DESDIS"));
+    fichas.setKeyFields(QStringLiteral("FICHA"));
+    fichas.setCheckOriginals(true);
+    for (int i = 0; i < fichas.fieldCount(); ++i) {
+        platform::FieldDef &d = fichas.fieldDef(i);
+        const QString nome = d.name.toUpper();
+        d.inUpdate = nome == QLatin1String("MERAX_ID");
+        d.inKey = nome == QLatin1String("FICHA");
+        d.required = false;
+        d.readOnly = false;
+    }
+}
+
 std::optional<CampoCatalogo> campoCatalogo(TFDConnection &conexao, int meraxId, int exercicio)
 {
     TFDQuery q(&conexao);

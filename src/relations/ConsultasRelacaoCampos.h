@@ -22,6 +22,11 @@ namespace relations {
 // last day of the exercise.
 QString sqlFichasRelacaoCampos(int exercicio);
 
+// Makes the cached updates of the opened fichas write the relation alone (MERAX_ID), as
+// an update of DESDIS found by its ficha that checks the relation read: of two sessions on
+// one ficha, the later save does not overwrite the earlier one unseen.
+void preparaGravacaoFichasCampos(platform::DataSet &fichas);
+
 // What a ficha shows of its field: the group's name as the exercise's list names it (empty
 // when the list has none), the field's description and subfunction.
 struct CampoCatalogo {

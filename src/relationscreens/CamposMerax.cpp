@@ -5,7 +5,7 @@
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
 #include "platform/dataset/Record.h"
-#include "platform/db/SqlText.h"
+#include "relations/ConsultasCamposMerax.h"
 #include "platform/ui/Interaction.h"
 
 #include <QDialog>
@@ -107,15 +107,9 @@ void TFCampos::mostraColunas(bool subfuncao, bool creche, bool excetoFundeb, con
 
 void TFCampos::filtroSubfuncao(const QString &grupo, const QString &subfuncao, const QString &creche)
 {
-    using platform::db::quoteLiteral;
-    m_filtroTexto = QStringLiteral("GRUPO = ") + quoteLiteral(grupo) + QStringLiteral("AND SUBFUNCAO LIKE")
-                    + quoteLiteral(subfuncao);
-    if (!creche.isEmpty())
-        m_filtroTexto += QStringLiteral("AND CRECHE_PREESCOLA LIKE") + quoteLiteral(creche);
-    m_filtro = [grupo, subfuncao, creche](const platform::Record &r) {
-        return texto(r, "GRUPO") == grupo && texto(r, "SUBFUNCAO") == subfuncao
-               && (creche.isEmpty() || texto(r, "CRECHE_PREESCOLA") == creche);
-    };
+    relations::FiltroCatalogo f = relations::filtroSubfuncaoCatalogo(grupo, subfuncao, creche);
+    m_filtroTexto = std::move(f.texto);
+    m_filtro = std::move(f.aceita);
 }
 
 int TFCampos::pergunta(QWidget *dono, const QString &texto, const QStringList &botoes)
@@ -167,16 +161,13 @@ void TFCampos::mensagem(const QString &grupo, int numero)
 
 void TFCampos::Filtra(const QString &grupo)
 {
-    using platform::db::quoteLiteral;
     g_cancelado = false;
     m_filtroTexto.clear();
     m_filtro = nullptr;
     auto descricao = [this, grupo](const QString &nome) {
-        m_filtroTexto = QStringLiteral("GRUPO = ") + quoteLiteral(grupo) + QStringLiteral(" AND DESCRICAO LIKE")
-                        + quoteLiteral(nome);
-        m_filtro = [grupo, nome](const platform::Record &r) {
-            return texto(r, "GRUPO") == grupo && texto(r, "DESCRICAO") == nome;
-        };
+        relations::FiltroCatalogo f = relations::filtroDescricaoCatalogo(grupo, nome);
+        m_filtroTexto = std::move(f.texto);
+        m_filtro = std::move(f.aceita);
     };
     if (subFuncao == QLatin1String("366")) {
         descricao(QStringLiteral("Educação de Jovens e Adultos"));

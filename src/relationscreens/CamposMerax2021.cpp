@@ -1,11 +1,11 @@
 #include "relationscreens/CamposMerax2021.h"
 
+#include "relations/ConsultasCamposMerax.h"
 #include "relations/GruposMerax.h"
 
 #include "components/DataSetModel.h"
 #include "components/CoresGrade.h"
 #include "platform/dataset/Record.h"
-#include "platform/db/SqlText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,27 +64,12 @@ void TFCampos2021::monta()
 
 QString TFCampos2021::sqlSubGrupo(bool comSubfuncao)
 {
-    QString sql = QStringLiteral(
-        "SELECT DISTINCT Z.GRUPO, Z.SUBGRUPO, Z.CRECHE_PREESCOLA,"
-        " CASE WHEN Z.SUBGRUPO = 'EF' THEN 'Ensino Fundamental'"
-        " WHEN Z.SUBGRUPO = 'EM' THEN 'Ensino Médio'"
-        " WHEN Z.SUBGRUPO = 'EP' THEN 'Ensino Profissional'"
-        " WHEN Z.SUBGRUPO = 'ES' THEN 'Ensino Superior'"
-        " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'C' THEN 'Ensino Infantil (Creche)'"
-        " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'P' THEN 'Ensino Infantil (Pré-Escola)'"
-        " WHEN Z.SUBGRUPO = 'DM' THEN 'Demais' ELSE '' END AS SUBGRUPONOME"
-        " FROM MERAX_TIPO Z WHERE Z.GRUPO = :Grupo");
-    if (comSubfuncao)
-        sql += QStringLiteral(" AND Z.SUBFUNCAO = :Subfuncao");
-    return sql;
+    return relations::sqlSubgruposCatalogo(comSubfuncao);
 }
 
 QString TFCampos2021::sqlGrupo() const
 {
-    return QStringLiteral("SELECT DISTINCT S.GRUPO, ")
-           + relations::casoGrupoMerax(relations::ListaGrupos::Picker2021, QStringLiteral("S.GRUPO"))
-           + QStringLiteral(" AS GRUPONOME FROM MERAX_TIPO S"
-                            " WHERE S.GRUPO IN (1,3,4,5,7,9,10,11,12,13,14,15,16,17,18,19) ORDER BY S.GRUPO");
+    return relations::sqlGruposCatalogo(relations::ListaGrupos::Picker2021);
 }
 
 void TFCampos2021::FormShow()
@@ -120,16 +105,6 @@ void TFCampos2021::cdsSubGrupoAfterScroll()
 
 void TFCampos2021::Filtra(int grupo, const QString &subgrupo, const QString &creche)
 {
-    using platform::db::quoteLiteral;
-    QString sqlFiltro = QStringLiteral("GRUPO = ") + quoteLiteral(QString::number(grupo)) + QStringLiteral(" AND SUBGRUPO = ")
-                    + quoteLiteral(subgrupo);
-    const QString marca = creche.trimmed();
-    if (!marca.isEmpty())
-        sqlFiltro += QStringLiteral(" AND CRECHE_PREESCOLA LIKE") + quoteLiteral(marca);
-    aplicaFiltro(sqlFiltro,
-                 [grupo, subgrupo, marca](const platform::Record &r) {
-                     return r.value(QStringLiteral("GRUPO")).toInt() == grupo && texto(r, "SUBGRUPO") == subgrupo
-                            && (marca.isEmpty() || texto(r, "CRECHE_PREESCOLA") == marca);
-                 },
-                 true);
+    const relations::FiltroCatalogo f = relations::filtroSubgrupo(grupo, subgrupo, creche);
+    aplicaFiltro(f.texto, f.aceita, true);
 }

@@ -1,15 +1,14 @@
 #include "relationscreens/CamposMerax2025.h"
 
+#include "relations/ConsultasCamposMerax.h"
 #include "relations/GruposMerax.h"
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
 #include "platform/dataset/Record.h"
-#include "platform/db/SqlText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QTableView>
 
@@ -34,33 +33,15 @@ TFCampos2025::TFCampos2025(platform::ui::Interaction &ui, TFDConnection &conexao
 
 QString TFCampos2025::filtroGrupoFonte(const QString &fonteStn, QList<int> *grupos)
 {
-    static const QHash<QString, QList<int>> porFonte = {
-        {"500", {1}},  {"502", {1}},      {"718", {1}},  {"540", {11, 12}}, {"541", {11, 12}}, {"542", {11, 12}},
-        {"546", {11, 12}}, {"543", {12}}, {"544", {20, 21}}, {"552", {3}},  {"553", {4}},  {"551", {5}},
-        {"569", {7}},  {"570", {13}},     {"571", {14}}, {"572", {15}},     {"573", {16}},     {"574", {17}},
-        {"575", {19}}, {"576", {22}},     {"599", {18}}, {"550", {9}},      {"545", {24, 25}},
-    };
-    const QList<int> g = porFonte.value(fonteStn.mid(2, 3), {23});
+    const QList<int> g = relations::gruposDaFonte(fonteStn);
     if (grupos)
         *grupos = g;
-    QStringList partes;
-    for (int n : g)
-        partes << QStringLiteral("GRUPO=%1").arg(n);
-    return partes.join(QStringLiteral(" OR "));
+    return relations::textoGruposDaFonte(g);
 }
 
 QString TFCampos2025::sqlGrupo() const
 {
-    // Listed in the order of the spreadsheet's sections; any other group last.
-    static const int ordem[] = {1, 11, 12, 20, 21, 3, 4, 5, 7, 13, 14, 15, 16, 17, 19, 22, 18, 9, 23, 24, 25};
-    QString seq = QStringLiteral("CASE S.GRUPO");
-    for (int i = 0; i < int(std::size(ordem)); ++i)
-        seq += QStringLiteral(" WHEN %1 THEN %2").arg(ordem[i]).arg(i + 1);
-    seq += QStringLiteral(" ELSE 99 END");
-    return QStringLiteral("SELECT DISTINCT ") + seq + QStringLiteral(" AS SEQ, S.GRUPO, ")
-           + relations::casoGrupoMerax(relations::ListaGrupos::Picker2025, QStringLiteral("S.GRUPO"))
-           + QStringLiteral(" AS GRUPONOME FROM MERAX_TIPO S"
-                            " WHERE S.GRUPO IN (1,3,4,5,7,9,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25) ORDER BY 1");
+    return relations::sqlGruposCatalogo(relations::ListaGrupos::Picker2025);
 }
 
 void TFCampos2025::FormShow()
@@ -93,22 +74,14 @@ void TFCampos2025::aplicaFiltroGrupo()
 
 void TFCampos2025::aplicaFiltroSubGrupo()
 {
-    QString sub, creche;
-    if (TIPO == QLatin1String("EF")) {
-        sub = QStringLiteral("EF");
-    } else if (TIPO == QLatin1String("CR")) {
-        sub = QStringLiteral("EI");
-        creche = QStringLiteral("C");
-    } else if (TIPO == QLatin1String("PE")) {
-        sub = QStringLiteral("EI");
-        creche = QStringLiteral("P");
-    }
-    if (sub.isEmpty() || !chAuto->isChecked()) {
+    const std::optional<relations::SubgrupoTipo> sub = relations::subgrupoDoTipo(TIPO);
+    if (!sub || !chAuto->isChecked()) {
         cdsSubGrupo.setFilter(nullptr);
         return;
     }
-    cdsSubGrupo.setFilter([sub, creche](const platform::Record &r) {
-        return texto(r, "SUBGRUPO") == sub && (creche.isEmpty() || texto(r, "CRECHE_PREESCOLA") == creche);
+    cdsSubGrupo.setFilter([sub = *sub](const platform::Record &r) {
+        return texto(r, "SUBGRUPO") == sub.subgrupo
+               && (sub.creche.isEmpty() || texto(r, "CRECHE_PREESCOLA") == sub.creche);
     });
 }
 
@@ -166,21 +139,7 @@ void TFCampos2025::Filtra(int grupo, const QString &subgrupo, const QString &cre
 {
     if (m_ajustando)
         return;
-    using platform::db::quoteLiteral;
-    const bool auto_ = chAuto->isChecked();
-    const QString subf = subFuncao;
-    QString sqlFiltro = QStringLiteral("GRUPO = ") + quoteLiteral(QString::number(grupo));
-    if (auto_)
-        sqlFiltro += QStringLiteral(" AND SUBFUNCAO LIKE") + quoteLiteral(subf);
-    sqlFiltro += QStringLiteral(" AND SUBGRUPO = ") + quoteLiteral(subgrupo);
-    const QString marca = creche.trimmed();
-    if (!marca.isEmpty())
-        sqlFiltro += QStringLiteral(" AND CRECHE_PREESCOLA LIKE") + quoteLiteral(marca);
-    aplicaFiltro(sqlFiltro,
-                 [grupo, subgrupo, marca, auto_, subf](const platform::Record &r) {
-                     return r.value(QStringLiteral("GRUPO")).toInt() == grupo && texto(r, "SUBGRUPO") == subgrupo
-                            && (!auto_ || texto(r, "SUBFUNCAO") == subf)
-                            && (marca.isEmpty() || texto(r, "CRECHE_PREESCOLA") == marca);
-                 },
-                 true);
+    const relations::FiltroCatalogo f = relations::filtroSubgrupo(
+        grupo, subgrupo, creche, chAuto->isChecked() ? std::optional<QString>(subFuncao) : std::nullopt);
+    aplicaFiltro(f.texto, f.aceita, true);
 }

@@ -3,6 +3,7 @@
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
 #include "data/FDConnection.h"
+#include "relations/ConsultasCamposMerax.h"
 #include "platform/dataset/Record.h"
 
 #include <QFont>
@@ -81,7 +82,7 @@ void TFCamposMeraxBase::abreCampos()
 {
     if (cdsCampos.isActive())
         return;
-    cdsCampos.setCommandText(QStringLiteral("SELECT * FROM MERAX_TIPO"));
+    cdsCampos.setCommandText(relations::sqlCatalogoCampos());
     cdsCampos.open();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Record.h"
 #include "platform/ui/Interaction.h"
+#include "relations/MarcasEducacaoInfantil.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,12 +22,12 @@
 
 namespace {
 
-const QString kCreche = QStringLiteral("EDCRECHE");
-const QString kPreEscola = QStringLiteral("EDPREESCOLA");
+const QString &kCreche = relations::kMarcaCreche;
+const QString &kPreEscola = relations::kMarcaPreEscola;
 
 bool ehMarca(const QString &campo)
 {
-    return campo == kCreche || campo == kPreEscola;
+    return relations::ehMarcaEducacaoInfantil(campo);
 }
 
 bool vazio(const QVariant &v)
@@ -144,14 +145,7 @@ QPixmap TfrmEDInfantil::imagem(int indice)
 
 QString TfrmEDInfantil::sqlFichas()
 {
-    return QStringLiteral(
-        "SELECT DISTINCT DESDIS.EDCRECHE, DESDIS.EDPREESCOLA, DESDIS.FICHA, DESDIS.TIPO,"
-        " TABPROGRAMA.NOME AS \"PROGRAMA\", TABPROJATIV.NOME AS \"PROJ/ATIV.\""
-        " FROM DESDIS"
-        " INNER JOIN TABPROGRAMA ON (TABPROGRAMA.PROGRAMA = DESDIS.PROGRAMA)"
-        " INNER JOIN TABPROJATIV ON (TABPROJATIV.PROJATIV = DESDIS.PROJATIV)"
-        " WHERE (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in ('FM','FO','EI','ED','QE','NV'))"
-        " ORDER BY DESDIS.FICHA");
+    return relations::sqlFichasEducacaoInfantil();
 }
 
 TfrmEDInfantil::TfrmEDInfantil(TContexto &ctx, QWidget *parent)
@@ -226,20 +220,7 @@ void TfrmEDInfantil::FormShow()
 
 void TfrmEDInfantil::reabre()
 {
-    Q_FICHA.close();
-    Q_FICHA.setCommandText(sqlFichas());
-    Q_FICHA.open();
-    // Only the two marks are written, as an update of DESDIS found by its ficha.
-    Q_FICHA.setUpdateTableName(QStringLiteral("DESDIS"));
-    Q_FICHA.setKeyFields(QStringLiteral("FICHA"));
-    for (int i = 0; i < Q_FICHA.fieldCount(); ++i) {
-        platform::FieldDef &d = Q_FICHA.fieldDef(i);
-        const QString nome = d.name.toUpper();
-        d.inUpdate = ehMarca(nome);
-        d.inKey = nome == QLatin1String("FICHA");
-        d.required = nome == QLatin1String("FICHA");
-        d.readOnly = !ehMarca(nome) && nome != QLatin1String("FICHA");
-    }
+    relations::abreFichasEducacaoInfantil(Q_FICHA);
 }
 
 void TfrmEDInfantil::DBGrid1CellClick(const QModelIndex &index)
@@ -252,15 +233,7 @@ void TfrmEDInfantil::DBGrid1CellClick(const QModelIndex &index)
             return;
         if (Q_FICHA.recNo() != index.row() + 1)
             Q_FICHA.setRecNo(index.row() + 1);
-        const QString outro = campo == kCreche ? kPreEscola : kCreche;
-        Q_FICHA.edit();
-        if (Q_FICHA.value(campo).toString().trimmed() == QLatin1String("S")) {
-            Q_FICHA.setValue(campo, QStringLiteral("N"));
-        } else {
-            Q_FICHA.setValue(campo, QStringLiteral("S"));
-            Q_FICHA.setValue(outro, QStringLiteral("N"));
-        }
-        Q_FICHA.post();
+        relations::alternaMarcaEducacaoInfantil(Q_FICHA, campo);
         DBGrid1->viewport()->update();
     });
 }

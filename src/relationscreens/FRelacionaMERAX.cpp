@@ -279,20 +279,7 @@ void TFRelacionaMERAX::FormShow()
             cdsDespesa.setParam(QStringLiteral("DATAFIM"), QDate(ano, 12, 31));
         }
         cdsDespesa.open();
-        // Only the relation is written, as an update of DESDIS found by its ficha.
-        cdsDespesa.setUpdateTableName(QStringLiteral("DESDIS"));
-        cdsDespesa.setKeyFields(QStringLiteral("FICHA"));
-        // Two sessions on one ficha: the later save must not overwrite the earlier one
-        // unseen, so the update checks the relation read here.
-        cdsDespesa.setCheckOriginals(true);
-        for (int i = 0; i < cdsDespesa.fieldCount(); ++i) {
-            platform::FieldDef &d = cdsDespesa.fieldDef(i);
-            const QString nome = d.name.toUpper();
-            d.inUpdate = nome == QLatin1String("MERAX_ID");
-            d.inKey = nome == QLatin1String("FICHA");
-            d.required = false;
-            d.readOnly = false;
-        }
+        relations::preparaGravacaoFichasCampos(cdsDespesa);
         StatusBar1->showMessage(QString::number(cdsDespesa.recordCount()) + QStringLiteral(" Registros Encontrados..."));
         mostraInformacoes();
     });

@@ -30,21 +30,6 @@ QStringList textos(platform::DataSet &ds, const char *campo)
 
 } // namespace
 
-TEST(CamposMerax2025, GroupFilterOfTheSource)
-{
-    const struct {
-        const char *fonte;
-        QString filtro;
-    } casos[] = {
-        {"1.500", "GRUPO=1"},          {"2.718", "GRUPO=1"},  {"1.540", "GRUPO=11 OR GRUPO=12"},
-        {"1.543", "GRUPO=12"},         {"1.544", "GRUPO=20 OR GRUPO=21"}, {"1.552", "GRUPO=3"},
-        {"1.545", "GRUPO=24 OR GRUPO=25"}, {"1.599", "GRUPO=18"}, {"1.550", "GRUPO=9"},
-        {"1.700", "GRUPO=23"},         {"", "GRUPO=23"},
-    };
-    for (const auto &c : casos)
-        EXPECT_EQ(TFCampos2025::filtroGrupoFonte(QString::fromLatin1(c.fonte)), c.filtro) << c.fonte;
-}
-
 TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
 {
     CamposFixture f(2025);

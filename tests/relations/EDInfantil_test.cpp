@@ -6,7 +6,7 @@
 #include "data/Dm.h"
 #include "platform/dataset/DataSet.h"
 
-#include "../data/InstalacaoTeste.h"
+#include "MarcasFixture.h"
 #include "ModosDeFechar.h"
 #include "ScriptedUi.h"
 
@@ -25,52 +25,6 @@
 using platform::ui::Button;
 
 namespace {
-
-class Marcas
-{
-public:
-    Marcas() : inst(2024)
-    {
-        inst.exercicio.runSql(QStringLiteral(
-            "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CLNT1, PCASP, EMPRESA) VALUES (1, 1, 'MG', '2024', 'PREFEITURA', 'S', 1);\n"
-            "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, PROGRAMA, NOME) VALUES (1, '0002', 'EDUCACAO INFANTIL');\n"
-            "INSERT INTO TABPROJATIV (PK_TABPROJATIV, PROJATIV, NOME) VALUES (1, '2010', 'MANUTENCAO DAS CRECHES');\n"));
-        // 1, 2 and 3 listed; 4 another subfunction; 5 a kind out of the list.
-        ficha(1, "12.365.0002.2010.0000", "FM", "NULL", "NULL");
-        ficha(2, "12.365.0002.2010.0001", "ED", "'S'", "'N'");
-        ficha(3, "12.365.0002.2010.0002", "NV", "'N'", "'S'");
-        ficha(4, "12.361.0002.2010.0000", "FM", "NULL", "NULL");
-        ficha(5, "12.365.0002.2010.0003", "XX", "NULL", "NULL");
-        dm = std::make_unique<Tdm>(ctx);
-        dm->CadCli->refreshConnection(1);
-    }
-    ~Marcas() { dm.reset(); }
-
-    void ficha(int n, const char *cfpro, const char *tipo, const char *creche, const char *pre)
-    {
-        inst.exercicio.runSql(QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, CFPRO, TIPO, PROGRAMA, PROJATIV,"
-                                             " EDCRECHE, EDPREESCOLA) VALUES (%1, 1, %1, '%2', '%3', '0002', '2010', %4, %5);")
-                                  .arg(n)
-                                  .arg(QLatin1String(cfpro), QLatin1String(tipo), QLatin1String(creche),
-                                       QLatin1String(pre)));
-    }
-
-    // The two marks of a ficha as the database holds them ("-" for null).
-    QString marcas(int ficha)
-    {
-        auto q = dm->Conexao.query(
-            QStringLiteral("SELECT EDCRECHE, EDPREESCOLA FROM DESDIS WHERE FICHA = %1").arg(ficha));
-        q.exec();
-        if (!q.next())
-            return QStringLiteral("?");
-        auto t = [](const QVariant &v) { return v.isNull() ? QStringLiteral("-") : v.toString().trimmed(); };
-        return t(q.value(0)) + t(q.value(1));
-    }
-
-    InstalacaoTeste inst;
-    TContexto ctx;
-    std::unique_ptr<Tdm> dm;
-};
 
 // The marks of the listed fichas as the screen holds them ("-" for null).
 QString naTela(TfrmEDInfantil &tela, int ficha)
@@ -124,7 +78,7 @@ QList<int> fichas(TfrmEDInfantil &tela)
 
 TEST(EDInfantil, ListsOnlyTheDayCareFichasOfTheListedKinds)
 {
-    Marcas f;
+    MarcasFixture f;
     ScriptedUi ui(f.ctx);
     TfrmEDInfantil tela(f.ctx);
     abre(tela);
@@ -146,7 +100,7 @@ TEST(EDInfantil, ListsOnlyTheDayCareFichasOfTheListedKinds)
 
 TEST(EDInfantil, ClicksKeepAtMostOneMarkAndWaitForConfirmar)
 {
-    Marcas f;
+    MarcasFixture f;
     ScriptedUi ui(f.ctx);
     TfrmEDInfantil tela(f.ctx);
     abre(tela);
@@ -190,7 +144,7 @@ TEST(EDInfantil, ClicksKeepAtMostOneMarkAndWaitForConfirmar)
 
 TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
 {
-    Marcas f;
+    MarcasFixture f;
     f.inst.exercicio.runSql(QStringLiteral(
         "CREATE EXCEPTION E_FICHA_FECHADA 'Ficha 3 encerrada';\n"
         "SET TERM ^ ;\n"
@@ -234,7 +188,7 @@ TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
 
 TEST(EDInfantil, EscSavesThenCloses)
 {
-    Marcas f;
+    MarcasFixture f;
     ScriptedUi ui(f.ctx);
     TfrmEDInfantil tela(f.ctx);
     abre(tela);
@@ -248,7 +202,7 @@ TEST(EDInfantil, EscSavesThenCloses)
 
 TEST(EDInfantil, MarkCellsShowTheirPictures)
 {
-    Marcas f;
+    MarcasFixture f;
     ScriptedUi ui(f.ctx);
     TfrmEDInfantil tela(f.ctx);
     abre(tela);
@@ -286,7 +240,7 @@ TEST(EDInfantil, MarkCellsShowTheirPictures)
 // bar and Alt+F4 ask, Sim saving them and Não dropping them.
 TEST(EDInfantil, EveryWayOfClosingSavesOrAsksAboutTheCachedMarks)
 {
-    Marcas f;
+    MarcasFixture f;
     ScriptedUi ui(f.ctx);
     const struct {
         ModoDeFechar modo;

@@ -1,0 +1,142 @@
+#include "relations/ConsultasCamposMerax.h"
+
+#include "relations/GruposMerax.h"
+
+#include "platform/dataset/Record.h"
+#include "platform/db/SqlText.h"
+
+#include <QHash>
+
+#include <iterator>
+
+namespace relations {
+
+namespace {
+
+QString texto(const platform::Record &r, const char *campo)
+{
+    return r.text(QString::fromLatin1(campo));
+}
+
+} // namespace
+
+QString sqlCatalogoCampos()
+{
+    return QStringLiteral("SELECT * FROM MERAX_TIPO");
+}
+
+QString sqlGruposCatalogo(ListaGrupos picker)
+{
+    if (picker == ListaGrupos::Picker2025) {
+        // Listed in the order of the spreadsheet's sections; any other group last.
+        static const int ordem[] = {1, 11, 12, 20, 21, 3, 4, 5, 7, 13, 14, 15, 16, 17, 19, 22, 18, 9, 23, 24, 25};
+        QString seq = QStringLiteral("CASE S.GRUPO");
+        for (int i = 0; i < int(std::size(ordem)); ++i)
+            seq += QStringLiteral(" WHEN %1 THEN %2").arg(ordem[i]).arg(i + 1);
+        seq += QStringLiteral(" ELSE 99 END");
+        return QStringLiteral("SELECT DISTINCT ") + seq + QStringLiteral(" AS SEQ, S.GRUPO, ")
+               + casoGrupoMerax(ListaGrupos::Picker2025, QStringLiteral("S.GRUPO"))
+               + QStringLiteral(" AS GRUPONOME FROM MERAX_TIPO S"
+                                " WHERE S.GRUPO IN (1,3,4,5,7,9,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25) ORDER BY 1");
+    }
+    return QStringLiteral("SELECT DISTINCT S.GRUPO, ")
+           + casoGrupoMerax(ListaGrupos::Picker2021, QStringLiteral("S.GRUPO"))
+           + QStringLiteral(" AS GRUPONOME FROM MERAX_TIPO S"
+                            " WHERE S.GRUPO IN (1,3,4,5,7,9,10,11,12,13,14,15,16,17,18,19) ORDER BY S.GRUPO");
+}
+
+QString sqlSubgruposCatalogo(bool comSubfuncao)
+{
+    QString sql = QStringLiteral(
+        "SELECT DISTINCT Z.GRUPO, Z.SUBGRUPO, Z.CRECHE_PREESCOLA,"
+        " CASE WHEN Z.SUBGRUPO = 'EF' THEN 'Ensino Fundamental'"
+        " WHEN Z.SUBGRUPO = 'EM' THEN 'Ensino Médio'"
+        " WHEN Z.SUBGRUPO = 'EP' THEN 'Ensino Profissional'"
+        " WHEN Z.SUBGRUPO = 'ES' THEN 'Ensino Superior'"
+        " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'C' THEN 'Ensino Infantil (Creche)'"
+        " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'P' THEN 'Ensino Infantil (Pré-Escola)'"
+        " WHEN Z.SUBGRUPO = 'DM' THEN 'Demais' ELSE '' END AS SUBGRUPONOME"
+        " FROM MERAX_TIPO Z WHERE Z.GRUPO = :Grupo");
+    if (comSubfuncao)
+        sql += QStringLiteral(" AND Z.SUBFUNCAO = :Subfuncao");
+    return sql;
+}
+
+FiltroCatalogo filtroSubgrupo(int grupo, const QString &subgrupo, const QString &creche,
+                              const std::optional<QString> &subfuncao)
+{
+    using platform::db::quoteLiteral;
+    FiltroCatalogo f;
+    f.texto = QStringLiteral("GRUPO = ") + quoteLiteral(QString::number(grupo));
+    if (subfuncao)
+        f.texto += QStringLiteral(" AND SUBFUNCAO LIKE") + quoteLiteral(*subfuncao);
+    f.texto += QStringLiteral(" AND SUBGRUPO = ") + quoteLiteral(subgrupo);
+    const QString marca = creche.trimmed();
+    if (!marca.isEmpty())
+        f.texto += QStringLiteral(" AND CRECHE_PREESCOLA LIKE") + quoteLiteral(marca);
+    f.aceita = [grupo, subgrupo, marca, subfuncao](const platform::Record &r) {
+        return r.value(QStringLiteral("GRUPO")).toInt() == grupo && texto(r, "SUBGRUPO") == subgrupo
+               && (!subfuncao || texto(r, "SUBFUNCAO") == *subfuncao)
+               && (marca.isEmpty() || texto(r, "CRECHE_PREESCOLA") == marca);
+    };
+    return f;
+}
+
+FiltroCatalogo filtroSubfuncaoCatalogo(const QString &grupo, const QString &subfuncao, const QString &creche)
+{
+    using platform::db::quoteLiteral;
+    FiltroCatalogo f;
+    f.texto = QStringLiteral("GRUPO = ") + quoteLiteral(grupo) + QStringLiteral("AND SUBFUNCAO LIKE")
+              + quoteLiteral(subfuncao);
+    if (!creche.isEmpty())
+        f.texto += QStringLiteral("AND CRECHE_PREESCOLA LIKE") + quoteLiteral(creche);
+    f.aceita = [grupo, subfuncao, creche](const platform::Record &r) {
+        return texto(r, "GRUPO") == grupo && texto(r, "SUBFUNCAO") == subfuncao
+               && (creche.isEmpty() || texto(r, "CRECHE_PREESCOLA") == creche);
+    };
+    return f;
+}
+
+FiltroCatalogo filtroDescricaoCatalogo(const QString &grupo, const QString &descricao)
+{
+    using platform::db::quoteLiteral;
+    FiltroCatalogo f;
+    f.texto = QStringLiteral("GRUPO = ") + quoteLiteral(grupo) + QStringLiteral(" AND DESCRICAO LIKE")
+              + quoteLiteral(descricao);
+    f.aceita = [grupo, descricao](const platform::Record &r) {
+        return texto(r, "GRUPO") == grupo && texto(r, "DESCRICAO") == descricao;
+    };
+    return f;
+}
+
+QList<int> gruposDaFonte(const QString &fonteStn)
+{
+    static const QHash<QString, QList<int>> porFonte = {
+        {"500", {1}},  {"502", {1}},      {"718", {1}},  {"540", {11, 12}}, {"541", {11, 12}}, {"542", {11, 12}},
+        {"546", {11, 12}}, {"543", {12}}, {"544", {20, 21}}, {"552", {3}},  {"553", {4}},  {"551", {5}},
+        {"569", {7}},  {"570", {13}},     {"571", {14}}, {"572", {15}},     {"573", {16}},     {"574", {17}},
+        {"575", {19}}, {"576", {22}},     {"599", {18}}, {"550", {9}},      {"545", {24, 25}},
+    };
+    return porFonte.value(fonteStn.mid(2, 3), {23});
+}
+
+QString textoGruposDaFonte(const QList<int> &grupos)
+{
+    QStringList partes;
+    for (int n : grupos)
+        partes << QStringLiteral("GRUPO=%1").arg(n);
+    return partes.join(QStringLiteral(" OR "));
+}
+
+std::optional<SubgrupoTipo> subgrupoDoTipo(const QString &tipo)
+{
+    if (tipo == QLatin1String("EF"))
+        return SubgrupoTipo{QStringLiteral("EF"), QString()};
+    if (tipo == QLatin1String("CR"))
+        return SubgrupoTipo{QStringLiteral("EI"), QStringLiteral("C")};
+    if (tipo == QLatin1String("PE"))
+        return SubgrupoTipo{QStringLiteral("EI"), QStringLiteral("P")};
+    return std::nullopt;
+}
+
+} // namespace relations

@@ -1,0 +1,59 @@
+#include "relations/MarcasEducacaoInfantil.h"
+
+#include "platform/dataset/DataSet.h"
+
+namespace relations {
+
+const QString kMarcaCreche = QStringLiteral("EDCRECHE");
+const QString kMarcaPreEscola = QStringLiteral("EDPREESCOLA");
+
+bool ehMarcaEducacaoInfantil(const QString &campo)
+{
+    return campo == kMarcaCreche || campo == kMarcaPreEscola;
+}
+
+QString sqlFichasEducacaoInfantil()
+{
+    return QStringLiteral(
+        "SELECT DISTINCT DESDIS.EDCRECHE, DESDIS.EDPREESCOLA, DESDIS.FICHA, DESDIS.TIPO,"
+        " TABPROGRAMA.NOME AS \"PROGRAMA\", TABPROJATIV.NOME AS \"PROJ/ATIV.\""
+        " FROM DESDIS"
+        " INNER JOIN TABPROGRAMA ON (TABPROGRAMA.PROGRAMA = DESDIS.PROGRAMA)"
+        " INNER JOIN TABPROJATIV ON (TABPROJATIV.PROJATIV = DESDIS.PROJATIV)"
+        " WHERE (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in ('FM','FO','EI','ED','QE','NV'))"
+        " ORDER BY DESDIS.FICHA");
+}
+
+void abreFichasEducacaoInfantil(platform::DataSet &fichas)
+{
+    fichas.close();
+    fichas.setCommandText(sqlFichasEducacaoInfantil());
+    fichas.open();
+    fichas.setUpdateTableName(QStringLiteral("DESDIS"));
+    fichas.setKeyFields(QStringLiteral("FICHA"));
+    for (int i = 0; i < fichas.fieldCount(); ++i) {
+        platform::FieldDef &d = fichas.fieldDef(i);
+        const QString nome = d.name.toUpper();
+        d.inUpdate = ehMarcaEducacaoInfantil(nome);
+        d.inKey = nome == QLatin1String("FICHA");
+        d.required = nome == QLatin1String("FICHA");
+        d.readOnly = !ehMarcaEducacaoInfantil(nome) && nome != QLatin1String("FICHA");
+    }
+}
+
+void alternaMarcaEducacaoInfantil(platform::DataSet &fichas, const QString &campo)
+{
+    if (!ehMarcaEducacaoInfantil(campo) || !fichas.isActive() || fichas.isEmpty())
+        return;
+    const QString outro = campo == kMarcaCreche ? kMarcaPreEscola : kMarcaCreche;
+    fichas.edit();
+    if (fichas.value(campo).toString().trimmed() == QLatin1String("S")) {
+        fichas.setValue(campo, QStringLiteral("N"));
+    } else {
+        fichas.setValue(campo, QStringLiteral("S"));
+        fichas.setValue(outro, QStringLiteral("N"));
+    }
+    fichas.post();
+}
+
+} // namespace relations
