@@ -3,6 +3,7 @@
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
 #include "components/ServicosPesquisa.h"
+#include "data/ConsultasPesquisa.h"
 #include "data/Configuracao.h"
 #include "data/Funcoes.h"
 #include "platform/dataset/Record.h"
@@ -179,12 +180,7 @@ QString TFrmFonteSTN::mascaraQt(const QString &mascara)
 void TFrmFonteSTN::FormShow()
 {
     setWindowTitle(VersaoExe());
-    const QString filtroEmpresa = m_servicos.filtroEmpresaAtual(QString(), QStringLiteral("WHERE"));
-    QString sql = QStringLiteral("SELECT * FROM FONTE_STN ") + filtroEmpresa;
-    if (!filtro_complementar.trimmed().isEmpty())
-        sql += (filtroEmpresa.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" and "))
-            + filtro_complementar;
-    sql += QStringLiteral(" ORDER BY FONTE_STN");
+    const QString sql = core::sqlFontesStn(filtroEmpresa(), filtro_complementar);
     components::executaProtegido(m_ui, this, [&] {
         abre(sql, {});
         Localizar();
@@ -200,31 +196,15 @@ void TFrmFonteSTN::FormShow()
 
 void TFrmFonteSTN::Localizar()
 {
-    QStringList condicoes;
-    QVariantMap parametros;
     // displayText keeps the unfilled positions as blanks: they match any character.
-    const QString codigo = editcodigo->displayText().trimmed();
-    if (!codigo.isEmpty() && codigo != QLatin1String(".") && codigo != QLatin1String(".   .")) {
-        condicoes << QStringLiteral("FONTE_STN LIKE :CODIGO ");
-        parametros.insert(QStringLiteral("CODIGO"), TrocaEspaco(codigo).trimmed() + QLatin1Char('%'));
-    }
-    const QString nome = Editnome->text().trimmed();
-    if (!nome.isEmpty()) {
-        const QString maiusculo = nome.toUpper();
-        parametros.insert(QStringLiteral("NOME"), QLatin1Char('%') + maiusculo + QLatin1Char('%'));
-        if (maiusculo.contains(QLatin1String("EXTRA")))
-            condicoes << QStringLiteral("(UPPER(NOME) LIKE :NOME OR FONTE_STN LIKE '_.86%')");
-        else
-            condicoes << QStringLiteral("UPPER(NOME) LIKE :NOME");
-    }
-    if (!filtro_complementar.trimmed().isEmpty())
-        condicoes << filtro_complementar;
-    QString sql = QStringLiteral("SELECT * FROM FONTE_STN ");
-    if (!condicoes.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    sql += m_servicos.filtroEmpresaAtual(QString(), condicoes.isEmpty() ? QStringLiteral("WHERE") : QStringLiteral("AND"));
-    sql += QStringLiteral(" ORDER BY FONTE_STN ASCENDING ");
-    abre(sql, parametros);
+    const core::ConsultaPesquisa c =
+        core::consultaFontesStn(editcodigo->displayText(), Editnome->text(), filtro_complementar, filtroEmpresa());
+    abre(c.sql, c.parametros);
+}
+
+std::function<QString(const QString &)> TFrmFonteSTN::filtroEmpresa() const
+{
+    return [this](const QString &conector) { return m_servicos.filtroEmpresaAtual(QString(), conector); };
 }
 
 void TFrmFonteSTN::abre(const QString &sql, const QVariantMap &parametros)

@@ -61,6 +61,8 @@ protected:
 
 private:
     void abre(const QString &sql, const QVariantMap &parametros);
+    // The entity filter of the services for the source table (no alias).
+    std::function<QString(const QString &)> filtroEmpresa() const;
     void aplicaFiltroCliente();
     void mostraFuncao();
 

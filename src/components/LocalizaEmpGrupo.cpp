@@ -4,11 +4,11 @@
 #include "components/GradeConsulta.h"
 #include "components/DataSetModel.h"
 #include "components/ServicosPesquisa.h"
+#include "data/ConsultasPesquisa.h"
 #include "data/Contexto.h"
 #include "data/Funcoes.h"
 #include "session/PermissaoEntidades.h"
 #include "platform/dataset/Record.h"
-#include "platform/db/Query.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +25,7 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(const TContexto &ctx, platform::db::Conne
     setWindowTitle(QStringLiteral("Entidades Contábeis Grupo"));
     cdsLocGrupo.setObjectName(QStringLiteral("cdsLocGrupo"));
     cdsLocGrupo.setConnection(&conexao);
-    cdsLocGrupo.setCommandText(QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO\norder by GRUPO"));
+    cdsLocGrupo.setCommandText(core::sqlGruposEntidade());
 
     lblTitulo = new QLabel(QStringLiteral("   PESQUISA GRUPO DE ENTIDADES CONTÁBEIS"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
@@ -63,14 +63,8 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(const TContexto &ctx, platform::db::Conne
         BtnIncluir->setVisible(false);
         return;
     }
-    platform::db::Query q(conexao, QStringLiteral(
-        "SELECT INC, ALT, EXC FROM PERMISSAO WHERE CODIGO = :CODIGO"
-        " AND UPPER(OPCAO)='ADMDIRETAGRUPO' AND MODULO='CONTAS'"));
-    q.setParam(QStringLiteral("CODIGO"), TPermissaoEntidades::CodigoCriptografado(ctx));
-    q.exec();
-    if (q.next())
-        BtnIncluir->setVisible(q.asString(0).trimmed() == QLatin1String("S"));
-    q.close();
+    if (const std::optional<bool> inclui = TPermissaoEntidades::podeIncluirGrupo(ctx, conexao))
+        BtnIncluir->setVisible(*inclui);
 }
 
 TFLocalizaEmpGrupo::~TFLocalizaEmpGrupo()
@@ -81,25 +75,16 @@ TFLocalizaEmpGrupo::~TFLocalizaEmpGrupo()
 void TFLocalizaEmpGrupo::FormShow()
 {
     setWindowTitle(VersaoExe());
-    QString sql;
-    if (TPermissaoEntidades::Isento(m_ctx) || Tag() == 99) {
-        sql = QStringLiteral("select DISTINCT Z.GRUPO, Z.DESCRICAO FROM TABEMPGRUPO Z ORDER BY Z.GRUPO ");
-    } else {
-        QStringList grupos;
-        // The codes come from an integer column; anything else is left out of the text.
-        for (const QString &g : TPermissaoEntidades::grupoEntPermitidas(m_ctx, m_conexao)) {
-            bool ok = false;
-            const qlonglong n = g.trimmed().toLongLong(&ok);
-            if (ok)
-                grupos << QString::number(n);
-        }
-        const QString filtro = grupos.isEmpty()
-            ? QString() : QStringLiteral(" WHERE Z.GRUPO IN (") + grupos.join(QStringLiteral(", ")) + QStringLiteral(") ");
-        sql = QStringLiteral("SELECT DISTINCT Z.GRUPO, Z.DESCRICAO FROM TABEMPGRUPO Z ") + filtro
-            + QStringLiteral(" ORDER BY Z.GRUPO");
-    }
     cdsLocGrupo.close();
-    cdsLocGrupo.setCommandText(sql);
+    if (TPermissaoEntidades::Isento(m_ctx) || Tag() == 99) {
+        cdsLocGrupo.setCommandText(core::sqlTodosGruposEntidade());
+    } else {
+        const core::ConsultaPesquisa c =
+            core::consultaGruposEntidade(TPermissaoEntidades::grupoEntPermitidas(m_ctx, m_conexao));
+        cdsLocGrupo.setCommandText(c.sql);
+        for (auto it = c.parametros.begin(); it != c.parametros.end(); ++it)
+            cdsLocGrupo.setParam(it.key(), it.value());
+    }
     abreGrupos();
 }
 

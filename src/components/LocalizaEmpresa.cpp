@@ -3,6 +3,7 @@
 #include "components/CoresGrade.h"
 #include "components/GradeConsulta.h"
 #include "components/DataSetModel.h"
+#include "data/ConsultasPesquisa.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +20,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::ui::Interaction &ui, platform
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
     cdsLocEmpresa.setObjectName(QStringLiteral("cdsLocEmpresa"));
     cdsLocEmpresa.setConnection(&conexao);
-    cdsLocEmpresa.setCommandText(QStringLiteral("select EMPRESA, NOME, CODAUDESP \nfrom TABEMPRESA \norder by NOME"));
+    cdsLocEmpresa.setCommandText(core::sqlEmpresas());
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -1,6 +1,7 @@
 #include "components/LocalizaVinculo.h"
 
 #include "components/CoresGrade.h"
+#include "data/ConsultasPesquisa.h"
 #include "data/Funcoes.h"
 #include "platform/dataset/Record.h"
 #include "platform/ui/Interaction.h"
@@ -83,9 +84,7 @@ void TFrmPesquisaVinculo::carregaArvore()
     m_carregando = true;
     TreeView1->clear();
     cdsLocVinculo.close();
-    cdsLocVinculo.setCommandText(QStringLiteral(
-        "SELECT VINCODIGO.*,VINGRUPO.VINGRUPONOME FROM VINCODIGO LEFT JOIN VINGRUPO ON "
-        "VINGRUPO.VINGRUPO=VINCODIGO.VINGRUPO ORDER BY VINCODIGO.VINGRUPO,VINCODIGO.VINCODIGO"));
+    cdsLocVinculo.setCommandText(core::sqlVinculos());
     try {
         cdsLocVinculo.open();
         cdsLocVinculo.setIndexFieldNames(QStringLiteral("VINGRUPO;VINCODIGO"));

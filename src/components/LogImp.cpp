@@ -3,6 +3,7 @@
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
 #include "components/ServicosPesquisa.h"
+#include "data/ConsultasPesquisa.h"
 #include "data/Exception.h"
 #include "data/Mensagem.h"
 
@@ -130,50 +131,25 @@ void TfrmLogImp::FormShow()
         return;
     }
     // The origin is the calling form's name; it enters as a bound value.
-    m_sqlBase = QStringLiteral("SELECT * FROM LOGIMPRESSAO WHERE SISTEMA = 'ZOLV8' ");
-    QVariantMap parametros;
-    if (!_Origem.trimmed().isEmpty()) {
-        m_sqlBase += QStringLiteral(" AND ORIGEM = :ORIGEM");
-        parametros.insert(QStringLiteral("ORIGEM"), _Origem.trimmed());
-    }
-    m_ordem = QStringLiteral(" ORDER BY data DESC");
-    components::executaProtegido(m_ui, this, [&] { abre(QString(), parametros); });
+    components::executaProtegido(m_ui, this, [&] { abre(core::consultaLogImpressao(_Origem)); });
 }
 
 void TfrmLogImp::Localizar()
 {
-    QString condicoes;
-    QVariantMap parametros;
-    if (!_Origem.trimmed().isEmpty())
-        parametros.insert(QStringLiteral("ORIGEM"), _Origem.trimmed());
-    const QString descricao = edDescr->text().trimmed();
-    if (!descricao.isEmpty()) {
-        condicoes += QStringLiteral(" AND DESCRICAO LIKE :DESCRICAO");
-        parametros.insert(QStringLiteral("DESCRICAO"), QLatin1Char('%') + descricao + QLatin1Char('%'));
-    }
-    const QString usuario = edUser->text().trimmed();
-    if (!usuario.isEmpty()) {
-        condicoes += QStringLiteral(" AND USUARIO LIKE :USUARIO");
-        parametros.insert(QStringLiteral("USUARIO"), QLatin1Char('%') + usuario + QLatin1Char('%'));
-    }
+    std::optional<QDate> de, ate;
     if (dataPreenchida(mskD1)) {
-        const QDate de = dataDigitada(mskD1);
-        if (dataPreenchida(mskD2)) {
-            condicoes += QStringLiteral(" AND DATA BETWEEN :DATA1 AND :DATA2");
-            parametros.insert(QStringLiteral("DATA2"), dataDigitada(mskD2));
-        } else {
-            condicoes += QStringLiteral(" AND DATA = :DATA1");
-        }
-        parametros.insert(QStringLiteral("DATA1"), de);
+        de = dataDigitada(mskD1);
+        if (dataPreenchida(mskD2))
+            ate = dataDigitada(mskD2);
     }
-    abre(condicoes, parametros);
+    abre(core::consultaLogImpressao(_Origem, edDescr->text(), edUser->text(), de, ate));
 }
 
-void TfrmLogImp::abre(const QString &condicoes, const QVariantMap &parametros)
+void TfrmLogImp::abre(const core::ConsultaPesquisa &consulta)
 {
     cdsLog.close();
-    cdsLog.setCommandText(m_sqlBase + condicoes + m_ordem);
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
+    cdsLog.setCommandText(consulta.sql);
+    for (auto it = consulta.parametros.begin(); it != consulta.parametros.end(); ++it)
         cdsLog.setParam(it.key(), it.value());
     cdsLog.open();
 }

@@ -16,6 +16,9 @@ class Connection;
 namespace platform::ui {
 class Interaction;
 }
+namespace core {
+struct ConsultaPesquisa;
+}
 
 class TfrmLogImp : public TForm
 {
@@ -44,11 +47,9 @@ protected:
     void FormShow() override;
 
 private:
-    void abre(const QString &condicoes, const QVariantMap &parametros);
+    void abre(const core::ConsultaPesquisa &consulta);
 
     platform::ui::Interaction &m_ui;
     components::ServicosPesquisa m_servicos;
-    QString m_sqlBase;
-    QString m_ordem;
     TDataSetModel *m_modelo = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "components/ServicosPesquisa.h"
 
-#include "platform/db/Query.h"
+#include "data/ConsultasPesquisa.h"
 
 #include <utility>
 
@@ -15,12 +15,9 @@ int ServicosPesquisa::exercicioAtual(platform::db::Connection &conexao) const
 {
     if (exercicio)
         return exercicio(conexao);
-    platform::db::Query q(conexao, QStringLiteral("SELECT FIRST 1 CC.MEXER FROM CADCLI CC ")
-                                       + filtroEmpresaAtual(QStringLiteral("CC"), QStringLiteral("WHERE")));
-    q.exec();
-    const int ano = q.next() ? q.asString(0).trimmed().toInt() : 0;
-    q.close();
-    return ano;
+    return core::exercicioDaEntidade(conexao, [this](const QString &conector) {
+        return filtroEmpresaAtual(QStringLiteral("CC"), conector);
+    });
 }
 
 QString ServicosPesquisa::filtroEmpresaAtual(const QString &alias, const QString &conector) const
@@ -49,15 +46,9 @@ QString ServicosPesquisa::parametroAtual(platform::db::Connection &conexao, cons
 {
     if (this->parametro)
         return this->parametro(conexao, modulo, parametro);
-    platform::db::Query q(conexao, QStringLiteral(
-        "SELECT A.VALOR FROM CONFIG_ZOLV A WHERE A.MODULO = :MODULO AND A.PARAMETRO = :PARAMETRO ")
-        + filtroEmpresaAtual(QStringLiteral("A"), QStringLiteral("AND")));
-    q.setParam(QStringLiteral("MODULO"), modulo);
-    q.setParam(QStringLiteral("PARAMETRO"), parametro);
-    q.exec();
-    const QString valor = q.next() ? q.asString(0).trimmed() : QString();
-    q.close();
-    return valor;
+    return core::parametroGeral(conexao, modulo, parametro, [this](const QString &conector) {
+        return filtroEmpresaAtual(QStringLiteral("A"), conector);
+    });
 }
 
 } // namespace components

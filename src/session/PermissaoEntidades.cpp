@@ -83,3 +83,17 @@ bool TPermissaoEntidades::permissaoConsolidado(const TContexto &ctx, platform::d
     q.close();
     return todas != 0 && todas == permitidas;
 }
+
+std::optional<bool> TPermissaoEntidades::podeIncluirGrupo(const TContexto &ctx, platform::db::Connection &conexao)
+{
+    platform::db::Query q(conexao, QStringLiteral(
+        "SELECT INC, ALT, EXC FROM PERMISSAO WHERE CODIGO = :CODIGO"
+        " AND UPPER(OPCAO)='ADMDIRETAGRUPO' AND MODULO='CONTAS'"));
+    q.setParam(QStringLiteral("CODIGO"), CodigoCriptografado(ctx));
+    q.exec();
+    std::optional<bool> inclui;
+    if (q.next())
+        inclui = q.asString(0).trimmed() == QLatin1String("S");
+    q.close();
+    return inclui;
+}

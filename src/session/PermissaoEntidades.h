@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace platform::db {
 class Connection;
 }
@@ -29,4 +31,7 @@ public:
     static QStringList grupoEntPermitidas(const TContexto &ctx, platform::db::Connection &conexao);
     // True when the user may see every entity (and there is at least one).
     static bool permissaoConsolidado(const TContexto &ctx, platform::db::Connection &conexao);
+    // The user's insert right on the entity groups of the accounting module; nullopt when
+    // no row grants or refuses it.
+    static std::optional<bool> podeIncluirGrupo(const TContexto &ctx, platform::db::Connection &conexao);
 };

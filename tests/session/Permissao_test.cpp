@@ -238,3 +238,30 @@ TEST_F(Permissao, DeveloperDatabaseNumberComesFromTabdb)
 }
 
 } // namespace
+
+TEST_F(Permissao, InsertRightOnTheEntityGroupsOfTheAccountingModule)
+{
+    auto direito = [&](int pk, const QString &codigo, const QString &modulo, const QString &opcao, const char *inc) {
+        platform::db::Query q(*conn, QStringLiteral(
+            "INSERT INTO PERMISSAO (PK_PERMISSAO, MODULO, OPCAO, CODIGO, INC) VALUES (:PK, :MODULO, :OPCAO, :CODIGO, :INC)"));
+        q.setParam(QStringLiteral("PK"), pk);
+        q.setParam(QStringLiteral("MODULO"), modulo);
+        q.setParam(QStringLiteral("OPCAO"), opcao);
+        q.setParam(QStringLiteral("CODIGO"), TEvCriptografa(QString::fromLatin1(kChaveUsuarios)).TextToCriptoBin(codigo));
+        q.setParam(QStringLiteral("INC"), QString::fromLatin1(inc));
+        q.exec();
+    };
+    direito(100, QStringLiteral("0042"), QStringLiteral("CONTAS"), QStringLiteral("admdiretagrupo"), "N");
+    direito(101, QStringLiteral("0099"), QStringLiteral("CONTAS"), QStringLiteral("ADMDIRETAGRUPO"), "S");
+    // Another module's row grants nothing here.
+    direito(102, QStringLiteral("0007"), QStringLiteral("COMPRAS"), QStringLiteral("ADMDIRETAGRUPO"), "S");
+    const struct {
+        const char *codigo;
+        std::optional<bool> inclui;
+    } casos[] = {{"0042", false}, {"0099", true}, {"0007", std::nullopt}, {"0001", std::nullopt}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        entra(QStringLiteral("x"), QStringLiteral("x"), QString::fromLatin1(c.codigo), QString());
+        EXPECT_EQ(TPermissaoEntidades::podeIncluirGrupo(ctx, *conn), c.inclui);
+    }
+}
