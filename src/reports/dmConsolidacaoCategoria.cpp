@@ -831,7 +831,8 @@ bool TdmConsolidacaoCategoria::Imprimir()
             if (!abreComReserva(ordem))
                 return false;
         }
-        ImprimeRelatorio(m_ctx.interacao(), Relatorio, ArquivoImpressao,
+        TTelasRelatorioAusentes semTelas;
+        ImprimeRelatorio(m_relatorios ? m_relatorios->telas() : semTelas, Relatorio, ArquivoImpressao,
                          QStringLiteral("COMPARATIVO DA DESPESA AUT./REALIZ."), false, QString());
     } catch (...) {
         m_query2.close();

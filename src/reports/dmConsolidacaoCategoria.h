@@ -67,7 +67,6 @@ struct TParametros
     QStringList ckComplementoSTN;
     ListaCategorias clFiltroPadronizado;
     QStringList ENS;
-    QObject *Formulario = nullptr;
     bool CKRESERVA = true;
     QString EDIT1;
     std::array<QString, 12> CboAgrupa;

@@ -22,7 +22,7 @@
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
 #include "report/FormatoLayout.h"
-#include "reports/FDesignerLayout.h"
+#include "reportscreens/FDesignerLayout.h"
 #include "reports/dmConsolidacaoCategoria.h"
 
 #include <QAction>
@@ -940,7 +940,6 @@ void TfrmconsolidacaoDespesaCat1::BtnImprimirClick()
 {
     TdmConsolidacaoCategoria modulo(m_ctx, m_relatorios);
     TParametros &p = modulo.Parametros;
-    p.Formulario = this;
     p.REntidade = REntidade->checkedId();
     p.editempresa = editempresa->text();
     p.edgrupo = edgrupo->text();

@@ -650,15 +650,17 @@ void TfrmconsolidacaocomparaReceita::preencheParametros(comparativoreceita::TPar
     p.chAgrupar = chAgrupar->isChecked();
     p.zolv_db = m_ctx.sessao().vZOLV_DB;
     p.MostrarDetalhe = MostrarDetalhe->isChecked();
-    p.Chconta = Chconta;
-    p.lista = lista;
-    p.ENS = ENS;
-    p.ckIduso = ckIduso;
-    p.CKGrupo = ckGrupo;
-    p.ckFonCodigo = ckFonCodigo;
-    p.CKFonteRecurso = ckFonte_STN;
-    p.ckComplementoSTN = ckComplementoSTN;
-    p.ckVinculo = ckVinculo;
+    p.lista.clear();
+    for (int i = 0; i < lista->count(); ++i)
+        p.lista.append({lista->item(i)->text(), lista->item(i)->checkState() == Qt::Checked});
+    p.Chconta = telasrelatorio::marcados(Chconta);
+    p.ENS = telasrelatorio::marcados(ENS);
+    p.ckIduso = telasrelatorio::marcados(ckIduso);
+    p.CKGrupo = telasrelatorio::marcados(ckGrupo);
+    p.ckFonCodigo = telasrelatorio::marcados(ckFonCodigo);
+    p.CKFonteRecurso = telasrelatorio::marcados(ckFonte_STN);
+    p.ckComplementoSTN = telasrelatorio::marcados(ckComplementoSTN);
+    p.ckVinculo = telasrelatorio::marcados(ckVinculo);
 }
 
 void TfrmconsolidacaocomparaReceita::BtnImprimirClick()
@@ -686,7 +688,10 @@ void TfrmconsolidacaocomparaReceita::BtnImprimirClick()
     // A fresh module for every print: each starts from the built-in layout.
     TdmConsolidacaoReceitaComparativo modulo(m_ctx, m_relatorios);
     preencheParametros(modulo.Parametros);
+    modulo.Aguarde = &m_aguarde;
     modulo.Imprimir();
+    if (modulo.SemTotalizador)
+        lista->setFocus();
 }
 
 void TfrmconsolidacaocomparaReceita::BtnLayoutClick()

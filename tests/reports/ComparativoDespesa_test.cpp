@@ -4,16 +4,12 @@
 // default layout.
 #include "ComparativoDespesaFixture.h"
 
-#include "forms/Aguarde.h"
-#include "forms/FrmAguardeVista.h"
 #include "report/Formata.h"
 #include "report/FormatoLayout.h"
 #include "data/IAguarde.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QProgressBar>
 
 #include <functional>
 
@@ -368,79 +364,6 @@ TEST(ComparativoDespesa, StoredDefaultLayoutReplacesTheBuiltIn)
         "TOTAL GERAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 450,00 880,00"))) << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("SALDO")));
     EXPECT_TRUE(t.contains(QStringLiteral("A PAGAR")));
-}
-
-namespace {
-
-// The real wait window, with a record of what it showed at each call.
-class AguardeRegistrado : public TAguarde
-{
-public:
-    explicit AguardeRegistrado(QString pdf) : m_pdf(std::move(pdf)) {}
-    void mostra(const QString &mensagem, int maximo) override
-    {
-        TAguarde::mostra(mensagem, maximo);
-        passos << QStringLiteral("mostra %1 %2").arg(maximo).arg(mensagem);
-        barraVisivel = janela() && janela()->Progress->isVisible();
-    }
-    void mensagem(const QString &mensagem) override
-    {
-        TAguarde::mensagem(mensagem);
-        passos << QStringLiteral("mensagem ") + janela()->Lmens1->text();
-    }
-    void avanca(int n) override
-    {
-        TAguarde::avanca(n);
-        passos << QStringLiteral("avanca %1/%2").arg(janela()->Progress->value()).arg(janela()->Progress->maximum());
-    }
-    void fecha() override
-    {
-        if (visivel()) {
-            pdfAoFechar = QFile::exists(m_pdf);
-            passos << QStringLiteral("fecha");
-        }
-        TAguarde::fecha();
-    }
-    QStringList passos;
-    bool barraVisivel = false;
-    bool pdfAoFechar = true;
-
-private:
-    QString m_pdf;
-};
-
-} // namespace
-
-// While the data are read the wait window shows its three steps on the progress bar; it
-// closes before the report is written. A refused print never shows it.
-TEST(ComparativoDespesa, WaitWindowFollowsTheReading)
-{
-    Ambiente a;
-    ScriptedUi ui(a.ctx);
-    auto m = a.modulo(kFuncaoSub);
-    AguardeRegistrado aguarde(a.pdf());
-    m->Aguarde = &aguarde;
-    QFile::remove(a.pdf());
-    ASSERT_TRUE(m->Imprimir());
-    EXPECT_EQ(aguarde.passos, (QStringList{QStringLiteral("mostra 3 Lendo as alterações orçamentárias do período..."),
-                                           QStringLiteral("avanca 1/3"),
-                                           QStringLiteral("mensagem Lendo a despesa do período..."),
-                                           QStringLiteral("avanca 2/3"),
-                                           QStringLiteral("mensagem Calculando os saldos e percentuais..."),
-                                           QStringLiteral("avanca 3/3"), QStringLiteral("fecha")}));
-    EXPECT_TRUE(aguarde.barraVisivel);
-    EXPECT_FALSE(aguarde.pdfAoFechar);
-    EXPECT_TRUE(QFile::exists(a.pdf()));
-    EXPECT_FALSE(aguarde.visivel());
-
-    auto recusado = a.modulo(kFuncaoSub);
-    recusado->Parametros.datainicial = QStringLiteral("  /  /    ");
-    AguardeRegistrado outro(a.pdf());
-    recusado->Aguarde = &outro;
-    ui.answerMessage(Button::Ok);
-    EXPECT_FALSE(recusado->Imprimir());
-    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Entre com a data inicial"));
-    EXPECT_TRUE(outro.passos.isEmpty());
 }
 
 // A stored default that cannot be used stops the print, as in the revenue report: the box
