@@ -391,3 +391,22 @@ TEST(ComparativoDespesa, UnreadableStoredDefaultStopsThePrintWithItsName)
     EXPECT_TRUE(ui.calls().at(0).text.endsWith(QStringLiteral("\nO relatório não foi impresso.")));
     EXPECT_FALSE(a.relatorios->bCarregouLayoutPadrao);
 }
+
+// The screen opens with the entity's stored reservation default: its first character,
+// "T" for a value that is empty or null.
+TEST(ComparativoDespesa, StoredReservationDefaultTheScreenOpensWith)
+{
+    Ambiente a;
+    const struct
+    {
+        const char *valor; // null: NULL
+        const char *lido;
+    } casos[] = {{"F", "F"}, {"T", "T"}, {nullptr, "T"}, {"", "T"}, {" ", "T"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor ? c.valor : "NULL");
+        a.dm->Conexao.execSQL(QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = :RD"),
+                              {{QStringLiteral("RD"), c.valor ? QVariant(QString::fromLatin1(c.valor)) : QVariant()}});
+        TdmConsolidacaoCategoria m(a.ctx, a.relatorios.get());
+        EXPECT_EQ(m.LeReserva(), QString::fromLatin1(c.lido));
+    }
+}
