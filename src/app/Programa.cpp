@@ -15,6 +15,7 @@
 #include "pcasp/PCASPDataZOLV.h"
 #include "pcasp/dmPCASP.h"
 #include "reports/dmRelatorios.h"
+#include "reportscreens/TelasRelatorioWidgets.h"
 #include "session/DmFD.h"
 #include "session/DmLog.h"
 #include "session/LogDB.h"
@@ -128,6 +129,8 @@ struct TPrograma::Estado
     QPointer<Tdm> dm;
     QPointer<TDmFD> dmFD;
     QPointer<TdmRelatorios> relatorios;
+    // The reports' preview, printer, chooser and manager (on relatorios while it lives).
+    std::unique_ptr<TTelasRelatorioWidgets> telasRelatorio;
     // The exercise-list module is made twice into the same place; the first one stays
     // until the end of the run, as the second does.
     std::unique_ptr<TdmExer> exerPrimeiro;
@@ -184,6 +187,8 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
         e.dmFD = new TDmFD(ctx, qApp);
         e.exerPrimeiro = std::make_unique<TdmExer>(ctx);
         e.relatorios = new TdmRelatorios(dm.Conexao, qApp, &ctx);
+        e.telasRelatorio = std::make_unique<TTelasRelatorioWidgets>(ctx.interacao());
+        e.relatorios->defineTelas(e.telasRelatorio.get());
         e.log = std::make_unique<TdmLog>(ctx);
         ctx.dmLog = e.log.get();
         e.exer = std::make_unique<TdmExer>(ctx);
@@ -291,6 +296,7 @@ void TPrograma::encerraModulos()
     e.exer.reset();
     e.log.reset();
     delete e.relatorios.data();
+    e.telasRelatorio.reset();
     delete e.dmFD.data();
     e.exerPrimeiro.reset();
     delete e.dm.data();

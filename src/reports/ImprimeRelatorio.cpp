@@ -1,13 +1,11 @@
 #include "reports/ImprimeRelatorio.h"
 
-#include "components/VisualizadorRelatorio.h"
 #include "data/ArquivoIni.h"
 #include "data/Configuracao.h"
 #include "data/Exception.h"
 #include "platform/IniFile.h"
 #include "report/Relatorio.h"
-
-#include <QPrinter>
+#include "reports/TelasRelatorio.h"
 
 namespace {
 
@@ -33,7 +31,7 @@ int ZoomDaVisualizacao(int zoomDoRelatorio)
     return zoom > 0 && zoom <= 1000 ? zoom : 120;
 }
 
-void ImprimeRelatorio(platform::ui::Interaction &ui, report::Relatorio &relatorio, const QString &arquivo,
+void ImprimeRelatorio(ITelasRelatorio &telas, report::Relatorio &relatorio, const QString &arquivo,
                       const QString &, bool, const QString &)
 {
     const int zoom = ZoomDaVisualizacao(relatorio.layout.zoom);
@@ -49,13 +47,10 @@ void ImprimeRelatorio(platform::ui::Interaction &ui, report::Relatorio &relatori
         return;
     }
     if (relatorio.layout.dispositivo == QLatin1String("Impressora")) {
-        QPrinter impressora;
-        impressora.setDocName(relatorio.layout.titulo);
-        impressora.setCreator(kAutor);
-        if (!relatorio.imprime(impressora))
-            throw core::Exception(QStringLiteral("Não foi possível imprimir na impressora \"%1\".")
-                                      .arg(impressora.printerName()));
+        QString impressora;
+        if (!telas.imprime(relatorio, &impressora))
+            throw core::Exception(QStringLiteral("Não foi possível imprimir na impressora \"%1\".").arg(impressora));
         return;
     }
-    TVisualizadorRelatorio::visualiza(ui, relatorio, zoom);
+    telas.visualiza(relatorio, zoom);
 }

@@ -7,16 +7,14 @@
 namespace report {
 class Relatorio;
 }
-namespace platform::ui {
-class Interaction;
-}
+class ITelasRelatorio;
 
 // arquivo: when not blank, the report goes without any dialog to this PDF file; blank:
 // the layout's device, the screen preview unless it names the printer. titulo and
 // textoExtra are accepted and not used; desabilitaControles has nothing to switch here
-// (our grids do not follow a dataset while a report reads it). ui: where the preview is
-// shown (the context's interaction).
-void ImprimeRelatorio(platform::ui::Interaction &ui, report::Relatorio &relatorio, const QString &arquivo,
+// (our grids do not follow a dataset while a report reads it). telas: the screens that
+// show the preview and print (the report-layout data module's).
+void ImprimeRelatorio(ITelasRelatorio &telas, report::Relatorio &relatorio, const QString &arquivo,
                       const QString &titulo = QString(), bool desabilitaControles = false,
                       const QString &textoExtra = QString());
 

@@ -717,6 +717,15 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
         Aguarde->avanca();
 }
 
+QString TdmConsolidacaoCategoria::LeReserva()
+{
+    auto q = m_ctx.dm().Conexao.query(QStringLiteral("SELECT RD_DESPESANIVEL AS RD FROM CADCLI ")
+                                      + m_ctx.filtroEmpresa(QString(), QStringLiteral("where")));
+    q.exec();
+    const QString rd = q.next() && !q.isNull(0) ? q.value(0).toString().trimmed().left(1) : QString();
+    return rd.isEmpty() ? QStringLiteral("T") : rd;
+}
+
 void TdmConsolidacaoCategoria::GravaReserva(const QString &valor)
 {
     try {
@@ -831,7 +840,8 @@ bool TdmConsolidacaoCategoria::Imprimir()
             if (!abreComReserva(ordem))
                 return false;
         }
-        ImprimeRelatorio(m_ctx.interacao(), Relatorio, ArquivoImpressao,
+        TTelasRelatorioAusentes semTelas;
+        ImprimeRelatorio(m_relatorios ? m_relatorios->telas() : semTelas, Relatorio, ArquivoImpressao,
                          QStringLiteral("COMPARATIVO DA DESPESA AUT./REALIZ."), false, QString());
     } catch (...) {
         m_query2.close();

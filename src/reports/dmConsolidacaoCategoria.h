@@ -67,7 +67,6 @@ struct TParametros
     QStringList ckComplementoSTN;
     ListaCategorias clFiltroPadronizado;
     QStringList ENS;
-    QObject *Formulario = nullptr;
     bool CKRESERVA = true;
     QString EDIT1;
     std::array<QString, 12> CboAgrupa;
@@ -97,6 +96,9 @@ public:
     // queries and prints. Answers whether the report was handed to the print routine.
     bool Imprimir();
 
+    // The entity's stored reservation default as the screen opens with it: the first
+    // character of CADCLI.RD_DESPESANIVEL, "T" when it is empty, null or the row is missing.
+    QString LeReserva();
     // The screen's closing write-back: the entity's CADCLI.RD_DESPESANIVEL set to valor
     // where the stored value (empty text when null) differs; any error is ignored.
     void GravaReserva(const QString &valor);

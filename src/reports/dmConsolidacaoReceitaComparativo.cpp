@@ -10,7 +10,7 @@
 #include "data/Exception.h"
 #include "data/Funcoes.h"
 #include "data/Mensagem.h"
-#include "forms/FrmAguardeVista.h"
+#include "data/IAguarde.h"
 #include "platform/Decimal.h"
 #include "platform/dataset/DataSet.h"
 #include "report/FormatoLayout.h"
@@ -18,7 +18,9 @@
 
 #include <QDate>
 #include <QHash>
-#include <QListWidget>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -44,13 +46,9 @@ const Totalizador kTotalizadores[] = {
     {"FONRO", "ppGroup19", "PFONRO"},     {"COMPFR_STN", "ppGroup20", "PCOMPLEMENTO_STN"},
 };
 
-QStringList marcados(const QListWidget *lista)
+bool algumMarcado(const QList<comparativoreceita::TParametros::Totalizador> &lista)
 {
-    QStringList r;
-    for (int i = 0; lista && i < lista->count(); ++i)
-        if (lista->item(i)->checkState() == Qt::Checked)
-            r << lista->item(i)->text();
-    return r;
+    return std::any_of(lista.begin(), lista.end(), [](const auto &t) { return t.marcado; });
 }
 
 // The code of a source-list entry: its text before the first "-".
@@ -155,10 +153,10 @@ QString TdmConsolidacaoReceitaComparativo::configuraGrupos()
     for (int k = 0; k < int(std::size(kTotalizadores)); ++k)
         if (report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, GrupoDoTotalizador(k)))
             b->visivel = false;
-    const QListWidget *lista = Parametros.lista;
+    const auto &lista = Parametros.lista;
     QStringList ordem;
-    for (int k = 0; lista && k < lista->count(); ++k) {
-        const QString nome = lista->item(k)->text();
+    for (int k = 0; k < lista.size(); ++k) {
+        const QString nome = lista.at(k).nome;
         const QString grupo = GrupoDoTotalizador(k);
         // A stored layout made before the three newest groups leaves them out.
         if ((nome == QLatin1String("FONTE_STN") || nome == QLatin1String("FONRO") || nome == QLatin1String("COMPFR_STN"))
@@ -169,7 +167,7 @@ QString TdmConsolidacaoReceitaComparativo::configuraGrupos()
         report::Grupo *g = l.grupo(grupo);
         if (!g)
             g = &l.grupos[k];
-        if (lista->item(k)->checkState() != Qt::Checked) {
+        if (!lista.at(k).marcado) {
             g->quebra.clear();
             continue;
         }
@@ -213,7 +211,7 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
     // A database without an entity column has no entity number to compare.
     if (db >= 0)
         condicoes << QStringLiteral("RECDIS.DB = ") + novo(db);
-    const QStringList contas = marcados(p.Chconta);
+    const QStringList &contas = p.Chconta;
     if (!contas.isEmpty()) {
         QStringList ou;
         for (const QString &c : contas)
@@ -228,7 +226,7 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
         condicoes << QStringLiteral("RECDIS.VINCODIGO STARTING WITH ") + novo(p.EDVINCODIGO.trimmed());
     if (std::any_of(p.EDCATEGORIA.begin(), p.EDCATEGORIA.end(), [](QChar c) { return c.isDigit(); }))
         condicoes << QStringLiteral("RECDIS.CODRE LIKE ") + novo(TrocaEspaco(p.EDCATEGORIA) + QLatin1Char('%'));
-    const QStringList tipos = marcados(p.ENS);
+    const QStringList &tipos = p.ENS;
     if (!tipos.isEmpty()) {
         QStringList ou;
         for (const QString &t : tipos)
@@ -236,8 +234,7 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
         condicoes << QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     QString sql = QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-    auto grupoOu = [&](const QListWidget *lista, const std::function<QString(const QString &)> &termo) {
-        const QStringList m = marcados(lista);
+    auto grupoOu = [&](const QStringList &m, const std::function<QString(const QString &)> &termo) {
         if (m.isEmpty())
             return;
         QStringList ou;
@@ -407,10 +404,9 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     if (report::Componente *c = relatorio2.layout.componente(QStringLiteral("LBLCONC")))
         c->visivel = p.rentidade == 0;
     // 4. At least one totaliser.
-    if (marcados(p.lista).isEmpty()) {
+    if (!algumMarcado(p.lista)) {
         aviso(QStringLiteral("Especifique pelo menos um totalizador!"));
-        if (p.lista)
-            p.lista->setFocus();
+        SemTotalizador = true;
         return;
     }
     const QDate inicio = data(p.DATAINICIAL);
@@ -447,8 +443,7 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     if (!condicaoEntidade.isEmpty())
         sql += QStringLiteral(" AND ") + condicaoEntidade;
     // 10-11. The query.
-    std::unique_ptr<TfrmAguardeVista> espera = std::make_unique<TfrmAguardeVista>();
-    espera->show();
+    std::optional<TAguardeAberto> espera(std::in_place, Aguarde);
     parametros.insert(QStringLiteral("DATAINI"), inicio);
     parametros.insert(QStringLiteral("DATAFIM"), fim);
     bool okDb = false;
@@ -485,5 +480,6 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     if (linha)
         linha->visivel = !p.MostrarDetalhe;
     espera.reset();
-    ImprimeRelatorio(m_ctx.interacao(), relatorio2, QString(), kTitulo, false, QString());
+    TTelasRelatorioAusentes semTelas;
+    ImprimeRelatorio(m_relatorios ? m_relatorios->telas() : semTelas, relatorio2, QString(), kTitulo, false, QString());
 }

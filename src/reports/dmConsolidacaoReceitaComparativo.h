@@ -7,12 +7,14 @@
 // and keeps one more for the "Layout" button (AbreDataSet opens design data for it).
 #include "report/Relatorio.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
-class QListWidget;
+class IAguarde;
 class TClientDataSet;
 class TContexto;
 class TdmRelatorios;
@@ -20,7 +22,7 @@ namespace platform {
 class DataSet;
 }
 
-// What the screen hands the module, in one record. The check lists stay the screen's.
+// What the screen hands the module, in one record of plain values.
 // (Its own namespace: the expense report's module has a record of the same name.)
 namespace comparativoreceita {
 
@@ -41,15 +43,23 @@ struct TParametros
     bool chAgrupar = false;
     QString zolv_db;
     bool MostrarDetalhe = false;
-    QListWidget *Chconta = nullptr;
-    QListWidget *lista = nullptr;
-    QListWidget *ENS = nullptr;
-    QListWidget *ckIduso = nullptr;
-    QListWidget *CKGrupo = nullptr;
-    QListWidget *ckFonCodigo = nullptr;
-    QListWidget *CKFonteRecurso = nullptr;
-    QListWidget *ckComplementoSTN = nullptr;
-    QListWidget *ckVinculo = nullptr;
+    // The totalisers as the screen lists them (its order drives the groups), each with
+    // whether it is checked.
+    struct Totalizador
+    {
+        QString nome;
+        bool marcado = false;
+    };
+    QList<Totalizador> lista;
+    // The other check lists: the texts of their checked items, in the list's order.
+    QStringList Chconta;
+    QStringList ENS;
+    QStringList ckIduso;
+    QStringList CKGrupo;
+    QStringList ckFonCodigo;
+    QStringList CKFonteRecurso;
+    QStringList ckComplementoSTN;
+    QStringList ckVinculo;
 };
 
 } // namespace comparativoreceita
@@ -65,6 +75,11 @@ public:
     ~TdmConsolidacaoReceitaComparativo() override;
 
     comparativoreceita::TParametros Parametros;
+    // The wait window of the screen that prints (shown while the data are read); null: none.
+    IAguarde *Aguarde = nullptr;
+    // Set by a print refused for want of a checked totaliser (the screen then focuses
+    // its list).
+    bool SemTotalizador = false;
 
     // The report and its data: query2 holds the rows (with SALDO and the names of the
     // codes), CdsCargos the signatories.

@@ -1,8 +1,5 @@
 #include "reports/dmRelatorios.h"
 
-#include "reports/FRelatorio.h"
-#include "reports/RelatorioImp.h"
-
 #include "data/CadCli.h"
 #include "data/Contexto.h"
 #include "data/Configuracao.h"
@@ -11,7 +8,6 @@
 #include "data/FDConnection.h"
 #include "data/LeituraLimitada.h"
 #include "data/Mensagem.h"
-#include "forms/FundoModal.h"
 #include "platform/Megabytes.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/DbError.h"
@@ -157,11 +153,7 @@ void TdmRelatorios::RestaurarOriginal(const QString &FORMULARIO, const QString &
 void TdmRelatorios::AbrirGerenciadorLayout(const QString &FORMULARIO, const QString &ARQUIVO,
                                            report::Relatorio &RELATORIO, report::Relatorio &REL_ORIGINAL)
 {
-    TFRelatorio gerenciador(*this);
-    gerenciador.Formulario = FORMULARIO.toUpper();
-    gerenciador.Arquivo = ARQUIVO;
-    gerenciador.defineRelatorios(RELATORIO, REL_ORIGINAL);
-    MostraFundoModal(&gerenciador);
+    telas().abreGerenciador(*this, FORMULARIO.toUpper(), ARQUIVO, RELATORIO, REL_ORIGINAL);
 }
 
 QByteArray TdmRelatorios::LayoutDaChave(qint64 chave)
@@ -194,11 +186,10 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
         return; // the report keeps the layout it was built with
     Linha escolhida = padroes.first();
     if (padroes.size() > 1) {
-        TFRelatorioImp chooser(nullptr, &interacao());
+        QList<ITelasRelatorio::Padrao> lista;
         for (const Linha &l : padroes)
-            chooser.adicionaLinha(l.nome, l.modificado);
-        interacao().showModal(chooser);
-        const QString nome = chooser.nomeSelecionado();
+            lista.append({l.nome, l.modificado});
+        const QString nome = telas().escolhePadrao(lista);
         // Two defaults of one name: the first of them in name order.
         for (const Linha &l : padroes)
             if (l.nome == nome) {

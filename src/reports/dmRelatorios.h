@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/ui/HeadlessInteraction.h"
+#include "reports/TelasRelatorio.h"
 #include <QVariantMap>
 
 class TFDConnection;
@@ -51,7 +52,7 @@ public:
 
     // Replaces RELATORIO's layout with the default layout stored for its set (form
     // NOMELAYOUT, component RELATORIO's name); with several defaults the user picks one
-    // in the chooser. Without any the report keeps its own layout. A stored value that is
+    // in the chooser (telas()). Without any the report keeps its own layout. A stored value that is
     // not a layout of ours is refused (core::Exception) and the report keeps its layout.
     void CarregarLayoutPadrao(QObject *FORM, const QString &NOMELAYOUT, report::Relatorio &RELATORIO);
     // What the two reports do before they print: CarregarLayoutPadrao, and when the stored
@@ -91,6 +92,11 @@ public:
     void AbrirGerenciadorLayout(const QString &FORMULARIO, const QString &ARQUIVO, report::Relatorio &RELATORIO,
                                 report::Relatorio &REL_ORIGINAL);
 
+    // The screens the reports show (preview, printer, chooser, manager): the ones installed,
+    // or none (TTelasRelatorioAusentes). The installed ones must outlive the module.
+    ITelasRelatorio &telas() const { return m_telas ? *m_telas : m_semTelas; }
+    void defineTelas(ITelasRelatorio *telas) { m_telas = telas; }
+
     // The context's interaction; without a context, a headless one of its own.
     platform::ui::Interaction &interacao() const;
     TContexto *contexto() const { return m_ctx; }
@@ -111,4 +117,6 @@ private:
     TContexto *m_ctx = nullptr;
     // Where the boxes go without a context: nobody answers them (headless, kept).
     mutable platform::ui::HeadlessInteraction m_semContexto;
+    ITelasRelatorio *m_telas = nullptr;
+    mutable TTelasRelatorioAusentes m_semTelas;
 };

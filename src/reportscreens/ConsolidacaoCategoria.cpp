@@ -14,7 +14,6 @@
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
-#include "data/FDQuery.h"
 #include "data/Funcoes.h"
 #include "data/LeituraLimitada.h"
 #include "data/Mensagem.h"
@@ -22,7 +21,8 @@
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
 #include "report/FormatoLayout.h"
-#include "reports/FDesignerLayout.h"
+#include "reportscreens/FDesignerLayout.h"
+#include "reports/ConsultasParametros.h"
 #include "reports/dmConsolidacaoCategoria.h"
 
 #include <QAction>
@@ -544,15 +544,7 @@ void TfrmconsolidacaoDespesaCat1::FormShow()
     PnFonro->setVisible(m_ctx.dmPCASP && m_ctx.dmPCASP->Usa_Fonro());
     // The entity's own default of the reservation choice, written back on close (each
     // print switches it only inside its own transaction).
-    {
-        TFDQuery q(&dm.Conexao);
-        q.setCommandText(QStringLiteral("SELECT RD_DESPESANIVEL AS RD FROM CADCLI ")
-                         + m_ctx.filtroEmpresa(QString(), QStringLiteral("where")));
-        q.open();
-        PARAMRD = q.isEmpty() ? QString() : texto(q.value(QStringLiteral("RD"))).left(1);
-        if (PARAMRD.isEmpty())
-            PARAMRD = QStringLiteral("T");
-    }
+    PARAMRD = m_dados->LeReserva();
     if (dm.Habilita_Empenho_Reserva()) {
         ckReserva->setChecked(PARAMRD == QLatin1String("T"));
     } else {
@@ -582,14 +574,7 @@ void TfrmconsolidacaoDespesaCat1::FormShow()
     RzPgCtrolFiltrosFonteVinc->setCurrentIndex(0);
     ANO = exercicio;
     if (dm.ANO.trimmed() < QLatin1String("2019")) {
-        TFDQuery q(&dm.Conexao);
-        q.setCommandText(QStringLiteral("SELECT DISTINCT TIPO FROM DESDIS ")
-                         + m_ctx.filtroEmpresa(QString(), QStringLiteral("where")));
-        q.open();
-        QStringList tipos;
-        for (q.first(); !q.eof(); q.next())
-            tipos << texto(q.value(0));
-        telasrelatorio::preencheLista(ENS, tipos);
+        telasrelatorio::preencheLista(ENS, ConsultasParametros::TiposDeFicha(m_ctx, ConsultasParametros::Fichas::Despesa));
         PnTipoFicha->setVisible(true);
     } else {
         PnTipoFicha->setVisible(false);
@@ -696,13 +681,8 @@ void TfrmconsolidacaoDespesaCat1::editempresaExit()
         LABELEMPRESA->clear();
         return;
     }
-    Tdm &dm = m_ctx.dm();
-    TFDQuery q(&dm.Conexao);
-    q.setCommandText(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-    q.setParam(QStringLiteral("EMPRESA"), codigo.toInt());
-    q.open();
-    if (!q.isEmpty()) {
-        LABELEMPRESA->setText(texto(q.value(0)));
+    if (const auto nome = ConsultasParametros::NomeEmpresa(m_ctx, codigo.toInt())) {
+        LABELEMPRESA->setText(*nome);
     } else {
         LABELEMPRESA->clear();
         consultaEmpresa();
@@ -716,13 +696,8 @@ void TfrmconsolidacaoDespesaCat1::edgrupoExit()
         LBLGRUPO->clear();
         return;
     }
-    Tdm &dm = m_ctx.dm();
-    TFDQuery q(&dm.Conexao);
-    q.setCommandText(QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = :GRUPO"));
-    q.setParam(QStringLiteral("GRUPO"), codigo.toInt());
-    q.open();
-    if (!q.isEmpty()) {
-        LBLGRUPO->setText(texto(q.value(0)));
+    if (const auto nome = ConsultasParametros::NomeGrupo(m_ctx, codigo.toInt(), false)) {
+        LBLGRUPO->setText(*nome);
     } else {
         LBLGRUPO->clear();
         consultaGrupo();
@@ -842,15 +817,7 @@ void TfrmconsolidacaoDespesaCat1::edVingrupoExit()
 {
     const QString grupo = edVingrupo->text().trimmed();
     if (!grupo.isEmpty()) {
-        Tdm &dm = m_ctx.dm();
-        TFDQuery q(&dm.Conexao);
-        q.setCommandText(QStringLiteral("SELECT FIRST 1 VINGRUPO FROM VINGRUPO WHERE VINGRUPO STARTING WITH :GRUPO ")
-                         + m_ctx.filtroEmpresa(QString(), QStringLiteral("AND")));
-        q.setParam(QStringLiteral("GRUPO"), grupo);
-        q.open();
-        const bool achou = !q.isEmpty();
-        q.close();
-        if (!achou) {
+        if (!ConsultasParametros::ExisteVinculoGrupo(m_ctx, grupo)) {
             atencao(QStringLiteral("Não existem vinculos iniciando com ") + grupo);
             btnconsultaPreClick();
         }
@@ -862,17 +829,7 @@ void TfrmconsolidacaoDespesaCat1::edVinCodigoExit()
 {
     const QString grupo = edVingrupo->text().trimmed(), codigo = edVinCodigo->text().trimmed();
     if (!codigo.isEmpty()) {
-        Tdm &dm = m_ctx.dm();
-        TFDQuery q(&dm.Conexao);
-        q.setCommandText(QStringLiteral("SELECT FIRST 1 VINCODIGO FROM VINCODIGO WHERE VINGRUPO STARTING WITH :GRUPO"
-                                        " AND VINCODIGO STARTING WITH :CODIGO ")
-                         + m_ctx.filtroEmpresa(QString(), QStringLiteral("AND")));
-        q.setParam(QStringLiteral("GRUPO"), grupo);
-        q.setParam(QStringLiteral("CODIGO"), codigo);
-        q.open();
-        const bool achou = !q.isEmpty();
-        q.close();
-        if (!achou) {
+        if (!ConsultasParametros::ExisteVinculoCodigo(m_ctx, grupo, codigo)) {
             atencao(QStringLiteral("Não existem vinculos iniciando com grupo \"") + grupo
                     + QStringLiteral("\" and subgrupo iniciando com \"") + codigo + QStringLiteral("\""));
             btnconsultaPreClick();
@@ -900,17 +857,7 @@ void TfrmconsolidacaoDespesaCat1::EdFonroExit()
     // The detailed source is a number: text that is none cannot be in the table.
     bool numero = false;
     const int valor = codigo.toInt(&numero);
-    bool achou = false;
-    if (numero) {
-        Tdm &dm = m_ctx.dm();
-        TFDQuery q(&dm.Conexao);
-        q.setCommandText(QStringLiteral("SELECT FIRST 1 FONRO FROM FONRO WHERE FONRO = :FONRO"));
-        q.setParam(QStringLiteral("FONRO"), valor);
-        q.open();
-        achou = !q.isEmpty();
-        q.close();
-    }
-    if (!achou)
+    if (!numero || !ConsultasParametros::ExisteFonro(m_ctx, valor))
         BtnFonro->click();
 }
 
@@ -919,15 +866,7 @@ void TfrmconsolidacaoDespesaCat1::EdFonteSTNExit()
     // An STN source missing from its registry opens the STN source look-up.
     const QString fonte = FonteSTNDigitada();
     if (!TiraSeparadores(fonte).trimmed().isEmpty()) {
-        Tdm &dm = m_ctx.dm();
-        TFDQuery q(&dm.Conexao);
-        q.setCommandText(QStringLiteral("SELECT FIRST 1 FONTE_STN FROM FONTE_STN WHERE FONTE_STN = :FONTE ")
-                         + m_ctx.filtroEmpresa(QString(), QStringLiteral("AND")));
-        q.setParam(QStringLiteral("FONTE"), fonte.trimmed());
-        q.open();
-        const bool achou = !q.isEmpty();
-        q.close();
-        if (!achou)
+        if (!ConsultasParametros::ExisteFonteSTN(m_ctx, fonte.trimmed()))
             BtnFonteSTNClick();
     }
     if (!TiraMascara(FonteSTNDigitada()).trimmed().isEmpty())
@@ -940,7 +879,6 @@ void TfrmconsolidacaoDespesaCat1::BtnImprimirClick()
 {
     TdmConsolidacaoCategoria modulo(m_ctx, m_relatorios);
     TParametros &p = modulo.Parametros;
-    p.Formulario = this;
     p.REntidade = REntidade->checkedId();
     p.editempresa = editempresa->text();
     p.edgrupo = edgrupo->text();

@@ -2,6 +2,7 @@
 
 #include "reportscreens/ComplementosSTN.h"
 #include "reportscreens/TelaParametros.h"
+#include "reports/ConsultasParametros.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 #include "reports/dmRelatorios.h"
 
@@ -360,12 +361,8 @@ void TfrmconsolidacaocomparaReceita::FormShow()
         PnTipoFicha->hide();
     else {
         ENS->clear();
-        auto q = dm.Conexao.query(QStringLiteral("SELECT DISTINCT TIPO FROM RECDIS ")
-                                  + m_ctx.filtroEmpresa(QString(), QStringLiteral("where")));
-        q.exec();
-        while (q.next())
-            if (!q.isNull(0))
-                adiciona(ENS, texto(q.value(0)));
+        for (const QString &tipo : ConsultasParametros::TiposDeFicha(m_ctx, ConsultasParametros::Fichas::Receita))
+            adiciona(ENS, tipo);
         PnTipoFicha->show();
     }
     if (!dm.cdscliente->isActive())
@@ -477,7 +474,6 @@ void TfrmconsolidacaocomparaReceita::editempresaExit2()
         LABELEMPRESA->clear();
         return;
     }
-    auto q = m_ctx.dm().Conexao.query(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
     bool ok = false;
     const int numero = codigo.toInt(&ok);
     if (!ok) {
@@ -485,10 +481,8 @@ void TfrmconsolidacaocomparaReceita::editempresaExit2()
         SpeedButton4Click2();
         return;
     }
-    q.setParam(QStringLiteral("EMPRESA"), numero);
-    q.exec();
-    if (q.next())
-        LABELEMPRESA->setText(texto(q.value(0)));
+    if (const auto nome = ConsultasParametros::NomeEmpresa(m_ctx, numero))
+        LABELEMPRESA->setText(*nome);
     else {
         LABELEMPRESA->clear();
         SpeedButton4Click2();
@@ -510,12 +504,9 @@ void TfrmconsolidacaocomparaReceita::edgrupoExit()
     QString nome;
     bool achou = false;
     if (ok) {
-        auto q = m_ctx.dm().Conexao.query(QStringLiteral("SELECT DESCRICAO FROM TABEMPGRUPO WHERE GRUPO = :GRUPO")
-                                          + m_ctx.filtroEmpresa(QString(), QStringLiteral("AND")));
-        q.setParam(QStringLiteral("GRUPO"), numero);
-        q.exec();
-        if ((achou = q.next()))
-            nome = texto(q.value(0));
+        const auto descricao = ConsultasParametros::NomeGrupo(m_ctx, numero, true);
+        if ((achou = descricao.has_value()))
+            nome = *descricao;
     }
     LBLGRUPO->setText(nome);
     if (!achou)
@@ -530,11 +521,7 @@ void TfrmconsolidacaocomparaReceita::edVingrupoExit()
     const QString grupo = edVingrupo->text();
     if (grupo.isEmpty())
         return;
-    auto q = m_ctx.dm().Conexao.query(QStringLiteral("SELECT FIRST 1 1 FROM VINGRUPO WHERE VINGRUPO STARTING WITH :G ")
-                                      + m_ctx.filtroEmpresa(QString(), QStringLiteral("AND")));
-    q.setParam(QStringLiteral("G"), grupo);
-    q.exec();
-    if (!q.next()) {
+    if (!ConsultasParametros::ExisteVinculoGrupo(m_ctx, grupo)) {
         m_ctx.interacao().message(platform::ui::MessageRequest{QStringLiteral("Atenção"),
                                                                QStringLiteral("Não existem vinculos iniciando com ") + grupo,
                                                                platform::ui::MessageKind::Information, platform::ui::kOk,
@@ -551,13 +538,7 @@ void TfrmconsolidacaocomparaReceita::edVinCodigoExit()
     const QString grupo = edVingrupo->text();
     const QString codigo = edVinCodigo->text();
     if (!codigo.isEmpty()) {
-        auto q = m_ctx.dm().Conexao.query(
-            QStringLiteral("SELECT FIRST 1 1 FROM VINCODIGO WHERE VINGRUPO STARTING WITH :G AND VINCODIGO STARTING WITH :C ")
-            + m_ctx.filtroEmpresa(QString(), QStringLiteral("AND")));
-        q.setParam(QStringLiteral("G"), grupo);
-        q.setParam(QStringLiteral("C"), codigo);
-        q.exec();
-        if (!q.next()) {
+        if (!ConsultasParametros::ExisteVinculoCodigo(m_ctx, grupo, codigo)) {
             m_ctx.interacao().message(platform::ui::MessageRequest{
                 QStringLiteral("Atenção"),
                 QStringLiteral("Não existem vinculos iniciando com grupo \"%1\" and subgrupo iniciando com \"%2\"")
@@ -650,15 +631,17 @@ void TfrmconsolidacaocomparaReceita::preencheParametros(comparativoreceita::TPar
     p.chAgrupar = chAgrupar->isChecked();
     p.zolv_db = m_ctx.sessao().vZOLV_DB;
     p.MostrarDetalhe = MostrarDetalhe->isChecked();
-    p.Chconta = Chconta;
-    p.lista = lista;
-    p.ENS = ENS;
-    p.ckIduso = ckIduso;
-    p.CKGrupo = ckGrupo;
-    p.ckFonCodigo = ckFonCodigo;
-    p.CKFonteRecurso = ckFonte_STN;
-    p.ckComplementoSTN = ckComplementoSTN;
-    p.ckVinculo = ckVinculo;
+    p.lista.clear();
+    for (int i = 0; i < lista->count(); ++i)
+        p.lista.append({lista->item(i)->text(), lista->item(i)->checkState() == Qt::Checked});
+    p.Chconta = telasrelatorio::marcados(Chconta);
+    p.ENS = telasrelatorio::marcados(ENS);
+    p.ckIduso = telasrelatorio::marcados(ckIduso);
+    p.CKGrupo = telasrelatorio::marcados(ckGrupo);
+    p.ckFonCodigo = telasrelatorio::marcados(ckFonCodigo);
+    p.CKFonteRecurso = telasrelatorio::marcados(ckFonte_STN);
+    p.ckComplementoSTN = telasrelatorio::marcados(ckComplementoSTN);
+    p.ckVinculo = telasrelatorio::marcados(ckVinculo);
 }
 
 void TfrmconsolidacaocomparaReceita::BtnImprimirClick()
@@ -686,7 +669,10 @@ void TfrmconsolidacaocomparaReceita::BtnImprimirClick()
     // A fresh module for every print: each starts from the built-in layout.
     TdmConsolidacaoReceitaComparativo modulo(m_ctx, m_relatorios);
     preencheParametros(modulo.Parametros);
+    modulo.Aguarde = &m_aguarde;
     modulo.Imprimir();
+    if (modulo.SemTotalizador)
+        lista->setFocus();
 }
 
 void TfrmconsolidacaocomparaReceita::BtnLayoutClick()

@@ -3,6 +3,7 @@
 // entity scope, the title, the totalisers (the report's groups) and the filters. It hands
 // them in one record to a fresh report data module for every print; one more module of
 // its own serves the "Layout" button (the layout manager).
+#include "forms/Aguarde.h"
 #include "forms/Form.h"
 
 #include <memory>
@@ -115,6 +116,8 @@ private:
     TContexto &m_ctx;
     TdmRelatorios *m_relatorios = nullptr;
     std::unique_ptr<TdmConsolidacaoReceitaComparativo> m_dados;
+    // The wait window of the prints.
+    TAguarde m_aguarde;
     bool m_saindo = false; // closing: the edits' exit checks stay quiet
     bool m_verificando = false;
 };

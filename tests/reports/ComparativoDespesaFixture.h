@@ -16,6 +16,7 @@
 #include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 #include "TextoPdf.h"
+#include "TelasGravadas.h"
 
 #include "data/Dm.h"
 #include "reports/dmConsolidacaoCategoria.h"
@@ -69,7 +70,8 @@ inline const char *exercicio2023()
 }
 
 // The installation with the main data module and the layout store running over it, logged
-// in as the administrator (every entity permitted) unless told.
+// in as the administrator (every entity permitted) unless told; the store shows through
+// recorded screens.
 struct Ambiente
 {
     explicit Ambiente(const QString &login = QStringLiteral("MASTER")) : inst(2023)
@@ -80,6 +82,7 @@ struct Ambiente
         dm = std::make_unique<Tdm>(ctx);
         dm->Conexao.ensureConnected();
         relatorios = std::make_unique<TdmRelatorios>(dm->Conexao, nullptr, &ctx);
+        relatorios->defineTelas(&telas);
     }
     ~Ambiente()
     {
@@ -106,6 +109,8 @@ struct Ambiente
     std::unique_ptr<Tdm> dm;
     std::unique_ptr<TdmRelatorios> relatorios;
     QTemporaryDir saida;
+    // The reports' screens, headless (a screen test installs the widget ones).
+    TelasGravadas telas;
 };
 
 } // namespace comparativo

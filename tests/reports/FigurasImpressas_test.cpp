@@ -6,13 +6,11 @@
 
 #include "CaixasPdf.h"
 
-#include "components/VisualizadorRelatorio.h"
 #include "report/FormatoLayout.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -161,14 +159,11 @@ TEST(FigurasImpressas, ComparativoDaDespesaEmCadaEscopo)
 
 namespace {
 
-QListWidget *totalizadores(const QStringList &marcados)
+QList<comparativoreceita::TParametros::Totalizador> totalizadores(const QStringList &marcados)
 {
-    auto *l = new QListWidget;
-    for (const QString &t : TdmConsolidacaoReceitaComparativo::Totalizadores()) {
-        auto *i = new QListWidgetItem(t, l);
-        i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
-        i->setCheckState(marcados.contains(t) ? Qt::Checked : Qt::Unchecked);
-    }
+    QList<comparativoreceita::TParametros::Totalizador> l;
+    for (const QString &t : TdmConsolidacaoReceitaComparativo::Totalizadores())
+        l.append({t, marcados.contains(t)});
     return l;
 }
 
@@ -201,9 +196,13 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
     Tdm dm(ctx);
     dm.CadCli->refreshConnection(1);
     TdmRelatorios relatorios(dm.Conexao, nullptr, &ctx);
+    TelasGravadas telas;
+    relatorios.defineTelas(&telas);
     ScriptedUi ui(ctx);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("receita.pdf"));
+    // The preview's report written out as its export does.
+    telas.aoVisualizar = [&pdf](report::Relatorio &r, int) { EXPECT_TRUE(r.gravaPdf(pdf)); };
     const struct
     {
         const char *nome;
@@ -232,14 +231,8 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
         p.NivelReceita = 6;
         p.zolv_db = QStringLiteral("1");
         p.MostrarDetalhe = c.detalhe;
-        std::unique_ptr<QListWidget> lista(totalizadores({"ENTIDADE", "FONCODIGO"}));
-        p.lista = lista.get();
+        p.lista = totalizadores({"ENTIDADE", "FONCODIGO"});
         QFile::remove(pdf);
-        ui.answerModal([&](QWidget &w) {
-            auto &v = dynamic_cast<TVisualizadorRelatorio &>(w);
-            EXPECT_TRUE(v.relatorio().gravaPdf(pdf));
-            return 0;
-        });
         m.Imprimir();
         ASSERT_TRUE(QFile::exists(pdf)) << c.nome;
         // The revenue report's paper: Letter, lying.

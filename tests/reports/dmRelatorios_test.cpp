@@ -1,5 +1,5 @@
-#include "reports/RelatorioImp.h"
 #include "reports/dmRelatorios.h"
+#include "TelasGravadas.h"
 
 #include "data/CadCli.h"
 #include "data/Exception.h"
@@ -15,10 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -139,30 +136,18 @@ TEST(dmRelatorios, DoisPadroesOEscolhidoNoSeletor)
     a.dm->GravarLayout("frmconsolidacaoDespesaCat1", "relatorio2", "Outro form", variante("X"), true);
     a.dm->GravarLayout(kForm, "Relatorio", "Outro componente", variante("Y"), true);
 
-    ScriptedUi ui(a.ctx);
-    QStringList linhas;
-    ui.answerModal([&](QWidget &w) {
-        auto &chooser = dynamic_cast<TFRelatorioImp &>(w);
-        EXPECT_EQ(chooser.windowTitle(), "Gerênciador de Relatórios");
-        chooser.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&chooser));
-        chooser.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/seletor-de-layout.png"));
-        for (int i = 0; i < chooser.lvRelatorios->topLevelItemCount(); ++i)
-            linhas << chooser.lvRelatorios->topLevelItem(i)->text(0) + " | "
-                          + QString::number(chooser.lvRelatorios->topLevelItem(i)->text(1).size());
-        // Closing without a choice is refused.
-        chooser.BtnOk->click();
-        EXPECT_TRUE(chooser.nomeSelecionado().isEmpty());
-        chooser.lvRelatorios->setCurrentItem(chooser.lvRelatorios->topLevelItem(1));
-        chooser.BtnOk->click();
-        return chooser.result();
-    });
-    ui.answerMessage(Button::Ok);
+    // The chooser offers the defaults of the set in name order, with their moments.
+    TelasGravadas telas;
+    telas.aoEscolher = [](const QList<ITelasRelatorio::Padrao> &) { return QStringLiteral("Zeta"); };
+    a.dm->defineTelas(&telas);
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
-    EXPECT_EQ(linhas, QStringList({"Alfa | 16", "Zeta | 16"}));
-    ASSERT_EQ(ui.calls().size(), 2);
-    EXPECT_EQ(ui.calls().at(1).title, "Atenção");
-    EXPECT_EQ(ui.calls().at(1).text, "Selecione um layout deseja usar para imprimir!");
+    ASSERT_EQ(telas.escolhas.size(), 1);
+    QStringList linhas;
+    for (const ITelasRelatorio::Padrao &p : telas.escolhas.at(0)) {
+        linhas << p.nome;
+        EXPECT_LE(qAbs(p.modificado.secsTo(QDateTime::currentDateTime())), 600) << p.nome.toStdString();
+    }
+    EXPECT_EQ(linhas, QStringList({"Alfa", "Zeta"}));
     EXPECT_TRUE(a.dm->bCarregouLayoutPadrao);
     EXPECT_EQ(a.titulo(), "ZETA");
 }
@@ -173,15 +158,24 @@ TEST(dmRelatorios, DoisPadroesDeMesmoNomeCarregaOPrimeiro)
     const qint64 primeiro = a.dm->GravarLayout(kForm, "relatorio2", "Igual", variante("PRIMEIRO"), true);
     a.dm->GravarLayout(kForm, "relatorio2", "Igual", variante("SEGUNDO"), true);
     ASSERT_LT(primeiro, a.db.scalar("SELECT MAX(PK_RB_RELATORIOS) FROM RB_RELATORIOS").toLongLong());
-    ScriptedUi ui(a.ctx);
-    ui.answerModal([](QWidget &w) {
-        auto &chooser = dynamic_cast<TFRelatorioImp &>(w);
-        chooser.lvRelatorios->setCurrentItem(chooser.lvRelatorios->topLevelItem(1));
-        chooser.BtnOk->click();
-        return chooser.result();
-    });
+    TelasGravadas telas;
+    telas.aoEscolher = [](const QList<ITelasRelatorio::Padrao> &) { return QStringLiteral("Igual"); };
+    a.dm->defineTelas(&telas);
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
+    ASSERT_EQ(telas.escolhas.size(), 1);
+    EXPECT_EQ(telas.escolhas.at(0).size(), 2);
     EXPECT_EQ(a.titulo(), "PRIMEIRO");
+}
+
+// Without screens (none installed), of several defaults the first in name order prints.
+TEST(dmRelatorios, SemTelasDeVariosPadroesOPrimeiro)
+{
+    Ambiente a;
+    a.dm->GravarLayout(kForm, "relatorio2", "Zeta", variante("ZETA"), true);
+    a.dm->GravarLayout(kForm, "relatorio2", "Alfa", variante("ALFA"), true);
+    a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
+    EXPECT_TRUE(a.dm->bCarregouLayoutPadrao);
+    EXPECT_EQ(a.titulo(), "ALFA");
 }
 
 TEST(dmRelatorios, ValorArmazenadoQueNaoEDoFormatoERecusado)

@@ -7,11 +7,12 @@
 #include "components/LocalizaVinculo.h"
 #include "components/EvDateEdit.h"
 #include "data/Configuracao.h"
-#include "reports/FDesignerLayout.h"
-#include "reports/FRelatorio.h"
+#include "reportscreens/FDesignerLayout.h"
+#include "reportscreens/FRelatorio.h"
 #include "report/FormatoLayout.h"
 #include "reportscreens/ConsolidacaoCategoria.h"
 #include "reportscreens/TelaParametros.h"
+#include "reportscreens/TelasRelatorioWidgets.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -37,9 +38,17 @@ using platform::ui::Button;
 using platform::ui::CallKind;
 using platform::ui::MessageKind;
 
-using comparativo::Ambiente;
-
 namespace {
+
+// The fixture's installation with the reports' widget screens on its layout store.
+struct Ambiente : comparativo::Ambiente
+{
+    explicit Ambiente(const QString &login = QStringLiteral("MASTER")) : comparativo::Ambiente(login)
+    {
+        relatorios->defineTelas(&widgets);
+    }
+    TTelasRelatorioWidgets widgets{ctx.interacao()};
+};
 
 void salva(QWidget &w, const char *nome)
 {

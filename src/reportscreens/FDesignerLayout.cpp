@@ -1,4 +1,4 @@
-#include "reports/FDesignerLayout.h"
+#include "reportscreens/FDesignerLayout.h"
 
 #include "report/Documento.h"
 #include "report/Relatorio.h"

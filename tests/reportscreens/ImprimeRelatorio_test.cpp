@@ -1,4 +1,5 @@
 #include "reports/ImprimeRelatorio.h"
+#include "../reports/TelasGravadas.h"
 #include "TextoPdf.h"
 
 #include "components/VisualizadorRelatorio.h"
@@ -8,6 +9,7 @@
 #include "platform/Win1252.h"
 #include "report/FormatoLayout.h"
 #include "report/Relatorio.h"
+#include "reportscreens/TelasRelatorioWidgets.h"
 
 #include "ScriptedUi.h"
 
@@ -56,7 +58,7 @@ private:
 struct Relatorio
 {
     platform::DataSet ds;
-    report::Relatorio r{report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/vendas.layout"))};
+    report::Relatorio r{report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout"))};
     Relatorio()
     {
         ds.addField("REGIAO", platform::FieldType::String, 30);
@@ -100,14 +102,14 @@ TEST(ImprimeRelatorio, ZoomQueNaoEInteiroParaComOErroDeConversao)
     for (const auto &c : casos) {
         Configuracao cfg(QString::fromLatin1(c.ini));
         Relatorio rel;
-        ScriptedUi ui; // a preview would be an unexpected call
+        TelasGravadas telas;
         try {
-            ImprimeRelatorio(ui, rel.r, QString(), "VENDAS", false, QString());
+            ImprimeRelatorio(telas, rel.r, QString(), "VENDAS", false, QString());
             ADD_FAILURE() << "printed with " << c.ini;
         } catch (const core::Exception &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
         }
-        EXPECT_TRUE(ui.calls().isEmpty()) << c.ini;
+        EXPECT_EQ(telas.visualizacoes, 0) << c.ini;
     }
 }
 
@@ -154,7 +156,8 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
         dlg.reject();
         return int(dlg.result());
     });
-    ImprimeRelatorio(ui, rel.r, QString(), "VENDAS", false, QString());
+    TTelasRelatorioWidgets telas(ui);
+    ImprimeRelatorio(telas, rel.r, QString(), "VENDAS", false, QString());
     EXPECT_TRUE(maximizada);
     EXPECT_GE(paginas, 3);
     EXPECT_EQ(miniaturas, paginas);
@@ -193,7 +196,8 @@ TEST(ImprimeRelatorio, VisualizacaoNoZoomConfigurado)
             dlg.reject();
             return int(dlg.result());
         });
-        ImprimeRelatorio(ui, rel.r, "   ", "VENDAS", false, QString()); // blanks: the screen
+        TTelasRelatorioWidgets telas(ui);
+        ImprimeRelatorio(telas, rel.r, "   ", "VENDAS", false, QString()); // blanks: the screen
         EXPECT_EQ(zoom, c.esperado) << c.ini;
         EXPECT_EQ(paginas, 1);
         ASSERT_EQ(ui.calls().size(), 1);
@@ -205,9 +209,10 @@ TEST(ImprimeRelatorio, ArquivoVaiDiretoParaPdfComAutorETitulo)
 {
     Configuracao cfg("");
     Relatorio rel;
-    ScriptedUi ui; // no dialog
+    TelasGravadas telas; // no preview, no printer
     const QString pdf = QDir(cfg.pasta()).filePath("saida.pdf");
-    ImprimeRelatorio(ui, rel.r, pdf, "VENDAS", false, QString());
+    ImprimeRelatorio(telas, rel.r, pdf, "VENDAS", false, QString());
+    EXPECT_EQ(telas.visualizacoes + telas.impressoes, 0);
     QProcess p;
     p.start("pdfinfo", {pdf});
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -220,7 +225,7 @@ TEST(ImprimeRelatorio, ArquivoVaiDiretoParaPdfComAutorETitulo)
 TEST(ImprimeRelatorio, SemDadosPaginaEmBrancoSemMensagem)
 {
     Configuracao cfg("");
-    report::Relatorio r(report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/vendas.layout")));
+    report::Relatorio r(report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout")));
     ScriptedUi ui;
     int paginas = -1;
     ui.answerModal([&](QWidget &w) {
@@ -230,7 +235,8 @@ TEST(ImprimeRelatorio, SemDadosPaginaEmBrancoSemMensagem)
         paginas = dlg.previa()->pageCount();
         return 0;
     });
-    ImprimeRelatorio(ui, r, QString(), QString(), false, QString());
+    TTelasRelatorioWidgets telas(ui);
+    ImprimeRelatorio(telas, r, QString(), QString(), false, QString());
     EXPECT_EQ(paginas, 1);
     EXPECT_EQ(ui.calls().size(), 1); // the preview, no message
 }

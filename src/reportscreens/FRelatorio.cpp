@@ -1,6 +1,6 @@
-#include "reports/FRelatorio.h"
+#include "reportscreens/FRelatorio.h"
 
-#include "reports/FDesignerLayout.h"
+#include "reportscreens/FDesignerLayout.h"
 #include "reports/dmRelatorios.h"
 
 #include "data/Exception.h"

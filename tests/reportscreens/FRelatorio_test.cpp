@@ -1,5 +1,5 @@
-#include "reports/FDesignerLayout.h"
-#include "reports/FRelatorio.h"
+#include "reportscreens/FDesignerLayout.h"
+#include "reportscreens/FRelatorio.h"
 #include "reports/dmRelatorios.h"
 
 #include "data/CadCli.h"
@@ -37,7 +37,7 @@ const QString kForm = QStringLiteral("frmconsolidacaocomparaReceita");
 
 report::Layout vendas()
 {
-    report::Layout l = report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/vendas.layout"));
+    report::Layout l = report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout"));
     l.nome = QStringLiteral("relatorio2");
     return l;
 }

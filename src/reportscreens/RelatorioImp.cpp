@@ -1,4 +1,4 @@
-#include "reports/RelatorioImp.h"
+#include "reportscreens/RelatorioImp.h"
 
 #include "platform/ui/Interaction.h"
 

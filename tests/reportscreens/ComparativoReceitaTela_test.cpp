@@ -1,0 +1,227 @@
+// The revenue comparison report's parameter screen driven as a user does: its lists by
+// exercise, the code edit, the scope panels, the application-code look-ups, the focus
+// keys, and the layout button with the manager and designer over the report.
+#include "../reports/ComparativoReceitaFixture.h"
+#include "ScriptedUi.h"
+
+#include "components/EvDateEdit.h"
+#include "report/FormatoLayout.h"
+#include "reportscreens/FDesignerLayout.h"
+#include "reportscreens/FRelatorio.h"
+#include "reportscreens/FrmconsolidacaocomparaReceita.h"
+#include "reportscreens/TelasRelatorioWidgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+
+namespace {
+
+// The installation with the reports' widget screens on its layout store.
+struct Ambiente : comparativoreceita::teste::Ambiente
+{
+    explicit Ambiente(int ano = 2024) : comparativoreceita::teste::Ambiente(ano) { relatorios->defineTelas(&widgets); }
+    TTelasRelatorioWidgets widgets{ctx.interacao()};
+};
+
+} // namespace
+
+TEST(TelaComparativoReceita, TelaComplementosTiposECodigos)
+{
+    for (int ano : {2018, 2024, 2025}) {
+        Ambiente a(ano);
+        TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+        tela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+        EXPECT_EQ(tela.ckComplementoSTN->count(), ano < 2025 ? 9 : 41) << ano;
+        EXPECT_EQ(!tela.PnTipoFicha->isHidden(), ano <= 2018) << ano;
+        if (ano == 2018) {
+            EXPECT_EQ(tela.ENS->count(), 0); // the fichas carry no type: the design entries are gone
+        }
+        EXPECT_EQ(tela.lista->count(), 20);
+        EXPECT_TRUE(tela.chAgrupar->isChecked());
+        if (ano == 2025) {
+            EXPECT_EQ(tela.ckComplementoSTN->item(7)->text(),
+                      QString::fromUtf8("1111-Benefícios previdenciários - Poder Executivo – Fundo em Capitalização "
+                                        "(Plano Previdenciário)"));
+            // The code edit shows "_" in the places still to fill; the dates their calendar button.
+            EXPECT_EQ(tela.EdCategoria->displayText(), "____.__.__.__");
+            for (TEvDateEdit *d : {tela.DATAINICIAL, tela.DATAFINAL}) {
+                EXPECT_TRUE(d->ShowButton());
+                ASSERT_NE(d->botao(), nullptr);
+                EXPECT_TRUE(d->botao()->isVisible());
+                EXPECT_GT(d->botao()->width(), 8);
+            }
+            tela.EdCategoria->setFocus();
+            QTest::keyClicks(tela.EdCategoria, "1112");
+            QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
+            QTest::keyClicks(tela.EdCategoria, "1112");
+            QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
+            QTest::keyClicks(tela.EdCategoria, "111250");
+            EXPECT_EQ(tela.EdCategoria->displayText(), "1112.50.__.__");
+            tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-receita-codigo.png"));
+            QTest::keyClick(tela.EdCategoria, Qt::Key_Down);
+            ASSERT_EQ(tela.Chconta->count(), 2);
+            EXPECT_EQ(tela.Chconta->item(0)->text(), "1112.  .  .  ");
+            EXPECT_EQ(tela.Chconta->item(1)->text(), "1112.50.  .  ");
+            EXPECT_FALSE(tela.Chconta->isHidden());
+            tela.defineEscopo(2);
+            EXPECT_TRUE(tela.PAINELGRUPO->isVisible());
+            EXPECT_FALSE(tela.PAINELEMPRESA->isVisible());
+            tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-receita.png"));
+            // Dates missing.
+            ScriptedUi ui(a.ctx);
+            ui.answerMessage(Button::Ok);
+            tela.DATAINICIAL->clear();
+            tela.BtnImprimir->click();
+            EXPECT_EQ(ui.calls().last().title, "Atenção");
+            EXPECT_EQ(ui.calls().last().text, "Especifique a data inicial!");
+        }
+    }
+}
+
+TEST(TelaComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
+{
+    Ambiente a;
+    a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Variante",
+                               report::FormatoLayout::escreve(report::layoutPadrao("ComparativoReceita.layout")), false);
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    QString formulario;
+    int linhas = -1;
+    QStringList campos;
+    QTimer relogio;
+    relogio.setInterval(20);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *g = qobject_cast<TFRelatorio *>(w);
+            if (!g || !g->isVisible())
+                continue;
+            relogio.stop();
+            formulario = g->Formulario;
+            linhas = g->lvRelatorios->topLevelItemCount();
+            g->lvRelatorios->setCurrentItem(g->lvRelatorios->topLevelItem(0));
+            g->grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/gerenciador-do-comparativo-receita.png"));
+            g->btnSair->click();
+        }
+    });
+    relogio.start();
+    tela.BtnLayout->click();
+    EXPECT_EQ(formulario, "FRMCONSOLIDACAOCOMPARARECEITA");
+    EXPECT_EQ(linhas, 1);
+    // The design data stays open (no rows, every field) for the manager and its designer.
+    EXPECT_TRUE(tela.Dados().query2().isActive());
+    EXPECT_EQ(tela.Dados().query2().recordCount(), 0);
+    EXPECT_TRUE(tela.Dados().query2().hasField("SALDO"));
+    EXPECT_TRUE(tela.Dados().query2().hasField("NOMEFONTE_STN"));
+}
+
+TEST(TelaComparativoReceita, TelaCodigosDeAplicacaoTravamALista)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(
+        "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '001', 'GERAL');\n"
+        "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME) "
+        "VALUES (1, 1, '001', '0001', 'LIVRE', 'LIVRE');\n"
+        "COMMIT;\n");
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    ASSERT_EQ(tela.ckVinculo->count(), 1);
+    EXPECT_EQ(tela.ckVinculo->item(0)->text(), "001.0001-LIVRE");
+    tela.ckVinculo->item(0)->setCheckState(Qt::Checked);
+    tela.edVingrupo->setText("001");
+    tela.edVingrupoExit();
+    tela.edVinCodigo->setText("00");
+    tela.edVinCodigoExit();
+    EXPECT_FALSE(tela.ckVinculo->isEnabled());
+    EXPECT_EQ(tela.ckVinculo->item(0)->checkState(), Qt::Unchecked);
+    tela.edVingrupo->clear();
+    tela.edVinCodigoExit();
+    EXPECT_TRUE(tela.ckVinculo->isEnabled());
+    // An unknown prefix: its message, then the look-up (cancelled).
+    ScriptedUi ui(a.ctx);
+    ui.answerMessage(Button::Ok).answerModal(0);
+    tela.edVingrupo->setText("9");
+    tela.edVingrupoExit();
+    EXPECT_EQ(ui.calls().at(0).title, "Atenção");
+    EXPECT_EQ(ui.calls().at(0).text, "Não existem vinculos iniciando com 9");
+    // An unknown entity code opens the entity look-up; cancelled, the code stays, no name.
+    ui.answerModal(0);
+    tela.editempresa->setText("55");
+    tela.editempresaExit2();
+    EXPECT_EQ(tela.editempresa->text(), "55");
+    EXPECT_TRUE(tela.LABELEMPRESA->text().isEmpty());
+    tela.editempresa->setText("2");
+    tela.editempresaExit2();
+    EXPECT_EQ(tela.LABELEMPRESA->text(), "CAMARA DE AURORA");
+}
+
+TEST(TelaComparativoReceita, TelaEnterEBaixoAvancamCimaVolta)
+{
+    Ambiente a;
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    tela.DATAINICIAL->setFocus();
+    QTest::keyClick(tela.DATAINICIAL, Qt::Key_Return);
+    EXPECT_TRUE(tela.DATAFINAL->hasFocus());
+    QTest::keyClick(tela.DATAFINAL, Qt::Key_Up);
+    EXPECT_TRUE(tela.DATAINICIAL->hasFocus());
+    QTest::keyClick(tela.DATAINICIAL, Qt::Key_Down);
+    EXPECT_TRUE(tela.DATAFINAL->hasFocus());
+}
+
+TEST(TelaComparativoReceita, VarianteFeitaNoGerenciadorImprimeNoLugarDoEmbutido)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    TdmConsolidacaoReceitaComparativo dados(a.ctx, a.relatorios.get());
+    dados.AbreDataSet();
+    {
+        TFRelatorio g(*a.relatorios);
+        g.Formulario = "FRMCONSOLIDACAOCOMPARARECEITA";
+        g.defineRelatorios(dados.relatorio2, dados.relatorio2);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        ui.answerInput(true, "Descrição curta");
+        g.BtnNovo->click();
+        ASSERT_EQ(g.lvRelatorios->topLevelItemCount(), 1);
+        g.lvRelatorios->setCurrentItem(g.lvRelatorios->topLevelItem(0));
+        ui.answerModal([](QWidget &w) {
+            auto &d = dynamic_cast<TFDesignerLayout &>(w);
+            // The break fields offered are the report's.
+            EXPECT_GE(d.cbQuebra->findText("FONTE_STN"), 0);
+            EXPECT_TRUE(d.selecionaComponente("ppLabel3"));
+            d.edTexto->selectAll();
+            QTest::keyClicks(d.edTexto, "DESCRICAO DA RECEITA");
+            return 1;
+        });
+        ui.answerMessage(Button::Yes);
+        g.BtnAlterar->click();
+        g.BtnPadrao->click();
+        EXPECT_EQ(g.lvRelatorios->topLevelItem(0)->text(2), "S");
+    }
+    TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
+    a.prepara(m, {"ENTIDADE"});
+    // The print itself through the recorded screens: its text as the preview got it.
+    a.relatorios->defineTelas(&a.telas);
+    const QString t = a.imprime(m);
+    EXPECT_TRUE(t.contains("DESCRICAO DA RECEITA")) << t.toStdString();
+    EXPECT_FALSE(t.contains("ESPECIFICAÇÃO")) << t.toStdString();
+    EXPECT_TRUE(t.contains("TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25")) << t.toStdString();
+}

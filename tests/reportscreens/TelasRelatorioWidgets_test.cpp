@@ -1,0 +1,43 @@
+// The widget side of the reports' seam: the chooser of the default layout to print with.
+#include "reportscreens/RelatorioImp.h"
+#include "reportscreens/TelasRelatorioWidgets.h"
+
+#include "ScriptedUi.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using platform::ui::Button;
+
+TEST(TelasRelatorioWidgets, SeletorDoPadraoRecusaFecharSemEscolha)
+{
+    ScriptedUi ui;
+    TTelasRelatorioWidgets telas(ui);
+    const QDateTime momento(QDate(2024, 3, 5), QTime(14, 30));
+    QStringList linhas;
+    ui.answerModal([&](QWidget &w) {
+        auto &chooser = dynamic_cast<TFRelatorioImp &>(w);
+        EXPECT_EQ(chooser.windowTitle(), "Gerênciador de Relatórios");
+        chooser.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+        chooser.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/seletor-de-layout.png"));
+        for (int i = 0; i < chooser.lvRelatorios->topLevelItemCount(); ++i)
+            linhas << chooser.lvRelatorios->topLevelItem(i)->text(0) + " | "
+                          + QString::number(chooser.lvRelatorios->topLevelItem(i)->text(1).size());
+        // Closing without a choice is refused.
+        chooser.BtnOk->click();
+        EXPECT_TRUE(chooser.nomeSelecionado().isEmpty());
+        chooser.lvRelatorios->setCurrentItem(chooser.lvRelatorios->topLevelItem(1));
+        chooser.BtnOk->click();
+        return chooser.result();
+    });
+    ui.answerMessage(Button::Ok);
+    EXPECT_EQ(telas.escolhePadrao({{"Alfa", momento}, {"Zeta", momento}}), "Zeta");
+    EXPECT_EQ(linhas, QStringList({"Alfa | 16", "Zeta | 16"}));
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(1).title, "Atenção");
+    EXPECT_EQ(ui.calls().at(1).text, "Selecione um layout deseja usar para imprimir!");
+}
