@@ -1,11 +1,10 @@
 #pragma once
-// The reference-data checker as the main data module builds it: its own connection to the
-// exercise database, the entity's exercise, state and flags read once. The validations
-// and registry fills are added to this class by the reference-data work.
-#include "data/ClientDataSet.h"
-#include "platform/dataset/DataSet.h"
-#include "platform/db/Connection.h"
-#include "refdata/DataSetProvider.h"
+// The reference-data checker as the main data module builds it: its session (own
+// connection to the exercise database, the entity's exercise, state and flags read once,
+// the work datasets) and the routines callers know it by. The work is done by the parts
+// the routines hand it to, each built on the one session.
+#include "refdata/RegrasFonte.h"
+#include "refdata/SessaoVerificacao.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,52 +27,56 @@ public:
                           const QString &StrConnPCASP, bool UtilizaPlanoPadrao, int _DB = -1);
     ~TVerificacoesCadastro() override;
 
-    QString Empresa() const { return m_empresa; }
-    int DB() const { return FDB; }
-    bool UtilizaPlanoPadrao() const { return VUtilizaPlanoPadrao; }
-    QString Mexer() const { return m_mexer; }
-    QString UF() const { return m_uf; }
-    QString CGC() const { return m_cgc; }
-    QString CORR_EXTRA() const { return m_corrExtra; }
-    QString PCASP() const { return m_pcasp; }
-    QString StrConnPCASP() const { return m_strConnPCASP; }
+    QString Empresa() const { return m_sessao.empresa(); }
+    int DB() const { return m_sessao.db(); }
+    bool UtilizaPlanoPadrao() const { return m_sessao.planoPadrao(); }
+    QString Mexer() const { return m_sessao.mexer(); }
+    QString UF() const { return m_sessao.uf(); }
+    QString CGC() const { return m_sessao.cgc(); }
+    QString CORR_EXTRA() const { return m_sessao.corrExtra(); }
+    QString PCASP() const { return m_sessao.pcasp(); }
+    QString StrConnPCASP() const { return m_sessao.strConnPCASP(); }
 
-    platform::db::Connection &Conexao() { return m_conexao; }
+    platform::db::Connection &Conexao() { return m_sessao.conexao(); }
     // The reference database (StrConnPCASP) and a previous exercise (no database until an
     // operation names one): both stay closed until an operation uses them.
-    platform::db::Connection &ConexaoPCASP() { return m_conexaoPCASP; }
-    platform::db::Connection &ConexaoAnt() { return m_conexaoAnt; }
+    platform::db::Connection &ConexaoPCASP() { return m_sessao.conexaoPCASP(); }
+    platform::db::Connection &ConexaoAnt() { return m_sessao.conexaoAnt(); }
 
     // The work datasets, owned by the owner given to the constructor (by the checker when
     // none was given). Each opens its connection again on use when an operation closed it;
     // the entity connection then gets the session's entity and log switch again.
     // Qrx, QrxGrava ("QRXGRAVA_TEMP", cached updates) and the queries of the AUX and
     // VERIFICA triples run on Conexao; Qra and the ANT triple on ConexaoAnt.
-    platform::DataSet *Qrx() const { return m_qrx; }
-    platform::DataSet *Qra() const { return m_qra; }
-    platform::DataSet *QrxGrava() const { return m_qrxGrava; }
+    platform::DataSet *Qrx() const { return m_sessao.qrx(); }
+    platform::DataSet *Qra() const { return m_sessao.qra(); }
+    platform::DataSet *QrxGrava() const { return m_sessao.qrxGrava(); }
     // The triples: the client dataset ("CDS_..._TEMP", its ProviderName property naming
     // its provider) reads and writes through the provider ("DSP_..._TEMP") over the query
     // ("Q_..._TEMP"): provider->Abre(*client), provider->Aplica(*client).
-    TClientDataSet *CDSAUX() const { return m_cdsAux; }
-    TDataSetProvider *DSPAUX() const { return m_dspAux; }
-    platform::DataSet *QAUX() const { return m_qAux; }
-    TClientDataSet *CDSVERIFICA() const { return m_cdsVerifica; }
-    TDataSetProvider *DSPVERIFICA() const { return m_dspVerifica; }
-    platform::DataSet *QVERIFICA() const { return m_qVerifica; }
-    TClientDataSet *CDSANT() const { return m_cdsAnt; }
-    TDataSetProvider *DSPANT() const { return m_dspAnt; }
-    platform::DataSet *QANT() const { return m_qAnt; }
+    TClientDataSet *CDSAUX() const { return m_sessao.cdsAux(); }
+    TDataSetProvider *DSPAUX() const { return m_sessao.dspAux(); }
+    platform::DataSet *QAUX() const { return m_sessao.qAux(); }
+    TClientDataSet *CDSVERIFICA() const { return m_sessao.cdsVerifica(); }
+    TDataSetProvider *DSPVERIFICA() const { return m_sessao.dspVerifica(); }
+    platform::DataSet *QVERIFICA() const { return m_sessao.qVerifica(); }
+    TClientDataSet *CDSANT() const { return m_sessao.cdsAnt(); }
+    TDataSetProvider *DSPANT() const { return m_sessao.dspAnt(); }
+    platform::DataSet *QANT() const { return m_sessao.qAnt(); }
+
+    // The session every part of the checker works on, and the parts.
+    TSessaoVerificacao &Sessao() { return m_sessao; }
+    const TRegrasFonte &RegrasFonte() const { return m_regrasFonte; }
 
     // Closes the three connections; a closed one is left as it is. The next query
     // reconnects the entity connection (conectada).
-    void FechaConexoes();
+    void FechaConexoes() { m_sessao.fechaConexoes(); }
     // The error text of the last fill: each of its failures, in order; empty on a fresh
     // checker.
     QString Erros() const { return VErros; }
 
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
-    QString FiltroDB(const QString &alias, const QString &conector) const;
+    QString FiltroDB(const QString &alias, const QString &conector) const { return m_sessao.filtroDB(alias, conector); }
 
     // --- Reference-data loading (AtualizaFontes*.cpp, AtualizaODS.cpp, AreasOCA.cpp) ---
     // The fills show their boxes through the context given to DefineContexto (read at each
@@ -179,20 +182,20 @@ public:
     // --- Funding-source parts, for the entity's state and exercise -----------------
     // A state without rules accepts every value. A value that its rule compares by value,
     // or an exercise, that is not a number within range raises core::EConvertError.
-    bool VALIDA_IDUSO_FR(const QString &X) const;
-    bool VALIDA_GRUPO_FR(const QString &X) const;
-    bool VALIDA_CODIGO_FR(const QString &X) const;
-    bool VALIDA_FONRO_FR(const QString &X) const;
+    bool VALIDA_IDUSO_FR(const QString &X) const { return m_regrasFonte.VALIDA_IDUSO_FR(X); }
+    bool VALIDA_GRUPO_FR(const QString &X) const { return m_regrasFonte.VALIDA_GRUPO_FR(X); }
+    bool VALIDA_CODIGO_FR(const QString &X) const { return m_regrasFonte.VALIDA_CODIGO_FR(X); }
+    bool VALIDA_FONRO_FR(const QString &X) const { return m_regrasFonte.VALIDA_FONRO_FR(X); }
     // The one MG entity (its CNPJ is the setting CnpjEntidadeEspecialMG) whose rules
     // differ up to 2017. Tests no state.
-    bool Verifica_EntidadeEspecialMG() const;
+    bool Verifica_EntidadeEspecialMG() const { return m_regrasFonte.Verifica_EntidadeEspecialMG(); }
 
     // --- Where the checker meets its installation ------------------------------------
     // The context whose interaction shows the checker's few boxes and whose path codes
     // locate the previous exercise's database (the module's checker gets its data
     // module's). Without one no box is shown (the text goes to the program's log) and no
     // previous exercise is found.
-    void DefineContexto(const TContexto *ctx) { m_ctx = ctx; }
+    void DefineContexto(const TContexto *ctx) { m_sessao.defineContexto(ctx); }
 
     // --- MA source compositions (from 2018) --------------------------------------------
     // The valid compositions of the exercise for the state given; none for another state
@@ -240,7 +243,6 @@ public:
     bool LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude);
 
 private:
-    void afterconection();
     // The previous exercise's database path by the previous exercise's path code; empty
     // without a context.
     QString CaminhoBancoAnterior() const;
@@ -249,47 +251,22 @@ private:
     void CorrigeEmpenhosExtras(QStringList &relatorio);
     QString LeParametroConfig(const QString &modulo, const QString &parametro);
     QString MontaSolucaoFichaExtra(const QString &ficha, const QString &fichaExtra);
-    // A box of the checker through its context's interaction.
-    void MensagemErro(const QString &texto) const;
     QString intervalo(const QString &codigo, bool latitude);
     bool coordenadaPermitida(const QString &codigo, const QString &valor, bool latitude);
-    platform::db::Connection &conectada();
-    platform::db::Connection &conectadaAnt();
-    struct Triplo {
-        platform::DataSet *q = nullptr;
-        TDataSetProvider *dsp = nullptr;
-        TClientDataSet *cds = nullptr;
-    };
-    // A query of the checker, owned by the owner, reconnecting its connection on open.
-    platform::DataSet *consulta(const QString &nome, bool anterior);
-    // The query, its provider and the client dataset of one triple.
-    Triplo triplo(const QString &sufixo, bool anterior);
     // The parameter's value, read once it is not empty (values bound, not composed).
     QString LeParametroControleExtra(const QString &modulo, const QString &parametro);
-    // The answer of the named whitelist for the entity's state and exercise.
-    bool valida(const char *validador, const QString &X) const;
+    bool valida(const char *validador, const QString &X) const { return m_regrasFonte.valida(validador, X); }
 
-    platform::db::Connection m_conexao;
-    platform::db::Connection m_conexaoPCASP;
-    platform::db::Connection m_conexaoAnt;
-    QString m_empresa;
-    QString m_strConnPCASP;
-    int FDB;
-    bool VUtilizaPlanoPadrao;
-    QString m_mexer, m_uf, m_cgc, m_corrExtra, m_pcasp;
+    // The session first: the parts are built on it and go before it.
+    TSessaoVerificacao m_sessao;
+    TRegrasFonte m_regrasFonte{m_sessao};
     QString VErros;
     // CONFIG_ZOLV CONTAS / CONTROLE_EXTRA, kept once read non-empty.
     QString _PARAMETRO_CONTROLE_EXTRA;
-    // The working set of RETORNA_FONTE_STN: the registered STN codes, once read; dropped
-    // by FechaConexoes.
+    // The working set of RETORNA_FONTE_STN: the registered STN codes, read in the session's
+    // generation m_geracaoIndiceFonteSTN.
     std::optional<QSet<QString>> m_indiceFonteSTN;
-
-    QObject *m_dono;
-    const TContexto *m_ctx = nullptr;
-    QPointer<platform::DataSet> m_qrx, m_qra, m_qrxGrava;
-    QPointer<TClientDataSet> m_cdsAux, m_cdsVerifica, m_cdsAnt;
-    QPointer<TDataSetProvider> m_dspAux, m_dspVerifica, m_dspAnt;
-    QPointer<platform::DataSet> m_qAux, m_qVerifica, m_qAnt;
+    quint64 m_geracaoIndiceFonteSTN = 0;
 };
 
 class Tdm;

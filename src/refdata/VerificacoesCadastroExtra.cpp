@@ -33,16 +33,16 @@ QString mensagem(Tipo tipo, const char *ficha, const char *receita, const char *
 
 bool TVerificacoesCadastro::Existe_Fonte_Extra() const
 {
-    if (m_uf != QLatin1String("SP"))
+    if (m_sessao.uf() != QLatin1String("SP"))
         return false;
-    return refdata::converte(m_mexer) >= 2021;
+    return refdata::converte(m_sessao.mexer()) >= 2021;
 }
 
 QString TVerificacoesCadastro::LeParametroControleExtra(const QString &modulo, const QString &parametro)
 {
     if (!_PARAMETRO_CONTROLE_EXTRA.isEmpty())
         return _PARAMETRO_CONTROLE_EXTRA;
-    platform::db::Query q(conectada(), QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE modulo = :MODULO "
+    platform::db::Query q(m_sessao.conectada(), QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE modulo = :MODULO "
                                                       " AND parametro = :PARAMETRO ")
                                            + FiltroDB(QString(), QStringLiteral("AND")));
     q.setParam(QStringLiteral("MODULO"), modulo);
@@ -88,7 +88,7 @@ bool TVerificacoesCadastro::Valida_Fonte_Extra(const QString &, const QString &F
                                                const QString &TipoValidacao, QString &MsgErro)
 {
     MsgErro.clear();
-    if (!Obriga_fonte_extra_tce() || m_uf != QLatin1String("SP"))
+    if (!Obriga_fonte_extra_tce() || m_sessao.uf() != QLatin1String("SP"))
         return true;
     const Tipo tipo = tipoDe(TipoValidacao);
     if (Fonte_Extra_Valida(QStringLiteral("FONGRUPO"), FONGRUPO)) {

@@ -12,9 +12,9 @@ bool TVerificacoesCadastro::VALIDA_FUNCAO(const QString &X) const
     if (digitos.isEmpty())
         return false;
     refdata::converte(digitos);
-    if (m_uf == QLatin1String("RR") && (VUtilizaPlanoPadrao || refdata::converte(m_mexer) <= 2013))
+    if (m_sessao.uf() == QLatin1String("RR") && (m_sessao.planoPadrao() || refdata::converte(m_sessao.mexer()) <= 2013))
         return true;
-    return refdata::avalia("VALIDA_FUNCAO", m_uf, m_mexer, digitos);
+    return refdata::avalia("VALIDA_FUNCAO", m_sessao.uf(), m_sessao.mexer(), digitos);
 }
 
 bool TVerificacoesCadastro::VALIDA_SUBFUNCAO(const QString &X, const QString &ANO) const
@@ -23,10 +23,10 @@ bool TVerificacoesCadastro::VALIDA_SUBFUNCAO(const QString &X, const QString &AN
     if (digitos.isEmpty())
         return false;
     refdata::converte(digitos);
-    const QString exercicio = ANO.isEmpty() ? m_mexer : ANO;
-    if (m_uf == QLatin1String("RR") && VUtilizaPlanoPadrao && refdata::converte(exercicio) >= 2014)
+    const QString exercicio = ANO.isEmpty() ? m_sessao.mexer() : ANO;
+    if (m_sessao.uf() == QLatin1String("RR") && m_sessao.planoPadrao() && refdata::converte(exercicio) >= 2014)
         return true;
-    return refdata::avalia("VALIDA_SUBFUNCAO", m_uf, exercicio, digitos);
+    return refdata::avalia("VALIDA_SUBFUNCAO", m_sessao.uf(), exercicio, digitos);
 }
 
 bool TVerificacoesCadastro::VALIDA_FUNCAOSUBFUNCAO(const QString &, const QString &) const

@@ -24,7 +24,7 @@ bool TVerificacoesCadastro::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, c
     }
     // The exercise, the source group and the application group are read as numbers; a
     // text that is not one raises the conversion error (MSG stays empty).
-    const qint64 ano = refdata::converte(m_mexer);
+    const qint64 ano = refdata::converte(m_sessao.mexer());
     const qint64 grupo = refdata::converte(FONGRUPO);
     const refdata::FaixaMapa *f = refdata::faixa(*refdata::mapa("VALIDA_VINGRUPO_SAGRES_PI"), int(ano));
     const refdata::LinhaMapa *l = f ? refdata::linhaMapa(*f, grupo) : nullptr;
@@ -43,7 +43,7 @@ bool TVerificacoesCadastro::VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO
 {
     MSG.clear();
     const QString complemento = FONRO.trimmed().isEmpty() ? QStringLiteral("0000") : FONRO;
-    const qint64 ano = refdata::converte(m_mexer);
+    const qint64 ano = refdata::converte(m_sessao.mexer());
     const refdata::FaixaMapa *f = refdata::faixa(*refdata::mapa("VALIDA_COMPL_FONTE_SAGRES_PI"), int(ano));
     if (!f)
         return true; // no table before 2020
