@@ -1,11 +1,13 @@
 // The compositions of funding-source parts the MA audit court accepts (from 2018); the
 // lists are data (tabelas/composicoes_ma.tab).
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/ComposicoesFonte.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Exception.h"
 #include "refdata/Tabelas.h"
 
-std::optional<QStringList> TVerificacoesCadastro::Composicoes(const QString &UF) const
+std::optional<QStringList> TComposicoesFonte::Composicoes(const QString &UF) const
 {
     if (UF != QLatin1String("MA"))
         return std::nullopt;
@@ -23,13 +25,13 @@ std::optional<QStringList> TVerificacoesCadastro::Composicoes(const QString &UF)
     return std::nullopt;
 }
 
-void TVerificacoesCadastro::CompletaZeros(QString &texto, int largura)
+void TComposicoesFonte::CompletaZeros(QString &texto, int largura)
 {
     while (texto.size() < largura)
         texto.prepend(QLatin1Char('0'));
 }
 
-bool TVerificacoesCadastro::Composicao_valida(QString &Foniduso, QString &FONGRUPO, QString &Foncodigo,
+bool TComposicoesFonte::Composicao_valida(QString &Foniduso, QString &FONGRUPO, QString &Foncodigo,
                                               QString &FONRO) const
 {
     if (m_sessao.uf() != QLatin1String("MA"))
@@ -52,7 +54,7 @@ bool TVerificacoesCadastro::Composicao_valida(QString &Foniduso, QString &FONGRU
     return lista && lista->contains(composicao);
 }
 
-QString TVerificacoesCadastro::Composicao_valida_string(const QString &Desdobro) const
+QString TComposicoesFonte::Composicao_valida_string(const QString &Desdobro) const
 {
     const auto lista = Composicoes(m_sessao.uf());
     if (!lista)

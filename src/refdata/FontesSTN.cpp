@@ -1,5 +1,7 @@
 // The STN sources and complements: the lists of each exercise are listas/stn.lst.
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/FontesSTN.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Exception.h"
 #include "data/Funcoes.h"
@@ -34,28 +36,28 @@ QString trecho(const QString &t, int de, int n)
 
 } // namespace
 
-std::vector<int> TVerificacoesCadastro::ListaFontesSTN(int exercicio)
+std::vector<int> TFontesSTN::ListaFontesSTN(int exercicio)
 {
     const refdata::Conjunto *c = listaDoExercicio("VALIDA_FONTESTN", exercicio);
     return c ? std::vector<int>(c->valores, c->valores + c->n) : std::vector<int>{};
 }
 
-bool TVerificacoesCadastro::ValidaFonteSTN(const QString &exercicio, const QString &F)
+bool TFontesSTN::ValidaFonteSTN(const QString &exercicio, const QString &F)
 {
     return refdata::avalia("VALIDA_FONTESTN", QString(), exercicio, digitosOuZero(F));
 }
 
-bool TVerificacoesCadastro::VALIDA_FONTESTN(const QString &F) const
+bool TFontesSTN::VALIDA_FONTESTN(const QString &F) const
 {
     return ValidaFonteSTN(m_sessao.mexer(), F);
 }
 
-bool TVerificacoesCadastro::VALIDA_COMPL_FONTESTN(const QString &F) const
+bool TFontesSTN::VALIDA_COMPL_FONTESTN(const QString &F) const
 {
     return refdata::avalia("VALIDA_COMPL_FONTESTN", QString(), m_sessao.mexer(), digitosOuZero(F));
 }
 
-QString TVerificacoesCadastro::RETORNA_LISTA_FONTE_STN() const
+QString TFontesSTN::RETORNA_LISTA_FONTE_STN() const
 {
     const refdata::Conjunto *c = listaDoExercicio("LISTA_FONTE_STN", int(refdata::converte(m_sessao.mexer())));
     if (!c)
@@ -71,12 +73,12 @@ QString TVerificacoesCadastro::RETORNA_LISTA_FONTE_STN() const
     return codigos.join(QStringLiteral(", "));
 }
 
-QString TVerificacoesCadastro::RETORNA_FONTE_STN(const QString &FONTE_STN)
+QString TFontesSTN::RETORNA_FONTE_STN(const QString &FONTE_STN)
 {
     QString resultado = FONTE_STN;
     if (!m_indiceFonteSTN || m_geracaoIndiceFonteSTN != m_sessao.geracao()) {
         platform::db::Query q(m_sessao.conectada(), QStringLiteral("SELECT FONTE_STN FROM FONTE_STN ")
-                                             + FiltroDB(QString(), QStringLiteral("where"))
+                                             + m_sessao.filtroDB(QString(), QStringLiteral("where"))
                                              + QStringLiteral(" ORDER BY FONTE_STN"));
         q.exec();
         QSet<QString> indice;
@@ -93,7 +95,7 @@ QString TVerificacoesCadastro::RETORNA_FONTE_STN(const QString &FONTE_STN)
     return resultado;
 }
 
-QString TVerificacoesCadastro::RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString &FONGRUPO,
+QString TFontesSTN::RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString &FONGRUPO,
                                                      const QString &FONCODIGO, const QString &FONRO,
                                                      const QString &FONTE_STN) const
 {
@@ -119,7 +121,7 @@ QString TVerificacoesCadastro::RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, co
     return {};
 }
 
-QString TVerificacoesCadastro::RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO,
+QString TFontesSTN::RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO,
                                                      const QString &COMPLEMENTO_STN) const
 {
     static const char *const inicio[] = {"PI", "BA", "MG", "RO", "RS", "MT", "MA"};

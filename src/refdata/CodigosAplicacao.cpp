@@ -1,19 +1,22 @@
 // Application groups and codes: the lists are listas/aplicacao.lst.
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/CodigosAplicacao.h"
+
+#include "refdata/RegrasFonte.h"
+#include "refdata/SessaoVerificacao.h"
 
 #include "refdata/Listas.h"
 
-bool TVerificacoesCadastro::VERIFICA_GRUPO_VINCULO(const QString &X) const
+bool TCodigosAplicacao::VERIFICA_GRUPO_VINCULO(const QString &X) const
 {
-    return valida("VERIFICA_GRUPO_VINCULO", X);
+    return m_regras.valida("VERIFICA_GRUPO_VINCULO", X);
 }
 
-bool TVerificacoesCadastro::VALIDA_VINGRUPO(const QString &VINGRUPO) const
+bool TCodigosAplicacao::VALIDA_VINGRUPO(const QString &VINGRUPO) const
 {
     return !VINGRUPO.trimmed().isEmpty() && VERIFICA_GRUPO_VINCULO(VINGRUPO);
 }
 
-bool TVerificacoesCadastro::VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO,
+bool TCodigosAplicacao::VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO,
                                              bool INVALIDAVINCODIGOZERO) const
 {
     const bool sp = m_sessao.uf() == QLatin1String("SP"), es = m_sessao.uf() == QLatin1String("ES"), rn = m_sessao.uf() == QLatin1String("RN"),

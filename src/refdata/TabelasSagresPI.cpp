@@ -1,5 +1,7 @@
 // The combination tables of the PI audit court: listas/sagres_pi.lst.
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/TabelasSagresPI.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "refdata/Listas.h"
 
@@ -15,7 +17,7 @@ QString entreAspas(const char *texto)
 
 } // namespace
 
-bool TVerificacoesCadastro::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const QString &VINGRUPO, QString &MSG) const
+bool TTabelasSagresPI::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const QString &VINGRUPO, QString &MSG) const
 {
     MSG.clear();
     if (VINGRUPO.trimmed().isEmpty()) {
@@ -38,7 +40,7 @@ bool TVerificacoesCadastro::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, c
     return false;
 }
 
-bool TVerificacoesCadastro::VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, const QString &FONRO, QString &MSG,
+bool TTabelasSagresPI::VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, const QString &FONRO, QString &MSG,
                                                          const QString &TIPO_ENTIDADE) const
 {
     MSG.clear();

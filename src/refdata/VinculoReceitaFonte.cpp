@@ -1,7 +1,10 @@
 // MG and GO: the funding sources linked to each revenue code in the reference database
 // (TABRECEITA_FONTE), and MG's derivation of the use indicator and source group from the
 // application group up to 2022 (tabelas/derivacao_mg.tab).
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/VinculoReceitaFonte.h"
+
+#include "refdata/RegrasFonte.h"
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Exception.h"
 #include "data/Funcoes.h"
@@ -38,28 +41,28 @@ void exigeColunas(const QString &campos)
 
 } // namespace
 
-bool TVerificacoesCadastro::UtilizaVinculoReceitaFonte() const
+bool TVinculoReceitaFonte::UtilizaVinculoReceitaFonte() const
 {
     if (m_sessao.uf() == QLatin1String("MG"))
-        return !Verifica_EntidadeEspecialMG() && core::lerInteiro(m_sessao.mexer()) < 2023;
+        return !m_regras.Verifica_EntidadeEspecialMG() && core::lerInteiro(m_sessao.mexer()) < 2023;
     if (m_sessao.uf() == QLatin1String("GO"))
         return core::lerInteiro(m_sessao.mexer()) < 2024;
     return false;
 }
 
-QString TVerificacoesCadastro::RetornaFoniduso_SICOMMG(const QString &VINGRUPO) const
+QString TVinculoReceitaFonte::RetornaFoniduso_SICOMMG(const QString &VINGRUPO) const
 {
     const auto *d = derivacao(m_sessao.mexer(), VINGRUPO);
     return d ? QString::fromLatin1(d->iduso) : QString();
 }
 
-QString TVerificacoesCadastro::RetornaFongrupo_SICOMMG(const QString &VINGRUPO) const
+QString TVinculoReceitaFonte::RetornaFongrupo_SICOMMG(const QString &VINGRUPO) const
 {
     const auto *d = derivacao(m_sessao.mexer(), VINGRUPO);
     return d ? QString::fromLatin1(d->fongrupo) : QString();
 }
 
-QString TVerificacoesCadastro::RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL,
+QString TVinculoReceitaFonte::RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL,
                                                         const QString &CampoFonteRetorno, const QStringList *Filtros)
 {
     const QString digitos = SoNumeros(Codre);
@@ -67,7 +70,7 @@ QString TVerificacoesCadastro::RetornaFiltroVincReceita(const QString &Codre, co
     QString prefixo;
     QString condicao;
     QVariantMap valores;
-    if (m_sessao.uf() == QLatin1String("MG") && !Verifica_EntidadeEspecialMG()) {
+    if (m_sessao.uf() == QLatin1String("MG") && !m_regras.Verifica_EntidadeEspecialMG()) {
         prefixo = digitos.left(comNove ? 10 : 8);
     } else if (m_sessao.uf() == QLatin1String("GO")) {
         prefixo = digitos.left(comNove ? 8 : 7);
@@ -119,15 +122,15 @@ QString TVerificacoesCadastro::RetornaFiltroVincReceita(const QString &Codre, co
         }
     } catch (...) {
         m_sessao.conexaoPCASP().close();
-        FechaConexoes();
+        m_sessao.fechaConexoes();
         throw;
     }
     m_sessao.conexaoPCASP().close();
-    FechaConexoes();
+    m_sessao.fechaConexoes();
     return resultado;
 }
 
-bool TVerificacoesCadastro::ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte,
+bool TVinculoReceitaFonte::ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte,
                                                       const QString &CampoFonteRetorno, const QStringList *Filtros)
 {
     if (m_sessao.uf() == QLatin1String("GO") && CampoFonteRetorno.trimmed().toUpper() == QLatin1String("VINGRUPO"))
@@ -148,7 +151,7 @@ bool TVerificacoesCadastro::ValidaVinculoReceitaFonte(const QString &Codre, cons
     return false;
 }
 
-QString TVerificacoesCadastro::MontaFiltroVinculoReceitaFonte(const QString &CampoSQL, const QString &Codre,
+QString TVinculoReceitaFonte::MontaFiltroVinculoReceitaFonte(const QString &CampoSQL, const QString &Codre,
                                                               const QString &CampoFonteRetorno,
                                                               const QStringList *Filtros)
 {

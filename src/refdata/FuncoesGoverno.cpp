@@ -1,12 +1,14 @@
 // Government function and subfunction codes: the lists are listas/funcoes.lst.
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/FuncoesGoverno.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Funcoes.h"
 #include "refdata/Listas.h"
 
 // Codes are their digits read as a number: digits beyond the int range, and an exercise
 // that is not a whole number where it is tested, raise the conversion error.
-bool TVerificacoesCadastro::VALIDA_FUNCAO(const QString &X) const
+bool TFuncoesGoverno::VALIDA_FUNCAO(const QString &X) const
 {
     const QString digitos = SoNumeros(X).trimmed();
     if (digitos.isEmpty())
@@ -17,7 +19,7 @@ bool TVerificacoesCadastro::VALIDA_FUNCAO(const QString &X) const
     return refdata::avalia("VALIDA_FUNCAO", m_sessao.uf(), m_sessao.mexer(), digitos);
 }
 
-bool TVerificacoesCadastro::VALIDA_SUBFUNCAO(const QString &X, const QString &ANO) const
+bool TFuncoesGoverno::VALIDA_SUBFUNCAO(const QString &X, const QString &ANO) const
 {
     const QString digitos = SoNumeros(X).trimmed();
     if (digitos.isEmpty())
@@ -29,7 +31,7 @@ bool TVerificacoesCadastro::VALIDA_SUBFUNCAO(const QString &X, const QString &AN
     return refdata::avalia("VALIDA_SUBFUNCAO", m_sessao.uf(), exercicio, digitos);
 }
 
-bool TVerificacoesCadastro::VALIDA_FUNCAOSUBFUNCAO(const QString &, const QString &) const
+bool TFuncoesGoverno::VALIDA_FUNCAOSUBFUNCAO(const QString &, const QString &) const
 {
     return true;
 }
