@@ -35,7 +35,7 @@ public:
     qint64 proximaChave() { return --m_chave; }
 
     // CDSAUX opened on the text (and indexed), closed and unindexed.
-    TClientDataSet &cds() const { return *v.m_cdsAux; }
+    TClientDataSet &cds() const { return *v.m_sessao.cdsAux(); }
     void abre(const QString &sql, const QString &indice = QString());
     void fecha();
     // The sentinel probe (its text followed by the entity filter joined by AND): true when

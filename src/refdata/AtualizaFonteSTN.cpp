@@ -75,7 +75,7 @@ QString tituloSTN(const QString &codigo, int exercicio)
 
 void TVerificacoesCadastro::Carga::fonteSTN(bool fecha)
 {
-    platform::DataSet &q = *v.m_qrxGrava;
+    platform::DataSet &q = *v.m_sessao.qrxGrava();
     auto abreQ = [&](const QString &sql) {
         q.close();
         q.clearIndex();
@@ -90,7 +90,7 @@ void TVerificacoesCadastro::Carga::fonteSTN(bool fecha)
             v.FechaConexoes();
     };
     try {
-        v.m_qAux->close();
+        v.m_sessao.qAux()->close();
         const int y = ano();
         if (y >= 2019) {
             const QString curtos = QStringLiteral("select * from fonte_stn where substring(fonte_stn from 10 for 1) = ''")
@@ -207,7 +207,7 @@ QString TVerificacoesCadastro::Carga::mensagemConexaoPerdidaSTN()
 
 void TVerificacoesCadastro::Carga::GravaFonteSTN(const QString &FONTE_STN, const QString &NOME, const QString &FUNCAO)
 {
-    platform::DataSet &q = *v.m_qrxGrava;
+    platform::DataSet &q = *v.m_sessao.qrxGrava();
     try {
         if (q.locate(QStringLiteral("FONTE_STN"), FONTE_STN)) {
             q.edit();
@@ -215,7 +215,7 @@ void TVerificacoesCadastro::Carga::GravaFonteSTN(const QString &FONTE_STN, const
             q.append();
             q.setValue(QStringLiteral("PK_FONTE_STN"), proximaChave());
         }
-        q.setValue(QStringLiteral("DB"), v.FDB);
+        q.setValue(QStringLiteral("DB"), v.m_sessao.db());
         q.setValue(QStringLiteral("FONTE_STN"), FONTE_STN);
         q.setValue(QStringLiteral("NOME"), NOME);
         if (!FUNCAO.trimmed().isEmpty())

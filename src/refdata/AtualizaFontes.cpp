@@ -52,13 +52,13 @@ QString TVerificacoesCadastro::Carga::mensagem(const std::exception &e)
 
 void TVerificacoesCadastro::Carga::mostra(const QString &texto, TMsgDlgType tipo)
 {
-    if (v.m_ctx)
-        Mensagem(v.m_ctx->interacao(), texto, tipo, platform::ui::kOk);
+    if (v.m_sessao.contexto())
+        Mensagem(v.m_sessao.contexto()->interacao(), texto, tipo, platform::ui::kOk);
 }
 
 int TVerificacoesCadastro::Carga::ano() const
 {
-    return core::lerInteiro(v.m_mexer);
+    return core::lerInteiro(v.m_sessao.mexer());
 }
 
 void TVerificacoesCadastro::Carga::abre(const QString &sql, const QString &indice)
@@ -67,7 +67,7 @@ void TVerificacoesCadastro::Carga::abre(const QString &sql, const QString &indic
     c.close();
     c.clearIndex();
     c.setCommandText(sql);
-    v.m_dspAux->Abre(c);
+    v.m_sessao.dspAux()->Abre(c);
     if (!indice.isEmpty())
         c.setIndexFieldNames(indice);
 }
@@ -92,7 +92,7 @@ bool TVerificacoesCadastro::Carga::falta(const QString &probe)
 
 void TVerificacoesCadastro::Carga::executa(const QString &sql)
 {
-    v.conectada().executeImmediate(sql);
+    v.m_sessao.conectada().executeImmediate(sql);
 }
 
 QString TVerificacoesCadastro::Carga::semReferencia(const QString &coluna, const QStringList &tabelas) const
@@ -216,7 +216,7 @@ void TVerificacoesCadastro::Carga::renumeraGrupos(int largura, bool tipoUm)
 void TVerificacoesCadastro::Carga::aplica()
 {
     TClientDataSet &c = cds();
-    const platform::ApplyResult r = v.m_dspAux->Aplica(c);
+    const platform::ApplyResult r = v.m_sessao.dspAux()->Aplica(c);
     if (r.ok()) {
         if (m_recusas)
             m_recusas->gravadas += r.applied;
@@ -257,8 +257,8 @@ void TVerificacoesCadastro::Carga::grava(const QString &campos, const QVariant &
         if (!campoPK.isEmpty())
             c.setValue(campoPK, proximaChave());
         // A new row belongs to the checker's entity.
-        if (v.FDB >= 0 && c.hasField(QStringLiteral("DB")))
-            c.setValue(QStringLiteral("DB"), v.FDB);
+        if (v.m_sessao.db() >= 0 && c.hasField(QStringLiteral("DB")))
+            c.setValue(QStringLiteral("DB"), v.m_sessao.db());
     }
     define(c);
     c.post();
@@ -428,7 +428,7 @@ void TVerificacoesCadastro::Carga::escreve(const char *nome, const std::function
         m_lote = false;
         bool inteiro = false;
         try {
-            inteiro = v.m_dspAux->Aplica(cds()).ok();
+            inteiro = v.m_sessao.dspAux()->Aplica(cds()).ok();
         } catch (const std::exception &) {
         }
         if (!inteiro) {
@@ -446,7 +446,7 @@ void TVerificacoesCadastro::ATUALIZA_FONTES()
     Carga carga(*this);
     try {
         carga.fonteSTN(false);
-        std::shared_ptr<ILogDB> log = TLogDB::GetInstance(&conectada());
+        std::shared_ptr<ILogDB> log = TLogDB::GetInstance(&m_sessao.conectada());
         log->logDesligado();
         carga.blocoCE();
         carga.blocoRN();

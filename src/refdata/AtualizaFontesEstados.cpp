@@ -13,7 +13,7 @@ const QString CE = QStringLiteral("CE"), RN = QStringLiteral("RN"), RR = QString
 
 void TVerificacoesCadastro::Carga::blocoCE()
 {
-    if (v.m_uf != CE)
+    if (v.m_sessao.uf() != CE)
         return;
     const int y = ano();
     if (y == 2019) {
@@ -45,7 +45,7 @@ void TVerificacoesCadastro::Carga::blocoCE()
 
 void TVerificacoesCadastro::Carga::blocoRN()
 {
-    if (v.m_uf != RN)
+    if (v.m_sessao.uf() != RN)
         return;
     const int y = ano();
     if (y < 2019)
@@ -95,7 +95,7 @@ void TVerificacoesCadastro::Carga::blocoRN()
 
 void TVerificacoesCadastro::Carga::blocoRR()
 {
-    if (v.m_uf != RR)
+    if (v.m_sessao.uf() != RR)
         return;
     const int y = ano();
     if (y >= 2023) {
@@ -134,7 +134,7 @@ void TVerificacoesCadastro::Carga::blocoRR()
 
 void TVerificacoesCadastro::Carga::blocoPB()
 {
-    if (v.m_uf != PB)
+    if (v.m_sessao.uf() != PB)
         return;
     const int y = ano();
     if (y == 2018 || y == 2019) {
@@ -169,7 +169,7 @@ void TVerificacoesCadastro::Carga::blocoPB()
 // entity names, and delete only the entity's rows.
 void TVerificacoesCadastro::Carga::blocoPI()
 {
-    if (v.m_uf != PI)
+    if (v.m_sessao.uf() != PI)
         return;
     const QString filtroR = daEntidade();
     const QString apagaFongrupo = QStringLiteral("DELETE FROM FONGRUPO r WHERE ")
@@ -260,6 +260,6 @@ void TVerificacoesCadastro::Carga::blocoPI()
         }
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
-            + v.m_mexer + QStringLiteral("! \r\rERRO:"), e);
+            + v.m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
     }
 }

@@ -19,7 +19,7 @@ const QString BA = QStringLiteral("BA"), AL = QStringLiteral("AL"), SP = QString
 
 void TVerificacoesCadastro::Carga::blocoBA()
 {
-    if (v.m_uf != BA)
+    if (v.m_sessao.uf() != BA)
         return;
     const int y = ano();
     if (y >= 2020 && falta(QStringLiteral("select * from foncodigo where foncodigo = '55'")))
@@ -44,14 +44,14 @@ void TVerificacoesCadastro::Carga::blocoBA()
 void TVerificacoesCadastro::Carga::blocoAL()
 {
     // No probe: from 2022 every run writes the same rows again.
-    if (v.m_uf == AL && ano() >= 2022)
+    if (v.m_sessao.uf() == AL && ano() >= 2022)
         escreve("AL.2022.FONRO");
     fecha();
 }
 
 void TVerificacoesCadastro::Carga::blocoSP()
 {
-    if (v.m_uf != SP)
+    if (v.m_sessao.uf() != SP)
         return;
     // Every group and code without an earlier name keeps its present one there.
     auto nomesAnteriores = [&] {
@@ -113,13 +113,13 @@ void TVerificacoesCadastro::Carga::blocoSP()
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE "
                                   "APLICAÇÃO de acordo com o AUDESP ")
-            + v.m_mexer + QStringLiteral("! \r\rERRO:"), e);
+            + v.m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
     }
 }
 
 void TVerificacoesCadastro::Carga::blocoPA()
 {
-    if (v.m_uf != PA)
+    if (v.m_sessao.uf() != PA)
         return;
     try {
         const int y = ano();
@@ -139,7 +139,7 @@ void TVerificacoesCadastro::Carga::blocoPA()
         }
         if (!lista)
             return;
-        platform::DataSet &q = *v.m_qrx;
+        platform::DataSet &q = *v.m_sessao.qrx();
         q.close();
         q.setCommandText(contagem);
         q.open();
@@ -158,12 +158,12 @@ void TVerificacoesCadastro::Carga::blocoPA()
 
 void TVerificacoesCadastro::Carga::blocoPE()
 {
-    if (v.m_uf != PE)
+    if (v.m_sessao.uf() != PE)
         return;
     try {
         if (ano() != 2021)
             return;
-        platform::DataSet &q = *v.m_qrx;
+        platform::DataSet &q = *v.m_sessao.qrx();
         q.close();
         q.setCommandText(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ") + filtro(QStringLiteral("where")));
         q.open();
@@ -179,7 +179,7 @@ void TVerificacoesCadastro::Carga::blocoPE()
 
 void TVerificacoesCadastro::Carga::blocoRS()
 {
-    if (v.m_uf != RS)
+    if (v.m_sessao.uf() != RS)
         return;
     const int y = ano();
     if (y == 2023) {
@@ -219,7 +219,7 @@ void TVerificacoesCadastro::Carga::blocoRS()
 
 void TVerificacoesCadastro::Carga::blocoGO()
 {
-    if (v.m_uf != GO)
+    if (v.m_sessao.uf() != GO)
         return;
     const int y = ano();
     if (y >= 2022) {
@@ -246,7 +246,7 @@ void TVerificacoesCadastro::Carga::blocoGO()
 
 void TVerificacoesCadastro::Carga::blocoMA()
 {
-    if (v.m_uf != MA)
+    if (v.m_sessao.uf() != MA)
         return;
     // Each expense account whose value in the column is none of its detail rows' takes the
     // value of its first detail row by key, so two runs give the same account.
@@ -315,7 +315,7 @@ void TVerificacoesCadastro::Carga::blocoMA()
             escreve("MA.2022.FONINDUSO");
             escreve("MA.2022.FONGRUPO");
         } else if (y >= 2023) {
-            const int t = core::lerInteiro(v.m_mexer.trimmed());
+            const int t = core::lerInteiro(v.m_sessao.mexer().trimmed());
             const char *sentinela = y == 2023 ? "605" : t >= 2026 ? "863" : t == 2025 ? "762" : "721";
             if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='%1' ")
                           .arg(QLatin1String(sentinela)))

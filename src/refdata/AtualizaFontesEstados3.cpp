@@ -33,7 +33,7 @@ void TVerificacoesCadastro::Carga::escreveLote(const QString &select, const QStr
     }
     bool inteiro = false;
     try {
-        inteiro = v.m_dspAux->Aplica(cds()).ok();
+        inteiro = v.m_sessao.dspAux()->Aplica(cds()).ok();
     } catch (const std::exception &) {
     }
     if (!inteiro) {
@@ -46,7 +46,7 @@ void TVerificacoesCadastro::Carga::escreveLote(const QString &select, const QStr
 
 void TVerificacoesCadastro::Carga::blocoTO()
 {
-    if (v.m_uf != TO)
+    if (v.m_sessao.uf() != TO)
         return;
     try {
         const int y = ano();
@@ -83,7 +83,7 @@ void TVerificacoesCadastro::Carga::blocoTO()
             escreve("TO.FONRO");
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP ")
-            + v.m_mexer + QStringLiteral("! \r\rERRO:"), e);
+            + v.m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
     }
 }
 
@@ -91,7 +91,7 @@ void TVerificacoesCadastro::Carga::blocoTO()
 
 void TVerificacoesCadastro::Carga::blocoSE()
 {
-    if (v.m_uf != SE)
+    if (v.m_sessao.uf() != SE)
         return;
     // Each entry GGGDDDD of the band's list is written under every prefix as PGGGDDDD, its
     // text the prefix's label and the base text (the entries of SE.2023.SEMROTULO bare).
@@ -134,7 +134,7 @@ void TVerificacoesCadastro::Carga::blocoSE()
         }
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
-            + v.m_mexer + QStringLiteral("! \r\rERRO:"), e);
+            + v.m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
     }
 }
 
@@ -177,7 +177,7 @@ QStringList apagaPartes(const TVerificacoesCadastro::Carga &c, bool comConvenios
 
 int TVerificacoesCadastro::Carga::contaQ(const QString &sql, const QString &campo, const QString &conector)
 {
-    platform::DataSet &q = *v.m_qrx;
+    platform::DataSet &q = *v.m_sessao.qrx();
     q.close();
     q.setCommandText(sql + filtro(conector));
     q.open();
@@ -190,7 +190,7 @@ int TVerificacoesCadastro::Carga::contaQ(const QString &sql, const QString &camp
 
 void TVerificacoesCadastro::Carga::blocoMG()
 {
-    if (v.m_uf != MG)
+    if (v.m_sessao.uf() != MG)
         return;
     try {
         const int y = ano();
@@ -258,7 +258,7 @@ void TVerificacoesCadastro::Carga::blocoMG()
 
 void TVerificacoesCadastro::Carga::blocoRO()
 {
-    if (v.m_uf != RO)
+    if (v.m_sessao.uf() != RO)
         return;
     try {
         const int y = ano();
@@ -310,7 +310,7 @@ const QString MT = QStringLiteral("MT"), MS = QStringLiteral("MS"), AM = QString
 
 int TVerificacoesCadastro::Carga::linhasQ(const QString &sql)
 {
-    platform::DataSet &q = *v.m_qrx;
+    platform::DataSet &q = *v.m_sessao.qrx();
     q.close();
     q.setCommandText(sql + filtro(QStringLiteral("AND")));
     q.open();
@@ -323,7 +323,7 @@ int TVerificacoesCadastro::Carga::linhasQ(const QString &sql)
 
 void TVerificacoesCadastro::Carga::blocoMT()
 {
-    if (v.m_uf != MT)
+    if (v.m_sessao.uf() != MT)
         return;
     try {
         const int y = ano();
@@ -390,7 +390,7 @@ void TVerificacoesCadastro::Carga::blocoMT()
 
 void TVerificacoesCadastro::Carga::blocoMS()
 {
-    if (v.m_uf != MS)
+    if (v.m_sessao.uf() != MS)
         return;
     struct Fecha
     {
@@ -398,7 +398,7 @@ void TVerificacoesCadastro::Carga::blocoMS()
         ~Fecha() { c.fecha(); }
     } guarda{*this};
     try {
-        const int y = core::lerInteiro(v.m_mexer.trimmed());
+        const int y = core::lerInteiro(v.m_sessao.mexer().trimmed());
         if (y >= 2023) {
             fecha();
             const char *grupo = y == 2023 ? "605" : y == 2024 ? "720" : y == 2025 ? "546" : "545";
@@ -453,7 +453,7 @@ void TVerificacoesCadastro::Carga::blocoMS()
 // No handler of its own: a failure ends the fill through the frame's.
 void TVerificacoesCadastro::Carga::blocoAM()
 {
-    if (v.m_uf != AM)
+    if (v.m_sessao.uf() != AM)
         return;
     struct Fecha
     {

@@ -9,7 +9,7 @@ void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
     using namespace refdata::carga;
     VErros.clear();
     Carga carga(*this);
-    TClientDataSet &c = *m_cdsAux;
+    TClientDataSet &c = *m_sessao.cdsAux();
     // Locate or append, set, post and apply one row; a refusal is reported, naming it.
     auto grava = [&](const QString &chave, const QString &valor, const QString &pk,
                      const std::function<void()> &define) {
@@ -22,7 +22,7 @@ void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
             }
             define();
             c.post();
-            const platform::ApplyResult r = m_dspAux->Aplica(c);
+            const platform::ApplyResult r = m_sessao.dspAux()->Aplica(c);
             if (!r.ok()) {
                 c.cancelUpdates();
                 // Each row is applied on its own: the others stay written.

@@ -52,27 +52,27 @@ struct TriploRelatorio
 
 QString TVerificacoesCadastro::CaminhoBancoAnterior() const
 {
-    if (!m_ctx)
+    if (!m_sessao.contexto())
         return {};
-    const int ano = core::lerInteiro(m_mexer);
-    return RetornaCaminho(*m_ctx, QStringLiteral("BA")) + QStringLiteral("ZOLV") + QString::number(ano - 1)
+    const int ano = core::lerInteiro(m_sessao.mexer());
+    return RetornaCaminho(*m_sessao.contexto(), QStringLiteral("BA")) + QStringLiteral("ZOLV") + QString::number(ano - 1)
            + QStringLiteral(".FDB");
 }
 
 bool TVerificacoesCadastro::ConectaBancoAnterior(const QString &caminho)
 {
     try {
-        m_conexaoAnt.close();
-        platform::db::ConnectionParams p = m_conexaoAnt.params();
+        m_sessao.conexaoAnt().close();
+        platform::db::ConnectionParams p = m_sessao.conexaoAnt().params();
         p.database = caminho;
-        m_conexaoAnt.setParams(p);
-        m_conexaoAnt.open();
-        m_conexaoAnt.executeImmediate(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', ")
-                                      + platform::db::quoteLiteral(QString::number(FDB)) + QStringLiteral(");"));
+        m_sessao.conexaoAnt().setParams(p);
+        m_sessao.conexaoAnt().open();
+        m_sessao.conexaoAnt().executeImmediate(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', ")
+                                      + platform::db::quoteLiteral(QString::number(m_sessao.db())) + QStringLiteral(");"));
         return true;
     } catch (...) {
         try {
-            m_conexaoAnt.close();
+            m_sessao.conexaoAnt().close();
         } catch (...) {
         }
         return false;
@@ -86,8 +86,8 @@ bool TVerificacoesCadastro::ConectaBancoAnterior(const QString &caminho)
 // reports the error line.
 void TVerificacoesCadastro::CorrigeEmpenhosExtras(QStringList &relatorio)
 {
-    const int ano = core::lerInteiro(m_mexer);
-    if (ano < 2012 || m_corrExtra == QLatin1String("C") || m_corrExtra == QLatin1String("V"))
+    const int ano = core::lerInteiro(m_sessao.mexer());
+    if (ano < 2012 || m_sessao.corrExtra() == QLatin1String("C") || m_sessao.corrExtra() == QLatin1String("V"))
         return;
 
     QString caminho;
@@ -101,13 +101,13 @@ void TVerificacoesCadastro::CorrigeEmpenhosExtras(QStringList &relatorio)
 
     // The database found must hold the previous exercise before anything is rewritten.
     try {
-        platform::db::Query q(m_conexaoAnt, QStringLiteral("select first 1 mexer from cadcli ")
+        platform::db::Query q(m_sessao.conexaoAnt(), QStringLiteral("select first 1 mexer from cadcli ")
                                                 + FiltroDB(QString(), QStringLiteral("WHERE")));
         q.exec();
         const QString anterior = q.next() ? q.asString(0).trimmed() : QString();
         q.close();
         if (anterior != QString::number(ano - 1)) {
-            m_conexaoAnt.close();
+            m_sessao.conexaoAnt().close();
             relatorio << QStringLiteral("*** A base de dados do exercício anterior não é do exercício %1: "
                                         "a conferência dos empenhos extras não foi efetuada ***")
                              .arg(ano - 1);
@@ -115,7 +115,7 @@ void TVerificacoesCadastro::CorrigeEmpenhosExtras(QStringList &relatorio)
         }
     } catch (...) {
         try {
-            m_conexaoAnt.close();
+            m_sessao.conexaoAnt().close();
         } catch (...) {
         }
         return;
@@ -127,36 +127,36 @@ void TVerificacoesCadastro::CorrigeEmpenhosExtras(QStringList &relatorio)
     // reports the error line; nothing of it raises.
     auto falha = [&] {
         try {
-            if (m_cdsVerifica)
-                m_cdsVerifica->cancel();
+            if (m_sessao.cdsVerifica())
+                m_sessao.cdsVerifica()->cancel();
             if (transacao && transacao->isActive())
                 transacao->rollback();
             transacao.reset();
-            conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = NULL "
+            m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = NULL "
                                                         "where corr_extra IS NOT NULL ")
                                          + filtroCadcli);
         } catch (...) {
         }
         try {
-            m_conexaoAnt.close();
+            m_sessao.conexaoAnt().close();
         } catch (...) {
         }
         relatorio << QStringLiteral("*** ERRO ao efetuar a conferência dos empenhos extras ***");
     };
     try {
-        conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = 'V' "
+        m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = 'V' "
                                                     "where coalesce(corr_extra,'')<>'V' ")
                                      + filtroCadcli);
-        transacao = std::make_unique<platform::db::Transaction>(conectada());
+        transacao = std::make_unique<platform::db::Transaction>(m_sessao.conectada());
         bool alterou = false;
 
-        TClientDataSet &empenhos = *m_cdsVerifica;
+        TClientDataSet &empenhos = *m_sessao.cdsVerifica();
         empenhos.close();
         empenhos.setCommandText(QStringLiteral("SELECT PKEMP, PKEMPE, FICHA FROM DESPES WHERE PKEMPE IS NOT NULL ")
                                 + FiltroDB(QString(), QStringLiteral("AND")));
-        m_dspVerifica->Abre(empenhos);
+        m_sessao.dspVerifica()->Abre(empenhos);
 
-        TClientDataSet &anteriores = *m_cdsAnt;
+        TClientDataSet &anteriores = *m_sessao.cdsAnt();
         anteriores.close();
         anteriores.setCommandText(
             QStringLiteral("select a.pkemp, a.nempg, a.tpem, c.extra as ficha from despes a "
@@ -166,16 +166,16 @@ void TVerificacoesCadastro::CorrigeEmpenhosExtras(QStringList &relatorio)
                            "and a.vadem > 0 and cast(a.vadem as numeric(14,2)) - (cast(a.vapag as numeric(14,2)) "
                            "+ cast(a.anula as numeric(14,2))) <> 0 ")
             + FiltroDB(QStringLiteral("b"), QStringLiteral("AND")) + QStringLiteral("order by a.pkemp "));
-        m_dspAnt->Abre(anteriores);
+        m_sessao.dspAnt()->Abre(anteriores);
         anteriores.setIndexFieldNames(QStringLiteral("PKEMP"));
 
-        TClientDataSet &continuacoes = *m_cdsAux;
+        TClientDataSet &continuacoes = *m_sessao.cdsAux();
         continuacoes.close();
         continuacoes.setCommandText(
             QStringLiteral("select a.ficha, b.extra_ant from desdis a "
                            "inner join extra b on b.extra = a.ficha_extra and b.empresa=a.empresa and a.db=b.db ")
             + FiltroDB(QStringLiteral("a"), QStringLiteral("where")));
-        m_dspAux->Abre(continuacoes);
+        m_sessao.dspAux()->Abre(continuacoes);
         continuacoes.setIndexFieldNames(QStringLiteral("EXTRA_ANT"));
 
         platform::db::Query atualiza(*transacao, QStringLiteral("UPDATE DESPES SET FICHA = :FICHA WHERE PKEMP = :PKEMP ")
@@ -210,14 +210,14 @@ void TVerificacoesCadastro::CorrigeEmpenhosExtras(QStringList &relatorio)
             // Nothing to move: the marker goes back to empty, so the pass runs again once
             // there is something to correct.
             transacao->rollback();
-            conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = NULL "
+            m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = NULL "
                                                         "where corr_extra IS NOT NULL ")
                                          + filtroCadcli);
         }
         empenhos.close();
         anteriores.close();
         continuacoes.close();
-        m_conexaoAnt.close();
+        m_sessao.conexaoAnt().close();
     } catch (const std::exception &e) {
         // The report carries the error line; the cause goes to the program's log.
         qWarning("Verificações de cadastro: conferência dos empenhos extras: %s", qPrintable(refdata::textoErro(e)));
@@ -232,9 +232,9 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
     QStringList r;
     TriploRelatorio t;
     try {
-        t.q.reset(consulta(QStringLiteral("QRY_AUX_VERIFICA"), false));
+        t.q.reset(m_sessao.consulta(QStringLiteral("QRY_AUX_VERIFICA"), false));
         t.q->setParent(nullptr);
-        t.dsp = std::make_unique<TDataSetProvider>(t.q.get(), [this] { conectada(); });
+        t.dsp = std::make_unique<TDataSetProvider>(t.q.get(), [this] { m_sessao.conectada(); });
         t.dsp->setObjectName(QStringLiteral("DSP_AUX_VERIFICA"));
         t.dsp->setOptions(TDataSetProvider::poAllowCommandText);
         t.cds = std::make_unique<TClientDataSet>(nullptr, nullptr);
@@ -268,11 +268,11 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
         // 2. The situation of the commitments at the end of the exercise.
         {
             QVariantMap p;
-            p.insert(QStringLiteral("DATA"), QStringLiteral("31.12.") + m_mexer);
+            p.insert(QStringLiteral("DATA"), QStringLiteral("31.12.") + m_sessao.mexer());
             QString entidade;
-            if (!m_empresa.isEmpty()) {
+            if (!m_sessao.empresa().isEmpty()) {
                 entidade = QStringLiteral(" AND DD.EMPRESA=:EMPRESA");
-                p.insert(QStringLiteral("EMPRESA"), m_empresa);
+                p.insert(QStringLiteral("EMPRESA"), m_sessao.empresa());
             }
             const QString sql =
                 QStringLiteral(
@@ -338,7 +338,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
             ds.clearFilter();
         }
 
-        const int ano = core::lerInteiro(m_mexer);
+        const int ano = core::lerInteiro(m_sessao.mexer());
         QVariantMap datas;
         datas.insert(QStringLiteral("INICIO"), QDate(ano, 1, 1));
         datas.insert(QStringLiteral("FIM"), QDate(ano, 12, 31));
@@ -413,7 +413,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
         }
 
         // 8. Revenue variation control, under the public-sector chart.
-        if (m_pcasp == QLatin1String("S")) {
+        if (m_sessao.pcasp() == QLatin1String("S")) {
             platform::DataSet &ds = t.abre(
                 QStringLiteral("SELECT A.FICHA, B.CODRE, C.NOMRE, a.empresa FROM RECDIS A "
                                "INNER JOIN RECORC B ON B.FICHA = A.FICHA and  B.DB=A.DB "
@@ -430,12 +430,12 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
         }
 
         // 9. SP 2020: categories the audit court no longer accepts.
-        if (m_uf == QLatin1String("SP") && m_mexer == QLatin1String("2020")) {
+        if (m_sessao.uf() == QLatin1String("SP") && m_sessao.mexer() == QLatin1String("2020")) {
             QVariantMap p;
             QString entidade;
-            if (!m_empresa.isEmpty()) {
+            if (!m_sessao.empresa().isEmpty()) {
                 entidade = QStringLiteral(" AND C.EMPRESA = :EMPRESA");
-                p.insert(QStringLiteral("EMPRESA"), m_empresa);
+                p.insert(QStringLiteral("EMPRESA"), m_sessao.empresa());
             }
             platform::DataSet &ds = t.abre(
                 QStringLiteral("SELECT A.NEMPG, A.FICHA, A.CATEC FROM DESPES A "
@@ -496,7 +496,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
         CorrigeEmpenhosExtras(r);
 
         // 12. RR: source fields that differ between the accounts and the budget module.
-        if (m_uf == QLatin1String("RR") && ano >= 2018) {
+        if (m_sessao.uf() == QLatin1String("RR") && ano >= 2018) {
             auto diferente = [](const char *campo) {
                 return QStringLiteral("CASE WHEN A.%1 IS DISTINCT FROM B.%1 THEN 'S' ELSE 'N' END AS %1_Diferente")
                     .arg(QString::fromLatin1(campo));
@@ -508,7 +508,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
             QString colunas;
             for (const char *c : {"foninduso", "foncodigo", "fongrupo", "fonro", "vingrupo", "vincodigo"})
                 colunas += QStringLiteral(", ") + diferente(c);
-            TClientDataSet &ds = *m_cdsAux;
+            TClientDataSet &ds = *m_sessao.cdsAux();
             ds.close();
             ds.clearIndex();
             ds.setCommandText(QStringLiteral("SELECT CAST('RECEITA' AS VARCHAR(7)) AS TIPO, A.FICHA") + colunas
@@ -516,7 +516,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
                               + QStringLiteral(" UNION ALL SELECT CAST('DESPESA' AS VARCHAR(7)) AS TIPO, A.FICHA")
                               + colunas + QStringLiteral(" FROM DESDIS A INNER JOIN DESORC B ON B.ficha = A.ficha WHERE ")
                               + algum + QStringLiteral(" ORDER BY 1, 2"));
-            m_dspAux->Abre(ds);
+            m_sessao.dspAux()->Abre(ds);
             const int tipo = ds.fieldIndex(QStringLiteral("TIPO"));
             for (const auto &[nome, cabecalho] :
                  {std::pair{"DESPESA", "As seguintes Fichas da Despesa estão com informações divergentes no módulo "

@@ -9,26 +9,18 @@
 #include "platform/db/Query.h"
 #include "refdata/FormatoRelatorio.h"
 
-void TVerificacoesCadastro::MensagemErro(const QString &texto) const
-{
-    if (m_ctx)
-        Mensagem(m_ctx->interacao(), texto, mtError, platform::ui::kOk);
-    else
-        qWarning("Verificações de cadastro: %s", qPrintable(texto));
-}
-
 QString TVerificacoesCadastro::intervalo(const QString &codigo, bool latitude)
 {
     if (codigo.trimmed().isEmpty())
         return {};
-    const bool mg = m_uf == QLatin1String("MG");
+    const bool mg = m_sessao.uf() == QLatin1String("MG");
     const QString nome = latitude ? QStringLiteral("LATITUDE") : QStringLiteral("LONGITUDE");
     const QString colunas =
         mg ? QStringLiteral(" (A.%1_MAXIMA * -1) AS %1_MINIMA, (A.%1_MINIMA * -1) AS %1_MAXIMA ").arg(nome)
            : QStringLiteral(" A.%1_MINIMA, A.%1_MAXIMA ").arg(nome);
     QString resultado;
     try {
-        platform::db::Query q(conectada(), QStringLiteral("SELECT ") + colunas
+        platform::db::Query q(m_sessao.conectada(), QStringLiteral("SELECT ") + colunas
                                                + QStringLiteral(" FROM TABMUNICIPIO A WHERE A.CODIGO = CAST(:CODIGO AS VARCHAR(255))"));
         q.setParam(QStringLiteral("CODIGO"), codigo.trimmed());
         q.exec();
@@ -39,7 +31,7 @@ QString TVerificacoesCadastro::intervalo(const QString &codigo, bool latitude)
     } catch (const std::exception &e) {
         resultado.clear();
         FechaConexoes();
-        MensagemErro((latitude ? QStringLiteral("Erro ao buscar intervalo de latitude! ")
+        m_sessao.mensagemErro((latitude ? QStringLiteral("Erro ao buscar intervalo de latitude! ")
                                : QStringLiteral("Erro ao buscar intervalo de longitude! "))
                      + QLatin1Char('\r') + refdata::textoErro(e));
         return resultado;
@@ -73,10 +65,10 @@ bool TVerificacoesCadastro::coordenadaPermitida(const QString &codigo, const QSt
             platform::Decimal::fromString(QString(valor.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
         if (!ok)
             throw core::EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(valor.trimmed()));
-        if (m_uf == QLatin1String("MG"))
+        if (m_sessao.uf() == QLatin1String("MG"))
             numero = -numero;
         consultou = true;
-        platform::db::Query q(conectada(),
+        platform::db::Query q(m_sessao.conectada(),
                               QStringLiteral("SELECT FIRST 1 A.CODIGO FROM TABMUNICIPIO A WHERE A.CODIGO = CAST(:CODIGO AS VARCHAR(255))"
                                              " AND CAST(:COORDENADA AS NUMERIC(18,8)) BETWEEN A.%1_MINIMA AND A.%1_MAXIMA")
                                   .arg(nome));
@@ -88,7 +80,7 @@ bool TVerificacoesCadastro::coordenadaPermitida(const QString &codigo, const QSt
     } catch (const std::exception &e) {
         if (consultou)
             FechaConexoes();
-        MensagemErro((latitude ? QStringLiteral("Erro ao verificar se a latitude está dentro do intervalo permitido! ")
+        m_sessao.mensagemErro((latitude ? QStringLiteral("Erro ao verificar se a latitude está dentro do intervalo permitido! ")
                                : QStringLiteral("Erro ao verificar se a longitude esta dentro do intervalo permitido! "))
                      + QLatin1Char('\r') + refdata::textoErro(e));
         return false;

@@ -27,7 +27,7 @@ bool vazio(const QVariant &v)
 
 QString TVerificacoesCadastro::LeParametroConfig(const QString &modulo, const QString &parametro)
 {
-    platform::db::Query q(conectada(), QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE modulo = :MODULO"
+    platform::db::Query q(m_sessao.conectada(), QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE modulo = :MODULO"
                                                       "  AND parametro = :PARAMETRO ")
                                            + FiltroDB(QString(), QStringLiteral("AND")));
     q.setParam(QStringLiteral("MODULO"), modulo);
@@ -41,7 +41,7 @@ QString TVerificacoesCadastro::LeParametroConfig(const QString &modulo, const QS
 QString TVerificacoesCadastro::MontaSolucaoFichaExtra(const QString &ficha, const QString &fichaExtra)
 {
     QString solucao;
-    platform::DataSet &q = *m_qAux;
+    platform::DataSet &q = *m_sessao.qAux();
     for (const char *c : {"VINGRUPO", "VINCODIGO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "FONTE_STN", "FONRO"}) {
         const QString campo = QString::fromLatin1(c);
         const bool interna = campo == QLatin1String("VINGRUPO");
@@ -94,7 +94,7 @@ QString TVerificacoesCadastro::MontaSolucaoFichaExtra(const QString &ficha, cons
 QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
 {
     QStringList r;
-    platform::DataSet &q = *m_qrx;
+    platform::DataSet &q = *m_sessao.qrx();
     const QString filtroA = FiltroDB(QStringLiteral("A"), QStringLiteral("AND"));
     const QString filtro = FiltroDB(QString(), QStringLiteral("AND"));
 
@@ -107,7 +107,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
     };
     // One write with its values bound, carrying the entity filter.
     auto grava = [this, &filtro](const QString &sql, const QVariantMap &valores) {
-        platform::db::Query u(conectada(), sql + filtro);
+        platform::db::Query u(m_sessao.conectada(), sql + filtro);
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
             u.setParam(it.key(), it.value());
         u.exec();
@@ -174,7 +174,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
                   cab(" estão com a fonte grupo vazio !!!"));
             secao(base + QStringLiteral("(TRIM(A.FONCODIGO) = '' OR A.FONCODIGO IS NULL)") + fichas + filtroA,
                   cab(" estão com a fonte código vazio !!!"));
-            if (m_uf == QLatin1String("RO") || habilFonro == QLatin1String("S")) {
+            if (m_sessao.uf() == QLatin1String("RO") || habilFonro == QLatin1String("S")) {
                 const QString px = receita ? QStringLiteral("REC_FONRO") : QStringLiteral("DES_FONRO");
                 platform::DataSet &ds = abre(
                     QStringLiteral("SELECT A.EMPRESA, A.EXTRA, A.FONRO, B.FONRO AS %2 FROM EXTRA A LEFT JOIN %1 B ON "
@@ -196,14 +196,14 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
                                {QStringLiteral("EXTRA"), extra}});
                 }
             }
-            if (m_uf == QLatin1String("RO"))
+            if (m_sessao.uf() == QLatin1String("RO"))
                 secao(base + QStringLiteral("(A.FONRO IS NULL)") + fichas + filtroA,
                       cab(" estão com a fonte detalhada vazia !!!"));
             secao(base + QStringLiteral("(TRIM(A.VINGRUPO) = '' OR A.VINGRUPO IS NULL)") + fichas + filtroA,
                   cab(" estão com a vínculo grupo vazio !!!"));
             secao(base + QStringLiteral("(TRIM(A.VINCODIGO) = '' OR A.VINCODIGO IS NULL)") + fichas + filtroA,
                   cab(" estão com a vínculo código vazio !!!"));
-            if (m_uf == QLatin1String("SP"))
+            if (m_sessao.uf() == QLatin1String("SP"))
                 secao(base + QStringLiteral("(TRIM(A.VINGRUPO) = '001' AND TRIM(A.VINCODIGO) = '001') ") + filtroA,
                       cab(" estão com a vínculo 001 001. Este vínculo é inválido para o AUDESP !!!"));
 
@@ -232,7 +232,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
             }
         }
 
-        const int ano = core::lerInteiro(m_mexer);
+        const int ano = core::lerInteiro(m_sessao.mexer());
         // 6. STN sources, from 2019.
         if (ano >= 2019) {
             secao(QStringLiteral("SELECT A.EMPRESA, A.EXTRA FROM EXTRA A WHERE (TRIM(A.FONTE_STN) = '' OR A.FONTE_STN "
@@ -262,7 +262,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
         }
 
         // 7. Financial surplus on investment details, from 2023 (not MT, MG).
-        if (m_uf != QLatin1String("MT") && m_uf != QLatin1String("MG") && ano >= 2023) {
+        if (m_sessao.uf() != QLatin1String("MT") && m_sessao.uf() != QLatin1String("MG") && ano >= 2023) {
             platform::DataSet &ds = abre(QStringLiteral(
                 "SELECT DD.*,CASE WHEN (CT.IDENTIFICADOR_SUP_FINAN = 'P') THEN 'PLANO' ELSE 'DET' END AS ERRADO "
                 "FROM DESCON_DETALHE DD INNER JOIN DESCON D ON D.PK_DESCON = DD.FK_DESCON INNER JOIN CONPLA_TCE CT "
@@ -280,8 +280,8 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
         q.close();
     } catch (...) {
         q.close();
-        if (m_qAux)
-            m_qAux->close();
+        if (m_sessao.qAux())
+            m_sessao.qAux()->close();
         FechaConexoes();
         throw;
     }

@@ -20,7 +20,7 @@ bool doEstado(const char *ufs, const QString &uf)
 
 bool TVerificacoesCadastro::VERIFICA_SE_ATUALIZA_PLANO()
 {
-    platform::DataSet &q = *m_qrx;
+    platform::DataSet &q = *m_sessao.qrx();
     // Runs one query on the shared work query: whether it returned a row, and the first
     // column of its first row.
     auto consulta = [&q](const QString &sql, QString *primeiro = nullptr) {
@@ -43,14 +43,14 @@ bool TVerificacoesCadastro::VERIFICA_SE_ATUALIZA_PLANO()
         bool decidiu = false;
         for (int i = 0; i < refdata::tabelas::numSondasPlano && !decidiu; ++i) {
             const auto &s = refdata::tabelas::sondasPlano[i];
-            if (s.planoPadrao && !VUtilizaPlanoPadrao)
+            if (s.planoPadrao && !m_sessao.planoPadrao())
                 continue;
-            if (*s.ufs && !doEstado(s.ufs, m_uf))
+            if (*s.ufs && !doEstado(s.ufs, m_sessao.uf()))
                 continue;
             // The exercise is read at the first probe that depends on it.
             if (s.de != INT_MIN || s.ate != INT_MAX) {
                 if (!ano)
-                    ano = core::lerInteiro(m_mexer);
+                    ano = core::lerInteiro(m_sessao.mexer());
                 if (*ano < s.de || *ano > s.ate)
                     continue;
             }
@@ -65,9 +65,9 @@ bool TVerificacoesCadastro::VERIFICA_SE_ATUALIZA_PLANO()
         }
         if (!decidiu) {
             if (!ano)
-                ano = core::lerInteiro(m_mexer);
+                ano = core::lerInteiro(m_sessao.mexer());
             const int a = *ano;
-            if (m_uf == QLatin1String("RS")) {
+            if (m_sessao.uf() == QLatin1String("RS")) {
                 // The exercises without a marker account of their own (2017, 2018, from
                 // 2024) keep the chart: nothing tells it is outdated.
                 if (a <= 2015)
@@ -80,7 +80,7 @@ bool TVerificacoesCadastro::VERIFICA_SE_ATUALIZA_PLANO()
                     resposta = semLinhas("BALCO = '832310101090000' ");
                 else if (a >= 2021 && a <= 2023)
                     resposta = semLinhas("BALCO like '6211%' AND D_C = 'X' ");
-            } else if (m_uf == QLatin1String("BA")) {
+            } else if (m_sessao.uf() == QLatin1String("BA")) {
                 if (a <= 2015)
                     resposta = semLinhas("BALCO LIKE '451120200%' AND TIPO = 'S'");
                 else if (a == 2018)
@@ -89,14 +89,14 @@ bool TVerificacoesCadastro::VERIFICA_SE_ATUALIZA_PLANO()
                     resposta = semLinhas("BALCO = '6221100000000' AND TIPO = 'S'");
                 else
                     resposta = semLinhas("BALCO = '6221100000000' AND TIPO = 'A'");
-            } else if (m_uf == QLatin1String("PB")) {
+            } else if (m_sessao.uf() == QLatin1String("PB")) {
                 QString grupo;
                 consulta(QStringLiteral("SELECT FIRST 1 GRUPO FROM CONPLA_TCE WHERE TIPO = 'A'"), &grupo);
                 if (grupo.trimmed().isEmpty())
                     resposta = true;
                 else if (a <= 2015)
                     resposta = semLinhas("balco like '121210601' and especific like '(5)' ");
-            } else if (m_uf == QLatin1String("PA")) {
+            } else if (m_sessao.uf() == QLatin1String("PA")) {
                 if (a == 2018) {
                     QString balco;
                     consulta(QStringLiteral("SELECT BALCO FROM CONPLA_TCE WHERE TIPO = 'A' AND BALCO LIKE '8211201%'"),
@@ -107,7 +107,7 @@ bool TVerificacoesCadastro::VERIFICA_SE_ATUALIZA_PLANO()
                 } else if (a == 2020) {
                     resposta = !semLinhas("BALCO LIKE '237%' AND TIPO = 'A' AND COALESCE(IDENTIFICADOR_SUP_FINAN,'X') <> 'P'  ");
                 }
-            } else if (m_uf == QLatin1String("PR")) {
+            } else if (m_sessao.uf() == QLatin1String("PR")) {
                 if (a >= 2016) {
                     resposta = !semLinhas("TIPO = 'S' AND BALCO LIKE '33231%' ORDER BY BALCO ASCENDING");
                 } else {

@@ -24,13 +24,13 @@ TEST(FonteExtra, OutrosEstadosEAntesDe2021)
     parametro(vs.db(), "S");
     for (auto [uf, ano] : {std::pair{"MG", "2024"}, std::pair{"SP", "2020"}}) {
         TVerificacoesCadastro &v = vs(QString::fromLatin1(uf), QString::fromLatin1(ano));
-        EXPECT_FALSE(v.Existe_Fonte_Extra());
+        EXPECT_FALSE(v.FonteExtra().Existe_Fonte_Extra());
         for (const char *parte : {"FONGRUPO", "VINGRUPO", "VINCODIGO", "VINGRUPOVINCODIGO"})
-            EXPECT_EQ(v.Retorna_Fonte_Extra(QString::fromLatin1(parte)), "");
+            EXPECT_EQ(v.FonteExtra().Retorna_Fonte_Extra(QString::fromLatin1(parte)), "");
         QString msg = QStringLiteral("antes");
-        EXPECT_TRUE(v.Valida_Fonte_Extra("", "20", "", "", "1", "2", "FICHA", msg));
+        EXPECT_TRUE(v.FonteExtra().Valida_Fonte_Extra("", "20", "", "", "1", "2", "FICHA", msg));
         EXPECT_EQ(msg, "");
-        EXPECT_TRUE(v.Valida_Fonte_Orcam("", "19", "", "", "190", "000", "FICHA", msg));
+        EXPECT_TRUE(v.FonteExtra().Valida_Fonte_Orcam("", "19", "", "", "190", "000", "FICHA", msg));
         EXPECT_EQ(msg, "");
         // No query ran: the checker's connection stayed closed.
         EXPECT_FALSE(v.Conexao().isOpen());
@@ -42,30 +42,30 @@ TEST(FonteExtra, ControleLigado)
     VerificadoresDeTeste vs;
     parametro(vs.db(), "S");
     TVerificacoesCadastro &v = vs(QStringLiteral("SP"), QStringLiteral("2021"));
-    EXPECT_EQ(v.Retorna_Fonte_Extra(QStringLiteral("fongrupo")), "19");
-    EXPECT_EQ(v.Retorna_Fonte_Extra(QStringLiteral("VinGrupoVinCodigo")), "190000");
-    EXPECT_EQ(v.Retorna_Fonte_Extra(QStringLiteral("FONRO")), "");
+    EXPECT_EQ(v.FonteExtra().Retorna_Fonte_Extra(QStringLiteral("fongrupo")), "19");
+    EXPECT_EQ(v.FonteExtra().Retorna_Fonte_Extra(QStringLiteral("VinGrupoVinCodigo")), "190000");
+    EXPECT_EQ(v.FonteExtra().Retorna_Fonte_Extra(QStringLiteral("FONRO")), "");
     QString msg;
-    EXPECT_TRUE(v.Valida_Fonte_Extra("", "19", "", "", "190", "000", "FICHA", msg));
+    EXPECT_TRUE(v.FonteExtra().Valida_Fonte_Extra("", "19", "", "", "190", "000", "FICHA", msg));
     EXPECT_EQ(msg, "");
-    EXPECT_FALSE(v.Valida_Fonte_Extra("", "19", "", "", "190", "001", "FICHA", msg));
+    EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Extra("", "19", "", "", "190", "001", "FICHA", msg));
     EXPECT_EQ(msg, QStringLiteral("Conforme parametrizado, nas fichas extras deve ser informado o Código de Aplicação Extra!")
                        + CR + QStringLiteral("C.A.Grupo Extra: 190 e C.A.Código Extra: 000"));
-    EXPECT_FALSE(v.Valida_Fonte_Extra("", "20", "", "", "190", "000", "receita", msg));
+    EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Extra("", "20", "", "", "190", "000", "receita", msg));
     EXPECT_EQ(msg, QStringLiteral("Conforme parametrizado, lançamento de receita extra deve ser realizado em conta "
                                   "bancária com o Grupo da Fonte de Recurso Extra!")
                        + CR + QStringLiteral("F.R.Grupo Extra: 19"));
     // Group and code are compared joined.
-    EXPECT_TRUE(v.Valida_Fonte_Extra("", "19", "", "", "19", "0000", "PAGAMENTO", msg));
-    EXPECT_FALSE(v.Valida_Fonte_Extra("", "19", "", "", "191", "000", "PAGAMENTO", msg));
+    EXPECT_TRUE(v.FonteExtra().Valida_Fonte_Extra("", "19", "", "", "19", "0000", "PAGAMENTO", msg));
+    EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Extra("", "19", "", "", "191", "000", "PAGAMENTO", msg));
     EXPECT_EQ(msg, QStringLiteral("Conforme parametrizado, pagamento de empenho extra deve ser realizado em conta "
                                   "bancária com o Código de Aplicação Extra!")
                        + CR + QStringLiteral("C.A.Grupo Extra: 190 e C.A.Código Extra: 000"));
-    EXPECT_FALSE(v.Valida_Fonte_Extra("", "019", "", "", "190", "000", "OUTRO", msg));
+    EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Extra("", "019", "", "", "190", "000", "OUTRO", msg));
     EXPECT_EQ(msg, "");
     // The value read once stays: a change in the database is not seen.
     parametro(vs.db(), "N");
-    EXPECT_TRUE(v.Obriga_fonte_extra_tce());
+    EXPECT_TRUE(v.FonteExtra().Obriga_fonte_extra_tce());
 }
 
 TEST(FonteExtra, ControleDesligadoOuAusente)
@@ -75,28 +75,28 @@ TEST(FonteExtra, ControleDesligadoOuAusente)
         parametro(vs.db(), valor);
         TVerificacoesCadastro &v = vs(QStringLiteral("SP"), QStringLiteral("2022"), QString::fromLatin1(valor ? valor : "-"));
         QString msg;
-        EXPECT_TRUE(v.Valida_Fonte_Extra("", "20", "", "", "1", "2", "FICHA", msg)) << (valor ? valor : "none");
-        EXPECT_FALSE(v.Valida_Fonte_Orcam("", "19", "", "", "190", "000", "FICHA", msg));
+        EXPECT_TRUE(v.FonteExtra().Valida_Fonte_Extra("", "20", "", "", "1", "2", "FICHA", msg)) << (valor ? valor : "none");
+        EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Orcam("", "19", "", "", "190", "000", "FICHA", msg));
         EXPECT_EQ(msg, QStringLiteral("Não é permitido cadastrar ficha orçamentária com Grupo da Fonte de Recurso Extra! ")
                            + CR + QStringLiteral("F.R.Grupo Extra: 19"));
-        EXPECT_FALSE(v.Valida_Fonte_Orcam("", "20", "", "", "190", "000", "Pagamento", msg));
+        EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Orcam("", "20", "", "", "190", "000", "Pagamento", msg));
         EXPECT_EQ(msg, QStringLiteral("Não é permitido realizar pagamento de empenho orçamentário ou restos em conta "
                                       "bancária com Grupo do Código de Aplicação Extra! ")
                            + CR + QStringLiteral("C.A.Grupo Extra: 190"));
-        EXPECT_FALSE(v.Valida_Fonte_Orcam("", "20", "", "", "190", "000", "RECEITA", msg));
+        EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Orcam("", "20", "", "", "190", "000", "RECEITA", msg));
         EXPECT_TRUE(msg.startsWith(QStringLiteral("Não é permitido lançar receita orçamentária em conta bancária com "
                                                   "Grupo do Código de Aplicação Extra! ")));
-        EXPECT_FALSE(v.Valida_Fonte_Orcam("", "19", "", "", "1", "000", "x", msg));
+        EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Orcam("", "19", "", "", "1", "000", "x", msg));
         EXPECT_EQ(msg, "");
-        EXPECT_TRUE(v.Valida_Fonte_Orcam("", "019", "", "", "1900", "000", "FICHA", msg));
+        EXPECT_TRUE(v.FonteExtra().Valida_Fonte_Orcam("", "019", "", "", "1900", "000", "FICHA", msg));
         EXPECT_EQ(msg, "");
     }
     // A missing row is read again at each call, so a row stored later counts.
     parametro(vs.db(), nullptr);
     TVerificacoesCadastro &v = vs(QStringLiteral("SP"), QStringLiteral("2025"));
-    EXPECT_FALSE(v.Obriga_fonte_extra_tce());
+    EXPECT_FALSE(v.FonteExtra().Obriga_fonte_extra_tce());
     parametro(vs.db(), "S");
-    EXPECT_TRUE(v.Obriga_fonte_extra_tce());
+    EXPECT_TRUE(v.FonteExtra().Obriga_fonte_extra_tce());
 }
 
 TEST(FonteExtra, ValoresDoParametroVaoLigadosNaConsulta)
@@ -104,5 +104,5 @@ TEST(FonteExtra, ValoresDoParametroVaoLigadosNaConsulta)
     VerificadoresDeTeste vs;
     vs.db().runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR) "
                                   "VALUES (1, 1, 'CONTAS', 'CONTROLE_EXTRA', ' S ');"));
-    EXPECT_TRUE(vs(QStringLiteral("SP"), QStringLiteral("2021")).Obriga_fonte_extra_tce());
+    EXPECT_TRUE(vs(QStringLiteral("SP"), QStringLiteral("2021")).FonteExtra().Obriga_fonte_extra_tce());
 }

@@ -1,4 +1,4 @@
-// The funding-source part whitelists, through the checker of each state and exercise.
+// The funding-source part whitelists (TRegrasFonte) of each state and exercise.
 #include "VerificadorDeTeste.h"
 
 #include "refdata/Listas.h"
@@ -64,7 +64,7 @@ TEST(ListasCompartilhadas, ContagensPrimeiroEUltimo)
 TEST(PartesFonte, IndicadorDeUso)
 {
     VerificadoresDeTeste vs;
-    const Validacao f = [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_IDUSO_FR(x); };
+    const Validacao f = [](TVerificacoesCadastro &v, const QString &x) { return v.RegrasFonte().VALIDA_IDUSO_FR(x); };
     confere(vs, f,
             {
                 {"SC", "2024", "", true}, {"SC", "2024", "qualquer", true},
@@ -100,7 +100,7 @@ TEST(PartesFonte, IndicadorDeUso)
 TEST(PartesFonte, GrupoDaFonte)
 {
     VerificadoresDeTeste vs;
-    const Validacao f = [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_GRUPO_FR(x); };
+    const Validacao f = [](TVerificacoesCadastro &v, const QString &x) { return v.RegrasFonte().VALIDA_GRUPO_FR(x); };
     confere(vs, f,
             {
                 {"SC", "2024", "", true},
@@ -154,7 +154,7 @@ TEST(PartesFonte, GrupoDaFonte)
 TEST(PartesFonte, CodigoOuComplemento)
 {
     VerificadoresDeTeste vs;
-    const Validacao f = [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_CODIGO_FR(x); };
+    const Validacao f = [](TVerificacoesCadastro &v, const QString &x) { return v.RegrasFonte().VALIDA_CODIGO_FR(x); };
     confere(vs, f,
             {
                 {"CE", "2024", "", true}, {"PI", "2024", "x", true}, {"SC", "2024", "", true},
@@ -199,32 +199,32 @@ TEST(PartesFonte, EntidadeEspecialDeMGPeloCnpjConfigurado)
     qputenv("MERAX_CNPJ_ESPECIAL_MG", "12.345.678/0001-90");
     VerificadoresDeTeste vs;
     TVerificacoesCadastro &especial = vs(QStringLiteral("MG"), QStringLiteral("2017"), QStringLiteral("12345678000190"));
-    EXPECT_TRUE(especial.Verifica_EntidadeEspecialMG());
-    EXPECT_TRUE(especial.VALIDA_IDUSO_FR(QStringLiteral("99")));
-    EXPECT_TRUE(especial.VALIDA_GRUPO_FR(QStringLiteral("99")));
-    EXPECT_TRUE(especial.VALIDA_CODIGO_FR(QStringLiteral("99")));
-    EXPECT_FALSE(especial.VALIDA_CODIGO_FR(QString()));
+    EXPECT_TRUE(especial.RegrasFonte().Verifica_EntidadeEspecialMG());
+    EXPECT_TRUE(especial.RegrasFonte().VALIDA_IDUSO_FR(QStringLiteral("99")));
+    EXPECT_TRUE(especial.RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("99")));
+    EXPECT_TRUE(especial.RegrasFonte().VALIDA_CODIGO_FR(QStringLiteral("99")));
+    EXPECT_FALSE(especial.RegrasFonte().VALIDA_CODIGO_FR(QString()));
     TVerificacoesCadastro &depois = vs(QStringLiteral("MG"), QStringLiteral("2018"), QStringLiteral("12345678000190"));
-    EXPECT_FALSE(depois.Verifica_EntidadeEspecialMG());
-    EXPECT_FALSE(depois.VALIDA_GRUPO_FR(QStringLiteral("99")));
+    EXPECT_FALSE(depois.RegrasFonte().Verifica_EntidadeEspecialMG());
+    EXPECT_FALSE(depois.RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("99")));
     TVerificacoesCadastro &outra = vs(QStringLiteral("MG"), QStringLiteral("2017"), QStringLiteral("12345678000191"));
-    EXPECT_FALSE(outra.Verifica_EntidadeEspecialMG());
-    EXPECT_FALSE(outra.VALIDA_IDUSO_FR(QStringLiteral("99")));
+    EXPECT_FALSE(outra.RegrasFonte().Verifica_EntidadeEspecialMG());
+    EXPECT_FALSE(outra.RegrasFonte().VALIDA_IDUSO_FR(QStringLiteral("99")));
     // The test of the entity looks at no state.
-    EXPECT_TRUE(vs(QStringLiteral("SP"), QStringLiteral("2016"), QStringLiteral("12345678000190")).Verifica_EntidadeEspecialMG());
+    EXPECT_TRUE(vs(QStringLiteral("SP"), QStringLiteral("2016"), QStringLiteral("12345678000190")).RegrasFonte().Verifica_EntidadeEspecialMG());
     qunsetenv("MERAX_CNPJ_ESPECIAL_MG");
-    EXPECT_FALSE(especial.Verifica_EntidadeEspecialMG());
+    EXPECT_FALSE(especial.RegrasFonte().Verifica_EntidadeEspecialMG());
     // With no CNPJ configured, an entity without CNPJ is not the special one.
-    EXPECT_FALSE(vs(QStringLiteral("MG"), QStringLiteral("2017")).Verifica_EntidadeEspecialMG());
+    EXPECT_FALSE(vs(QStringLiteral("MG"), QStringLiteral("2017")).RegrasFonte().Verifica_EntidadeEspecialMG());
 }
 
 TEST(PartesFonte, ExercicioOuValorForaDoNumeroLevantaOErroDeConversao)
 {
     VerificadoresDeTeste vs;
-    EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("20x4")).VALIDA_GRUPO_FR(QStringLiteral("1")), core::EConvertError);
-    EXPECT_TRUE(vs(QStringLiteral("SC"), QStringLiteral("20x4")).VALIDA_GRUPO_FR(QStringLiteral("1")));
-    EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("2024")).VALIDA_GRUPO_FR(QStringLiteral("1x")), core::EConvertError);
-    EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("2024")).VALIDA_GRUPO_FR(QStringLiteral("4294967297")),
+    EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("20x4")).RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("1")), core::EConvertError);
+    EXPECT_TRUE(vs(QStringLiteral("SC"), QStringLiteral("20x4")).RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("1")));
+    EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("2024")).RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("1x")), core::EConvertError);
+    EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("2024")).RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("4294967297")),
                  core::EConvertError);
-    EXPECT_THROW(vs(QStringLiteral("AM"), QStringLiteral("2025")).VALIDA_GRUPO_FR(QStringLiteral("abc")), core::EConvertError);
+    EXPECT_THROW(vs(QStringLiteral("AM"), QStringLiteral("2025")).RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("abc")), core::EConvertError);
 }

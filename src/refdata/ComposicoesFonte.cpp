@@ -1,15 +1,17 @@
 // The compositions of funding-source parts the MA audit court accepts (from 2018); the
 // lists are data (tabelas/composicoes_ma.tab).
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/ComposicoesFonte.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Exception.h"
 #include "refdata/Tabelas.h"
 
-std::optional<QStringList> TVerificacoesCadastro::Composicoes(const QString &UF) const
+std::optional<QStringList> TComposicoesFonte::Composicoes(const QString &UF) const
 {
     if (UF != QLatin1String("MA"))
         return std::nullopt;
-    const int ano = core::lerInteiro(m_mexer);
+    const int ano = core::lerInteiro(m_sessao.mexer());
     for (int i = 0; i < refdata::tabelas::numComposicoesMA; ++i) {
         const auto &f = refdata::tabelas::composicoesMA[i];
         if (ano >= f.de && ano <= f.ate) {
@@ -23,18 +25,18 @@ std::optional<QStringList> TVerificacoesCadastro::Composicoes(const QString &UF)
     return std::nullopt;
 }
 
-void TVerificacoesCadastro::CompletaZeros(QString &texto, int largura)
+void TComposicoesFonte::CompletaZeros(QString &texto, int largura)
 {
     while (texto.size() < largura)
         texto.prepend(QLatin1Char('0'));
 }
 
-bool TVerificacoesCadastro::Composicao_valida(QString &Foniduso, QString &FONGRUPO, QString &Foncodigo,
+bool TComposicoesFonte::Composicao_valida(QString &Foniduso, QString &FONGRUPO, QString &Foncodigo,
                                               QString &FONRO) const
 {
-    if (m_uf != QLatin1String("MA"))
+    if (m_sessao.uf() != QLatin1String("MA"))
         return true;
-    const int ano = core::lerInteiro(m_mexer);
+    const int ano = core::lerInteiro(m_sessao.mexer());
     int largura = 0;
     if (ano == 2018 || ano == 2019)
         largura = 6;
@@ -48,13 +50,13 @@ bool TVerificacoesCadastro::Composicao_valida(QString &Foniduso, QString &FONGRU
     CompletaZeros(FONRO, largura);
     const QString composicao = Foniduso + QLatin1Char('.') + FONGRUPO + QLatin1Char('.') + Foncodigo
                                + QLatin1Char('.') + FONRO;
-    const auto lista = Composicoes(m_uf);
+    const auto lista = Composicoes(m_sessao.uf());
     return lista && lista->contains(composicao);
 }
 
-QString TVerificacoesCadastro::Composicao_valida_string(const QString &Desdobro) const
+QString TComposicoesFonte::Composicao_valida_string(const QString &Desdobro) const
 {
-    const auto lista = Composicoes(m_uf);
+    const auto lista = Composicoes(m_sessao.uf());
     if (!lista)
         return {};
     QString resultado;

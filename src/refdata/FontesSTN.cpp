@@ -1,5 +1,7 @@
 // The STN sources and complements: the lists of each exercise are listas/stn.lst.
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/FontesSTN.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Exception.h"
 #include "data/Funcoes.h"
@@ -34,30 +36,30 @@ QString trecho(const QString &t, int de, int n)
 
 } // namespace
 
-std::vector<int> TVerificacoesCadastro::ListaFontesSTN(int exercicio)
+std::vector<int> TFontesSTN::ListaFontesSTN(int exercicio)
 {
     const refdata::Conjunto *c = listaDoExercicio("VALIDA_FONTESTN", exercicio);
     return c ? std::vector<int>(c->valores, c->valores + c->n) : std::vector<int>{};
 }
 
-bool TVerificacoesCadastro::ValidaFonteSTN(const QString &exercicio, const QString &F)
+bool TFontesSTN::ValidaFonteSTN(const QString &exercicio, const QString &F)
 {
     return refdata::avalia("VALIDA_FONTESTN", QString(), exercicio, digitosOuZero(F));
 }
 
-bool TVerificacoesCadastro::VALIDA_FONTESTN(const QString &F) const
+bool TFontesSTN::VALIDA_FONTESTN(const QString &F) const
 {
-    return ValidaFonteSTN(m_mexer, F);
+    return ValidaFonteSTN(m_sessao.mexer(), F);
 }
 
-bool TVerificacoesCadastro::VALIDA_COMPL_FONTESTN(const QString &F) const
+bool TFontesSTN::VALIDA_COMPL_FONTESTN(const QString &F) const
 {
-    return refdata::avalia("VALIDA_COMPL_FONTESTN", QString(), m_mexer, digitosOuZero(F));
+    return refdata::avalia("VALIDA_COMPL_FONTESTN", QString(), m_sessao.mexer(), digitosOuZero(F));
 }
 
-QString TVerificacoesCadastro::RETORNA_LISTA_FONTE_STN() const
+QString TFontesSTN::RETORNA_LISTA_FONTE_STN() const
 {
-    const refdata::Conjunto *c = listaDoExercicio("LISTA_FONTE_STN", int(refdata::converte(m_mexer)));
+    const refdata::Conjunto *c = listaDoExercicio("LISTA_FONTE_STN", int(refdata::converte(m_sessao.mexer())));
     if (!c)
         return {};
     QStringList codigos;
@@ -71,12 +73,12 @@ QString TVerificacoesCadastro::RETORNA_LISTA_FONTE_STN() const
     return codigos.join(QStringLiteral(", "));
 }
 
-QString TVerificacoesCadastro::RETORNA_FONTE_STN(const QString &FONTE_STN)
+QString TFontesSTN::RETORNA_FONTE_STN(const QString &FONTE_STN)
 {
     QString resultado = FONTE_STN;
-    if (!m_indiceFonteSTN) {
-        platform::db::Query q(conectada(), QStringLiteral("SELECT FONTE_STN FROM FONTE_STN ")
-                                             + FiltroDB(QString(), QStringLiteral("where"))
+    if (!m_indiceFonteSTN || m_geracaoIndiceFonteSTN != m_sessao.geracao()) {
+        platform::db::Query q(m_sessao.conectada(), QStringLiteral("SELECT FONTE_STN FROM FONTE_STN ")
+                                             + m_sessao.filtroDB(QString(), QStringLiteral("where"))
                                              + QStringLiteral(" ORDER BY FONTE_STN"));
         q.exec();
         QSet<QString> indice;
@@ -84,19 +86,20 @@ QString TVerificacoesCadastro::RETORNA_FONTE_STN(const QString &FONTE_STN)
             indice.insert(q.asString(0));
         q.close();
         m_indiceFonteSTN = std::move(indice);
+        m_geracaoIndiceFonteSTN = m_sessao.geracao();
     }
-    if (!FONTE_STN.trimmed().isEmpty() && core::lerInteiro(m_mexer) == 2019) {
+    if (!FONTE_STN.trimmed().isEmpty() && core::lerInteiro(m_sessao.mexer()) == 2019) {
         const QString chave = FONTE_STN + QStringLiteral(".0000");
         resultado = m_indiceFonteSTN->contains(chave) ? chave : QString();
     }
     return resultado;
 }
 
-QString TVerificacoesCadastro::RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString &FONGRUPO,
+QString TFontesSTN::RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString &FONGRUPO,
                                                      const QString &FONCODIGO, const QString &FONRO,
                                                      const QString &FONTE_STN) const
 {
-    const QString &uf = m_uf;
+    const QString &uf = m_sessao.uf();
     QString s;
     if (uf == QLatin1String("MT") || uf == QLatin1String("RO"))
         s = FONGRUPO + QLatin1Char('.') + FONCODIGO;
@@ -118,13 +121,13 @@ QString TVerificacoesCadastro::RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, co
     return {};
 }
 
-QString TVerificacoesCadastro::RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO,
+QString TFontesSTN::RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO,
                                                      const QString &COMPLEMENTO_STN) const
 {
     static const char *const inicio[] = {"PI", "BA", "MG", "RO", "RS", "MT", "MA"};
     static const char *const fim[] = {"CE", "SE", "AL", "PA", "PE"};
     auto em = [this](const auto &estados) {
-        return std::any_of(std::begin(estados), std::end(estados), [this](const char *e) { return m_uf == QLatin1String(e); });
+        return std::any_of(std::begin(estados), std::end(estados), [this](const char *e) { return m_sessao.uf() == QLatin1String(e); });
     };
     const QString c = em(inicio) ? trecho(FONRO, 1, 4) : em(fim) ? trecho(FONRO, 5, 4) : FONCODIGO;
     const bool valido = VALIDA_COMPL_FONTESTN(c);

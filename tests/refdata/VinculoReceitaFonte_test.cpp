@@ -1,6 +1,7 @@
 // MG and GO: the sources linked to revenue codes in the reference database.
 #include "QtPrint.h"
 #include "TestDatabase.h"
+#include "VerificadorDeTeste.h"
 
 #include "data/Exception.h"
 #include "refdata/VerificacoesCadastro.h"
@@ -55,11 +56,11 @@ protected:
 
 TEST_F(ReceitaFonte, UtilizaPorEstadoEExercicio)
 {
-    EXPECT_TRUE(verificador("MG", "2022").UtilizaVinculoReceitaFonte());
-    EXPECT_FALSE(verificador("MG", "2023").UtilizaVinculoReceitaFonte());
-    EXPECT_TRUE(verificador("GO", "2023").UtilizaVinculoReceitaFonte());
-    EXPECT_FALSE(verificador("GO", "2024").UtilizaVinculoReceitaFonte());
-    EXPECT_FALSE(verificador("SP", "2020").UtilizaVinculoReceitaFonte());
+    EXPECT_TRUE(verificador("MG", "2022").VinculoReceitaFonte().UtilizaVinculoReceitaFonte());
+    EXPECT_FALSE(verificador("MG", "2023").VinculoReceitaFonte().UtilizaVinculoReceitaFonte());
+    EXPECT_TRUE(verificador("GO", "2023").VinculoReceitaFonte().UtilizaVinculoReceitaFonte());
+    EXPECT_FALSE(verificador("GO", "2024").VinculoReceitaFonte().UtilizaVinculoReceitaFonte());
+    EXPECT_FALSE(verificador("SP", "2020").VinculoReceitaFonte().UtilizaVinculoReceitaFonte());
 }
 
 TEST_F(ReceitaFonte, MGPorOitoOuDezDigitos)
@@ -67,12 +68,12 @@ TEST_F(ReceitaFonte, MGPorOitoOuDezDigitos)
     TVerificacoesCadastro &mg = verificador("MG", "2022");
     // Not beginning with 9: the first eight digits (17180111), so a shorter code reaches
     // both links.
-    EXPECT_EQ(mg.RetornaFiltroVincReceita("1.7.1.8.01.1.1.00.00", "FRG", "FRG"), "15");
-    EXPECT_EQ(mg.RetornaFiltroVincReceita("1718", "FRG", "FRG"), "15, 16");
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1.7.1.8.01.1.1.00.00", "FRG", "FRG"), "15");
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG", "FRG"), "15, 16");
     // Beginning with 95: ten digits tell the two apart.
-    EXPECT_EQ(mg.RetornaFiltroVincReceita("9.5.1.2.34.5.6", "FRG", "FRG"), "20");
-    EXPECT_EQ(mg.RetornaFiltroVincReceita("9.5.1.2.34", "FRG", "FRG"), "20, 21");
-    EXPECT_EQ(mg.RetornaFiltroVincReceita("1.7.1.8.01.1.1", "FRG, FRC", "FRC"), "01");
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("9.5.1.2.34.5.6", "FRG", "FRG"), "20");
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("9.5.1.2.34", "FRG", "FRG"), "20, 21");
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1.7.1.8.01.1.1", "FRG, FRC", "FRC"), "01");
     EXPECT_FALSE(mg.Conexao().isOpen());
     EXPECT_FALSE(mg.ConexaoPCASP().isOpen());
 }
@@ -80,19 +81,19 @@ TEST_F(ReceitaFonte, MGPorOitoOuDezDigitos)
 TEST_F(ReceitaFonte, ValidaEMontaFiltro)
 {
     TVerificacoesCadastro &mg = verificador("MG", "2022");
-    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("1718", "1500000", "FRG"));
-    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("1718", "16", "FRG"));
-    EXPECT_FALSE(mg.ValidaVinculoReceitaFonte("1718", "17", "FRG"));
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "1500000", "FRG"));
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "16", "FRG"));
+    EXPECT_FALSE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "17", "FRG"));
     // No link known, or nothing to test: accepted.
-    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("1.9.9.9.99", "17", "FRG"));
-    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("", "17", "FRG"));
-    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("1718", " ", "FRG"));
-    EXPECT_EQ(mg.MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"),
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1.9.9.9.99", "17", "FRG"));
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("", "17", "FRG"));
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", " ", "FRG"));
+    EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"),
               " AND ((A.FONGRUPO LIKE '15%') OR (A.FONGRUPO LIKE '16%')) ");
-    EXPECT_EQ(mg.MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1.9.9.9", "FRG"), "");
+    EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1.9.9.9", "FRG"), "");
     // A column that is no plain name never reaches the SQL text.
-    EXPECT_THROW(mg.MontaFiltroVinculoReceitaFonte("A.FONGRUPO; DROP TABLE X", "1718", "FRG"), core::Exception);
-    EXPECT_THROW(mg.RetornaFiltroVincReceita("1718", "FRG) from rdb$database --", "FRG"), core::Exception);
+    EXPECT_THROW(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO; DROP TABLE X", "1718", "FRG"), core::Exception);
+    EXPECT_THROW(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG) from rdb$database --", "FRG"), core::Exception);
     // After a look-up the entity's database is reached as before.
     mg.Qrx()->setCommandText("SELECT EST FROM CADCLI");
     mg.Qrx()->open();
@@ -107,32 +108,52 @@ TEST_F(ReceitaFonte, LigacaoSemFonteNaoAceitaTodas)
     ref.runSql(QStringLiteral("INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) "
                               "VALUES ('1.7.1.8.01.9.0.00.00', '2022', 'MG', 'N', '', '09', '109');"));
     TVerificacoesCadastro &mg = verificador("MG", "2022");
-    EXPECT_EQ(mg.RetornaFiltroVincReceita("1718", "FRG", "FRG"), "15, 16, ");
-    EXPECT_FALSE(mg.ValidaVinculoReceitaFonte("1718", "17", "FRG"));
-    EXPECT_FALSE(mg.ValidaVinculoReceitaFonte("1718", "9", "FRG"));
-    EXPECT_TRUE(mg.ValidaVinculoReceitaFonte("1718", "1600", "FRG"));
-    EXPECT_EQ(mg.MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"),
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG", "FRG"), "15, 16, ");
+    EXPECT_FALSE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "17", "FRG"));
+    EXPECT_FALSE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "9", "FRG"));
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "1600", "FRG"));
+    EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"),
               " AND ((A.FONGRUPO LIKE '15%') OR (A.FONGRUPO LIKE '16%')) ");
 }
 
 TEST_F(ReceitaFonte, GOPorSeteDigitosEFiltros)
 {
     TVerificacoesCadastro &go = verificador("GO", "2023");
-    EXPECT_EQ(go.RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG"), "15, 25");
+    EXPECT_EQ(go.VinculoReceitaFonte().RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG"), "15, 25");
     const QStringList frg{"FRG=1", "VINGRUPO=100", "FRC= "};
-    EXPECT_EQ(go.RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG", &frg), "15");
+    EXPECT_EQ(go.VinculoReceitaFonte().RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG", &frg), "15");
     const QStringList aspas{"FRG=1' OR '1'='1"};
-    EXPECT_EQ(go.RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG", &aspas), "");
+    EXPECT_EQ(go.VinculoReceitaFonte().RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG", &aspas), "");
     // The application group is never looked up for GO.
-    EXPECT_TRUE(go.ValidaVinculoReceitaFonte("1112500", "999", "vingrupo"));
-    EXPECT_EQ(go.MontaFiltroVinculoReceitaFonte("A.VINGRUPO", "1112500", "VinGrupo"), "");
-    EXPECT_FALSE(go.ValidaVinculoReceitaFonte("1112500", "35", "FRG"));
+    EXPECT_TRUE(go.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1112500", "999", "vingrupo"));
+    EXPECT_EQ(go.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.VINGRUPO", "1112500", "VinGrupo"), "");
+    EXPECT_FALSE(go.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1112500", "35", "FRG"));
 }
 
 TEST_F(ReceitaFonte, OutrosEstadosSemConsulta)
 {
     TVerificacoesCadastro &sp = verificador("SP", "2022");
-    EXPECT_EQ(sp.RetornaFiltroVincReceita("1718", "FRG", "FRG"), "");
-    EXPECT_TRUE(sp.ValidaVinculoReceitaFonte("1718", "17", "FRG"));
-    EXPECT_EQ(sp.MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"), "");
+    EXPECT_EQ(sp.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG", "FRG"), "");
+    EXPECT_TRUE(sp.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "17", "FRG"));
+    EXPECT_EQ(sp.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"), "");
+}
+
+TEST(DerivacaoMG, UsoEGrupoPeloGrupoDeAplicacao)
+{
+    VerificadoresDeTeste vs;
+    TVerificacoesCadastro &v = vs("MG", "2022");
+    struct Caso
+    {
+        const char *grupo, *iduso, *fongrupo;
+    };
+    const Caso casos[] = {{"070", "0", "00"}, {"0", "0", "00"}, {"1", "2", "20"},  {"2", "1", "10"},
+                          {"3", "4", "40"},   {"9", "", ""},    {"50", "1", "11"}, {"56", "3", "31"},
+                          {"93", "4", "40"},  {"94", "", ""},   {"-1", "", ""},    {"  ", "", ""}};
+    for (const Caso &c : casos) {
+        EXPECT_EQ(v.VinculoReceitaFonte().RetornaFoniduso_SICOMMG(c.grupo), c.iduso) << c.grupo;
+        EXPECT_EQ(v.VinculoReceitaFonte().RetornaFongrupo_SICOMMG(c.grupo), c.fongrupo) << c.grupo;
+    }
+    EXPECT_EQ(vs("MG", "2023").VinculoReceitaFonte().RetornaFoniduso_SICOMMG("070"), "");
+    EXPECT_EQ(vs("MG", "2023").VinculoReceitaFonte().RetornaFongrupo_SICOMMG("abc"), "");
+    EXPECT_THROW(v.VinculoReceitaFonte().RetornaFoniduso_SICOMMG("1a"), core::EConvertError);
 }

@@ -1,33 +1,36 @@
 // Application groups and codes: the lists are listas/aplicacao.lst.
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/CodigosAplicacao.h"
+
+#include "refdata/RegrasFonte.h"
+#include "refdata/SessaoVerificacao.h"
 
 #include "refdata/Listas.h"
 
-bool TVerificacoesCadastro::VERIFICA_GRUPO_VINCULO(const QString &X) const
+bool TCodigosAplicacao::VERIFICA_GRUPO_VINCULO(const QString &X) const
 {
-    return valida("VERIFICA_GRUPO_VINCULO", X);
+    return m_regras.valida("VERIFICA_GRUPO_VINCULO", X);
 }
 
-bool TVerificacoesCadastro::VALIDA_VINGRUPO(const QString &VINGRUPO) const
+bool TCodigosAplicacao::VALIDA_VINGRUPO(const QString &VINGRUPO) const
 {
     return !VINGRUPO.trimmed().isEmpty() && VERIFICA_GRUPO_VINCULO(VINGRUPO);
 }
 
-bool TVerificacoesCadastro::VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO,
+bool TCodigosAplicacao::VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO,
                                              bool INVALIDAVINCODIGOZERO) const
 {
-    const bool sp = m_uf == QLatin1String("SP"), es = m_uf == QLatin1String("ES"), rn = m_uf == QLatin1String("RN"),
-               rr = m_uf == QLatin1String("RR");
+    const bool sp = m_sessao.uf() == QLatin1String("SP"), es = m_sessao.uf() == QLatin1String("ES"), rn = m_sessao.uf() == QLatin1String("RN"),
+               rr = m_sessao.uf() == QLatin1String("RR");
     if (!sp && !es && !rn && !rr)
         return true;
     if (VINGRUPO.trimmed().isEmpty() || VINCODIGO.trimmed().isEmpty())
         return false;
     // The exercise, the group and the code are read as numbers where a rule compares them
     // by value; a text that is not one raises the conversion error.
-    const qint64 ano = refdata::converte(m_mexer);
+    const qint64 ano = refdata::converte(m_sessao.mexer());
     const QString codigoTexto = VINCODIGO.trimmed();
     auto lista = [this](const char *nome, const QString &valor) {
-        return refdata::avalia(nome, QString(), m_mexer, valor);
+        return refdata::avalia(nome, QString(), m_sessao.mexer(), valor);
     };
 
     if (sp) {

@@ -1,5 +1,7 @@
 // The combination tables of the PI audit court: listas/sagres_pi.lst.
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/TabelasSagresPI.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "refdata/Listas.h"
 
@@ -15,7 +17,7 @@ QString entreAspas(const char *texto)
 
 } // namespace
 
-bool TVerificacoesCadastro::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const QString &VINGRUPO, QString &MSG) const
+bool TTabelasSagresPI::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const QString &VINGRUPO, QString &MSG) const
 {
     MSG.clear();
     if (VINGRUPO.trimmed().isEmpty()) {
@@ -24,7 +26,7 @@ bool TVerificacoesCadastro::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, c
     }
     // The exercise, the source group and the application group are read as numbers; a
     // text that is not one raises the conversion error (MSG stays empty).
-    const qint64 ano = refdata::converte(m_mexer);
+    const qint64 ano = refdata::converte(m_sessao.mexer());
     const qint64 grupo = refdata::converte(FONGRUPO);
     const refdata::FaixaMapa *f = refdata::faixa(*refdata::mapa("VALIDA_VINGRUPO_SAGRES_PI"), int(ano));
     const refdata::LinhaMapa *l = f ? refdata::linhaMapa(*f, grupo) : nullptr;
@@ -38,12 +40,12 @@ bool TVerificacoesCadastro::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, c
     return false;
 }
 
-bool TVerificacoesCadastro::VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, const QString &FONRO, QString &MSG,
+bool TTabelasSagresPI::VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, const QString &FONRO, QString &MSG,
                                                          const QString &TIPO_ENTIDADE) const
 {
     MSG.clear();
     const QString complemento = FONRO.trimmed().isEmpty() ? QStringLiteral("0000") : FONRO;
-    const qint64 ano = refdata::converte(m_mexer);
+    const qint64 ano = refdata::converte(m_sessao.mexer());
     const refdata::FaixaMapa *f = refdata::faixa(*refdata::mapa("VALIDA_COMPL_FONTE_SAGRES_PI"), int(ano));
     if (!f)
         return true; // no table before 2020

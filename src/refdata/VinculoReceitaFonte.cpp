@@ -1,7 +1,10 @@
 // MG and GO: the funding sources linked to each revenue code in the reference database
 // (TABRECEITA_FONTE), and MG's derivation of the use indicator and source group from the
 // application group up to 2022 (tabelas/derivacao_mg.tab).
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/VinculoReceitaFonte.h"
+
+#include "refdata/RegrasFonte.h"
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Exception.h"
 #include "data/Funcoes.h"
@@ -38,28 +41,28 @@ void exigeColunas(const QString &campos)
 
 } // namespace
 
-bool TVerificacoesCadastro::UtilizaVinculoReceitaFonte() const
+bool TVinculoReceitaFonte::UtilizaVinculoReceitaFonte() const
 {
-    if (m_uf == QLatin1String("MG"))
-        return !Verifica_EntidadeEspecialMG() && core::lerInteiro(m_mexer) < 2023;
-    if (m_uf == QLatin1String("GO"))
-        return core::lerInteiro(m_mexer) < 2024;
+    if (m_sessao.uf() == QLatin1String("MG"))
+        return !m_regras.Verifica_EntidadeEspecialMG() && core::lerInteiro(m_sessao.mexer()) < 2023;
+    if (m_sessao.uf() == QLatin1String("GO"))
+        return core::lerInteiro(m_sessao.mexer()) < 2024;
     return false;
 }
 
-QString TVerificacoesCadastro::RetornaFoniduso_SICOMMG(const QString &VINGRUPO) const
+QString TVinculoReceitaFonte::RetornaFoniduso_SICOMMG(const QString &VINGRUPO) const
 {
-    const auto *d = derivacao(m_mexer, VINGRUPO);
+    const auto *d = derivacao(m_sessao.mexer(), VINGRUPO);
     return d ? QString::fromLatin1(d->iduso) : QString();
 }
 
-QString TVerificacoesCadastro::RetornaFongrupo_SICOMMG(const QString &VINGRUPO) const
+QString TVinculoReceitaFonte::RetornaFongrupo_SICOMMG(const QString &VINGRUPO) const
 {
-    const auto *d = derivacao(m_mexer, VINGRUPO);
+    const auto *d = derivacao(m_sessao.mexer(), VINGRUPO);
     return d ? QString::fromLatin1(d->fongrupo) : QString();
 }
 
-QString TVerificacoesCadastro::RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL,
+QString TVinculoReceitaFonte::RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL,
                                                         const QString &CampoFonteRetorno, const QStringList *Filtros)
 {
     const QString digitos = SoNumeros(Codre);
@@ -67,9 +70,9 @@ QString TVerificacoesCadastro::RetornaFiltroVincReceita(const QString &Codre, co
     QString prefixo;
     QString condicao;
     QVariantMap valores;
-    if (m_uf == QLatin1String("MG") && !Verifica_EntidadeEspecialMG()) {
+    if (m_sessao.uf() == QLatin1String("MG") && !m_regras.Verifica_EntidadeEspecialMG()) {
         prefixo = digitos.left(comNove ? 10 : 8);
-    } else if (m_uf == QLatin1String("GO")) {
+    } else if (m_sessao.uf() == QLatin1String("GO")) {
         prefixo = digitos.left(comNove ? 8 : 7);
         // The look-up narrowed by source group or code; the values are bound.
         for (const QString &filtro : Filtros ? *Filtros : QStringList()) {
@@ -89,9 +92,9 @@ QString TVerificacoesCadastro::RetornaFiltroVincReceita(const QString &Codre, co
     exigeColunas(CampoSQL);
     QString resultado;
     try {
-        if (!m_conexaoPCASP.isOpen())
-            m_conexaoPCASP.open();
-        platform::db::Query q(m_conexaoPCASP,
+        if (!m_sessao.conexaoPCASP().isOpen())
+            m_sessao.conexaoPCASP().open();
+        platform::db::Query q(m_sessao.conexaoPCASP(),
                               QStringLiteral("select distinct ") + CampoSQL + QStringLiteral(" ")
                                   + QStringLiteral("from TABRECEITA_FONTE ")
                                   + QStringLiteral("where (replace (codre, '.', '') like :PREFIXO) ")
@@ -100,8 +103,8 @@ QString TVerificacoesCadastro::RetornaFiltroVincReceita(const QString &Codre, co
                                   + QStringLiteral("  and fonte_origem <> 'S' ") + condicao
                                   + QStringLiteral("order by exercicio, uf, codre, frg, frc, vingrupo "));
         q.setParam(QStringLiteral("PREFIXO"), prefixo + QLatin1Char('%'));
-        q.setParam(QStringLiteral("EXERCICIO"), m_mexer);
-        q.setParam(QStringLiteral("UF"), m_uf);
+        q.setParam(QStringLiteral("EXERCICIO"), m_sessao.mexer());
+        q.setParam(QStringLiteral("UF"), m_sessao.uf());
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
             q.setParam(it.key(), it.value());
         q.exec();
@@ -118,19 +121,19 @@ QString TVerificacoesCadastro::RetornaFiltroVincReceita(const QString &Codre, co
                 resultado += QStringLiteral(", ");
         }
     } catch (...) {
-        m_conexaoPCASP.close();
-        FechaConexoes();
+        m_sessao.conexaoPCASP().close();
+        m_sessao.fechaConexoes();
         throw;
     }
-    m_conexaoPCASP.close();
-    FechaConexoes();
+    m_sessao.conexaoPCASP().close();
+    m_sessao.fechaConexoes();
     return resultado;
 }
 
-bool TVerificacoesCadastro::ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte,
+bool TVinculoReceitaFonte::ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte,
                                                       const QString &CampoFonteRetorno, const QStringList *Filtros)
 {
-    if (m_uf == QLatin1String("GO") && CampoFonteRetorno.trimmed().toUpper() == QLatin1String("VINGRUPO"))
+    if (m_sessao.uf() == QLatin1String("GO") && CampoFonteRetorno.trimmed().toUpper() == QLatin1String("VINGRUPO"))
         return true;
     if (Codre.trimmed().isEmpty() || Fonte.trimmed().isEmpty() || CampoFonteRetorno.trimmed().isEmpty())
         return true;
@@ -148,11 +151,11 @@ bool TVerificacoesCadastro::ValidaVinculoReceitaFonte(const QString &Codre, cons
     return false;
 }
 
-QString TVerificacoesCadastro::MontaFiltroVinculoReceitaFonte(const QString &CampoSQL, const QString &Codre,
+QString TVinculoReceitaFonte::MontaFiltroVinculoReceitaFonte(const QString &CampoSQL, const QString &Codre,
                                                               const QString &CampoFonteRetorno,
                                                               const QStringList *Filtros)
 {
-    if (m_uf == QLatin1String("GO") && CampoFonteRetorno.trimmed().toUpper() == QLatin1String("VINGRUPO"))
+    if (m_sessao.uf() == QLatin1String("GO") && CampoFonteRetorno.trimmed().toUpper() == QLatin1String("VINGRUPO"))
         return {};
     if (CampoSQL.trimmed().isEmpty() || Codre.trimmed().isEmpty() || CampoFonteRetorno.trimmed().isEmpty())
         return {};

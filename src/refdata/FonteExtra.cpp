@@ -1,6 +1,8 @@
 // The source reserved for extra-budget items (SP from 2021): group "19", application
 // group "190" and code "000".
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/FonteExtra.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Funcoes.h"
 #include "platform/db/Query.h"
@@ -31,20 +33,20 @@ QString mensagem(Tipo tipo, const char *ficha, const char *receita, const char *
 
 } // namespace
 
-bool TVerificacoesCadastro::Existe_Fonte_Extra() const
+bool TFonteExtra::Existe_Fonte_Extra() const
 {
-    if (m_uf != QLatin1String("SP"))
+    if (m_sessao.uf() != QLatin1String("SP"))
         return false;
-    return refdata::converte(m_mexer) >= 2021;
+    return refdata::converte(m_sessao.mexer()) >= 2021;
 }
 
-QString TVerificacoesCadastro::LeParametroControleExtra(const QString &modulo, const QString &parametro)
+QString TFonteExtra::LeParametroControleExtra(const QString &modulo, const QString &parametro)
 {
     if (!_PARAMETRO_CONTROLE_EXTRA.isEmpty())
         return _PARAMETRO_CONTROLE_EXTRA;
-    platform::db::Query q(conectada(), QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE modulo = :MODULO "
+    platform::db::Query q(m_sessao.conectada(), QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE modulo = :MODULO "
                                                       " AND parametro = :PARAMETRO ")
-                                           + FiltroDB(QString(), QStringLiteral("AND")));
+                                           + m_sessao.filtroDB(QString(), QStringLiteral("AND")));
     q.setParam(QStringLiteral("MODULO"), modulo);
     q.setParam(QStringLiteral("PARAMETRO"), parametro);
     q.exec();
@@ -54,13 +56,13 @@ QString TVerificacoesCadastro::LeParametroControleExtra(const QString &modulo, c
     return valor;
 }
 
-bool TVerificacoesCadastro::Obriga_fonte_extra_tce()
+bool TFonteExtra::Obriga_fonte_extra_tce()
 {
     return Existe_Fonte_Extra()
            && LeParametroControleExtra(QStringLiteral("CONTAS"), QStringLiteral("CONTROLE_EXTRA")) == QLatin1String("S");
 }
 
-QString TVerificacoesCadastro::Retorna_Fonte_Extra(const QString &AtpFonte) const
+QString TFonteExtra::Retorna_Fonte_Extra(const QString &AtpFonte) const
 {
     if (!Existe_Fonte_Extra())
         return {};
@@ -76,19 +78,19 @@ QString TVerificacoesCadastro::Retorna_Fonte_Extra(const QString &AtpFonte) cons
     return {};
 }
 
-bool TVerificacoesCadastro::Fonte_Extra_Valida(const QString &AtpFonte, const QString &AFonte)
+bool TFonteExtra::Fonte_Extra_Valida(const QString &AtpFonte, const QString &AFonte)
 {
     if (!Obriga_fonte_extra_tce())
         return true;
     return AFonte == Retorna_Fonte_Extra(AtpFonte);
 }
 
-bool TVerificacoesCadastro::Valida_Fonte_Extra(const QString &, const QString &FONGRUPO, const QString &,
+bool TFonteExtra::Valida_Fonte_Extra(const QString &, const QString &FONGRUPO, const QString &,
                                                const QString &, const QString &VINGRUPO, const QString &VINCODIGO,
                                                const QString &TipoValidacao, QString &MsgErro)
 {
     MsgErro.clear();
-    if (!Obriga_fonte_extra_tce() || m_uf != QLatin1String("SP"))
+    if (!Obriga_fonte_extra_tce() || m_sessao.uf() != QLatin1String("SP"))
         return true;
     const Tipo tipo = tipoDe(TipoValidacao);
     if (Fonte_Extra_Valida(QStringLiteral("FONGRUPO"), FONGRUPO)) {
@@ -108,7 +110,7 @@ bool TVerificacoesCadastro::Valida_Fonte_Extra(const QString &, const QString &F
     return false;
 }
 
-bool TVerificacoesCadastro::Valida_Fonte_Orcam(const QString &, const QString &FONGRUPO, const QString &,
+bool TFonteExtra::Valida_Fonte_Orcam(const QString &, const QString &FONGRUPO, const QString &,
                                                const QString &, const QString &VINGRUPO, const QString &,
                                                const QString &TipoValidacao, QString &MsgErro)
 {

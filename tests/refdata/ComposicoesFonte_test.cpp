@@ -1,24 +1,25 @@
-// The MA source compositions, and MG's derivation of the use indicator and source group.
+// The MA source compositions (TComposicoesFonte).
 #include "QtPrint.h"
 #include "VerificadorDeTeste.h"
 
 #include "data/Exception.h"
+#include "refdata/ComposicoesFonte.h"
 
 #include <gtest/gtest.h>
 
 TEST(ComposicoesMA, ListasPorExercicio)
 {
     VerificadoresDeTeste vs;
-    EXPECT_FALSE(vs("SP", "2020").Composicoes("SP"));
-    EXPECT_FALSE(vs("MA", "2017").Composicoes("MA"));
+    EXPECT_FALSE(vs("SP", "2020").ComposicoesFonte().Composicoes("SP"));
+    EXPECT_FALSE(vs("MA", "2017").ComposicoesFonte().Composicoes("MA"));
     // The state asked, not the entity's.
-    EXPECT_FALSE(vs("MA", "2020").Composicoes("SP"));
-    const auto l2018 = vs("MA", "2018").Composicoes("MA");
+    EXPECT_FALSE(vs("MA", "2020").ComposicoesFonte().Composicoes("SP"));
+    const auto l2018 = vs("MA", "2018").ComposicoesFonte().Composicoes("MA");
     ASSERT_TRUE(l2018);
     EXPECT_EQ(l2018->size(), 56);
     EXPECT_EQ(l2018->first(), "0.1.00.000000");
     EXPECT_EQ(l2018->last(), "0.2.93.000000");
-    const auto l2019 = vs("MA", "2019").Composicoes("MA");
+    const auto l2019 = vs("MA", "2019").ComposicoesFonte().Composicoes("MA");
     ASSERT_TRUE(l2019);
     EXPECT_EQ(l2019->size(), 57);
     EXPECT_EQ(l2019->mid(l2019->indexOf("0.1.31.000000"), 6),
@@ -26,13 +27,13 @@ TEST(ComposicoesMA, ListasPorExercicio)
                            "0.1.40.000000"}));
     EXPECT_EQ(l2019->mid(l2019->indexOf("0.2.00.000000"), 3),
               QStringList({"0.2.00.000000", "0.2.03.000000", "0.2.04.000000"}));
-    const auto l2025 = vs("MA", "2025").Composicoes("MA");
+    const auto l2025 = vs("MA", "2025").ComposicoesFonte().Composicoes("MA");
     ASSERT_TRUE(l2025);
     EXPECT_EQ(l2025->size(), 73);
     EXPECT_EQ(l2025->first(), "0.1.00.100000000");
     EXPECT_EQ(l2025->last(), "0.2.93.293000000");
     EXPECT_TRUE(l2025->contains("0.1.15.115000049"));
-    EXPECT_THROW(vs("MA", "20X0").Composicoes("MA"), core::EConvertError);
+    EXPECT_THROW(vs("MA", "20X0").ComposicoesFonte().Composicoes("MA"), core::EConvertError);
 }
 
 TEST(ComposicoesMA, ValidaEPreencheComZeros)
@@ -56,46 +57,26 @@ TEST(ComposicoesMA, ValidaEPreencheComZeros)
     };
     for (const Caso &c : casos) {
         QString i = c.iduso, g = c.grupo, k = c.codigo, f = c.fonro;
-        EXPECT_EQ(vs("MA", c.ano).Composicao_valida(i, g, k, f), c.esperado) << c.ano << " " << c.fonro;
+        EXPECT_EQ(vs("MA", c.ano).ComposicoesFonte().Composicao_valida(i, g, k, f), c.esperado) << c.ano << " " << c.fonro;
         EXPECT_EQ(f, c.fonroDepois) << c.ano;
     }
     QString i = "0", g = "1", k = "14", f = "1";
-    EXPECT_TRUE(vs("SP", "2019").Composicao_valida(i, g, k, f));
+    EXPECT_TRUE(vs("SP", "2019").ComposicoesFonte().Composicao_valida(i, g, k, f));
     EXPECT_EQ(f, "1");
     QString t = "123";
-    TVerificacoesCadastro::CompletaZeros(t, 2);
+    TComposicoesFonte::CompletaZeros(t, 2);
     EXPECT_EQ(t, "123");
 }
 
 TEST(ComposicoesMA, TextoCincoPorLinha)
 {
     VerificadoresDeTeste vs;
-    EXPECT_EQ(vs("MA", "2018").Composicao_valida_string("000054"),
+    EXPECT_EQ(vs("MA", "2018").ComposicoesFonte().Composicao_valida_string("000054"),
               "\r0.1.22.000054  0.1.23.000054  \r0.1.24.000054  0.1.25.000054  ");
-    const QString todas = vs("MA", "2018").Composicao_valida_string(QString());
+    const QString todas = vs("MA", "2018").ComposicoesFonte().Composicao_valida_string(QString());
     EXPECT_TRUE(todas.startsWith("0.1.00.000000  0.1.01.000000  0.1.02.000000  0.1.05.000015  0.1.05.000016  \r"
                                  "0.1.14.000008  "));
     EXPECT_EQ(todas.count('\r'), 11);
-    EXPECT_EQ(vs("SP", "2018").Composicao_valida_string(QString()), "");
-    EXPECT_EQ(vs("MA", "2017").Composicao_valida_string(QString()), "");
-}
-
-TEST(DerivacaoMG, UsoEGrupoPeloGrupoDeAplicacao)
-{
-    VerificadoresDeTeste vs;
-    TVerificacoesCadastro &v = vs("MG", "2022");
-    struct Caso
-    {
-        const char *grupo, *iduso, *fongrupo;
-    };
-    const Caso casos[] = {{"070", "0", "00"}, {"0", "0", "00"}, {"1", "2", "20"},  {"2", "1", "10"},
-                          {"3", "4", "40"},   {"9", "", ""},    {"50", "1", "11"}, {"56", "3", "31"},
-                          {"93", "4", "40"},  {"94", "", ""},   {"-1", "", ""},    {"  ", "", ""}};
-    for (const Caso &c : casos) {
-        EXPECT_EQ(v.RetornaFoniduso_SICOMMG(c.grupo), c.iduso) << c.grupo;
-        EXPECT_EQ(v.RetornaFongrupo_SICOMMG(c.grupo), c.fongrupo) << c.grupo;
-    }
-    EXPECT_EQ(vs("MG", "2023").RetornaFoniduso_SICOMMG("070"), "");
-    EXPECT_EQ(vs("MG", "2023").RetornaFongrupo_SICOMMG("abc"), "");
-    EXPECT_THROW(v.RetornaFoniduso_SICOMMG("1a"), core::EConvertError);
+    EXPECT_EQ(vs("SP", "2018").ComposicoesFonte().Composicao_valida_string(QString()), "");
+    EXPECT_EQ(vs("MA", "2017").ComposicoesFonte().Composicao_valida_string(QString()), "");
 }

@@ -48,12 +48,12 @@ TEST(Aplicacao, GrupoDoVinculo)
         {"MG", "2022", "93", true}, {"MG", "2023", "", true},
     };
     for (const CasoLista &c : casos)
-        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano)).VERIFICA_GRUPO_VINCULO(QString::fromUtf8(c.valor)),
+        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano)).CodigosAplicacao().VERIFICA_GRUPO_VINCULO(QString::fromUtf8(c.valor)),
                   c.esperado)
             << c.uf << " " << c.ano << " [" << c.valor << "]";
-    EXPECT_FALSE(vs(QStringLiteral("PI"), QStringLiteral("2024")).VALIDA_VINGRUPO(QString()));
-    EXPECT_FALSE(vs(QStringLiteral("SP"), QStringLiteral("2024")).VALIDA_VINGRUPO(QStringLiteral("  ")));
-    EXPECT_TRUE(vs(QStringLiteral("SP"), QStringLiteral("2024")).VALIDA_VINGRUPO(QStringLiteral("100")));
+    EXPECT_FALSE(vs(QStringLiteral("PI"), QStringLiteral("2024")).CodigosAplicacao().VALIDA_VINGRUPO(QString()));
+    EXPECT_FALSE(vs(QStringLiteral("SP"), QStringLiteral("2024")).CodigosAplicacao().VALIDA_VINGRUPO(QStringLiteral("  ")));
+    EXPECT_TRUE(vs(QStringLiteral("SP"), QStringLiteral("2024")).CodigosAplicacao().VALIDA_VINGRUPO(QStringLiteral("100")));
 }
 
 TEST(Aplicacao, EntidadeEspecialDeMGAceitaGrupoEmBrancoAte2019)
@@ -61,8 +61,8 @@ TEST(Aplicacao, EntidadeEspecialDeMGAceitaGrupoEmBrancoAte2019)
     qputenv("MERAX_CNPJ_ESPECIAL_MG", "11222333000144");
     VerificadoresDeTeste vs;
     TVerificacoesCadastro &v = vs(QStringLiteral("MG"), QStringLiteral("2017"), QStringLiteral("11222333000144"));
-    EXPECT_TRUE(v.VERIFICA_GRUPO_VINCULO(QString()));
-    EXPECT_TRUE(v.VERIFICA_GRUPO_VINCULO(QStringLiteral("99")));
+    EXPECT_TRUE(v.CodigosAplicacao().VERIFICA_GRUPO_VINCULO(QString()));
+    EXPECT_TRUE(v.CodigosAplicacao().VERIFICA_GRUPO_VINCULO(QStringLiteral("99")));
     qunsetenv("MERAX_CNPJ_ESPECIAL_MG");
 }
 
@@ -103,7 +103,7 @@ TEST(Aplicacao, GrupoECodigo)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano))
-                      .VALIDA_APLICACAO(QString::fromLatin1(c.grupo), QString::fromLatin1(c.codigo), c.invalidaZero),
+                      .CodigosAplicacao().VALIDA_APLICACAO(QString::fromLatin1(c.grupo), QString::fromLatin1(c.codigo), c.invalidaZero),
                   c.esperado)
             << c.uf << " " << c.ano << " " << c.grupo << "/" << c.codigo << " " << c.invalidaZero;
 }

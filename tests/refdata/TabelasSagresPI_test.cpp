@@ -72,7 +72,7 @@ TEST(SagresPI, GrupoDaFonteEGrupoDeAplicacao)
     for (const CasoGrupo &c : casos) {
         QString msg = QStringLiteral("antes");
         // The tables hold whatever the entity's state.
-        EXPECT_EQ(vs(QStringLiteral("SP"), QString::fromLatin1(c.ano)).VALIDA_VINGRUPO_SAGRES_PI(
+        EXPECT_EQ(vs(QStringLiteral("SP"), QString::fromLatin1(c.ano)).TabelasSagresPI().VALIDA_VINGRUPO_SAGRES_PI(
                       QString::fromUtf8(c.fongrupo), QString::fromUtf8(c.vingrupo), msg),
                   c.esperado)
             << c.ano << " " << c.fongrupo << "/" << c.vingrupo;
@@ -138,7 +138,7 @@ TEST(SagresPI, ComplementoEGrupoDaFonte)
     for (const Caso &c : casos) {
         QString msg = QStringLiteral("antes");
         EXPECT_EQ(vs(QStringLiteral("PI"), QString::fromLatin1(c.ano))
-                      .VALIDA_COMPL_FONTE_SAGRES_PI(QString::fromUtf8(c.fongrupo), QString::fromUtf8(c.fonro), msg,
+                      .TabelasSagresPI().VALIDA_COMPL_FONTE_SAGRES_PI(QString::fromUtf8(c.fongrupo), QString::fromUtf8(c.fonro), msg,
                                                     QString::fromUtf8(c.tipo)),
                   c.esperado)
             << c.ano << " " << c.fongrupo << "/" << c.fonro;
