@@ -2,6 +2,7 @@
 // the older form, by revenue or expense, revenue nature and function), put into a picker.
 #include "pcasp/PCASP.h"
 
+#include "pcasp/ErroPCASP.h"
 #include "pcasp/Exercicio.h"
 #include "pcasp/UFPCASP.h"
 
@@ -366,7 +367,8 @@ bool TPCASP::CarregaComplementoFonte(const ControleComplemento &Controle, const 
         }
         preenche(Controle, l, false);
         return l.algum;
-    } catch (...) {
+    } catch (const ErroPCASP &) {
+        // An exercise that is not a whole number admits nothing.
         return false;
     }
 }
@@ -428,7 +430,8 @@ bool TPCASP::CarregaComplementoFonteV2(const ControleComplemento &Controle, cons
         }
         preenche(Controle, l, true);
         return l.algum;
-    } catch (...) {
+    } catch (const ErroPCASP &) {
+        // An exercise that is not a whole number admits nothing.
         return false;
     }
 }

@@ -21,7 +21,8 @@ public:
 
     // Event-table version of the reference database (0 without a row).
     virtual int GetVersaoEventos() = 0;
-    // The reference database has at least that event-table version; false on any failure.
+    // The reference database has at least that event-table version; false when it lacks the
+    // version table or column. Any other database failure (a lost connection) raises.
     virtual bool VersaoEventosMinima(int Versao) = 0;
     virtual std::shared_ptr<IPCASPDespesaResult> RetornaContasDespesa(const QString &Catec) = 0;
     virtual std::shared_ptr<IPCASPReceitaResult> RetornaContasReceita(const QString &Codre) = 0;
@@ -61,7 +62,8 @@ public:
                                          const ControleCategorias &Controle = {}) = 0;
     // The entity is active (period 0) or has movement in the month (1 to 12).
     virtual bool PossuiMovimento(std::uint8_t Periodo, const QString &Empresa) = 0;
-    // Fill the picker with the admitted source complements; true when any applies.
+    // Fill the picker with the admitted source complements; true when any applies. An
+    // exercise that is not a number answers false; no other failure is swallowed.
     virtual bool CarregaComplementoFonte(const ControleComplemento &Controle, const QString &Fonte,
                                          const QString &TipoDR, const QString &Funcao,
                                          const QString &NaturezaReceita, int TipoEntidade) = 0;

@@ -12,6 +12,7 @@
 #include "pcasp/RegrasPCASP.h"
 #include "pcasp/UFPCASP.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 
 using platform::db::quoteLiteral;
@@ -114,8 +115,13 @@ bool TPCASP::VersaoEventosMinima(int Versao)
 {
     try {
         return Versao <= GetVersaoEventos();
-    } catch (...) {
-        return false;
+    } catch (const platform::db::DbError &e) {
+        // A reference database older than the event version (no VERSAO table, or no
+        // NROVERSAOEVENTO column) has not got that version. Any other failure (a lost
+        // connection, a database that cannot be opened) is no answer: the caller reports it.
+        if (e.hasCode(platform::db::isc::table_unknown) || e.hasCode(platform::db::isc::column_unknown))
+            return false;
+        throw;
     }
 }
 

@@ -4,6 +4,9 @@
 #include "pcasp/ErroPCASP.h"
 #include "pcasp/PCASP.h"
 
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,12 +95,41 @@ TEST(PCASP, EventVersion)
     EXPECT_EQ(e->GetVersaoEventos(), 2700);
     EXPECT_TRUE(e->VersaoEventosMinima(2700));
     EXPECT_FALSE(e->VersaoEventosMinima(2701));
-    // Any failure answers false.
+
+    // A lost connection is no "no": it reaches the caller as the database failure it is.
+    if (!b.conexaoPCASP.isOpen())
+        b.conexaoPCASP.open();
+    const qint64 id = b.conexaoPCASP.selectValue("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
+    {
+        platform::db::Connection outra(b.conexaoPCASP.params());
+        outra.open();
+        platform::db::Query mata(outra, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID");
+        mata.setParam("ID", id);
+        mata.exec();
+    }
+    try {
+        e->VersaoEventosMinima(1);
+        ADD_FAILURE() << "a killed attachment answered";
+    } catch (const platform::db::DbError &erro) {
+        EXPECT_TRUE(erro.isConnectionLost()) << erro.what();
+    }
+    b.conexaoPCASP.close();
+
+    // A reference database without the version column, or without the table: false.
+    b.conexaoPCASP.open();
+    b.conexaoPCASP.executeImmediate("ALTER TABLE VERSAO DROP NROVERSAOEVENTO");
+    EXPECT_FALSE(e->VersaoEventosMinima(1));
+    if (!b.conexaoPCASP.isOpen())
+        b.conexaoPCASP.open();
+    b.conexaoPCASP.executeImmediate("DROP TABLE VERSAO");
+    EXPECT_FALSE(e->VersaoEventosMinima(1));
+
+    // A reference database that cannot be opened raises too.
     b.conexaoPCASP.close();
     platform::db::ConnectionParams p = b.conexaoPCASP.params();
     p.database = b.ex.folder() + "/nao-existe.fdb";
     b.conexaoPCASP.setParams(p);
-    EXPECT_FALSE(e->VersaoEventosMinima(1));
+    EXPECT_THROW(e->VersaoEventosMinima(1), platform::db::DbError);
 }
 
 TEST(PCASP, AssignCopiesEveryAnswerWithoutTheDatabase)
