@@ -462,6 +462,8 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
         platform::DataSet &ds;
         ~Fecha() { ds.close(); }
     } fecha{*m_query2};
+    m_sqlPrincipal = consulta;
+    m_parametrosPrincipal = parametros;
     abreConsulta(consulta, parametros);
     // 12. Print, or say there was nothing.
     if (m_query2->isEmpty()) {

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -98,6 +99,11 @@ public:
     // Opens the report's data with no rows (all fields), for the layout manager.
     void AbreDataSet();
 
+    // The main statement and its parameters of the last print that reached the query (the
+    // benchmark runs it).
+    const QString &SqlPrincipal() const { return m_sqlPrincipal; }
+    const QVariantMap &ParametrosPrincipal() const { return m_parametrosPrincipal; }
+
     // The report query's text and parameters for Parametros (step by step as Imprimir
     // builds them); exposed for the tests.
     QString TextoConsulta(QVariantMap *parametros, QString *ordem);
@@ -114,4 +120,6 @@ private:
     TdmRelatorios *m_relatorios = nullptr;
     std::unique_ptr<platform::DataSet> m_query2;
     std::unique_ptr<TClientDataSet> m_cargos;
+    QString m_sqlPrincipal;
+    QVariantMap m_parametrosPrincipal;
 };

@@ -8,7 +8,8 @@
 #include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
-#include "components/VisualizadorRelatorio.h"
+#include "report/Documento.h"
+#include "report/Relatorio.h"
 #include "data/Dm.h"
 #include "platform/Win1252.h"
 
@@ -125,8 +126,10 @@ struct Instalacao {
         inst.exercicio.runSql(entidade(ano, estado) + sql);
         QDir().mkpath(pastaListas());
         QDir().mkpath(saida.path());
+        // The preview, headless: what it would show, recorded.
         ctx.visualizaRelatorio = [this](const report::Relatorio &r, const QString &titulo, const QString &nome) {
-            return TVisualizadorRelatorio::visualizaNomeado(ctx.interacao(), r, titulo, nome);
+            visualizacoes.append({titulo, nome, int(r.pagina().paginas.size())});
+            return 0;
         };
         dm = std::make_unique<Tdm>(ctx);
     }
@@ -140,11 +143,20 @@ struct Instalacao {
     }
     QString arquivoSaida(const QString &nome = QStringLiteral("MERAX.CSV")) const { return saida.filePath(nome); }
 
+    // A report handed to the preview: the window's title and name, and its pages.
+    struct Visualizacao
+    {
+        QString titulo;
+        QString nome;
+        int paginas = 0;
+    };
+
     InstalacaoTeste inst;
     QTemporaryDir saida;
     TContexto ctx;
     ScriptedUi ui{ctx};
     std::unique_ptr<Tdm> dm;
+    QList<Visualizacao> visualizacoes;
 };
 
 } // namespace geracao

@@ -1,6 +1,5 @@
 #include "GeracaoFixture.h"
 
-#include <QPrintPreviewWidget>
 
 #include "data/ClientDataSet.h"
 #include "generation/GeradorBimestral2021.h"
@@ -560,23 +559,13 @@ TEST(GeradorBimestral2021, RelatoriosSemGanchoAbremAVisualizacao)
         t.preenche(1, {}, i.arquivoSaida(), true, c.imprimir, c.imprimir);
         TdmGeradorBimestral2021 g(i.ctx, t.verbos);
         t.liga(g);
-        int paginas = -1;
-        i.ui.answerMessage(c.resposta)
-            .answerModal([&](QWidget &w) {
-                auto *previa = w.findChild<QPrintPreviewWidget *>();
-                if (previa) {
-                    previa->updatePreview();
-                    paginas = previa->pageCount();
-                }
-                return 0;
-            })
-            .answerMessage(Button::Ok);
+        i.ui.answerMessage(c.resposta).answerMessage(Button::Ok);
         ASSERT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
-        ASSERT_EQ(i.ui.calls().size(), 3);
-        EXPECT_EQ(i.ui.calls().at(1).kind, platform::ui::CallKind::Modal);
-        EXPECT_EQ(i.ui.calls().at(1).title, QString::fromUtf8(c.titulo));
-        EXPECT_EQ(i.ui.calls().at(1).text, "RelatorioValores");
-        EXPECT_GE(paginas, 1);
-        EXPECT_EQ(i.ui.calls().at(2).text, "Arquivos Gerados Com Sucesso!");
+        ASSERT_EQ(i.ui.calls().size(), 2);
+        ASSERT_EQ(i.visualizacoes.size(), 1);
+        EXPECT_EQ(i.visualizacoes.at(0).titulo, QString::fromUtf8(c.titulo));
+        EXPECT_EQ(i.visualizacoes.at(0).nome, "RelatorioValores");
+        EXPECT_GE(i.visualizacoes.at(0).paginas, 1);
+        EXPECT_EQ(i.ui.calls().at(1).text, "Arquivos Gerados Com Sucesso!");
     }
 }

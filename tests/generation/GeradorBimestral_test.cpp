@@ -1,9 +1,8 @@
 // The generation up to 2020 over real exercise databases: the screen's checks, the run's
 // refusals and its atomic write, the expense sheets' zero FM copies, the work documents as
-// files in the data folder, the screen itself and the field relation screen it opens.
+// files in the data folder.
 // The fixture is the scenarios' own seeds of 2020 (tests/e2e/seeds).
-#include "../data/InstalacaoTeste.h"
-#include "ScriptedUi.h"
+#include "AmbienteBimestral.h"
 #include "TextoPdf.h"
 
 #include "data/ClientDataSet.h"
@@ -11,10 +10,7 @@
 #include "generation/GeradorBimestral.h"
 #include "generation/TelaMemoria.h"
 #include "generation/VerificacaoGeracao.h"
-#include "generationscreens/FrmErros.h"
-#include "generationscreens/FrmGerarBimestral.h"
 #include "platform/Win1252.h"
-#include "relationscreens/FRelacionaMERAX.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,104 +30,7 @@
 
 using platform::ui::Button;
 
-namespace {
-
-QString semente(const char *nome)
-{
-    QFile f(QStringLiteral(MERAX_TEST_DATA_DIR "/../e2e/seeds/") + QLatin1String(nome) + QStringLiteral(".sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(std::string("seed missing: ") + nome);
-    return QString::fromUtf8(f.readAll());
-}
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00;0,00;0,00\r\n";
-
-// An installation of 2020 with the scenarios' entity, revenue and expense, both code lists
-// of that layout and the main data module; a headless screen and its generator.
-struct Ambiente {
-    explicit Ambiente(int ano = 2020, const QString &extra = {}) : inst(ano)
-    {
-        QString sql = semente(ano == 2020 ? "entidade-2020" : "entidade-2019");
-        if (ano == 2020)
-            sql += semente("receitas-ate-2020") + semente("despesas-ate-2020");
-        inst.exercicio.runSql(sql + extra);
-        const QString listas = inst.exercicio.installRoot() + QStringLiteral("PRAXEL/");
-        QDir().mkpath(listas);
-        for (const char *nome : {"MERAX_RECEITA_2016.XML", "MERAX_DESPESA_2020.XML"})
-            QFile::copy(QStringLiteral(MERAX_TEST_DATA_DIR "/../e2e/scenarios/geracao-2020-bimestre-1/lists/")
-                            + QLatin1String(nome),
-                        listas + QLatin1String(nome));
-        dm = std::make_unique<Tdm>(ctx);
-        for (QObject *l : {&lblGerando})
-            verbos.defineLabel(l);
-        verbos.defineGauge(&Gtodos);
-        verbos.defineGauge(&Gparte);
-        verbos.defineStatus(&lstStatus);
-        criaGerador();
-    }
-    ~Ambiente()
-    {
-        gerador.reset();
-        dm.reset();
-    }
-    virtual void criaGerador() { gerador = std::make_unique<TdmGeradorBimestral>(ctx, verbos); }
-
-    void preenche(int periodo, const QString &arquivo, bool receitas, bool despesas, const QString &empresa = {})
-    {
-        verbos.defineCombo(&cboReferencia, periodo - 1, QString::number(periodo) + QStringLiteral("º Bimestre"));
-        verbos.defineEdit(&edEmpresa, empresa);
-        verbos.defineEdit(&edCaminho, arquivo);
-        verbos.defineMarcado(&chReceitas, receitas);
-        verbos.defineMarcado(&chDespesas, despesas);
-        verbos.defineMarcado(&chImprimir, false);
-        TTela &t = gerador->tela;
-        t.chReceitas = &chReceitas;
-        t.chDespesas = &chDespesas;
-        t.chImprimir = &chImprimir;
-        t.cboReferencia = &cboReferencia;
-        t.edCaminho = &edCaminho;
-        t.edEmpresa = &edEmpresa;
-        t.lblGerando = &lblGerando;
-        t.Gtodos = &Gtodos;
-        t.Gparte = &Gparte;
-        t.lstStatus = &lstStatus;
-    }
-
-    QString pastaDados() const { return QFileInfo(inst.exercicio.path()).absolutePath() + QLatin1Char('/'); }
-    // The rows of a work document file of the data folder as "FIELD=value|..." texts.
-    QStringList documento(const QString &nome, const QStringList &campos) const
-    {
-        TClientDataSet cds;
-        cds.loadFromFile(pastaDados() + nome);
-        cds.setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO;TIPO"));
-        QStringList linhas;
-        for (cds.first(); !cds.eof(); cds.next()) {
-            QStringList l;
-            for (const QString &c : campos)
-                l << cds.value(c).toString();
-            linhas << l.join(QLatin1Char('|'));
-        }
-        return linhas;
-    }
-
-    InstalacaoTeste inst;
-    QTemporaryDir saida;
-    TContexto ctx;
-    ScriptedUi ui{ctx};
-    std::unique_ptr<Tdm> dm;
-    TTelaMemoria verbos;
-    QObject chReceitas, chDespesas, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando, Gtodos, Gparte,
-        lstStatus;
-    std::unique_ptr<TdmGeradorBimestral> gerador;
-};
-
-} // namespace
+using namespace bimestral;
 
 // The screen's checks up to 2020, in their order, written out as the user reads them.
 TEST(VerificacaoGeracaoAte2020, RecusasEmOrdem)
@@ -343,60 +242,6 @@ TEST(GeradorBimestral, EntidadeDaTelaRestringeReceitaEDespesa)
     EXPECT_EQ(a.verbos.gauge(&a.Gtodos).maximo, 7);
 }
 
-// The screen: its caption, no complementary-information box, the boxes as they start, the
-// entity row opened on creation; check 5 shows its warning and opens the field relation
-// screen, which lists only the fichas of subfunctions 366 to 368.
-TEST(FrmGerarBimestral, TelaAte2020EVerificacaoDas366a368)
-{
-    Ambiente a(2020, QStringLiteral("INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, "
-                                    "FONTE_STN, DOTAC, MERAX_ID) VALUES (1, 701, 1, '12', '367', '3339030', 'N', "
-                                    "'1.111.0000', 1, NULL);\n"
-                                    "INSERT INTO TABSUBFUNCAO (DB, SUBFUNCAO, NOME) VALUES (1, '361', 'Fundamental');\n"
-                                    "INSERT INTO TABSUBFUNCAO (DB, SUBFUNCAO, NOME) VALUES (1, '366', 'Jovens');\n"
-                                    "INSERT INTO TABSUBFUNCAO (DB, SUBFUNCAO, NOME) VALUES (1, '367', 'Especial');\n"));
-    a.dm->qrCliente->close();
-    TfrmGerarBimestral tela(a.ctx);
-    EXPECT_TRUE(a.dm->qrCliente->isActive());
-    tela.show();
-    QApplication::processEvents();
-    EXPECT_EQ(tela.objectName(), QStringLiteral("frmGerarBimestral"));
-    EXPECT_EQ(tela.windowTitle(), QStringLiteral("frmGerarBimestral"));
-    EXPECT_EQ(tela.findChild<QCheckBox *>(QStringLiteral("chInformacoes")), nullptr);
-    EXPECT_TRUE(tela.chReceitas->isChecked());
-    EXPECT_TRUE(tela.chDespesas->isChecked());
-    EXPECT_FALSE(tela.chImprimir->isChecked());
-    EXPECT_EQ(tela.BIMESTRE_LIBERADO, 5);
-    EXPECT_EQ(tela.cboReferencia->count(), 6);
-    // A picture of the screen for a look (MERAX_TELAS_PNG names the folder).
-    if (!qEnvironmentVariableIsEmpty("MERAX_TELAS_PNG"))
-        tela.grab().save(qEnvironmentVariable("MERAX_TELAS_PNG") + QStringLiteral("/frmGerarBimestral.png"));
-
-    tela.cboReferencia->setCurrentIndex(0);
-    tela.edCaminho->setText(a.saida.filePath(QStringLiteral("merax.txt")));
-    QStringList subfuncoes;
-    a.ui.answerMessage(Button::Ok).answerModal([&](QWidget &w) {
-        auto &relacao = dynamic_cast<TFRelacionaMERAX &>(w);
-        relacao.show();
-        QApplication::processEvents();
-        for (relacao.cdsDespesa.first(); !relacao.cdsDespesa.eof(); relacao.cdsDespesa.next())
-            subfuncoes << relacao.cdsDespesa.value(QStringLiteral("SUBFUNCAO")).toString();
-        relacao.hide();
-        return 0;
-    });
-    EXPECT_FALSE(tela.VERIFICA_TELA());
-    ASSERT_GE(a.ui.calls().size(), 2);
-    EXPECT_EQ(a.ui.calls().at(0).text,
-              QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor relacione !"));
-    EXPECT_EQ(a.ui.calls().at(1).text, QStringLiteral("FRelacionaMERAX"));
-    subfuncoes.removeDuplicates();
-    subfuncoes.sort();
-    EXPECT_EQ(subfuncoes, QStringList({QStringLiteral("366"), QStringLiteral("367")}));
-
-    // Without "Exportar Despesas" the same ficha does not stop the run.
-    tela.chDespesas->setChecked(false);
-    EXPECT_TRUE(tela.VERIFICA_TELA());
-}
-
 // "Imprimir Relatórios": the revenue copy (grouped by the code's second character) and the
 // expense document are printed with the heads of the layout up to 2020; the copy is a file
 // of the data folder too.
@@ -439,31 +284,6 @@ TEST(GeradorBimestral, RelatoriosDaExecucaoComOsTitulosAte2020)
     EXPECT_EQ(grupos, QStringList({QStringLiteral("11125001001|1|RECEITAS CORRENTES"),
                                    QStringLiteral("1718012100|7|RECEITAS CORRENTES INTRA-ORÇAMENTÁRIAS"),
                                    QStringLiteral("95171801210||")}));
-}
-
-// The error list window: its texts and its printed report.
-TEST(FrmErros, JanelaEDadosDoRelatorio)
-{
-    Ambiente a;
-    TFrmErros erros(a.ctx);
-    EXPECT_EQ(erros.windowTitle(), QStringLiteral("Relatório de Inconsistência"));
-    EXPECT_EQ(erros.btnImprimir->text(), QStringLiteral("Imprimir"));
-    EXPECT_EQ(erros.btnSair->text(), QStringLiteral("Sair"));
-    bool cabecalho = false;
-    for (auto *l : erros.findChildren<QLabel *>())
-        cabecalho = cabecalho || l->text() == QStringLiteral("Relação de Erros da Exportação");
-    EXPECT_TRUE(cabecalho);
-    // A list longer than a page goes on over the pages, every line printed.
-    QStringList linhas;
-    for (int i = 1; i <= 120; ++i)
-        linhas << QStringLiteral("Ficha %1 sem fonte").arg(i);
-    erros.Memo->setPlainText(linhas.join(QLatin1Char('\n')));
-    const QString texto = textoDoRelatorio(erros.relatorio());
-    for (const char *trecho : {"RELATORIO DE ERROS EXPORTAÇÃO SAGRES", "PREFEITURA MUNICIPAL DE EXEMPLO",
-                               "11.111.111/0001-11", "Exercício: 2020", "Ficha 1 sem fonte", "Ficha 120 sem fonte",
-                               "Página 1 de 3", "Página 3 de 3"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
-    EXPECT_EQ(texto.count(QRegularExpression(QStringLiteral("Ficha \\d+ sem fonte"))), 120);
 }
 
 // The deduction part of the revenue query joins the deduction to every revenue ficha that

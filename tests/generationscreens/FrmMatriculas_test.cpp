@@ -2,7 +2,7 @@
 // totals on Confirmar, leaving without saving, and what a new dialog reads back.
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
-#include "AmbienteMatriculas.h"
+#include "../generation/AmbienteMatriculas.h"
 #include "ModosDeFechar.h"
 #include "ServidorPrivado.h"
 #include "TitulosGrade.h"

@@ -1,7 +1,7 @@
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "generationscreens/FrmGerarBimestral.h"
-#include "GeracaoFixture.h"
+#include "../generation/GeracaoFixture.h"
 #include "FixedClock.h"
 
 #include "components/EvGauge.h"

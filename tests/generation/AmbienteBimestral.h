@@ -1,0 +1,116 @@
+#pragma once
+// An installation of 2020 (or 2019) with the scenarios' entity, revenue and expense (their
+// seeds, tests/e2e/seeds), both code lists of that layout and the main data module; a
+// headless screen and its generator. Shared by the generator's tests and its screen's.
+#include "../data/InstalacaoTeste.h"
+#include "ScriptedUi.h"
+
+#include "data/ClientDataSet.h"
+#include "data/Dm.h"
+#include "generation/GeradorBimestral.h"
+#include "generation/TelaMemoria.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
+
+namespace bimestral {
+
+inline QString semente(const char *nome)
+{
+    QFile f(QStringLiteral(MERAX_TEST_DATA_DIR "/../e2e/seeds/") + QLatin1String(nome) + QStringLiteral(".sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(std::string("seed missing: ") + nome);
+    return QString::fromUtf8(f.readAll());
+}
+
+inline QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+inline const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00;0,00;0,00\r\n";
+
+struct Ambiente {
+    explicit Ambiente(int ano = 2020, const QString &extra = {}) : inst(ano)
+    {
+        QString sql = semente(ano == 2020 ? "entidade-2020" : "entidade-2019");
+        if (ano == 2020)
+            sql += semente("receitas-ate-2020") + semente("despesas-ate-2020");
+        inst.exercicio.runSql(sql + extra);
+        const QString listas = inst.exercicio.installRoot() + QStringLiteral("PRAXEL/");
+        QDir().mkpath(listas);
+        for (const char *nome : {"MERAX_RECEITA_2016.XML", "MERAX_DESPESA_2020.XML"})
+            QFile::copy(QStringLiteral(MERAX_TEST_DATA_DIR "/../e2e/scenarios/geracao-2020-bimestre-1/lists/")
+                            + QLatin1String(nome),
+                        listas + QLatin1String(nome));
+        dm = std::make_unique<Tdm>(ctx);
+        for (QObject *l : {&lblGerando})
+            verbos.defineLabel(l);
+        verbos.defineGauge(&Gtodos);
+        verbos.defineGauge(&Gparte);
+        verbos.defineStatus(&lstStatus);
+        criaGerador();
+    }
+    ~Ambiente()
+    {
+        gerador.reset();
+        dm.reset();
+    }
+    virtual void criaGerador() { gerador = std::make_unique<TdmGeradorBimestral>(ctx, verbos); }
+
+    void preenche(int periodo, const QString &arquivo, bool receitas, bool despesas, const QString &empresa = {})
+    {
+        verbos.defineCombo(&cboReferencia, periodo - 1, QString::number(periodo) + QStringLiteral("º Bimestre"));
+        verbos.defineEdit(&edEmpresa, empresa);
+        verbos.defineEdit(&edCaminho, arquivo);
+        verbos.defineMarcado(&chReceitas, receitas);
+        verbos.defineMarcado(&chDespesas, despesas);
+        verbos.defineMarcado(&chImprimir, false);
+        TTela &t = gerador->tela;
+        t.chReceitas = &chReceitas;
+        t.chDespesas = &chDespesas;
+        t.chImprimir = &chImprimir;
+        t.cboReferencia = &cboReferencia;
+        t.edCaminho = &edCaminho;
+        t.edEmpresa = &edEmpresa;
+        t.lblGerando = &lblGerando;
+        t.Gtodos = &Gtodos;
+        t.Gparte = &Gparte;
+        t.lstStatus = &lstStatus;
+    }
+
+    QString pastaDados() const { return QFileInfo(inst.exercicio.path()).absolutePath() + QLatin1Char('/'); }
+    // The rows of a work document file of the data folder as "FIELD=value|..." texts.
+    QStringList documento(const QString &nome, const QStringList &campos) const
+    {
+        TClientDataSet cds;
+        cds.loadFromFile(pastaDados() + nome);
+        cds.setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO;TIPO"));
+        QStringList linhas;
+        for (cds.first(); !cds.eof(); cds.next()) {
+            QStringList l;
+            for (const QString &c : campos)
+                l << cds.value(c).toString();
+            linhas << l.join(QLatin1Char('|'));
+        }
+        return linhas;
+    }
+
+    InstalacaoTeste inst;
+    QTemporaryDir saida;
+    TContexto ctx;
+    ScriptedUi ui{ctx};
+    std::unique_ptr<Tdm> dm;
+    TTelaMemoria verbos;
+    QObject chReceitas, chDespesas, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando, Gtodos, Gparte,
+        lstStatus;
+    std::unique_ptr<TdmGeradorBimestral> gerador;
+};
+
+} // namespace bimestral
