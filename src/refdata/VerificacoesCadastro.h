@@ -3,19 +3,23 @@
 // connection to the exercise database, the entity's exercise, state and flags read once,
 // the work datasets) and the routines callers know it by. The work is done by the parts
 // the routines hand it to, each built on the one session.
+#include "refdata/AreasOCA.h"
 #include "refdata/CodigosAplicacao.h"
 #include "refdata/ComposicoesFonte.h"
+#include "refdata/CoordenadasMunicipio.h"
+#include "refdata/CorrecaoEmpenhosExtras.h"
 #include "refdata/FonteExtra.h"
 #include "refdata/FontesSTN.h"
 #include "refdata/FuncoesGoverno.h"
 #include "refdata/RegrasFonte.h"
+#include "refdata/RelatorioConsistencia.h"
+#include "refdata/RelatorioDescon.h"
 #include "refdata/SessaoVerificacao.h"
 #include "refdata/TabelasSagresPI.h"
+#include "refdata/VerificacaoPlano.h"
 #include "refdata/VinculoReceitaFonte.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -81,6 +85,10 @@ public:
     const TFuncoesGoverno &FuncoesGoverno() const { return m_funcoesGoverno; }
     const TComposicoesFonte &ComposicoesFonte() const { return m_composicoesFonte; }
     TVinculoReceitaFonte &VinculoReceitaFonte() { return m_vinculoReceitaFonte; }
+    TVerificacaoPlano &VerificacaoPlano() { return m_verificacaoPlano; }
+    TRelatorioConsistencia &RelatorioConsistencia() { return m_relatorioConsistencia; }
+    TRelatorioDescon &RelatorioDescon() { return m_relatorioDescon; }
+    TCoordenadasMunicipio &CoordenadasMunicipio() { return m_coordenadas; }
 
     // Closes the three connections; a closed one is left as it is. The next query
     // reconnects the entity connection (conectada).
@@ -109,8 +117,14 @@ public:
     // The child-and-adolescent budget's areas of a function and subfunction and the
     // sub-areas of an area; Tp "D": "code - description", "V": the code alone.
     QStringList CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao, const QString &Tp,
-                                     bool LimpaCampos) const;
-    QStringList CarregaComboSubArea_OCA(const QString &Area, const QString &Tp, bool LimpaCampos) const;
+                                     bool LimpaCampos) const
+    {
+        return TAreasOCA::CarregaComboarea_OCA(Funcao, SubFuncao, Tp, LimpaCampos);
+    }
+    QStringList CarregaComboSubArea_OCA(const QString &Area, const QString &Tp, bool LimpaCampos) const
+    {
+        return TAreasOCA::CarregaComboSubArea_OCA(Area, Tp, LimpaCampos);
+    }
 
     // The work of the fills (AtualizaCarga.h).
     class Carga;
@@ -265,34 +279,26 @@ public:
         { return m_vinculoReceitaFonte.MontaFiltroVinculoReceitaFonte(CampoSQL, Codre, CampoFonteRetorno, Filtros); }
 
     // --- Whether the audit-court chart must be updated ----------------------------------
-    bool VERIFICA_SE_ATUALIZA_PLANO();
+    bool VERIFICA_SE_ATUALIZA_PLANO() { return m_verificacaoPlano.VERIFICA_SE_ATUALIZA_PLANO(); }
 
     // --- The two consistency reports -------------------------------------------------
     // Balances, dates and classifications of the exercise, with the correction pass of
     // carried-over extra-budget commitments (once per entity).
-    QStringList VERIFICACOES_COM_ERRO();
+    QStringList VERIFICACOES_COM_ERRO() { return m_relatorioConsistencia.VERIFICACOES_COM_ERRO(); }
     // Sources and application codes of the fichas, completing extra-budget fichas.
-    QStringList VERIFICACOES_DESCON_DETALHE();
+    QStringList VERIFICACOES_DESCON_DETALHE() { return m_relatorioDescon.VERIFICACOES_DESCON_DETALHE(); }
 
     // --- Municipal coordinate ranges ----------------------------------------------------
-    QString GetIntervaloLatitude(const QString &CodCidade_IBGE);
-    QString GetIntervaloLongitude(const QString &CodCidade_IBGE);
-    bool LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude);
-    bool LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude);
+    QString GetIntervaloLatitude(const QString &CodCidade_IBGE)
+        { return m_coordenadas.GetIntervaloLatitude(CodCidade_IBGE); }
+    QString GetIntervaloLongitude(const QString &CodCidade_IBGE)
+        { return m_coordenadas.GetIntervaloLongitude(CodCidade_IBGE); }
+    bool LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude)
+        { return m_coordenadas.LatitudePermitida(CodCidade_IBGE, Latitude); }
+    bool LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude)
+        { return m_coordenadas.LongitudePermitida(CodCidade_IBGE, Longitude); }
 
 private:
-    // The previous exercise's database path by the previous exercise's path code; empty
-    // without a context.
-    QString CaminhoBancoAnterior() const;
-    bool ConectaBancoAnterior(const QString &caminho);
-    // The correction pass of the consistency report; lines it adds go to the report.
-    void CorrigeEmpenhosExtras(QStringList &relatorio);
-    QString LeParametroConfig(const QString &modulo, const QString &parametro);
-    QString MontaSolucaoFichaExtra(const QString &ficha, const QString &fichaExtra);
-    QString intervalo(const QString &codigo, bool latitude);
-    bool coordenadaPermitida(const QString &codigo, const QString &valor, bool latitude);
-    bool valida(const char *validador, const QString &X) const { return m_regrasFonte.valida(validador, X); }
-
     // The session first: the parts are built on it and go before it.
     TSessaoVerificacao m_sessao;
     TRegrasFonte m_regrasFonte{m_sessao};
@@ -303,6 +309,11 @@ private:
     TFuncoesGoverno m_funcoesGoverno{m_sessao};
     TComposicoesFonte m_composicoesFonte{m_sessao};
     TVinculoReceitaFonte m_vinculoReceitaFonte{m_sessao, m_regrasFonte};
+    TVerificacaoPlano m_verificacaoPlano{m_sessao};
+    TCorrecaoEmpenhosExtras m_correcaoEmpenhosExtras{m_sessao};
+    TRelatorioConsistencia m_relatorioConsistencia{m_sessao, m_correcaoEmpenhosExtras};
+    TRelatorioDescon m_relatorioDescon{m_sessao};
+    TCoordenadasMunicipio m_coordenadas{m_sessao};
     QString VErros;
 };
 
