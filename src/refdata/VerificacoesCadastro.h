@@ -4,6 +4,7 @@
 // the work datasets) and the routines callers know it by. The work is done by the parts
 // the routines hand it to, each built on the one session.
 #include "refdata/AreasOCA.h"
+#include "refdata/AtualizacaoCadastro.h"
 #include "refdata/CodigosAplicacao.h"
 #include "refdata/ComposicoesFonte.h"
 #include "refdata/CoordenadasMunicipio.h"
@@ -89,31 +90,32 @@ public:
     TRelatorioConsistencia &RelatorioConsistencia() { return m_relatorioConsistencia; }
     TRelatorioDescon &RelatorioDescon() { return m_relatorioDescon; }
     TCoordenadasMunicipio &CoordenadasMunicipio() { return m_coordenadas; }
+    TAtualizacaoCadastro &AtualizacaoCadastro() { return m_atualizacao; }
 
     // Closes the three connections; a closed one is left as it is. The next query
     // reconnects the entity connection (conectada).
     void FechaConexoes() { m_sessao.fechaConexoes(); }
     // The error text of the last fill: each of its failures, in order; empty on a fresh
     // checker.
-    QString Erros() const { return VErros; }
+    QString Erros() const { return m_atualizacao.Erros(); }
 
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
     QString FiltroDB(const QString &alias, const QString &conector) const { return m_sessao.filtroDB(alias, conector); }
 
-    // --- Reference-data loading (AtualizaFontes*.cpp, AtualizaODS.cpp, AreasOCA.cpp) ---
+    // --- Reference-data loading (TAtualizacaoCadastro) and the OCA areas (TAreasOCA) ---
     // The fills show their boxes through the context given to DefineContexto (read at each
     // box, so scripted answers installed later are used); without one a box is not shown
     // and its text stays in Erros.
     // Brings the six funding-source registries (and, first, FONTE_STN) of the entity up to
     // the lists of its state and exercise. Every failure stays in Erros, one after another,
     // and is shown in an error box (a block's own box, or one at the end).
-    void ATUALIZA_FONTES();
+    void ATUALIZA_FONTES() { m_atualizacao.ATUALIZA_FONTES(); }
     // The STN source registry of the exercise; a failing save is reported in Erros and in
     // an error box, saying the registry was not written.
-    void ATUALIZA_FONTE_STN();
+    void ATUALIZA_FONTE_STN() { m_atualizacao.ATUALIZA_FONTE_STN(); }
     // The 17 goals and 169 targets of the 2030 Agenda into OBJETIVO_ODS and META_ODS;
     // failures as for ATUALIZA_FONTES.
-    void ATUALIZA_OBJETIVO_META_ODS();
+    void ATUALIZA_OBJETIVO_META_ODS() { m_atualizacao.ATUALIZA_OBJETIVO_META_ODS(); }
     // The child-and-adolescent budget's areas of a function and subfunction and the
     // sub-areas of an area; Tp "D": "code - description", "V": the code alone.
     QStringList CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao, const QString &Tp,
@@ -125,14 +127,6 @@ public:
     {
         return TAreasOCA::CarregaComboSubArea_OCA(Area, Tp, LimpaCampos);
     }
-
-    // The work of the fills (AtualizaCarga.h).
-    class Carga;
-
-private:
-    friend class Carga;
-
-public:
 
     // Whether the STN source code F (its digits; none count as 0) is valid in the
     // entity's exercise. Before 2019 every code is. A non-numeric exercise, or digits
@@ -314,7 +308,7 @@ private:
     TRelatorioConsistencia m_relatorioConsistencia{m_sessao, m_correcaoEmpenhosExtras};
     TRelatorioDescon m_relatorioDescon{m_sessao};
     TCoordenadasMunicipio m_coordenadas{m_sessao};
-    QString VErros;
+    TAtualizacaoCadastro m_atualizacao{m_sessao};
 };
 
 class Tdm;
