@@ -1,5 +1,5 @@
 // The fixed area and sub-area lists of the child-and-adolescent budget (OCA).
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/AreasOCA.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ void adiciona(QStringList &lista, const QString &tp, const char *codigo, const c
 
 } // namespace
 
-QStringList TVerificacoesCadastro::CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao,
-                                                        const QString &Tp, bool) const
+QStringList TAreasOCA::CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao,
+                                                        const QString &Tp, bool)
 {
     QStringList r;
     if (Funcao.trimmed().isEmpty() || SubFuncao.trimmed().isEmpty())
@@ -97,7 +97,7 @@ QStringList TVerificacoesCadastro::CarregaComboarea_OCA(const QString &Funcao, c
     return r;
 }
 
-QStringList TVerificacoesCadastro::CarregaComboSubArea_OCA(const QString &Area, const QString &Tp, bool) const
+QStringList TAreasOCA::CarregaComboSubArea_OCA(const QString &Area, const QString &Tp, bool)
 {
     QStringList r;
     if (Area.trimmed().isEmpty())

@@ -67,7 +67,7 @@ struct TextoSTN
 };
 TextoSTN textoSTN(const QString &chave, int exercicio);
 
-// The STN codes of the registry's band for the exercise, ascending (AtualizaFonteSTN.cpp),
+// The STN codes of the registry's band for the exercise, ascending (CargaCadastroSTN.cpp),
 // and the title a code is written with.
 QStringList codigosSTN(int exercicio);
 QString tituloSTN(const QString &codigo, int exercicio);

@@ -3,19 +3,24 @@
 // connection to the exercise database, the entity's exercise, state and flags read once,
 // the work datasets) and the routines callers know it by. The work is done by the parts
 // the routines hand it to, each built on the one session.
+#include "refdata/AreasOCA.h"
+#include "refdata/AtualizacaoCadastro.h"
 #include "refdata/CodigosAplicacao.h"
 #include "refdata/ComposicoesFonte.h"
+#include "refdata/CoordenadasMunicipio.h"
+#include "refdata/CorrecaoEmpenhosExtras.h"
 #include "refdata/FonteExtra.h"
 #include "refdata/FontesSTN.h"
 #include "refdata/FuncoesGoverno.h"
 #include "refdata/RegrasFonte.h"
+#include "refdata/RelatorioConsistencia.h"
+#include "refdata/RelatorioDescon.h"
 #include "refdata/SessaoVerificacao.h"
 #include "refdata/TabelasSagresPI.h"
+#include "refdata/VerificacaoPlano.h"
 #include "refdata/VinculoReceitaFonte.h"
 
 #include <QObject>
-#include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -81,44 +86,47 @@ public:
     const TFuncoesGoverno &FuncoesGoverno() const { return m_funcoesGoverno; }
     const TComposicoesFonte &ComposicoesFonte() const { return m_composicoesFonte; }
     TVinculoReceitaFonte &VinculoReceitaFonte() { return m_vinculoReceitaFonte; }
+    TVerificacaoPlano &VerificacaoPlano() { return m_verificacaoPlano; }
+    TRelatorioConsistencia &RelatorioConsistencia() { return m_relatorioConsistencia; }
+    TRelatorioDescon &RelatorioDescon() { return m_relatorioDescon; }
+    TCoordenadasMunicipio &CoordenadasMunicipio() { return m_coordenadas; }
+    TAtualizacaoCadastro &AtualizacaoCadastro() { return m_atualizacao; }
 
     // Closes the three connections; a closed one is left as it is. The next query
     // reconnects the entity connection (conectada).
     void FechaConexoes() { m_sessao.fechaConexoes(); }
     // The error text of the last fill: each of its failures, in order; empty on a fresh
     // checker.
-    QString Erros() const { return VErros; }
+    QString Erros() const { return m_atualizacao.Erros(); }
 
     // " [connector ][alias.]DB = n ", empty for a negative entity number.
     QString FiltroDB(const QString &alias, const QString &conector) const { return m_sessao.filtroDB(alias, conector); }
 
-    // --- Reference-data loading (AtualizaFontes*.cpp, AtualizaODS.cpp, AreasOCA.cpp) ---
+    // --- Reference-data loading (TAtualizacaoCadastro) and the OCA areas (TAreasOCA) ---
     // The fills show their boxes through the context given to DefineContexto (read at each
     // box, so scripted answers installed later are used); without one a box is not shown
     // and its text stays in Erros.
     // Brings the six funding-source registries (and, first, FONTE_STN) of the entity up to
     // the lists of its state and exercise. Every failure stays in Erros, one after another,
     // and is shown in an error box (a block's own box, or one at the end).
-    void ATUALIZA_FONTES();
+    void ATUALIZA_FONTES() { m_atualizacao.ATUALIZA_FONTES(); }
     // The STN source registry of the exercise; a failing save is reported in Erros and in
     // an error box, saying the registry was not written.
-    void ATUALIZA_FONTE_STN();
+    void ATUALIZA_FONTE_STN() { m_atualizacao.ATUALIZA_FONTE_STN(); }
     // The 17 goals and 169 targets of the 2030 Agenda into OBJETIVO_ODS and META_ODS;
     // failures as for ATUALIZA_FONTES.
-    void ATUALIZA_OBJETIVO_META_ODS();
+    void ATUALIZA_OBJETIVO_META_ODS() { m_atualizacao.ATUALIZA_OBJETIVO_META_ODS(); }
     // The child-and-adolescent budget's areas of a function and subfunction and the
     // sub-areas of an area; Tp "D": "code - description", "V": the code alone.
     QStringList CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao, const QString &Tp,
-                                     bool LimpaCampos) const;
-    QStringList CarregaComboSubArea_OCA(const QString &Area, const QString &Tp, bool LimpaCampos) const;
-
-    // The work of the fills (AtualizaCarga.h).
-    class Carga;
-
-private:
-    friend class Carga;
-
-public:
+                                     bool LimpaCampos) const
+    {
+        return TAreasOCA::CarregaComboarea_OCA(Funcao, SubFuncao, Tp, LimpaCampos);
+    }
+    QStringList CarregaComboSubArea_OCA(const QString &Area, const QString &Tp, bool LimpaCampos) const
+    {
+        return TAreasOCA::CarregaComboSubArea_OCA(Area, Tp, LimpaCampos);
+    }
 
     // Whether the STN source code F (its digits; none count as 0) is valid in the
     // entity's exercise. Before 2019 every code is. A non-numeric exercise, or digits
@@ -265,34 +273,26 @@ public:
         { return m_vinculoReceitaFonte.MontaFiltroVinculoReceitaFonte(CampoSQL, Codre, CampoFonteRetorno, Filtros); }
 
     // --- Whether the audit-court chart must be updated ----------------------------------
-    bool VERIFICA_SE_ATUALIZA_PLANO();
+    bool VERIFICA_SE_ATUALIZA_PLANO() { return m_verificacaoPlano.VERIFICA_SE_ATUALIZA_PLANO(); }
 
     // --- The two consistency reports -------------------------------------------------
     // Balances, dates and classifications of the exercise, with the correction pass of
     // carried-over extra-budget commitments (once per entity).
-    QStringList VERIFICACOES_COM_ERRO();
+    QStringList VERIFICACOES_COM_ERRO() { return m_relatorioConsistencia.VERIFICACOES_COM_ERRO(); }
     // Sources and application codes of the fichas, completing extra-budget fichas.
-    QStringList VERIFICACOES_DESCON_DETALHE();
+    QStringList VERIFICACOES_DESCON_DETALHE() { return m_relatorioDescon.VERIFICACOES_DESCON_DETALHE(); }
 
     // --- Municipal coordinate ranges ----------------------------------------------------
-    QString GetIntervaloLatitude(const QString &CodCidade_IBGE);
-    QString GetIntervaloLongitude(const QString &CodCidade_IBGE);
-    bool LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude);
-    bool LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude);
+    QString GetIntervaloLatitude(const QString &CodCidade_IBGE)
+        { return m_coordenadas.GetIntervaloLatitude(CodCidade_IBGE); }
+    QString GetIntervaloLongitude(const QString &CodCidade_IBGE)
+        { return m_coordenadas.GetIntervaloLongitude(CodCidade_IBGE); }
+    bool LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude)
+        { return m_coordenadas.LatitudePermitida(CodCidade_IBGE, Latitude); }
+    bool LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude)
+        { return m_coordenadas.LongitudePermitida(CodCidade_IBGE, Longitude); }
 
 private:
-    // The previous exercise's database path by the previous exercise's path code; empty
-    // without a context.
-    QString CaminhoBancoAnterior() const;
-    bool ConectaBancoAnterior(const QString &caminho);
-    // The correction pass of the consistency report; lines it adds go to the report.
-    void CorrigeEmpenhosExtras(QStringList &relatorio);
-    QString LeParametroConfig(const QString &modulo, const QString &parametro);
-    QString MontaSolucaoFichaExtra(const QString &ficha, const QString &fichaExtra);
-    QString intervalo(const QString &codigo, bool latitude);
-    bool coordenadaPermitida(const QString &codigo, const QString &valor, bool latitude);
-    bool valida(const char *validador, const QString &X) const { return m_regrasFonte.valida(validador, X); }
-
     // The session first: the parts are built on it and go before it.
     TSessaoVerificacao m_sessao;
     TRegrasFonte m_regrasFonte{m_sessao};
@@ -303,7 +303,12 @@ private:
     TFuncoesGoverno m_funcoesGoverno{m_sessao};
     TComposicoesFonte m_composicoesFonte{m_sessao};
     TVinculoReceitaFonte m_vinculoReceitaFonte{m_sessao, m_regrasFonte};
-    QString VErros;
+    TVerificacaoPlano m_verificacaoPlano{m_sessao};
+    TCorrecaoEmpenhosExtras m_correcaoEmpenhosExtras{m_sessao};
+    TRelatorioConsistencia m_relatorioConsistencia{m_sessao, m_correcaoEmpenhosExtras};
+    TRelatorioDescon m_relatorioDescon{m_sessao};
+    TCoordenadasMunicipio m_coordenadas{m_sessao};
+    TAtualizacaoCadastro m_atualizacao{m_sessao};
 };
 
 class Tdm;

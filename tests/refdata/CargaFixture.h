@@ -56,9 +56,9 @@ struct CargaBase
             ui.answerMessage(platform::ui::Button::Ok);
         auto v = verificador(uf, ano, fdb);
         v->DefineContexto(&ctx);
-        v->ATUALIZA_FONTES();
+        v->AtualizacaoCadastro().ATUALIZA_FONTES();
         if (erros)
-            *erros = v->Erros();
+            *erros = v->AtualizacaoCadastro().Erros();
         QStringList textos;
         for (const auto &c : ui.calls())
             textos << c.text;

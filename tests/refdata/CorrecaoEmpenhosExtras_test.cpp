@@ -5,6 +5,8 @@
 #include "../data/InstalacaoTeste.h"
 
 #include "data/Contexto.h"
+#include "refdata/CorrecaoEmpenhosExtras.h"
+#include "refdata/SessaoVerificacao.h"
 #include "refdata/VerificacoesCadastro.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,21 @@ protected:
 };
 
 } // namespace
+
+// The pass on a session of its own, with no report around it: the same moves and marker.
+TEST_F(CorrecaoExtras, PassagemSobreASessaoSemORelatorio)
+{
+    QObject dono;
+    TSessaoVerificacao sessao(&dono, QString(), inst.exercicio.path(), QString(), false, -1);
+    sessao.defineContexto(&ctx);
+    TCorrecaoEmpenhosExtras correcao(sessao);
+    QStringList relatorio;
+    correcao.CorrigeEmpenhosExtras(relatorio);
+    EXPECT_EQ(relatorio, QStringList());
+    EXPECT_EQ(fichas(), (QList<QVariantList>{{1000, 60}, {1001, 61}, {1002, 60}}));
+    EXPECT_EQ(marcador().toString(), "C");
+    EXPECT_FALSE(sessao.conexaoAnt().isOpen());
+}
 
 TEST_F(CorrecaoExtras, MoveOsEmpenhosEMarcaVDepoisC)
 {

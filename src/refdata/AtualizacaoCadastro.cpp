@@ -1,14 +1,71 @@
-// The sustainable-development goals and targets of the 2030 Agenda into OBJETIVO_ODS and
-// META_ODS, from the generated rows of fontes/ods.lst.
-#include "refdata/AtualizaCarga.h"
+// The reference-data fills: each runs on a work object of its own (TCargaCadastro), its
+// failures gathered in Erros.
+#include "refdata/AtualizacaoCadastro.h"
 
+#include "refdata/CargaCadastro.h"
 #include "refdata/ListasCarga.h"
+#include "refdata/SessaoVerificacao.h"
+#include "session/LogDB.h"
 
-void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
+#include <memory>
+
+void TAtualizacaoCadastro::ATUALIZA_FONTES()
+{
+    VErros.clear();
+    TCargaCadastro carga(m_sessao, VErros);
+    try {
+        carga.fonteSTN(false);
+        std::shared_ptr<ILogDB> log = TLogDB::GetInstance(&m_sessao.conectada());
+        log->logDesligado();
+        carga.blocoCE();
+        carga.blocoRN();
+        carga.blocoRR();
+        carga.blocoPB();
+        carga.blocoPI();
+        carga.blocoTO();
+        carga.blocoSE();
+        carga.blocoBA();
+        carga.blocoAL();
+        carga.blocoSP();
+        carga.blocoPA();
+        carga.blocoPE();
+        carga.blocoMG();
+        carga.blocoRO();
+        carga.blocoRS();
+        carga.blocoGO();
+        carga.blocoMA();
+        carga.blocoMT();
+        carga.blocoMS();
+        carga.blocoAM();
+        log.reset();
+    } catch (const std::exception &e) {
+        carga.registra(QStringLiteral("Atualizando Fontes \rErro: ") + TCargaCadastro::mensagem(e));
+    }
+    // Every failure of the fill is shown, those no block showed in one box at the end.
+    carga.mostraPendentes();
+    carga.fecha();
+    m_sessao.fechaConexoes();
+}
+
+void TAtualizacaoCadastro::ATUALIZA_FONTE_STN()
+{
+    VErros.clear();
+    TCargaCadastro carga(m_sessao, VErros);
+    try {
+        carga.fonteSTN();
+    } catch (...) {
+        carga.mostraPendentes();
+        throw;
+    }
+    // A registry that was not written is said in a box, not only in Erros.
+    carga.mostraPendentes();
+}
+
+void TAtualizacaoCadastro::ATUALIZA_OBJETIVO_META_ODS()
 {
     using namespace refdata::carga;
     VErros.clear();
-    Carga carga(*this);
+    TCargaCadastro carga(m_sessao, VErros);
     TClientDataSet &c = *m_sessao.cdsAux();
     // Locate or append, set, post and apply one row; a refusal is reported, naming it.
     auto grava = [&](const QString &chave, const QString &valor, const QString &pk,
@@ -27,10 +84,10 @@ void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
                 c.cancelUpdates();
                 // Each row is applied on its own: the others stay written.
                 carga.registra(QStringLiteral("Erro :")
-                               + Carga::resumoRecusas(c.updateTableName(), Carga::linhasRecusadas(r), -1));
+                               + TCargaCadastro::resumoRecusas(c.updateTableName(), TCargaCadastro::linhasRecusadas(r), -1));
             }
         } catch (const std::exception &e) {
-            carga.registra(QStringLiteral("Erro :") + Carga::mensagem(e));
+            carga.registra(QStringLiteral("Erro :") + TCargaCadastro::mensagem(e));
             try {
                 c.cancel();
                 c.cancelUpdates();
@@ -72,7 +129,7 @@ void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
             }
         }
     } catch (const std::exception &e) {
-        carga.registra(QStringLiteral("Atualizando Objetivos e Metas ODS \rErro: ") + Carga::mensagem(e));
+        carga.registra(QStringLiteral("Atualizando Objetivos e Metas ODS \rErro: ") + TCargaCadastro::mensagem(e));
     }
     // Every failure of the fill stays in Erros and is shown.
     carga.mostraPendentes();
@@ -80,5 +137,5 @@ void TVerificacoesCadastro::ATUALIZA_OBJETIVO_META_ODS()
         carga.fecha();
     } catch (...) {
     }
-    FechaConexoes();
+    m_sessao.fechaConexoes();
 }

@@ -70,7 +70,7 @@ TEST(RelatorioConsistencia, SemInconsistenciaRelatorioVazio)
         "INSERT INTO DESSUB (PK_DESSUB, DB, FK_VIEWLIQ, NUMSUB, DESCO) VALUES (2, 1, 2, 1, 5);\n"
         "INSERT INTO DESCSUB (DB, FK_DESSUB, VALOR) VALUES (1, 2, 5);\n"));
     TVerificacoesCadastro &v = vs("SP", "2024");
-    EXPECT_EQ(v.VERIFICACOES_COM_ERRO(), QStringList());
+    EXPECT_EQ(v.RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
     EXPECT_FALSE(v.Conexao().isOpen());
 }
 
@@ -156,13 +156,13 @@ TEST(RelatorioConsistencia, CadaSecaoComSuasLinhas)
         URGENTE,
     };
     TVerificacoesCadastro &v = vs("SP", "2024");
-    const QStringList r = v.VERIFICACOES_COM_ERRO();
+    const QStringList r = v.RelatorioConsistencia().VERIFICACOES_COM_ERRO();
     for (int i = 0; i < std::max(r.size(), esperado.size()); ++i)
         EXPECT_EQ(r.value(i), esperado.value(i)) << "line " << i;
     EXPECT_FALSE(v.Conexao().isOpen());
     // Without the public-sector chart the variation control is not looked at.
     vs.db().runSql(QStringLiteral("UPDATE CADCLI SET PCASP = 'N';"));
-    EXPECT_FALSE(vs("SP", "2024", "sem-pcasp").VERIFICACOES_COM_ERRO().contains("Ficha n.º 1-1.1 --- Entidade: 1"));
+    EXPECT_FALSE(vs("SP", "2024", "sem-pcasp").RelatorioConsistencia().VERIFICACOES_COM_ERRO().contains("Ficha n.º 1-1.1 --- Entidade: 1"));
 }
 
 TEST(RelatorioConsistencia, FiltroDaEntidadeEExercicioQueNaoEAno)
@@ -176,13 +176,13 @@ TEST(RelatorioConsistencia, FiltroDaEntidadeEExercicioQueNaoEAno)
         "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (2, 1, 90, '2022-01-01', 10);\n"
         "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (1, 1, 91, '2025-01-01', 10);\n"));
     TVerificacoesCadastro v(nullptr, QString(), vs.db().path(), QString(), false, 1);
-    EXPECT_EQ(v.VERIFICACOES_COM_ERRO(),
+    EXPECT_EQ(v.RelatorioConsistencia().VERIFICACOES_COM_ERRO(),
               QStringList({"Receita Numero 91 no dia 01/01/2025! Não podem haver receitas efetuadas fora do exercício! "
                            "Altere a data ou zere a receita!",
                            "", "", ""}));
     vs.db().runSql(QStringLiteral("UPDATE CADCLI SET MEXER = '20X4';"));
     TVerificacoesCadastro errado(nullptr, QString(), vs.db().path(), QString(), false, 1);
-    EXPECT_THROW(errado.VERIFICACOES_COM_ERRO(), std::exception);
+    EXPECT_THROW(errado.RelatorioConsistencia().VERIFICACOES_COM_ERRO(), std::exception);
     EXPECT_FALSE(errado.Conexao().isOpen());
 }
 
@@ -199,10 +199,10 @@ TEST(RelatorioConsistencia, CategoriaRecusadaSoEmSP2020)
         "ELEMENTO, DESDOBRO) VALUES (1, 30, 12, 'OR', 2, '2020-05-01', 0, '3.3.90.30.01', '3', '3', '90', '30', '01');\n"
         "INSERT INTO DESPES (DB, PKEMP, NEMPG, TPEM, FICHA, DATAE, VADEM, CATEC, CATEGORIA, GRUPO, MODALIDADE, "
         "ELEMENTO, DESDOBRO) VALUES (1, 31, 13, 'OR', 2, '2020-05-01', 0, '3.3.90.39.01', '3', '3', '90', '39', '01');\n"));
-    EXPECT_EQ(vs("SP", "2020").VERIFICACOES_COM_ERRO(),
+    EXPECT_EQ(vs("SP", "2020").RelatorioConsistencia().VERIFICACOES_COM_ERRO(),
               QStringList({"Os Empenhos abaixo estão com Categoria Econômica inválida para o AUDESP!!! ",
                            "Empenho n.º 12- Ficha: 2 --- Categoria: 3.3.90.30.01"}));
-    EXPECT_EQ(vs("MG", "2020").VERIFICACOES_COM_ERRO(), QStringList());
+    EXPECT_EQ(vs("MG", "2020").RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
 }
 
 TEST(RelatorioConsistencia, FontesDivergentesEmRR)
@@ -227,9 +227,9 @@ TEST(RelatorioConsistencia, FontesDivergentesEmRR)
         "As seguintes Fichas da Receita estão com informações divergentes no módulo contas e no módulo orçamento:",
         "Ficha 7: \"Código\" da Fonte de Recurso, \"Grupo\" do Código de Aplicação.",
     };
-    EXPECT_EQ(vs("RR", "2018").VERIFICACOES_COM_ERRO(), esperado);
-    EXPECT_EQ(vs("RR", "2017").VERIFICACOES_COM_ERRO(), QStringList());
-    EXPECT_EQ(vs("RO", "2024").VERIFICACOES_COM_ERRO(), QStringList());
+    EXPECT_EQ(vs("RR", "2018").RelatorioConsistencia().VERIFICACOES_COM_ERRO(), esperado);
+    EXPECT_EQ(vs("RR", "2017").RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
+    EXPECT_EQ(vs("RO", "2024").RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
 }
 
 TEST(RelatorioConsistencia, EntidadeDoCodigoNaSituacaoDosEmpenhos)
@@ -238,7 +238,7 @@ TEST(RelatorioConsistencia, EntidadeDoCodigoNaSituacaoDosEmpenhos)
     fichas(vs.db());
     empenho(vs.db(), 10, 5, "OR", 2, "2024-02-10", "100", "120", "0");
     TVerificacoesCadastro outra(nullptr, QStringLiteral("2"), vs.db().path(), QString(), false, -1);
-    EXPECT_EQ(outra.VERIFICACOES_COM_ERRO(), QStringList());
+    EXPECT_EQ(outra.RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
     TVerificacoesCadastro mesma(nullptr, QStringLiteral("1"), vs.db().path(), QString(), false, -1);
-    EXPECT_EQ(mesma.VERIFICACOES_COM_ERRO().size(), 4 + 3);
+    EXPECT_EQ(mesma.RelatorioConsistencia().VERIFICACOES_COM_ERRO().size(), 4 + 3);
 }

@@ -183,8 +183,8 @@ TEST(CargaEstados, SPEscolheOs7001EGuardaONomeAnterior)
         "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('260', '7001', 'meu');"
         "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC, FONTIPO) VALUES ('01', 'meu tesouro', 'X');"));
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2025"));
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.texto(QStringLiteral("SELECT LIST(VINCODIGO, ',') FROM (SELECT VINCODIGO FROM VINCODIGO "
                                      "WHERE VINGRUPO = '260' ORDER BY VINCODIGO)")),
               QStringLiteral("000,7001,7002,7003"));
@@ -214,7 +214,7 @@ TEST(CargaEstados, SPEscolheOs7001EGuardaONomeAnterior)
     // and there is no 802 or 803.
     Base c;
     auto w = c.verificador(QStringLiteral("SP"), QStringLiteral("2024"));
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(c.texto(QStringLiteral("SELECT LIST(VINCODIGO, ',') FROM (SELECT VINCODIGO FROM VINCODIGO "
                                      "WHERE VINGRUPO = '260' ORDER BY VINCODIGO)")),
               QStringLiteral("000,701,702,703"));
@@ -231,8 +231,8 @@ TEST(CargaEstados, SP2021NaoMudaGruposExistentes)
     Base b;
     b.db.runSql(QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC, FONTIPO) VALUES ('01', 'meu tesouro', 'X');"));
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2022"));
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC || '|' || FONTIPO FROM FONGRUPO WHERE FONGRUPO = '01'")),
               QStringLiteral("meu tesouro|X"));
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 17);
@@ -250,15 +250,15 @@ TEST(CargaEstados, PAePEsoNumRegistroVazioEComAMensagemDe2018)
     ScriptedUi ui(ctx);
     auto v = b.verificador(QStringLiteral("PA"), QStringLiteral("2018"));
     v->DefineContexto(&ctx);
-    v->ATUALIZA_FONTES();
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_TRUE(ui.calls().isEmpty());
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 1);
     auto w = b.verificador(QStringLiteral("PE"), QStringLiteral("2021"));
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 1);
     // PA 2020 keeps the user's row beside its list, and its sentinel is its own row.
     auto x = b.verificador(QStringLiteral("PA"), QStringLiteral("2020"));
-    x->ATUALIZA_FONTES();
+    x->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 152);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 1234")), QStringLiteral("do usuário"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 99999999")), QStringLiteral("Inválido!"));
@@ -268,7 +268,7 @@ TEST(CargaEstados, PAePEsoNumRegistroVazioEComAMensagemDe2018)
     ui2.answerMessage(platform::ui::Button::Ok);
     auto y = c.verificador(QStringLiteral("PA"), QStringLiteral("2018"));
     y->DefineContexto(&ctx);
-    y->ATUALIZA_FONTES();
+    y->AtualizacaoCadastro().ATUALIZA_FONTES();
     ASSERT_EQ(ui2.calls().size(), 1);
     EXPECT_EQ(ui2.calls().at(0).text, QStringLiteral("TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO COM O ECONTAS!"));
     EXPECT_EQ(ui2.calls().at(0).messageKind, platform::ui::MessageKind::Information);
@@ -279,20 +279,20 @@ TEST(CargaEstados, BAGruposReescritosAte546)
 {
     Base b;
     auto v = b.verificador(QStringLiteral("BA"), QStringLiteral("2024"));
-    v->ATUALIZA_FONTES();
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 89);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONTIPO IS NOT NULL")), 0);
     // 546 is not in the 2024 list: the groups are written again, a user's rename undone.
     b.db.runSql(QStringLiteral("UPDATE FONGRUPO SET FONGRUPODESC = 'meu' WHERE FONGRUPO = '500';"));
     auto w = b.verificador(QStringLiteral("BA"), QStringLiteral("2024"));
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '500'")),
               QStringLiteral("Recursos não Vinculados de Impostos"));
     // Once 546 exists the list is complete.
     b.db.runSql(QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('546', 'ETI');"
                                "UPDATE FONGRUPO SET FONGRUPODESC = 'meu' WHERE FONGRUPO = '500';"));
     auto x = b.verificador(QStringLiteral("BA"), QStringLiteral("2024"));
-    x->ATUALIZA_FONTES();
+    x->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '500'")), QStringLiteral("meu"));
 }
 
@@ -310,8 +310,8 @@ TEST(CargaEstados, RS2025ApagaCodigosComZeroSemUsoSoDaEntidade)
         "INSERT INTO EXTRA (DB, EXTRA, FONCODIGO) VALUES (1, 3, NULL);"));
     const QStringList outra = b.registros(QStringLiteral("WHERE DB = 2"));
     auto v = b.verificador(QStringLiteral("RS"), QStringLiteral("2025"), 1);
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.texto(QStringLiteral("SELECT LIST(FONCODIGO, ',') FROM (SELECT FONCODIGO FROM FONCODIGO WHERE DB = 1 "
                                      "ORDER BY FONCODIGO)")),
               QStringLiteral("0500,1500,1546,1722,1762,2546,2722,2762"));
@@ -319,7 +319,7 @@ TEST(CargaEstados, RS2025ApagaCodigosComZeroSemUsoSoDaEntidade)
     // The second run finds 1546 and deletes nothing more.
     b.db.runSql(QStringLiteral("INSERT INTO FONCODIGO (DB, FONCODIGO, FONCODIGODESC) VALUES (1, '0541', 'novo');"));
     auto w = b.verificador(QStringLiteral("RS"), QStringLiteral("2025"), 1);
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE DB = 1 AND FONCODIGO = '0541'")), 1);
 }
 
@@ -349,8 +349,8 @@ TEST(CargaEstados, MA2018RealinhaContasApagaSemUsoERenumeraGrupos)
         "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (888, 'usado');"
         "INSERT INTO DESORC (FICHA, FONRO) VALUES (1, 888);"));
     auto v = b.verificador(QStringLiteral("MA"), QStringLiteral("2018"));
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPO || '|' || FONCODIGO || '|' || FONRO FROM DESCON WHERE CONTA = '1'")),
               QStringLiteral("3|01|51"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPO FROM DESCON WHERE CONTA = '2'")), QStringLiteral("6"));
@@ -369,7 +369,7 @@ TEST(CargaEstados, MA2018RealinhaContasApagaSemUsoERenumeraGrupos)
     // Code 90 now exists: a second run changes no account and deletes nothing.
     b.db.runSql(QStringLiteral("UPDATE DESCON SET FONGRUPO = '9' WHERE CONTA = '1';"));
     auto w = b.verificador(QStringLiteral("MA"), QStringLiteral("2018"));
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPO FROM DESCON WHERE CONTA = '1'")), QStringLiteral("9"));
 }
 
@@ -385,8 +385,8 @@ TEST(CargaEstados, MA2018DuasEntidadesEFalhaComAMensagemDoTCE)
         "INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (1, '08', 'sem uso');"));
     const QStringList outra = b.registros(QStringLiteral("WHERE DB = 2"));
     auto v = b.verificador(QStringLiteral("MA"), QStringLiteral("2018"), 1);
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.registros(QStringLiteral("WHERE DB = 2")), outra);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPO FROM DESCON WHERE DB = 2")), QStringLiteral("9"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPO FROM DESCON WHERE DB = 1")), QStringLiteral("3"));
@@ -404,11 +404,11 @@ TEST(CargaEstados, MA2018DuasEntidadesEFalhaComAMensagemDoTCE)
     ui.answerMessage(platform::ui::Button::Ok);
     auto w = c.verificador(QStringLiteral("MA"), QStringLiteral("2018"));
     w->DefineContexto(&ctx);
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     const QString esperado = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com a "
                                             "tabela do TCE-MA em conformidade com PORTARIA Nº 1107, DE 05 DE SETEMBRO DE "
                                             "2018!\r\rERRO:'X1' não é um valor inteiro válido");
-    EXPECT_EQ(w->Erros(), esperado);
+    EXPECT_EQ(w->AtualizacaoCadastro().Erros(), esperado);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, esperado);
     EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
@@ -424,8 +424,8 @@ TEST(CargaEstados, GOeMAComLinhasDoUsuarioEOutraEntidade)
         "INSERT INTO FONCODIGO (DB, FONCODIGO, FONCODIGODESC) VALUES (2, '52', 'da outra');"));
     const QStringList outra = b.registros(QStringLiteral("WHERE DB = 2"));
     auto v = b.verificador(QStringLiteral("GO"), QStringLiteral("2023"), 1);
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.registros(QStringLiteral("WHERE DB = 2")), outra);
     EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO"), QStringLiteral("WHERE DB = 1")), 77);
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE DB = 1")), 71);
@@ -439,7 +439,7 @@ TEST(CargaEstados, GOeMAComLinhasDoUsuarioEOutraEntidade)
     c.db.runSql(QStringLiteral("INSERT INTO FONRO (DB, FONRO, DESCRICAO) VALUES (2, 1118, "
                                "'Transferências do FUNDEB 70% – Complementação da União - VAAT');"));
     auto w = c.verificador(QStringLiteral("MA"), QStringLiteral("2021"), 1);
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(c.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE DB = 1")), 120);
     EXPECT_EQ(c.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE DB = 2")), 1);
 }
@@ -468,11 +468,11 @@ TEST(CargaEstados, FalhasDeSPPAePEComAsMensagensDosTribunais)
         ui.answerMessage(platform::ui::Button::Ok);
         auto v = b.verificador(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano), 1);
         v->DefineContexto(&ctx);
-        v->ATUALIZA_FONTES();
-        EXPECT_TRUE(v->Erros().startsWith(QString::fromUtf8(c.mensagem))) << c.uf << " " << v->Erros().toStdString();
-        EXPECT_GT(v->Erros().size(), QString::fromUtf8(c.mensagem).size()) << c.uf;
+        v->AtualizacaoCadastro().ATUALIZA_FONTES();
+        EXPECT_TRUE(v->AtualizacaoCadastro().Erros().startsWith(QString::fromUtf8(c.mensagem))) << c.uf << " " << v->AtualizacaoCadastro().Erros().toStdString();
+        EXPECT_GT(v->AtualizacaoCadastro().Erros().size(), QString::fromUtf8(c.mensagem).size()) << c.uf;
         ASSERT_EQ(ui.calls().size(), 1) << c.uf;
-        EXPECT_EQ(ui.calls().at(0).text, v->Erros()) << c.uf;
+        EXPECT_EQ(ui.calls().at(0).text, v->AtualizacaoCadastro().Erros()) << c.uf;
         EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error) << c.uf;
         // The connections are closed at the end, as after any fill.
         EXPECT_FALSE(v->Conexao().isOpen()) << c.uf;

@@ -80,7 +80,7 @@ TEST(AtualizaPlano, SondasEmOrdem)
     for (const Caso &c : casos) {
         plano(vs.db(), c.contas);
         TVerificacoesCadastro &v = vs(c.uf, c.ano, QString(), c.padrao);
-        EXPECT_EQ(v.VERIFICA_SE_ATUALIZA_PLANO(), c.esperado) << c.uf << " " << c.ano << ": " << c.porque;
+        EXPECT_EQ(v.VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO(), c.esperado) << c.uf << " " << c.ano << ": " << c.porque;
         EXPECT_FALSE(v.Conexao().isOpen());
     }
 }
@@ -91,9 +91,9 @@ TEST(AtualizaPlano, ContaDe23SemUsuarioDecideAntesDoEstado)
     vs.db().runSql(QStringLiteral("DELETE FROM CONPLA_TCE;\n"
                                   "INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('2311', 'A');"));
     for (const char *uf : {"SP", "MG", "RS", "PE"})
-        EXPECT_TRUE(vs(uf, "2016").VERIFICA_SE_ATUALIZA_PLANO()) << uf;
+        EXPECT_TRUE(vs(uf, "2016").VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO()) << uf;
     // Outside 2013 to 2023 it is no marker.
-    EXPECT_FALSE(vs("SP", "2024").VERIFICA_SE_ATUALIZA_PLANO());
+    EXPECT_FALSE(vs("SP", "2024").VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO());
 }
 
 TEST(AtualizaPlano, RegraFinalDoEstado)
@@ -126,7 +126,7 @@ TEST(AtualizaPlano, RegraFinalDoEstado)
     };
     for (const Caso &c : casos) {
         plano(vs.db(), c.contas);
-        EXPECT_EQ(vs(c.uf, c.ano, QString(), c.padrao).VERIFICA_SE_ATUALIZA_PLANO(), c.esperado)
+        EXPECT_EQ(vs(c.uf, c.ano, QString(), c.padrao).VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO(), c.esperado)
             << c.uf << " " << c.ano << ": " << c.porque;
     }
 }
@@ -136,9 +136,9 @@ TEST(AtualizaPlano, ExercicioQueNaoENumero)
     VerificadoresDeTeste vs;
     plano(vs.db(), {});
     // An empty chart decides before the exercise is read.
-    EXPECT_TRUE(vs("SP", "20X4").VERIFICA_SE_ATUALIZA_PLANO());
+    EXPECT_TRUE(vs("SP", "20X4").VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO());
     plano(vs.db(), {BASE});
     TVerificacoesCadastro &v = vs("SP", "20X4");
-    EXPECT_THROW(v.VERIFICA_SE_ATUALIZA_PLANO(), core::EConvertError);
+    EXPECT_THROW(v.VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO(), core::EConvertError);
     EXPECT_FALSE(v.Conexao().isOpen());
 }

@@ -1,7 +1,7 @@
 // The state blocks of the funding-source registry fill: CE, RN, RR, PB and PI. Every probe,
 // select, count and deletion is the entity's own (the entity filter); the rows are the
 // generated lists of fontes/*.lst.
-#include "refdata/AtualizaCarga.h"
+#include "refdata/CargaCadastro.h"
 
 #include "data/Exception.h"
 #include "platform/dataset/DataSet.h"
@@ -11,9 +11,9 @@ const QString CE = QStringLiteral("CE"), RN = QStringLiteral("RN"), RR = QString
               PB = QStringLiteral("PB"), PI = QStringLiteral("PI");
 }
 
-void TVerificacoesCadastro::Carga::blocoCE()
+void TCargaCadastro::blocoCE()
 {
-    if (v.m_sessao.uf() != CE)
+    if (m_sessao.uf() != CE)
         return;
     const int y = ano();
     if (y == 2019) {
@@ -43,9 +43,9 @@ void TVerificacoesCadastro::Carga::blocoCE()
     }
 }
 
-void TVerificacoesCadastro::Carga::blocoRN()
+void TCargaCadastro::blocoRN()
 {
-    if (v.m_sessao.uf() != RN)
+    if (m_sessao.uf() != RN)
         return;
     const int y = ano();
     if (y < 2019)
@@ -93,9 +93,9 @@ void TVerificacoesCadastro::Carga::blocoRN()
     }
 }
 
-void TVerificacoesCadastro::Carga::blocoRR()
+void TCargaCadastro::blocoRR()
 {
-    if (v.m_sessao.uf() != RR)
+    if (m_sessao.uf() != RR)
         return;
     const int y = ano();
     if (y >= 2023) {
@@ -132,9 +132,9 @@ void TVerificacoesCadastro::Carga::blocoRR()
     }
 }
 
-void TVerificacoesCadastro::Carga::blocoPB()
+void TCargaCadastro::blocoPB()
 {
-    if (v.m_sessao.uf() != PB)
+    if (m_sessao.uf() != PB)
         return;
     const int y = ano();
     if (y == 2018 || y == 2019) {
@@ -167,9 +167,9 @@ void TVerificacoesCadastro::Carga::blocoPB()
 
 // The deletions of unreferenced rows of the PI conversions keep a row that a record of the
 // entity names, and delete only the entity's rows.
-void TVerificacoesCadastro::Carga::blocoPI()
+void TCargaCadastro::blocoPI()
 {
-    if (v.m_sessao.uf() != PI)
+    if (m_sessao.uf() != PI)
         return;
     const QString filtroR = daEntidade();
     const QString apagaFongrupo = QStringLiteral("DELETE FROM FONGRUPO r WHERE ")
@@ -260,6 +260,6 @@ void TVerificacoesCadastro::Carga::blocoPI()
         }
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
-            + v.m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
+            + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
     }
 }

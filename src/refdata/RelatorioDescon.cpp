@@ -3,7 +3,9 @@
 // fichas linked to them (completed on the way), STN sources where required, and no
 // financial-surplus mark on the bank details of investments from 2023. Every value goes
 // into the statements bound and every write carries the entity filter.
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/RelatorioDescon.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Exception.h"
 #include "platform/db/Query.h"
@@ -25,11 +27,11 @@ bool vazio(const QVariant &v)
 
 } // namespace
 
-QString TVerificacoesCadastro::LeParametroConfig(const QString &modulo, const QString &parametro)
+QString TRelatorioDescon::LeParametroConfig(const QString &modulo, const QString &parametro)
 {
     platform::db::Query q(m_sessao.conectada(), QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE modulo = :MODULO"
                                                       "  AND parametro = :PARAMETRO ")
-                                           + FiltroDB(QString(), QStringLiteral("AND")));
+                                           + m_sessao.filtroDB(QString(), QStringLiteral("AND")));
     q.setParam(QStringLiteral("MODULO"), modulo);
     q.setParam(QStringLiteral("PARAMETRO"), parametro);
     q.exec();
@@ -38,7 +40,7 @@ QString TVerificacoesCadastro::LeParametroConfig(const QString &modulo, const QS
     return valor;
 }
 
-QString TVerificacoesCadastro::MontaSolucaoFichaExtra(const QString &ficha, const QString &fichaExtra)
+QString TRelatorioDescon::MontaSolucaoFichaExtra(const QString &ficha, const QString &fichaExtra)
 {
     QString solucao;
     platform::DataSet &q = *m_sessao.qAux();
@@ -56,7 +58,7 @@ QString TVerificacoesCadastro::MontaSolucaoFichaExtra(const QString &ficha, cons
                                         "%3 %2 v ON %4 "
                                         "WHERE (A.FICHA = :FICHA OR B.EXTRA = :FICHA_EXTRA) ")
                              .arg(interna ? QString() : QStringLiteral("DISTINCT"), campo, juncao, registro)
-                         + FiltroDB(QStringLiteral("A"), QStringLiteral("AND")));
+                         + m_sessao.filtroDB(QStringLiteral("A"), QStringLiteral("AND")));
         q.setParam(QStringLiteral("FICHA"), ficha);
         q.setParam(QStringLiteral("FICHA_EXTRA"), fichaExtra);
         q.open();
@@ -91,12 +93,12 @@ QString TVerificacoesCadastro::MontaSolucaoFichaExtra(const QString &ficha, cons
     return solucao;
 }
 
-QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
+QStringList TRelatorioDescon::VERIFICACOES_DESCON_DETALHE()
 {
     QStringList r;
     platform::DataSet &q = *m_sessao.qrx();
-    const QString filtroA = FiltroDB(QStringLiteral("A"), QStringLiteral("AND"));
-    const QString filtro = FiltroDB(QString(), QStringLiteral("AND"));
+    const QString filtroA = m_sessao.filtroDB(QStringLiteral("A"), QStringLiteral("AND"));
+    const QString filtro = m_sessao.filtroDB(QString(), QStringLiteral("AND"));
 
     auto abre = [&q](const QString &sql) -> platform::DataSet & {
         q.close();
@@ -282,9 +284,9 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE()
         q.close();
         if (m_sessao.qAux())
             m_sessao.qAux()->close();
-        FechaConexoes();
+        m_sessao.fechaConexoes();
         throw;
     }
-    FechaConexoes();
+    m_sessao.fechaConexoes();
     return r;
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The work of the reference-data fills, shared by AtualizaFontes*.cpp and AtualizaODS.cpp:
-// the checker's work datasets, the entity filter, the six registry writers and the list
-// writer over the generated rows. One object per fill: its temporary keys go down from -1,
-// so no two new rows of one fill share one.
-#include "refdata/VerificacoesCadastro.h"
+// The work of one reference-data fill (TAtualizacaoCadastro): the session's work
+// datasets, the entity filter, the six registry writers and the list writer over the
+// generated rows; the state blocks are in CargaCadastroEstados*.cpp and the STN registry in
+// CargaCadastroSTN.cpp. One object per fill: its temporary keys go down from -1, so no two
+// new rows of one fill share one.
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Mensagem.h"
 #include "platform/dataset/ApplyResult.h"
@@ -19,10 +20,11 @@ namespace refdata::carga {
 struct ListaCarga;
 }
 
-class TVerificacoesCadastro::Carga
+class TCargaCadastro
 {
 public:
-    explicit Carga(TVerificacoesCadastro &v) : v(v) {}
+    // erros: the fill's error text (Erros of the fill), added to by each failure.
+    TCargaCadastro(TSessaoVerificacao &sessao, QString &erros) : m_sessao(sessao), m_erros(erros) {}
 
     // The message of any failure, as the user reads it.
     static QString mensagem(const std::exception &e);
@@ -30,12 +32,12 @@ public:
     void mostra(const QString &texto, TMsgDlgType tipo);
     // The exercise as a number (EConvertError for another text).
     int ano() const;
-    QString filtro(const QString &conector) const { return v.FiltroDB(QString(), conector); }
-    QString filtro(const QString &alias, const QString &conector) const { return v.FiltroDB(alias, conector); }
+    QString filtro(const QString &conector) const { return m_sessao.filtroDB(QString(), conector); }
+    QString filtro(const QString &alias, const QString &conector) const { return m_sessao.filtroDB(alias, conector); }
     qint64 proximaChave() { return --m_chave; }
 
     // CDSAUX opened on the text (and indexed), closed and unindexed.
-    TClientDataSet &cds() const { return *v.m_sessao.cdsAux(); }
+    TClientDataSet &cds() const { return *m_sessao.cdsAux(); }
     void abre(const QString &sql, const QString &indice = QString());
     void fecha();
     // The sentinel probe (its text followed by the entity filter joined by AND): true when
@@ -70,7 +72,7 @@ public:
 
     // The writers. Each locates its code in what CDSAUX holds (the entity's whole table),
     // edits the row found or appends one, posts and applies it at once; a failure leaves
-    // "Erro :" and its message in VErros and the fill goes on.
+    // "Erro :" and its message in the fill's errors and the fill goes on.
     void GravaFoninduso(const QString &FONINDUSO, const QString &DESCRICAO);
     void GravaFongrupo(const QString &FONGRUPO, const QString &FONTIPO, const QString &FONGRUPODESC);
     void GravaFoncodigo(const QString &FONCODIGO, const QString &TIPO, const QString &FONCODIGODESC,
@@ -93,7 +95,7 @@ public:
     void blocoRR();
     void blocoPB();
     void blocoPI();
-    // AtualizaFontesEstados2.cpp
+    // CargaCadastroEstados2.cpp
     void blocoBA();
     void blocoAL();
     void blocoSP();
@@ -102,7 +104,7 @@ public:
     void blocoRS();
     void blocoGO();
     void blocoMA();
-    // TO, SE, MG, RO, MT, MS and AM (AtualizaFontesEstados3.cpp).
+    // TO, SE, MG, RO, MT, MS and AM (CargaCadastroEstados3.cpp).
     void blocoTO();
     void blocoSE();
     void blocoMG();
@@ -125,7 +127,7 @@ public:
     // (indexed on indice) as escreve writes a list: one apply, row by row when it fails.
     void escreveLote(const QString &select, const QString &indice, const std::function<void()> &linhas);
 
-    // The STN source registry (AtualizaFonteSTN.cpp) and its row writer on QrxGrava.
+    // The STN source registry (CargaCadastroSTN.cpp) and its row writer on QrxGrava.
     // fecha: close the checker's connections at the end (the frame of the registry fill
     // closes them once, after its blocks, instead).
     void fonteSTN(bool fecha = true);
@@ -133,9 +135,10 @@ public:
     // The one text of an STN fill whose connection was lost (in Erros).
     static QString mensagemConexaoPerdidaSTN();
 
-    TVerificacoesCadastro &v;
-
 private:
+    TSessaoVerificacao &m_sessao;
+    QString &m_erros;
+
     // Locate or append, set, post and apply: the common shape of the writers.
     void grava(const QString &campos, const QVariant &chave, const QString &campoPK,
                const std::function<void(TClientDataSet &)> &define);

@@ -1,6 +1,6 @@
 // The funding-source registry fill: its frame, the writers and the list writer. The
-// state blocks are in AtualizaFontesEstados.cpp.
-#include "refdata/AtualizaCarga.h"
+// state blocks are in CargaCadastroEstados*.cpp.
+#include "refdata/CargaCadastro.h"
 
 #include "data/Contexto.h"
 #include "data/Exception.h"
@@ -45,57 +45,57 @@ QString tresDigitos(const QString &texto)
 
 } // namespace
 
-QString TVerificacoesCadastro::Carga::mensagem(const std::exception &e)
+QString TCargaCadastro::mensagem(const std::exception &e)
 {
     return core::textoErro(e);
 }
 
-void TVerificacoesCadastro::Carga::mostra(const QString &texto, TMsgDlgType tipo)
+void TCargaCadastro::mostra(const QString &texto, TMsgDlgType tipo)
 {
-    if (v.m_sessao.contexto())
-        Mensagem(v.m_sessao.contexto()->interacao(), texto, tipo, platform::ui::kOk);
+    if (m_sessao.contexto())
+        Mensagem(m_sessao.contexto()->interacao(), texto, tipo, platform::ui::kOk);
 }
 
-int TVerificacoesCadastro::Carga::ano() const
+int TCargaCadastro::ano() const
 {
-    return core::lerInteiro(v.m_sessao.mexer());
+    return core::lerInteiro(m_sessao.mexer());
 }
 
-void TVerificacoesCadastro::Carga::abre(const QString &sql, const QString &indice)
+void TCargaCadastro::abre(const QString &sql, const QString &indice)
 {
     TClientDataSet &c = cds();
     c.close();
     c.clearIndex();
     c.setCommandText(sql);
-    v.m_sessao.dspAux()->Abre(c);
+    m_sessao.dspAux()->Abre(c);
     if (!indice.isEmpty())
         c.setIndexFieldNames(indice);
 }
 
-void TVerificacoesCadastro::Carga::fecha()
+void TCargaCadastro::fecha()
 {
     TClientDataSet &c = cds();
     c.close();
     c.clearIndex();
 }
 
-bool TVerificacoesCadastro::Carga::falta(const QString &probe)
+bool TCargaCadastro::falta(const QString &probe)
 {
     struct Fecha
     {
-        Carga &c;
+        TCargaCadastro &c;
         ~Fecha() { c.fecha(); }
     } fecha{*this};
     abre(probe + filtro(QStringLiteral("AND")));
     return cds().isEmpty();
 }
 
-void TVerificacoesCadastro::Carga::executa(const QString &sql)
+void TCargaCadastro::executa(const QString &sql)
 {
-    v.m_sessao.conectada().executeImmediate(sql);
+    m_sessao.conectada().executeImmediate(sql);
 }
 
-QString TVerificacoesCadastro::Carga::semReferencia(const QString &coluna, const QStringList &tabelas) const
+QString TCargaCadastro::semReferencia(const QString &coluna, const QStringList &tabelas) const
 {
     QStringList condicoes;
     const QString f = filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
@@ -105,7 +105,7 @@ QString TVerificacoesCadastro::Carga::semReferencia(const QString &coluna, const
     return condicoes.join(QStringLiteral(" AND "));
 }
 
-QString TVerificacoesCadastro::Carga::parSemReferencia(const QStringList &tabelas) const
+QString TCargaCadastro::parSemReferencia(const QStringList &tabelas) const
 {
     QStringList condicoes;
     const QString f = filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
@@ -116,26 +116,26 @@ QString TVerificacoesCadastro::Carga::parSemReferencia(const QStringList &tabela
     return condicoes.join(QStringLiteral(" AND "));
 }
 
-QString TVerificacoesCadastro::Carga::daEntidade() const
+QString TCargaCadastro::daEntidade() const
 {
     const QString f = filtro(QStringLiteral("r"), QStringLiteral("AND")).trimmed();
     return f.isEmpty() ? QString() : QStringLiteral(" ") + f;
 }
 
-void TVerificacoesCadastro::Carga::falhaDoBloco(const QString &texto, const std::exception &e)
+void TCargaCadastro::falhaDoBloco(const QString &texto, const std::exception &e)
 {
     fecha();
     registra(texto + mensagem(e));
     mostraPendentes();
 }
 
-void TVerificacoesCadastro::Carga::registra(const QString &texto)
+void TCargaCadastro::registra(const QString &texto)
 {
     m_falhas << texto;
-    v.VErros = m_falhas.join(QLatin1Char('\r'));
+    m_erros = m_falhas.join(QLatin1Char('\r'));
 }
 
-void TVerificacoesCadastro::Carga::mostraPendentes()
+void TCargaCadastro::mostraPendentes()
 {
     if (m_mostradas >= m_falhas.size())
         return;
@@ -144,7 +144,7 @@ void TVerificacoesCadastro::Carga::mostraPendentes()
     mostra(texto, mtError);
 }
 
-QString TVerificacoesCadastro::Carga::resumoRecusas(const QString &tabela, const QStringList &recusas, int gravadas)
+QString TCargaCadastro::resumoRecusas(const QString &tabela, const QStringList &recusas, int gravadas)
 {
     const int n = int(recusas.size());
     QString texto = n == 1 ? QStringLiteral("1 registro de %1 não foi gravado").arg(tabela)
@@ -162,7 +162,7 @@ QString TVerificacoesCadastro::Carga::resumoRecusas(const QString &tabela, const
     return linhas.join(QLatin1Char('\n'));
 }
 
-QStringList TVerificacoesCadastro::Carga::linhasRecusadas(const platform::ApplyResult &r)
+QStringList TCargaCadastro::linhasRecusadas(const platform::ApplyResult &r)
 {
     QStringList recusas;
     for (const platform::RowError &e : r.errors)
@@ -172,7 +172,7 @@ QStringList TVerificacoesCadastro::Carga::linhasRecusadas(const platform::ApplyR
     return recusas;
 }
 
-void TVerificacoesCadastro::Carga::falhou(const std::exception &e)
+void TCargaCadastro::falhou(const std::exception &e)
 {
     if (m_recusas)
         m_recusas->linhas << mensagem(e);
@@ -191,7 +191,7 @@ void TVerificacoesCadastro::Carga::falhou(const std::exception &e)
     }
 }
 
-void TVerificacoesCadastro::Carga::renumeraGrupos(int largura, bool tipoUm)
+void TCargaCadastro::renumeraGrupos(int largura, bool tipoUm)
 {
     abre(QStringLiteral("select * from fongrupo") + filtro(QStringLiteral("where")));
     TClientDataSet &c = cds();
@@ -213,10 +213,10 @@ void TVerificacoesCadastro::Carga::renumeraGrupos(int largura, bool tipoUm)
     fecha();
 }
 
-void TVerificacoesCadastro::Carga::aplica()
+void TCargaCadastro::aplica()
 {
     TClientDataSet &c = cds();
-    const platform::ApplyResult r = v.m_sessao.dspAux()->Aplica(c);
+    const platform::ApplyResult r = m_sessao.dspAux()->Aplica(c);
     if (r.ok()) {
         if (m_recusas)
             m_recusas->gravadas += r.applied;
@@ -231,7 +231,7 @@ void TVerificacoesCadastro::Carga::aplica()
         registra(QStringLiteral("Erro :") + resumoRecusas(c.updateTableName(), recusas, -1));
 }
 
-void TVerificacoesCadastro::Carga::reescreveLinhaALinha(const QString &tabela, const std::function<void()> &linhas)
+void TCargaCadastro::reescreveLinhaALinha(const QString &tabela, const std::function<void()> &linhas)
 {
     Recusas recusas;
     struct Coleta
@@ -246,7 +246,7 @@ void TVerificacoesCadastro::Carga::reescreveLinhaALinha(const QString &tabela, c
         registra(QStringLiteral("Erro :") + resumoRecusas(tabela, recusas.linhas, recusas.gravadas));
 }
 
-void TVerificacoesCadastro::Carga::grava(const QString &campos, const QVariant &chave, const QString &campoPK,
+void TCargaCadastro::grava(const QString &campos, const QVariant &chave, const QString &campoPK,
                                           const std::function<void(TClientDataSet &)> &define)
 {
     TClientDataSet &c = cds();
@@ -257,8 +257,8 @@ void TVerificacoesCadastro::Carga::grava(const QString &campos, const QVariant &
         if (!campoPK.isEmpty())
             c.setValue(campoPK, proximaChave());
         // A new row belongs to the checker's entity.
-        if (v.m_sessao.db() >= 0 && c.hasField(QStringLiteral("DB")))
-            c.setValue(QStringLiteral("DB"), v.m_sessao.db());
+        if (m_sessao.db() >= 0 && c.hasField(QStringLiteral("DB")))
+            c.setValue(QStringLiteral("DB"), m_sessao.db());
     }
     define(c);
     c.post();
@@ -266,7 +266,7 @@ void TVerificacoesCadastro::Carga::grava(const QString &campos, const QVariant &
         aplica();
 }
 
-void TVerificacoesCadastro::Carga::GravaFoninduso(const QString &FONINDUSO, const QString &DESCRICAO)
+void TCargaCadastro::GravaFoninduso(const QString &FONINDUSO, const QString &DESCRICAO)
 {
     try {
         grava(QStringLiteral("FONINDUSO"), FONINDUSO, QStringLiteral("PK_FONINDUSO"), [&](TClientDataSet &c) {
@@ -278,7 +278,7 @@ void TVerificacoesCadastro::Carga::GravaFoninduso(const QString &FONINDUSO, cons
     }
 }
 
-void TVerificacoesCadastro::Carga::GravaFongrupo(const QString &FONGRUPO, const QString &FONTIPO,
+void TCargaCadastro::GravaFongrupo(const QString &FONGRUPO, const QString &FONTIPO,
                                                   const QString &FONGRUPODESC)
 {
     try {
@@ -292,7 +292,7 @@ void TVerificacoesCadastro::Carga::GravaFongrupo(const QString &FONGRUPO, const 
     }
 }
 
-void TVerificacoesCadastro::Carga::GravaFoncodigo(const QString &FONCODIGO, const QString &TIPO,
+void TCargaCadastro::GravaFoncodigo(const QString &FONCODIGO, const QString &TIPO,
                                                    const QString &FONCODIGODESC, const QString &VINCULADO)
 {
     try {
@@ -307,7 +307,7 @@ void TVerificacoesCadastro::Carga::GravaFoncodigo(const QString &FONCODIGO, cons
     }
 }
 
-void TVerificacoesCadastro::Carga::GravaFonro(const QString &FONRO, const QString &DESCRICAO)
+void TCargaCadastro::GravaFonro(const QString &FONRO, const QString &DESCRICAO)
 {
     try {
         const qint64 codigo = inteiro64(FONRO);
@@ -320,7 +320,7 @@ void TVerificacoesCadastro::Carga::GravaFonro(const QString &FONRO, const QStrin
     }
 }
 
-void TVerificacoesCadastro::Carga::GravaVincodigo(const QString &VINGRUPO, const QString &VINCODIGO,
+void TCargaCadastro::GravaVincodigo(const QString &VINGRUPO, const QString &VINCODIGO,
                                                    const QString &VINCODIGONOME)
 {
     try {
@@ -335,7 +335,7 @@ void TVerificacoesCadastro::Carga::GravaVincodigo(const QString &VINGRUPO, const
     }
 }
 
-void TVerificacoesCadastro::Carga::GravaVingrupoVincodigo(const QString &VINGRUPO, const QString &VINGRUPONOME,
+void TCargaCadastro::GravaVingrupoVincodigo(const QString &VINGRUPO, const QString &VINGRUPONOME,
                                                            const QString &VINCODIGONOME, const QString &VINCODIGO,
                                                            const QString &DETALHAMENTO)
 {
@@ -374,14 +374,14 @@ void TVerificacoesCadastro::Carga::GravaVingrupoVincodigo(const QString &VINGRUP
     fecha();
 }
 
-void TVerificacoesCadastro::Carga::escreve(const char *nome, const std::function<void()> &mais)
+void TCargaCadastro::escreve(const char *nome, const std::function<void()> &mais)
 {
     const refdata::carga::ListaCarga &l = refdata::carga::lista(nome);
     const int exercicio = ano();
     const QString tabela = QString::fromLatin1(l.tabela);
     struct Fecha
     {
-        Carga &c;
+        TCargaCadastro &c;
         ~Fecha() { c.fecha(); }
     } fecha{*this};
     static const QMap<QString, std::pair<const char *, const char *>> selects = {
@@ -428,7 +428,7 @@ void TVerificacoesCadastro::Carga::escreve(const char *nome, const std::function
         m_lote = false;
         bool inteiro = false;
         try {
-            inteiro = v.m_sessao.dspAux()->Aplica(cds()).ok();
+            inteiro = m_sessao.dspAux()->Aplica(cds()).ok();
         } catch (const std::exception &) {
         }
         if (!inteiro) {
@@ -438,42 +438,4 @@ void TVerificacoesCadastro::Carga::escreve(const char *nome, const std::function
     }
     if (mais)
         mais();
-}
-
-void TVerificacoesCadastro::ATUALIZA_FONTES()
-{
-    VErros.clear();
-    Carga carga(*this);
-    try {
-        carga.fonteSTN(false);
-        std::shared_ptr<ILogDB> log = TLogDB::GetInstance(&m_sessao.conectada());
-        log->logDesligado();
-        carga.blocoCE();
-        carga.blocoRN();
-        carga.blocoRR();
-        carga.blocoPB();
-        carga.blocoPI();
-        carga.blocoTO();
-        carga.blocoSE();
-        carga.blocoBA();
-        carga.blocoAL();
-        carga.blocoSP();
-        carga.blocoPA();
-        carga.blocoPE();
-        carga.blocoMG();
-        carga.blocoRO();
-        carga.blocoRS();
-        carga.blocoGO();
-        carga.blocoMA();
-        carga.blocoMT();
-        carga.blocoMS();
-        carga.blocoAM();
-        log.reset();
-    } catch (const std::exception &e) {
-        carga.registra(QStringLiteral("Atualizando Fontes \rErro: ") + Carga::mensagem(e));
-    }
-    // Every failure of the fill is shown, those no block showed in one box at the end.
-    carga.mostraPendentes();
-    carga.fecha();
-    FechaConexoes();
 }

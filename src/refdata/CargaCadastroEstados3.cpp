@@ -1,7 +1,7 @@
 // The state blocks of the funding-source registry fill: TO, SE, MG, RO, MT, MS and AM.
 // Every probe, select, count and deletion is the entity's own (the entity filter); the rows
 // are the generated lists of fontes/*.lst.
-#include "refdata/AtualizaCarga.h"
+#include "refdata/CargaCadastro.h"
 
 #include "data/Exception.h"
 #include "platform/dataset/DataSet.h"
@@ -13,12 +13,12 @@ namespace {
 const QString TO = QStringLiteral("TO"), SE = QStringLiteral("SE");
 } // namespace
 
-void TVerificacoesCadastro::Carga::escreveLote(const QString &select, const QString &indice,
+void TCargaCadastro::escreveLote(const QString &select, const QString &indice,
                                                const std::function<void()> &linhas)
 {
     struct Fecha
     {
-        Carga &c;
+        TCargaCadastro &c;
         ~Fecha() { c.fecha(); }
     } fecha{*this};
     abre(select + filtro(QStringLiteral("where")), indice);
@@ -33,7 +33,7 @@ void TVerificacoesCadastro::Carga::escreveLote(const QString &select, const QStr
     }
     bool inteiro = false;
     try {
-        inteiro = v.m_sessao.dspAux()->Aplica(cds()).ok();
+        inteiro = m_sessao.dspAux()->Aplica(cds()).ok();
     } catch (const std::exception &) {
     }
     if (!inteiro) {
@@ -44,9 +44,9 @@ void TVerificacoesCadastro::Carga::escreveLote(const QString &select, const QStr
 
 // ---- TO ---------------------------------------------------------------------------------
 
-void TVerificacoesCadastro::Carga::blocoTO()
+void TCargaCadastro::blocoTO()
 {
-    if (v.m_sessao.uf() != TO)
+    if (m_sessao.uf() != TO)
         return;
     try {
         const int y = ano();
@@ -83,15 +83,15 @@ void TVerificacoesCadastro::Carga::blocoTO()
             escreve("TO.FONRO");
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP ")
-            + v.m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
+            + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
     }
 }
 
 // ---- SE ---------------------------------------------------------------------------------
 
-void TVerificacoesCadastro::Carga::blocoSE()
+void TCargaCadastro::blocoSE()
 {
-    if (v.m_sessao.uf() != SE)
+    if (m_sessao.uf() != SE)
         return;
     // Each entry GGGDDDD of the band's list is written under every prefix as PGGGDDDD, its
     // text the prefix's label and the base text (the entries of SE.2023.SEMROTULO bare).
@@ -134,7 +134,7 @@ void TVerificacoesCadastro::Carga::blocoSE()
         }
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
-            + v.m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
+            + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
     }
 }
 
@@ -146,21 +146,21 @@ const QString MG = QStringLiteral("MG"), RO = QStringLiteral("RO");
 
 // The entity's rows of the registry whose code no record of the entity names in the
 // tables (NOT EXISTS: a NULL among the referring values does not keep every row).
-QString apagaSemUso(const TVerificacoesCadastro::Carga &c, const QString &tabela, const QString &coluna,
+QString apagaSemUso(const TCargaCadastro &c, const QString &tabela, const QString &coluna,
                     const QStringList &tabelas)
 {
     return QStringLiteral("DELETE FROM %1 r WHERE ").arg(tabela) + c.semReferencia(coluna, tabelas) + c.daEntidade();
 }
 
 // The same for application codes, by the pair VINGRUPO||VINCODIGO.
-QString apagaParesSemUso(const TVerificacoesCadastro::Carga &c, const QStringList &tabelas, bool soPadrao)
+QString apagaParesSemUso(const TCargaCadastro &c, const QStringList &tabelas, bool soPadrao)
 {
     return QStringLiteral("DELETE FROM VINCODIGO r WHERE ") + c.parSemReferencia(tabelas)
         + (soPadrao ? QStringLiteral(" AND r.PADRAO='S'") : QString()) + c.daEntidade();
 }
 
 // Use indicators, groups and codes (sets A and B: B also looks into CADCONV_DETALHE).
-QStringList apagaPartes(const TVerificacoesCadastro::Carga &c, bool comConvenios)
+QStringList apagaPartes(const TCargaCadastro &c, bool comConvenios)
 {
     QStringList tabelas = {QStringLiteral("PPA_ACOES"), QStringLiteral("DESCON"), QStringLiteral("DESCON_DETALHE")};
     if (comConvenios)
@@ -175,9 +175,9 @@ QStringList apagaPartes(const TVerificacoesCadastro::Carga &c, bool comConvenios
 
 } // namespace
 
-int TVerificacoesCadastro::Carga::contaQ(const QString &sql, const QString &campo, const QString &conector)
+int TCargaCadastro::contaQ(const QString &sql, const QString &campo, const QString &conector)
 {
-    platform::DataSet &q = *v.m_sessao.qrx();
+    platform::DataSet &q = *m_sessao.qrx();
     q.close();
     q.setCommandText(sql + filtro(conector));
     q.open();
@@ -188,9 +188,9 @@ int TVerificacoesCadastro::Carga::contaQ(const QString &sql, const QString &camp
 
 // ---- MG ---------------------------------------------------------------------------------
 
-void TVerificacoesCadastro::Carga::blocoMG()
+void TCargaCadastro::blocoMG()
 {
-    if (v.m_sessao.uf() != MG)
+    if (m_sessao.uf() != MG)
         return;
     try {
         const int y = ano();
@@ -256,9 +256,9 @@ void TVerificacoesCadastro::Carga::blocoMG()
 
 // ---- RO ---------------------------------------------------------------------------------
 
-void TVerificacoesCadastro::Carga::blocoRO()
+void TCargaCadastro::blocoRO()
 {
-    if (v.m_sessao.uf() != RO)
+    if (m_sessao.uf() != RO)
         return;
     try {
         const int y = ano();
@@ -308,9 +308,9 @@ namespace {
 const QString MT = QStringLiteral("MT"), MS = QStringLiteral("MS"), AM = QStringLiteral("AM");
 } // namespace
 
-int TVerificacoesCadastro::Carga::linhasQ(const QString &sql)
+int TCargaCadastro::linhasQ(const QString &sql)
 {
-    platform::DataSet &q = *v.m_sessao.qrx();
+    platform::DataSet &q = *m_sessao.qrx();
     q.close();
     q.setCommandText(sql + filtro(QStringLiteral("AND")));
     q.open();
@@ -321,9 +321,9 @@ int TVerificacoesCadastro::Carga::linhasQ(const QString &sql)
     return n;
 }
 
-void TVerificacoesCadastro::Carga::blocoMT()
+void TCargaCadastro::blocoMT()
 {
-    if (v.m_sessao.uf() != MT)
+    if (m_sessao.uf() != MT)
         return;
     try {
         const int y = ano();
@@ -388,17 +388,17 @@ void TVerificacoesCadastro::Carga::blocoMT()
     }
 }
 
-void TVerificacoesCadastro::Carga::blocoMS()
+void TCargaCadastro::blocoMS()
 {
-    if (v.m_sessao.uf() != MS)
+    if (m_sessao.uf() != MS)
         return;
     struct Fecha
     {
-        Carga &c;
+        TCargaCadastro &c;
         ~Fecha() { c.fecha(); }
     } guarda{*this};
     try {
-        const int y = core::lerInteiro(v.m_sessao.mexer().trimmed());
+        const int y = core::lerInteiro(m_sessao.mexer().trimmed());
         if (y >= 2023) {
             fecha();
             const char *grupo = y == 2023 ? "605" : y == 2024 ? "720" : y == 2025 ? "546" : "545";
@@ -451,13 +451,13 @@ void TVerificacoesCadastro::Carga::blocoMS()
 }
 
 // No handler of its own: a failure ends the fill through the frame's.
-void TVerificacoesCadastro::Carga::blocoAM()
+void TCargaCadastro::blocoAM()
 {
-    if (v.m_sessao.uf() != AM)
+    if (m_sessao.uf() != AM)
         return;
     struct Fecha
     {
-        Carga &c;
+        TCargaCadastro &c;
         ~Fecha() { c.fecha(); }
     } guarda{*this};
     if (ano() < 2025)

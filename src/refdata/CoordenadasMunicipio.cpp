@@ -1,7 +1,9 @@
 // The latitude and longitude range of the entity's municipality (TABMUNICIPIO). MG keeps
 // its ranges with the opposite sign: shown negated and swapped, tested with the
 // coordinate negated.
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/CoordenadasMunicipio.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Contexto.h"
 #include "data/Exception.h"
@@ -9,7 +11,7 @@
 #include "platform/db/Query.h"
 #include "refdata/FormatoRelatorio.h"
 
-QString TVerificacoesCadastro::intervalo(const QString &codigo, bool latitude)
+QString TCoordenadasMunicipio::intervalo(const QString &codigo, bool latitude)
 {
     if (codigo.trimmed().isEmpty())
         return {};
@@ -30,29 +32,29 @@ QString TVerificacoesCadastro::intervalo(const QString &codigo, bool latitude)
         q.close();
     } catch (const std::exception &e) {
         resultado.clear();
-        FechaConexoes();
+        m_sessao.fechaConexoes();
         m_sessao.mensagemErro((latitude ? QStringLiteral("Erro ao buscar intervalo de latitude! ")
                                : QStringLiteral("Erro ao buscar intervalo de longitude! "))
                      + QLatin1Char('\r') + refdata::textoErro(e));
         return resultado;
     }
-    FechaConexoes();
+    m_sessao.fechaConexoes();
     return resultado;
 }
 
-QString TVerificacoesCadastro::GetIntervaloLatitude(const QString &CodCidade_IBGE)
+QString TCoordenadasMunicipio::GetIntervaloLatitude(const QString &CodCidade_IBGE)
 {
     return intervalo(CodCidade_IBGE, true);
 }
 
-QString TVerificacoesCadastro::GetIntervaloLongitude(const QString &CodCidade_IBGE)
+QString TCoordenadasMunicipio::GetIntervaloLongitude(const QString &CodCidade_IBGE)
 {
     return intervalo(CodCidade_IBGE, false);
 }
 
 // Both tests answer false after an error: a coordinate that could not be checked is not
 // taken as inside the municipality.
-bool TVerificacoesCadastro::coordenadaPermitida(const QString &codigo, const QString &valor, bool latitude)
+bool TCoordenadasMunicipio::coordenadaPermitida(const QString &codigo, const QString &valor, bool latitude)
 {
     if (codigo.trimmed().isEmpty() || valor.trimmed().isEmpty())
         return true;
@@ -79,22 +81,22 @@ bool TVerificacoesCadastro::coordenadaPermitida(const QString &codigo, const QSt
         q.close();
     } catch (const std::exception &e) {
         if (consultou)
-            FechaConexoes();
+            m_sessao.fechaConexoes();
         m_sessao.mensagemErro((latitude ? QStringLiteral("Erro ao verificar se a latitude está dentro do intervalo permitido! ")
                                : QStringLiteral("Erro ao verificar se a longitude esta dentro do intervalo permitido! "))
                      + QLatin1Char('\r') + refdata::textoErro(e));
         return false;
     }
-    FechaConexoes();
+    m_sessao.fechaConexoes();
     return permitida;
 }
 
-bool TVerificacoesCadastro::LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude)
+bool TCoordenadasMunicipio::LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude)
 {
     return coordenadaPermitida(CodCidade_IBGE, Latitude, true);
 }
 
-bool TVerificacoesCadastro::LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude)
+bool TCoordenadasMunicipio::LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude)
 {
     return coordenadaPermitida(CodCidade_IBGE, Longitude, false);
 }

@@ -1,6 +1,7 @@
 // The STN source registry fill: the band of the exercise, its probe, the normalisation of
 // short codes, the clean-up of unreferenced rows and one save of every row.
-#include "refdata/AtualizaCarga.h"
+#include "refdata/CargaCadastro.h"
+#include "refdata/FontesSTN.h"
 
 #include "data/Exception.h"
 #include "platform/dataset/DataSet.h"
@@ -32,7 +33,7 @@ QStringList codigosSTN(int exercicio)
     if (exercicio < 2019)
         return {};
     std::set<int> codigos;
-    for (int c : TVerificacoesCadastro::ListaFontesSTN(std::min(exercicio, 2025)))
+    for (int c : TFontesSTN::ListaFontesSTN(std::min(exercicio, 2025)))
         codigos.insert(c);
     if (exercicio == 2019) {
         codigos.insert(14100391);
@@ -73,9 +74,9 @@ QString tituloSTN(const QString &codigo, int exercicio)
 
 } // namespace refdata::carga
 
-void TVerificacoesCadastro::Carga::fonteSTN(bool fecha)
+void TCargaCadastro::fonteSTN(bool fecha)
 {
-    platform::DataSet &q = *v.m_sessao.qrxGrava();
+    platform::DataSet &q = *m_sessao.qrxGrava();
     auto abreQ = [&](const QString &sql) {
         q.close();
         q.clearIndex();
@@ -87,10 +88,10 @@ void TVerificacoesCadastro::Carga::fonteSTN(bool fecha)
         q.close();
         q.clearIndex();
         if (fecha)
-            v.FechaConexoes();
+            m_sessao.fechaConexoes();
     };
     try {
-        v.m_sessao.qAux()->close();
+        m_sessao.qAux()->close();
         const int y = ano();
         if (y >= 2019) {
             const QString curtos = QStringLiteral("select * from fonte_stn where substring(fonte_stn from 10 for 1) = ''")
@@ -189,7 +190,7 @@ void TVerificacoesCadastro::Carga::fonteSTN(bool fecha)
 
 // The fill stops at the first lost connection and says so once: every later statement
 // would fail the same way.
-void TVerificacoesCadastro::Carga::conexaoPerdida(const std::function<void()> &termina)
+void TCargaCadastro::conexaoPerdida(const std::function<void()> &termina)
 {
     registra(mensagemConexaoPerdidaSTN());
     try {
@@ -199,15 +200,15 @@ void TVerificacoesCadastro::Carga::conexaoPerdida(const std::function<void()> &t
     }
 }
 
-QString TVerificacoesCadastro::Carga::mensagemConexaoPerdidaSTN()
+QString TCargaCadastro::mensagemConexaoPerdidaSTN()
 {
     return QStringLiteral("Erro :A conexão com a Base de Dados foi perdida durante a atualização das fontes STN: "
                           "nada foi gravado. Verifique o servidor e a rede e execute a atualização novamente.");
 }
 
-void TVerificacoesCadastro::Carga::GravaFonteSTN(const QString &FONTE_STN, const QString &NOME, const QString &FUNCAO)
+void TCargaCadastro::GravaFonteSTN(const QString &FONTE_STN, const QString &NOME, const QString &FUNCAO)
 {
-    platform::DataSet &q = *v.m_sessao.qrxGrava();
+    platform::DataSet &q = *m_sessao.qrxGrava();
     try {
         if (q.locate(QStringLiteral("FONTE_STN"), FONTE_STN)) {
             q.edit();
@@ -215,7 +216,7 @@ void TVerificacoesCadastro::Carga::GravaFonteSTN(const QString &FONTE_STN, const
             q.append();
             q.setValue(QStringLiteral("PK_FONTE_STN"), proximaChave());
         }
-        q.setValue(QStringLiteral("DB"), v.m_sessao.db());
+        q.setValue(QStringLiteral("DB"), m_sessao.db());
         q.setValue(QStringLiteral("FONTE_STN"), FONTE_STN);
         q.setValue(QStringLiteral("NOME"), NOME);
         if (!FUNCAO.trimmed().isEmpty())
@@ -228,18 +229,4 @@ void TVerificacoesCadastro::Carga::GravaFonteSTN(const QString &FONTE_STN, const
         } catch (...) {
         }
     }
-}
-
-void TVerificacoesCadastro::ATUALIZA_FONTE_STN()
-{
-    VErros.clear();
-    Carga carga(*this);
-    try {
-        carga.fonteSTN();
-    } catch (...) {
-        carga.mostraPendentes();
-        throw;
-    }
-    // A registry that was not written is said in a box, not only in Erros.
-    carga.mostraPendentes();
 }

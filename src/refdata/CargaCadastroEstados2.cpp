@@ -1,7 +1,7 @@
 // The state blocks of the funding-source registry fill: BA, AL, SP, PA, PE, RS, GO and MA.
 // As in the other states' blocks, every probe, select, count, update and deletion is the
 // entity's own (the entity filter); the rows are the generated lists of fontes/*.lst.
-#include "refdata/AtualizaCarga.h"
+#include "refdata/CargaCadastro.h"
 
 #include "data/Exception.h"
 #include "platform/dataset/DataSet.h"
@@ -17,9 +17,9 @@ const QString BA = QStringLiteral("BA"), AL = QStringLiteral("AL"), SP = QString
 
 } // namespace
 
-void TVerificacoesCadastro::Carga::blocoBA()
+void TCargaCadastro::blocoBA()
 {
-    if (v.m_sessao.uf() != BA)
+    if (m_sessao.uf() != BA)
         return;
     const int y = ano();
     if (y >= 2020 && falta(QStringLiteral("select * from foncodigo where foncodigo = '55'")))
@@ -41,17 +41,17 @@ void TVerificacoesCadastro::Carga::blocoBA()
         escreve("BA.2023.FONRO");
 }
 
-void TVerificacoesCadastro::Carga::blocoAL()
+void TCargaCadastro::blocoAL()
 {
     // No probe: from 2022 every run writes the same rows again.
-    if (v.m_sessao.uf() == AL && ano() >= 2022)
+    if (m_sessao.uf() == AL && ano() >= 2022)
         escreve("AL.2022.FONRO");
     fecha();
 }
 
-void TVerificacoesCadastro::Carga::blocoSP()
+void TCargaCadastro::blocoSP()
 {
-    if (v.m_sessao.uf() != SP)
+    if (m_sessao.uf() != SP)
         return;
     // Every group and code without an earlier name keeps its present one there.
     auto nomesAnteriores = [&] {
@@ -92,7 +92,7 @@ void TVerificacoesCadastro::Carga::blocoSP()
             {
                 struct Fecha
                 {
-                    Carga &c;
+                    TCargaCadastro &c;
                     ~Fecha() { c.fecha(); }
                 } fecha{*this};
                 abre(QStringLiteral("SELECT * FROM FONGRUPO ") + filtro(QStringLiteral("where")),
@@ -113,13 +113,13 @@ void TVerificacoesCadastro::Carga::blocoSP()
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE "
                                   "APLICAÇÃO de acordo com o AUDESP ")
-            + v.m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
+            + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
     }
 }
 
-void TVerificacoesCadastro::Carga::blocoPA()
+void TCargaCadastro::blocoPA()
 {
-    if (v.m_sessao.uf() != PA)
+    if (m_sessao.uf() != PA)
         return;
     try {
         const int y = ano();
@@ -139,7 +139,7 @@ void TVerificacoesCadastro::Carga::blocoPA()
         }
         if (!lista)
             return;
-        platform::DataSet &q = *v.m_sessao.qrx();
+        platform::DataSet &q = *m_sessao.qrx();
         q.close();
         q.setCommandText(contagem);
         q.open();
@@ -156,14 +156,14 @@ void TVerificacoesCadastro::Carga::blocoPA()
     }
 }
 
-void TVerificacoesCadastro::Carga::blocoPE()
+void TCargaCadastro::blocoPE()
 {
-    if (v.m_sessao.uf() != PE)
+    if (m_sessao.uf() != PE)
         return;
     try {
         if (ano() != 2021)
             return;
-        platform::DataSet &q = *v.m_sessao.qrx();
+        platform::DataSet &q = *m_sessao.qrx();
         q.close();
         q.setCommandText(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ") + filtro(QStringLiteral("where")));
         q.open();
@@ -177,9 +177,9 @@ void TVerificacoesCadastro::Carga::blocoPE()
     }
 }
 
-void TVerificacoesCadastro::Carga::blocoRS()
+void TCargaCadastro::blocoRS()
 {
-    if (v.m_sessao.uf() != RS)
+    if (m_sessao.uf() != RS)
         return;
     const int y = ano();
     if (y == 2023) {
@@ -217,9 +217,9 @@ void TVerificacoesCadastro::Carga::blocoRS()
     }
 }
 
-void TVerificacoesCadastro::Carga::blocoGO()
+void TCargaCadastro::blocoGO()
 {
-    if (v.m_sessao.uf() != GO)
+    if (m_sessao.uf() != GO)
         return;
     const int y = ano();
     if (y >= 2022) {
@@ -244,9 +244,9 @@ void TVerificacoesCadastro::Carga::blocoGO()
     }
 }
 
-void TVerificacoesCadastro::Carga::blocoMA()
+void TCargaCadastro::blocoMA()
 {
-    if (v.m_sessao.uf() != MA)
+    if (m_sessao.uf() != MA)
         return;
     // Each expense account whose value in the column is none of its detail rows' takes the
     // value of its first detail row by key, so two runs give the same account.
@@ -315,7 +315,7 @@ void TVerificacoesCadastro::Carga::blocoMA()
             escreve("MA.2022.FONINDUSO");
             escreve("MA.2022.FONGRUPO");
         } else if (y >= 2023) {
-            const int t = core::lerInteiro(v.m_sessao.mexer().trimmed());
+            const int t = core::lerInteiro(m_sessao.mexer().trimmed());
             const char *sentinela = y == 2023 ? "605" : t >= 2026 ? "863" : t == 2025 ? "762" : "721";
             if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='%1' ")
                           .arg(QLatin1String(sentinela)))

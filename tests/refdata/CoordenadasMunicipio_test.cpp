@@ -26,17 +26,17 @@ TEST(Coordenadas, IntervalosMostrados)
     VerificadoresDeTeste vs;
     municipios(vs.db());
     TVerificacoesCadastro &sp = vs("SP", "2024");
-    EXPECT_EQ(sp.GetIntervaloLatitude(" 3550308 "), "Latitude entre: -24,008 e -23,357");
-    EXPECT_EQ(sp.GetIntervaloLongitude("3550308"), "Longitude entre: -46,826 e -46,365");
+    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLatitude(" 3550308 "), "Latitude entre: -24,008 e -23,357");
+    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLongitude("3550308"), "Longitude entre: -46,826 e -46,365");
     EXPECT_FALSE(sp.Conexao().isOpen());
     // MG: negated and swapped.
     TVerificacoesCadastro &mg = vs("MG", "2024");
-    EXPECT_EQ(mg.GetIntervaloLatitude("3138203"), "Latitude entre: -22,9 e -14,2");
-    EXPECT_EQ(mg.GetIntervaloLongitude("3138203"), "Longitude entre: -51,05 e -41,5");
+    EXPECT_EQ(mg.CoordenadasMunicipio().GetIntervaloLatitude("3138203"), "Latitude entre: -22,9 e -14,2");
+    EXPECT_EQ(mg.CoordenadasMunicipio().GetIntervaloLongitude("3138203"), "Longitude entre: -51,05 e -41,5");
     // A municipality not in the table, a blank code, a quote in the code.
-    EXPECT_EQ(sp.GetIntervaloLatitude("9999999"), "");
-    EXPECT_EQ(sp.GetIntervaloLongitude("   "), "");
-    EXPECT_EQ(sp.GetIntervaloLatitude("3550308' OR '1'='1"), "");
+    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLatitude("9999999"), "");
+    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLongitude("   "), "");
+    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLatitude("3550308' OR '1'='1"), "");
     // The shared work query still serves afterwards.
     sp.Qrx()->setCommandText("SELECT MEXER FROM CADCLI");
     sp.Qrx()->open();
@@ -64,16 +64,16 @@ TEST(Coordenadas, DentroEForaDoIntervalo)
         {"3550308", "  ", true, true},         {"  ", "", false, true},
     };
     for (const Caso &c : casos) {
-        const bool r = c.latitude ? sp.LatitudePermitida(c.codigo, c.valor) : sp.LongitudePermitida(c.codigo, c.valor);
+        const bool r = c.latitude ? sp.CoordenadasMunicipio().LatitudePermitida(c.codigo, c.valor) : sp.CoordenadasMunicipio().LongitudePermitida(c.codigo, c.valor);
         EXPECT_EQ(r, c.esperado) << c.codigo << " " << c.valor << (c.latitude ? " latitude" : " longitude");
     }
     // MG: the coordinate is negated before the stored range is compared.
     TVerificacoesCadastro &mg = vs("MG", "2024");
-    EXPECT_TRUE(mg.LatitudePermitida("3138203", "-18.5"));
-    EXPECT_TRUE(mg.LatitudePermitida("3138203", "-22,9"));
-    EXPECT_FALSE(mg.LatitudePermitida("3138203", "18.5"));
-    EXPECT_TRUE(mg.LongitudePermitida("3138203", "-45"));
-    EXPECT_FALSE(mg.LongitudePermitida("3138203", "-52"));
+    EXPECT_TRUE(mg.CoordenadasMunicipio().LatitudePermitida("3138203", "-18.5"));
+    EXPECT_TRUE(mg.CoordenadasMunicipio().LatitudePermitida("3138203", "-22,9"));
+    EXPECT_FALSE(mg.CoordenadasMunicipio().LatitudePermitida("3138203", "18.5"));
+    EXPECT_TRUE(mg.CoordenadasMunicipio().LongitudePermitida("3138203", "-45"));
+    EXPECT_FALSE(mg.CoordenadasMunicipio().LongitudePermitida("3138203", "-52"));
     EXPECT_FALSE(mg.Conexao().isOpen());
 }
 
@@ -86,8 +86,8 @@ TEST(Coordenadas, ErrosMostradosNaCaixa)
     v.DefineContexto(&ctx);
     // A coordinate that is no number: refused, with its box.
     ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
-    EXPECT_FALSE(v.LatitudePermitida("3550308", "vinte"));
-    EXPECT_FALSE(v.LongitudePermitida("3550308", "-46.6.1"));
+    EXPECT_FALSE(v.CoordenadasMunicipio().LatitudePermitida("3550308", "vinte"));
+    EXPECT_FALSE(v.CoordenadasMunicipio().LongitudePermitida("3550308", "-46.6.1"));
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(0).text, "Erro ao verificar se a latitude está dentro do intervalo permitido! \r"
                                      "'vinte' não é um valor numérico válido");
@@ -98,10 +98,10 @@ TEST(Coordenadas, ErrosMostradosNaCaixa)
     vs.db().runSql(QStringLiteral("DROP TABLE TABMUNICIPIO;"));
     for (int i = 0; i < 4; ++i)
         ui.answerMessage(platform::ui::Button::Ok);
-    EXPECT_EQ(v.GetIntervaloLatitude("3550308"), "");
-    EXPECT_EQ(v.GetIntervaloLongitude("3550308"), "");
-    EXPECT_FALSE(v.LatitudePermitida("3550308", "-23.5"));
-    EXPECT_FALSE(v.LongitudePermitida("3550308", "-46.6"));
+    EXPECT_EQ(v.CoordenadasMunicipio().GetIntervaloLatitude("3550308"), "");
+    EXPECT_EQ(v.CoordenadasMunicipio().GetIntervaloLongitude("3550308"), "");
+    EXPECT_FALSE(v.CoordenadasMunicipio().LatitudePermitida("3550308", "-23.5"));
+    EXPECT_FALSE(v.CoordenadasMunicipio().LongitudePermitida("3550308", "-46.6"));
     ASSERT_EQ(ui.calls().size(), 6);
     const char *inicios[] = {"Erro ao buscar intervalo de latitude! \r", "Erro ao buscar intervalo de longitude! \r",
                              "Erro ao verificar se a latitude está dentro do intervalo permitido! \r",

@@ -256,8 +256,8 @@ TEST(CargaFontes, CE2022VazioDepoisDeNovoSemEscrever)
 {
     Base b;
     auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("2022"));
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 71);
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 180);
     EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 237);
@@ -272,7 +272,7 @@ TEST(CargaFontes, CE2022VazioDepoisDeNovoSemEscrever)
               QStringLiteral("Recursos não vinculados de Impostos (Exerc.Corrente)"));
     const QStringList antes = b.registros();
     auto w = b.verificador(QStringLiteral("CE"), QStringLiteral("2022"));
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.registros(), antes);
 }
 
@@ -281,8 +281,8 @@ TEST(CargaFontes, CE2019ParesEFontesNaoDuplicamACadaExecucao)
     Base b;
     for (int i = 0; i < 2; ++i) {
         auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("2019"));
-        v->ATUALIZA_FONTES();
-        EXPECT_EQ(v->Erros(), QString());
+        v->AtualizacaoCadastro().ATUALIZA_FONTES();
+        EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     }
     EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")), 2);
     EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO")), 45);
@@ -302,8 +302,8 @@ TEST(CargaFontes, RN2020SegundaExecucaoSoReescreveOsIndicadores)
 {
     Base b;
     auto v = b.verificador(QStringLiteral("RN"), QStringLiteral("2020"));
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO")), 57);
     // The pairs 116/000, 117/000, 961/000 and 962/000 are the groups' own standard codes.
     EXPECT_EQ(b.conta(QStringLiteral("VINCODIGO")), 57 + 6);
@@ -312,7 +312,7 @@ TEST(CargaFontes, RN2020SegundaExecucaoSoReescreveOsIndicadores)
     b.db.runSql(QStringLiteral("UPDATE VINGRUPO SET VINGRUPONOME = 'meu' WHERE VINGRUPO = '001';"
                                "UPDATE FONINDUSO SET DESCRICAO = 'meu' WHERE FONINDUSO = '1';"));
     auto w = b.verificador(QStringLiteral("RN"), QStringLiteral("2020"));
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '001'")), QStringLiteral("meu"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '1'")),
               QStringLiteral("Recursos do Exercício Corrente"));
@@ -322,19 +322,19 @@ TEST(CargaFontes, RN2025EDe2026)
 {
     Base b;
     auto v = b.verificador(QStringLiteral("RN"), QStringLiteral("2025"));
-    v->ATUALIZA_FONTES();
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 94);
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO")), 40);
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE TIPO = 'P' AND VINCULADO = 'S'")), 40);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '0000'")),
               QStringLiteral("Não se aplica"));
     auto w = b.verificador(QStringLiteral("RN"), QStringLiteral("2026"));
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 95);
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO")), 42);
     const QStringList antes = b.registros();
     auto x = b.verificador(QStringLiteral("RN"), QStringLiteral("2026"));
-    x->ATUALIZA_FONTES();
+    x->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.registros(), antes);
 }
 
@@ -350,8 +350,8 @@ TEST(CargaFontes, RRPorFaixa)
     for (const Caso &c : casos) {
         Base b;
         auto v = b.verificador(QStringLiteral("RR"), QString::fromLatin1(c.ano));
-        v->ATUALIZA_FONTES();
-        EXPECT_EQ(v->Erros(), QString()) << c.ano;
+        v->AtualizacaoCadastro().ATUALIZA_FONTES();
+        EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString()) << c.ano;
         EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), c.grupos) << c.ano;
         EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO")), c.codigos) << c.ano;
         EXPECT_EQ(b.conta(QStringLiteral("FONRO")), c.fonro) << c.ano;
@@ -359,7 +359,7 @@ TEST(CargaFontes, RRPorFaixa)
     }
     Base b;
     auto v = b.verificador(QStringLiteral("RR"), QStringLiteral("2021"));
-    v->ATUALIZA_FONTES();
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.texto(QStringLiteral("SELECT LIST(FONRO, ',') FROM (SELECT FONRO FROM FONRO ORDER BY FONRO)")),
               QStringLiteral("0,2016,2017,2018,2019,2020"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 2020")),
@@ -372,8 +372,8 @@ TEST(CargaFontes, PBPorFaixa)
 {
     Base b;
     auto v = b.verificador(QStringLiteral("PB"), QStringLiteral("2022"));
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")), 3);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 83);
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO")), 26);
@@ -386,7 +386,7 @@ TEST(CargaFontes, PBPorFaixa)
 
     Base c;
     auto w = c.verificador(QStringLiteral("PB"), QStringLiteral("2019"));
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(c.conta(QStringLiteral("FONGRUPO")), 2);
     EXPECT_EQ(c.texto(QStringLiteral("SELECT FONGRUPODESC || '|' || FONTIPO FROM FONGRUPO WHERE FONGRUPO = '1'")),
               QStringLiteral("Recursos do Exercício Corrente |1"));
@@ -396,7 +396,7 @@ TEST(CargaFontes, PBPorFaixa)
 
     Base d;
     auto x = d.verificador(QStringLiteral("PB"), QStringLiteral("2017"));
-    x->ATUALIZA_FONTES();
+    x->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(d.conta(QStringLiteral("FONGRUPO")) + d.conta(QStringLiteral("FONCODIGO")), 0);
 }
 
@@ -416,8 +416,8 @@ TEST(CargaFontes, PI2014ApagaNaoReferenciadosERenumeraGrupos)
     ui.answerMessage(platform::ui::Button::Ok);
     auto v = b.verificador(QStringLiteral("PI"), QStringLiteral("2014"));
     v->DefineContexto(&ctx);
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text,
               QStringLiteral("TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES 2014!"));
@@ -435,7 +435,7 @@ TEST(CargaFontes, PI2014ApagaNaoReferenciadosERenumeraGrupos)
     ScriptedUi ui2(ctx);
     auto w = b.verificador(QStringLiteral("PI"), QStringLiteral("2014"));
     w->DefineContexto(&ctx);
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_TRUE(ui2.calls().isEmpty());
     EXPECT_EQ(b.registros(), antes);
 }
@@ -450,10 +450,10 @@ TEST(CargaFontes, PIFalhaMostraAMensagemDoSagres)
     ui.answerMessage(platform::ui::Button::Ok);
     auto v = b.verificador(QStringLiteral("PI"), QStringLiteral("2018"));
     v->DefineContexto(&ctx);
-    v->ATUALIZA_FONTES();
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
     const QString esperado = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o "
                                             "SAGRES 2018! \r\rERRO:'X1' não é um valor inteiro válido");
-    EXPECT_EQ(v->Erros(), esperado);
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), esperado);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, esperado);
 }
@@ -462,20 +462,20 @@ TEST(CargaFontes, PI2021E2026)
 {
     Base b;
     auto v = b.verificador(QStringLiteral("PI"), QStringLiteral("2021"));
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")), 2);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 54);
     EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO")), 31);
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 13);
     const QStringList antes = b.registros();
     auto w = b.verificador(QStringLiteral("PI"), QStringLiteral("2021"));
-    w->ATUALIZA_FONTES();
+    w->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.registros(), antes);
 
     Base c;
     auto x = c.verificador(QStringLiteral("PI"), QStringLiteral("2026"));
-    x->ATUALIZA_FONTES();
+    x->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(c.conta(QStringLiteral("FONINDUSO")), 3);
     EXPECT_EQ(c.conta(QStringLiteral("FONGRUPO")), 97);
     EXPECT_EQ(c.conta(QStringLiteral("VINGRUPO")), 11);
@@ -489,7 +489,7 @@ TEST(CargaFontes, RegistroComLinhasDoUsuarioAsMantem)
     b.db.runSql(QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC, FONTIPO) VALUES ('950', 'do usuário', 'U');"
                                "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('500', 'renomeado');"));
     auto v = b.verificador(QStringLiteral("RN"), QStringLiteral("2022"));
-    v->ATUALIZA_FONTES();
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 80);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC || FONTIPO FROM FONGRUPO WHERE FONGRUPO = '950'")),
               QStringLiteral("do usuárioU"));
@@ -512,8 +512,8 @@ TEST(CargaFontes, DuasEntidadesAOutraFicaIntacta)
         "INSERT INTO DESPES (DB, FICHA, FONTE_STN) VALUES (1, 1, '7.779');"));
     const QStringList outra = b.registros(QStringLiteral("WHERE DB = 2"));
     auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("2023"), 1);
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.registros(QStringLiteral("WHERE DB = 2")), outra);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE DB = 1")), 85);
     EXPECT_EQ(b.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE DB = 1")), 202);
@@ -531,8 +531,8 @@ TEST(CargaFontes, ExercicioQueNaoENumeroParaOPreenchimento)
     ui.answerMessage(platform::ui::Button::Ok);
     auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("20x2"));
     v->DefineContexto(&ctx);
-    v->ATUALIZA_FONTES();
-    EXPECT_EQ(v->Erros(), QStringLiteral("Atualizando Fontes \rErro: '20x2' não é um valor inteiro válido"));
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QStringLiteral("Atualizando Fontes \rErro: '20x2' não é um valor inteiro válido"));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 0);
@@ -546,8 +546,8 @@ TEST(CargaSTN, CodigosCurtosNormalizadosEReencontrados)
     b.db.runSql(QStringLiteral("INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.001', 'curto');"
                                "INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.214.2100', 'presente');"));
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2020"));
-    v->ATUALIZA_FONTE_STN();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 130);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT NOME FROM FONTE_STN WHERE FONTE_STN = '1.001.0000'")),
               QStringLiteral("Recursos Ordinários - Recursos do Exercício Corrente"));
@@ -557,13 +557,13 @@ TEST(CargaSTN, CodigosCurtosNormalizadosEReencontrados)
     Base c;
     c.db.runSql(QStringLiteral("INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('1.941.0000', 'marca');"));
     auto w = c.verificador(QStringLiteral("SP"), QStringLiteral("2019"));
-    w->ATUALIZA_FONTE_STN();
+    w->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
     EXPECT_EQ(c.conta(QStringLiteral("FONTE_STN")), 186);
     EXPECT_EQ(c.conta(QStringLiteral("FONTE_STN"), QStringLiteral("WHERE FONTE_STN = '1.941.0000'")), 0);
     // Before 2019 nothing.
     Base d;
     auto x = d.verificador(QStringLiteral("SP"), QStringLiteral("2018"));
-    x->ATUALIZA_FONTE_STN();
+    x->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
     EXPECT_EQ(d.conta(QStringLiteral("FONTE_STN")), 0);
     EXPECT_FALSE(x->Conexao().isOpen());
 }
@@ -574,13 +574,13 @@ TEST(CargaSTN, SalvamentoRecusadoENomeadoNoErro)
     // One row the database refuses makes the one save fail: nothing of the band is written.
     b.db.runSql(QStringLiteral("ALTER TABLE FONTE_STN ADD CONSTRAINT CARGA_RECUSA CHECK (FONTE_STN <> '9.899');"));
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2022"));
-    v->ATUALIZA_FONTE_STN();
-    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :O cadastro de fontes STN não foi gravado: "
+    v->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
+    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().startsWith(QStringLiteral("Erro :O cadastro de fontes STN não foi gravado: "
                                                      "QRXGRAVA_TEMP(0) - ApplyUpdates: Erro: ")))
-        << v->Erros().toStdString();
-    EXPECT_TRUE(v->Erros().contains(QStringLiteral("1 registro não foi gravado; nenhuma alteração foi gravada")))
-        << v->Erros().toStdString();
-    EXPECT_TRUE(v->Erros().contains(QStringLiteral("FONTE_STN=9.899"))) << v->Erros().toStdString();
+        << v->AtualizacaoCadastro().Erros().toStdString();
+    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("1 registro não foi gravado; nenhuma alteração foi gravada")))
+        << v->AtualizacaoCadastro().Erros().toStdString();
+    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("FONTE_STN=9.899"))) << v->AtualizacaoCadastro().Erros().toStdString();
     EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 0);
     // Alone, the fill says it in a box too.
     TContexto ctx;
@@ -588,9 +588,9 @@ TEST(CargaSTN, SalvamentoRecusadoENomeadoNoErro)
     ui.answerMessage(platform::ui::Button::Ok);
     auto w = b.verificador(QStringLiteral("SP"), QStringLiteral("2022"));
     w->DefineContexto(&ctx);
-    w->ATUALIZA_FONTE_STN();
+    w->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
     ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls().at(0).text, w->Erros());
+    EXPECT_EQ(ui.calls().at(0).text, w->AtualizacaoCadastro().Erros());
 }
 
 // The fill alone, with the server going down while its one save waits on a row another
@@ -622,9 +622,9 @@ TEST(CargaSTN, ConexaoPerdidaNaGravacaoParaNaPrimeiraEDizUmaVez)
         ASSERT_EQ(q.rowsAffected(), 1);
         // Killed once the save's update of the held row is waiting on it.
         testsupport::MataDuranteComando mata(srv, banco, QStringLiteral("UPDATE \"FONTE_STN\""));
-        v.ATUALIZA_FONTE_STN();
+        v.AtualizacaoCadastro().ATUALIZA_FONTE_STN();
         ASSERT_TRUE(mata.matou()) << "the save's statement was never seen executing";
-        erros = v.Erros();
+        erros = v.AtualizacaoCadastro().Erros();
     }
     qunsetenv("MERAX_DB_USER");
     qunsetenv("MERAX_DB_PASSWORD");
@@ -647,14 +647,14 @@ TEST(CargaSTN, Limpeza2024SemTabelaQueReferePorChave)
     b.db.runSql(QStringLiteral("DROP TABLE EP_DOTACAO;"
                                "INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('8.888', 'sem uso');"));
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2024"));
-    v->ATUALIZA_FONTE_STN();
+    v->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
     EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 268);
     Base c;
     c.db.runSql(QStringLiteral("INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('8.888', 'sem uso');"
                                "INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('8.889', 'por chave');"));
     c.db.runSql(QStringLiteral("INSERT INTO EP_DOTACAO (FK_FONTE_STN) SELECT PK_FONTE_STN FROM FONTE_STN WHERE FONTE_STN = '8.889';"));
     auto w = c.verificador(QStringLiteral("SP"), QStringLiteral("2025"));
-    w->ATUALIZA_FONTE_STN();
+    w->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
     EXPECT_EQ(c.conta(QStringLiteral("FONTE_STN")), 289);
     EXPECT_EQ(c.conta(QStringLiteral("FONTE_STN"), QStringLiteral("WHERE FONTE_STN = '8.889'")), 1);
     EXPECT_EQ(c.texto(QStringLiteral("SELECT NOME FROM FONTE_STN WHERE FONTE_STN = '9.762'")),
@@ -667,8 +667,8 @@ TEST(CargaODS, ObjetivosEMetasUmaVezComAChaveDoObjetivo)
 {
     Base b;
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2024"));
-    v->ATUALIZA_OBJETIVO_META_ODS();
-    EXPECT_EQ(v->Erros(), QString());
+    v->AtualizacaoCadastro().ATUALIZA_OBJETIVO_META_ODS();
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     EXPECT_EQ(b.conta(QStringLiteral("OBJETIVO_ODS")), 17);
     EXPECT_EQ(b.conta(QStringLiteral("META_ODS")), 169);
     EXPECT_EQ(b.conta(QStringLiteral("META_ODS m JOIN OBJETIVO_ODS o ON o.PK_OBJETIVO_ODS = m.FK_OBJETIVO_ODS"),
@@ -681,7 +681,7 @@ TEST(CargaODS, ObjetivosEMetasUmaVezComAChaveDoObjetivo)
     b.db.runSql(QStringLiteral("UPDATE OBJETIVO_ODS SET OBJETIVOODSNOME = 'mudado' WHERE OBJETIVOODS = '10';"));
     const QStringList metas = b.retrato(QStringLiteral("META_ODS"));
     auto w = b.verificador(QStringLiteral("SP"), QStringLiteral("2024"));
-    w->ATUALIZA_OBJETIVO_META_ODS();
+    w->AtualizacaoCadastro().ATUALIZA_OBJETIVO_META_ODS();
     EXPECT_EQ(b.conta(QStringLiteral("OBJETIVO_ODS")), 17);
     EXPECT_EQ(b.retrato(QStringLiteral("META_ODS")), metas);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT OBJETIVOODSNOME FROM OBJETIVO_ODS WHERE OBJETIVOODS = '10'")),
@@ -693,13 +693,13 @@ TEST(CargaODS, ObjetivoRecusadoNaoDeixaMetasOrfas)
     Base b;
     b.db.runSql(QStringLiteral("ALTER TABLE OBJETIVO_ODS ADD CONSTRAINT CARGA_RECUSA CHECK (OBJETIVOODS <> '3');"));
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2024"));
-    v->ATUALIZA_OBJETIVO_META_ODS();
+    v->AtualizacaoCadastro().ATUALIZA_OBJETIVO_META_ODS();
     EXPECT_EQ(b.conta(QStringLiteral("OBJETIVO_ODS")), 16);
     EXPECT_EQ(b.conta(QStringLiteral("META_ODS")), 169 - 13);
     EXPECT_EQ(b.conta(QStringLiteral("META_ODS"), QStringLiteral("WHERE FK_OBJETIVO_ODS IS NULL")), 0);
     // Both failures stay: the refused goal row (the others were written, so no "nenhuma
     // alteração foi gravada") and what it meant for its targets.
-    const QString erros = v->Erros();
+    const QString erros = v->AtualizacaoCadastro().Erros();
     EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :1 registro de OBJETIVO_ODS não foi gravado:\ninclusão ("))) << erros.toStdString();
     EXPECT_TRUE(erros.contains(QStringLiteral("OBJETIVOODS=3"))) << erros.toStdString();
     EXPECT_TRUE(erros.endsWith(QStringLiteral("\rErro :O objetivo 3 não foi gravado; suas metas não foram gravadas.")))
@@ -707,57 +707,19 @@ TEST(CargaODS, ObjetivoRecusadoNaoDeixaMetasOrfas)
     EXPECT_FALSE(erros.contains(QStringLiteral("nenhuma alteração"))) << erros.toStdString();
 }
 
-// ---- the child-and-adolescent budget areas -----------------------------------------
-
-TEST(AreasOCA, AreasESubAreas)
-{
-    Base b;
-    auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2024"));
-    struct Caso
-    {
-        const char *funcao, *subfuncao, *tp;
-        QStringList esperado;
-    };
-    const Caso casos[] = {
-        {"08", "243", "D", {"3.2 - Exploração Sexual", "3.3 - Trabalho Infantil", "3.4 - Assistência Social"}},
-        {"10", "302", "V", {"1.1", "1.2", "1.3", "1.7"}},
-        {"10", "304", "V", {"1.8", "1.9"}},
-        {"12", "361", "V", {"2.2", "2.8", "2.9"}},
-        {"12", "243", "V", {"2.1"}},
-        {"04", "999", "D", {"1.10 - Atividades Administrativas"}},
-        {"27", "1", "V", {"2.12"}},
-        {"27", " ", "V", {}},
-        {"4", "122", "V", {}},
-        {" 04", "122", "V", {}},
-        {"12", "999", "V", {}},
-        {"08", "243", "d", {}},
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(v->CarregaComboarea_OCA(QString::fromUtf8(c.funcao), QString::fromUtf8(c.subfuncao),
-                                          QString::fromUtf8(c.tp), true),
-                  c.esperado)
-            << c.funcao << "/" << c.subfuncao;
-    EXPECT_EQ(v->CarregaComboSubArea_OCA(QStringLiteral("2.1"), QStringLiteral("D"), false),
-              (QStringList{QStringLiteral("2.1.1 - Creche"), QStringLiteral("2.1.2 - Educação Pré-Escolar")}));
-    EXPECT_EQ(v->CarregaComboSubArea_OCA(QStringLiteral("1.4"), QStringLiteral("V"), false).size(), 4);
-    EXPECT_TRUE(v->CarregaComboSubArea_OCA(QStringLiteral("2.3"), QStringLiteral("V"), false).isEmpty());
-    EXPECT_TRUE(v->CarregaComboSubArea_OCA(QStringLiteral("2.1 - Educação Infantil"), QStringLiteral("V"), false).isEmpty());
-    EXPECT_TRUE(v->CarregaComboSubArea_OCA(QStringLiteral("2.1"), QStringLiteral("d"), false).isEmpty());
-}
-
 TEST(CargaFontes, LinhaRecusadaDeixaAsOutrasGravadasENomeada)
 {
     Base b;
     b.db.runSql(QStringLiteral("ALTER TABLE FONGRUPO ADD CONSTRAINT CARGA_RECUSA CHECK (FONGRUPO <> '550');"));
     auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("2022"));
-    v->ATUALIZA_FONTES();
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 70);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO IN ('544', '551')")), 2);
-    EXPECT_TRUE(v->Erros().startsWith(QStringLiteral("Erro :1 registro de FONGRUPO não foi gravado (70 outros foram "
+    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().startsWith(QStringLiteral("Erro :1 registro de FONGRUPO não foi gravado (70 outros foram "
                                                      "gravados):\ninclusão (")))
-        << v->Erros().toStdString();
-    EXPECT_TRUE(v->Erros().contains(QStringLiteral("FONGRUPO=550"))) << v->Erros().toStdString();
-    EXPECT_FALSE(v->Erros().contains(QStringLiteral("nenhuma alteração"))) << v->Erros().toStdString();
+        << v->AtualizacaoCadastro().Erros().toStdString();
+    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("FONGRUPO=550"))) << v->AtualizacaoCadastro().Erros().toStdString();
+    EXPECT_FALSE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("nenhuma alteração"))) << v->AtualizacaoCadastro().Erros().toStdString();
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 180);
 }
 
@@ -768,8 +730,8 @@ TEST(CargaFontes, ListaRecusadaInteiraContadaENaoListada)
     Base b;
     b.db.runSql(QStringLiteral("ALTER TABLE FONGRUPO ADD CONSTRAINT CARGA_RECUSA CHECK (FONGRUPO = 'zz');"));
     auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("2022"));
-    v->ATUALIZA_FONTES();
-    const QString erros = v->Erros();
+    v->AtualizacaoCadastro().ATUALIZA_FONTES();
+    const QString erros = v->AtualizacaoCadastro().Erros();
     EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :71 registros de FONGRUPO não foram gravados (nenhum registro da "
                                                 "lista foi gravado):\ninclusão (")))
         << erros.toStdString();

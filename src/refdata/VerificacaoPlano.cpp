@@ -1,7 +1,9 @@
 // Whether the audit-court chart (CONPLA_TCE) is outdated for the entity's state and
 // exercise: the ordered probes of tabelas/sondas_plano.tab, then the final rule of the
 // state. The chart is shared by every entity of the database: no entity filter.
-#include "refdata/VerificacoesCadastro.h"
+#include "refdata/VerificacaoPlano.h"
+
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/Exception.h"
 #include "refdata/Tabelas.h"
@@ -18,7 +20,7 @@ bool doEstado(const char *ufs, const QString &uf)
 
 } // namespace
 
-bool TVerificacoesCadastro::VERIFICA_SE_ATUALIZA_PLANO()
+bool TVerificacaoPlano::VERIFICA_SE_ATUALIZA_PLANO()
 {
     platform::DataSet &q = *m_sessao.qrx();
     // Runs one query on the shared work query: whether it returned a row, and the first
@@ -128,11 +130,11 @@ bool TVerificacoesCadastro::VERIFICA_SE_ATUALIZA_PLANO()
                 }
             }
         }
-        FechaConexoes();
+        m_sessao.fechaConexoes();
         return resposta;
     } catch (...) {
         q.close();
-        FechaConexoes();
+        m_sessao.fechaConexoes();
         throw;
     }
 }

@@ -63,7 +63,7 @@ TEST(RelatorioDescon, FichasCompletasRelatorioVazio)
                    + extraBudget(701, "0", "'1'", "'01'", "100", "'0001'", "NULL", "'3211'"));
     for (const char *uf : {"SP", "RO", "MG"}) {
         TVerificacoesCadastro &v = vs(uf, "2024");
-        EXPECT_EQ(v.VERIFICACOES_DESCON_DETALHE(), QStringList()) << uf;
+        EXPECT_EQ(v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE(), QStringList()) << uf;
         EXPECT_FALSE(v.Conexao().isOpen());
     }
 }
@@ -81,7 +81,7 @@ TEST(RelatorioDescon, CompletaAsFichasExtras)
         // A quote in a value goes in bound, as it is.
         + extraBudget(703, "NULL", "NULL", "NULL", "100") + ficha("DESDIS", 9006, "S", "703", "0", "'1''X'", "'01'"));
     TVerificacoesCadastro &v = vs("SP", "2018");
-    v.VERIFICACOES_DESCON_DETALHE();
+    v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     EXPECT_EQ(vs.db().select("SELECT EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, FONRO FROM EXTRA ORDER BY EXTRA"),
               (QList<QVariantList>{{700, 0, "1", "01", 100},
                                    {701, 0, "2", "01", 100},
@@ -155,12 +155,12 @@ TEST(RelatorioDescon, CadaSecaoComSuasLinhas)
         "A partir de 2023 não é mais permitido!",
         "Conta Bancária n.º C1 --- Detalhamento Número: 2",
     };
-    const QStringList r = vs("PR", "2024").VERIFICACOES_DESCON_DETALHE();
+    const QStringList r = vs("PR", "2024").RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     for (int i = 0; i < std::max(r.size(), esperado.size()); ++i)
         EXPECT_EQ(r.value(i), esperado.value(i)) << "line " << i;
     // The STN sections wait for 2019; the surplus one for 2023, and never runs in MG.
-    EXPECT_FALSE(vs("PR", "2018").VERIFICACOES_DESCON_DETALHE().contains("Conta n.º C1 --- Entidade: 1"));
-    const QStringList mg = vs("MG", "2024").VERIFICACOES_DESCON_DETALHE();
+    EXPECT_FALSE(vs("PR", "2018").RelatorioDescon().VERIFICACOES_DESCON_DETALHE().contains("Conta n.º C1 --- Entidade: 1"));
+    const QStringList mg = vs("MG", "2024").RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     EXPECT_TRUE(mg.contains("Conta n.º C1 --- Entidade: 1"));
     EXPECT_FALSE(mg.contains("Conta Bancária n.º C1 --- Detalhamento Número: 2"));
 }
@@ -178,14 +178,14 @@ TEST(RelatorioDescon, SecoesDeROEDeSP)
         + extraBudget(710, "0", "'1'", "'01'", "NULL") + ficha("RECDIS", 9010, "S", "710", "0", "'1'", "'01'")
         + extraBudget(711, "0", "'1'", "'01'", "100") + ficha("RECDIS", 9011, "S", "711", "0", "'1'", "'01'")
         + QStringLiteral("UPDATE RECDIS SET FONRO = NULL WHERE FICHA IN (3, 9011);\n"));
-    const QStringList ro = vs("RO", "2018").VERIFICACOES_DESCON_DETALHE();
+    const QStringList ro = vs("RO", "2018").RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     EXPECT_EQ(ro, QStringList({"As seguintes fichas de receita estão com a fonte detalhada vazia !!!",
                                "Ficha n.º 3 --- Entidade: 1"}));
     EXPECT_EQ(vs.db().select("SELECT EXTRA, FONRO FROM EXTRA ORDER BY EXTRA"),
               (QList<QVariantList>{{710, 100}, {711, 100}}));
     EXPECT_EQ(vs.db().select("SELECT FICHA, FONRO FROM RECDIS WHERE FICHA >= 9000 ORDER BY FICHA"),
               (QList<QVariantList>{{9010, 100}, {9011, 100}}));
-    const QStringList sp = vs("SP", "2018").VERIFICACOES_DESCON_DETALHE();
+    const QStringList sp = vs("SP", "2018").RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     EXPECT_EQ(sp, QStringList({"As seguintes fichas de despesa estão com a vínculo 001 001. Este vínculo é inválido "
                                "para o AUDESP !!!",
                                "Ficha n.º 4 --- Entidade: 1"}));
@@ -204,11 +204,11 @@ TEST(RelatorioDescon, ParametroLidoACadaRelatorioEEscritaSoNaEntidade)
                                     "'2');\n"));
     vs.db().runSql(QStringLiteral("UPDATE CADCLI SET EST = 'SP', MEXER = '2024';"));
     TVerificacoesCadastro v(nullptr, QString(), vs.db().path(), QString(), false, 1);
-    v.VERIFICACOES_DESCON_DETALHE();
+    v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     // Without the switch the detailed source is left alone.
     EXPECT_EQ(vs.db().select("SELECT DB, FONRO FROM EXTRA ORDER BY DB"), (QList<QVariantList>{{1, QVariant()}, {2, QVariant()}}));
     vs.db().runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (DB, MODULO, PARAMETRO, VALOR) VALUES (1, 'CONTAS', "
                                   "'HABIL_FONRO', 'S');"));
-    v.VERIFICACOES_DESCON_DETALHE();
+    v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     EXPECT_EQ(vs.db().select("SELECT DB, FONRO FROM EXTRA ORDER BY DB"), (QList<QVariantList>{{1, 100}, {2, QVariant()}}));
 }

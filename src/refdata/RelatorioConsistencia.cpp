@@ -1,7 +1,11 @@
-// The consistency report of balances and dates (VERIFICACOES_COM_ERRO) and its correction
-// pass of carried-over extra-budget commitments. Values go into the queries bound; the
-// entity filter is appended to every query on entity-owned tables and to every write.
-#include "refdata/VerificacoesCadastro.h"
+// The consistency report of balances and dates (VERIFICACOES_COM_ERRO); its correction
+// pass of carried-over extra-budget commitments is TCorrecaoEmpenhosExtras. Values go
+// into the queries bound; the entity filter is appended to every query on entity-owned
+// tables.
+#include "refdata/RelatorioConsistencia.h"
+
+#include "refdata/CorrecaoEmpenhosExtras.h"
+#include "refdata/SessaoVerificacao.h"
 
 #include "data/ClientDataSet.h"
 #include "data/Configuracao.h"
@@ -50,184 +54,7 @@ struct TriploRelatorio
 
 } // namespace
 
-QString TVerificacoesCadastro::CaminhoBancoAnterior() const
-{
-    if (!m_sessao.contexto())
-        return {};
-    const int ano = core::lerInteiro(m_sessao.mexer());
-    return RetornaCaminho(*m_sessao.contexto(), QStringLiteral("BA")) + QStringLiteral("ZOLV") + QString::number(ano - 1)
-           + QStringLiteral(".FDB");
-}
-
-bool TVerificacoesCadastro::ConectaBancoAnterior(const QString &caminho)
-{
-    try {
-        m_sessao.conexaoAnt().close();
-        platform::db::ConnectionParams p = m_sessao.conexaoAnt().params();
-        p.database = caminho;
-        m_sessao.conexaoAnt().setParams(p);
-        m_sessao.conexaoAnt().open();
-        m_sessao.conexaoAnt().executeImmediate(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', ")
-                                      + platform::db::quoteLiteral(QString::number(m_sessao.db())) + QStringLiteral(");"));
-        return true;
-    } catch (...) {
-        try {
-            m_sessao.conexaoAnt().close();
-        } catch (...) {
-        }
-        return false;
-    }
-}
-
-// Moves the current exercise's commitments carried over from an extra-budget ficha of the
-// previous exercise to the extra-budget ficha that continues it, once per entity
-// (CADCLI.CORR_EXTRA: "V" started, "C" corrected). All moves are written in one
-// transaction: a failed one undoes them, resets the marker so the pass runs again, and
-// reports the error line.
-void TVerificacoesCadastro::CorrigeEmpenhosExtras(QStringList &relatorio)
-{
-    const int ano = core::lerInteiro(m_sessao.mexer());
-    if (ano < 2012 || m_sessao.corrExtra() == QLatin1String("C") || m_sessao.corrExtra() == QLatin1String("V"))
-        return;
-
-    QString caminho;
-    try {
-        caminho = CaminhoBancoAnterior();
-    } catch (...) {
-        caminho.clear();
-    }
-    if (caminho.isEmpty() || !ConectaBancoAnterior(caminho))
-        return;
-
-    // The database found must hold the previous exercise before anything is rewritten.
-    try {
-        platform::db::Query q(m_sessao.conexaoAnt(), QStringLiteral("select first 1 mexer from cadcli ")
-                                                + FiltroDB(QString(), QStringLiteral("WHERE")));
-        q.exec();
-        const QString anterior = q.next() ? q.asString(0).trimmed() : QString();
-        q.close();
-        if (anterior != QString::number(ano - 1)) {
-            m_sessao.conexaoAnt().close();
-            relatorio << QStringLiteral("*** A base de dados do exercício anterior não é do exercício %1: "
-                                        "a conferência dos empenhos extras não foi efetuada ***")
-                             .arg(ano - 1);
-            return;
-        }
-    } catch (...) {
-        try {
-            m_sessao.conexaoAnt().close();
-        } catch (...) {
-        }
-        return;
-    }
-
-    const QString filtroCadcli = FiltroDB(QString(), QStringLiteral("AND"));
-    std::unique_ptr<platform::db::Transaction> transacao;
-    // A failed step undoes every move, resets the marker so the pass runs again, and
-    // reports the error line; nothing of it raises.
-    auto falha = [&] {
-        try {
-            if (m_sessao.cdsVerifica())
-                m_sessao.cdsVerifica()->cancel();
-            if (transacao && transacao->isActive())
-                transacao->rollback();
-            transacao.reset();
-            m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = NULL "
-                                                        "where corr_extra IS NOT NULL ")
-                                         + filtroCadcli);
-        } catch (...) {
-        }
-        try {
-            m_sessao.conexaoAnt().close();
-        } catch (...) {
-        }
-        relatorio << QStringLiteral("*** ERRO ao efetuar a conferência dos empenhos extras ***");
-    };
-    try {
-        m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = 'V' "
-                                                    "where coalesce(corr_extra,'')<>'V' ")
-                                     + filtroCadcli);
-        transacao = std::make_unique<platform::db::Transaction>(m_sessao.conectada());
-        bool alterou = false;
-
-        TClientDataSet &empenhos = *m_sessao.cdsVerifica();
-        empenhos.close();
-        empenhos.setCommandText(QStringLiteral("SELECT PKEMP, PKEMPE, FICHA FROM DESPES WHERE PKEMPE IS NOT NULL ")
-                                + FiltroDB(QString(), QStringLiteral("AND")));
-        m_sessao.dspVerifica()->Abre(empenhos);
-
-        TClientDataSet &anteriores = *m_sessao.cdsAnt();
-        anteriores.close();
-        anteriores.setCommandText(
-            QStringLiteral("select a.pkemp, a.nempg, a.tpem, c.extra as ficha from despes a "
-                           "inner join desdis b on b.ficha = a.ficha and b.db=a.db "
-                           "inner join extra c on c.extra = b.ficha_extra and c.empresa=b.empresa and c.db=b.db "
-                           "where b.extra = 'S' and substring(b.balco from 1 for 4) not in ('3237', '3211') "
-                           "and a.vadem > 0 and cast(a.vadem as numeric(14,2)) - (cast(a.vapag as numeric(14,2)) "
-                           "+ cast(a.anula as numeric(14,2))) <> 0 ")
-            + FiltroDB(QStringLiteral("b"), QStringLiteral("AND")) + QStringLiteral("order by a.pkemp "));
-        m_sessao.dspAnt()->Abre(anteriores);
-        anteriores.setIndexFieldNames(QStringLiteral("PKEMP"));
-
-        TClientDataSet &continuacoes = *m_sessao.cdsAux();
-        continuacoes.close();
-        continuacoes.setCommandText(
-            QStringLiteral("select a.ficha, b.extra_ant from desdis a "
-                           "inner join extra b on b.extra = a.ficha_extra and b.empresa=a.empresa and a.db=b.db ")
-            + FiltroDB(QStringLiteral("a"), QStringLiteral("where")));
-        m_sessao.dspAux()->Abre(continuacoes);
-        continuacoes.setIndexFieldNames(QStringLiteral("EXTRA_ANT"));
-
-        platform::db::Query atualiza(*transacao, QStringLiteral("UPDATE DESPES SET FICHA = :FICHA WHERE PKEMP = :PKEMP ")
-                                                     + FiltroDB(QString(), QStringLiteral("AND")));
-        for (empenhos.first(); !empenhos.eof(); empenhos.next()) {
-            const QVariant pkempe = empenhos.value(QStringLiteral("PKEMPE"));
-            if (!anteriores.locate(QStringLiteral("PKEMP"), pkempe))
-                continue;
-            if (!continuacoes.locate(QStringLiteral("EXTRA_ANT"), anteriores.value(QStringLiteral("FICHA"))))
-                continue;
-            const int nova = continuacoes.value(QStringLiteral("FICHA")).toInt();
-            if (nova == empenhos.value(QStringLiteral("FICHA")).toInt())
-                continue;
-            atualiza.setParam(QStringLiteral("FICHA"), nova);
-            atualiza.setParam(QStringLiteral("PKEMP"), empenhos.value(QStringLiteral("PKEMP")));
-            atualiza.exec();
-            if (atualiza.rowsAffected() < 1)
-                throw core::EDatabaseError(QStringLiteral("O empenho %1 não foi alterado.")
-                                               .arg(empenhos.value(QStringLiteral("PKEMP")).toString()));
-            alterou = true;
-        }
-        atualiza.close();
-
-        if (alterou) {
-            platform::db::Query marca(*transacao, QStringLiteral("update cadcli set corr_extra = 'C' "
-                                                                 "where coalesce(corr_extra,'')<>'C' ")
-                                                      + filtroCadcli);
-            marca.exec();
-            marca.close();
-            transacao->commit();
-        } else {
-            // Nothing to move: the marker goes back to empty, so the pass runs again once
-            // there is something to correct.
-            transacao->rollback();
-            m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = NULL "
-                                                        "where corr_extra IS NOT NULL ")
-                                         + filtroCadcli);
-        }
-        empenhos.close();
-        anteriores.close();
-        continuacoes.close();
-        m_sessao.conexaoAnt().close();
-    } catch (const std::exception &e) {
-        // The report carries the error line; the cause goes to the program's log.
-        qWarning("Verificações de cadastro: conferência dos empenhos extras: %s", qPrintable(refdata::textoErro(e)));
-        falha();
-    } catch (...) {
-        falha();
-    }
-}
-
-QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
+QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
 {
     QStringList r;
     TriploRelatorio t;
@@ -245,7 +72,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
         {
             platform::DataSet &ds = t.abre(QStringLiteral("SELECT A.EMPRESA, A.FICHA, A.SATUA FROM DESDIS A "
                                                           "WHERE CAST(SATUA AS NUMERIC(14,2))<0 AND (A.EXTRA = 'N') ")
-                                           + FiltroDB(QString(), QStringLiteral("AND")));
+                                           + m_sessao.filtroDB(QString(), QStringLiteral("AND")));
             if (!ds.isEmpty()) {
                 r << URGENTE
                   << QStringLiteral("  As seguintes fichas de despesa estão com SALDOS DE DOTAÇÃO NEGATIVOS!!!")
@@ -294,7 +121,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
                     "FROM CALCULA_SITUACAO(:DATA) C "
                     "INNER JOIN DESDIS DD ON DD.FICHA = C.FICHA AND DD.DB = C.DB "
                     "WHERE (DD.EXTRA = 'N' OR SUBSTRING(DD.BALCO FROM 1 FOR 4) = '3211')")
-                + entidade + FiltroDB(QStringLiteral("DD"), QStringLiteral("AND"))
+                + entidade + m_sessao.filtroDB(QStringLiteral("DD"), QStringLiteral("AND"))
                 + QStringLiteral(" GROUP BY C.PKEMP, C.NEMPG, C.TPEM, C.EMPRESA) S) T) X "
                                  "WHERE X.C_APAGAR = 1 OR X.C_APROCESSAR = 1 OR X.C_ALIQUIDAR = 1 "
                                  "ORDER BY X.EMPRESA, X.NEMPG, X.PKEMP");
@@ -347,7 +174,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
         {
             platform::DataSet &ds = t.abre(QStringLiteral("SELECT NLANC,FICHA,DTLAN FROM RECEIT WHERE "
                                                           "(DTLAN < :INICIO OR DTLAN > :FIM) ")
-                                               + FiltroDB(QString(), QStringLiteral("AND")),
+                                               + m_sessao.filtroDB(QString(), QStringLiteral("AND")),
                                            datas);
             for (ds.first(); !ds.eof(); ds.next())
                 r << QStringLiteral("Receita Numero ") + texto(ds, "NLANC") + QStringLiteral(" no dia ")
@@ -362,7 +189,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
                 QStringLiteral("SELECT DESPES.NEMPG,despes.TPEM,despes.DATAE,despes.VADEM FROM DESPES "
                                "INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA AND DESDIS.DB=DESPES.DB "
                                "WHERE EXTRA='N' AND (DATAE<:INICIO OR DATAE>:FIM) ")
-                    + FiltroDB(QStringLiteral("DESDIS"), QStringLiteral("AND")),
+                    + m_sessao.filtroDB(QStringLiteral("DESDIS"), QStringLiteral("AND")),
                 datas);
             if (!ds.isEmpty()) {
                 r << QString() << QStringLiteral("ERRO:EXISTEM EMPENHOS COM DATA FORA DO EXERCÍCIO!")
@@ -386,7 +213,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
             platform::DataSet &ds = t.abre(
                 QStringLiteral("select a.*, b.empresa from despes a inner join desdis b on b.ficha = a.ficha and "
                                "b.db=a.db where b.extra ='N' and a.tpem = 'EX' ")
-                + FiltroDB(QStringLiteral("b"), QStringLiteral("AND")) + QStringLiteral("order by b.ficha, a.nempg"));
+                + m_sessao.filtroDB(QStringLiteral("b"), QStringLiteral("AND")) + QStringLiteral("order by b.ficha, a.nempg"));
             if (!ds.isEmpty()) {
                 r << QStringLiteral("Os seguintes empenhos estão classificadas com fichas Orçamentárias e com o Tipo "
                                     "do Empenho Extra-Orçamentário!!! ")
@@ -401,7 +228,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
         {
             platform::DataSet &ds = t.abre(
                 QStringLiteral("select a.* from ordpag a where a.comp = 'S' ")
-                + FiltroDB(QStringLiteral("a"), QStringLiteral("AND"))
+                + m_sessao.filtroDB(QStringLiteral("a"), QStringLiteral("AND"))
                 + QStringLiteral("and not exists (select b.ordpg from subord b where b.ordpg = a.ordpg and b.db=a.db)"));
             if (!ds.isEmpty()) {
                 r << QStringLiteral("As seguintes Ordens de Pagamento estão pagas e não constam os empenhos!!! ")
@@ -419,7 +246,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
                                "INNER JOIN RECORC B ON B.FICHA = A.FICHA and  B.DB=A.DB "
                                "INNER JOIN RECTAB C ON C.CODRE = A.CODRE AND C.DB=A.DB "
                                "WHERE COALESCE(A.CONTR_VARIACAO,'0') <> COALESCE(B.CONTR_VARIACAO,'0') ")
-                + FiltroDB(QStringLiteral("A"), QStringLiteral("AND")));
+                + m_sessao.filtroDB(QStringLiteral("A"), QStringLiteral("AND")));
             if (!ds.isEmpty()) {
                 r << QStringLiteral("As seguintes Fichas de Receita estão com o Controle de Variação divergente do "
                                     "Orçamento com o Contas!!! ");
@@ -444,7 +271,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
                                "AND A.DB=B.DB "
                                "INNER JOIN DESDIS C ON C.FICHA = A.FICHA AND C.DB=A.DB "
                                "WHERE COALESCE(B.EXCLUIDO,'N') = 'S' ")
-                    + entidade + FiltroDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NEMPG "),
+                    + entidade + m_sessao.filtroDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NEMPG "),
                 p);
             if (!ds.isEmpty()) {
                 r << QStringLiteral("Os Empenhos abaixo estão com Categoria Econômica inválida para o AUDESP!!! ");
@@ -466,7 +293,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
                                "left join descsub on dessub.pk_dessub=descsub.fk_dessub "
                                "where dessub.desco>0 and descsub.fk_dessub is null and "
                                "coalesce(E.Incorporado,'')<>'S' ")
-                + FiltroDB(QStringLiteral("dessub"), QStringLiteral("AND")) + QStringLiteral("order by 1,2 "));
+                + m_sessao.filtroDB(QStringLiteral("dessub"), QStringLiteral("AND")) + QStringLiteral("order by 1,2 "));
             if (!ds.isEmpty()) {
                 if (!r.isEmpty())
                     r << QString();
@@ -493,7 +320,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
         t.cds->close();
 
         // 11. The correction pass of carried-over extra-budget commitments.
-        CorrigeEmpenhosExtras(r);
+        m_correcao.CorrigeEmpenhosExtras(r);
 
         // 12. RR: source fields that differ between the accounts and the budget module.
         if (m_sessao.uf() == QLatin1String("RR") && ano >= 2018) {
@@ -553,9 +380,9 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
             ds.close();
         }
     } catch (...) {
-        FechaConexoes();
+        m_sessao.fechaConexoes();
         throw;
     }
-    FechaConexoes();
+    m_sessao.fechaConexoes();
     return r;
 }
