@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -449,18 +450,33 @@ void TfrmPrincipalMERAX::passosExibicao()
     painel[2]->setText(QStringLiteral("Versão : ") + VersaoExe());
     painel[3]->setText(QStringLiteral("Usuário: ") + m_ctx.sessao().vZOLV_Usuario);
     if (dm()) {
-        protegido(m_ctx, this, [this] {
-            dm()->qrCliente->close();
-            dm()->qrCliente->open();
-            if (!dm()->qrCliente->isEmpty()) {
-                dm()->qrCliente->first();
-                painel[1]->setText(texto(dm()->qrCliente->value(QStringLiteral("CLNT1"))));
-                painel[0]->setText(texto(dm()->qrCliente->value(QStringLiteral("MEXER"))));
+        // The entity row read for the status bar also answers step 6, saving two more
+        // statements at start-up; without it step 6 reads the row itself.
+        std::optional<QVariant> nivelDaLinha;
+        bool usaPcasp = false;
+        protegido(m_ctx, this, [&] {
+            TClientDataSet &cliente = *dm()->qrCliente;
+            cliente.close();
+            cliente.open();
+            if (!cliente.isEmpty()) {
+                cliente.first();
+                painel[1]->setText(texto(cliente.value(QStringLiteral("CLNT1"))));
+                painel[0]->setText(texto(cliente.value(QStringLiteral("MEXER"))));
+                if (cliente.hasField(QStringLiteral("PCASP")) && cliente.hasField(QStringLiteral("NIVEL_RECEITA"))) {
+                    const QVariant pcasp = cliente.value(QStringLiteral("PCASP"));
+                    usaPcasp = !pcasp.isNull() && pcasp.toString() == QLatin1String("S");
+                    nivelDaLinha = cliente.value(QStringLiteral("NIVEL_RECEITA"));
+                }
             }
-            dm()->qrCliente->close();
+            cliente.close();
         });
         // 6. Revenue account level.
-        protegido(m_ctx, this, [this] {
+        protegido(m_ctx, this, [&] {
+            if (nivelDaLinha) {
+                m_ctx.sessao().vNivelReceita =
+                    usaPcasp ? nivelDaLinha->toInt() : (UtilizaPCASP(m_ctx) ? 8 : 7);
+                return;
+            }
             if (dm()->ClienteUsaPCASP()) {
                 dm()->QRAUX->close();
                 dm()->QRAUX->setCommandText(dm()->sqlCliente(QStringLiteral("NIVEL_RECEITA")));

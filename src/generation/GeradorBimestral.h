@@ -135,8 +135,11 @@ private:
     void MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamada);
     void MONTA_DESPESA_VINCULADA(const ChamadaPlanilha &chamada) { MONTA_DESPESA(Fase::Vinculada, chamada); }
     void MONTA_DESPESA_SALARIO(const ChamadaPlanilha &chamada) { MONTA_DESPESA(Fase::Salario, chamada); }
+    // The work document's rows by sheet and code (and by tag in the FUNDEB phase), made
+    // when MONTA_DESPESA loads it: a look-up per query row costs the same whatever its size.
+    struct LinhasDespesa;
     void MONTA_DESPESA_SEGUINTE(Fase fase, const ChamadaPlanilha &chamada, const QString &codigo,
-                                const QString &planilha, const QString &tag);
+                                const QString &planilha, const QString &tag, LinhasDespesa &linhas);
     void COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada);
     void escreveDespesas();
     // The text of a sheet call's query; periodo: over the levels read once.

@@ -243,23 +243,91 @@ void descartaNivel(EstadoGeracao &g, TFDConnection &conexao)
     generation::descartaNivelPeriodo(conexao);
 }
 
-QString montaSql(const EstadoGeracao &g, TFDConnection &conexao, const Entrada &e, const QString &fonte,
-                 bool comEntidade)
+// The subfunctions of an entry, and whether it shares a (subfunction, kind of teaching)
+// with another: an entry without kinds takes every kind but day care and pre-school.
+QStringList subfuncoesDe(const Entrada &e)
 {
+    if (!e.lista)
+        return {e.subfuncao};
+    QStringList codigos;
+    for (const QString &c : e.subfuncao.split(QLatin1Char(',')))
+        codigos << c.trimmed().remove(QLatin1Char('\''));
+    return codigos;
+}
+
+bool sobrepoe(const Entrada &a, const Entrada &b)
+{
+    const QStringList sa = subfuncoesDe(a), sb = subfuncoesDe(b);
+    if (std::none_of(sa.begin(), sa.end(), [&](const QString &s) { return sb.contains(s); }))
+        return false;
+    const auto tipos = [](const Entrada &e) {
+        QStringList t;
+        for (const QString &c : e.tipos.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            t << c.trimmed().remove(QLatin1Char('\''));
+        return t;
+    };
+    const QStringList ta = tipos(a), tb = tipos(b);
+    const auto foraDeCrPe = [](const QStringList &t) {
+        return std::any_of(t.begin(), t.end(), [](const QString &k) {
+            return k != QLatin1String("CR") && k != QLatin1String("PE");
+        });
+    };
+    if (ta.isEmpty() || tb.isEmpty())
+        return (ta.isEmpty() && tb.isEmpty()) || foraDeCrPe(ta.isEmpty() ? tb : ta);
+    return std::any_of(ta.begin(), ta.end(), [&](const QString &k) { return tb.contains(k); });
+}
+
+// The entries of a group in runs that one statement answers: consecutive entries no two
+// of which gather the same ficha (each ficha row then carries the one entry it belongs
+// to); an entry that shares fichas with one before it in the run starts the next run.
+std::vector<std::pair<int, int>> lotesDe(const std::vector<Entrada> &entradas)
+{
+    std::vector<std::pair<int, int>> lotes;
+    int inicio = 0;
+    for (int i = 1; i <= int(entradas.size()); ++i) {
+        bool quebra = i == int(entradas.size());
+        for (int j = inicio; !quebra && j < i; ++j)
+            quebra = sobrepoe(entradas[j], entradas[i]);
+        if (quebra) {
+            lotes.push_back({inicio, i});
+            inicio = i;
+        }
+    }
+    return lotes;
+}
+
+// The statement of entries [de, ate) of a group: the rows of every entry, each with its
+// entry's number (ENTRADA), in entry order and within an entry as one entry's query
+// returns them (subfunction, code; then category, name and field).
+QString montaSql(const EstadoGeracao &g, TFDConnection &conexao, const std::vector<Entrada> &entradas, int de,
+                 int ate, const QString &fonte, bool comEntidade)
+{
+    QString caso = QStringLiteral("CASE");
+    QStringList algumas;
+    for (int i = de; i < ate; ++i) {
+        const QString c = QStringLiteral("(") + condicaoEntrada(entradas[i]) + QStringLiteral(")");
+        caso += QStringLiteral(" WHEN ") + c + QStringLiteral(" THEN ") + QString::number(i);
+        algumas << c;
+    }
+    caso += QStringLiteral(" END");
     QString sql = QStringLiteral(
-        "SELECT  D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, C.CONTA_MERAX as CODIGO,  "
+        "SELECT  D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, C.CONTA_MERAX as CODIGO, ");
+    sql += caso;
+    sql += QStringLiteral(" AS ENTRADA, "
         "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL,  SUM(A.EMPATUAL) AS EMPENHADO,  SUM(A.LIQATUAL) AS LIQUIDADO,  "
         "SUM(A.PAGOATUAL) AS PAGO, SUM(A.RP_PROCESSADOS) AS RP_PROCESSADOS, "
         "SUM(A.RP_NAO_PROCESSADOS) AS RP_NAO_PROCESSADOS FROM ");
     sql += fichasComNivel(g, conexao);
     sql += QStringLiteral(" INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC"
                           " LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID"
-                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND ");
-    sql += condicaoEntrada(e);
+                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND (");
+    sql += algumas.join(QStringLiteral(" OR "));
+    sql += QLatin1Char(')');
     if (comEntidade)
         sql += QStringLiteral(" AND (D.EMPRESA = :EMPRESA)");
     sql += QStringLiteral(" AND (") + fonte + QStringLiteral(") ");
-    sql += QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY D.SUBFUNCAO, C.CONTA_MERAX ");
+    sql += QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 7, D.SUBFUNCAO, C.CONTA_MERAX, D.CATEC, C.NOME, "
+                          "D.MERAX_ID, M.CAMPO_PLANILHA ");
     return sql;
 }
 
@@ -275,12 +343,14 @@ Decimal decimalDe(const QVariant &v)
     return v.isNull() ? Decimal(0, 2) : v.value<Decimal>();
 }
 
-// One entry: its rows are summed into the work document doc by sheet and code (linhas
-// holds doc's rows by the two). True when the query returned rows.
-bool executaEntrada(const EstadoGeracao &g, TFDConnection &conexao, TClientDataSet &doc,
-                    platform::KeyIndex &linhas, Grupo grupo, const Entrada &e, const QString &empresa)
+// Entries [de, ate) of a group in one statement: each row is summed into the work
+// document doc by sheet and code (linhas holds doc's rows by the two) as its entry's own
+// query would. True when the statement returned rows.
+bool executaEntradas(const EstadoGeracao &g, TFDConnection &conexao, TClientDataSet &doc,
+                     platform::KeyIndex &linhas, Grupo grupo, int de, int ate, const QString &empresa)
 {
-    auto q = conexao.query(montaSql(g, conexao, e, condicaoFonte(g, grupo), !empresa.isEmpty()));
+    const std::vector<Entrada> &entradas = entradasDe(grupo);
+    auto q = conexao.query(montaSql(g, conexao, entradas, de, ate, condicaoFonte(g, grupo), !empresa.isEmpty()));
     if (!empresa.isEmpty())
         q.setParam(QStringLiteral("EMPRESA"), numeroEntidade(empresa));
     q.exec();
@@ -289,11 +359,15 @@ bool executaEntrada(const EstadoGeracao &g, TFDConnection &conexao, TClientDataS
     const int cId = q.fieldIndex(QStringLiteral("MERAX_ID"));
     const int cCampo = q.fieldIndex(QStringLiteral("CAMPO_PLANILHA"));
     const int cCodigo = q.fieldIndex(QStringLiteral("CODIGO"));
+    const int cEntrada = q.fieldIndex(QStringLiteral("ENTRADA"));
     const int cValores[4] = {q.fieldIndex(QStringLiteral("DOT_ATUAL")), q.fieldIndex(QStringLiteral("EMPENHADO")),
                              q.fieldIndex(QStringLiteral("LIQUIDADO")), q.fieldIndex(QStringLiteral("PAGO"))};
+    const QString camposValor[4] = {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"),
+                                    QStringLiteral("VALOR4")};
     bool tocado = false;
     while (q.next()) {
         tocado = true;
+        const Entrada &e = entradas[q.asInt(cEntrada)];
         QString planilha = e.planilha;
         if (!q.isNull(cId))
             planilha = q.asString(cCampo).trimmed();
@@ -307,10 +381,8 @@ bool executaEntrada(const EstadoGeracao &g, TFDConnection &conexao, TClientDataS
         const platform::RowId linha = linhas.first(chave);
         if (linha && doc.gotoBookmark(linha)) {
             doc.edit();
-            for (int i = 0; i < 4; ++i) {
-                const QString campo = QStringLiteral("VALOR%1").arg(i + 1);
-                doc.setValue(campo, soma(doc.value(campo), valores[i]));
-            }
+            for (int i = 0; i < 4; ++i)
+                doc.setValue(camposValor[i], soma(doc.value(camposValor[i]), valores[i]));
             doc.post();
         } else {
             doc.appendRecord({g.PREFIXO, QStringLiteral("1"), planilha, q.asString(cSub), codigo, q.asString(cNome),
@@ -465,11 +537,12 @@ void TdmGeradorBimestral2021::executaGrupoDespesa(int numero)
     ATUALIZA_STATUS(legenda(grupo) + m_estado.ANO, QStringLiteral("2"));
     const auto &entradas = entradasDe(grupo);
     AJUSTA_GAUGE(tela.Gparte, 0, int(entradas.size()), false);
-    for (const Entrada &e : entradas) {
-        TFDConnection &conexao = conexaoDespesa();
-        if (executaEntrada(m_estado, conexao, *cdsDespesa, *m_linhasDespesa, grupo, e, entidadeDaTela()))
+    for (const auto &[de, ate] : lotesDe(entradas)) {
+        if (executaEntradas(m_estado, conexaoDespesa(), *cdsDespesa, *m_linhasDespesa, grupo, de, ate,
+                            entidadeDaTela()))
             m_despesaTocada = true;
-        AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
+        for (int i = de; i < ate; ++i)
+            AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
     }
     m_estado.I = cdsDespesa->recordCount();
     AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
@@ -685,7 +758,8 @@ QStringList consultasGruposDespesa(TdmGeradorBimestral2021 &g)
     carregaNivel(g.m_estado, conexao);
     QStringList consultas;
     for (Grupo grupo : {Grupo::Proprio, Grupo::Fundeb, Grupo::Vinculado, Grupo::Salario})
-        for (const Entrada &e : entradasDe(grupo))
-            consultas << montaSql(g.m_estado, conexao, e, condicaoFonte(g.m_estado, grupo), false);
+        for (const auto &[de, ate] : lotesDe(entradasDe(grupo)))
+            consultas << montaSql(g.m_estado, conexao, entradasDe(grupo), de, ate, condicaoFonte(g.m_estado, grupo),
+                                  false);
     return consultas;
 }

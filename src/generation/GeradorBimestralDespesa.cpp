@@ -15,6 +15,8 @@
 #include "data/Exception.h"
 #include "data/Mensagem.h"
 #include "platform/Decimal.h"
+#include "platform/dataset/FieldValues.h"
+#include "platform/dataset/KeyIndex.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "relations/ListaMerax.h"
@@ -23,6 +25,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 using generation::absoluto;
@@ -42,9 +46,35 @@ struct TdmGeradorBimestral::ChamadaPlanilha {
     QString nome;
 };
 
+struct TdmGeradorBimestral::LinhasDespesa {
+    explicit LinhasDespesa(const TClientDataSet &doc, bool fundeb)
+        : porCodigo(doc, QStringLiteral("PLANILHA;CODIGO"))
+    {
+        if (fundeb)
+            porTipo = std::make_unique<platform::KeyIndex>(doc, QStringLiteral("PLANILHA;CODIGO;TIPO"));
+    }
+    // The row just posted on doc.
+    void adiciona(const TClientDataSet &doc)
+    {
+        const QVariant planilha = doc.value(QStringLiteral("PLANILHA")), codigo = doc.value(QStringLiteral("CODIGO"));
+        porCodigo.add(doc.bookmark(), QVariantList{planilha, codigo});
+        if (porTipo)
+            porTipo->add(doc.bookmark(), QVariantList{planilha, codigo, doc.value(QStringLiteral("TIPO"))});
+    }
+    platform::KeyIndex porCodigo;
+    std::unique_ptr<platform::KeyIndex> porTipo;
+};
+
 namespace {
 
 using Chamada = TdmGeradorBimestral::ChamadaPlanilha;
+
+// The row of a key on doc made current; false when there is none.
+bool vaiPara(TClientDataSet &doc, const platform::KeyIndex &indice, const QVariantList &chave)
+{
+    const platform::RowId linha = indice.first(chave);
+    return linha && doc.gotoBookmark(linha);
+}
 
 const QString kLista = QStringLiteral("'121','122','123','125','126','128','131','306','331','841','842','843','844','846'");
 const QString kCR = QStringLiteral("'CR'");
@@ -165,6 +195,31 @@ QString planilhaDaLinha(const QVariant &meraxId, const QVariant &campo, const QS
     if (!meraxId.isNull() && !meraxId.toString().trimmed().isEmpty())
         return campo.isNull() ? QString() : campo.toString().trimmed();
     return padrao;
+}
+
+// The codes of the list's selectable rows (CHAVE "#..."), sorted as plain text: the codes
+// that begin with a text follow one another from the first code not less than it.
+QStringList codigosSelecionaveis(const platform::DataSet &lista)
+{
+    QStringList codigos;
+    const int cCodigo = lista.checkedFieldIndex(QStringLiteral("CODIGO"));
+    const int cChave = lista.checkedFieldIndex(QStringLiteral("CHAVE"));
+    for (int i = 0; i < lista.recordCount(); ++i) {
+        const platform::Record r = lista.recordAt(i);
+        const QVariant codigo = r.value(cCodigo), chave = r.value(cChave);
+        if (!codigo.isNull() && !chave.isNull()
+            && platform::fieldvalues::toText(chave).startsWith(QLatin1Char('#')))
+            codigos << platform::fieldvalues::toText(codigo);
+    }
+    std::sort(codigos.begin(), codigos.end());
+    return codigos;
+}
+
+// Whether some code of the sorted list begins with the code (case-sensitive).
+bool algumComeca(const QStringList &ordenados, const QString &codigo)
+{
+    const auto it = std::lower_bound(ordenados.begin(), ordenados.end(), codigo);
+    return it != ordenados.end() && it->startsWith(codigo);
 }
 
 } // namespace
@@ -292,6 +347,7 @@ void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamad
     TClientDataSet &doc = *cdsDespesa;
     if (!linhas.empty()) {
         doc.loadFromFile(caminhoDocumento(kDespesa));
+        LinhasDespesa indices(doc, fundeb);
         // The next exercise's allocation of a code is added once per call: it sums every
         // next-exercise ficha of the code under the call's conditions, so a code that comes
         // back under another sub-function of a list must not add it again.
@@ -299,12 +355,10 @@ void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamad
         for (const Linha &l : linhas) {
             if (indicePeriodo() == 5 && !comSeguinte.contains(l.codigo)) {
                 comSeguinte.insert(l.codigo);
-                MONTA_DESPESA_SEGUINTE(fase, chamada, l.codigo, l.planilha, l.tag);
+                MONTA_DESPESA_SEGUINTE(fase, chamada, l.codigo, l.planilha, l.tag, indices);
             }
-            const bool achou = fundeb ? doc.locate(QStringLiteral("PLANILHA;CODIGO;TIPO"),
-                                                   QVariantList{l.planilha, l.codigo, l.tag})
-                                      : doc.locate(QStringLiteral("PLANILHA;CODIGO"),
-                                                   QVariantList{l.planilha, l.codigo});
+            const bool achou = fundeb ? vaiPara(doc, *indices.porTipo, {l.planilha, l.codigo, l.tag})
+                                      : vaiPara(doc, indices.porCodigo, {l.planilha, l.codigo});
             if (achou) {
                 doc.edit();
                 for (int i = 0; i < 4; ++i) {
@@ -325,6 +379,8 @@ void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamad
                     doc.setValue(QStringLiteral("VALOR%1").arg(i + 1), QVariant::fromValue(l.valores[i]));
             }
             doc.post();
+            if (!achou)
+                indices.adiciona(doc);
         }
         doc.saveToFile(caminhoDocumento(kDespesa));
     }
@@ -335,7 +391,8 @@ void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamad
 }
 
 void TdmGeradorBimestral::MONTA_DESPESA_SEGUINTE(Fase fase, const ChamadaPlanilha &chamada, const QString &codigo,
-                                                 const QString &planilha, const QString &tag)
+                                                 const QString &planilha, const QString &tag,
+                                                 LinhasDespesa &linhas)
 {
     const QString empresa = entidadeDaTela();
     Tdm &d = m_ctx.dm();
@@ -350,9 +407,10 @@ void TdmGeradorBimestral::MONTA_DESPESA_SEGUINTE(Fase fase, const ChamadaPlanilh
     TClientDataSet &doc = *cdsDespesa;
     while (q.next()) {
         const Decimal dotacao = valorDecimal(q.value(8));
-        if (doc.locate(QStringLiteral("PLANILHA;CODIGO"), QVariantList{planilha, codigo})) {
+        if (vaiPara(doc, linhas.porCodigo, {planilha, codigo})) {
             doc.edit();
             doc.setValue(QStringLiteral("VALOR5"), somaValor(doc.value(QStringLiteral("VALOR5")), dotacao));
+            doc.post();
         } else {
             doc.append();
             doc.setValue(QStringLiteral("PREFIXO"), m_estado.PREFIXO);
@@ -364,8 +422,9 @@ void TdmGeradorBimestral::MONTA_DESPESA_SEGUINTE(Fase fase, const ChamadaPlanilh
             doc.setValue(QStringLiteral("CODIGO"), codigo);
             doc.setValue(QStringLiteral("DESCRICAO"), q.asString(3).left(80));
             doc.setValue(QStringLiteral("VALOR5"), QVariant::fromValue(dotacao));
+            doc.post();
+            linhas.adiciona(doc);
         }
-        doc.post();
     }
     q.close();
 }
@@ -393,7 +452,9 @@ void TdmGeradorBimestral::COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada)
     vincula(fo, m_estado, empresa);
     fo.exec();
     TClientDataSet &doc = *cdsDespesa;
-    bool carregado = false;
+    // The copies already made, by code and sheet (one FO code never gets a second copy).
+    std::unique_ptr<platform::KeyIndex> copias;
+    const QString camposCopia = QStringLiteral("CODIGO;TIPO;FUNDEB_COPIA;PLANILHA");
     while (fo.next()) {
         const QString codigo = fo.isNull(7) ? QString() : fo.asString(7);
         if (codigo.startsWith(QLatin1String("333")) || codigo.startsWith(QLatin1String("332"))
@@ -403,14 +464,14 @@ void TdmGeradorBimestral::COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada)
         const QString planilha = planilhaDaLinha(fo.value(4), fo.value(5), chamada.planilha);
         if (planilha.isEmpty() || codigosFM.contains(codigo))
             continue;
-        if (!carregado) {
+        if (!copias) {
             doc.loadFromFile(caminhoDocumento(kDespesa));
-            carregado = true;
+            copias = std::make_unique<platform::KeyIndex>(doc, camposCopia);
         }
         // Compared with the sheet the copy is stored under (the default sheet when the
         // ficha has no field), so one FO code never gets a second copy.
-        if (doc.locate(QStringLiteral("CODIGO;TIPO;FUNDEB_COPIA;PLANILHA"),
-                       QVariantList{codigo, QStringLiteral("FM"), QStringLiteral("S"), planilha}))
+        const QVariantList chave{codigo, QStringLiteral("FM"), QStringLiteral("S"), planilha};
+        if (copias->first(chave))
             continue;
         doc.append();
         doc.setValue(QStringLiteral("CODIGO"), codigo);
@@ -425,6 +486,7 @@ void TdmGeradorBimestral::COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada)
         for (int i = 1; i <= 4; ++i)
             doc.setValue(QStringLiteral("VALOR%1").arg(i), QVariant::fromValue(Decimal(0, 2)));
         doc.post();
+        copias->add(doc.bookmark(), chave);
     }
     fo.close();
 }
@@ -555,8 +617,7 @@ void TdmGeradorBimestral::escreveDespesas()
         if (!m_estado.F)
             throw ErroArquivoRetorno(QStringLiteral("O arquivo de retorno não está aberto."));
         AJUSTA_GAUGE(tela.Gparte, -99, doc.recordCount(), false);
-        platform::LocateOptions parcial;
-        parcial.partialKey = true;
+        const QStringList selecionaveis = codigosSelecionaveis(listaDespesa);
         for (doc.first(); !doc.eof(); doc.next()) {
             const QString codigo = doc.value(QStringLiteral("CODIGO")).toString();
             QList<Decimal> valores;
@@ -564,9 +625,7 @@ void TdmGeradorBimestral::escreveDespesas()
                 valores << valorDecimal(doc.value(QStringLiteral("VALOR%1").arg(i)));
             // A selectable row of the list (CHAVE "#...") whose code begins with this one;
             // an empty code begins every listed code yet names none of them.
-            const bool achado = !codigo.isEmpty()
-                                && listaDespesa.locate(QStringLiteral("CODIGO;CHAVE"),
-                                                       QVariantList{codigo, QStringLiteral("#")}, parcial);
+            const bool achado = !codigo.isEmpty() && algumComeca(selecionaveis, codigo);
             if (!achado)
                 nao.appendRecord({doc.value(QStringLiteral("PREFIXO")), doc.value(QStringLiteral("EMPRESA")),
                                   doc.value(QStringLiteral("PLANILHA")), doc.value(QStringLiteral("SUBFUNCAO")),

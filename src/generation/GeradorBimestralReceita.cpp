@@ -10,6 +10,7 @@
 #include "data/Dm.h"
 #include "data/Mensagem.h"
 #include "platform/Decimal.h"
+#include "platform/dataset/KeyIndex.h"
 #include "relations/ListaMerax.h"
 
 #include <QDate>
@@ -115,9 +116,13 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
         return 0;
     TClientDataSet &doc = *cdsRECEITAS;
     doc.loadFromFile(caminhoDocumento(kReceita));
+    // The document's rows by code: a look-up per query row costs the same whatever its size.
+    platform::KeyIndex porCodigo(doc, QStringLiteral("CODIGO"));
     for (const Linha &l : linhas) {
         m_codigoValido = l.codigo;
-        if (doc.locate(QStringLiteral("CODIGO"), l.codigo)) {
+        const platform::RowId linha = porCodigo.first(l.codigo);
+        const bool achou = linha && doc.gotoBookmark(linha);
+        if (achou) {
             doc.edit();
             if (seguinte) {
                 doc.setValue(QStringLiteral("VALOR3"), somaValor(doc.value(QStringLiteral("VALOR3")), l.previsao));
@@ -140,6 +145,8 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
             }
         }
         doc.post();
+        if (!achou)
+            porCodigo.add(doc.bookmark(), doc.value(QStringLiteral("CODIGO")));
         ++m_estado.I;
         AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
     }

@@ -105,11 +105,12 @@ TEST(PlanoConsultasDespesa, NenhumaConsultaDeGrupoPercorreATabelaDoPeriodoComEst
         SCOPED_TRACE(caso);
         if (QByteArray(caso) == "estatisticas recalculadas")
             inst.exercicio.runSql(recalcula);
-        // Every entry of the four groups from 2021 (own resources, FUNDEB, linked,
+        // Every statement of the four groups from 2021 (own resources, FUNDEB, linked,
         // salário-educação) and every sheet call of the four phases up to 2020.
         const QStringList de2021 = planos<TdmGeradorBimestral2021>();
         const QStringList ate2020 = planos<TdmGeradorBimestral>();
-        ASSERT_EQ(de2021.size(), 76);
+        // One statement per group from 2021 (its entries share no ficha).
+        ASSERT_EQ(de2021.size(), 4);
         ASSERT_EQ(ate2020.size(), 47);
         for (const QString &plano : de2021 + ate2020) {
             EXPECT_EQ(primeiroFluxo(plano).toStdString(), "D") << plano.toStdString();
