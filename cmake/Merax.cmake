@@ -1,3 +1,65 @@
+# Precompiled headers: the Qt and standard headers most sources include, parsed once per
+# group rather than once per file (most of a file's compile time is spent parsing them).
+# Three groups, each made by its first target and reused by the others (REUSE_FROM), as
+# the flags within a group match: the Qt Core libraries (Gui ones included: the Core
+# headers do not read QT_GUI_LIB), the widget libraries, and the test programs. A group
+# holds only headers of the Qt modules its targets link, so no library sees through the
+# precompiled header what its include path keeps from it. GCC only (the clang fuzz tree
+# builds without); with ccache, scripts/env sets the sloppiness it needs to hit them.
+option(MERAX_PCH "Precompiled headers for the libraries and the test programs (GCC)" ON)
+# ccache hits a file compiled with a precompiled header only when it sees the header's
+# use in the preprocessed text (-fpch-preprocess) and the sloppiness scripts/env sets.
+if(MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fpch-preprocess)
+endif()
+set(MERAX_PCH_STD <algorithm> <functional> <memory> <optional> <stdexcept> <utility> <vector>)
+set(MERAX_PCH_CORE ${MERAX_PCH_STD}
+    <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject>
+    <QRegularExpression> <QSet> <QString> <QStringList> <QVariant>)
+set(MERAX_PCH_WIDGETS ${MERAX_PCH_CORE}
+    <QApplication> <QCheckBox> <QComboBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel>
+    <QLineEdit> <QListWidget> <QPainter> <QPushButton> <QTableView> <QToolButton>
+    <QTreeWidget> <QVBoxLayout> <QWidget>)
+# Not QTest: its headers read QT_TESTCASE_BUILDDIR, which differs between test programs.
+set(MERAX_PCH_TESTS ${MERAX_PCH_WIDGETS} <QProcess> <QTemporaryDir> <gtest/gtest.h>)
+
+# merax_pch(target core|widgets|tests)
+function(merax_pch target group)
+  if(NOT MERAX_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  string(TOUPPER "${group}" _g)
+  get_property(_produtor GLOBAL PROPERTY MERAX_PCH_PRODUTOR_${_g})
+  if(_produtor)
+    target_precompile_headers(${target} REUSE_FROM ${_produtor})
+  else()
+    target_precompile_headers(${target} PRIVATE ${MERAX_PCH_${_g}})
+    set_property(GLOBAL PROPERTY MERAX_PCH_PRODUTOR_${_g} ${target})
+  endif()
+  set_target_properties(${target} PROPERTIES MERAX_PCH_GRUPO ${group})
+endfunction()
+
+# A library's group: widgets when it or a library below it links Qt Widgets.
+function(merax_library_pch target)
+  set(_grupo core)
+  foreach(_dep ${ARGN})
+    if(_dep STREQUAL "Qt6::Widgets" OR _dep STREQUAL "Qt6::PrintSupport")
+      set(_grupo widgets)
+    elseif(TARGET ${_dep} AND _dep MATCHES "^merax_")
+      get_target_property(_g ${_dep} MERAX_PCH_GRUPO)
+      if(_g STREQUAL "widgets")
+        set(_grupo widgets)
+      endif()
+    endif()
+  endforeach()
+  merax_pch(${target} ${_grupo})
+endfunction()
+
+# The test programs' group (they all link the test support: Widgets, QTest, GoogleTest).
+function(merax_test_pch target)
+  merax_pch(${target} tests)
+endfunction()
+
 # One library per source folder: every .cpp/.h below it belongs to the target,
 # so adding a file never means editing a shared list.
 #
@@ -15,6 +77,7 @@ function(merax_library name)
   target_link_libraries(merax_${name} PUBLIC ${ARG_DEPS})
   get_filename_component(_folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   merax_layer_includes(merax_${name} "${_folder}" ${ARG_DEPS})
+  merax_library_pch(merax_${name} ${ARG_DEPS})
 endfunction()
 
 # Makes target's include folder: links to `folder` (under src/) and to the folders of the
@@ -46,8 +109,11 @@ endfunction()
 
 # One test executable per test folder, built from its *_test.cpp files and the
 # shared test support (main with an offscreen QApplication, throw-away databases).
+#   ASAN              its tests are labelled "asan" too: the sanitizer pass of .ci/run runs
+#                     them (target merax_asan_tests builds the programs it needs)
+#   NOT_UNDER_ASAN f  a gtest filter of its tests that stay out of that pass (with ASAN)
 function(merax_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ASAN" "NOT_UNDER_ASAN" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   if(NOT _src)
     return()
@@ -58,12 +124,33 @@ function(merax_tests name)
   add_dependencies(test_${name} merax_db_templates)
   target_compile_definitions(test_${name} PRIVATE
     MERAX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  # Label "unit": the unit and component tests, the ones the sanitizer pass of .ci/run runs
-  # (target merax_unit_tests builds them all).
-  gtest_discover_tests(test_${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS unit
-               ENVIRONMENT "${MERAX_TEST_ENV}")
+  merax_test_pch(test_${name})
+  # Label "unit": the unit and component tests (target merax_unit_tests builds them all);
+  # "asan" on those the sanitizer pass of .ci/run runs.
+  set(_labels unit)
+  if(ARG_ASAN)
+    set(_labels unit asan)
+    if(TARGET merax_asan_tests)
+      add_dependencies(merax_asan_tests test_${name})
+    endif()
+  endif()
+  if(ARG_ASAN AND ARG_NOT_UNDER_ASAN)
+    gtest_discover_tests(test_${name}
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "-${ARG_NOT_UNDER_ASAN}"
+      PROPERTIES LABELS "${_labels}"
+                 ENVIRONMENT "${MERAX_TEST_ENV}")
+    gtest_discover_tests(test_${name}
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${ARG_NOT_UNDER_ASAN}"
+      PROPERTIES LABELS unit
+                 ENVIRONMENT "${MERAX_TEST_ENV}")
+  else()
+    gtest_discover_tests(test_${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${_labels}"
+                 ENVIRONMENT "${MERAX_TEST_ENV}")
+  endif()
   if(TARGET merax_unit_tests)
     add_dependencies(merax_unit_tests test_${name})
   endif()
