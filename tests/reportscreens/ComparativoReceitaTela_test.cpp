@@ -225,3 +225,33 @@ TEST(TelaComparativoReceita, VarianteFeitaNoGerenciadorImprimeNoLugarDoEmbutido)
     EXPECT_FALSE(t.contains("ESPECIFICAÇÃO")) << t.toStdString();
     EXPECT_TRUE(t.contains("TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25")) << t.toStdString();
 }
+
+// "Imprimir" with no totaliser checked: the report's refusal, then the focus on the list;
+// with one checked, the screen's controls reach the print (its wait window shown and closed).
+TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
+{
+    Ambiente a;
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    tela.DATAINICIAL->setDate(QDate(2024, 3, 1));
+    tela.DATAFINAL->setDate(QDate(2024, 4, 30));
+    for (int i = 0; i < tela.lista->count(); ++i)
+        tela.lista->item(i)->setCheckState(Qt::Unchecked);
+    tela.DATAFINAL->setFocus();
+    ScriptedUi ui(a.ctx);
+    ui.answerMessage(Button::Ok);
+    tela.BtnImprimir->click();
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, "Especifique pelo menos um totalizador!");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tela.lista->hasFocus(); }));
+
+    tela.lista->item(0)->setCheckState(Qt::Checked); // ENTIDADE
+    a.relatorios->defineTelas(&a.telas);
+    QString texto;
+    a.telas.aoVisualizar = [&texto](report::Relatorio &r, int) { texto = textoDoRelatorio(r); };
+    tela.BtnImprimir->click();
+    EXPECT_EQ(a.telas.visualizacoes, 1);
+    EXPECT_TRUE(texto.contains("TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25")) << texto.toStdString();
+}
