@@ -5,6 +5,7 @@
 
 #include "data/Exception.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/db/SqlText.h"
 
 namespace {
 const QString CE = QStringLiteral("CE"), RN = QStringLiteral("RN"), RR = QStringLiteral("RR"),
@@ -100,7 +101,8 @@ void TCargaCadastro::blocoRR()
     const int y = ano();
     if (y >= 2023) {
         const QString sentinela = y >= 2026 ? QStringLiteral("863") : y == 2025 ? QStringLiteral("762") : QStringLiteral("605");
-        if (falta(QStringLiteral("select fongrupo from fongrupo where fongrupo = '") + sentinela + QStringLiteral("' "))) {
+        if (falta(QStringLiteral("select fongrupo from fongrupo where fongrupo = ") + platform::db::quoteLiteral(sentinela)
+                  + QStringLiteral(" "))) {
             escreve("RR.2023.FONINDUSO");
             escreve("RR.2023.FONGRUPO");
         }

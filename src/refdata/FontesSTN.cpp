@@ -6,6 +6,7 @@
 #include "data/Exception.h"
 #include "data/Funcoes.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include "refdata/Listas.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ QString TFontesSTN::RETORNA_LISTA_FONTE_STN() const
         // d.ddd.dddd up to 2021, d.ddd from 2022.
         const QString codigo = d.size() == 8 ? d.left(1) + QLatin1Char('.') + d.mid(1, 3) + QLatin1Char('.') + d.mid(4)
                                              : d.left(1) + QLatin1Char('.') + d.mid(1);
-        codigos << QLatin1Char('\'') + codigo + QLatin1Char('\'');
+        codigos << platform::db::quoteLiteral(codigo);
     }
     return codigos.join(QStringLiteral(", "));
 }

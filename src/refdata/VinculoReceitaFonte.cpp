@@ -9,6 +9,7 @@
 #include "data/Exception.h"
 #include "data/Funcoes.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlText.h"
 #include "refdata/Tabelas.h"
 
 #include <QRegularExpression>
@@ -171,7 +172,8 @@ QString TVinculoReceitaFonte::MontaFiltroVinculoReceitaFonte(const QString &Camp
         if (digitos.isEmpty())
             continue;
         resultado += resultado.isEmpty() ? QStringLiteral(" AND (") : QStringLiteral(" OR ");
-        resultado += QStringLiteral("(") + CampoSQL + QStringLiteral(" LIKE '") + digitos + QStringLiteral("%')");
+        resultado += QStringLiteral("(") + CampoSQL + QStringLiteral(" LIKE ")
+                     + platform::db::quoteLiteral(digitos + QLatin1Char('%')) + QLatin1Char(')');
     }
     if (!resultado.isEmpty())
         resultado += QStringLiteral(") ");
