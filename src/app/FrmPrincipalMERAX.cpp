@@ -458,7 +458,8 @@ void TfrmPrincipalMERAX::passosExibicao()
     RzGroup1->setVisible(exercicioContexto() > 2024);
     // 9. The field catalogue.
     if (m_rotinaCatalogo)
-        session::atualizaCatalogo(m_ctx, [this](TContexto &, const QString &planilha) { m_rotinaCatalogo(planilha); }, this);
+        session::atualizaCatalogo(
+            m_ctx, [this](TContexto &, const QString &planilha) { m_rotinaCatalogo(planilha); }, this);
     else
         session::atualizaCatalogo(m_ctx, AtualizaMeraxTipo, this);
 }

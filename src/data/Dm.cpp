@@ -683,9 +683,9 @@ QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, cons
     const QString coluna = colunaPorCampo(Campo, QStringLiteral("NOME"), QStringLiteral("CARGO"), QStringLiteral("CPF"));
 
     if (Valor > platform::Decimal() && !coluna.isEmpty()) {
-        const QString v = primeiroValor(
-            QStringLiteral("SELECT NOME, CARGO, CPF FROM TABAUTORIZVALOR WHERE VALORINI <= :VALOR AND VALORFIM >= :VALOR"),
-            coluna, {{QStringLiteral("VALOR"), QVariant::fromValue(Valor)}});
+        const QString v = primeiroValor(QStringLiteral("SELECT NOME, CARGO, CPF FROM TABAUTORIZVALOR"
+                                                       " WHERE VALORINI <= :VALOR AND VALORFIM >= :VALOR"),
+                                        coluna, {{QStringLiteral("VALOR"), QVariant::fromValue(Valor)}});
         if (!v.trimmed().isEmpty())
             return v;
     }

@@ -73,8 +73,8 @@ void atualizaCatalogo(TContexto &ctx, const RotinaCatalogo &rotina, QObject *ori
     if (!rotina)
         return;
     protegido(ctx, origem, [&] {
-        const QString planilha = core::lerChaveIni(RetornaCaminho(ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"),
-                                                   QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
+        const QString ini = RetornaCaminho(ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI");
+        const QString planilha = core::lerChaveIni(ini, QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
         rotina(ctx, planilha);
     });
 }

@@ -211,5 +211,6 @@ TEST(PassosInicio, PassosEServicosChamadosDentroDeUmaLeituraNaoAMovem)
     for (const auto &c : i.ui.calls())
         EXPECT_EQ(c.text, "Fim da atualização dos Tipos de MERAX");
     i.dm->Conexao.close();
-    EXPECT_EQ(i.inst.exercicio.select(QStringLiteral("SELECT COUNT(*) FROM MERAX_TIPO")).value(0).value(0).toInt(), 285);
+    const auto linhas = i.inst.exercicio.select(QStringLiteral("SELECT COUNT(*) FROM MERAX_TIPO"));
+    EXPECT_EQ(linhas.value(0).value(0).toInt(), 285);
 }
