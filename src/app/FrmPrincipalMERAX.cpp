@@ -19,6 +19,7 @@
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
 #include "relations/AtualizaMeraxTipo.h"
+#include "session/PassosInicio.h"
 #include "forms/FrmFundo.h"
 
 #include <QAbstractButton>
@@ -46,7 +47,6 @@
 
 namespace {
 
-constexpr int kScriptMinimo = 22182;
 constexpr int kSemTag = 99; // controls the restyler and the focus highlighter leave alone
 
 // An error of a start-up step: shown by the application's handler (through the window's
@@ -136,15 +136,19 @@ TfrmPrincipalMERAX::TfrmPrincipalMERAX(TContexto &ctx, const TRegistroTelas &tel
     EvFocusColor1->setSkipTag(kSemTag);
     montaJanela();
     FormCreate();
-    m_ctx.fechaFilhaAtiva = [this](QObject *T) {
-        QWidget *w = qobject_cast<QWidget *>(T);
-        return w && fechaFilha(w);
-    };
+    m_ctx.janelaPrincipal = this;
 }
 
 TfrmPrincipalMERAX::~TfrmPrincipalMERAX()
 {
-    m_ctx.fechaFilhaAtiva = {};
+    if (m_ctx.janelaPrincipal == this)
+        m_ctx.janelaPrincipal = nullptr;
+}
+
+bool TfrmPrincipalMERAX::fechaFilhaAtiva(QObject *form)
+{
+    QWidget *w = qobject_cast<QWidget *>(form);
+    return w && fechaFilha(w);
 }
 
 Tdm *TfrmPrincipalMERAX::dm() const
@@ -407,23 +411,10 @@ void TfrmPrincipalMERAX::passosExibicao()
 {
     // 1. A database whose scripts are older than this version needs is refused before
     // anything writes to it.
-    if (!m_ctx.sessao().vModoDesenvolvedor && dm()) {
-        int nro = 0;
-        bool lido = false;
-        protegido(m_ctx, this, [&] {
-            nro = dm()->NroScript();
-            lido = true;
-        });
-        if (lido && nro < kScriptMinimo) {
-            m_ctx.interacao().messageBox(
-                QStringLiteral("Atenção"),
-                QStringLiteral("Para utilizar essa versão do MERAX é necessário ATUALIZAR O PRAXEL no "
-                               "mínimo para o script 22182!\r\rO script atual do seu banco de dados é ")
-                    + QString::number(nro) + QLatin1Char('.'),
-                platform::ui::MessageKind::Information, platform::ui::kOk);
-            recusaInicio(1);
-            return;
-        }
+    if (const auto recusa = session::recusaScript(m_ctx, this)) {
+        m_ctx.interacao().message(*recusa);
+        recusaInicio(1);
+        return;
     }
     // 2.
     RzGroupBar1->setFixedWidth(129);
@@ -471,38 +462,20 @@ void TfrmPrincipalMERAX::passosExibicao()
             cliente.close();
         });
         // 6. Revenue account level.
-        protegido(m_ctx, this, [&] {
-            if (nivelDaLinha) {
-                m_ctx.sessao().vNivelReceita =
-                    usaPcasp ? nivelDaLinha->toInt() : (UtilizaPCASP(m_ctx) ? 8 : 7);
-                return;
-            }
-            if (dm()->ClienteUsaPCASP()) {
-                dm()->QRAUX->close();
-                dm()->QRAUX->setCommandText(dm()->sqlCliente(QStringLiteral("NIVEL_RECEITA")));
-                dm()->QRAUX->open();
-                if (!dm()->QRAUX->isEmpty()) {
-                    dm()->QRAUX->first();
-                    m_ctx.sessao().vNivelReceita = dm()->QRAUX->value(QStringLiteral("NIVEL_RECEITA")).toInt();
-                }
-                dm()->QRAUX->close();
-            } else {
-                m_ctx.sessao().vNivelReceita = UtilizaPCASP(m_ctx) ? 8 : 7;
-            }
-        });
+        if (nivelDaLinha)
+            session::leNivelReceita(m_ctx, usaPcasp, *nivelDaLinha, this);
+        else
+            session::leNivelReceita(m_ctx, this);
     }
     // 7./8. The optional groups.
     GrImporta->setVisible(arquivoDepuracao(m_ctx));
     RzGroup1->setVisible(exercicioContexto() > 2024);
     // 9. The field catalogue.
-    protegido(m_ctx, this, [this] {
-        const QString planilha = core::lerChaveIni(RetornaCaminho(m_ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"),
-                                                   QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
-        if (m_rotinaCatalogo)
-            m_rotinaCatalogo(planilha);
-        else
-            AtualizaMeraxTipo(m_ctx, planilha);
-    });
+    if (m_rotinaCatalogo)
+        session::atualizaCatalogo(
+            m_ctx, [this](TContexto &, const QString &planilha) { m_rotinaCatalogo(planilha); }, this);
+    else
+        session::atualizaCatalogo(m_ctx, AtualizaMeraxTipo, this);
 }
 
 int TfrmPrincipalMERAX::exercicioCliente()

@@ -3,6 +3,7 @@
 // status bar and the area where work screens open. Creating it runs the hand-off with
 // the suite's main application; showing it runs the start-up checks and fills the
 // status bar. Work screens are found by class name in the screen registry of the run.
+#include "data/JanelaDm.h"
 #include "forms/Form.h"
 
 #include <QStringList>
@@ -25,7 +26,7 @@ class TRegistroTelas;
 class Tdm;
 class TGrupoBotoes;
 
-class TfrmPrincipalMERAX : public TForm
+class TfrmPrincipalMERAX : public TForm, public IJanelaPrincipalDm
 {
     Q_OBJECT
 public:
@@ -51,6 +52,7 @@ public:
     QWidget *filhaAtiva() const;
     // Closes and frees the active work screen when T is it (Tdm.FECHA_FORM).
     bool fechaFilha(QWidget *T);
+    bool fechaFilhaAtiva(QObject *form) override;
 
     QStatusBar *StatusBar1 = nullptr;
     TEvXPStyle *EvXPStyle1 = nullptr;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class IJanelaPrincipalDm;
 class IPCASP;
 class Tdm;
 class TdmExer;
@@ -132,9 +133,9 @@ public:
         iniciaSessaoAuditoria;
     // The standard-plan answer of the engine data module's engine, for the checker.
     std::function<bool()> planoPadraoPCASP;
-    // How FECHA_FORM closes the main window's active child (installed by the main window):
-    // answers false when the form is not that child.
-    std::function<bool(QObject *)> fechaFilhaAtiva;
+    // The main window while it exists (it installs itself): how FECHA_FORM closes its
+    // active work screen.
+    IJanelaPrincipalDm *janelaPrincipal = nullptr;
 
 private:
     friend class Tdm;

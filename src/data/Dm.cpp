@@ -8,16 +8,15 @@
 #include "data/Exception.h"
 #include "data/FimPrograma.h"
 #include "data/Funcoes.h"
+#include "data/JanelaDm.h"
 #include "data/Mensagem.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SqlText.h"
 #include "platform/ui/Interaction.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QMetaObject>
 
 #include <dlfcn.h>
 
@@ -26,11 +25,6 @@ namespace {
 
 const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
 const QString kBasePCASP = QStringLiteral("TCE_PCASP.FDB");
-
-QString q(const QString &texto)
-{
-    return platform::db::quoteLiteral(texto);
-}
 
 QString texto(const QVariant &v)
 {
@@ -92,12 +86,13 @@ QString montaFiltroContas(const QString &estado, const QString &coluna, const QS
     return QLatin1Char('(') + s + QStringLiteral(") ");
 }
 
-// Dates reach the database day first: 31/12/2024 -> '31.12.2024'.
+// Dates reach the database day first: 31/12/2024 -> 31.12.2024, which the server reads
+// as the date of the parameter.
 QString dataSql(const QString &data)
 {
     QString d = data.trimmed();
     d.replace(QLatin1Char('/'), QLatin1Char('.'));
-    return q(d);
+    return d;
 }
 
 QString colunaPorCampo(const QString &Campo, const QString &nome, const QString &cargo, const QString &cpf)
@@ -560,8 +555,10 @@ QString Tdm::RETORNA_FILTROCONTAS_REF(const QString &ESTADO)
 QString Tdm::RETORNA_PARAMETRO(const QString &MODULO, const QString &PARAMETRO)
 {
     CdsConfig_ZOLV->close();
-    CdsConfig_ZOLV->setCommandText(QStringLiteral("SELECT A.* FROM CONFIG_ZOLV A WHERE A.modulo = ") + q(MODULO)
-                                   + QStringLiteral(" AND A.parametro = ") + q(PARAMETRO));
+    CdsConfig_ZOLV->setCommandText(
+        QStringLiteral("SELECT A.* FROM CONFIG_ZOLV A WHERE A.modulo = :MODULO AND A.parametro = :PARAMETRO"));
+    CdsConfig_ZOLV->setParam(QStringLiteral("MODULO"), MODULO);
+    CdsConfig_ZOLV->setParam(QStringLiteral("PARAMETRO"), PARAMETRO);
     CdsConfig_ZOLV->open();
     QString valor;
     if (!CdsConfig_ZOLV->isEmpty()) {
@@ -586,21 +583,25 @@ QString Tdm::primeiroValor(const QString &sql, const QString &coluna, const QVar
 }
 
 QString Tdm::cargoPorPeriodo(const QString &coluna, const QString &tipo, int entidade, const QString &Data,
-                             const QString &CODLO)
+                             const QString &CODLO, QVariantMap params)
 {
     if (coluna.isEmpty() || Data.trimmed().isEmpty())
         return {};
-    const QString base = QStringLiteral("SELECT ") + coluna + QStringLiteral(" AS VALOR FROM ORDENPER WHERE PERINICI <= ")
-                         + dataSql(Data) + QStringLiteral(" AND PERFINAL >= ") + dataSql(Data);
-    const QString empresa = QStringLiteral(" AND EMPRESA = ") + q(QString::number(entidade));
+    const QString base = QStringLiteral("SELECT ") + coluna
+                         + QStringLiteral(" AS VALOR FROM ORDENPER WHERE PERINICI <= :DATA AND PERFINAL >= :DATA");
+    const QString empresa = QStringLiteral(" AND EMPRESA = :EMPRESA");
+    params.insert(QStringLiteral("DATA"), dataSql(Data));
+    params.insert(QStringLiteral("EMPRESA"), QString::number(entidade));
     if (!CODLO.trimmed().isEmpty()) {
-        const QString v =
-            primeiroValor(base + QStringLiteral(" AND CODLO = ") + q(CODLO) + empresa + tipo, QStringLiteral("VALOR"));
+        QVariantMap comUnidade = params;
+        comUnidade.insert(QStringLiteral("CODLO"), CODLO);
+        const QString v = primeiroValor(base + QStringLiteral(" AND CODLO = :CODLO") + empresa + tipo,
+                                        QStringLiteral("VALOR"), comUnidade);
         if (!v.trimmed().isEmpty())
             return v;
     }
     return primeiroValor(base + QStringLiteral(" AND ((CODLO = '') OR (CODLO IS NULL))") + empresa + tipo,
-                         QStringLiteral("VALOR"));
+                         QStringLiteral("VALOR"), params);
 }
 
 QString Tdm::Retorna_Cargo(const QString &Cargo, const QString &Campo, int Entidade, const QString &Data,
@@ -682,21 +683,23 @@ QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, cons
     const QString coluna = colunaPorCampo(Campo, QStringLiteral("NOME"), QStringLiteral("CARGO"), QStringLiteral("CPF"));
 
     if (Valor > platform::Decimal() && !coluna.isEmpty()) {
-        const QString valor = q(Valor.toString());
-        const QString v = primeiroValor(QStringLiteral("SELECT NOME, CARGO, CPF FROM TABAUTORIZVALOR WHERE VALORINI <= ")
-                                            + valor + QStringLiteral(" AND VALORFIM >= ") + valor,
-                                        coluna);
+        const QString v = primeiroValor(QStringLiteral("SELECT NOME, CARGO, CPF FROM TABAUTORIZVALOR"
+                                                       " WHERE VALORINI <= :VALOR AND VALORFIM >= :VALOR"),
+                                        coluna, {{QStringLiteral("VALOR"), QVariant::fromValue(Valor)}});
         if (!v.trimmed().isEmpty())
             return v;
     }
 
     if (entidade > 0) {
         QString tipo = QStringLiteral(" AND (TIPO = 'D' OR TIPO IS NULL OR TIPO = '')");
-        if (estado == QLatin1String("MG"))
-            tipo += QStringLiteral(" AND TIPO_OPERACAO = ") + q(Tipo_Operacao);
+        QVariantMap operacao;
+        if (estado == QLatin1String("MG")) {
+            tipo += QStringLiteral(" AND TIPO_OPERACAO = :TIPO_OPERACAO");
+            operacao.insert(QStringLiteral("TIPO_OPERACAO"), Tipo_Operacao);
+        }
         const QString v = cargoPorPeriodo(colunaPorCampo(Campo, QStringLiteral("AUTORIZADOR_NOME"),
                                                          QStringLiteral("AUTORIZADOR_CARGO"), QStringLiteral("CPF")),
-                                          tipo, entidade, Data, CODLO);
+                                          tipo, entidade, Data, CODLO, operacao);
         if (!v.trimmed().isEmpty())
             return v;
     }
@@ -707,13 +710,13 @@ QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, cons
                                     .selectValue(QStringLiteral("SELECT CAST ('NOW' AS TIMESTAMP) as DATA FROM RDB$DATABASE"),
                                                  {}, Conexao.activeTransaction())
                                     .toDateTime();
-        // Today at midnight, as a date alone: a DATE column refuses a literal with a time.
-        const QString hoje = agora.date().toString(QStringLiteral("dd.MM.yyyy"));
+        // Today at midnight, as a date alone.
         const QVariantMap unidade{{QStringLiteral("CODLO"), CODLO}};
+        QVariantMap vigente = unidade;
+        vigente.insert(QStringLiteral("HOJE"), agora.date());
         const QString base = QStringLiteral("SELECT NOME, CARGO, CPF FROM TABAUTORIZADOR WHERE CODLO = :CODLO");
         QString v;
-        if (primeiroValor(base + QStringLiteral(" AND DTFIM >= ") + q(hoje), QStringLiteral("NOME"), unidade)
-                .isEmpty())
+        if (primeiroValor(base + QStringLiteral(" AND DTFIM >= :HOJE"), QStringLiteral("NOME"), vigente).isEmpty())
             v = primeiroValor(base, coluna, unidade);
         else
             v = texto(QRAUX->value(coluna));
@@ -866,14 +869,14 @@ void Tdm::FECHA_FORM(QObject *T)
 {
     if (!T)
         return;
-    const auto &fecha = m_ctx.fechaFilhaAtiva;
-    if (fecha && fecha(T))
+    if (IJanelaPrincipalDm *principal = m_ctx.janelaPrincipal; principal && principal->fechaFilhaAtiva(T))
         return;
-    QMetaObject::invokeMethod(T, "close", Qt::DirectConnection);
+    if (auto *form = dynamic_cast<IFormularioDm *>(T))
+        form->fechaPeloDm();
 }
 
 void Tdm::CaptionForm(QObject *NameForm)
 {
-    if (NameForm)
-        NameForm->setProperty("windowTitle", VersaoExe());
+    if (auto *form = dynamic_cast<IFormularioDm *>(NameForm))
+        form->defineTituloPeloDm(VersaoExe());
 }

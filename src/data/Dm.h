@@ -1,8 +1,10 @@
 #pragma once
 // The main data module: the module's four database connections (current, next and
-// previous exercise, chart-of-accounts reference database), the entity row, the scratch
-// datasets every screen borrows, the entity context, the chart-of-accounts engine, the
-// document store and the query services. Created first at start-up in the program's
+// previous exercise, chart-of-accounts reference database), the entity row, the entity
+// context, the chart-of-accounts engine, the document store and the query services.
+// Its scratch datasets (QRAUX, cdsaux, qrAtualiza, QrAux1, CdsAuxiliar4) serve its own
+// services only: every other module runs its SQL in datasets of its own on these
+// connections, so no routine finds a dataset it holds moved by one it calls. Created first at start-up in the program's
 // context (data/Contexto.h), which hands it to the modules that need it.
 #include "data/CadCli.h"
 #include "data/ClientDataSet.h"
@@ -36,11 +38,6 @@ public:
 
     TClientDataSet *qrCliente;   // the entity row
     TClientDataSet *cdscliente;  // the entity row with its entity register's name and address
-    TFDQuery *QRAUX;
-    TFDQuery *cdsaux;
-    TFDQuery *qrAtualiza;
-    TClientDataSet *QrAux1;
-    TClientDataSet *CdsAuxiliar4;
     TClientDataSet *CdsConfig_ZOLV;
     TFDQuery *qrLogo;
     TFDQuery *CdsPCasp;
@@ -105,11 +102,11 @@ public:
     bool ClienteUsaPCASP();
     static QString GET_MODULO() { return QStringLiteral("MERAX"); }
     bool Habilita_Empenho_Reserva();
-    // A form (any widget): the main window's active child is closed and freed through the
-    // context, any other form is closed through its close() slot; the data module itself
-    // needs no widget code for either.
+    // A form: the main window's active work screen is closed and freed by the main window
+    // (the context's IJanelaPrincipalDm), any other form of the form base closes itself
+    // (IFormularioDm, data/JanelaDm.h); anything else is left alone.
     void FECHA_FORM(QObject *T);
-    // Sets a form's window title to the program's version text.
+    // Sets a form's caption to the program's version text (a form of the form base).
     void CaptionForm(QObject *NameForm);
     void getEntidade() { vUsaEntidadeSessao = true; }
     void chamaCadEmpGrupo() {}
@@ -128,9 +125,18 @@ private:
     // The datasets go before the connections they run on.
     void liberaDatasets();
     QString anoIni() const;
+    // The period signatory's column; params: the values tipo's condition names.
     QString cargoPorPeriodo(const QString &coluna, const QString &tipo, int entidade, const QString &Data,
-                            const QString &CODLO);
+                            const QString &CODLO, QVariantMap params = {});
     QString primeiroValor(const QString &sql, const QString &coluna, const QVariantMap &params = {});
+
+    // The services' scratch datasets, on Conexao: private, so that no other module borrows
+    // one (a routine holding one would find it moved by any service it calls).
+    TFDQuery *QRAUX;
+    TFDQuery *cdsaux;
+    TFDQuery *qrAtualiza;
+    TClientDataSet *QrAux1;
+    TClientDataSet *CdsAuxiliar4;
 
     TContexto &m_ctx;
     TDocumentStore m_documentos;

@@ -2,13 +2,15 @@
 // The project's form base: every screen of the module derives from it. A form
 // reports a page view when shown (unless its class is excluded) and limits the
 // first application-code edit it owns to four characters.
+#include "data/JanelaDm.h"
+
 #include <QDialog>
 #include <QStringList>
 
 class QKeyEvent;
 class QShowEvent;
 
-class TForm : public QDialog
+class TForm : public QDialog, public IFormularioDm
 {
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE setTag)
@@ -21,6 +23,10 @@ public:
 
     // The documented class name ("TfrmPrincipalMERAX"), reported as page and title.
     QString FormClassName() const;
+
+    // What the main data module asks of a form.
+    void fechaPeloDm() override { close(); }
+    void defineTituloPeloDm(const QString &titulo) override { setWindowTitle(titulo); }
 
     int Tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }

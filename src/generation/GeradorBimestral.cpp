@@ -218,11 +218,6 @@ bool TdmGeradorBimestral::GERA_ARQUIVO()
         return false;
     }
     m_listaReceita->carrega(pastaListas, kListaReceita, LayoutListaMerax::Ate2020);
-    TClientDataSet &lista = *m_ctx.dm().QrAux1;
-    lista.close();
-    lista.setCommandText(QString());
-    lista.copyFrom(m_listaReceita->dados());
-    lista.first();
 
     // 10.
     int passos = 0;

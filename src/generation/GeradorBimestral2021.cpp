@@ -159,10 +159,6 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
         return false;
     }
     m_listaReceita->carrega(pastaListas, m_estado.ARQUIVO_MERAX_RECEITA, LayoutListaMerax::Desde2021);
-    TClientDataSet &listaReceita = *m_ctx.dm().QrAux1;
-    listaReceita.close();
-    listaReceita.setCommandText(QString());
-    listaReceita.copyFrom(m_listaReceita->dados());
 
     // 9.
     int passos = 0;

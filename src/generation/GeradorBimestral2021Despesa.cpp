@@ -651,9 +651,7 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
         Mensagem(m_ctx.interacao(), TListaMerax::mensagemAusenteGerador(), mtWarning);
         return;
     }
-    TClientDataSet &listaDespesa = *m_ctx.dm().QrAux1;
-    listaDespesa.close();
-    listaDespesa.setCommandText(QString());
+    TClientDataSet listaDespesa;
     // Read whole, so through the list reader and its cap like every other list.
     listaDespesa.loadFromBytes(TListaMerax::leArquivo(lista));
 

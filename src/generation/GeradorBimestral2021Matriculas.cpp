@@ -81,32 +81,31 @@ std::vector<LinhaDespesa> linhasDespesa(Tdm &d)
     return linhas;
 }
 
-// The catalogue by CAMPO_PLANILHA as a whole number.
+// The catalogue by CAMPO_PLANILHA as a whole number, read with a query of its own on the
+// current exercise's connection.
 QHash<int, CampoCatalogo> catalogo(Tdm &d)
 {
     QHash<int, CampoCatalogo> campos;
-    TFDQuery *cdsaux = d.cdsaux;
-    cdsaux->close();
-    cdsaux->setSQL(QStringLiteral("select * from merax_tipo ORDER BY CAST(CAMPO_PLANILHA AS integer)"));
-    cdsaux->open();
-    cdsaux->setIndexFieldNames(QStringLiteral("CAMPO_PLANILHA"));
-    for (cdsaux->first(); !cdsaux->eof(); cdsaux->next()) {
+    TFDQuery consulta(&d.Conexao);
+    consulta.setSQL(QStringLiteral("select * from merax_tipo ORDER BY CAST(CAMPO_PLANILHA AS integer)"));
+    consulta.open();
+    consulta.setIndexFieldNames(QStringLiteral("CAMPO_PLANILHA"));
+    for (consulta.first(); !consulta.eof(); consulta.next()) {
         bool ok = false;
-        const int chave = texto(cdsaux->value(QStringLiteral("CAMPO_PLANILHA"))).toInt(&ok);
+        const int chave = texto(consulta.value(QStringLiteral("CAMPO_PLANILHA"))).toInt(&ok);
         if (!ok || campos.contains(chave))
             continue;
         CampoCatalogo c;
         c.modalidade = TdmGeradorBimestral2021::MODALIDADE_MATRICULA(
-            texto(cdsaux->value(QStringLiteral("SUBFUNCAO"))), texto(cdsaux->value(QStringLiteral("SUBGRUPO"))),
-            texto(cdsaux->value(QStringLiteral("CRECHE_PREESCOLA"))));
-        c.I = texto(cdsaux->value(QStringLiteral("CAMPO_PLANILHA_I")));
-        c.Q = texto(cdsaux->value(QStringLiteral("CAMPO_PLANILHA_Q")));
-        c.C = texto(cdsaux->value(QStringLiteral("CAMPO_PLANILHA_C")));
-        c.P = texto(cdsaux->value(QStringLiteral("CAMPO_PLANILHA_P")));
-        c.T = texto(cdsaux->value(QStringLiteral("CAMPO_PLANILHA_T")));
+            texto(consulta.value(QStringLiteral("SUBFUNCAO"))), texto(consulta.value(QStringLiteral("SUBGRUPO"))),
+            texto(consulta.value(QStringLiteral("CRECHE_PREESCOLA"))));
+        c.I = texto(consulta.value(QStringLiteral("CAMPO_PLANILHA_I")));
+        c.Q = texto(consulta.value(QStringLiteral("CAMPO_PLANILHA_Q")));
+        c.C = texto(consulta.value(QStringLiteral("CAMPO_PLANILHA_C")));
+        c.P = texto(consulta.value(QStringLiteral("CAMPO_PLANILHA_P")));
+        c.T = texto(consulta.value(QStringLiteral("CAMPO_PLANILHA_T")));
         campos.insert(chave, c);
     }
-    cdsaux->close();
     return campos;
 }
 

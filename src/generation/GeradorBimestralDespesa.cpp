@@ -559,10 +559,6 @@ void TdmGeradorBimestral::GERA_CSV_DESPESA()
         return;
     }
     m_listaDespesa->carrega(pasta, m_estado.ARQUIVO_MERAX_DESPESA, LayoutListaMerax::Ate2020);
-    TClientDataSet &listaDespesa = *m_ctx.dm().QrAux1;
-    listaDespesa.close();
-    listaDespesa.setCommandText(QString());
-    listaDespesa.copyFrom(m_listaDespesa->dados());
 
     // 3. The four phases, over the period's levels read once on each connection they read
     // (the next exercise's in the sixth period), dropped when they end, whatever happens.
@@ -596,7 +592,8 @@ void TdmGeradorBimestral::GERA_CSV_DESPESA()
 
 void TdmGeradorBimestral::escreveDespesas()
 {
-    TClientDataSet &listaDespesa = *m_ctx.dm().QrAux1;
+    // The run's own expense list (loaded by GERA_CSV_DESPESA).
+    platform::DataSet &listaDespesa = m_listaDespesa->dados();
     // 1.
     m_estado.I = 0;
     ATUALIZA_STATUS(QStringLiteral("Gerando o Arquivo CVS da Despesa"), QStringLiteral("2"));

@@ -5,6 +5,7 @@
 #include "data/Configuracao.h"
 #include "data/Dm.h"
 #include "data/Exception.h"
+#include "data/FDQuery.h"
 #include "data/GravacaoCache.h"
 #include "data/Mensagem.h"
 #include "platform/IniFile.h"
@@ -14,14 +15,14 @@
 
 namespace {
 
-void ExecutaAtualiza(Tdm &principal, const QString &sql, const QVariantMap &params = {})
+void ExecutaAtualiza(TFDQuery &comando, const QString &sql, const QVariantMap &params = {})
 {
-    principal.qrAtualiza->close();
-    principal.qrAtualiza->setCommandText(sql);
-    principal.qrAtualiza->ExecSQL(sql, params);
+    comando.close();
+    comando.setCommandText(sql);
+    comando.ExecSQL(sql, params);
 }
 
-void InsereMeraxTipo(Tdm &principal, int id, const relations::CampoMeraxTipo &c)
+void InsereMeraxTipo(TFDQuery &comando, int id, const relations::CampoMeraxTipo &c)
 {
     static const char *const kPartes[] = {"I", "Q", "C", "P", "T"};
     QVariantMap p{
@@ -36,7 +37,7 @@ void InsereMeraxTipo(Tdm &principal, int id, const relations::CampoMeraxTipo &c)
     };
     for (int i = 0; i < 5; ++i)
         p.insert(QStringLiteral("CAMPO_PLANILHA_") + QLatin1String(kPartes[i]), c.partes[i]);
-    ExecutaAtualiza(principal,
+    ExecutaAtualiza(comando,
                     QStringLiteral(
                         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO,"
                         " DESCRICAO, CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C,"
@@ -66,26 +67,31 @@ void CarregaMeraxTipo(Tdm &principal, const QString &planilhaIni)
         return;
     const QString marcador = relations::marcadorMeraxTipo(mexer);
 
-    principal.cdsaux->close();
-    principal.cdsaux->setCommandText(QStringLiteral("select * from merax_tipo where campo_planilha = :MARCADOR"));
-    principal.cdsaux->setParam(QStringLiteral("MARCADOR"), marcador);
-    principal.cdsaux->open();
-    const bool completo = !principal.cdsaux->isEmpty();
-    principal.cdsaux->close();
+    // Queries of its own on the current exercise's connection: a caller's datasets stay
+    // as they are.
+    bool completo = false;
+    {
+        TFDQuery marca(&principal.Conexao);
+        marca.setCommandText(QStringLiteral("select * from merax_tipo where campo_planilha = :MARCADOR"));
+        marca.setParam(QStringLiteral("MARCADOR"), marcador);
+        marca.open();
+        completo = !marca.isEmpty();
+    }
     if (completo && planilhaIni == QLatin1String(relations::kVersaoPlanilha))
         return;
 
     // All or nothing: a failed rebuild keeps the old catalogue and leaves the version
     // unwritten, so the next start tries again.
     TFDConnection &con = principal.Conexao;
+    TFDQuery comando(&con);
     try {
         if (!con.inTransaction())
             con.startTransaction();
-        ExecutaAtualiza(principal, QStringLiteral("DELETE FROM MERAX_TIPO"));
+        ExecutaAtualiza(comando, QStringLiteral("DELETE FROM MERAX_TIPO"));
         const int exercicio = principal.CadCli->Exercicio().toInt();
         const QList<relations::CampoMeraxTipo> campos = relations::camposMeraxTipo(exercicio);
         for (int i = 0; i < campos.size(); ++i)
-            InsereMeraxTipo(principal, i + 1, campos.at(i));
+            InsereMeraxTipo(comando, i + 1, campos.at(i));
         con.commit();
     } catch (...) {
         const std::exception_ptr falha = std::current_exception();

@@ -391,6 +391,15 @@ TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
     dmPrograma()->FECHA_FORM(janelaPrincipal()->filhaAtiva());
     EXPECT_EQ(janelaPrincipal()->filhaAtiva(), nullptr);
     EXPECT_TRUE(janelaPrincipal()->isVisible());
+    // A form outside the work area takes the caption the data module gives it and closes
+    // itself when asked; the main window stays.
+    TForm avulsa(QStringLiteral("TfrmAvulsa"), janelaPrincipal(), Qt::Window);
+    avulsa.show();
+    dmPrograma()->CaptionForm(&avulsa);
+    EXPECT_EQ(avulsa.windowTitle(), VersaoExe());
+    dmPrograma()->FECHA_FORM(&avulsa);
+    EXPECT_FALSE(avulsa.isVisible());
+    EXPECT_TRUE(janelaPrincipal()->isVisible());
 }
 
 TEST_F(Janela, Exercicio2020PerguntaAntesDoRelacionamentoDosCamposEAbreATelaAntiga)

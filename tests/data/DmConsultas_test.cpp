@@ -34,7 +34,9 @@ const char *const kFixture =
     "INSERT INTO ORDENPER (PK_ORDENPER, EMPRESA, CODLO, PERINICI, PERFINAL, TIPO, AUTORIZADOR_NOME)"
     " VALUES (2, 1, NULL, '2024-01-01', '2024-12-31', 'M', 'PREFEITO GERAL');\n"
     "INSERT INTO TABAUTORIZVALOR (PK_TABAUTORIZVALOR, VALORINI, VALORFIM, NOME) VALUES (1, 0.01, 1000, 'ATE MIL');\n"
-    "INSERT INTO TABAUTORIZADOR (PK_TABAUTORIZADOR, CODLO, DTFIM, NOME) VALUES (1, '0301', '2001-01-01', 'VENCIDO');\n";
+    "INSERT INTO TABAUTORIZADOR (PK_TABAUTORIZADOR, CODLO, DTFIM, NOME) VALUES (1, '0301', '2001-01-01', 'VENCIDO');\n"
+    "INSERT INTO ORDENPER (PK_ORDENPER, EMPRESA, CODLO, PERINICI, PERFINAL, TIPO, TIPO_OPERACAO, AUTORIZADOR_NOME)"
+    " VALUES (3, 1, NULL, '2024-01-01', '2024-12-31', 'D', 'O''P', 'ORDENADOR DA OPERACAO');\n";
 
 } // namespace
 
@@ -96,6 +98,12 @@ TEST(TdmConsultas, ParametrosAssinantesEEntidadeSobreUmaBaseReal)
     EXPECT_EQ(d.Retorna_Autorizador("NOME", "", "", 3, platform::Decimal(50000, 2), ""), "ATE MIL");
     EXPECT_EQ(d.Retorna_Autorizador("NOME", "", "0301", 3, platform::Decimal(), ""), "VENCIDO");
     EXPECT_EQ(d.Retorna_Autorizador("CARGO", "", "", 3, platform::Decimal(), ""), "SECRETARIO");
+    // Budget unit and operation type are values, quotes and all: the one with a quote finds
+    // its row, text shaped as a condition finds none and the search goes on.
+    EXPECT_EQ(d.Retorna_Autorizador("NOME", "15/06/2024", "", 1, platform::Decimal(), "O'P"), "ORDENADOR DA OPERACAO");
+    EXPECT_EQ(d.Retorna_Autorizador("NOME", "15/06/2024", "", 1, platform::Decimal(), "X' OR '1'='1"),
+              "PAULO AUTORIZA");
+    EXPECT_EQ(d.Retorna_Cargo("AUTORIDADE", "NOME", 1, "15/06/2024", "0201' OR '1'='1"), "PREFEITO GERAL");
 
     // Report heading: the register when it asks for its own name, else the entity row.
     EXPECT_EQ(d.Retorna_Entidade("NOME", 1), "PREFEITURA MUNICIPAL");
