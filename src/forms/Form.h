@@ -7,6 +7,7 @@
 
 class QKeyEvent;
 class QShowEvent;
+class TAcessoAnalytics;
 
 class TForm : public QDialog
 {
@@ -21,6 +22,12 @@ public:
 
     // The documented class name ("TfrmPrincipalMERAX"), reported as page and title.
     QString FormClassName() const;
+
+    // The telemetry of the context the form serves: the program sets it on its main window
+    // and every form inside it (its child, or a child of one of its forms) reports through
+    // the nearest one set. Without one the form reports nothing.
+    void defineAnalytics(TAcessoAnalytics *analytics) { m_analytics = analytics; }
+    TAcessoAnalytics *analyticsEmVigor() const;
 
     int Tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -45,4 +52,5 @@ private:
 
     QString m_className;
     int m_tag = 0;
+    TAcessoAnalytics *m_analytics = nullptr;
 };

@@ -17,9 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Set by Cancelar in a question; cleared when a group is chosen.
-bool g_cancelado = false;
-
 const QStringList kGerais = {"121", "122", "123", "125", "126", "128", "131",
                              "306", "331", "841", "842", "843", "844", "846"};
 } // namespace
@@ -151,7 +148,7 @@ void TFCampos::mensagem(const QString &grupo, int numero)
         } else if (r == 5) {
             mensagem(grupo, 2);
         } else {
-            g_cancelado = true;
+            m_cancelado = true;
         }
         return;
     }
@@ -161,14 +158,14 @@ void TFCampos::mensagem(const QString &grupo, int numero)
         filtroSubfuncao(grupo, QStringLiteral("365"), r == 1 ? QStringLiteral("C") : QStringLiteral("P"));
         mostraColunas(true, false, true);
     } else {
-        g_cancelado = true;
+        m_cancelado = true;
     }
 }
 
 void TFCampos::Filtra(const QString &grupo)
 {
     using platform::db::quoteLiteral;
-    g_cancelado = false;
+    m_cancelado = false;
     m_filtroTexto.clear();
     m_filtro = nullptr;
     auto descricao = [this, grupo](const QString &nome) {
@@ -206,7 +203,7 @@ void TFCampos::Filtra(const QString &grupo)
     } else {
         filtroSubfuncao(grupo, subFuncao);
     }
-    if (g_cancelado)
+    if (m_cancelado)
         return;
     aplicaFiltro(m_filtroTexto, m_filtro, false);
 }
