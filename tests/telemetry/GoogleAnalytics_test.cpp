@@ -526,6 +526,7 @@ TEST(TelemetriaDeDoisContextos, EachContextReportsThroughItsOwnClient)
             a.base = [this] { return coletor.base(); };
             a.propertyId = [this] { return tid; };
             a.login = [this] { return login; };
+            a.relogio = [this] { return kInicio + leituras++; };
             acesso.DefineAmbiente(std::move(a));
         }
         std::map<QString, QString> recebidos(std::size_t n)
@@ -543,6 +544,7 @@ TEST(TelemetriaDeDoisContextos, EachContextReportsThroughItsOwnClient)
         }
         ColetorHttp coletor;
         QString login, tid;
+        std::atomic<std::int64_t> leituras{0};
         TAcessoAnalytics acesso;
     };
     Contexto ana(QStringLiteral("ana"), QStringLiteral("G-ANA"));
