@@ -139,10 +139,9 @@ struct TPrograma::Estado
     std::unique_ptr<TdmPCASP> pcasp;
     TRegistroTelas telas;
     QPointer<TfrmPrincipalMERAX> janela;
-    // The telemetry environment in force before this run installed its own, put back at
-    // the run's end (the client is the process's; while the run lives it reads the run's
-    // context).
-    std::optional<TAnalyticsAmbiente> ambienteAnterior;
+    // The telemetry of the run's context: its environment reads the run's context, and the
+    // main window (with every form inside it) reports through it.
+    std::unique_ptr<TAcessoAnalytics> analytics;
 };
 
 TPrograma::TPrograma(platform::ui::Interaction *interacao) : m_estado(std::make_unique<Estado>())
@@ -153,27 +152,25 @@ TPrograma::TPrograma(platform::ui::Interaction *interacao) : m_estado(std::make_
 TPrograma::~TPrograma()
 {
     encerra();
-    if (m_estado->ambienteAnterior)
-        SetAnalyticsAmbiente(std::move(*m_estado->ambienteAnterior));
 }
 
 int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
 {
     QApplication::setApplicationName(QString::fromUtf8(kTituloAplicacao));
     QApplication::setApplicationDisplayName(QString::fromUtf8(kTituloAplicacao));
-    TInterceptFlags::readCommandLine(args);
     Estado &e = *m_estado;
     e.ctx = std::make_unique<TContexto>();
     TContexto &ctx = *e.ctx;
+    ctx.interceptFlags = TInterceptFlags::fromCommandLine(args);
     platform::ui::Interaction *interacao = ganchos.interacao ? ganchos.interacao() : nullptr;
     if (!interacao)
         interacao = e.interacao;
     ctx.defineInteracao(interacao ? interacao : &e.telasModais);
-    ctx.sessao().vModoDesenvolvedor = TInterceptFlags::developerMode();
+    ctx.sessao().vModoDesenvolvedor = ctx.interceptFlags.developerMode();
     e.atende = std::make_unique<TfrmAppException::Atende>(ctx);
     instalaServicos(ctx);
-    if (!e.ambienteAnterior)
-        e.ambienteAnterior = SetAnalyticsAmbiente(ambienteAnalytics([&e] { return e.ctx.get(); }));
+    if (!e.analytics)
+        e.analytics = std::make_unique<TAcessoAnalytics>(ambienteAnalytics([&e] { return e.ctx.get(); }));
     registraTelas(e.telas, ctx, [&e] { return e.relatorios.data(); });
     // A fatal problem of the start-up (a database that cannot be reached, a refused
     // hand-off) unwinds it to the catch below, which frees the run and answers the status
@@ -200,6 +197,7 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
         ctx.dmPCASP = e.pcasp.get();
         // Creating the main window runs the hand-off; a failed one ends the program here.
         e.janela = new TfrmPrincipalMERAX(ctx, e.telas, args, nullptr, ganchos.rotinaCatalogo);
+        e.janela->defineAnalytics(e.analytics.get());
         e.janela->showMaximized();
     } catch (const EFimPrograma &fim) {
         encerra();
@@ -281,8 +279,9 @@ int TPrograma::executa(const QStringList &args, const GanchosPrograma &ganchos)
 void TPrograma::encerraModulos()
 {
     // The telemetry client of the run goes first (it reads the run's context).
-    EncerraAnalytics();
     Estado &e = *m_estado;
+    if (e.analytics)
+        e.analytics->Encerra();
     delete e.janela.data();
     e.janela = nullptr;
     // The screens registered work on this run's context: none outlives it.

@@ -144,7 +144,8 @@ QString TClientDataSet::requiredFieldsReport() const
 void TClientDataSet::doBeforePost()
 {
     TFDDataSet::doBeforePost();
-    if (!TInterceptFlags::developerMode())
+    // The owning module's context decides; a dataset without one follows its connection.
+    if (!(m_ctx ? m_ctx->interceptFlags : interceptFlags()).developerMode())
         return;
     try {
         const QString report = requiredFieldsReport();

@@ -14,6 +14,7 @@
 #include "data/ErroBanco.h"
 #include "data/FimPrograma.h"
 #include "data/Instalacao.h"
+#include "data/InterceptFlags.h"
 #include "platform/ui/HeadlessInteraction.h"
 #include "data/Sessao.h"
 
@@ -108,6 +109,10 @@ public:
     // Whether revenue-nature codes follow the structure in force from 2018: the answer of
     // the main data module's engine; throws while there is none.
     bool utilizaPCASP() const;
+
+    // The developer switches of this context's command line ("design", "ignorapk"), set by
+    // its start-up before its data modules exist; their connections follow them.
+    TInterceptFlags interceptFlags;
 
     // Installed by the main data module while it lives (tests without one set their own).
     FiltroEmpresa provedorFiltroEmpresa;

@@ -146,6 +146,8 @@ Tdm::Tdm(TContexto &ctx, QObject *parent)
     // The engine and the other modules reach the main data module while it is created.
     if (!m_ctx.m_dm)
         m_ctx.m_dm = this;
+    for (TFDConnection *c : {&Conexao, &ConexaoSeg, &ConexaoAnt, &ConexaoPCASP})
+        c->setInterceptFlags(&m_ctx.interceptFlags);
     qrCliente = new TClientDataSet(&Conexao, this, &m_ctx);
     qrCliente->setObjectName(QStringLiteral("qrCliente"));
     cdscliente = new TClientDataSet(&Conexao, this, &m_ctx);

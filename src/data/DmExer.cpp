@@ -49,6 +49,7 @@ QString mascaraCredenciais(const QString &texto, const platform::db::ConnectionP
 TdmExer::TdmExer(TContexto &ctx) : m_ctx(ctx)
 {
     conexaoOK = false;
+    conEXER.setInterceptFlags(&m_ctx.interceptFlags);
     // The suite's database account; the database is set before each connect.
     conEXER.setParams(core::parametrosConexao(QString(), m_ctx.pastaPrograma()));
     conEXER.setBeforeConnect([this](TFDConnection &c) { antesDeConectar(c); });

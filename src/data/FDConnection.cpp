@@ -161,3 +161,9 @@ qint64 TFDConnection::execSQL(const QString &sql, const QVariantMap &params)
     q.close();
     return rows;
 }
+
+const TInterceptFlags &TFDConnection::interceptFlags() const
+{
+    static const TInterceptFlags semChaves;
+    return m_interceptFlags ? *m_interceptFlags : semChaves;
+}

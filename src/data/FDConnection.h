@@ -8,6 +8,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include "data/InterceptFlags.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -76,6 +78,11 @@ public:
     void setEntityContext(TCadCli *cadCli) { m_entityContext = cadCli; }
     TCadCli *entityContext() const { return m_entityContext; }
 
+    // The developer switches of the context that owns the connection, which the datasets
+    // on it follow (the owner's data module sets them); both off while none is set.
+    void setInterceptFlags(const TInterceptFlags *flags) { m_interceptFlags = flags; }
+    const TInterceptFlags &interceptFlags() const;
+
 private:
     platform::db::Connection m_connection;
     std::unique_ptr<platform::db::Transaction> m_transaction;
@@ -87,4 +94,5 @@ private:
     mutable std::mutex m_activityLock; // the activity stamp may be read from another thread
     QDateTime m_lastActivity;
     TCadCli *m_entityContext = nullptr;
+    const TInterceptFlags *m_interceptFlags = nullptr;
 };

@@ -21,18 +21,24 @@ bool TFDDataSet::isKeyOrEntityName(const QString &name)
     return upper.startsWith(QLatin1String("PK_")) || upper == QLatin1String("DB");
 }
 
-void TFDDataSet::applyKeyColumnRule(QList<platform::FieldDef> &defs)
+const TInterceptFlags &TFDDataSet::interceptFlags() const
 {
-    if (!TInterceptFlags::keyRuleApplies())
+    static const TInterceptFlags semChaves;
+    return m_fdConnection ? m_fdConnection->interceptFlags() : semChaves;
+}
+
+void TFDDataSet::applyKeyColumnRule(QList<platform::FieldDef> &defs, const TInterceptFlags &flags)
+{
+    if (!flags.keyRuleApplies())
         return;
     for (auto &def : defs)
         if (isKeyOrEntityName(def.name))
             def.required = false;
 }
 
-void TFDDataSet::SetFieldAttributes(QList<platform::FieldDef> &defs)
+void TFDDataSet::SetFieldAttributes(QList<platform::FieldDef> &defs, const TInterceptFlags &flags)
 {
-    if (!TInterceptFlags::keyRuleApplies())
+    if (!flags.keyRuleApplies())
         return;
     for (auto &def : defs) {
         if (def.name.toUpper().startsWith(QLatin1String("PK_")))
@@ -63,5 +69,5 @@ void TFDDataSet::doBeforeOpen()
 void TFDDataSet::doInitFieldDefs(QList<platform::FieldDef> &defs)
 {
     platform::DataSet::doInitFieldDefs(defs);
-    applyKeyColumnRule(defs);
+    applyKeyColumnRule(defs, interceptFlags());
 }

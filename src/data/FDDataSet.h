@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSet.h"
 
 class TFDConnection;
+class TInterceptFlags;
 
 class TFDDataSet : public platform::DataSet
 {
@@ -21,12 +22,14 @@ public:
 
     // True for the names the key-column rule concerns (compared upper-cased).
     static bool isKeyOrEntityName(const QString &name);
-    // Clears the required mark of PK_ fields and DB when the rule applies.
-    static void applyKeyColumnRule(QList<platform::FieldDef> &defs);
+    // Clears the required mark of PK_ fields and DB when the rule applies under flags.
+    static void applyKeyColumnRule(QList<platform::FieldDef> &defs, const TInterceptFlags &flags);
     // Takes PK_ fields out of the update key, and PK_ columns out of the unique ones,
     // when the rule applies. Kept for completeness: nothing calls it, so the update key
     // keeps its PK_ fields.
-    static void SetFieldAttributes(QList<platform::FieldDef> &defs);
+    static void SetFieldAttributes(QList<platform::FieldDef> &defs, const TInterceptFlags &flags);
+    // The developer switches the dataset follows: its connection's (both off without one).
+    const TInterceptFlags &interceptFlags() const;
 
 protected:
     void doBeforeOpen() override;

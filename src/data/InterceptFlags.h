@@ -1,21 +1,32 @@
 #pragma once
-// The two process-wide developer switches of the command line, read once at start-up.
-// The dataset rules of the interposers depend on them; tests set them directly.
+// The two developer switches of the command line. Each context keeps its own
+// (TContexto::interceptFlags), read at start-up; the dataset rules of the interposers
+// depend on them and reach them through their connection (TFDConnection::interceptFlags).
 #include <QStringList>
 
 class TInterceptFlags
 {
 public:
+    // Both off: the key-column rule applies.
+    TInterceptFlags() = default;
+    TInterceptFlags(bool developerMode, bool keepKeyRule)
+        : m_developerMode(developerMode), m_keepKeyRule(keepKeyRule)
+    {
+    }
+
     // Second parameter exactly "design" (only in builds with the developer option) and
     // third parameter exactly "ignorapk". args is the whole command line, program first.
-    static void readCommandLine(const QStringList &args, bool developerBuild = developerBuildOption());
-    static void set(bool developerMode, bool keepKeyRule);
+    static TInterceptFlags fromCommandLine(const QStringList &args, bool developerBuild = developerBuildOption());
 
-    static bool developerMode();
-    static bool keepKeyRule();
+    bool developerMode() const { return m_developerMode; }
+    bool keepKeyRule() const { return m_keepKeyRule; }
     // PK_ fields and DB are optional and PK_ is no update key unless the developer asked
     // for the database's own definitions ("design" without "ignorapk").
-    static bool keyRuleApplies();
+    bool keyRuleApplies() const { return !m_developerMode || m_keepKeyRule; }
 
     static bool developerBuildOption();
+
+private:
+    bool m_developerMode = false;
+    bool m_keepKeyRule = false;
 };

@@ -72,6 +72,14 @@ void TForm::showEvent(QShowEvent *event)
         DoShow();
 }
 
+TAcessoAnalytics *TForm::analyticsEmVigor() const
+{
+    for (const QWidget *w = this; w; w = w->parentWidget())
+        if (const auto *form = qobject_cast<const TForm *>(w); form && form->m_analytics)
+            return form->m_analytics;
+    return nullptr;
+}
+
 void TForm::DoShow()
 {
     FormShow();
@@ -80,8 +88,9 @@ void TForm::DoShow()
         // Telemetry never disturbs a show: whatever fails there (a blank property id, a
         // settings file that cannot be written) is dropped with the hit.
         try {
-            if (const std::shared_ptr<IGoogleAnalytics> analytics = GetAnalytics())
-                analytics->PageView(name, name);
+            if (TAcessoAnalytics *acesso = analyticsEmVigor())
+                if (const std::shared_ptr<IGoogleAnalytics> analytics = acesso->GetAnalytics())
+                    analytics->PageView(name, name);
         } catch (...) {
         }
     }

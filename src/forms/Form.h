@@ -9,6 +9,7 @@
 
 class QKeyEvent;
 class QShowEvent;
+class TAcessoAnalytics;
 
 class TForm : public QDialog, public IFormularioDm
 {
@@ -27,6 +28,12 @@ public:
     // What the main data module asks of a form.
     void fechaPeloDm() override { close(); }
     void defineTituloPeloDm(const QString &titulo) override { setWindowTitle(titulo); }
+
+    // The telemetry of the context the form serves: the program sets it on its main window
+    // and every form inside it (its child, or a child of one of its forms) reports through
+    // the nearest one set. Without one the form reports nothing.
+    void defineAnalytics(TAcessoAnalytics *analytics) { m_analytics = analytics; }
+    TAcessoAnalytics *analyticsEmVigor() const;
 
     int Tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -51,4 +58,5 @@ private:
 
     QString m_className;
     int m_tag = 0;
+    TAcessoAnalytics *m_analytics = nullptr;
 };

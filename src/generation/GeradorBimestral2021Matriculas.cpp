@@ -211,11 +211,8 @@ Decimal TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(qint64 quantidade, qint64 
     // No share without pupils in the modality: no division by zero, no negative share.
     if (quantidade == 0 || total <= 0)
         return Decimal(0, 2);
-    // Hundredths of quantidade / total, half away from zero, in integers.
-    const bool negativo = quantidade < 0;
-    const qint64 q = negativo ? -quantidade : quantidade;
-    const qint64 centesimos = (200 * q + total) / (2 * total);
-    return Decimal(negativo ? -centesimos : centesimos, 2);
+    // quantidade / total to hundredths, half away from zero, exactly.
+    return Decimal::fromInt(quantidade).divided(Decimal::fromInt(total), 2, platform::Rounding::HalfUp);
 }
 
 namespace {

@@ -19,15 +19,6 @@ const char *const kValores[] = {"VALOR1", "VALOR2", "VALOR3", "VALOR4", "VALOR5"
 const char *const kColunas[] = {"ORCADA_INICIAL_ANTERIOR", "REALIZADO_ANTERIOR", "FUNDEB", "OUTRAS_DEDUCOES",
                                 "INTRA"};
 
-platform::Decimal decimal(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return platform::Decimal::fromInt(0);
-    if (v.canConvert<platform::Decimal>() && v.userType() == qMetaTypeId<platform::Decimal>())
-        return v.value<platform::Decimal>().rescaled(2);
-    return platform::Decimal::fromDouble(v.toDouble(), 2);
-}
-
 void campos(TClientDataSet &cds, bool comGrupo)
 {
     using platform::FieldType;
@@ -138,7 +129,7 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
         l.codigo = q.isNull(iCodigo) ? QString() : q.asString(iCodigo).trimmed();
         l.descricao = q.isNull(iDescricao) ? QString() : q.asString(iDescricao);
         for (int k = 0; k < 5; ++k)
-            l.valores[k] = decimal(q.value(iValores[k]));
+            l.valores[k] = generation::valorDecimal(q.value(iValores[k]));
         linhas << l;
     }
     q.close();
@@ -195,7 +186,7 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
         const QString descricao = cdsRECEITAS->value(QStringLiteral("DESCRICAO")).toString();
         QList<platform::Decimal> valores;
         for (const char *v : kValores)
-            valores << decimal(cdsRECEITAS->value(QLatin1String(v)));
+            valores << generation::valorDecimal(cdsRECEITAS->value(QLatin1String(v)));
 
         // A ficha without a related code (left out of the relation check by the state's
         // conditions) cannot be imported: it is listed, never written with an empty code.

@@ -237,11 +237,7 @@ bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, Est
 
 platform::Decimal valorDecimal(const QVariant &v)
 {
-    if (!v.isValid() || v.isNull())
-        return platform::Decimal(0, 2);
-    if (v.userType() == qMetaTypeId<platform::Decimal>())
-        return v.value<platform::Decimal>().rescaled(2);
-    return platform::Decimal::fromDouble(v.toDouble(), 2);
+    return platform::Decimal::fromVariant(v, 2);
 }
 
 QVariant somaValor(const QVariant &guardado, const platform::Decimal &valor)

@@ -13,10 +13,10 @@ bool estado(const TClienteTCE &c, const char *uf)
     return c.EST.toUpper() == QLatin1String(uf);
 }
 
-bool marca(bool resposta, const QString &sistema)
+bool marca(bool resposta, const QString &sistema, QString &sistemaTCE)
 {
     if (resposta)
-        SistemaTCE = sistema;
+        sistemaTCE = sistema;
     return resposta;
 }
 } // namespace
@@ -32,25 +32,25 @@ TClienteTCE LerCliente(platform::db::Connection &conexao, int db,
 }
 
 bool ClientePCASPAtivo(const TClienteTCE &c) { return c.PCASP == QLatin1String("S"); }
-bool TCE_PA(const TClienteTCE &c) { return marca(estado(c, "PA"), QStringLiteral("ECONTAS")); }
-bool TCE_PR(const TClienteTCE &c)
+bool TCE_PA(const TClienteTCE &c, QString &sistemaTCE) { return marca(estado(c, "PA"), QStringLiteral("ECONTAS"), sistemaTCE); }
+bool TCE_PR(const TClienteTCE &c, QString &sistemaTCE)
 {
-    return marca(estado(c, "PR") && exercicioInteiro(c.MEXER) >= 2012, QStringLiteral("SIMAM"));
+    return marca(estado(c, "PR") && exercicioInteiro(c.MEXER) >= 2012, QStringLiteral("SIMAM"), sistemaTCE);
 }
-bool TCE_TO(const TClienteTCE &c) { return marca(estado(c, "TO"), QStringLiteral("SICAP")); }
-bool TCE_AL(const TClienteTCE &c)
+bool TCE_TO(const TClienteTCE &c, QString &sistemaTCE) { return marca(estado(c, "TO"), QStringLiteral("SICAP"), sistemaTCE); }
+bool TCE_AL(const TClienteTCE &c, QString &sistemaTCE)
 {
     if (!estado(c, "AL"))
         return false;
-    return marca(true, exercicioInteiro(c.MEXER) < 2022 ? QStringLiteral("SICAP") : QStringLiteral("SIAP"));
+    return marca(true, exercicioInteiro(c.MEXER) < 2022 ? QStringLiteral("SICAP") : QStringLiteral("SIAP"), sistemaTCE);
 }
-bool TCE_PE(const TClienteTCE &c) { return marca(estado(c, "PE"), QStringLiteral("SAGRES")); }
-bool TCE_PI(const TClienteTCE &c) { return marca(estado(c, "PI"), QStringLiteral("SAGRES")); }
-bool TCE_SE(const TClienteTCE &c) { return marca(estado(c, "SE"), QStringLiteral("SAGRES")); }
-bool TCE_MG(const TClienteTCE &c) { return marca(estado(c, "MG"), QStringLiteral("SICOM")); }
-bool TCE_MT(const TClienteTCE &c) { return marca(estado(c, "MT"), QStringLiteral("APLIC")); }
-bool TCE_RS(const TClienteTCE &c) { return marca(estado(c, "RS"), QStringLiteral("SIAPC")); }
-bool TCE_RO(const TClienteTCE &c) { return marca(estado(c, "RO"), QStringLiteral("SIGAP")); }
-bool TCE_CE(const TClienteTCE &c) { return marca(estado(c, "CE"), QStringLiteral("SIM")); }
+bool TCE_PE(const TClienteTCE &c, QString &sistemaTCE) { return marca(estado(c, "PE"), QStringLiteral("SAGRES"), sistemaTCE); }
+bool TCE_PI(const TClienteTCE &c, QString &sistemaTCE) { return marca(estado(c, "PI"), QStringLiteral("SAGRES"), sistemaTCE); }
+bool TCE_SE(const TClienteTCE &c, QString &sistemaTCE) { return marca(estado(c, "SE"), QStringLiteral("SAGRES"), sistemaTCE); }
+bool TCE_MG(const TClienteTCE &c, QString &sistemaTCE) { return marca(estado(c, "MG"), QStringLiteral("SICOM"), sistemaTCE); }
+bool TCE_MT(const TClienteTCE &c, QString &sistemaTCE) { return marca(estado(c, "MT"), QStringLiteral("APLIC"), sistemaTCE); }
+bool TCE_RS(const TClienteTCE &c, QString &sistemaTCE) { return marca(estado(c, "RS"), QStringLiteral("SIAPC"), sistemaTCE); }
+bool TCE_RO(const TClienteTCE &c, QString &sistemaTCE) { return marca(estado(c, "RO"), QStringLiteral("SIGAP"), sistemaTCE); }
+bool TCE_CE(const TClienteTCE &c, QString &sistemaTCE) { return marca(estado(c, "CE"), QStringLiteral("SIM"), sistemaTCE); }
 
 } // namespace UTCE_verifica

@@ -62,27 +62,27 @@ TClienteTCE TdmPCASP::Cliente()
 bool TdmPCASP::Usa_Fonro()
 {
     const TClienteTCE c = Cliente();
-    if (TCE_MT(c) && (ClientePCASPAtivo(c) || c.MEXER == QLatin1String("2013")))
+    if (TCE_MT(c, SistemaTCE) && (ClientePCASPAtivo(c) || c.MEXER == QLatin1String("2013")))
         return true;
     if (m_retornaParametro(QStringLiteral("CONTAS"), QStringLiteral("HABIL_FONRO")) == QLatin1String("S"))
         return true;
-    if (TCE_RO(c) || TCE_PA(c) || TCE_RS(c))
+    if (TCE_RO(c, SistemaTCE) || TCE_PA(c, SistemaTCE) || TCE_RS(c, SistemaTCE))
         return true;
-    if (TCE_PI(c) && exercicioInteiro(c.MEXER) >= 2020)
+    if (TCE_PI(c, SistemaTCE) && exercicioInteiro(c.MEXER) >= 2020)
         return true;
-    if (TCE_PE(c) && exercicioInteiro(c.MEXER) >= 2021)
+    if (TCE_PE(c, SistemaTCE) && exercicioInteiro(c.MEXER) >= 2021)
         return true;
-    if (TCE_SE(c) || TCE_CE(c))
+    if (TCE_SE(c, SistemaTCE) || TCE_CE(c, SistemaTCE))
         return true;
-    if (TCE_AL(c) && exercicioInteiro(c.MEXER) >= 2022)
+    if (TCE_AL(c, SistemaTCE) && exercicioInteiro(c.MEXER) >= 2022)
         return true;
-    return TCE_MG(c) && exercicioInteiro(c.MEXER) >= 2023;
+    return TCE_MG(c, SistemaTCE) && exercicioInteiro(c.MEXER) >= 2023;
 }
 
 bool TdmPCASP::AtivaNivelDetalha(const QString &varFicha)
 {
     const TClienteTCE c = Cliente();
-    if (!TCE_MT(c))
+    if (!TCE_MT(c, SistemaTCE))
         return false;
     const TDadosPCASP n = TPCASPDataZOLV::Consulta(
         &m_conexao, QStringLiteral("SELECT TCEMT_NIVELDETALHA as nivel FROM CADCLI ") +
@@ -187,8 +187,9 @@ QString TdmPCASP::RETORNA_FILTRO_PCASP(const QString &Tipo, const QString &tpfil
                 resultado = comoFiltro("FILTRO_COMPETEN", "CONTA_COMPETEN");
         } else if (Tipo == QLatin1String("D") && !Codigo.trimmed().isEmpty()) {
             // Outside these states the chart keeps the nature at eight digits and "00".
-            const bool completo = TCE_RO(cliente) || TCE_PR(cliente) || TCE_TO(cliente) || TCE_MT(cliente) ||
-                                  TCE_AL(cliente) || TCE_RS(cliente);
+            const bool completo = TCE_RO(cliente, SistemaTCE) || TCE_PR(cliente, SistemaTCE) ||
+                                  TCE_TO(cliente, SistemaTCE) || TCE_MT(cliente, SistemaTCE) ||
+                                  TCE_AL(cliente, SistemaTCE) || TCE_RS(cliente, SistemaTCE);
             const QString k = completo ? codigo : codigo.left(8) + QStringLiteral("00");
             const TDadosPCASP r = TPCASPDataZOLV::Consulta(
                 &m_conexaoPCASP, QStringLiteral("select * from TABCATEC where CATEC = ") + quoteLiteral(k) +

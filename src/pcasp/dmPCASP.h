@@ -32,6 +32,9 @@ public:
 
     // Set by the main window; empty until then.
     std::shared_ptr<IPCASP> PCASP_OBJ;
+    // The system of the audit court whose predicate last answered true for this module's
+    // entity (UTCE_verifica); empty at start, gone with the module at the end of the run.
+    QString SistemaTCE;
 
     bool Usa_Fonro();
     bool AtivaNivelDetalha(const QString &varFicha);

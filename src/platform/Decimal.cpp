@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -158,6 +159,28 @@ Decimal Decimal::fromString(QStringView text, int scale, bool *ok)
     return d;
 }
 
+Decimal Decimal::fromVariant(const QVariant &value, int scale)
+{
+    checkScale(scale);
+    if (!value.isValid() || value.isNull())
+        return Decimal(0, scale);
+    if (value.userType() == qMetaTypeId<Decimal>())
+        return value.value<Decimal>().rescaled(scale);
+    switch (value.userType()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return fromDouble(value.toDouble(), scale);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong: return Decimal(value.toLongLong(), 0).rescaled(scale);
+    default: break;
+    }
+    bool ok = false;
+    const Decimal d = fromString(value.toString().trimmed(), scale, &ok);
+    return ok ? d : Decimal(0, scale);
+}
+
 Decimal Decimal::fromDouble(double value, int scale)
 {
     checkScale(scale);
@@ -233,6 +256,43 @@ Decimal Decimal::operator-() const
 Decimal Decimal::operator*(qint64 factor) const
 {
     return Decimal(mulChecked(m_units, factor), m_scale);
+}
+
+Decimal Decimal::divided(const Decimal &divisor, int scale, Rounding rounding) const
+{
+    checkScale(scale);
+    if (divisor.m_units == 0)
+        throw DecimalDivisionByZero();
+    // units(result) = units * 10^(scale - m_scale + divisor.m_scale) / divisor.units, in 128
+    // bits. A numerator that would not fit 128 bits gives a quotient beyond 64 bits anyway
+    // (the divisor has at most 63), so that is an overflow too.
+    const int e = scale - m_scale + divisor.m_scale;
+    __int128 n = m_units;
+    __int128 d = divisor.m_units;
+    if (e >= 0) {
+        for (int k = e; k > 0;) {
+            const int passo = std::min(k, 18);
+            if (__builtin_mul_overflow(n, __int128(kPow10[passo]), &n))
+                overflow();
+            k -= passo;
+        }
+    } else {
+        d *= kPow10[-e]; // |e| <= 18: at most 63 + 60 bits
+    }
+    __int128 q = n / d;
+    const __int128 r = n % d; // the sign of n
+    const __int128 absR = r < 0 ? -r : r;
+    const __int128 absD = d < 0 ? -d : d;
+    const bool negativo = (n < 0) != (d < 0);
+    if (absR != 0) {
+        const __int128 resto = absD - absR; // compares 2|r| with |d| without overflow
+        const bool afasta = absR > resto || (absR == resto && (rounding == Rounding::HalfUp || (q % 2) != 0));
+        if (afasta)
+            q += negativo ? -1 : 1;
+    }
+    if (q > std::numeric_limits<qint64>::max() || q < std::numeric_limits<qint64>::min())
+        overflow();
+    return Decimal(static_cast<qint64>(q), scale);
 }
 
 int Decimal::compare(const Decimal &other) const

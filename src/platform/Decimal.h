@@ -7,8 +7,23 @@
 
 #include <compare>
 #include <cstdint>
+#include <stdexcept>
+
+class QVariant;
 
 namespace platform {
+
+// How a quotient is rounded to its scale when digits are left over: half away from zero
+// (1.005 -> 1.01, -1.005 -> -1.01; the module's rule for money and shares), or half to
+// the even neighbour (1.005 -> 1.00, 1.015 -> 1.02).
+enum class Rounding { HalfUp, HalfEven };
+
+// A division by zero: what() names it in Portuguese.
+class DecimalDivisionByZero : public std::domain_error
+{
+public:
+    DecimalDivisionByZero() : std::domain_error("Divisão por zero em um valor decimal") {}
+};
 
 class Decimal
 {
@@ -29,6 +44,10 @@ public:
     // Rounds a double (half away from zero) to the scale; for values coming from
     // floating-point sources only.
     static Decimal fromDouble(double value, int scale);
+    // A field or parameter value at the scale: a Decimal rescaled, a whole number exactly,
+    // a text parsed and rounded (half away from zero); only a value that is a double
+    // already goes through fromDouble. Null, invalid or unreadable text: zero.
+    static Decimal fromVariant(const QVariant &value, int scale);
 
     qint64 units() const { return m_units; }
     int scale() const { return m_scale; }
@@ -51,6 +70,9 @@ public:
     Decimal operator-(const Decimal &other) const;
     Decimal operator-() const;
     Decimal operator*(qint64 factor) const;
+    // The exact quotient rounded to the scale by the mode. Throws DecimalDivisionByZero for a
+    // zero divisor and std::overflow_error when the quotient does not fit.
+    Decimal divided(const Decimal &divisor, int scale, Rounding rounding) const;
     Decimal &operator+=(const Decimal &other) { return *this = *this + other; }
     Decimal &operator-=(const Decimal &other) { return *this = *this - other; }
     Decimal &operator*=(qint64 factor) { return *this = *this * factor; }

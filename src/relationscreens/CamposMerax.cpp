@@ -17,9 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Set by Cancelar in a question; cleared when a group is chosen.
-bool g_cancelado = false;
-
 const QStringList kGerais = {"121", "122", "123", "125", "126", "128", "131",
                              "306", "331", "841", "842", "843", "844", "846"};
 } // namespace
@@ -145,7 +142,7 @@ void TFCampos::mensagem(const QString &grupo, int numero)
         } else if (r == 5) {
             mensagem(grupo, 2);
         } else {
-            g_cancelado = true;
+            m_cancelado = true;
         }
         return;
     }
@@ -155,13 +152,13 @@ void TFCampos::mensagem(const QString &grupo, int numero)
         filtroSubfuncao(grupo, QStringLiteral("365"), r == 1 ? QStringLiteral("C") : QStringLiteral("P"));
         mostraColunas(true, false, true);
     } else {
-        g_cancelado = true;
+        m_cancelado = true;
     }
 }
 
 void TFCampos::Filtra(const QString &grupo)
 {
-    g_cancelado = false;
+    m_cancelado = false;
     m_filtroTexto.clear();
     m_filtro = nullptr;
     auto descricao = [this, grupo](const QString &nome) {
@@ -197,7 +194,7 @@ void TFCampos::Filtra(const QString &grupo)
     } else {
         filtroSubfuncao(grupo, subFuncao);
     }
-    if (g_cancelado)
+    if (m_cancelado)
         return;
     aplicaFiltro(m_filtroTexto, m_filtro, false);
 }

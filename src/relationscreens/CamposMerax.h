@@ -36,4 +36,7 @@ private:
 
     QString m_filtroTexto;
     platform::DataSet::Filter m_filtro;
+    // Set by Cancelar in a question; cleared when a group is chosen. The picker's own: a
+    // question of another picker answered meanwhile never cancels this one's filter.
+    bool m_cancelado = false;
 };

@@ -20,21 +20,7 @@ QString formataValor(const platform::Decimal &valor)
 
 platform::Decimal paraDecimal(const QVariant &v)
 {
-    if (!v.isValid() || v.isNull())
-        return platform::Decimal(0, 2);
-    if (v.userType() == qMetaTypeId<platform::Decimal>())
-        return v.value<platform::Decimal>().rescaled(2);
-    switch (v.userType()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return platform::Decimal::fromDouble(v.toDouble(), 2);
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short: return platform::Decimal(v.toLongLong(), 0).rescaled(2);
-    default: break;
-    }
-    bool ok = false;
-    const platform::Decimal d = platform::Decimal::fromString(v.toString().trimmed(), 2, &ok);
-    return ok ? d : platform::Decimal(0, 2);
+    return platform::Decimal::fromVariant(v, 2);
 }
 
 QString formata(const QVariant &v, Formato formato)

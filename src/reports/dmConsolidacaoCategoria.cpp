@@ -705,8 +705,8 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
     q.close();
     for (auto &v : linhas) {
         const auto &pf = porFicha.value(v.at(iFicha).toInt());
-        const double divisor = pf.second.isZero() ? 1.0 : pf.second.toDouble();
-        v[base + 5] = var(platform::Decimal::fromDouble(pf.first.toDouble() * 100.0 / divisor, 2));
+        const platform::Decimal divisor = pf.second.isZero() ? platform::Decimal::fromInt(1) : pf.second;
+        v[base + 5] = var((pf.first * 100).divided(divisor, 2, platform::Rounding::HalfUp));
     }
     m_query2.close();
     m_query2.clearIndex();

@@ -102,6 +102,8 @@ TDmFD::TDmFD(TContexto &ctx, QObject *parent) : QObject(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("DmFD"));
     FBDriverLinkVendorLib = m_ctx.pastaPrograma() + m_ctx.bibliotecaCliente();
+    for (TFDConnection *c : {&FDCnx, &FDCnxAnt, &FDCnxTcePcasp})
+        c->setInterceptFlags(&m_ctx.interceptFlags);
 
     FDCnx.setBeforeConnect([this](TFDConnection &c) { FDCnxBeforeConnect(c); });
     FDCnx.addAfterConnect([this](TFDConnection &c) { FDCnxAfterConnect(c); });

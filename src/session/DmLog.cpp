@@ -55,6 +55,7 @@ TdmLog::TdmLog(TContexto &ctx) : m_ctx(ctx)
         qrPK.setConnection(&dm->Conexao);
         qrUnqIXU.setConnection(&dm->Conexao);
     }
+    BDLog.setInterceptFlags(&m_ctx.interceptFlags);
     cdsPesq.setConnection(&BDLog);
     cdsPesq.setBeforeOpen([this](platform::DataSet &ds) { abrePesquisa(ds); });
     // Insert, update and delete are refused: the audit rows are the database's.

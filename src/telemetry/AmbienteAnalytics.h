@@ -1,7 +1,8 @@
 #pragma once
 // What the telemetry client needs of the rest of the program: the installation's settings,
-// the configuration file, the entity, the logged-in user, the machine. The program installs
-// one at start-up (SetAnalyticsAmbiente); a test installs its own for a scope. Every member
+// the configuration file, the entity, the logged-in user, the machine. Each context's
+// accessor (TAcessoAnalytics) is made with one: the program's reads its run's context, a
+// test's its own values. Every member
 // may be left empty: it then answers the default written beside it.
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "telemetry/Analytics.h"
 
+#include "telemetry/GAHits.h"
 #include "telemetry/GoogleAnalytics.h"
 
 #include <mutex>
@@ -8,28 +9,6 @@
 namespace {
 
 const QString kNomeAplicacaoPadrao = QStringLiteral("MERAX");
-
-struct Acesso
-{
-    std::mutex mutex;
-    TAnalyticsAmbiente ambiente;
-    std::shared_ptr<IGoogleAnalytics> cliente;
-    // Released at the end of the process when the program did not release it before.
-    ~Acesso()
-    {
-        std::shared_ptr<IGoogleAnalytics> c;
-        {
-            std::lock_guard lock(mutex);
-            c = std::move(cliente);
-        }
-    }
-};
-
-Acesso &acesso()
-{
-    static Acesso a;
-    return a;
-}
 
 QString chama(const std::function<QString()> &f)
 {
@@ -51,22 +30,31 @@ bool baseUtil(const QString &base)
 
 } // namespace
 
-std::shared_ptr<IGoogleAnalytics> GetAnalytics()
+TAcessoAnalytics::TAcessoAnalytics(TAnalyticsAmbiente ambiente)
+    : m_ambiente(std::move(ambiente)), m_emCurso(std::make_shared<THitsEmCurso>())
 {
-    Acesso &a = acesso();
+}
+
+TAcessoAnalytics::~TAcessoAnalytics()
+{
+    Encerra();
+}
+
+std::shared_ptr<IGoogleAnalytics> TAcessoAnalytics::GetAnalytics()
+{
     std::shared_ptr<IGoogleAnalytics> cliente;
     TAnalyticsAmbiente amb;
     {
-        std::lock_guard lock(a.mutex);
-        cliente = a.cliente;
-        amb = a.ambiente;
+        std::lock_guard lock(m_mutex);
+        cliente = m_cliente;
+        amb = m_ambiente;
     }
     if (!cliente) {
         if (!baseUtil(chama(amb.base)))
             return nullptr;
-        cliente = TGoogleAnalytics::New(chama(amb.propertyId), QString());
-        std::lock_guard lock(a.mutex);
-        a.cliente = cliente;
+        cliente = TGoogleAnalytics::New(chama(amb.propertyId), QString(), amb, m_emCurso);
+        std::lock_guard lock(m_mutex);
+        m_cliente = cliente;
     }
     cliente->AppInfo()->AppName(amb.nomeAplicacao.isEmpty() ? kNomeAplicacaoPadrao : amb.nomeAplicacao);
     QString versao;
@@ -83,28 +71,38 @@ std::shared_ptr<IGoogleAnalytics> GetAnalytics()
     return cliente;
 }
 
-TAnalyticsAmbiente SetAnalyticsAmbiente(TAnalyticsAmbiente ambiente)
+TAnalyticsAmbiente TAcessoAnalytics::DefineAmbiente(TAnalyticsAmbiente ambiente)
 {
-    std::lock_guard lock(acesso().mutex);
-    return std::exchange(acesso().ambiente, std::move(ambiente));
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_ambiente, std::move(ambiente));
 }
 
-TAnalyticsAmbiente AmbienteAnalytics()
+TAnalyticsAmbiente TAcessoAnalytics::Ambiente() const
 {
-    std::lock_guard lock(acesso().mutex);
-    return acesso().ambiente;
+    std::lock_guard lock(m_mutex);
+    return m_ambiente;
 }
 
-void EncerraAnalytics()
+void TAcessoAnalytics::Encerra()
 {
     std::shared_ptr<IGoogleAnalytics> cliente;
     {
-        std::lock_guard lock(acesso().mutex);
-        cliente = std::move(acesso().cliente);
+        std::lock_guard lock(m_mutex);
+        cliente = std::move(m_cliente);
     }
     // The hits in flight get their time while this reference keeps the client alive: were a
     // hit's thread left with the last reference, the client would go there without waiting
     // and cut the hits short. The client goes here, outside the accessor's lock.
-    if (cliente)
-        TGoogleAnalytics::AguardaEncerramento();
+    if (auto *c = dynamic_cast<TGoogleAnalytics *>(cliente.get()))
+        c->AguardaEncerramento();
+}
+
+int TAcessoAnalytics::HitsEmCurso() const
+{
+    return m_emCurso->emCurso();
+}
+
+bool TAcessoAnalytics::AguardaHits(int msec)
+{
+    return m_emCurso->aguarda(msec);
 }

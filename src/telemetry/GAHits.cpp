@@ -16,26 +16,26 @@ std::shared_ptr<IGoogleAppInfo> TGoogleAppInfo::New()
 
 QString TGoogleAppInfo::AppName() const
 {
-    std::lock_guard lock(AnalyticsLock());
+    std::lock_guard lock(FLock);
     return FAppName;
 }
 
 IGoogleAppInfo &TGoogleAppInfo::AppName(const QString &Value)
 {
-    std::lock_guard lock(AnalyticsLock());
+    std::lock_guard lock(FLock);
     FAppName = Value;
     return *this;
 }
 
 QString TGoogleAppInfo::AppVersion() const
 {
-    std::lock_guard lock(AnalyticsLock());
+    std::lock_guard lock(FLock);
     return FAppVersion;
 }
 
 IGoogleAppInfo &TGoogleAppInfo::AppVersion(const QString &Value)
 {
-    std::lock_guard lock(AnalyticsLock());
+    std::lock_guard lock(FLock);
     FAppVersion = Value;
     return *this;
 }
@@ -67,11 +67,17 @@ IGoogleAppInfo &TGoogleAppInfo::AppEdition(const QString &Value)
 
 void TGoogleAppInfo::PrepareParams(QStringList &Params) const
 {
-    std::lock_guard lock(AnalyticsLock());
+    std::lock_guard lock(FLock);
     DefineValorAnalytics(Params, QStringLiteral("an"), QStringLiteral("%1 %2").arg(FAppName, FAppVersion));
 }
 
 // ---- hits --------------------------------------------------------------------------------
+
+TGoogleAnalyticsHit::TGoogleAnalyticsHit(const std::shared_ptr<IGoogleAnalytics> &AParent) : FParent(AParent)
+{
+    if (const auto *cliente = dynamic_cast<const TGoogleAnalytics *>(AParent.get()))
+        FEstado = cliente->Estado();
+}
 
 void TGoogleAnalyticsHit::sessao(QStringList &params) const
 {
@@ -92,12 +98,13 @@ ICommand &TGoogleAnalyticsHit::Execute()
             DefineValorAnalytics(params, QStringLiteral("en"), nomeEvento());
             parametros(params);
             requisicao = parent->PreparaEnvio(params, corpo(parent->AppInfo()->AppName()));
-        } else if (TGoogleAnalytics::EmEncerramento()) {
-            TGoogleAnalytics::PrepareParamsProcesso(params);
+        } else if (FEstado && TGoogleAnalytics::EmEncerramento(*FEstado)) {
+            TGoogleAnalytics::PrepareParamsEstado(*FEstado, params);
             sessao(params);
             DefineValorAnalytics(params, QStringLiteral("en"), nomeEvento());
             parametros(params);
-            requisicao = TGoogleAnalytics::PreparaEnvioProcesso(params, corpo(TGoogleAnalytics::NomeAplicacaoProcesso()));
+            requisicao = TGoogleAnalytics::PreparaEnvioEstado(*FEstado, params,
+                                                              corpo(TGoogleAnalytics::NomeAplicacaoEstado(*FEstado)));
         } else {
             return *this; // the client has gone
         }
@@ -272,37 +279,32 @@ std::shared_ptr<IGoogleException> TGoogleAnalyticsFactory::Exception(const std::
 // ---- invoker -----------------------------------------------------------------------------
 
 namespace {
-
-// The hit threads under way. Never destroyed: a thread abandoned at shutdown may still end
-// after the program's static objects have gone.
-struct EmCurso
-{
-    std::mutex mutex;
-    std::condition_variable fim;
-    int threads = 0;
-};
-
-EmCurso &emCurso()
-{
-    static EmCurso *e = new EmCurso;
-    return *e;
-}
-
 thread_local bool t_threadDeHit = false;
-
 } // namespace
 
-int HitsAnalyticsEmCurso()
+int THitsEmCurso::emCurso() const
 {
-    std::lock_guard lock(emCurso().mutex);
-    return emCurso().threads;
+    std::lock_guard lock(m_mutex);
+    return m_threads;
 }
 
-bool AguardaHitsAnalytics(int msec)
+bool THitsEmCurso::aguarda(int msec)
 {
-    EmCurso &e = emCurso();
-    std::unique_lock lock(e.mutex);
-    return e.fim.wait_for(lock, std::chrono::milliseconds(msec), [&e] { return e.threads == 0; });
+    std::unique_lock lock(m_mutex);
+    return m_fim.wait_for(lock, std::chrono::milliseconds(msec), [this] { return m_threads == 0; });
+}
+
+void THitsEmCurso::comeca()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_threads;
+}
+
+void THitsEmCurso::termina()
+{
+    std::lock_guard lock(m_mutex);
+    --m_threads;
+    m_fim.notify_all();
 }
 
 bool EmThreadDeHitAnalytics()
@@ -310,9 +312,14 @@ bool EmThreadDeHitAnalytics()
     return t_threadDeHit;
 }
 
-std::shared_ptr<IInvoker> TGoogleAnalyticsInvoker::New()
+std::shared_ptr<IInvoker> TGoogleAnalyticsInvoker::New(std::shared_ptr<THitsEmCurso> emCurso)
 {
-    return std::make_shared<TGoogleAnalyticsInvoker>();
+    return std::make_shared<TGoogleAnalyticsInvoker>(std::move(emCurso));
+}
+
+TGoogleAnalyticsInvoker::TGoogleAnalyticsInvoker(std::shared_ptr<THitsEmCurso> emCurso)
+    : FEmCurso(emCurso ? std::move(emCurso) : std::make_shared<THitsEmCurso>())
+{
 }
 
 IInvoker &TGoogleAnalyticsInvoker::Add(std::shared_ptr<ICommand> Value)
@@ -323,31 +330,23 @@ IInvoker &TGoogleAnalyticsInvoker::Add(std::shared_ptr<ICommand> Value)
 
 IInvoker &TGoogleAnalyticsInvoker::Execute()
 {
-    EmCurso &e = emCurso();
     for (const std::shared_ptr<ICommand> &command : FList) {
-        {
-            std::lock_guard lock(e.mutex);
-            ++e.threads;
-        }
-        auto termina = [&e] {
-            std::lock_guard lock(e.mutex);
-            --e.threads;
-            e.fim.notify_all();
-        };
+        // The thread holds its own references: the command and the count live until it ends.
+        std::shared_ptr<THitsEmCurso> emCurso = FEmCurso;
+        emCurso->comeca();
         try {
-            // The thread holds its own reference: the command lives until the thread ends.
-            std::thread([command, termina] {
+            std::thread([command, emCurso] {
                 t_threadDeHit = true;
                 try {
                     command->Execute();
                 } catch (...) {
                     // A failed hit is lost; it reaches neither the caller nor the user.
                 }
-                termina();
+                emCurso->termina();
             }).detach();
         } catch (...) {
             // No thread could be started: the hit is lost.
-            termina();
+            emCurso->termina();
         }
     }
     return *this;

@@ -3,15 +3,36 @@
 // invoker that runs each hit on a thread of its own.
 #include "telemetry/IGoogleAnalytics.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+struct TEstadoAnalytics;
+
+// The hit threads of one client (of one accessor's clients): counted while they run, so
+// the client's shutdown can give them their time.
+class THitsEmCurso
+{
+public:
+    int emCurso() const;
+    // Waits until none runs; false when msec ran out first.
+    bool aguarda(int msec);
+    void comeca();
+    void termina();
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_fim;
+    int m_threads = 0;
+};
 
 class TGoogleAppInfo : public IGoogleAppInfo
 {
 public:
     static std::shared_ptr<IGoogleAppInfo> New();
 
-    // Name and version are read and written under AnalyticsLock (hit threads read them).
+    // Name and version are read and written under the object's lock (hit threads read them).
     QString AppName() const override;
     IGoogleAppInfo &AppName(const QString &Value) override;
     QString AppVersion() const override;
@@ -27,15 +48,17 @@ public:
     void PrepareParams(QStringList &Params) const override;
 
 private:
+    mutable std::mutex FLock;
     QString FAppName, FAppVersion, FAppID, FAppInstalerID, FAppLicense, FAppEdition;
 };
 
 // What every hit has: a weak reference to its client (a hit whose client has gone is
-// dropped) and the send of its parameters.
+// dropped, unless the client's shutdown is still waiting for it), the client's state for
+// that case, and the send of its parameters.
 class TGoogleAnalyticsHit : public ICommand
 {
 public:
-    explicit TGoogleAnalyticsHit(const std::shared_ptr<IGoogleAnalytics> &AParent) : FParent(AParent) {}
+    explicit TGoogleAnalyticsHit(const std::shared_ptr<IGoogleAnalytics> &AParent);
     ICommand &Execute() override;
     // Whether the hit starts a session, decided when it is asked for: its own thread may run
     // only after the next hit has been asked for.
@@ -51,6 +74,7 @@ protected:
     void sessao(QStringList &params) const;
 
     std::weak_ptr<IGoogleAnalytics> FParent;
+    std::shared_ptr<TEstadoAnalytics> FEstado;
     std::optional<bool> FInicioSessao;
 };
 
@@ -167,12 +191,15 @@ private:
 class TGoogleAnalyticsInvoker : public IInvoker
 {
 public:
-    static std::shared_ptr<IInvoker> New();
+    // emCurso: where its threads are counted (a count of its own without one).
+    static std::shared_ptr<IInvoker> New(std::shared_ptr<THitsEmCurso> emCurso = {});
+    explicit TGoogleAnalyticsInvoker(std::shared_ptr<THitsEmCurso> emCurso);
     IInvoker &Add(std::shared_ptr<ICommand> Value) override;
     IInvoker &Execute() override;
 
 private:
     std::vector<std::shared_ptr<ICommand>> FList;
+    std::shared_ptr<THitsEmCurso> FEmCurso;
 };
 
 class TGoogleAnalyticsFactory : public IGoogleAnalyticsFactory
@@ -187,10 +214,6 @@ public:
     std::shared_ptr<IGoogleException> Exception(const std::shared_ptr<IGoogleAnalytics> &AParent) override;
 };
 
-// Hit threads still running (started by an invoker and not yet ended).
-int HitsAnalyticsEmCurso();
-// Waits until no hit thread runs; false when msec ran out first.
-bool AguardaHitsAnalytics(int msec);
 // Whether the calling thread is a hit's thread.
 bool EmThreadDeHitAnalytics();
 

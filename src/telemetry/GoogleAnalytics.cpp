@@ -22,11 +22,14 @@ namespace {
 const QString kCollectPath = QStringLiteral("/g/collect");
 const QString kSecao = QStringLiteral("analytics");
 
-// The process-wide state of the client. Never destroyed (a hit thread abandoned at shutdown
-// may still read it); every member is read and written under AnalyticsLock.
-struct Estado
+} // namespace
+
+// The state of one client, shared with its hits (a hit thread abandoned at shutdown may
+// still read it: it goes with the last of them); every member is read and written under
+// its lock.
+struct TEstadoAnalytics
 {
-    std::weak_ptr<TGoogleAnalytics> objeto;
+    mutable std::recursive_mutex lock;
     QString propertyId, clienteId, userId;
     QString osName, osBuild, osArch, screenSize, screenDepth;
     QString country, city, region;
@@ -45,13 +48,11 @@ struct Estado
     std::shared_ptr<std::atomic<bool>> abandonado;
     // The client's destructor is waiting for the hits under way.
     bool encerrando = false;
+    // Where the client's hit threads are counted.
+    std::shared_ptr<THitsEmCurso> emCurso;
 };
 
-Estado &estado()
-{
-    static Estado *e = new Estado;
-    return *e;
-}
+namespace {
 
 // Leading and trailing blanks and control characters off.
 QString apara(const QString &s)
@@ -121,11 +122,6 @@ QString codificaParte(const QString &parte, bool mais)
 
 } // namespace
 
-std::recursive_mutex &AnalyticsLock()
-{
-    static std::recursive_mutex *m = new std::recursive_mutex;
-    return *m;
-}
 
 // ---- helpers -----------------------------------------------------------------------------
 
@@ -268,25 +264,24 @@ bool ConectadoAnalytics(const QString &host)
 
 // ---- the client --------------------------------------------------------------------------
 
-std::shared_ptr<IGoogleAnalytics> TGoogleAnalytics::New(const QString &AGooglePropertyID, const QString &AUserID)
+TGoogleAnalytics::TGoogleAnalytics() : m_estado(std::make_shared<TEstadoAnalytics>())
 {
-    std::lock_guard lock(AnalyticsLock());
-    Estado &e = estado();
-    if (std::shared_ptr<TGoogleAnalytics> vivo = e.objeto.lock()) {
-        e.propertyId = AGooglePropertyID;
-        e.userId = AUserID;
-        return vivo;
-    }
+}
+
+std::shared_ptr<IGoogleAnalytics> TGoogleAnalytics::New(const QString &AGooglePropertyID, const QString &AUserID,
+                                                        const TAnalyticsAmbiente &ambiente,
+                                                        std::shared_ptr<THitsEmCurso> emCurso)
+{
     std::shared_ptr<TGoogleAnalytics> novo(new TGoogleAnalytics);
-    novo->Create(AGooglePropertyID, AUserID);
-    e.objeto = novo;
+    novo->m_estado->emCurso = emCurso ? std::move(emCurso) : std::make_shared<THitsEmCurso>();
+    novo->Create(AGooglePropertyID, AUserID, ambiente);
     return novo;
 }
 
-void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &AUserID)
+void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &AUserID, const TAnalyticsAmbiente &amb)
 {
-    const TAnalyticsAmbiente amb = AmbienteAnalytics();
-    Estado &e = estado();
+    TEstadoAnalytics &e = *m_estado;
+    std::lock_guard lock(e.lock);
     e.propertyId = AGooglePropertyID;
     e.userId = AUserID;
     e.relogio = amb.relogio ? amb.relogio : relogioLocalComoUTC;
@@ -387,11 +382,11 @@ void TGoogleAnalytics::AguardaEncerramento()
 {
     int espera = 500;
     {
-        std::lock_guard lock(AnalyticsLock());
-        estado().encerrando = true;
-        espera = estado().esperaEncerramentoMs;
+        std::lock_guard lock(m_estado->lock);
+        m_estado->encerrando = true;
+        espera = m_estado->esperaEncerramentoMs;
     }
-    AguardaHitsAnalytics(espera);
+    m_estado->emCurso->aguarda(espera);
 }
 
 TGoogleAnalytics::~TGoogleAnalytics()
@@ -400,108 +395,113 @@ TGoogleAnalytics::~TGoogleAnalytics()
     bool jaAguardou = false;
     int espera = 500;
     {
-        std::lock_guard lock(AnalyticsLock());
-        abandonado = estado().abandonado;
-        espera = estado().esperaEncerramentoMs;
-        jaAguardou = estado().encerrando;
+        std::lock_guard lock(m_estado->lock);
+        abandonado = m_estado->abandonado;
+        espera = m_estado->esperaEncerramentoMs;
+        jaAguardou = m_estado->encerrando;
     }
     // The shutdown has already given the hits their time; and a hit's thread that happens to
     // drop the last reference does not wait for itself.
     if (!jaAguardou && !EmThreadDeHitAnalytics()) {
         {
-            std::lock_guard lock(AnalyticsLock());
-            estado().encerrando = true;
+            std::lock_guard lock(m_estado->lock);
+            m_estado->encerrando = true;
         }
-        AguardaHitsAnalytics(espera);
+        m_estado->emCurso->aguarda(espera);
     }
-    std::lock_guard lock(AnalyticsLock());
-    estado().encerrando = false;
+    std::lock_guard lock(m_estado->lock);
+    m_estado->encerrando = false;
     if (abandonado)
         abandonado->store(true);
 }
 
 QString TGoogleAnalytics::GooglePropertyID() const
 {
-    std::lock_guard lock(AnalyticsLock());
-    return estado().propertyId;
+    std::lock_guard lock(m_estado->lock);
+    return m_estado->propertyId;
 }
 
 IGoogleAnalytics &TGoogleAnalytics::GooglePropertyID(const QString &Value)
 {
-    std::lock_guard lock(AnalyticsLock());
-    estado().propertyId = Value;
+    std::lock_guard lock(m_estado->lock);
+    m_estado->propertyId = Value;
     return *this;
 }
 
 QString TGoogleAnalytics::ClienteID() const
 {
-    std::lock_guard lock(AnalyticsLock());
-    return estado().clienteId;
+    std::lock_guard lock(m_estado->lock);
+    return m_estado->clienteId;
 }
 
 IGoogleAnalytics &TGoogleAnalytics::ClienteID(const QString &Value)
 {
-    std::lock_guard lock(AnalyticsLock());
-    estado().clienteId = Value;
+    std::lock_guard lock(m_estado->lock);
+    m_estado->clienteId = Value;
     return *this;
 }
 
 QString TGoogleAnalytics::UserID() const
 {
-    std::lock_guard lock(AnalyticsLock());
-    return estado().userId;
+    std::lock_guard lock(m_estado->lock);
+    return m_estado->userId;
 }
 
 IGoogleAnalytics &TGoogleAnalytics::UserID(const QString &Value)
 {
-    std::lock_guard lock(AnalyticsLock());
-    estado().userId = Value;
+    std::lock_guard lock(m_estado->lock);
+    m_estado->userId = Value;
     return *this;
 }
 
 QString TGoogleAnalytics::SystemPlatform() const
 {
-    std::lock_guard lock(AnalyticsLock());
-    return estado().osName;
+    std::lock_guard lock(m_estado->lock);
+    return m_estado->osName;
 }
 
 QString TGoogleAnalytics::ScreenResolution() const
 {
-    std::lock_guard lock(AnalyticsLock());
-    return estado().screenSize;
+    std::lock_guard lock(m_estado->lock);
+    return m_estado->screenSize;
 }
 
 QString TGoogleAnalytics::URL() const
 {
-    std::lock_guard lock(AnalyticsLock());
-    return estado().url;
+    std::lock_guard lock(m_estado->lock);
+    return m_estado->url;
 }
 
 IGoogleAnalytics &TGoogleAnalytics::URL(const QString &Value)
 {
-    std::lock_guard lock(AnalyticsLock());
-    estado().url = Value;
+    std::lock_guard lock(m_estado->lock);
+    m_estado->url = Value;
     return *this;
 }
 
 std::shared_ptr<IGoogleAppInfo> TGoogleAnalytics::AppInfo() const
 {
-    std::lock_guard lock(AnalyticsLock());
-    return estado().appInfo;
+    std::lock_guard lock(m_estado->lock);
+    return m_estado->appInfo;
 }
 
 bool TGoogleAnalytics::FirstOpen() const
 {
-    std::lock_guard lock(AnalyticsLock());
-    return estado().firstOpen;
+    std::lock_guard lock(m_estado->lock);
+    return m_estado->firstOpen;
 }
 
-std::int64_t TGoogleAnalytics::UnixNow()
+std::int64_t TGoogleAnalytics::UnixNow() const
+{
+    return UnixNow(*m_estado);
+}
+
+std::int64_t TGoogleAnalytics::UnixNow(const TEstadoAnalytics &estado)
 {
     std::function<std::int64_t()> relogio;
     {
-        std::lock_guard lock(AnalyticsLock());
-        relogio = estado().relogio;
+        std::lock_guard lock(estado.lock);
+        relogio = estado.relogio;
     }
     return relogio ? relogio() : relogioLocalComoUTC();
 }
@@ -516,12 +516,12 @@ void TGoogleAnalytics::dispara(const std::shared_ptr<ICommand> &hit)
 {
     const std::int64_t agora = UnixNow();
     if (auto *h = dynamic_cast<TGoogleAnalyticsHit *>(hit.get())) {
-        std::lock_guard lock(AnalyticsLock());
-        h->InicioSessao(agora > estado().lastEvent);
+        std::lock_guard lock(m_estado->lock);
+        h->InicioSessao(agora > m_estado->lastEvent);
     }
-    TGoogleAnalyticsInvoker::New()->Add(hit).Execute();
-    std::lock_guard lock(AnalyticsLock());
-    estado().lastEvent = agora;
+    TGoogleAnalyticsInvoker::New(m_estado->emCurso)->Add(hit).Execute();
+    std::lock_guard lock(m_estado->lock);
+    m_estado->lastEvent = agora;
 }
 
 IGoogleAnalytics &TGoogleAnalytics::Event(const QString &AAction, const std::optional<QStringList> &AParams)
@@ -585,8 +585,8 @@ IGoogleAnalytics &TGoogleAnalytics::StartSession(const QString &APage, const QSt
     QString city, region, country, user;
     bool primeira = false;
     {
-        std::lock_guard lock(AnalyticsLock());
-        const Estado &e = estado();
+        std::lock_guard lock(m_estado->lock);
+        const TEstadoAnalytics &e = *m_estado;
         city = e.city;
         region = e.region;
         country = e.country;
@@ -604,8 +604,8 @@ IGoogleAnalytics &TGoogleAnalytics::StartSession(const QString &APage, const QSt
     Event(QStringLiteral("session_start"), lista);
     if (primeira) {
         FirstVisit(APage, ATitle);
-        std::lock_guard lock(AnalyticsLock());
-        estado().firstOpen = false;
+        std::lock_guard lock(m_estado->lock);
+        m_estado->firstOpen = false;
     }
     return *this;
 }
@@ -613,39 +613,38 @@ IGoogleAnalytics &TGoogleAnalytics::StartSession(const QString &APage, const QSt
 IGoogleAnalytics &TGoogleAnalytics::EndSession()
 {
     Event(QStringLiteral("session_end"));
-    std::lock_guard lock(AnalyticsLock());
-    estado().lastEvent = 0;
+    std::lock_guard lock(m_estado->lock);
+    m_estado->lastEvent = 0;
     return *this;
 }
 
-bool TGoogleAnalytics::EmEncerramento()
+bool TGoogleAnalytics::EmEncerramento(const TEstadoAnalytics &estado)
 {
-    std::lock_guard lock(AnalyticsLock());
-    return estado().encerrando;
+    std::lock_guard lock(estado.lock);
+    return estado.encerrando;
 }
 
-QString TGoogleAnalytics::NomeAplicacaoProcesso()
+QString TGoogleAnalytics::NomeAplicacaoEstado(TEstadoAnalytics &estado)
 {
-    std::lock_guard lock(AnalyticsLock());
-    return estado().appInfo ? estado().appInfo->AppName() : QString();
+    std::lock_guard lock(estado.lock);
+    return estado.appInfo ? estado.appInfo->AppName() : QString();
 }
 
 void TGoogleAnalytics::PrepareParams(QStringList &Params)
 {
-    PrepareParamsProcesso(Params);
+    PrepareParamsEstado(*m_estado, Params);
 }
 
 std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvio(QStringList pParams,
                                                                  const std::optional<QStringList> &pBody)
 {
-    return PreparaEnvioProcesso(std::move(pParams), pBody);
+    return PreparaEnvioEstado(*m_estado, std::move(pParams), pBody);
 }
 
-void TGoogleAnalytics::PrepareParamsProcesso(QStringList &Params)
+void TGoogleAnalytics::PrepareParamsEstado(TEstadoAnalytics &e, QStringList &Params)
 {
-    const std::int64_t agora = UnixNow();
-    std::lock_guard lock(AnalyticsLock());
-    Estado &e = estado();
+    const std::int64_t agora = UnixNow(e);
+    std::lock_guard lock(e.lock);
     const std::int64_t seg = ++e.hitCounter;
     DefineValorAnalytics(Params, QStringLiteral("v"), QStringLiteral("2"));
     DefineValorAnalytics(Params, QStringLiteral("tid"), e.propertyId);
@@ -672,15 +671,15 @@ void TGoogleAnalytics::PrepareParamsProcesso(QStringList &Params)
     DefineValorAnalytics(Params, QStringLiteral("_ss"), agora > e.lastEvent ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvioProcesso(QStringList pParams,
-                                                                         const std::optional<QStringList> &pBody)
+std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvioEstado(TEstadoAnalytics &estado, QStringList pParams,
+                                                                       const std::optional<QStringList> &pBody)
 {
     QString url, user, nome, versao;
     std::function<bool(const QString &)> conectado;
     TRequisicaoAnalytics r;
     {
-        std::lock_guard lock(AnalyticsLock());
-        const Estado &e = estado();
+        std::lock_guard lock(estado.lock);
+        const TEstadoAnalytics &e = estado;
         url = e.url;
         user = e.userId;
         conectado = e.conectado;

@@ -1,8 +1,8 @@
 #pragma once
-// The web-analytics client. Its state is process-wide (one client per process) and read
-// and written under one lock (AnalyticsLock), held only while values are copied or changed,
-// never across a request: hits run on threads of their own and prepare their parameters
-// there.
+// The web-analytics client. Each client owns its state (one client per context, through
+// the context's accessor TAcessoAnalytics), shared with its hits and read and written under
+// the state's one lock, held only while values are copied or changed, never across a
+// request: hits run on threads of their own and prepare their parameters there.
 #include "telemetry/AmbienteAnalytics.h"
 #include "telemetry/IGoogleAnalytics.h"
 
@@ -27,17 +27,18 @@ private:
     QString m_message;
 };
 
-// The one lock of the process-wide telemetry state (the application information's name and
-// version included).
-std::recursive_mutex &AnalyticsLock();
+class THitsEmCurso;
+// A client's state (defined with the client): its hits keep it while they run.
+struct TEstadoAnalytics;
 
 class TGoogleAnalytics : public IGoogleAnalytics, public std::enable_shared_from_this<TGoogleAnalytics>
 {
 public:
-    // The process's client: created (reading the environment installed by
-    // SetAnalyticsAmbiente) when none lives, else the living one with its property id and
-    // user id replaced.
-    static std::shared_ptr<IGoogleAnalytics> New(const QString &AGooglePropertyID, const QString &AUserID);
+    // A new client, created from the environment given; its hit threads are counted in
+    // emCurso (a count of its own without one).
+    static std::shared_ptr<IGoogleAnalytics> New(const QString &AGooglePropertyID, const QString &AUserID,
+                                                 const TAnalyticsAmbiente &ambiente,
+                                                 std::shared_ptr<THitsEmCurso> emCurso = {});
     // Waits up to 500 ms for the hits under way; those still running then stop their
     // transfer and end on their own, touching nothing of the client.
     ~TGoogleAnalytics() override;
@@ -74,24 +75,30 @@ public:
     // The first-open flag read at creation (StartSession clears it).
     bool FirstOpen() const;
 
-    // While the client's destructor waits for the hits under way, a hit whose weak reference
-    // no longer reaches the client still prepares and sends through the process-wide state
+    // The state this client shares with its hits.
+    std::shared_ptr<TEstadoAnalytics> Estado() const { return m_estado; }
+
+    // While the client's shutdown waits for the hits under way, a hit whose weak reference
+    // no longer reaches the client still prepares and sends through the client's state
     // (so a hit requested just before shutdown is not lost); afterwards it is dropped.
-    static bool EmEncerramento();
+    static bool EmEncerramento(const TEstadoAnalytics &estado);
     // The shutdown's wait: marks the shutdown and gives the hits in flight their time, while
     // the caller still holds the client (so the client never goes on a hit's thread first).
-    static void AguardaEncerramento();
-    static void PrepareParamsProcesso(QStringList &Params);
-    static std::optional<TRequisicaoAnalytics> PreparaEnvioProcesso(QStringList pParams,
-                                                                    const std::optional<QStringList> &pBody);
-    static QString NomeAplicacaoProcesso();
+    void AguardaEncerramento();
+    static void PrepareParamsEstado(TEstadoAnalytics &estado, QStringList &Params);
+    static std::optional<TRequisicaoAnalytics> PreparaEnvioEstado(TEstadoAnalytics &estado, QStringList pParams,
+                                                                  const std::optional<QStringList> &pBody);
+    static QString NomeAplicacaoEstado(TEstadoAnalytics &estado);
 
 private:
-    TGoogleAnalytics() = default;
-    void Create(const QString &AGooglePropertyID, const QString &AUserID);
+    TGoogleAnalytics();
+    void Create(const QString &AGooglePropertyID, const QString &AUserID, const TAnalyticsAmbiente &amb);
     void CheckPropertyID() const;
     void dispara(const std::shared_ptr<ICommand> &hit);
-    static std::int64_t UnixNow();
+    std::int64_t UnixNow() const;
+    static std::int64_t UnixNow(const TEstadoAnalytics &estado);
+
+    std::shared_ptr<TEstadoAnalytics> m_estado;
 };
 
 // Sets `name` in a list of "name=value" lines: an empty value removes the line, an existing

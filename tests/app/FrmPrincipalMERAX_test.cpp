@@ -187,7 +187,8 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
     EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("uid")), QStringLiteral("jose"));
     EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("dl")), QStringLiteral("TfrmPrincipalMERAX"));
     EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("tid")), QStringLiteral("G-JANELA"));
-    EXPECT_EQ(GetAnalytics()->UserID(), QStringLiteral("jose"));
+    ASSERT_NE(janelaPrincipal()->analyticsEmVigor(), nullptr);
+    EXPECT_EQ(janelaPrincipal()->analyticsEmVigor()->GetAnalytics()->UserID(), QStringLiteral("jose"));
     EXPECT_EQ(dmPrograma()->CadCli->DB(), 2);
     const QString esperados[4] = {QStringLiteral("2024"), QStringLiteral("CÂMARA MUNICIPAL"),
                                   QStringLiteral("Versão : ") + VersaoExe(), QStringLiteral("Usuário: José da Silva")};

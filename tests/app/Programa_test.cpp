@@ -10,7 +10,6 @@
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "reports/dmRelatorios.h"
-#include "telemetry/Analytics.h"
 
 #include <QCoreApplication>
 
@@ -124,26 +123,3 @@ TEST(Programa, CadaExecucaoTemSeuRegistroDeTelas)
     EXPECT_EQ(b.janela(), nullptr);
 }
 
-// The telemetry client is the process's: a run points its environment at the run's context
-// while it lives and puts back the one it found when it ends, so nothing reads a freed run.
-TEST(Programa, AExecucaoDevolveOAmbienteDaTelemetriaQueEncontrou)
-{
-    InstalacaoTeste inst;
-    inst.escreveIni(2031);
-    ScriptedUi ui;
-    ui.answerMessage(platform::ui::Button::Ok);
-    TAnalyticsAmbiente proprio;
-    proprio.base = [] { return QStringLiteral("ambiente do teste"); };
-    const TAnalyticsAmbiente anterior = SetAnalyticsAmbiente(proprio);
-    const auto base = [] {
-        const TAnalyticsAmbiente a = AmbienteAnalytics();
-        return a.base ? a.base() : QString();
-    };
-    {
-        TPrograma programa(&ui);
-        EXPECT_NE(programa.executa({QStringLiteral("merax"), QStringLiteral("ok")}), 0);
-        EXPECT_NE(base(), QStringLiteral("ambiente do teste"));
-    }
-    EXPECT_EQ(base(), QStringLiteral("ambiente do teste"));
-    SetAnalyticsAmbiente(anterior);
-}

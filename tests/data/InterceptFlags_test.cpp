@@ -22,11 +22,10 @@ TEST(InterceptFlags, CommandLineSwitches)
         {{"merax", "ok", "design", "IGNORAPK"}, true, true, false},
     };
     for (const auto &c : cases) {
-        TInterceptFlags::readCommandLine(c.args, c.developerBuild);
-        EXPECT_EQ(TInterceptFlags::developerMode(), c.developerMode) << c.args.join(' ').toStdString();
-        EXPECT_EQ(TInterceptFlags::keyRuleApplies(), c.keyRule) << c.args.join(' ').toStdString();
+        const TInterceptFlags flags = TInterceptFlags::fromCommandLine(c.args, c.developerBuild);
+        EXPECT_EQ(flags.developerMode(), c.developerMode) << c.args.join(' ').toStdString();
+        EXPECT_EQ(flags.keyRuleApplies(), c.keyRule) << c.args.join(' ').toStdString();
     }
-    TInterceptFlags::set(false, false);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,17 +39,14 @@ TestDatabase itemDatabase()
 
 class Interposer : public ::testing::Test
 {
-protected:
-    void TearDown() override
-    {
-        TInterceptFlags::set(false, false);
-    }
 };
 
 TEST_F(Interposer, KeyAndEntityFieldsOptionalUnlessDesignWithoutIgnorapk)
 {
     auto db = itemDatabase();
     TFDConnection conn(paramsFor(db));
+    TInterceptFlags flags;
+    conn.setInterceptFlags(&flags);
     struct Case {
         bool design;
         bool ignorapk;
@@ -55,7 +54,7 @@ TEST_F(Interposer, KeyAndEntityFieldsOptionalUnlessDesignWithoutIgnorapk)
     };
     for (const Case c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true},
                          Case{false, true, false}}) {
-        TInterceptFlags::set(c.design, c.ignorapk);
+        flags = TInterceptFlags(c.design, c.ignorapk);
         TFDQuery q(&conn);
         q.setSQL("SELECT * FROM TESTE_ITEM");
         q.open();
@@ -65,6 +64,49 @@ TEST_F(Interposer, KeyAndEntityFieldsOptionalUnlessDesignWithoutIgnorapk)
         EXPECT_FALSE(q.fieldDef("VALOR").required);
         EXPECT_EQ(q.recordCount(), 3);
     }
+}
+
+// Two contexts side by side, one in developer mode without "ignorapk": each one's
+// connections and datasets follow its own switches.
+TEST_F(Interposer, TwoContextsKeepTheirOwnDeveloperSwitches)
+{
+    auto db = itemDatabase();
+    TContexto desenvolvedor, usuario;
+    desenvolvedor.interceptFlags = TInterceptFlags::fromCommandLine({"merax", "ok", "design"}, true);
+    usuario.interceptFlags = TInterceptFlags::fromCommandLine({"merax", "ok"}, true);
+    TFDConnection connDesenvolvedor(paramsFor(db)), connUsuario(paramsFor(db));
+    connDesenvolvedor.setInterceptFlags(&desenvolvedor.interceptFlags);
+    connUsuario.setInterceptFlags(&usuario.interceptFlags);
+    TFDQuery qd(&connDesenvolvedor), qu(&connUsuario);
+    qd.setSQL("SELECT * FROM TESTE_ITEM");
+    qu.setSQL("SELECT * FROM TESTE_ITEM");
+    qd.open();
+    qu.open();
+    EXPECT_TRUE(qd.fieldDef("PK_TESTE_ITEM").required);
+    EXPECT_TRUE(qd.fieldDef("DB").required);
+    EXPECT_FALSE(qu.fieldDef("PK_TESTE_ITEM").required);
+    EXPECT_FALSE(qu.fieldDef("DB").required);
+
+    // The developer-mode report of a post goes to the developer's context only.
+    ScriptedUi uiDesenvolvedor(desenvolvedor), uiUsuario(usuario);
+    auto memoria = [](const TContexto &ctx) {
+        auto cds = std::make_unique<TClientDataSet>(nullptr, nullptr, &ctx);
+        cds->setObjectName("cdsTeste");
+        cds->addField("NOME", platform::FieldType::String, 10, true);
+        cds->createDataSet();
+        return cds;
+    };
+    auto cdsDesenvolvedor = memoria(desenvolvedor), cdsUsuario = memoria(usuario);
+    uiDesenvolvedor.answerMessage(platform::ui::Button::Ok);
+    for (TClientDataSet *cds : {cdsDesenvolvedor.get(), cdsUsuario.get()}) {
+        cds->append();
+        EXPECT_ANY_THROW(cds->post());
+        cds->cancel();
+    }
+    ASSERT_EQ(uiDesenvolvedor.calls().size(), 1);
+    EXPECT_EQ(uiDesenvolvedor.calls().first().text,
+              "** ANALISE APENAS EM DESIGN        **\r** CAMPOS REQUERIDOS SEM PREENCHER **\r**cdsTeste**\rNOME()\r");
+    EXPECT_TRUE(uiUsuario.calls().isEmpty());
 }
 
 TEST_F(Interposer, ClientDataSetFillsTheEntityParameterAndKeepsNewKeysUnique)
@@ -212,7 +254,7 @@ TEST_F(Interposer, RequiredFieldsReportOnlyInDesign)
     cds.cancel();
     EXPECT_TRUE(ui.calls().isEmpty());
 
-    TInterceptFlags::set(true, false);
+    ctx.interceptFlags = TInterceptFlags(true, false);
     ui.answerMessage(platform::ui::Button::Ok);
     cds.append();
     EXPECT_ANY_THROW(cds.post());

@@ -33,6 +33,7 @@ TEST(FormBase, ReportsOnePageViewPerShowWithItsClassName)
 {
     PageViewRecorder rec(QStringLiteral("joao"));
     TForm form(QStringLiteral("TFRelatorio"));
+    form.defineAnalytics(&rec.acesso());
     showAndHide(form);
     auto hits = rec.hits();
     ASSERT_EQ(hits.size(), 1u);
@@ -52,6 +53,31 @@ TEST(FormBase, ReportsOnePageViewPerShowWithItsClassName)
     EXPECT_EQ(rec.hits().size(), 3u);
 }
 
+// Two contexts side by side: a form reports through the telemetry of the nearest form
+// above it that has one (its context's main window), a form of neither reports nothing.
+TEST(FormBase, EachFormReportsThroughItsOwnContextsTelemetry)
+{
+    PageViewRecorder ana(QStringLiteral("ana")), bia(QStringLiteral("bia"));
+    TForm janelaAna(QStringLiteral("TfrmPrincipalMERAX")), janelaBia(QStringLiteral("TfrmPrincipalMERAX"));
+    janelaAna.defineAnalytics(&ana.acesso());
+    janelaBia.defineAnalytics(&bia.acesso());
+    auto *telaAna = new TForm(QStringLiteral("TFRelatorio"), &janelaAna);
+    auto *painel = new QWidget(&janelaBia);
+    auto *telaBia = new TForm(QStringLiteral("TFrmVinculo"), painel);
+    TForm solta(QStringLiteral("TfrmRecursos"));
+    showAndHide(*telaAna);
+    showAndHide(*telaBia);
+    showAndHide(solta);
+    auto hitsAna = ana.hits(), hitsBia = bia.hits();
+    ASSERT_EQ(hitsAna.size(), 1u);
+    EXPECT_EQ(hitsAna[0].page, QStringLiteral("TFRelatorio"));
+    EXPECT_EQ(hitsAna[0].userId, QStringLiteral("ana"));
+    ASSERT_EQ(hitsBia.size(), 1u);
+    EXPECT_EQ(hitsBia[0].page, QStringLiteral("TFrmVinculo"));
+    EXPECT_EQ(hitsBia[0].userId, QStringLiteral("bia"));
+    EXPECT_EQ(solta.analyticsEmVigor(), nullptr);
+}
+
 TEST(FormBase, ClassNameComesFromTheClassUnlessGiven)
 {
     TFrmFundo3 fundo;
@@ -67,14 +93,18 @@ TEST(FormBase, ExcludedClassesDoNotEvenAskForTheClient)
     PageViewRecorder rec(QStringLiteral("joao"));
     {
         TfrmAguardeVista aguarde;
+        aguarde.defineAnalytics(&rec.acesso());
         showAndHide(aguarde);
         TFrmFundo fundo;
+        fundo.defineAnalytics(&rec.acesso());
         fundo.show();
         fundo.hide();
         TForm pesquisa(QStringLiteral("TFrmPesquisaEmpresa"));
+        pesquisa.defineAnalytics(&rec.acesso());
         showAndHide(pesquisa);
         // Compared exactly: another case is another class.
         TForm other(QStringLiteral("tfrmpesquisaempresa"));
+        other.defineAnalytics(&rec.acesso());
         showAndHide(other);
     }
     auto hits = rec.hits();
@@ -89,6 +119,7 @@ TEST(FormBase, DeveloperOrUnknownUserSendsNothing)
     for (const QString &login : {QStringLiteral("MASTER"), QString()}) {
         PageViewRecorder rec(login);
         TForm form(QStringLiteral("TFRelatorio"));
+        form.defineAnalytics(&rec.acesso());
         showAndHide(form);
         EXPECT_TRUE(rec.hits().empty()) << qPrintable(login);
         EXPECT_EQ(rec.clientRequests(), 1) << "the form still asks";
@@ -100,6 +131,7 @@ TEST(FormBase, ATelemetryFailureNeverReachesTheShow)
 {
     PageViewRecorder rec(QStringLiteral("joao"), QStringLiteral("  "));
     TForm form(QStringLiteral("TFRelatorio"));
+    form.defineAnalytics(&rec.acesso());
     auto *edit = new QLineEdit(&form);
     edit->setObjectName(QStringLiteral("EDTVC"));
     showAndHide(form);

@@ -1,7 +1,6 @@
 #pragma once
 // Shared helpers of the core screen tests.
 #include "ColetorHttp.h"
-#include "HookGuard.h"
 #include "telemetry/Analytics.h"
 #include "telemetry/GAHits.h"
 
@@ -20,28 +19,28 @@ struct PageViewRecebida
     QString userId; // uid
 };
 
-// Points the process-wide telemetry client at a local collector for one test, as the given
-// login, and counts how often the form base asked for the client.
+// A telemetry accessor of the test's own (a context's) pointed at a local collector, as
+// the given login; counts how often the form base asked for the client. A form reports
+// through it once given it (TForm::defineAnalytics).
 class PageViewRecorder
 {
 public:
     explicit PageViewRecorder(const QString &login, const QString &tid = QStringLiteral("G-TESTE"))
-        : m_login(login),
-          m_tid(tid),
-          m_ambiente(&SetAnalyticsAmbiente, ambiente())
+        : m_login(login), m_tid(tid), m_acesso(ambiente())
     {
-        EncerraAnalytics(); // a client of an earlier test knows another collector
     }
     ~PageViewRecorder()
     {
-        AguardaHitsAnalytics(10000);
-        EncerraAnalytics();
+        m_acesso.AguardaHits(10000);
+        m_acesso.Encerra();
     }
+
+    TAcessoAnalytics &acesso() { return m_acesso; }
 
     // Every page view received so far, once the hits under way have ended.
     std::vector<PageViewRecebida> hits()
     {
-        AguardaHitsAnalytics(10000);
+        m_acesso.AguardaHits(10000);
         std::vector<PageViewRecebida> r;
         for (const QByteArray &p : m_coletor.pedidos())
             r.push_back({ColetorHttp::parametro(p, QStringLiteral("dl")), ColetorHttp::parametro(p, QStringLiteral("dt")),
@@ -67,7 +66,7 @@ private:
     QString m_tid;
     int m_clientRequests = 0;
     ColetorHttp m_coletor;
-    HookGuard m_ambiente;
+    TAcessoAnalytics m_acesso;
 };
 
 // Runs `action` once `w` is visible, from the event loop that shows it

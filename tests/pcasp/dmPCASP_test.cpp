@@ -68,6 +68,28 @@ TEST(dmPCASP, UsaFonroByStateExerciseAndParameter)
     EXPECT_FALSE(outro.Usa_Fonro());
 }
 
+// Two modules of two entities side by side (two contexts): each keeps the court system of
+// its own entity.
+TEST(dmPCASP, CourtSystemIsKeptByEachModule)
+{
+    BasesDM b;
+    b.conexao.open();
+    b.cliente("MT", "2024", "S");
+    ScriptedUi ui1, ui2;
+    TdmPCASP mt(ui1, b.conexao, b.conexaoPCASP, 1);
+    TdmPCASP rs(ui2, b.conexao, b.conexaoPCASP, 2);
+    EXPECT_TRUE(mt.SistemaTCE.isEmpty());
+    EXPECT_TRUE(mt.Usa_Fonro());
+    EXPECT_EQ(mt.SistemaTCE, "APLIC");
+    EXPECT_TRUE(rs.SistemaTCE.isEmpty());
+    EXPECT_TRUE(rs.Usa_Fonro());
+    EXPECT_EQ(rs.SistemaTCE, "SIAPC");
+    // A false answer of the other entity's court leaves the system as it was.
+    EXPECT_FALSE(rs.AtivaNivelDetalha("1"));
+    EXPECT_EQ(mt.SistemaTCE, "APLIC");
+    EXPECT_EQ(rs.SistemaTCE, "SIAPC");
+}
+
 TEST(dmPCASP, MtDetailLevel)
 {
     BasesDM b;

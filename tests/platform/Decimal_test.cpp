@@ -84,3 +84,98 @@ TEST(Decimal, TravelsInQVariant)
     EXPECT_EQ(QVariant::fromValue(Decimal(-1999, 2)).toInt(), -19);
     EXPECT_EQ(QVariant(QStringLiteral("3.25")).value<Decimal>(), Decimal(325, 2));
 }
+
+TEST(Decimal, DividesExactlyWithTheRoundingAsked)
+{
+    using platform::Rounding;
+    struct Caso
+    {
+        const char *dividendo, *divisor;
+        int escala;
+        Rounding modo;
+        const char *quociente;
+    } casos[] = {
+        // exact quotients, whatever the scales of the operands
+        {"10", "4", 2, Rounding::HalfUp, "2.50"},
+        {"1.5", "0.25", 0, Rounding::HalfEven, "6"},
+        {"0.000001", "0.001", 3, Rounding::HalfUp, "0.001"},
+        {"7", "7", 4, Rounding::HalfEven, "1.0000"},
+        // half-way: away from zero, or to the even neighbour
+        {"1.005", "1", 2, Rounding::HalfUp, "1.01"},
+        {"1.005", "1", 2, Rounding::HalfEven, "1.00"},
+        {"1.015", "1", 2, Rounding::HalfEven, "1.02"},
+        {"1", "8", 2, Rounding::HalfUp, "0.13"},   // 0.125
+        {"1", "8", 2, Rounding::HalfEven, "0.12"},
+        {"3", "8", 2, Rounding::HalfEven, "0.38"}, // 0.375
+        {"5", "2", 0, Rounding::HalfEven, "2"},
+        {"7", "2", 0, Rounding::HalfEven, "4"},
+        // just off the half: both modes agree
+        {"1.0049", "1", 2, Rounding::HalfUp, "1.00"},
+        {"1.0051", "1", 2, Rounding::HalfEven, "1.01"},
+        {"2", "3", 2, Rounding::HalfUp, "0.67"},
+        {"1", "3", 4, Rounding::HalfEven, "0.3333"},
+        // negative values: the same magnitude, the sign of the quotient
+        {"-1.005", "1", 2, Rounding::HalfUp, "-1.01"},
+        {"-1.005", "1", 2, Rounding::HalfEven, "-1.00"},
+        {"1", "-8", 2, Rounding::HalfUp, "-0.13"},
+        {"-3", "-8", 2, Rounding::HalfEven, "0.38"},
+        {"-2", "3", 2, Rounding::HalfUp, "-0.67"},
+        {"-0.001", "3", 2, Rounding::HalfUp, "0.00"},
+        // large magnitudes, no detour through double
+        {"92233720368547758.07", "1", 2, Rounding::HalfUp, "92233720368547758.07"},
+        {"92233720368547758.07", "100", 2, Rounding::HalfUp, "922337203685477.58"},
+        {"9007199254740993", "1", 2, Rounding::HalfEven, "9007199254740993.00"}, // 2^53 + 1
+        {"0.000000000000000001", "0.000000000000000003", 18, Rounding::HalfUp, "0.333333333333333333"},
+        {"123456789012.34", "0.000000000000000001", 0, Rounding::HalfUp, ""}, // does not fit
+        {"9223372036854775807", "0.5", 0, Rounding::HalfUp, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.dividendo) + " / " + c.divisor + " @" + std::to_string(c.escala));
+        const Decimal a = Decimal::fromString(QString::fromLatin1(c.dividendo));
+        const Decimal b = Decimal::fromString(QString::fromLatin1(c.divisor));
+        if (*c.quociente == '\0') {
+            EXPECT_THROW(a.divided(b, c.escala, c.modo), std::overflow_error);
+            continue;
+        }
+        const Decimal q = a.divided(b, c.escala, c.modo);
+        EXPECT_EQ(q.toString(), c.quociente);
+        EXPECT_EQ(q.scale(), c.escala);
+    }
+}
+
+TEST(Decimal, DivisionByZeroIsAClearError)
+{
+    for (const char *zero : {"0", "0.00", "-0.0"}) {
+        try {
+            Decimal(100, 2).divided(Decimal::fromString(QString::fromLatin1(zero)), 2, platform::Rounding::HalfUp);
+            ADD_FAILURE() << "no error dividing by " << zero;
+        } catch (const platform::DecimalDivisionByZero &e) {
+            EXPECT_STREQ(e.what(), "Divisão por zero em um valor decimal");
+        }
+    }
+    EXPECT_EQ(Decimal(0, 2).divided(Decimal(3, 0), 2, platform::Rounding::HalfEven).toString(), "0.00");
+}
+
+TEST(Decimal, FromVariantKeepsTheValueExact)
+{
+    const struct
+    {
+        QVariant valor;
+        const char *esperado;
+    } casos[] = {
+        {QVariant(), "0.00"},
+        {QVariant(QMetaType(QMetaType::QString)), "0.00"},
+        {QVariant::fromValue(Decimal(12345, 3)), "12.35"},
+        {QVariant::fromValue(Decimal(-12345, 3)), "-12.35"},
+        {QVariant(qlonglong(9007199254740993LL)), "9007199254740993.00"}, // beyond a double's digits
+        {QVariant(7), "7.00"},
+        {QVariant(QStringLiteral(" 90071992547409.935 ")), "90071992547409.94"},
+        {QVariant(QStringLiteral("1,005")), "1.01"},
+        {QVariant(QStringLiteral("abc")), "0.00"},
+        {QVariant(2.675), "2.68"}, // a double stays a double: rounded from its value
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor.toString().toStdString());
+        EXPECT_EQ(Decimal::fromVariant(c.valor, 2).toString(), c.esperado);
+    }
+}

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,4 +90,42 @@ TEST(CamposMerax, CancelLeavesTheGridAndALaterClickAsksAgain)
     EXPECT_EQ(ids(p), QStringList({"2"}));
     EXPECT_EQ(ui.calls().size(), 3);
     EXPECT_EQ(ui.calls().at(0).text, "PerguntaSubfuncao");
+}
+
+// Two pickers side by side: while the first one's question is open, the second one's
+// question is cancelled; the first one's answer still filters its grid.
+TEST(CamposMerax, CancelOfAnotherPickerLeavesThisOneFiltering)
+{
+    CamposFixture f(2020);
+    f.inst.exercicio.runSql(
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (1, 1, '361', '', 'EF');\n"
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (2, 3, '361', '', 'EF');\n");
+    struct PerguntaAberta : ScriptedUi
+    {
+        std::function<void()> enquantoAberta;
+        int showModal(QWidget &w) override
+        {
+            if (auto f = std::exchange(enquantoAberta, {}))
+                f();
+            return ScriptedUi::showModal(w);
+        }
+    } uiA;
+    ScriptedUi uiB;
+    TFCampos a(uiA, f.dm->Conexao);
+    TFCampos b(uiB, f.dm->Conexao);
+    a.subFuncao = b.subFuncao = "368";
+    a.show();
+    b.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    uiA.enquantoAberta = [&] {
+        uiB.answerModal(6); // Cancelar
+        b.clicaGrupo(b.findChild<QLabel *>("Label3"));
+    };
+    uiA.answerModal(1); // 361
+    a.clicaGrupo(a.findChild<QLabel *>("Label4"));
+    EXPECT_EQ(ids(a), QStringList({"1"}));
+    EXPECT_TRUE(ids(b).isEmpty());
+    EXPECT_EQ(uiA.calls().size(), 1);
+    EXPECT_EQ(uiB.calls().size(), 1);
 }

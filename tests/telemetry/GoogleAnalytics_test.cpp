@@ -22,16 +22,21 @@ namespace {
 constexpr std::int64_t kInicio = 1700000000;
 
 // A local collector, a configuration file in a private folder and an environment with a
-// fixed machine, seed and a clock that moves one second per reading. Each test starts with
-// no client and ends releasing its own.
+// fixed machine, seed and a clock that moves one second per reading, in an accessor of the
+// test's own. Each test starts with no client and ends releasing its own.
 class Telemetria : public ::testing::Test
 {
 protected:
-    Telemetria() : guarda(&SetAnalyticsAmbiente, ambiente()) { EncerraAnalytics(); }
+    Telemetria() { acesso.DefineAmbiente(ambiente()); }
     ~Telemetria() override
     {
-        AguardaHitsAnalytics(20000);
-        EncerraAnalytics();
+        acesso.AguardaHits(20000);
+        acesso.Encerra();
+    }
+    // Replaces the accessor's environment for a scope (HookGuard).
+    auto definidor()
+    {
+        return [this](TAnalyticsAmbiente a) { return acesso.DefineAmbiente(std::move(a)); };
     }
 
     TAnalyticsAmbiente ambiente()
@@ -66,14 +71,14 @@ protected:
 
     std::shared_ptr<IGoogleAnalytics> cliente()
     {
-        std::shared_ptr<IGoogleAnalytics> c = GetAnalytics();
+        std::shared_ptr<IGoogleAnalytics> c = acesso.GetAnalytics();
         EXPECT_TRUE(c);
         return c;
     }
     // Waits for the hit threads, then answers the requests the collector has.
     std::vector<QByteArray> recebidos()
     {
-        EXPECT_TRUE(AguardaHitsAnalytics(20000));
+        EXPECT_TRUE(acesso.AguardaHits(20000));
         return coletor.pedidos();
     }
 
@@ -85,7 +90,7 @@ protected:
     std::atomic<bool> online{true};
     std::atomic<std::int64_t> leituras{0};
     std::atomic<std::int64_t> fixo{0}; // when set, the clock stands still there
-    HookGuard guarda;
+    TAcessoAnalytics acesso;
 };
 
 TEST(CodificaURL, EncodesTheNamedCharactersOnceAndKeepsTheRest)
@@ -236,20 +241,20 @@ TEST_F(Telemetria, AFailingCollectorNeverHoldsTheCallerUp)
     c->URL(erro.base() + QStringLiteral("/g/collect"));
     c->PageView(QStringLiteral("A"), QStringLiteral("A"));
     ASSERT_TRUE(erro.aguarda(1));
-    EXPECT_TRUE(AguardaHitsAnalytics(20000));
+    EXPECT_TRUE(acesso.AguardaHits(20000));
     // Closed: nobody listens on its port any more.
     ColetorHttp fechado;
     fechado.para();
     c->URL(fechado.base() + QStringLiteral("/g/collect"));
     c->PageView(QStringLiteral("B"), QStringLiteral("B"));
-    EXPECT_TRUE(AguardaHitsAnalytics(20000));
+    EXPECT_TRUE(acesso.AguardaHits(20000));
     // Stalled: it reads the request and never answers. PageView came back while the
     // collector still holds the request; the hit ends by its time-out.
     ColetorHttp parado(ColetorHttp::Modo::Segura);
     c->URL(parado.base() + QStringLiteral("/g/collect"));
     c->PageView(QStringLiteral("C"), QStringLiteral("C"));
     ASSERT_TRUE(parado.aguarda(1));
-    EXPECT_TRUE(AguardaHitsAnalytics(20000));
+    EXPECT_TRUE(acesso.AguardaHits(20000));
     // The program goes on: the next hit reaches a working collector.
     c->URL(coletor.base() + QStringLiteral("/g/collect"));
     c->PageView(QStringLiteral("D"), QStringLiteral("D"));
@@ -279,18 +284,18 @@ TEST_F(Telemetria, ShutdownWithHitsInFlightAbandonsThemSafely)
     ColetorHttp parado(ColetorHttp::Modo::Segura);
     base = parado.base();
     // Long time-outs: only the shutdown can end these hits.
-    TAnalyticsAmbiente a = AmbienteAnalytics();
+    TAnalyticsAmbiente a = acesso.Ambiente();
     a.limiteConexaoMs = 60000;
     a.limiteTotalMs = 60000;
-    HookGuard longo(&SetAnalyticsAmbiente, a);
+    HookGuard longo(definidor(), a);
     std::shared_ptr<IGoogleAnalytics> c = cliente();
     for (int i = 0; i < 5; ++i)
         c->PageView(QStringLiteral("TFRelatorio"), QStringLiteral("TFRelatorio"));
     ASSERT_TRUE(parado.aguarda(5));
-    EXPECT_EQ(HitsAnalyticsEmCurso(), 5);
+    EXPECT_EQ(acesso.HitsEmCurso(), 5);
     c.reset();
-    EncerraAnalytics(); // the client goes with its five hits still waiting for an answer
-    EXPECT_TRUE(AguardaHitsAnalytics(20000));
+    acesso.Encerra(); // the client goes with its five hits still waiting for an answer
+    EXPECT_TRUE(acesso.AguardaHits(20000));
     EXPECT_EQ(parado.pedidos().size(), 5u);
 }
 
@@ -300,14 +305,19 @@ TEST_F(Telemetria, AHitRequestedRightBeforeShutdownIsStillSent)
     // abandoned at the bound (it returns as soon as the hit is done).
     TAnalyticsAmbiente a = ambiente();
     a.esperaEncerramentoMs = 60000;
-    HookGuard longo(&SetAnalyticsAmbiente, a);
-    cliente()->PageView(QStringLiteral("TFRelatorio"), QStringLiteral("TFRelatorio"));
-    EncerraAnalytics(); // the accessor held the only reference: the client goes at once
+    HookGuard longo(definidor(), a);
+    std::shared_ptr<TEstadoAnalytics> estado;
+    {
+        const std::shared_ptr<IGoogleAnalytics> c = cliente();
+        estado = std::dynamic_pointer_cast<TGoogleAnalytics>(c)->Estado();
+        c->PageView(QStringLiteral("TFRelatorio"), QStringLiteral("TFRelatorio"));
+    }
+    acesso.Encerra(); // the accessor held the only reference: the client goes at once
     const std::vector<QByteArray> r = recebidos();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(ColetorHttp::parametro(r[0], QStringLiteral("seg")), QStringLiteral("1"));
     // Once the client has gone, a hit left behind is dropped.
-    EXPECT_FALSE(TGoogleAnalytics::EmEncerramento());
+    EXPECT_FALSE(TGoogleAnalytics::EmEncerramento(*estado));
 }
 
 TEST_F(Telemetria, BlankPropertyIdRefusesOnTheCallersThread)
@@ -321,7 +331,7 @@ TEST_F(Telemetria, BlankPropertyIdRefusesOnTheCallersThread)
         EXPECT_STREQ(e.what(), "Google Property ID \"TID\" n\xc3\xa3o informado!");
         EXPECT_EQ(e.message(), QStringLiteral("Google Property ID \"TID\" não informado!"));
     }
-    EXPECT_EQ(HitsAnalyticsEmCurso(), 0);
+    EXPECT_EQ(acesso.HitsEmCurso(), 0);
     EXPECT_TRUE(recebidos().empty());
 }
 
@@ -331,8 +341,8 @@ TEST_F(Telemetria, AnalyticsSectionIsWrittenOnFirstUseInOrder)
         platform::IniFile ini(arquivo());
         ini.writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2024"));
     }
-    auto primeiraAbertura = [] {
-        return std::dynamic_pointer_cast<TGoogleAnalytics>(GetAnalytics())->FirstOpen();
+    auto primeiraAbertura = [this] {
+        return std::dynamic_pointer_cast<TGoogleAnalytics>(acesso.GetAnalytics())->FirstOpen();
     };
     EXPECT_TRUE(primeiraAbertura());
     platform::IniFile ini(arquivo());
@@ -348,11 +358,11 @@ TEST_F(Telemetria, AnalyticsSectionIsWrittenOnFirstUseInOrder)
 
     // Next start: the keys are there; an edited city is used as it is, an empty state stays
     // empty and is not rewritten.
-    EncerraAnalytics();
+    acesso.Encerra();
     ini.writeString(QStringLiteral("analytics"), QStringLiteral("cidade"), QStringLiteral("São José"));
     ini.writeString(QStringLiteral("analytics"), QStringLiteral("estado"), QString());
     EXPECT_FALSE(primeiraAbertura());
-    GetAnalytics()->PageView(QStringLiteral("TFRelatorio"), QStringLiteral("TFRelatorio"));
+    acesso.GetAnalytics()->PageView(QStringLiteral("TFRelatorio"), QStringLiteral("TFRelatorio"));
     const std::vector<QByteArray> r = recebidos();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_TRUE(ColetorHttp::alvo(r[0]).contains("&geoid=S%C3%A3o%20Jos%C3%A9,,Brasil&")) << r[0].toStdString();
@@ -361,7 +371,7 @@ TEST_F(Telemetria, AnalyticsSectionIsWrittenOnFirstUseInOrder)
     // first_open: exactly "S" is a first open, at every start; anything else is not.
     const std::pair<const char *, bool> casos[] = {{"S", true}, {"S", true}, {"s", false}, {"N", false}, {"", false}};
     for (const auto &[valor, esperado] : casos) {
-        EncerraAnalytics();
+        acesso.Encerra();
         ini.writeString(QStringLiteral("analytics"), QStringLiteral("first_open"), QString::fromLatin1(valor));
         EXPECT_EQ(primeiraAbertura(), esperado) << valor;
         EXPECT_EQ(ini.readString(QStringLiteral("analytics"), QStringLiteral("first_open")), QString::fromLatin1(valor));
@@ -372,10 +382,10 @@ TEST_F(Telemetria, WithoutABaseNothingIsCreatedOrTouched)
 {
     for (const char *b : {"", "  ", "http://127.0.0.1:1\r\nX-Outro: 1", "http://host name"}) {
         base = QString::fromLatin1(b);
-        EXPECT_EQ(GetAnalytics(), nullptr) << b;
+        EXPECT_EQ(acesso.GetAnalytics(), nullptr) << b;
     }
     EXPECT_FALSE(QFile::exists(arquivo()));
-    EXPECT_EQ(HitsAnalyticsEmCurso(), 0);
+    EXPECT_EQ(acesso.HitsEmCurso(), 0);
 }
 
 TEST_F(Telemetria, AccessorRefreshesUserVersionAndKeepsOneClient)
@@ -388,14 +398,18 @@ TEST_F(Telemetria, AccessorRefreshesUserVersionAndKeepsOneClient)
     EXPECT_EQ(cliente(), primeiro);
     EXPECT_EQ(primeiro->UserID(), QStringLiteral("maria"));
     // A login that cannot be read leaves the user empty: hits are then dropped.
-    TAnalyticsAmbiente a = AmbienteAnalytics();
+    TAnalyticsAmbiente a = acesso.Ambiente();
     a.login = []() -> QString { throw std::runtime_error("sem login"); };
-    HookGuard falha(&SetAnalyticsAmbiente, a);
+    HookGuard falha(definidor(), a);
     EXPECT_EQ(cliente()->UserID(), QString());
-    // New on a living client only replaces its property and user ids.
-    EXPECT_EQ(TGoogleAnalytics::New(QStringLiteral("G-OUTRO"), QStringLiteral("ana")), primeiro);
-    EXPECT_EQ(primeiro->GooglePropertyID(), QStringLiteral("G-OUTRO"));
-    EXPECT_EQ(primeiro->UserID(), QStringLiteral("ana"));
+    // New makes a client of its own (another context's): the accessor's keeps its ids.
+    const std::shared_ptr<IGoogleAnalytics> outro =
+        TGoogleAnalytics::New(QStringLiteral("G-OUTRO"), QStringLiteral("ana"), ambiente());
+    EXPECT_NE(outro, primeiro);
+    EXPECT_EQ(outro->GooglePropertyID(), QStringLiteral("G-OUTRO"));
+    EXPECT_EQ(outro->UserID(), QStringLiteral("ana"));
+    EXPECT_EQ(cliente(), primeiro);
+    EXPECT_EQ(primeiro->GooglePropertyID(), QStringLiteral("G-TESTE"));
     EXPECT_EQ(primeiro->SystemPlatform(), QStringLiteral("Debian GNU/Linux 12"));
     EXPECT_EQ(primeiro->ScreenResolution(), QStringLiteral("1920x1080"));
 }
@@ -498,3 +512,54 @@ TEST_F(Telemetria, TheFirstHitStartsTheSessionEvenWhenTheSecondIsAskedForBeforeI
 }
 
 } // namespace
+
+// Two contexts side by side, each with its own accessor, collector, property and login:
+// the hits of each reach its own collector with its own values and its own hit count,
+// and the end of one leaves the other reporting.
+TEST(TelemetriaDeDoisContextos, EachContextReportsThroughItsOwnClient)
+{
+    struct Contexto
+    {
+        Contexto(const QString &l, const QString &t) : login(l), tid(t)
+        {
+            TAnalyticsAmbiente a;
+            a.base = [this] { return coletor.base(); };
+            a.propertyId = [this] { return tid; };
+            a.login = [this] { return login; };
+            a.relogio = [this] { return kInicio + leituras++; };
+            acesso.DefineAmbiente(std::move(a));
+        }
+        std::map<QString, QString> recebidos(std::size_t n)
+        {
+            EXPECT_TRUE(acesso.AguardaHits(20000));
+            EXPECT_TRUE(coletor.aguarda(n));
+            std::map<QString, QString> porPagina; // page -> "tid uid seg"
+            for (const QByteArray &p : coletor.pedidos())
+                porPagina[ColetorHttp::parametro(p, QStringLiteral("dl"))] =
+                    ColetorHttp::parametro(p, QStringLiteral("tid")) + QLatin1Char(' ') +
+                    ColetorHttp::parametro(p, QStringLiteral("uid")) + QLatin1Char(' ') +
+                    ColetorHttp::parametro(p, QStringLiteral("seg"));
+            EXPECT_EQ(porPagina.size(), n);
+            return porPagina;
+        }
+        ColetorHttp coletor;
+        QString login, tid;
+        std::atomic<std::int64_t> leituras{0};
+        TAcessoAnalytics acesso;
+    };
+    Contexto ana(QStringLiteral("ana"), QStringLiteral("G-ANA"));
+    Contexto bia(QStringLiteral("bia"), QStringLiteral("G-BIA"));
+    ana.acesso.GetAnalytics()->PageView(QStringLiteral("TFRelatorio"), QStringLiteral("TFRelatorio"));
+    bia.acesso.GetAnalytics()->PageView(QStringLiteral("TFrmVinculo"), QStringLiteral("TFrmVinculo"));
+    ASSERT_TRUE(ana.acesso.AguardaHits(20000));
+    ana.acesso.GetAnalytics()->PageView(QStringLiteral("TFRelacionar"), QStringLiteral("TFRelacionar"));
+    EXPECT_EQ(ana.recebidos(2), (std::map<QString, QString>{{"TFRelatorio", "G-ANA ana 1"}, {"TFRelacionar", "G-ANA ana 2"}}));
+    EXPECT_EQ(bia.recebidos(1), (std::map<QString, QString>{{"TFrmVinculo", "G-BIA bia 1"}}));
+    EXPECT_NE(ana.acesso.GetAnalytics(), bia.acesso.GetAnalytics());
+
+    ana.acesso.Encerra();
+    bia.login = QStringLiteral("bia2");
+    bia.acesso.GetAnalytics()->PageView(QStringLiteral("TfrmRecursos"), QStringLiteral("TfrmRecursos"));
+    EXPECT_EQ(bia.recebidos(2), (std::map<QString, QString>{{"TFrmVinculo", "G-BIA bia 1"}, {"TfrmRecursos", "G-BIA bia2 2"}}));
+    EXPECT_EQ(ana.coletor.pedidos().size(), 2u);
+}
