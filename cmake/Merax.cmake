@@ -1,12 +1,13 @@
-# Precompiled headers: the Qt and standard headers most sources include, parsed once per
-# group rather than once per file (most of a file's compile time is spent parsing them).
-# Three groups, each made by its first target and reused by the others (REUSE_FROM), as
-# the flags within a group match: the Qt Core libraries (Gui ones included: the Core
-# headers do not read QT_GUI_LIB), the widget libraries, and the test programs. A group
-# holds only headers of the Qt modules its targets link, so no library sees through the
-# precompiled header what its include path keeps from it. GCC only (the clang fuzz tree
-# builds without); with ccache, scripts/env sets the sloppiness it needs to hit them.
-option(MERAX_PCH "Precompiled headers for the libraries and the test programs (GCC)" ON)
+# Precompiled headers: the Qt Core and standard headers most sources include, parsed once
+# rather than once per file, for the libraries that link Qt Core (and Gui) only: made by
+# the first of them and reused by the others (REUSE_FROM), as their flags match (the Core
+# headers do not read QT_GUI_LIB). Measured cold, it cut those files' compile by about a
+# sixth; the widget libraries' own (Qt Widgets headers) cut nothing, and the test programs
+# cannot share one (Qt Test defines QT_TESTCASE_BUILDDIR differently in each, so GCC
+# refuses it), so those build without. Only Core headers: no library sees through it what
+# its include path keeps from it. GCC only (the clang fuzz tree builds without); with
+# ccache, scripts/env sets the sloppiness it needs to hit them.
+option(MERAX_PCH "Precompiled headers for the libraries (GCC)" ON)
 # ccache hits a file compiled with a precompiled header only when it sees the header's
 # use in the preprocessed text (-fpch-preprocess) and the sloppiness scripts/env sets.
 if(MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -16,14 +17,8 @@ set(MERAX_PCH_STD <algorithm> <functional> <memory> <optional> <stdexcept> <util
 set(MERAX_PCH_CORE ${MERAX_PCH_STD}
     <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject>
     <QRegularExpression> <QSet> <QString> <QStringList> <QVariant>)
-set(MERAX_PCH_WIDGETS ${MERAX_PCH_CORE}
-    <QApplication> <QCheckBox> <QComboBox> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel>
-    <QLineEdit> <QListWidget> <QPainter> <QPushButton> <QTableView> <QToolButton>
-    <QTreeWidget> <QVBoxLayout> <QWidget>)
-# Not QTest: its headers read QT_TESTCASE_BUILDDIR, which differs between test programs.
-set(MERAX_PCH_TESTS ${MERAX_PCH_WIDGETS} <QProcess> <QTemporaryDir> <gtest/gtest.h>)
 
-# merax_pch(target core|widgets|tests)
+# merax_pch(target core)
 function(merax_pch target group)
   if(NOT MERAX_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
@@ -39,25 +34,19 @@ function(merax_pch target group)
   set_target_properties(${target} PROPERTIES MERAX_PCH_GRUPO ${group})
 endfunction()
 
-# A library's group: widgets when it or a library below it links Qt Widgets.
+# A library's group: none when it or a library below it links Qt Widgets.
 function(merax_library_pch target)
-  set(_grupo core)
   foreach(_dep ${ARGN})
     if(_dep STREQUAL "Qt6::Widgets" OR _dep STREQUAL "Qt6::PrintSupport")
-      set(_grupo widgets)
+      return()
     elseif(TARGET ${_dep} AND _dep MATCHES "^merax_")
       get_target_property(_g ${_dep} MERAX_PCH_GRUPO)
-      if(_g STREQUAL "widgets")
-        set(_grupo widgets)
+      if(NOT _g)
+        return()
       endif()
     endif()
   endforeach()
-  merax_pch(${target} ${_grupo})
-endfunction()
-
-# The test programs' group (they all link the test support: Widgets, QTest, GoogleTest).
-function(merax_test_pch target)
-  merax_pch(${target} tests)
+  merax_pch(${target} core)
 endfunction()
 
 # One library per source folder: every .cpp/.h below it belongs to the target,
@@ -124,32 +113,33 @@ function(merax_tests name)
   add_dependencies(test_${name} merax_db_templates)
   target_compile_definitions(test_${name} PRIVATE
     MERAX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  merax_test_pch(test_${name})
-  # Label "unit": the unit and component tests (target merax_unit_tests builds them all);
-  # "asan" on those the sanitizer pass of .ci/run runs.
-  set(_labels unit)
-  if(ARG_ASAN)
-    set(_labels unit asan)
-    if(TARGET merax_asan_tests)
-      add_dependencies(merax_asan_tests test_${name})
-    endif()
+  # Label "unit" on every test of the folder (the directory's label: one label per test
+  # property is all gtest_discover_tests passes through), the unit and component tests
+  # (target merax_unit_tests builds them all); "asan" on those the sanitizer pass of
+  # .ci/run runs.
+  set_property(DIRECTORY APPEND PROPERTY LABELS unit)
+  if(ARG_ASAN AND TARGET merax_asan_tests)
+    add_dependencies(merax_asan_tests test_${name})
   endif()
   if(ARG_ASAN AND ARG_NOT_UNDER_ASAN)
     gtest_discover_tests(test_${name}
       DISCOVERY_TIMEOUT 60
       TEST_FILTER "-${ARG_NOT_UNDER_ASAN}"
-      PROPERTIES LABELS "${_labels}"
+      PROPERTIES LABELS asan
                  ENVIRONMENT "${MERAX_TEST_ENV}")
     gtest_discover_tests(test_${name}
       DISCOVERY_TIMEOUT 60
       TEST_FILTER "${ARG_NOT_UNDER_ASAN}"
-      PROPERTIES LABELS unit
+      PROPERTIES ENVIRONMENT "${MERAX_TEST_ENV}")
+  elseif(ARG_ASAN)
+    gtest_discover_tests(test_${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS asan
                  ENVIRONMENT "${MERAX_TEST_ENV}")
   else()
     gtest_discover_tests(test_${name}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${_labels}"
-                 ENVIRONMENT "${MERAX_TEST_ENV}")
+      PROPERTIES ENVIRONMENT "${MERAX_TEST_ENV}")
   endif()
   if(TARGET merax_unit_tests)
     add_dependencies(merax_unit_tests test_${name})
