@@ -22,7 +22,7 @@ struct ListaCarga;
 class TVerificacoesCadastro::Carga
 {
 public:
-    explicit Carga(TVerificacoesCadastro &v) : v(v) {}
+    explicit Carga(TVerificacoesCadastro &verificacoes) : v(verificacoes) {}
 
     // The message of any failure, as the user reads it.
     static QString mensagem(const std::exception &e);

@@ -268,7 +268,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO()
         // 2. The situation of the commitments at the end of the exercise.
         {
             QVariantMap p;
-            p.insert(QStringLiteral("DATA"), QStringLiteral("31.12.") + m_mexer);
+            p.insert(QStringLiteral("DATA"), QString(QStringLiteral("31.12.") + m_mexer));
             QString entidade;
             if (!m_empresa.isEmpty()) {
                 entidade = QStringLiteral(" AND DD.EMPRESA=:EMPRESA");

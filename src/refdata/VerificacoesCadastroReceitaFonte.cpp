@@ -80,7 +80,7 @@ QString TVerificacoesCadastro::RetornaFiltroVincReceita(const QString &Codre, co
                 continue;
             const QString parametro = QStringLiteral("FILTRO%1").arg(valores.size());
             condicao += QStringLiteral(" AND (") + nome + QStringLiteral(" LIKE CAST(:") + parametro + QStringLiteral(" AS VARCHAR(255))) ");
-            valores.insert(parametro, valor + QLatin1Char('%'));
+            valores.insert(parametro, QString(valor + QLatin1Char('%')));
         }
     }
     if (prefixo.trimmed().isEmpty())
@@ -99,7 +99,7 @@ QString TVerificacoesCadastro::RetornaFiltroVincReceita(const QString &Codre, co
                                   + QStringLiteral("  and uf = :UF ")
                                   + QStringLiteral("  and fonte_origem <> 'S' ") + condicao
                                   + QStringLiteral("order by exercicio, uf, codre, frg, frc, vingrupo "));
-        q.setParam(QStringLiteral("PREFIXO"), prefixo + QLatin1Char('%'));
+        q.setParam(QStringLiteral("PREFIXO"), QString(prefixo + QLatin1Char('%')));
         q.setParam(QStringLiteral("EXERCICIO"), m_mexer);
         q.setParam(QStringLiteral("UF"), m_uf);
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
