@@ -206,12 +206,12 @@ void TFrmFonteSTN::Localizar()
     const QString codigo = editcodigo->displayText().trimmed();
     if (!codigo.isEmpty() && codigo != QLatin1String(".") && codigo != QLatin1String(".   .")) {
         condicoes << QStringLiteral("FONTE_STN LIKE :CODIGO ");
-        parametros.insert(QStringLiteral("CODIGO"), TrocaEspaco(codigo).trimmed() + QLatin1Char('%'));
+        parametros.insert(QStringLiteral("CODIGO"), QString(TrocaEspaco(codigo).trimmed() + QLatin1Char('%')));
     }
     const QString nome = Editnome->text().trimmed();
     if (!nome.isEmpty()) {
         const QString maiusculo = nome.toUpper();
-        parametros.insert(QStringLiteral("NOME"), QLatin1Char('%') + maiusculo + QLatin1Char('%'));
+        parametros.insert(QStringLiteral("NOME"), QString(QLatin1Char('%') + maiusculo + QLatin1Char('%')));
         if (maiusculo.contains(QLatin1String("EXTRA")))
             condicoes << QStringLiteral("(UPPER(NOME) LIKE :NOME OR FONTE_STN LIKE '_.86%')");
         else

@@ -149,12 +149,12 @@ void TfrmLogImp::Localizar()
     const QString descricao = edDescr->text().trimmed();
     if (!descricao.isEmpty()) {
         condicoes += QStringLiteral(" AND DESCRICAO LIKE :DESCRICAO");
-        parametros.insert(QStringLiteral("DESCRICAO"), QLatin1Char('%') + descricao + QLatin1Char('%'));
+        parametros.insert(QStringLiteral("DESCRICAO"), QString(QLatin1Char('%') + descricao + QLatin1Char('%')));
     }
     const QString usuario = edUser->text().trimmed();
     if (!usuario.isEmpty()) {
         condicoes += QStringLiteral(" AND USUARIO LIKE :USUARIO");
-        parametros.insert(QStringLiteral("USUARIO"), QLatin1Char('%') + usuario + QLatin1Char('%'));
+        parametros.insert(QStringLiteral("USUARIO"), QString(QLatin1Char('%') + usuario + QLatin1Char('%')));
     }
     if (dataPreenchida(mskD1)) {
         const QDate de = dataDigitada(mskD1);

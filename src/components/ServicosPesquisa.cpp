@@ -44,16 +44,16 @@ bool ServicosPesquisa::fonteStnValida(const QString &fonteStn) const
     return validaFonteSTN ? validaFonteSTN(fonteStn) : true;
 }
 
-QString ServicosPesquisa::parametroAtual(platform::db::Connection &conexao, const QString &modulo,
-                                         const QString &parametro) const
+QString ServicosPesquisa::parametroAtual(platform::db::Connection &conexao, const QString &nomeModulo,
+                                         const QString &nomeParametro) const
 {
     if (this->parametro)
-        return this->parametro(conexao, modulo, parametro);
+        return this->parametro(conexao, nomeModulo, nomeParametro);
     platform::db::Query q(conexao, QStringLiteral(
         "SELECT A.VALOR FROM CONFIG_ZOLV A WHERE A.MODULO = :MODULO AND A.PARAMETRO = :PARAMETRO ")
         + filtroEmpresaAtual(QStringLiteral("A"), QStringLiteral("AND")));
-    q.setParam(QStringLiteral("MODULO"), modulo);
-    q.setParam(QStringLiteral("PARAMETRO"), parametro);
+    q.setParam(QStringLiteral("MODULO"), nomeModulo);
+    q.setParam(QStringLiteral("PARAMETRO"), nomeParametro);
     q.exec();
     const QString valor = q.next() ? q.asString(0).trimmed() : QString();
     q.close();
