@@ -16,12 +16,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 // Set by Cancelar in a question; cleared when a group is chosen.
 bool g_cancelado = false;
 
-const QStringList kGerais = {"121", "122", "123", "125", "126", "128", "131",
-                             "306", "331", "841", "842", "843", "844", "846"};
+const QStringList kGerais = {u"121"_s, u"122"_s, u"123"_s, u"125"_s, u"126"_s, u"128"_s, u"131"_s,
+                             u"306"_s, u"331"_s, u"841"_s, u"842"_s, u"843"_s, u"844"_s, u"846"_s};
 } // namespace
 
 TFCampos::TFCampos(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)
@@ -144,7 +146,7 @@ void TFCampos::mensagem(const QString &grupo, int numero)
         return;
     }
     if (numero == 1) {
-        const int r = pergunta(this, tituloPergunta1(), {"361", "362", "363", "364", "365", "Cancelar"});
+        const int r = pergunta(this, tituloPergunta1(), {u"361"_s, u"362"_s, u"363"_s, u"364"_s, u"365"_s, u"Cancelar"_s});
         if (r >= 1 && r <= 4) {
             filtroSubfuncao(grupo, QString::number(360 + r));
             mostraColunas(true, false, true);

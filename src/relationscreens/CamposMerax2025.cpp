@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QTableView>
 
+using namespace Qt::Literals::StringLiterals;
+
 TFCampos2025::TFCampos2025(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)
     : TFCampos2021(ui, QStringLiteral("TFCampos2025"), conexao, parent)
 {
@@ -35,10 +37,10 @@ TFCampos2025::TFCampos2025(platform::ui::Interaction &ui, TFDConnection &conexao
 QString TFCampos2025::filtroGrupoFonte(const QString &fonteStn, QList<int> *grupos)
 {
     static const QHash<QString, QList<int>> porFonte = {
-        {"500", {1}},  {"502", {1}},      {"718", {1}},  {"540", {11, 12}}, {"541", {11, 12}}, {"542", {11, 12}},
-        {"546", {11, 12}}, {"543", {12}}, {"544", {20, 21}}, {"552", {3}},  {"553", {4}},  {"551", {5}},
-        {"569", {7}},  {"570", {13}},     {"571", {14}}, {"572", {15}},     {"573", {16}},     {"574", {17}},
-        {"575", {19}}, {"576", {22}},     {"599", {18}}, {"550", {9}},      {"545", {24, 25}},
+        {u"500"_s, {1}},  {u"502"_s, {1}},      {u"718"_s, {1}},  {u"540"_s, {11, 12}}, {u"541"_s, {11, 12}}, {u"542"_s, {11, 12}},
+        {u"546"_s, {11, 12}}, {u"543"_s, {12}}, {u"544"_s, {20, 21}}, {u"552"_s, {3}},  {u"553"_s, {4}},  {u"551"_s, {5}},
+        {u"569"_s, {7}},  {u"570"_s, {13}},     {u"571"_s, {14}}, {u"572"_s, {15}},     {u"573"_s, {16}},     {u"574"_s, {17}},
+        {u"575"_s, {19}}, {u"576"_s, {22}},     {u"599"_s, {18}}, {u"550"_s, {9}},      {u"545"_s, {24, 25}},
     };
     const QList<int> g = porFonte.value(fonteStn.mid(2, 3), {23});
     if (grupos)
