@@ -500,7 +500,7 @@ void TdmGeradorBimestral2021::MONTA_FILTROS_DESPESA()
                      : FiltrosFonte::FiltroFonteCategoria(m_estado.est, m_estado.ANO, QStringLiteral("D"), QString(),
                                                           int(k), {});
     };
-    auto tres = [&](TGrupoRecurso a, TGrupoRecurso b, TGrupoRecurso d) {
+    auto tres = [&](TGrupoRecurso a, TGrupoRecurso b, TGrupoRecurso d) -> QString {
         return QStringLiteral("(") + c(a) + QStringLiteral(" OR ") + c(b) + QStringLiteral(" OR ") + c(d)
                + QStringLiteral(" ) ");
     };

@@ -167,7 +167,7 @@ bool TPCASP::PossuiMovimento(std::uint8_t Periodo, const QString &Empresa)
     // Above 14 the month stays empty and the probes compare with an empty text.
     const QString mes = quoteLiteral(Periodo <= 12 ? QStringLiteral("%1").arg(int(Periodo), 2, 10, QLatin1Char('0'))
                                                    : QString());
-    auto doMes = [&](const char *coluna) {
+    auto doMes = [&](const char *coluna) -> QString {
         return QStringLiteral(" and lpad(cast(extract(month from %1) as varchar(2)), 2, '0') = ")
                    .arg(QLatin1String(coluna)) +
                mes;
