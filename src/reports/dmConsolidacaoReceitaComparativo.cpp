@@ -217,7 +217,7 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
     if (!contas.isEmpty()) {
         QStringList ou;
         for (const QString &c : contas)
-            ou << QStringLiteral("RECDIS.CODRE LIKE ") + novo(TrocaEspaco(c) + QLatin1Char('%'));
+            ou << QStringLiteral("RECDIS.CODRE LIKE ") + novo(QString(TrocaEspaco(c) + QLatin1Char('%')));
         condicoes << QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     if (!p.EDFONGRUPO.trimmed().isEmpty())
@@ -227,7 +227,7 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
     if (!p.EDVINCODIGO.trimmed().isEmpty())
         condicoes << QStringLiteral("RECDIS.VINCODIGO STARTING WITH ") + novo(p.EDVINCODIGO.trimmed());
     if (std::any_of(p.EDCATEGORIA.begin(), p.EDCATEGORIA.end(), [](QChar c) { return c.isDigit(); }))
-        condicoes << QStringLiteral("RECDIS.CODRE LIKE ") + novo(TrocaEspaco(p.EDCATEGORIA) + QLatin1Char('%'));
+        condicoes << QStringLiteral("RECDIS.CODRE LIKE ") + novo(QString(TrocaEspaco(p.EDCATEGORIA) + QLatin1Char('%')));
     const QStringList tipos = marcados(p.ENS);
     if (!tipos.isEmpty()) {
         QStringList ou;
