@@ -64,9 +64,27 @@ function(merax_library name)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(merax_${name} STATIC ${_src})
   target_link_libraries(merax_${name} PUBLIC ${ARG_DEPS})
+  merax_strict(merax_${name})
   get_filename_component(_folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
   merax_layer_includes(merax_${name} "${_folder}" ${ARG_DEPS})
   merax_library_pch(merax_${name} ${ARG_DEPS})
+endfunction()
+
+# The stricter checks of the module's own code: -Wshadow, and Qt's strict strings (bytes and
+# text never convert silently, every literal says its encoding; + between strings builds the
+# result in one allocation). PRIVATE: the targets that include the headers decide for themselves.
+function(merax_strict target)
+  target_compile_options(${target} PRIVATE -Wshadow)
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
+                                               QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+endfunction()
+
+# -Wconversion and -Wsign-conversion on a library's own sources (src/), not on what the build
+# generates from them (moc's output, the tables made from data files).
+function(merax_conversion_warnings target)
+  get_target_property(_src ${target} SOURCES)
+  list(FILTER _src INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/.*\\.cpp$")
+  set_property(SOURCE ${_src} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Wconversion -Wsign-conversion)
 endfunction()
 
 # Makes target's include folder: links to `folder` (under src/) and to the folders of the

@@ -424,9 +424,9 @@ void TfrmPrincipalMERAX::passosExibicao()
         const QString arquivo = arquivoPrograma(m_ctx);
         if (arquivo.isEmpty())
             return;
-        const QDateTime data = QFileInfo(arquivo).lastModified();
+        const QDateTime atualizado = QFileInfo(arquivo).lastModified();
         setWindowTitle(QStringLiteral("Gerador de Arquivos - MERAX - Matriz de Saldos Contábeis - Atualizado dia ")
-                       + QLocale().toString(data, QLocale::ShortFormat) + QStringLiteral("   Versão : ")
+                       + QLocale().toString(atualizado, QLocale::ShortFormat) + QStringLiteral("   Versão : ")
                        + VersaoExe());
     });
     // 4. Only the suite's main application starts the module, and it passes "ok".
@@ -589,7 +589,7 @@ void TfrmPrincipalMERAX::Relacionamento(Relacao tipo)
                               : tipo == Relacao::Deducao ? QStringLiteral("[RECEITA DEDUÇÃO]")
                                                          : QStringLiteral("[DESPESA]");
     if (auto *titulo = tela->findChild<QLabel *>(QStringLiteral("lblTitulo")))
-        titulo->setText(antigo ? QStringLiteral("Relacionamento dos Códigos MERAX ") + tipoTexto
+        titulo->setText(antigo ? QString(QStringLiteral("Relacionamento dos Códigos MERAX ") + tipoTexto)
                                : QStringLiteral("Relacionamento dos Códigos MERAX ") + QString::number(ano)
                                      + QLatin1Char(' ') + tipoTexto);
     const QString pagina = tipo == Relacao::Receita   ? QStringLiteral("TabSheetReceita")

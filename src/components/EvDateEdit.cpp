@@ -231,7 +231,7 @@ void TEvDateEdit::setDateValue(double valor)
 }
 
 QDate TEvDateEdit::Date() const { return deValor(m_data); }
-void TEvDateEdit::setDate(const QDate &data) { setDateValue(paraValor(data)); }
+void TEvDateEdit::setDate(const QDate &d) { setDateValue(paraValor(d)); }
 
 QString TEvDateEdit::DateText() const
 {

@@ -1025,7 +1025,7 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             }
             QString legenda = m->text;
             QString atalho;
-            if (const int tab = legenda.indexOf(QLatin1Char('\t')); tab >= 0) {
+            if (const qsizetype tab = legenda.indexOf(QLatin1Char('\t')); tab >= 0) {
                 atalho = legenda.mid(tab + 1);
                 legenda.truncate(tab);
             }

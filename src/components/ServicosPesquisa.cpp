@@ -41,8 +41,8 @@ bool ServicosPesquisa::fonteStnValida(const QString &fonteStn) const
     return validaFonteSTN ? validaFonteSTN(fonteStn) : true;
 }
 
-QString ServicosPesquisa::parametroAtual(platform::db::Connection &conexao, const QString &modulo,
-                                         const QString &parametro) const
+QString ServicosPesquisa::parametroAtual(platform::db::Connection &conexao, const QString &nomeModulo,
+                                         const QString &nomeParametro) const
 {
     if (this->parametro)
         return this->parametro(conexao, modulo, parametro);

@@ -363,7 +363,7 @@ void instalaSinaisFatais(bool relancar)
     sigaltstack(&alt, nullptr);
     struct sigaction sa{};
     sa.sa_handler = aoSinalFatal;
-    sa.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    sa.sa_flags = static_cast<int>(SA_ONSTACK | SA_RESETHAND); // the field is int; the bits as they are
     sigemptyset(&sa.sa_mask);
     for (int sinal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
         sigaction(sinal, &sa, nullptr);

@@ -143,7 +143,7 @@ QString caminhoServidor(const Ajustes &a, const QString &c)
             continue;
         const QString nome = QString::fromLatin1(sub.pasta) + ws;
         criaPasta(dados + nome);
-        return sub.ladoServidor ? a.baseDados + QStringLiteral("ARQ") + a.ano + ws + nome : dados + nome;
+        return sub.ladoServidor ? QString(a.baseDados + QStringLiteral("ARQ") + a.ano + ws + nome) : dados + nome;
     }
     if (c == QLatin1String("AP"))
         return a.dirServidor;

@@ -20,6 +20,7 @@
 
 #include <dlfcn.h>
 
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -50,17 +51,17 @@ struct FiltroEstado
 const FiltroEstado &filtroDoEstado(const QString &estado)
 {
     static const QList<FiltroEstado> tabela = {
-        {{"RS"}, 4, {"9110", "9210", "9310", "9510", "9610", "9810", "9910"}},
-        {{"RN", "RO", "PE", "SE"}, 4, {"9110", "9210", "9310", "9510", "9610", "9810"}},
-        {{"MG", "MS"}, 2, {"91", "92", "93", "95", "96", "98", "99"}},
-        {{"PR"}, 2, {"91", "92", "93", "95", "98", "99"}},
-        {{"BA"}, 2, {"91", "92", "93", "96", "97", "98", "99"}},
-        {{"CE"}, 4, {"9110", "9210", "9310", "9510", "9810", "9910"}},
-        {{"GO"}, 2, {"91", "93", "95", "96", "99"}},
-        {{"MT"}, 2, {"91", "93", "95", "99"}},
-        {{"PA", "SP"}, 2, {"91", "92", "93", "95"}},
+        {{u"RS"_s}, 4, {u"9110"_s, u"9210"_s, u"9310"_s, u"9510"_s, u"9610"_s, u"9810"_s, u"9910"_s}},
+        {{u"RN"_s, u"RO"_s, u"PE"_s, u"SE"_s}, 4, {u"9110"_s, u"9210"_s, u"9310"_s, u"9510"_s, u"9610"_s, u"9810"_s}},
+        {{u"MG"_s, u"MS"_s}, 2, {u"91"_s, u"92"_s, u"93"_s, u"95"_s, u"96"_s, u"98"_s, u"99"_s}},
+        {{u"PR"_s}, 2, {u"91"_s, u"92"_s, u"93"_s, u"95"_s, u"98"_s, u"99"_s}},
+        {{u"BA"_s}, 2, {u"91"_s, u"92"_s, u"93"_s, u"96"_s, u"97"_s, u"98"_s, u"99"_s}},
+        {{u"CE"_s}, 4, {u"9110"_s, u"9210"_s, u"9310"_s, u"9510"_s, u"9810"_s, u"9910"_s}},
+        {{u"GO"_s}, 2, {u"91"_s, u"93"_s, u"95"_s, u"96"_s, u"99"_s}},
+        {{u"MT"_s}, 2, {u"91"_s, u"93"_s, u"95"_s, u"99"_s}},
+        {{u"PA"_s, u"SP"_s}, 2, {u"91"_s, u"92"_s, u"93"_s, u"95"_s}},
     };
-    static const FiltroEstado outros = {{}, 4, {"9510"}};
+    static const FiltroEstado outros = {{}, 4, {u"9510"_s}};
     for (const FiltroEstado &f : tabela)
         if (f.estados.contains(estado))
             return f;

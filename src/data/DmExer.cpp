@@ -81,7 +81,7 @@ void TdmExer::antesDeConectar(TFDConnection &c)
     if (!caminhoConexaoPorCidade.trimmed().isEmpty())
         pasta = caminhoConexaoPorCidade.trimmed();
     platform::db::ConnectionParams p = c.params();
-    p.database = servidor.isEmpty() ? pasta + QStringLiteral("EXER.FDB")
+    p.database = servidor.isEmpty() ? QString(pasta + QStringLiteral("EXER.FDB"))
                                     : servidor + QStringLiteral(":") + pasta + QStringLiteral("EXER.FDB");
     c.setParams(p);
     // The configured user is registered on the server when it is missing there.

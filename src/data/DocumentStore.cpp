@@ -18,7 +18,7 @@ TDocumentStore::TDocumentStore(TFDConnection &conexao, QString baseFolder)
 QString TDocumentStore::documentName(const QString &ARQUIVO)
 {
     const QString upper = ARQUIVO.toUpper();
-    const int cut = std::max(upper.lastIndexOf(QLatin1Char('/')), upper.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut = std::max(upper.lastIndexOf(QLatin1Char('/')), upper.lastIndexOf(QLatin1Char('\\')));
     return upper.mid(cut + 1);
 }
 

@@ -61,7 +61,7 @@ void TFDScripts::setParamsConfig()
     p.user = _paramsConfig.User_Name;
     p.password = _paramsConfig.Password;
     bool ok = false;
-    const int page = (QStringLiteral("0") + _paramsConfig.PageSize.trimmed()).toInt(&ok);
+    const int page = QString(QStringLiteral("0") + _paramsConfig.PageSize.trimmed()).toInt(&ok);
     p.pageSize = ok && page > 0 ? page : 8192;
     m_conn->close();
     m_conn->setParams(p);
@@ -276,7 +276,7 @@ bool TFDScripts::execRestore(const QString &pathBackupFile, bool mostra, QString
     if (origem.isEmpty())
         return false;
     const bool existia = QFileInfo::exists(m_database);
-    const int page = (QStringLiteral("0") + _paramsConfig.PageSize.trimmed()).toInt();
+    const int page = QString(QStringLiteral("0") + _paramsConfig.PageSize.trimmed()).toInt();
     m_conn->close();
     const bool ok = servico(*this, pErrorRestoreExec, [&] {
         Servico svc(host(), _paramsConfig.User_Name, _paramsConfig.Password);
@@ -452,7 +452,7 @@ QString TFDScripts::getListaProcessosConectados()
     try {
         q.exec();
         while (q.next()) {
-            out += (q.asString(0).trimmed() + u' ' + q.asString(1).trimmed()).trimmed() + u'\r';
+            out += QString(q.asString(0).trimmed() + u' ' + q.asString(1).trimmed()).trimmed() + u'\r';
             ++linhas;
         }
     } catch (...) {

@@ -8,7 +8,7 @@ QString FiltroCheckList(const QStringList &marcados, const QString &campo)
     for (int i = 0; i < marcados.size() && condicoes.size() < 15; ++i) {
         const QString &texto = marcados.at(i);
         condicoes << (texto.isEmpty()
-                          ? QStringLiteral(" ") + campo + QStringLiteral(" IS NULL")
+                          ? QString(QStringLiteral(" ") + campo + QStringLiteral(" IS NULL"))
                           : QStringLiteral(" ") + campo + QStringLiteral(" = ")
                                 + platform::db::quoteLiteral(texto));
     }

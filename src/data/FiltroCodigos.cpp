@@ -133,7 +133,7 @@ TFiltroCodigos::Condicao TFiltroCodigos::condicao(const QString &textoEntrada, c
         const QString nome = nomeParametro(FieldName, c.parametros.size() + 1);
         if (parecido) {
             termos << QStringLiteral("%1 LIKE :%2").arg(coluna, nome);
-            c.parametros.append({nome, codigo + QLatin1Char('%')});
+            c.parametros.append({nome, QString(codigo + QLatin1Char('%'))});
         } else {
             termos << QStringLiteral("%1 = :%2").arg(coluna, nome);
             c.parametros.append({nome, codigo});

@@ -507,7 +507,7 @@ std::vector<FichaFora> fichasForaDosGrupos(const EstadoGeracao &g, TFDConnection
         f.subfuncao = q.asString(1);
         f.codigo = q.asString(4);
         QString nome = q.isNull(3) ? QStringLiteral("categoria não cadastrada") : q.asString(3);
-        f.descricao = (QStringLiteral("Ficha %1 - ").arg(q.asInt(0)) + nome).left(80);
+        f.descricao = QString(QStringLiteral("Ficha %1 - ").arg(q.asInt(0)) + nome).left(80);
         f.nomeGrupo = q.isNull(2) || q.asString(2).trimmed().isEmpty() ? kGrupoSemFonte : kGrupoForaDosGrupos;
         for (int i = 0; i < 4; ++i)
             f.valores[i] = q.asDecimal(5 + i);
@@ -573,7 +573,7 @@ void TdmGeradorBimestral2021::MONTA_FILTROS_DESPESA()
                      : FiltrosFonte::FiltroFonteCategoria(m_estado.est, m_estado.ANO, QStringLiteral("D"), QString(),
                                                           int(k), {});
     };
-    auto tres = [&](TGrupoRecurso a, TGrupoRecurso b, TGrupoRecurso d) {
+    auto tres = [&](TGrupoRecurso a, TGrupoRecurso b, TGrupoRecurso d) -> QString {
         return QStringLiteral("(") + c(a) + QStringLiteral(" OR ") + c(b) + QStringLiteral(" OR ") + c(d)
                + QStringLiteral(" ) ");
     };

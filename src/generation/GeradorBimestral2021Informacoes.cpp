@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::FieldType;
 
 namespace {
@@ -97,13 +99,13 @@ void TdmGeradorBimestral2021::CRIA_CDS_INFO()
 
 void TdmGeradorBimestral2021::INSERE_INFO(const QString &campo, TFDQuery &anexo)
 {
-    static const QStringList cancelado{"421", "422", "423"};
-    static const QStringList dotInicial{"431", "432", "433", "621", "622"};
-    static const QStringList liquidado{"441", "442", "443"};
-    static const QStringList pago{"611", "612"};
-    static const QStringList fundeb{"1711", "1712"};
-    static const QStringList salario{"1721", "1722"};
-    static const QStringList acumulada{"192", "193", "194", "195", "222", "223", "224", "225"};
+    static const QStringList cancelado{u"421"_s, u"422"_s, u"423"_s};
+    static const QStringList dotInicial{u"431"_s, u"432"_s, u"433"_s, u"621"_s, u"622"_s};
+    static const QStringList liquidado{u"441"_s, u"442"_s, u"443"_s};
+    static const QStringList pago{u"611"_s, u"612"_s};
+    static const QStringList fundeb{u"1711"_s, u"1712"_s};
+    static const QStringList salario{u"1721"_s, u"1722"_s};
+    static const QStringList acumulada{u"192"_s, u"193"_s, u"194"_s, u"195"_s, u"222"_s, u"223"_s, u"224"_s, u"225"_s};
 
     platform::Decimal valor1(0, 2);
     platform::Decimal valor2(0, 2);

@@ -50,7 +50,7 @@ QString TdmGeradorBimestral2021::sqlReceitas()
 {
     // The deductions of a revenue ficha are the entries of deduction fichas (codes 9...)
     // that name it in FICHADEDUZ; FUNDEB deductions are those of codes 95 and 97.
-    const auto deducoes = [](const QString &condicao) {
+    const auto deducoes = [](const QString &condicao) -> QString {
         return QStringLiteral("SUM(COALESCE((SELECT SUM(R.VAREC * -1) FROM RECEIT R "
                               "INNER JOIN RECDIS Y ON Y.FICHA = R.FICHA "
                               "INNER JOIN RECDIS X ON X.FICHA = R.FICHADEDUZ "

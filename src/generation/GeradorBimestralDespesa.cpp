@@ -435,7 +435,7 @@ void TdmGeradorBimestral::COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada)
     Tdm &d = m_ctx.dm();
     // Sub-function, kinds of teaching and entity of the call, with one FUNDEB source.
     const bool periodo = nivelCarregado(d.Conexao, m_nivelPrincipal);
-    const auto consulta = [&](const QString &fonte) {
+    const auto consulta = [&](const QString &fonte) -> QString {
         return QStringLiteral("SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, "
                               "D.TIPO_ZOLV, C.CONTA_MERAX as CODIGO")
                + origem(periodo) + condicoesChamada(fonte, chamada, !empresa.isEmpty()) + kFim;

@@ -69,14 +69,14 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
         return;
     QList<QVariantList> linhas;
     for (dados.first(); !dados.eof(); dados.next()) {
-        QVariantList l;
+        QVariantList linha;
         for (const QString &c : textos)
-            l << (dados.hasField(c) ? dados.value(c).toString().trimmed() : QString());
+            linha << (dados.hasField(c) ? dados.value(c).toString().trimmed() : QString());
         for (int i = 1; i <= nColunas; ++i) {
             const QString campo = QStringLiteral("VALOR%1").arg(i);
-            l << QVariant::fromValue(valor(dados.hasField(campo) ? dados.value(campo) : QVariant()));
+            linha << QVariant::fromValue(valor(dados.hasField(campo) ? dados.value(campo) : QVariant()));
         }
-        linhas << l;
+        linhas << linha;
     }
     dados.first();
     QList<int> chavesQuebra;
@@ -84,10 +84,10 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
         chavesQuebra << int(textos.indexOf(g.quebra));
     // Order of first appearance of each level's key, within its enclosing group.
     QHash<QString, int> primeira;
-    auto chave = [&](const QVariantList &l, int nivel) {
+    auto chave = [&](const QVariantList &linha, int nivel) {
         QString k;
         for (int n = 0; n <= nivel; ++n)
-            k += l.value(chavesQuebra.value(n)).toString() + QChar(0x1f);
+            k += linha.value(chavesQuebra.value(n)).toString() + QChar(0x1f);
         return k;
     };
     for (int i = 0; i < linhas.size(); ++i)

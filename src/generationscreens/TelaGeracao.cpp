@@ -120,9 +120,9 @@ void ControlesGeracao::montaTelaGeracao(QWidget *self, const QString &nome, cons
     corpo->addWidget(Label1);
 
     auto *lChecks = new QHBoxLayout;
-    const auto check = [this, self, lChecks](QCheckBox *&c, const char *nome, const QString &texto, bool marcado) {
+    const auto check = [this, self, lChecks](QCheckBox *&c, const char *objeto, const QString &texto, bool marcado) {
         c = new QCheckBox(texto, self);
-        c->setObjectName(QLatin1String(nome));
+        c->setObjectName(QLatin1String(objeto));
         c->setChecked(marcado);
         c->setStyleSheet(QLatin1String(kCheck));
         lChecks->addWidget(c);
@@ -177,9 +177,9 @@ void ControlesGeracao::montaTelaGeracao(QWidget *self, const QString &nome, cons
     auto *lGauges = new QVBoxLayout(pGauges);
     lGauges->setContentsMargins(0, 0, 0, 0);
     lGauges->setSpacing(1);
-    const auto gauge = [pGauges, lGauges](TEvGauge *&g, const char *nome) {
+    const auto gauge = [pGauges, lGauges](TEvGauge *&g, const char *objeto) {
         g = new TEvGauge(pGauges);
-        g->setObjectName(QLatin1String(nome));
+        g->setObjectName(QLatin1String(objeto));
         g->setProperty("Tag", 99);
         g->setAlign(alBottom);
         g->setBevelStyle(bvNone);

@@ -170,20 +170,20 @@ void preenche(const ControleComplemento &c, const Listas &l, bool versao2)
     if (auto *p = std::get_if<ComboComplementos *>(&c); p && *p) {
         (*p)->items = l.textos;
         (*p)->values = l.valores;
-    } else if (auto *p = std::get_if<ComboTextos *>(&c); p && *p) {
+    } else if (auto *t = std::get_if<ComboTextos *>(&c); t && *t) {
         if (versao2)
-            (*p)->items = l.textos;
-    } else if (auto *p = std::get_if<GradeComplementos *>(&c); p && *p) {
-        for (ColunaGrade &col : (*p)->colunas) {
+            (*t)->items = l.textos;
+    } else if (auto *g = std::get_if<GradeComplementos *>(&c); g && *g) {
+        for (ColunaGrade &col : (*g)->colunas) {
             const QString f = col.fieldName.toUpper();
             if (f == QLatin1String("COMPFR_STN") || (!versao2 && f == QLatin1String("DESC_COMPFR_STN"))) {
                 col.pickList = l.textos;
                 break;
             }
         }
-    } else if (auto *p = std::get_if<QStringList *>(&c); p && *p) {
+    } else if (auto *s = std::get_if<QStringList *>(&c); s && *s) {
         if (!versao2)
-            **p = l.valores;
+            **s = l.valores;
     }
 }
 
@@ -235,8 +235,8 @@ bool TPCASP::CarregaComplementoFonte(const ControleComplemento &Controle, const 
         const QString natD = SomenteDigitos(NaturezaReceita);
         auto N = [&](int k) { return nat.left(k); };
         auto Nd = [&](int k) { return natD.left(k); };
-        auto umDe = [](const QString &v, std::initializer_list<const char *> l) {
-            for (const char *x : l)
+        auto umDe = [](const QString &v, std::initializer_list<const char *> opcoes) {
+            for (const char *x : opcoes)
                 if (v == QLatin1String(x))
                     return true;
             return false;

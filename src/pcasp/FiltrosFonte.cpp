@@ -19,7 +19,8 @@ namespace {
 
 const QHash<QString, QString> &fragmentos()
 {
-    static const QHash<QString, QString> f = {
+    static const QHash<QString, QString> f = [] {
+    static constexpr std::pair<const char *, const char *> tabela[] = {
         {"B", "({a}BALCO LIKE '3211%')"},
         {"E5", "({x}{c} LIKE '12.365%' OR {x}{c} LIKE '12.367%' OR {x}{c} LIKE '12.368%' OR "
                "{x}{c} LIKE '12.122%' OR {x}{c} LIKE '12.272%')"},
@@ -89,6 +90,11 @@ const QHash<QString, QString> &fragmentos()
         {"EC", "exists (select z.evgrupo from evcodigo z where z.evgrupo = {x}evgrupo and "
                "z.evcodigo = {x}evcodigo and upper(z.filtropadrao) = 'COVID19')"},
     };
+    QHash<QString, QString> h;
+    for (const auto &[nome, texto] : tabela)
+        h.insert(QString::fromUtf8(nome), QString::fromUtf8(texto));
+    return h;
+    }();
     return f;
 }
 
@@ -362,7 +368,7 @@ QString expande(const QString &modelo, const Contexto &ctx)
         }
         const QString token = modelo.mid(i + 1, j - i - 1);
         i = j + 1;
-        const int dois = token.indexOf(QLatin1Char(':'));
+        const qsizetype dois = token.indexOf(QLatin1Char(':'));
         const QString nome = dois < 0 ? token : token.left(dois);
         const QString arg = dois < 0 ? QString() : token.mid(dois + 1);
         if (nome == QLatin1String("x"))
@@ -454,8 +460,8 @@ QString combina(const ControleCategorias &controle, bool aceitaLista, int limite
         for (int i = 0; i < (*l)->captions.size(); ++i)
             if ((*l)->marcados.contains(i))
                 junta(i);
-    } else if (auto l = std::get_if<QList<int>>(&controle); l && aceitaLista) {
-        const QList<int> copia = *l;
+    } else if (auto lista = std::get_if<QList<int>>(&controle); lista && aceitaLista) {
+        const QList<int> copia = *lista;
         for (int c : copia)
             if (c >= 0 && c <= limite)
                 junta(c);

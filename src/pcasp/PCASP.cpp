@@ -15,6 +15,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SqlText.h"
 
+using namespace Qt::Literals::StringLiterals;
 using platform::db::quoteLiteral;
 
 namespace {
@@ -148,7 +149,7 @@ bool TPCASP::UtilizaSubdesdobro()
 {
     if (!GetUtilizaPcasp())
         return false;
-    static const QStringList ufs = {"PR", "TO", "RO", "MT", "AL", "RS", "PA"};
+    static const QStringList ufs = {u"PR"_s, u"TO"_s, u"RO"_s, u"MT"_s, u"AL"_s, u"RS"_s, u"PA"_s};
     return ufs.contains(FEstado);
 }
 

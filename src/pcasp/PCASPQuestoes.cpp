@@ -6,6 +6,7 @@
 
 #include "platform/db/SqlText.h"
 
+using namespace Qt::Literals::StringLiterals;
 using platform::db::quoteLiteral;
 
 namespace {
@@ -123,7 +124,7 @@ QString TPCASP::FiltroNaturezaMSC(const QString &Catec, const QString &Complemen
         const QString t8 = testado.left(8), t6 = testado.left(6);
         const QString ud = F_UF_DESPESA;
         const bool largo =
-            (QStringList{"AC", "AM", "CE", "PB", "RN", "RS", "RO"}.contains(ud) &&
+            (QStringList{u"AC"_s, u"AM"_s, u"CE"_s, u"PB"_s, u"RN"_s, u"RS"_s, u"RO"_s}.contains(ud) &&
              (t8 == QLatin1String("33200101") || t8 == QLatin1String("33200301"))) ||
             (ud == QLatin1String("AL") && (t6 == QLatin1String("332001") || t6 == QLatin1String("332003"))) ||
             (ud == QLatin1String("RR") && t8 == QLatin1String("33200101"));
@@ -147,7 +148,7 @@ QVariant TPCASP::RetornaArquivoAuxiliar(const QString &NomeArq)
 
 bool TPCASP::PossuiMovimento(std::uint8_t Periodo, const QString &Empresa)
 {
-    auto daEmpresa = [&](const char *coluna) {
+    auto daEmpresa = [&](const char *coluna) -> QString {
         if (Empresa.trimmed().isEmpty())
             return QString();
         return QStringLiteral(" and %1 = ").arg(QLatin1String(coluna)) + quoteLiteral(Empresa) + QLatin1Char(' ');
@@ -166,7 +167,7 @@ bool TPCASP::PossuiMovimento(std::uint8_t Periodo, const QString &Empresa)
     // Above 14 the month stays empty and the probes compare with an empty text.
     const QString mes = quoteLiteral(Periodo <= 12 ? QStringLiteral("%1").arg(int(Periodo), 2, 10, QLatin1Char('0'))
                                                    : QString());
-    auto doMes = [&](const char *coluna) {
+    auto doMes = [&](const char *coluna) -> QString {
         return QStringLiteral(" and lpad(cast(extract(month from %1) as varchar(2)), 2, '0') = ")
                    .arg(QLatin1String(coluna)) +
                mes;
@@ -220,7 +221,7 @@ bool TPCASP::PlanoUFHabilitado2022()
 {
     if (exercicioInteiro(FExercicio) < 2022)
         return false;
-    static const QStringList ufs = {"AL", "CE", "ES", "GO", "MA", "MG", "MS", "MT", "PA",
-                                    "PB", "PI", "PR", "RJ", "RO", "RR", "RS", "SP", "TO"};
+    static const QStringList ufs = {u"AL"_s, u"CE"_s, u"ES"_s, u"GO"_s, u"MA"_s, u"MG"_s, u"MS"_s, u"MT"_s, u"PA"_s,
+                                    u"PB"_s, u"PI"_s, u"PR"_s, u"RJ"_s, u"RO"_s, u"RR"_s, u"RS"_s, u"SP"_s, u"TO"_s};
     return ufs.contains(F_UF_PLANO);
 }

@@ -67,7 +67,7 @@ QString TFontesSTN::RETORNA_LISTA_FONTE_STN() const
     for (int i = 0; i < c->n; ++i) {
         const QString d = QString::number(c->valores[i]);
         // d.ddd.dddd up to 2021, d.ddd from 2022.
-        const QString codigo = d.size() == 8 ? d.left(1) + QLatin1Char('.') + d.mid(1, 3) + QLatin1Char('.') + d.mid(4)
+        const QString codigo = d.size() == 8 ? QString(d.left(1) + QLatin1Char('.') + d.mid(1, 3) + QLatin1Char('.') + d.mid(4))
                                              : d.left(1) + QLatin1Char('.') + d.mid(1);
         codigos << platform::db::quoteLiteral(codigo);
     }

@@ -167,7 +167,7 @@ QStringList TRelatorioDescon::VERIFICACOES_DESCON_DETALHE()
             const QString de = receita ? QStringLiteral("receita") : QStringLiteral("despesa");
             const QString base = QStringLiteral("SELECT A.EMPRESA, A.FICHA FROM %1 A WHERE ").arg(t);
             const QString fichas = QStringLiteral(" AND (A.EXTRA = 'N' OR A.FICHA >= 9000) ");
-            auto cab = [&de](const char *resto) {
+            auto cab = [&de](const char *resto) -> QString {
                 return QStringLiteral("As seguintes fichas de ") + de + QString::fromUtf8(resto);
             };
             secao(base + QStringLiteral("(A.FONINDUSO IS NULL)") + fichas + filtroA,

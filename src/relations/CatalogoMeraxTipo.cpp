@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace relations {
 
 namespace {
@@ -191,24 +193,24 @@ X;4650;4684 4718 4752 4786 4990
 QString nomeSubfuncao(int grupo, const QString &subfuncao)
 {
     static const QHash<QString, QString> nomes = {
-        {"122", QStringLiteral("Administração Geral")},
-        {"306", QStringLiteral("Alimentação e Nutrição - Merenda Escolar")},
-        {"361", QStringLiteral("Ensino Fundamental")},
-        {"362", QStringLiteral("Ensino Médio")},
-        {"363", QStringLiteral("Ensino Profissional")},
-        {"364", QStringLiteral("Ensino Superior")},
-        {"365", QStringLiteral("Educação Infantil")},
-        {"366", QStringLiteral("Educação de Jovens e Adultos")},
-        {"367", QStringLiteral("Educação Especial")},
-        {"782", QStringLiteral("Transporte Escolar")},
-        {"271", QStringLiteral("Previdência Básica")},
-        {"272", QStringLiteral("Previdência do Regime Estatutário")},
-        {"273", QStringLiteral("Previdência Complementar")},
-        {"274", QStringLiteral("Previdência Especial")},
-        {"392", QStringLiteral("Difusão Cultural")},
-        {"722", QStringLiteral("Telecomunicações (Educação a Distância)")},
-        {"812", QStringLiteral("Desporto Comunitário")},
-        {"813", QStringLiteral("Lazer")},
+        {u"122"_s, QStringLiteral("Administração Geral")},
+        {u"306"_s, QStringLiteral("Alimentação e Nutrição - Merenda Escolar")},
+        {u"361"_s, QStringLiteral("Ensino Fundamental")},
+        {u"362"_s, QStringLiteral("Ensino Médio")},
+        {u"363"_s, QStringLiteral("Ensino Profissional")},
+        {u"364"_s, QStringLiteral("Ensino Superior")},
+        {u"365"_s, QStringLiteral("Educação Infantil")},
+        {u"366"_s, QStringLiteral("Educação de Jovens e Adultos")},
+        {u"367"_s, QStringLiteral("Educação Especial")},
+        {u"782"_s, QStringLiteral("Transporte Escolar")},
+        {u"271"_s, QStringLiteral("Previdência Básica")},
+        {u"272"_s, QStringLiteral("Previdência do Regime Estatutário")},
+        {u"273"_s, QStringLiteral("Previdência Complementar")},
+        {u"274"_s, QStringLiteral("Previdência Especial")},
+        {u"392"_s, QStringLiteral("Difusão Cultural")},
+        {u"722"_s, QStringLiteral("Telecomunicações (Educação a Distância)")},
+        {u"812"_s, QStringLiteral("Desporto Comunitário")},
+        {u"813"_s, QStringLiteral("Lazer")},
     };
     if (grupo == 1 && subfuncao == QLatin1String("361"))
         return QStringLiteral("Ensino Fundamental - Exceto FUNDEB");
@@ -316,7 +318,7 @@ QList<CampoMeraxTipo> camposMeraxTipo(int exercicio)
     if (exercicio < 2021)
         return out;
     // Block A first, then the others in their order (A's lines are the first of the table).
-    for (const QChar bloco : {QChar('A'), QChar('B'), QChar('C'), QChar('D'), QChar('E'), QChar('F')}) {
+    for (const QChar bloco : {QChar(u'A'), QChar(u'B'), QChar(u'C'), QChar(u'D'), QChar(u'E'), QChar(u'F')}) {
         if (!blocoEntra(bloco, exercicio))
             continue;
         for (const Tabela::Linha &l : tabela().linhas)

@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 const QStringList kGerais = {"121", "122", "123", "125", "126", "128", "131",
                              "306", "331", "841", "842", "843", "844", "846"};
@@ -135,7 +137,7 @@ void TFCampos::mensagem(const QString &grupo, int numero)
         return;
     }
     if (numero == 1) {
-        const int r = pergunta(this, tituloPergunta1(), {"361", "362", "363", "364", "365", "Cancelar"});
+        const int r = pergunta(this, tituloPergunta1(), {u"361"_s, u"362"_s, u"363"_s, u"364"_s, u"365"_s, u"Cancelar"_s});
         if (r >= 1 && r <= 4) {
             filtroSubfuncao(grupo, QString::number(360 + r));
             mostraColunas(true, false, true);

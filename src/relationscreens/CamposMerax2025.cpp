@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QTableView>
 
+using namespace Qt::Literals::StringLiterals;
+
 TFCampos2025::TFCampos2025(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)
     : TFCampos2021(ui, QStringLiteral("TFCampos2025"), conexao, parent)
 {

@@ -164,8 +164,8 @@ void TFRelacionarContas::montaTela()
     RzPageControlTipo->setTabPosition(QTabWidget::South);
     raiz->addWidget(RzPageControlTipo, 1);
 
-    const auto pagina = [this](QWidget *&pagina, const char *nome, const QString &titulo, QTabWidget *&interno,
-                               const char *nomeInterno) {
+    const auto criaPagina = [this](QWidget *&pagina, const char *nome, const QString &rotulo, QTabWidget *&interno,
+                                   const char *nomeInterno) {
         pagina = new QWidget(RzPageControlTipo);
         pagina->setObjectName(QString::fromLatin1(nome));
         auto *l = new QVBoxLayout(pagina);
@@ -174,13 +174,13 @@ void TFRelacionarContas::montaTela()
         interno->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; border-bottom: 3px solid %1; }")
                                    .arg(cor(0x0080FF)));
         l->addWidget(interno);
-        RzPageControlTipo->addTab(pagina, titulo);
+        RzPageControlTipo->addTab(pagina, rotulo);
         return l;
     };
-    pagina(TabSheetReceita, "TabSheetReceita", QStringLiteral("Receita"), RzPageControlR, "RzPageControlR");
+    criaPagina(TabSheetReceita, "TabSheetReceita", QStringLiteral("Receita"), RzPageControlR, "RzPageControlR");
     QVBoxLayout *despesa =
-        pagina(TabSheetDespesa, "TabSheetDespesa", QStringLiteral("Despesa"), RzPageControlD, "RzPageControlD");
-    pagina(TabSheetDeduz, "TabSheetDeduz", QStringLiteral("Deduções"), RzPageControlA, "RzPageControlA");
+        criaPagina(TabSheetDespesa, "TabSheetDespesa", QStringLiteral("Despesa"), RzPageControlD, "RzPageControlD");
+    criaPagina(TabSheetDeduz, "TabSheetDeduz", QStringLiteral("Deduções"), RzPageControlA, "RzPageControlA");
 
     lblContadorDespesa = new QLabel(QStringLiteral("Registros 0 de 0"), TabSheetDespesa);
     lblContadorDespesa->setObjectName(QStringLiteral("lblContadorDespesa"));
@@ -191,8 +191,8 @@ void TFRelacionarContas::montaTela()
     lblContadorReceita = new QLabel(QStringLiteral("Registros 0 de 0"), painelOculto);
     lblContadorReceita->setObjectName(QStringLiteral("lblContadorReceita"));
 
-    const auto aba = [](QTabWidget *controle, QWidget *&aba, const char *nome, int corAba, QTableView *&grade,
-                        const char *nomeGrade) {
+    const auto criaAba = [](QTabWidget *controle, QWidget *&aba, const char *nome, int corAba, QTableView *&grade,
+                            const char *nomeGrade) {
         aba = new QWidget(controle);
         aba->setObjectName(QString::fromLatin1(nome));
         aba->setAttribute(Qt::WA_StyledBackground);
@@ -203,12 +203,12 @@ void TFRelacionarContas::montaTela()
         l->addWidget(grade);
         controle->addTab(aba, QString());
     };
-    aba(RzPageControlR, TabSheetR_BIM, "TabSheetR_BIM", kCorAtual, DBGridR_BIM, "DBGridR_BIM");
-    aba(RzPageControlR, TabSheetR_ANU, "TabSheetR_ANU", kCorSeguinte, DBGridR_ANU, "DBGridR_ANU");
-    aba(RzPageControlD, TabSheetD_BIM, "TabSheetD_BIM", kCorAtual, DBGridD_BIM, "DBGridD_BIM");
-    aba(RzPageControlD, TabSheetD_ANU, "TabSheetD_ANU", kCorSeguinte, DBGridD_ANU, "DBGridD_ANU");
-    aba(RzPageControlA, TabSheetA_BIM, "TabSheetA_BIM", kCorAtual, DBGridDEDUZ, "DBGridDEDUZ");
-    aba(RzPageControlA, TabSheetA_ANU, "TabSheetA_ANU", kCorSeguinte, DBGridDEDUZ_ANU, "DBGridDEDUZ_ANU");
+    criaAba(RzPageControlR, TabSheetR_BIM, "TabSheetR_BIM", kCorAtual, DBGridR_BIM, "DBGridR_BIM");
+    criaAba(RzPageControlR, TabSheetR_ANU, "TabSheetR_ANU", kCorSeguinte, DBGridR_ANU, "DBGridR_ANU");
+    criaAba(RzPageControlD, TabSheetD_BIM, "TabSheetD_BIM", kCorAtual, DBGridD_BIM, "DBGridD_BIM");
+    criaAba(RzPageControlD, TabSheetD_ANU, "TabSheetD_ANU", kCorSeguinte, DBGridD_ANU, "DBGridD_ANU");
+    criaAba(RzPageControlA, TabSheetA_BIM, "TabSheetA_BIM", kCorAtual, DBGridDEDUZ, "DBGridDEDUZ");
+    criaAba(RzPageControlA, TabSheetA_ANU, "TabSheetA_ANU", kCorSeguinte, DBGridDEDUZ_ANU, "DBGridDEDUZ_ANU");
 
     auto *rodape = new QHBoxLayout;
     BntImportar = new QPushButton(QStringLiteral("Importar\nRelacionamento"), this);
@@ -316,8 +316,8 @@ void TFRelacionarContas::montaTela()
     connect(LimparaCampo1, &QAction::triggered, this, protegido(&TFRelacionarContas::LimparaCampo1Click));
     connect(LimparTodosMERAX1, &QAction::triggered, this, protegido(&TFRelacionarContas::LimparTodosMERAX1Click));
     for (QTabWidget *controle : {RzPageControlR, RzPageControlD, RzPageControlA})
-        connect(controle, &QTabWidget::currentChanged, this, [this, controle](int nova) {
-            components::executaProtegido(m_ctx.interacao(), this, [this, controle, nova] { trocaAba(controle, nova); });
+        connect(controle, &QTabWidget::currentChanged, this, [this, controle](int indice) {
+            components::executaProtegido(m_ctx.interacao(), this, [this, controle, indice] { trocaAba(controle, indice); });
         });
 }
 

@@ -157,7 +157,7 @@ QString medida(double v) { return QString::number(v, 'g', 10); }
 
 bool FormatoLayout::ehFormatoProprio(const QByteArray &texto)
 {
-    return texto.startsWith(QByteArray(kTagFormato) + ' ');
+    return texto.startsWith(QByteArray(QByteArray(kTagFormato) + ' '));
 }
 
 Layout FormatoLayout::le(const QByteArray &bytes)

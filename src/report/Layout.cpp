@@ -29,40 +29,40 @@ auto *achaBanda(L &layout, TipoBanda tipo, const QString &grupo)
 
 } // namespace
 
-Componente *Layout::componente(const QString &nome) { return acha(*this, nome); }
-const Componente *Layout::componente(const QString &nome) const { return acha(*this, nome); }
+Componente *Layout::componente(const QString &n) { return acha(*this, n); }
+const Componente *Layout::componente(const QString &n) const { return acha(*this, n); }
 Banda *Layout::banda(TipoBanda tipo, const QString &grupo) { return achaBanda(*this, tipo, grupo); }
 const Banda *Layout::banda(TipoBanda tipo, const QString &grupo) const { return achaBanda(*this, tipo, grupo); }
 
-Grupo *Layout::grupo(const QString &nome)
+Grupo *Layout::grupo(const QString &n)
 {
-    const int i = indiceGrupo(nome);
+    const int i = indiceGrupo(n);
     return i < 0 ? nullptr : &grupos[i];
 }
 
-int Layout::indiceGrupo(const QString &nome) const
+int Layout::indiceGrupo(const QString &n) const
 {
     for (int i = 0; i < grupos.size(); ++i)
-        if (grupos.at(i).nome.compare(nome, Qt::CaseInsensitive) == 0)
+        if (grupos.at(i).nome.compare(n, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-bool Layout::defineTexto(const QString &nome, const QString &texto)
+bool Layout::defineTexto(const QString &n, const QString &texto)
 {
-    Componente *c = componente(nome);
+    Componente *c = componente(n);
     if (!c)
         return false;
     c->texto = texto;
     return true;
 }
 
-Grupo &Layout::adicionaGrupo(const QString &nome, const QString &quebra)
+Grupo &Layout::adicionaGrupo(const QString &n, const QString &quebra)
 {
-    grupos.append(Grupo{nome, quebra});
+    grupos.append(Grupo{n, quebra});
     Banda cab;
     cab.tipo = TipoBanda::CabecalhoGrupo;
-    cab.grupo = nome;
+    cab.grupo = n;
     cab.altura = 0;
     Banda rod = cab;
     rod.tipo = TipoBanda::RodapeGrupo;
@@ -71,15 +71,15 @@ Grupo &Layout::adicionaGrupo(const QString &nome, const QString &quebra)
     return grupos.last();
 }
 
-void Layout::removeGrupo(const QString &nome)
+void Layout::removeGrupo(const QString &n)
 {
-    const int i = indiceGrupo(nome);
+    const int i = indiceGrupo(n);
     if (i < 0)
         return;
     grupos.removeAt(i);
     bandas.removeIf([&](const Banda &b) {
         return (b.tipo == TipoBanda::CabecalhoGrupo || b.tipo == TipoBanda::RodapeGrupo)
-               && b.grupo.compare(nome, Qt::CaseInsensitive) == 0;
+               && b.grupo.compare(n, Qt::CaseInsensitive) == 0;
     });
 }
 

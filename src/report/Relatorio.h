@@ -22,7 +22,7 @@ class Relatorio
 {
 public:
     Relatorio() = default;
-    explicit Relatorio(Layout layout) : layout(std::move(layout)) {}
+    explicit Relatorio(Layout l) : layout(std::move(l)) {}
 
     Layout layout;
 

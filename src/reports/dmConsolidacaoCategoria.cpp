@@ -641,7 +641,7 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
         " WHERE A.EXTRA = 'N' AND D.DTLAN BETWEEN :DTI AND :DTF"
         " GROUP BY A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO ORDER BY 1, 2, 3, 4"),
                   {{QStringLiteral("DTI"), dti}, {QStringLiteral("DTF"), dtf}});
-    const auto chave = [](const QVariant &ficha, const QVariant &desdobro, const QVariant &grupo, const QVariant &codigo) {
+    const auto chave = [](const QVariant &ficha, const QVariant &desdobro, const QVariant &grupo, const QVariant &codigo) -> QString {
         return ficha.toString() + QChar(0x1f) + desdobro.toString().trimmed() + QChar(0x1f) + grupo.toString().trimmed()
                + QChar(0x1f) + codigo.toString().trimmed();
     };

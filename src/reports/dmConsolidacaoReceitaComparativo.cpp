@@ -201,7 +201,7 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
     QStringList condicoes;
     QVariantMap &par = *parametros;
     int n = 0;
-    auto novo = [&](const QVariant &valor) {
+    auto novo = [&](const QVariant &valor) -> QString {
         const QString nome = QStringLiteral("P%1").arg(++n);
         par.insert(nome, valor);
         return QLatin1Char(':') + nome;
@@ -215,7 +215,7 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
     if (!contas.isEmpty()) {
         QStringList ou;
         for (const QString &c : contas)
-            ou << QStringLiteral("RECDIS.CODRE LIKE ") + novo(TrocaEspaco(c) + QLatin1Char('%'));
+            ou << QStringLiteral("RECDIS.CODRE LIKE ") + novo(QString(TrocaEspaco(c) + QLatin1Char('%')));
         condicoes << QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     if (!p.EDFONGRUPO.trimmed().isEmpty())
@@ -242,15 +242,15 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
             ou << termo(e);
         sql += QStringLiteral(" AND (") + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     };
-    grupoOu(p.ckFonCodigo, [&](const QString &e) { return QStringLiteral("RECDIS.FONCODIGO = ") + novo(codigoDaEntrada(e)); });
-    grupoOu(p.ckIduso, [&](const QString &e) { return QStringLiteral("RECDIS.FONINDUSO = ") + novo(codigoDaEntrada(e)); });
-    grupoOu(p.CKGrupo, [&](const QString &e) { return QStringLiteral("RECDIS.FONGRUPO = ") + novo(codigoDaEntrada(e)); });
-    grupoOu(p.CKFonteRecurso, [&](const QString &e) {
+    grupoOu(p.ckFonCodigo, [&](const QString &e) -> QString { return QStringLiteral("RECDIS.FONCODIGO = ") + novo(codigoDaEntrada(e)); });
+    grupoOu(p.ckIduso, [&](const QString &e) -> QString { return QStringLiteral("RECDIS.FONINDUSO = ") + novo(codigoDaEntrada(e)); });
+    grupoOu(p.CKGrupo, [&](const QString &e) -> QString { return QStringLiteral("RECDIS.FONGRUPO = ") + novo(codigoDaEntrada(e)); });
+    grupoOu(p.CKFonteRecurso, [&](const QString &e) -> QString {
         return QStringLiteral("RECDIS.FONTE_STN STARTING WITH ") + novo(codigoDaEntrada(e).trimmed());
     });
-    grupoOu(p.ckComplementoSTN, [&](const QString &e) { return QStringLiteral("RECDIS.COMPFR_STN = ") + novo(e.left(4)); });
+    grupoOu(p.ckComplementoSTN, [&](const QString &e) -> QString { return QStringLiteral("RECDIS.COMPFR_STN = ") + novo(e.left(4)); });
     if (p.EDVINGRUPO.trimmed().isEmpty() && p.EDVINCODIGO.trimmed().isEmpty())
-        grupoOu(p.ckVinculo, [&](const QString &e) {
+        grupoOu(p.ckVinculo, [&](const QString &e) -> QString {
             // "GRP.CODIGO-name": the group before the point, the code between it and the dash.
             const int ponto = e.indexOf(QLatin1Char('.'));
             const QString codigo = codigoDaEntrada(e);

@@ -611,33 +611,33 @@ void TfrmconsolidacaoDespesaCat1::carregaListas()
         return r;
     };
     if (recarrega(dm.cdsInduso)) {
-        QStringList itens = le(dm.cdsInduso, [](TClientDataSet &c) {
+        QStringList itens = le(dm.cdsInduso, [](TClientDataSet &c) -> QString {
             return texto(c.value(QStringLiteral("FONINDUSO"))) + QLatin1Char('-') + texto(c.value(QStringLiteral("DESCRICAO")));
         });
         itens.sort();
         telasrelatorio::preencheLista(ckIduso, itens);
     }
     if (recarrega(dm.cdsfongrupo)) {
-        QStringList itens = le(dm.cdsfongrupo, [](TClientDataSet &c) {
+        QStringList itens = le(dm.cdsfongrupo, [](TClientDataSet &c) -> QString {
             return texto(c.value(QStringLiteral("FONGRUPO"))) + QLatin1Char('-') + texto(c.value(QStringLiteral("FONGRUPODESC")));
         });
         itens.sort();
         telasrelatorio::preencheLista(ckGrupo, itens);
     }
     if (recarrega(dm.CDSFonteSTN)) {
-        QStringList itens = le(dm.CDSFonteSTN, [](TClientDataSet &c) {
+        QStringList itens = le(dm.CDSFonteSTN, [](TClientDataSet &c) -> QString {
             return texto(c.value(QStringLiteral("FONTE_STN"))) + QLatin1Char('-') + texto(c.value(QStringLiteral("NOME")));
         });
         itens.sort();
         telasrelatorio::preencheLista(ckFonte_STN, itens);
     }
     if (recarrega(dm.cdsfoncodigo))
-        telasrelatorio::preencheLista(ckFonCodigo, le(dm.cdsfoncodigo, [](TClientDataSet &c) {
+        telasrelatorio::preencheLista(ckFonCodigo, le(dm.cdsfoncodigo, [](TClientDataSet &c) -> QString {
             return texto(c.value(QStringLiteral("FONCODIGO"))) + QLatin1Char('-')
                    + texto(c.value(QStringLiteral("FONCODIGODESC"))).left(50);
         }));
     if (recarrega(dm.cdsVinCod))
-        telasrelatorio::preencheLista(ckVinculo, le(dm.cdsVinCod, [](TClientDataSet &c) {
+        telasrelatorio::preencheLista(ckVinculo, le(dm.cdsVinCod, [](TClientDataSet &c) -> QString {
             return texto(c.value(QStringLiteral("VINGRUPO"))) + QLatin1Char('.') + texto(c.value(QStringLiteral("VINCODIGO")))
                    + QLatin1Char('-') + texto(c.value(QStringLiteral("VINCODIGONOME"))).left(50);
         }));

@@ -117,8 +117,8 @@ QString TEvCriptografa::CriptoHexToText(const QString &hex) const
     const QString digitos = QString::fromLatin1(digitosHex);
     QString bin;
     for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        const int alto = digitos.indexOf(hex.at(i).toUpper());
-        const int baixo = digitos.indexOf(hex.at(i + 1).toUpper());
+        const qsizetype alto = digitos.indexOf(hex.at(i).toUpper());
+        const qsizetype baixo = digitos.indexOf(hex.at(i + 1).toUpper());
         bin += QChar(char16_t(((16 * alto + baixo) % 256 + 256) % 256));
     }
     return CriptoBinToText(bin);

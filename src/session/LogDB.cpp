@@ -163,7 +163,7 @@ QString TLogDB::ch1(const QString &embaralhado)
 
 QString TLogDB::ch2(const QString &embaralhado, const QString &idConexao)
 {
-    return (embaralhado.left(25) + embaralhado.left(200) + idConexao + embaralhado.left(200)).left(255);
+    return QString(embaralhado.left(25) + embaralhado.left(200) + idConexao + embaralhado.left(200)).left(255);
 }
 
 QString TLogDB::versaoServidor()
@@ -222,7 +222,7 @@ ILogDB &TLogDB::iniciaLog()
     contexto(QStringLiteral("SESSION_USER_SO"), usuarioSistema());
     contexto(QStringLiteral("SESSION_CONECTADO_FB"), servidor);
     if (!so.isEmpty())
-        contexto(QStringLiteral("SESSION_ADD_HEADER_LOG"), (QStringLiteral("Versão SO: ") + so).left(255));
+        contexto(QStringLiteral("SESSION_ADD_HEADER_LOG"), QString(QStringLiteral("Versão SO: ") + so).left(255));
 
     // The session stamp: the entity row and the attachment, scrambled for the database side.
     QString id = QStringLiteral("-1");

@@ -333,9 +333,9 @@ void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &A
     e.lastEvent = 0;
 
     // Each value read on its own: a failure leaves it empty and the others are still read.
-    auto le = [&](const QString &chave, const std::function<QString()> &padrao) -> QString {
+    auto le = [&](const QString &chave, const std::function<QString()> &calculaPadrao) -> QString {
         try {
-            const QString valorPadrao = padrao ? padrao() : QString();
+            const QString valorPadrao = calculaPadrao ? calculaPadrao() : QString();
             if (!ini)
                 return valorPadrao;
             if (!ini->keyExists(kSecao, chave))

@@ -188,12 +188,12 @@ bool nomeValido(const std::string &n)
 std::string membro(const Tabela &t, const std::string &w, bool grupo)
 {
     if (w[0] == '"') {
-        std::string t = w.substr(1);
+        std::string literal = w.substr(1);
         // In a grouping list a literal member loses its trailing " AS NAME".
-        const size_t as = t.rfind(" AS ");
-        if (grupo && as != std::string::npos && nomeValido(t.substr(as + 4)))
-            t.erase(as);
-        return t;
+        const size_t as = literal.rfind(" AS ");
+        if (grupo && as != std::string::npos && nomeValido(literal.substr(as + 4)))
+            literal.erase(as);
+        return literal;
     }
     if (w[0] == '@') {
         auto it = t.membros.find(w.substr(1));

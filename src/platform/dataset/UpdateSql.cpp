@@ -45,7 +45,7 @@ QString UpdateSql::where(const Values &keys, Statement &st)
 {
     QStringList conds;
     for (const auto &[column, value] : keys)
-        conds << (value.isNull() ? quoted(column) + QStringLiteral(" IS NULL")
+        conds << (value.isNull() ? QString(quoted(column) + QStringLiteral(" IS NULL"))
                                  : quoted(column) + QStringLiteral(" = ") + addParam(st, value));
     return QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
 }
