@@ -23,12 +23,8 @@ struct ListaCarga;
 class TCargaCadastro
 {
 public:
-<<<<<<< HEAD:src/refdata/CargaCadastro.h
     // erros: the fill's error text (Erros of the fill), added to by each failure.
     TCargaCadastro(TSessaoVerificacao &sessao, QString &erros) : m_sessao(sessao), m_erros(erros) {}
-=======
-    explicit Carga(TVerificacoesCadastro &verificacoes) : v(verificacoes) {}
->>>>>>> h-avisos:src/refdata/AtualizaCarga.h
 
     // The message of any failure, as the user reads it.
     static QString mensagem(const std::exception &e);

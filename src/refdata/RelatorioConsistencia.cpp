@@ -95,11 +95,7 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
         // 2. The situation of the commitments at the end of the exercise.
         {
             QVariantMap p;
-<<<<<<< HEAD:src/refdata/RelatorioConsistencia.cpp
-            p.insert(QStringLiteral("DATA"), QStringLiteral("31.12.") + m_sessao.mexer());
-=======
-            p.insert(QStringLiteral("DATA"), QString(QStringLiteral("31.12.") + m_mexer));
->>>>>>> h-avisos:src/refdata/VerificacoesCadastroConsistencia.cpp
+            p.insert(QStringLiteral("DATA"), QString(QStringLiteral("31.12.") + m_sessao.mexer()));
             QString entidade;
             if (!m_sessao.empresa().isEmpty()) {
                 entidade = QStringLiteral(" AND DD.EMPRESA=:EMPRESA");

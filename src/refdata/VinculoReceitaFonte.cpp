@@ -103,15 +103,9 @@ QString TVinculoReceitaFonte::RetornaFiltroVincReceita(const QString &Codre, con
                                   + QStringLiteral("  and uf = :UF ")
                                   + QStringLiteral("  and fonte_origem <> 'S' ") + condicao
                                   + QStringLiteral("order by exercicio, uf, codre, frg, frc, vingrupo "));
-<<<<<<< HEAD:src/refdata/VinculoReceitaFonte.cpp
-        q.setParam(QStringLiteral("PREFIXO"), prefixo + QLatin1Char('%'));
+        q.setParam(QStringLiteral("PREFIXO"), QString(prefixo + QLatin1Char('%')));
         q.setParam(QStringLiteral("EXERCICIO"), m_sessao.mexer());
         q.setParam(QStringLiteral("UF"), m_sessao.uf());
-=======
-        q.setParam(QStringLiteral("PREFIXO"), QString(prefixo + QLatin1Char('%')));
-        q.setParam(QStringLiteral("EXERCICIO"), m_mexer);
-        q.setParam(QStringLiteral("UF"), m_uf);
->>>>>>> h-avisos:src/refdata/VerificacoesCadastroReceitaFonte.cpp
         for (auto it = valores.cbegin(); it != valores.cend(); ++it)
             q.setParam(it.key(), it.value());
         q.exec();
