@@ -45,8 +45,8 @@ QString ServicosPesquisa::parametroAtual(platform::db::Connection &conexao, cons
                                          const QString &nomeParametro) const
 {
     if (this->parametro)
-        return this->parametro(conexao, modulo, parametro);
-    return core::parametroGeral(conexao, modulo, parametro, [this](const QString &conector) {
+        return this->parametro(conexao, nomeModulo, nomeParametro);
+    return core::parametroGeral(conexao, nomeModulo, nomeParametro, [this](const QString &conector) {
         return filtroEmpresaAtual(QStringLiteral("A"), conector);
     });
 }

@@ -31,11 +31,11 @@ ConsultaPesquisa consultaFontesStn(const QString &codigo, const QString &nome, c
     const QString cod = codigo.trimmed();
     if (!cod.isEmpty() && cod != QLatin1String(".") && cod != QLatin1String(".   .")) {
         condicoes << QStringLiteral("FONTE_STN LIKE :CODIGO ");
-        c.parametros.insert(QStringLiteral("CODIGO"), TrocaEspaco(cod).trimmed() + QLatin1Char('%'));
+        c.parametros.insert(QStringLiteral("CODIGO"), QString(TrocaEspaco(cod).trimmed() + QLatin1Char('%')));
     }
     const QString maiusculo = nome.trimmed().toUpper();
     if (!maiusculo.isEmpty()) {
-        c.parametros.insert(QStringLiteral("NOME"), QLatin1Char('%') + maiusculo + QLatin1Char('%'));
+        c.parametros.insert(QStringLiteral("NOME"), QString(QLatin1Char('%') + maiusculo + QLatin1Char('%')));
         if (maiusculo.contains(QLatin1String("EXTRA")))
             condicoes << QStringLiteral("(UPPER(NOME) LIKE :NOME OR FONTE_STN LIKE '_.86%')");
         else
@@ -104,11 +104,11 @@ ConsultaPesquisa consultaLogImpressao(const QString &origem, const QString &desc
     }
     if (!descricao.trimmed().isEmpty()) {
         c.sql += QStringLiteral(" AND DESCRICAO LIKE :DESCRICAO");
-        c.parametros.insert(QStringLiteral("DESCRICAO"), QLatin1Char('%') + descricao.trimmed() + QLatin1Char('%'));
+        c.parametros.insert(QStringLiteral("DESCRICAO"), QString(QLatin1Char('%') + descricao.trimmed() + QLatin1Char('%')));
     }
     if (!usuario.trimmed().isEmpty()) {
         c.sql += QStringLiteral(" AND USUARIO LIKE :USUARIO");
-        c.parametros.insert(QStringLiteral("USUARIO"), QLatin1Char('%') + usuario.trimmed() + QLatin1Char('%'));
+        c.parametros.insert(QStringLiteral("USUARIO"), QString(QLatin1Char('%') + usuario.trimmed() + QLatin1Char('%')));
     }
     if (de) {
         if (ate) {

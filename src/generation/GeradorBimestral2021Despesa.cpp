@@ -287,7 +287,7 @@ std::vector<std::pair<int, int>> lotesDe(const std::vector<Entrada> &entradas)
     for (int i = 1; i <= int(entradas.size()); ++i) {
         bool quebra = i == int(entradas.size());
         for (int j = inicio; !quebra && j < i; ++j)
-            quebra = sobrepoe(entradas[j], entradas[i]);
+            quebra = sobrepoe(entradas[std::size_t(j)], entradas[std::size_t(i)]);
         if (quebra) {
             lotes.push_back({inicio, i});
             inicio = i;
@@ -305,7 +305,7 @@ QString montaSql(const EstadoGeracao &g, TFDConnection &conexao, const std::vect
     QString caso = QStringLiteral("CASE");
     QStringList algumas;
     for (int i = de; i < ate; ++i) {
-        const QString c = QStringLiteral("(") + condicaoEntrada(entradas[i]) + QStringLiteral(")");
+        const QString c = QStringLiteral("(") + condicaoEntrada(entradas[std::size_t(i)]) + QStringLiteral(")");
         caso += QStringLiteral(" WHEN ") + c + QStringLiteral(" THEN ") + QString::number(i);
         algumas << c;
     }
@@ -367,7 +367,7 @@ bool executaEntradas(const EstadoGeracao &g, TFDConnection &conexao, TClientData
     bool tocado = false;
     while (q.next()) {
         tocado = true;
-        const Entrada &e = entradas[q.asInt(cEntrada)];
+        const Entrada &e = entradas.at(std::size_t(q.asInt(cEntrada)));
         QString planilha = e.planilha;
         if (!q.isNull(cId))
             planilha = q.asString(cCampo).trimmed();

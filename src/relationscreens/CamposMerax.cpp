@@ -19,8 +19,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QStringList kGerais = {"121", "122", "123", "125", "126", "128", "131",
-                             "306", "331", "841", "842", "843", "844", "846"};
+const QStringList kGerais = {u"121"_s, u"122"_s, u"123"_s, u"125"_s, u"126"_s, u"128"_s, u"131"_s,
+                             u"306"_s, u"331"_s, u"841"_s, u"842"_s, u"843"_s, u"844"_s, u"846"_s};
 } // namespace
 
 TFCampos::TFCampos(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)

@@ -225,7 +225,7 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
     if (!p.EDVINCODIGO.trimmed().isEmpty())
         condicoes << QStringLiteral("RECDIS.VINCODIGO STARTING WITH ") + novo(p.EDVINCODIGO.trimmed());
     if (std::any_of(p.EDCATEGORIA.begin(), p.EDCATEGORIA.end(), [](QChar c) { return c.isDigit(); }))
-        condicoes << QStringLiteral("RECDIS.CODRE LIKE ") + novo(TrocaEspaco(p.EDCATEGORIA) + QLatin1Char('%'));
+        condicoes << QStringLiteral("RECDIS.CODRE LIKE ") + novo(QString(TrocaEspaco(p.EDCATEGORIA) + QLatin1Char('%')));
     const QStringList &tipos = p.ENS;
     if (!tipos.isEmpty()) {
         QStringList ou;
