@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <cstdio>
 #include <functional>
@@ -42,6 +44,30 @@ inline void executa(platform::db::Connection &c, const QString &sql)
     platform::db::Query q(c, sql);
     q.exec();
     q.close();
+}
+
+// One execution of a statement with its parameters, every row and column fetched: the
+// seconds it took, and the rows in *linhas.
+inline double segundosLendoTudo(platform::db::Connection &c, const QString &sql, const QVariantMap &parametros,
+                                qint64 *linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    platform::db::Query q(c, sql);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.exec();
+    qint64 n = 0;
+    const int colunas = int(q.columns().size());
+    QVariant v;
+    while (q.next()) {
+        for (int i = 0; i < colunas; ++i)
+            v = q.value(i);
+        ++n;
+    }
+    q.close();
+    *linhas = n;
+    return double(t.nsecsElapsed()) / 1e9;
 }
 
 // Rows are made on the server in one statement each, from the table of numbers the load

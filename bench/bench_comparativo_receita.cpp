@@ -128,26 +128,10 @@ void prepara(TdmConsolidacaoReceitaComparativo &m)
         p.lista.append({t, marcados.contains(t)});
 }
 
-// One execution of a statement with the report's parameters, every row and column fetched.
+// One execution with the report's parameters, every row and column fetched.
 double executa(Tdm &dm, const QString &sql, const QVariantMap &parametros, qint64 *linhas)
 {
-    QElapsedTimer t;
-    t.start();
-    platform::db::Query q(dm.Conexao.connection(), sql);
-    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
-        q.setParam(it.key(), it.value());
-    q.exec();
-    qint64 n = 0;
-    const int colunas = int(q.columns().size());
-    QVariant v;
-    while (q.next()) {
-        for (int i = 0; i < colunas; ++i)
-            v = q.value(i);
-        ++n;
-    }
-    q.close();
-    *linhas = n;
-    return t.nsecsElapsed() / 1e9;
+    return segundosLendoTudo(dm.Conexao.connection(), sql, parametros, linhas);
 }
 
 } // namespace

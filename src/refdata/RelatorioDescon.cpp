@@ -7,6 +7,7 @@
 
 #include "refdata/SessaoVerificacao.h"
 
+#include "data/ConsultasPesquisa.h"
 #include "data/Exception.h"
 #include "platform/db/Query.h"
 #include "refdata/FormatoRelatorio.h"
@@ -29,15 +30,8 @@ bool vazio(const QVariant &v)
 
 QString TRelatorioDescon::LeParametroConfig(const QString &modulo, const QString &parametro)
 {
-    platform::db::Query q(m_sessao.conectada(), QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE modulo = :MODULO"
-                                                      "  AND parametro = :PARAMETRO ")
-                                           + m_sessao.filtroDB(QString(), QStringLiteral("AND")));
-    q.setParam(QStringLiteral("MODULO"), modulo);
-    q.setParam(QStringLiteral("PARAMETRO"), parametro);
-    q.exec();
-    const QString valor = q.next() ? q.asString(0).trimmed() : QString();
-    q.close();
-    return valor;
+    return core::parametroGeral(m_sessao.conectada(), modulo, parametro,
+                                [this](const QString &conector) { return m_sessao.filtroDB(QString(), conector); });
 }
 
 QString TRelatorioDescon::MontaSolucaoFichaExtra(const QString &ficha, const QString &fichaExtra)
