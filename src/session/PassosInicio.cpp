@@ -48,6 +48,12 @@ std::optional<platform::ui::MessageRequest> recusaScript(TContexto &ctx, QObject
         platform::ui::MessageKind::Information, platform::ui::kOk};
 }
 
+namespace {
+// The level of an entity whose books are not under the public-sector chart: the engine's
+// revenue-code structure decides it.
+int nivelForaDoPcasp(TContexto &ctx) { return UtilizaPCASP(ctx) ? 8 : 7; }
+} // namespace
+
 void leNivelReceita(TContexto &ctx, QObject *origem)
 {
     Tdm *dm = ctx.dmOuNulo();
@@ -55,7 +61,7 @@ void leNivelReceita(TContexto &ctx, QObject *origem)
         return;
     protegido(ctx, origem, [&] {
         if (!dm->ClienteUsaPCASP()) {
-            ctx.sessao().vNivelReceita = UtilizaPCASP(ctx) ? 8 : 7;
+            ctx.sessao().vNivelReceita = nivelForaDoPcasp(ctx);
             return;
         }
         TFDQuery nivel(&dm->Conexao);
@@ -71,7 +77,7 @@ void leNivelReceita(TContexto &ctx, QObject *origem)
 void leNivelReceita(TContexto &ctx, bool usaPcasp, const QVariant &nivelDaLinha, QObject *origem)
 {
     protegido(ctx, origem, [&] {
-        ctx.sessao().vNivelReceita = usaPcasp ? nivelDaLinha.toInt() : (UtilizaPCASP(ctx) ? 8 : 7);
+        ctx.sessao().vNivelReceita = usaPcasp ? nivelDaLinha.toInt() : nivelForaDoPcasp(ctx);
     });
 }
 
