@@ -97,14 +97,13 @@ inline void iniciaCarga(platform::db::Connection &c, int ano)
     executa(c, QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250)"));
     executa(c, QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA) "
                               "VALUES (1, 1, 'SP', '%1', '18.244.276/0001-80', 'PREFEITURA', 'CIDADE', 'S', 1)")
-                      .arg(ano));
+                   .arg(ano));
 }
 
 // The loaded database `banco`, built once: a copy of the exercise template (prepara, when
 // given, sees the copy before it is opened) filled by povoa. It is kept for later runs while
 // its mark is newer than the template, i.e. until the schema changes.
-inline void preparaBanco(const QString &banco, const QString &nome,
-                         const std::function<void(const QString &)> &prepara,
+inline void preparaBanco(const QString &banco, const QString &nome, const std::function<void(const QString &)> &prepara,
                          const std::function<void(platform::db::Connection &)> &povoa)
 {
     const QString marca = banco + QStringLiteral(".PRONTO");

@@ -80,7 +80,8 @@ double piso()
     const qint64 t0 = agoraNs();
     {
         platform::db::Connection a(core::parametrosConexao(bench::bancoExercicio(kAno)));
-        platform::db::Connection b(core::parametrosConexao(bench::instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB")));
+        platform::db::Connection b(
+            core::parametrosConexao(bench::instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB")));
         a.open();
         b.open();
         a.selectValue(QStringLiteral("SELECT CLNT1 FROM CADCLI"));
@@ -134,8 +135,8 @@ int main(int argc, char **argv)
         qputenv("MERAX_HANDOFF_TOKEN", "QWERTYUIOP87654321");
         qputenv("MERAX_PROGRAMA_PRINCIPAL", ZOLV_PRINCIPAL);
         standIn.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        standIn.start(QStringLiteral(ZOLV_PRINCIPAL), {QStringLiteral("--login"), QStringLiteral("ana"),
-                                                       QStringLiteral("--sem-modulo")});
+        standIn.start(QStringLiteral(ZOLV_PRINCIPAL),
+                      {QStringLiteral("--login"), QStringLiteral("ana"), QStringLiteral("--sem-modulo")});
         const QString sock = runtime.path() + QStringLiteral("/TFrmPrincipalZOLV8");
         for (int i = 0; i < 500 && !QFile::exists(sock); ++i)
             standIn.waitForFinished(10);

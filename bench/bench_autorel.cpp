@@ -42,13 +42,13 @@ void lista(DataSet &ds, QRandomGenerator &r, int n)
     ds.addField(QStringLiteral("CODIGO"), FieldType::String, 25);
     ds.createDataSet();
     for (int i = 0; i < n; ++i)
-        ds.appendRecord({QStringLiteral("V"), int(r.bounded(50)), 1, QString(QChar(u'1' + char16_t(r.bounded(4)))) + digitos(r, 9)});
+        ds.appendRecord({QStringLiteral("V"), int(r.bounded(50)), 1,
+                         QString(QChar(u'1' + char16_t(r.bounded(4)))) + digitos(r, 9)});
     ds.mergeChangeLog();
     ds.setIndexFieldNames(QStringLiteral("TIPO;CODIGO_INSTITU;CODIGO_PLANILHA;CODIGO"));
 }
 
-void contas(DataSet &ds, QRandomGenerator &r, int n, const char *campo, const char *tipo, bool receita,
-            bool ordenada)
+void contas(DataSet &ds, QRandomGenerator &r, int n, const char *campo, const char *tipo, bool receita, bool ordenada)
 {
     ds.addField(QStringLiteral("CONTA_MERAX"), FieldType::String, 25);
     ds.addField(QString::fromLatin1(campo), FieldType::String, 25);
@@ -56,9 +56,9 @@ void contas(DataSet &ds, QRandomGenerator &r, int n, const char *campo, const ch
     ds.createDataSet();
     for (int i = 0; i < n; ++i) {
         const QString d = QString(QChar(u'1' + char16_t(r.bounded(7)))) + digitos(r, 9);
-        const QString codigo = receita
-            ? d.left(4) + u'.' + d.mid(4, 2) + u'.' + d.mid(6, 1) + u'.' + d.mid(7, 1) + u'.' + d.mid(8, 2)
-            : d.left(1) + u'.' + d.mid(1, 1) + u'.' + d.mid(2, 2) + u'.' + d.mid(4, 2) + u'.' + d.mid(6, 2);
+        const QString codigo
+            = receita ? d.left(4) + u'.' + d.mid(4, 2) + u'.' + d.mid(6, 1) + u'.' + d.mid(7, 1) + u'.' + d.mid(8, 2)
+                      : d.left(1) + u'.' + d.mid(1, 1) + u'.' + d.mid(2, 2) + u'.' + d.mid(4, 2) + u'.' + d.mid(6, 2);
         ds.appendRecord({QVariant(), codigo, r.bounded(10) == 0 ? QStringLiteral("S") : QStringLiteral("A")});
     }
     ds.mergeChangeLog();
@@ -97,7 +97,8 @@ double umaRodada(int nContas, int nCodigos, bool ordenada, int rodada)
     return total;
 }
 
-struct Medida {
+struct Medida
+{
     double mediana = 0, menor = 0, maior = 0;
 };
 
@@ -116,10 +117,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int nCodigos = 10000;
-    const int rodadas = qEnvironmentVariableIntValue("MERAX_BENCH_RUNS") > 0
-                            ? qEnvironmentVariableIntValue("MERAX_BENCH_RUNS")
-                            : 5;
-    umaRodada(10000, nCodigos, true, 99);   // warm-up: allocator, collation tables, caches
+    const int rodadas
+        = qEnvironmentVariableIntValue("MERAX_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("MERAX_BENCH_RUNS") : 5;
+    umaRodada(10000, nCodigos, true, 99); // warm-up: allocator, collation tables, caches
     double pior = 0;
     QStringList resumo;
     for (bool ordenada : {false, true}) {
@@ -133,11 +133,11 @@ int main(int argc, char **argv)
                         m[i].mediana * 1000.0 / tamanhos[i]);
             std::fflush(stdout);
         }
-        const double razao = m[1].mediana > m[0].mediana
-                                 ? (m[2].mediana - m[1].mediana) / (m[1].mediana - m[0].mediana)
-                                 : 0.0;
+        const double razao
+            = m[1].mediana > m[0].mediana ? (m[2].mediana - m[1].mediana) / (m[1].mediana - m[0].mediana) : 0.0;
         pior = std::max(pior, razao);
-        resumo << QStringLiteral("%1: ratio of increments %2").arg(QString::fromLatin1(grade), -22).arg(razao, 0, 'f', 2);
+        resumo
+            << QStringLiteral("%1: ratio of increments %2").arg(QString::fromLatin1(grade), -22).arg(razao, 0, 'f', 2);
     }
     std::printf("ratio of increments = (t(40k) - t(20k)) / (t(20k) - t(10k)) of the median CPU times; 2 is linear, "
                 "4 quadratic\n");

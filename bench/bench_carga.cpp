@@ -47,7 +47,8 @@ double carga(const QString &banco, bool held)
     {
         platform::db::Connection c;
         c.open(core::parametrosConexao(banco));
-        c.executeImmediate(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'CE', '2023', '')"));
+        c.executeImmediate(
+            QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'CE', '2023', '')"));
         c.close();
     }
     platform::db::Connection modulo;
@@ -113,8 +114,9 @@ int main(int argc, char **argv)
                     QStringList params;
                     for (const QString &col : colunas)
                         params << QLatin1Char(':') + col;
-                    platform::db::Query ins(tr, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(tabela, colunas.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+                    platform::db::Query ins(
+                        tr, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(tabela, colunas.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
                     ins.prepare();
                     for (const QVariantList &l : rs) {
                         for (int i = 0; i < colunas.size(); ++i)

@@ -54,56 +54,62 @@ QString bancoCarregado() { return raiz() + QStringLiteral("carregado/ZOLV%1.FDB"
 void povoa(platform::db::Connection &c)
 {
     iniciaCarga(c, kAno);
-    executa(c, QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (1, 1, 1, 'PREFEITURA', 'T')"));
-    executa(c, QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (2, 1, 2, 'CAMARA', 'T')"));
+    executa(
+        c, QStringLiteral(
+               "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (1, 1, 1, 'PREFEITURA', 'T')"));
+    executa(c, QStringLiteral(
+                   "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (2, 1, 2, 'CAMARA', 'T')"));
     executa(c, QStringLiteral("INSERT INTO TABFUNCAO (PK_TABFUNCAO, DB, FUNCAO, NOME) "
                               "SELECT I, 1, LPAD(I, 2, '0'), 'FUNCAO ' || I FROM %1 X WHERE I > 0")
-                      .arg(numeros(29)));
+                   .arg(numeros(29)));
     executa(c, QStringLiteral("INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) "
                               "SELECT I, 1, LPAD(I, 3, '0'), 'SUBFUNCAO ' || I FROM %1 X WHERE I > 0")
-                      .arg(numeros(121)));
+                   .arg(numeros(121)));
     executa(c, QStringLiteral("INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) "
                               "SELECT I, 1, LPAD(I, 4, '0'), 'PROGRAMA ' || I FROM %1 X WHERE I > 0")
-                      .arg(numeros(301)));
+                   .arg(numeros(301)));
     executa(c, QStringLiteral("INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME) "
                               "SELECT I, 1, '3.3.90.' || LPAD(MOD(I, 100), 2, '0') || '.' || LPAD(I / 100, 2, '0'), "
                               "'NATUREZA ' || I FROM %1 X WHERE I > 0")
-                      .arg(numeros(301)));
-    executa(c, QStringLiteral(
-        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, PROGRAMA, CATEC, CATEGORIA, GRUPO, "
-        "  MODALIDADE, ELEMENTO, DESDOBRO, EXTRA, DOTAC, FK_TABFUNCAO, FK_TABSUBFUNCAO, FK_TABPROGRAMA, FK_TABCATEC) "
-        "SELECT I, 1, I, 1 + MOD(I, 2), LPAD(F, 2, '0'), LPAD(S, 3, '0'), LPAD(P, 4, '0'), "
-        "  '3.3.90.' || LPAD(MOD(N, 100), 2, '0') || '.' || LPAD(N / 100, 2, '0'), '3', '3', '90', "
-        "  LPAD(MOD(N, 100), 2, '0'), LPAD(N / 100, 2, '0'), 'N', 1000 + MOD(I, 1000), F, S, P, N "
-        "FROM (SELECT I, 1 + MOD(I, 28) F, 1 + MOD(I, 120) S, 1 + MOD(I, 300) P, 1 + MOD(I / 7, 300) N "
-        "      FROM %1 X WHERE I > 0) D")
-                      .arg(numeros(kFichas + 1)));
-    executa(c, QStringLiteral(
-        "INSERT INTO DESALD (PK_DESALD, DB, FICHA, VALOR, DTLAN) "
-        "SELECT I + 1, 1, 1 + MOD(I, %2), IIF(MOD(I, 7) = 0, -3.25, 10.5), DATEADD(MOD(I * 11, 365) DAY TO DATE '%3-01-01') "
-        "FROM %1 X")
-                      .arg(numeros(2 * kFichas))
-                      .arg(kFichas)
-                      .arg(kAno));
+                   .arg(numeros(301)));
+    executa(
+        c,
+        QStringLiteral(
+            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, PROGRAMA, CATEC, CATEGORIA, GRUPO, "
+            "  MODALIDADE, ELEMENTO, DESDOBRO, EXTRA, DOTAC, FK_TABFUNCAO, FK_TABSUBFUNCAO, FK_TABPROGRAMA, FK_TABCATEC) "
+            "SELECT I, 1, I, 1 + MOD(I, 2), LPAD(F, 2, '0'), LPAD(S, 3, '0'), LPAD(P, 4, '0'), "
+            "  '3.3.90.' || LPAD(MOD(N, 100), 2, '0') || '.' || LPAD(N / 100, 2, '0'), '3', '3', '90', "
+            "  LPAD(MOD(N, 100), 2, '0'), LPAD(N / 100, 2, '0'), 'N', 1000 + MOD(I, 1000), F, S, P, N "
+            "FROM (SELECT I, 1 + MOD(I, 28) F, 1 + MOD(I, 120) S, 1 + MOD(I, 300) P, 1 + MOD(I / 7, 300) N "
+            "      FROM %1 X WHERE I > 0) D")
+            .arg(numeros(kFichas + 1)));
+    executa(
+        c,
+        QStringLiteral(
+            "INSERT INTO DESALD (PK_DESALD, DB, FICHA, VALOR, DTLAN) "
+            "SELECT I + 1, 1, 1 + MOD(I, %2), IIF(MOD(I, 7) = 0, -3.25, 10.5), DATEADD(MOD(I * 11, 365) DAY TO DATE '%3-01-01') "
+            "FROM %1 X")
+            .arg(numeros(2 * kFichas))
+            .arg(kFichas)
+            .arg(kAno));
     // The movements are most of the load: their index is rebuilt after it and the key
     // trigger waits (the rows bring their keys).
     executa(c, QStringLiteral("ALTER INDEX IDX_DESMOV_FICHA_DATA INACTIVE"));
     executa(c, QStringLiteral("ALTER TRIGGER DESMOV_BI INACTIVE"));
-    executa(c, QStringLiteral(
-        "INSERT INTO DESMOV (PK_DESMOV, DB, FICHA, DATA, TIPO, VALOR) "
-        "SELECT I + 1, 1, 1 + MOD(I + 1, %2), DATEADD(MOD((I + 1) * 7, 365) DAY TO DATE '%3-01-01'), "
-        "  DECODE(MOD(I + (I + 1) / %2, 4), 0, 'E', 1, 'L', 2, 'P', 'R'), IIF(MOD(I + 1, 53) = 0, -1.25, 2.75) FROM %1 X")
-                      .arg(numeros(kMovimentos))
-                      .arg(kFichas)
-                      .arg(kAno));
+    executa(
+        c,
+        QStringLiteral(
+            "INSERT INTO DESMOV (PK_DESMOV, DB, FICHA, DATA, TIPO, VALOR) "
+            "SELECT I + 1, 1, 1 + MOD(I + 1, %2), DATEADD(MOD((I + 1) * 7, 365) DAY TO DATE '%3-01-01'), "
+            "  DECODE(MOD(I + (I + 1) / %2, 4), 0, 'E', 1, 'L', 2, 'P', 'R'), IIF(MOD(I + 1, 53) = 0, -1.25, 2.75) FROM %1 X")
+            .arg(numeros(kMovimentos))
+            .arg(kFichas)
+            .arg(kAno));
     executa(c, QStringLiteral("ALTER TRIGGER DESMOV_BI ACTIVE"));
     executa(c, QStringLiteral("ALTER INDEX IDX_DESMOV_FICHA_DATA ACTIVE"));
 }
 
-void preparaBanco()
-{
-    bench::preparaBanco(bancoCarregado(), QStringLiteral("exercise"), {}, povoa);
-}
+void preparaBanco() { bench::preparaBanco(bancoCarregado(), QStringLiteral("exercise"), {}, povoa); }
 
 void preparaInstalacao()
 {
@@ -170,7 +176,8 @@ int main(int argc, char **argv)
         executa(dm, principal, parametros, &linhas); // warm: the page cache
         executa(dm, piso, parametros, &linhasPiso);
         if (linhas != linhasPiso)
-            throw std::runtime_error("the GROUP BY merges rows of this exercise: the floor would not be the report's rows");
+            throw std::runtime_error(
+                "the GROUP BY merges rows of this exercise: the floor would not be the report's rows");
         // The report's order: its levels, then the ficha.
         QStringList ordem;
         {
@@ -201,11 +208,12 @@ int main(int argc, char **argv)
             t.restart();
             const report::Documento doc = m.Relatorio.pagina();
             paginacoes.push_back(t.nsecsElapsed() / 1e9);
-            std::printf("run %d: floor %.3f s (%lld rows), main statement %.3f s, whole print to PDF %.3f s (%lld KiB); "
-                        "reading into the report's rows %.3f s, paging with its groups %.3f s (%lld pages)\n",
-                        i + 1, pisos.back(), static_cast<long long>(linhasPiso), principais.back(), impressoes.back(),
-                        static_cast<long long>(QFileInfo(m.ArquivoImpressao).size() / 1024), leituras.back(),
-                        paginacoes.back(), static_cast<long long>(doc.paginas.size()));
+            std::printf(
+                "run %d: floor %.3f s (%lld rows), main statement %.3f s, whole print to PDF %.3f s (%lld KiB); "
+                "reading into the report's rows %.3f s, paging with its groups %.3f s (%lld pages)\n",
+                i + 1, pisos.back(), static_cast<long long>(linhasPiso), principais.back(), impressoes.back(),
+                static_cast<long long>(QFileInfo(m.ArquivoImpressao).size() / 1024), leituras.back(), paginacoes.back(),
+                static_cast<long long>(doc.paginas.size()));
             std::fflush(stdout);
         }
         linha("main statement as the report runs it", principais);

@@ -49,46 +49,52 @@ QString pdf() { return raiz() + QStringLiteral("comparativo-receita.pdf"); }
 void povoa(platform::db::Connection &c)
 {
     iniciaCarga(c, kAno);
-    executa(c, QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (1, 1, 1, 'PREFEITURA', 'T')"));
-    executa(c, QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (2, 1, 2, 'CAMARA', 'T')"));
+    executa(
+        c, QStringLiteral(
+               "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (1, 1, 1, 'PREFEITURA', 'T')"));
+    executa(c, QStringLiteral(
+                   "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, MNOME) VALUES (2, 1, 2, 'CAMARA', 'T')"));
     // The codes of levels 1 to 4: "1", "1a", "1ab", "1abc" with a, b, c in 1..3.
-    executa(c, QStringLiteral("INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) "
-                              "SELECT I + 1, 1, C, 'RECEITA ' || C FROM ("
-                              "  SELECT I, IIF(I = 0, '1', IIF(I <= 3, '1' || I, IIF(I <= 12, '1' || (1 + (I - 4) / 3) || "
-                              "    (1 + MOD(I - 4, 3)), '1' || (1 + (I - 13) / 9) || (1 + MOD((I - 13) / 3, 3)) || "
-                              "    (1 + MOD(I - 13, 3))))) C FROM %1 X) R")
-                      .arg(numeros(40)));
+    executa(c,
+            QStringLiteral("INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) "
+                           "SELECT I + 1, 1, C, 'RECEITA ' || C FROM ("
+                           "  SELECT I, IIF(I = 0, '1', IIF(I <= 3, '1' || I, IIF(I <= 12, '1' || (1 + (I - 4) / 3) || "
+                           "    (1 + MOD(I - 4, 3)), '1' || (1 + (I - 13) / 9) || (1 + MOD((I - 13) / 3, 3)) || "
+                           "    (1 + MOD(I - 13, 3))))) C FROM %1 X) R")
+                .arg(numeros(40)));
     executa(c, QStringLiteral("INSERT INTO FONINDUSO (PK_FONINDUSO, DB, FONINDUSO, DESCRICAO) "
                               "SELECT I, 1, I, 'USO ' || I FROM %1 X WHERE I > 0")
-                      .arg(numeros(10)));
+                   .arg(numeros(10)));
     executa(c, QStringLiteral("INSERT INTO FONGRUPO (PK_FONGRUPO, DB, FONGRUPO, FONGRUPODESC) "
                               "SELECT I, 1, LPAD(I, 3, '0'), 'GRUPO ' || I FROM %1 X WHERE I > 0")
-                      .arg(numeros(10)));
+                   .arg(numeros(10)));
     executa(c, QStringLiteral("INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONGRUPO, FONCODIGO, FONCODIGODESC) "
                               "SELECT I, 1, LPAD(1 + MOD(I, 9), 3, '0'), LPAD(I, 4, '0'), 'CODIGO DE FONTE ' || I "
                               "FROM %1 X WHERE I > 0")
-                      .arg(numeros(100)));
+                   .arg(numeros(100)));
     executa(c, QStringLiteral("INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) "
                               "SELECT I, 1, '15' || LPAD(I, 5, '0'), 'FONTE STN ' || I FROM %1 X WHERE I > 0")
-                      .arg(numeros(50)));
-    executa(c, QStringLiteral(
-        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, ORCADA_INICIAL, ORCADA_ATUAL, FONINDUSO, FONGRUPO, "
-        "  FONCODIGO, FONTE_STN, COMPFR_STN, VINGRUPO, VINCODIGO) "
-        "SELECT I, 1, I, '1' || A || B || C || '.' || LPAD(MOD(I, 90), 2, '0') || '.' || LPAD(MOD(I / 90, 90), 2, '0') "
-        "  || '.01', 1 + MOD(I, 2), 1000 + MOD(I, 1000), 1200 + MOD(I, 1000), 1 + MOD(I, 9), LPAD(1 + MOD(I, 9), 3, '0'), "
-        "  LPAD(1 + MOD(I, 99), 4, '0'), '15' || LPAD(1 + MOD(I, 49), 5, '0'), 0, '001', '0001' "
-        "FROM (SELECT I, 1 + MOD(I, 3) A, 1 + MOD(I / 3, 3) B, 1 + MOD(I / 9, 3) C FROM %1 X WHERE I > 0) D")
-                      .arg(numeros(kFichas + 1)));
+                   .arg(numeros(50)));
+    executa(
+        c,
+        QStringLiteral(
+            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, ORCADA_INICIAL, ORCADA_ATUAL, FONINDUSO, FONGRUPO, "
+            "  FONCODIGO, FONTE_STN, COMPFR_STN, VINGRUPO, VINCODIGO) "
+            "SELECT I, 1, I, '1' || A || B || C || '.' || LPAD(MOD(I, 90), 2, '0') || '.' || LPAD(MOD(I / 90, 90), 2, '0') "
+            "  || '.01', 1 + MOD(I, 2), 1000 + MOD(I, 1000), 1200 + MOD(I, 1000), 1 + MOD(I, 9), LPAD(1 + MOD(I, 9), 3, '0'), "
+            "  LPAD(1 + MOD(I, 99), 4, '0'), '15' || LPAD(1 + MOD(I, 49), 5, '0'), 0, '001', '0001' "
+            "FROM (SELECT I, 1 + MOD(I, 3) A, 1 + MOD(I / 3, 3) B, 1 + MOD(I / 9, 3) C FROM %1 X WHERE I > 0) D")
+            .arg(numeros(kFichas + 1)));
     // The entries are most of the load: their indexes are rebuilt after it.
     executa(c, QStringLiteral("ALTER INDEX IDX_RECEIT_FICHA_DTLAN INACTIVE"));
     executa(c, QStringLiteral("ALTER INDEX IDX_RECEIT_FICHADEDUZ INACTIVE"));
     executa(c, QStringLiteral(
-        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) "
-        "SELECT I + 1, 1, 1 + MOD(I, %2), IIF(MOD(I, 20) = 0, 1 + MOD(I + 7, %2), NULL), "
-        "  DATEADD(MOD(I * 7, 366) DAY TO DATE '%3-01-01'), IIF(MOD(I, 53) = 0, -1.25, 12.75) FROM %1 X")
-                      .arg(numeros(kLancamentos))
-                      .arg(kFichas)
-                      .arg(kAno));
+                   "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) "
+                   "SELECT I + 1, 1, 1 + MOD(I, %2), IIF(MOD(I, 20) = 0, 1 + MOD(I + 7, %2), NULL), "
+                   "  DATEADD(MOD(I * 7, 366) DAY TO DATE '%3-01-01'), IIF(MOD(I, 53) = 0, -1.25, 12.75) FROM %1 X")
+                   .arg(numeros(kLancamentos))
+                   .arg(kFichas)
+                   .arg(kAno));
     executa(c, QStringLiteral("ALTER INDEX IDX_RECEIT_FICHADEDUZ ACTIVE"));
     executa(c, QStringLiteral("ALTER INDEX IDX_RECEIT_FICHA_DTLAN ACTIVE"));
 }
@@ -107,8 +113,7 @@ public:
     QString escolhePadrao(const QList<Padrao> &) override { return {}; }
     void abreGerenciador(TdmRelatorios &, const QString &, const QString &, report::Relatorio &,
                          report::Relatorio &) override
-    {
-    }
+    { }
 };
 
 void prepara(TdmConsolidacaoReceitaComparativo &m)

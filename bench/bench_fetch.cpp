@@ -97,7 +97,8 @@ double fetchPlain(const QString &database, Totals &t)
         att = master->getDispatcher()->attachDatabase(&st, caminho.constData(), dpb->getBufferLength(&st),
                                                       dpb->getBuffer(&st));
         dpb->dispose();
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+        const unsigned char tpb[]
+            = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
         tra = att->startTransaction(&st, sizeof tpb, tpb);
         stmt = att->prepare(&st, tra, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
         meta = stmt->getOutputMetadata(&st);
@@ -188,12 +189,12 @@ int main(int argc, char **argv)
             conn.executeImmediate(
                 QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL, NOME VARCHAR(20), VALOR NUMERIC(18,2))"));
             // Filled on the server side in one statement: the fill is not what we measure.
-            conn.executeImmediate(QStringLiteral(
-                                      "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
-                                      "WHILE (I < %1) DO BEGIN "
-                                      "INSERT INTO T VALUES (:I, 'Município ' || :I, :I * 0.37 / 3); I = I + 1; "
-                                      "END END")
-                                      .arg(rows));
+            conn.executeImmediate(
+                QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                               "WHILE (I < %1) DO BEGIN "
+                               "INSERT INTO T VALUES (:I, 'Município ' || :I, :I * 0.37 / 3); I = I + 1; "
+                               "END END")
+                    .arg(rows));
             conn.close();
         }
         std::printf("filled %d rows in %.2f s\n", rows, double(fill.elapsed()) / 1000.0);

@@ -56,7 +56,8 @@ QString bancoExercicio() { return bench::bancoExercicio(kAno); }
 QString nomeTamanho(double t) { return QString::number(t, 'g', 3) + QLatin1Char('x'); }
 QString bancoCarregado(double t)
 {
-    return raiz() + QStringLiteral("carregados/ZOLV%1_%2_%3.FDB").arg(kAno).arg(nomeTamanho(t), QLatin1String(kVersaoCarga));
+    return raiz()
+           + QStringLiteral("carregados/ZOLV%1_%2_%3.FDB").arg(kAno).arg(nomeTamanho(t), QLatin1String(kVersaoCarga));
 }
 int naturezas(double t) { return int(kNaturezas * t); }
 // The natures whose code the expense code list holds: all but one in fifteen.
@@ -75,47 +76,54 @@ void povoa(platform::db::Connection &c, double tamanho)
     const int contas = int(kContasReceita * tamanho);
     iniciaCarga(c, kAno);
     executa(c, QStringLiteral(
-        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) "
-        "SELECT I, 1, 'EF', '361', 'campo ' || I, CAST(1000 + I * 7 AS VARCHAR(5)) FROM %1 X WHERE I > 0")
-                      .arg(numeros(61)));
-    executa(c, QStringLiteral(
-        "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CONTA_MERAX) "
-        "SELECT I, 'C' || LPAD(I, 6, '0'), 'Categoria ' || I, '339' || LPAD(I * 13, 8, '0') FROM %1 X WHERE I > 0")
-                      .arg(numeros(naturezas(tamanho) + 1)));
-    executa(c, QStringLiteral(
-        "INSERT INTO DESDIS (PK_DESDIS, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CFPRO, CATEC, TIPO_ZOLV, EXTRA, "
-        "  FONTE_STN, COMPFR_STN, DOTAC, MERAX_ID) "
-        "SELECT I, I, 1 + MOD(I, 2), IIF(K = 0, '12', '04'), IIF(K = 0, SF, '122'), "
-        "  IIF(K = 0, '12.' || SF || '.001', '04.122.001'), 'C' || LPAD(1 + MOD(I / 3, %2), 6, '0'), "
-        "  DECODE(MOD(I / 7, 4), 0, 'EF', 1, 'CR', 2, 'PE', 'EF'), IIF(MOD(I, 97) = 0, 'S', 'N'), "
-        "  DECODE(MOD(I / 5, 5), 0, '1.500.0000', 1, '1.540.0000', 2, '1.540.0000', 3, '1.552.0000', '1.550.0000'), "
-        "  DECODE(MOD(I / 5, 5), 0, 1001, 1, 1070, 2, 0, NULL), 1000 + MOD(I, 1000), "
-        "  IIF(MOD(I, 11) = 0, NULL, 1 + MOD(I, 60)) "
-        "FROM (SELECT I, MOD(I, 3) AS K, DECODE(MOD(I / 3, 12), 0, '122', 1, '306', 2, '361', 3, '365', 4, '367', "
-        "  5, '368', 6, '782', 7, '272', 8, '366', 9, '123', 10, '573', '843') AS SF FROM %1 X WHERE I > 0) F")
-                      .arg(numeros(fichas + 1))
-                      .arg(naturezas(tamanho)));
+                   "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) "
+                   "SELECT I, 1, 'EF', '361', 'campo ' || I, CAST(1000 + I * 7 AS VARCHAR(5)) FROM %1 X WHERE I > 0")
+                   .arg(numeros(61)));
+    executa(
+        c,
+        QStringLiteral(
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CONTA_MERAX) "
+            "SELECT I, 'C' || LPAD(I, 6, '0'), 'Categoria ' || I, '339' || LPAD(I * 13, 8, '0') FROM %1 X WHERE I > 0")
+            .arg(numeros(naturezas(tamanho) + 1)));
+    executa(
+        c,
+        QStringLiteral(
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CFPRO, CATEC, TIPO_ZOLV, EXTRA, "
+            "  FONTE_STN, COMPFR_STN, DOTAC, MERAX_ID) "
+            "SELECT I, I, 1 + MOD(I, 2), IIF(K = 0, '12', '04'), IIF(K = 0, SF, '122'), "
+            "  IIF(K = 0, '12.' || SF || '.001', '04.122.001'), 'C' || LPAD(1 + MOD(I / 3, %2), 6, '0'), "
+            "  DECODE(MOD(I / 7, 4), 0, 'EF', 1, 'CR', 2, 'PE', 'EF'), IIF(MOD(I, 97) = 0, 'S', 'N'), "
+            "  DECODE(MOD(I / 5, 5), 0, '1.500.0000', 1, '1.540.0000', 2, '1.540.0000', 3, '1.552.0000', '1.550.0000'), "
+            "  DECODE(MOD(I / 5, 5), 0, 1001, 1, 1070, 2, 0, NULL), 1000 + MOD(I, 1000), "
+            "  IIF(MOD(I, 11) = 0, NULL, 1 + MOD(I, 60)) "
+            "FROM (SELECT I, MOD(I, 3) AS K, DECODE(MOD(I / 3, 12), 0, '122', 1, '306', 2, '361', 3, '365', 4, '367', "
+            "  5, '368', 6, '782', 7, '272', 8, '366', 9, '123', 10, '573', '843') AS SF FROM %1 X WHERE I > 0) F")
+            .arg(numeros(fichas + 1))
+            .arg(naturezas(tamanho)));
     // Two budget changes per ficha, one of them after the period for some.
-    executa(c, QStringLiteral(
-        "INSERT INTO DESALD (PK_DESALD, FICHA, VALOR, DTLAN) "
-        "SELECT I + 1, 1 + MOD(I, %2), IIF(MOD(I, 7) = 0, -3.25, 10.5), DATEADD(MOD(I * 11, 365) DAY TO DATE '%3-01-01') "
-        "FROM %1 X")
-                      .arg(numeros(2 * fichas))
-                      .arg(fichas)
-                      .arg(kAno));
+    executa(
+        c,
+        QStringLiteral(
+            "INSERT INTO DESALD (PK_DESALD, FICHA, VALOR, DTLAN) "
+            "SELECT I + 1, 1 + MOD(I, %2), IIF(MOD(I, 7) = 0, -3.25, 10.5), DATEADD(MOD(I * 11, 365) DAY TO DATE '%3-01-01') "
+            "FROM %1 X")
+            .arg(numeros(2 * fichas))
+            .arg(fichas)
+            .arg(kAno));
     // The movements are most of the load: their secondary index is rebuilt after it (a
     // sort instead of millions of scattered inserts) and the key trigger waits (the rows
     // bring their keys). No query of a run reads that index, so its fresh statistics do
     // not spoil the stale variant.
     executa(c, QStringLiteral("ALTER INDEX IDX_DESMOV_FICHA_DATA INACTIVE"));
     executa(c, QStringLiteral("ALTER TRIGGER DESMOV_BI INACTIVE"));
-    executa(c, QStringLiteral(
-        "INSERT INTO DESMOV (PK_DESMOV, FICHA, DATA, TIPO, VALOR) "
-        "SELECT I + 1, 1 + MOD(I + 1, %2), DATEADD(MOD((I + 1) * 7, 365) DAY TO DATE '%3-01-01'), "
-        "  DECODE(MOD(I + 1, 4), 0, 'E', 1, 'L', 2, 'P', 'R'), IIF(MOD(I + 1, 53) = 0, -1.25, 2.75) FROM %1 X")
-                      .arg(numeros(movimentos))
-                      .arg(fichas)
-                      .arg(kAno));
+    executa(c,
+            QStringLiteral(
+                "INSERT INTO DESMOV (PK_DESMOV, FICHA, DATA, TIPO, VALOR) "
+                "SELECT I + 1, 1 + MOD(I + 1, %2), DATEADD(MOD((I + 1) * 7, 365) DAY TO DATE '%3-01-01'), "
+                "  DECODE(MOD(I + 1, 4), 0, 'E', 1, 'L', 2, 'P', 'R'), IIF(MOD(I + 1, 53) = 0, -1.25, 2.75) FROM %1 X")
+                .arg(numeros(movimentos))
+                .arg(fichas)
+                .arg(kAno));
     executa(c, QStringLiteral("ALTER TRIGGER DESMOV_BI ACTIVE"));
     executa(c, QStringLiteral("ALTER INDEX IDX_DESMOV_FICHA_DATA ACTIVE"));
 
@@ -125,37 +133,40 @@ void povoa(platform::db::Connection &c, double tamanho)
         "DECODE(MOD(%1, 8), 0, '111250', 1, '111451', 2, '171151', 3, '175150', 4, '242101', 5, '132101', "
         "6, '192299', '171810')");
     const QString codigoConta = familias.arg(QStringLiteral("K")) + QStringLiteral(" || LPAD(K / 8, 4, '0')");
-    executa(c, QStringLiteral(
-        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) "
-        "SELECT K + 1, 1, %2, 'Receita ' || K, 'A' FROM (SELECT I AS K FROM %1 X) C")
-                      .arg(numeros(contas))
-                      .arg(codigoConta));
-    executa(c, QStringLiteral(
-        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) "
-        "SELECT %2 + ROW_NUMBER() OVER (ORDER BY P), 1, P, 'Sintetica ' || P, 'S' FROM ("
-        "  SELECT LEFT(F, L.I) AS P FROM (SELECT %3 AS F FROM %1 X) G CROSS JOIN %4 L WHERE L.I > 0"
-        "  UNION SELECT '9' FROM RDB$DATABASE UNION SELECT '95' FROM RDB$DATABASE"
-        "  UNION SELECT '97' FROM RDB$DATABASE) S")
-                      .arg(numeros(8))
-                      .arg(contas)
-                      .arg(familias.arg(QStringLiteral("I")))
-                      .arg(numeros(7)));
+    executa(c, QStringLiteral("INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) "
+                              "SELECT K + 1, 1, %2, 'Receita ' || K, 'A' FROM (SELECT I AS K FROM %1 X) C")
+                   .arg(numeros(contas))
+                   .arg(codigoConta));
+    executa(c,
+            QStringLiteral("INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) "
+                           "SELECT %2 + ROW_NUMBER() OVER (ORDER BY P), 1, P, 'Sintetica ' || P, 'S' FROM ("
+                           "  SELECT LEFT(F, L.I) AS P FROM (SELECT %3 AS F FROM %1 X) G CROSS JOIN %4 L WHERE L.I > 0"
+                           "  UNION SELECT '9' FROM RDB$DATABASE UNION SELECT '95' FROM RDB$DATABASE"
+                           "  UNION SELECT '97' FROM RDB$DATABASE) S")
+                .arg(numeros(8))
+                .arg(contas)
+                .arg(familias.arg(QStringLiteral("I")))
+                .arg(numeros(7)));
     // Fichas: every tenth deducts the one before (95: FUNDEB, 97: another deduction).
-    executa(c, QStringLiteral(
-        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL) "
-        "SELECT F, 1, F, C, 1 + MOD(F, 2), 'N', C || '0', 1000 + MOD(F, 90) * 10, 1200 + MOD(F, 90) * 10 FROM ("
-        "  SELECT I + 1 AS F, IIF(MOD(I + 1, 10) = 0, IIF(MOD(I + 1, 20) = 0, '95', '97') || "
-        "    SUBSTRING(T.CODRE FROM 3 FOR 8), T.CODRE) AS C "
-        "  FROM %1 X INNER JOIN RECTAB T ON T.PK_RECTAB = 1 + MOD(IIF(MOD(I + 1, 10) = 0, I - 1, I), %2)) R")
-                      .arg(numeros(receitas))
-                      .arg(contas));
+    executa(
+        c,
+        QStringLiteral(
+            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL) "
+            "SELECT F, 1, F, C, 1 + MOD(F, 2), 'N', C || '0', 1000 + MOD(F, 90) * 10, 1200 + MOD(F, 90) * 10 FROM ("
+            "  SELECT I + 1 AS F, IIF(MOD(I + 1, 10) = 0, IIF(MOD(I + 1, 20) = 0, '95', '97') || "
+            "    SUBSTRING(T.CODRE FROM 3 FOR 8), T.CODRE) AS C "
+            "  FROM %1 X INNER JOIN RECTAB T ON T.PK_RECTAB = 1 + MOD(IIF(MOD(I + 1, 10) = 0, I - 1, I), %2)) R")
+            .arg(numeros(receitas))
+            .arg(contas));
     // Four entries per ficha; a deduction ficha's entries name the ficha they deduct.
-    executa(c, QStringLiteral(
-        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) "
-        "SELECT I + 1, 1, F, IIF(MOD(F, 10) = 0, F - 1, NULL), DATEADD(MOD(I * 29, 365) DAY TO DATE '%2-01-01'), "
-        "  IIF(MOD(F, 10) = 0, -12.5, 100 + MOD(I, 7)) FROM (SELECT I, 1 + I / 4 AS F FROM %1 X) E")
-                      .arg(numeros(4 * receitas))
-                      .arg(kAno));
+    executa(
+        c,
+        QStringLiteral(
+            "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) "
+            "SELECT I + 1, 1, F, IIF(MOD(F, 10) = 0, F - 1, NULL), DATEADD(MOD(I * 29, 365) DAY TO DATE '%2-01-01'), "
+            "  IIF(MOD(F, 10) = 0, -12.5, 100 + MOD(I, 7)) FROM (SELECT I, 1 + I / 4 AS F FROM %1 X) E")
+            .arg(numeros(4 * receitas))
+            .arg(kAno));
     executa(c, QStringLiteral("DROP TABLE BENCH_N"));
 }
 
@@ -185,9 +196,10 @@ void escritaForcada(const QString &banco, bool ligada)
 // The loaded database of a size, built once (kept unless the schema changed since).
 void preparaBanco(double tamanho)
 {
-    bench::preparaBanco(bancoCarregado(tamanho), nomeTamanho(tamanho) + QStringLiteral(" exercise"),
-                        [](const QString &b) { escritaForcada(b, false); },
-                        [tamanho](platform::db::Connection &c) { povoa(c, tamanho); });
+    bench::preparaBanco(
+        bancoCarregado(tamanho), nomeTamanho(tamanho) + QStringLiteral(" exercise"),
+        [](const QString &b) { escritaForcada(b, false); },
+        [tamanho](platform::db::Connection &c) { povoa(c, tamanho); });
 }
 
 // The installation of a run: ZOLV.INI, the reference database, the code lists and a copy
@@ -225,11 +237,10 @@ void recalculaEstatisticas(const QString &banco)
 {
     platform::db::Connection c(parametros(banco));
     c.open();
-    executa(c, QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN "
-        "FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-        "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0 INTO :N DO "
-        "EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || N || '\"'; END"));
+    executa(c, QStringLiteral("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN "
+                              "FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                              "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0 INTO :N DO "
+                              "EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || N || '\"'; END"));
     c.close();
 }
 
@@ -264,7 +275,8 @@ double leProcedimento(TFDConnection &c, const QString &sql, qint64 *linhas = nul
     return t.elapsed() / 1000.0;
 }
 
-struct Piso {
+struct Piso
+{
     double despesa = 0;
     double receita = 0;
     double total() const { return despesa + receita; }
@@ -278,7 +290,8 @@ Piso piso(TFDConnection &c)
     return p;
 }
 
-struct Resultado {
+struct Resultado
+{
     double geracao = 0;
     Piso piso;
     double ratio() const { return piso.total() > 0 ? geracao / piso.total() : 0.0; }
@@ -371,8 +384,9 @@ int main(int argc, char **argv)
         QStringList resumo;
         for (double t : tamanhos) {
             for (bool estatisticas : {false, true}) {
-                const QString rotulo = nomeTamanho(t) + (estatisticas ? QStringLiteral(" with statistics")
-                                                                      : QStringLiteral(" stale statistics"));
+                const QString rotulo
+                    = nomeTamanho(t)
+                      + (estatisticas ? QStringLiteral(" with statistics") : QStringLiteral(" stale statistics"));
                 std::vector<Resultado> rs;
                 for (int i = 0; i < rodadas; ++i) {
                     preparaInstalacao(t);
@@ -389,9 +403,10 @@ int main(int argc, char **argv)
                 pior = std::max(pior, m.ratio());
                 const auto [gMin, gMax] = std::minmax_element(
                     rs.begin(), rs.end(), [](const Resultado &a, const Resultado &b) { return a.geracao < b.geracao; });
-                const auto [pMin, pMax] = std::minmax_element(
-                    rs.begin(), rs.end(),
-                    [](const Resultado &a, const Resultado &b) { return a.piso.total() < b.piso.total(); });
+                const auto [pMin, pMax]
+                    = std::minmax_element(rs.begin(), rs.end(), [](const Resultado &a, const Resultado &b) {
+                          return a.piso.total() < b.piso.total();
+                      });
                 resumo << QStringLiteral("%1: generation %2 s, floor %3 s, ratio %4 (median of %5; ratios %6-%7, "
                                          "generation %8-%9 s, floor %10-%11 s)")
                               .arg(rotulo, -22)

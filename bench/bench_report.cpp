@@ -104,13 +104,13 @@ int main(int argc, char **argv)
                 "CREATE TABLE T (ID INTEGER NOT NULL, REGIAO VARCHAR(20), CIDADE VARCHAR(30), BAIRRO VARCHAR(30), "
                 "NOME VARCHAR(60), VALOR NUMERIC(18,2))"));
             // 4 regions x 10 cities x 25 districts, rows spread over them.
-            conn.executeImmediate(QStringLiteral(
-                                      "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
-                                      "WHILE (I < %1) DO BEGIN "
-                                      "INSERT INTO T VALUES (:I, 'Região ' || MOD(:I, 4), 'Cidade ' || MOD(:I / 4, 10), "
-                                      "'Bairro ' || MOD(:I / 40, 25), 'Lançamento de despesa número ' || :I, "
-                                      ":I * 0.37 / 3); I = I + 1; END END")
-                                      .arg(rows));
+            conn.executeImmediate(
+                QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                               "WHILE (I < %1) DO BEGIN "
+                               "INSERT INTO T VALUES (:I, 'Região ' || MOD(:I, 4), 'Cidade ' || MOD(:I / 4, 10), "
+                               "'Bairro ' || MOD(:I / 40, 25), 'Lançamento de despesa número ' || :I, "
+                               ":I * 0.37 / 3); I = I + 1; END END")
+                    .arg(rows));
             conn.close();
         }
         report::Relatorio r(report::FormatoLayout::le(QByteArray(kLayout)));

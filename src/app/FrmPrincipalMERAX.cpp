@@ -58,8 +58,7 @@ void mostraErro(const TContexto &ctx, QObject *origem)
         h->AppException(origem, std::current_exception(), &ctx);
 }
 
-template <class F>
-void protegido(const TContexto &ctx, QObject *origem, F &&passo)
+template <class F> void protegido(const TContexto &ctx, QObject *origem, F &&passo)
 {
     try {
         passo();
@@ -79,10 +78,7 @@ QFrame *painelCor(QWidget *pai, const QString &nome, const QColor &cor)
     return p;
 }
 
-QString texto(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
+QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 // The developer switch file in the program folder or in the suite's install folder.
 bool arquivoDepuracao(const TContexto &ctx)
@@ -106,10 +102,7 @@ QString arquivoPrograma(const TContexto &ctx)
     return {};
 }
 
-QIcon icone(QStyle::StandardPixmap p)
-{
-    return QApplication::style()->standardIcon(p);
-}
+QIcon icone(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
 
 } // namespace
 
@@ -151,10 +144,7 @@ bool TfrmPrincipalMERAX::fechaFilhaAtiva(QObject *form)
     return w && fechaFilha(w);
 }
 
-Tdm *TfrmPrincipalMERAX::dm() const
-{
-    return m_ctx.dmOuNulo();
-}
+Tdm *TfrmPrincipalMERAX::dm() const { return m_ctx.dmOuNulo(); }
 
 void TfrmPrincipalMERAX::montaJanela()
 {
@@ -292,11 +282,11 @@ void TfrmPrincipalMERAX::montaMenu()
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setProperty("Tag", kSemTag);
-    MainMenu1->setStyleSheet(QStringLiteral(
-        "QMenuBar { background: white; }"
-        "QMenuBar::item:selected, QMenu::item:selected { background: rgb(0,159,159); color: white;"
-        " border: 1px solid black; }"
-        "QMenu { background: white; }"));
+    MainMenu1->setStyleSheet(
+        QStringLiteral("QMenuBar { background: white; }"
+                       "QMenuBar::item:selected, QMenu::item:selected { background: rgb(0,159,159); color: white;"
+                       " border: 1px solid black; }"
+                       "QMenu { background: white; }"));
     auto item = [this](QMenu *menu, const char *nome, const QString &titulo, auto acao) {
         QAction *a = menu->addAction(titulo);
         a->setObjectName(QString::fromLatin1(nome));
@@ -320,24 +310,24 @@ void TfrmPrincipalMERAX::montaMenu()
     mnRelacionamento->setObjectName(QStringLiteral("mnRelacionamento"));
     mnRelReceita = item(mnRelacionamento, "mnRelReceita", QStringLiteral("Relacionamento da Receita Adm Direta"),
                         [this] { Relacionamento(Relacao::Receita); });
-    mnRelDeducao = item(mnRelacionamento, "mnRelDeducao",
-                        QStringLiteral("Relacionamento da Receita de Dedução Adm Direta"),
-                        [this] { Relacionamento(Relacao::Deducao); });
+    mnRelDeducao
+        = item(mnRelacionamento, "mnRelDeducao", QStringLiteral("Relacionamento da Receita de Dedução Adm Direta"),
+               [this] { Relacionamento(Relacao::Deducao); });
     mnRelacionamento->addSeparator();
     mnRelDespesa = item(mnRelacionamento, "mnRelDespesa", QStringLiteral("Relacionamento da Despesa Adm Direta"),
                         [this] { Relacionamento(Relacao::Despesa); });
-    mnRelCamposDespesa = item(mnRelacionamento, "mnRelCamposDespesa",
-                              QStringLiteral("Relacionamento dos Campos da Despesa no MERAX"),
-                              [this] { RelacionamentoCamposDespesa(); });
+    mnRelCamposDespesa
+        = item(mnRelacionamento, "mnRelCamposDespesa", QStringLiteral("Relacionamento dos Campos da Despesa no MERAX"),
+               [this] { RelacionamentoCamposDespesa(); });
 
     mnRelatorios = MainMenu1->addMenu(QStringLiteral("Relatórios   "));
     mnRelatorios->setObjectName(QStringLiteral("mnRelatorios"));
-    mnRelDespesaCat1 = item(mnRelatorios, "mnRelDespesaCat1",
-                            QStringLiteral("01 - Comparativo da Despesa Autorizada/Realizada"),
-                            [this] { AbreModal(QStringLiteral("TfrmconsolidacaoDespesaCat1")); });
-    mnRelComparaReceita = item(mnRelatorios, "mnRelComparaReceita",
-                               QStringLiteral("02 - Comparativo da Receita Prevista/Arrecadada"),
-                               [this] { AbreModal(QStringLiteral("TfrmconsolidacaocomparaReceita")); });
+    mnRelDespesaCat1
+        = item(mnRelatorios, "mnRelDespesaCat1", QStringLiteral("01 - Comparativo da Despesa Autorizada/Realizada"),
+               [this] { AbreModal(QStringLiteral("TfrmconsolidacaoDespesaCat1")); });
+    mnRelComparaReceita
+        = item(mnRelatorios, "mnRelComparaReceita", QStringLiteral("02 - Comparativo da Receita Prevista/Arrecadada"),
+               [this] { AbreModal(QStringLiteral("TfrmconsolidacaocomparaReceita")); });
 }
 
 void TfrmPrincipalMERAX::FormCreate()
@@ -530,7 +520,7 @@ QWidget *TfrmPrincipalMERAX::ABRE(const QString &classe)
         return nullptr;
     fechaFilha(nullptr);
     if (filhaAtiva())
-        return nullptr;   // the open screen stayed (its edits could not be saved)
+        return nullptr; // the open screen stayed (its edits could not be saved)
     setUpdatesEnabled(false);
     QWidget *tela = nullptr;
     try {
@@ -578,7 +568,8 @@ void TfrmPrincipalMERAX::Relacionamento(Relacao tipo)
 {
     const int ano = exercicioCliente();
     const bool antigo = ano <= 2020;
-    const FabricaTela fabrica = m_telas.fabrica(antigo ? QStringLiteral("TFRelacionar") : QStringLiteral("TFRelacionar2021"));
+    const FabricaTela fabrica
+        = m_telas.fabrica(antigo ? QStringLiteral("TFRelacionar") : QStringLiteral("TFRelacionar2021"));
     if (!fabrica)
         return;
     std::unique_ptr<QWidget> tela(fabrica(this));
@@ -633,15 +624,9 @@ void TfrmPrincipalMERAX::spGeraClick()
     ABRE(exercicioCliente() <= 2020 ? QStringLiteral("TfrmGerarBimestral") : QStringLiteral("TfrmGerarBimestral2021"));
 }
 
-void TfrmPrincipalMERAX::sbClick()
-{
-    AbreModal(QStringLiteral("TFrmConverteCSV"));
-}
+void TfrmPrincipalMERAX::sbClick() { AbreModal(QStringLiteral("TFrmConverteCSV")); }
 
-void TfrmPrincipalMERAX::spDigitaClick()
-{
-    AbreModal(QStringLiteral("TfrmMatriculas"));
-}
+void TfrmPrincipalMERAX::spDigitaClick() { AbreModal(QStringLiteral("TfrmMatriculas")); }
 
 void TfrmPrincipalMERAX::SpeedButton1Click()
 {

@@ -37,8 +37,8 @@ public:
     // The window of ctx's main data module, opening the screens of telas (both must
     // outlive it). args: the whole command line, program first. Runs FormCreate: a failed
     // hand-off ends the program (ctx.finalizaPrograma) before the window exists.
-    TfrmPrincipalMERAX(TContexto &ctx, const TRegistroTelas &telas, const QStringList &args,
-                       QWidget *parent = nullptr, RotinaCatalogo rotinaCatalogo = {});
+    TfrmPrincipalMERAX(TContexto &ctx, const TRegistroTelas &telas, const QStringList &args, QWidget *parent = nullptr,
+                       RotinaCatalogo rotinaCatalogo = {});
     ~TfrmPrincipalMERAX() override;
 
     // Non-zero when the show steps refused the start (outdated database script, first

@@ -6,15 +6,15 @@
 
 namespace {
 
-const char *const kEstilo =
-    "TGrupoBotoes { background: rgb(0,127,127); }"
-    "QFrame#grupo { background: rgb(0,127,127); border: 4px solid rgb(0,127,127); }"
-    "QToolButton[papel=\"titulo\"] { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #e8f4f4,"
-    " stop:1 #9fcfcf); color: black; font-weight: bold; border: 1px solid #005f5f; padding: 4px;"
-    " text-align: left; }"
-    "QToolButton[papel=\"botao\"] { background: transparent; color: white; font-weight: bold;"
-    " border: none; padding: 6px; }"
-    "QToolButton[papel=\"botao\"]:hover { background: rgb(0,159,159); }";
+const char *const kEstilo
+    = "TGrupoBotoes { background: rgb(0,127,127); }"
+      "QFrame#grupo { background: rgb(0,127,127); border: 4px solid rgb(0,127,127); }"
+      "QToolButton[papel=\"titulo\"] { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #e8f4f4,"
+      " stop:1 #9fcfcf); color: black; font-weight: bold; border: 1px solid #005f5f; padding: 4px;"
+      " text-align: left; }"
+      "QToolButton[papel=\"botao\"] { background: transparent; color: white; font-weight: bold;"
+      " border: none; padding: 6px; }"
+      "QToolButton[papel=\"botao\"]:hover { background: rgb(0,159,159); }";
 
 } // namespace
 
@@ -59,8 +59,7 @@ QFrame *TGrupoBotoes::adicionaGrupo(const QString &nome, const QString &titulo, 
     return quadro;
 }
 
-QToolButton *TGrupoBotoes::adicionaBotao(QFrame *grupo, const QString &nome, const QString &titulo,
-                                         const QIcon &icone)
+QToolButton *TGrupoBotoes::adicionaBotao(QFrame *grupo, const QString &nome, const QString &titulo, const QIcon &icone)
 {
     for (const Grupo &g : m_grupos) {
         if (g.quadro != grupo)

@@ -108,9 +108,8 @@ void instalaServicos(TContexto &ctx)
     ctx.visualizaRelatorio = [&ctx](const report::Relatorio &relatorio, const QString &titulo, const QString &nome) {
         return TVisualizadorRelatorio::visualizaNomeado(ctx.interacao(), relatorio, titulo, nome);
     };
-    ctx.planoPadraoPCASP = [&ctx] {
-        return ctx.dmPCASP && ctx.dmPCASP->PCASP_OBJ && ctx.dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao();
-    };
+    ctx.planoPadraoPCASP
+        = [&ctx] { return ctx.dmPCASP && ctx.dmPCASP->PCASP_OBJ && ctx.dmPCASP->PCASP_OBJ->GetUtilizaPlanoPadrao(); };
 }
 
 } // namespace
@@ -144,15 +143,13 @@ struct TPrograma::Estado
     std::unique_ptr<TAcessoAnalytics> analytics;
 };
 
-TPrograma::TPrograma(platform::ui::Interaction *interacao) : m_estado(std::make_unique<Estado>())
+TPrograma::TPrograma(platform::ui::Interaction *interacao)
+    : m_estado(std::make_unique<Estado>())
 {
     m_estado->interacao = interacao;
 }
 
-TPrograma::~TPrograma()
-{
-    encerra();
-}
+TPrograma::~TPrograma() { encerra(); }
 
 int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
 {
@@ -303,25 +300,13 @@ void TPrograma::encerraModulos()
     e.ctx.reset();
 }
 
-void TPrograma::encerra()
-{
-    encerraModulos();
-}
+void TPrograma::encerra() { encerraModulos(); }
 
-TContexto *TPrograma::contexto() const
-{
-    return m_estado->ctx.get();
-}
+TContexto *TPrograma::contexto() const { return m_estado->ctx.get(); }
 
-TfrmPrincipalMERAX *TPrograma::janela() const
-{
-    return m_estado->janela.data();
-}
+TfrmPrincipalMERAX *TPrograma::janela() const { return m_estado->janela.data(); }
 
-TRegistroTelas &TPrograma::telas()
-{
-    return m_estado->telas;
-}
+TRegistroTelas &TPrograma::telas() { return m_estado->telas; }
 
 int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
 {

@@ -8,10 +8,7 @@ void TRegistroTelas::registra(const QString &classe, FabricaTela fabrica)
         m_fabricas.remove(classe);
 }
 
-FabricaTela TRegistroTelas::fabrica(const QString &classe) const
-{
-    return m_fabricas.value(classe);
-}
+FabricaTela TRegistroTelas::fabrica(const QString &classe) const { return m_fabricas.value(classe); }
 
 QStringList TRegistroTelas::classes() const
 {

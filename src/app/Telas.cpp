@@ -39,8 +39,8 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
         const Tdm *principal = ctx.dmOuNulo();
         if (!principal)
             return 0;
-        const QString ano = principal->ANO.trimmed().isEmpty() && principal->CadCli ? principal->CadCli->Exercicio()
-                                                                                     : principal->ANO;
+        const QString ano
+            = principal->ANO.trimmed().isEmpty() && principal->CadCli ? principal->CadCli->Exercicio() : principal->ANO;
         return ano.trimmed().toInt();
     };
     s.mascaraFonte = [&ctx] {
@@ -72,9 +72,8 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
         principal->qrCliente->close();
         principal->qrCliente->open();
     };
-    s.filtroEmpresa = [&ctx](const QString &alias, const QString &conector) {
-        return ctx.filtroEmpresa(alias, conector);
-    };
+    s.filtroEmpresa
+        = [&ctx](const QString &alias, const QString &conector) { return ctx.filtroEmpresa(alias, conector); };
     return s;
 }
 
@@ -88,66 +87,69 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
 void registraTelas(TRegistroTelas &registro, TContexto &ctx, std::function<TdmRelatorios *()> relatorios)
 {
     registro.registra(QStringLiteral("TfrmGerarBimestral"),
-                 [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral(ctx, parent); });
+                      [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral(ctx, parent); });
     registro.registra(QStringLiteral("TfrmGerarBimestral2021"),
-                 [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(ctx, parent); });
+                      [&ctx](QWidget *parent) -> QWidget * { return new TfrmGerarBimestral2021(ctx, parent); });
     registro.registra(QStringLiteral("TFRelacionar"),
-                 [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar(ctx, parent); });
+                      [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar(ctx, parent); });
     registro.registra(QStringLiteral("TFRelacionar2021"),
-                 [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar2021(ctx, parent); });
+                      [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionar2021(ctx, parent); });
     registro.registra(QStringLiteral("TFRelacionaMERAX"),
-                 [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(ctx, parent); });
+                      [&ctx](QWidget *parent) -> QWidget * { return new TFRelacionaMERAX(ctx, parent); });
     registro.registra(QStringLiteral("TFrmVinculo"),
-                 [&ctx](QWidget *parent) -> QWidget * { return new TFrmVinculo(ctx, parent); });
+                      [&ctx](QWidget *parent) -> QWidget * { return new TFrmVinculo(ctx, parent); });
     registro.registra(QStringLiteral("TfrmRecursos"),
-                 [&ctx](QWidget *parent) -> QWidget * { return new TfrmRecursos(ctx, parent); });
+                      [&ctx](QWidget *parent) -> QWidget * { return new TfrmRecursos(ctx, parent); });
     registro.registra(QStringLiteral("TfrmEDInfantil"),
-                 [&ctx](QWidget *parent) -> QWidget * { return new TfrmEDInfantil(ctx, parent); });
+                      [&ctx](QWidget *parent) -> QWidget * { return new TfrmEDInfantil(ctx, parent); });
     registro.registra(QStringLiteral("TFrmConverteCSV"),
-                 [&ctx](QWidget *parent) -> QWidget * { return new TFrmConverteCSV(ctx, parent); });
+                      [&ctx](QWidget *parent) -> QWidget * { return new TFrmConverteCSV(ctx, parent); });
     registro.registra(QStringLiteral("TfrmMatriculas"),
-                 [&ctx](QWidget *parent) -> QWidget * { return new TfrmMatriculas(ctx, parent); });
+                      [&ctx](QWidget *parent) -> QWidget * { return new TfrmMatriculas(ctx, parent); });
     // The expense comparison report: its print-log button opens the viewer on the report's
     // own entries; the marks button the day-care screen when this build has one.
-    registro.registra(QStringLiteral("TfrmconsolidacaoDespesaCat1"), [&ctx, &registro, relatorios](QWidget *parent) -> QWidget * {
-        TfrmconsolidacaoDespesaCat1::Servicos s;
-        s.abreLogImpressao = [&ctx, &registro](QWidget *dono, const QString &origem) {
-            const FabricaTela fabrica = registro.fabrica(QStringLiteral("TfrmLogImp"));
-            std::unique_ptr<QWidget> log(fabrica ? fabrica(dono) : nullptr);
-            if (auto *viewer = qobject_cast<TfrmLogImp *>(log.get())) {
-                viewer->_Origem = origem;
-                viewer->setWindowFlag(Qt::Window, true);
-                ctx.interacao().showModal(*viewer);
-            }
-        };
-        s.abreClassificacao = [&ctx, &registro](QWidget *dono) {
-            const FabricaTela fabrica = registro.fabrica(QStringLiteral("TfrmEDInfantil"));
-            std::unique_ptr<QWidget> tela(fabrica ? fabrica(dono) : nullptr);
-            if (tela) {
-                tela->setWindowFlag(Qt::Window, true);
-                ctx.interacao().showModal(*tela);
-            }
-        };
-        s.abreFonteSTN = [&ctx](QWidget *dono) {
-            Tdm *principal = ctx.dmOuNulo();
-            if (!principal)
-                return QString();
-            TFrmFonteSTN f(ctx.interacao(), principal->Conexao.connection(), servicosPesquisa(ctx), dono);
-            if (ctx.interacao().showModal(f) != QDialog::Accepted || !f.CDSFonteSTN.isActive() || f.CDSFonteSTN.isEmpty())
-                return QString();
-            return f.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString().trimmed();
-        };
-        // "&Layout ": the layout manager over the screen's own report module.
-        s.abreGerenciadorLayout = [relatorios](QWidget *, TdmConsolidacaoCategoria &dados) {
-            if (TdmRelatorios *r = relatorios ? relatorios() : nullptr)
-                r->AbrirGerenciadorLayout(QStringLiteral("frmconsolidacaoDespesaCat1"), QString(), dados.Relatorio,
-                                          dados.Relatorio);
-        };
-        return new TfrmconsolidacaoDespesaCat1(ctx, relatorios ? relatorios() : nullptr, std::move(s), parent);
-    });
-    registro.registra(QStringLiteral("TfrmconsolidacaocomparaReceita"), [&ctx, relatorios](QWidget *parent) -> QWidget * {
-        return new TfrmconsolidacaocomparaReceita(ctx, relatorios ? relatorios() : nullptr, parent);
-    });
+    registro.registra(
+        QStringLiteral("TfrmconsolidacaoDespesaCat1"), [&ctx, &registro, relatorios](QWidget *parent) -> QWidget * {
+            TfrmconsolidacaoDespesaCat1::Servicos s;
+            s.abreLogImpressao = [&ctx, &registro](QWidget *dono, const QString &origem) {
+                const FabricaTela fabrica = registro.fabrica(QStringLiteral("TfrmLogImp"));
+                std::unique_ptr<QWidget> log(fabrica ? fabrica(dono) : nullptr);
+                if (auto *viewer = qobject_cast<TfrmLogImp *>(log.get())) {
+                    viewer->_Origem = origem;
+                    viewer->setWindowFlag(Qt::Window, true);
+                    ctx.interacao().showModal(*viewer);
+                }
+            };
+            s.abreClassificacao = [&ctx, &registro](QWidget *dono) {
+                const FabricaTela fabrica = registro.fabrica(QStringLiteral("TfrmEDInfantil"));
+                std::unique_ptr<QWidget> tela(fabrica ? fabrica(dono) : nullptr);
+                if (tela) {
+                    tela->setWindowFlag(Qt::Window, true);
+                    ctx.interacao().showModal(*tela);
+                }
+            };
+            s.abreFonteSTN = [&ctx](QWidget *dono) {
+                Tdm *principal = ctx.dmOuNulo();
+                if (!principal)
+                    return QString();
+                TFrmFonteSTN f(ctx.interacao(), principal->Conexao.connection(), servicosPesquisa(ctx), dono);
+                if (ctx.interacao().showModal(f) != QDialog::Accepted || !f.CDSFonteSTN.isActive()
+                    || f.CDSFonteSTN.isEmpty())
+                    return QString();
+                return f.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString().trimmed();
+            };
+            // "&Layout ": the layout manager over the screen's own report module.
+            s.abreGerenciadorLayout = [relatorios](QWidget *, TdmConsolidacaoCategoria &dados) {
+                if (TdmRelatorios *r = relatorios ? relatorios() : nullptr)
+                    r->AbrirGerenciadorLayout(QStringLiteral("frmconsolidacaoDespesaCat1"), QString(), dados.Relatorio,
+                                              dados.Relatorio);
+            };
+            return new TfrmconsolidacaoDespesaCat1(ctx, relatorios ? relatorios() : nullptr, std::move(s), parent);
+        });
+    registro.registra(QStringLiteral("TfrmconsolidacaocomparaReceita"),
+                      [&ctx, relatorios](QWidget *parent) -> QWidget * {
+                          return new TfrmconsolidacaocomparaReceita(ctx, relatorios ? relatorios() : nullptr, parent);
+                      });
     // The print-log viewer, for the report forms' "Log de impressão" button.
     registro.registra(QStringLiteral("TfrmLogImp"), [&ctx](QWidget *parent) -> QWidget * {
         Tdm *principal = ctx.dmOuNulo();

@@ -1,6 +1,3 @@
 #include "app/Programa.h"
 
-int main(int argc, char **argv)
-{
-    return EntradaPrograma(argc, argv);
-}
+int main(int argc, char **argv) { return EntradaPrograma(argc, argv); }

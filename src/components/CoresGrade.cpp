@@ -11,15 +11,9 @@
 
 namespace components {
 
-QColor corTColor(int cor)
-{
-    return QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF);
-}
+QColor corTColor(int cor) { return QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF); }
 
-QColor corLinha(int recNo)
-{
-    return corTColor(recNo % 2 == 1 ? kCorLinhaImpar : kCorLinhaPar);
-}
+QColor corLinha(int recNo) { return corTColor(recNo % 2 == 1 ? kCorLinhaImpar : kCorLinhaPar); }
 
 void aplicaCorSelecao(QAbstractItemView *grade, int cor)
 {

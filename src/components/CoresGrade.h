@@ -19,7 +19,7 @@ namespace components {
 QColor corTColor(int cor);
 
 inline constexpr int kCorLinhaImpar = 15134703; // E6EFEF
-inline constexpr int kCorLinhaPar = 15726583;   // EFF7F7
+inline constexpr int kCorLinhaPar = 15726583; // EFF7F7
 inline constexpr int kCorSelecao = 10280695;
 
 // Background of a row by its record number (1-based): odd and even shades.

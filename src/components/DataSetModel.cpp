@@ -12,7 +12,8 @@
 #include <QTableView>
 
 TDataSetModel::TDataSetModel(platform::DataSet *dataSet, QObject *parent)
-    : QAbstractTableModel(parent), m_dataSet(dataSet)
+    : QAbstractTableModel(parent)
+    , m_dataSet(dataSet)
 {
     if (dataSet) {
         connect(dataSet, &platform::DataSet::dataChanged, this, &TDataSetModel::recarrega);
@@ -79,15 +80,9 @@ void TDataSetModel::valoresMudaram()
         emit dataChanged(index(0, 0), index(m_linhas - 1, int(m_colunas.size()) - 1));
 }
 
-int TDataSetModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_linhas;
-}
+int TDataSetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_linhas; }
 
-int TDataSetModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_colunas.size());
-}
+int TDataSetModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_colunas.size()); }
 
 QString TDataSetModel::textoExibido(const QVariant &valor)
 {
@@ -96,14 +91,10 @@ QString TDataSetModel::textoExibido(const QVariant &valor)
     if (valor.metaType() == QMetaType::fromType<platform::Decimal>())
         return valor.value<platform::Decimal>().toString(QLatin1Char(','));
     switch (valor.typeId()) {
-    case QMetaType::QDate:
-        return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime:
-        return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    case QMetaType::Bool:
-        return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return valor.toString();
+    case QMetaType::QDate: return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::Bool: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return valor.toString();
     }
 }
 
@@ -114,16 +105,12 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
         return {};
     const platform::Record registro = m_dataSet->recordAt(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return textoExibido(registro.value(m_indices.at(index.column())));
-    case Qt::EditRole:
-        return registro.value(m_indices.at(index.column()));
+    case Qt::DisplayRole: return textoExibido(registro.value(m_indices.at(index.column())));
+    case Qt::EditRole: return registro.value(m_indices.at(index.column()));
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:
-    case Qt::FontRole:
-        return m_aparencia ? m_aparencia(registro, index.row(), role) : QVariant();
-    default:
-        return {};
+    case Qt::FontRole: return m_aparencia ? m_aparencia(registro, index.row(), role) : QVariant();
+    default: return {};
     }
 }
 
@@ -141,8 +128,7 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
-                           : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }
 
 void TDataSetModel::ligaGrade(QTableView *grade)
@@ -160,14 +146,13 @@ void TDataSetModel::ligaGrade(QTableView *grade)
     larguraDosTitulos();
     connect(this, &QAbstractItemModel::modelReset, grade, larguraDosTitulos);
     connect(this, &QAbstractItemModel::headerDataChanged, grade, larguraDosTitulos);
-    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) {
-                if (m_movendo || !atual.isValid() || !m_dataSet || !m_dataSet->isActive())
-                    return;
-                m_movendo = true;
-                m_dataSet->setRecNo(atual.row() + 1);
-                m_movendo = false;
-            });
+    connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
+        if (m_movendo || !atual.isValid() || !m_dataSet || !m_dataSet->isActive())
+            return;
+        m_movendo = true;
+        m_dataSet->setRecNo(atual.row() + 1);
+        m_movendo = false;
+    });
     mostraCursor();
 }
 
@@ -179,7 +164,7 @@ void TDataSetModel::mostraCursor()
     if (linha < 0 || linha >= m_linhas || m_colunas.isEmpty())
         return;
     m_movendo = true;
-    m_grade->selectionModel()->setCurrentIndex(
-        index(linha, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_grade->selectionModel()->setCurrentIndex(index(linha, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_movendo = false;
 }

@@ -15,13 +15,14 @@ class QTableView;
 namespace platform {
 class DataSet;
 class Record;
-}
+} // namespace platform
 
 class TDataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    struct Coluna {
+    struct Coluna
+    {
         QString campo;
         QString titulo; // the field name when empty
     };

@@ -10,7 +10,8 @@
 
 #include <cmath>
 
-TEvCheckBox::TEvCheckBox(QWidget *parent) : QWidget(parent)
+TEvCheckBox::TEvCheckBox(QWidget *parent)
+    : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     resize(120, 17);

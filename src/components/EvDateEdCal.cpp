@@ -16,12 +16,12 @@ namespace {
 
 // The colours the calendar is drawn with.
 const QColor kFundoForm(0x00, 0x00, 0x40);
-const QColor kTituloAtivo(0x00, 0x54, 0xE3);    // active caption
-const QColor kTextoTitulo(Qt::white);           // caption text
-const QColor kTituloInativo(0x7A, 0x96, 0xDF);  // inactive caption
-const QColor kTextoInativo(0xD8, 0xE4, 0xF8);   // inactive caption text
-const QColor kTituloAtivado(0x2B, 0x44, 0x53);  // caption while the calendar is active
-const QColor kFaceBotao(0xEC, 0xE9, 0xD8);      // button face
+const QColor kTituloAtivo(0x00, 0x54, 0xE3); // active caption
+const QColor kTextoTitulo(Qt::white); // caption text
+const QColor kTituloInativo(0x7A, 0x96, 0xDF); // inactive caption
+const QColor kTextoInativo(0xD8, 0xE4, 0xF8); // inactive caption text
+const QColor kTituloAtivado(0x2B, 0x44, 0x53); // caption while the calendar is active
+const QColor kFaceBotao(0xEC, 0xE9, 0xD8); // button face
 const QColor kCinza(0x80, 0x80, 0x80);
 const QColor kJanela(Qt::white);
 const QColor kTextoJanela(Qt::black);
@@ -67,7 +67,9 @@ QPixmap figuraSeta(bool direita)
 
 // ---- arrows ----
 
-TBotaoPequeno::TBotaoPequeno(const QPixmap &figura, QWidget *parent) : QToolButton(parent), m_figura(figura)
+TBotaoPequeno::TBotaoPequeno(const QPixmap &figura, QWidget *parent)
+    : QToolButton(parent)
+    , m_figura(figura)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -95,7 +97,8 @@ void TSetaMes::mouseReleaseEvent(QMouseEvent *e)
     QToolButton::mouseReleaseEvent(e);
 }
 
-TUpDownMes::TUpDownMes(QWidget *parent) : QWidget(parent)
+TUpDownMes::TUpDownMes(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("UpDownMonth"));
     setFixedSize(30, 13);
@@ -114,7 +117,9 @@ TUpDownMes::TUpDownMes(QWidget *parent) : QWidget(parent)
 
 // ---- grid ----
 
-TGradeDias::TGradeDias(TFrmDateEdCal *form, QWidget *parent) : QWidget(parent), m_form(form)
+TGradeDias::TGradeDias(TFrmDateEdCal *form, QWidget *parent)
+    : QWidget(parent)
+    , m_form(form)
 {
     setObjectName(QStringLiteral("StrGrid"));
     setFocusPolicy(Qt::StrongFocus);
@@ -203,11 +208,8 @@ void TGradeDias::keyPressEvent(QKeyEvent *e)
             m_form->selecionaCelula(i + cal::kColunas);
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_form->escolhe();
-        return;
-    default:
-        e->ignore(); // Esc and the rest go to the calendar
+    case Qt::Key_Enter: m_form->escolhe(); return;
+    default: e->ignore(); // Esc and the rest go to the calendar
     }
 }
 
@@ -310,7 +312,8 @@ void TFrmDateEdCal::preenche()
     QString mes = localeDoPrograma().monthName(FActiveDate.month(), QLocale::LongFormat);
     if (!mes.isEmpty() && mes[0] >= QLatin1Char('a') && mes[0] <= QLatin1Char('z'))
         mes[0] = mes[0].toUpper();
-    m_panMonth->setText(mes + QLatin1Char('/') + QString::number(FActiveDate.year()).rightJustified(4, QLatin1Char('0')));
+    m_panMonth->setText(mes + QLatin1Char('/')
+                        + QString::number(FActiveDate.year()).rightJustified(4, QLatin1Char('0')));
     FChangingCel = true;
     m_cursor = cal::celulaDe(FActiveDate);
     FChangingCel = false;

@@ -8,7 +8,8 @@
 #include <QPainter>
 #include <QStyleOptionToolButton>
 
-TEvBtnDateEdit::TEvBtnDateEdit(QWidget *parent) : QToolButton(parent)
+TEvBtnDateEdit::TEvBtnDateEdit(QWidget *parent)
+    : QToolButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -46,7 +47,9 @@ void TEvBtnDateEdit::paintEvent(QPaintEvent *e)
     moldura(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
 }
 
-TEvDateEdit::TEvDateEdit(QWidget *parent, const platform::Clock &relogio) : QLineEdit(parent), m_relogio(relogio)
+TEvDateEdit::TEvDateEdit(QWidget *parent, const platform::Clock &relogio)
+    : QLineEdit(parent)
+    , m_relogio(relogio)
 {
     m_botao = new TEvBtnDateEdit(this);
     m_botao->setObjectName(QStringLiteral("FButton"));
@@ -61,10 +64,7 @@ TEvDateEdit::TEvDateEdit(QWidget *parent, const platform::Clock &relogio) : QLin
     connect(this, &QLineEdit::textEdited, this, [this] { textoMudou(); });
 }
 
-QString TEvDateEdit::formato() const
-{
-    return m_century ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy");
-}
+QString TEvDateEdit::formato() const { return m_century ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yy"); }
 
 int TEvDateEdit::diasDoMes(int mes, int ano)
 {
@@ -293,7 +293,8 @@ void TEvDateEdit::focusOutEvent(QFocusEvent *evento)
         selectAll();
         QLineEdit::focusOutEvent(evento);
         // The focus stays in the edit.
-        QMetaObject::invokeMethod(this, [this] { setFocus(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setFocus(); }, Qt::QueuedConnection);
         return;
     }
     m_data = interpreta(normaliza(displayText()));
@@ -359,7 +360,4 @@ void TEvDateEdit::setEnabledBtn(bool habilitado) { m_botao->setEnabled(habilitad
 QString TEvDateEdit::HintBtn() const { return m_botao->toolTip(); }
 void TEvDateEdit::setHintBtn(const QString &dica) { m_botao->setToolTip(dica); }
 
-void TEvDateEdit::ShowCalendar()
-{
-    TFrmDateEdCal::daExecucao()->abre(this, m_relogio.today());
-}
+void TEvDateEdit::ShowCalendar() { TFrmDateEdCal::daExecucao()->abre(this, m_relogio.today()); }

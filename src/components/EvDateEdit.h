@@ -96,7 +96,10 @@ protected:
     void resizeEvent(QResizeEvent *evento) override;
 
 private:
-    struct Partes { int dia = 0, mes = 0, ano = 0; };
+    struct Partes
+    {
+        int dia = 0, mes = 0, ano = 0;
+    };
     Partes divide(const QString &texto) const;
     QString formato() const;
     void aplicaMascara();

@@ -14,7 +14,8 @@
 namespace {
 
 // Shared by every instance: the highlighted control and what it had before.
-struct Destaque {
+struct Destaque
+{
     QPointer<QWidget> controle;
     QPalette paleta;
     QFont fonte;
@@ -52,8 +53,9 @@ void restaura()
 } // namespace
 
 TEvFocusColor::TEvFocusColor(QObject *owner)
-    : QObject(owner), m_color(QApplication::palette().color(QPalette::ToolTipBase)),
-      m_font(owner && owner->isWidgetType() ? static_cast<QWidget *>(owner)->font() : QApplication::font())
+    : QObject(owner)
+    , m_color(QApplication::palette().color(QPalette::ToolTipBase))
+    , m_font(owner && owner->isWidgetType() ? static_cast<QWidget *>(owner)->font() : QApplication::font())
 {
     // The newest highlighter takes over the focus changes; the shared state starts anew.
     restaura();
@@ -134,8 +136,28 @@ void TEvFocusColor::reaplica()
         mudaFoco(QApplication::focusWidget());
 }
 
-void TEvFocusColor::setChangeColor(bool on) { m_changeColor = on; reaplica(); }
-void TEvFocusColor::setChangeFont(bool on) { m_changeFont = on; reaplica(); }
-void TEvFocusColor::setColor(const QColor &c) { m_color = c; reaplica(); }
-void TEvFocusColor::setFont(const QFont &f) { m_font = f; reaplica(); }
-void TEvFocusColor::setSpecialControls(const QStringList &l) { m_special = l; reaplica(); }
+void TEvFocusColor::setChangeColor(bool on)
+{
+    m_changeColor = on;
+    reaplica();
+}
+void TEvFocusColor::setChangeFont(bool on)
+{
+    m_changeFont = on;
+    reaplica();
+}
+void TEvFocusColor::setColor(const QColor &c)
+{
+    m_color = c;
+    reaplica();
+}
+void TEvFocusColor::setFont(const QFont &f)
+{
+    m_font = f;
+    reaplica();
+}
+void TEvFocusColor::setSpecialControls(const QStringList &l)
+{
+    m_special = l;
+    reaplica();
+}

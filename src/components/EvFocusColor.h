@@ -12,7 +12,15 @@
 
 class QWidget;
 
-enum TEvFocusControl { fcEdit = 1, fcMemo = 2, fcComboBox = 4, fcListBox = 8, fcRichEdit = 16, fcTreeView = 32, fcListView = 64 };
+enum TEvFocusControl {
+    fcEdit = 1,
+    fcMemo = 2,
+    fcComboBox = 4,
+    fcListBox = 8,
+    fcRichEdit = 16,
+    fcTreeView = 32,
+    fcListView = 64
+};
 
 class TEvFocusColor : public QObject
 {

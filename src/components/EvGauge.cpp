@@ -13,16 +13,14 @@ int arredonda(float v) { return int(std::nearbyint(v)); }
 
 } // namespace
 
-TEvGauge::TEvGauge(QWidget *parent) : QWidget(parent)
+TEvGauge::TEvGauge(QWidget *parent)
+    : QWidget(parent)
 {
     m_color = palette().color(QPalette::Button); // clBtnFace
     resize(200, 18);
 }
 
-int TEvGauge::FrameWidth() const
-{
-    return (m_border == bsSingle ? 1 : 0) + (m_bevel != bvNone ? 1 : 0) + m_margin;
-}
+int TEvGauge::FrameWidth() const { return (m_border == bsSingle ? 1 : 0) + (m_bevel != bvNone ? 1 : 0) + m_margin; }
 
 int TEvGauge::BoxWidth() const
 {
@@ -31,20 +29,11 @@ int TEvGauge::BoxWidth() const
     return std::min(bw, 255); // an 8-bit quantity: wider boxes stop at 255 instead of wrapping
 }
 
-float TEvGauge::Ratio() const
-{
-    return float(m_progress) / float(m_max - m_min);
-}
+float TEvGauge::Ratio() const { return float(m_progress) / float(m_max - m_min); }
 
-QString TEvGauge::PercentText() const
-{
-    return QString::number(arredonda(Ratio() * 100.0f)) + QLatin1Char('%');
-}
+QString TEvGauge::PercentText() const { return QString::number(arredonda(Ratio() * 100.0f)) + QLatin1Char('%'); }
 
-int TEvGauge::BarWidth() const
-{
-    return arredonda(float(std::max(0, width() - 2 * FrameWidth())) * Ratio());
-}
+int TEvGauge::BarWidth() const { return arredonda(float(std::max(0, width() - 2 * FrameWidth())) * Ratio()); }
 
 int TEvGauge::BoxesDrawn() const { return arredonda(Ratio() * float(m_boxNumber)); }
 
@@ -285,9 +274,7 @@ void TEvGauge::paintEvent(QPaintEvent *)
             }
             break;
         }
-        case gsBar:
-            q.fillRect(QRect(0, 0, arredonda(float(w) * ratio), h), m_boxColor);
-            break;
+        case gsBar: q.fillRect(QRect(0, 0, arredonda(float(w) * ratio), h), m_boxColor); break;
         case gsImage:
             if (!m_image.isNull()) {
                 const QRect alvo(0, 0, arredonda(float(w) * ratio), h);

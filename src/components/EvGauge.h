@@ -22,11 +22,11 @@ public:
     explicit TEvGauge(QWidget *parent = nullptr);
 
     int Progress() const { return m_progress; }
-    void setProgress(int value);             // clamped into MinValue..MaxValue
+    void setProgress(int value); // clamped into MinValue..MaxValue
     int MaxValue() const { return m_max; }
-    void setMaxValue(int value);             // only when different and above MinValue
+    void setMaxValue(int value); // only when different and above MinValue
     int MinValue() const { return m_min; }
-    void setMinValue(int value);             // only when different and below MaxValue
+    void setMinValue(int value); // only when different and below MaxValue
     void Add(int value);
     void Initialize(int min, int max);
 
@@ -39,15 +39,15 @@ public:
     QColor BoxColor() const { return m_boxColor; }
     void setBoxColor(const QColor &c);
     int BoxNumber() const { return m_boxNumber; }
-    void setBoxNumber(int n);                // 2..100
+    void setBoxNumber(int n); // 2..100
     int BoxSpace() const { return m_boxSpace; }
-    void setBoxSpace(int n);                 // 1..10
+    void setBoxSpace(int n); // 1..10
     TEvGaugeStyle GaugeStyle() const { return m_style; }
     void setGaugeStyle(TEvGaugeStyle s);
     const QImage &Image() const { return m_image; }
     void setImage(const QImage &image);
     int Margin() const { return m_margin; }
-    void setMargin(int n);                   // 0..9
+    void setMargin(int n); // 0..9
     bool ShowPercent() const { return m_showPercent; }
     void setShowPercent(bool on);
     QColor Color() const { return m_color; } // background of the gauge area
@@ -61,7 +61,7 @@ public:
     int FrameWidth() const;
     int BoxWidth() const;
     float Ratio() const;
-    QString PercentText() const;             // "20%"
+    QString PercentText() const; // "20%"
     // Width of the filled bar in the gauge area (gsBar), boxes drawn (gsBoxes).
     int BarWidth() const;
     int BoxesDrawn() const;
@@ -79,7 +79,7 @@ private:
     bool m_autoSize = true;
     TEvGaugeBevel m_bevel = bvLowered;
     TEvGaugeBorder m_border = bsNone;
-    QColor m_boxColor = QColor(0, 0, 128);   // clNavy
+    QColor m_boxColor = QColor(0, 0, 128); // clNavy
     int m_boxNumber = 20;
     int m_boxSpace = 1;
     TEvGaugeStyle m_style = gsBoxes;

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-
 namespace {
 
 // a / b rounded to the nearest integer, halves to the even neighbour (b > 0).
@@ -26,7 +25,8 @@ int canal(int inicio, int fim, int i)
 
 } // namespace
 
-TEvGradient::TEvGradient(QWidget *parent) : QWidget(parent)
+TEvGradient::TEvGradient(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("EvGradient"));
     resize(100, 100);
@@ -79,18 +79,10 @@ void TEvGradient::pinta(QPainter &p) const
     for (int n = 0; n <= extensao; ++n) {
         p.setPen(QPen(QColor(m_paleta[size_t(entradaDaLinha(n, extensao))]), 0));
         switch (m_direcao) {
-        case fdTopToBottom:
-            p.drawLine(0, n, width(), n);
-            break;
-        case fdBottomToTop:
-            p.drawLine(0, height() - n, width(), height() - n);
-            break;
-        case fdLeftToRight:
-            p.drawLine(n, 0, n, height());
-            break;
-        case fdRightToLeft:
-            p.drawLine(width() - n, 0, width() - n, height());
-            break;
+        case fdTopToBottom: p.drawLine(0, n, width(), n); break;
+        case fdBottomToTop: p.drawLine(0, height() - n, width(), height() - n); break;
+        case fdLeftToRight: p.drawLine(n, 0, n, height()); break;
+        case fdRightToLeft: p.drawLine(width() - n, 0, width() - n, height()); break;
         }
     }
     p.restore();

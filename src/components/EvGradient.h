@@ -45,7 +45,7 @@ protected:
 
 private:
     QColor m_inicio = QColor(0, 0, 255); // clBlue
-    QColor m_fim = QColor(0, 0, 0);      // clBlack
+    QColor m_fim = QColor(0, 0, 0); // clBlack
     TEvFillDirection m_direcao = fdTopToBottom;
     Paleta m_paleta{};
 };

@@ -167,16 +167,21 @@ void seta(QPainter *p, const QRect &r, Direcao d, int tamanho, const QColor &c)
 void botaoSeta(QPainter *p, const QRect &r, bool habilitado, int tamanho, Direcao d, bool pressionado, bool quente,
                const QColor &janela)
 {
-    const char *face = !habilitado ? "clArrowBtnFaceDisable" : pressionado ? "clArrowBtnFaceShadow"
-                                                          : quente        ? "clArrowBtnFaceLight"
-                                                                          : "clArrowBtnFace";
-    const char *borda = !habilitado ? "clArrowBtnBorderDisable" : pressionado ? "clArrowBtnBorderShadow" : "clArrowBtnBorder";
+    const char *face = !habilitado   ? "clArrowBtnFaceDisable"
+                       : pressionado ? "clArrowBtnFaceShadow"
+                       : quente      ? "clArrowBtnFaceLight"
+                                     : "clArrowBtnFace";
+    const char *borda = !habilitado   ? "clArrowBtnBorderDisable"
+                        : pressionado ? "clArrowBtnBorderShadow"
+                                      : "clArrowBtnBorder";
     retanguloArredondado(p, r, 2, xpCor(borda), xpCor(face));
     pixelsCanto(p, r, xpCor(borda), janela);
     if (r.width() > 4 && r.height() > 4)
-        molduraDupla(p, !habilitado ? Conjunto::SetaDesabilitada : pressionado ? Conjunto::SetaPressionada
-                                    : quente                               ? Conjunto::SetaQuente
-                                                                           : Conjunto::SetaNormal,
+        molduraDupla(p,
+                     !habilitado   ? Conjunto::SetaDesabilitada
+                     : pressionado ? Conjunto::SetaPressionada
+                     : quente      ? Conjunto::SetaQuente
+                                   : Conjunto::SetaNormal,
                      r.adjusted(1, 1, -1, -1));
     seta(p, r, d, tamanho, xpCor(habilitado ? "clArrow" : "clArrowDisable"));
 }
@@ -320,7 +325,8 @@ OrdemTitulo ordemDaColuna(const QHeaderView *hv, int secao, QStyleOptionHeader::
         const QString juntos = nomes.join(QLatin1Char(';'));
         // An index in plain ascending order is what the index field names give; one with
         // descending fields is a defined index.
-        return algumDesc ? ordemTitulo(campo, QString(), juntos, todosDesc) : ordemTitulo(campo, juntos, QString(), false);
+        return algumDesc ? ordemTitulo(campo, QString(), juntos, todosDesc)
+                         : ordemTitulo(campo, juntos, QString(), false);
     }
     if (nativo == QStyleOptionHeader::SortDown)
         return OrdemTitulo::Ascendente;
@@ -480,7 +486,9 @@ bool xpPulado(const QWidget *w, int skipTag)
 QColor xpCor(Cor c) { return QColor(vermelho(c), verde(c), azul(c)); }
 QColor xpCor(const char *chave) { return xpCor(corNomeada(chave)); }
 
-THookWindowProc::THookWindowProc(QWidget *control) : QObject(control), FControl(control)
+THookWindowProc::THookWindowProc(QWidget *control)
+    : QObject(control)
+    , FControl(control)
 {
     setObjectName(QStringLiteral("THookWindowProc"));
 }
@@ -497,7 +505,10 @@ THookWindowProc *THookWindowProc::de(const QWidget *control)
 
 // ---------------------------------------------------------------------------------------
 
-TEvXPProxyStyle::TEvXPProxyStyle(QStyle *base, int skipTag) : QProxyStyle(base), m_skipTag(skipTag) {}
+TEvXPProxyStyle::TEvXPProxyStyle(QStyle *base, int skipTag)
+    : QProxyStyle(base)
+    , m_skipTag(skipTag)
+{ }
 
 void TEvXPProxyStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const
 {
@@ -589,7 +600,9 @@ void TEvXPProxyStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt
         // 13 x 13, vertically centred, the odd pixel left below.
         const QRect caixa(opt->rect.left(), opt->rect.top() + (opt->rect.height() - 13) / 2, 13, 13);
         const QColor sombra = opt->palette.color(QPalette::Dark);
-        const QColor face = !habilitado ? corJanela(opt) : pressionado ? xpCor("clBtnFaceShadow") : xpCor("clBtnFaceLight");
+        const QColor face = !habilitado   ? corJanela(opt)
+                            : pressionado ? xpCor("clBtnFaceShadow")
+                                          : xpCor("clBtnFaceLight");
         p->fillRect(caixa, face);
         p->setPen(habilitado ? xpCor("clCheckBorder") : sombra);
         p->drawRect(caixa.adjusted(0, 0, -1, -1));
@@ -614,7 +627,9 @@ void TEvXPProxyStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt
         const QRect cel(opt->rect.left(), opt->rect.top() + (opt->rect.height() - 13) / 2, 13, 13);
         p->setRenderHint(QPainter::Antialiasing, true);
         const bool pressionado = (opt->state & State_Sunken) || e.mouse || e.espaco;
-        const QColor face = !habilitado ? corJanela(opt) : pressionado ? xpCor("clBtnFaceShadow") : xpCor("clBtnFaceLight");
+        const QColor face = !habilitado   ? corJanela(opt)
+                            : pressionado ? xpCor("clBtnFaceShadow")
+                                          : xpCor("clBtnFaceLight");
         p->setPen(QPen(habilitado ? xpCor(kBordaRadio) : opt->palette.color(QPalette::Dark), 1));
         p->setBrush(face);
         p->drawEllipse(QRectF(cel).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -722,9 +737,7 @@ void TEvXPProxyStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt
             return;
         }
         break;
-    case PE_PanelMenu:
-        p->fillRect(opt->rect, corJanela(opt));
-        return;
+    case PE_PanelMenu: p->fillRect(opt->rect, corJanela(opt)); return;
     case PE_PanelScrollAreaCorner:
         if (qobject_cast<const QTableView *>(w)) {
             // The corner between a data grid's two scroll bars.
@@ -732,8 +745,7 @@ void TEvXPProxyStyle::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QProxyStyle::drawPrimitive(pe, opt, p, w);
 }
@@ -755,8 +767,8 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             const int i = glifoBotaoBitmap(n, habilitado, e.mouse);
             const QVariant esp = w->property("Spacing");
             p->save();
-            glifoELegenda(p, w->rect(), glifo(faixa, n, i), layoutDe(w),
-                          esp.isValid() ? esp.toInt() : 4, b->text, true, (e.mouse && e.quente) || e.espaco,
+            glifoELegenda(p, w->rect(), glifo(faixa, n, i), layoutDe(w), esp.isValid() ? esp.toInt() : 4, b->text, true,
+                          (e.mouse && e.quente) || e.espaco,
                           habilitado ? opt->palette.color(QPalette::ButtonText) : xpCor("clBtnGrayText"));
             p->restore();
             return;
@@ -771,9 +783,7 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             return QProxyStyle::drawControl(ce, &o, p, w);
         }
         break;
-    case CE_ProgressBarGroove:
-        p->fillRect(opt->rect, xpCor("clProgressBackground"));
-        return;
+    case CE_ProgressBarGroove: p->fillRect(opt->rect, xpCor("clProgressBackground")); return;
     case CE_ProgressBarContents:
         if (const auto *pb = qstyleoption_cast<const QStyleOptionProgressBar *>(opt)) {
             const qint64 faixa = qint64(pb->maximum) - pb->minimum;
@@ -847,13 +857,13 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             p->save();
             if (hv && grade && hv->orientation() == Qt::Vertical) {
                 // The indicator column of a data grid.
-                celulaIndicador(p, opt->rect, grade->currentIndex().isValid() && grade->currentIndex().row() == h->section,
-                                janela);
+                celulaIndicador(p, opt->rect,
+                                grade->currentIndex().isValid() && grade->currentIndex().row() == h->section, janela);
                 p->restore();
                 return;
             }
-            const bool primeiro = h->position == QStyleOptionHeader::Beginning
-                                  || h->position == QStyleOptionHeader::OnlyOneSection;
+            const bool primeiro
+                = h->position == QStyleOptionHeader::Beginning || h->position == QStyleOptionHeader::OnlyOneSection;
             ConteudoTitulo c;
             c.texto = h->text;
             c.alinhamento = h->textAlignment;
@@ -867,8 +877,8 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
                 const OrdemTitulo ordem = ordemDaColuna(hv, h->section, h->sortIndicator);
                 if (ordem != OrdemTitulo::Nenhuma) {
                     c.figura = setaOrdem(ordem);
-                    c.disposicao = (h->textAlignment & Qt::AlignRight) ? Disposicao::FiguraEsquerda
-                                                                       : Disposicao::FiguraDireita;
+                    c.disposicao
+                        = (h->textAlignment & Qt::AlignRight) ? Disposicao::FiguraEsquerda : Disposicao::FiguraDireita;
                 }
                 const bool selecionado = grade->selectionBehavior() != QAbstractItemView::SelectRows
                                          && grade->currentIndex().isValid()
@@ -897,8 +907,8 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
         break;
     case CE_HeaderSection:
         if (const auto *h = qstyleoption_cast<const QStyleOptionHeader *>(opt)) {
-            const bool primeiro = h->position == QStyleOptionHeader::Beginning
-                                  || h->position == QStyleOptionHeader::OnlyOneSection;
+            const bool primeiro
+                = h->position == QStyleOptionHeader::Beginning || h->position == QStyleOptionHeader::OnlyOneSection;
             const bool selecionado = opt->state & State_On;
             p->save();
             celulaTitulo(p, opt->rect, selecionado, opt->state & State_Sunken, !primeiro, true, corJanela(opt));
@@ -949,16 +959,14 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             const QVariant esp = w->property("Spacing");
             p->save();
             p->setFont(t->font);
-            glifoELegenda(p, opt->rect, glifo(faixa, n, i), layoutDe(w),
-                          esp.isValid() ? esp.toInt() : 4, t->text, true, travado || pressionado,
+            glifoELegenda(p, opt->rect, glifo(faixa, n, i), layoutDe(w), esp.isValid() ? esp.toInt() : 4, t->text, true,
+                          travado || pressionado,
                           habilitado ? opt->palette.color(QPalette::ButtonText) : xpCor("clBtnGrayText"));
             p->restore();
             return;
         }
         break;
-    case CE_MenuBarEmptyArea:
-        p->fillRect(opt->rect, Qt::white);
-        return;
+    case CE_MenuBarEmptyArea: p->fillRect(opt->rect, Qt::white); return;
     case CE_MenuBarItem:
         if (const auto *m = qstyleoption_cast<const QStyleOptionMenuItem *>(opt)) {
             const QColor janela = corJanela(opt);
@@ -998,7 +1006,8 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
                 p->restore();
                 return;
             }
-            const bool selecionado = (opt->state & State_Selected) && m->menuItemType != QStyleOptionMenuItem::EmptyArea;
+            const bool selecionado
+                = (opt->state & State_Selected) && m->menuItemType != QStyleOptionMenuItem::EmptyArea;
             if (selecionado) {
                 p->fillRect(r, xpCor(kMenuSelecionado));
                 p->setPen(xpCor(kMenuMoldura));
@@ -1033,13 +1042,16 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             if (m->menuItemType == QStyleOptionMenuItem::DefaultItem)
                 fonte.setBold(true);
             p->setFont(fonte);
-            p->setPen(opt->palette.color(QPalette::Active, habilitado ? QPalette::WindowText : QPalette::PlaceholderText));
+            p->setPen(
+                opt->palette.color(QPalette::Active, habilitado ? QPalette::WindowText : QPalette::PlaceholderText));
             if (!habilitado)
                 p->setPen(xpCor(corNomeada("clBtnGrayText")));
             const QRect areaTexto = texto.adjusted(6, 0, -6, 0);
-            p->drawText(areaTexto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine, legenda);
+            p->drawText(areaTexto, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextSingleLine,
+                        legenda);
             if (!atalho.isEmpty())
-                p->drawText(areaTexto.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, atalho);
+                p->drawText(areaTexto.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                            atalho);
             if (m->menuItemType == QStyleOptionMenuItem::SubMenu) {
                 QStyleOption a(*opt);
                 a.rect = QRect(r.right() - 14, r.top() + (r.height() - 9) / 2, 9, 9);
@@ -1049,8 +1061,7 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QProxyStyle::drawControl(ce, opt, p, w);
 }
@@ -1096,8 +1107,10 @@ void TEvXPProxyStyle::drawComplexControl(ComplexControl cc, const QStyleOptionCo
                 auto metade = [&](const QRect &r, Direcao d, SubControl sc) {
                     const bool sobre = e.quente && r.contains(cursor);
                     const bool aperta = (s->activeSubControls & sc) && (opt->state & State_Sunken);
-                    const bool ativo = habilitado && (s->stepEnabled & (sc == SC_SpinBoxUp ? QAbstractSpinBox::StepUpEnabled
-                                                                                         : QAbstractSpinBox::StepDownEnabled));
+                    const bool ativo = habilitado
+                                       && (s->stepEnabled
+                                           & (sc == SC_SpinBoxUp ? QAbstractSpinBox::StepUpEnabled
+                                                                 : QAbstractSpinBox::StepDownEnabled));
                     botaoSeta(p, r, ativo, 0, d, aperta || (sobre && e.mouse), sobre || (s->activeSubControls & sc),
                               opt->palette.color(QPalette::Base));
                 };
@@ -1137,13 +1150,13 @@ void TEvXPProxyStyle::drawComplexControl(ComplexControl cc, const QStyleOptionCo
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QProxyStyle::drawComplexControl(cc, opt, p, w);
 }
 
-QSize TEvXPProxyStyle::sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &size, const QWidget *w) const
+QSize TEvXPProxyStyle::sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &size,
+                                        const QWidget *w) const
 {
     QSize s = QProxyStyle::sizeFromContents(ct, opt, size, w);
     if (ct == CT_MenuItem && !pula(w) && !qobject_cast<const QMenuBar *>(w))
@@ -1153,7 +1166,8 @@ QSize TEvXPProxyStyle::sizeFromContents(ContentsType ct, const QStyleOption *opt
 
 // ---------------------------------------------------------------------------------------
 
-TEvXPStyle::TEvXPStyle(QObject *owner) : QObject(owner)
+TEvXPStyle::TEvXPStyle(QObject *owner)
+    : QObject(owner)
 {
     setActive(true);
 }
@@ -1306,10 +1320,8 @@ bool TEvXPStyle::eventFilter(QObject *obj, QEvent *event)
     case QEvent::Leave:
     case QEvent::PaletteChange:
     case QEvent::Show:
-    case QEvent::Resize:
-        break;
-    default:
-        return false;
+    case QEvent::Resize: break;
+    default: return false;
     }
     auto *w = static_cast<QWidget *>(obj);
     if (xpPulado(w, m_skipTag))
@@ -1391,12 +1403,11 @@ bool TEvXPStyle::eventFilter(QObject *obj, QEvent *event)
             break;
         case QEvent::MouseMove:
             h->FPosMouse = static_cast<QMouseEvent *>(event)->position().toPoint();
-            if (habilitado && (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w)
-                               || qobject_cast<QTabBar *>(w)))
+            if (habilitado
+                && (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QTabBar *>(w)))
                 w->update();
             break;
-        default:
-            break;
+        default: break;
         }
     } catch (...) {
         // A painter's fault leaves the control as painted so far.

@@ -39,11 +39,11 @@ class THookWindowProc : public QObject
 public:
     explicit THookWindowProc(QWidget *control);
     QWidget *FControl = nullptr;
-    bool FMouseOver = false;   // hot
+    bool FMouseOver = false; // hot
     bool FLButtonDown = false; // left button went down on it and has not come up
-    bool FPressed = false;     // space bar held down on it
+    bool FPressed = false; // space bar held down on it
     QEvent::Type FMsg = QEvent::None;
-    QPoint FPosMouse{-1, -1};  // where the mouse last went down or moved over it
+    QPoint FPosMouse{-1, -1}; // where the mouse last went down or moved over it
 
     // The control's hook, or nullptr when it has none.
     static THookWindowProc *de(const QWidget *control);
@@ -58,8 +58,10 @@ public:
     int skipTag() const { return m_skipTag; }
     void setSkipTag(int tag) { m_skipTag = tag; }
 
-    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w = nullptr) const override;
-    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p, const QWidget *w = nullptr) const override;
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
+                       const QWidget *w = nullptr) const override;
+    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
+                     const QWidget *w = nullptr) const override;
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p,
                             const QWidget *w = nullptr) const override;
     QSize sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &size,

@@ -46,7 +46,10 @@ QLabel *legenda(const QString &texto, int cor, QWidget *parent)
 
 TFrmFonteSTN::TFrmFonteSTN(platform::ui::Interaction &ui, platform::db::Connection &conexao,
                            components::ServicosPesquisa servicos, QWidget *parent)
-    : TForm(QStringLiteral("TFrmFonteSTN"), parent), m_ui(ui), m_conexao(conexao), m_servicos(std::move(servicos))
+    : TForm(QStringLiteral("TFrmFonteSTN"), parent)
+    , m_ui(ui)
+    , m_conexao(conexao)
+    , m_servicos(std::move(servicos))
 {
     setObjectName(QStringLiteral("FrmFonteSTN"));
     CDSFonteSTN.setObjectName(QStringLiteral("CDSFonteSTN"));
@@ -151,10 +154,7 @@ TFrmFonteSTN::TFrmFonteSTN(platform::ui::Interaction &ui, platform::db::Connecti
     MemoFonteSTN->setVisible(m_exercicio > 2021);
 }
 
-TFrmFonteSTN::~TFrmFonteSTN()
-{
-    CDSFonteSTN.close();
-}
+TFrmFonteSTN::~TFrmFonteSTN() { CDSFonteSTN.close(); }
 
 QString TFrmFonteSTN::mascaraQt(const QString &mascara)
 {
@@ -197,8 +197,8 @@ void TFrmFonteSTN::FormShow()
 void TFrmFonteSTN::Localizar()
 {
     // displayText keeps the unfilled positions as blanks: they match any character.
-    const core::ConsultaPesquisa c =
-        core::consultaFontesStn(editcodigo->displayText(), Editnome->text(), filtro_complementar, filtroEmpresa());
+    const core::ConsultaPesquisa c
+        = core::consultaFontesStn(editcodigo->displayText(), Editnome->text(), filtro_complementar, filtroEmpresa());
     abre(c.sql, c.parametros);
 }
 

@@ -4,7 +4,8 @@
 #include <QVBoxLayout>
 
 TfrmKWDModulo::TfrmKWDModulo(TContexto &ctx, QWidget *parent)
-    : TForm(QStringLiteral("TfrmKWDModulo"), parent), TLiberacaoModulo(ctx)
+    : TForm(QStringLiteral("TfrmKWDModulo"), parent)
+    , TLiberacaoModulo(ctx)
 {
     setObjectName(QStringLiteral("frmKWDModulo"));
     Label1 = new QLabel(QStringLiteral("Verificando Usuário"), this);

@@ -19,7 +19,9 @@
 
 TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(const TContexto &ctx, platform::db::Connection &conexao,
                                        const components::ServicosPesquisa &servicos, QWidget *parent)
-    : TForm(QStringLiteral("TFLocalizaEmpGrupo"), parent), m_ctx(ctx), m_conexao(conexao)
+    : TForm(QStringLiteral("TFLocalizaEmpGrupo"), parent)
+    , m_ctx(ctx)
+    , m_conexao(conexao)
 {
     setObjectName(QStringLiteral("FLocalizaEmpGrupo"));
     setWindowTitle(QStringLiteral("Entidades Contábeis Grupo"));
@@ -31,7 +33,8 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(const TContexto &ctx, platform::db::Conne
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    m_modelo = components::montaGradeConsulta(DBGrid1, &cdsLocGrupo, {{QStringLiteral("GRUPO"), {}}, {QStringLiteral("DESCRICAO"), {}}}, this);
+    m_modelo = components::montaGradeConsulta(DBGrid1, &cdsLocGrupo,
+                                              {{QStringLiteral("GRUPO"), {}}, {QStringLiteral("DESCRICAO"), {}}}, this);
     connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
 
     BtnConfirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
@@ -67,10 +70,7 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(const TContexto &ctx, platform::db::Conne
         BtnIncluir->setVisible(*inclui);
 }
 
-TFLocalizaEmpGrupo::~TFLocalizaEmpGrupo()
-{
-    cdsLocGrupo.close();
-}
+TFLocalizaEmpGrupo::~TFLocalizaEmpGrupo() { cdsLocGrupo.close(); }
 
 void TFLocalizaEmpGrupo::FormShow()
 {
@@ -79,8 +79,8 @@ void TFLocalizaEmpGrupo::FormShow()
     if (TPermissaoEntidades::Isento(m_ctx) || Tag() == 99) {
         cdsLocGrupo.setCommandText(core::sqlTodosGruposEntidade());
     } else {
-        const core::ConsultaPesquisa c =
-            core::consultaGruposEntidade(TPermissaoEntidades::grupoEntPermitidas(m_ctx, m_conexao));
+        const core::ConsultaPesquisa c
+            = core::consultaGruposEntidade(TPermissaoEntidades::grupoEntPermitidas(m_ctx, m_conexao));
         cdsLocGrupo.setCommandText(c.sql);
         for (auto it = c.parametros.begin(); it != c.parametros.end(); ++it)
             cdsLocGrupo.setParam(it.key(), it.value());

@@ -14,7 +14,8 @@
 
 TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::ui::Interaction &ui, platform::db::Connection &conexao,
                                          QWidget *parent)
-    : QDialog(parent), m_ui(ui)
+    : QDialog(parent)
+    , m_ui(ui)
 {
     setObjectName(QStringLiteral("FrmPesquisaEmpresa"));
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
@@ -26,7 +27,8 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::ui::Interaction &ui, platform
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     // White titles need the dark title ground.
     components::aplicaTitulosGrade(DBGrid1);
-    m_modelo = components::montaGradeConsulta(DBGrid1, &cdsLocEmpresa, {{QStringLiteral("EMPRESA"), {}}, {QStringLiteral("NOME"), {}}}, this);
+    m_modelo = components::montaGradeConsulta(DBGrid1, &cdsLocEmpresa,
+                                              {{QStringLiteral("EMPRESA"), {}}, {QStringLiteral("NOME"), {}}}, this);
     connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
 
     BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
@@ -48,10 +50,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::ui::Interaction &ui, platform
     resize(520, 380);
 }
 
-TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa()
-{
-    cdsLocEmpresa.close();
-}
+TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa() { cdsLocEmpresa.close(); }
 
 void TFrmPesquisaEmpresa::showEvent(QShowEvent *event)
 {

@@ -23,7 +23,8 @@ constexpr int kCodigo = Qt::UserRole + 1;
 
 TFrmPesquisaVinculo::TFrmPesquisaVinculo(platform::ui::Interaction &ui, platform::db::Connection &conexao,
                                          QWidget *parent)
-    : TForm(QStringLiteral("TFrmPesquisaVinculo"), parent), m_ui(ui)
+    : TForm(QStringLiteral("TFrmPesquisaVinculo"), parent)
+    , m_ui(ui)
 {
     setObjectName(QStringLiteral("FrmPesquisaVinculo"));
     setWindowTitle(QStringLiteral("Pesquisa de Vínculos"));
@@ -41,8 +42,7 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(platform::ui::Interaction &ui, platform
     TreeView1->setExpandsOnDoubleClick(false);
     components::aplicaCorSelecao(TreeView1);
     TreeView1->installEventFilter(this);
-    connect(TreeView1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { TreeView1Click(item); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *atual) { TreeView1Change(atual); });
     connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *) { accept(); });
@@ -67,10 +67,7 @@ TFrmPesquisaVinculo::TFrmPesquisaVinculo(platform::ui::Interaction &ui, platform
     resize(560, 460);
 }
 
-TFrmPesquisaVinculo::~TFrmPesquisaVinculo()
-{
-    cdsLocVinculo.close();
-}
+TFrmPesquisaVinculo::~TFrmPesquisaVinculo() { cdsLocVinculo.close(); }
 
 void TFrmPesquisaVinculo::FormShow()
 {
@@ -109,8 +106,8 @@ void TFrmPesquisaVinculo::carregaArvore()
             noGrupo->setBackground(0, components::corTColor(7561779));
             grupoAnterior = rotuloGrupo;
         }
-        auto *no = new QTreeWidgetItem(noGrupo, QStringList{
-            grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ") + r.text(QStringLiteral("VINCODIGONOME"))});
+        auto *no = new QTreeWidgetItem(noGrupo, QStringList{grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ")
+                                                            + r.text(QStringLiteral("VINCODIGONOME"))});
         no->setData(0, kGrupo, grupo);
         no->setData(0, kCodigo, codigo);
     }

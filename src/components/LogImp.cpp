@@ -50,8 +50,9 @@ QDate dataDigitada(const QLineEdit *e)
 TfrmLogImp::TfrmLogImp(platform::ui::Interaction &ui, platform::db::Connection &conexao,
                        components::ServicosPesquisa servicos, QWidget *parent)
     : TForm(QStringLiteral("TfrmLogImp"), parent,
-            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_ui(ui), m_servicos(std::move(servicos))
+            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_ui(ui)
+    , m_servicos(std::move(servicos))
 {
     setObjectName(QStringLiteral("frmLogImp"));
     setWindowTitle(QStringLiteral("Log de impressão de documentos"));
@@ -116,10 +117,7 @@ TfrmLogImp::TfrmLogImp(platform::ui::Interaction &ui, platform::db::Connection &
     resize(900, 500);
 }
 
-TfrmLogImp::~TfrmLogImp()
-{
-    cdsLog.close();
-}
+TfrmLogImp::~TfrmLogImp() { cdsLog.close(); }
 
 void TfrmLogImp::FormShow()
 {

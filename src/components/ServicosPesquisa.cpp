@@ -6,18 +6,14 @@
 
 namespace components {
 
-QString ServicosPesquisa::moduloAtual() const
-{
-    return modulo ? modulo() : QStringLiteral("MERAX");
-}
+QString ServicosPesquisa::moduloAtual() const { return modulo ? modulo() : QStringLiteral("MERAX"); }
 
 int ServicosPesquisa::exercicioAtual(platform::db::Connection &conexao) const
 {
     if (exercicio)
         return exercicio(conexao);
-    return core::exercicioDaEntidade(conexao, [this](const QString &conector) {
-        return filtroEmpresaAtual(QStringLiteral("CC"), conector);
-    });
+    return core::exercicioDaEntidade(
+        conexao, [this](const QString &conector) { return filtroEmpresaAtual(QStringLiteral("CC"), conector); });
 }
 
 QString ServicosPesquisa::filtroEmpresaAtual(const QString &alias, const QString &conector) const
@@ -31,10 +27,7 @@ void ServicosPesquisa::reabreClienteAtual() const
         reabreCliente();
 }
 
-QString ServicosPesquisa::mascaraFonteAtual() const
-{
-    return mascaraFonte ? mascaraFonte() : QString();
-}
+QString ServicosPesquisa::mascaraFonteAtual() const { return mascaraFonte ? mascaraFonte() : QString(); }
 
 bool ServicosPesquisa::fonteStnValida(const QString &fonteStn) const
 {

@@ -13,7 +13,8 @@ class Connection;
 
 namespace components {
 
-struct ServicosPesquisa {
+struct ServicosPesquisa
+{
     // Tdm.GET_MODULO. Default "MERAX".
     std::function<QString()> modulo;
     // Tdm.ANO as a number. Default: CADCLI.MEXER of the session's entity.

@@ -66,8 +66,8 @@ QImage miniatura(const report::Documento &d, int n)
             p.setFont(f);
             p.setPen(Qt::black);
             const Qt::Alignment a = !c || c->alinhamento == report::Alinhamento::Esquerda ? Qt::AlignLeft
-                                    : c->alinhamento == report::Alinhamento::Centro      ? Qt::AlignHCenter
-                                                                                         : Qt::AlignRight;
+                                    : c->alinhamento == report::Alinhamento::Centro       ? Qt::AlignHCenter
+                                                                                          : Qt::AlignRight;
             const QString texto = it.paginaDeTotal ? it.texto + total : it.texto;
             p.drawText(it.caixa, int(a | Qt::AlignTop) | (it.tipo == report::Item::Tipo::Memo ? Qt::TextWordWrap : 0),
                        texto);
@@ -85,7 +85,10 @@ QImage miniatura(const report::Documento &d, int n)
 
 TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, const report::Relatorio &relatorio,
                                                int zoom, QWidget *parent)
-    : QPrintPreviewDialog(parent), m_ui(ui), m_relatorio(relatorio), m_zoomInicial(zoom)
+    : QPrintPreviewDialog(parent)
+    , m_ui(ui)
+    , m_relatorio(relatorio)
+    , m_zoomInicial(zoom)
 {
     setObjectName(QStringLiteral("ppVisualizador"));
     const QString titulo = relatorio.layout.titulo.isEmpty() ? relatorio.layout.nome : relatorio.layout.titulo;

@@ -11,7 +11,7 @@
 namespace report {
 class Relatorio;
 struct Documento;
-}
+} // namespace report
 
 class QLabel;
 class QLineEdit;

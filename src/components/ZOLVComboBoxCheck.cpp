@@ -10,7 +10,8 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 
-TZOLVComboBoxCheck::TZOLVComboBoxCheck(QWidget *parent) : QFrame(parent)
+TZOLVComboBoxCheck::TZOLVComboBoxCheck(QWidget *parent)
+    : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
     resize(138, 22);

@@ -6,5 +6,7 @@
 class EAbort : public core::Exception
 {
 public:
-    EAbort() : core::Exception(QStringLiteral("Operation aborted")) {}
+    EAbort()
+        : core::Exception(QStringLiteral("Operation aborted"))
+    { }
 };

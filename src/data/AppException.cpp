@@ -79,34 +79,38 @@ struct Linha
     const char *trecho;
     const char *titulo; // null: "Atenção"
     Icone icone;
-    const char *texto;                  // fixed text, or the prefix of `monta`
+    const char *texto; // fixed text, or the prefix of `monta`
     QString (*monta)(const QString &m); // the rest of the text from m, when any
     bool reconecta;
 };
 
 QString campoNaoEncontrado(const QString &m)
 {
-    return QStringLiteral("O Campo \"") + nomeCampo(m) + QStringLiteral("\" não foi encontrado na tabela ") + nomeDataset(m)
-           + QStringLiteral("!! \rAtualize a estrutura dos arquivos!!!\rComo: \"Módulo Principal\"- Menu "
-                            "\"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\rCaso a atualização não resolver o "
-                            "problema, atualize a \"Definição das tabelas\"-\"PRAXEL\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou "
-                            "pela internet no site.");
+    return QStringLiteral("O Campo \"") + nomeCampo(m) + QStringLiteral("\" não foi encontrado na tabela ")
+           + nomeDataset(m)
+           + QStringLiteral(
+               "!! \rAtualize a estrutura dos arquivos!!!\rComo: \"Módulo Principal\"- Menu "
+               "\"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\rCaso a atualização não resolver o "
+               "problema, atualize a \"Definição das tabelas\"-\"PRAXEL\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou "
+               "pela internet no site.");
 }
 
 QString tipoDeCampo(const QString &m)
 {
     return QStringLiteral("O Tipo do Campo \"") + nomeCampo(m)
-           + QStringLiteral("\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\rEntre no \"Módulo Principal\"- "
-                            "Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!\r\rCaso a "
-                            "atualização não resolver o problema, atualize a \"Definição das tabelas\" pela internet no "
-                            "site.");
+           + QStringLiteral(
+               "\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\rEntre no \"Módulo Principal\"- "
+               "Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!\r\rCaso a "
+               "atualização não resolver o problema, atualize a \"Definição das tabelas\" pela internet no "
+               "site.");
 }
 
 QString campoObrigatorio(const QString &m)
 {
     // "Field 'X' must have a value": the name from the 7th character.
     const qsizetype p = m.indexOf(QStringLiteral("must have a value"));
-    return QStringLiteral("O Campo ") + m.mid(6, qMax<qsizetype>(0, p - 1 - 6)) + QStringLiteral(" deve ser preenchido!!");
+    return QStringLiteral("O Campo ") + m.mid(6, qMax<qsizetype>(0, p - 1 - 6))
+           + QStringLiteral(" deve ser preenchido!!");
 }
 
 QString valorRequerido(const QString &m)
@@ -121,22 +125,16 @@ QString tabelaNaoExiste(const QString &m)
     return QStringLiteral("O Arquivo não existe. -> ") + m.mid(p + 6);
 }
 
-QString mais(const QString &m)
-{
-    return m;
-}
+QString mais(const QString &m) { return m; }
 
-QString linhaEMais(const QString &m)
-{
-    return QStringLiteral("\r") + m;
-}
+QString linhaEMais(const QString &m) { return QStringLiteral("\r") + m; }
 
 // Message chain of the database layer's exceptions: the first row that matches decides.
 const Linha cadeia[] = {
     {Teste::CampoE, "NOT FOUND", "ERRO DE ESTRUTURA", Icone::Informacao, "", campoNaoEncontrado, false},
     {Teste::CampoE, "IS NOT OF THE EXPECTED TYPE", "ERRO DE ESTRUTURA", Icone::Informacao, "", tipoDeCampo, false},
-    {Teste::Igual, "Key violation", nullptr, Icone::Aviso, "Não foi possível inserir este Registro. Violação de Chave!!",
-     nullptr, false},
+    {Teste::Igual, "Key violation", nullptr, Icone::Aviso,
+     "Não foi possível inserir este Registro. Violação de Chave!!", nullptr, false},
     {Teste::Igual, "Master has detail records. Cannot delete or modify.", nullptr, Icone::Informacao,
      "Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) cadastro(s).\r\rVerifique e tente "
      "novamente...",
@@ -158,13 +156,14 @@ const Linha cadeia[] = {
      "O Arquivo não está em modo edição ou inserção!!", nullptr, false},
     {Teste::Contem, "Cannot focus a disable", nullptr, Icone::Informacao,
      "Não é possível focar uma janela invisível ou inexistente!!", nullptr, false},
-    {Teste::Contem, "empty dataset", nullptr, Icone::Informacao, "Operação inválida em uma tabela vazia!!", nullptr, false},
+    {Teste::Contem, "empty dataset", nullptr, Icone::Informacao, "Operação inválida em uma tabela vazia!!", nullptr,
+     false},
     {Teste::Contem, "Circular datalinks are not", nullptr, Icone::Informacao, "Ocorreu um Circular Datalink!!", nullptr,
      false},
     {Teste::Contem, "is not a valid floating point", nullptr, Icone::Informacao, "Número inválido favor redigitá-lo!",
      nullptr, false},
-    {Teste::Contem, "Key violation", nullptr, Icone::Informacao, "Violação de chave primária! Código já existe! Verifique! ",
-     linhaEMais, false},
+    {Teste::Contem, "Key violation", nullptr, Icone::Informacao,
+     "Violação de chave primária! Código já existe! Verifique! ", linhaEMais, false},
     {Teste::Contem, "Invalid input value.", nullptr, Icone::Informacao,
      "Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o conteúdo anterior", nullptr,
      false},
@@ -191,10 +190,11 @@ QString colunaDesconhecida(const QString &m)
     const qsizetype lf = m.indexOf(QLatin1Char('\n'), inicio);
     const QString c = m.mid(inicio, qMin<qsizetype>(19999, lf < 0 ? m.size() : lf - inicio));
     return QStringLiteral("O Campo \"") + c
-           + QStringLiteral("\" não foi encontrado na tabela !! \rAtualize a estrutura dos arquivos!!!\rComo: \"Módulo "
-                            "Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\rCaso a atualização "
-                            "não resolver o problema, atualize a \"Definição das tabelas\"-\"PRAXEL\" através do módulo "
-                            "\"atualizador automático via internet\" ou pelo site.");
+           + QStringLiteral(
+               "\" não foi encontrado na tabela !! \rAtualize a estrutura dos arquivos!!!\rComo: \"Módulo "
+               "Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\rCaso a atualização "
+               "não resolver o problema, atualize a \"Definição das tabelas\"-\"PRAXEL\" através do módulo "
+               "\"atualizador automático via internet\" ou pelo site.");
 }
 
 // Short chain of every other exception, on the upper-cased message.
@@ -309,12 +309,13 @@ Tratamento trataExcecao(std::exception_ptr e)
         if (erro.isLockConflict())
             t.caixas << Caixa{atencao, mensagemRegistroEmUso(), Icone::Informacao};
         else if (m.toLower().contains(QStringLiteral("cannot load vendor library"))
-            && m.toLower().contains(QStringLiteral("architecture")))
-            t.caixas << Caixa{atencao,
-                              QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve ser de "
-                                             "mesma versão e 32 bits (x86).\r\r")
-                                  + m,
-                              Icone::Erro};
+                 && m.toLower().contains(QStringLiteral("architecture")))
+            t.caixas << Caixa{
+                atencao,
+                QStringLiteral("DLL de conexão “FBCLIENT.DLL” do Firebird instalado no servidor deve ser de "
+                               "mesma versão e 32 bits (x86).\r\r")
+                    + m,
+                Icone::Erro};
         else
             cadeiaDoBanco(m, Reconexao::Simples, t);
     } catch (const EIBError &erro) {
@@ -323,11 +324,12 @@ Tratamento trataExcecao(std::exception_ptr e)
     } catch (const EDatabaseError &erro) {
         cadeiaDoBanco(erro.message(), Reconexao::ComParametros, t);
     } catch (const EConvertError &erro) {
-        t.caixas << Caixa{atencao,
-                          QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
-                                         "permitida! O seguinte Erro Ocorreu:")
-                              + erro.message(),
-                          Icone::Informacao};
+        t.caixas << Caixa{
+            atencao,
+            QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa "
+                           "permitida! O seguinte Erro Ocorreu:")
+                + erro.message(),
+            Icone::Informacao};
     } catch (const Exception &erro) {
         cadeiaCurtaDe(erro.message(), t);
     } catch (const std::exception &erro) {
@@ -346,7 +348,8 @@ QString mensagemErroInterno()
 
 void instalaSinaisFatais(bool relancar)
 {
-    const QByteArray texto = (mensagemErroInterno().replace(QLatin1Char('\r'), QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    const QByteArray texto
+        = (mensagemErroInterno().replace(QLatin1Char('\r'), QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
     tamanhoMensagemFatal = std::min<size_t>(sizeof mensagemFatal, size_t(texto.size()));
     std::memcpy(mensagemFatal, texto.constData(), tamanhoMensagemFatal);
     const QByteArray exe = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().toLocal8Bit();
@@ -361,7 +364,8 @@ void instalaSinaisFatais(bool relancar)
     alt.ss_sp = pilha;
     alt.ss_size = sizeof pilha;
     sigaltstack(&alt, nullptr);
-    struct sigaction sa{};
+    struct sigaction sa
+    { };
     sa.sa_handler = aoSinalFatal;
     sa.sa_flags = static_cast<int>(SA_ONSTACK | SA_RESETHAND); // the field is int; the bits as they are
     sigemptyset(&sa.sa_mask);
@@ -381,15 +385,13 @@ bool exibeErroInternoSeSolicitado(platform::ui::Interaction &ui, int argc, char 
 
 } // namespace core
 
-TfrmAppException::TfrmAppException(QObject *parent) : QObject(parent)
+TfrmAppException::TfrmAppException(QObject *parent)
+    : QObject(parent)
 {
     setObjectName(QStringLiteral("frmAppException"));
 }
 
-TfrmAppException *TfrmAppException::instancia()
-{
-    return instanciaUnica();
-}
+TfrmAppException *TfrmAppException::instancia() { return instanciaUnica(); }
 
 TfrmAppException::Atende::Atende(const TContexto &ctx)
 {
@@ -398,10 +400,7 @@ TfrmAppException::Atende::Atende(const TContexto &ctx)
     m_anterior = std::exchange(h->m_contexto, &ctx);
 }
 
-TfrmAppException::Atende::~Atende()
-{
-    instanciaUnica()->m_contexto = m_anterior;
-}
+TfrmAppException::Atende::~Atende() { instanciaUnica()->m_contexto = m_anterior; }
 
 void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TContexto *ctx,
                                     platform::ui::Interaction *interacao)
@@ -436,8 +435,7 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TCont
                 AppException(nullptr, std::current_exception(), ctx, interacao);
             }
         }
-    } catch (...) {
-    }
+    } catch (...) { }
     --m_profundidade;
 }
 

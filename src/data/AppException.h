@@ -74,7 +74,7 @@ Tratamento trataExcecao(std::exception_ptr e);
 struct ConexaoPrincipal
 {
     std::function<QStringList()> parametros; // name=value lines
-    std::function<void()> reconectar;        // close and open again; may raise
+    std::function<void()> reconectar; // close and open again; may raise
 };
 
 // The parameter lines with every occurrence of the database user and password masked.

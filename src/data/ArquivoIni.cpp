@@ -19,14 +19,12 @@ QString localizaArquivo(const QString &pasta, const QString &nome)
     return {};
 }
 
-QString lerChaveIni(const QString &arquivo, const QString &secao, const QString &chave,
-                    const QString &padrao)
+QString lerChaveIni(const QString &arquivo, const QString &secao, const QString &chave, const QString &padrao)
 {
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
         return padrao;
     platform::IniFile ini(arquivo);
     return ini.readString(secao, chave, padrao);
-
 }
 
 } // namespace core

@@ -9,7 +9,6 @@ namespace core {
 QString localizaArquivo(const QString &pasta, const QString &nome);
 
 // One value of an INI file; the default when the file, section or key is missing.
-QString lerChaveIni(const QString &arquivo, const QString &secao, const QString &chave,
-                    const QString &padrao = {});
+QString lerChaveIni(const QString &arquivo, const QString &secao, const QString &chave, const QString &padrao = {});
 
 } // namespace core

@@ -30,15 +30,9 @@ const TCadCli::ColunaObrigatoria kColunas[] = {
     {"TABEMPRESA", "TIPO", "ALTER TABLE TABEMPRESA ADD TIPO INTEGER"},
 };
 
-QString texto(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
-bool sim(const QVariant &v)
-{
-    return texto(v) == QLatin1String("S");
-}
+bool sim(const QVariant &v) { return texto(v) == QLatin1String("S"); }
 
 } // namespace
 
@@ -49,7 +43,8 @@ const TCadCli::ColunaObrigatoria *TCadCli::colunasObrigatorias(int *count)
 }
 
 TCadCli::TCadCli(TFDConnection &_Conexao, int _db)
-    : FConexao(&_Conexao), FDB(_db)
+    : FConexao(&_Conexao)
+    , FDB(_db)
 {
     watchConnection(_Conexao);
     refreshConnection(_db);
@@ -103,9 +98,9 @@ void TCadCli::setContextoDB(TFDConnection &_Conexao)
     if (!_Conexao.connected())
         return;
     try {
-        _Conexao.execSQL(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO(:NOME, :VALOR)"),
-                  {{QStringLiteral("NOME"), QStringLiteral("_DB")},
-                   {QStringLiteral("VALOR"), QString::number(FDB)}});
+        _Conexao.execSQL(
+            QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO(:NOME, :VALOR)"),
+            {{QStringLiteral("NOME"), QStringLiteral("_DB")}, {QStringLiteral("VALOR"), QString::number(FDB)}});
     } catch (const std::exception &) {
         // A database without the procedure simply has no session entity.
     }
@@ -126,15 +121,12 @@ QString TCadCli::filtroDB(int db, const QString &alias, const QString &connector
     return s;
 }
 
-QString TCadCli::FiltraDB(const QString &ALIAS, const QString &TPFILTRO)
-{
-    return filtroDB(DB(), ALIAS, TPFILTRO);
-}
+QString TCadCli::FiltraDB(const QString &ALIAS, const QString &TPFILTRO) { return filtroDB(DB(), ALIAS, TPFILTRO); }
 
 QString TCadCli::sqlCadCli(const QString &columns)
 {
     return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM CADCLI")
-         + FiltraDB(QString(), QStringLiteral("WHERE"));
+           + FiltraDB(QString(), QStringLiteral("WHERE"));
 }
 
 bool TCadCli::EstruturaDB()
@@ -152,10 +144,7 @@ bool TCadCli::EstruturaDB()
     return FEstruturaDB;
 }
 
-int TCadCli::DB()
-{
-    return EstruturaDB() ? FDB : -1;
-}
+int TCadCli::DB() { return EstruturaDB() ? FDB : -1; }
 
 void TCadCli::atualizaEstrutura()
 {
@@ -163,9 +152,9 @@ void TCadCli::atualizaEstrutura()
     try {
         bool alterou = false;
         for (const auto &c : kColunas) {
-            auto probe = FConexao->query(QStringLiteral(
-                "SELECT 1 FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = :TABELA "
-                "AND TRIM(RDB$FIELD_NAME) = :COLUNA"));
+            auto probe = FConexao->query(
+                QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = :TABELA "
+                               "AND TRIM(RDB$FIELD_NAME) = :COLUNA"));
             probe.setParam(QStringLiteral("TABELA"), QString::fromLatin1(c.tabela));
             probe.setParam(QStringLiteral("COLUNA"), QString::fromLatin1(c.coluna));
             probe.exec();
@@ -179,8 +168,7 @@ void TCadCli::atualizaEstrutura()
         }
         if (alterou)
             FConexao->connection().clearStatementCache();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
 }
 
 void TCadCli::CarregaCadCli()
@@ -190,10 +178,11 @@ void TCadCli::CarregaCadCli()
     FECHA_CDS_PARAMETRO();
     atualizaEstrutura();
 
-    auto q = FConexao->query(QStringLiteral(
-        "SELECT CC.EST, CC.MEXER, CC.CGC, CC.SEMXML, CC.CLNT1, CC.CICLO_PPA, CC.CONTROLE_RESERVA, "
-        "CC.CID, CC.ENDERE, CC.PCASP, CC.CIDADE_IBGE, CC.CARREGA_XML, CC.EMPRESA, CC.ORDCRE "
-        "FROM CADCLI CC") + FiltraDB(QStringLiteral("CC"), QStringLiteral("WHERE")));
+    auto q = FConexao->query(
+        QStringLiteral("SELECT CC.EST, CC.MEXER, CC.CGC, CC.SEMXML, CC.CLNT1, CC.CICLO_PPA, CC.CONTROLE_RESERVA, "
+                       "CC.CID, CC.ENDERE, CC.PCASP, CC.CIDADE_IBGE, CC.CARREGA_XML, CC.EMPRESA, CC.ORDCRE "
+                       "FROM CADCLI CC")
+        + FiltraDB(QStringLiteral("CC"), QStringLiteral("WHERE")));
     q.exec();
     const bool row = q.next();
     FAtualizado = true;
@@ -258,7 +247,7 @@ bool TCadCli::Implantado()
     return texto(leValor(QStringLiteral("select coalesce(NULLIF(orcamento,''), 'IMPLANTADO') as orcamento from cadcli ")
                              + FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")),
                          QStringLiteral("orcamento")))
-        == QLatin1String("IMPLANTADO");
+           == QLatin1String("IMPLANTADO");
 }
 
 QString TCadCli::leiInicial(const QString &coluna, const QString &tipoLei)
@@ -267,8 +256,8 @@ QString TCadCli::leiInicial(const QString &coluna, const QString &tipoLei)
         return {};
     const QString filtro = FiltraDB(QStringLiteral("AUTORCAM"), QStringLiteral("WHERE"));
     const QString sql = QStringLiteral("select ") + coluna + QStringLiteral(" from AUTORCAM")
-                      + (filtro.isEmpty() ? QStringLiteral(" WHERE ") : filtro + QStringLiteral(" and "))
-                      + QStringLiteral("tipolei = :TIPOLEI");
+                        + (filtro.isEmpty() ? QStringLiteral(" WHERE ") : filtro + QStringLiteral(" and "))
+                        + QStringLiteral("tipolei = :TIPOLEI");
     auto q = FConexao->query(sql);
     q.setParam(QStringLiteral("TIPOLEI"), tipoLei);
     q.exec();
@@ -323,9 +312,10 @@ QString TCadCli::GetCampo(const QString &campo)
     const int idx = q.indexOf(campo);
     if (idx < 0) {
         q.close();
-        throw core::Exception(QStringLiteral("Campo: ") + campo
-                              + QStringLiteral(" não encontrado na tabela cadcli.\r\n"
-                                               "Por favor atualizar o sistema ou entra em contato com o nosso suporte"));
+        throw core::Exception(
+            QStringLiteral("Campo: ") + campo
+            + QStringLiteral(" não encontrado na tabela cadcli.\r\n"
+                             "Por favor atualizar o sistema ou entra em contato com o nosso suporte"));
     }
     QString r;
     if (q.next())
@@ -339,8 +329,9 @@ void TCadCli::SetCampo(const QString &campo, const QString &valor)
     if (!FConexao->connected())
         return;
     // The column is named by the program; the value goes in bound.
-    auto q = FConexao->query(QStringLiteral("UPDATE CADCLI SET ") + platform::db::quoteIdentifier(campo.trimmed().toUpper())
-             + QStringLiteral(" = :VALOR") + FiltraDB(QString(), QStringLiteral("WHERE")));
+    auto q = FConexao->query(QStringLiteral("UPDATE CADCLI SET ")
+                             + platform::db::quoteIdentifier(campo.trimmed().toUpper()) + QStringLiteral(" = :VALOR")
+                             + FiltraDB(QString(), QStringLiteral("WHERE")));
     q.setParam(QStringLiteral("VALOR"), valor.isEmpty() ? QVariant() : QVariant(valor));
     q.exec();
     q.close();
@@ -377,7 +368,8 @@ void TCadCli::carregaParametros()
         m_parametros = linhas;
     };
     try {
-        carrega(QStringLiteral("SELECT A.PK_CONFIG_ZOLV, A.MODULO, A.PARAMETRO, A.VALOR FROM CONFIG_ZOLV A ") + filtro, true);
+        carrega(QStringLiteral("SELECT A.PK_CONFIG_ZOLV, A.MODULO, A.PARAMETRO, A.VALOR FROM CONFIG_ZOLV A ") + filtro,
+                true);
     } catch (const platform::db::DbError &) {
         // An older table without its key: general values only.
         carrega(QStringLiteral("SELECT A.MODULO, A.PARAMETRO, A.VALOR FROM CONFIG_ZOLV A ") + filtro, false);
@@ -387,9 +379,10 @@ void TCadCli::carregaParametros()
     if (!m_porEmpresa)
         return;
     try {
-        auto q = FConexao->query(QStringLiteral(
-            "SELECT A.PK_CONFIG_ZOLV_EMPRESA, A.FK_CONFIG_ZOLV, A.EMPRESA, A.VALOR FROM CONFIG_ZOLV_EMPRESA A "
-            "INNER JOIN CONFIG_ZOLV B ON B.PK_CONFIG_ZOLV = A.FK_CONFIG_ZOLV WHERE (COALESCE(B.PARAMETROPOR, '') = 'E') ")
+        auto q = FConexao->query(
+            QStringLiteral(
+                "SELECT A.PK_CONFIG_ZOLV_EMPRESA, A.FK_CONFIG_ZOLV, A.EMPRESA, A.VALOR FROM CONFIG_ZOLV_EMPRESA A "
+                "INNER JOIN CONFIG_ZOLV B ON B.PK_CONFIG_ZOLV = A.FK_CONFIG_ZOLV WHERE (COALESCE(B.PARAMETROPOR, '') = 'E') ")
             + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")));
         q.exec();
         while (q.next()) {

@@ -83,7 +83,8 @@ public:
     TFDConnection &GetConnection() const { return *FConexao; }
 
     // The statements that add what an older entity table lacks, in the order run.
-    struct ColunaObrigatoria {
+    struct ColunaObrigatoria
+    {
         const char *tabela;
         const char *coluna;
         const char *comando;
@@ -120,7 +121,8 @@ private:
     bool FOrdcre = false;
 
     // CONFIG_ZOLV and CONFIG_ZOLV_EMPRESA, loaded on first use.
-    struct Parametro {
+    struct Parametro
+    {
         qint64 pk = 0;
         QString valor;
     };

@@ -17,9 +17,9 @@
 #include <stdexcept>
 
 TClientDataSet::TClientDataSet(TFDConnection *connection, QObject *parent, const TContexto *ctx)
-    : TFDDataSet(connection, parent), m_ctx(ctx)
-{
-}
+    : TFDDataSet(connection, parent)
+    , m_ctx(ctx)
+{ }
 
 TCadCli *TClientDataSet::entityContext() const
 {
@@ -138,7 +138,7 @@ QString TClientDataSet::requiredFieldsReport() const
     if (lista.isEmpty())
         return {};
     return QStringLiteral("** ANALISE APENAS EM DESIGN        **\r** CAMPOS REQUERIDOS SEM PREENCHER **\r**")
-         + objectName() + QStringLiteral("**\r") + lista;
+           + objectName() + QStringLiteral("**\r") + lista;
 }
 
 void TClientDataSet::doBeforePost()
@@ -156,8 +156,7 @@ void TClientDataSet::doBeforePost()
                 QCoreApplication::applicationName(), report, platform::ui::MessageKind::Plain, platform::ui::kOk});
         else
             qWarning().noquote() << report;
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
 }
 
 void TClientDataSet::loadFromPacket(const platform::cds::DataPacket &packet)
@@ -184,14 +183,15 @@ void TClientDataSet::AppendData(const platform::cds::DataPacket &packet)
         return;
     }
     if (!isActive())
-        throw core::EDatabaseError(QStringLiteral("Conjunto de dados fechado: não é possível acrescentar o pacote de dados."));
+        throw core::EDatabaseError(
+            QStringLiteral("Conjunto de dados fechado: não é possível acrescentar o pacote de dados."));
     // Every field and value is checked before the first row goes in.
     QList<int> target;
     for (const auto &p : packet.fields) {
         const int i = fieldIndex(p.name);
         if (i < 0)
-            throw core::EDatabaseError(QStringLiteral("Pacote de dados incompatível: campo %1 não existe em %2.")
-                                           .arg(p.name, objectName()));
+            throw core::EDatabaseError(
+                QStringLiteral("Pacote de dados incompatível: campo %1 não existe em %2.").arg(p.name, objectName()));
         target.append(i);
     }
     QList<QVector<QVariant>> rows;

@@ -19,10 +19,7 @@ const QString ZOLV = QStringLiteral("ZOLV");
 // Folders as this workstation sees them.
 const QString ws = QStringLiteral("/");
 
-QString comSeparador(const QString &pasta, const QString &sep)
-{
-    return pasta.endsWith(sep) ? pasta : pasta + sep;
-}
+QString comSeparador(const QString &pasta, const QString &sep) { return pasta.endsWith(sep) ? pasta : pasta + sep; }
 
 // The setting up to and including "ZOLV_8", or all of it. The case is kept as written:
 // on this platform folder names are case-sensitive.
@@ -42,10 +39,10 @@ void criaPasta(const QString &pasta)
 
 struct Ajustes
 {
-    QString ano, servidor, servidorPraxel, servidorFotos, soServidor, baseDados, baseFotos,
-        dirServidor, baseDadosPraxel, dirServidorPraxel, dirServidorFotos;
-    QString s;            // server separator
-    QString R, RD, RP;    // install roots
+    QString ano, servidor, servidorPraxel, servidorFotos, soServidor, baseDados, baseFotos, dirServidor,
+        baseDadosPraxel, dirServidorPraxel, dirServidorFotos;
+    QString s; // server separator
+    QString R, RD, RP; // install roots
 
     explicit Ajustes(const QString &ini)
     {
@@ -122,20 +119,25 @@ QString caminhoServidor(const Ajustes &a, const QString &c)
         return pasta;
     }
     if (c == QLatin1String("TB"))
-        return a.servidorPraxel + QLatin1Char(':') + comSeparador(a.baseDadosPraxel, s)
-               + QStringLiteral("PRAXEL") + s;
+        return a.servidorPraxel + QLatin1Char(':') + comSeparador(a.baseDadosPraxel, s) + QStringLiteral("PRAXEL") + s;
     if (c == QLatin1String("BK"))
         return a.baseDados + QStringLiteral("ARQ") + a.ano + s;
     if (c == QLatin1String("BKF"))
-        return a.baseFotos + (a.fotosEhArquivo() ? QString() : QStringLiteral("FOTOS") + s + QStringLiteral("ZOLVFOTOS.FDB"));
+        return a.baseFotos
+               + (a.fotosEhArquivo() ? QString() : QStringLiteral("FOTOS") + s + QStringLiteral("ZOLVFOTOS.FDB"));
     if (c == QLatin1String("BKA"))
         return a.baseDados + QStringLiteral("ARQ") + a.anoMais(-1) + s;
     if (c == QLatin1String("BKT"))
         return a.baseDados + QStringLiteral("ARQ") + a.ano + s + QStringLiteral("TEMP") + s;
     // Work folders: the workstation's side is created, the server's named.
-    struct Sub { const char *codigo; const char *pasta; bool ladoServidor; };
+    struct Sub
+    {
+        const char *codigo;
+        const char *pasta;
+        bool ladoServidor;
+    };
     static const Sub subs[] = {
-        {"BKAD", "BCK", false}, {"BKAB", "BCK", true},     {"TPD", "TEMP", false},
+        {"BKAD", "BCK", false}, {"BKAB", "BCK", true},    {"TPD", "TEMP", false},
         {"TPB", "TEMP", true},  {"DE", "EXPORTA", false}, {"DI", "IMPORTA", false},
     };
     for (const Sub &sub : subs) {
@@ -178,7 +180,11 @@ QString caminhoLocal(const Ajustes &a, const QString &c)
         return arq + a.anoMais(-1) + ws;
     if (c == QLatin1String("AP"))
         return a.baseDados;
-    struct Sub { const char *codigo; const char *pasta; };
+    struct Sub
+    {
+        const char *codigo;
+        const char *pasta;
+    };
     static const Sub subs[] = {
         {"BKAD", "BCK"}, {"BKAB", "BCK"}, {"TPB", "TEMP"}, {"TPD", "TEMP"}, {"DE", "EXPORTA"}, {"DI", "IMPORTA"},
     };
@@ -201,10 +207,7 @@ QString caminhoLocal(const Ajustes &a, const QString &c)
 
 } // namespace
 
-QString LeVariavelAmbiente(const QString &nome)
-{
-    return qEnvironmentVariable(nome.toLocal8Bit().constData());
-}
+QString LeVariavelAmbiente(const QString &nome) { return qEnvironmentVariable(nome.toLocal8Bit().constData()); }
 
 namespace core {
 
@@ -250,10 +253,7 @@ QString RetornaDiretorioIni(const TContexto &ctx, const QString &nomeArquivo, bo
     return core::diretorioIniNaPasta(ctx.pastaPrograma(), nomeArquivo, forcarCopia);
 }
 
-QString RetornaCaminho(const QString &codigo)
-{
-    return core::caminhoNaPasta(core::pastaPrograma(), codigo);
-}
+QString RetornaCaminho(const QString &codigo) { return core::caminhoNaPasta(core::pastaPrograma(), codigo); }
 
 QString RetornaCaminho(const TContexto &ctx, const QString &codigo)
 {
@@ -267,11 +267,12 @@ QString core::diretorioIniNaPasta(const QString &pastaPrograma, const QString &n
         AtivaTratamentoExcecao();
 
     const QString iniPrograma = core::localizaArquivo(pastaPrograma, nomeArquivo);
-    const QString terminal = core::lerChaveIni(iniPrograma, ZOLV, QStringLiteral("TERMINAL_SERVICES"),
-                                               QStringLiteral("N")).trimmed();
-    const QString nivel = core::lerChaveIni(iniPrograma, ZOLV,
-                                            QStringLiteral("TERMINAL_SERVICES_INSTALL_VELANORI_CIDADE_ZOLV_EXES"),
-                                            QStringLiteral("N")).trimmed();
+    const QString terminal
+        = core::lerChaveIni(iniPrograma, ZOLV, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed();
+    const QString nivel
+        = core::lerChaveIni(iniPrograma, ZOLV, QStringLiteral("TERMINAL_SERVICES_INSTALL_VELANORI_CIDADE_ZOLV_EXES"),
+                            QStringLiteral("N"))
+              .trimmed();
     if (terminal != QLatin1String("S"))
         return pastaPrograma;
 
@@ -283,8 +284,8 @@ QString core::diretorioIniNaPasta(const QString &pastaPrograma, const QString &n
         base = QDir::homePath() + QStringLiteral("/.config");
     QString pastaUsuario = comSeparador(base, ws) + QStringLiteral("Velanori") + ws;
     const QString dominio = core::ajuste(core::Ajuste::DominioFabricante, pastaPrograma).trimmed().toUpper();
-    const bool doFabricante = !dominio.isEmpty()
-                              && LeVariavelAmbiente(QStringLiteral("USERDOMAIN")).trimmed().toUpper() == dominio;
+    const bool doFabricante
+        = !dominio.isEmpty() && LeVariavelAmbiente(QStringLiteral("USERDOMAIN")).trimmed().toUpper() == dominio;
     if (doFabricante || nivel == QLatin1String("S")) {
         // The name of the folder that holds the program folder: /opt/Cidade Nova/Bin/ -> Cidade_Nova.
         QString programa = pastaPrograma;

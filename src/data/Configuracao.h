@@ -11,8 +11,7 @@
 // Folder (ending with "/") in which the configuration file is read: the program folder,
 // or the per-user copy when TERMINAL_SERVICES is "S". Also installs the application's
 // exception handler.
-QString RetornaDiretorioIni(const QString &nomeArquivo = QStringLiteral("ZOLV.INI"),
-                            bool forcarCopia = false);
+QString RetornaDiretorioIni(const QString &nomeArquivo = QStringLiteral("ZOLV.INI"), bool forcarCopia = false);
 
 // Folder or Firebird connection path of a path code ("D", "B", "DS", "BS", "TD", "TB",
 // "RTM", ...); empty for a code without meaning in server mode. Creates the folders some

@@ -51,10 +51,7 @@ ConsultaPesquisa consultaFontesStn(const QString &codigo, const QString &nome, c
     return c;
 }
 
-QString sqlGruposEntidade()
-{
-    return QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO\norder by GRUPO");
-}
+QString sqlGruposEntidade() { return QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO\norder by GRUPO"); }
 
 QString sqlTodosGruposEntidade()
 {
@@ -74,23 +71,20 @@ ConsultaPesquisa consultaGruposEntidade(const QStringList &grupos)
         marcas << QLatin1Char(':') + nome;
         c.parametros.insert(nome, n);
     }
-    const QString filtroGrupos = marcas.isEmpty()
-        ? QString() : QStringLiteral(" WHERE Z.GRUPO IN (") + marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    const QString filtroGrupos = marcas.isEmpty() ? QString()
+                                                  : QStringLiteral(" WHERE Z.GRUPO IN (")
+                                                        + marcas.join(QStringLiteral(", ")) + QStringLiteral(") ");
     c.sql = QStringLiteral("SELECT DISTINCT Z.GRUPO, Z.DESCRICAO FROM TABEMPGRUPO Z ") + filtroGrupos
             + QStringLiteral(" ORDER BY Z.GRUPO");
     return c;
 }
 
-QString sqlEmpresas()
-{
-    return QStringLiteral("select EMPRESA, NOME, CODAUDESP \nfrom TABEMPRESA \norder by NOME");
-}
+QString sqlEmpresas() { return QStringLiteral("select EMPRESA, NOME, CODAUDESP \nfrom TABEMPRESA \norder by NOME"); }
 
 QString sqlVinculos()
 {
-    return QStringLiteral(
-        "SELECT VINCODIGO.*,VINGRUPO.VINGRUPONOME FROM VINCODIGO LEFT JOIN VINGRUPO ON "
-        "VINGRUPO.VINGRUPO=VINCODIGO.VINGRUPO ORDER BY VINCODIGO.VINGRUPO,VINCODIGO.VINCODIGO");
+    return QStringLiteral("SELECT VINCODIGO.*,VINGRUPO.VINGRUPONOME FROM VINCODIGO LEFT JOIN VINGRUPO ON "
+                          "VINGRUPO.VINGRUPO=VINCODIGO.VINGRUPO ORDER BY VINCODIGO.VINGRUPO,VINCODIGO.VINCODIGO");
 }
 
 ConsultaPesquisa consultaLogImpressao(const QString &origem, const QString &descricao, const QString &usuario,
@@ -104,11 +98,13 @@ ConsultaPesquisa consultaLogImpressao(const QString &origem, const QString &desc
     }
     if (!descricao.trimmed().isEmpty()) {
         c.sql += QStringLiteral(" AND DESCRICAO LIKE :DESCRICAO");
-        c.parametros.insert(QStringLiteral("DESCRICAO"), QString(QLatin1Char('%') + descricao.trimmed() + QLatin1Char('%')));
+        c.parametros.insert(QStringLiteral("DESCRICAO"),
+                            QString(QLatin1Char('%') + descricao.trimmed() + QLatin1Char('%')));
     }
     if (!usuario.trimmed().isEmpty()) {
         c.sql += QStringLiteral(" AND USUARIO LIKE :USUARIO");
-        c.parametros.insert(QStringLiteral("USUARIO"), QString(QLatin1Char('%') + usuario.trimmed() + QLatin1Char('%')));
+        c.parametros.insert(QStringLiteral("USUARIO"),
+                            QString(QLatin1Char('%') + usuario.trimmed() + QLatin1Char('%')));
     }
     if (de) {
         if (ate) {
@@ -136,9 +132,10 @@ int exercicioDaEntidade(platform::db::Connection &conexao, const FiltroEmpresa &
 QString parametroGeral(platform::db::Connection &conexao, const QString &modulo, const QString &parametro,
                        const FiltroEmpresa &filtroEmpresa)
 {
-    platform::db::Query q(conexao, QStringLiteral(
-        "SELECT A.VALOR FROM CONFIG_ZOLV A WHERE A.MODULO = :MODULO AND A.PARAMETRO = :PARAMETRO ")
-        + filtro(filtroEmpresa, QStringLiteral("AND")));
+    platform::db::Query q(
+        conexao,
+        QStringLiteral("SELECT A.VALOR FROM CONFIG_ZOLV A WHERE A.MODULO = :MODULO AND A.PARAMETRO = :PARAMETRO ")
+            + filtro(filtroEmpresa, QStringLiteral("AND")));
     q.setParam(QStringLiteral("MODULO"), modulo);
     q.setParam(QStringLiteral("PARAMETRO"), parametro);
     q.exec();

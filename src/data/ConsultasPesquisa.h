@@ -18,7 +18,8 @@ class Connection;
 namespace core {
 
 // A statement and the values it binds.
-struct ConsultaPesquisa {
+struct ConsultaPesquisa
+{
     QString sql;
     QVariantMap parametros;
 };
@@ -51,9 +52,8 @@ QString sqlVinculos();
 // The suite's print log of this module (LOGIMPRESSAO, newest first), of one origin when
 // given, narrowed by description and user (parts of them), and by a day or, with `ate`,
 // a period.
-ConsultaPesquisa consultaLogImpressao(const QString &origem, const QString &descricao = {},
-                                      const QString &usuario = {}, const std::optional<QDate> &de = {},
-                                      const std::optional<QDate> &ate = {});
+ConsultaPesquisa consultaLogImpressao(const QString &origem, const QString &descricao = {}, const QString &usuario = {},
+                                      const std::optional<QDate> &de = {}, const std::optional<QDate> &ate = {});
 
 // CADCLI.MEXER of the first entity row under the entity filter; 0 without one.
 int exercicioDaEntidade(platform::db::Connection &conexao, const FiltroEmpresa &filtroEmpresa);

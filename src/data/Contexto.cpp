@@ -6,9 +6,9 @@
 
 #include <QDir>
 
-TContexto::TContexto() : consultasErroBanco(core::consultasErroBancoPadrao(*this))
-{
-}
+TContexto::TContexto()
+    : consultasErroBanco(core::consultasErroBancoPadrao(*this))
+{ }
 
 Tdm &TContexto::dm() const
 {
@@ -17,10 +17,7 @@ Tdm &TContexto::dm() const
     return *m_dm;
 }
 
-platform::ui::Interaction &TContexto::interacao() const
-{
-    return m_emVigor;
-}
+platform::ui::Interaction &TContexto::interacao() const { return m_emVigor; }
 
 platform::ui::Interaction *TContexto::defineInteracao(platform::ui::Interaction *interacao)
 {
@@ -55,15 +52,9 @@ QString TContexto::InteracaoEmVigor::saveFile(const platform::ui::FileRequest &r
     return alvo().saveFile(request);
 }
 
-int TContexto::InteracaoEmVigor::showModal(QWidget &widget)
-{
-    return alvo().showModal(widget);
-}
+int TContexto::InteracaoEmVigor::showModal(QWidget &widget) { return alvo().showModal(widget); }
 
-QString TContexto::pastaPrograma() const
-{
-    return m_pastaPrograma.isEmpty() ? core::pastaPrograma() : m_pastaPrograma;
-}
+QString TContexto::pastaPrograma() const { return m_pastaPrograma.isEmpty() ? core::pastaPrograma() : m_pastaPrograma; }
 
 void TContexto::definePastaPrograma(const QString &pasta)
 {

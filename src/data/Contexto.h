@@ -41,13 +41,13 @@ class TContexto
 public:
     // Builds the chart-of-accounts engine of the context's main data module for a state,
     // an exercise and an entity number. Without one no engine is built.
-    using FabricaPCASP = std::function<std::shared_ptr<IPCASP>(Tdm &dm, const QString &estado,
-                                                               const QString &exercicio, int db)>;
+    using FabricaPCASP
+        = std::function<std::shared_ptr<IPCASP>(Tdm &dm, const QString &estado, const QString &exercicio, int db)>;
     using FiltroEmpresa = std::function<QString(const QString &alias, const QString &conector)>;
     // Shows a report of the report layer in the print preview: the report, the window's
     // title and object name; answers the window's result.
-    using VisualizacaoRelatorio =
-        std::function<int(const report::Relatorio &relatorio, const QString &titulo, const QString &nome)>;
+    using VisualizacaoRelatorio
+        = std::function<int(const report::Relatorio &relatorio, const QString &titulo, const QString &nome)>;
 
     // The error translator's lookups start as the default ones on this context's filter.
     TContexto();
@@ -149,7 +149,9 @@ private:
     class InteracaoEmVigor final : public platform::ui::Interaction
     {
     public:
-        explicit InteracaoEmVigor(const TContexto &ctx) : m_ctx(ctx) {}
+        explicit InteracaoEmVigor(const TContexto &ctx)
+            : m_ctx(ctx)
+        { }
         platform::ui::Button message(const platform::ui::MessageRequest &request) override;
         bool input(const QString &title, const QString &prompt, QString *value) override;
         QString openFile(const platform::ui::FileRequest &request) override;

@@ -27,10 +27,7 @@ namespace {
 const QString kTituloErroBase = QStringLiteral("Erro na Base de Dados");
 const QString kBasePCASP = QStringLiteral("TCE_PCASP.FDB");
 
-QString texto(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 // A fatal connection problem: the message, then the end of the program.
 [[noreturn]] void falhaFatal(const TContexto &ctx, const QString &mensagem)
@@ -68,8 +65,8 @@ const FiltroEstado &filtroDoEstado(const QString &estado)
     return outros;
 }
 
-QString montaFiltroContas(const QString &estado, const QString &coluna, const QString &operador,
-                          const QString &juncao, const QString &ultimaJuncao)
+QString montaFiltroContas(const QString &estado, const QString &coluna, const QString &operador, const QString &juncao,
+                          const QString &ultimaJuncao)
 {
     const FiltroEstado &f = filtroDoEstado(estado);
     QStringList condicoes;
@@ -124,9 +121,8 @@ struct CargoCadastro
 const CargoCadastro kCargos[] = {
     {"TESOUREIRO", "NOME_TESOU", "CARGO_TESOU", "CPF_TESOU", "TESN", "TES", nullptr},
     {"AUTORIDADE", "NOME_AUTORID", "CARGO_AUTORID", "CPF_AUTORID", "PREN", "PRE", "CPFPRE"},
-    {"CONTADOR", "NOME_CONT",
-     "COALESCE(CARGO_CONTADOR, 'CONTADOR') || ' - CRC: ' || CRC_CONT || '/' || UF_CRC_CONT", "CPF_CONT", "CONN",
-     "CON", "CPFCON"},
+    {"CONTADOR", "NOME_CONT", "COALESCE(CARGO_CONTADOR, 'CONTADOR') || ' - CRC: ' || CRC_CONT || '/' || UF_CRC_CONT",
+     "CPF_CONT", "CONN", "CON", "CPFCON"},
     {"FINANCAS", "NOME_FINAN", "CARGO_FINAN", "CPF_FINAN", "DFIN", "DFI", nullptr},
     {"ADMIN1", "NOME_ADMIN1", "CARGO_ADMIN1", "CPF_ADMIN1", nullptr, nullptr, nullptr},
     {"ADMIN2", "NOME_ADMIN2", "CARGO_ADMIN2", "CPF_ADMIN2", nullptr, nullptr, nullptr},
@@ -141,7 +137,9 @@ QString colunaOuNula(const char *coluna)
 } // namespace
 
 Tdm::Tdm(TContexto &ctx, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_documentos(Conexao)
+    : QObject(parent)
+    , m_ctx(ctx)
+    , m_documentos(Conexao)
 {
     setObjectName(QStringLiteral("dm"));
     // The engine and the other modules reach the main data module while it is created.
@@ -259,8 +257,7 @@ void Tdm::criaCadastrosFonte()
         {cdsfongrupo, "cdsfongrupo", "FONGRUPO", "SELECT A.* FROM FONGRUPO A", ""},
         {CDSFonteSTN, "CDSFonteSTN", "FONTE_STN", "SELECT A.* FROM FONTE_STN A", ""},
         {cdsfoncodigo, "cdsfoncodigo", "FONCODIGO", "SELECT A.* FROM FONCODIGO A", ""},
-        {cdsVinCod, "cdsVinCod", "VINCODIGO", "SELECT A.* FROM VINCODIGO A",
-         " ORDER BY A.VINGRUPO, A.VINCODIGO"},
+        {cdsVinCod, "cdsVinCod", "VINCODIGO", "SELECT A.* FROM VINCODIGO A", " ORDER BY A.VINGRUPO, A.VINCODIGO"},
     };
     for (const Cadastro &c : cadastros) {
         c.ds = new TClientDataSet(&Conexao, this, &m_ctx);
@@ -269,8 +266,8 @@ void Tdm::criaCadastrosFonte()
         const QString sql = QString::fromLatin1(c.sql), ordem = QString::fromLatin1(c.ordem);
         c.ds->setCommandText(sql + ordem);
         c.ds->setBeforeOpen([this, sql, ordem](platform::DataSet &ds) {
-            ds.setCommandText(sql + (CadCli ? CadCli->FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) : QString())
-                              + ordem);
+            ds.setCommandText(
+                sql + (CadCli ? CadCli->FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) : QString()) + ordem);
         });
     }
     CdsTipoVinc = new TClientDataSet(&Conexao, this, &m_ctx);
@@ -381,10 +378,11 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
     QFile arquivoIni(ini);
     if (ini.isEmpty())
         falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração ZOLV.INI não foi encontrado na pasta %1 !!! "
-                                  "O Sistema será finalizado.")
-                       .arg(QDir::toNativeSeparators(pastaIni)));
+                                         "O Sistema será finalizado.")
+                              .arg(QDir::toNativeSeparators(pastaIni)));
     if (!arquivoIni.open(QIODevice::ReadOnly))
-        falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração %1 não pôde ser lido (%2) !!! O Sistema será finalizado.")
+        falhaFatal(m_ctx,
+                   QStringLiteral("O arquivo de configuração %1 não pôde ser lido (%2) !!! O Sistema será finalizado.")
                        .arg(QDir::toNativeSeparators(ini), arquivoIni.errorString()));
     arquivoIni.close();
     // The exercise names the database file: without it there is nothing to look for.
@@ -401,14 +399,13 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                               .arg(QDir::toNativeSeparators(ini), ano));
     const QString nome = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
     // The check is the connection's own attach: the database is opened once.
-    platform::db::ConnectionParams p =
-        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, m_ctx.pastaPrograma());
+    platform::db::ConnectionParams p
+        = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
     QString causa;
     switch (ConectaDiagnosticando(sender.connection(), &causa)) {
-    case FalhaConexao::Nenhuma:
-        break;
+    case FalhaConexao::Nenhuma: break;
     case FalhaConexao::Ausente:
         falhaFatal(m_ctx, QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."));
     case FalhaConexao::EmUso:
@@ -423,13 +420,14 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                                          "de uma cópia de segurança. O Sistema será finalizado.")
                               .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
     case FalhaConexao::Servidor:
-        falhaFatal(m_ctx, QStringLiteral("O servidor da Base de Dados do Sistema não responde (%1) !!!\r\r%2\r\n"
-                                  "Verifique se o servidor está ligado e acessível pela rede. O Sistema será finalizado.")
-                       .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
+        falhaFatal(m_ctx, QStringLiteral(
+                              "O servidor da Base de Dados do Sistema não responde (%1) !!!\r\r%2\r\n"
+                              "Verifique se o servidor está ligado e acessível pela rede. O Sistema será finalizado.")
+                              .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
     case FalhaConexao::Outra:
         falhaFatal(m_ctx, QStringLiteral("A Base de Dados do Sistema (%1) não pôde ser aberta !!!\r\r%2\r\n"
-                                  "O Sistema será finalizado.")
-                       .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
+                                         "O Sistema será finalizado.")
+                              .arg(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, causa));
     }
 }
 
@@ -449,8 +447,8 @@ void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
 {
     const QString seguinte = QString::number(core::lerInteiro(anoIni()) + 1);
     const QString nome = QStringLiteral("ZOLV") + seguinte + QStringLiteral(".FDB");
-    platform::db::ConnectionParams p =
-        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome, m_ctx.pastaPrograma());
+    platform::db::ConnectionParams p
+        = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
     if (ConectaDiagnosticando(sender.connection()) != FalhaConexao::Nenhuma) {
@@ -472,25 +470,26 @@ void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
     // The client library must load before any database of the suite can be reached.
     void *biblioteca = dlopen(m_ctx.bibliotecaCliente().toLocal8Bit().constData(), RTLD_LAZY);
     if (!biblioteca)
-        falhaFatal(m_ctx, QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
-                                  "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
-                                  "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
-                                  "finalizado."));
+        falhaFatal(m_ctx, QStringLiteral(
+                              "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado "
+                              "(dbxfb.dlll) !!! \r\rSOLUÇÃO:\rFaça atualização do sistema utilizando o atualizador "
+                              "automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\rO Sistema será "
+                              "finalizado."));
     dlclose(biblioteca);
 
-    platform::db::ConnectionParams p =
-        core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, m_ctx.pastaPrograma());
+    platform::db::ConnectionParams p
+        = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
     QString causa;
     switch (ConectaDiagnosticando(sender.connection(), &causa)) {
-    case FalhaConexao::Nenhuma:
-        break;
+    case FalhaConexao::Nenhuma: break;
     case FalhaConexao::EmUso:
-        falhaFatal(m_ctx, QStringLiteral("A Base de Dados do PCASP (%1) está aberta por outro programa neste computador "
-                                         "!!!\r\rNo modo local só um programa por vez pode abrir a base: feche o outro "
-                                         "e abra o módulo novamente. O Sistema será finalizado.")
-                              .arg(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP));
+        falhaFatal(m_ctx,
+                   QStringLiteral("A Base de Dados do PCASP (%1) está aberta por outro programa neste computador "
+                                  "!!!\r\rNo modo local só um programa por vez pode abrir a base: feche o outro "
+                                  "e abra o módulo novamente. O Sistema será finalizado.")
+                       .arg(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP));
     case FalhaConexao::Invalida:
         falhaFatal(m_ctx, QStringLiteral("A Base de Dados do PCASP (%1) está danificada ou não é uma base de dados "
                                          "válida (arquivo incompleto ou corrompido) !!!\r\r%2\r\nRestaure-a a partir "
@@ -498,7 +497,7 @@ void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
                               .arg(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, causa));
     default:
         falhaFatal(m_ctx, QStringLiteral("Base de Dados do PCASP (") + kBasePCASP
-                   + QStringLiteral(") não encontrada na pasta PRAXEL!!! O Sistema será finalizado."));
+                              + QStringLiteral(") não encontrada na pasta PRAXEL!!! O Sistema será finalizado."));
     }
 }
 
@@ -529,15 +528,9 @@ bool Tdm::LOAD_XML_DB(TClientDataSet &cds, const QString &ARQUIVO)
     return m_documentos.LOAD_XML_DB(cds, ARQUIVO);
 }
 
-void Tdm::SAVE_XML_DB(TClientDataSet &cds, const QString &ARQUIVO)
-{
-    m_documentos.SAVE_XML_DB(cds, ARQUIVO);
-}
+void Tdm::SAVE_XML_DB(TClientDataSet &cds, const QString &ARQUIVO) { m_documentos.SAVE_XML_DB(cds, ARQUIVO); }
 
-bool Tdm::XML_DB_EXISTE(const QString &ARQUIVO)
-{
-    return m_documentos.XML_DB_EXISTE(ARQUIVO);
-}
+bool Tdm::XML_DB_EXISTE(const QString &ARQUIVO) { return m_documentos.XML_DB_EXISTE(ARQUIVO); }
 
 // Query services ------------------------------------------------------------------------
 
@@ -666,7 +659,8 @@ QString Tdm::Retorna_Cargo(const QString &Cargo, const QString &Campo, int Entid
                           QString::fromLatin1(cargo->cpfEmpresa))
               + QStringLiteral("FROM TABEMPRESA WHERE TIPO = '1'");
     }
-    const QString coluna = colunaPorCampo(Campo, QStringLiteral("NOME"), QStringLiteral("CARGO"), QStringLiteral("CPF"));
+    const QString coluna
+        = colunaPorCampo(Campo, QStringLiteral("NOME"), QStringLiteral("CARGO"), QStringLiteral("CPF"));
     if (coluna.isEmpty())
         return {};
     return primeiroValor(sql, coluna, params);
@@ -683,7 +677,8 @@ QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, cons
         entidade = qrCliente->value(QStringLiteral("EMPRESA")).toInt();
     }
     const QString estado = primeiroValor(sqlCliente(QStringLiteral("EST")), QStringLiteral("EST")).toUpper();
-    const QString coluna = colunaPorCampo(Campo, QStringLiteral("NOME"), QStringLiteral("CARGO"), QStringLiteral("CPF"));
+    const QString coluna
+        = colunaPorCampo(Campo, QStringLiteral("NOME"), QStringLiteral("CARGO"), QStringLiteral("CPF"));
 
     if (Valor > platform::Decimal() && !coluna.isEmpty()) {
         const QString v = primeiroValor(QStringLiteral("SELECT NOME, CARGO, CPF FROM TABAUTORIZVALOR"
@@ -709,10 +704,11 @@ QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, cons
 
     if (!CODLO.trimmed().isEmpty() && !coluna.isEmpty()) {
         Conexao.ensureConnected();
-        const QDateTime agora = Conexao.connection()
-                                    .selectValue(QStringLiteral("SELECT CAST ('NOW' AS TIMESTAMP) as DATA FROM RDB$DATABASE"),
-                                                 {}, Conexao.activeTransaction())
-                                    .toDateTime();
+        const QDateTime agora
+            = Conexao.connection()
+                  .selectValue(QStringLiteral("SELECT CAST ('NOW' AS TIMESTAMP) as DATA FROM RDB$DATABASE"), {},
+                               Conexao.activeTransaction())
+                  .toDateTime();
         // Today at midnight, as a date alone.
         const QVariantMap unidade{{QStringLiteral("CODLO"), CODLO}};
         QVariantMap vigente = unidade;
@@ -732,8 +728,9 @@ QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, cons
         const QString c = colunaPorCampo(Campo, QStringLiteral("NOME_ORDENA"), QStringLiteral("CARGO_ORDENA"),
                                          QStringLiteral("CPF_ORDENA"));
         if (!c.isEmpty())
-            resultado = primeiroValor(QStringLiteral("SELECT ") + c + QStringLiteral(" FROM TABEMPRESA WHERE EMPRESA = :E"),
-                                      c, {{QStringLiteral("E"), entidade}});
+            resultado
+                = primeiroValor(QStringLiteral("SELECT ") + c + QStringLiteral(" FROM TABEMPRESA WHERE EMPRESA = :E"),
+                                c, {{QStringLiteral("E"), entidade}});
     }
     if (resultado.trimmed().isEmpty()) {
         if (Campo == QLatin1String("NOME"))
@@ -775,10 +772,9 @@ void Tdm::Cargos_Entidades(const QString &empresa, const QString &Data, const QS
         const QString campo = QString::fromLatin1(b.campo);
         if (!cds.hasField(campo))
             continue;
-        const QString valor = b.cargo ? Retorna_Cargo(QString::fromLatin1(b.cargo), QString::fromLatin1(b.valor),
-                                                      entidade, Data, CODLO)
-                                      : Retorna_Autorizador(QString::fromLatin1(b.valor), Data, CODLO, entidade,
-                                                            Valor, QString());
+        const QString valor
+            = b.cargo ? Retorna_Cargo(QString::fromLatin1(b.cargo), QString::fromLatin1(b.valor), entidade, Data, CODLO)
+                      : Retorna_Autorizador(QString::fromLatin1(b.valor), Data, CODLO, entidade, Valor, QString());
         cds.setValue(campo, valor);
     }
     cds.post();
@@ -825,9 +821,8 @@ bool Tdm::VerificaAssinatura(const QString &CodEMP)
         return false;
 
     const QString entidade = QString::number(core::lerInteiro(StrZero(CodEMP.trimmed(), 4)));
-    CdsAssinatura->setFilter([entidade](const platform::Record &r) {
-        return texto(r.value(QStringLiteral("COD_EMPRESA"))) == entidade;
-    });
+    CdsAssinatura->setFilter(
+        [entidade](const platform::Record &r) { return texto(r.value(QStringLiteral("COD_EMPRESA"))) == entidade; });
     if (!CdsAssinatura->isEmpty())
         return true;
     // With the filter in force an empty set has no current record to ask about.

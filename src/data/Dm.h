@@ -22,7 +22,6 @@
 #include <functional>
 #include <memory>
 
-
 class Tdm : public QObject
 {
     Q_OBJECT
@@ -31,18 +30,18 @@ public:
     explicit Tdm(TContexto &ctx, QObject *parent = nullptr);
     ~Tdm() override;
 
-    TFDConnection Conexao;      // current exercise
-    TFDConnection ConexaoSeg;   // next exercise
-    TFDConnection ConexaoAnt;   // previous exercise; nothing here opens it
+    TFDConnection Conexao; // current exercise
+    TFDConnection ConexaoSeg; // next exercise
+    TFDConnection ConexaoAnt; // previous exercise; nothing here opens it
     TFDConnection ConexaoPCASP; // reference database "TCE_PCASP.FDB"
 
-    TClientDataSet *qrCliente;   // the entity row
-    TClientDataSet *cdscliente;  // the entity row with its entity register's name and address
+    TClientDataSet *qrCliente; // the entity row
+    TClientDataSet *cdscliente; // the entity row with its entity register's name and address
     TClientDataSet *CdsConfig_ZOLV;
     TFDQuery *qrLogo;
     TFDQuery *CdsPCasp;
     TClientDataSet *CdsAssinatura; // report signatures (document "ASSINATURA_RELATORIO.XML")
-    TClientDataSet *cdsCABECALHO;  // report header
+    TClientDataSet *cdsCABECALHO; // report header
 
     // The entity's funding-source registries, opened and closed by the screens (the
     // entity filter applies at each open): use indicators, source groups, STN sources,
@@ -109,7 +108,7 @@ public:
     // Sets a form's caption to the program's version text (a form of the form base).
     void CaptionForm(QObject *NameForm);
     void getEntidade() { vUsaEntidadeSessao = true; }
-    void chamaCadEmpGrupo() {}
+    void chamaCadEmpGrupo() { }
 
     // The entity row's read with the session entity's filter.
     QString sqlCliente(const QString &colunas = QStringLiteral("*")) const;
@@ -141,4 +140,3 @@ private:
     TContexto &m_ctx;
     TDocumentStore m_documentos;
 };
-

@@ -22,13 +22,12 @@ namespace {
 const QString kSecao = QStringLiteral("ZOLV");
 
 // Domain and table of the exercise database, made right after the file is created.
-const char *const kEstruturaExer =
-    "SET TERM ^ ;\n"
-    "CREATE DOMAIN V4 AS VARCHAR(4) CHARACTER SET WIN1252 COLLATE WIN_PTBR ^\n"
-    "CREATE TABLE EXERCICIO (\n"
-    "    ANO         V4 NOT NULL\n"
-    ") ^\n"
-    "ALTER TABLE EXERCICIO ADD CONSTRAINT PK_EXERCICIO PRIMARY KEY (ANO) ^\n";
+const char *const kEstruturaExer = "SET TERM ^ ;\n"
+                                   "CREATE DOMAIN V4 AS VARCHAR(4) CHARACTER SET WIN1252 COLLATE WIN_PTBR ^\n"
+                                   "CREATE TABLE EXERCICIO (\n"
+                                   "    ANO         V4 NOT NULL\n"
+                                   ") ^\n"
+                                   "ALTER TABLE EXERCICIO ADD CONSTRAINT PK_EXERCICIO PRIMARY KEY (ANO) ^\n";
 
 } // namespace
 
@@ -46,7 +45,8 @@ QString mascaraCredenciais(const QString &texto, const platform::db::ConnectionP
     return r;
 }
 
-TdmExer::TdmExer(TContexto &ctx) : m_ctx(ctx)
+TdmExer::TdmExer(TContexto &ctx)
+    : m_ctx(ctx)
 {
     conexaoOK = false;
     conEXER.setInterceptFlags(&m_ctx.interceptFlags);
@@ -61,8 +61,7 @@ TdmExer::~TdmExer()
 {
     try {
         conEXER.close();
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 QString TdmExer::chave(const QString &nome, const QString &padrao) const
@@ -121,8 +120,7 @@ void TdmExer::conexaoEXER()
         // Without the exercise database the list comes from the folders.
         try {
             conEXER.close();
-        } catch (...) {
-        }
+        } catch (...) { }
         caminhoConexaoPorCidade.clear();
         conexaoOK = antes;
     }
@@ -132,10 +130,11 @@ bool TdmExer::Verifica_BDEXER(const QString &)
 {
     void *biblioteca = dlopen(m_ctx.bibliotecaCliente().toLocal8Bit().constData(), RTLD_LAZY);
     if (!biblioteca) {
-        Mensagem(m_ctx.interacao(),
-                 QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (")
-                     + m_ctx.pastaPrograma() + m_ctx.bibliotecaCliente() + QStringLiteral(") !!!"),
-                 mtError);
+        Mensagem(
+            m_ctx.interacao(),
+            QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (")
+                + m_ctx.pastaPrograma() + m_ctx.bibliotecaCliente() + QStringLiteral(") !!!"),
+            mtError);
         return false;
     }
     dlclose(biblioteca);
@@ -144,8 +143,7 @@ bool TdmExer::Verifica_BDEXER(const QString &)
     try {
         conEXER.open();
         return true;
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
 
     // Not reachable: with the configured user registered on the server, it may be only
     // missing; then create it with the connection's own account (the credentials never
@@ -202,8 +200,7 @@ bool TdmExer::salvaNoBancoEXER(const QString &valorAno, bool excluir)
         try {
             if (conEXER.inTransaction())
                 conEXER.rollback();
-        } catch (...) {
-        }
+        } catch (...) { }
         Mensagem(m_ctx.interacao(),
                  QStringLiteral("O seguinte erro ocorreu:") + mascaraCredenciais(core::textoErro(e), conEXER.params()),
                  mtError);
@@ -241,10 +238,9 @@ void TdmExer::DirReList(const QString &ASource, QStringList &ADirList, bool incl
     if (lista.isEmpty()) {
         const QFileInfo padrao(ASource);
         QDir pasta = padrao.dir();
-        const QFileInfoList entradas =
-            pasta.entryInfoList(QStringList{padrao.fileName()},
-                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
+        const QFileInfoList entradas
+            = pasta.entryInfoList(QStringList{padrao.fileName()},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo &entrada : entradas) {
             const QString nome = entrada.fileName();
             if (nome.startsWith(QLatin1Char('.')) || nome.size() < 4)
@@ -266,8 +262,8 @@ void TdmExer::DirReList(const QString &ASource, QStringList &ADirList, bool incl
             const QString ano = QString::number(a);
             if (!qualifica(ano))
                 continue;
-            const QString caminho = getBarra(getBarra(pastaBase) + QStringLiteral("ARQ") + ano)
-                                    + QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
+            const QString caminho = getBarra(getBarra(pastaBase) + QStringLiteral("ARQ") + ano) + QStringLiteral("ZOLV")
+                                    + ano + QStringLiteral(".FDB");
             if (TestaConexaoBanco(servidor.isEmpty() ? caminho : servidor + QStringLiteral(":") + caminho))
                 ADirList << ano;
         }

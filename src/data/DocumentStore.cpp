@@ -11,9 +11,9 @@
 #include <QFileInfo>
 
 TDocumentStore::TDocumentStore(TFDConnection &conexao, QString baseFolder)
-    : m_conexao(&conexao), m_baseFolder(std::move(baseFolder))
-{
-}
+    : m_conexao(&conexao)
+    , m_baseFolder(std::move(baseFolder))
+{ }
 
 QString TDocumentStore::documentName(const QString &ARQUIVO)
 {
@@ -60,8 +60,10 @@ void TDocumentStore::store(const QByteArray &bytes, const QString &nome)
     m_conexao->ensureConnected();
     m_conexao->updateActivity();
     platform::db::Transaction tr(m_conexao->connection());
-    platform::db::Query q(tr, QStringLiteral(
-        "UPDATE OR INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (:NOME, :ARQUIVO) MATCHING (NOMEARQUIVO)"));
+    platform::db::Query q(
+        tr,
+        QStringLiteral(
+            "UPDATE OR INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (:NOME, :ARQUIVO) MATCHING (NOMEARQUIVO)"));
     q.setParam(QStringLiteral("NOME"), nome);
     q.setParam(QStringLiteral("ARQUIVO"), bytes);
     q.exec();
@@ -144,8 +146,7 @@ bool TDocumentStore::XML_DB_EXISTE(const QString &ARQUIVO)
     m_conexao->ensureConnected();
     m_conexao->updateActivity();
     platform::db::Transaction tr(m_conexao->connection(), platform::db::Transaction::Access::ReadOnly);
-    platform::db::Query q(tr, QStringLiteral(
-        "SELECT NOMEARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = :NOME"));
+    platform::db::Query q(tr, QStringLiteral("SELECT NOMEARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = :NOME"));
     q.setParam(QStringLiteral("NOME"), documentName(ARQUIVO));
     q.exec();
     bool existe = false;

@@ -41,10 +41,14 @@ const TextoCodigo textosCodigo[] = {
     {335544402, "Internal ERROR. ", true},
     {335544415, "Internal ERROR. ", true},
     {335544404, "Foi detecado corrupção no Banco de Dados.\r Anote o módulo que está operando e contate ", false},
-    {335544451, "A atualização atual conflita com outro processo na rede\rO Registro pode estar sendo "
-                "atualizado por outro Usuário", false},
-    {335544466, "Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não "
-                "foram excluídos", false},
+    {335544451,
+     "A atualização atual conflita com outro processo na rede\rO Registro pode estar sendo "
+     "atualizado por outro Usuário",
+     false},
+    {335544466,
+     "Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não "
+     "foram excluídos",
+     false},
     {335544472, "Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador", true},
     {335544517, "Exceção encontrata no banco de dados. ", true},
     {335544531, "Voce não pode entrar com um Registro NULO.", false},
@@ -54,8 +58,10 @@ const TextoCodigo textosCodigo[] = {
     {335544721, "O servidor de rede selecionado no SetupServer não foi encontrado ", true},
     {335544722, "Erro na Conexão de Rede Local ", true},
     {335544726, "Erro Lendo dados da Conexão. Contate o Adminstrador da Rede", false},
-    {335544741, "Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na "
-                "\rlocalidade selecionada ou tente mais tarde.", false},
+    {335544741,
+     "Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na "
+     "\rlocalidade selecionada ou tente mais tarde.",
+     false},
     {335544751, "O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido", false},
     {335544753, "Usuário Já Existente no Interbase", false},
     {335544754, "Erro Adicionando Usuário", false},
@@ -129,10 +135,7 @@ std::optional<core::Caixa> TraduzErroIB(qint64 codigo, const QString &mensagem)
 
 namespace core {
 
-QList<Caixa> traduzErroBanco(const QString &t)
-{
-    return traduzErroBanco(ConsultasErroBanco{}, t);
-}
+QList<Caixa> traduzErroBanco(const QString &t) { return traduzErroBanco(ConsultasErroBanco{}, t); }
 
 QList<Caixa> traduzErroBanco(const ConsultasErroBanco &dadas, const QString &t)
 {
@@ -148,8 +151,9 @@ QList<Caixa> traduzErroBanco(const ConsultasErroBanco &dadas, const QString &t)
     if (desconto) {
         try {
             if (const auto v = bd.parametrosDesconto ? bd.parametrosDesconto() : std::nullopt;
-                v && (v->first == QLatin1String("N") || v->first == QLatin1String("ME")
-                      || v->second == QLatin1String("N"))) {
+                v
+                && (v->first == QLatin1String("N") || v->first == QLatin1String("ME")
+                    || v->second == QLatin1String("N"))) {
                 caixas << Caixa{QStringLiteral("Atenção"),
                                 QStringLiteral("Violação de Chave Única de Detalhamento ao inserir descontos de "
                                                "pagamento!\r\rConforme parametrizado, o sistema está controlando o "
@@ -162,8 +166,7 @@ QList<Caixa> traduzErroBanco(const ConsultasErroBanco &dadas, const QString &t)
                                 Icone::Aviso};
                 achou = true;
             }
-        } catch (...) {
-        }
+        } catch (...) { }
     }
 
     for (const TesteTexto &teste : testesTexto) {

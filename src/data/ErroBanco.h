@@ -35,7 +35,10 @@ struct ConsultasErroBanco
 {
     // CONFIG_ZOLV VALOR of RECEITA_DETALHE and CTA_PAG_DESCO (module CONTAS), trimmed.
     std::function<std::optional<std::pair<QString, QString>>()> parametrosDesconto;
-    struct Bloqueio { QString banco, nome, mensagem; };
+    struct Bloqueio
+    {
+        QString banco, nome, mensagem;
+    };
     // CADCLI BLOQBANCO, BLOQNOME, BLOQMSG.
     std::function<std::optional<Bloqueio>()> bloqueio;
 };

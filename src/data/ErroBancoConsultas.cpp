@@ -14,10 +14,11 @@ namespace {
 // of its own, closed on return).
 QString caminhoExercicio(const QString &pastaPrograma)
 {
-    const QString ini = core::localizaArquivo(core::diretorioIniNaPasta(pastaPrograma, QStringLiteral("ZOLV.INI"), false),
-                                              QStringLiteral("ZOLV.INI"));
+    const QString ini = core::localizaArquivo(
+        core::diretorioIniNaPasta(pastaPrograma, QStringLiteral("ZOLV.INI"), false), QStringLiteral("ZOLV.INI"));
     const QString ano = core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("Ano"));
-    return core::caminhoNaPasta(pastaPrograma, QStringLiteral("B")) + QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
+    return core::caminhoNaPasta(pastaPrograma, QStringLiteral("B")) + QStringLiteral("ZOLV") + ano
+           + QStringLiteral(".FDB");
 }
 
 using PastaPrograma = std::function<QString()>;
@@ -86,8 +87,9 @@ ConsultasErroBanco consultasErroBancoPadrao()
 
 ConsultasErroBanco consultasErroBancoPadrao(const TContexto &ctx)
 {
-    return consultasCom([&ctx](const QString &alias, const QString &conector) { return ctx.filtroEmpresa(alias, conector); },
-                        [&ctx] { return ctx.pastaPrograma(); });
+    return consultasCom(
+        [&ctx](const QString &alias, const QString &conector) { return ctx.filtroEmpresa(alias, conector); },
+        [&ctx] { return ctx.pastaPrograma(); });
 }
 
 } // namespace core

@@ -11,9 +11,9 @@ class Exception : public std::runtime_error
 {
 public:
     explicit Exception(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    { }
     const QString &message() const { return m_message; }
 
 private:
@@ -60,9 +60,9 @@ class EIBError : public EDatabaseError
 {
 public:
     EIBError(const QString &message, qint64 codigo)
-        : EDatabaseError(message), m_codigo(codigo)
-    {
-    }
+        : EDatabaseError(message)
+        , m_codigo(codigo)
+    { }
     qint64 codigo() const { return m_codigo; }
 
 private:

@@ -2,10 +2,7 @@
 
 #include "platform/db/DbError.h"
 
-TFDConnection::TFDConnection()
-{
-    updateActivity();
-}
+TFDConnection::TFDConnection() { updateActivity(); }
 
 TFDConnection::TFDConnection(const platform::db::ConnectionParams &params)
     : m_connection(params)
@@ -20,20 +17,11 @@ TFDConnection::~TFDConnection()
     close();
 }
 
-void TFDConnection::setParams(const platform::db::ConnectionParams &params)
-{
-    m_connection.setParams(params);
-}
+void TFDConnection::setParams(const platform::db::ConnectionParams &params) { m_connection.setParams(params); }
 
-const platform::db::ConnectionParams &TFDConnection::params() const
-{
-    return m_connection.params();
-}
+const platform::db::ConnectionParams &TFDConnection::params() const { return m_connection.params(); }
 
-void TFDConnection::setBeforeConnect(Hook hook)
-{
-    m_beforeConnect = std::move(hook);
-}
+void TFDConnection::setBeforeConnect(Hook hook) { m_beforeConnect = std::move(hook); }
 
 int TFDConnection::addAfterConnect(Hook hook)
 {
@@ -42,10 +30,7 @@ int TFDConnection::addAfterConnect(Hook hook)
     return id;
 }
 
-void TFDConnection::removeAfterConnect(int id)
-{
-    m_afterConnect.erase(id);
-}
+void TFDConnection::removeAfterConnect(int id) { m_afterConnect.erase(id); }
 
 void TFDConnection::open()
 {
@@ -61,10 +46,7 @@ void TFDConnection::open()
         hook(*this);
 }
 
-void TFDConnection::setBeforeDisconnect(Hook hook)
-{
-    m_beforeDisconnect = std::move(hook);
-}
+void TFDConnection::setBeforeDisconnect(Hook hook) { m_beforeDisconnect = std::move(hook); }
 
 void TFDConnection::close()
 {
@@ -83,22 +65,15 @@ void TFDConnection::close()
         try {
             if (m_transaction->isActive())
                 m_transaction->commit();
-        } catch (const platform::db::DbError &) {
-        }
+        } catch (const platform::db::DbError &) { }
         m_transaction.reset();
     }
     m_connection.close();
 }
 
-bool TFDConnection::connected() const
-{
-    return m_connection.isOpen();
-}
+bool TFDConnection::connected() const { return m_connection.isOpen(); }
 
-bool TFDConnection::inTransaction() const
-{
-    return m_transaction && m_transaction->isActive();
-}
+bool TFDConnection::inTransaction() const { return m_transaction && m_transaction->isActive(); }
 
 void TFDConnection::startTransaction()
 {

@@ -52,7 +52,11 @@ public:
     void close();
     bool connected() const;
     // What every query does before it runs: connect on first use.
-    void ensureConnected() { if (!connected()) open(); }
+    void ensureConnected()
+    {
+        if (!connected())
+            open();
+    }
 
     // The connection's own transaction: the one that queries join while it is active.
     bool inTransaction() const;

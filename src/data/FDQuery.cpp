@@ -5,8 +5,7 @@
 
 TFDQuery::TFDQuery(TFDConnection *connection, QObject *parent)
     : TFDDataSet(connection, parent)
-{
-}
+{ }
 
 qint64 TFDQuery::ExecSQL()
 {

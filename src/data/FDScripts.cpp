@@ -22,7 +22,8 @@ using platform::db::Servico;
 using platform::db::Transaction;
 
 TFDScripts::TFDScripts(const QString &pastaPrograma, InicioSessao inicioSessao)
-    : m_conn(std::make_unique<Connection>()), m_inicioSessao(std::move(inicioSessao))
+    : m_conn(std::make_unique<Connection>())
+    , m_inicioSessao(std::move(inicioSessao))
 {
     _paramsConfig.Default_User_Name = core::ajuste(core::Ajuste::AdministradorBanco, pastaPrograma);
     _paramsConfig.Default_Password = core::ajuste(core::Ajuste::SenhaAdministrador, pastaPrograma);
@@ -30,7 +31,9 @@ TFDScripts::TFDScripts(const QString &pastaPrograma, InicioSessao inicioSessao)
     setParamsConfig();
 }
 
-TFDScripts::TFDScripts(const TContexto &ctx) : TFDScripts(ctx.pastaPrograma(), ctx.iniciaSessaoAuditoria) {}
+TFDScripts::TFDScripts(const TContexto &ctx)
+    : TFDScripts(ctx.pastaPrograma(), ctx.iniciaSessaoAuditoria)
+{ }
 
 TFDScripts::~TFDScripts() = default;
 
@@ -120,10 +123,7 @@ bool TFDScripts::testCnx(bool vMsgError)
     }
 }
 
-void TFDScripts::closeCnx()
-{
-    m_conn->close();
-}
+void TFDScripts::closeCnx() { m_conn->close(); }
 
 bool TFDScripts::execScripts(const QString &sqls, int nroScript, bool usaTransaction, bool logLigado,
                              const QString &logUsuarioSistema)
@@ -158,17 +158,17 @@ bool TFDScripts::execScripts(const QString &sqls, int nroScript, bool usaTransac
                     m_conn->executeImmediate(c, &tra);
                 } catch (const DbError &e) {
                     tra.rollback();
-                    acrescenta(pErrorScriptExec,
-                               QStringLiteral("Erro script %1: comando %2 (%3): %4")
-                                   .arg(nroScript).arg(n).arg(mascara(c.left(200)), mascara(e.message())));
+                    acrescenta(pErrorScriptExec, QStringLiteral("Erro script %1: comando %2 (%3): %4")
+                                                     .arg(nroScript)
+                                                     .arg(n)
+                                                     .arg(mascara(c.left(200)), mascara(e.message())));
                     return false;
                 }
             }
             tra.commit();
             return true;
         } catch (const DbError &e) {
-            acrescenta(pErrorScriptExec,
-                       QStringLiteral("Erro script %1: %2").arg(nroScript).arg(mascara(e.message())));
+            acrescenta(pErrorScriptExec, QStringLiteral("Erro script %1: %2").arg(nroScript).arg(mascara(e.message())));
             return false;
         }
     }
@@ -181,7 +181,9 @@ bool TFDScripts::execScripts(const QString &sqls, int nroScript, bool usaTransac
         } catch (const DbError &e) {
             ok = false;
             acrescenta(pErrorScriptExec, QStringLiteral("Erro script %1: comando %2 (%3): %4")
-                                             .arg(nroScript).arg(n).arg(mascara(c.left(200)), mascara(e.message())));
+                                             .arg(nroScript)
+                                             .arg(n)
+                                             .arg(mascara(c.left(200)), mascara(e.message())));
         }
     }
     return ok;
@@ -203,8 +205,7 @@ bool TFDScripts::ExecDireto(const QString &sql)
 
 namespace {
 // Runs a service call, keeping its failure (masked) in the error text; answers success.
-template<class F>
-bool servico(const TFDScripts &s, QString &erros, F &&f)
+template <class F> bool servico(const TFDScripts &s, QString &erros, F &&f)
 {
     try {
         f();
@@ -258,12 +259,13 @@ bool TFDScripts::execBackup(const QString &pathBackupFile, bool mostra, QStringL
     }
     if (QFileInfo::exists(destino) && !QFile::remove(destino)) {
         acrescenta(pErrorBackupExec, QStringLiteral("Não foi possível substituir a cópia anterior \"%1\"; "
-                                                    "a nova está em \"%2\".").arg(destino, temp));
+                                                    "a nova está em \"%2\".")
+                                         .arg(destino, temp));
         return false;
     }
     if (!QFile::rename(temp, destino)) {
-        acrescenta(pErrorBackupExec, QStringLiteral("Não foi possível renomear a cópia \"%1\" para \"%2\".")
-                                         .arg(temp, destino));
+        acrescenta(pErrorBackupExec,
+                   QStringLiteral("Não foi possível renomear a cópia \"%1\" para \"%2\".").arg(temp, destino));
         return false;
     }
     return true;
@@ -316,11 +318,18 @@ QString TFDScripts::getVrsFD()
     }
     _getParams.GetFD = v;
     const QString up = v.toUpper();
-    struct V { const char *desc, *sigla, *cliente; };
-    static const V tab[] = {{"FireBird 1.0", "FB10", ""}, {"FireBird 1.5", "FB15", ""},
-                            {"FireBird 2.0", "FB20", ""}, {"FireBird 2.1", "FB21", ""},
-                            {"FireBird 2.5", "FB25", "2.5.9.27139"}, {"FireBird 3.0", "FB30", ""},
-                            {"FireBird 4.0", "FB40", ""}, {"FireBird 5.0", "FB50", "5.0.0.0"}};
+    struct V
+    {
+        const char *desc, *sigla, *cliente;
+    };
+    static const V tab[] = {{"FireBird 1.0", "FB10", ""},
+                            {"FireBird 1.5", "FB15", ""},
+                            {"FireBird 2.0", "FB20", ""},
+                            {"FireBird 2.1", "FB21", ""},
+                            {"FireBird 2.5", "FB25", "2.5.9.27139"},
+                            {"FireBird 3.0", "FB30", ""},
+                            {"FireBird 4.0", "FB40", ""},
+                            {"FireBird 5.0", "FB50", "5.0.0.0"}};
     bool achou = false;
     for (const V &t : tab) {
         if (up.contains(QString::fromLatin1(t.desc).toUpper())) {
@@ -350,10 +359,10 @@ void TFDScripts::preencheODS(TGetParams &g, const QString &ods, const QString &p
     g.GetODS = ods;
     g.GetPageSize = pageSize;
     g.GetDescPageSize = pageSize.isEmpty() ? QString() : QStringLiteral("Pag. ") + pageSize;
-    static const char *tab[][3] = {{"10.0", "FireBird 1.0", "FB10"}, {"10.1", "FireBird 1.5", "FB15"},
-                                   {"11.0", "FireBird 2.0", "FB20"}, {"11.1", "FireBird 2.1", "FB21"},
-                                   {"11.2", "FireBird 2.5", "FB25"}, {"12.0", "FireBird 3.0", "FB30"},
-                                   {"13.0", "FireBird 4.0", "FB40"}, {"13.1", "FireBird 5.0", "FB50"}};
+    static const char *tab[][3]
+        = {{"10.0", "FireBird 1.0", "FB10"}, {"10.1", "FireBird 1.5", "FB15"}, {"11.0", "FireBird 2.0", "FB20"},
+           {"11.1", "FireBird 2.1", "FB21"}, {"11.2", "FireBird 2.5", "FB25"}, {"12.0", "FireBird 3.0", "FB30"},
+           {"13.0", "FireBird 4.0", "FB40"}, {"13.1", "FireBird 5.0", "FB50"}};
     for (const auto &t : tab)
         if (ods == QLatin1String(t[0])) {
             g.GetDescODS = QString::fromLatin1(t[1]);
@@ -392,8 +401,7 @@ QString TFDScripts::getVrsDB()
             todos.emplace(*m_conn, QStringLiteral("SELECT * FROM MON$DATABASE"));
             todos->exec();
             leu = true;
-        } catch (const DbError &) {
-        }
+        } catch (const DbError &) { }
         if (!leu) {
             // Older than the monitoring tables.
             preencheODS(g, QStringLiteral("10.1"), QStringLiteral("4096"));
@@ -426,16 +434,16 @@ QString TFDScripts::getListaProcessosConectados()
 {
     testCnx(true);
     Query q(*m_conn, QStringLiteral(
-        "WITH L AS (SELECT A.MON$ATTACHMENT_ID AS ID, COALESCE(A.MON$REMOTE_PROCESS, '') AS PROCESSO, "
-        "  CASE WHEN POSITION('/' IN COALESCE(A.MON$REMOTE_ADDRESS, '')) > 0 "
-        "  THEN SUBSTRING(A.MON$REMOTE_ADDRESS FROM 1 FOR POSITION('/' IN A.MON$REMOTE_ADDRESS) - 1) "
-        "  ELSE COALESCE(A.MON$REMOTE_ADDRESS, '') END AS IP "
-        "  FROM MON$ATTACHMENTS A WHERE A.MON$SYSTEM_FLAG = 0) "
-        "SELECT FIRST 20 DISTINCT L.IP, L.PROCESSO FROM L "
-        "WHERE L.ID <> CURRENT_CONNECTION "
-        "AND NOT (L.IP = (SELECT M.IP FROM L M WHERE M.ID = CURRENT_CONNECTION) "
-        "  AND (UPPER(L.PROCESSO) CONTAINING :EXE OR UPPER(L.PROCESSO) CONTAINING :PROPRIO)) "
-        "ORDER BY 2, 1"));
+                         "WITH L AS (SELECT A.MON$ATTACHMENT_ID AS ID, COALESCE(A.MON$REMOTE_PROCESS, '') AS PROCESSO, "
+                         "  CASE WHEN POSITION('/' IN COALESCE(A.MON$REMOTE_ADDRESS, '')) > 0 "
+                         "  THEN SUBSTRING(A.MON$REMOTE_ADDRESS FROM 1 FOR POSITION('/' IN A.MON$REMOTE_ADDRESS) - 1) "
+                         "  ELSE COALESCE(A.MON$REMOTE_ADDRESS, '') END AS IP "
+                         "  FROM MON$ATTACHMENTS A WHERE A.MON$SYSTEM_FLAG = 0) "
+                         "SELECT FIRST 20 DISTINCT L.IP, L.PROCESSO FROM L "
+                         "WHERE L.ID <> CURRENT_CONNECTION "
+                         "AND NOT (L.IP = (SELECT M.IP FROM L M WHERE M.ID = CURRENT_CONNECTION) "
+                         "  AND (UPPER(L.PROCESSO) CONTAINING :EXE OR UPPER(L.PROCESSO) CONTAINING :PROPRIO)) "
+                         "ORDER BY 2, 1"));
     // From this machine, the suite's script executor and this program itself are not
     // "other programs". A blank name would match every process: it stands for none.
     const auto nome = [](const QString &n) {
@@ -444,9 +452,8 @@ QString TFDScripts::getListaProcessosConectados()
     };
     q.setParam(QStringLiteral("EXE"), nome(pExecutorScripts));
     q.setParam(QStringLiteral("PROPRIO"),
-               nome(QCoreApplication::instance()
-                        ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
-                        : QString()));
+               nome(QCoreApplication::instance() ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                                                 : QString()));
     QString out;
     int linhas = 0;
     try {

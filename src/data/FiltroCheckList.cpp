@@ -9,8 +9,7 @@ QString FiltroCheckList(const QStringList &marcados, const QString &campo)
         const QString &texto = marcados.at(i);
         condicoes << (texto.isEmpty()
                           ? QString(QStringLiteral(" ") + campo + QStringLiteral(" IS NULL"))
-                          : QStringLiteral(" ") + campo + QStringLiteral(" = ")
-                                + platform::db::quoteLiteral(texto));
+                          : QStringLiteral(" ") + campo + QStringLiteral(" = ") + platform::db::quoteLiteral(texto));
     }
     if (condicoes.isEmpty())
         return {};

@@ -21,10 +21,7 @@ QString nomeParametro(const QString &campo, qsizetype numero)
 // A table or column name as the statement writes it. The names are the program's own,
 // written as unquoted identifiers (which Firebird reads in upper case); anything that
 // is not a plain name is quoted instead of pasted.
-QString nomeSql(const QString &nome)
-{
-    return platform::db::quoteIdentifier(nome.toUpper());
-}
+QString nomeSql(const QString &nome) { return platform::db::quoteIdentifier(nome.toUpper()); }
 
 } // namespace
 
@@ -120,11 +117,11 @@ void TFiltroCodigos::limpa()
 TFiltroCodigos::Condicao TFiltroCodigos::condicao(const QString &textoEntrada, const QString &nomeControle) const
 {
     if (TableName.isEmpty())
-        throw core::Exception(
-            QStringLiteral("Atenção, Programador! Preencher a propriedade TableName do Componente ") + nomeControle);
+        throw core::Exception(QStringLiteral("Atenção, Programador! Preencher a propriedade TableName do Componente ")
+                              + nomeControle);
     if (FieldName.isEmpty())
-        throw core::Exception(
-            QStringLiteral("Atenção, Programador! Preencher a propriedade FieldName do Componente ") + nomeControle);
+        throw core::Exception(QStringLiteral("Atenção, Programador! Preencher a propriedade FieldName do Componente ")
+                              + nomeControle);
     const QString coluna = nomeSql(TableName) + QLatin1Char('.') + nomeSql(FieldName);
     Condicao c;
     QStringList termos;

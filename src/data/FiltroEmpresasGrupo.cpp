@@ -6,7 +6,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
-
 namespace core {
 
 QString filtroEmpresasGrupo(platform::db::Connection &conexao, const QString &campo, const QString &grupo)

@@ -13,9 +13,9 @@ class EFimPrograma : public core::Exception
 {
 public:
     explicit EFimPrograma(int status)
-        : core::Exception(QStringLiteral("O Sistema será finalizado.")), m_status(status)
-    {
-    }
+        : core::Exception(QStringLiteral("O Sistema será finalizado."))
+        , m_status(status)
+    { }
     int status() const { return m_status; }
 
 private:

@@ -11,10 +11,7 @@ QVariant IIF(bool condicao, const QVariant &seVerdadeiro, const QVariant &seFals
     return condicao ? seVerdadeiro : seFalso;
 }
 
-QString QuebraLinha()
-{
-    return QStringLiteral("\r");
-}
+QString QuebraLinha() { return QStringLiteral("\r"); }
 
 QString VersaoExe()
 {
@@ -39,10 +36,7 @@ QString SoNumeros(const QString &texto)
     return out;
 }
 
-QString StrZero(const QString &texto, int tamanho)
-{
-    return texto.rightJustified(tamanho, QLatin1Char('0'));
-}
+QString StrZero(const QString &texto, int tamanho) { return texto.rightJustified(tamanho, QLatin1Char('0')); }
 
 QString RemoveEnter(const QString &texto)
 {
@@ -91,9 +85,9 @@ QString TiraMascara(const QString &texto)
 
 QString TiraSeparadores(const QString &texto)
 {
-    static const QRegularExpression separadores(
-        QStringLiteral("([\\s\\.\\_\\-\\,\\/]*)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    static const QRegularExpression separadores(QStringLiteral("([\\s\\.\\_\\-\\,\\/]*)"),
+                                                QRegularExpression::CaseInsensitiveOption
+                                                    | QRegularExpression::MultilineOption);
     QString out = texto;
     out.replace(separadores, QString());
     return out.trimmed();
@@ -143,12 +137,6 @@ double ArredondaStr(bool arredondar, int casas, double valor)
     return ArredondaTexto(arredondar, casas, valor).toDouble();
 }
 
-double Arredonda(int casas, double valor)
-{
-    return ArredondaStr(true, casas, valor);
-}
+double Arredonda(int casas, double valor) { return ArredondaStr(true, casas, valor); }
 
-bool UtilizaPCASP(const TContexto &ctx)
-{
-    return ctx.utilizaPCASP();
-}
+bool UtilizaPCASP(const TContexto &ctx) { return ctx.utilizaPCASP(); }

@@ -26,8 +26,7 @@ QString FiltroCheckList(const QStringList &marcados, const QString &campo);
 // The same over a list control (a QListWidget, or anything with count(), item(i),
 // checkState() and text()): the texts of its checked items, in order. A template, so the
 // data modules hold the rule and only the screens that pass a control see its class.
-template <typename Lista>
-QString FiltroCheckList(const Lista *lista, const QString &campo)
+template <typename Lista> QString FiltroCheckList(const Lista *lista, const QString &campo)
 {
     QStringList marcados;
     for (int i = 0; lista && i < lista->count() && marcados.size() < 15; ++i)

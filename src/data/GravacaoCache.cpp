@@ -127,11 +127,11 @@ platform::ApplyResult semAlteradosPorOutro(const platform::ApplyResult &resultad
 
 bool perguntaRecarregar(const TContexto &ctx, const QString &titulo, const QStringList &nomes)
 {
-    const QString texto =
-        QStringLiteral("Outro usuário alterou, depois que esta tela os leu: %1.\r\rNada foi gravado.\r\r"
-                       "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
-                       "as demais continuam na tela para gravar.")
-            .arg(nomes.join(QStringLiteral(", ")));
+    const QString texto
+        = QStringLiteral("Outro usuário alterou, depois que esta tela os leu: %1.\r\rNada foi gravado.\r\r"
+                         "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                         "as demais continuam na tela para gravar.")
+              .arg(nomes.join(QStringLiteral(", ")));
     return ctx.interacao().messageBox(titulo, texto, platform::ui::MessageKind::Question, platform::ui::kYesNo,
                                       platform::ui::Button::Yes)
            == platform::ui::Button::Yes;

@@ -12,7 +12,7 @@ namespace {
 struct DefAjuste
 {
     Ajuste qual;
-    const char *chave;    // key in section INSTALACAO
+    const char *chave; // key in section INSTALACAO
     const char *ambiente; // environment variable
     const char *padrao;
 };
@@ -49,8 +49,7 @@ QString pastaPrograma()
     const QString env = qEnvironmentVariable("MERAX_PROGRAM_DIR");
     if (!env.trimmed().isEmpty())
         return comBarra(QDir::cleanPath(env));
-    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                               : QDir::currentPath();
+    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return comBarra(dir);
 }
 

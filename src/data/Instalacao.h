@@ -13,20 +13,20 @@
 namespace core {
 
 enum class Ajuste {
-    PastaInstalacao,       // the suite's install folder (workstation side)
-    UsuarioBanco,          // database user of every connection
-    SenhaBanco,            // its password (no built-in value)
-    ChaveCriptografia,     // default key of TEvCriptografa (no built-in value)
-    DominioFabricante,     // the maker's own domain, upper case (no built-in value)
+    PastaInstalacao, // the suite's install folder (workstation side)
+    UsuarioBanco, // database user of every connection
+    SenhaBanco, // its password (no built-in value)
+    ChaveCriptografia, // default key of TEvCriptografa (no built-in value)
+    DominioFabricante, // the maker's own domain, upper case (no built-in value)
     ProgramaSemTratamento, // the suite program that keeps its own exception handling
-    ContatoSuporte,        // support contact shown on a corrupt database
-    AnalyticsBase,         // telemetry collection address "https://host[:port]" (none: telemetry off)
-    AnalyticsTID,          // telemetry property id (no built-in value)
-    CnpjEspecialMG,        // CNPJ of the MG entity whose source rules differ up to 2017 (none by default)
-    AdministradorBanco,    // the database server's administrator ("SYSDBA")
-    SenhaAdministrador,    // its password (no built-in value)
-    ExecutorScripts,       // executable name of the suite's script-executor program ("ZOLV8.EXE")
-    ProgramaBackup,        // executable name of the suite's backup program (no built-in value)
+    ContatoSuporte, // support contact shown on a corrupt database
+    AnalyticsBase, // telemetry collection address "https://host[:port]" (none: telemetry off)
+    AnalyticsTID, // telemetry property id (no built-in value)
+    CnpjEspecialMG, // CNPJ of the MG entity whose source rules differ up to 2017 (none by default)
+    AdministradorBanco, // the database server's administrator ("SYSDBA")
+    SenhaAdministrador, // its password (no built-in value)
+    ExecutorScripts, // executable name of the suite's script-executor program ("ZOLV8.EXE")
+    ProgramaBackup, // executable name of the suite's backup program (no built-in value)
 };
 
 QString ajuste(Ajuste qual, const QString &pastaPrograma = QString());

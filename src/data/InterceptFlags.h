@@ -10,9 +10,9 @@ public:
     // Both off: the key-column rule applies.
     TInterceptFlags() = default;
     TInterceptFlags(bool developerMode, bool keepKeyRule)
-        : m_developerMode(developerMode), m_keepKeyRule(keepKeyRule)
-    {
-    }
+        : m_developerMode(developerMode)
+        , m_keepKeyRule(keepKeyRule)
+    { }
 
     // Second parameter exactly "design" (only in builds with the developer option) and
     // third parameter exactly "ignorapk". args is the whole command line, program first.

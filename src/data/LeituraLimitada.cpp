@@ -19,8 +19,7 @@ qint64 tamanhoMaximoArquivo()
 
 QByteArray leArquivoLimitado(const QString &caminho, const QString &oque, const QString &tipo)
 {
-    return platform::readBounded(caminho, tamanhoMaximoArquivo(),
-                                 {oque, tipo, QStringLiteral("TamanhoMaximoListaMB")});
+    return platform::readBounded(caminho, tamanhoMaximoArquivo(), {oque, tipo, QStringLiteral("TamanhoMaximoListaMB")});
 }
 
 } // namespace core

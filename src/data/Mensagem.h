@@ -22,5 +22,5 @@ QString tituloDialogo(TMsgDlgType tipo);
 void Mensagem(platform::ui::Interaction &ui, const QString &msg, TMsgDlgType tipo,
               TMsgDlgButtons botoes = platform::ui::kOk);
 // The same with a default button; answers the button pressed.
-TMsgDlgBtn MensagemPadrao(platform::ui::Interaction &ui, const QString &msg, TMsgDlgType tipo,
-                          TMsgDlgButtons botoes, TMsgDlgBtn padrao);
+TMsgDlgBtn MensagemPadrao(platform::ui::Interaction &ui, const QString &msg, TMsgDlgType tipo, TMsgDlgButtons botoes,
+                          TMsgDlgBtn padrao);

@@ -11,8 +11,8 @@ std::shared_ptr<IPCASP> criaMotorPCASP(Tdm &dm, const QString &estado, const QSt
     dm.Conexao.ensureConnected();
     dm.ConexaoPCASP.ensureConnected();
     return TPCASP::Create(estado, exercicio,
-                          std::make_shared<TPCASPDataZOLV>(&dm.Conexao.connection(), &dm.ConexaoPCASP.connection(),
-                                                           [&dm](platform::db::Connection &c) { dm.abreConexao(c); },
-                                                           true),
+                          std::make_shared<TPCASPDataZOLV>(
+                              &dm.Conexao.connection(), &dm.ConexaoPCASP.connection(),
+                              [&dm](platform::db::Connection &c) { dm.abreConexao(c); }, true),
                           db);
 }

@@ -7,10 +7,7 @@
 
 namespace {
 
-QString textoDoErro(const std::exception &e)
-{
-    return QString::fromUtf8(e.what()).trimmed();
-}
+QString textoDoErro(const std::exception &e) { return QString::fromUtf8(e.what()).trimmed(); }
 
 } // namespace
 
@@ -57,8 +54,8 @@ QString TObjetosProprios::garante(TFDConnection &conexao, const std::vector<Obje
             // Another connection may have made it in the meantime.
             if (existe(conexao, o))
                 continue;
-            resultado = QStringLiteral("Não foi possível criar ") + QString::fromUtf8(o.descricao)
-                        + QLatin1Char(' ') + QString::fromLatin1(o.nome)
+            resultado = QStringLiteral("Não foi possível criar ") + QString::fromUtf8(o.descricao) + QLatin1Char(' ')
+                        + QString::fromLatin1(o.nome)
                         + QStringLiteral(", objeto de trabalho do módulo, no banco de dados: ") + textoDoErro(e);
             break;
         }

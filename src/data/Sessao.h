@@ -7,17 +7,17 @@
 class TSessao
 {
 public:
-    QString vZOLV_Login;      // authenticated login: permission exemptions, telemetry user
-    QString vZOLV_Usuario;    // user name, for display
+    QString vZOLV_Login; // authenticated login: permission exemptions, telemetry user
+    QString vZOLV_Usuario; // user name, for display
     QString vZOLV_CodUsuario; // user code (compared scrambled in the permission tables)
-    QString vZOLV_DB;         // database (entity) number, may be empty
-    QString vZOLV_Pk_Senha;   // user id, key of SENHA
-    QString vCodEmpresa;      // session entity code: never filled by this module
-    int vNivelReceita = 0;    // revenue account level, set by the main window at its show
+    QString vZOLV_DB; // database (entity) number, may be empty
+    QString vZOLV_Pk_Senha; // user id, key of SENHA
+    QString vCodEmpresa; // session entity code: never filled by this module
+    int vNivelReceita = 0; // revenue account level, set by the main window at its show
 
-    bool vModuloLiberado = false;   // the reply was accepted
+    bool vModuloLiberado = false; // the reply was accepted
     bool vRespostaRecebida = false; // a reply arrived
-    bool vPermissaoModulo = false;  // the reply granted this module
+    bool vPermissaoModulo = false; // the reply granted this module
 
     // Developer mode ("design" in a developer build): set by start-up before the hand-off.
     bool vModoDesenvolvedor = false;

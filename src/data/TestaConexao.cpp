@@ -68,10 +68,7 @@ FalhaConexao diagnostica(const QString &caminho, QString *texto, const QString &
 
 } // namespace
 
-bool TestaConexaoBanco(const QString &caminho)
-{
-    return diagnostica(caminho, nullptr) == FalhaConexao::Nenhuma;
-}
+bool TestaConexaoBanco(const QString &caminho) { return diagnostica(caminho, nullptr) == FalhaConexao::Nenhuma; }
 
 bool TestaConexaoCaminho(const QString &arquivo, const QString &codigo)
 {

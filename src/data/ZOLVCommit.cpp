@@ -10,11 +10,12 @@
 
 TZOLVCommit::TZOLVCommit()
 {
-    throw core::Exception(QStringLiteral("Não use o constructor da classe diretamente, recupere a instância ativa com %1.New")
-                              .arg(QStringLiteral("TZOLVCommit")));
+    throw core::Exception(
+        QStringLiteral("Não use o constructor da classe diretamente, recupere a instância ativa com %1.New")
+            .arg(QStringLiteral("TZOLVCommit")));
 }
 
-TZOLVCommit::TZOLVCommit(Privado) {}
+TZOLVCommit::TZOLVCommit(Privado) { }
 
 std::shared_ptr<IZOLVCommit> TZOLVCommit::New()
 {
@@ -46,11 +47,11 @@ bool TZOLVCommit::SalvarQuery(const QList<platform::DataSet *> &pQuerys, bool pS
                                                 .arg(i)
                                                 .arg(r.errors.first().message));
             if (!r.ok())
-                throw core::EDatabaseError(QStringLiteral("%1(%2) - ApplyUpdates: Erro: %3\n%4")
-                                               .arg(q->objectName())
-                                               .arg(i)
-                                               .arg(r.errors.isEmpty() ? QString() : r.errors.first().message,
-                                                    r.summary()));
+                throw core::EDatabaseError(
+                    QStringLiteral("%1(%2) - ApplyUpdates: Erro: %3\n%4")
+                        .arg(q->objectName())
+                        .arg(i)
+                        .arg(r.errors.isEmpty() ? QString() : r.errors.first().message, r.summary()));
         }
         transacao->commit();
         for (platform::DataSet *q : pQuerys)
@@ -61,8 +62,7 @@ bool TZOLVCommit::SalvarQuery(const QList<platform::DataSet *> &pQuerys, bool pS
         try {
             if (transacao && transacao->isActive())
                 transacao->rollback();
-        } catch (...) {
-        }
+        } catch (...) { }
         for (platform::DataSet *q : pQuerys)
             if (q->isActive())
                 q->cancelUpdates();
@@ -86,8 +86,7 @@ bool TZOLVCommit::ExecutarSql(platform::db::Connection &pConecao, const QStringL
         try {
             if (transacao && transacao->isActive())
                 transacao->rollback();
-        } catch (...) {
-        }
+        } catch (...) { }
         if (!pSilent)
             throw;
         return false;

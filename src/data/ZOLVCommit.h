@@ -42,7 +42,6 @@ public:
 
 private:
     struct Privado
-    {
-    };
+    { };
     explicit TZOLVCommit(Privado);
 };

@@ -10,10 +10,7 @@
 #include <QProgressBar>
 
 namespace {
-bool comTela()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-}
+bool comTela() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
 
 // The work's steps are where it can stop: once an ending signal came (the program is
 // ending as "Sair" does), the next step unwinds the work silently, so its transaction is
@@ -27,10 +24,7 @@ void paraSeEncerrando()
 
 TAguarde::TAguarde() = default;
 
-TAguarde::~TAguarde()
-{
-    fecha();
-}
+TAguarde::~TAguarde() { fecha(); }
 
 void TAguarde::mostra(const QString &mensagem, int maximo)
 {
@@ -81,12 +75,6 @@ void TAguarde::fecha()
     m_janela = nullptr;
 }
 
-bool TAguarde::visivel() const
-{
-    return m_janela && m_janela->isVisible();
-}
+bool TAguarde::visivel() const { return m_janela && m_janela->isVisible(); }
 
-TfrmAguardeVista *TAguarde::janela() const
-{
-    return m_janela.data();
-}
+TfrmAguardeVista *TAguarde::janela() const { return m_janela.data(); }

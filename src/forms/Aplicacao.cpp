@@ -1,6 +1,8 @@
 #include "forms/Aplicacao.h"
 
-TAplicacao::TAplicacao(int &argc, char **argv) : QApplication(argc, argv) {}
+TAplicacao::TAplicacao(int &argc, char **argv)
+    : QApplication(argc, argv)
+{ }
 
 bool TAplicacao::notify(QObject *receiver, QEvent *event)
 {

@@ -3,7 +3,9 @@
 #include <QLabel>
 
 TContadorRotulo::TContadorRotulo(QLabel *rotulo, int intervaloMs, Relogio relogio)
-    : m_rotulo(rotulo), m_intervalo(intervaloMs), m_relogio(std::move(relogio))
+    : m_rotulo(rotulo)
+    , m_intervalo(intervaloMs)
+    , m_relogio(std::move(relogio))
 {
     if (!m_relogio) {
         m_cronometro.start();
@@ -11,10 +13,7 @@ TContadorRotulo::TContadorRotulo(QLabel *rotulo, int intervaloMs, Relogio relogi
     }
 }
 
-TContadorRotulo::~TContadorRotulo()
-{
-    termina();
-}
+TContadorRotulo::~TContadorRotulo() { termina(); }
 
 void TContadorRotulo::operator()(const QString &texto)
 {

@@ -8,13 +8,12 @@
 
 TForm::TForm(QWidget *parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
-{
-}
+{ }
 
 TForm::TForm(const QString &className, QWidget *parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags), m_className(className)
-{
-}
+    : QDialog(parent, flags)
+    , m_className(className)
+{ }
 
 QString TForm::FormClassName() const
 {
@@ -26,12 +25,8 @@ const QStringList &TForm::PageViewExclusions()
     // The screen furniture and the entity look-up: showing them says nothing
     // about what the user works on.
     static const QStringList list{
-        QStringLiteral("TfrmAguardeVista"),
-        QStringLiteral("TFrmFundo"),
-        QStringLiteral("TFrmFundo2"),
-        QStringLiteral("TFrmFundo3"),
-        QStringLiteral("TFrmFundo4"),
-        QStringLiteral("TFrmFundo5"),
+        QStringLiteral("TfrmAguardeVista"),    QStringLiteral("TFrmFundo"),  QStringLiteral("TFrmFundo2"),
+        QStringLiteral("TFrmFundo3"),          QStringLiteral("TFrmFundo4"), QStringLiteral("TFrmFundo5"),
         QStringLiteral("TFrmPesquisaEmpresa"),
     };
     return list;
@@ -45,7 +40,7 @@ bool TForm::IsExcludedFromPageView(const QString &className)
 const QStringList &TForm::ApplicationCodeEditNames()
 {
     static const QStringList names{
-        QStringLiteral("EDITVINCCOD"), QStringLiteral("EDTVC"), QStringLiteral("EDVINCOD"),
+        QStringLiteral("EDITVINCCOD"), QStringLiteral("EDTVC"),        QStringLiteral("EDVINCOD"),
         QStringLiteral("EDVINCODIGO"), QStringLiteral("EDTVINCODIGO"),
     };
     return names;
@@ -91,8 +86,7 @@ void TForm::DoShow()
             if (TAcessoAnalytics *acesso = analyticsEmVigor())
                 if (const std::shared_ptr<IGoogleAnalytics> analytics = acesso->GetAnalytics())
                     analytics->PageView(name, name);
-        } catch (...) {
-        }
+        } catch (...) { }
     }
     limitApplicationCodeEdit();
 }

@@ -19,8 +19,7 @@ class TForm : public QDialog, public IFormularioDm
 public:
     explicit TForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     // For a form whose C++ class does not carry its documented name.
-    explicit TForm(const QString &className, QWidget *parent = nullptr,
-                   Qt::WindowFlags flags = {});
+    explicit TForm(const QString &className, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
     // The documented class name ("TfrmPrincipalMERAX"), reported as page and title.
     QString FormClassName() const;
@@ -50,7 +49,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     // The form's own show handler; runs before the page view.
-    virtual void FormShow() {}
+    virtual void FormShow() { }
 
 private:
     void DoShow();

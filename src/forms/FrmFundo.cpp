@@ -12,33 +12,26 @@ TFrmFundo *g_ativos[TFrmFundo::Niveis] = {};
 
 struct NivelConfig
 {
-    int intervalo;      // ms before the dialog is shown
-    bool naAtivacao;    // timer starts on activation rather than on show
+    int intervalo; // ms before the dialog is shown
+    bool naAtivacao; // timer starts on activation rather than on show
     bool bloqueiaAltF4;
 };
 
 // Levels 4 and 5 wait for activation, with a shorter delay.
 constexpr NivelConfig kNiveis[TFrmFundo::Niveis] = {
-    {100, false, true},
-    {100, false, false},
-    {100, false, false},
-    {50, true, false},
-    {50, true, false},
+    {100, false, true}, {100, false, false}, {100, false, false}, {50, true, false}, {50, true, false},
 };
 
-const NivelConfig &config(int level)
-{
-    return kNiveis[level - 1];
-}
+const NivelConfig &config(int level) { return kNiveis[level - 1]; }
 } // namespace
 
 TFrmFundo::TFrmFundo(QWidget *parent)
     : TFrmFundo(1, parent)
-{
-}
+{ }
 
 TFrmFundo::TFrmFundo(int level, QWidget *parent)
-    : TForm(parent, Qt::Dialog | Qt::FramelessWindowHint), m_level(level)
+    : TForm(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_level(level)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(83, 83, 83));
@@ -61,10 +54,7 @@ TFrmFundo::~TFrmFundo()
         SetAtivo(m_level, nullptr);
 }
 
-TFrmFundo *TFrmFundo::Ativo(int level)
-{
-    return level >= 1 && level <= Niveis ? g_ativos[level - 1] : nullptr;
-}
+TFrmFundo *TFrmFundo::Ativo(int level) { return level >= 1 && level <= Niveis ? g_ativos[level - 1] : nullptr; }
 
 void TFrmFundo::SetAtivo(int level, TFrmFundo *fundo)
 {
@@ -109,8 +99,7 @@ void TFrmFundo::startTimer1()
 
 void TFrmFundo::keyPressEvent(QKeyEvent *event)
 {
-    if (config(m_level).bloqueiaAltF4 && event->key() == Qt::Key_F4
-        && (event->modifiers() & Qt::AltModifier)) {
+    if (config(m_level).bloqueiaAltF4 && event->key() == Qt::Key_F4 && (event->modifiers() & Qt::AltModifier)) {
         event->accept();
         return;
     }

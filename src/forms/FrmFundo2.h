@@ -7,5 +7,7 @@ class TFrmFundo2 : public TFrmFundo
     Q_OBJECT
 
 public:
-    explicit TFrmFundo2(QWidget *parent = nullptr) : TFrmFundo(2, parent) {}
+    explicit TFrmFundo2(QWidget *parent = nullptr)
+        : TFrmFundo(2, parent)
+    { }
 };

@@ -7,5 +7,7 @@ class TFrmFundo3 : public TFrmFundo
     Q_OBJECT
 
 public:
-    explicit TFrmFundo3(QWidget *parent = nullptr) : TFrmFundo(3, parent) {}
+    explicit TFrmFundo3(QWidget *parent = nullptr)
+        : TFrmFundo(3, parent)
+    { }
 };

@@ -7,5 +7,7 @@ class TFrmFundo4 : public TFrmFundo
     Q_OBJECT
 
 public:
-    explicit TFrmFundo4(QWidget *parent = nullptr) : TFrmFundo(4, parent) {}
+    explicit TFrmFundo4(QWidget *parent = nullptr)
+        : TFrmFundo(4, parent)
+    { }
 };

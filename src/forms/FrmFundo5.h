@@ -7,5 +7,7 @@ class TFrmFundo5 : public TFrmFundo
     Q_OBJECT
 
 public:
-    explicit TFrmFundo5(QWidget *parent = nullptr) : TFrmFundo(5, parent) {}
+    explicit TFrmFundo5(QWidget *parent = nullptr)
+        : TFrmFundo(5, parent)
+    { }
 };

@@ -48,7 +48,9 @@ QMessageBox::ButtonRole roleOf(Button b)
 class HideWatcher : public QObject
 {
 public:
-    explicit HideWatcher(QEventLoop *loop) : m_loop(loop) {}
+    explicit HideWatcher(QEventLoop *loop)
+        : m_loop(loop)
+    { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

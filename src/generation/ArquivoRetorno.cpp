@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 namespace {
 
 const QChar kSeparador = QLatin1Char(';');
@@ -18,7 +17,8 @@ int TArquivoRetorno::removeTemporariosAntigos(const QString &caminho)
     return platform::SafeFile::removeStaleTemporaries(caminho, kIdadeTemporario);
 }
 
-TArquivoRetorno::TArquivoRetorno(const QString &caminho) : m_caminho(caminho)
+TArquivoRetorno::TArquivoRetorno(const QString &caminho)
+    : m_caminho(caminho)
 {
     // Never written in place: a half-written return file must not reach the federal system.
     const QFileInfo info(caminho);
@@ -51,13 +51,13 @@ bool TArquivoRetorno::grava(const QByteArray &bytes)
     return m_arquivo->write(bytes) && m_arquivo->flush();
 }
 
-void TArquivoRetorno::escreveLinha(const QString &prefixo, const QString &empresa,
-                                   const QString &planilha, const QString &codigo,
-                                   const QString &descricao, const QList<platform::Decimal> &valores)
+void TArquivoRetorno::escreveLinha(const QString &prefixo, const QString &empresa, const QString &planilha,
+                                   const QString &codigo, const QString &descricao,
+                                   const QList<platform::Decimal> &valores)
 {
     if (m_confirmado || !m_arquivo)
-        throw ErroArquivoRetorno(QStringLiteral("O arquivo de importação \"%1\" já foi fechado.")
-                                     .arg(QDir::toNativeSeparators(m_caminho)));
+        throw ErroArquivoRetorno(
+            QStringLiteral("O arquivo de importação \"%1\" já foi fechado.").arg(QDir::toNativeSeparators(m_caminho)));
     const QByteArray linha = montaLinha(prefixo, empresa, planilha, codigo, descricao, valores);
     if (!grava(linha)) {
         m_falhou = true;
@@ -102,9 +102,8 @@ QString TArquivoRetorno::FORMATA_CODIGO(const QString &codigo)
 {
     if (codigo.size() != 11)
         return codigo;
-    return codigo.left(1) + QLatin1Char('.') + codigo.mid(1, 2) + QLatin1Char('.') + codigo.mid(3, 2)
-           + QLatin1Char('.') + codigo.mid(5, 2) + QLatin1Char('.') + codigo.mid(7, 2)
-           + QLatin1Char('.') + codigo.mid(9, 2);
+    return codigo.left(1) + QLatin1Char('.') + codigo.mid(1, 2) + QLatin1Char('.') + codigo.mid(3, 2) + QLatin1Char('.')
+           + codigo.mid(5, 2) + QLatin1Char('.') + codigo.mid(7, 2) + QLatin1Char('.') + codigo.mid(9, 2);
 }
 
 QString TArquivoRetorno::formataValor(const platform::Decimal &valor)
@@ -129,9 +128,8 @@ QString TArquivoRetorno::limpaDescricao(const QString &descricao)
     return texto.mid(inicio, fim - inicio);
 }
 
-QByteArray TArquivoRetorno::montaLinha(const QString &prefixo, const QString &empresa,
-                                       const QString &planilha, const QString &codigo,
-                                       const QString &descricao,
+QByteArray TArquivoRetorno::montaLinha(const QString &prefixo, const QString &empresa, const QString &planilha,
+                                       const QString &codigo, const QString &descricao,
                                        const QList<platform::Decimal> &valores)
 {
     QStringList campos{prefixo, empresa, planilha, FORMATA_CODIGO(codigo), limpaDescricao(descricao)};

@@ -22,9 +22,9 @@ class ErroArquivoRetorno : public std::runtime_error
 {
 public:
     explicit ErroArquivoRetorno(const QString &mensagem)
-        : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem)
-    {
-    }
+        : std::runtime_error(mensagem.toStdString())
+        , m_mensagem(mensagem)
+    { }
     const QString &mensagem() const { return m_mensagem; }
 
 private:
@@ -44,9 +44,8 @@ public:
 
     // One line: PREFIXO;EMPRESA;PLANILHA;CODIGO;DESCRICAO;values. The code goes through
     // FORMATA_CODIGO and the description through limpaDescricao. Raises ErroArquivoRetorno.
-    void escreveLinha(const QString &prefixo, const QString &empresa, const QString &planilha,
-                      const QString &codigo, const QString &descricao,
-                      const QList<platform::Decimal> &valores);
+    void escreveLinha(const QString &prefixo, const QString &empresa, const QString &planilha, const QString &codigo,
+                      const QString &descricao, const QList<platform::Decimal> &valores);
 
     // Puts the file written so far in place of the target. Raises ErroArquivoRetorno; the
     // target then keeps its old bytes.
@@ -66,9 +65,9 @@ public:
     // line keeps its fields.
     static QString limpaDescricao(const QString &descricao);
     // The line's bytes, CR LF included.
-    static QByteArray montaLinha(const QString &prefixo, const QString &empresa,
-                                 const QString &planilha, const QString &codigo,
-                                 const QString &descricao, const QList<platform::Decimal> &valores);
+    static QByteArray montaLinha(const QString &prefixo, const QString &empresa, const QString &planilha,
+                                 const QString &codigo, const QString &descricao,
+                                 const QList<platform::Decimal> &valores);
 
     // Removes the temporary files that killed runs left beside `caminho`: regular files of
     // this user named exactly "<target name>." + six random letters of mixed case (an

@@ -15,7 +15,8 @@ namespace {
 const QString kCodigo = QStringLiteral("CODIGO");
 const QString kModalidade = QStringLiteral("MODALIDADE");
 
-struct Modalidade {
+struct Modalidade
+{
     int codigo;
     const char *nome;
 };
@@ -53,16 +54,17 @@ const QStringList &TDmMatriculas::camposSoma()
 
 const QStringList &TDmMatriculas::camposContagem()
 {
-    static const QStringList campos{QStringLiteral("INDIGENA"), QStringLiteral("QUILOMBOLA"),
-                                    QStringLiteral("CAMPO"),    QStringLiteral("PRIVADO"),
-                                    QStringLiteral("TOTAL"),    QStringLiteral("REGULAR"),
+    static const QStringList campos{QStringLiteral("INDIGENA"), QStringLiteral("QUILOMBOLA"), QStringLiteral("CAMPO"),
+                                    QStringLiteral("PRIVADO"),  QStringLiteral("TOTAL"),      QStringLiteral("REGULAR"),
                                     QStringLiteral("TEMPOINT")};
     return campos;
 }
 
 TDmMatriculas::TDmMatriculas(TDocumentStore &documentos, QObject *owner)
-    : QObject(owner), cdsMatricula(new TClientDataSet(nullptr, this)), CdsAux(new TClientDataSet(nullptr, this)),
-      m_documentos(documentos)
+    : QObject(owner)
+    , cdsMatricula(new TClientDataSet(nullptr, this))
+    , CdsAux(new TClientDataSet(nullptr, this))
+    , m_documentos(documentos)
 {
     setObjectName(QStringLiteral("DmMatriculas"));
     cdsMatricula->setObjectName(QStringLiteral("cdsMatricula"));
@@ -87,9 +89,9 @@ void TDmMatriculas::defineCampos(TClientDataSet &cds)
     cds.clearFields();
     cds.addField(kCodigo, FieldType::Integer);
     cds.addField(kModalidade, FieldType::String, 100);
-    for (const QString &campo : {QStringLiteral("INDIGENA"), QStringLiteral("QUILOMBOLA"), QStringLiteral("CAMPO"),
-                                 QStringLiteral("PRIVADO"), QStringLiteral("TOTAL"), QStringLiteral("REGULAR"),
-                                 QStringLiteral("TEMPOINT")})
+    for (const QString &campo :
+         {QStringLiteral("INDIGENA"), QStringLiteral("QUILOMBOLA"), QStringLiteral("CAMPO"), QStringLiteral("PRIVADO"),
+          QStringLiteral("TOTAL"), QStringLiteral("REGULAR"), QStringLiteral("TEMPOINT")})
         cds.addField(campo, FieldType::Integer);
 }
 

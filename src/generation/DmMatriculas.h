@@ -17,16 +17,16 @@ class TDmMatriculas : public QObject
 {
     Q_OBJECT
 public:
-    static const QString kDocumento;   // "MERAX_MATRICULAS_T.XML"
-    static const QString kReferencia;  // "MERAX_MATRICULAS_R.XML"
+    static const QString kDocumento; // "MERAX_MATRICULAS_T.XML"
+    static const QString kReferencia; // "MERAX_MATRICULAS_R.XML"
     static constexpr int kCodigoTotal = 100;
 
     // Works on a document store (the main data module's); it must outlive the module.
     explicit TDmMatriculas(TDocumentStore &documentos, QObject *owner = nullptr);
     ~TDmMatriculas() override;
 
-    TClientDataSet *cdsMatricula;  // the enrolment document, indexed by CODIGO
-    TClientDataSet *CdsAux;        // the reference document, indexed by CODIGO
+    TClientDataSet *cdsMatricula; // the enrolment document, indexed by CODIGO
+    TClientDataSet *CdsAux; // the reference document, indexed by CODIGO
 
     void Show() { CarregarXML(); }
     // Puts cdsMatricula into edit state unless it is already editing or inserting.

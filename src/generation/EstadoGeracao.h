@@ -7,7 +7,8 @@
 
 class TArquivoRetorno;
 
-struct EstadoGeracao {
+struct EstadoGeracao
+{
     // The exercise and state of the entity row, read again at the start of every run.
     QString ANO;
     QString est;

@@ -30,11 +30,15 @@ const QString TdmGeradorBimestral::kDespesaNao = QStringLiteral("DEP_NAO_CSV_MER
 const QString TdmGeradorBimestral::kReceitaRelatorio = QStringLiteral("IMPORTAR_RECEITA_MERAX_RELATORIO.XML");
 
 TdmGeradorBimestral::TdmGeradorBimestral(TContexto &ctx, ITelaGerador &verbos, Impressao impressao, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_verbos(verbos), m_impressao(std::move(impressao)),
-      m_listaReceita(std::make_unique<TListaMerax>()), m_listaDespesa(std::make_unique<TListaMerax>())
+    : QObject(parent)
+    , m_ctx(ctx)
+    , m_verbos(verbos)
+    , m_impressao(std::move(impressao))
+    , m_listaReceita(std::make_unique<TListaMerax>())
+    , m_listaDespesa(std::make_unique<TListaMerax>())
 {
-    for (TClientDataSet **c : {&cdsRECEITAS, &cdsRecNaoCsv, &cdsDespesa, &cdsDespesaNao, &cdsLog, &cdsDespLog,
-                               &cdsRelRec, &cdsRelDesp})
+    for (TClientDataSet **c :
+         {&cdsRECEITAS, &cdsRecNaoCsv, &cdsDespesa, &cdsDespesaNao, &cdsLog, &cdsDespLog, &cdsRelRec, &cdsRelDesp})
         *c = new TClientDataSet(nullptr, this, &m_ctx);
     // DataModuleCreate
     if (const Tdm *d = principal()) {
@@ -71,10 +75,7 @@ QString TdmGeradorBimestral::filtroFundebFM()
                           "'_.116.0060%' OR D.FONTE_STN LIKE '_.117.0060%') ");
 }
 
-QString TdmGeradorBimestral::filtroSalarioEducacao()
-{
-    return QStringLiteral(" (D.FONTE_STN LIKE '_.120.0000') ");
-}
+QString TdmGeradorBimestral::filtroSalarioEducacao() { return QStringLiteral(" (D.FONTE_STN LIKE '_.120.0000') "); }
 
 QString TdmGeradorBimestral::tagFundeb(const QString &fonteStn)
 {
@@ -85,10 +86,7 @@ QString TdmGeradorBimestral::tagFundeb(const QString &fonteStn)
     return fo.contains(fonteStn) ? QStringLiteral("FO") : QStringLiteral("FM");
 }
 
-Tdm *TdmGeradorBimestral::principal() const
-{
-    return m_ctx.dmOuNulo();
-}
+Tdm *TdmGeradorBimestral::principal() const { return m_ctx.dmOuNulo(); }
 
 std::unique_ptr<TArquivoRetorno> TdmGeradorBimestral::criaArquivo(const QString &caminho)
 {
@@ -265,8 +263,8 @@ void TdmGeradorBimestral::PREPARA_REL_RECEITA()
             const QString codigo = origem.value(QStringLiteral("CODIGO")).toString();
             const generation::GrupoReceita g = generation::grupoReceita(codigo);
             cdsRelRec->append();
-            for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "VALOR1", "VALOR2",
-                                      "VALOR3"})
+            for (const char *campo :
+                 {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "VALOR1", "VALOR2", "VALOR3"})
                 cdsRelRec->setValue(QLatin1String(campo), origem.value(QLatin1String(campo)));
             cdsRelRec->setValue(QStringLiteral("GRUPO"), g.grupo);
             cdsRelRec->setValue(QStringLiteral("NOME_GRUPO"), g.nome);
@@ -303,7 +301,8 @@ void TdmGeradorBimestral::imprimeRelatorios()
     const QString seguinte = QString::number(m_estado.ANO.toInt() + 1);
     if (temReceita)
         IMPRIME(QStringLiteral("RECEITA"), *cdsRelRec,
-                {QStringLiteral("Previsão Realizada ") + m_estado.ANO, QStringLiteral("Receitas Realizadas ") + m_estado.ANO,
+                {QStringLiteral("Previsão Realizada ") + m_estado.ANO,
+                 QStringLiteral("Receitas Realizadas ") + m_estado.ANO,
                  QStringLiteral("Receitas Orçadas ") + seguinte});
     if (temDespesa)
         IMPRIME(QStringLiteral("DESPESA"), *cdsRelDesp,

@@ -37,15 +37,14 @@ class TdmGeradorBimestral : public QObject
     Q_OBJECT
 public:
     // Shows one value or misses report of the run.
-    using Impressao = std::function<void(const QString &titulo, platform::DataSet &dados,
-                                         const QStringList &titulosValores)>;
+    using Impressao
+        = std::function<void(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores)>;
 
     // ctx: the main data module the run reads (its connections, entity row); it must
     // outlive the generator. verbos: the screen's controls. impressao: how reports are
     // shown; empty shows them in the print preview. Builds the state's account conditions
     // and the four fixed source conditions.
-    TdmGeradorBimestral(TContexto &ctx, ITelaGerador &verbos, Impressao impressao = {},
-                        QObject *parent = nullptr);
+    TdmGeradorBimestral(TContexto &ctx, ITelaGerador &verbos, Impressao impressao = {}, QObject *parent = nullptr);
     ~TdmGeradorBimestral() override;
 
     // The date the run writes as today's (the system clock unless set).
@@ -81,10 +80,10 @@ public:
     // The full path of a work document in the data folder.
     QString caminhoDocumento(const QString &nome) const;
     // The names of the work documents.
-    static const QString kReceita;          // IMPORTAR_RECEITA_MERAX.XML
-    static const QString kReceitaNao;       // REC_NAO_CSV_MERAX.XML
-    static const QString kDespesa;          // IMPORTAR_DESPESA_MERAX.XML
-    static const QString kDespesaNao;       // DEP_NAO_CSV_MERAX.XML
+    static const QString kReceita; // IMPORTAR_RECEITA_MERAX.XML
+    static const QString kReceitaNao; // REC_NAO_CSV_MERAX.XML
+    static const QString kDespesa; // IMPORTAR_DESPESA_MERAX.XML
+    static const QString kDespesaNao; // DEP_NAO_CSV_MERAX.XML
     static const QString kReceitaRelatorio; // IMPORTAR_RECEITA_MERAX_RELATORIO.XML
 
     // The four fixed source conditions over DESDIS D.

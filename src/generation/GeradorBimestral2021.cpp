@@ -17,8 +17,11 @@
 
 TdmGeradorBimestral2021::TdmGeradorBimestral2021(TContexto &ctx, ITelaGerador &verbos, Impressao impressao,
                                                  QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_verbos(verbos), m_impressao(std::move(impressao)),
-      m_listaReceita(std::make_unique<TListaMerax>())
+    : QObject(parent)
+    , m_ctx(ctx)
+    , m_verbos(verbos)
+    , m_impressao(std::move(impressao))
+    , m_listaReceita(std::make_unique<TListaMerax>())
 {
     cdsRECEITAS = new TClientDataSet(nullptr, this, &m_ctx);
     cdsRecNaoCsv = new TClientDataSet(nullptr, this, &m_ctx);
@@ -36,10 +39,7 @@ TdmGeradorBimestral2021::TdmGeradorBimestral2021(TContexto &ctx, ITelaGerador &v
 
 TdmGeradorBimestral2021::~TdmGeradorBimestral2021() = default;
 
-Tdm *TdmGeradorBimestral2021::principal() const
-{
-    return m_ctx.dmOuNulo();
-}
+Tdm *TdmGeradorBimestral2021::principal() const { return m_ctx.dmOuNulo(); }
 
 std::unique_ptr<TArquivoRetorno> TdmGeradorBimestral2021::criaArquivo(const QString &caminho)
 {
@@ -219,10 +219,7 @@ std::shared_ptr<IPCASP> TdmGeradorBimestral2021::getPCASP_OBJ() const
     return d ? d->PCASP_OBJ : nullptr;
 }
 
-bool TdmGeradorBimestral2021::VerificaIdVazio()
-{
-    return FICHAS_SEM_CAMPO_DESPESA();
-}
+bool TdmGeradorBimestral2021::VerificaIdVazio() { return FICHAS_SEM_CAMPO_DESPESA(); }
 
 void TdmGeradorBimestral2021::PREPARA_REL_RECEITA()
 {

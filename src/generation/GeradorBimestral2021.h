@@ -44,16 +44,15 @@ class TdmGeradorBimestral2021 : public QObject
     Q_OBJECT
 public:
     // Shows one value or misses report of the run.
-    using Impressao = std::function<void(const QString &titulo, platform::DataSet &dados,
-                                         const QStringList &titulosValores)>;
+    using Impressao
+        = std::function<void(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores)>;
 
     // ctx: the main data module the run reads and writes (its connections, document store,
     // entity row and engine); it must outlive the generator. verbos: the screen's controls.
     // impressao: how reports are shown; empty shows them in the print preview.
     // Copies the exercise and state of the main data module and builds the revenue and
     // funding-source conditions.
-    TdmGeradorBimestral2021(TContexto &ctx, ITelaGerador &verbos, Impressao impressao = {},
-                            QObject *parent = nullptr);
+    TdmGeradorBimestral2021(TContexto &ctx, ITelaGerador &verbos, Impressao impressao = {}, QObject *parent = nullptr);
     ~TdmGeradorBimestral2021() override;
 
     // The date the run writes as today's (the system clock unless set; it must outlive
@@ -99,8 +98,7 @@ public:
     // The period's last day ("dd/mm/yyyy") of period b (1..6).
     static QString dataFinalDoBimestre(int b, int ano);
     // Enrolment row of a catalogue row: 10 to 80, or 0 when the row has none.
-    static int MODALIDADE_MATRICULA(const QString &subfuncao, const QString &subgrupo,
-                                    const QString &crechePreescola);
+    static int MODALIDADE_MATRICULA(const QString &subfuncao, const QString &subgrupo, const QString &crechePreescola);
     // count / total rounded exactly to two places (half away from zero); 0 when the count
     // is 0 or the total is not positive.
     static platform::Decimal PERCENTUAL_MATRICULA(qint64 quantidade, qint64 total);
@@ -167,21 +165,21 @@ private:
     ITelaGerador &m_verbos;
     Impressao m_impressao;
     EstadoGeracao m_estado;
-    std::unique_ptr<TListaMerax> m_listaReceita;  // the revenue code list of the run
+    std::unique_ptr<TListaMerax> m_listaReceita; // the revenue code list of the run
     const platform::Clock *m_clock = &platform::systemClock();
 
     // The work documents and report rows of the run (the document names they are kept
     // under are in the writers' files).
-    TClientDataSet *cdsRECEITAS;   // IMPORTAR_RECEITA_MERAX.XML
-    TClientDataSet *cdsRecNaoCsv;  // REC_NAO_CSV_MERAX.XML (codes missing from the list)
-    TClientDataSet *cdsLog;        // the revenue misses report's rows
-    QStringList titulosLog;        // its five value titles
-    TClientDataSet *cdsRelRec;     // IMPORTAR_RECEITA_MERAX_RELATORIO.XML
-    TClientDataSet *cdsRelDesp;    // IMPORTAR_DESPESA_MERAX.XML, as the expense report reads it
-    TClientDataSet *cdsDespesa = nullptr;     // IMPORTAR_DESPESA_MERAX.XML (made on first use)
-    TClientDataSet *cdsDespesaNao = nullptr;  // DEP_NAO_CSV_MERAX.XML (made on first use)
-    TClientDataSet *cdsDespLog = nullptr;     // the expense misses report's rows (RelLogDesp)
-    TClientDataSet *cdsInfo = nullptr;        // IMPORTAR_INFO_MERAX.XML, made by CRIA_CDS_INFO
+    TClientDataSet *cdsRECEITAS; // IMPORTAR_RECEITA_MERAX.XML
+    TClientDataSet *cdsRecNaoCsv; // REC_NAO_CSV_MERAX.XML (codes missing from the list)
+    TClientDataSet *cdsLog; // the revenue misses report's rows
+    QStringList titulosLog; // its five value titles
+    TClientDataSet *cdsRelRec; // IMPORTAR_RECEITA_MERAX_RELATORIO.XML
+    TClientDataSet *cdsRelDesp; // IMPORTAR_DESPESA_MERAX.XML, as the expense report reads it
+    TClientDataSet *cdsDespesa = nullptr; // IMPORTAR_DESPESA_MERAX.XML (made on first use)
+    TClientDataSet *cdsDespesaNao = nullptr; // DEP_NAO_CSV_MERAX.XML (made on first use)
+    TClientDataSet *cdsDespLog = nullptr; // the expense misses report's rows (RelLogDesp)
+    TClientDataSet *cdsInfo = nullptr; // IMPORTAR_INFO_MERAX.XML, made by CRIA_CDS_INFO
     // The expense work document's rows by sheet and code, and whether an entry added to it
     // since CRIA_CDS_DESPESA.
     std::unique_ptr<platform::KeyIndex> m_linhasDespesa;

@@ -35,7 +35,8 @@ enum class Grupo { Proprio, Fundeb, Vinculado, Salario };
 
 // One query of a group: the subfunction (or a list of them, as SQL text), the set of kinds
 // of teaching (empty: neither day care nor pre-school), the default sheet and the sheet name.
-struct Entrada {
+struct Entrada
+{
     QString subfuncao;
     bool lista = false;
     QString tipos;
@@ -175,12 +176,12 @@ QString condicaoFonte(const EstadoGeracao &g, Grupo grupo)
 {
     switch (grupo) {
     case Grupo::Proprio: return g.FILTRO_PROPRIO;
-    case Grupo::Fundeb: return QStringLiteral("(") + g.FILTRO_FUNDEB_FO + QStringLiteral(" OR ") + g.FILTRO_FUNDEB_FM
-                               + QStringLiteral(")");
+    case Grupo::Fundeb:
+        return QStringLiteral("(") + g.FILTRO_FUNDEB_FO + QStringLiteral(" OR ") + g.FILTRO_FUNDEB_FM
+               + QStringLiteral(")");
     case Grupo::Vinculado:
         return QStringLiteral("NOT ") + g.FILTRO_PROPRIO + QStringLiteral(" AND NOT ") + g.FILTRO_FUNDEB_FO
-               + QStringLiteral(" AND NOT ") + g.FILTRO_FUNDEB_FM + QStringLiteral(" AND NOT ")
-               + g.FILTRO_SALARIO_EDU;
+               + QStringLiteral(" AND NOT ") + g.FILTRO_FUNDEB_FM + QStringLiteral(" AND NOT ") + g.FILTRO_SALARIO_EDU;
     case Grupo::Salario: break;
     }
     return g.FILTRO_SALARIO_EDU;
@@ -189,19 +190,15 @@ QString condicaoFonte(const EstadoGeracao &g, Grupo grupo)
 // Kind of teaching and subfunction of an entry, as one condition.
 QString condicaoEntrada(const Entrada &e)
 {
-    QString s = e.tipos.isEmpty()
-                    ? QStringLiteral("(COALESCE(D.TIPO_ZOLV,'') NOT IN ('CR', 'PE'))")
-                    : QStringLiteral("(D.TIPO_ZOLV IN (") + e.tipos + QStringLiteral("))");
-    s += e.lista ? QStringLiteral(" AND (D.SUBFUNCAO IN (") + e.subfuncao + QStringLiteral("))")
-                 : QStringLiteral(" AND (D.SUBFUNCAO = ") + platform::db::quoteLiteral(e.subfuncao)
-                       + QStringLiteral(")");
+    QString s = e.tipos.isEmpty() ? QStringLiteral("(COALESCE(D.TIPO_ZOLV,'') NOT IN ('CR', 'PE'))")
+                                  : QStringLiteral("(D.TIPO_ZOLV IN (") + e.tipos + QStringLiteral("))");
+    s += e.lista
+             ? QStringLiteral(" AND (D.SUBFUNCAO IN (") + e.subfuncao + QStringLiteral("))")
+             : QStringLiteral(" AND (D.SUBFUNCAO = ") + platform::db::quoteLiteral(e.subfuncao) + QStringLiteral(")");
     return s;
 }
 
-QString dataPonto(const QString &data)
-{
-    return QString(data).replace(QLatin1Char('/'), QLatin1Char('.'));
-}
+QString dataPonto(const QString &data) { return QString(data).replace(QLatin1Char('/'), QLatin1Char('.')); }
 
 // A code that is not a whole number is refused rather than matching nothing in silence.
 int numeroEntidade(const QString &empresa)
@@ -226,7 +223,8 @@ QString fichasComNivel(const EstadoGeracao &g, TFDConnection &conexao)
         && g.nivelCarregado == generation::chaveNivelPeriodo(conexao, g.DTI, g.DTF))
         return QStringLiteral("DESDIS AS D LEFT JOIN DESPESA_NIVEL_PERIODO as A on A.FICHA = D.FICHA");
     return QStringLiteral("DESPESA_NIVEL(") + platform::db::quoteLiteral(dataPonto(g.DTI)) + QLatin1Char(',')
-           + platform::db::quoteLiteral(dataPonto(g.DTF)) + QStringLiteral(") as A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA");
+           + platform::db::quoteLiteral(dataPonto(g.DTF))
+           + QStringLiteral(") as A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA");
 }
 
 // Reads the period's levels once into the connection's temporary table.
@@ -268,9 +266,8 @@ bool sobrepoe(const Entrada &a, const Entrada &b)
     };
     const QStringList ta = tipos(a), tb = tipos(b);
     const auto foraDeCrPe = [](const QStringList &t) {
-        return std::any_of(t.begin(), t.end(), [](const QString &k) {
-            return k != QLatin1String("CR") && k != QLatin1String("PE");
-        });
+        return std::any_of(t.begin(), t.end(),
+                           [](const QString &k) { return k != QLatin1String("CR") && k != QLatin1String("PE"); });
     };
     if (ta.isEmpty() || tb.isEmpty())
         return (ta.isEmpty() && tb.isEmpty()) || foraDeCrPe(ta.isEmpty() ? tb : ta);
@@ -299,8 +296,8 @@ std::vector<std::pair<int, int>> lotesDe(const std::vector<Entrada> &entradas)
 // The statement of entries [de, ate) of a group: the rows of every entry, each with its
 // entry's number (ENTRADA), in entry order and within an entry as one entry's query
 // returns them (subfunction, code; then category, name and field).
-QString montaSql(const EstadoGeracao &g, TFDConnection &conexao, const std::vector<Entrada> &entradas, int de,
-                 int ate, const QString &fonte, bool comEntidade)
+QString montaSql(const EstadoGeracao &g, TFDConnection &conexao, const std::vector<Entrada> &entradas, int de, int ate,
+                 const QString &fonte, bool comEntidade)
 {
     QString caso = QStringLiteral("CASE");
     QStringList algumas;
@@ -313,7 +310,8 @@ QString montaSql(const EstadoGeracao &g, TFDConnection &conexao, const std::vect
     QString sql = QStringLiteral(
         "SELECT  D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, C.CONTA_MERAX as CODIGO, ");
     sql += caso;
-    sql += QStringLiteral(" AS ENTRADA, "
+    sql += QStringLiteral(
+        " AS ENTRADA, "
         "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL,  SUM(A.EMPATUAL) AS EMPENHADO,  SUM(A.LIQATUAL) AS LIQUIDADO,  "
         "SUM(A.PAGOATUAL) AS PAGO, SUM(A.RP_PROCESSADOS) AS RP_PROCESSADOS, "
         "SUM(A.RP_NAO_PROCESSADOS) AS RP_NAO_PROCESSADOS FROM ");
@@ -338,16 +336,13 @@ QVariant soma(const QVariant &guardado, const Decimal &valor)
     return QVariant::fromValue(guardado.value<Decimal>() + valor);
 }
 
-Decimal decimalDe(const QVariant &v)
-{
-    return v.isNull() ? Decimal(0, 2) : v.value<Decimal>();
-}
+Decimal decimalDe(const QVariant &v) { return v.isNull() ? Decimal(0, 2) : v.value<Decimal>(); }
 
 // Entries [de, ate) of a group in one statement: each row is summed into the work
 // document doc by sheet and code (linhas holds doc's rows by the two) as its entry's own
 // query would. True when the statement returned rows.
-bool executaEntradas(const EstadoGeracao &g, TFDConnection &conexao, TClientDataSet &doc,
-                     platform::KeyIndex &linhas, Grupo grupo, int de, int ate, const QString &empresa)
+bool executaEntradas(const EstadoGeracao &g, TFDConnection &conexao, TClientDataSet &doc, platform::KeyIndex &linhas,
+                     Grupo grupo, int de, int ate, const QString &empresa)
 {
     const std::vector<Entrada> &entradas = entradasDe(grupo);
     auto q = conexao.query(montaSql(g, conexao, entradas, de, ate, condicaoFonte(g, grupo), !empresa.isEmpty()));
@@ -362,8 +357,8 @@ bool executaEntradas(const EstadoGeracao &g, TFDConnection &conexao, TClientData
     const int cEntrada = q.fieldIndex(QStringLiteral("ENTRADA"));
     const int cValores[4] = {q.fieldIndex(QStringLiteral("DOT_ATUAL")), q.fieldIndex(QStringLiteral("EMPENHADO")),
                              q.fieldIndex(QStringLiteral("LIQUIDADO")), q.fieldIndex(QStringLiteral("PAGO"))};
-    const QString camposValor[4] = {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"),
-                                    QStringLiteral("VALOR4")};
+    const QString camposValor[4]
+        = {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"), QStringLiteral("VALOR4")};
     bool tocado = false;
     while (q.next()) {
         tocado = true;
@@ -419,16 +414,36 @@ FieldDef valor(int n)
 
 QList<FieldDef> camposDespesa()
 {
-    return {texto("PREFIXO", 2), texto("EMPRESA", 3),  texto("PLANILHA", 6),       texto("SUBFUNCAO", 3),
-            texto("CODIGO", 20), texto("DESCRICAO", 80), texto("NOME_PLANILHA", 120), texto("TIPO", 2),
-            texto("FUNDEB_COPIA", 1), valor(1), valor(2), valor(3), valor(4)};
+    return {texto("PREFIXO", 2),
+            texto("EMPRESA", 3),
+            texto("PLANILHA", 6),
+            texto("SUBFUNCAO", 3),
+            texto("CODIGO", 20),
+            texto("DESCRICAO", 80),
+            texto("NOME_PLANILHA", 120),
+            texto("TIPO", 2),
+            texto("FUNDEB_COPIA", 1),
+            valor(1),
+            valor(2),
+            valor(3),
+            valor(4)};
 }
 
 QList<FieldDef> camposNao()
 {
-    return {texto("PREFIXO", 2), texto("EMPRESA", 3), texto("PLANILHA", 6), texto("SUBFUNCAO", 3),
-            texto("CODIGO", 20), texto("DESCRICAO", 80), texto("GRUPO", 3), texto("TIPO", 2),
-            texto("NOME_GRUPO", 80), valor(1), valor(2), valor(3), valor(4)};
+    return {texto("PREFIXO", 2),
+            texto("EMPRESA", 3),
+            texto("PLANILHA", 6),
+            texto("SUBFUNCAO", 3),
+            texto("CODIGO", 20),
+            texto("DESCRICAO", 80),
+            texto("GRUPO", 3),
+            texto("TIPO", 2),
+            texto("NOME_GRUPO", 80),
+            valor(1),
+            valor(2),
+            valor(3),
+            valor(4)};
 }
 
 // The code list's codes sorted as plain text: the codes that begin with a text follow
@@ -467,7 +482,8 @@ const QString kGrupoNaoImportadas = QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS
 const QString kGrupoSemFonte = QStringLiteral("FICHAS SEM FONTE DE RECURSO");
 const QString kGrupoForaDosGrupos = QStringLiteral("FICHAS FORA DOS GRUPOS DE RECURSO");
 
-struct FichaFora {
+struct FichaFora
+{
     QString subfuncao, codigo, descricao, nomeGrupo;
     Decimal valores[4];
 };
@@ -553,15 +569,15 @@ void TdmGeradorBimestral2021::executaGrupoDespesa(int numero)
 void TdmGeradorBimestral2021::MONTA_FILTROS_DESPESA()
 {
     if (m_estado.ANO.toInt() <= 2021) {
-        m_estado.FILTRO_PROPRIO =
-            QStringLiteral("(((D.FONTE_STN LIKE '_.001.0000%') AND (COALESCE(D.TIPO_MSC, 'N') = 'ED')) "
-                           "OR (D.FONTE_STN LIKE '_.111.0000%'))");
-        m_estado.FILTRO_FUNDEB_FO =
-            QStringLiteral(" (D.FONTE_STN LIKE '_.113%' OR D.FONTE_STN LIKE '_.115%' OR "
-                           "D.FONTE_STN LIKE '_.116.0040%' OR D.FONTE_STN LIKE '_.117.0040%') ");
-        m_estado.FILTRO_FUNDEB_FM =
-            QStringLiteral(" (D.FONTE_STN LIKE '_.112%' OR D.FONTE_STN LIKE '_.114%' OR "
-                           "D.FONTE_STN LIKE '_.116.0060%' OR D.FONTE_STN LIKE '_.117.0060%') ");
+        m_estado.FILTRO_PROPRIO
+            = QStringLiteral("(((D.FONTE_STN LIKE '_.001.0000%') AND (COALESCE(D.TIPO_MSC, 'N') = 'ED')) "
+                             "OR (D.FONTE_STN LIKE '_.111.0000%'))");
+        m_estado.FILTRO_FUNDEB_FO
+            = QStringLiteral(" (D.FONTE_STN LIKE '_.113%' OR D.FONTE_STN LIKE '_.115%' OR "
+                             "D.FONTE_STN LIKE '_.116.0040%' OR D.FONTE_STN LIKE '_.117.0040%') ");
+        m_estado.FILTRO_FUNDEB_FM
+            = QStringLiteral(" (D.FONTE_STN LIKE '_.112%' OR D.FONTE_STN LIKE '_.114%' OR "
+                             "D.FONTE_STN LIKE '_.116.0060%' OR D.FONTE_STN LIKE '_.117.0060%') ");
         m_estado.FILTRO_SALARIO_EDU = QStringLiteral(" (D.FONTE_STN LIKE '_.120.0000') ");
         return;
     }
@@ -646,7 +662,8 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     CRIA_CDS_DESPESA();
 
     // 2. The exercise's expense code list.
-    const QString lista = TListaMerax::localiza(RetornaCaminho(m_ctx, QStringLiteral("TD")), m_estado.ARQUIVO_MERAX_DESPESA);
+    const QString lista
+        = TListaMerax::localiza(RetornaCaminho(m_ctx, QStringLiteral("TD")), m_estado.ARQUIVO_MERAX_DESPESA);
     if (lista.isEmpty()) {
         Mensagem(m_ctx.interacao(), TListaMerax::mensagemAusenteGerador(), mtWarning);
         return;
@@ -660,14 +677,14 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     if (!empresa.isEmpty())
         numeroEntidade(empresa);
     std::vector<FichaFora> fora;
-    struct Limpeza {
+    struct Limpeza
+    {
         TdmGeradorBimestral2021 &g;
         ~Limpeza()
         {
             try {
                 descartaNivel(g.m_estado, g.conexaoDespesa());
-            } catch (...) {
-            }
+            } catch (...) { }
         }
     } limpeza{*this};
     if (m_estado.DESPESA_NIVEL_UNICO)
@@ -705,11 +722,11 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
             const bool achado = !codigo.isEmpty() && algumComeca(codigosLista, codigo);
             if (!achado) {
                 nao.appendRecord({doc.value(QStringLiteral("PREFIXO")), doc.value(QStringLiteral("EMPRESA")),
-                                  doc.value(QStringLiteral("PLANILHA")), doc.value(QStringLiteral("SUBFUNCAO")),
-                                  codigo, doc.value(QStringLiteral("DESCRICAO")),
-                                  doc.value(QStringLiteral("SUBFUNCAO")), QVariant(), kGrupoNaoImportadas,
-                                  QVariant::fromValue(valores[0]), QVariant::fromValue(valores[1]),
-                                  QVariant::fromValue(valores[2]), QVariant::fromValue(valores[3])});
+                                  doc.value(QStringLiteral("PLANILHA")), doc.value(QStringLiteral("SUBFUNCAO")), codigo,
+                                  doc.value(QStringLiteral("DESCRICAO")), doc.value(QStringLiteral("SUBFUNCAO")),
+                                  QVariant(), kGrupoNaoImportadas, QVariant::fromValue(valores[0]),
+                                  QVariant::fromValue(valores[1]), QVariant::fromValue(valores[2]),
+                                  QVariant::fromValue(valores[3])});
             }
             m_estado.F->escreveLinha(doc.value(QStringLiteral("PREFIXO")).toString(),
                                      doc.value(QStringLiteral("EMPRESA")).toString(),
@@ -739,10 +756,10 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     cdsDespLog->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
     if (cdsDespLog->isEmpty())
         return;
-    const QString pergunta =
-        QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas Terão Que Ser "
-                       "Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Despesas e Seus "
-                       "Respectivos Valores?");
+    const QString pergunta
+        = QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas Terão Que Ser "
+                         "Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com Essas Despesas e Seus "
+                         "Respectivos Valores?");
     if (MensagemPadrao(m_ctx.interacao(), pergunta, mtConfirmation, platform::ui::kYesNo, platform::ui::Button::Yes)
         == platform::ui::Button::Yes)
         IMPRIME(QStringLiteral("Lista das Despesas que Não Foram Importadas para o MERAX"), *cdsDespLog,

@@ -17,7 +17,8 @@ namespace {
 
 const QString kDocumentoInfo = QStringLiteral("IMPORTAR_INFO_MERAX.XML");
 
-struct CamposInfo {
+struct CamposInfo
+{
     const char *semVariante;
     const char *p;
     const char *l;
@@ -26,14 +27,12 @@ struct CamposInfo {
 const QHash<int, CamposInfo> &tabelaInfo()
 {
     static const QHash<int, CamposInfo> t{
-        {22, {"192", nullptr, nullptr}},    {25, {"193", nullptr, nullptr}},
-        {28, {"194", nullptr, nullptr}},    {56, {"611", "621", nullptr}},
-        {57, {"612", "622", nullptr}},      {66, {"21", nullptr, nullptr}},
-        {71, {"423", "433", "443"}},        {72, {"421", "431", "441"}},
-        {73, {"422", "432", "442"}},        {106, {"1711", "1721", nullptr}},
-        {107, {"1712", "1722", nullptr}},   {134, {"222", nullptr, nullptr}},
-        {135, {"223", nullptr, nullptr}},   {136, {"224", nullptr, nullptr}},
-        {139, {"195", nullptr, nullptr}},   {140, {"225", nullptr, nullptr}},
+        {22, {"192", nullptr, nullptr}},  {25, {"193", nullptr, nullptr}},  {28, {"194", nullptr, nullptr}},
+        {56, {"611", "621", nullptr}},    {57, {"612", "622", nullptr}},    {66, {"21", nullptr, nullptr}},
+        {71, {"423", "433", "443"}},      {72, {"421", "431", "441"}},      {73, {"422", "432", "442"}},
+        {106, {"1711", "1721", nullptr}}, {107, {"1712", "1722", nullptr}}, {134, {"222", nullptr, nullptr}},
+        {135, {"223", nullptr, nullptr}}, {136, {"224", nullptr, nullptr}}, {139, {"195", nullptr, nullptr}},
+        {140, {"225", nullptr, nullptr}},
     };
     return t;
 }
@@ -132,8 +131,7 @@ void TdmGeradorBimestral2021::INSERE_INFO(const QString &campo, TFDQuery &anexo)
     cdsInfo->setValue(QStringLiteral("EMPRESA"), QStringLiteral("1"));
     cdsInfo->setValue(QStringLiteral("PLANILHA"), m_estado.PLANILHA);
     cdsInfo->setValue(QStringLiteral("CODIGO"), campo);
-    cdsInfo->setValue(QStringLiteral("DESCRICAO"),
-                      anexo.value(QStringLiteral("DESCRICAO")).toString().left(80));
+    cdsInfo->setValue(QStringLiteral("DESCRICAO"), anexo.value(QStringLiteral("DESCRICAO")).toString().left(80));
     cdsInfo->setValue(QStringLiteral("VALOR1"), QVariant::fromValue(valor1));
     cdsInfo->setValue(QStringLiteral("VALOR2"), QVariant::fromValue(valor2));
     cdsInfo->post();

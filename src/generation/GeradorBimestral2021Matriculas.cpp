@@ -20,13 +20,15 @@ namespace {
 const QString kDocumentoDespesa = QStringLiteral("IMPORTAR_DESPESA_MERAX.XML");
 
 // What the splits need of one catalogue row.
-struct CampoCatalogo {
+struct CampoCatalogo
+{
     int modalidade = 0;
     QString I, Q, C, P, T;
 };
 
 // One expense line of the work document.
-struct LinhaDespesa {
+struct LinhaDespesa
+{
     QString prefixo;
     QString planilha;
     QString codigo;
@@ -35,7 +37,8 @@ struct LinhaDespesa {
 };
 
 // Counts of one enrolment row.
-struct Contagens {
+struct Contagens
+{
     QHash<QString, qint64> porCampo;
     qint64 valor(const QString &campo) const { return porCampo.value(campo, 0); }
 };
@@ -48,10 +51,7 @@ Tdm &exigePrincipal(const TContexto &ctx)
     return *ctx.dmOuNulo();
 }
 
-QString texto(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
+QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 // The expense lines ordered by PLANILHA, SUBFUNCAO, CODIGO and TIPO as text; empty when
 // the document is missing or holds no line.
@@ -147,7 +147,8 @@ bool campoValido(const QString &campo)
     return !campo.isEmpty() && !(ok && n == 0);
 }
 
-struct Categoria {
+struct Categoria
+{
     const char *contagem;
     QString CampoCatalogo::*campo;
 };
@@ -169,16 +170,16 @@ void escreveCategoria(TArquivoRetorno &F, const std::vector<LinhaDespesa> &despe
         const auto itMatricula = contagens.constFind(itCampo->modalidade);
         if (itCampo->modalidade == 0 || itMatricula == contagens.constEnd())
             continue;
-        const Decimal p = TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(
-            itMatricula->valor(nomeContagem), itMatricula->valor(QStringLiteral("TOTAL")));
+        const Decimal p = TdmGeradorBimestral2021::PERCENTUAL_MATRICULA(itMatricula->valor(nomeContagem),
+                                                                        itMatricula->valor(QStringLiteral("TOTAL")));
         if (p.isZero())
             continue;
         const QString &campo = (*itCampo).*(categoria.campo);
         if (!campoValido(campo))
             continue;
-        F.escreveLinha(l.prefixo, empresa, campo, l.codigo, l.descricao,
-                       {parte(l.valores[0], p), parte(l.valores[1], p), parte(l.valores[2], p),
-                        parte(l.valores[3], p)});
+        F.escreveLinha(
+            l.prefixo, empresa, campo, l.codigo, l.descricao,
+            {parte(l.valores[0], p), parte(l.valores[1], p), parte(l.valores[2], p), parte(l.valores[3], p)});
     }
 }
 
@@ -219,7 +220,8 @@ namespace {
 
 // What both split writers start from: the expense lines of the run and the counts of the
 // enrolment document. Empty when there are no expense lines or no totals row.
-struct BaseSplit {
+struct BaseSplit
+{
     std::vector<LinhaDespesa> despesas;
     QHash<int, Contagens> contagens;
     std::optional<Contagens> total;

@@ -16,8 +16,7 @@ namespace {
 const char *const kValores[] = {"VALOR1", "VALOR2", "VALOR3", "VALOR4", "VALOR5"};
 // Query columns in the order of VALOR1..VALOR5: updated forecast, realised, FUNDEB
 // deductions, other deductions, intra-budget realised.
-const char *const kColunas[] = {"ORCADA_INICIAL_ANTERIOR", "REALIZADO_ANTERIOR", "FUNDEB", "OUTRAS_DEDUCOES",
-                                "INTRA"};
+const char *const kColunas[] = {"ORCADA_INICIAL_ANTERIOR", "REALIZADO_ANTERIOR", "FUNDEB", "OUTRAS_DEDUCOES", "INTRA"};
 
 void campos(TClientDataSet &cds, bool comGrupo)
 {
@@ -39,7 +38,8 @@ void campos(TClientDataSet &cds, bool comGrupo)
     cds.createDataSet();
 }
 
-struct Acumulado {
+struct Acumulado
+{
     QString descricao;
     platform::Decimal valores[5];
 };
@@ -113,7 +113,8 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(m_estado.DTF, QStringLiteral("dd/MM/yyyy")));
     q.setParam(QStringLiteral("EMPRESA"), entidade.isEmpty() || !entidadeOk ? QVariant() : QVariant(codigoEntidade));
     q.exec();
-    struct Linha {
+    struct Linha
+    {
         QString codigo;
         QString descricao;
         platform::Decimal valores[5];

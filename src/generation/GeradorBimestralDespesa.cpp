@@ -38,7 +38,8 @@ using platform::FieldType;
 
 // One sheet of a phase: the default sheet (may be empty), the kinds of teaching
 // (TIPO_ZOLV, may be empty), the sub-function or a quoted list of them and the sheet name.
-struct TdmGeradorBimestral::ChamadaPlanilha {
+struct TdmGeradorBimestral::ChamadaPlanilha
+{
     QString planilha;
     QString tipos;
     QString subfuncao;
@@ -46,7 +47,8 @@ struct TdmGeradorBimestral::ChamadaPlanilha {
     QString nome;
 };
 
-struct TdmGeradorBimestral::LinhasDespesa {
+struct TdmGeradorBimestral::LinhasDespesa
+{
     explicit LinhasDespesa(const TClientDataSet &doc, bool fundeb)
         : porCodigo(doc, QStringLiteral("PLANILHA;CODIGO"))
     {
@@ -76,7 +78,8 @@ bool vaiPara(TClientDataSet &doc, const platform::KeyIndex &indice, const QVaria
     return linha && doc.gotoBookmark(linha);
 }
 
-const QString kLista = QStringLiteral("'121','122','123','125','126','128','131','306','331','841','842','843','844','846'");
+const QString kLista
+    = QStringLiteral("'121','122','123','125','126','128','131','306','331','841','842','843','844','846'");
 const QString kCR = QStringLiteral("'CR'");
 const QString kPE = QStringLiteral("'PE'");
 const QString kCrPeEf = QStringLiteral("'CR','PE','EF'");
@@ -88,10 +91,7 @@ Chamada uma(const char *subfuncao, const char *planilha, const QString &tipos, c
     return {QString::fromLatin1(planilha), tipos, QString::fromLatin1(subfuncao), false, nome};
 }
 
-Chamada lista(const QString &nome)
-{
-    return {QString(), QString(), kLista, true, nome};
-}
+Chamada lista(const QString &nome) { return {QString(), QString(), kLista, true, nome}; }
 
 const std::vector<Chamada> &chamadasProprias()
 {
@@ -99,14 +99,13 @@ const std::vector<Chamada> &chamadasProprias()
         const QString n = QStringLiteral("Despesas Próprias Custeadas Com Impostos e Transferências");
         const QString cr = n + QStringLiteral(" - Creche");
         const QString pe = n + QStringLiteral(" - Pré-Escola");
-        return std::vector<Chamada>{
-            uma("242", "664", {}, n),     uma("243", "665", {}, n),     uma("271", "238", {}, n),
-            uma("272", "239", {}, n),     uma("273", "240", {}, n),     uma("274", "173", {}, n),
-            uma("361", "7", {}, n),       uma("362", "189", {}, n),     uma("363", "298", {}, n),
-            uma("364", "307", {}, n),     uma("365", "712", kCR, cr),   uma("365", "11", kPE, pe),
-            uma("366", "", {}, n),        uma("367", "", kCrPeEf, n),   uma("368", "", kCrPeEf, n),
-            uma("392", "337", {}, n),     uma("695", "608", {}, n),     uma("722", "338", {}, n),
-            uma("812", "602", {}, n),     uma("813", "609", {}, n),     lista(n)};
+        return std::vector<Chamada>{uma("242", "664", {}, n), uma("243", "665", {}, n),   uma("271", "238", {}, n),
+                                    uma("272", "239", {}, n), uma("273", "240", {}, n),   uma("274", "173", {}, n),
+                                    uma("361", "7", {}, n),   uma("362", "189", {}, n),   uma("363", "298", {}, n),
+                                    uma("364", "307", {}, n), uma("365", "712", kCR, cr), uma("365", "11", kPE, pe),
+                                    uma("366", "", {}, n),    uma("367", "", kCrPeEf, n), uma("368", "", kCrPeEf, n),
+                                    uma("392", "337", {}, n), uma("695", "608", {}, n),   uma("722", "338", {}, n),
+                                    uma("812", "602", {}, n), uma("813", "609", {}, n),   lista(n)};
     }();
     return v;
 }
@@ -131,11 +130,15 @@ const std::vector<Chamada> &chamadasVinculadas()
     static const std::vector<Chamada> v = [] {
         const QString n = QStringLiteral("Despesas Custeadas c/ Recurso Vinculado ");
         return std::vector<Chamada>{
-            uma("361", "1176", {}, n), uma("362", "1190", {}, n), uma("363", "1217", {}, n),
+            uma("361", "1176", {}, n),
+            uma("362", "1190", {}, n),
+            uma("363", "1217", {}, n),
             uma("364", "1205", {}, n),
             uma("365", "1229", kCR, QStringLiteral("Despesas Custeadas c/ Recurso Vinculado - (Creche)")),
             uma("365", "1242", kPE, QStringLiteral("Despesas Custeadas c/ Recurso Vinculado - (Pré-Escola)")),
-            uma("366", "", {}, n),     uma("367", "", kPeCrEf, n), uma("368", "", kPeCrEf, n),
+            uma("366", "", {}, n),
+            uma("367", "", kPeCrEf, n),
+            uma("368", "", kPeCrEf, n),
             lista(n)};
     }();
     return v;
@@ -160,11 +163,10 @@ const std::vector<Chamada> &chamadasSalario()
 
 QList<FieldDef> camposDespesa(bool faltas)
 {
-    const auto texto = [](const char *nome, int tamanho) {
-        return FieldDef(QString::fromLatin1(nome), FieldType::String, tamanho);
-    };
-    QList<FieldDef> c{texto("PREFIXO", 2), texto("EMPRESA", 3), texto("PLANILHA", 6), texto("SUBFUNCAO", 3),
-                      texto("CODIGO", 20), texto("DESCRICAO", 80)};
+    const auto texto
+        = [](const char *nome, int tamanho) { return FieldDef(QString::fromLatin1(nome), FieldType::String, tamanho); };
+    QList<FieldDef> c{texto("PREFIXO", 2),   texto("EMPRESA", 3), texto("PLANILHA", 6),
+                      texto("SUBFUNCAO", 3), texto("CODIGO", 20), texto("DESCRICAO", 80)};
     if (faltas)
         c << texto("GRUPO", 3) << texto("TIPO", 2) << texto("NOME_GRUPO", 80);
     else
@@ -207,8 +209,7 @@ QStringList codigosSelecionaveis(const platform::DataSet &lista)
     for (int i = 0; i < lista.recordCount(); ++i) {
         const platform::Record r = lista.recordAt(i);
         const QVariant codigo = r.value(cCodigo), chave = r.value(cChave);
-        if (!codigo.isNull() && !chave.isNull()
-            && platform::fieldvalues::toText(chave).startsWith(QLatin1Char('#')))
+        if (!codigo.isNull() && !chave.isNull() && platform::fieldvalues::toText(chave).startsWith(QLatin1Char('#')))
             codigos << platform::fieldvalues::toText(codigo);
     }
     std::sort(codigos.begin(), codigos.end());
@@ -245,12 +246,12 @@ QString fonteDaFase(const EstadoGeracao &g, int fase)
 {
     switch (fase) {
     case 1: return g.FILTRO_PROPRIO;
-    case 2: return QStringLiteral("(") + g.FILTRO_FUNDEB_FO + QStringLiteral(" OR ") + g.FILTRO_FUNDEB_FM
-                   + QStringLiteral(")");
+    case 2:
+        return QStringLiteral("(") + g.FILTRO_FUNDEB_FO + QStringLiteral(" OR ") + g.FILTRO_FUNDEB_FM
+               + QStringLiteral(")");
     case 3:
         return QStringLiteral("NOT ") + g.FILTRO_PROPRIO + QStringLiteral(" AND NOT ") + g.FILTRO_FUNDEB_FO
-               + QStringLiteral(" AND NOT ") + g.FILTRO_FUNDEB_FM + QStringLiteral(" AND NOT ")
-               + g.FILTRO_SALARIO_EDU;
+               + QStringLiteral(" AND NOT ") + g.FILTRO_FUNDEB_FM + QStringLiteral(" AND NOT ") + g.FILTRO_SALARIO_EDU;
     default: return g.FILTRO_SALARIO_EDU;
     }
 }
@@ -277,9 +278,11 @@ QString condicoesChamada(const QString &fonte, const Chamada &c, bool comEntidad
 QString origem(bool periodo)
 {
     return (periodo ? QStringLiteral(" FROM DESDIS AS D LEFT JOIN DESPESA_NIVEL_PERIODO AS A ON A.FICHA = D.FICHA ")
-                    : QStringLiteral(" FROM DESPESA_NIVEL(:DATAINI, :DATAFIM) AS A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA "))
-           + QStringLiteral("INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID "
-                            "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') ");
+                    : QStringLiteral(
+                        " FROM DESPESA_NIVEL(:DATAINI, :DATAFIM) AS A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA "))
+           + QStringLiteral(
+               "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID "
+               "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') ");
 }
 // Fichas of one sub-function and code come in ficha order, so a run always meets them
 // (and tags the next exercise's allocation) in the same order.
@@ -320,10 +323,12 @@ void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamad
     const QString empresa = entidadeDaTela();
     const bool fundeb = fase == Fase::Fundeb;
     Tdm &d = m_ctx.dm();
-    auto q = d.Conexao.query(sqlPlanilha(fase, chamada, !empresa.isEmpty(), nivelCarregado(d.Conexao, m_nivelPrincipal)));
+    auto q
+        = d.Conexao.query(sqlPlanilha(fase, chamada, !empresa.isEmpty(), nivelCarregado(d.Conexao, m_nivelPrincipal)));
     vincula(q, m_estado, empresa);
     q.exec();
-    struct Linha {
+    struct Linha
+    {
         QString subfuncao, nome, planilha, tag, codigo;
         Decimal valores[4];
     };
@@ -391,8 +396,7 @@ void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamad
 }
 
 void TdmGeradorBimestral::MONTA_DESPESA_SEGUINTE(Fase fase, const ChamadaPlanilha &chamada, const QString &codigo,
-                                                 const QString &planilha, const QString &tag,
-                                                 LinhasDespesa &linhas)
+                                                 const QString &planilha, const QString &tag, LinhasDespesa &linhas)
 {
     const QString empresa = entidadeDaTela();
     Tdm &d = m_ctx.dm();
@@ -503,8 +507,8 @@ void TdmGeradorBimestral::executaFase(Fase fase)
         break;
     case Fase::Fundeb:
         chamadas = &chamadasFundeb();
-        legenda = QStringLiteral("FUNDEB - Exercício ") + ano + QStringLiteral(" / ")
-                  + QString::number(ano.toInt() + 1);
+        legenda
+            = QStringLiteral("FUNDEB - Exercício ") + ano + QStringLiteral(" / ") + QString::number(ano.toInt() + 1);
         break;
     case Fase::Vinculada:
         chamadas = &chamadasVinculadas();
@@ -563,19 +567,20 @@ void TdmGeradorBimestral::GERA_CSV_DESPESA()
     // 3. The four phases, over the period's levels read once on each connection they read
     // (the next exercise's in the sixth period), dropped when they end, whatever happens.
     Tdm &d = m_ctx.dm();
-    struct Limpeza {
+    struct Limpeza
+    {
         TdmGeradorBimestral &g;
         Tdm &d;
         ~Limpeza()
         {
-            for (auto [chave, conexao] : {std::pair{&g.m_nivelPrincipal, &d.Conexao}, std::pair{&g.m_nivelSeguinte, &d.ConexaoSeg}}) {
+            for (auto [chave, conexao] :
+                 {std::pair{&g.m_nivelPrincipal, &d.Conexao}, std::pair{&g.m_nivelSeguinte, &d.ConexaoSeg}}) {
                 if (chave->isEmpty())
                     continue;
                 chave->clear();
                 try {
                     generation::descartaNivelPeriodo(*conexao);
-                } catch (...) {
-                }
+                } catch (...) { }
             }
         }
     } limpeza{*this, d};
@@ -625,12 +630,11 @@ void TdmGeradorBimestral::escreveDespesas()
             const bool achado = !codigo.isEmpty() && algumComeca(selecionaveis, codigo);
             if (!achado)
                 nao.appendRecord({doc.value(QStringLiteral("PREFIXO")), doc.value(QStringLiteral("EMPRESA")),
-                                  doc.value(QStringLiteral("PLANILHA")), doc.value(QStringLiteral("SUBFUNCAO")),
-                                  codigo, doc.value(QStringLiteral("DESCRICAO")),
-                                  doc.value(QStringLiteral("SUBFUNCAO")), QVariant(), kNomeGrupoFaltas,
-                                  QVariant::fromValue(valores[0]), QVariant::fromValue(valores[1]),
-                                  QVariant::fromValue(valores[2]), QVariant::fromValue(valores[3]),
-                                  QVariant::fromValue(valores[4])});
+                                  doc.value(QStringLiteral("PLANILHA")), doc.value(QStringLiteral("SUBFUNCAO")), codigo,
+                                  doc.value(QStringLiteral("DESCRICAO")), doc.value(QStringLiteral("SUBFUNCAO")),
+                                  QVariant(), kNomeGrupoFaltas, QVariant::fromValue(valores[0]),
+                                  QVariant::fromValue(valores[1]), QVariant::fromValue(valores[2]),
+                                  QVariant::fromValue(valores[3]), QVariant::fromValue(valores[4])});
             QList<Decimal> absolutos;
             for (const Decimal &v : valores)
                 absolutos << absoluto(v);

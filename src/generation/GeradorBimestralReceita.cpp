@@ -65,12 +65,12 @@ QString TdmGeradorBimestral::sqlReceitas(bool seguinte, const QString &filtroCon
     // Revenue fichas (the state's conditions leave the deduction codes out), then the
     // deductions: a deduction counts once per ficha that carries its reference code.
     // The filter text is the state's fixed condition, never outside input.
-    const QString fichas =
-        QStringLiteral("SELECT RECDIS.EMPRESA AS EMPRESANOME, RECDIS.CONTA_MERAX AS CODRE, A.NOME7 AS DESCRICAO, "
-                       "SUM(A.ORCADA_ATUAL) AS ORCADA_INICIAL_ANTERIOR, SUM(A.MES) AS REALIZADO_ANTERIOR "
-                       "FROM RECEITA_NIVEL(:DATAINI,:DATAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA "
-                       "WHERE (RECDIS.EXTRA = 'N') AND ")
-        + filtroContas + QStringLiteral(" GROUP BY 1,2,3 ");
+    const QString fichas
+        = QStringLiteral("SELECT RECDIS.EMPRESA AS EMPRESANOME, RECDIS.CONTA_MERAX AS CODRE, A.NOME7 AS DESCRICAO, "
+                         "SUM(A.ORCADA_ATUAL) AS ORCADA_INICIAL_ANTERIOR, SUM(A.MES) AS REALIZADO_ANTERIOR "
+                         "FROM RECEITA_NIVEL(:DATAINI,:DATAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA "
+                         "WHERE (RECDIS.EXTRA = 'N') AND ")
+          + filtroContas + QStringLiteral(" GROUP BY 1,2,3 ");
     const QString deducoes = QStringLiteral(
         "SELECT A.EMPRESA AS EMPRESANOME, B.CONTA_MERAX AS CODRE, T.NOMRE AS DESCRICAO, "
         "(SUM(B.VALOR) * -1) AS ORCADA_INICIAL_ANTERIOR, "
@@ -92,7 +92,8 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
     q.setParam(QStringLiteral("DATAINI"), QDate(m_estado.ANO.toInt(), 1, 1));
     q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(m_estado.DTF, QStringLiteral("dd/MM/yyyy")));
     q.exec();
-    struct Linha {
+    struct Linha
+    {
         QString codigo, descricao;
         Decimal previsao, realizado;
     };
@@ -106,8 +107,8 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
         if (!entidade.isEmpty() && (q.isNull(cEmpresa) || q.asInt(cEmpresa) != entidade.toInt()))
             continue;
         linhas.push_back({q.isNull(cCodigo) ? QString() : q.asString(cCodigo).trimmed(),
-                          q.isNull(cDescricao) ? QString() : q.asString(cDescricao),
-                          valorDecimal(q.value(cPrevisao)), valorDecimal(q.value(cRealizado))});
+                          q.isNull(cDescricao) ? QString() : q.asString(cDescricao), valorDecimal(q.value(cPrevisao)),
+                          valorDecimal(q.value(cRealizado))});
     }
     q.close();
 

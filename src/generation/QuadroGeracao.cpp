@@ -15,8 +15,8 @@
 
 namespace generation {
 
-void atualizaStatus(ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
-                    const platform::Clock &relogio, const QString &caption, const QString &st)
+void atualizaStatus(ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado, const platform::Clock &relogio,
+                    const QString &caption, const QString &st)
 {
     if (st == QLatin1String("2")) {
         estado.linhaStatus = verbos.adicionaStatus(tela.lstStatus, caption, 2);
@@ -48,9 +48,10 @@ QString carregaNivelPeriodo(TFDConnection &conexao, const QString &dti, const QS
     if (!falta.isEmpty()) {
         if (ui)
             Mensagem(*ui,
-                     falta + QStringLiteral("\r\n\r\nA geração continua sem ela, lendo DESPESA_NIVEL em cada consulta, "
-                                            "e pode demorar mais. Peça ao administrador do banco de dados que "
-                                            "conceda ao usuário do sistema o direito de criar tabelas."),
+                     falta
+                         + QStringLiteral("\r\n\r\nA geração continua sem ela, lendo DESPESA_NIVEL em cada consulta, "
+                                          "e pode demorar mais. Peça ao administrador do banco de dados que "
+                                          "conceda ao usuário do sistema o direito de criar tabelas."),
                      mtWarning);
         return QString();
     }
@@ -149,8 +150,9 @@ QString sqlReceitasSemRelacao(const QString &filtroContas)
 
 QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao)
 {
-    return QStringLiteral("SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
-                          "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND ")
+    return QStringLiteral(
+               "SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
+               "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND ")
            + filtroContasDeducao + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_MERAX is NULL)");
 }
 
@@ -158,16 +160,15 @@ QString sqlDespesasSemRelacao()
 {
     // A nature used by an education ficha, directly or through a commitment, and not
     // related to a code of the list.
-    return QStringLiteral(
-        "SELECT   COUNT(*) AS TOT_DESP FROM TABCATEC AS T WHERE"
-        " ((T.CONTA_MERAX IS NULL) OR (T.CONTA_MERAX = '')) AND"
-        " (EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEGORIA = T.CATEGORIA AND D.GRUPO = T.GRUPO"
-        " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO AND D.DESDOBRO = T.DESDOBRO"
-        " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12')"
-        " OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
-        " WHERE P.CATEGORIA = T.CATEGORIA AND P.GRUPO = T.GRUPO AND P.MODALIDADE = T.MODALIDADE"
-        " AND P.ELEMENTO = T.ELEMENTO AND P.DESDOBRO = T.DESDOBRO"
-        " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12'))");
+    return QStringLiteral("SELECT   COUNT(*) AS TOT_DESP FROM TABCATEC AS T WHERE"
+                          " ((T.CONTA_MERAX IS NULL) OR (T.CONTA_MERAX = '')) AND"
+                          " (EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEGORIA = T.CATEGORIA AND D.GRUPO = T.GRUPO"
+                          " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO AND D.DESDOBRO = T.DESDOBRO"
+                          " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12')"
+                          " OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+                          " WHERE P.CATEGORIA = T.CATEGORIA AND P.GRUPO = T.GRUPO AND P.MODALIDADE = T.MODALIDADE"
+                          " AND P.ELEMENTO = T.ELEMENTO AND P.DESDOBRO = T.DESDOBRO"
+                          " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12'))");
 }
 
 GrupoReceita grupoReceita(const QString &codigo)
@@ -202,7 +203,8 @@ void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, c
 namespace {
 
 // Clears the writers' handle of the output file whatever way they end.
-struct LiberaArquivo {
+struct LiberaArquivo
+{
     TArquivoRetorno *&F;
     ~LiberaArquivo() { F = nullptr; }
 };
@@ -210,8 +212,8 @@ struct LiberaArquivo {
 } // namespace
 
 bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
-                    const std::function<std::unique_ptr<TArquivoRetorno>()> &cria,
-                    const std::function<void()> &escreve, const std::function<void()> &imprime)
+                    const std::function<std::unique_ptr<TArquivoRetorno>()> &cria, const std::function<void()> &escreve,
+                    const std::function<void()> &imprime)
 {
     try {
         const std::unique_ptr<TArquivoRetorno> arquivo = cria();
@@ -235,10 +237,7 @@ bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, Est
     return true;
 }
 
-platform::Decimal valorDecimal(const QVariant &v)
-{
-    return platform::Decimal::fromVariant(v, 2);
-}
+platform::Decimal valorDecimal(const QVariant &v) { return platform::Decimal::fromVariant(v, 2); }
 
 QVariant somaValor(const QVariant &guardado, const platform::Decimal &valor)
 {
@@ -247,9 +246,6 @@ QVariant somaValor(const QVariant &guardado, const platform::Decimal &valor)
     return QVariant::fromValue(valorDecimal(guardado) + valor);
 }
 
-platform::Decimal absoluto(const platform::Decimal &v)
-{
-    return v.isNegative() ? -v : v;
-}
+platform::Decimal absoluto(const platform::Decimal &v) { return v.isNegative() ? -v : v; }
 
 } // namespace generation

@@ -31,8 +31,8 @@ namespace generation {
 // writes the caption into the screen's step label and lets the window repaint; "3" marks
 // the open line "Nenhuma Informação Encontrada"; any other state closes it with the count
 // I and today's date and the state's image.
-void atualizaStatus(ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
-                    const platform::Clock &relogio, const QString &caption, const QString &st);
+void atualizaStatus(ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado, const platform::Clock &relogio,
+                    const QString &caption, const QString &st);
 
 // Keys EMPRESA and CAMINHO of section MERAX of MERAXZOLV.INI in the data folder.
 void lembraTela(const TContexto &ctx, const QString &empresa, const QString &caminho);
@@ -58,7 +58,8 @@ QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao);
 QString sqlDespesasSemRelacao();
 
 // GRUPO and NOME_GRUPO of a revenue code by its second character (both empty for others).
-struct GrupoReceita {
+struct GrupoReceita
+{
     QString grupo;
     QString nome;
 };
@@ -76,8 +77,8 @@ void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, c
 // is reported as informaFalhaGravacao does and answers false. Then the reports when chImprimir
 // is checked (imprime), "Arquivos Gerados Com Sucesso!" and the step label and gauges at rest.
 bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
-                    const std::function<std::unique_ptr<TArquivoRetorno>()> &cria,
-                    const std::function<void()> &escreve, const std::function<void()> &imprime);
+                    const std::function<std::unique_ptr<TArquivoRetorno>()> &cria, const std::function<void()> &escreve,
+                    const std::function<void()> &imprime);
 
 // The period's expense levels read once per run: one DESPESA_NIVEL call over the period
 // (dates dd/MM/yyyy) fills the connection's temporary DESPESA_NIVEL_PERIODO and every sheet

@@ -56,9 +56,10 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
 
     // A copy of the rows with the fields the layouts read, every group's rows together
     // (in the order its key first appears), amounts exact.
-    const QStringList textos = {QStringLiteral("CODIGO"),   QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO"),
-                                QStringLiteral("NOME_GRUPO"), QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"),
-                                QStringLiteral("NOME_PLANILHA")};
+    const QStringList textos
+        = {QStringLiteral("CODIGO"),       QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO"),
+           QStringLiteral("NOME_GRUPO"),   QStringLiteral("PLANILHA"),  QStringLiteral("SUBFUNCAO"),
+           QStringLiteral("NOME_PLANILHA")};
     for (const QString &c : textos)
         m_dados.addField(c, platform::FieldType::String, 255);
     const int nColunas = ate2020 ? nValores : receita ? 5 : 4;

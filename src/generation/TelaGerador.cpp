@@ -4,10 +4,7 @@ namespace {
 constexpr int kInalterado = -99;
 }
 
-bool MARCADO(const ITelaGerador &tela, QObject *controle)
-{
-    return controle && tela.marcado(controle);
-}
+bool MARCADO(const ITelaGerador &tela, QObject *controle) { return controle && tela.marcado(controle); }
 
 QVariant LE_COMBO(const ITelaGerador &tela, const QString &verbo, QObject *combo)
 {

@@ -10,7 +10,8 @@
 class TTelaMemoria : public ITelaGerador
 {
 public:
-    struct Gauge {
+    struct Gauge
+    {
         int minimo = 0;
         int maximo = 100;
         int posicao = 0;
@@ -24,7 +25,8 @@ public:
     void defineGauge(QObject *gauge) { m_gauges.insert(gauge, Gauge{}); }
     void defineStatus(QObject *lista) { m_status.insert(lista, {}); }
 
-    struct LinhaStatus {
+    struct LinhaStatus
+    {
         QString arquivo;
         QString ocorrencia;
         QString data;
@@ -50,11 +52,13 @@ public:
     void fechaStatus(QObject *lista, int linha, const QString &ocorrencia, const QString &data) override;
 
 private:
-    struct Combo {
+    struct Combo
+    {
         int indice = -1;
         QString texto;
     };
-    struct Label {
+    struct Label
+    {
         QString texto;
         bool visivel = true;
     };

@@ -16,7 +16,8 @@ QString filtroVinculo(const QStringList &grupos)
     return QStringLiteral(" AND D.VINGRUPO IN (") + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
-QString VERIFICA_FILTRO_VINCULO(TFDConnection &conexao, platform::ui::Interaction &ui, const AbreParametro &abreVinculos)
+QString VERIFICA_FILTRO_VINCULO(TFDConnection &conexao, platform::ui::Interaction &ui,
+                                const AbreParametro &abreVinculos)
 {
     for (;;) {
         const QStringList grupos = relations::separaVinculos(relations::leVinculoGravado(conexao));

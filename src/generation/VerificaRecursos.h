@@ -27,12 +27,14 @@ QString filtroVinculo(const QStringList &grupos);
 // "Não Existem Recursos Vinculados Selecionados, por favor selecione !" and opens the
 // links screen. The condition of the groups read; empty when the screen was closed
 // without a choice or no opener is installed.
-QString VERIFICA_FILTRO_VINCULO(TFDConnection &conexao, platform::ui::Interaction &ui, const AbreParametro &abreVinculos);
+QString VERIFICA_FILTRO_VINCULO(TFDConnection &conexao, platform::ui::Interaction &ui,
+                                const AbreParametro &abreVinculos);
 
 // The funding codes of the education (function 12) expense fichas that are own resources
 // (FONCODIGO.VINCULADO 'N'), in code order. While there is none it shows "Não Existem
 // Recursos Próprios Selecionados, por favor selecione !" and opens the own-resources
 // screen. Empty when the screen was closed without a choice or no opener is installed.
-QStringList VERIFICA_FONCODIGO(TFDConnection &conexao, platform::ui::Interaction &ui, const AbreParametro &abreRecursos);
+QStringList VERIFICA_FONCODIGO(TFDConnection &conexao, platform::ui::Interaction &ui,
+                               const AbreParametro &abreRecursos);
 
 } // namespace generation

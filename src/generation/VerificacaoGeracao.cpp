@@ -24,8 +24,8 @@ namespace {
 RecusaGeracao periodoEPasta(const ValoresGeracao &v)
 {
     if (v.referencia > v.liberado.indice)
-        return {QStringLiteral("Disponível Somente até o ") + v.liberado.nome + QStringLiteral(" Bimestre para o MERAX ")
-                    + v.exercicio + QStringLiteral(" !"),
+        return {QStringLiteral("Disponível Somente até o ") + v.liberado.nome
+                    + QStringLiteral(" Bimestre para o MERAX ") + v.exercicio + QStringLiteral(" !"),
                 true, CampoGeracao::Referencia};
     const qsizetype barra = v.caminho.lastIndexOf(QLatin1Char('/'));
     const QString pasta = barra < 0 ? QString() : v.caminho.left(barra + 1);

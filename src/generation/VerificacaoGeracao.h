@@ -7,7 +7,8 @@ namespace generation {
 
 // Highest period that may be generated in an exercise (0-based index of the period list)
 // and its ordinal name for the refusal message.
-struct BimestreLiberado {
+struct BimestreLiberado
+{
     int indice = 0;
     QString nome;
 };
@@ -17,18 +18,20 @@ BimestreLiberado bimestreLiberado(int exercicio);
 BimestreLiberado bimestreLiberadoAte2020(int exercicio);
 
 // What the screen holds when the user asks to generate.
-struct ValoresGeracao {
-    int referencia = -1;   // index of the chosen period; -1 when none is chosen
-    QString exercicio;     // the exercise as the session gives it ("2024")
+struct ValoresGeracao
+{
+    int referencia = -1; // index of the chosen period; -1 when none is chosen
+    QString exercicio; // the exercise as the session gives it ("2024")
     BimestreLiberado liberado;
-    QString caminho;       // full path of the file to write
+    QString caminho; // full path of the file to write
 };
 
 enum class CampoGeracao { Nenhum, Referencia, Caminho };
 
 // The first check the values fail: the message (empty when all pass), whether it warns
 // (otherwise it informs) and the field that takes the focus.
-struct RecusaGeracao {
+struct RecusaGeracao
+{
     QString mensagem;
     bool aviso = false;
     CampoGeracao campo = CampoGeracao::Nenhum;

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmErros::TFrmErros(TContexto &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+TFrmErros::TFrmErros(TContexto &ctx, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmErros"));
     setWindowTitle(QStringLiteral("Relatório de Inconsistência"));

@@ -27,11 +27,12 @@ TfrmGerarBimestral::TfrmGerarBimestral(TContexto &ctx, QWidget *parent)
                          // subfunctions 366, 367 and 368.
                          Servicos{[&ctx](QWidget *dono) { TFRelacionaMERAX::RelacionaFichasSemCampo(ctx, dono); }, {}},
                          parent)
-{
-}
+{ }
 
 TfrmGerarBimestral::TfrmGerarBimestral(TContexto &ctx, Servicos servicos, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_abreRelacaoCampos(std::move(servicos.abreRelacaoCampos))
+    : QDialog(parent)
+    , m_ctx(ctx)
+    , m_abreRelacaoCampos(std::move(servicos.abreRelacaoCampos))
 {
     montaTelaGeracao(this, QStringLiteral("frmGerarBimestral"), QStringLiteral("frmGerarBimestral"), false);
 
@@ -80,25 +81,13 @@ bool TfrmGerarBimestral::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfrmGerarBimestral::btnAbrirClick()
-{
-    escolheArquivo(m_ctx.interacao());
-}
+void TfrmGerarBimestral::btnAbrirClick() { escolheArquivo(m_ctx.interacao()); }
 
-void TfrmGerarBimestral::btnEntidadeClick()
-{
-    pesquisaEntidade(m_ctx, this);
-}
+void TfrmGerarBimestral::btnEntidadeClick() { pesquisaEntidade(m_ctx, this); }
 
-void TfrmGerarBimestral::edEmpresaExit()
-{
-    saiEmpresa();
-}
+void TfrmGerarBimestral::edEmpresaExit() { saiEmpresa(); }
 
-void TfrmGerarBimestral::chImprimirClick()
-{
-    marcaImprimir();
-}
+void TfrmGerarBimestral::chImprimirClick() { marcaImprimir(); }
 
 bool TfrmGerarBimestral::VERIFICA_TELA()
 {
@@ -121,11 +110,12 @@ bool TfrmGerarBimestral::VERIFICA_TELA()
 
 void TfrmGerarBimestral::btnGeraArqClick()
 {
-    executaGeracao(this, m_ctx, m_gerando, [this] { return VERIFICA_TELA(); },
-                   [this] {
-                       _dmGerador->tela = registro(ilst);
-                       _dmGerador->GERA_ARQUIVO();
-                   });
+    executaGeracao(
+        this, m_ctx, m_gerando, [this] { return VERIFICA_TELA(); },
+        [this] {
+            _dmGerador->tela = registro(ilst);
+            _dmGerador->GERA_ARQUIVO();
+        });
 }
 
 void TfrmGerarBimestral::btnVisualizarClick()

@@ -21,8 +21,9 @@ public:
     // The field relation screen that check 5 opens for the fichas of subfunctions 366 to
     // 368 still without a field.
     using AbreRelacaoCampos = std::function<void(QWidget *dono)>;
-    struct Servicos {
-        AbreRelacaoCampos abreRelacaoCampos;      // empty opens nothing
+    struct Servicos
+    {
+        AbreRelacaoCampos abreRelacaoCampos; // empty opens nothing
         TdmGeradorBimestral::Impressao impressao; // empty shows reports in the print preview
     };
 

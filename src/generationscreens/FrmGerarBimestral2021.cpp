@@ -30,18 +30,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-
 TfrmGerarBimestral2021::TfrmGerarBimestral2021(TContexto &ctx, QWidget *parent)
-    : TfrmGerarBimestral2021(ctx,
-                             // The field relation screen, listing only the fichas still without a field.
-                             Servicos{[&ctx](QWidget *dono) { TFRelacionaMERAX::RelacionaFichasSemCampo(ctx, dono); }, {}},
-                             parent)
-{
-}
+    : TfrmGerarBimestral2021(
+        ctx,
+        // The field relation screen, listing only the fichas still without a field.
+        Servicos{[&ctx](QWidget *dono) { TFRelacionaMERAX::RelacionaFichasSemCampo(ctx, dono); }, {}}, parent)
+{ }
 
 TfrmGerarBimestral2021::TfrmGerarBimestral2021(TContexto &ctx, Servicos servicos, QWidget *parent)
-    : TForm(QStringLiteral("TfrmGerarBimestral2021"), parent), m_ctx(ctx),
-      m_abreRelacaoCampos(std::move(servicos.abreRelacaoCampos))
+    : TForm(QStringLiteral("TfrmGerarBimestral2021"), parent)
+    , m_ctx(ctx)
+    , m_abreRelacaoCampos(std::move(servicos.abreRelacaoCampos))
 {
     montaTelaGeracao(this, QStringLiteral("frmGerarBimestral2021"), QStringLiteral("MERAX - BIMESTRAL"), true);
 
@@ -88,25 +87,13 @@ bool TfrmGerarBimestral2021::eventFilter(QObject *watched, QEvent *event)
     return TForm::eventFilter(watched, event);
 }
 
-void TfrmGerarBimestral2021::btnAbrirClick()
-{
-    escolheArquivo(m_ctx.interacao());
-}
+void TfrmGerarBimestral2021::btnAbrirClick() { escolheArquivo(m_ctx.interacao()); }
 
-void TfrmGerarBimestral2021::btnEntidadeClick()
-{
-    pesquisaEntidade(m_ctx, this);
-}
+void TfrmGerarBimestral2021::btnEntidadeClick() { pesquisaEntidade(m_ctx, this); }
 
-void TfrmGerarBimestral2021::edEmpresaExit()
-{
-    saiEmpresa();
-}
+void TfrmGerarBimestral2021::edEmpresaExit() { saiEmpresa(); }
 
-void TfrmGerarBimestral2021::chImprimirClick()
-{
-    marcaImprimir();
-}
+void TfrmGerarBimestral2021::chImprimirClick() { marcaImprimir(); }
 
 bool TfrmGerarBimestral2021::VERIFICA_TELA()
 {
@@ -127,11 +114,12 @@ bool TfrmGerarBimestral2021::VERIFICA_TELA()
 
 void TfrmGerarBimestral2021::btnGeraArqClick()
 {
-    executaGeracao(this, m_ctx, m_gerando, [this] { return VERIFICA_TELA(); },
-                   [this] {
-                       _dmGerador->tela = registro(ilst);
-                       _dmGerador->GERA_ARQUIVO();
-                   });
+    executaGeracao(
+        this, m_ctx, m_gerando, [this] { return VERIFICA_TELA(); },
+        [this] {
+            _dmGerador->tela = registro(ilst);
+            _dmGerador->GERA_ARQUIVO();
+        });
 }
 
 void TfrmGerarBimestral2021::reject()

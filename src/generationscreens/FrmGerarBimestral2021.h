@@ -29,7 +29,8 @@ public:
     // The field relation screen that check 6 opens for the fichas still without a field.
     using AbreRelacaoCampos = std::function<void(QWidget *dono)>;
     // What the screen opens beyond itself.
-    struct Servicos {
+    struct Servicos
+    {
         // Check 6's screen; empty opens nothing.
         AbreRelacaoCampos abreRelacaoCampos;
         // How the run shows its reports; empty shows them in the print preview.
@@ -49,9 +50,8 @@ public:
 
     TdmGeradorBimestral2021 *_dmGerador = nullptr;
     int BIMESTRE_LIBERADO = 0; // highest period index (0-based) that may be generated
-    QString BIMESTRE;          // its ordinal name, for the refusal message
-    QObject *ilst = nullptr;   // never assigned: the generator keeps its own current line
-
+    QString BIMESTRE; // its ordinal name, for the refusal message
+    QObject *ilst = nullptr; // never assigned: the generator keeps its own current line
 
 public slots:
     void btnAbrirClick();

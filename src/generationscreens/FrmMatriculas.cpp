@@ -33,20 +33,16 @@ namespace {
 constexpr int kCorDestaque = 0xA7A653; // modality names, totals column and totals row
 constexpr int kCorPainelBotoes = 0xD8E9EC;
 
-struct ColunaGrade {
+struct ColunaGrade
+{
     const char *campo;
     const char *titulo;
 };
 
 const ColunaGrade kColunas[] = {
-    {"MODALIDADE", "Modalidade de Ensino"},
-    {"REGULAR", "Regular"},
-    {"INDIGENA", "Indígena"},
-    {"QUILOMBOLA", "Quilombola"},
-    {"CAMPO", "Campo"},
-    {"PRIVADO", "Privado de Liberdade"},
-    {"TEMPOINT", "Tempo Integral"},
-    {"TOTAL", "Total"},
+    {"MODALIDADE", "Modalidade de Ensino"}, {"REGULAR", "Regular"}, {"INDIGENA", "Indígena"},
+    {"QUILOMBOLA", "Quilombola"},           {"CAMPO", "Campo"},     {"PRIVADO", "Privado de Liberdade"},
+    {"TEMPOINT", "Tempo Integral"},         {"TOTAL", "Total"},
 };
 constexpr int kNumColunas = int(std::size(kColunas));
 
@@ -56,7 +52,9 @@ class ModeloMatriculas : public QAbstractTableModel
 {
 public:
     ModeloMatriculas(TfrmMatriculas &form, TDmMatriculas &dados, QObject *parent)
-        : QAbstractTableModel(parent), m_form(form), m_dados(dados)
+        : QAbstractTableModel(parent)
+        , m_form(form)
+        , m_dados(dados)
     {
         TClientDataSet *cds = dados.cdsMatricula;
         QObject::connect(cds, &platform::DataSet::dataChanged, this, &ModeloMatriculas::recarrega);
@@ -93,8 +91,7 @@ public:
                 || index.column() == TfrmMatriculas::colTotal)
                 return components::corTColor(kCorDestaque);
             return {};
-        case Qt::ForegroundRole:
-            return QColor(Qt::black);
+        case Qt::ForegroundRole: return QColor(Qt::black);
         case Qt::FontRole: {
             if (m_form.FAZENDO_SOMA || !linhaTotal(index.row()))
                 return {};
@@ -102,8 +99,7 @@ public:
             f.setBold(true);
             return f;
         }
-        default:
-            return {};
+        default: return {};
         }
     }
 
@@ -188,8 +184,8 @@ private:
 } // namespace
 
 TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
-    : TForm(QStringLiteral("TfrmMatriculas"), parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_ctx(ctx)
+    : TForm(QStringLiteral("TfrmMatriculas"), parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmMatriculas"));
     setWindowTitle(QStringLiteral("Matrículas"));
@@ -214,7 +210,8 @@ TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
                                            "stop:0 %1, stop:1 %2); }")
                                 .arg(de.name(), ate.name()));
     auto *cabecalho = new QVBoxLayout(RzPanel6);
-    RzLabel1 = new QLabel(QStringLiteral("PÚBLICO ALVO\r\nInforme a quantidade de matrículas por modalidade"), RzPanel6);
+    RzLabel1
+        = new QLabel(QStringLiteral("PÚBLICO ALVO\r\nInforme a quantidade de matrículas por modalidade"), RzPanel6);
     RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
     RzLabel1->setAlignment(Qt::AlignCenter);
     QFont fonte = RzLabel1->font();
@@ -236,11 +233,10 @@ TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Grid->horizontalHeader()->setSectionResizeMode(colModalidade, QHeaderView::Stretch);
     Grid->installEventFilter(this);
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &atual) {
-                if (atual.isValid())
-                    GridColEnter(atual.row(), atual.column());
-            });
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &atual) {
+        if (atual.isValid())
+            GridColEnter(atual.row(), atual.column());
+    });
     layout->addWidget(Grid, 1);
 
     painelBotoes = new QFrame(this);
@@ -269,10 +265,7 @@ TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
     resize(900, 420);
 }
 
-platform::ui::Interaction &TfrmMatriculas::interacao() const
-{
-    return m_ctx.interacao();
-}
+platform::ui::Interaction &TfrmMatriculas::interacao() const { return m_ctx.interacao(); }
 
 TfrmMatriculas::~TfrmMatriculas()
 {

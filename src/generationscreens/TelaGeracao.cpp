@@ -63,11 +63,10 @@ void ControlesGeracao::montaTelaGeracao(QWidget *self, const QString &nome, cons
     cboReferencia->setObjectName(QStringLiteral("cboReferencia"));
     cboReferencia->setFont(QFont(QStringLiteral("Courier New"), 10, QFont::Bold));
     cboReferencia->setMaxVisibleItems(12);
-    cboReferencia->addItems({QStringLiteral("1º Bimestre (Janeiro -  Fevereiro)"),
-                             QStringLiteral("2º Bimestre (Março - Abril)"), QStringLiteral("3º Bimestre (Maio - Junho)"),
-                             QStringLiteral("4º Bimestre (Julho - Agosto)"),
-                             QStringLiteral("5º Bimestre (Setembro - Outubro)"),
-                             QStringLiteral("6º Bimestre (Novembro - Dezembro)")});
+    cboReferencia->addItems(
+        {QStringLiteral("1º Bimestre (Janeiro -  Fevereiro)"), QStringLiteral("2º Bimestre (Março - Abril)"),
+         QStringLiteral("3º Bimestre (Maio - Junho)"), QStringLiteral("4º Bimestre (Julho - Agosto)"),
+         QStringLiteral("5º Bimestre (Setembro - Outubro)"), QStringLiteral("6º Bimestre (Novembro - Dezembro)")});
     cboReferencia->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
     cboReferencia->setCurrentIndex(-1);
     cboReferencia->setMinimumWidth(360);
@@ -218,7 +217,6 @@ void ControlesGeracao::montaTelaGeracao(QWidget *self, const QString &nome, cons
     lstContador = new QListWidget(self);
     lstContador->setObjectName(QStringLiteral("lstContador"));
     lstContador->hide();
-
 }
 
 void ControlesGeracao::escolheArquivo(platform::ui::Interaction &ui)

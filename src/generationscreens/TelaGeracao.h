@@ -24,7 +24,8 @@ namespace platform::ui {
 class Interaction;
 }
 
-struct ControlesGeracao {
+struct ControlesGeracao
+{
     QFrame *pTitulo = nullptr;
     QComboBox *cboReferencia = nullptr;
     QLineEdit *edCaminho = nullptr;

@@ -65,16 +65,13 @@ void TTelaWidgets::avancaGauge(QObject *gauge)
         g->setProgress(g->Progress() + 1);
 }
 
-void TTelaWidgets::processaEventos()
-{
-    QCoreApplication::processEvents();
-}
+void TTelaWidgets::processaEventos() { QCoreApplication::processEvents(); }
 
 QIcon TTelaWidgets::iconeStatus(int imagem)
 {
     // 0 incorrect data, 1 generated, 2 being filled, 3 nothing found.
-    static const QColor cores[] = {QColor(200, 30, 30), QColor(33, 161, 33), QColor(230, 170, 0),
-                                   QColor(128, 128, 128)};
+    static const QColor cores[]
+        = {QColor(200, 30, 30), QColor(33, 161, 33), QColor(230, 170, 0), QColor(128, 128, 128)};
     if (imagem < 0 || imagem > 3)
         return {};
     QPixmap p(16, 16);

@@ -39,8 +39,8 @@ QVariant resposta(const LinhaCampos &l, const QString &filtroFonte)
 
 } // namespace
 
-QVariant Campos(const QString &ufPlano, const QString &exercicio, const QString &filtroFonte,
-                int tipoInfo, const QString &modo)
+QVariant Campos(const QString &ufPlano, const QString &exercicio, const QString &filtroFonte, int tipoInfo,
+                const QString &modo)
 {
     const TabelaCampos *t = construtor(ufPlano);
     if (!t)
@@ -60,9 +60,8 @@ QVariant Campos(const QString &ufPlano, const QString &exercicio, const QString 
         if (l->comFaixa) {
             if (modo == QString::fromUtf8(l->modo))
                 tipoComFaixa = true;
-        }
-        else if (modo == QString::fromUtf8(l->modo) &&
-                 (l->textual == 0 || (exercicio == QString::fromUtf8(l->exercicio)) == (l->textual == 1)))
+        } else if (modo == QString::fromUtf8(l->modo)
+                   && (l->textual == 0 || (exercicio == QString::fromUtf8(l->exercicio)) == (l->textual == 1)))
             return resposta(*l, filtroFonte);
     }
     bool vazioNaFaixa = false;
@@ -75,8 +74,8 @@ QVariant Campos(const QString &ufPlano, const QString &exercicio, const QString 
             vazioNaFaixa = true;
     if (tipoExiste && tipoComFaixa)
         for (const LinhaCampos *l = doTipo; l != fim; ++l)
-            if (l->comFaixa && tipoInfo >= l->tipoDe && tipoInfo <= l->tipoAte && ano >= l->anoDe &&
-                ano <= l->anoAte && modo == QString::fromUtf8(l->modo))
+            if (l->comFaixa && tipoInfo >= l->tipoDe && tipoInfo <= l->tipoAte && ano >= l->anoDe && ano <= l->anoAte
+                && modo == QString::fromUtf8(l->modo))
                 return resposta(*l, filtroFonte);
     if (vazioNaFaixa)
         return QString(QLatin1String(""));

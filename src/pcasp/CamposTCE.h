@@ -10,7 +10,7 @@ namespace camposTCE {
 // empty text included) or an invalid QVariant (no answer). The exercise is converted only
 // where the state's table splits the type by exercise; a text that is not a whole number
 // then raises ErroPCASP. {FONTE} in a text becomes filtroFonte.
-QVariant Campos(const QString &ufPlano, const QString &exercicio, const QString &filtroFonte,
-                int tipoInfo, const QString &modo);
+QVariant Campos(const QString &ufPlano, const QString &exercicio, const QString &filtroFonte, int tipoInfo,
+                const QString &modo);
 
 } // namespace camposTCE

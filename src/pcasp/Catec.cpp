@@ -18,8 +18,7 @@ TCatec::TCatec(const QString &value)
 
 QString TCatec::ToString() const
 {
-    QString s = Categoria + QLatin1Char('.') + Grupo + QLatin1Char('.') + Modalidade +
-                QLatin1Char('.') + Elemento;
+    QString s = Categoria + QLatin1Char('.') + Grupo + QLatin1Char('.') + Modalidade + QLatin1Char('.') + Elemento;
     if (!Desdobro.isEmpty())
         s += QLatin1Char('.') + Desdobro;
     if (!Subdesdobro.isEmpty())
@@ -29,6 +28,6 @@ QString TCatec::ToString() const
 
 QString TCatec::ToString(int uf, const QString &) const
 {
-    return Categoria + Grupo + Modalidade + Elemento + Desdobro +
-           (Subdesdobro.isEmpty() ? SubdesdobroPadrao(uf) : Subdesdobro);
+    return Categoria + Grupo + Modalidade + Elemento + Desdobro
+           + (Subdesdobro.isEmpty() ? SubdesdobroPadrao(uf) : Subdesdobro);
 }

@@ -5,7 +5,9 @@
 class TCodre
 {
 public:
-    explicit TCodre(const QString &value) : Codre(value) {}
+    explicit TCodre(const QString &value)
+        : Codre(value)
+    { }
 
     QString Codre;
 

@@ -28,10 +28,9 @@ const Conj M = {501, 622, 633, 662, 702, 703, 749, 759};
 const Conj XU = {500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 571, 572, 574,
                  576, 621, 622, 632, 633, 634, 701, 702, 705, 710, 718, 748, 750, 751, 753, 754, 755,
                  756, 757, 758, 760, 762, 800, 801, 802, 803, 804, 860, 861, 862, 869, 880};
-const Conj XE = {500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 570, 572, 574,
-                 600, 601, 602, 603, 604, 622, 631, 633, 662, 700, 702, 704, 706, 707, 708, 709, 712,
-                 713, 714, 718, 747, 750, 751, 752, 753, 755, 756, 757, 758, 760, 762, 800, 801, 802,
-                 803, 804, 860, 861, 862, 869, 880, 898};
+const Conj XE = {500, 501, 502, 540, 541, 542, 543, 544, 545, 546, 550, 551, 552, 553, 570, 572, 574, 600, 601, 602,
+                 603, 604, 622, 631, 633, 662, 700, 702, 704, 706, 707, 708, 709, 712, 713, 714, 718, 747, 750, 751,
+                 752, 753, 755, 756, 757, 758, 760, 762, 800, 801, 802, 803, 804, 860, 861, 862, 869, 880, 898};
 
 // Exclusion sets of the expense rules of the older form (with 722 and 863) and of the newer
 // form (the same, less 545, 546 and 762).
@@ -74,42 +73,67 @@ QString textoFixo(int codigo)
     switch (codigo) {
     case 1001: return QStringLiteral("1001-Identificação das despesas com manutenção e desenvolvimento do ensino");
     case 1002: return QStringLiteral("1002-Identificação das despesas com ações e serviços públicos de saúde");
-    case 1010: return QStringLiteral("1010-Identificação das despesas custeadas com os recursos decorrentes da postergação do pgto. da dívida com a União em razão de calamidade pública.");
-    case 1070: return QStringLiteral("1070-Identificação do percentual aplicado no pagamento da remuneração dos profissionais da educação básica em efetivo exercício");
-    case 1071: return QStringLiteral("1071-Identificação do percentual aplicado na criação de matrículas em tempo integral na educação básica em efetivo exercício");
-    case 1072: return QStringLiteral("1072-Identificação do percentual aplicado simultaneamente na remuneração dos profissionais da educação básica em efetivo exercício e na criação de matrículas em tempo integral na educação básica");
+    case 1010:
+        return QStringLiteral(
+            "1010-Identificação das despesas custeadas com os recursos decorrentes da postergação do pgto. da dívida com a União em razão de calamidade pública.");
+    case 1070:
+        return QStringLiteral(
+            "1070-Identificação do percentual aplicado no pagamento da remuneração dos profissionais da educação básica em efetivo exercício");
+    case 1071:
+        return QStringLiteral(
+            "1071-Identificação do percentual aplicado na criação de matrículas em tempo integral na educação básica em efetivo exercício");
+    case 1072:
+        return QStringLiteral(
+            "1072-Identificação do percentual aplicado simultaneamente na remuneração dos profissionais da educação básica em efetivo exercício e na criação de matrículas em tempo integral na educação básica");
     case 2211: return QStringLiteral("2211-Benefícios previdenciários -Militares SPSM.");
-    case 2301: return QStringLiteral("2301-Identificação das despesas com implementação e expansão de matrículas da educação profissional técnica de nível médio – Propag");
-    case 2302: return QStringLiteral("2302-Identificação dos investimentos em infraestrutura para universalização do ensino infantil – Propag");
-    case 2303: return QStringLiteral("2303-Identificação dos investimentos em infraestrutura para universalização da educação em tempo integral – Propag");
-    case 2304: return QStringLiteral("2304-Identificação dos investimentos em adaptação às mudanças climáticas – Propag ");
+    case 2301:
+        return QStringLiteral(
+            "2301-Identificação das despesas com implementação e expansão de matrículas da educação profissional técnica de nível médio – Propag");
+    case 2302:
+        return QStringLiteral(
+            "2302-Identificação dos investimentos em infraestrutura para universalização do ensino infantil – Propag");
+    case 2303:
+        return QStringLiteral(
+            "2303-Identificação dos investimentos em infraestrutura para universalização da educação em tempo integral – Propag");
+    case 2304:
+        return QStringLiteral("2304-Identificação dos investimentos em adaptação às mudanças climáticas – Propag ");
     case 2305: return QStringLiteral("2305-Identificação dos investimentos em universidades estaduais – Propag");
     case 2306: return QStringLiteral("2306-Identificação dos investimentos em saneamento – Propag");
     case 2307: return QStringLiteral("2307-Identificação dos investimentos em habitação – Propag");
     case 2308: return QStringLiteral("2308-Identificação dos investimentos em transportes – Propag");
     case 2309: return QStringLiteral("2309-Identificação dos investimentos em segurança pública – Propag ");
-    case 3101: return QStringLiteral("3101-Identificação das transferências da União para enfrentamento à calamidade pública.");
+    case 3101:
+        return QStringLiteral(
+            "3101-Identificação das transferências da União para enfrentamento à calamidade pública.");
     case 3110: return QStringLiteral("3110-Transf.União Emenda Parlam. individual");
     case 3111: return QStringLiteral("3111-Transf.União Emenda Parlam. individual-Calamidade Pública");
     case 3120: return QStringLiteral("3120-Transf.União Emenda Parlam. bancada");
     case 3121: return QStringLiteral("3121-Transf.União Emenda Parlam. bancada-Calamidade Pública");
     case 3130: return QStringLiteral("3130-Transf.União Emenda Parlam. comissão");
     case 3140: return QStringLiteral("3140-Transf.União Emenda Parlam. relator");
-    case 3201: return QStringLiteral("3201-Identificação das transferências do Estado para enfrentamento à calamidade pública.");
-    case 3202: return QStringLiteral("3202-Identificação das transferências de municípios e de demais instituições para enfrentamento à calamidade pública.");
+    case 3201:
+        return QStringLiteral(
+            "3201-Identificação das transferências do Estado para enfrentamento à calamidade pública.");
+    case 3202:
+        return QStringLiteral(
+            "3202-Identificação das transferências de municípios e de demais instituições para enfrentamento à calamidade pública.");
     case 3210: return QStringLiteral("3210-Transf.Estados Emenda Parlam. individual");
     case 3211: return QStringLiteral("3211-Transf.Estados Emenda Parlam. individual-Calamidade Pública");
     case 3220: return QStringLiteral("3220-Transf.Estados Emenda Parlam. bancada");
     case 3221: return QStringLiteral("3221-Transf.Estados Emenda Parlam. bancada-Calamidade Pública");
-    case 5001: return QStringLiteral("5001-Identificação das receitas de compensação de precatórios com dívida ativa - Art. 105 ADCT - CF, de 1988.");
+    case 5001:
+        return QStringLiteral(
+            "5001-Identificação das receitas de compensação de precatórios com dívida ativa - Art. 105 ADCT - CF, de 1988.");
     default: break;
     }
     // Pension plans from 2022: capitalisation 11xx, distribution 21xx.
     for (int i = 0; i < 10; ++i) {
         if (codigo == 1100 + Corpos[i])
-            return QStringLiteral("%1-Benefícios previdenciários - %2%3").arg(codigo).arg(QString::fromUtf8(Orgaos[i]),
-                       i == 9 ? QStringLiteral(" - Fundo em Capitalização (Plano Previdenciário)")
-                              : QStringLiteral(" – Fundo em Capitalização (Plano Previdenciário)"));
+            return QStringLiteral("%1-Benefícios previdenciários - %2%3")
+                .arg(codigo)
+                .arg(QString::fromUtf8(Orgaos[i]),
+                     i == 9 ? QStringLiteral(" - Fundo em Capitalização (Plano Previdenciário)")
+                            : QStringLiteral(" – Fundo em Capitalização (Plano Previdenciário)"));
         if (codigo == 2100 + Corpos[i])
             return QStringLiteral("%1-Benefícios previdenciários - %2 - Fundo em Repartição (Plano Financeiro)")
                 .arg(codigo)
@@ -189,9 +213,8 @@ void preenche(const ControleComplemento &c, const Listas &l, bool versao2)
 
 } // namespace
 
-bool TPCASP::CarregaComplementoFonte(const ControleComplemento &Controle, const QString &Fonte,
-                                     const QString &TipoDR, const QString &Funcao,
-                                     const QString &NaturezaReceita, int TipoEntidade)
+bool TPCASP::CarregaComplementoFonte(const ControleComplemento &Controle, const QString &Fonte, const QString &TipoDR,
+                                     const QString &Funcao, const QString &NaturezaReceita, int TipoEntidade)
 {
     QString fonte = Fonte;
     fonte.remove(QLatin1Char('.'));
@@ -255,11 +278,11 @@ bool TPCASP::CarregaComplementoFonte(const ControleComplemento &Controle, const 
                     l.poe(5001);
             }
             if (ano >= 2024) {
-                if (em(Sd, U30R) && Nd(6) != QLatin1String("132104") &&
-                    (umDe(Nd(3), {"171", "241", "249"}) || Nd(4) == QLatin1String("1321")))
+                if (em(Sd, U30R) && Nd(6) != QLatin1String("132104")
+                    && (umDe(Nd(3), {"171", "241", "249"}) || Nd(4) == QLatin1String("1321")))
                     l.poe(3101);
-                if (ano >= 2025 && FEstado == QLatin1String("MS") && N(8) == QLatin1String("19220111") &&
-                    em(Sd, {602, 660}))
+                if (ano >= 2025 && FEstado == QLatin1String("MS") && N(8) == QLatin1String("19220111")
+                    && em(Sd, {602, 660}))
                     l.poe(3101);
                 if (ano >= 2025 && N(6) == QLatin1String("242150") && Sd == 706)
                     l.poe(3101);
@@ -272,35 +295,34 @@ bool TPCASP::CarregaComplementoFonte(const ControleComplemento &Controle, const 
                 l.poe(1070);
             if (ano >= 2025 && N(6) == QLatin1String("192251") && Sd == 540)
                 l.poe(1070);
-            if (ano >= 2025 && (umDe(Nd(6), {"171553", "132999", "192251"}) || N(4) == QLatin1String("1321")) &&
-                em(Sd, {540, 543, 546}))
+            if (ano >= 2025 && (umDe(Nd(6), {"171553", "132999", "192251"}) || N(4) == QLatin1String("1321"))
+                && em(Sd, {540, 543, 546}))
                 l.poe(1070);
-            if (ano >= 2026 &&
-                (umDe(Nd(6), {"171553", "132999", "192251", "175150"}) || N(4) == QLatin1String("1321")) &&
-                em(Sd, {540, 546}))
+            if (ano >= 2026 && (umDe(Nd(6), {"171553", "132999", "192251", "175150"}) || N(4) == QLatin1String("1321"))
+                && em(Sd, {540, 546}))
                 l.poe({1071, 1072});
-            if (((umDe(N(3), {"171", "241", "249"}) || N(4) == QLatin1String("1321")) && foraXU(S, 0)) ||
-                (N(3) == QLatin1String("132") && S == 700) ||
-                (ano >= 2023 && N(7) == QLatin1String("2411519") && S == 621) ||
-                (ano >= 2023 && umDe(N(7), {"1321020", "1321010"}) && S == 706) ||
-                (ano >= 2023 && N(7) == QLatin1String("1321010") && S == 660) ||
-                (ano >= 2025 && N(6) == QLatin1String("192299") && S == 600) ||
-                (ano >= 2025 && FEstado == QLatin1String("MS") && N(8) == QLatin1String("19220111") &&
-                 em(Sd, {602, 660})) ||
-                (ano >= 2025 && N(6) == QLatin1String("242150") && S == 706))
+            if (((umDe(N(3), {"171", "241", "249"}) || N(4) == QLatin1String("1321")) && foraXU(S, 0))
+                || (N(3) == QLatin1String("132") && S == 700)
+                || (ano >= 2023 && N(7) == QLatin1String("2411519") && S == 621)
+                || (ano >= 2023 && umDe(N(7), {"1321020", "1321010"}) && S == 706)
+                || (ano >= 2023 && N(7) == QLatin1String("1321010") && S == 660)
+                || (ano >= 2025 && N(6) == QLatin1String("192299") && S == 600)
+                || (ano >= 2025 && FEstado == QLatin1String("MS") && N(8) == QLatin1String("19220111")
+                    && em(Sd, {602, 660}))
+                || (ano >= 2025 && N(6) == QLatin1String("242150") && S == 706))
                 l.emendasUniao(ano);
-            if (ano >= 2023 &&
-                (((umDe(N(3), {"172", "242"}) || N(4) == QLatin1String("1321")) && foraXE(S, 0)) ||
-                 (ano >= 2024 && N(6) == QLatin1String("172350") && S == 621) ||
-                 (N(7) == QLatin1String("2421500") && S == 621) ||
-                 (umDe(N(7), {"1321020", "1321010"}) && S == 706) ||
-                 (N(7) == QLatin1String("1321020") && S == 710) ||
-                 (umDe(N(7), {"1321020", "1321010"}) && S == 621)))
+            if (ano >= 2023
+                && (((umDe(N(3), {"172", "242"}) || N(4) == QLatin1String("1321")) && foraXE(S, 0))
+                    || (ano >= 2024 && N(6) == QLatin1String("172350") && S == 621)
+                    || (N(7) == QLatin1String("2421500") && S == 621)
+                    || (umDe(N(7), {"1321020", "1321010"}) && S == 706)
+                    || (N(7) == QLatin1String("1321020") && S == 710)
+                    || (umDe(N(7), {"1321020", "1321010"}) && S == 621)))
                 l.emendasEstado(true);
-            if (((N(3) == QLatin1String("111") || N(2) == QLatin1String("95") ||
-                  umDe(N(6), {"171151", "171152", "172953", "172150", "172151", "172152", "132101"})) &&
-                 em(Sd, {500, 502})) ||
-                S == 711) {
+            if (((N(3) == QLatin1String("111") || N(2) == QLatin1String("95")
+                  || umDe(N(6), {"171151", "171152", "172953", "172150", "172151", "172152", "132101"}))
+                 && em(Sd, {500, 502}))
+                || S == 711) {
                 l.poe({1001, 1002});
             } else if (umDe(N(6), {"171961", "171962"}) && em(Sd, {500, 502, 718})) {
                 l.poe(1001);
@@ -373,8 +395,7 @@ bool TPCASP::CarregaComplementoFonte(const ControleComplemento &Controle, const 
     }
 }
 
-bool TPCASP::CarregaComplementoFonteV2(const ControleComplemento &Controle, const QString &Fonte,
-                                       int TipoEntidade)
+bool TPCASP::CarregaComplementoFonteV2(const ControleComplemento &Controle, const QString &Fonte, int TipoEntidade)
 {
     QString fonte = Fonte;
     fonte.remove(QLatin1Char('.'));

@@ -9,7 +9,7 @@
 
 struct ComboComplementos
 {
-    QStringList items;  // captions, in order
+    QStringList items; // captions, in order
     QStringList values; // the value of each caption
 };
 
@@ -29,5 +29,5 @@ struct GradeComplementos
     QList<ColunaGrade> colunas;
 };
 
-using ControleComplemento =
-    std::variant<std::monostate, ComboComplementos *, ComboTextos *, GradeComplementos *, QStringList *>;
+using ControleComplemento
+    = std::variant<std::monostate, ComboComplementos *, ComboTextos *, GradeComplementos *, QStringList *>;

@@ -8,10 +8,7 @@ int TDadosPCASP::coluna(const QString &campo) const
     return -1;
 }
 
-QVariant TDadosPCASP::valor(int linha, const QString &campo) const
-{
-    return valor(linha, coluna(campo));
-}
+QVariant TDadosPCASP::valor(int linha, const QString &campo) const { return valor(linha, coluna(campo)); }
 
 QVariant TDadosPCASP::valor(int linha, int col) const
 {

@@ -7,7 +7,9 @@ class ErroPCASP : public std::runtime_error
 {
 public:
     explicit ErroPCASP(const QString &mensagem)
-        : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
+        : std::runtime_error(mensagem.toStdString())
+        , m_mensagem(mensagem)
+    { }
     QString mensagem() const { return m_mensagem; }
 
 private:

@@ -20,80 +20,80 @@ namespace {
 const QHash<QString, QString> &fragmentos()
 {
     static const QHash<QString, QString> f = [] {
-    static constexpr std::pair<const char *, const char *> tabela[] = {
-        {"B", "({a}BALCO LIKE '3211%')"},
-        {"E5", "({x}{c} LIKE '12.365%' OR {x}{c} LIKE '12.367%' OR {x}{c} LIKE '12.368%' OR "
-               "{x}{c} LIKE '12.122%' OR {x}{c} LIKE '12.272%')"},
-        {"E6", "(({x}{c} LIKE '12.361%') OR ({x}{c} LIKE '12.366%') OR (({x}{c} LIKE '12.367%' OR "
-               "{x}{c} LIKE '12.368%' OR {x}{c} LIKE '12.122%' OR {x}{c} LIKE '12.272%') AND "
-               "({x}TIPO_ZOLV = 'EF')))"},
-        {"OWN19", "(({x}FONTE_STN LIKE '_.111%') OR ({x}FONTE_STN LIKE '_.001%' AND {x}TIPO_MSC = 'ED'))"},
-        {"OWN20", "(({x}FONTE_STN LIKE '1.111%') OR ({x}FONTE_STN LIKE '_.001%' AND {x}TIPO_MSC = 'ED'))"},
-        {"OWN22", "((({x}FONTE_STN LIKE '_.500%') OR ({x}FONTE_STN LIKE '_.502%') OR "
-                  "({x}FONTE_STN LIKE '_.503%')) AND COALESCE({x}COMPFR_STN,0) = 1001)"},
-        {"PROF20", "(({x}FONTE_STN LIKE '_.112%') OR ({x}FONTE_STN LIKE '_.114%') OR "
-                   "({x}FONTE_STN LIKE '_.116.0060%') OR ({x}FONTE_STN LIKE '_.117.0060%'))"},
-        {"PROF21", "(({x}FONTE_STN LIKE '_.112%') OR ({x}FONTE_STN LIKE '_.114%') OR "
-                   "({x}FONTE_STN LIKE '_.116.0060%') OR ({x}FONTE_STN LIKE '_.117.0060%') OR "
-                   "({x}FONTE_STN LIKE '_.118%') OR ({x}FONTE_STN LIKE '_.129.0060%'))"},
-        {"PROF22", "(({x}FONTE_STN LIKE '_.54%') AND COALESCE({x}COMPFR_STN,0) = 1070)"},
-        {"PROF26", "((({x}FONTE_STN LIKE '_.54%') AND COALESCE({x}COMPFR_STN,0) = 1070) OR "
-                   "(({x}FONTE_STN LIKE '_.540%' OR {x}FONTE_STN LIKE '_.546%') AND "
-                   "COALESCE({x}COMPFR_STN,0) IN (1071,1072)))"},
-        {"OUT20", "(({x}FONTE_STN LIKE '_.113%') OR ({x}FONTE_STN LIKE '_.115%') OR "
-                  "({x}FONTE_STN LIKE '_.116.0040%') OR ({x}FONTE_STN LIKE '_.117.0040%'))"},
-        {"OUT21", "(({x}FONTE_STN LIKE '_.113%') OR ({x}FONTE_STN LIKE '_.115%') OR "
-                  "({x}FONTE_STN LIKE '_.116.0040%') OR ({x}FONTE_STN LIKE '_.117.0040%') OR "
-                  "({x}FONTE_STN LIKE '_.119%') OR ({x}FONTE_STN LIKE '_.129.0040%'))"},
-        {"OUT22", "(({x}FONTE_STN LIKE '_.54%') AND COALESCE({x}COMPFR_STN,0) = 0)"},
-        {"OUT22N", "{x}FONTE_STN LIKE '_.54%' AND COALESCE({x}COMPFR_STN,0) <> 1070"},
-        {"LINK20", "({x}FONTE_STN LIKE '_.120%' OR {x}FONTE_STN LIKE '_.121%' OR "
-                   "{x}FONTE_STN LIKE '_.122%' OR {x}FONTE_STN LIKE '_.272%' OR "
-                   "{x}FONTE_STN LIKE '_.123%' OR {x}FONTE_STN LIKE '_.124%' OR "
-                   "{x}FONTE_STN LIKE '_.125%' OR {x}FONTE_STN LIKE '_.130%' OR "
-                   "{x}FONTE_STN LIKE '_.140%' OR {x}FONTE_STN LIKE '_.150%' OR "
-                   "{x}FONTE_STN LIKE '_.190%')"},
-        {"LINK21", "({x}FONTE_STN LIKE '_.120%' OR {x}FONTE_STN LIKE '_.121%' OR "
-                   "{x}FONTE_STN LIKE '_.122%' OR {x}FONTE_STN LIKE '_.272%' OR "
-                   "{x}FONTE_STN LIKE '_.123%' OR {x}FONTE_STN LIKE '_.124%' OR "
-                   "{x}FONTE_STN LIKE '_.125%' OR {x}FONTE_STN LIKE '_.130%' OR "
-                   "{x}FONTE_STN LIKE '_.140%' OR {x}FONTE_STN LIKE '_.150%' OR "
-                   "{x}FONTE_STN LIKE '_.190%' OR "
-                   "({x}FONTE_STN LIKE '_.001%' AND COALESCE({x}TIPO_MSC,'N') = 'N'))"},
-        {"LINK22", "({x}FONTE_STN LIKE '_.550%' OR {x}FONTE_STN LIKE '_.551%' OR "
-                   "{x}FONTE_STN LIKE '_.552%' OR {x}FONTE_STN LIKE '_.553%' OR "
-                   "{x}FONTE_STN LIKE '_.569%' OR {x}FONTE_STN LIKE '_.570%' OR "
-                   "{x}FONTE_STN LIKE '_.571%' OR {x}FONTE_STN LIKE '_.572%' OR "
-                   "{x}FONTE_STN LIKE '_.573%' OR {x}FONTE_STN LIKE '_.574%' OR "
-                   "{x}FONTE_STN LIKE '_.575%' OR {x}FONTE_STN LIKE '_.576%' OR "
-                   "{x}FONTE_STN LIKE '_.599%' OR "
-                   "((({x}FONTE_STN LIKE '_.500%') OR ({x}FONTE_STN LIKE '_.502%') OR "
-                   "({x}FONTE_STN LIKE '_.503%')) AND COALESCE({x}COMPFR_STN,0) = 0))"},
-        {"H20", "({x}fonte_stn LIKE '_.212%') OR ({x}fonte_stn LIKE '_.213%') OR "
-                "({x}fonte_stn LIKE '_.214%') OR ({x}fonte_stn LIKE '_.215%') OR "
-                "({x}fonte_stn LIKE '_.220%') OR ({x}fonte_stn LIKE '_.230%') OR "
-                "({x}fonte_stn LIKE '_.240%') OR ({x}fonte_stn LIKE '_.250%') OR "
-                "({x}fonte_stn LIKE '_.290%')"},
-        {"H22", "({x}fonte_stn LIKE '_.600%') OR ({x}fonte_stn LIKE '_.601%') OR "
-                "({x}fonte_stn LIKE '_.602%') OR ({x}fonte_stn LIKE '_.603%') OR "
-                "({x}fonte_stn LIKE '_.621%') OR ({x}fonte_stn LIKE '_.622%') OR "
-                "({x}fonte_stn LIKE '_.631%') OR ({x}fonte_stn LIKE '_.632%') OR "
-                "({x}fonte_stn LIKE '_.633%') OR ({x}fonte_stn LIKE '_.634%') OR "
-                "({x}fonte_stn LIKE '_.635%') OR ({x}fonte_stn LIKE '_.636%') OR "
-                "({x}fonte_stn LIKE '_.659%') OR ({x}fonte_stn LIKE '_.707%') OR "
-                "({x}fonte_stn LIKE '_.604%')"},
-        // COVID-19 marks of the source registries.
-        {"F", "exists(select first 1 xf.fonro from fonro xf where xf.fonro = {v} and "
-              "xf.filtropadrao = 'COVID19')"},
-        {"VC", "exists (select z.vingrupo from vincodigo z where z.vingrupo = {x}vingrupo and "
-               "z.vincodigo = {x}vincodigo and upper(filtropadrao) = 'COVID19')"},
-        {"EC", "exists (select z.evgrupo from evcodigo z where z.evgrupo = {x}evgrupo and "
-               "z.evcodigo = {x}evcodigo and upper(z.filtropadrao) = 'COVID19')"},
-    };
-    QHash<QString, QString> h;
-    for (const auto &[nome, texto] : tabela)
-        h.insert(QString::fromUtf8(nome), QString::fromUtf8(texto));
-    return h;
+        static constexpr std::pair<const char *, const char *> tabela[] = {
+            {"B", "({a}BALCO LIKE '3211%')"},
+            {"E5", "({x}{c} LIKE '12.365%' OR {x}{c} LIKE '12.367%' OR {x}{c} LIKE '12.368%' OR "
+                   "{x}{c} LIKE '12.122%' OR {x}{c} LIKE '12.272%')"},
+            {"E6", "(({x}{c} LIKE '12.361%') OR ({x}{c} LIKE '12.366%') OR (({x}{c} LIKE '12.367%' OR "
+                   "{x}{c} LIKE '12.368%' OR {x}{c} LIKE '12.122%' OR {x}{c} LIKE '12.272%') AND "
+                   "({x}TIPO_ZOLV = 'EF')))"},
+            {"OWN19", "(({x}FONTE_STN LIKE '_.111%') OR ({x}FONTE_STN LIKE '_.001%' AND {x}TIPO_MSC = 'ED'))"},
+            {"OWN20", "(({x}FONTE_STN LIKE '1.111%') OR ({x}FONTE_STN LIKE '_.001%' AND {x}TIPO_MSC = 'ED'))"},
+            {"OWN22", "((({x}FONTE_STN LIKE '_.500%') OR ({x}FONTE_STN LIKE '_.502%') OR "
+                      "({x}FONTE_STN LIKE '_.503%')) AND COALESCE({x}COMPFR_STN,0) = 1001)"},
+            {"PROF20", "(({x}FONTE_STN LIKE '_.112%') OR ({x}FONTE_STN LIKE '_.114%') OR "
+                       "({x}FONTE_STN LIKE '_.116.0060%') OR ({x}FONTE_STN LIKE '_.117.0060%'))"},
+            {"PROF21", "(({x}FONTE_STN LIKE '_.112%') OR ({x}FONTE_STN LIKE '_.114%') OR "
+                       "({x}FONTE_STN LIKE '_.116.0060%') OR ({x}FONTE_STN LIKE '_.117.0060%') OR "
+                       "({x}FONTE_STN LIKE '_.118%') OR ({x}FONTE_STN LIKE '_.129.0060%'))"},
+            {"PROF22", "(({x}FONTE_STN LIKE '_.54%') AND COALESCE({x}COMPFR_STN,0) = 1070)"},
+            {"PROF26", "((({x}FONTE_STN LIKE '_.54%') AND COALESCE({x}COMPFR_STN,0) = 1070) OR "
+                       "(({x}FONTE_STN LIKE '_.540%' OR {x}FONTE_STN LIKE '_.546%') AND "
+                       "COALESCE({x}COMPFR_STN,0) IN (1071,1072)))"},
+            {"OUT20", "(({x}FONTE_STN LIKE '_.113%') OR ({x}FONTE_STN LIKE '_.115%') OR "
+                      "({x}FONTE_STN LIKE '_.116.0040%') OR ({x}FONTE_STN LIKE '_.117.0040%'))"},
+            {"OUT21", "(({x}FONTE_STN LIKE '_.113%') OR ({x}FONTE_STN LIKE '_.115%') OR "
+                      "({x}FONTE_STN LIKE '_.116.0040%') OR ({x}FONTE_STN LIKE '_.117.0040%') OR "
+                      "({x}FONTE_STN LIKE '_.119%') OR ({x}FONTE_STN LIKE '_.129.0040%'))"},
+            {"OUT22", "(({x}FONTE_STN LIKE '_.54%') AND COALESCE({x}COMPFR_STN,0) = 0)"},
+            {"OUT22N", "{x}FONTE_STN LIKE '_.54%' AND COALESCE({x}COMPFR_STN,0) <> 1070"},
+            {"LINK20", "({x}FONTE_STN LIKE '_.120%' OR {x}FONTE_STN LIKE '_.121%' OR "
+                       "{x}FONTE_STN LIKE '_.122%' OR {x}FONTE_STN LIKE '_.272%' OR "
+                       "{x}FONTE_STN LIKE '_.123%' OR {x}FONTE_STN LIKE '_.124%' OR "
+                       "{x}FONTE_STN LIKE '_.125%' OR {x}FONTE_STN LIKE '_.130%' OR "
+                       "{x}FONTE_STN LIKE '_.140%' OR {x}FONTE_STN LIKE '_.150%' OR "
+                       "{x}FONTE_STN LIKE '_.190%')"},
+            {"LINK21", "({x}FONTE_STN LIKE '_.120%' OR {x}FONTE_STN LIKE '_.121%' OR "
+                       "{x}FONTE_STN LIKE '_.122%' OR {x}FONTE_STN LIKE '_.272%' OR "
+                       "{x}FONTE_STN LIKE '_.123%' OR {x}FONTE_STN LIKE '_.124%' OR "
+                       "{x}FONTE_STN LIKE '_.125%' OR {x}FONTE_STN LIKE '_.130%' OR "
+                       "{x}FONTE_STN LIKE '_.140%' OR {x}FONTE_STN LIKE '_.150%' OR "
+                       "{x}FONTE_STN LIKE '_.190%' OR "
+                       "({x}FONTE_STN LIKE '_.001%' AND COALESCE({x}TIPO_MSC,'N') = 'N'))"},
+            {"LINK22", "({x}FONTE_STN LIKE '_.550%' OR {x}FONTE_STN LIKE '_.551%' OR "
+                       "{x}FONTE_STN LIKE '_.552%' OR {x}FONTE_STN LIKE '_.553%' OR "
+                       "{x}FONTE_STN LIKE '_.569%' OR {x}FONTE_STN LIKE '_.570%' OR "
+                       "{x}FONTE_STN LIKE '_.571%' OR {x}FONTE_STN LIKE '_.572%' OR "
+                       "{x}FONTE_STN LIKE '_.573%' OR {x}FONTE_STN LIKE '_.574%' OR "
+                       "{x}FONTE_STN LIKE '_.575%' OR {x}FONTE_STN LIKE '_.576%' OR "
+                       "{x}FONTE_STN LIKE '_.599%' OR "
+                       "((({x}FONTE_STN LIKE '_.500%') OR ({x}FONTE_STN LIKE '_.502%') OR "
+                       "({x}FONTE_STN LIKE '_.503%')) AND COALESCE({x}COMPFR_STN,0) = 0))"},
+            {"H20", "({x}fonte_stn LIKE '_.212%') OR ({x}fonte_stn LIKE '_.213%') OR "
+                    "({x}fonte_stn LIKE '_.214%') OR ({x}fonte_stn LIKE '_.215%') OR "
+                    "({x}fonte_stn LIKE '_.220%') OR ({x}fonte_stn LIKE '_.230%') OR "
+                    "({x}fonte_stn LIKE '_.240%') OR ({x}fonte_stn LIKE '_.250%') OR "
+                    "({x}fonte_stn LIKE '_.290%')"},
+            {"H22", "({x}fonte_stn LIKE '_.600%') OR ({x}fonte_stn LIKE '_.601%') OR "
+                    "({x}fonte_stn LIKE '_.602%') OR ({x}fonte_stn LIKE '_.603%') OR "
+                    "({x}fonte_stn LIKE '_.621%') OR ({x}fonte_stn LIKE '_.622%') OR "
+                    "({x}fonte_stn LIKE '_.631%') OR ({x}fonte_stn LIKE '_.632%') OR "
+                    "({x}fonte_stn LIKE '_.633%') OR ({x}fonte_stn LIKE '_.634%') OR "
+                    "({x}fonte_stn LIKE '_.635%') OR ({x}fonte_stn LIKE '_.636%') OR "
+                    "({x}fonte_stn LIKE '_.659%') OR ({x}fonte_stn LIKE '_.707%') OR "
+                    "({x}fonte_stn LIKE '_.604%')"},
+            // COVID-19 marks of the source registries.
+            {"F", "exists(select first 1 xf.fonro from fonro xf where xf.fonro = {v} and "
+                  "xf.filtropadrao = 'COVID19')"},
+            {"VC", "exists (select z.vingrupo from vincodigo z where z.vingrupo = {x}vingrupo and "
+                   "z.vincodigo = {x}vincodigo and upper(filtropadrao) = 'COVID19')"},
+            {"EC", "exists (select z.evgrupo from evcodigo z where z.evgrupo = {x}evgrupo and "
+                   "z.evcodigo = {x}evcodigo and upper(z.filtropadrao) = 'COVID19')"},
+        };
+        QHash<QString, QString> h;
+        for (const auto &[nome, texto] : tabela)
+            h.insert(QString::fromUtf8(nome), QString::fromUtf8(texto));
+        return h;
     }();
     return f;
 }
@@ -246,12 +246,12 @@ const TermoCovid termosCovid[] = {
      "{F:{p}FONRO}) OR ({EC:p}))",
      "(({a}FONRO IN (72000,73000,74000,75000,76000)) OR ({a}FONRO IN (77000,80000) AND "
      "{F:{a}FONRO}))"},
-    {"RS", "((coalesce({p}FONRO,{a}FONRO) IN (3140,3150,3160)) OR ({EC:p}))",
-     "({p}FONRO IN (3140,3150,3160))", "({a}FONRO IN (3140,3150,3160))"},
-    {"SP", "(({VC:p}) OR ({p}vingrupo = '312') OR ({EC:p}))",
-     "(({VC:p}) OR ({p}vingrupo = '312') OR ({EC:p}))", "(({VC:a}) OR ({a}vingrupo = '312'))"},
-    {"RN", "(({VC:p}) OR ({p}foncodigo = '919') OR ({EC:p}))",
-     "(({VC:p}) OR ({p}foncodigo = '919') OR ({EC:p}))", "(({VC:a}) OR ({a}FONCODIGO = '919'))"},
+    {"RS", "((coalesce({p}FONRO,{a}FONRO) IN (3140,3150,3160)) OR ({EC:p}))", "({p}FONRO IN (3140,3150,3160))",
+     "({a}FONRO IN (3140,3150,3160))"},
+    {"SP", "(({VC:p}) OR ({p}vingrupo = '312') OR ({EC:p}))", "(({VC:p}) OR ({p}vingrupo = '312') OR ({EC:p}))",
+     "(({VC:a}) OR ({a}vingrupo = '312'))"},
+    {"RN", "(({VC:p}) OR ({p}foncodigo = '919') OR ({EC:p}))", "(({VC:p}) OR ({p}foncodigo = '919') OR ({EC:p}))",
+     "(({VC:a}) OR ({a}FONCODIGO = '919'))"},
     {"", "(({VC:p}) OR ({EC:p}))", "(({VC:p}) OR ({EC:p}))", "({VC:a})"},
 };
 
@@ -283,20 +283,26 @@ const TermoProprio termosProprio[] = {
 
 // The older eight-category set and the COVID/amendment set, by exercise.
 const TermoCategoria termosVinculacao[] = {
-    {0, 2022, Sempre9, "((({x}FONTE_STN LIKE '_.500%') OR ({x}FONTE_STN LIKE '_.502%') OR "
-                       "({x}FONTE_STN LIKE '_.503%')) AND {x}COMPFR_STN = '1001')", nullptr},
+    {0, 2022, Sempre9,
+     "((({x}FONTE_STN LIKE '_.500%') OR ({x}FONTE_STN LIKE '_.502%') OR "
+     "({x}FONTE_STN LIKE '_.503%')) AND {x}COMPFR_STN = '1001')",
+     nullptr},
     {0, Sempre0, 2021, "{OWN19}", nullptr},
-    {1, 2022, Sempre9, "({x}FONTE_STN LIKE '_.550%' OR {x}FONTE_STN LIKE '_.551%' OR "
-                       "{x}FONTE_STN LIKE '_.552%' OR {x}FONTE_STN LIKE '_.553%' OR "
-                       "{x}FONTE_STN LIKE '_.569%' OR {x}FONTE_STN LIKE '_.570%' OR "
-                       "{x}FONTE_STN LIKE '_.571%' OR {x}FONTE_STN LIKE '_.572%' OR "
-                       "{x}FONTE_STN LIKE '_.574%' OR {x}FONTE_STN LIKE '_.573%' OR "
-                       "{x}FONTE_STN LIKE '_.599%')", nullptr},
-    {1, Sempre0, 2021, "({x}FONTE_STN LIKE '_.120%' OR {x}FONTE_STN LIKE '_.121%' OR "
-                       "{x}FONTE_STN LIKE '_.122%' OR {x}FONTE_STN LIKE '_.123%' OR "
-                       "{x}FONTE_STN LIKE '_.124%' OR {x}FONTE_STN LIKE '_.125%' OR "
-                       "{x}FONTE_STN LIKE '_.130%' OR {x}FONTE_STN LIKE '_.140%' OR "
-                       "{x}FONTE_STN LIKE '_.150%' OR {x}FONTE_STN LIKE '_.190%')", nullptr},
+    {1, 2022, Sempre9,
+     "({x}FONTE_STN LIKE '_.550%' OR {x}FONTE_STN LIKE '_.551%' OR "
+     "{x}FONTE_STN LIKE '_.552%' OR {x}FONTE_STN LIKE '_.553%' OR "
+     "{x}FONTE_STN LIKE '_.569%' OR {x}FONTE_STN LIKE '_.570%' OR "
+     "{x}FONTE_STN LIKE '_.571%' OR {x}FONTE_STN LIKE '_.572%' OR "
+     "{x}FONTE_STN LIKE '_.574%' OR {x}FONTE_STN LIKE '_.573%' OR "
+     "{x}FONTE_STN LIKE '_.599%')",
+     nullptr},
+    {1, Sempre0, 2021,
+     "({x}FONTE_STN LIKE '_.120%' OR {x}FONTE_STN LIKE '_.121%' OR "
+     "{x}FONTE_STN LIKE '_.122%' OR {x}FONTE_STN LIKE '_.123%' OR "
+     "{x}FONTE_STN LIKE '_.124%' OR {x}FONTE_STN LIKE '_.125%' OR "
+     "{x}FONTE_STN LIKE '_.130%' OR {x}FONTE_STN LIKE '_.140%' OR "
+     "{x}FONTE_STN LIKE '_.150%' OR {x}FONTE_STN LIKE '_.190%')",
+     nullptr},
     {2, 2022, Sempre9, "({x}FONTE_STN LIKE '_.54%' AND {x}COMPFR_STN = '1070')", nullptr},
     {2, 2021, 2021, "{PROF21}", nullptr},
     {2, Sempre0, 2020, "{PROF20}", nullptr},
@@ -305,28 +311,43 @@ const TermoCategoria termosVinculacao[] = {
     {3, Sempre0, 2020, "{OUT20}", nullptr},
     // 4 (COVID-19) is built by state below.
     // From 2022 the complement test binds to '1.503%' only, as the suite always had it.
-    {5, 2022, Sempre9, "((({x}FONTE_STN LIKE '1.500%') OR ({x}FONTE_STN LIKE '1.502%') OR "
-                       "({x}FONTE_STN LIKE '1.503%') AND COALESCE({x}COMPFR_STN,0) = 1002))", nullptr},
-    {5, 2020, 2021, "(({x}fonte_stn like '1.211%') or ({x}fonte_stn like '1.001%' and "
-                    "{x}tipo_msc = 'SD'))", nullptr},
-    {5, Sempre0, 2019, "(({x}fonte_stn like '_.211%') or ({x}fonte_stn like '_.001%' and "
-                       "{x}tipo_msc = 'SD'))", nullptr},
-    {6, 2022, Sempre9, "({x}fonte_stn like '_.622%' OR {x}fonte_stn like '_.621%' OR "
-                       "{x}fonte_stn like '_.600%' OR {x}fonte_stn like '_.601%' OR "
-                       "{x}fonte_stn like '_.631%' OR {x}fonte_stn like '_.632%' OR "
-                       "{x}fonte_stn like '_.633%' OR {x}fonte_stn like '_.634%' OR "
-                       "{x}fonte_stn like '_.635%' OR {x}fonte_stn like '_.659%' OR "
-                       "{x}fonte_stn like '_.707%' OR (((" "{x}fonte_stn like '2.500%') OR "
-                       "({x}fonte_stn like '2.502%') OR ({x}fonte_stn like '2.503%')) and "
-                       "coalesce({x}COMPFR_STN, '0') = '1002'))", nullptr},
-    {6, 2020, 2021, "({H20} OR ({x}fonte_stn like '2.211%') OR ({x}fonte_stn like '_.560%') OR "
-                    "({x}fonte_stn like '2.001%' and coalesce({x}tipo_msc, 'N') = 'SD'))", nullptr},
+    {5, 2022, Sempre9,
+     "((({x}FONTE_STN LIKE '1.500%') OR ({x}FONTE_STN LIKE '1.502%') OR "
+     "({x}FONTE_STN LIKE '1.503%') AND COALESCE({x}COMPFR_STN,0) = 1002))",
+     nullptr},
+    {5, 2020, 2021,
+     "(({x}fonte_stn like '1.211%') or ({x}fonte_stn like '1.001%' and "
+     "{x}tipo_msc = 'SD'))",
+     nullptr},
+    {5, Sempre0, 2019,
+     "(({x}fonte_stn like '_.211%') or ({x}fonte_stn like '_.001%' and "
+     "{x}tipo_msc = 'SD'))",
+     nullptr},
+    {6, 2022, Sempre9,
+     "({x}fonte_stn like '_.622%' OR {x}fonte_stn like '_.621%' OR "
+     "{x}fonte_stn like '_.600%' OR {x}fonte_stn like '_.601%' OR "
+     "{x}fonte_stn like '_.631%' OR {x}fonte_stn like '_.632%' OR "
+     "{x}fonte_stn like '_.633%' OR {x}fonte_stn like '_.634%' OR "
+     "{x}fonte_stn like '_.635%' OR {x}fonte_stn like '_.659%' OR "
+     "{x}fonte_stn like '_.707%' OR ((("
+     "{x}fonte_stn like '2.500%') OR "
+     "({x}fonte_stn like '2.502%') OR ({x}fonte_stn like '2.503%')) and "
+     "coalesce({x}COMPFR_STN, '0') = '1002'))",
+     nullptr},
+    {6, 2020, 2021,
+     "({H20} OR ({x}fonte_stn like '2.211%') OR ({x}fonte_stn like '_.560%') OR "
+     "({x}fonte_stn like '2.001%' and coalesce({x}tipo_msc, 'N') = 'SD'))",
+     nullptr},
     {6, Sempre0, 2019, "({H20})", nullptr},
-    {7, 2022, Sempre9, "({x}CONTA IS NOT NULL and ({x}fonte_stn like '_.50_%' OR "
-                       "{x}fonte_stn like '_.880%') and coalesce({x}compfr_stn, '0') = '0')", nullptr},
-    {7, Sempre0, 2021, "({x}CONTA IS NOT NULL and ({x}fonte_stn like '_.001%' OR "
-                       "{x}fonte_stn like '_.090%' OR {x}fonte_stn like '_.910%') and "
-                       "coalesce({x}tipo_msc, 'N') = 'N')", nullptr},
+    {7, 2022, Sempre9,
+     "({x}CONTA IS NOT NULL and ({x}fonte_stn like '_.50_%' OR "
+     "{x}fonte_stn like '_.880%') and coalesce({x}compfr_stn, '0') = '0')",
+     nullptr},
+    {7, Sempre0, 2021,
+     "({x}CONTA IS NOT NULL and ({x}fonte_stn like '_.001%' OR "
+     "{x}fonte_stn like '_.090%' OR {x}fonte_stn like '_.910%') and "
+     "coalesce({x}tipo_msc, 'N') = 'N')",
+     nullptr},
 };
 
 const char *const envoltorioCovid2022 = "(({t}) OR {x}FONTE_STN LIKE '_.602%' OR {x}FONTE_STN LIKE '_.603%')";
@@ -398,8 +419,7 @@ QString expande(const QString &modelo, const Contexto &ctx)
     return out;
 }
 
-const TermoCategoria *procura(const TermoCategoria *inicio, const TermoCategoria *fim, int categoria,
-                              int ano)
+const TermoCategoria *procura(const TermoCategoria *inicio, const TermoCategoria *fim, int categoria, int ano)
 {
     for (auto t = inicio; t != fim; ++t)
         if (t->categoria == categoria && ano >= t->de && ano <= t->ate)
@@ -445,8 +465,7 @@ void preenche(const ControleCategorias &controle, const QStringList &captions)
 }
 
 // Appends the texts of the ticked categories; an integer list is honoured only when allowed.
-template <typename Texto>
-QString combina(const ControleCategorias &controle, bool aceitaLista, int limite, Texto texto)
+template <typename Texto> QString combina(const ControleCategorias &controle, bool aceitaLista, int limite, Texto texto)
 {
     QString combinado;
     auto junta = [&](int categoria) {
@@ -480,35 +499,25 @@ namespace FiltrosFonte {
 
 QStringList CaptionsCategoria()
 {
-    return lista({"Ensino Infantil - Creche (R.Próprios-25%)",
-                  "Ensino Infantil - Pré-Escola (R.Próprios-25%)",
-                  "Ensino Fundamental (R.Próprios-25%)",
-                  "Ensino Vinculado (100%)",
+    return lista({"Ensino Infantil - Creche (R.Próprios-25%)", "Ensino Infantil - Pré-Escola (R.Próprios-25%)",
+                  "Ensino Fundamental (R.Próprios-25%)", "Ensino Vinculado (100%)",
                   "Fundeb Prof. Educação Básica - Infantil - Creche",
-                  "Fundeb Prof. Educação Básica - Infantil - Pré-Escola",
-                  "Fundeb Prof .Educação Básica - Fundamental",
-                  "Fundeb Outros - Infantil - Creche",
-                  "Fundeb Outros - Infantil - Pré-Escola",
-                  "Fundeb Outros - Fundamental",
-                  "COVID-19",
-                  "Saúde (R.Próprios-15%)",
-                  "Saúde Vínculado(100%)",
-                  "Recurso não Vinculado",
-                  "Transf.União Emenda Parlam. individual",
+                  "Fundeb Prof. Educação Básica - Infantil - Pré-Escola", "Fundeb Prof .Educação Básica - Fundamental",
+                  "Fundeb Outros - Infantil - Creche", "Fundeb Outros - Infantil - Pré-Escola",
+                  "Fundeb Outros - Fundamental", "COVID-19", "Saúde (R.Próprios-15%)", "Saúde Vínculado(100%)",
+                  "Recurso não Vinculado", "Transf.União Emenda Parlam. individual",
                   "Transf.União Emenda Parlam. bancada"});
 }
 
 QStringList CaptionsEmendas()
 {
-    return lista({"COVID-19", "Transf.União Emenda Parlam. individual",
-                  "Transf.União Emenda Parlam. bancada"});
+    return lista({"COVID-19", "Transf.União Emenda Parlam. individual", "Transf.União Emenda Parlam. bancada"});
 }
 
 QStringList CaptionsVinculacao()
 {
-    return lista({"Ensino R.Próprios (25%)", "Ensino Vinculado (100%)", "Fundeb Magistério",
-                  "Fundeb Outros", "COVID-19", "Saúde R.Próprios (15%)", "Saúde Vínculado (100%)",
-                  "Recurso não Vinculado"});
+    return lista({"Ensino R.Próprios (25%)", "Ensino Vinculado (100%)", "Fundeb Magistério", "Fundeb Outros",
+                  "COVID-19", "Saúde R.Próprios (15%)", "Saúde Vínculado (100%)", "Recurso não Vinculado"});
 }
 
 QString TextoFiltroCategoria(const QString &estado, const QString &exercicio, const QString &alias,
@@ -537,8 +546,7 @@ QString TextoFiltroCategoria(const QString &estado, const QString &exercicio, co
 }
 
 QString FiltroFonteCategoria(const QString &estado, const QString &exercicio, const QString &alias,
-                             const QString &aliasAnterior, int categoria,
-                             const ControleCategorias &controle)
+                             const QString &aliasAnterior, int categoria, const ControleCategorias &controle)
 {
     QString combinado;
     if (categoria == grPreencher) {
@@ -546,16 +554,14 @@ QString FiltroFonteCategoria(const QString &estado, const QString &exercicio, co
         return {};
     }
     if (categoria == grSelecionados)
-        combinado = combina(controle, true, 15, [&](int c) {
-            return TextoFiltroCategoria(estado, exercicio, alias, aliasAnterior, c);
-        });
+        combinado = combina(controle, true, 15,
+                            [&](int c) { return TextoFiltroCategoria(estado, exercicio, alias, aliasAnterior, c); });
     else
         combinado = TextoFiltroCategoria(estado, exercicio, alias, aliasAnterior, categoria);
     return entreParenteses(combinado);
 }
 
-QString TextoFiltroEmendas(const QString &estado, const QString &exercicio, const QString &alias,
-                           int categoria)
+QString TextoFiltroEmendas(const QString &estado, const QString &exercicio, const QString &alias, int categoria)
 {
     const QString x = qualificador(alias);
     const Contexto ctx{x, QString(), x, QString()};
@@ -578,17 +584,13 @@ QString TextoFiltroEmendas(const QString &estado, const QString &exercicio, cons
         }
         return t;
     }
-    case 1:
-        return expande(QStringLiteral("({x}compfr_stn = '3110')"), ctx);
-    case 2:
-        return expande(QStringLiteral("({x}compfr_stn = '3120')"), ctx);
-    default:
-        return {};
+    case 1: return expande(QStringLiteral("({x}compfr_stn = '3110')"), ctx);
+    case 2: return expande(QStringLiteral("({x}compfr_stn = '3120')"), ctx);
+    default: return {};
     }
 }
 
-QString TextoFiltroVinculacao(const QString &estado, const QString &exercicio,
-                              const QString &alias, int categoria)
+QString TextoFiltroVinculacao(const QString &estado, const QString &exercicio, const QString &alias, int categoria)
 {
     const QString x = qualificador(alias);
     const Contexto ctx{x, QString(), x, QString()};
@@ -613,13 +615,12 @@ QString TextoFiltroVinculacao(const QString &estado, const QString &exercicio,
     if (categoria < 0 || categoria > 7)
         return {};
     const int ano = exercicioInteiro(exercicio);
-    const TermoCategoria *t =
-        procura(std::begin(termosVinculacao), std::end(termosVinculacao), categoria, ano);
+    const TermoCategoria *t = procura(std::begin(termosVinculacao), std::end(termosVinculacao), categoria, ano);
     return t ? expande(QLatin1String(t->termoA), ctx) : QString();
 }
 
-QString FiltroFonteEmendas(const QString &estado, const QString &exercicio, const QString &alias,
-                           int categoria, const ControleCategorias &controle)
+QString FiltroFonteEmendas(const QString &estado, const QString &exercicio, const QString &alias, int categoria,
+                           const ControleCategorias &controle)
 {
     if (categoria == 4) {
         preenche(controle, CaptionsEmendas());
@@ -627,16 +628,13 @@ QString FiltroFonteEmendas(const QString &estado, const QString &exercicio, cons
     }
     QString combinado;
     if (categoria == 3)
-        combinado = combina(controle, false, 2, [&](int c) {
-            return TextoFiltroEmendas(estado, exercicio, alias, c);
-        });
+        combinado = combina(controle, false, 2, [&](int c) { return TextoFiltroEmendas(estado, exercicio, alias, c); });
     else
         combinado = TextoFiltroEmendas(estado, exercicio, alias, categoria);
     return entreParenteses(combinado);
 }
 
-QString FiltroFonteVinculacao(const QString &estado, const QString &exercicio,
-                              const QString &alias, int categoria,
+QString FiltroFonteVinculacao(const QString &estado, const QString &exercicio, const QString &alias, int categoria,
                               const ControleCategorias &controle)
 {
     if (categoria == 9) {
@@ -645,9 +643,8 @@ QString FiltroFonteVinculacao(const QString &estado, const QString &exercicio,
     }
     QString combinado;
     if (categoria == 8)
-        combinado = combina(controle, false, 7, [&](int c) {
-            return TextoFiltroVinculacao(estado, exercicio, alias, c);
-        });
+        combinado
+            = combina(controle, false, 7, [&](int c) { return TextoFiltroVinculacao(estado, exercicio, alias, c); });
     else
         combinado = TextoFiltroVinculacao(estado, exercicio, alias, categoria);
     return entreParenteses(combinado);

@@ -54,21 +54,24 @@ public:
     // Condition on TABCATEC.CATEC for the longest prefix the national catalogue knows.
     virtual QString FiltroNaturezaMSC(const QString &Catec, const QString &Complemento) = 0;
     virtual QString FiltroFonteEmendas(const QString &Alias, std::uint8_t Categoria,
-                                       const ControleCategorias &Controle = {}) = 0;
+                                       const ControleCategorias &Controle = {})
+        = 0;
     virtual QString FiltroFonteVinculacao(const QString &Alias, std::uint8_t Categoria,
-                                          const ControleCategorias &Controle = {}) = 0;
-    virtual QString FiltroFonteCategoria(const QString &Alias, const QString &AliasAnterior,
-                                         TGrupoRecurso Categoria,
-                                         const ControleCategorias &Controle = {}) = 0;
+                                          const ControleCategorias &Controle = {})
+        = 0;
+    virtual QString FiltroFonteCategoria(const QString &Alias, const QString &AliasAnterior, TGrupoRecurso Categoria,
+                                         const ControleCategorias &Controle = {})
+        = 0;
     // The entity is active (period 0) or has movement in the month (1 to 12).
     virtual bool PossuiMovimento(std::uint8_t Periodo, const QString &Empresa) = 0;
     // Fill the picker with the admitted source complements; true when any applies. An
     // exercise that is not a number answers false; no other failure is swallowed.
     virtual bool CarregaComplementoFonte(const ControleComplemento &Controle, const QString &Fonte,
-                                         const QString &TipoDR, const QString &Funcao,
-                                         const QString &NaturezaReceita, int TipoEntidade) = 0;
-    virtual bool CarregaComplementoFonteV2(const ControleComplemento &Controle, const QString &Fonte,
-                                           int TipoEntidade) = 0;
+                                         const QString &TipoDR, const QString &Funcao, const QString &NaturezaReceita,
+                                         int TipoEntidade)
+        = 0;
+    virtual bool CarregaComplementoFonteV2(const ControleComplemento &Controle, const QString &Fonte, int TipoEntidade)
+        = 0;
     // The national expense-nature catalogue of the exercise (CATEC, DESCRICAO, TIPO).
     virtual TDadosPCASP RetornaNaturezasMSC() = 0;
     virtual bool NaturezaDeMaterial(const QString &Catec) = 0;

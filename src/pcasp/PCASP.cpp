@@ -21,25 +21,23 @@ using platform::db::quoteLiteral;
 namespace {
 const QString MarcaConta = QStringLiteral("/*CONTA*/");
 
-QString trocaConta(QString filtro)
-{
-    return filtro.replace(MarcaConta, QLatin1String("BALCO"), Qt::CaseSensitive);
-}
+QString trocaConta(QString filtro) { return filtro.replace(MarcaConta, QLatin1String("BALCO"), Qt::CaseSensitive); }
 } // namespace
 
 std::shared_ptr<IPCASP> TPCASP::Create(const QString &Estado, const QString &Exercicio,
                                        std::shared_ptr<IPCASPDataAccess> DataAccess, int _DB,
                                        const QString &cnpjFonteLegada)
 {
-    return std::make_shared<TPCASP>(Estado, Exercicio, std::move(DataAccess), _DB,
-                                    cnpjFonteLegada);
+    return std::make_shared<TPCASP>(Estado, Exercicio, std::move(DataAccess), _DB, cnpjFonteLegada);
 }
 
-TPCASP::TPCASP(const QString &Estado, const QString &Exercicio,
-               std::shared_ptr<IPCASPDataAccess> DataAccess, int _DB,
+TPCASP::TPCASP(const QString &Estado, const QString &Exercicio, std::shared_ptr<IPCASPDataAccess> DataAccess, int _DB,
                const QString &cnpjFonteLegada)
-    : FDataAccess(std::move(DataAccess)), FExercicio(Exercicio), FDB(_DB), FEstado(Estado),
-      FCunsultaUtilizaPcasp(true)
+    : FDataAccess(std::move(DataAccess))
+    , FExercicio(Exercicio)
+    , FDB(_DB)
+    , FEstado(Estado)
+    , FCunsultaUtilizaPcasp(true)
 {
     if (_DB < 0) {
         const TDadosPCASP n = FDataAccess->ConsultaBase(QStringLiteral("select count(CGC) from cadcli "));
@@ -58,9 +56,8 @@ TPCASP::TPCASP(const QString &Estado, const QString &Exercicio,
         if (!cnpjFonteLegada.isEmpty() && cgc == cnpjFonteLegada && ano <= 2017)
             FFiltroFonte = QStringLiteral(" CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo ");
         else if (ano <= 2022)
-            FFiltroFonte = QStringLiteral(
-                "SUBSTRING(LPAD(nullif(CONDIA_TCE.foncodigo, ''), 2, '0') from 2 for 1) || "
-                "SUBSTRING(LPAD(nullif(CONDIA_TCE.vingrupo, ''), 3, '0') from 2 for 2)");
+            FFiltroFonte = QStringLiteral("SUBSTRING(LPAD(nullif(CONDIA_TCE.foncodigo, ''), 2, '0') from 2 for 1) || "
+                                          "SUBSTRING(LPAD(nullif(CONDIA_TCE.vingrupo, ''), 3, '0') from 2 for 2)");
         else
             FFiltroFonte = QStringLiteral(" CONDIA_TCE.fonINDUSO||CONDIA_TCE.fonGRUPO||CONDIA_TCE.foncodigo ");
     }
@@ -80,8 +77,7 @@ void TPCASP::DefineUFs()
     } catch (...) {
         try {
             FDataAccess->Desconecta();
-        } catch (...) {
-        }
+        } catch (...) { }
         throw;
     }
     FDataAccess->Desconecta();
@@ -91,14 +87,11 @@ void TPCASP::DecideUFsDaBase()
 {
     const TDadosPCASP r = FDataAccess->ConsultaPCASP(
         QStringLiteral("select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO "
-                       "from ESTADOS_PCASP where uf = ") +
-        quoteLiteral(FEstado));
-    auto padrao = [&](const char *coluna) {
-        return r.texto(0, QLatin1String(coluna)) == QLatin1String("S");
-    };
-    const RegrasPCASP::UFs u =
-        RegrasPCASP::DecideUFs(FEstado, FExercicio, padrao("UTILIZA_RECEITA_PADRAO"),
-                               padrao("UTILIZA_DESPESA_PADRAO"), padrao("UTILIZA_PLANO_PADRAO"));
+                       "from ESTADOS_PCASP where uf = ")
+        + quoteLiteral(FEstado));
+    auto padrao = [&](const char *coluna) { return r.texto(0, QLatin1String(coluna)) == QLatin1String("S"); };
+    const RegrasPCASP::UFs u = RegrasPCASP::DecideUFs(FEstado, FExercicio, padrao("UTILIZA_RECEITA_PADRAO"),
+                                                      padrao("UTILIZA_DESPESA_PADRAO"), padrao("UTILIZA_PLANO_PADRAO"));
     F_UF_RECEITA = u.receita;
     F_UF_DESPESA = u.despesa;
     F_UF_PLANO = u.plano;
@@ -107,8 +100,8 @@ void TPCASP::DecideUFsDaBase()
 
 int TPCASP::GetVersaoEventos()
 {
-    const TDadosPCASP r = FDataAccess->ConsultaPCASP(
-        QStringLiteral("SELECT FIRST 1 COALESCE(NROVERSAOEVENTO,0) VERSAO FROM VERSAO"));
+    const TDadosPCASP r
+        = FDataAccess->ConsultaPCASP(QStringLiteral("SELECT FIRST 1 COALESCE(NROVERSAOEVENTO,0) VERSAO FROM VERSAO"));
     return r.valor(0, QStringLiteral("VERSAO")).toInt();
 }
 
@@ -153,39 +146,26 @@ bool TPCASP::UtilizaSubdesdobro()
     return ufs.contains(FEstado);
 }
 
-bool TPCASP::UtilizaNovaEstrutura()
-{
-    return RegrasPCASP::UtilizaNovaEstrutura(FEstado, FExercicio);
-}
+bool TPCASP::UtilizaNovaEstrutura() { return RegrasPCASP::UtilizaNovaEstrutura(FEstado, FExercicio); }
 
-int TPCASP::QuantidadeNiveis()
-{
-    return RegrasPCASP::QuantidadeNiveis(FEstado, FExercicio, F_UF_RECEITA);
-}
+int TPCASP::QuantidadeNiveis() { return RegrasPCASP::QuantidadeNiveis(FEstado, FExercicio, F_UF_RECEITA); }
 
-QString TPCASP::MascaraReceita()
-{
-    return RegrasPCASP::MascaraReceita(QuantidadeNiveis(), UtilizaNovaEstrutura());
-}
+QString TPCASP::MascaraReceita() { return RegrasPCASP::MascaraReceita(QuantidadeNiveis(), UtilizaNovaEstrutura()); }
 
-QString TPCASP::MascaraFonte()
-{
-    return RegrasPCASP::MascaraFonte(FExercicio);
-}
+QString TPCASP::MascaraFonte() { return RegrasPCASP::MascaraFonte(FExercicio); }
 
 std::shared_ptr<IPCASPDespesaResult> TPCASP::RetornaContasDespesa(const QString &Catec)
 {
     const TCatec catec(Catec);
     const int s = IndiceUF(FEstado);
     TDadosPCASP r = FDataAccess->ConsultaPCASP(
-        QStringLiteral("select * from TABCATEC where CATEC = ") + quoteLiteral(catec.ToString(s, FExercicio)) +
-        QStringLiteral(" and uf = ") + quoteLiteral(F_UF_DESPESA) + QStringLiteral(" and ano = ") +
-        quoteLiteral(FExercicio) + QLatin1Char(' '));
+        QStringLiteral("select * from TABCATEC where CATEC = ") + quoteLiteral(catec.ToString(s, FExercicio))
+        + QStringLiteral(" and uf = ") + quoteLiteral(F_UF_DESPESA) + QStringLiteral(" and ano = ")
+        + quoteLiteral(FExercicio) + QLatin1Char(' '));
     auto res = std::make_shared<TPCASPDespesaResult>();
     if (r.isEmpty() && FEstado == QLatin1String("RS")) {
-        r = FDataAccess->ConsultaBase(QStringLiteral("select * from tabcatec_sub where catecsub = ") +
-                                      quoteLiteral(Catec) +
-                                      QStringLiteral(" and valido = 'S' and importado = 'N' "));
+        r = FDataAccess->ConsultaBase(QStringLiteral("select * from tabcatec_sub where catecsub = ")
+                                      + quoteLiteral(Catec) + QStringLiteral(" and valido = 'S' and importado = 'N' "));
         if (r.isEmpty())
             return res;
     }
@@ -203,9 +183,8 @@ std::shared_ptr<IPCASPReceitaResult> TPCASP::RetornaContasReceita(const QString 
     QString codigo = codre.ToString(s, FExercicio);
     codigo.remove(QLatin1Char('.'));
     const TDadosPCASP r = FDataAccess->ConsultaPCASP(
-        QStringLiteral("select * from tabreceita where codre = ") + quoteLiteral(codigo) +
-        QStringLiteral(" and uf = ") + quoteLiteral(F_UF_RECEITA) + QStringLiteral(" and ano = ") +
-        quoteLiteral(FExercicio) + QLatin1Char(' '));
+        QStringLiteral("select * from tabreceita where codre = ") + quoteLiteral(codigo) + QStringLiteral(" and uf = ")
+        + quoteLiteral(F_UF_RECEITA) + QStringLiteral(" and ano = ") + quoteLiteral(FExercicio) + QLatin1Char(' '));
     auto res = std::make_shared<TPCASPReceitaResult>();
     res->SetFILTRO_BALCO_PATRIM_V(trocaConta(r.texto(0, QStringLiteral("FILTRO_VARIACAO"))));
     res->SetFILTRO_BALCO_PATRIM_C(trocaConta(r.texto(0, QStringLiteral("FILTRO_COMPETEN"))));
@@ -214,19 +193,16 @@ std::shared_ptr<IPCASPReceitaResult> TPCASP::RetornaContasReceita(const QString 
     return res;
 }
 
-int TPCASP::TamanhoSubdesdobro(const QString &UF)
-{
-    return int(SubdesdobroPadrao(IndiceUF(UF)).size());
-}
+int TPCASP::TamanhoSubdesdobro(const QString &UF) { return int(SubdesdobroPadrao(IndiceUF(UF)).size()); }
 
 QString TPCASP::RetornaContraPartida(const QString &Conta)
 {
     const int anterior = exercicioInteiro(FExercicio) - 1;
     const TDadosPCASP r = FDataAccess->ConsultaPCASP(
         QStringLiteral("select GRUPO,CONTA,D_C from GRUPO where EVENTO='8.13-22' AND CONTA LIKE '2%' "
-                       "AND ANO=") +
-        quoteLiteral(QString::number(anterior)) + QStringLiteral(" AND UF = ") + quoteLiteral(F_UF_PLANO) +
-        QStringLiteral(" ORDER BY GRUPO"));
+                       "AND ANO=")
+        + quoteLiteral(QString::number(anterior)) + QStringLiteral(" AND UF = ") + quoteLiteral(F_UF_PLANO)
+        + QStringLiteral(" ORDER BY GRUPO"));
     for (int i = 0; i < r.count(); ++i) {
         if (r.texto(i, QStringLiteral("CONTA")) != Conta)
             continue;
@@ -249,23 +225,20 @@ QString TPCASP::FiltroRecursoProprio(const QString &Alias)
     return FiltrosFonte::FiltroRecursoProprio(FEstado, Alias);
 }
 
-QString TPCASP::FiltroFonteEmendas(const QString &Alias, std::uint8_t Categoria,
-                                   const ControleCategorias &Controle)
+QString TPCASP::FiltroFonteEmendas(const QString &Alias, std::uint8_t Categoria, const ControleCategorias &Controle)
 {
     return FiltrosFonte::FiltroFonteEmendas(FEstado, FExercicio, Alias, Categoria, Controle);
 }
 
-QString TPCASP::FiltroFonteVinculacao(const QString &Alias, std::uint8_t Categoria,
-                                      const ControleCategorias &Controle)
+QString TPCASP::FiltroFonteVinculacao(const QString &Alias, std::uint8_t Categoria, const ControleCategorias &Controle)
 {
     return FiltrosFonte::FiltroFonteVinculacao(FEstado, FExercicio, Alias, Categoria, Controle);
 }
 
-QString TPCASP::FiltroFonteCategoria(const QString &Alias, const QString &AliasAnterior,
-                                     TGrupoRecurso Categoria, const ControleCategorias &Controle)
+QString TPCASP::FiltroFonteCategoria(const QString &Alias, const QString &AliasAnterior, TGrupoRecurso Categoria,
+                                     const ControleCategorias &Controle)
 {
-    return FiltrosFonte::FiltroFonteCategoria(FEstado, FExercicio, Alias, AliasAnterior,
-                                              int(Categoria), Controle);
+    return FiltrosFonte::FiltroFonteCategoria(FEstado, FExercicio, Alias, AliasAnterior, int(Categoria), Controle);
 }
 
 void TPCASP::Assign(std::shared_ptr<IPCASP> &pObj)

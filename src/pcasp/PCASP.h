@@ -18,8 +18,7 @@ public:
                                           const QString &cnpjFonteLegada = {});
 
     TPCASP() = default; // everything empty; only Assign uses it
-    TPCASP(const QString &Estado, const QString &Exercicio,
-           std::shared_ptr<IPCASPDataAccess> DataAccess, int _DB,
+    TPCASP(const QString &Estado, const QString &Exercicio, std::shared_ptr<IPCASPDataAccess> DataAccess, int _DB,
            const QString &cnpjFonteLegada = {});
 
     int GetVersaoEventos() override;
@@ -49,13 +48,11 @@ public:
                                const ControleCategorias &Controle = {}) override;
     QString FiltroFonteVinculacao(const QString &Alias, std::uint8_t Categoria,
                                   const ControleCategorias &Controle = {}) override;
-    QString FiltroFonteCategoria(const QString &Alias, const QString &AliasAnterior,
-                                 TGrupoRecurso Categoria,
+    QString FiltroFonteCategoria(const QString &Alias, const QString &AliasAnterior, TGrupoRecurso Categoria,
                                  const ControleCategorias &Controle = {}) override;
     bool PossuiMovimento(std::uint8_t Periodo, const QString &Empresa) override;
-    bool CarregaComplementoFonte(const ControleComplemento &Controle, const QString &Fonte,
-                                 const QString &TipoDR, const QString &Funcao,
-                                 const QString &NaturezaReceita, int TipoEntidade) override;
+    bool CarregaComplementoFonte(const ControleComplemento &Controle, const QString &Fonte, const QString &TipoDR,
+                                 const QString &Funcao, const QString &NaturezaReceita, int TipoEntidade) override;
     bool CarregaComplementoFonteV2(const ControleComplemento &Controle, const QString &Fonte,
                                    int TipoEntidade) override;
     TDadosPCASP RetornaNaturezasMSC() override;

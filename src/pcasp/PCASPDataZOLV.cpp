@@ -9,15 +9,15 @@ void AtribuiSQL(platform::db::Query *Query, const QString &SQL)
         Query->setSql(SQL);
 }
 
-TPCASPDataZOLV::TPCASPDataZOLV(platform::db::Connection *Fdconexao,
-                               platform::db::Connection *FdconexaoPCASP, Abertura abertura, bool mantemConexoes)
-    : _conexao(Fdconexao), _conexaoPCASP(FdconexaoPCASP), _abertura(std::move(abertura)),
-      _mantemConexoes(mantemConexoes)
-{
-}
+TPCASPDataZOLV::TPCASPDataZOLV(platform::db::Connection *Fdconexao, platform::db::Connection *FdconexaoPCASP,
+                               Abertura abertura, bool mantemConexoes)
+    : _conexao(Fdconexao)
+    , _conexaoPCASP(FdconexaoPCASP)
+    , _abertura(std::move(abertura))
+    , _mantemConexoes(mantemConexoes)
+{ }
 
-TDadosPCASP TPCASPDataZOLV::Consulta(platform::db::Connection *conexao, const QString &sql,
-                                     const Abertura &abertura)
+TDadosPCASP TPCASPDataZOLV::Consulta(platform::db::Connection *conexao, const QString &sql, const Abertura &abertura)
 {
     TDadosPCASP dados;
     if (!conexao)
@@ -42,15 +42,9 @@ TDadosPCASP TPCASPDataZOLV::Consulta(platform::db::Connection *conexao, const QS
     return dados;
 }
 
-TDadosPCASP TPCASPDataZOLV::ConsultaPCASP(const QString &sql)
-{
-    return Consulta(_conexaoPCASP, sql, _abertura);
-}
+TDadosPCASP TPCASPDataZOLV::ConsultaPCASP(const QString &sql) { return Consulta(_conexaoPCASP, sql, _abertura); }
 
-TDadosPCASP TPCASPDataZOLV::ConsultaBase(const QString &sql)
-{
-    return Consulta(_conexao, sql, _abertura);
-}
+TDadosPCASP TPCASPDataZOLV::ConsultaBase(const QString &sql) { return Consulta(_conexao, sql, _abertura); }
 
 void TPCASPDataZOLV::Desconecta()
 {

@@ -9,7 +9,7 @@
 namespace platform::db {
 class Connection;
 class Query;
-}
+} // namespace platform::db
 
 // Sets the SQL text of one of the engine data module's queries; without a query it does
 // nothing.
@@ -39,8 +39,7 @@ public:
 
     // Runs one query on a connection (opened on demand, through abertura when given) and
     // returns all its rows.
-    static TDadosPCASP Consulta(platform::db::Connection *conexao, const QString &sql,
-                                const Abertura &abertura = {});
+    static TDadosPCASP Consulta(platform::db::Connection *conexao, const QString &sql, const Abertura &abertura = {});
 
 private:
     platform::db::Connection *_conexao;

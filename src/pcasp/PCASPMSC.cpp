@@ -12,7 +12,7 @@ namespace {
 struct Membro
 {
     QString selecao; // with its alias
-    QString grupo;   // empty: left out of the group part
+    QString grupo; // empty: left out of the group part
 };
 
 Membro m(const QString &expr, const char *alias, bool agrupa = true)
@@ -22,8 +22,8 @@ Membro m(const QString &expr, const char *alias, bool agrupa = true)
 
 const QString JoinEmpresa = QStringLiteral(" LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG ");
 const QString JoinCatec = QStringLiteral(" LEFT JOIN TABCATEC D ON D.CATEC = A.CDCATEC ");
-const QString JoinFuncao =
-    QStringLiteral(" LEFT JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO ");
+const QString JoinFuncao
+    = QStringLiteral(" LEFT JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO ");
 
 QString atributo(const char *conta)
 {
@@ -86,10 +86,11 @@ QVariant TPCASP::SQLInfoComplementarMSC(int TipoInfo, const QString &Parte)
     const Membro DCm = m(QStringLiteral("CASE WHEN B.CONTA_MATRIZ LIKE '21%' OR (B.CONTA_MATRIZ LIKE '22%' AND "
                                         "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F') THEN '1' END"),
                          "DC");
-    const Membro DCa = m(QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM stn_sql S WHERE S.ANEXO = 'RGF02' AND "
-                                        "S.ITEM <= 19 AND S.BALCO LIKE '2%' AND S.EXERCICIO = "
-                                        "(SELECT FIRST 1 MEXER FROM cadcli) AND S.BALCO = a.balco) THEN NULL ELSE 1 END"),
-                         "DC", false);
+    const Membro DCa
+        = m(QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM stn_sql S WHERE S.ANEXO = 'RGF02' AND "
+                           "S.ITEM <= 19 AND S.BALCO LIKE '2%' AND S.EXERCICIO = "
+                           "(SELECT FIRST 1 MEXER FROM cadcli) AND S.BALCO = a.balco) THEN NULL ELSE 1 END"),
+            "DC", false);
     const Membro FR = m(QStringLiteral("A.FONTE_STN"), "FR");
     const Membro CF = m(semZero(QStringLiteral("A.COMPFR_STN")), "CF");
     const Membro NR = faixa == Outras ? m(QStringLiteral("COALESCE(D.CONTA_MATRIZ, RE.CONTA_MATRIZ)"), "NR")
@@ -97,7 +98,8 @@ QVariant TPCASP::SQLInfoComplementarMSC(int TipoInfo, const QString &Parte)
     const Membro FS = m(QStringLiteral("E.CONTA_MATRIZ"), "FS");
     const Membro ND = faixa == F2018 ? m(QStringLiteral("SUBSTRING(D.CONTA_MATRIZ FROM 1 FOR 8)"), "ND")
                                      : m(QStringLiteral("A.CDCATEC_STN"), "ND");
-    const Membro ES = m(QStringLiteral("CASE WHEN A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END"), "ES");
+    const Membro ES
+        = m(QStringLiteral("CASE WHEN A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END"), "ES");
     const Membro AI = m(QStringLiteral("A.ANO_DOC"), "AI");
 
     QList<Membro> s;
@@ -109,20 +111,30 @@ QVariant TPCASP::SQLInfoComplementarMSC(int TipoInfo, const QString &Parte)
     case 5: s = faixa == Outras ? QList<Membro>{PO, FR, CF} : QList<Membro>{PO, FR}; break;
     case 6: s = faixa == F2018 || faixa == F2019 ? QList<Membro>{PO, FR, NR} : QList<Membro>{PO, FR, CF, NR}; break;
     case 7:
-        if (faixa == F2018) s = {PO, FS, FR, ND};
-        else if (faixa == F2019) s = {PO, FS, FR, ND, ES};
-        else if (faixa == F2020) s = {PO, FS, FR, CF, ND, ES};
-        else s = {PO, FS, FR, CF, ND};
+        if (faixa == F2018)
+            s = {PO, FS, FR, ND};
+        else if (faixa == F2019)
+            s = {PO, FS, FR, ND, ES};
+        else if (faixa == F2020)
+            s = {PO, FS, FR, CF, ND, ES};
+        else
+            s = {PO, FS, FR, CF, ND};
         break;
     case 8:
-        if (faixa == F2018) s = {PO, FP, DC0, FR};
-        else if (faixa == Outras) s = {PO, FP, FR, DCa};
-        else s = {PO, FP, FR, DCm};
+        if (faixa == F2018)
+            s = {PO, FP, DC0, FR};
+        else if (faixa == Outras)
+            s = {PO, FP, FR, DCa};
+        else
+            s = {PO, FP, FR, DCm};
         break;
     case 9:
-        if (faixa == F2019) s = {PO, FS, FR, ND, ES, AI};
-        else if (faixa == F2020) s = {PO, FS, FR, CF, ND, ES, AI};
-        else s = {PO, FS, FR, CF, ND, AI};
+        if (faixa == F2019)
+            s = {PO, FS, FR, ND, ES, AI};
+        else if (faixa == F2020)
+            s = {PO, FS, FR, CF, ND, ES, AI};
+        else
+            s = {PO, FS, FR, CF, ND, AI};
         break;
     }
 
@@ -143,15 +155,26 @@ QString TPCASP::JoinReceitaMSC(bool faixa2018, bool faixa2020, bool outras)
     int n = 0;
     QString suf;
     switch (niveis) {
-    case 8: n = 8; suf = QStringLiteral("'00'"); break;
-    case 9: n = 8; suf = QStringLiteral("'0000'"); break;
-    case 10: n = 12; suf = QStringLiteral("'00'"); break;
-    case 11: n = 14; suf = QStringLiteral("'00'"); break;
+    case 8:
+        n = 8;
+        suf = QStringLiteral("'00'");
+        break;
+    case 9:
+        n = 8;
+        suf = QStringLiteral("'0000'");
+        break;
+    case 10:
+        n = 12;
+        suf = QStringLiteral("'00'");
+        break;
+    case 11:
+        n = 14;
+        suf = QStringLiteral("'00'");
+        break;
     default: break;
     }
-    auto sub = [](int de, int quantos) {
-        return QStringLiteral("SUBSTRING(A.CODRE FROM %1 FOR %2)").arg(de).arg(quantos);
-    };
+    auto sub
+        = [](int de, int quantos) { return QStringLiteral("SUBSTRING(A.CODRE FROM %1 FOR %2)").arg(de).arg(quantos); };
     const QString RE = outras ? QStringLiteral(" LEFT JOIN RECTAB RE ON RE.CODRE = D.CODRE_ORIGEM ") : QString();
     if (n == 0)
         return RE;
@@ -169,20 +192,20 @@ QString TPCASP::JoinReceitaMSC(bool faixa2018, bool faixa2020, bool outras)
         if (de2020 && niveis == 9 && FEstado == QLatin1String("PA"))
             resto = sub(1, 10) + QStringLiteral(" || '00'");
         if (de2020 && niveis == 10 && FEstado == QLatin1String("MS"))
-            nove = QStringLiteral("CASE WHEN CHAR_LENGTH(A.CODRE) >= 10 THEN ") +
-                   (faixa2020 ? sub(2, 12) + QStringLiteral(" || '00'") : sub(2, 10) + QStringLiteral(" || '0000'")) +
-                   QStringLiteral(" ELSE ") + sub(2, 12) + QStringLiteral(" || '000000' END");
+            nove = QStringLiteral("CASE WHEN CHAR_LENGTH(A.CODRE) >= 10 THEN ")
+                   + (faixa2020 ? sub(2, 12) + QStringLiteral(" || '00'") : sub(2, 10) + QStringLiteral(" || '0000'"))
+                   + QStringLiteral(" ELSE ") + sub(2, 12) + QStringLiteral(" || '000000' END");
         if (niveis == 8 && F_UF_RECEITA == QLatin1String("PB"))
             chave = QStringLiteral("CASE WHEN A.CODRE LIKE '9%' AND A.CODRE NOT LIKE '999%' THEN "
                                    "SUBSTRING(REPLACE((SELECT FIRST 1 RD.CODRE FROM RECORC_DEDUCOES RD "
                                    "WHERE RD.COD_TCE = A.CODRE), '.', '') FROM 1 FOR 8) || '00' "
-                                   "WHEN A.CODRE LIKE '999%' THEN A.CODRE || '0' ELSE ") +
-                    sub(1, 8) + QStringLiteral(" || '00' END");
+                                   "WHEN A.CODRE LIKE '999%' THEN A.CODRE || '0' ELSE ")
+                    + sub(1, 8) + QStringLiteral(" || '00' END");
         else
-            chave = QStringLiteral("CASE WHEN A.CODRE LIKE '97%' THEN REPLACE(A.CODRE, '9', '1') || ") + suf +
-                    QStringLiteral(" WHEN A.CODRE LIKE '9%' AND A.CODRE NOT LIKE '999%' THEN ") + nove +
-                    QStringLiteral(" WHEN A.CODRE LIKE '999%' THEN ") + tresNoves + QStringLiteral(" ELSE ") + resto +
-                    QStringLiteral(" END");
+            chave = QStringLiteral("CASE WHEN A.CODRE LIKE '97%' THEN REPLACE(A.CODRE, '9', '1') || ") + suf
+                    + QStringLiteral(" WHEN A.CODRE LIKE '9%' AND A.CODRE NOT LIKE '999%' THEN ") + nove
+                    + QStringLiteral(" WHEN A.CODRE LIKE '999%' THEN ") + tresNoves + QStringLiteral(" ELSE ") + resto
+                    + QStringLiteral(" END");
     }
     const char *achada = niveis == 8 ? "D" : "F";
     QString validade;
@@ -195,8 +218,8 @@ QString TPCASP::JoinReceitaMSC(bool faixa2018, bool faixa2020, bool outras)
     if (niveis == 8)
         j = QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRENUMERO = ") + chave + validade + QLatin1Char(' ');
     else
-        j = QStringLiteral(" LEFT JOIN RECTAB F ON F.CODRENUMERO = ") + chave + validade +
-            QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM ");
+        j = QStringLiteral(" LEFT JOIN RECTAB F ON F.CODRENUMERO = ") + chave + validade
+            + QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM ");
     return j + RE;
 }
 
@@ -205,10 +228,16 @@ QVariant TPCASP::SQLInfoComplementarMSCFonro(int TipoInfo, const QString &Parte)
     const int ano = exercicioInteiro(FExercicio);
     if (ano < 2022 || TipoInfo < 0 || TipoInfo > 9)
         return {};
-    static const char *const chaves[10] = {
-        "UG|BALCO", "UG|BALCO", "UG|BALCO|ISF", "UG|BALCO|ISF", "UG|BALCO|ISF|FONRO", "UG|BALCO|FONRO",
-        "UG|BALCO|CODRE|FONRO", "UG|BALCO|CDCATEC|CDFUNCAO|CDSUBFUNCAO|FONRO", "UG|BALCO|ISF|FONRO",
-        "UG|BALCO|CDCATEC|CDFUNCAO|CDSUBFUNCAO|FONRO|ANO_DOC|NDOC"};
+    static const char *const chaves[10] = {"UG|BALCO",
+                                           "UG|BALCO",
+                                           "UG|BALCO|ISF",
+                                           "UG|BALCO|ISF",
+                                           "UG|BALCO|ISF|FONRO",
+                                           "UG|BALCO|FONRO",
+                                           "UG|BALCO|CODRE|FONRO",
+                                           "UG|BALCO|CDCATEC|CDFUNCAO|CDSUBFUNCAO|FONRO",
+                                           "UG|BALCO|ISF|FONRO",
+                                           "UG|BALCO|CDCATEC|CDFUNCAO|CDSUBFUNCAO|FONRO|ANO_DOC|NDOC"};
     if (Parte == QLatin1String("A"))
         return QString::fromLatin1(chaves[TipoInfo]).split(QLatin1Char('|'));
     if (Parte != QLatin1String("S") && Parte != QLatin1String("L") && Parte != QLatin1String("G"))

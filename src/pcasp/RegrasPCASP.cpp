@@ -18,8 +18,7 @@ bool um(const QString &estado, std::initializer_list<const char *> ufs)
 }
 } // namespace
 
-UFs DecideUFs(const QString &estado, const QString &exercicio, bool receitaPadrao,
-              bool despesaPadrao, bool planoPadrao)
+UFs DecideUFs(const QString &estado, const QString &exercicio, bool receitaPadrao, bool despesaPadrao, bool planoPadrao)
 {
     auto todos = [](const QString &uf, bool padrao) { return UFs{uf, uf, uf, padrao}; };
     // The exercise is converted only by the rules of the matching state.

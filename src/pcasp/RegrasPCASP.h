@@ -15,8 +15,8 @@ struct UFs
 
 // The row of ESTADOS_PCASP: "S" in a column means the state uses the standard chart for
 // that part; a state without a row passes false for all three.
-UFs DecideUFs(const QString &estado, const QString &exercicio, bool receitaPadrao,
-              bool despesaPadrao, bool planoPadrao);
+UFs DecideUFs(const QString &estado, const QString &exercicio, bool receitaPadrao, bool despesaPadrao,
+              bool planoPadrao);
 
 bool UtilizaNovaEstrutura(const QString &estado, const QString &exercicio);
 int QuantidadeNiveis(const QString &estado, const QString &exercicio, const QString &ufReceita);

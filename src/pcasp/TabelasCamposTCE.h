@@ -5,13 +5,13 @@ namespace camposTCE {
 
 struct LinhaCampos
 {
-    int tipoDe, tipoAte;  // the types the row answers, bounds included
-    bool comFaixa;        // the row holds for a band of exercises only
-    int anoDe, anoAte;    // that band, bounds included
-    int textual;          // 1: the exercise text equals exercicio; 2: it differs; 0: no such test
+    int tipoDe, tipoAte; // the types the row answers, bounds included
+    bool comFaixa; // the row holds for a band of exercises only
+    int anoDe, anoAte; // that band, bounds included
+    int textual; // 1: the exercise text equals exercicio; 2: it differs; 0: no such test
     const char *exercicio;
-    const char *modo;     // compared exactly
-    const char *texto;    // text form (nullptr for the array form)
+    const char *modo; // compared exactly
+    const char *texto; // text form (nullptr for the array form)
     const char *const *nomes; // array form, ended by nullptr
 };
 

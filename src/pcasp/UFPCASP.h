@@ -3,8 +3,33 @@
 #include <QString>
 
 enum TPCASPUF : int {
-    UfAC, UfAL, UfAM, UfAP, UfBA, UfCE, UfDF, UfES, UfGO, UfMA, UfMG, UfMS, UfMT, UfPA,
-    UfPB, UfPE, UfPI, UfPR, UfRJ, UfRN, UfRO, UfRR, UfRS, UfSC, UfSE, UfSP, UfTO,
+    UfAC,
+    UfAL,
+    UfAM,
+    UfAP,
+    UfBA,
+    UfCE,
+    UfDF,
+    UfES,
+    UfGO,
+    UfMA,
+    UfMG,
+    UfMS,
+    UfMT,
+    UfPA,
+    UfPB,
+    UfPE,
+    UfPI,
+    UfPR,
+    UfRJ,
+    UfRN,
+    UfRO,
+    UfRR,
+    UfRS,
+    UfSC,
+    UfSE,
+    UfSP,
+    UfTO,
 };
 
 // Position of the state code (case ignored) in the list, -1 for any other text.

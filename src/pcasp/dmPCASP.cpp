@@ -31,8 +31,12 @@ void TdmPCASP::mostra(platform::ui::MessageKind tipo, const QString &texto)
 
 TdmPCASP::TdmPCASP(platform::ui::Interaction &ui, platform::db::Connection &conexao,
                    platform::db::Connection &conexaoPCASP, int db, RetornaParametro retornaParametro, Abertura abertura)
-    : m_ui(ui), m_conexao(conexao), m_conexaoPCASP(conexaoPCASP), m_db(db),
-      m_retornaParametro(std::move(retornaParametro)), m_abertura(std::move(abertura))
+    : m_ui(ui)
+    , m_conexao(conexao)
+    , m_conexaoPCASP(conexaoPCASP)
+    , m_db(db)
+    , m_retornaParametro(std::move(retornaParametro))
+    , m_abertura(std::move(abertura))
 {
     if (!m_retornaParametro)
         m_retornaParametro = [this](const QString &modulo, const QString &parametro) {
@@ -54,10 +58,7 @@ QString TdmPCASP::FiltraDB(const QString &alias, const QString &conector) const
     return FiltroEntidade(m_db, alias, conector);
 }
 
-TClienteTCE TdmPCASP::Cliente()
-{
-    return LerCliente(m_conexao, m_db, m_abertura);
-}
+TClienteTCE TdmPCASP::Cliente() { return LerCliente(m_conexao, m_db, m_abertura); }
 
 bool TdmPCASP::Usa_Fonro()
 {
@@ -84,33 +85,37 @@ bool TdmPCASP::AtivaNivelDetalha(const QString &varFicha)
     const TClienteTCE c = Cliente();
     if (!TCE_MT(c, SistemaTCE))
         return false;
-    const TDadosPCASP n = TPCASPDataZOLV::Consulta(
-        &m_conexao, QStringLiteral("SELECT TCEMT_NIVELDETALHA as nivel FROM CADCLI ") +
-                        FiltraDB(QString(), QStringLiteral("WHERE")), m_abertura);
+    const TDadosPCASP n = TPCASPDataZOLV::Consulta(&m_conexao,
+                                                   QStringLiteral("SELECT TCEMT_NIVELDETALHA as nivel FROM CADCLI ")
+                                                       + FiltraDB(QString(), QStringLiteral("WHERE")),
+                                                   m_abertura);
     const TDadosPCASP d = TPCASPDataZOLV::Consulta(
-        &m_conexao, QStringLiteral("SELECT Coalesce(dotac, 0) dotac, credito FROM desdis where ficha = ") +
-                        quoteLiteral(varFicha) + QLatin1Char(' ') + FiltraDB(QString(), QStringLiteral("AND")), m_abertura);
+        &m_conexao,
+        QStringLiteral("SELECT Coalesce(dotac, 0) dotac, credito FROM desdis where ficha = ") + quoteLiteral(varFicha)
+            + QLatin1Char(' ') + FiltraDB(QString(), QStringLiteral("AND")),
+        m_abertura);
     const QVariant dotac = d.valor(0, QStringLiteral("DOTAC"));
     // The appropriation is compared as the text "0"; an exact zero of any scale counts.
     const bool dotacZero = dotac.userType() == qMetaTypeId<platform::Decimal>()
                                ? dotac.value<platform::Decimal>().isZero()
                                : dotac.toString() == QLatin1String("0");
-    return n.texto(0, QStringLiteral("NIVEL")) == QLatin1String("M") &&
-           (!dotacZero || d.texto(0, QStringLiteral("CREDITO")) == QLatin1String("OR"));
+    return n.texto(0, QStringLiteral("NIVEL")) == QLatin1String("M")
+           && (!dotacZero || d.texto(0, QStringLiteral("CREDITO")) == QLatin1String("OR"));
 }
 
 bool TdmPCASP::PRAXEL_OK_PCASP(bool MSG)
 {
-    const TDadosPCASP v = TPCASPDataZOLV::Consulta(&m_conexao, QStringLiteral("SELECT NROSCRIPT FROM VERSAO"), m_abertura);
+    const TDadosPCASP v
+        = TPCASPDataZOLV::Consulta(&m_conexao, QStringLiteral("SELECT NROSCRIPT FROM VERSAO"), m_abertura);
     const int script = v.valor(0, QStringLiteral("NROSCRIPT")).toInt();
     if (script < ScriptMinimo) {
         if (MSG)
             mostra(platform::ui::MessageKind::Warning,
                    QStringLiteral("Para utilizar essa versão do contas será necessário ATUALIZAR O PRAXEL no mínimo "
-                                  "para o script ") +
-                       QString::number(ScriptMinimo) + QStringLiteral(" !") + Quebra +
-                       QStringLiteral("O script atual do seu banco de dados é ") + QString::number(script) +
-                       QStringLiteral(".") + Quebra + QStringLiteral("O módulo será finalizado."));
+                                  "para o script ")
+                       + QString::number(ScriptMinimo) + QStringLiteral(" !") + Quebra
+                       + QStringLiteral("O script atual do seu banco de dados é ") + QString::number(script)
+                       + QStringLiteral(".") + Quebra + QStringLiteral("O módulo será finalizado."));
         return false;
     }
     if (!ClientePCASPAtivo(Cliente()))
@@ -119,25 +124,26 @@ bool TdmPCASP::PRAXEL_OK_PCASP(bool MSG)
     try {
         m_conexaoPCASP.close();
         m_conexaoPCASP.open();
-        const TDadosPCASP r = TPCASPDataZOLV::Consulta(&m_conexaoPCASP, QStringLiteral("select * from versao"), m_abertura);
+        const TDadosPCASP r
+            = TPCASPDataZOLV::Consulta(&m_conexaoPCASP, QStringLiteral("select * from versao"), m_abertura);
         const int versao = r.valor(0, QStringLiteral("NROVERSAO")).toInt();
         if (versao < VersaoEventosMinima) {
             ok = false;
             if (MSG)
                 mostra(platform::ui::MessageKind::Warning,
                        QStringLiteral("Para utilizar esse módulo! É necessário ATUALIZAR OS \"Eventos Contábeis\" no "
-                                      "mínimo para a Versão 8.21.0.") +
-                           QString::number(VersaoEventosMinima) + QStringLiteral(" !") + Quebra +
-                           QStringLiteral("A versão atual é 8.21.0.") + QString::number(versao) +
-                           QStringLiteral(".") + Quebra + QStringLiteral("O módulo será finalizado!"));
+                                      "mínimo para a Versão 8.21.0.")
+                           + QString::number(VersaoEventosMinima) + QStringLiteral(" !") + Quebra
+                           + QStringLiteral("A versão atual é 8.21.0.") + QString::number(versao) + QStringLiteral(".")
+                           + Quebra + QStringLiteral("O módulo será finalizado!"));
         }
     } catch (const std::exception &) {
         m_conexaoPCASP.close();
         mostra(platform::ui::MessageKind::Information,
                QStringLiteral("Para utilizar a versão desse módulo! É necessário ATUALIZAR O \"Eventos Contábeis\" "
-                              "no mínimo para a Versão 8.21.0. ") +
-                   QString::number(VersaoEventosMinima) + QStringLiteral(" !") + Quebra +
-                   QStringLiteral("O módulo será finalizado!"));
+                              "no mínimo para a Versão 8.21.0. ")
+                   + QString::number(VersaoEventosMinima) + QStringLiteral(" !") + Quebra
+                   + QStringLiteral("O módulo será finalizado!"));
         return false;
     }
     m_conexaoPCASP.close();
@@ -165,10 +171,11 @@ QString TdmPCASP::RETORNA_FILTRO_PCASP(const QString &Tipo, const QString &tpfil
         codigo.remove(QLatin1Char('.'));
         if (Tipo == QLatin1String("R") && !Codigo.trimmed().isEmpty()) {
             const TDadosPCASP r = TPCASPDataZOLV::Consulta(
-                &m_conexaoPCASP, QStringLiteral("select * from tabreceita where codre = ") +
-                                     quoteLiteral(codigo.left(tamanho)) + QStringLiteral(" and uf = ") +
-                                     quoteLiteral(PCASP_OBJ->GetUF_RECEITA()) + QStringLiteral(" and ano = ") +
-                                     quoteLiteral(cliente.MEXER) + QLatin1Char(' '), m_abertura);
+                &m_conexaoPCASP,
+                QStringLiteral("select * from tabreceita where codre = ") + quoteLiteral(codigo.left(tamanho))
+                    + QStringLiteral(" and uf = ") + quoteLiteral(PCASP_OBJ->GetUF_RECEITA())
+                    + QStringLiteral(" and ano = ") + quoteLiteral(cliente.MEXER) + QLatin1Char(' '),
+                m_abertura);
             // Account numbers from the reference rows enter the filter as literals.
             auto comoFiltro = [&](const char *filtro, const char *conta) {
                 const QString f = r.texto(0, QLatin1String(filtro));
@@ -178,8 +185,8 @@ QString TdmPCASP::RETORNA_FILTRO_PCASP(const QString &Tipo, const QString &tpfil
                 return c.trimmed().isEmpty() ? QString() : QStringLiteral("/*CONTA*/ LIKE ") + quoteLiteral(c);
             };
             if (tpfiltro == QLatin1String("V")) {
-                if (exercicioInteiro(cliente.MEXER) >= 2023 && Codigo.startsWith(QLatin1String("1321.04")) &&
-                    _FichaReceitaDedutora.startsWith(QLatin1String("9910")))
+                if (exercicioInteiro(cliente.MEXER) >= 2023 && Codigo.startsWith(QLatin1String("1321.04"))
+                    && _FichaReceitaDedutora.startsWith(QLatin1String("9910")))
                     resultado = QStringLiteral(" /*CONTA*/ LIKE '46511%' ");
                 else
                     resultado = comoFiltro("FILTRO_VARIACAO", "CONTA_VARIACAO");
@@ -187,14 +194,16 @@ QString TdmPCASP::RETORNA_FILTRO_PCASP(const QString &Tipo, const QString &tpfil
                 resultado = comoFiltro("FILTRO_COMPETEN", "CONTA_COMPETEN");
         } else if (Tipo == QLatin1String("D") && !Codigo.trimmed().isEmpty()) {
             // Outside these states the chart keeps the nature at eight digits and "00".
-            const bool completo = TCE_RO(cliente, SistemaTCE) || TCE_PR(cliente, SistemaTCE) ||
-                                  TCE_TO(cliente, SistemaTCE) || TCE_MT(cliente, SistemaTCE) ||
-                                  TCE_AL(cliente, SistemaTCE) || TCE_RS(cliente, SistemaTCE);
+            const bool completo = TCE_RO(cliente, SistemaTCE) || TCE_PR(cliente, SistemaTCE)
+                                  || TCE_TO(cliente, SistemaTCE) || TCE_MT(cliente, SistemaTCE)
+                                  || TCE_AL(cliente, SistemaTCE) || TCE_RS(cliente, SistemaTCE);
             const QString k = completo ? codigo : codigo.left(8) + QStringLiteral("00");
             const TDadosPCASP r = TPCASPDataZOLV::Consulta(
-                &m_conexaoPCASP, QStringLiteral("select * from TABCATEC where CATEC = ") + quoteLiteral(k) +
-                                     QStringLiteral(" and uf = ") + quoteLiteral(PCASP_OBJ->GetUF_DESPESA()) +
-                                     QStringLiteral(" and ano = ") + quoteLiteral(cliente.MEXER) + QLatin1Char(' '), m_abertura);
+                &m_conexaoPCASP,
+                QStringLiteral("select * from TABCATEC where CATEC = ") + quoteLiteral(k) + QStringLiteral(" and uf = ")
+                    + quoteLiteral(PCASP_OBJ->GetUF_DESPESA()) + QStringLiteral(" and ano = ")
+                    + quoteLiteral(cliente.MEXER) + QLatin1Char(' '),
+                m_abertura);
             if (tpfiltro == QLatin1String("ED"))
                 resultado = r.texto(0, QStringLiteral("EMPENHO_DEBITO"));
             else if (tpfiltro == QLatin1String("EC"))
@@ -217,8 +226,8 @@ QString TdmPCASP::RETORNA_FILTRO_PCASP(const QString &Tipo, const QString &tpfil
 QString TdmPCASP::SQLValidaCatec() const
 {
     return QStringLiteral("select catec, nome, TIPO_CAT from tabcatec where valido = 'S' and "
-                          "coalesce(excluido, 'N') <> 'S' ") +
-           FiltraDB(QString(), QStringLiteral("AND"));
+                          "coalesce(excluido, 'N') <> 'S' ")
+           + FiltraDB(QString(), QStringLiteral("AND"));
 }
 
 QString TdmPCASP::SQLCONPLA_TCE() const
@@ -226,12 +235,6 @@ QString TdmPCASP::SQLCONPLA_TCE() const
     return QStringLiteral("SELECT * FROM CONPLA_TCE ") + FiltraDB(QString(), QStringLiteral("WHERE"));
 }
 
-TDadosPCASP TdmPCASP::ValidaCatec()
-{
-    return TPCASPDataZOLV::Consulta(&m_conexao, SQLValidaCatec(), m_abertura);
-}
+TDadosPCASP TdmPCASP::ValidaCatec() { return TPCASPDataZOLV::Consulta(&m_conexao, SQLValidaCatec(), m_abertura); }
 
-TDadosPCASP TdmPCASP::CONPLA_TCE()
-{
-    return TPCASPDataZOLV::Consulta(&m_conexao, SQLCONPLA_TCE(), m_abertura);
-}
+TDadosPCASP TdmPCASP::CONPLA_TCE() { return TPCASPDataZOLV::Consulta(&m_conexao, SQLCONPLA_TCE(), m_abertura); }

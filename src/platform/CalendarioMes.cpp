@@ -32,12 +32,8 @@ QDate passa(const QDate &ativa, int passo, Passo tipo)
             --ano;
         }
         break;
-    case Passo::Ano:
-        ano += passo;
-        break;
-    case Passo::Decada:
-        ano += 10 * passo;
-        break;
+    case Passo::Ano: ano += passo; break;
+    case Passo::Decada: ano += 10 * passo; break;
     }
     if (ano < 1 || ano > 9999)
         return ativa;

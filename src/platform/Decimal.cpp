@@ -30,10 +30,7 @@ constexpr qint64 kPow10[19] = {1LL,
                                100000000000000000LL,
                                1000000000000000000LL};
 
-[[noreturn]] void overflow()
-{
-    throw std::overflow_error("Valor decimal fora da faixa suportada");
-}
+[[noreturn]] void overflow() { throw std::overflow_error("Valor decimal fora da faixa suportada"); }
 
 qint64 mulChecked(qint64 a, qint64 b)
 {
@@ -90,7 +87,9 @@ const bool kRegistered = [] {
 
 } // namespace
 
-Decimal::Decimal(qint64 units, int scale) : m_units(units), m_scale(scale)
+Decimal::Decimal(qint64 units, int scale)
+    : m_units(units)
+    , m_scale(scale)
 {
     checkScale(scale);
     (void)kRegistered;
@@ -190,10 +189,7 @@ Decimal Decimal::fromDouble(double value, int scale)
     return Decimal(static_cast<qint64>(scaled), scale);
 }
 
-QString Decimal::toString() const
-{
-    return toString(u'.');
-}
+QString Decimal::toString() const { return toString(u'.'); }
 
 QString Decimal::toString(QChar separator) const
 {
@@ -219,15 +215,9 @@ QString Decimal::toString(QChar separator) const
     return s;
 }
 
-double Decimal::toDouble() const
-{
-    return double(m_units) / double(kPow10[m_scale]);
-}
+double Decimal::toDouble() const { return double(m_units) / double(kPow10[m_scale]); }
 
-qint64 Decimal::toInt64() const
-{
-    return m_units / kPow10[m_scale];
-}
+qint64 Decimal::toInt64() const { return m_units / kPow10[m_scale]; }
 
 Decimal Decimal::rescaled(int scale) const
 {
@@ -241,10 +231,7 @@ Decimal Decimal::operator+(const Decimal &other) const
     return Decimal(addChecked(rescaleUnits(m_units, m_scale, s), rescaleUnits(other.m_units, other.m_scale, s)), s);
 }
 
-Decimal Decimal::operator-(const Decimal &other) const
-{
-    return *this + (-other);
-}
+Decimal Decimal::operator-(const Decimal &other) const { return *this + (-other); }
 
 Decimal Decimal::operator-() const
 {
@@ -253,10 +240,7 @@ Decimal Decimal::operator-() const
     return Decimal(-m_units, m_scale);
 }
 
-Decimal Decimal::operator*(qint64 factor) const
-{
-    return Decimal(mulChecked(m_units, factor), m_scale);
-}
+Decimal Decimal::operator*(qint64 factor) const { return Decimal(mulChecked(m_units, factor), m_scale); }
 
 Decimal Decimal::divided(const Decimal &divisor, int scale, Rounding rounding) const
 {

@@ -22,7 +22,9 @@ enum class Rounding { HalfUp, HalfEven };
 class DecimalDivisionByZero : public std::domain_error
 {
 public:
-    DecimalDivisionByZero() : std::domain_error("Divisão por zero em um valor decimal") {}
+    DecimalDivisionByZero()
+        : std::domain_error("Divisão por zero em um valor decimal")
+    { }
 };
 
 class Decimal

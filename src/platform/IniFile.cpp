@@ -15,10 +15,7 @@
 namespace platform {
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 QByteArrayView trimBlanks(QByteArrayView s)
 {
@@ -80,10 +77,7 @@ bool isContent(QByteArrayView line)
     return !t.isEmpty() && !t.startsWith(';');
 }
 
-bool same(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool same(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 void checkText(const QString &what, const QString &text, const QString &path)
 {
@@ -119,7 +113,8 @@ public:
     {
         QMutexLocker lock(&mutex());
         auto &entries = table();
-        struct stat st {};
+        struct stat st
+        { };
         if (::stat(local.constData(), &st) != 0) {
             entries.remove(key);
             return std::make_shared<const Parsed>();
@@ -156,7 +151,8 @@ public:
                         std::shared_ptr<const Parsed> parsed)
     {
         QMutexLocker lock(&mutex());
-        struct stat st {};
+        struct stat st
+        { };
         if (::stat(local.constData(), &st) != 0) {
             table().remove(key);
             return;
@@ -191,13 +187,13 @@ private:
     static bool racy(const Stamp &stamp)
     {
         constexpr qint64 kWindow = 3'000'000'000; // coarser than any file system's time step
-        timespec now {};
+        timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
         return Stamp::ns(now) - stamp.mtime < kWindow;
     }
 
-    static std::shared_ptr<const Parsed> store(const QString &key, const Stamp &stamp,
-                                               const QByteArray &bytes, std::shared_ptr<const Parsed> parsed)
+    static std::shared_ptr<const Parsed> store(const QString &key, const Stamp &stamp, const QByteArray &bytes,
+                                               std::shared_ptr<const Parsed> parsed)
     {
         auto &entries = table();
         // A handful of files is the normal case; never grow without bound.
@@ -219,7 +215,8 @@ private:
     }
 };
 
-IniFile::IniFile(const QString &path) : m_path(path)
+IniFile::IniFile(const QString &path)
+    : m_path(path)
 {
     // An absolute name means the same file whatever the current folder: worked out once.
     if (QDir::isAbsolutePath(path)) {
@@ -228,20 +225,11 @@ IniFile::IniFile(const QString &path) : m_path(path)
     }
 }
 
-QString IniFile::key() const
-{
-    return m_key.isEmpty() ? QFileInfo(m_path).absoluteFilePath() : m_key;
-}
+QString IniFile::key() const { return m_key.isEmpty() ? QFileInfo(m_path).absoluteFilePath() : m_key; }
 
-QByteArray IniFile::local() const
-{
-    return m_local.isEmpty() ? QFile::encodeName(m_path) : m_local;
-}
+QByteArray IniFile::local() const { return m_local.isEmpty() ? QFile::encodeName(m_path) : m_local; }
 
-QByteArray IniFile::Parsed::encode(const QString &text) const
-{
-    return utf8 ? text.toUtf8() : toWin1252(text);
-}
+QByteArray IniFile::Parsed::encode(const QString &text) const { return utf8 ? text.toUtf8() : toWin1252(text); }
 
 void IniFile::Parsed::index()
 {
@@ -265,10 +253,7 @@ QByteArray IniFile::Parsed::bytes() const
     return out;
 }
 
-std::shared_ptr<const IniFile::Parsed> IniFile::load() const
-{
-    return IniCache::load(m_path, key(), local());
-}
+std::shared_ptr<const IniFile::Parsed> IniFile::load() const { return IniCache::load(m_path, key(), local()); }
 
 IniFile::Parsed IniFile::parse(QByteArray bytes)
 {

@@ -40,7 +40,7 @@ public:
     bool sectionExists(const QString &section) const;
     bool keyExists(const QString &section, const QString &key) const;
     QStringList sections() const;
-    QStringList readSection(const QString &section) const;                         // key names, in order
+    QStringList readSection(const QString &section) const; // key names, in order
     QList<QPair<QString, QString>> readSectionValues(const QString &section) const; // key, value
 
     // Writes to disk at once; a missing file is created. Throws IniError when the file
@@ -56,23 +56,23 @@ private:
     struct Line
     {
         QByteArray text; // without its line end
-        QByteArray eol;  // "\r\n", "\n" or empty on a last line without one
+        QByteArray eol; // "\r\n", "\n" or empty on a last line without one
     };
     enum class Kind : quint8 { Other, Section, Key };
     // What a line is, worked out once per parse so look-ups never scan the text again.
     struct LineInfo
     {
         Kind kind = Kind::Other;
-        QString name;          // of the section or key
+        QString name; // of the section or key
         qsizetype valueAt = 0; // a key's value starts here
     };
     struct Parsed
     {
         bool exists = false;
         QList<Line> lines;
-        QList<LineInfo> info;    // one per line
+        QList<LineInfo> info; // one per line
         QByteArray eol = "\r\n"; // the file's line end, for lines we add
-        bool utf8 = false;       // UTF-8 with a byte-order mark instead of Windows-1252
+        bool utf8 = false; // UTF-8 with a byte-order mark instead of Windows-1252
         QByteArray encode(const QString &text) const;
         void index();
         QByteArray bytes() const;

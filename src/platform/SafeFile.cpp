@@ -54,7 +54,11 @@ QString systemErrorText(int error)
 class SafeFile::Device : public QIODevice
 {
 public:
-    explicit Device(SafeFile &owner) : m_owner(owner) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit Device(SafeFile &owner)
+        : m_owner(owner)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -68,24 +72,27 @@ private:
 };
 
 SafeFile::SafeFile(const QString &target, const QString &what)
-    : m_target(target), m_destination(target), m_what(what)
+    : m_target(target)
+    , m_destination(target)
+    , m_what(what)
 {
     // A link is kept a link: the file it points at is the one replaced.
     if (QFileInfo(target).isSymLink() && !QFileInfo(target).symLinkTarget().isEmpty())
         m_destination = QFileInfo(target).symLinkTarget();
     const QFileInfo info(m_destination);
     if (info.fileName().isEmpty() || info.isDir())
-        throw FileError(QStringLiteral("Não foi possível gravar %1 \"%2\": o caminho é uma pasta.")
-                            .arg(whatText(), shown(target)),
-                        QStringLiteral("o caminho é uma pasta"));
+        throw FileError(
+            QStringLiteral("Não foi possível gravar %1 \"%2\": o caminho é uma pasta.").arg(whatText(), shown(target)),
+            QStringLiteral("o caminho é uma pasta"));
     const QDir folder = info.absoluteDir();
     if (!folder.exists())
-        throw FileError(QStringLiteral("Não foi possível gravar %1 \"%2\": a pasta não existe.")
-                            .arg(whatText(), shown(target)),
-                        QStringLiteral("a pasta não existe"));
+        throw FileError(
+            QStringLiteral("Não foi possível gravar %1 \"%2\": a pasta não existe.").arg(whatText(), shown(target)),
+            QStringLiteral("a pasta não existe"));
     // What a killed run left for this target goes first.
     removeStaleTemporaries(m_destination, kStaleSeconds);
-    struct stat old {};
+    struct stat old
+    { };
     const QByteArray targetLocal = QFile::encodeName(info.absoluteFilePath());
     const bool exists = ::stat(targetLocal.constData(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -194,7 +201,8 @@ void SafeFile::finish(bool checkSize)
         m_error = errno;
         fail(QString());
     }
-    struct stat st {};
+    struct stat st
+    { };
     if (::fstat(m_fd, &st) != 0) {
         m_error = errno;
         fail(QString());
@@ -278,7 +286,7 @@ int SafeFile::removeStaleTemporaries(const QString &target, int minimumAgeSecond
     const QDir folder = info.absoluteDir();
     if (info.fileName().isEmpty() || !folder.exists())
         return 0;
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     int removed = 0;
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
@@ -290,12 +298,14 @@ int SafeFile::removeStaleTemporaries(const QString &target, int minimumAgeSecond
         const int fd = ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat st {};
+        struct stat st
+        { };
         const bool candidate = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
                                && now.tv_sec - st.st_mtim.tv_sec >= minimumAgeSeconds
                                // a run still writing holds its lock until the rename
                                && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        struct stat current {};
+        struct stat current
+        { };
         // Still the same file under that name (not replaced while we looked).
         if (candidate && ::lstat(local.constData(), &current) == 0 && current.st_ino == st.st_ino
             && current.st_dev == st.st_dev && ::unlink(local.constData()) == 0)
@@ -311,30 +321,29 @@ QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &nam
     const QString whatCapital = what.left(1).toUpper() + what.mid(1);
     const auto tooLarge = [&](qint64 size, bool known) {
         const QString mb = QString::number(limit / (1024 * 1024));
-        const QString text =
-            known ? QStringLiteral("%1 \"%2\" tem %3 MB, mais que o limite de %4 MB para %5; confira o arquivo "
-                                   "(o limite é o ajuste %6).")
-                        .arg(whatCapital, shown(path), megabytesText(size), mb,
-                             names.kind, names.setting)
-                  : QStringLiteral("%1 \"%2\" passa do limite de %3 MB para %4; confira o arquivo (o limite é o "
-                                   "ajuste %5).")
-                        .arg(whatCapital, shown(path), mb, names.kind, names.setting);
+        const QString text
+            = known ? QStringLiteral("%1 \"%2\" tem %3 MB, mais que o limite de %4 MB para %5; confira o arquivo "
+                                     "(o limite é o ajuste %6).")
+                          .arg(whatCapital, shown(path), megabytesText(size), mb, names.kind, names.setting)
+                    : QStringLiteral("%1 \"%2\" passa do limite de %3 MB para %4; confira o arquivo (o limite é o "
+                                     "ajuste %5).")
+                          .arg(whatCapital, shown(path), mb, names.kind, names.setting);
         return FileTooLarge(text, size, limit);
     };
     const auto cannotRead = [&](int error) {
         const QString cause = systemErrorText(error);
-        return FileError(QStringLiteral("Não foi possível ler %1 \"%2\": %3")
-                             .arg(what, shown(path), cause),
-                         cause);
+        return FileError(QStringLiteral("Não foi possível ler %1 \"%2\": %3").arg(what, shown(path), cause), cause);
     };
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw cannotRead(errno);
-    struct Closer {
+    struct Closer
+    {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st {};
+    struct stat st
+    { };
     if (::fstat(fd, &st) != 0)
         throw cannotRead(errno);
     if (S_ISDIR(st.st_mode))

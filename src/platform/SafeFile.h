@@ -25,9 +25,10 @@ class FileError : public std::runtime_error
 {
 public:
     FileError(const QString &message, const QString &cause)
-        : std::runtime_error(message.toStdString()), m_message(message), m_cause(cause)
-    {
-    }
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+        , m_cause(cause)
+    { }
     const QString &message() const { return m_message; }
     const QString &cause() const { return m_cause; }
 
@@ -97,7 +98,7 @@ private:
     QString whatText() const;
 
     class Device;
-    QString m_target;      // as the caller named it, for the messages
+    QString m_target; // as the caller named it, for the messages
     QString m_destination; // the file replaced: the target, or the file a link of that name points at
     QString m_what;
     QString m_temporary;
@@ -117,9 +118,10 @@ class FileTooLarge : public FileError
 {
 public:
     FileTooLarge(const QString &message, qint64 size, qint64 limit)
-        : FileError(message, QString()), m_size(size), m_limit(limit)
-    {
-    }
+        : FileError(message, QString())
+        , m_size(size)
+        , m_limit(limit)
+    { }
     qint64 size() const { return m_size; }
     qint64 limit() const { return m_limit; }
 
@@ -128,7 +130,8 @@ private:
     qint64 m_limit;
 };
 
-struct BoundedRead {
+struct BoundedRead
+{
     // The file in the messages, with its article: "a lista de códigos MERAX", "o layout".
     QString what;
     // What the cap is for, with its article: "uma lista de códigos", "um layout".

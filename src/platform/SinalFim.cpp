@@ -12,14 +12,14 @@ namespace platform::sinalfim {
 
 namespace {
 
-std::atomic<int> sinalRecebido {0};
+std::atomic<int> sinalRecebido{0};
 int tubo[2] = {-1, -1};
 
 } // namespace
 
 void instala()
 {
-    static std::atomic<bool> feito {false};
+    static std::atomic<bool> feito{false};
     if (feito.exchange(true))
         return;
     if (::pipe2(tubo, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -60,15 +60,9 @@ void padrao()
     ::pthread_sigmask(SIG_UNBLOCK, &fim, nullptr);
 }
 
-int descritor()
-{
-    return tubo[0];
-}
+int descritor() { return tubo[0]; }
 
-int recebido()
-{
-    return sinalRecebido.load();
-}
+int recebido() { return sinalRecebido.load(); }
 
 const char *nome(int sinal)
 {

@@ -6,11 +6,10 @@ namespace platform {
 namespace {
 
 // 0x80..0x9F; the rest of the code page is ISO-8859-1.
-constexpr std::array<char16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh
+    = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+       0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+       0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 int toByte(char16_t c)
 {
@@ -35,10 +34,7 @@ QString fromWin1252(const char *data, qsizetype size)
     return out;
 }
 
-QString fromWin1252(const QByteArray &bytes)
-{
-    return fromWin1252(bytes.constData(), bytes.size());
-}
+QString fromWin1252(const QByteArray &bytes) { return fromWin1252(bytes.constData(), bytes.size()); }
 
 QByteArray toWin1252(const QString &text)
 {
@@ -79,10 +75,11 @@ QString mensagemForaWin1252(const QString &campo, const QString &caractere, cons
 }
 
 ErroWin1252::ErroWin1252(const QString &campo, const QString &caractere, const QString &valor)
-    : std::runtime_error(mensagemForaWin1252(campo, caractere, valor).toStdString()),
-      m_campo(campo), m_caractere(caractere), m_mensagem(mensagemForaWin1252(campo, caractere, valor))
-{
-}
+    : std::runtime_error(mensagemForaWin1252(campo, caractere, valor).toStdString())
+    , m_campo(campo)
+    , m_caractere(caractere)
+    , m_mensagem(mensagemForaWin1252(campo, caractere, valor))
+{ }
 
 void checaWin1252(const QString &text, const QString &campo)
 {

@@ -6,7 +6,7 @@ namespace {
 struct Area
 {
     const char *funcao;
-    const char *subfuncoes;  // "|"-separated; nullptr: any non-blank subfunction
+    const char *subfuncoes; // "|"-separated; nullptr: any non-blank subfunction
     const char *codigo;
     const char *descricao;
 };
@@ -81,8 +81,7 @@ void adiciona(QStringList &lista, const QString &tp, const char *codigo, const c
 
 } // namespace
 
-QStringList TAreasOCA::CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao,
-                                                        const QString &Tp, bool)
+QStringList TAreasOCA::CarregaComboarea_OCA(const QString &Funcao, const QString &SubFuncao, const QString &Tp, bool)
 {
     QStringList r;
     if (Funcao.trimmed().isEmpty() || SubFuncao.trimmed().isEmpty())

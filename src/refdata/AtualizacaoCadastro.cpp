@@ -68,33 +68,33 @@ void TAtualizacaoCadastro::ATUALIZA_OBJETIVO_META_ODS()
     TCargaCadastro carga(m_sessao, VErros);
     TClientDataSet &c = *m_sessao.cdsAux();
     // Locate or append, set, post and apply one row; a refusal is reported, naming it.
-    auto grava = [&](const QString &chave, const QString &valor, const QString &pk,
-                     const std::function<void()> &define) {
-        try {
-            if (c.locate(chave, valor)) {
-                c.edit();
-            } else {
-                c.append();
-                c.setValue(pk, carga.proximaChave());
-            }
-            define();
-            c.post();
-            const platform::ApplyResult r = m_sessao.dspAux()->Aplica(c);
-            if (!r.ok()) {
-                c.cancelUpdates();
-                // Each row is applied on its own: the others stay written.
-                carga.registra(QStringLiteral("Erro :")
-                               + TCargaCadastro::resumoRecusas(c.updateTableName(), TCargaCadastro::linhasRecusadas(r), -1));
-            }
-        } catch (const std::exception &e) {
-            carga.registra(QStringLiteral("Erro :") + TCargaCadastro::mensagem(e));
-            try {
-                c.cancel();
-                c.cancelUpdates();
-            } catch (...) {
-            }
-        }
-    };
+    auto grava
+        = [&](const QString &chave, const QString &valor, const QString &pk, const std::function<void()> &define) {
+              try {
+                  if (c.locate(chave, valor)) {
+                      c.edit();
+                  } else {
+                      c.append();
+                      c.setValue(pk, carga.proximaChave());
+                  }
+                  define();
+                  c.post();
+                  const platform::ApplyResult r = m_sessao.dspAux()->Aplica(c);
+                  if (!r.ok()) {
+                      c.cancelUpdates();
+                      // Each row is applied on its own: the others stay written.
+                      carga.registra(
+                          QStringLiteral("Erro :")
+                          + TCargaCadastro::resumoRecusas(c.updateTableName(), TCargaCadastro::linhasRecusadas(r), -1));
+                  }
+              } catch (const std::exception &e) {
+                  carga.registra(QStringLiteral("Erro :") + TCargaCadastro::mensagem(e));
+                  try {
+                      c.cancel();
+                      c.cancelUpdates();
+                  } catch (...) { }
+              }
+          };
     try {
         carga.abre(QStringLiteral("select * from objetivo_ods"));
         for (int i = 0; i < gerado::numObjetivos; ++i) {
@@ -107,12 +107,15 @@ void TAtualizacaoCadastro::ATUALIZA_OBJETIVO_META_ODS()
         }
         for (int i = 0; i < gerado::numObjetivos; ++i) {
             const int g = gerado::objetivos[i].numero;
-            carga.abre(QStringLiteral("select pk_objetivo_ods from objetivo_ods where objetivoods = ") + QString::number(g));
-            const QString chaveObjetivo = c.isEmpty() ? QString() : c.value(QStringLiteral("pk_objetivo_ods")).toString();
+            carga.abre(QStringLiteral("select pk_objetivo_ods from objetivo_ods where objetivoods = ")
+                       + QString::number(g));
+            const QString chaveObjetivo
+                = c.isEmpty() ? QString() : c.value(QStringLiteral("pk_objetivo_ods")).toString();
             carga.fecha();
             if (chaveObjetivo.isEmpty()) {
                 // A goal that is not stored keeps its targets out: none without its goal.
-                carga.registra(QStringLiteral("Erro :O objetivo %1 não foi gravado; suas metas não foram gravadas.").arg(g));
+                carga.registra(
+                    QStringLiteral("Erro :O objetivo %1 não foi gravado; suas metas não foram gravadas.").arg(g));
                 continue;
             }
             carga.abre(QStringLiteral("select * from meta_ods"));
@@ -135,7 +138,6 @@ void TAtualizacaoCadastro::ATUALIZA_OBJETIVO_META_ODS()
     carga.mostraPendentes();
     try {
         carga.fecha();
-    } catch (...) {
-    }
+    } catch (...) { }
     m_sessao.fechaConexoes();
 }

@@ -10,7 +10,9 @@ class TSessaoVerificacao;
 class TAtualizacaoCadastro
 {
 public:
-    explicit TAtualizacaoCadastro(TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TAtualizacaoCadastro(TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     // Brings the six funding-source registries (and, first, FONTE_STN) of the entity up to
     // the lists of its state and exercise. Every failure stays in Erros, one after another,

@@ -28,9 +28,9 @@ QString linhaRecusa(const platform::RowError &e)
     QStringList chave;
     for (auto it = e.key.cbegin(); it != e.key.cend(); ++it)
         chave << QStringLiteral("%1=%2").arg(it.key(), platform::fieldvalues::toText(it.value()));
-    const QString o_que = e.kind == platform::UpdateStatus::Inserted ? QStringLiteral("inclusão")
-        : e.kind == platform::UpdateStatus::Deleted                  ? QStringLiteral("exclusão")
-                                                                     : QStringLiteral("alteração");
+    const QString o_que = e.kind == platform::UpdateStatus::Inserted  ? QStringLiteral("inclusão")
+                          : e.kind == platform::UpdateStatus::Deleted ? QStringLiteral("exclusão")
+                                                                      : QStringLiteral("alteração");
     return QStringLiteral("%1 (%2): %3").arg(o_que, chave.join(QStringLiteral(", ")), e.message);
 }
 
@@ -45,10 +45,7 @@ QString tresDigitos(const QString &texto)
 
 } // namespace
 
-QString TCargaCadastro::mensagem(const std::exception &e)
-{
-    return core::textoErro(e);
-}
+QString TCargaCadastro::mensagem(const std::exception &e) { return core::textoErro(e); }
 
 void TCargaCadastro::mostra(const QString &texto, TMsgDlgType tipo)
 {
@@ -56,10 +53,7 @@ void TCargaCadastro::mostra(const QString &texto, TMsgDlgType tipo)
         Mensagem(m_sessao.contexto()->interacao(), texto, tipo, platform::ui::kOk);
 }
 
-int TCargaCadastro::ano() const
-{
-    return core::lerInteiro(m_sessao.mexer());
-}
+int TCargaCadastro::ano() const { return core::lerInteiro(m_sessao.mexer()); }
 
 void TCargaCadastro::abre(const QString &sql, const QString &indice)
 {
@@ -90,10 +84,7 @@ bool TCargaCadastro::falta(const QString &probe)
     return cds().isEmpty();
 }
 
-void TCargaCadastro::executa(const QString &sql)
-{
-    m_sessao.conectada().executeImmediate(sql);
-}
+void TCargaCadastro::executa(const QString &sql) { m_sessao.conectada().executeImmediate(sql); }
 
 QString TCargaCadastro::semReferencia(const QString &coluna, const QStringList &tabelas) const
 {
@@ -187,8 +178,7 @@ void TCargaCadastro::falhou(const std::exception &e)
             if (!m_lote)
                 c.cancelUpdates();
         }
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 void TCargaCadastro::renumeraGrupos(int largura, bool tipoUm)
@@ -247,7 +237,7 @@ void TCargaCadastro::reescreveLinhaALinha(const QString &tabela, const std::func
 }
 
 void TCargaCadastro::grava(const QString &campos, const QVariant &chave, const QString &campoPK,
-                                          const std::function<void(TClientDataSet &)> &define)
+                           const std::function<void(TClientDataSet &)> &define)
 {
     TClientDataSet &c = cds();
     if (c.locate(campos, chave)) {
@@ -278,8 +268,7 @@ void TCargaCadastro::GravaFoninduso(const QString &FONINDUSO, const QString &DES
     }
 }
 
-void TCargaCadastro::GravaFongrupo(const QString &FONGRUPO, const QString &FONTIPO,
-                                                  const QString &FONGRUPODESC)
+void TCargaCadastro::GravaFongrupo(const QString &FONGRUPO, const QString &FONTIPO, const QString &FONGRUPODESC)
 {
     try {
         grava(QStringLiteral("FONGRUPO"), FONGRUPO, QStringLiteral("PK_FONGRUPO"), [&](TClientDataSet &c) {
@@ -292,8 +281,8 @@ void TCargaCadastro::GravaFongrupo(const QString &FONGRUPO, const QString &FONTI
     }
 }
 
-void TCargaCadastro::GravaFoncodigo(const QString &FONCODIGO, const QString &TIPO,
-                                                   const QString &FONCODIGODESC, const QString &VINCULADO)
+void TCargaCadastro::GravaFoncodigo(const QString &FONCODIGO, const QString &TIPO, const QString &FONCODIGODESC,
+                                    const QString &VINCULADO)
 {
     try {
         grava(QStringLiteral("FONCODIGO"), FONCODIGO, QStringLiteral("PK_FONCODIGO"), [&](TClientDataSet &c) {
@@ -320,8 +309,7 @@ void TCargaCadastro::GravaFonro(const QString &FONRO, const QString &DESCRICAO)
     }
 }
 
-void TCargaCadastro::GravaVincodigo(const QString &VINGRUPO, const QString &VINCODIGO,
-                                                   const QString &VINCODIGONOME)
+void TCargaCadastro::GravaVincodigo(const QString &VINGRUPO, const QString &VINCODIGO, const QString &VINCODIGONOME)
 {
     try {
         grava(QStringLiteral("VINGRUPO;VINCODIGO"), QVariantList{VINGRUPO, VINCODIGO}, QStringLiteral("PK_VINCODIGO"),
@@ -336,8 +324,8 @@ void TCargaCadastro::GravaVincodigo(const QString &VINGRUPO, const QString &VINC
 }
 
 void TCargaCadastro::GravaVingrupoVincodigo(const QString &VINGRUPO, const QString &VINGRUPONOME,
-                                                           const QString &VINCODIGONOME, const QString &VINCODIGO,
-                                                           const QString &DETALHAMENTO)
+                                            const QString &VINCODIGONOME, const QString &VINCODIGO,
+                                            const QString &DETALHAMENTO)
 {
     // The codes are numbers formatted again, and quoted, before they reach the texts.
     QString g;
@@ -429,8 +417,7 @@ void TCargaCadastro::escreve(const char *nome, const std::function<void()> &mais
         bool inteiro = false;
         try {
             inteiro = m_sessao.dspAux()->Aplica(cds()).ok();
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) { }
         if (!inteiro) {
             cds().cancelUpdates();
             reescreveLinhaALinha(tabela.toUpper(), linhas);

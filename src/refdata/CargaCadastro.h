@@ -24,7 +24,10 @@ class TCargaCadastro
 {
 public:
     // erros: the fill's error text (Erros of the fill), added to by each failure.
-    TCargaCadastro(TSessaoVerificacao &sessao, QString &erros) : m_sessao(sessao), m_erros(erros) {}
+    TCargaCadastro(TSessaoVerificacao &sessao, QString &erros)
+        : m_sessao(sessao)
+        , m_erros(erros)
+    { }
 
     // The message of any failure, as the user reads it.
     static QString mensagem(const std::exception &e);

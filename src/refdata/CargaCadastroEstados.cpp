@@ -100,9 +100,11 @@ void TCargaCadastro::blocoRR()
         return;
     const int y = ano();
     if (y >= 2023) {
-        const QString sentinela = y >= 2026 ? QStringLiteral("863") : y == 2025 ? QStringLiteral("762") : QStringLiteral("605");
-        if (falta(QStringLiteral("select fongrupo from fongrupo where fongrupo = ") + platform::db::quoteLiteral(sentinela)
-                  + QStringLiteral(" "))) {
+        const QString sentinela = y >= 2026   ? QStringLiteral("863")
+                                  : y == 2025 ? QStringLiteral("762")
+                                              : QStringLiteral("605");
+        if (falta(QStringLiteral("select fongrupo from fongrupo where fongrupo = ")
+                  + platform::db::quoteLiteral(sentinela) + QStringLiteral(" "))) {
             escreve("RR.2023.FONINDUSO");
             escreve("RR.2023.FONGRUPO");
         }
@@ -174,22 +176,24 @@ void TCargaCadastro::blocoPI()
     if (m_sessao.uf() != PI)
         return;
     const QString filtroR = daEntidade();
-    const QString apagaFongrupo = QStringLiteral("DELETE FROM FONGRUPO r WHERE ")
-        + semReferencia(QStringLiteral("FONGRUPO"),
-                        {QStringLiteral("PPA_ACOES"), QStringLiteral("DESCON"), QStringLiteral("RECORC"),
-                         QStringLiteral("DESORC")})
-        + filtroR;
+    const QString apagaFongrupo
+        = QStringLiteral("DELETE FROM FONGRUPO r WHERE ")
+          + semReferencia(QStringLiteral("FONGRUPO"), {QStringLiteral("PPA_ACOES"), QStringLiteral("DESCON"),
+                                                       QStringLiteral("RECORC"), QStringLiteral("DESORC")})
+          + filtroR;
     const QString apagaVincodigo = QStringLiteral("DELETE FROM VINCODIGO r WHERE ")
-        + parSemReferencia({QStringLiteral("EXTRA")}) + QStringLiteral(" AND r.PADRAO='S'") + filtroR;
+                                   + parSemReferencia({QStringLiteral("EXTRA")}) + QStringLiteral(" AND r.PADRAO='S'")
+                                   + filtroR;
     const QString apagaVincodigoTodos = QStringLiteral("DELETE FROM VINCODIGO r WHERE ")
-        + parSemReferencia({QStringLiteral("EXTRA"), QStringLiteral("DESCON"), QStringLiteral("RECORC"),
-                                   QStringLiteral("DESORC")})
-        + filtroR;
+                                        + parSemReferencia({QStringLiteral("EXTRA"), QStringLiteral("DESCON"),
+                                                            QStringLiteral("RECORC"), QStringLiteral("DESORC")})
+                                        + filtroR;
     const QString apagaVingrupo = QStringLiteral("DELETE FROM VINGRUPO r WHERE ")
-        + semReferencia(QStringLiteral("VINGRUPO"), {QStringLiteral("VINCODIGO")}) + filtroR;
+                                  + semReferencia(QStringLiteral("VINGRUPO"), {QStringLiteral("VINCODIGO")}) + filtroR;
 
     auto aviso = [&](int ano, TMsgDlgType tipo) {
-        mostra(QStringLiteral("TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES %1!")
+        mostra(QStringLiteral(
+                   "TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES %1!")
                    .arg(ano),
                tipo);
     };
@@ -197,7 +201,8 @@ void TCargaCadastro::blocoPI()
     try {
         const int y = ano();
         if (y == 2014) {
-            if (contaQ(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE PADRAO='S' ")) != 0)
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE PADRAO='S' "))
+                != 0)
                 return;
             executa(apagaFongrupo);
             executa(apagaVincodigo);
@@ -207,10 +212,12 @@ void TCargaCadastro::blocoPI()
             escreve("PI.2014.VINGRUPO");
             aviso(2014, mtInformation);
         } else if (y == 2018) {
-            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='960' ")) != 0)
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='960' "))
+                != 0)
                 return;
             executa(apagaFongrupo);
-            const int q540 = contaQ(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='540' "));
+            const int q540 = contaQ(
+                QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='540' "));
             try {
                 executa(q540 > 0 ? apagaVincodigoTodos : apagaVincodigo);
             } catch (const std::exception &) {
@@ -238,9 +245,11 @@ void TCargaCadastro::blocoPI()
         } else if (y == 2021) {
             if (falta(QStringLiteral("select * from foninduso where foninduso = 2")))
                 escreve("PI.2019.FONINDUSO");
-            bool faltaGrupos = falta(QStringLiteral("select * from fongrupo where fongrupo = '118' and FONGRUPODESC LIKE '%VAAT%' "));
+            bool faltaGrupos = falta(
+                QStringLiteral("select * from fongrupo where fongrupo = '118' and FONGRUPODESC LIKE '%VAAT%' "));
             if (!faltaGrupos)
-                faltaGrupos = falta(QStringLiteral("select * from fongrupo where fongrupo = '129' and FONGRUPODESC LIKE '%VAAT%' "));
+                faltaGrupos = falta(
+                    QStringLiteral("select * from fongrupo where fongrupo = '129' and FONGRUPODESC LIKE '%VAAT%' "));
             if (faltaGrupos)
                 escreve("PI.2021.FONGRUPO");
             if (falta(QStringLiteral("select * from vingrupo where vingrupo = '118' ")))
@@ -261,7 +270,9 @@ void TCargaCadastro::blocoPI()
                 escreve(y == 2022 ? "PI.2022.FONRO" : y <= 2024 ? "PI.2023.FONRO" : "PI.2024.FONRO");
         }
     } catch (const std::exception &e) {
-        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
-            + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
+        falhaDoBloco(
+            QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
+                + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"),
+            e);
     }
 }

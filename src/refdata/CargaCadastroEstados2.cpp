@@ -81,11 +81,13 @@ void TCargaCadastro::blocoSP()
             escreve(q7001 >= 1 ? "SP.2023.FUNDEB7001" : "SP.2023.FUNDEB701");
             escreve(y >= 2025 ? "SP.2025.EMENDAS" : "SP.2023.EMENDAS");
         } else if (y == 2021 || y == 2022) {
-            bool falte = falta(QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND VINCODIGO = '701' "
-                                              "AND VINCODIGONOME LIKE '%VAAF%' "));
+            bool falte
+                = falta(QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND VINCODIGO = '701' "
+                                       "AND VINCODIGONOME LIKE '%VAAF%' "));
             if (!falte)
-                falte = falta(QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND VINCODIGO = '000' "
-                                             "AND VINCODIGONOME LIKE '%PARL.IND%' "));
+                falte = falta(
+                    QStringLiteral("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND VINCODIGO = '000' "
+                                   "AND VINCODIGONOME LIKE '%PARL.IND%' "));
             if (!falte)
                 return;
             // Only the source groups the entity lacks; those it holds keep their values.
@@ -112,8 +114,9 @@ void TCargaCadastro::blocoSP()
         }
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE "
-                                  "APLICAÇÃO de acordo com o AUDESP ")
-            + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
+                                    "APLICAÇÃO de acordo com o AUDESP ")
+                         + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"),
+                     e);
     }
 }
 
@@ -127,15 +130,22 @@ void TCargaCadastro::blocoPA()
         QString contagem;
         if (y == 2018) {
             lista = "PA.2018.FONRO";
-            contagem = QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ") + filtro(QStringLiteral("where"));
+            contagem = QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ")
+                       + filtro(QStringLiteral("where"));
         } else if (y >= 2020) {
-            const char *sentinela = y == 2020 ? "99999999" : y == 2021 ? "29400002" : y == 2022 ? "28990000"
-                                  : y <= 2024 ? "16050000" : "15460000";
-            lista = y == 2020 ? "PA.2020.FONRO" : y == 2021 ? "PA.2021.FONRO" : y == 2022 ? "PA.2022.FONRO"
-                  : y <= 2024 ? "PA.2023.FONRO" : "PA.2025.FONRO";
+            const char *sentinela = y == 2020   ? "99999999"
+                                    : y == 2021 ? "29400002"
+                                    : y == 2022 ? "28990000"
+                                    : y <= 2024 ? "16050000"
+                                                : "15460000";
+            lista = y == 2020   ? "PA.2020.FONRO"
+                    : y == 2021 ? "PA.2021.FONRO"
+                    : y == 2022 ? "PA.2022.FONRO"
+                    : y <= 2024 ? "PA.2023.FONRO"
+                                : "PA.2025.FONRO";
             contagem = QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO = %1")
                            .arg(QLatin1String(sentinela))
-                + filtro(QStringLiteral("AND"));
+                       + filtro(QStringLiteral("AND"));
         }
         if (!lista)
             return;
@@ -152,7 +162,8 @@ void TCargaCadastro::blocoPA()
             mostra(QStringLiteral("TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO COM O ECONTAS!"), mtInformation);
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o "
-                                  "ECONTAS ! \r\rERRO:"), e);
+                                    "ECONTAS ! \r\rERRO:"),
+                     e);
     }
 }
 
@@ -165,7 +176,8 @@ void TCargaCadastro::blocoPE()
             return;
         platform::DataSet &q = *m_sessao.qrx();
         q.close();
-        q.setCommandText(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ") + filtro(QStringLiteral("where")));
+        q.setCommandText(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ")
+                         + filtro(QStringLiteral("where")));
         q.open();
         const int n = q.value(QStringLiteral("Q")).toInt();
         q.close();
@@ -173,7 +185,8 @@ void TCargaCadastro::blocoPE()
             escreve("PE.2021.FONRO");
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o "
-                                  "SAGRES ! \r\rERRO:"), e);
+                                    "SAGRES ! \r\rERRO:"),
+                     e);
     }
 }
 
@@ -207,12 +220,13 @@ void TCargaCadastro::blocoRS()
         if (!falta(QStringLiteral("SELECT FONCODIGO FROM FONCODIGO WHERE FONCODIGO = '1546' ")))
             return;
         // The source codes of the numbering beginning with 0 that no record names go.
-        executa(QStringLiteral("DELETE FROM FONCODIGO r WHERE SUBSTRING(r.FONCODIGO FROM 1 FOR 1) = '0' AND ")
-                + semReferencia(QStringLiteral("FONCODIGO"),
-                              {QStringLiteral("PPA_ACOES"), QStringLiteral("DESCON"), QStringLiteral("DESCON_DETALHE"),
-                               QStringLiteral("CADCONV_DETALHE"), QStringLiteral("DESDIS"), QStringLiteral("DESORC"),
-                               QStringLiteral("EXTRA"), QStringLiteral("RECDIS"), QStringLiteral("RECORC")})
-                + daEntidade());
+        executa(
+            QStringLiteral("DELETE FROM FONCODIGO r WHERE SUBSTRING(r.FONCODIGO FROM 1 FOR 1) = '0' AND ")
+            + semReferencia(QStringLiteral("FONCODIGO"),
+                            {QStringLiteral("PPA_ACOES"), QStringLiteral("DESCON"), QStringLiteral("DESCON_DETALHE"),
+                             QStringLiteral("CADCONV_DETALHE"), QStringLiteral("DESDIS"), QStringLiteral("DESORC"),
+                             QStringLiteral("EXTRA"), QStringLiteral("RECDIS"), QStringLiteral("RECORC")})
+            + daEntidade());
         escreve("RS.2025.FONCODIGO");
     }
 }
@@ -253,37 +267,43 @@ void TCargaCadastro::blocoMA()
     auto realinha = [&](const QString &coluna) {
         const QString mesmaConta = QStringLiteral("x.CONTA = d.CONTA AND x.DB IS NOT DISTINCT FROM d.DB");
         const QString f = filtro(QStringLiteral("d"), QStringLiteral("AND")).trimmed();
-        executa(QStringLiteral("UPDATE DESCON d SET d.%1 = (SELECT FIRST 1 x.%1 FROM DESCON_DETALHE x WHERE %2 "
-                               "ORDER BY x.PK_DESCON_DETALHE, x.RDB$DB_KEY) "
-                               "WHERE EXISTS (SELECT 1 FROM DESCON_DETALHE x WHERE %2) "
-                               "AND NOT EXISTS (SELECT 1 FROM DESCON_DETALHE x WHERE %2 AND x.%1 IS NOT DISTINCT FROM d.%1)")
+        executa(QStringLiteral(
+                    "UPDATE DESCON d SET d.%1 = (SELECT FIRST 1 x.%1 FROM DESCON_DETALHE x WHERE %2 "
+                    "ORDER BY x.PK_DESCON_DETALHE, x.RDB$DB_KEY) "
+                    "WHERE EXISTS (SELECT 1 FROM DESCON_DETALHE x WHERE %2) "
+                    "AND NOT EXISTS (SELECT 1 FROM DESCON_DETALHE x WHERE %2 AND x.%1 IS NOT DISTINCT FROM d.%1)")
                     .arg(coluna, mesmaConta)
                 + (f.isEmpty() ? QString() : QStringLiteral(" ") + f));
     };
     try {
         const int y = ano();
         if (y == 2018) {
-            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='90'")) != 0)
+            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='90'"))
+                != 0)
                 return;
             realinha(QStringLiteral("FONGRUPO"));
             realinha(QStringLiteral("FONCODIGO"));
             realinha(QStringLiteral("FONRO"));
-            const QStringList cinco = {QStringLiteral("PPA_ACOES"), QStringLiteral("EXTRA"), QStringLiteral("DESCON_DETALHE"),
-                                       QStringLiteral("RECORC"), QStringLiteral("DESORC")};
+            const QStringList cinco
+                = {QStringLiteral("PPA_ACOES"), QStringLiteral("EXTRA"), QStringLiteral("DESCON_DETALHE"),
+                   QStringLiteral("RECORC"), QStringLiteral("DESORC")};
             const QString r = daEntidade();
-            executa(QStringLiteral("DELETE FROM FONGRUPO r WHERE ") + semReferencia(QStringLiteral("FONGRUPO"), cinco) + r);
-            executa(QStringLiteral("DELETE FROM FONCODIGO r WHERE ") + semReferencia(QStringLiteral("FONCODIGO"), cinco) + r);
+            executa(QStringLiteral("DELETE FROM FONGRUPO r WHERE ") + semReferencia(QStringLiteral("FONGRUPO"), cinco)
+                    + r);
+            executa(QStringLiteral("DELETE FROM FONCODIGO r WHERE ") + semReferencia(QStringLiteral("FONCODIGO"), cinco)
+                    + r);
             executa(QStringLiteral("DELETE FROM FONRO r WHERE ")
-                    + semReferencia(QStringLiteral("FONRO"),
-                                  {QStringLiteral("DESCON_DETALHE"), QStringLiteral("RECORC"), QStringLiteral("DESORC")})
+                    + semReferencia(QStringLiteral("FONRO"), {QStringLiteral("DESCON_DETALHE"),
+                                                              QStringLiteral("RECORC"), QStringLiteral("DESORC")})
                     + r);
             renumeraGrupos(0, true);
             escreve("MA.2018.FONGRUPO");
             escreve("MA.2018.FONCODIGO");
             escreve("MA.2018.FONRO");
         } else if (y == 2019) {
-            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='35' AND "
-                                     "UPPER(FONCODIGODESC) LIKE '%CESSÃO ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL%'  "))
+            if (contaQ(
+                    QStringLiteral("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='35' AND "
+                                   "UPPER(FONCODIGODESC) LIKE '%CESSÃO ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL%'  "))
                 != 0)
                 return;
             escreve("MA.2018.FONGRUPO");
@@ -291,25 +311,27 @@ void TCargaCadastro::blocoMA()
             escreve("MA.2019.FONRO");
         } else if (y == 2020) {
             if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=135000000 AND "
-                                     "UPPER(DESCRICAO) = 'CESSÃO ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL'  AND "
-                                     "(EXISTS(SELECT 1 FROM FONCODIGO WHERE FONCODIGO = '35'")
-                      + filtro(QStringLiteral("AND")) + QStringLiteral("))"))
+                                      "UPPER(DESCRICAO) = 'CESSÃO ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL'  AND "
+                                      "(EXISTS(SELECT 1 FROM FONCODIGO WHERE FONCODIGO = '35'")
+                       + filtro(QStringLiteral("AND")) + QStringLiteral("))"))
                 != 0)
                 return;
             escreve("MA.2020.FONGRUPO");
             escreve("MA.2020.FONCODIGO");
             escreve("MA.2020.FONRO");
         } else if (y == 2021) {
-            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=1118 AND "
-                                     "UPPER(DESCRICAO) = 'TRANSFERÊNCIAS DO FUNDEB 70% – COMPLEMENTAÇÃO DA UNIÃO - VAAT'  "))
+            if (contaQ(QStringLiteral(
+                    "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=1118 AND "
+                    "UPPER(DESCRICAO) = 'TRANSFERÊNCIAS DO FUNDEB 70% – COMPLEMENTAÇÃO DA UNIÃO - VAAT'  "))
                 != 0)
                 return;
             escreve("MA.2020.FONGRUPO");
             escreve("MA.2020.FONCODIGO");
             escreve("MA.2021.FONRO");
         } else if (y == 2022) {
-            if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='717' AND "
-                                     "UPPER(FONGRUPODESC) like '%FINANCEIRA%' "))
+            if (contaQ(
+                    QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='717' AND "
+                                   "UPPER(FONGRUPODESC) like '%FINANCEIRA%' "))
                 != 0)
                 return;
             escreve("MA.2022.FONINDUSO");
@@ -318,7 +340,7 @@ void TCargaCadastro::blocoMA()
             const int t = core::lerInteiro(m_sessao.mexer().trimmed());
             const char *sentinela = y == 2023 ? "605" : t >= 2026 ? "863" : t == 2025 ? "762" : "721";
             if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='%1' ")
-                          .arg(QLatin1String(sentinela)))
+                           .arg(QLatin1String(sentinela)))
                 != 0)
                 return;
             escreve("MA.2022.FONINDUSO");
@@ -326,7 +348,8 @@ void TCargaCadastro::blocoMA()
         }
     } catch (const std::exception &e) {
         falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com a "
-                                  "tabela do TCE-MA em conformidade com PORTARIA Nº 1107, DE 05 DE SETEMBRO DE 2018!"
-                                  "\r\rERRO:"), e);
+                                    "tabela do TCE-MA em conformidade com PORTARIA Nº 1107, DE 05 DE SETEMBRO DE 2018!"
+                                    "\r\rERRO:"),
+                     e);
     }
 }

@@ -13,8 +13,7 @@ namespace {
 const QString TO = QStringLiteral("TO"), SE = QStringLiteral("SE");
 } // namespace
 
-void TCargaCadastro::escreveLote(const QString &select, const QString &indice,
-                                               const std::function<void()> &linhas)
+void TCargaCadastro::escreveLote(const QString &select, const QString &indice, const std::function<void()> &linhas)
 {
     struct Fecha
     {
@@ -34,8 +33,7 @@ void TCargaCadastro::escreveLote(const QString &select, const QString &indice,
     bool inteiro = false;
     try {
         inteiro = m_sessao.dspAux()->Aplica(cds()).ok();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     if (!inteiro) {
         cds().cancelUpdates();
         reescreveLinhaALinha(cds().updateTableName(), linhas);
@@ -53,7 +51,8 @@ void TCargaCadastro::blocoTO()
         if (y < 2022)
             return;
         const bool de2022 = y == 2022;
-        if (falta(QStringLiteral("select * from foninduso where foninduso = 9 and descricao = 'Recursos Condicionados' ")))
+        if (falta(QStringLiteral(
+                "select * from foninduso where foninduso = 9 and descricao = 'Recursos Condicionados' ")))
             escreve("TO.FONINDUSO");
         bool grupos;
         if (y >= 2025) {
@@ -82,8 +81,10 @@ void TCargaCadastro::blocoTO()
         if (falta(QStringLiteral("select * from fonro where fonro = 0")))
             escreve("TO.FONRO");
     } catch (const std::exception &e) {
-        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP ")
-            + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
+        falhaDoBloco(
+            QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP ")
+                + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"),
+            e);
     }
 }
 
@@ -108,8 +109,8 @@ void TCargaCadastro::blocoSE()
             const char *digito;
             QString rotulo;
         };
-        QList<Prefixo> prefixos = {{"1", QStringLiteral("Exercício Corrente - ")},
-                                   {"2", QStringLiteral("Exercícios Anteriores - ")}};
+        QList<Prefixo> prefixos
+            = {{"1", QStringLiteral("Exercício Corrente - ")}, {"2", QStringLiteral("Exercícios Anteriores - ")}};
         if (condicionados)
             prefixos.append({"9", QStringLiteral("Recursos Condicionados - ")});
         escreveLote(select, QStringLiteral("FONRO"), [&] {
@@ -133,8 +134,10 @@ void TCargaCadastro::blocoSE()
             escreveSE("SE.2020.FONRO", false, QStringLiteral("select * from fonro"));
         }
     } catch (const std::exception &e) {
-        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
-            + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"), e);
+        falhaDoBloco(
+            QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ")
+                + m_sessao.mexer() + QStringLiteral("! \r\rERRO:"),
+            e);
     }
 }
 
@@ -146,8 +149,7 @@ const QString MG = QStringLiteral("MG"), RO = QStringLiteral("RO");
 
 // The entity's rows of the registry whose code no record of the entity names in the
 // tables (NOT EXISTS: a NULL among the referring values does not keep every row).
-QString apagaSemUso(const TCargaCadastro &c, const QString &tabela, const QString &coluna,
-                    const QStringList &tabelas)
+QString apagaSemUso(const TCargaCadastro &c, const QString &tabela, const QString &coluna, const QStringList &tabelas)
 {
     return QStringLiteral("DELETE FROM %1 r WHERE ").arg(tabela) + c.semReferencia(coluna, tabelas) + c.daEntidade();
 }
@@ -156,7 +158,7 @@ QString apagaSemUso(const TCargaCadastro &c, const QString &tabela, const QStrin
 QString apagaParesSemUso(const TCargaCadastro &c, const QStringList &tabelas, bool soPadrao)
 {
     return QStringLiteral("DELETE FROM VINCODIGO r WHERE ") + c.parSemReferencia(tabelas)
-        + (soPadrao ? QStringLiteral(" AND r.PADRAO='S'") : QString()) + c.daEntidade();
+           + (soPadrao ? QStringLiteral(" AND r.PADRAO='S'") : QString()) + c.daEntidade();
 }
 
 // Use indicators, groups and codes (sets A and B: B also looks into CADCONV_DETALHE).
@@ -197,10 +199,11 @@ void TCargaCadastro::blocoMG()
         if (y <= 2022) {
             if (y <= 2019)
                 escreve("MG.060.VINGRUPO");
-            const char *sentinela = y <= 2019 ? "SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='23' "
-                : y == 2020                   ? "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='062' "
-                : y == 2021                   ? "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='030' "
-                                              : "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='034' ";
+            const char *sentinela
+                = y <= 2019   ? "SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='23' "
+                  : y == 2020 ? "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='062' "
+                  : y == 2021 ? "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='030' "
+                              : "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='034' ";
             if (contaQ(QString::fromLatin1(sentinela)) != 0)
                 return;
             for (const QString &sql : apagaPartes(*this, false))
@@ -212,8 +215,10 @@ void TCargaCadastro::blocoMG()
             escreve("MG.ATE2022.FONGRUPO");
             escreve("MG.ATE2022.FONCODIGO");
             try {
-                const bool com088 =
-                    contaQ(QStringLiteral("SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='088' ")) >= 1;
+                const bool com088
+                    = contaQ(QStringLiteral(
+                          "SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='088' "))
+                      >= 1;
                 executa(com088 ? apagaParesSemUso(*this,
                                                   {QStringLiteral("EXTRA"), QStringLiteral("DESCON"),
                                                    QStringLiteral("RECORC"), QStringLiteral("DESORC")},
@@ -222,8 +227,12 @@ void TCargaCadastro::blocoMG()
             } catch (const std::exception &) {
                 // A code still named elsewhere stays; the block goes on.
             }
-            executa(apagaSemUso(*this, QStringLiteral("VINGRUPO"), QStringLiteral("VINGRUPO"), {QStringLiteral("VINCODIGO")}));
-            escreve(y <= 2019 ? "MG.2019.VINGRUPO" : y == 2020 ? "MG.2020.VINGRUPO" : y == 2021 ? "MG.2021.VINGRUPO" : "MG.2022.VINGRUPO");
+            executa(apagaSemUso(*this, QStringLiteral("VINGRUPO"), QStringLiteral("VINGRUPO"),
+                                {QStringLiteral("VINCODIGO")}));
+            escreve(y <= 2019   ? "MG.2019.VINGRUPO"
+                    : y == 2020 ? "MG.2020.VINGRUPO"
+                    : y == 2021 ? "MG.2021.VINGRUPO"
+                                : "MG.2022.VINGRUPO");
             // The clean-up above took group 060 of 2019 and earlier with the other unused
             // standard codes; it is the block's own row, written again.
             if (y <= 2019)
@@ -249,8 +258,10 @@ void TCargaCadastro::blocoMG()
                                    QStringLiteral("999"), QString());
         }
     } catch (const std::exception &e) {
-        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de "
-                                  "acordo com o SICOM! \r\rERRO:"), e);
+        falhaDoBloco(
+            QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de "
+                           "acordo com o SICOM! \r\rERRO:"),
+            e);
     }
 }
 
@@ -266,8 +277,8 @@ void TCargaCadastro::blocoRO()
             return;
         const QString usados = y >= 2023 ? QStringLiteral("DESCON_DETALHE,CADCONV_DETALHE,RECDIS,DESDIS,RECORC,DESORC")
                                          : QStringLiteral("DESCON_DETALHE,RECORC,DESORC,CADCONV_DETALHE");
-        const QString apagaFonro = apagaSemUso(*this, QStringLiteral("FONRO"), QStringLiteral("FONRO"),
-                                               usados.split(QLatin1Char(',')));
+        const QString apagaFonro
+            = apagaSemUso(*this, QStringLiteral("FONRO"), QStringLiteral("FONRO"), usados.split(QLatin1Char(',')));
         // Each sentinel is a code of the band's own list, so a written list is not
         // deleted and written again on the next call.
         const char *contado = y >= 2025 ? "546" : y == 2024 ? "721" : y == 2023 ? "605" : "604";
@@ -297,8 +308,10 @@ void TCargaCadastro::blocoRO()
             }
         }
     } catch (const std::exception &e) {
-        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de "
-                                  "acordo com o SIGAP! \r\rERRO:"), e);
+        falhaDoBloco(
+            QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de "
+                           "acordo com o SIGAP! \r\rERRO:"),
+            e);
     }
 }
 
@@ -350,17 +363,26 @@ void TCargaCadastro::blocoMT()
         }
         const char *banda = nullptr;
         if (y == 2019) {
-            if (linhasQ(QStringLiteral("SELECT * FROM FONRO WHERE FONRO = '021000' AND UPPER(DESCRICAO) = 'ATENÇÃO ESPECIALIZADA'")) == 0)
+            if (linhasQ(QStringLiteral(
+                    "SELECT * FROM FONRO WHERE FONRO = '021000' AND UPPER(DESCRICAO) = 'ATENÇÃO ESPECIALIZADA'"))
+                == 0)
                 banda = "2019";
         } else if (y == 2020) {
-            if (linhasQ(QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '37'  AND UPPER(FONCODIGODESC) = "
-                                       "'TRANSFERÊNCIAS DA UNIÃO REFERENTE À CESSÃO ONEROSA - PRÉ-SAL - LEI N. 13.885/2019'"))
+            if (linhasQ(QStringLiteral(
+                    "SELECT * FROM FONCODIGO WHERE FONCODIGO = '37'  AND UPPER(FONCODIGODESC) = "
+                    "'TRANSFERÊNCIAS DA UNIÃO REFERENTE À CESSÃO ONEROSA - PRÉ-SAL - LEI N. 13.885/2019'"))
                 == 0)
                 banda = "2020";
         } else if (y == 2023) {
-            bool falta = linhasQ(QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '502'  AND UPPER(FONCODIGODESC) LIKE 'RECURSOS N%'")) == 0;
+            bool falta
+                = linhasQ(QStringLiteral(
+                      "SELECT * FROM FONCODIGO WHERE FONCODIGO = '502'  AND UPPER(FONCODIGODESC) LIKE 'RECURSOS N%'"))
+                  == 0;
             if (!falta)
-                falta = linhasQ(QStringLiteral("SELECT * FROM FONCODIGO WHERE FONCODIGO = '501'  AND UPPER(FONCODIGODESC) LIKE 'OUTROS RECURSOS N%'")) == 0;
+                falta
+                    = linhasQ(QStringLiteral(
+                          "SELECT * FROM FONCODIGO WHERE FONCODIGO = '501'  AND UPPER(FONCODIGODESC) LIKE 'OUTROS RECURSOS N%'"))
+                      == 0;
             if (falta)
                 banda = "2023";
         } else if (y >= 2024) {
@@ -383,8 +405,10 @@ void TCargaCadastro::blocoMT()
             escreve(b == QLatin1String("2023") ? "MT.2023.FONRO" : "MT.2024.FONRO");
         }
     } catch (const std::exception &e) {
-        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização das tabelas de FONTE E DESTINAÇÃO DE RECURSOS conforme a "
-                                  "tabela do APLIC.\rErro: "), e);
+        falhaDoBloco(QStringLiteral(
+                         "Ocorreram problemas na atualização das tabelas de FONTE E DESTINAÇÃO DE RECURSOS conforme a "
+                         "tabela do APLIC.\rErro: "),
+                     e);
     }
 }
 
@@ -402,7 +426,8 @@ void TCargaCadastro::blocoMS()
         if (y >= 2023) {
             fecha();
             const char *grupo = y == 2023 ? "605" : y == 2024 ? "720" : y == 2025 ? "546" : "545";
-            if (falta(QStringLiteral("SELECT fongrupo FROM fonGrupo WHERE fonGrupo = '%1'").arg(QLatin1String(grupo)))) {
+            if (falta(
+                    QStringLiteral("SELECT fongrupo FROM fonGrupo WHERE fonGrupo = '%1'").arg(QLatin1String(grupo)))) {
                 escreve("MS.2023.FONINDUSO");
                 escreve("MS.2023.FONGRUPO");
             }
@@ -416,37 +441,44 @@ void TCargaCadastro::blocoMS()
             if (linhasQ(QStringLiteral("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)")) == 0)
                 escreve("MS.2019.FONGRUPO");
             if (y == 2022
-                && linhasQ(QStringLiteral("SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '59') and upper(FONCODIGODESC) LIKE '%AGS%' ")) == 0)
+                && linhasQ(QStringLiteral(
+                       "SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '59') and upper(FONCODIGODESC) LIKE '%AGS%' "))
+                       == 0)
                 escreve("MS.2022.FONCODIGO");
-            if (linhasQ(QStringLiteral("SELECT 1 FROM FONCODIGO WHERE  FONCODIGO = '54' AND  UPPER(FONCODIGODESC) = "
-                                       "'TRANSFERÊNCIAS FUNDO A FUNDO DE RECURSOS DO SUS PROVENIENTES DOS GOVERNOS MUNICIPAIS'"))
+            if (linhasQ(QStringLiteral(
+                    "SELECT 1 FROM FONCODIGO WHERE  FONCODIGO = '54' AND  UPPER(FONCODIGODESC) = "
+                    "'TRANSFERÊNCIAS FUNDO A FUNDO DE RECURSOS DO SUS PROVENIENTES DOS GOVERNOS MUNICIPAIS'"))
                 == 0)
                 escreve("MS.2019.FONCODIGO");
-            if (y == 2020 && linhasQ(QStringLiteral("SELECT 1 FROM FONCODIGO WHERE FONCODIGO IN ('07', '65', '68')")) < 3)
+            if (y == 2020
+                && linhasQ(QStringLiteral("SELECT 1 FROM FONCODIGO WHERE FONCODIGO IN ('07', '65', '68')")) < 3)
                 escreve("MS.2020.FONCODIGO");
             if (y == 2021
                 && linhasQ(QStringLiteral("SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '18') AND (FONCODIGODESC = "
                                           "'Transferências do FUNDEB - Impostos 70%') "))
-                    == 0)
+                       == 0)
                 escreve("MS.2021.FONCODIGO");
             if ((y == 2019 || y == 2020)
                 && linhasQ(QStringLiteral("SELECT 1 FROM VINGRUPO WHERE VINGRUPO IN ('038', '075', '076') ")) < 3)
                 escreve("MS.2019.VINGRUPO");
             if (y == 2020
-                && linhasQ(QStringLiteral("SELECT 1 FROM VINGRUPO WHERE  VINGRUPO IN ('083', '084', '085', '086', '087', '111', "
-                                          "'121', '211', '212', '310', '311', '312', '331', '332', '333', '334', '335', "
-                                          "'336', '337', '338', '339') "))
-                    < 21)
+                && linhasQ(QStringLiteral(
+                       "SELECT 1 FROM VINGRUPO WHERE  VINGRUPO IN ('083', '084', '085', '086', '087', '111', "
+                       "'121', '211', '212', '310', '311', '312', '331', '332', '333', '334', '335', "
+                       "'336', '337', '338', '339') "))
+                       < 21)
                 escreve("MS.2020.VINGRUPO");
             if ((y == 2021 || y == 2022)
                 && linhasQ(QStringLiteral("SELECT 1 FROM VINGRUPO WHERE (VINGRUPO = '036') AND (VINGRUPONOME = "
                                           "'Remuneração de Depósit Banc - FUNDEB 70%') "))
-                    == 0)
+                       == 0)
                 escreve("MS.2021.VINGRUPO");
         }
     } catch (const std::exception &e) {
-        falhaDoBloco(QStringLiteral("Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO DE RECURSOS de acordo "
-                                  "com a tabela disponibilizada pelo SICOM.\rErro: "), e);
+        falhaDoBloco(
+            QStringLiteral("Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO DE RECURSOS de acordo "
+                           "com a tabela disponibilizada pelo SICOM.\rErro: "),
+            e);
     }
 }
 

@@ -94,8 +94,9 @@ void TCargaCadastro::fonteSTN(bool fecha)
         m_sessao.qAux()->close();
         const int y = ano();
         if (y >= 2019) {
-            const QString curtos = QStringLiteral("select * from fonte_stn where substring(fonte_stn from 10 for 1) = ''")
-                + filtro(QStringLiteral("AND"));
+            const QString curtos
+                = QStringLiteral("select * from fonte_stn where substring(fonte_stn from 10 for 1) = ''")
+                  + filtro(QStringLiteral("AND"));
             bool escreve = false;
             if (y <= 2021) {
                 if (abreQ(curtos))
@@ -113,14 +114,17 @@ void TCargaCadastro::fonteSTN(bool fecha)
                                           : y == 2024 ? QStringLiteral("9.720")
                                           : y == 2025 ? QStringLiteral("9.762")
                                                       : QStringLiteral("9.863");
-                escreve = !abreQ(QStringLiteral("SELECT FONTE_STN FROM FONTE_STN WHERE FONTE_STN = '%1' ").arg(sentinela)
-                                 + filtro(QStringLiteral("AND")));
+                escreve
+                    = !abreQ(QStringLiteral("SELECT FONTE_STN FROM FONTE_STN WHERE FONTE_STN = '%1' ").arg(sentinela)
+                             + filtro(QStringLiteral("AND")));
             }
             if (escreve) {
                 if (y <= 2021) {
                     if (abreQ(curtos))
-                        executa(QStringLiteral("UPDATE FONTE_STN SET FONTE_STN = FONTE_STN||'.0000' where substring(fonte_stn from 10 for 1) = ''")
-                                + filtro(QStringLiteral("AND")));
+                        executa(
+                            QStringLiteral(
+                                "UPDATE FONTE_STN SET FONTE_STN = FONTE_STN||'.0000' where substring(fonte_stn from 10 for 1) = ''")
+                            + filtro(QStringLiteral("AND")));
                     if (y == 2019)
                         executa(QStringLiteral("DELETE FROM FONTE_STN WHERE FONTE_STN = '1.941.0000'")
                                 + filtro(QStringLiteral("AND")));
@@ -129,17 +133,19 @@ void TCargaCadastro::fonteSTN(bool fecha)
                     const QString fx = filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
                     const QString ex = fx.isEmpty() ? QString() : QStringLiteral(" ") + fx;
                     QStringList condicoes;
-                    for (const char *t : {"PPA_ACOES", "DESCON_DETALHE", "DESDIS", "DESORC", "RECDIS", "RECORC", "EXTRA",
-                                          "CADCONV_DETALHE", "DESPES"})
+                    for (const char *t : {"PPA_ACOES", "DESCON_DETALHE", "DESDIS", "DESORC", "RECDIS", "RECORC",
+                                          "EXTRA", "CADCONV_DETALHE", "DESPES"})
                         condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.FONTE_STN = r.FONTE_STN%2)")
                                          .arg(QLatin1String(t), ex);
                     if (y >= 2024)
                         for (const char *t : {"PLA_PPAACOESDET", "EP_DOTACAO", "PLA_PPARECEITA"})
-                            condicoes << QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 x WHERE x.FK_FONTE_STN = r.PK_FONTE_STN)")
+                            condicoes << QStringLiteral(
+                                             "NOT EXISTS (SELECT 1 FROM %1 x WHERE x.FK_FONTE_STN = r.PK_FONTE_STN)")
                                              .arg(QLatin1String(t));
                     const QString fr = filtro(QStringLiteral("r"), QStringLiteral("AND")).trimmed();
                     const QString limpa = QStringLiteral("DELETE FROM FONTE_STN r WHERE ")
-                        + condicoes.join(QStringLiteral(" AND ")) + (fr.isEmpty() ? QString() : QStringLiteral(" ") + fr);
+                                          + condicoes.join(QStringLiteral(" AND "))
+                                          + (fr.isEmpty() ? QString() : QStringLiteral(" ") + fr);
                     if (y == 2023) {
                         executa(limpa);
                     } else {
@@ -226,7 +232,6 @@ void TCargaCadastro::GravaFonteSTN(const QString &FONTE_STN, const QString &NOME
         registra(QStringLiteral("Erro :") + mensagem(e));
         try {
             q.cancel();
-        } catch (...) {
-        }
+        } catch (...) { }
     }
 }

@@ -17,10 +17,10 @@ bool TCodigosAplicacao::VALIDA_VINGRUPO(const QString &VINGRUPO) const
 }
 
 bool TCodigosAplicacao::VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO,
-                                             bool INVALIDAVINCODIGOZERO) const
+                                         bool INVALIDAVINCODIGOZERO) const
 {
-    const bool sp = m_sessao.uf() == QLatin1String("SP"), es = m_sessao.uf() == QLatin1String("ES"), rn = m_sessao.uf() == QLatin1String("RN"),
-               rr = m_sessao.uf() == QLatin1String("RR");
+    const bool sp = m_sessao.uf() == QLatin1String("SP"), es = m_sessao.uf() == QLatin1String("ES"),
+               rn = m_sessao.uf() == QLatin1String("RN"), rr = m_sessao.uf() == QLatin1String("RR");
     if (!sp && !es && !rn && !rr)
         return true;
     if (VINGRUPO.trimmed().isEmpty() || VINCODIGO.trimmed().isEmpty())
@@ -61,7 +61,8 @@ bool TCodigosAplicacao::VALIDA_APLICACAO(const QString &VINGRUPO, const QString 
         const qint64 codigo = refdata::converte(VINCODIGO);
         if (codigo == 0)
             return !refdata::lista("ES_ZERO_RECUSADO")->contem(grupo);
-        const refdata::LinhaMapa *l = refdata::linhaMapa(*refdata::faixa(*refdata::mapa("APLICACAO_ES"), int(ano)), grupo);
+        const refdata::LinhaMapa *l
+            = refdata::linhaMapa(*refdata::faixa(*refdata::mapa("APLICACAO_ES"), int(ano)), grupo);
         return !l || l->aceitos.contem(codigo);
     }
     if (rn) {

@@ -9,9 +9,9 @@ class TCodigosAplicacao
 {
 public:
     TCodigosAplicacao(const TSessaoVerificacao &sessao, const TRegrasFonte &regras)
-        : m_sessao(sessao), m_regras(regras)
-    {
-    }
+        : m_sessao(sessao)
+        , m_regras(regras)
+    { }
 
     // A group or code that a rule compares by value and that is not a number (blanks
     // alone, where the rule does not trim) raises core::EConvertError.

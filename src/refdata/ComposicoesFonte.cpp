@@ -32,7 +32,7 @@ void TComposicoesFonte::CompletaZeros(QString &texto, int largura)
 }
 
 bool TComposicoesFonte::Composicao_valida(QString &Foniduso, QString &FONGRUPO, QString &Foncodigo,
-                                              QString &FONRO) const
+                                          QString &FONRO) const
 {
     if (m_sessao.uf() != QLatin1String("MA"))
         return true;
@@ -48,8 +48,8 @@ bool TComposicoesFonte::Composicao_valida(QString &Foniduso, QString &FONGRUPO, 
     CompletaZeros(FONGRUPO, 1);
     CompletaZeros(Foncodigo, 2);
     CompletaZeros(FONRO, largura);
-    const QString composicao = Foniduso + QLatin1Char('.') + FONGRUPO + QLatin1Char('.') + Foncodigo
-                               + QLatin1Char('.') + FONRO;
+    const QString composicao
+        = Foniduso + QLatin1Char('.') + FONGRUPO + QLatin1Char('.') + Foncodigo + QLatin1Char('.') + FONRO;
     const auto lista = Composicoes(m_sessao.uf());
     return lista && lista->contains(composicao);
 }

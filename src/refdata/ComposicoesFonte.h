@@ -11,7 +11,9 @@ class TSessaoVerificacao;
 class TComposicoesFonte
 {
 public:
-    explicit TComposicoesFonte(const TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TComposicoesFonte(const TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     // The valid compositions of the exercise for the state given; none for another state
     // or before 2018. A non-numeric exercise raises core::EConvertError (for "MA").

@@ -17,13 +17,15 @@ QString TCoordenadasMunicipio::intervalo(const QString &codigo, bool latitude)
         return {};
     const bool mg = m_sessao.uf() == QLatin1String("MG");
     const QString nome = latitude ? QStringLiteral("LATITUDE") : QStringLiteral("LONGITUDE");
-    const QString colunas =
-        mg ? QStringLiteral(" (A.%1_MAXIMA * -1) AS %1_MINIMA, (A.%1_MINIMA * -1) AS %1_MAXIMA ").arg(nome)
-           : QStringLiteral(" A.%1_MINIMA, A.%1_MAXIMA ").arg(nome);
+    const QString colunas
+        = mg ? QStringLiteral(" (A.%1_MAXIMA * -1) AS %1_MINIMA, (A.%1_MINIMA * -1) AS %1_MAXIMA ").arg(nome)
+             : QStringLiteral(" A.%1_MINIMA, A.%1_MAXIMA ").arg(nome);
     QString resultado;
     try {
-        platform::db::Query q(m_sessao.conectada(), QStringLiteral("SELECT ") + colunas
-                                               + QStringLiteral(" FROM TABMUNICIPIO A WHERE A.CODIGO = CAST(:CODIGO AS VARCHAR(255))"));
+        platform::db::Query q(
+            m_sessao.conectada(),
+            QStringLiteral("SELECT ") + colunas
+                + QStringLiteral(" FROM TABMUNICIPIO A WHERE A.CODIGO = CAST(:CODIGO AS VARCHAR(255))"));
         q.setParam(QStringLiteral("CODIGO"), codigo.trimmed());
         q.exec();
         if (q.next())
@@ -34,8 +36,8 @@ QString TCoordenadasMunicipio::intervalo(const QString &codigo, bool latitude)
         resultado.clear();
         m_sessao.fechaConexoes();
         m_sessao.mensagemErro((latitude ? QStringLiteral("Erro ao buscar intervalo de latitude! ")
-                               : QStringLiteral("Erro ao buscar intervalo de longitude! "))
-                     + QLatin1Char('\r') + refdata::textoErro(e));
+                                        : QStringLiteral("Erro ao buscar intervalo de longitude! "))
+                              + QLatin1Char('\r') + refdata::textoErro(e));
         return resultado;
     }
     m_sessao.fechaConexoes();
@@ -63,17 +65,18 @@ bool TCoordenadasMunicipio::coordenadaPermitida(const QString &codigo, const QSt
     bool consultou = false;
     try {
         bool ok = false;
-        platform::Decimal numero =
-            platform::Decimal::fromString(QString(valor.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+        platform::Decimal numero
+            = platform::Decimal::fromString(QString(valor.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
         if (!ok)
             throw core::EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(valor.trimmed()));
         if (m_sessao.uf() == QLatin1String("MG"))
             numero = -numero;
         consultou = true;
-        platform::db::Query q(m_sessao.conectada(),
-                              QStringLiteral("SELECT FIRST 1 A.CODIGO FROM TABMUNICIPIO A WHERE A.CODIGO = CAST(:CODIGO AS VARCHAR(255))"
-                                             " AND CAST(:COORDENADA AS NUMERIC(18,8)) BETWEEN A.%1_MINIMA AND A.%1_MAXIMA")
-                                  .arg(nome));
+        platform::db::Query q(
+            m_sessao.conectada(),
+            QStringLiteral("SELECT FIRST 1 A.CODIGO FROM TABMUNICIPIO A WHERE A.CODIGO = CAST(:CODIGO AS VARCHAR(255))"
+                           " AND CAST(:COORDENADA AS NUMERIC(18,8)) BETWEEN A.%1_MINIMA AND A.%1_MAXIMA")
+                .arg(nome));
         q.setParam(QStringLiteral("CODIGO"), codigo.trimmed());
         q.setParam(QStringLiteral("COORDENADA"), QVariant::fromValue(numero));
         q.exec();
@@ -82,9 +85,10 @@ bool TCoordenadasMunicipio::coordenadaPermitida(const QString &codigo, const QSt
     } catch (const std::exception &e) {
         if (consultou)
             m_sessao.fechaConexoes();
-        m_sessao.mensagemErro((latitude ? QStringLiteral("Erro ao verificar se a latitude está dentro do intervalo permitido! ")
-                               : QStringLiteral("Erro ao verificar se a longitude esta dentro do intervalo permitido! "))
-                     + QLatin1Char('\r') + refdata::textoErro(e));
+        m_sessao.mensagemErro(
+            (latitude ? QStringLiteral("Erro ao verificar se a latitude está dentro do intervalo permitido! ")
+                      : QStringLiteral("Erro ao verificar se a longitude esta dentro do intervalo permitido! "))
+            + QLatin1Char('\r') + refdata::textoErro(e));
         return false;
     }
     m_sessao.fechaConexoes();

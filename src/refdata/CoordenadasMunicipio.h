@@ -8,7 +8,9 @@ class TSessaoVerificacao;
 class TCoordenadasMunicipio
 {
 public:
-    explicit TCoordenadasMunicipio(TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TCoordenadasMunicipio(TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     QString GetIntervaloLatitude(const QString &CodCidade_IBGE);
     QString GetIntervaloLongitude(const QString &CodCidade_IBGE);

@@ -22,8 +22,8 @@ QString TCorrecaoEmpenhosExtras::CaminhoBancoAnterior() const
     if (!m_sessao.contexto())
         return {};
     const int ano = core::lerInteiro(m_sessao.mexer());
-    return RetornaCaminho(*m_sessao.contexto(), QStringLiteral("BA")) + QStringLiteral("ZOLV") + QString::number(ano - 1)
-           + QStringLiteral(".FDB");
+    return RetornaCaminho(*m_sessao.contexto(), QStringLiteral("BA")) + QStringLiteral("ZOLV")
+           + QString::number(ano - 1) + QStringLiteral(".FDB");
 }
 
 bool TCorrecaoEmpenhosExtras::ConectaBancoAnterior(const QString &caminho)
@@ -35,13 +35,13 @@ bool TCorrecaoEmpenhosExtras::ConectaBancoAnterior(const QString &caminho)
         m_sessao.conexaoAnt().setParams(p);
         m_sessao.conexaoAnt().open();
         m_sessao.conexaoAnt().executeImmediate(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', ")
-                                      + platform::db::quoteLiteral(QString::number(m_sessao.db())) + QStringLiteral(");"));
+                                               + platform::db::quoteLiteral(QString::number(m_sessao.db()))
+                                               + QStringLiteral(");"));
         return true;
     } catch (...) {
         try {
             m_sessao.conexaoAnt().close();
-        } catch (...) {
-        }
+        } catch (...) { }
         return false;
     }
 }
@@ -69,7 +69,7 @@ void TCorrecaoEmpenhosExtras::CorrigeEmpenhosExtras(QStringList &relatorio)
     // The database found must hold the previous exercise before anything is rewritten.
     try {
         platform::db::Query q(m_sessao.conexaoAnt(), QStringLiteral("select first 1 mexer from cadcli ")
-                                                + m_sessao.filtroDB(QString(), QStringLiteral("WHERE")));
+                                                         + m_sessao.filtroDB(QString(), QStringLiteral("WHERE")));
         q.exec();
         const QString anterior = q.next() ? q.asString(0).trimmed() : QString();
         q.close();
@@ -83,8 +83,7 @@ void TCorrecaoEmpenhosExtras::CorrigeEmpenhosExtras(QStringList &relatorio)
     } catch (...) {
         try {
             m_sessao.conexaoAnt().close();
-        } catch (...) {
-        }
+        } catch (...) { }
         return;
     }
 
@@ -100,20 +99,18 @@ void TCorrecaoEmpenhosExtras::CorrigeEmpenhosExtras(QStringList &relatorio)
                 transacao->rollback();
             transacao.reset();
             m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = NULL "
-                                                        "where corr_extra IS NOT NULL ")
-                                         + filtroCadcli);
-        } catch (...) {
-        }
+                                                                 "where corr_extra IS NOT NULL ")
+                                                  + filtroCadcli);
+        } catch (...) { }
         try {
             m_sessao.conexaoAnt().close();
-        } catch (...) {
-        }
+        } catch (...) { }
         relatorio << QStringLiteral("*** ERRO ao efetuar a conferência dos empenhos extras ***");
     };
     try {
         m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = 'V' "
-                                                    "where coalesce(corr_extra,'')<>'V' ")
-                                     + filtroCadcli);
+                                                             "where coalesce(corr_extra,'')<>'V' ")
+                                              + filtroCadcli);
         transacao = std::make_unique<platform::db::Transaction>(m_sessao.conectada());
         bool alterou = false;
 
@@ -145,8 +142,9 @@ void TCorrecaoEmpenhosExtras::CorrigeEmpenhosExtras(QStringList &relatorio)
         m_sessao.dspAux()->Abre(continuacoes);
         continuacoes.setIndexFieldNames(QStringLiteral("EXTRA_ANT"));
 
-        platform::db::Query atualiza(*transacao, QStringLiteral("UPDATE DESPES SET FICHA = :FICHA WHERE PKEMP = :PKEMP ")
-                                                     + m_sessao.filtroDB(QString(), QStringLiteral("AND")));
+        platform::db::Query atualiza(*transacao,
+                                     QStringLiteral("UPDATE DESPES SET FICHA = :FICHA WHERE PKEMP = :PKEMP ")
+                                         + m_sessao.filtroDB(QString(), QStringLiteral("AND")));
         for (empenhos.first(); !empenhos.eof(); empenhos.next()) {
             const QVariant pkempe = empenhos.value(QStringLiteral("PKEMPE"));
             if (!anteriores.locate(QStringLiteral("PKEMP"), pkempe))
@@ -178,8 +176,8 @@ void TCorrecaoEmpenhosExtras::CorrigeEmpenhosExtras(QStringList &relatorio)
             // there is something to correct.
             transacao->rollback();
             m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = NULL "
-                                                        "where corr_extra IS NOT NULL ")
-                                         + filtroCadcli);
+                                                                 "where corr_extra IS NOT NULL ")
+                                                  + filtroCadcli);
         }
         empenhos.close();
         anteriores.close();

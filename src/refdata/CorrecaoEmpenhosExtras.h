@@ -12,7 +12,9 @@ class TSessaoVerificacao;
 class TCorrecaoEmpenhosExtras
 {
 public:
-    explicit TCorrecaoEmpenhosExtras(TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TCorrecaoEmpenhosExtras(TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     // All moves are written in one transaction: a failed one undoes them, resets the
     // marker so the pass runs again, and adds the error line to the report; nothing of it

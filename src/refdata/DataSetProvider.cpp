@@ -5,9 +5,10 @@
 #include "platform/dataset/DataSet.h"
 
 TDataSetProvider::TDataSetProvider(platform::DataSet *query, std::function<void()> conecta, QObject *parent)
-    : QObject(parent), m_query(query), m_conecta(std::move(conecta))
-{
-}
+    : QObject(parent)
+    , m_query(query)
+    , m_conecta(std::move(conecta))
+{ }
 
 void TDataSetProvider::Desliga()
 {

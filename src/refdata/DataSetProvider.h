@@ -19,10 +19,10 @@ class TDataSetProvider : public QObject
     Q_OBJECT
 public:
     enum Option {
-        poIncFieldProps = 0x1,     // the client gets the query's field properties
-        poAutoRefresh = 0x2,       // the client is read again once its changes are written
-        poPropogateChanges = 0x4,  // what the database did while writing (keys, triggers) reaches the client
-        poAllowCommandText = 0x8,  // the client's command text replaces the query's
+        poIncFieldProps = 0x1, // the client gets the query's field properties
+        poAutoRefresh = 0x2, // the client is read again once its changes are written
+        poPropogateChanges = 0x4, // what the database did while writing (keys, triggers) reaches the client
+        poAllowCommandText = 0x8, // the client's command text replaces the query's
     };
     Q_DECLARE_FLAGS(Options, Option)
 

@@ -8,7 +8,9 @@ class TSessaoVerificacao;
 class TFonteExtra
 {
 public:
-    explicit TFonteExtra(TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TFonteExtra(TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     bool Existe_Fonte_Extra() const;
     // Existe_Fonte_Extra and the parameter CONFIG_ZOLV CONTAS / CONTROLE_EXTRA is "S".

@@ -30,10 +30,7 @@ const refdata::Conjunto *listaDoExercicio(const char *validador, int exercicio)
 }
 
 // Characters from position `de` (counted from 1), at most `n`.
-QString trecho(const QString &t, int de, int n)
-{
-    return t.mid(de - 1, n);
-}
+QString trecho(const QString &t, int de, int n) { return t.mid(de - 1, n); }
 
 } // namespace
 
@@ -48,10 +45,7 @@ bool TFontesSTN::ValidaFonteSTN(const QString &exercicio, const QString &F)
     return refdata::avalia("VALIDA_FONTESTN", QString(), exercicio, digitosOuZero(F));
 }
 
-bool TFontesSTN::VALIDA_FONTESTN(const QString &F) const
-{
-    return ValidaFonteSTN(m_sessao.mexer(), F);
-}
+bool TFontesSTN::VALIDA_FONTESTN(const QString &F) const { return ValidaFonteSTN(m_sessao.mexer(), F); }
 
 bool TFontesSTN::VALIDA_COMPL_FONTESTN(const QString &F) const
 {
@@ -67,8 +61,9 @@ QString TFontesSTN::RETORNA_LISTA_FONTE_STN() const
     for (int i = 0; i < c->n; ++i) {
         const QString d = QString::number(c->valores[i]);
         // d.ddd.dddd up to 2021, d.ddd from 2022.
-        const QString codigo = d.size() == 8 ? QString(d.left(1) + QLatin1Char('.') + d.mid(1, 3) + QLatin1Char('.') + d.mid(4))
-                                             : d.left(1) + QLatin1Char('.') + d.mid(1);
+        const QString codigo = d.size() == 8
+                                   ? QString(d.left(1) + QLatin1Char('.') + d.mid(1, 3) + QLatin1Char('.') + d.mid(4))
+                                   : d.left(1) + QLatin1Char('.') + d.mid(1);
         codigos << platform::db::quoteLiteral(codigo);
     }
     return codigos.join(QStringLiteral(", "));
@@ -79,8 +74,8 @@ QString TFontesSTN::RETORNA_FONTE_STN(const QString &FONTE_STN)
     QString resultado = FONTE_STN;
     if (!m_indiceFonteSTN || m_geracaoIndiceFonteSTN != m_sessao.geracao()) {
         platform::db::Query q(m_sessao.conectada(), QStringLiteral("SELECT FONTE_STN FROM FONTE_STN ")
-                                             + m_sessao.filtroDB(QString(), QStringLiteral("where"))
-                                             + QStringLiteral(" ORDER BY FONTE_STN"));
+                                                        + m_sessao.filtroDB(QString(), QStringLiteral("where"))
+                                                        + QStringLiteral(" ORDER BY FONTE_STN"));
         q.exec();
         QSet<QString> indice;
         while (q.next())
@@ -96,9 +91,8 @@ QString TFontesSTN::RETORNA_FONTE_STN(const QString &FONTE_STN)
     return resultado;
 }
 
-QString TFontesSTN::RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString &FONGRUPO,
-                                                     const QString &FONCODIGO, const QString &FONRO,
-                                                     const QString &FONTE_STN) const
+QString TFontesSTN::RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString &FONGRUPO, const QString &FONCODIGO,
+                                          const QString &FONRO, const QString &FONTE_STN) const
 {
     const QString &uf = m_sessao.uf();
     QString s;
@@ -123,12 +117,13 @@ QString TFontesSTN::RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString
 }
 
 QString TFontesSTN::RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO,
-                                                     const QString &COMPLEMENTO_STN) const
+                                          const QString &COMPLEMENTO_STN) const
 {
     static const char *const inicio[] = {"PI", "BA", "MG", "RO", "RS", "MT", "MA"};
     static const char *const fim[] = {"CE", "SE", "AL", "PA", "PE"};
     auto em = [this](const auto &estados) {
-        return std::any_of(std::begin(estados), std::end(estados), [this](const char *e) { return m_sessao.uf() == QLatin1String(e); });
+        return std::any_of(std::begin(estados), std::end(estados),
+                           [this](const char *e) { return m_sessao.uf() == QLatin1String(e); });
     };
     const QString c = em(inicio) ? trecho(FONRO, 1, 4) : em(fim) ? trecho(FONRO, 5, 4) : FONCODIGO;
     const bool valido = VALIDA_COMPL_FONTESTN(c);

@@ -13,7 +13,9 @@ class TSessaoVerificacao;
 class TFontesSTN
 {
 public:
-    explicit TFontesSTN(TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TFontesSTN(TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     // Whether the STN source code F (its digits; none count as 0) is valid in the
     // entity's exercise. Before 2019 every code is. A non-numeric exercise, or digits

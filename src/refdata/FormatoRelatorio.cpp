@@ -72,10 +72,7 @@ QString formataNumero(const QString &padrao, const platform::Decimal &valor)
     return negativo && !zero ? QLatin1Char('-') + r : r;
 }
 
-QString formataNumero(const QString &padrao, const QVariant &valor)
-{
-    return formataNumero(padrao, decimalDe(valor));
-}
+QString formataNumero(const QString &padrao, const QVariant &valor) { return formataNumero(padrao, decimalDe(valor)); }
 
 QString formataData(const QDate &data)
 {

@@ -31,7 +31,4 @@ bool TFuncoesGoverno::VALIDA_SUBFUNCAO(const QString &X, const QString &ANO) con
     return refdata::avalia("VALIDA_SUBFUNCAO", m_sessao.uf(), exercicio, digitos);
 }
 
-bool TFuncoesGoverno::VALIDA_FUNCAOSUBFUNCAO(const QString &, const QString &) const
-{
-    return true;
-}
+bool TFuncoesGoverno::VALIDA_FUNCAOSUBFUNCAO(const QString &, const QString &) const { return true; }

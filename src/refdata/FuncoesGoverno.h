@@ -7,7 +7,9 @@ class TSessaoVerificacao;
 class TFuncoesGoverno
 {
 public:
-    explicit TFuncoesGoverno(const TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TFuncoesGoverno(const TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     // No digits: false; digits beyond the int range, or an exercise that is not a number,
     // raise core::EConvertError.

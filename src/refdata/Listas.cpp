@@ -8,10 +8,7 @@
 
 namespace refdata {
 
-bool Conjunto::contem(qint64 v) const
-{
-    return n > 0 && std::binary_search(valores, valores + n, v);
-}
+bool Conjunto::contem(qint64 v) const { return n > 0 && std::binary_search(valores, valores + n, v); }
 
 bool Textos::contem(const QString &texto) const
 {
@@ -121,10 +118,7 @@ const LinhaMapa *linhaMapa(const FaixaMapa &f, qint64 chave)
 namespace {
 
 // Characters from position `de` (counted from 1), at most `n`; missing ones shorten it.
-QString trecho(const QString &t, int de, int n)
-{
-    return t.mid(de - 1, n);
-}
+QString trecho(const QString &t, int de, int n) { return t.mid(de - 1, n); }
 
 bool posicionalA(const Regra &r, const QString &valor)
 {
@@ -153,16 +147,11 @@ bool posicionalB(const Regra &r, const QString &valor)
 bool avaliaRegra(const Regra &r, const QString &valor)
 {
     switch (r.tipo) {
-    case TipoRegra::Qualquer:
-        return true;
-    case TipoRegra::Nenhum:
-        return false;
-    case TipoRegra::Textos:
-        return r.textos.contem(r.textosAparados ? valor.trimmed() : valor);
-    case TipoRegra::PosicionalA:
-        return posicionalA(r, valor);
-    case TipoRegra::PosicionalB:
-        return posicionalB(r, valor);
+    case TipoRegra::Qualquer: return true;
+    case TipoRegra::Nenhum: return false;
+    case TipoRegra::Textos: return r.textos.contem(r.textosAparados ? valor.trimmed() : valor);
+    case TipoRegra::PosicionalA: return posicionalA(r, valor);
+    case TipoRegra::PosicionalB: return posicionalB(r, valor);
     case TipoRegra::Valores: {
         const qint64 v = converte(valor, r.bits64);
         return r.valores.contem(v) || (r.temMinimo && v >= r.minimo);
@@ -184,12 +173,9 @@ bool avalia(const Validador &v, const QString &uf, const QString &exercicio, con
     const bool branco = l->brancoBruto ? valor.isEmpty() : valor.trimmed().isEmpty();
     if (branco) {
         switch (l->branco) {
-        case Branco::Verdadeiro:
-            return true;
-        case Branco::Falso:
-            return false;
-        case Branco::EspecialMG:
-            return especial();
+        case Branco::Verdadeiro: return true;
+        case Branco::Falso: return false;
+        case Branco::EspecialMG: return especial();
         }
     }
     if (l->especialMG && especial())
@@ -199,17 +185,10 @@ bool avalia(const Validador &v, const QString &uf, const QString &exercicio, con
     const int n = int((l->contaBruto ? valor : valor.trimmed()).size());
     bool dentro = false;
     switch (l->comprimento) {
-    case Comprimento::Igual:
-        dentro = n == l->caracteres;
-        break;
-    case Comprimento::AoMenos:
-        dentro = n >= l->caracteres;
-        break;
-    case Comprimento::AoMais:
-        dentro = n <= l->caracteres;
-        break;
-    case Comprimento::Nenhum:
-        break;
+    case Comprimento::Igual: dentro = n == l->caracteres; break;
+    case Comprimento::AoMenos: dentro = n >= l->caracteres; break;
+    case Comprimento::AoMais: dentro = n <= l->caracteres; break;
+    case Comprimento::Nenhum: break;
     }
     return avaliaRegra(dentro ? l->regra : l->senao, valor);
 }

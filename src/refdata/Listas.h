@@ -41,34 +41,34 @@ enum class Comprimento : quint8 { Nenhum, Igual, AoMenos, AoMais };
 struct Regra
 {
     TipoRegra tipo = TipoRegra::Nenhum;
-    bool bits64 = false;      // the value is read as a 64-bit number (else 32-bit)
+    bool bits64 = false; // the value is read as a 64-bit number (else 32-bit)
     bool textosAparados = false;
-    Conjunto valores;         // Valores; PosicionalA: the first four; PosicionalB: the first digit
-    Conjunto segundo;         // PosicionalB: the sources
-    Conjunto terceiro;        // PosicionalB: the complements
-    qint64 limite = 0;        // PosicionalA: the highest year after a leading "2"
+    Conjunto valores; // Valores; PosicionalA: the first four; PosicionalB: the first digit
+    Conjunto segundo; // PosicionalB: the sources
+    Conjunto terceiro; // PosicionalB: the complements
+    qint64 limite = 0; // PosicionalA: the highest year after a leading "2"
     Textos textos;
-    bool temMinimo = false;   // Valores: every value from `minimo` up is accepted too
+    bool temMinimo = false; // Valores: every value from `minimo` up is accepted too
     qint64 minimo = 0;
 };
 
 struct Linha
 {
-    int de = 0;               // exercise band, both ends included
+    int de = 0; // exercise band, both ends included
     int ate = 0;
     Branco branco = Branco::Falso;
     bool brancoBruto = false; // the empty test does not trim first
-    bool especialMG = false;  // any value when the MG special entity asks
+    bool especialMG = false; // any value when the MG special entity asks
     Comprimento comprimento = Comprimento::Nenhum;
     int caracteres = 0;
-    bool contaBruto = false;  // count the value as passed, blanks included
-    Regra regra;              // the rule (when the length holds)
-    Regra senao;              // the rule when the length does not hold
+    bool contaBruto = false; // count the value as passed, blanks included
+    Regra regra; // the rule (when the length holds)
+    Regra senao; // the rule when the length does not hold
 };
 
 struct Estado
 {
-    const char *uf;           // "*": every state not listed before it
+    const char *uf; // "*": every state not listed before it
     const Linha *linhas;
     int n;
 };
@@ -87,10 +87,10 @@ struct LinhaMapa
 {
     Conjunto chaves;
     TipoMapa tipo = TipoMapa::Conjunto;
-    Conjunto aceitos;         // Conjunto: accepted; Exceto / PorTipoEntidade (type 8): refused
-    Conjunto outros;          // PorTipoEntidade: refused for the other types
-    const char *texto;        // UTF-8 list text of the message
-    const char *outroTexto;   // PorTipoEntidade: the text for the other types
+    Conjunto aceitos; // Conjunto: accepted; Exceto / PorTipoEntidade (type 8): refused
+    Conjunto outros; // PorTipoEntidade: refused for the other types
+    const char *texto; // UTF-8 list text of the message
+    const char *outroTexto; // PorTipoEntidade: the text for the other types
 };
 
 struct FaixaMapa

@@ -16,8 +16,8 @@ const ListaCarga &lista(std::string_view nome)
 {
     if (const ListaCarga *l = listaOuNulo(nome))
         return *l;
-    throw core::Exception(QStringLiteral("Lista de carga inexistente: %1")
-                              .arg(QString::fromUtf8(nome.data(), qsizetype(nome.size()))));
+    throw core::Exception(
+        QStringLiteral("Lista de carga inexistente: %1").arg(QString::fromUtf8(nome.data(), qsizetype(nome.size()))));
 }
 
 int linhasNoExercicio(const ListaCarga &l, int exercicio)

@@ -25,8 +25,8 @@ struct LinhaCarga
 
 struct ListaCarga
 {
-    const char *nome;    // "CE.2022.FONGRUPO"
-    const char *tabela;  // foninduso, fongrupo, foncodigo, fonro, vingrupo, vincodigo
+    const char *nome; // "CE.2022.FONGRUPO"
+    const char *tabela; // foninduso, fongrupo, foncodigo, fonro, vingrupo, vincodigo
     const LinhaCarga *linhas;
     int n;
 };
@@ -34,7 +34,7 @@ struct ListaCarga
 struct TituloSTN
 {
     int desde;
-    const char *chave;   // "001.0000" (2019 to 2021) or "500" (from 2022)
+    const char *chave; // "001.0000" (2019 to 2021) or "500" (from 2022)
     const char *titulo;
     const char *funcao;
 };

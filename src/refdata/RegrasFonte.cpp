@@ -10,28 +10,17 @@
 
 bool TRegrasFonte::valida(const char *validador, const QString &X) const
 {
-    return refdata::avalia(validador, m_sessao.uf(), m_sessao.mexer(), X, [this] { return Verifica_EntidadeEspecialMG(); });
+    return refdata::avalia(validador, m_sessao.uf(), m_sessao.mexer(), X,
+                           [this] { return Verifica_EntidadeEspecialMG(); });
 }
 
-bool TRegrasFonte::VALIDA_IDUSO_FR(const QString &X) const
-{
-    return valida("VALIDA_IDUSO_FR", X);
-}
+bool TRegrasFonte::VALIDA_IDUSO_FR(const QString &X) const { return valida("VALIDA_IDUSO_FR", X); }
 
-bool TRegrasFonte::VALIDA_GRUPO_FR(const QString &X) const
-{
-    return valida("VALIDA_GRUPO_FR", X);
-}
+bool TRegrasFonte::VALIDA_GRUPO_FR(const QString &X) const { return valida("VALIDA_GRUPO_FR", X); }
 
-bool TRegrasFonte::VALIDA_CODIGO_FR(const QString &X) const
-{
-    return valida("VALIDA_CODIGO_FR", X);
-}
+bool TRegrasFonte::VALIDA_CODIGO_FR(const QString &X) const { return valida("VALIDA_CODIGO_FR", X); }
 
-bool TRegrasFonte::VALIDA_FONRO_FR(const QString &X) const
-{
-    return valida("VALIDA_FONRO_FR", X);
-}
+bool TRegrasFonte::VALIDA_FONRO_FR(const QString &X) const { return valida("VALIDA_FONRO_FR", X); }
 
 // The configured CNPJ and the entity's are compared by their digits, so a mask on either
 // side does not matter; with no CNPJ configured no entity is special.

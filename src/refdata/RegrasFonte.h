@@ -9,7 +9,9 @@ class TSessaoVerificacao;
 class TRegrasFonte
 {
 public:
-    explicit TRegrasFonte(const TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TRegrasFonte(const TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     // A state without rules accepts every value. A value that its rule compares by value,
     // or an exercise, that is not a number within range raises core::EConvertError.

@@ -78,8 +78,9 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
                   << QStringLiteral("  As seguintes fichas de despesa estão com SALDOS DE DOTAÇÃO NEGATIVOS!!!")
                   << QStringLiteral("  Providencie a correção da dotação através de decretos de suplementação ou com "
                                     "anulação de empenhos!!!")
-                  << QStringLiteral("  Esse erro só ocorre em casos que o banco de dados esta com problemas estruturais "
-                                    "e com triggers de verificação de saldos desligadas ou com mal funcionamento!!!")
+                  << QStringLiteral(
+                         "  Esse erro só ocorre em casos que o banco de dados esta com problemas estruturais "
+                         "e com triggers de verificação de saldos desligadas ou com mal funcionamento!!!")
                   << QStringLiteral("  O banco deve ser enviado ao suporte técnico ou Representação para correção e "
                                     "inspeção para verificar possível correção do problema!!!")
                   << QStringLiteral("  Após corrigir os saldos o script 8943 deve ser executado novamente até que o "
@@ -101,33 +102,35 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
                 entidade = QStringLiteral(" AND DD.EMPRESA=:EMPRESA");
                 p.insert(QStringLiteral("EMPRESA"), m_sessao.empresa());
             }
-            const QString sql =
-                QStringLiteral(
-                    "SELECT X.* FROM (SELECT T.*, "
-                    "CAST(T.APAGAR - T.ALIQUIDAR AS NUMERIC(15,2)) AS PROCESSADO, "
-                    "CAST(T.APAGAR - T.APROCESSAR AS NUMERIC(15,2)) AS NPROCESSADO, "
-                    "CASE WHEN T.APAGAR < 0 OR (T.APAGAR - T.ALIQUIDAR) < 0 OR (T.APAGAR - T.APROCESSAR) < 0 "
-                    "THEN 1 ELSE 0 END AS C_APAGAR, "
-                    "CASE WHEN T.APROCESSAR < 0 THEN 1 ELSE 0 END AS C_APROCESSAR, "
-                    "CASE WHEN T.ALIQUIDAR < 0 THEN 1 ELSE 0 END AS C_ALIQUIDAR "
-                    "FROM (SELECT S.PKEMP, S.NEMPG, S.TPEM, S.EMPRESA, S.VADEM, S.VALIQ, S.VAPAG, "
-                    "CAST(S.VALIQ - S.VAPAG AS NUMERIC(15,2)) AS APROCESSAR, "
-                    "CAST(S.VADEM - S.VAPAG AS NUMERIC(15,2)) AS APAGAR, "
-                    "CAST(S.VADEM - S.VALIQ AS NUMERIC(15,2)) AS ALIQUIDAR "
-                    "FROM (SELECT C.PKEMP, C.NEMPG, C.TPEM, C.EMPRESA, "
-                    "CAST(SUM(COALESCE(C.VADEM,0)) AS NUMERIC(15,2)) AS VADEM, "
-                    "CAST(SUM(COALESCE(C.VALIQ,0)) AS NUMERIC(15,2)) AS VALIQ, "
-                    "CAST(SUM(COALESCE(C.VAPAG,0)) AS NUMERIC(15,2)) AS VAPAG "
-                    "FROM CALCULA_SITUACAO(:DATA) C "
-                    "INNER JOIN DESDIS DD ON DD.FICHA = C.FICHA AND DD.DB = C.DB "
-                    "WHERE (DD.EXTRA = 'N' OR SUBSTRING(DD.BALCO FROM 1 FOR 4) = '3211')")
-                + entidade + m_sessao.filtroDB(QStringLiteral("DD"), QStringLiteral("AND"))
-                + QStringLiteral(" GROUP BY C.PKEMP, C.NEMPG, C.TPEM, C.EMPRESA) S) T) X "
-                                 "WHERE X.C_APAGAR = 1 OR X.C_APROCESSAR = 1 OR X.C_ALIQUIDAR = 1 "
-                                 "ORDER BY X.EMPRESA, X.NEMPG, X.PKEMP");
+            const QString sql
+                = QStringLiteral(
+                      "SELECT X.* FROM (SELECT T.*, "
+                      "CAST(T.APAGAR - T.ALIQUIDAR AS NUMERIC(15,2)) AS PROCESSADO, "
+                      "CAST(T.APAGAR - T.APROCESSAR AS NUMERIC(15,2)) AS NPROCESSADO, "
+                      "CASE WHEN T.APAGAR < 0 OR (T.APAGAR - T.ALIQUIDAR) < 0 OR (T.APAGAR - T.APROCESSAR) < 0 "
+                      "THEN 1 ELSE 0 END AS C_APAGAR, "
+                      "CASE WHEN T.APROCESSAR < 0 THEN 1 ELSE 0 END AS C_APROCESSAR, "
+                      "CASE WHEN T.ALIQUIDAR < 0 THEN 1 ELSE 0 END AS C_ALIQUIDAR "
+                      "FROM (SELECT S.PKEMP, S.NEMPG, S.TPEM, S.EMPRESA, S.VADEM, S.VALIQ, S.VAPAG, "
+                      "CAST(S.VALIQ - S.VAPAG AS NUMERIC(15,2)) AS APROCESSAR, "
+                      "CAST(S.VADEM - S.VAPAG AS NUMERIC(15,2)) AS APAGAR, "
+                      "CAST(S.VADEM - S.VALIQ AS NUMERIC(15,2)) AS ALIQUIDAR "
+                      "FROM (SELECT C.PKEMP, C.NEMPG, C.TPEM, C.EMPRESA, "
+                      "CAST(SUM(COALESCE(C.VADEM,0)) AS NUMERIC(15,2)) AS VADEM, "
+                      "CAST(SUM(COALESCE(C.VALIQ,0)) AS NUMERIC(15,2)) AS VALIQ, "
+                      "CAST(SUM(COALESCE(C.VAPAG,0)) AS NUMERIC(15,2)) AS VAPAG "
+                      "FROM CALCULA_SITUACAO(:DATA) C "
+                      "INNER JOIN DESDIS DD ON DD.FICHA = C.FICHA AND DD.DB = C.DB "
+                      "WHERE (DD.EXTRA = 'N' OR SUBSTRING(DD.BALCO FROM 1 FOR 4) = '3211')")
+                  + entidade + m_sessao.filtroDB(QStringLiteral("DD"), QStringLiteral("AND"))
+                  + QStringLiteral(" GROUP BY C.PKEMP, C.NEMPG, C.TPEM, C.EMPRESA) S) T) X "
+                                   "WHERE X.C_APAGAR = 1 OR X.C_APROCESSAR = 1 OR X.C_ALIQUIDAR = 1 "
+                                   "ORDER BY X.EMPRESA, X.NEMPG, X.PKEMP");
             platform::DataSet &ds = t.abre(sql, p);
             const QString moeda = QStringLiteral("#,##0.00");
-            auto v = [&](const char *campo) { return refdata::formataNumero(moeda, ds.value(QString::fromLatin1(campo))); };
+            auto v = [&](const char *campo) {
+                return refdata::formataNumero(moeda, ds.value(QString::fromLatin1(campo)));
+            };
             auto filtra = [&ds](const char *flag) {
                 const QString nome = QString::fromLatin1(flag);
                 const int indice = ds.fieldIndex(nome);
@@ -185,19 +188,19 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
 
         // 4. Commitments outside the exercise.
         {
-            platform::DataSet &ds = t.abre(
-                QStringLiteral("SELECT DESPES.NEMPG,despes.TPEM,despes.DATAE,despes.VADEM FROM DESPES "
-                               "INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA AND DESDIS.DB=DESPES.DB "
-                               "WHERE EXTRA='N' AND (DATAE<:INICIO OR DATAE>:FIM) ")
-                    + m_sessao.filtroDB(QStringLiteral("DESDIS"), QStringLiteral("AND")),
-                datas);
+            platform::DataSet &ds
+                = t.abre(QStringLiteral("SELECT DESPES.NEMPG,despes.TPEM,despes.DATAE,despes.VADEM FROM DESPES "
+                                        "INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA AND DESDIS.DB=DESPES.DB "
+                                        "WHERE EXTRA='N' AND (DATAE<:INICIO OR DATAE>:FIM) ")
+                             + m_sessao.filtroDB(QStringLiteral("DESDIS"), QStringLiteral("AND")),
+                         datas);
             if (!ds.isEmpty()) {
                 r << QString() << QStringLiteral("ERRO:EXISTEM EMPENHOS COM DATA FORA DO EXERCÍCIO!")
                   << QStringLiteral("SOLUÇÃO: Altere a data dos empenhos abaixo para o data correta ou zere o valor "
                                     "do empenho!");
                 for (ds.first(); !ds.eof(); ds.next())
-                    r << QStringLiteral("Empenho Numero ") + texto(ds, "NEMPG") + QStringLiteral("-") + texto(ds, "TPEM")
-                             + QStringLiteral(" no valor de ")
+                    r << QStringLiteral("Empenho Numero ") + texto(ds, "NEMPG") + QStringLiteral("-")
+                             + texto(ds, "TPEM") + QStringLiteral(" no valor de ")
                              + refdata::formataNumero(QStringLiteral("#,0.00"), ds.value(QStringLiteral("VADEM")))
                              + QStringLiteral(" !");
                 r << QString();
@@ -213,7 +216,8 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
             platform::DataSet &ds = t.abre(
                 QStringLiteral("select a.*, b.empresa from despes a inner join desdis b on b.ficha = a.ficha and "
                                "b.db=a.db where b.extra ='N' and a.tpem = 'EX' ")
-                + m_sessao.filtroDB(QStringLiteral("b"), QStringLiteral("AND")) + QStringLiteral("order by b.ficha, a.nempg"));
+                + m_sessao.filtroDB(QStringLiteral("b"), QStringLiteral("AND"))
+                + QStringLiteral("order by b.ficha, a.nempg"));
             if (!ds.isEmpty()) {
                 r << QStringLiteral("Os seguintes empenhos estão classificadas com fichas Orçamentárias e com o Tipo "
                                     "do Empenho Extra-Orçamentário!!! ")
@@ -226,10 +230,11 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
 
         // 7. Paid payment orders without commitments.
         {
-            platform::DataSet &ds = t.abre(
-                QStringLiteral("select a.* from ordpag a where a.comp = 'S' ")
-                + m_sessao.filtroDB(QStringLiteral("a"), QStringLiteral("AND"))
-                + QStringLiteral("and not exists (select b.ordpg from subord b where b.ordpg = a.ordpg and b.db=a.db)"));
+            platform::DataSet &ds
+                = t.abre(QStringLiteral("select a.* from ordpag a where a.comp = 'S' ")
+                         + m_sessao.filtroDB(QStringLiteral("a"), QStringLiteral("AND"))
+                         + QStringLiteral(
+                             "and not exists (select b.ordpg from subord b where b.ordpg = a.ordpg and b.db=a.db)"));
             if (!ds.isEmpty()) {
                 r << QStringLiteral("As seguintes Ordens de Pagamento estão pagas e não constam os empenhos!!! ")
                   << QStringLiteral("Entre na Ordem de Pagamento (tecla F10) e efetue a correção!!! ");
@@ -241,12 +246,12 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
 
         // 8. Revenue variation control, under the public-sector chart.
         if (m_sessao.pcasp() == QLatin1String("S")) {
-            platform::DataSet &ds = t.abre(
-                QStringLiteral("SELECT A.FICHA, B.CODRE, C.NOMRE, a.empresa FROM RECDIS A "
-                               "INNER JOIN RECORC B ON B.FICHA = A.FICHA and  B.DB=A.DB "
-                               "INNER JOIN RECTAB C ON C.CODRE = A.CODRE AND C.DB=A.DB "
-                               "WHERE COALESCE(A.CONTR_VARIACAO,'0') <> COALESCE(B.CONTR_VARIACAO,'0') ")
-                + m_sessao.filtroDB(QStringLiteral("A"), QStringLiteral("AND")));
+            platform::DataSet &ds
+                = t.abre(QStringLiteral("SELECT A.FICHA, B.CODRE, C.NOMRE, a.empresa FROM RECDIS A "
+                                        "INNER JOIN RECORC B ON B.FICHA = A.FICHA and  B.DB=A.DB "
+                                        "INNER JOIN RECTAB C ON C.CODRE = A.CODRE AND C.DB=A.DB "
+                                        "WHERE COALESCE(A.CONTR_VARIACAO,'0') <> COALESCE(B.CONTR_VARIACAO,'0') ")
+                         + m_sessao.filtroDB(QStringLiteral("A"), QStringLiteral("AND")));
             if (!ds.isEmpty()) {
                 r << QStringLiteral("As seguintes Fichas de Receita estão com o Controle de Variação divergente do "
                                     "Orçamento com o Contas!!! ");
@@ -271,7 +276,8 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
                                "AND A.DB=B.DB "
                                "INNER JOIN DESDIS C ON C.FICHA = A.FICHA AND C.DB=A.DB "
                                "WHERE COALESCE(B.EXCLUIDO,'N') = 'S' ")
-                    + entidade + m_sessao.filtroDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NEMPG "),
+                    + entidade + m_sessao.filtroDB(QStringLiteral("A"), QStringLiteral("AND"))
+                    + QStringLiteral(" ORDER BY A.NEMPG "),
                 p);
             if (!ds.isEmpty()) {
                 r << QStringLiteral("Os Empenhos abaixo estão com Categoria Econômica inválida para o AUDESP!!! ");
@@ -310,8 +316,7 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
                     r << QStringLiteral("  - Entidade: %1 Liquidação %2 %3/%4 Parc. %5, valor descontos não "
                                         "encontrados na parcela R$ %6 ")
                              .arg(QString::number(ds.value(QStringLiteral("EMPRESA")).toLongLong()), texto(ds, "TPEM"),
-                                  texto(ds, "NEMPG"),
-                                  QString::number(ds.value(QStringLiteral("NUMSUB")).toLongLong()),
+                                  texto(ds, "NEMPG"), QString::number(ds.value(QStringLiteral("NUMSUB")).toLongLong()),
                                   QString::number(ds.value(QStringLiteral("PARCELA")).toLongLong()),
                                   refdata::formataNumero(QStringLiteral("0.00"), ds.value(QStringLiteral("DESCO"))));
                 r << URGENTE;
@@ -341,8 +346,9 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
             ds.setCommandText(QStringLiteral("SELECT CAST('RECEITA' AS VARCHAR(7)) AS TIPO, A.FICHA") + colunas
                               + QStringLiteral(" FROM RECDIS A INNER JOIN RECORC B ON B.ficha = A.ficha WHERE ") + algum
                               + QStringLiteral(" UNION ALL SELECT CAST('DESPESA' AS VARCHAR(7)) AS TIPO, A.FICHA")
-                              + colunas + QStringLiteral(" FROM DESDIS A INNER JOIN DESORC B ON B.ficha = A.ficha WHERE ")
-                              + algum + QStringLiteral(" ORDER BY 1, 2"));
+                              + colunas
+                              + QStringLiteral(" FROM DESDIS A INNER JOIN DESORC B ON B.ficha = A.ficha WHERE ") + algum
+                              + QStringLiteral(" ORDER BY 1, 2"));
             m_sessao.dspAux()->Abre(ds);
             const int tipo = ds.fieldIndex(QStringLiteral("TIPO"));
             for (const auto &[nome, cabecalho] :

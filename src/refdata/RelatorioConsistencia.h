@@ -10,9 +10,9 @@ class TRelatorioConsistencia
 {
 public:
     TRelatorioConsistencia(TSessaoVerificacao &sessao, TCorrecaoEmpenhosExtras &correcao)
-        : m_sessao(sessao), m_correcao(correcao)
-    {
-    }
+        : m_sessao(sessao)
+        , m_correcao(correcao)
+    { }
 
     // The report's lines; the connections are closed at the end.
     QStringList VERIFICACOES_COM_ERRO();

@@ -16,15 +16,9 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QString texto(const platform::DataSet &ds, const QString &campo)
-{
-    return refdata::textoCampo(ds.value(campo));
-}
+QString texto(const platform::DataSet &ds, const QString &campo) { return refdata::textoCampo(ds.value(campo)); }
 
-bool vazio(const QVariant &v)
-{
-    return v.isNull() || refdata::textoCampo(v).trimmed().isEmpty();
-}
+bool vazio(const QVariant &v) { return v.isNull() || refdata::textoCampo(v).trimmed().isEmpty(); }
 
 } // namespace
 
@@ -42,17 +36,18 @@ QString TRelatorioDescon::MontaSolucaoFichaExtra(const QString &ficha, const QSt
         const QString campo = QString::fromLatin1(c);
         const bool interna = campo == QLatin1String("VINGRUPO");
         const QString juncao = interna ? QStringLiteral("INNER JOIN") : QStringLiteral("LEFT JOIN");
-        const QString registro =
-            campo == QLatin1String("VINCODIGO")
-                ? QStringLiteral("v.VINGRUPO = A.VINGRUPO AND v.VINCODIGO = A.VINCODIGO AND v.DB = A.DB")
-                : QStringLiteral("v.%1 = A.%1 AND v.DB = A.DB").arg(campo);
+        const QString registro
+            = campo == QLatin1String("VINCODIGO")
+                  ? QStringLiteral("v.VINGRUPO = A.VINGRUPO AND v.VINCODIGO = A.VINCODIGO AND v.DB = A.DB")
+                  : QStringLiteral("v.%1 = A.%1 AND v.DB = A.DB").arg(campo);
         q.close();
-        q.setCommandText(QStringLiteral("SELECT %1 A.%2 AS A, B.%2 AS B, v.%2 AS C FROM DESDIS A "
-                                        "%3 EXTRA B ON B.EMPRESA = A.EMPRESA AND B.EXTRA = A.FICHA_EXTRA AND B.DB = A.DB "
-                                        "%3 %2 v ON %4 "
-                                        "WHERE (A.FICHA = :FICHA OR B.EXTRA = :FICHA_EXTRA) ")
-                             .arg(interna ? QString() : QStringLiteral("DISTINCT"), campo, juncao, registro)
-                         + m_sessao.filtroDB(QStringLiteral("A"), QStringLiteral("AND")));
+        q.setCommandText(
+            QStringLiteral("SELECT %1 A.%2 AS A, B.%2 AS B, v.%2 AS C FROM DESDIS A "
+                           "%3 EXTRA B ON B.EMPRESA = A.EMPRESA AND B.EXTRA = A.FICHA_EXTRA AND B.DB = A.DB "
+                           "%3 %2 v ON %4 "
+                           "WHERE (A.FICHA = :FICHA OR B.EXTRA = :FICHA_EXTRA) ")
+                .arg(interna ? QString() : QStringLiteral("DISTINCT"), campo, juncao, registro)
+            + m_sessao.filtroDB(QStringLiteral("A"), QStringLiteral("AND")));
         q.setParam(QStringLiteral("FICHA"), ficha);
         q.setParam(QStringLiteral("FICHA_EXTRA"), fichaExtra);
         q.open();
@@ -111,12 +106,13 @@ QStringList TRelatorioDescon::VERIFICACOES_DESCON_DETALHE()
     };
     auto atualizaExtra = [&](const QString &campo, const QVariant &valor, const QVariant &empresa,
                              const QVariant &extra) {
-        grava(QStringLiteral("UPDATE EXTRA SET %1 = :VALOR WHERE EMPRESA = :EMPRESA AND EXTRA = :EXTRA ").arg(campo),
-              {{QStringLiteral("VALOR"), valor}, {QStringLiteral("EMPRESA"), empresa}, {QStringLiteral("EXTRA"), extra}});
+        grava(
+            QStringLiteral("UPDATE EXTRA SET %1 = :VALOR WHERE EMPRESA = :EMPRESA AND EXTRA = :EXTRA ").arg(campo),
+            {{QStringLiteral("VALOR"), valor}, {QStringLiteral("EMPRESA"), empresa}, {QStringLiteral("EXTRA"), extra}});
     };
     // Heading and one ficha line per row, when the query finds rows.
-    auto secao = [&](const QString &sql, const QString &cabecalho,
-                     const char *chave = "FICHA", const char *rotulo = "Ficha n.º ") {
+    auto secao = [&](const QString &sql, const QString &cabecalho, const char *chave = "FICHA",
+                     const char *rotulo = "Ficha n.º ") {
         platform::DataSet &ds = abre(sql);
         if (ds.isEmpty())
             return;
@@ -180,7 +176,8 @@ QStringList TRelatorioDescon::VERIFICACOES_DESCON_DETALHE()
                         .arg(t, px)
                     + filtroA);
                 for (; !ds.eof(); ds.next()) {
-                    const QVariant empresa = ds.value(QStringLiteral("EMPRESA")), extra = ds.value(QStringLiteral("EXTRA"));
+                    const QVariant empresa = ds.value(QStringLiteral("EMPRESA")),
+                                   extra = ds.value(QStringLiteral("EXTRA"));
                     if (vazio(ds.value(QStringLiteral("FONRO"))) && !vazio(ds.value(px)))
                         atualizaExtra(QStringLiteral("FONRO"), ds.value(px), empresa, extra);
                     else if (!vazio(ds.value(QStringLiteral("FONRO"))) && vazio(ds.value(px)))

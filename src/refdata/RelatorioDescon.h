@@ -9,7 +9,9 @@ class TSessaoVerificacao;
 class TRelatorioDescon
 {
 public:
-    explicit TRelatorioDescon(TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TRelatorioDescon(TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     // The report's lines; the connections are closed at the end.
     QStringList VERIFICACOES_DESCON_DETALHE();

@@ -14,8 +14,7 @@
 namespace {
 
 // Clears the field before its object goes.
-template <typename T>
-void libera(QPointer<T> &campo)
+template <typename T> void libera(QPointer<T> &campo)
 {
     T *objeto = campo.data();
     campo = nullptr;
@@ -36,8 +35,11 @@ QString texto(const QVariant &v)
 
 TSessaoVerificacao::TSessaoVerificacao(QObject *dono, const QString &CodEmpresa, const QString &StrConn,
                                        const QString &StrConnPCASP, bool UtilizaPlanoPadrao, int _DB)
-    : m_empresa(CodEmpresa), m_strConnPCASP(StrConnPCASP), FDB(_DB), VUtilizaPlanoPadrao(UtilizaPlanoPadrao),
-      m_dono(dono)
+    : m_empresa(CodEmpresa)
+    , m_strConnPCASP(StrConnPCASP)
+    , FDB(_DB)
+    , VUtilizaPlanoPadrao(UtilizaPlanoPadrao)
+    , m_dono(dono)
 {
     m_conexao.open(core::parametrosConexao(StrConn));
     afterconection();
@@ -56,8 +58,8 @@ TSessaoVerificacao::TSessaoVerificacao(QObject *dono, const QString &CodEmpresa,
             const int cnpjs = m_qrx->value(0).toInt();
             m_qrx->close();
             if (cnpjs > 1)
-                throw core::Exception(
-                    QStringLiteral("Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!"));
+                throw core::Exception(QStringLiteral(
+                    "Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!"));
         }
         m_qrx->setCommandText(QStringLiteral("select mexer, est, CGC, PCASP, CORR_EXTRA from cadcli ")
                               + filtroDB(QString(), QStringLiteral("WHERE")));
@@ -89,9 +91,9 @@ TSessaoVerificacao::TSessaoVerificacao(QObject *dono, const QString &CodEmpresa,
         m_dspAnt = ant.dsp;
         m_cdsAnt = ant.cds;
     } catch (...) {
-        for (QObject *o : std::initializer_list<QObject *>{m_cdsAnt, m_dspAnt, m_qAnt, m_cdsVerifica, m_dspVerifica,
-                                                           m_qVerifica, m_cdsAux, m_dspAux, m_qAux, m_qrxGrava,
-                                                           m_qrx, m_qra})
+        for (QObject *o :
+             std::initializer_list<QObject *>{m_cdsAnt, m_dspAnt, m_qAnt, m_cdsVerifica, m_dspVerifica, m_qVerifica,
+                                              m_cdsAux, m_dspAux, m_qAux, m_qrxGrava, m_qrx, m_qra})
             delete o;
         throw;
     }

@@ -21,8 +21,8 @@ public:
     // dono: the owner of the work datasets. StrConn and StrConnPCASP: database paths of the
     // exercise and reference databases. With a negative _DB and several CNPJs in CADCLI the
     // entity is ambiguous: refused.
-    TSessaoVerificacao(QObject *dono, const QString &CodEmpresa, const QString &StrConn,
-                       const QString &StrConnPCASP, bool UtilizaPlanoPadrao, int _DB);
+    TSessaoVerificacao(QObject *dono, const QString &CodEmpresa, const QString &StrConn, const QString &StrConnPCASP,
+                       bool UtilizaPlanoPadrao, int _DB);
     ~TSessaoVerificacao();
     TSessaoVerificacao(const TSessaoVerificacao &) = delete;
     TSessaoVerificacao &operator=(const TSessaoVerificacao &) = delete;
@@ -77,7 +77,8 @@ public:
 
 private:
     void afterconection();
-    struct Triplo {
+    struct Triplo
+    {
         platform::DataSet *q = nullptr;
         TDataSetProvider *dsp = nullptr;
         TClientDataSet *cds = nullptr;

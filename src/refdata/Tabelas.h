@@ -27,11 +27,11 @@ extern const DerivacaoMG derivacaoMG[94];
 struct Sonda
 {
     enum Resposta { Linhas, Nenhuma, PrimeiroVazio };
-    const char *ufs;     // states joined by ","; empty: every state
-    bool planoPadrao;    // only when the entity uses the standard plan
-    int de, ate;         // exercise band, both ends included
-    Resposta resposta;   // when the probe answers true
-    const char *sql;     // UTF-8
+    const char *ufs; // states joined by ","; empty: every state
+    bool planoPadrao; // only when the entity uses the standard plan
+    int de, ate; // exercise band, both ends included
+    Resposta resposta; // when the probe answers true
+    const char *sql; // UTF-8
 };
 extern const Sonda sondasPlano[];
 extern const int numSondasPlano;

@@ -21,7 +21,8 @@ bool TTabelasSagresPI::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const 
 {
     MSG.clear();
     if (VINGRUPO.trimmed().isEmpty()) {
-        MSG = QStringLiteral("Fonte de recurso ") + aspas + FONGRUPO + aspas + QStringLiteral(" inválido para o SAGRES!");
+        MSG = QStringLiteral("Fonte de recurso ") + aspas + FONGRUPO + aspas
+              + QStringLiteral(" inválido para o SAGRES!");
         return false;
     }
     // The exercise, the source group and the application group are read as numbers; a
@@ -41,7 +42,7 @@ bool TTabelasSagresPI::VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const 
 }
 
 bool TTabelasSagresPI::VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, const QString &FONRO, QString &MSG,
-                                                         const QString &TIPO_ENTIDADE) const
+                                                    const QString &TIPO_ENTIDADE) const
 {
     MSG.clear();
     const QString complemento = FONRO.trimmed().isEmpty() ? QStringLiteral("0000") : FONRO;
@@ -71,13 +72,13 @@ bool TTabelasSagresPI::VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, con
             lista = QString::fromUtf8(oito ? l->texto : l->outroTexto);
             break;
         }
-        case refdata::TipoMapa::Qualquer:
-            break;
+        case refdata::TipoMapa::Qualquer: break;
         }
     }
     if (aceito)
         return true;
-    MSG = QStringLiteral("Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para o complemento de fonte ")
+    MSG = QStringLiteral(
+              "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para o complemento de fonte ")
           + aspas + FONRO + aspas + QStringLiteral(" seriam apenas as Fontes ") + lista;
     return false;
 }

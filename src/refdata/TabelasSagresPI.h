@@ -8,7 +8,9 @@ class TSessaoVerificacao;
 class TTabelasSagresPI
 {
 public:
-    explicit TTabelasSagresPI(const TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TTabelasSagresPI(const TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     // Source group against application group; a refusal explains itself in MSG.
     bool VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const QString &VINGRUPO, QString &MSG) const;

@@ -86,7 +86,8 @@ bool TVerificacaoPlano::VERIFICA_SE_ATUALIZA_PLANO()
                 if (a <= 2015)
                     resposta = semLinhas("BALCO LIKE '451120200%' AND TIPO = 'S'");
                 else if (a == 2018)
-                    resposta = semLinhas("TITCO LIKE 'DDR- DISP. DEST. RECURSO UTILIZADA%' AND BALCO = '8211402000000' ");
+                    resposta
+                        = semLinhas("TITCO LIKE 'DDR- DISP. DEST. RECURSO UTILIZADA%' AND BALCO = '8211402000000' ");
                 else if (a <= 2022)
                     resposta = semLinhas("BALCO = '6221100000000' AND TIPO = 'S'");
                 else
@@ -107,7 +108,8 @@ bool TVerificacaoPlano::VERIFICA_SE_ATUALIZA_PLANO()
                 } else if (a == 2019) {
                     resposta = !semLinhas("TIPO = 'A' AND BALCO LIKE '218810101%'");
                 } else if (a == 2020) {
-                    resposta = !semLinhas("BALCO LIKE '237%' AND TIPO = 'A' AND COALESCE(IDENTIFICADOR_SUP_FINAN,'X') <> 'P'  ");
+                    resposta = !semLinhas(
+                        "BALCO LIKE '237%' AND TIPO = 'A' AND COALESCE(IDENTIFICADOR_SUP_FINAN,'X') <> 'P'  ");
                 }
             } else if (m_sessao.uf() == QLatin1String("PR")) {
                 if (a >= 2016) {

@@ -6,7 +6,9 @@ class TSessaoVerificacao;
 class TVerificacaoPlano
 {
 public:
-    explicit TVerificacaoPlano(TSessaoVerificacao &sessao) : m_sessao(sessao) {}
+    explicit TVerificacaoPlano(TSessaoVerificacao &sessao)
+        : m_sessao(sessao)
+    { }
 
     // Runs on the session's work query Qrx; the connections are closed at the end.
     bool VERIFICA_SE_ATUALIZA_PLANO();

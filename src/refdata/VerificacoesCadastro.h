@@ -134,7 +134,9 @@ public:
     bool VALIDA_FONTESTN(const QString &F) const { return m_fontesSTN.VALIDA_FONTESTN(F); }
     // The same test for a given exercise text.
     static bool ValidaFonteSTN(const QString &exercicio, const QString &F)
-        { return TFontesSTN::ValidaFonteSTN(exercicio, F); }
+    {
+        return TFontesSTN::ValidaFonteSTN(exercicio, F);
+    }
     // The valid codes of an exercise as numbers (digits only), ascending; empty before 2019.
     static std::vector<int> ListaFontesSTN(int exercicio) { return TFontesSTN::ListaFontesSTN(exercicio); }
 
@@ -146,7 +148,9 @@ public:
     // "VINGRUPOVINCODIGO", any case); empty for other parts or where none is reserved.
     QString Retorna_Fonte_Extra(const QString &AtpFonte) const { return m_fonteExtra.Retorna_Fonte_Extra(AtpFonte); }
     bool Fonte_Extra_Valida(const QString &AtpFonte, const QString &AFonte)
-        { return m_fonteExtra.Fonte_Extra_Valida(AtpFonte, AFonte); }
+    {
+        return m_fonteExtra.Fonte_Extra_Valida(AtpFonte, AFonte);
+    }
     // Whether an extra-budget item carries the reserved source, and whether a budget item
     // keeps clear of it; a refusal explains itself in MsgErro by TipoValidacao ("FICHA",
     // "RECEITA", "PAGAMENTO").
@@ -179,11 +183,15 @@ public:
     // valid, else the question "Fonte STN (...) incompatível ... Continuar mesmo assim ?".
     QString RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString &FONGRUPO, const QString &FONCODIGO,
                                   const QString &FONRO, const QString &FONTE_STN) const
-        { return m_fontesSTN.RETORNA_FONTE_STN_TCE(FONIDUSO, FONGRUPO, FONCODIGO, FONRO, FONTE_STN); }
+    {
+        return m_fontesSTN.RETORNA_FONTE_STN_TCE(FONIDUSO, FONGRUPO, FONCODIGO, FONRO, FONTE_STN);
+    }
     // The same for the STN complement, compared as numbers; a given or derived complement
     // that is no number raises core::EConvertError.
     QString RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO, const QString &COMPLEMENTO_STN) const
-        { return m_fontesSTN.RETORNA_COMPL_STN_TCE(FONCODIGO, FONRO, COMPLEMENTO_STN); }
+    {
+        return m_fontesSTN.RETORNA_COMPL_STN_TCE(FONCODIGO, FONRO, COMPLEMENTO_STN);
+    }
 
     // --- Application groups and codes ----------------------------------------------
     // A group or code that a rule compares by value and that is not a number (blanks
@@ -195,17 +203,23 @@ public:
     // INVALIDAVINCODIGOZERO: from 2026 the code "000" of the SP groups 800-804 and 900-903
     // is refused.
     bool VALIDA_APLICACAO(const QString &VINGRUPO, const QString &VINCODIGO, bool INVALIDAVINCODIGOZERO) const
-        { return m_codigosAplicacao.VALIDA_APLICACAO(VINGRUPO, VINCODIGO, INVALIDAVINCODIGOZERO); }
+    {
+        return m_codigosAplicacao.VALIDA_APLICACAO(VINGRUPO, VINCODIGO, INVALIDAVINCODIGOZERO);
+    }
 
     // --- The PI audit court's combination tables (whatever the entity's state) --------
     // Source group against application group; a refusal explains itself in MSG.
     bool VALIDA_VINGRUPO_SAGRES_PI(const QString &FONGRUPO, const QString &VINGRUPO, QString &MSG) const
-        { return m_tabelasSagresPI.VALIDA_VINGRUPO_SAGRES_PI(FONGRUPO, VINGRUPO, MSG); }
+    {
+        return m_tabelasSagresPI.VALIDA_VINGRUPO_SAGRES_PI(FONGRUPO, VINGRUPO, MSG);
+    }
     // Source complement against source group; some complements depend on whether
     // TIPO_ENTIDADE is 8. No table before 2020: true.
     bool VALIDA_COMPL_FONTE_SAGRES_PI(const QString &FONGRUPO, const QString &FONRO, QString &MSG,
                                       const QString &TIPO_ENTIDADE) const
-        { return m_tabelasSagresPI.VALIDA_COMPL_FONTE_SAGRES_PI(FONGRUPO, FONRO, MSG, TIPO_ENTIDADE); }
+    {
+        return m_tabelasSagresPI.VALIDA_COMPL_FONTE_SAGRES_PI(FONGRUPO, FONRO, MSG, TIPO_ENTIDADE);
+    }
 
     // --- Government function and subfunction codes (by their digits) ----------------
     // No digits: false; digits beyond the int range, or an exercise that is not a number,
@@ -213,10 +227,14 @@ public:
     bool VALIDA_FUNCAO(const QString &X) const { return m_funcoesGoverno.VALIDA_FUNCAO(X); }
     // ANO: the exercise; empty for the entity's.
     bool VALIDA_SUBFUNCAO(const QString &X, const QString &ANO = QString()) const
-        { return m_funcoesGoverno.VALIDA_SUBFUNCAO(X, ANO); }
+    {
+        return m_funcoesGoverno.VALIDA_SUBFUNCAO(X, ANO);
+    }
     // No pair is tested: always true.
     bool VALIDA_FUNCAOSUBFUNCAO(const QString &F, const QString &S) const
-        { return m_funcoesGoverno.VALIDA_FUNCAOSUBFUNCAO(F, S); }
+    {
+        return m_funcoesGoverno.VALIDA_FUNCAOSUBFUNCAO(F, S);
+    }
 
     // --- Funding-source parts, for the entity's state and exercise -----------------
     // A state without rules accepts every value. A value that its rule compares by value,
@@ -243,10 +261,14 @@ public:
     // Pads the four parts in place (1, 1, 2 and 6 digits; 9 for the detail in 2020) and
     // answers whether their composition is listed; another state or exercise: true.
     bool Composicao_valida(QString &Foniduso, QString &FONGRUPO, QString &Foncodigo, QString &FONRO) const
-        { return m_composicoesFonte.Composicao_valida(Foniduso, FONGRUPO, Foncodigo, FONRO); }
+    {
+        return m_composicoesFonte.Composicao_valida(Foniduso, FONGRUPO, Foncodigo, FONRO);
+    }
     // The listed compositions (those containing Desdobro, when given), five to a line.
     QString Composicao_valida_string(const QString &Desdobro) const
-        { return m_composicoesFonte.Composicao_valida_string(Desdobro); }
+    {
+        return m_composicoesFonte.Composicao_valida_string(Desdobro);
+    }
     static void CompletaZeros(QString &texto, int largura) { TComposicoesFonte::CompletaZeros(texto, largura); }
 
     // --- MG and GO revenue-source links -------------------------------------------------
@@ -254,23 +276,33 @@ public:
     // MG up to 2022: the use indicator and source group of an application group; empty
     // otherwise. A group that is no number raises core::EConvertError.
     QString RetornaFoniduso_SICOMMG(const QString &VINGRUPO) const
-        { return m_vinculoReceitaFonte.RetornaFoniduso_SICOMMG(VINGRUPO); }
+    {
+        return m_vinculoReceitaFonte.RetornaFoniduso_SICOMMG(VINGRUPO);
+    }
     QString RetornaFongrupo_SICOMMG(const QString &VINGRUPO) const
-        { return m_vinculoReceitaFonte.RetornaFongrupo_SICOMMG(VINGRUPO); }
+    {
+        return m_vinculoReceitaFonte.RetornaFongrupo_SICOMMG(VINGRUPO);
+    }
     // The values of CampoFonteRetorno linked to the revenue code in TABRECEITA_FONTE of the
     // reference database, joined by ", ". CampoSQL names the selected column (a plain
     // column name or list of them; anything else is refused). Filtros: "FRG=..." and
     // "FRC=..." entries narrow the look-up for GO.
-    QString RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL,
-                                     const QString &CampoFonteRetorno, const QStringList *Filtros = nullptr)
-        { return m_vinculoReceitaFonte.RetornaFiltroVincReceita(Codre, CampoSQL, CampoFonteRetorno, Filtros); }
+    QString RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL, const QString &CampoFonteRetorno,
+                                     const QStringList *Filtros = nullptr)
+    {
+        return m_vinculoReceitaFonte.RetornaFiltroVincReceita(Codre, CampoSQL, CampoFonteRetorno, Filtros);
+    }
     bool ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte, const QString &CampoFonteRetorno,
                                    const QStringList *Filtros = nullptr)
-        { return m_vinculoReceitaFonte.ValidaVinculoReceitaFonte(Codre, Fonte, CampoFonteRetorno, Filtros); }
+    {
+        return m_vinculoReceitaFonte.ValidaVinculoReceitaFonte(Codre, Fonte, CampoFonteRetorno, Filtros);
+    }
     // " AND ((col LIKE 'v%') OR ...) " over the linked values; empty without links.
     QString MontaFiltroVinculoReceitaFonte(const QString &CampoSQL, const QString &Codre,
                                            const QString &CampoFonteRetorno, const QStringList *Filtros = nullptr)
-        { return m_vinculoReceitaFonte.MontaFiltroVinculoReceitaFonte(CampoSQL, Codre, CampoFonteRetorno, Filtros); }
+    {
+        return m_vinculoReceitaFonte.MontaFiltroVinculoReceitaFonte(CampoSQL, Codre, CampoFonteRetorno, Filtros);
+    }
 
     // --- Whether the audit-court chart must be updated ----------------------------------
     bool VERIFICA_SE_ATUALIZA_PLANO() { return m_verificacaoPlano.VERIFICA_SE_ATUALIZA_PLANO(); }
@@ -284,13 +316,21 @@ public:
 
     // --- Municipal coordinate ranges ----------------------------------------------------
     QString GetIntervaloLatitude(const QString &CodCidade_IBGE)
-        { return m_coordenadas.GetIntervaloLatitude(CodCidade_IBGE); }
+    {
+        return m_coordenadas.GetIntervaloLatitude(CodCidade_IBGE);
+    }
     QString GetIntervaloLongitude(const QString &CodCidade_IBGE)
-        { return m_coordenadas.GetIntervaloLongitude(CodCidade_IBGE); }
+    {
+        return m_coordenadas.GetIntervaloLongitude(CodCidade_IBGE);
+    }
     bool LatitudePermitida(const QString &CodCidade_IBGE, const QString &Latitude)
-        { return m_coordenadas.LatitudePermitida(CodCidade_IBGE, Latitude); }
+    {
+        return m_coordenadas.LatitudePermitida(CodCidade_IBGE, Latitude);
+    }
     bool LongitudePermitida(const QString &CodCidade_IBGE, const QString &Longitude)
-        { return m_coordenadas.LongitudePermitida(CodCidade_IBGE, Longitude); }
+    {
+        return m_coordenadas.LongitudePermitida(CodCidade_IBGE, Longitude);
+    }
 
 private:
     // The session first: the parts are built on it and go before it.

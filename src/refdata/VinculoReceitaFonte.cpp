@@ -36,8 +36,8 @@ void exigeColunas(const QString &campos)
         QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?"
                        "(\\s*,\\s*[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?)*\\s*$"));
     if (!nomes.match(campos).hasMatch())
-        throw core::Exception(QStringLiteral("Coluna inválida para a consulta de vínculos de receita e fonte: \"%1\".")
-                                  .arg(campos));
+        throw core::Exception(
+            QStringLiteral("Coluna inválida para a consulta de vínculos de receita e fonte: \"%1\".").arg(campos));
 }
 
 } // namespace
@@ -64,7 +64,7 @@ QString TVinculoReceitaFonte::RetornaFongrupo_SICOMMG(const QString &VINGRUPO) c
 }
 
 QString TVinculoReceitaFonte::RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL,
-                                                        const QString &CampoFonteRetorno, const QStringList *Filtros)
+                                                       const QString &CampoFonteRetorno, const QStringList *Filtros)
 {
     const QString digitos = SoNumeros(Codre);
     const bool comNove = digitos.startsWith(QLatin1Char('9')) && !digitos.startsWith(QLatin1String("999"));
@@ -83,7 +83,8 @@ QString TVinculoReceitaFonte::RetornaFiltroVincReceita(const QString &Codre, con
             if (valor.trimmed().isEmpty() || (nome != QLatin1String("FRG") && nome != QLatin1String("FRC")))
                 continue;
             const QString parametro = QStringLiteral("FILTRO%1").arg(valores.size());
-            condicao += QStringLiteral(" AND (") + nome + QStringLiteral(" LIKE CAST(:") + parametro + QStringLiteral(" AS VARCHAR(255))) ");
+            condicao += QStringLiteral(" AND (") + nome + QStringLiteral(" LIKE CAST(:") + parametro
+                        + QStringLiteral(" AS VARCHAR(255))) ");
             valores.insert(parametro, QString(valor + QLatin1Char('%')));
         }
     }
@@ -99,8 +100,7 @@ QString TVinculoReceitaFonte::RetornaFiltroVincReceita(const QString &Codre, con
                               QStringLiteral("select distinct ") + CampoSQL + QStringLiteral(" ")
                                   + QStringLiteral("from TABRECEITA_FONTE ")
                                   + QStringLiteral("where (replace (codre, '.', '') like :PREFIXO) ")
-                                  + QStringLiteral("  and exercicio = :EXERCICIO")
-                                  + QStringLiteral("  and uf = :UF ")
+                                  + QStringLiteral("  and exercicio = :EXERCICIO") + QStringLiteral("  and uf = :UF ")
                                   + QStringLiteral("  and fonte_origem <> 'S' ") + condicao
                                   + QStringLiteral("order by exercicio, uf, codre, frg, frc, vingrupo "));
         q.setParam(QStringLiteral("PREFIXO"), QString(prefixo + QLatin1Char('%')));
@@ -132,7 +132,7 @@ QString TVinculoReceitaFonte::RetornaFiltroVincReceita(const QString &Codre, con
 }
 
 bool TVinculoReceitaFonte::ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte,
-                                                      const QString &CampoFonteRetorno, const QStringList *Filtros)
+                                                     const QString &CampoFonteRetorno, const QStringList *Filtros)
 {
     if (m_sessao.uf() == QLatin1String("GO") && CampoFonteRetorno.trimmed().toUpper() == QLatin1String("VINGRUPO"))
         return true;
@@ -153,8 +153,8 @@ bool TVinculoReceitaFonte::ValidaVinculoReceitaFonte(const QString &Codre, const
 }
 
 QString TVinculoReceitaFonte::MontaFiltroVinculoReceitaFonte(const QString &CampoSQL, const QString &Codre,
-                                                              const QString &CampoFonteRetorno,
-                                                              const QStringList *Filtros)
+                                                             const QString &CampoFonteRetorno,
+                                                             const QStringList *Filtros)
 {
     if (m_sessao.uf() == QLatin1String("GO") && CampoFonteRetorno.trimmed().toUpper() == QLatin1String("VINGRUPO"))
         return {};

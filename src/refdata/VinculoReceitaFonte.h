@@ -11,7 +11,10 @@ class TRegrasFonte;
 class TVinculoReceitaFonte
 {
 public:
-    TVinculoReceitaFonte(TSessaoVerificacao &sessao, const TRegrasFonte &regras) : m_sessao(sessao), m_regras(regras) {}
+    TVinculoReceitaFonte(TSessaoVerificacao &sessao, const TRegrasFonte &regras)
+        : m_sessao(sessao)
+        , m_regras(regras)
+    { }
 
     bool UtilizaVinculoReceitaFonte() const;
     // MG up to 2022: the use indicator and source group of an application group; empty
@@ -22,8 +25,8 @@ public:
     // reference database, joined by ", ". CampoSQL names the selected column (a plain
     // column name or list of them; anything else is refused). Filtros: "FRG=..." and
     // "FRC=..." entries narrow the look-up for GO.
-    QString RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL,
-                                     const QString &CampoFonteRetorno, const QStringList *Filtros = nullptr);
+    QString RetornaFiltroVincReceita(const QString &Codre, const QString &CampoSQL, const QString &CampoFonteRetorno,
+                                     const QStringList *Filtros = nullptr);
     bool ValidaVinculoReceitaFonte(const QString &Codre, const QString &Fonte, const QString &CampoFonteRetorno,
                                    const QStringList *Filtros = nullptr);
     // " AND ((col LIKE 'v%') OR ...) " over the linked values; empty without links.

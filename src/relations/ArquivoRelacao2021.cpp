@@ -23,8 +23,10 @@ const QString kCodigo = QStringLiteral("CODIGO");
 bool vazio(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
 
 // Rows of the accounts by code, upper-cased and sorted, for prefix look-ups.
-struct PorCodigo {
-    struct Item {
+struct PorCodigo
+{
+    struct Item
+    {
         QString codigo;
         int posicao;
         platform::RowId linha;
@@ -49,7 +51,8 @@ struct PorCodigo {
         const auto inicio = std::lower_bound(itens.cbegin(), itens.cend(), p, [](const Item &a, const QString &v) {
             return QString::compare(a.codigo, v) < 0;
         });
-        const auto fim = std::partition_point(inicio, itens.cend(), [&p](const Item &a) { return a.codigo.startsWith(p); });
+        const auto fim
+            = std::partition_point(inicio, itens.cend(), [&p](const Item &a) { return a.codigo.startsWith(p); });
         return {inicio, fim};
     }
 };
@@ -80,7 +83,7 @@ std::optional<QList<LinhaRelacao>> leArquivoRelacao(const QString &arquivo)
     } catch (const platform::FileTooLarge &e) {
         throw core::Exception(e.message());
     } catch (const platform::FileError &) {
-        return std::nullopt;   // not there or not readable: no relation file either
+        return std::nullopt; // not there or not readable: no relation file either
     }
     return leRelacoes(bytes);
 }
@@ -129,14 +132,15 @@ ImportacaoRelacao casaRelacoes(const QList<LinhaRelacao> &linhas, const platform
     ImportacaoRelacao r;
     const PorCodigo porCodigo(contas, campoCodigo);
     const int fConta = contas.checkedFieldIndex(kConta);
-    QSet<platform::RowId> relacionadas;   // by an earlier line of this file
+    QSet<platform::RowId> relacionadas; // by an earlier line of this file
     for (const LinhaRelacao &l : linhas) {
         const QString conta = l.conta.trimmed();
         const QString codigo = l.codigo.trimmed();
         if (conta.isEmpty())
             continue;
         if (!naLista(conta)) {
-            r.recusadas << QStringLiteral("%1 -> %2: código que não consta da lista do MERAX do exercício").arg(codigo, conta);
+            r.recusadas
+                << QStringLiteral("%1 -> %2: código que não consta da lista do MERAX do exercício").arg(codigo, conta);
             continue;
         }
         const auto [inicio, fim] = porCodigo.bloco(codigo);

@@ -27,9 +27,10 @@ class DataSet;
 namespace relations {
 
 // One line of a relation file, as written in it.
-struct LinhaRelacao {
-    QString conta;   // CONTA_MERAX
-    QString codigo;  // CODIGO
+struct LinhaRelacao
+{
+    QString conta; // CONTA_MERAX
+    QString codigo; // CODIGO
 };
 
 // The lines of a relation file, in the file's order; nullopt when the file is not a data
@@ -51,12 +52,14 @@ void gravaArquivoRelacao(const QString &arquivo, const platform::DataSet &contas
 // still without a relation.
 enum class ModoImportacao { PrimeiraConta, ContasSemRelacao };
 
-struct EscritaRelacao {
-    platform::RowId linha = 0;  // bookmark of the account in `contas`
-    QString conta;              // the MERAX code it takes
+struct EscritaRelacao
+{
+    platform::RowId linha = 0; // bookmark of the account in `contas`
+    QString conta; // the MERAX code it takes
 };
 
-struct ImportacaoRelacao {
+struct ImportacaoRelacao
+{
     // In the order they are to be applied (a later write to a row replaces an earlier one).
     QList<EscritaRelacao> escritas;
     // The lines not applied, each "codigo -> conta: reason".

@@ -37,14 +37,14 @@ void InsereMeraxTipo(TFDQuery &comando, int id, const relations::CampoMeraxTipo 
     };
     for (int i = 0; i < 5; ++i)
         p.insert(QStringLiteral("CAMPO_PLANILHA_") + QLatin1String(kPartes[i]), c.partes[i]);
-    ExecutaAtualiza(comando,
-                    QStringLiteral(
-                        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO,"
-                        " DESCRICAO, CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C,"
-                        " CAMPO_PLANILHA_P, CAMPO_PLANILHA_T) VALUES (:MERAX_ID, :GRUPO, :SUBGRUPO, :CRECHE_PREESCOLA,"
-                        " :EXCETO_FUNDEB, :SUBFUNCAO, :DESCRICAO, :CAMPO_PLANILHA, :CAMPO_PLANILHA_I, :CAMPO_PLANILHA_Q,"
-                        " :CAMPO_PLANILHA_C, :CAMPO_PLANILHA_P, :CAMPO_PLANILHA_T)"),
-                    p);
+    ExecutaAtualiza(
+        comando,
+        QStringLiteral("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO,"
+                       " DESCRICAO, CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C,"
+                       " CAMPO_PLANILHA_P, CAMPO_PLANILHA_T) VALUES (:MERAX_ID, :GRUPO, :SUBGRUPO, :CRECHE_PREESCOLA,"
+                       " :EXCETO_FUNDEB, :SUBFUNCAO, :DESCRICAO, :CAMPO_PLANILHA, :CAMPO_PLANILHA_I, :CAMPO_PLANILHA_Q,"
+                       " :CAMPO_PLANILHA_C, :CAMPO_PLANILHA_P, :CAMPO_PLANILHA_T)"),
+        p);
 }
 
 QString textoErro(std::exception_ptr e)
@@ -101,8 +101,7 @@ void CarregaMeraxTipo(Tdm &principal, const QString &planilhaIni)
             std::rethrow_exception(falha);
         } catch (const platform::db::DbError &x) {
             emUso = x.isLockConflict();
-        } catch (...) {
-        }
+        } catch (...) { }
         if (con.inTransaction()) {
             try {
                 con.rollback();
@@ -126,7 +125,4 @@ void CarregaMeraxTipo(Tdm &principal, const QString &planilhaIni)
 
 } // namespace
 
-void AtualizaMeraxTipo(TContexto &ctx, const QString &planilhaIni)
-{
-    CarregaMeraxTipo(ctx.dm(), planilhaIni);
-}
+void AtualizaMeraxTipo(TContexto &ctx, const QString &planilhaIni) { CarregaMeraxTipo(ctx.dm(), planilhaIni); }

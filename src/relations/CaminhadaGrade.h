@@ -13,9 +13,12 @@
 
 namespace relations {
 
-class TCaminhadaGrade {
+class TCaminhadaGrade
+{
 public:
-    explicit TCaminhadaGrade(platform::DataSet &ds) : m_ds(ds), m_bloqueio(&ds)
+    explicit TCaminhadaGrade(platform::DataSet &ds)
+        : m_ds(ds)
+        , m_bloqueio(&ds)
     {
         m_ds.checkBrowseMode();
         m_linhas.reserve(std::size_t(m_ds.recordCount()));

@@ -15,17 +15,11 @@ namespace relations {
 
 namespace {
 
-QString texto(const platform::Record &r, const char *campo)
-{
-    return r.text(QString::fromLatin1(campo));
-}
+QString texto(const platform::Record &r, const char *campo) { return r.text(QString::fromLatin1(campo)); }
 
 } // namespace
 
-QString sqlCatalogoCampos()
-{
-    return QStringLiteral("SELECT * FROM MERAX_TIPO");
-}
+QString sqlCatalogoCampos() { return QStringLiteral("SELECT * FROM MERAX_TIPO"); }
 
 QString sqlGruposCatalogo(ListaGrupos picker)
 {
@@ -38,8 +32,9 @@ QString sqlGruposCatalogo(ListaGrupos picker)
         seq += QStringLiteral(" ELSE 99 END");
         return QStringLiteral("SELECT DISTINCT ") + seq + QStringLiteral(" AS SEQ, S.GRUPO, ")
                + casoGrupoMerax(ListaGrupos::Picker2025, QStringLiteral("S.GRUPO"))
-               + QStringLiteral(" AS GRUPONOME FROM MERAX_TIPO S"
-                                " WHERE S.GRUPO IN (1,3,4,5,7,9,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25) ORDER BY 1");
+               + QStringLiteral(
+                   " AS GRUPONOME FROM MERAX_TIPO S"
+                   " WHERE S.GRUPO IN (1,3,4,5,7,9,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25) ORDER BY 1");
     }
     return QStringLiteral("SELECT DISTINCT S.GRUPO, ")
            + casoGrupoMerax(ListaGrupos::Picker2021, QStringLiteral("S.GRUPO"))
@@ -49,16 +44,16 @@ QString sqlGruposCatalogo(ListaGrupos picker)
 
 QString sqlSubgruposCatalogo(bool comSubfuncao)
 {
-    QString sql = QStringLiteral(
-        "SELECT DISTINCT Z.GRUPO, Z.SUBGRUPO, Z.CRECHE_PREESCOLA,"
-        " CASE WHEN Z.SUBGRUPO = 'EF' THEN 'Ensino Fundamental'"
-        " WHEN Z.SUBGRUPO = 'EM' THEN 'Ensino Médio'"
-        " WHEN Z.SUBGRUPO = 'EP' THEN 'Ensino Profissional'"
-        " WHEN Z.SUBGRUPO = 'ES' THEN 'Ensino Superior'"
-        " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'C' THEN 'Ensino Infantil (Creche)'"
-        " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'P' THEN 'Ensino Infantil (Pré-Escola)'"
-        " WHEN Z.SUBGRUPO = 'DM' THEN 'Demais' ELSE '' END AS SUBGRUPONOME"
-        " FROM MERAX_TIPO Z WHERE Z.GRUPO = :Grupo");
+    QString sql
+        = QStringLiteral("SELECT DISTINCT Z.GRUPO, Z.SUBGRUPO, Z.CRECHE_PREESCOLA,"
+                         " CASE WHEN Z.SUBGRUPO = 'EF' THEN 'Ensino Fundamental'"
+                         " WHEN Z.SUBGRUPO = 'EM' THEN 'Ensino Médio'"
+                         " WHEN Z.SUBGRUPO = 'EP' THEN 'Ensino Profissional'"
+                         " WHEN Z.SUBGRUPO = 'ES' THEN 'Ensino Superior'"
+                         " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'C' THEN 'Ensino Infantil (Creche)'"
+                         " WHEN Z.SUBGRUPO = 'EI' AND Z.CRECHE_PREESCOLA = 'P' THEN 'Ensino Infantil (Pré-Escola)'"
+                         " WHEN Z.SUBGRUPO = 'DM' THEN 'Demais' ELSE '' END AS SUBGRUPONOME"
+                         " FROM MERAX_TIPO Z WHERE Z.GRUPO = :Grupo");
     if (comSubfuncao)
         sql += QStringLiteral(" AND Z.SUBFUNCAO = :Subfuncao");
     return sql;
@@ -114,10 +109,11 @@ FiltroCatalogo filtroDescricaoCatalogo(const QString &grupo, const QString &desc
 QList<int> gruposDaFonte(const QString &fonteStn)
 {
     static const QHash<QString, QList<int>> porFonte = {
-        {u"500"_s, {1}},  {u"502"_s, {1}},      {u"718"_s, {1}},  {u"540"_s, {11, 12}}, {u"541"_s, {11, 12}}, {u"542"_s, {11, 12}},
-        {u"546"_s, {11, 12}}, {u"543"_s, {12}}, {u"544"_s, {20, 21}}, {u"552"_s, {3}},  {u"553"_s, {4}},  {u"551"_s, {5}},
-        {u"569"_s, {7}},  {u"570"_s, {13}},     {u"571"_s, {14}}, {u"572"_s, {15}},     {u"573"_s, {16}},     {u"574"_s, {17}},
-        {u"575"_s, {19}}, {u"576"_s, {22}},     {u"599"_s, {18}}, {u"550"_s, {9}},      {u"545"_s, {24, 25}},
+        {u"500"_s, {1}},      {u"502"_s, {1}},      {u"718"_s, {1}},      {u"540"_s, {11, 12}}, {u"541"_s, {11, 12}},
+        {u"542"_s, {11, 12}}, {u"546"_s, {11, 12}}, {u"543"_s, {12}},     {u"544"_s, {20, 21}}, {u"552"_s, {3}},
+        {u"553"_s, {4}},      {u"551"_s, {5}},      {u"569"_s, {7}},      {u"570"_s, {13}},     {u"571"_s, {14}},
+        {u"572"_s, {15}},     {u"573"_s, {16}},     {u"574"_s, {17}},     {u"575"_s, {19}},     {u"576"_s, {22}},
+        {u"599"_s, {18}},     {u"550"_s, {9}},      {u"545"_s, {24, 25}},
     };
     return porFonte.value(fonteStn.mid(2, 3), {23});
 }

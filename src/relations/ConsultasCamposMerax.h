@@ -23,7 +23,8 @@ QString sqlGruposCatalogo(ListaGrupos picker);
 QString sqlSubgruposCatalogo(bool comSubfuncao);
 
 // A client filter over the catalogue and the filter text the picker keeps of it.
-struct FiltroCatalogo {
+struct FiltroCatalogo
+{
     QString texto;
     platform::DataSet::Filter aceita;
 };
@@ -44,7 +45,8 @@ QString textoGruposDaFonte(const QList<int> &grupos);
 
 // The subgroup (and creche mark) a ficha's TIPO_ZOLV stands for: EF the fundamental
 // teaching, CR and PE the early-childhood day care and pre-school; nullopt for any other.
-struct SubgrupoTipo {
+struct SubgrupoTipo
+{
     QString subgrupo;
     QString creche;
 };

@@ -11,34 +11,34 @@ namespace {
 QString receita(const QString &estado, const QString &extra)
 {
     return QStringLiteral("select RECDIS.CONTA_MERAX, RECDIS.FICHA, RECDIS.CODRE, RECTAB.NOMRE") + extra
-        + QStringLiteral(" from RECDIS inner join RECTAB on (RECTAB.CODRE = RECDIS.CODRE) "
-                         "where (RECDIS.EXTRA='N') AND ")
-        + Tdm::RETORNA_FILTROCONTAS_RE(estado) + QStringLiteral("order by RECDIS.CODRE");
+           + QStringLiteral(" from RECDIS inner join RECTAB on (RECTAB.CODRE = RECDIS.CODRE) "
+                            "where (RECDIS.EXTRA='N') AND ")
+           + Tdm::RETORNA_FILTROCONTAS_RE(estado) + QStringLiteral("order by RECDIS.CODRE");
 }
 
 QString despesa(const QString &extra)
 {
     // Categories that education expense (function 12) uses, by budget record or by commitment.
     return QStringLiteral("select T.CONTA_MERAX, T.CATEC, upper(T.NOME) as NOME") + extra
-        + QStringLiteral(
-              " from TABCATEC T "
-              "where exists (select 1 from DESDIS D where D.CATEGORIA = T.CATEGORIA and D.GRUPO = T.GRUPO "
-              "and D.MODALIDADE = T.MODALIDADE and D.ELEMENTO = T.ELEMENTO and D.DESDOBRO = T.DESDOBRO "
-              "and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12') "
-              "or exists (select 1 from DESPES P inner join DESDIS D on (D.FICHA = P.FICHA) "
-              "where P.CATEGORIA = T.CATEGORIA and P.GRUPO = T.GRUPO and P.MODALIDADE = T.MODALIDADE "
-              "and P.ELEMENTO = T.ELEMENTO and P.DESDOBRO = T.DESDOBRO "
-              "and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12') "
-              "order by T.CATEC");
+           + QStringLiteral(
+               " from TABCATEC T "
+               "where exists (select 1 from DESDIS D where D.CATEGORIA = T.CATEGORIA and D.GRUPO = T.GRUPO "
+               "and D.MODALIDADE = T.MODALIDADE and D.ELEMENTO = T.ELEMENTO and D.DESDOBRO = T.DESDOBRO "
+               "and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12') "
+               "or exists (select 1 from DESPES P inner join DESDIS D on (D.FICHA = P.FICHA) "
+               "where P.CATEGORIA = T.CATEGORIA and P.GRUPO = T.GRUPO and P.MODALIDADE = T.MODALIDADE "
+               "and P.ELEMENTO = T.ELEMENTO and P.DESDOBRO = T.DESDOBRO "
+               "and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12') "
+               "order by T.CATEC");
 }
 
 QString deducao(const QString &estado, const QString &extra)
 {
     return QStringLiteral("select D.CONTA_MERAX, D.FICHA, D.CODRE_REF, T.NOMRE") + extra
-        + QStringLiteral(" from RECORC_DEDUCOES D inner join RECDIS R on (R.FICHA = D.FICHA) "
-                         "inner join RECTAB T on (T.CODRE = D.CODRE) "
-                         "where (R.EXTRA = 'N') AND ")
-        + Tdm::RETORNA_FILTROCONTAS_REF(estado);
+           + QStringLiteral(" from RECORC_DEDUCOES D inner join RECDIS R on (R.FICHA = D.FICHA) "
+                            "inner join RECTAB T on (T.CODRE = D.CODRE) "
+                            "where (R.EXTRA = 'N') AND ")
+           + Tdm::RETORNA_FILTROCONTAS_REF(estado);
 }
 
 } // namespace

@@ -29,7 +29,8 @@ void preparaGravacaoFichasCampos(platform::DataSet &fichas);
 
 // What a ficha shows of its field: the group's name as the exercise's list names it (empty
 // when the list has none), the field's description and subfunction.
-struct CampoCatalogo {
+struct CampoCatalogo
+{
     QString nomeGrupo;
     QVariant descricao;
     QVariant subfuncao;

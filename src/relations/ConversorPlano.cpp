@@ -16,10 +16,7 @@ namespace {
 
 const QChar kYTrema(0x00FF); // "ÿ": the plans' stand-in for a blank inside a description
 
-QString erro(const QString &detalhe)
-{
-    return QStringLiteral("Erro ao importar arquivo.\r") + detalhe;
-}
+QString erro(const QString &detalhe) { return QStringLiteral("Erro ao importar arquivo.\r") + detalhe; }
 
 // Digits as written: a blank before, inside or after them is no number.
 int numero(const QString &campo, const QString &oque, int linha)
@@ -110,18 +107,17 @@ std::optional<LinhaPlano> leLinha(TipoPlano tipo, const QString &linha, int nume
                                  .arg(codigo)
                                  .arg(kLarguraCodigo)));
     if (!platform::fitsWin1252(codigo))
-        throw ErroPlano(erro(QStringLiteral("Linha %1: o código tem caracteres que o arquivo XML não comporta.")
-                                 .arg(numeroLinha)));
+        throw ErroPlano(
+            erro(QStringLiteral("Linha %1: o código tem caracteres que o arquivo XML não comporta.").arg(numeroLinha)));
     l.codigo = codigo;
     QString descricao = campos.at(receita ? 4 : 3);
     descricao.replace(kYTrema, QLatin1Char(' '));
     if (descricao.size() > kLarguraDescricao)
-        throw ErroPlano(erro(QStringLiteral("Linha %1: a descrição passa de %2 caracteres.")
-                                 .arg(numeroLinha)
-                                 .arg(kLarguraDescricao)));
+        throw ErroPlano(erro(
+            QStringLiteral("Linha %1: a descrição passa de %2 caracteres.").arg(numeroLinha).arg(kLarguraDescricao)));
     if (!platform::fitsWin1252(descricao))
-        throw ErroPlano(erro(QStringLiteral("Linha %1: a descrição tem caracteres que o arquivo XML não comporta.")
-                                 .arg(numeroLinha)));
+        throw ErroPlano(erro(
+            QStringLiteral("Linha %1: a descrição tem caracteres que o arquivo XML não comporta.").arg(numeroLinha)));
     l.descricao = descricao;
     return l;
 }
@@ -244,7 +240,8 @@ void grava(const QList<LinhaPlano> &linhas, const QString &caminho)
 
 QString nomeProposto(TipoPlano tipo)
 {
-    return tipo == TipoPlano::Receita ? QStringLiteral("MERAX_RECEITA_2022.xml") : QStringLiteral("MERAX_DESPESA_2022.xml");
+    return tipo == TipoPlano::Receita ? QStringLiteral("MERAX_RECEITA_2022.xml")
+                                      : QStringLiteral("MERAX_DESPESA_2022.xml");
 }
 
 } // namespace conversorplano

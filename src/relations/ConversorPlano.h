@@ -20,7 +20,8 @@
 
 enum class TipoPlano { Receita, Despesa };
 
-struct LinhaPlano {
+struct LinhaPlano
+{
     QString tipo;
     int codigoInstitu = 0;
     int codigoPlanilha = 0;
@@ -39,7 +40,8 @@ public:
     QList<LinhaPlano> lidas;
 };
 
-struct PlanoImportado {
+struct PlanoImportado
+{
     QList<LinhaPlano> linhas;
     int linhasLidas = 0; // every line of the file, data line or not
 };

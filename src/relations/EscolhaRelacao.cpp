@@ -16,7 +16,10 @@ bool vazio(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
 
 } // namespace
 
-SuspensaoAvisos::SuspensaoAvisos(platform::DataSet &ds) : m_ds(ds), m_bloqueio(&ds) {}
+SuspensaoAvisos::SuspensaoAvisos(platform::DataSet &ds)
+    : m_ds(ds)
+    , m_bloqueio(&ds)
+{ }
 
 SuspensaoAvisos::~SuspensaoAvisos()
 {

@@ -21,13 +21,13 @@ namespace relations {
 
 struct EscritaRelacao;
 
-extern const QString kCampoRelacao;   // CONTA_MERAX
+extern const QString kCampoRelacao; // CONTA_MERAX
 
 // Which rows a chosen code reaches besides the current one.
 enum class AlcanceEscolha {
-    Linha,                      // the row alone
-    LinhaESubcontas,            // and every sub-account
-    LinhaESubcontasSemRelacao,  // and the sub-accounts still without a relation
+    Linha, // the row alone
+    LinhaESubcontas, // and every sub-account
+    LinhaESubcontasSemRelacao, // and the sub-accounts still without a relation
 };
 
 // The current revenue tab fills only the sub-accounts still unrelated; the deduction tabs

@@ -18,11 +18,19 @@ const QMap<int, QString> &picker2021()
         {7, QStringLiteral("7 - Outras Transferências de Recursos do FNDE")},
         {9, QStringLiteral("9 - Vinculadas a Contribuição Social do Salário-Educação")},
         {10, QStringLiteral("10 - Ação Judicial FUNDEF - Precatórios")},
-        {11, QStringLiteral("11 - Despesas Custeadas com Receitas do FUNDEB Recebidas no Exercício + Superavit \\ FUNDEB 70")},
-        {12, QStringLiteral("12 - Despesas Custeadas com Receitas do FUNDEB Recebidas no Exercício + Superavit \\ FUNDEB 30")},
-        {13, QStringLiteral("13 - Transferências da União referentes a Convênios ou de Contratos de Repasse vinculados à Educação")},
-        {14, QStringLiteral("14 - Transferências do Estado referentes a Convênios ou de Contratos de Repasse vinculados à Educação")},
-        {15, QStringLiteral("15 - Transferências de Municípios referentes a Convênios ou de Contratos de Repasse vinculados à Educação")},
+        {11, QStringLiteral(
+                 "11 - Despesas Custeadas com Receitas do FUNDEB Recebidas no Exercício + Superavit \\ FUNDEB 70")},
+        {12, QStringLiteral(
+                 "12 - Despesas Custeadas com Receitas do FUNDEB Recebidas no Exercício + Superavit \\ FUNDEB 30")},
+        {13,
+         QStringLiteral(
+             "13 - Transferências da União referentes a Convênios ou de Contratos de Repasse vinculados à Educação")},
+        {14,
+         QStringLiteral(
+             "14 - Transferências do Estado referentes a Convênios ou de Contratos de Repasse vinculados à Educação")},
+        {15,
+         QStringLiteral(
+             "15 - Transferências de Municípios referentes a Convênios ou de Contratos de Repasse vinculados à Educação")},
         {16, QStringLiteral("16 - Royalties do Petróleo e Gás Natural Vinculados à Educação")},
         {17, QStringLiteral("17 - Operações de Crédito Vinculadas à Educação")},
         {18, QStringLiteral("18 - Outros Recursos Vinculados à Educação")},
@@ -40,15 +48,24 @@ const QMap<int, QString> &picker2025()
         {5, QStringLiteral("4.4 - PDDE (Fonte: 551)")},
         {7, QStringLiteral("4.5 - Outras Transferências de Recursos do FNDE (Fonte: 569)")},
         {9, QStringLiteral("4.14 - Vinculadas a Contribuição Social do Salário-Educação (Fonte: 550)")},
-        {11, QStringLiteral("2.70 - Despesas Custeadas com Receitas do FUNDEB Recebidas no Exercício + Superavit \\ FUNDEB 70")},
-        {12, QStringLiteral("2.30 - Despesas Custeadas com Receitas do FUNDEB Recebidas no Exercício + Superavit \\ FUNDEB 30")},
-        {13, QStringLiteral("4.6 - Transferências da União referentes a Convênios ou de Contratos de Repasse vinculados à Educação (Fonte: 570)")},
-        {14, QStringLiteral("4.7 - Transferências do Estado referentes a Convênios ou de Contratos de Repasse vinculados à Educação (Fonte: 571)")},
-        {15, QStringLiteral("4.8 - Transferências de Municípios referentes a Convênios ou de Contratos de Repasse vinculados à Educação (572)")},
+        {11, QStringLiteral(
+                 "2.70 - Despesas Custeadas com Receitas do FUNDEB Recebidas no Exercício + Superavit \\ FUNDEB 70")},
+        {12, QStringLiteral(
+                 "2.30 - Despesas Custeadas com Receitas do FUNDEB Recebidas no Exercício + Superavit \\ FUNDEB 30")},
+        {13,
+         QStringLiteral(
+             "4.6 - Transferências da União referentes a Convênios ou de Contratos de Repasse vinculados à Educação (Fonte: 570)")},
+        {14,
+         QStringLiteral(
+             "4.7 - Transferências do Estado referentes a Convênios ou de Contratos de Repasse vinculados à Educação (Fonte: 571)")},
+        {15,
+         QStringLiteral(
+             "4.8 - Transferências de Municípios referentes a Convênios ou de Contratos de Repasse vinculados à Educação (572)")},
         {16, QStringLiteral("4.9 - Royalties do Petróleo e Gás Natural Vinculados à Educação (Fonte: 573)")},
         {17, QStringLiteral("4.10 - Operações de Crédito Vinculadas à Educação (Fonte: 574)")},
         {18, QStringLiteral("4.13 - Outros Recursos Vinculados à Educação (Fonte: 599)")},
-        {19, QStringLiteral("4.11 - Transferências de Convênios e Instrumentos Congêneres vinculados à Educação (Fonte: 575)")},
+        {19, QStringLiteral(
+                 "4.11 - Transferências de Convênios e Instrumentos Congêneres vinculados à Educação (Fonte: 575)")},
         {20, QStringLiteral("4.1.60 - Ação Judicial FUNDEF - Precatórios \\ FUNDEF 60 (Fonte: 544)")},
         {21, QStringLiteral("4.1.40 - Ação Judicial FUNDEF - Precatórios \\ FUNDEF 40 (Fonte: 544)")},
         {22, QStringLiteral("4.12 - Transferências de Recursos dos Estados Para Programas de Educação (Fonte: 576)")},
@@ -106,15 +123,9 @@ QMap<int, QString> nomes(ListaGrupos lista)
 
 } // namespace
 
-QString nomeGrupoMerax(ListaGrupos lista, int grupo)
-{
-    return nomes(lista).value(grupo);
-}
+QString nomeGrupoMerax(ListaGrupos lista, int grupo) { return nomes(lista).value(grupo); }
 
-QList<int> gruposMerax(ListaGrupos lista)
-{
-    return nomes(lista).keys();
-}
+QList<int> gruposMerax(ListaGrupos lista) { return nomes(lista).keys(); }
 
 QString casoGrupoMerax(ListaGrupos lista, const QString &coluna)
 {

@@ -8,11 +8,11 @@
 namespace relations {
 
 enum class ListaGrupos {
-    Picker2021,    // picker of 2021 to 2024
-    Picker2025,    // picker from 2025 (also the screen from 2025)
-    TelaAte2020,   // the screen's query up to 2020 (no ELSE: other groups are NULL)
-    Tela2021,      // the screen's query of 2021 to 2024
-    Atualiza2021,  // the screen's refresh after a pick, 2021 to 2024
+    Picker2021, // picker of 2021 to 2024
+    Picker2025, // picker from 2025 (also the screen from 2025)
+    TelaAte2020, // the screen's query up to 2020 (no ELSE: other groups are NULL)
+    Tela2021, // the screen's query of 2021 to 2024
+    Atualiza2021, // the screen's refresh after a pick, 2021 to 2024
 };
 
 // The name, or an empty text when the list has none for the group.

@@ -55,14 +55,13 @@ TIndiceCodigos TIndiceCodigos::DaLista(const platform::DataSet &lista)
 
 std::pair<int, int> TIndiceCodigos::bloco(const QString &prefixo) const
 {
-    const auto inicio = std::lower_bound(m_codigos.begin(), m_codigos.end(), prefixo,
-                                         [](const Item &a, const QString &p) {
-                                             return QString::compare(a.codigo, p, Qt::CaseSensitive) < 0;
-                                         });
+    const auto inicio
+        = std::lower_bound(m_codigos.begin(), m_codigos.end(), prefixo, [](const Item &a, const QString &p) {
+              return QString::compare(a.codigo, p, Qt::CaseSensitive) < 0;
+          });
     // Every code that begins with the prefix sorts at or after it, before any that does not.
-    const auto fim = std::partition_point(inicio, m_codigos.end(), [&prefixo](const Item &a) {
-        return a.codigo.startsWith(prefixo, Qt::CaseSensitive);
-    });
+    const auto fim = std::partition_point(
+        inicio, m_codigos.end(), [&prefixo](const Item &a) { return a.codigo.startsWith(prefixo, Qt::CaseSensitive); });
     return {int(inicio - m_codigos.begin()), int(fim - m_codigos.begin())};
 }
 

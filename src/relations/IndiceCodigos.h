@@ -16,7 +16,8 @@ class DataSet;
 
 namespace relations {
 
-class TIndiceCodigos {
+class TIndiceCodigos
+{
 public:
     // Codes in list order; blank codes are left out (they relate nothing).
     explicit TIndiceCodigos(const QStringList &codigosEmOrdem);
@@ -32,17 +33,18 @@ public:
     std::optional<QString> Ultimo(const QString &prefixo) const;
 
 private:
-    struct Item {
+    struct Item
+    {
         QString codigo;
-        int posicao;          // in list order
+        int posicao; // in list order
     };
     // Block [begin, end) of sorted items beginning with prefixo.
     std::pair<int, int> bloco(const QString &prefixo) const;
     int posicaoExtrema(int begin, int end, bool menor) const;
 
-    QStringList m_ordem;                         // the codes in list order
-    std::vector<Item> m_codigos;                 // sorted by code, then list position
-    std::vector<std::vector<int>> m_min, m_max;  // sparse tables over sorted positions
+    QStringList m_ordem; // the codes in list order
+    std::vector<Item> m_codigos; // sorted by code, then list position
+    std::vector<std::vector<int>> m_min, m_max; // sparse tables over sorted positions
 };
 
 } // namespace relations

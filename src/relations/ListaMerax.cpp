@@ -15,20 +15,23 @@
 
 namespace {
 
-struct Coluna {
+struct Coluna
+{
     const char *nome;
     platform::FieldType tipo;
     int tamanho;
 };
 
 const Coluna kAte2020[] = {
-    {"TIPO", platform::FieldType::String, 30},      {"CODIGO", platform::FieldType::String, 30},
+    {"TIPO", platform::FieldType::String, 30},       {"CODIGO", platform::FieldType::String, 30},
     {"DESCRICAO", platform::FieldType::String, 255}, {"CHAVE", platform::FieldType::String, 30},
     {"TAG", platform::FieldType::String, 30},
 };
 const Coluna kDesde2021[] = {
-    {"TIPO", platform::FieldType::String, 1},         {"CODIGO_INSTITU", platform::FieldType::Integer, 0},
-    {"CODIGO_PLANILHA", platform::FieldType::Integer, 0}, {"CODIGO", platform::FieldType::String, 25},
+    {"TIPO", platform::FieldType::String, 1},
+    {"CODIGO_INSTITU", platform::FieldType::Integer, 0},
+    {"CODIGO_PLANILHA", platform::FieldType::Integer, 0},
+    {"CODIGO", platform::FieldType::String, 25},
     {"DESCRICAO", platform::FieldType::String, 255},
 };
 
@@ -107,7 +110,9 @@ QByteArray TListaMerax::leArquivo(const QString &caminho)
     }
 }
 
-TListaMerax::TListaMerax() : m_dados(std::make_unique<platform::DataSet>()) {}
+TListaMerax::TListaMerax()
+    : m_dados(std::make_unique<platform::DataSet>())
+{ }
 TListaMerax::~TListaMerax() = default;
 
 void TListaMerax::carregaDoExercicio(TipoListaMerax tipo, int exercicio)
@@ -128,9 +133,9 @@ void TListaMerax::carrega(const QString &pasta, const QString &nome, LayoutLista
 
     const QString caminho = localiza(pasta, nome);
     if (caminho.isEmpty())
-        throw ErroListaMerax(QStringLiteral("Lista de códigos MERAX não encontrada: %1")
-                                 .arg(nomeVisivel(QDir(pasta).filePath(nome))),
-                             true);
+        throw ErroListaMerax(
+            QStringLiteral("Lista de códigos MERAX não encontrada: %1").arg(nomeVisivel(QDir(pasta).filePath(nome))),
+            true);
 
     const QByteArray bytes = leArquivo(caminho);
     platform::cds::DataPacket pacote;
@@ -175,8 +180,7 @@ void TListaMerax::carrega(const QString &pasta, const QString &nome, LayoutLista
                     throw ErroListaMerax(QStringLiteral("A lista de códigos MERAX \"%1\" tem o valor \"%2\" "
                                                         "no campo \"%3\", que deve ser um número inteiro "
                                                         "(linha %4).")
-                                             .arg(nomeVisivel(caminho), v.toString(),
-                                                  QLatin1String(colunas[c].nome))
+                                             .arg(nomeVisivel(caminho), v.toString(), QLatin1String(colunas[c].nome))
                                              .arg(r + 1),
                                          false);
                 linha[int(c)] = n;
@@ -220,8 +224,8 @@ bool TListaMerax::selecionavel(const QString &codigo) const
         return false;
     if (m_layout == LayoutListaMerax::Desde2021)
         return true;
-    const QString chave =
-        m_dados->recordAt(*it).value(m_dados->fieldIndex(QStringLiteral("CHAVE"))).toString().trimmed();
+    const QString chave
+        = m_dados->recordAt(*it).value(m_dados->fieldIndex(QStringLiteral("CHAVE"))).toString().trimmed();
     return !chave.isEmpty() && chave != QLatin1String("N");
 }
 

@@ -18,14 +18,18 @@ enum class LayoutListaMerax { Ate2020, Desde2021 };
 class ErroListaMerax : public core::Exception
 {
 public:
-    ErroListaMerax(const QString &mensagem, bool ausente) : core::Exception(mensagem), m_ausente(ausente) {}
+    ErroListaMerax(const QString &mensagem, bool ausente)
+        : core::Exception(mensagem)
+        , m_ausente(ausente)
+    { }
     bool ausente() const { return m_ausente; }
 
 private:
     bool m_ausente;
 };
 
-struct ArquivosMerax {
+struct ArquivosMerax
+{
     QString despesa;
     QString receita; // also the deductions' list
 };
@@ -83,7 +87,7 @@ public:
 private:
     std::unique_ptr<platform::DataSet> m_dados;
     QHash<QString, int> m_posicao; // code -> position in CODIGO order
-    QStringList m_codigos;         // in CODIGO order
+    QStringList m_codigos; // in CODIGO order
     LayoutListaMerax m_layout = LayoutListaMerax::Desde2021;
     QString m_arquivo;
 };

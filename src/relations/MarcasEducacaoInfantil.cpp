@@ -7,21 +7,17 @@ namespace relations {
 const QString kMarcaCreche = QStringLiteral("EDCRECHE");
 const QString kMarcaPreEscola = QStringLiteral("EDPREESCOLA");
 
-bool ehMarcaEducacaoInfantil(const QString &campo)
-{
-    return campo == kMarcaCreche || campo == kMarcaPreEscola;
-}
+bool ehMarcaEducacaoInfantil(const QString &campo) { return campo == kMarcaCreche || campo == kMarcaPreEscola; }
 
 QString sqlFichasEducacaoInfantil()
 {
-    return QStringLiteral(
-        "SELECT DISTINCT DESDIS.EDCRECHE, DESDIS.EDPREESCOLA, DESDIS.FICHA, DESDIS.TIPO,"
-        " TABPROGRAMA.NOME AS \"PROGRAMA\", TABPROJATIV.NOME AS \"PROJ/ATIV.\""
-        " FROM DESDIS"
-        " INNER JOIN TABPROGRAMA ON (TABPROGRAMA.PROGRAMA = DESDIS.PROGRAMA)"
-        " INNER JOIN TABPROJATIV ON (TABPROJATIV.PROJATIV = DESDIS.PROJATIV)"
-        " WHERE (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in ('FM','FO','EI','ED','QE','NV'))"
-        " ORDER BY DESDIS.FICHA");
+    return QStringLiteral("SELECT DISTINCT DESDIS.EDCRECHE, DESDIS.EDPREESCOLA, DESDIS.FICHA, DESDIS.TIPO,"
+                          " TABPROGRAMA.NOME AS \"PROGRAMA\", TABPROJATIV.NOME AS \"PROJ/ATIV.\""
+                          " FROM DESDIS"
+                          " INNER JOIN TABPROGRAMA ON (TABPROGRAMA.PROGRAMA = DESDIS.PROGRAMA)"
+                          " INNER JOIN TABPROJATIV ON (TABPROJATIV.PROJATIV = DESDIS.PROJATIV)"
+                          " WHERE (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in ('FM','FO','EI','ED','QE','NV'))"
+                          " ORDER BY DESDIS.FICHA");
 }
 
 void abreFichasEducacaoInfantil(platform::DataSet &fichas)

@@ -11,8 +11,8 @@ class DataSet;
 
 namespace relations {
 
-extern const QString kMarcaCreche;      // EDCRECHE
-extern const QString kMarcaPreEscola;   // EDPREESCOLA
+extern const QString kMarcaCreche; // EDCRECHE
+extern const QString kMarcaPreEscola; // EDPREESCOLA
 
 // Whether a column is one of the two marks.
 bool ehMarcaEducacaoInfantil(const QString &campo);

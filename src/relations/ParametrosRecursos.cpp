@@ -10,17 +10,11 @@ namespace relations {
 
 namespace {
 
-QString texto(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 } // namespace
 
-QString chaveVinculo(const ItemParametro &grupo)
-{
-    return grupo.texto().left(3);
-}
+QString chaveVinculo(const ItemParametro &grupo) { return grupo.texto().left(3); }
 
 QString compoeVinculos(const QList<ItemParametro> &grupos)
 {
@@ -50,10 +44,9 @@ void marcaVinculos(QList<ItemParametro> &grupos, const QString &valor)
 QList<ItemParametro> leGruposVinculo(TFDConnection &conexao)
 {
     QList<ItemParametro> grupos;
-    auto q = conexao.query(QStringLiteral(
-        "SELECT R.VINGRUPO, MIN(V.VINGRUPONOME) AS VINGRUPONOME"
-        " FROM RECDIS R INNER JOIN VINGRUPO V ON (V.VINGRUPO = R.VINGRUPO)"
-        " GROUP BY R.VINGRUPO ORDER BY R.VINGRUPO"));
+    auto q = conexao.query(QStringLiteral("SELECT R.VINGRUPO, MIN(V.VINGRUPONOME) AS VINGRUPONOME"
+                                          " FROM RECDIS R INNER JOIN VINGRUPO V ON (V.VINGRUPO = R.VINGRUPO)"
+                                          " GROUP BY R.VINGRUPO ORDER BY R.VINGRUPO"));
     q.exec();
     while (q.next())
         grupos.append({texto(q.value(0)), texto(q.value(1)), false});
@@ -85,27 +78,21 @@ QList<ItemParametro> leRecursosProprios(TFDConnection &conexao)
     // One item a code, even when the registry holds the code more than once: ticked only
     // when every row of it is an own resource.
     QList<ItemParametro> fontes;
-    auto q = conexao.query(QStringLiteral(
-        "SELECT F.FONCODIGO, MIN(F.FONCODIGODESC) AS FONCODIGODESC,"
-        " MAX(COALESCE(F.VINCULADO, 'S')) AS VINCULADO"
-        " FROM FONCODIGO F"
-        " WHERE EXISTS (SELECT 1 FROM DESDIS D WHERE D.FONCODIGO = F.FONCODIGO AND D.FUNCAO = '12')"
-        " GROUP BY F.FONCODIGO ORDER BY F.FONCODIGO"));
+    auto q = conexao.query(
+        QStringLiteral("SELECT F.FONCODIGO, MIN(F.FONCODIGODESC) AS FONCODIGODESC,"
+                       " MAX(COALESCE(F.VINCULADO, 'S')) AS VINCULADO"
+                       " FROM FONCODIGO F"
+                       " WHERE EXISTS (SELECT 1 FROM DESDIS D WHERE D.FONCODIGO = F.FONCODIGO AND D.FUNCAO = '12')"
+                       " GROUP BY F.FONCODIGO ORDER BY F.FONCODIGO"));
     q.exec();
     while (q.next())
         fontes.append({texto(q.value(0)), texto(q.value(1)), texto(q.value(2)) == QLatin1String("N")});
     return fontes;
 }
 
-int tamanhoFonte(const QList<ItemParametro> &fontes)
-{
-    return fontes.isEmpty() ? 0 : int(fontes.last().codigo.size());
-}
+int tamanhoFonte(const QList<ItemParametro> &fontes) { return fontes.isEmpty() ? 0 : int(fontes.last().codigo.size()); }
 
-QString codigoGravado(const ItemParametro &fonte, int tamanho)
-{
-    return fonte.texto().left(tamanho);
-}
+QString codigoGravado(const ItemParametro &fonte, int tamanho) { return fonte.texto().left(tamanho); }
 
 void gravaRecursosProprios(TFDConnection &conexao, const QList<ItemParametro> &fontes)
 {

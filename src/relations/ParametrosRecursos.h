@@ -22,7 +22,7 @@ namespace relations {
 
 struct ItemParametro
 {
-    QString codigo;   // the code, whole, as the registry holds it
+    QString codigo; // the code, whole, as the registry holds it
     QString nome;
     bool marcado = false;
 

@@ -16,15 +16,9 @@ namespace relations {
 
 namespace {
 
-QString semPontos(QString s)
-{
-    return s.remove(QLatin1Char('.'));
-}
+QString semPontos(QString s) { return s.remove(QLatin1Char('.')); }
 
-bool vazio(const QVariant &v)
-{
-    return v.isNull() || v.toString().isEmpty();
-}
+bool vazio(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
 
 // The codes of the list that accept an automatic relation (CHAVE not "N"; an empty CHAVE
 // is accepted here, unlike in the picker), in CODIGO order.
@@ -72,7 +66,9 @@ void relacionaPorCodigo(platform::DataSet &ds, int fConta, const TIndiceCodigos 
 
 // ---------------------------------------------------------------- correlation
 
-TCorrelacaoReceita::TCorrelacaoReceita(platform::db::Connection &referencia) : m_referencia(referencia) {}
+TCorrelacaoReceita::TCorrelacaoReceita(platform::db::Connection &referencia)
+    : m_referencia(referencia)
+{ }
 
 TCorrelacaoReceita::~TCorrelacaoReceita() = default;
 
@@ -117,20 +113,14 @@ QString TCorrelacaoReceita::codigoAnterior(const QString &chave, const QString &
 
 // ---------------------------------------------------------------- messages
 
-QString TRelacionamentoAutomatico::mensagemAviso()
-{
-    return TRelacionamentoAutomatico2021::mensagemAviso();
-}
+QString TRelacionamentoAutomatico::mensagemAviso() { return TRelacionamentoAutomatico2021::mensagemAviso(); }
 
 QString TRelacionamentoAutomatico::mensagemAguarde()
 {
     return QStringLiteral(" Aguarde... Verificando Relacionamentos ");
 }
 
-QString TRelacionamentoAutomatico::mensagemSucesso()
-{
-    return TRelacionamentoAutomatico2021::mensagemSucesso();
-}
+QString TRelacionamentoAutomatico::mensagemSucesso() { return TRelacionamentoAutomatico2021::mensagemSucesso(); }
 
 // ---------------------------------------------------------------- walks
 
@@ -163,7 +153,8 @@ int TRelacionamentoAutomatico::RelacionaReceita(platform::DataSet &receita, plat
         const QString anterior = correlacao ? correlacao->codigoAnterior(chave, estado) : QString();
         const QString candidato = intra && !anterior.isEmpty() ? QStringLiteral("7") + anterior.mid(1) : anterior;
         for (qsizetype i = 0; i < anterior.size(); ++i)
-            if (preenche(receita, fConta, aceitos, QStringLiteral("4") + candidato.left(candidato.size() - i), alterados))
+            if (preenche(receita, fConta, aceitos, QStringLiteral("4") + candidato.left(candidato.size() - i),
+                         alterados))
                 break;
     }
     lista.clearFilter();

@@ -26,8 +26,8 @@ class DataSet;
 namespace db {
 class Connection;
 class Query;
-}
-}
+} // namespace db
+} // namespace platform
 
 namespace platform::ui {
 class Interaction;
@@ -38,7 +38,8 @@ namespace relations {
 // Look-ups in CORRELACAO_RECEITA (CODRE_ATUAL, CODRE_ANT, UF) of the reference database;
 // the code and the state reach the query as parameters. Answers are kept for the life of
 // the object (the table is read only).
-class TCorrelacaoReceita {
+class TCorrelacaoReceita
+{
 public:
     explicit TCorrelacaoReceita(platform::db::Connection &referencia);
     ~TCorrelacaoReceita();
@@ -57,13 +58,14 @@ private:
     platform::db::Connection &m_referencia;
     std::unique_ptr<platform::db::Query> m_consulta;
     QHash<QString, QString> m_respostas; // uf + '|' + chave -> CODRE_ANT
-    QSet<QString> m_achadosVazios;       // keys whose row had no older code
+    QSet<QString> m_achadosVazios; // keys whose row had no older code
 };
 
-class TRelacionamentoAutomatico {
+class TRelacionamentoAutomatico
+{
 public:
-    static QString mensagemAviso();    // shown before the revenue walk
-    static QString mensagemAguarde();  // caption of the wait window of the revenue walk
+    static QString mensagemAviso(); // shown before the revenue walk
+    static QString mensagemAguarde(); // caption of the wait window of the revenue walk
     static QString mensagemSucesso();
 
     // The walks alone (no message, no wait window). receita: CONTA_MERAX, CODRE;

@@ -14,20 +14,11 @@ namespace relations {
 
 namespace {
 
-QString semPontos(QString s)
-{
-    return s.remove(QLatin1Char('.'));
-}
+QString semPontos(QString s) { return s.remove(QLatin1Char('.')); }
 
-bool vazio(const QVariant &v)
-{
-    return v.isNull() || v.toString().isEmpty();
-}
+bool vazio(const QVariant &v) { return v.isNull() || v.toString().isEmpty(); }
 
-bool sintetico(const QVariant &tipo)
-{
-    return tipo.toString().trimmed() == QLatin1String("S");
-}
+bool sintetico(const QVariant &tipo) { return tipo.toString().trimmed() == QLatin1String("S"); }
 
 } // namespace
 
@@ -54,10 +45,7 @@ QString TRelacionamentoAutomatico2021::mensagemSucesso()
     return QStringLiteral("Relacionamento Automático Executado com Sucesso!");
 }
 
-bool TRelacionamentoAutomatico2021::TerminaEm00(const QString &texto)
-{
-    return texto.endsWith(QLatin1String("00"));
-}
+bool TRelacionamentoAutomatico2021::TerminaEm00(const QString &texto) { return texto.endsWith(QLatin1String("00")); }
 
 QString TRelacionamentoAutomatico2021::ChaveReceita(const QString &codre, const Parametros &parametros)
 {
@@ -134,7 +122,8 @@ int TRelacionamentoAutomatico2021::RelacionaDespesa(platform::DataSet &despesa, 
         } else {
             for (int menos = 0; menos <= 8; ++menos) {
                 // Every code of the prefix is written in turn in list order: the last stays.
-                if (const std::optional<QString> codigo = indice.Ultimo(chave.left(std::max<qsizetype>(0, chave.size() - menos))))
+                if (const std::optional<QString> codigo
+                    = indice.Ultimo(chave.left(std::max<qsizetype>(0, chave.size() - menos))))
                     alterados += gravaProposta(despesa, fConta, *codigo) ? 1 : 0;
                 if (!vazio(despesa.value(fConta)))
                     break;

@@ -26,20 +26,22 @@ class Interaction;
 
 namespace relations {
 
-class TRelacionamentoAutomatico2021 {
+class TRelacionamentoAutomatico2021
+{
 public:
-    struct Parametros {
-        int exercicio = 0;               // CADCLI.MEXER as a number
-        QString estado;                  // entity state (TCadCli.Estado)
-        bool exercicioSeguinte = false;  // the next-exercise tab
+    struct Parametros
+    {
+        int exercicio = 0; // CADCLI.MEXER as a number
+        QString estado; // entity state (TCadCli.Estado)
+        bool exercicioSeguinte = false; // the next-exercise tab
     };
     // Receives "Registros <n> de <total>" after each expense category handled.
     using Contador = std::function<void(const QString &)>;
 
-    static QString mensagemAviso();       // shown before the revenue walk
-    static QString mensagemAguarde();     // caption of the wait window of the revenue walk
-    static QString mensagemSemLista();    // the code-list document is missing
-    static QString mensagemSucesso();     // after a click, once
+    static QString mensagemAviso(); // shown before the revenue walk
+    static QString mensagemAguarde(); // caption of the wait window of the revenue walk
+    static QString mensagemSemLista(); // the code-list document is missing
+    static QString mensagemSucesso(); // after a click, once
 
     // True when the last two characters of texto are "00".
     static bool TerminaEm00(const QString &texto);
@@ -50,10 +52,9 @@ public:
     // despesa: CONTA_MERAX, CATEC, TIPO_CAT. They leave the grid on its first row and
     // the list unfiltered; the expense walk of the current exercise switches the list's
     // index to CODIGO, which then stays. Return the number of rows changed.
-    static int RelacionaReceita(platform::DataSet &receita, platform::DataSet &lista,
-                                const Parametros &parametros);
-    static int RelacionaDespesa(platform::DataSet &despesa, platform::DataSet &lista,
-                                bool exercicioSeguinte, const Contador &contador = {});
+    static int RelacionaReceita(platform::DataSet &receita, platform::DataSet &lista, const Parametros &parametros);
+    static int RelacionaDespesa(platform::DataSet &despesa, platform::DataSet &lista, bool exercicioSeguinte,
+                                const Contador &contador = {});
 
     // The screen's parts: the missing-list message (inactive list) or the notice and
     // wait window around the walk. Return false when the list was missing. The wait window

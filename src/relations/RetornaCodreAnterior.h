@@ -9,9 +9,10 @@
 
 namespace relations {
 
-struct ParCodreAnterior {
-    const char *chave;    // 14 characters
-    const char *codigo;   // 11 characters
+struct ParCodreAnterior
+{
+    const char *chave; // 14 characters
+    const char *codigo; // 11 characters
 };
 
 // The table in its fixed order (376 entries, 375 distinct keys).

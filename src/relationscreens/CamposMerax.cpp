@@ -36,7 +36,8 @@ TFCampos::TFCampos(platform::ui::Interaction &ui, TFDConnection &conexao, QWidge
     painel->setObjectName(QStringLiteral("Panel2"));
     painel->setStyleSheet(QStringLiteral("#Panel2 { background: #408080; } QLabel { color: white; padding: 4px; }"));
     auto *lista = new QVBoxLayout(painel);
-    const struct {
+    const struct
+    {
         const char *nome;
         const char *grupo;
         const char *texto;
@@ -137,7 +138,8 @@ void TFCampos::mensagem(const QString &grupo, int numero)
         return;
     }
     if (numero == 1) {
-        const int r = pergunta(this, tituloPergunta1(), {u"361"_s, u"362"_s, u"363"_s, u"364"_s, u"365"_s, u"Cancelar"_s});
+        const int r
+            = pergunta(this, tituloPergunta1(), {u"361"_s, u"362"_s, u"363"_s, u"364"_s, u"365"_s, u"Cancelar"_s});
         if (r >= 1 && r <= 4) {
             filtroSubfuncao(grupo, QString::number(360 + r));
             mostraColunas(true, false, true);
@@ -148,8 +150,8 @@ void TFCampos::mensagem(const QString &grupo, int numero)
         }
         return;
     }
-    const int r = pergunta(this, tituloPergunta2(), {QStringLiteral("Creche"), QStringLiteral("Pré-Escola"),
-                                                     QStringLiteral("Cancelar")});
+    const int r = pergunta(this, tituloPergunta2(),
+                           {QStringLiteral("Creche"), QStringLiteral("Pré-Escola"), QStringLiteral("Cancelar")});
     if (r == 1 || r == 2) {
         filtroSubfuncao(grupo, QStringLiteral("365"), r == 1 ? QStringLiteral("C") : QStringLiteral("P"));
         mostraColunas(true, false, true);

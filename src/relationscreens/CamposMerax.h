@@ -14,7 +14,7 @@ class TFCampos : public TFCamposMeraxBase
 public:
     TFCampos(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent = nullptr);
 
-    QList<QLabel *> grupos;  // Label4 (group 1), Label2, Label3, Label1, Label5 .. Label10
+    QList<QLabel *> grupos; // Label4 (group 1), Label2, Label3, Label1, Label5 .. Label10
 
     // A click on a group label: the fields of the group, the label's caption in lblStatus.
     void clicaGrupo(QLabel *rotulo);

@@ -15,12 +15,13 @@
 
 TFCampos2021::TFCampos2021(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)
     : TFCampos2021(ui, QStringLiteral("TFCampos2021"), conexao, parent)
-{
-}
+{ }
 
 TFCampos2021::TFCampos2021(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao,
                            QWidget *parent)
-    : TFCamposMeraxBase(ui, className, conexao, parent), cdsGrupo(&conexao), cdsSubGrupo(&conexao)
+    : TFCamposMeraxBase(ui, className, conexao, parent)
+    , cdsGrupo(&conexao)
+    , cdsSubGrupo(&conexao)
 {
     setObjectName(QStringLiteral("FCampos2021"));
     monta();
@@ -62,15 +63,9 @@ void TFCampos2021::monta()
     connect(&cdsSubGrupo, &platform::DataSet::afterScroll, this, [this] { cdsSubGrupoAfterScroll(); });
 }
 
-QString TFCampos2021::sqlSubGrupo(bool comSubfuncao)
-{
-    return relations::sqlSubgruposCatalogo(comSubfuncao);
-}
+QString TFCampos2021::sqlSubGrupo(bool comSubfuncao) { return relations::sqlSubgruposCatalogo(comSubfuncao); }
 
-QString TFCampos2021::sqlGrupo() const
-{
-    return relations::sqlGruposCatalogo(relations::ListaGrupos::Picker2021);
-}
+QString TFCampos2021::sqlGrupo() const { return relations::sqlGruposCatalogo(relations::ListaGrupos::Picker2021); }
 
 void TFCampos2021::FormShow()
 {

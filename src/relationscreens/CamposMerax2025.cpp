@@ -41,10 +41,7 @@ QString TFCampos2025::filtroGrupoFonte(const QString &fonteStn, QList<int> *grup
     return relations::textoGruposDaFonte(g);
 }
 
-QString TFCampos2025::sqlGrupo() const
-{
-    return relations::sqlGruposCatalogo(relations::ListaGrupos::Picker2025);
-}
+QString TFCampos2025::sqlGrupo() const { return relations::sqlGruposCatalogo(relations::ListaGrupos::Picker2025); }
 
 void TFCampos2025::FormShow()
 {
@@ -64,9 +61,8 @@ void TFCampos2025::aplicaFiltroGrupo()
 {
     if (chAuto->isChecked()) {
         const QList<int> grupos = m_gruposFonte;
-        cdsGrupo.setFilter([grupos](const platform::Record &r) {
-            return grupos.contains(r.value(QStringLiteral("GRUPO")).toInt());
-        });
+        cdsGrupo.setFilter(
+            [grupos](const platform::Record &r) { return grupos.contains(r.value(QStringLiteral("GRUPO")).toInt()); });
     } else {
         cdsGrupo.setFilter(nullptr);
     }
@@ -127,8 +123,8 @@ void TFCampos2025::chAutoClick()
 {
     components::executaProtegido(m_ui, this, [this] {
         m_ajustando = true;
-        const QVariant grupo = cdsGrupo.isActive() && !cdsGrupo.isEmpty() ? cdsGrupo.value(QStringLiteral("GRUPO"))
-                                                                          : QVariant();
+        const QVariant grupo
+            = cdsGrupo.isActive() && !cdsGrupo.isEmpty() ? cdsGrupo.value(QStringLiteral("GRUPO")) : QVariant();
         m_ajustando = false;
         aplicaFiltroGrupo();
         if (!grupo.isNull())

@@ -16,7 +16,9 @@
 
 TFCamposMeraxBase::TFCamposMeraxBase(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao,
                                      QWidget *parent)
-    : TForm(className, parent), cdsCampos(&conexao), m_ui(ui)
+    : TForm(className, parent)
+    , cdsCampos(&conexao)
+    , m_ui(ui)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     cdsCampos.setObjectName(QStringLiteral("cdsCampos"));

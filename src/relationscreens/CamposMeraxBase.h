@@ -27,10 +27,10 @@ public:
     ~TFCamposMeraxBase() override;
 
     // Set by the caller before showing.
-    QString subFuncao;   // the ficha's subfunction, three digits
-    QString TIPO;        // the ficha's TIPO_ZOLV: "CR", "PE", "EF" or other
-    QString FONTE_STN;   // the ficha's STN source
-    QString Filter;      // the filter text last built
+    QString subFuncao; // the ficha's subfunction, three digits
+    QString TIPO; // the ficha's TIPO_ZOLV: "CR", "PE", "EF" or other
+    QString FONTE_STN; // the ficha's STN source
+    QString Filter; // the filter text last built
     QString creche_preescola;
 
     TClientDataSet cdsCampos;
@@ -65,7 +65,7 @@ protected:
     // The three text fields of a row compared as the client filter compares them.
     static QString texto(const platform::Record &r, const char *campo);
 
-    QVBoxLayout *corpo = nullptr;   // where each picker puts its grids
-    QHBoxLayout *rodape = nullptr;  // bottom panel: lblStatus ... buttons
+    QVBoxLayout *corpo = nullptr; // where each picker puts its grids
+    QHBoxLayout *rodape = nullptr; // bottom panel: lblStatus ... buttons
     TDataSetModel *modeloCampos = nullptr;
 };

@@ -25,15 +25,9 @@ namespace {
 const QString &kCreche = relations::kMarcaCreche;
 const QString &kPreEscola = relations::kMarcaPreEscola;
 
-bool ehMarca(const QString &campo)
-{
-    return relations::ehMarcaEducacaoInfantil(campo);
-}
+bool ehMarca(const QString &campo) { return relations::ehMarcaEducacaoInfantil(campo); }
 
-bool vazio(const QVariant &v)
-{
-    return v.isNull() || v.toString().trimmed().isEmpty();
-}
+bool vazio(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
 // Stripes, and the selected cell on $9CDEF7; the mark columns show pictures, not text.
 class ModeloMarcas : public TDataSetModel
@@ -46,18 +40,14 @@ public:
         if (!index.isValid() || !ds || !ds->isActive() || index.row() >= ds->recordCount())
             return TDataSetModel::data(index, role);
         switch (role) {
-        case Qt::BackgroundRole:
-            return components::corTColor((index.row() + 1) % 2 == 1 ? 0xE6EFEF : 0xEFF7F7);
-        case Qt::ForegroundRole:
-            return QColor(Qt::black);
+        case Qt::BackgroundRole: return components::corTColor((index.row() + 1) % 2 == 1 ? 0xE6EFEF : 0xEFF7F7);
+        case Qt::ForegroundRole: return QColor(Qt::black);
         case Qt::DisplayRole:
             if (ehMarca(campo(index.column())))
                 return {};
             return TDataSetModel::data(index, role);
-        case Qt::TextAlignmentRole:
-            return {};
-        default:
-            return TDataSetModel::data(index, role);
+        case Qt::TextAlignmentRole: return {};
+        default: return TDataSetModel::data(index, role);
         }
     }
 };
@@ -67,7 +57,10 @@ public:
 class PinturaMarcas : public QStyledItemDelegate
 {
 public:
-    PinturaMarcas(ModeloMarcas *modelo, QObject *parent) : QStyledItemDelegate(parent), m_modelo(modelo) {}
+    PinturaMarcas(ModeloMarcas *modelo, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_modelo(modelo)
+    { }
 
     void paint(QPainter *p, const QStyleOptionViewItem &opcao, const QModelIndex &index) const override
     {
@@ -93,8 +86,8 @@ public:
         if (!ds || !ds->isActive() || index.row() >= ds->recordCount())
             return;
         const platform::Record r = ds->recordAt(index.row());
-        p->fillRect(o.rect, realce ? QBrush(components::corTColor(0x9CDEF7))
-                                          : index.data(Qt::BackgroundRole).value<QBrush>());
+        p->fillRect(o.rect,
+                    realce ? QBrush(components::corTColor(0x9CDEF7)) : index.data(Qt::BackgroundRole).value<QBrush>());
         const QPoint canto = o.rect.topLeft() + QPoint(5, 1);
         p->drawPixmap(canto, TfrmEDInfantil::imagem(r.text(campo).trimmed() == QLatin1String("S") ? 2 : 1));
         if (vazio(r.value(kCreche)) && vazio(r.value(kPreEscola)))
@@ -143,13 +136,12 @@ QPixmap TfrmEDInfantil::imagem(int indice)
     return pm;
 }
 
-QString TfrmEDInfantil::sqlFichas()
-{
-    return relations::sqlFichasEducacaoInfantil();
-}
+QString TfrmEDInfantil::sqlFichas() { return relations::sqlFichasEducacaoInfantil(); }
 
 TfrmEDInfantil::TfrmEDInfantil(TContexto &ctx, QWidget *parent)
-    : TForm(QStringLiteral("TfrmEDInfantil"), parent), Q_FICHA(&ctx.dm().Conexao), m_ctx(ctx)
+    : TForm(QStringLiteral("TfrmEDInfantil"), parent)
+    , Q_FICHA(&ctx.dm().Conexao)
+    , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmEDInfantil"));
     setWindowTitle(QStringLiteral("frmEDInfantil"));
@@ -218,10 +210,7 @@ void TfrmEDInfantil::FormShow()
     components::executaProtegido(m_ctx.interacao(), this, [this] { reabre(); });
 }
 
-void TfrmEDInfantil::reabre()
-{
-    relations::abreFichasEducacaoInfantil(Q_FICHA);
-}
+void TfrmEDInfantil::reabre() { relations::abreFichasEducacaoInfantil(Q_FICHA); }
 
 void TfrmEDInfantil::DBGrid1CellClick(const QModelIndex &index)
 {
@@ -291,7 +280,7 @@ void TfrmEDInfantil::reject()
                                          QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
                                          platform::ui::MessageKind::Question, platform::ui::kYesNo)
             == platform::ui::Button::Yes) {
-            fecha = salva();   // a refused save keeps the screen open with the marks
+            fecha = salva(); // a refused save keeps the screen open with the marks
         } else {
             Q_FICHA.cancelUpdates();
             fecha = true;

@@ -38,7 +38,7 @@ public:
 
     // Handlers, public so tests reach them as the user would.
     void DBGrid1CellClick(const QModelIndex &index);
-    bool BtnOkClick();   // true when the marks were saved
+    bool BtnOkClick(); // true when the marks were saved
     void BtnSairClick(); // saves, then closes
     // Any other way of closing: asks about marks still cached (Sim saves, Não drops them).
     void reject() override;

@@ -62,20 +62,11 @@ bool TFLista::ehTitulo(const QString &chave)
     return c.isEmpty() || c == QLatin1String("N");
 }
 
-QString TFLista::mensagemTitulo()
-{
-    return QStringLiteral("A Conta Relacionada Não Pode Ser Título!");
-}
+QString TFLista::mensagemTitulo() { return QStringLiteral("A Conta Relacionada Não Pode Ser Título!"); }
 
-void TFLista::btnOKClick()
-{
-    accept();
-}
+void TFLista::btnOKClick() { accept(); }
 
-void TFLista::DBGrid1KeyPress()
-{
-    accept();
-}
+void TFLista::DBGrid1KeyPress() { accept(); }
 
 void TFLista::DBGrid1DblClick()
 {

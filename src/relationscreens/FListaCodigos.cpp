@@ -34,7 +34,9 @@ QString estiloPainel(int cor)
 
 TFListaCodigos::TFListaCodigos(platform::ui::Interaction &ui, const QString &classe, LayoutListaMerax layout,
                                QWidget *parent)
-    : TForm(classe, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_ui(ui), m_layout(layout)
+    : TForm(classe, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_ui(ui)
+    , m_layout(layout)
 {
     setWindowTitle(QStringLiteral("LISTA"));
     resize(720, 520);
@@ -47,8 +49,7 @@ TFListaCodigos::TFListaCodigos(platform::ui::Interaction &ui, const QString &cla
     pNome->setMinimumHeight(32);
     pNome->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"
                                         " color: white; font-weight: bold;")
-                             .arg(components::corTColor(kCorTitulo).name(),
-                                  components::corTColor(0xA7A653).name()));
+                             .arg(components::corTColor(kCorTitulo).name(), components::corTColor(0xA7A653).name()));
     raiz->addWidget(pNome);
 
     auto *pesquisa = new QHBoxLayout;
@@ -56,7 +57,8 @@ TFListaCodigos::TFListaCodigos(platform::ui::Interaction &ui, const QString &cla
     edCodigo = new QLineEdit(this);
     edCodigo->setObjectName(QStringLiteral("edCodigo"));
     edCodigo->setMaxLength(10);
-    edCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), edCodigo));
+    edCodigo->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), edCodigo));
     pesquisa->addWidget(edCodigo);
     pesquisa->addWidget(new QLabel(QStringLiteral("Descrição:"), this));
     edPesquisa = new QLineEdit(this);
@@ -198,10 +200,7 @@ QString TFListaCodigos::campoAtual(const QString &campo)
     return v;
 }
 
-void TFListaCodigos::btncancelarClick()
-{
-    reject();
-}
+void TFListaCodigos::btncancelarClick() { reject(); }
 
 void TFListaCodigos::spHelpClick()
 {

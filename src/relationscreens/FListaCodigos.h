@@ -53,7 +53,7 @@ public:
     void BitPesquisarClick();
     virtual void btnOKClick() = 0;
     virtual void DBGrid1DblClick() = 0;
-    virtual void DBGrid1KeyPress() = 0;   // Enter in the grid
+    virtual void DBGrid1KeyPress() = 0; // Enter in the grid
     void btncancelarClick();
     void spHelpClick();
 

@@ -68,8 +68,7 @@ public:
             if (atual && index.column() > 0)
                 return components::corTColor(0x64B1FF);
             return components::corTColor((index.row() + 1) % 2 == 1 ? 0xCEDFDF : 0xF7F9F9);
-        case Qt::ForegroundRole:
-            return QColor(Qt::black);
+        case Qt::ForegroundRole: return QColor(Qt::black);
         case Qt::FontRole:
             if (atual) {
                 QFont f;
@@ -77,8 +76,7 @@ public:
                 return f;
             }
             return {};
-        default:
-            return TDataSetModel::data(index, role);
+        default: return TDataSetModel::data(index, role);
         }
     }
 };
@@ -105,7 +103,9 @@ protected:
 } // namespace
 
 TFRelacionaMERAX::TFRelacionaMERAX(TContexto &ctx, QWidget *parent)
-    : TForm(QStringLiteral("TFRelacionaMERAX"), parent), cdsDespesa(&ctx.dm().Conexao), m_ctx(ctx)
+    : TForm(QStringLiteral("TFRelacionaMERAX"), parent)
+    , cdsDespesa(&ctx.dm().Conexao)
+    , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FRelacionaMERAX"));
     setWindowTitle(QStringLiteral("(ZOLV - MERAX)"));
@@ -241,10 +241,7 @@ int TFRelacionaMERAX::exercicio()
     return cliente.value(QStringLiteral("MEXER")).toInt();
 }
 
-QString TFRelacionaMERAX::RetornaSQLDespesa(int exercicio)
-{
-    return relations::sqlFichasRelacaoCampos(exercicio);
-}
+QString TFRelacionaMERAX::RetornaSQLDespesa(int exercicio) { return relations::sqlFichasRelacaoCampos(exercicio); }
 
 void TFRelacionaMERAX::FormShow()
 {
@@ -280,7 +277,8 @@ void TFRelacionaMERAX::FormShow()
         }
         cdsDespesa.open();
         relations::preparaGravacaoFichasCampos(cdsDespesa);
-        StatusBar1->showMessage(QString::number(cdsDespesa.recordCount()) + QStringLiteral(" Registros Encontrados..."));
+        StatusBar1->showMessage(QString::number(cdsDespesa.recordCount())
+                                + QStringLiteral(" Registros Encontrados..."));
         mostraInformacoes();
     });
 }
@@ -477,7 +475,8 @@ bool TFRelacionaMERAX::podeFechar()
     if (!cdsDespesa.updatesPending())
         return true;
     PENDENTES = true;
-    if (m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+    if (m_ctx.interacao().messageBox(kTitulo,
+                                     QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
                                      platform::ui::MessageKind::Question, platform::ui::kYesNo)
         == platform::ui::Button::Yes) {
         if (!btnOKClick()) {
@@ -605,8 +604,8 @@ void TFRelacionaMERAX::BntImportarClick()
 
         // A relation to a field this exercise's catalogue lacks would reach the return
         // file with no spreadsheet field: the file is refused as a whole, naming the fichas.
-        const QStringList recusadas =
-            relations::fichasForaDoCatalogo(troca, relations::idsCatalogo(m_ctx.dm().Conexao));
+        const QStringList recusadas
+            = relations::fichasForaDoCatalogo(troca, relations::idsCatalogo(m_ctx.dm().Conexao));
         if (!recusadas.isEmpty()) {
             m_ctx.interacao().messageBox(
                 kTitulo,
@@ -626,7 +625,8 @@ void TFRelacionaMERAX::BntImportarClick()
             QHash<int, std::optional<relations::CampoCatalogo>> campos;
             {
                 // Also when a row fails, the grid is shown again as the dataset now stands.
-                struct Suspensao {
+                struct Suspensao
+                {
                     platform::DataSet &ds;
                     QSignalBlocker bloqueio{&ds};
                     ~Suspensao()

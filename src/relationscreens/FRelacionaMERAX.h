@@ -62,9 +62,9 @@ public:
     static QString RetornaSQLDespesa(int exercicio);
 
     // Handlers (public so the generation screens and tests reach them as the user would).
-    void AbreCamposMerax();          // F2 in the grid
-    bool btnOKClick();               // Salvar; false when nothing was saved
-    void btncancelarClick();         // Fechar
+    void AbreCamposMerax(); // F2 in the grid
+    bool btnOKClick(); // Salvar; false when nothing was saved
+    void btncancelarClick(); // Fechar
     void LimparaCampo1Click();
     void LimparTodosMERAX1Click();
     void BntExportarClick();

@@ -27,10 +27,7 @@ TFRelacionar::TFRelacionar(TContexto &ctx, QWidget *parent)
 
 TFRelacionar::~TFRelacionar() = default;
 
-QString TFRelacionar::mensagemNaoDeducao()
-{
-    return QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!");
-}
+QString TFRelacionar::mensagemNaoDeducao() { return QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!"); }
 
 QString TFRelacionar::titulo(TipoRelacao t, int) const
 {

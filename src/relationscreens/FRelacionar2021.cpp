@@ -50,10 +50,7 @@ QString TFRelacionar2021::chavesGravacao(TipoRelacao t, bool seguinte) const
     return {};
 }
 
-ArquivosMerax TFRelacionar2021::arquivosLista() const
-{
-    return TListaMerax::arquivosDoExercicio(m_exercicio);
-}
+ArquivosMerax TFRelacionar2021::arquivosLista() const { return TListaMerax::arquivosDoExercicio(m_exercicio); }
 
 QString TFRelacionar2021::indiceLista() const
 {

@@ -34,5 +34,5 @@ protected:
     bool importaSoCodigosDaLista() const override { return true; }
 
 private:
-    bool m_indiceCodigo = false;   // the expense run switched the list's order to CODIGO
+    bool m_indiceCodigo = false; // the expense run switched the list's order to CODIGO
 };

@@ -39,7 +39,6 @@
 #include <algorithm>
 #include <vector>
 
-
 namespace {
 
 constexpr int kCorImpar = 0xCEDFDF;
@@ -84,7 +83,8 @@ class TModeloRelacaoContas : public TDataSetModel
 {
 public:
     TModeloRelacaoContas(platform::DataSet *ds, std::function<bool(const QString &)> semCodigo, QObject *parent)
-        : TDataSetModel(ds, parent), m_semCodigo(std::move(semCodigo))
+        : TDataSetModel(ds, parent)
+        , m_semCodigo(std::move(semCodigo))
     {
         setAparencia([](const platform::Record &, int linha, int papel) -> QVariant {
             if (papel == Qt::BackgroundRole)
@@ -128,8 +128,8 @@ QString TFRelacionarContas::mensagemArquivoInvalido(const QString &arquivo)
 TFRelacionarContas::TFRelacionarContas(TContexto &ctx, const QString &classe, QWidget *parent)
     : TForm(classe, parent,
             Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                | Qt::WindowCloseButtonHint),
-      m_ctx(ctx)
+                | Qt::WindowCloseButtonHint)
+    , m_ctx(ctx)
 {
     resize(1000, 640);
     montaTela();
@@ -171,15 +171,16 @@ void TFRelacionarContas::montaTela()
         auto *l = new QVBoxLayout(pagina);
         interno = new QTabWidget(pagina);
         interno->setObjectName(QString::fromLatin1(nomeInterno));
-        interno->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; border-bottom: 3px solid %1; }")
-                                   .arg(cor(0x0080FF)));
+        interno->setStyleSheet(
+            QStringLiteral("QTabBar::tab:selected { font-weight: bold; border-bottom: 3px solid %1; }")
+                .arg(cor(0x0080FF)));
         l->addWidget(interno);
         RzPageControlTipo->addTab(pagina, rotulo);
         return l;
     };
     criaPagina(TabSheetReceita, "TabSheetReceita", QStringLiteral("Receita"), RzPageControlR, "RzPageControlR");
-    QVBoxLayout *despesa =
-        criaPagina(TabSheetDespesa, "TabSheetDespesa", QStringLiteral("Despesa"), RzPageControlD, "RzPageControlD");
+    QVBoxLayout *despesa
+        = criaPagina(TabSheetDespesa, "TabSheetDespesa", QStringLiteral("Despesa"), RzPageControlD, "RzPageControlD");
     criaPagina(TabSheetDeduz, "TabSheetDeduz", QStringLiteral("Deduções"), RzPageControlA, "RzPageControlA");
 
     lblContadorDespesa = new QLabel(QStringLiteral("Registros 0 de 0"), TabSheetDespesa);
@@ -266,14 +267,17 @@ void TFRelacionarContas::montaTela()
             g->campoDescricao = QStringLiteral("NOMRE");
             g->tabela = QStringLiteral("RECDIS");
             g->indice = QStringLiteral("CODRE");
-            g->colunas = {{kConta, relacao}, {QStringLiteral("FICHA"), QStringLiteral("FICHA")},
-                          {QStringLiteral("CODRE"), QStringLiteral("CÓDIGO")}, {QStringLiteral("NOMRE"), QStringLiteral("DESCRIÇÃO")}};
+            g->colunas = {{kConta, relacao},
+                          {QStringLiteral("FICHA"), QStringLiteral("FICHA")},
+                          {QStringLiteral("CODRE"), QStringLiteral("CÓDIGO")},
+                          {QStringLiteral("NOMRE"), QStringLiteral("DESCRIÇÃO")}};
             break;
         case TipoRelacao::Despesa:
             g->campoCodigo = QStringLiteral("CATEC");
             g->campoDescricao = QStringLiteral("NOME");
             g->tabela = QStringLiteral("TABCATEC");
-            g->colunas = {{kConta, relacao}, {QStringLiteral("CATEC"), QStringLiteral("CÓDIGO")},
+            g->colunas = {{kConta, relacao},
+                          {QStringLiteral("CATEC"), QStringLiteral("CÓDIGO")},
                           {QStringLiteral("NOME"), QStringLiteral("DESCRIÇÃO")}};
             break;
         case TipoRelacao::Deducao:
@@ -281,7 +285,8 @@ void TFRelacionarContas::montaTela()
             g->campoDescricao = QStringLiteral("NOMRE");
             g->tabela = QStringLiteral("RECORC_DEDUCOES");
             g->indice = QStringLiteral("CODRE_REF");
-            g->colunas = {{kConta, relacao}, {QStringLiteral("FICHA"), QStringLiteral("FICHA")},
+            g->colunas = {{kConta, relacao},
+                          {QStringLiteral("FICHA"), QStringLiteral("FICHA")},
                           {QStringLiteral("CODRE_REF"), QStringLiteral("CÓDIGO")},
                           {QStringLiteral("NOMRE"), QStringLiteral("DESCRIÇÃO")}};
             break;
@@ -317,7 +322,8 @@ void TFRelacionarContas::montaTela()
     connect(LimparTodosMERAX1, &QAction::triggered, this, protegido(&TFRelacionarContas::LimparTodosMERAX1Click));
     for (QTabWidget *controle : {RzPageControlR, RzPageControlD, RzPageControlA})
         connect(controle, &QTabWidget::currentChanged, this, [this, controle](int indice) {
-            components::executaProtegido(m_ctx.interacao(), this, [this, controle, indice] { trocaAba(controle, indice); });
+            components::executaProtegido(m_ctx.interacao(), this,
+                                         [this, controle, indice] { trocaAba(controle, indice); });
         });
 }
 
@@ -373,10 +379,7 @@ QTabWidget *TFRelacionarContas::controleInterno() const
     return RzPageControlR;
 }
 
-bool TFRelacionarContas::exercicioSeguinte() const
-{
-    return controleInterno()->currentIndex() == 1;
-}
+bool TFRelacionarContas::exercicioSeguinte() const { return controleInterno()->currentIndex() == 1; }
 
 TFRelacionarContas::Grade &TFRelacionarContas::gradeAtivaInfo() const
 {
@@ -416,10 +419,7 @@ QString TFRelacionarContas::estadoEntidade() const
     return principal ? principal->est : QString();
 }
 
-QString TFRelacionarContas::mensagemSemLista()
-{
-    return TListaMerax::mensagemAusenteRelacao();
-}
+QString TFRelacionarContas::mensagemSemLista() { return TListaMerax::mensagemAusenteRelacao(); }
 
 QString TFRelacionarContas::caminhoLista() const
 {
@@ -434,7 +434,7 @@ void TFRelacionarContas::preparaTipo(TipoRelacao t, int exercicio)
     RzPageControlTipo->tabBar()->setVisible(false);
     RzPageControlTipo->setCurrentWidget(t == TipoRelacao::Despesa   ? TabSheetDespesa
                                         : t == TipoRelacao::Receita ? TabSheetReceita
-                                                                        : TabSheetDeduz);
+                                                                    : TabSheetDeduz);
     const bool botoes = t != TipoRelacao::Deducao;
     BitRelacionar->setVisible(botoes);
     BntExportar->setVisible(botoes);
@@ -504,8 +504,9 @@ void TFRelacionarContas::abre(Grade &g)
 void TFRelacionarContas::mostraContagem(const Grade &g, bool plural)
 {
     const int n = g.ds->isActive() ? g.ds->recordCount() : 0;
-    StatusPainel->setText(QString::number(n)
-                          + (plural ? QStringLiteral(" Registros Encontrados...") : QStringLiteral(" Registro Encontrados...")));
+    StatusPainel->setText(
+        QString::number(n)
+        + (plural ? QStringLiteral(" Registros Encontrados...") : QStringLiteral(" Registro Encontrados...")));
 }
 
 bool TFRelacionarContas::carregaLista(bool avisaAusente)
@@ -618,17 +619,15 @@ void TFRelacionarContas::LimparTodosMERAX1Click()
 
 // ---------------------------------------------------------------- saving and closing
 
-bool TFRelacionarContas::btnOKClick()
-{
-    return salva(gradeAtivaInfo());
-}
+bool TFRelacionarContas::btnOKClick() { return salva(gradeAtivaInfo()); }
 
 bool TFRelacionarContas::salva(Grade &g)
 {
     TClientDataSet &ds = *g.ds;
     TFDConnection &conexao = this->conexao(g);
     bool erro = false;
-    struct Fim {
+    struct Fim
+    {
         TFRelacionarContas *tela;
         bool &erro;
         ~Fim()
@@ -656,8 +655,9 @@ bool TFRelacionarContas::salva(Grade &g)
         for (const platform::RowId linha : deOutro)
             if (ds.gotoBookmark(linha))
                 nomes << (porFicha ? QStringLiteral("ficha ") + ds.value(QStringLiteral("FICHA")).toString()
-                          : g.tipo == TipoRelacao::Despesa ? QStringLiteral("categoria ") + ds.value(g.campoCodigo).toString()
-                                                          : QStringLiteral("conta ") + ds.value(g.campoCodigo).toString());
+                          : g.tipo == TipoRelacao::Despesa
+                              ? QStringLiteral("categoria ") + ds.value(g.campoCodigo).toString()
+                              : QStringLiteral("conta ") + ds.value(g.campoCodigo).toString());
         const platform::ApplyResult outros = core::semAlteradosPorOutro(resultado);
         if (!outros.ok())
             core::avisaErrosGravacao(m_ctx, outros);
@@ -717,10 +717,7 @@ bool TFRelacionarContas::podeFechar()
     return true;
 }
 
-void TFRelacionarContas::btncancelarClick()
-{
-    reject();
-}
+void TFRelacionarContas::btncancelarClick() { reject(); }
 
 void TFRelacionarContas::reject()
 {
@@ -799,7 +796,7 @@ void TFRelacionarContas::BntImportarClick()
             *linhas, ds, g.campoCodigo,
             [this, soDaLista](const QString &conta) { return !soDaLista || m_lista.contem(conta); },
             g.tipo == TipoRelacao::Receita ? relations::ModoImportacao::PrimeiraConta
-                                               : relations::ModoImportacao::ContasSemRelacao);
+                                           : relations::ModoImportacao::ContasSemRelacao);
         recusadas = importacao.recusadas;
         relations::aplicaEscritas(ds, importacao.escritas);
     }

@@ -37,7 +37,6 @@ class TClientDataSet;
 class TContexto;
 class TFDConnection;
 
-
 class TFRelacionarContas : public TForm
 {
     Q_OBJECT
@@ -79,7 +78,7 @@ public:
     QPushButton *btnOK = nullptr;
     QPushButton *btncancelar = nullptr;
     QStatusBar *StatusBar1 = nullptr;
-    QLabel *StatusPainel = nullptr;   // the status bar's one panel
+    QLabel *StatusPainel = nullptr; // the status bar's one panel
     QMenu *PopLimpar = nullptr;
     QAction *LimparaCampo1 = nullptr;
     QAction *LimparTodosMERAX1 = nullptr;
@@ -102,13 +101,13 @@ public:
 
     // ---- state ----
     TipoRelacao tipo() const;
-    bool exercicioSeguinte() const;   // the next-exercise tab is in front
+    bool exercicioSeguinte() const; // the next-exercise tab is in front
     TClientDataSet *dataSetAtivo() const;
     QTableView *gradeAtiva() const;
     int exercicio() const { return m_exercicio; }
 
     // ---- handlers ----
-    virtual void DBGridKeyF2() = 0;   // the picker on the active grid's current row
+    virtual void DBGridKeyF2() = 0; // the picker on the active grid's current row
     void LimparaCampo1Click();
     void LimparTodosMERAX1Click();
     // Saves the active grid; false when a row failed (nothing then was written).
@@ -133,16 +132,17 @@ protected:
     TFRelacionarContas(TContexto &ctx, const QString &classe, QWidget *parent);
 
     // One grid of the screen and its dataset.
-    struct Grade {
+    struct Grade
+    {
         TClientDataSet *ds = nullptr;
         QTableView *view = nullptr;
         TModeloRelacaoContas *modelo = nullptr;
         TipoRelacao tipo = TipoRelacao::Receita;
         bool seguinte = false;
-        QString campoCodigo;      // CODRE, CATEC or CODRE_REF
-        QString campoDescricao;   // NOMRE or NOME
-        QString tabela;           // the table saving writes
-        QString indice;           // client order; empty keeps the query's
+        QString campoCodigo; // CODRE, CATEC or CODRE_REF
+        QString campoDescricao; // NOMRE or NOME
+        QString tabela; // the table saving writes
+        QString indice; // client order; empty keeps the query's
         QList<TDataSetModel::Coluna> colunas;
     };
 
@@ -165,7 +165,7 @@ protected:
     // Whether an imported line's MERAX code must be a code of the list.
     virtual bool importaSoCodigosDaLista() const { return false; }
     // The end of FormShow (after the list is loaded).
-    virtual void aoMostrar() {}
+    virtual void aoMostrar() { }
 
     // ---- shared steps ----
     Grade &gradeAtivaInfo() const;

@@ -34,7 +34,8 @@ QLabel *cabecalho(QWidget *dono, const QString &texto)
 } // namespace
 
 TFrmConverteCSV::TFrmConverteCSV(TContexto &ctx, QWidget *parent)
-    : TForm(QStringLiteral("TFrmConverteCSV"), parent), m_ctx(ctx)
+    : TForm(QStringLiteral("TFrmConverteCSV"), parent)
+    , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmConverteCSV"));
     setWindowTitle(QString());
@@ -77,12 +78,13 @@ TFrmConverteCSV::TFrmConverteCSV(TContexto &ctx, QWidget *parent)
         QLineEdit *destino = edit;
         connect(busca, &QToolButton::clicked, this, [this, destino] { RzRapidFireButton1Click(destino); });
     };
-    monta(m_rec, QStringLiteral("Importar Plano de Receitas"), QStringLiteral("  RECEITA"), Edit1, QStringLiteral("Edit1"),
-          RzRapidFireButton1, QStringLiteral("RzRapidFireButton1"), BtnImportar, QStringLiteral("BtnImportar"), Exportar,
-          QStringLiteral("Exportar"), DbGXML, QStringLiteral("DbGXML"));
-    monta(m_desp, QStringLiteral("Importar Plano de Despesas"), QStringLiteral("  DESPESA"), Edit2, QStringLiteral("Edit2"),
-          RzRapidFireButton2, QStringLiteral("RzRapidFireButton2"), BtnImportarDesp, QStringLiteral("BtnImportarDesp"),
-          BtnExportarDesp, QStringLiteral("BtnExportarDesp"), RzDBGrid1, QStringLiteral("RzDBGrid1"));
+    monta(m_rec, QStringLiteral("Importar Plano de Receitas"), QStringLiteral("  RECEITA"), Edit1,
+          QStringLiteral("Edit1"), RzRapidFireButton1, QStringLiteral("RzRapidFireButton1"), BtnImportar,
+          QStringLiteral("BtnImportar"), Exportar, QStringLiteral("Exportar"), DbGXML, QStringLiteral("DbGXML"));
+    monta(m_desp, QStringLiteral("Importar Plano de Despesas"), QStringLiteral("  DESPESA"), Edit2,
+          QStringLiteral("Edit2"), RzRapidFireButton2, QStringLiteral("RzRapidFireButton2"), BtnImportarDesp,
+          QStringLiteral("BtnImportarDesp"), BtnExportarDesp, QStringLiteral("BtnExportarDesp"), RzDBGrid1,
+          QStringLiteral("RzDBGrid1"));
     preencheGrade(m_rec);
     preencheGrade(m_desp);
 
@@ -105,8 +107,9 @@ void TFrmConverteCSV::preencheGrade(Aba &aba)
         QList<QStandardItem *> linha;
         if (aba.comTipo)
             linha << new QStandardItem(l.tipo);
-        linha << new QStandardItem(QString::number(l.codigoInstitu)) << new QStandardItem(QString::number(l.codigoPlanilha))
-              << new QStandardItem(l.codigo) << new QStandardItem(l.descricao);
+        linha << new QStandardItem(QString::number(l.codigoInstitu))
+              << new QStandardItem(QString::number(l.codigoPlanilha)) << new QStandardItem(l.codigo)
+              << new QStandardItem(l.descricao);
         aba.modelo->appendRow(linha);
     }
     aba.grade->resizeColumnsToContents();
@@ -156,25 +159,13 @@ void TFrmConverteCSV::exporta(Aba &aba)
     Mensagem(m_ctx.interacao(), QStringLiteral("Arquivo Gerado Com Sucesso"), platform::ui::MessageKind::Plain);
 }
 
-void TFrmConverteCSV::ImportaReceitaTXT()
-{
-    importa(m_rec, Edit1);
-}
+void TFrmConverteCSV::ImportaReceitaTXT() { importa(m_rec, Edit1); }
 
-void TFrmConverteCSV::ImportaDespesaTXT()
-{
-    importa(m_desp, Edit2);
-}
+void TFrmConverteCSV::ImportaDespesaTXT() { importa(m_desp, Edit2); }
 
-void TFrmConverteCSV::ExportarClick()
-{
-    exporta(m_rec);
-}
+void TFrmConverteCSV::ExportarClick() { exporta(m_rec); }
 
-void TFrmConverteCSV::BtnExportarDespClick()
-{
-    exporta(m_desp);
-}
+void TFrmConverteCSV::BtnExportarDespClick() { exporta(m_desp); }
 
 void TFrmConverteCSV::RzRapidFireButton1Click(QLineEdit *destino)
 {

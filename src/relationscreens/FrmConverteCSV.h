@@ -42,7 +42,8 @@ public:
     void RzRapidFireButton1Click(QLineEdit *destino);
 
 private:
-    struct Aba {
+    struct Aba
+    {
         TipoPlano tipo;
         QList<LinhaPlano> linhas;
         bool importado = false;

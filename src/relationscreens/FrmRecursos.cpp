@@ -14,23 +14,26 @@
 #include <QVBoxLayout>
 
 TfrmRecursos::TfrmRecursos(TContexto &ctx, QWidget *parent)
-    : TForm(QStringLiteral("TfrmRecursos"), parent), m_ctx(ctx)
+    : TForm(QStringLiteral("TfrmRecursos"), parent)
+    , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmRecursos"));
     setWindowTitle(QString());
 
     auto *layout = new QVBoxLayout(this);
-    telasparametros::criaTitulos(this, layout, QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFÊRENCIAS."),
-                                 QStringLiteral("Selecione os Recursos Próprios que deseja Utilizar para a geração do Arquivo:"),
-                                 Label1, Label2);
+    telasparametros::criaTitulos(
+        this, layout, QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFÊRENCIAS."),
+        QStringLiteral("Selecione os Recursos Próprios que deseja Utilizar para a geração do Arquivo:"), Label1,
+        Label2);
     auto *listaLay = new QVBoxLayout;
     CheckRecurso = telasparametros::criaLista(this, listaLay, QStringLiteral("RECURSOS PRÓPRIOS"),
                                               QStringLiteral("CheckRecurso"));
     layout->addLayout(listaLay, 1);
 
-    Label3 = telasparametros::criaNota(this, layout,
-                                       QStringLiteral("OBS : É de suma importância para a geração dos valores corretos, que sejam "
-                                                      "indicados os \nrecursos próprios da entidade."));
+    Label3 = telasparametros::criaNota(
+        this, layout,
+        QStringLiteral("OBS : É de suma importância para a geração dos valores corretos, que sejam "
+                       "indicados os \nrecursos próprios da entidade."));
     telasparametros::criaBotoes(this, layout, btnOk, BitBtn1);
 
     connect(btnOk, &QPushButton::clicked, this, [this] {

@@ -39,6 +39,6 @@ protected:
 
 private:
     TContexto &m_ctx;
-    QStringList m_mostrados;   // the ticks as read, or as last saved
+    QStringList m_mostrados; // the ticks as read, or as last saved
     bool m_cancela = false;
 };

@@ -14,7 +14,8 @@
 #include <QVBoxLayout>
 
 TFrmVinculo::TFrmVinculo(TContexto &ctx, QWidget *parent)
-    : TForm(QStringLiteral("TFrmVinculo"), parent), m_ctx(ctx)
+    : TForm(QStringLiteral("TFrmVinculo"), parent)
+    , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmVinculo"));
     setWindowTitle(QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO/"));
@@ -23,9 +24,10 @@ TFrmVinculo::TFrmVinculo(TContexto &ctx, QWidget *parent)
                    | Qt::WindowCloseButtonHint);
 
     auto *layout = new QVBoxLayout(this);
-    telasparametros::criaTitulos(this, layout, QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO."),
-                                 QStringLiteral("Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:"),
-                                 Label1, Label2);
+    telasparametros::criaTitulos(
+        this, layout, QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO."),
+        QStringLiteral("Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:"), Label1,
+        Label2);
     auto *listaLay = new QVBoxLayout;
     CheckVINCULO = telasparametros::criaLista(this, listaLay, QStringLiteral("GRUPO DE VINCULOS"),
                                               QStringLiteral("CheckVINCULO"));
@@ -39,11 +41,12 @@ TFrmVinculo::TFrmVinculo(TContexto &ctx, QWidget *parent)
     apagaLay->addWidget(Button1);
     layout->addLayout(apagaLay);
 
-    Label3 = telasparametros::criaNota(this, layout,
-                                       QStringLiteral("Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\n"
-                                                      "mesmo se não escolher nenhum vinculo acima.\n\n"
-                                                      "Se escolher algum o sistema ignora o critério citado acima e adota os "
-                                                      "vinculos selecionados."));
+    Label3 = telasparametros::criaNota(
+        this, layout,
+        QStringLiteral("Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\n"
+                       "mesmo se não escolher nenhum vinculo acima.\n\n"
+                       "Se escolher algum o sistema ignora o critério citado acima e adota os "
+                       "vinculos selecionados."));
     telasparametros::criaBotoes(this, layout, btnOk, BitBtn1);
 
     connect(btnOk, &QPushButton::clicked, this, [this] {

@@ -29,7 +29,7 @@ public:
     QPushButton *BitBtn1 = nullptr;
 
     // Handlers, public so tests reach them as the user would.
-    bool btnOkClick();  // true when saved (the screen then closes with OK)
+    bool btnOkClick(); // true when saved (the screen then closes with OK)
     void Button1Click();
 
     // Esc, the title bar, Alt+F4 and the main window's close ask about ticks not saved;
@@ -41,6 +41,6 @@ protected:
 
 private:
     TContexto &m_ctx;
-    QStringList m_mostrados;   // the ticks as read, or as last saved
+    QStringList m_mostrados; // the ticks as read, or as last saved
     bool m_cancela = false;
 };

@@ -21,7 +21,8 @@ QListWidget *criaLista(QWidget *dono, QBoxLayout *layout, const QString &cabecal
     auto *titulo = new QLabel(cabecalho, dono);
     titulo->setObjectName(nome + QStringLiteral("Cabecalho"));
     titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("QLabel { background: #008080; color: white; font-weight: bold; padding: 3px; }"));
+    titulo->setStyleSheet(
+        QStringLiteral("QLabel { background: #008080; color: white; font-weight: bold; padding: 3px; }"));
     auto *lista = new QListWidget(dono);
     lista->setObjectName(nome);
     lista->setSelectionMode(QAbstractItemView::SingleSelection);

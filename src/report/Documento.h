@@ -20,12 +20,12 @@ struct Item
     Tipo tipo = Tipo::Texto;
     QRectF caixa;
     QString texto;
-    QVariant valor;          // the number behind a formatted amount (Decimal, qint64), else invalid
+    QVariant valor; // the number behind a formatted amount (Decimal, qint64), else invalid
     const Componente *componente = nullptr; // font, alignment, frame
     QImage imagem;
     double tamanhoFonte = 0; // points; 0: the component's (a figure too wide for it shrinks)
-    QStringList linhas;      // a wrapped text's lines as laid out; empty: not laid out
-    int instancia = 0;       // which printed band it belongs to, in printing order
+    QStringList linhas; // a wrapped text's lines as laid out; empty: not laid out
+    int instancia = 0; // which printed band it belongs to, in printing order
     bool paginaDeTotal = false; // "Página N de M": M filled in when painting
 };
 
@@ -43,10 +43,10 @@ struct Pagina
 
 struct Documento
 {
-    QSizeF papel;            // mm
+    QSizeF papel; // mm
     double margem = 10;
     bool paisagem = false;
-    bool semDados = false;   // blank report: one empty page
+    bool semDados = false; // blank report: one empty page
     QList<Pagina> paginas;
 };
 

@@ -18,10 +18,7 @@ QString formataValor(const platform::Decimal &valor)
     return (negativo ? QStringLiteral("-") : QString()) + inteiro + s.mid(virgula);
 }
 
-platform::Decimal paraDecimal(const QVariant &v)
-{
-    return platform::Decimal::fromVariant(v, 2);
-}
+platform::Decimal paraDecimal(const QVariant &v) { return platform::Decimal::fromVariant(v, 2); }
 
 QString formata(const QVariant &v, Formato formato)
 {

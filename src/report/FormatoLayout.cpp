@@ -22,9 +22,8 @@ struct Instrucao
 
 [[noreturn]] void recusa(int linha, const QString &motivo)
 {
-    throw ErroLayout(QStringLiteral("Layout de relatório inválido (linha %1): %2. Nada foi carregado.")
-                         .arg(linha)
-                         .arg(motivo));
+    throw ErroLayout(
+        QStringLiteral("Layout de relatório inválido (linha %1): %2. Nada foi carregado.").arg(linha).arg(motivo));
 }
 
 Instrucao separa(const QString &linha, int numero)
@@ -113,28 +112,30 @@ E escolha(const QString &v, const QList<std::pair<const char *, E>> &opcoes, int
 }
 
 const QList<std::pair<const char *, TipoBanda>> kBandas = {
-    {"titulo", TipoBanda::Titulo},         {"cabecalho", TipoBanda::Cabecalho},
-    {"cabecalhoGrupo", TipoBanda::CabecalhoGrupo}, {"detalhe", TipoBanda::Detalhe},
-    {"rodapeGrupo", TipoBanda::RodapeGrupo}, {"resumo", TipoBanda::Resumo},
+    {"titulo", TipoBanda::Titulo},
+    {"cabecalho", TipoBanda::Cabecalho},
+    {"cabecalhoGrupo", TipoBanda::CabecalhoGrupo},
+    {"detalhe", TipoBanda::Detalhe},
+    {"rodapeGrupo", TipoBanda::RodapeGrupo},
+    {"resumo", TipoBanda::Resumo},
     {"rodape", TipoBanda::Rodape},
 };
 const QList<std::pair<const char *, TipoComponente>> kComponentes = {
-    {"rotulo", TipoComponente::Rotulo}, {"campo", TipoComponente::Campo},   {"memo", TipoComponente::Memo},
-    {"imagem", TipoComponente::Imagem}, {"linha", TipoComponente::Linha},   {"calculo", TipoComponente::Calculo},
+    {"rotulo", TipoComponente::Rotulo},   {"campo", TipoComponente::Campo}, {"memo", TipoComponente::Memo},
+    {"imagem", TipoComponente::Imagem},   {"linha", TipoComponente::Linha}, {"calculo", TipoComponente::Calculo},
     {"sistema", TipoComponente::Sistema},
 };
-const QList<std::pair<const char *, Formato>> kFormatos = {
-    {"texto", Formato::Texto}, {"valor", Formato::Valor}, {"inteiro", Formato::Inteiro}, {"data", Formato::Data}};
-const QList<std::pair<const char *, Alinhamento>> kAlinhamentos = {
-    {"esquerda", Alinhamento::Esquerda}, {"centro", Alinhamento::Centro}, {"direita", Alinhamento::Direita}};
-const QList<std::pair<const char *, Acompanha>> kAcompanha = {
-    {"nada", Acompanha::Nada}, {"desloca", Acompanha::Desloca}, {"estica", Acompanha::Estica}};
+const QList<std::pair<const char *, Formato>> kFormatos
+    = {{"texto", Formato::Texto}, {"valor", Formato::Valor}, {"inteiro", Formato::Inteiro}, {"data", Formato::Data}};
+const QList<std::pair<const char *, Alinhamento>> kAlinhamentos
+    = {{"esquerda", Alinhamento::Esquerda}, {"centro", Alinhamento::Centro}, {"direita", Alinhamento::Direita}};
+const QList<std::pair<const char *, Acompanha>> kAcompanha
+    = {{"nada", Acompanha::Nada}, {"desloca", Acompanha::Desloca}, {"estica", Acompanha::Estica}};
 const QList<std::pair<const char *, Funcao>> kFuncoes = {{"soma", Funcao::Soma}, {"contagem", Funcao::Contagem}};
-const QStringList kSistema = {QStringLiteral("pagina"), QStringLiteral("paginaDeTotal"), QStringLiteral("data"),
-                              QStringLiteral("dataHora")};
+const QStringList kSistema
+    = {QStringLiteral("pagina"), QStringLiteral("paginaDeTotal"), QStringLiteral("data"), QStringLiteral("dataHora")};
 
-template <typename E>
-QString nomeDe(E valor, const QList<std::pair<const char *, E>> &opcoes)
+template <typename E> QString nomeDe(E valor, const QList<std::pair<const char *, E>> &opcoes)
 {
     for (const auto &[nome, v] : opcoes)
         if (v == valor)
@@ -202,14 +203,14 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                 recusa(numeroLinha, QStringLiteral("relatorio repetido"));
             temRelatorio = true;
             const auto h = valores({QStringLiteral("nome"), QStringLiteral("titulo"), QStringLiteral("orientacao"),
-                                    QStringLiteral("margem"), QStringLiteral("zoom"),
-                                    QStringLiteral("dispositivo"), QStringLiteral("papel")});
+                                    QStringLiteral("margem"), QStringLiteral("zoom"), QStringLiteral("dispositivo"),
+                                    QStringLiteral("papel")});
             l.nome = h.value(QStringLiteral("nome"));
             l.titulo = h.value(QStringLiteral("titulo"));
             if (h.contains(QStringLiteral("orientacao")))
-                l.paisagem = escolha<bool>(h.value(QStringLiteral("orientacao")),
-                                           {{"retrato", false}, {"paisagem", true}}, numeroLinha,
-                                           QStringLiteral("orientacao"));
+                l.paisagem
+                    = escolha<bool>(h.value(QStringLiteral("orientacao")), {{"retrato", false}, {"paisagem", true}},
+                                    numeroLinha, QStringLiteral("orientacao"));
             if (h.contains(QStringLiteral("margem")))
                 l.margem = numero(h.value(QStringLiteral("margem")), numeroLinha, QStringLiteral("margem"));
             if (h.contains(QStringLiteral("papel"))) {
@@ -228,7 +229,8 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                     l.tipoPapel = Papel::Proprio;
                     l.papelProprio = QSizeF(w, a);
                 } else
-                    recusa(numeroLinha, QStringLiteral("papel \"%1\" desconhecido (A4, carta ou LARGURAxALTURA em mm)").arg(v));
+                    recusa(numeroLinha,
+                           QStringLiteral("papel \"%1\" desconhecido (A4, carta ou LARGURAxALTURA em mm)").arg(v));
             }
             if (h.contains(QStringLiteral("dispositivo"))) {
                 l.dispositivo = h.value(QStringLiteral("dispositivo"));
@@ -259,25 +261,26 @@ Layout FormatoLayout::le(const QByteArray &bytes)
             const bool deGrupo = b.tipo == TipoBanda::CabecalhoGrupo || b.tipo == TipoBanda::RodapeGrupo;
             b.grupo = h.value(QStringLiteral("grupo"));
             if (deGrupo && l.indiceGrupo(b.grupo) < 0)
-                recusa(numeroLinha, QStringLiteral("a banda de grupo nomeia o grupo \"%1\", que não foi declarado")
-                                        .arg(b.grupo));
+                recusa(numeroLinha,
+                       QStringLiteral("a banda de grupo nomeia o grupo \"%1\", que não foi declarado").arg(b.grupo));
             if (!deGrupo && !b.grupo.isEmpty())
                 recusa(numeroLinha, QStringLiteral("só bandas de grupo nomeiam um grupo"));
             if (l.banda(b.tipo, b.grupo))
                 recusa(numeroLinha, QStringLiteral("banda repetida"));
             l.bandas.append(b);
         } else {
-            const TipoComponente tipo =
-                escolha(ins.palavra, kComponentes, numeroLinha, QStringLiteral("o início da linha"));
+            const TipoComponente tipo
+                = escolha(ins.palavra, kComponentes, numeroLinha, QStringLiteral("o início da linha"));
             if (l.bandas.isEmpty())
                 recusa(numeroLinha, QStringLiteral("componente antes de qualquer banda"));
-            const auto h = valores({QStringLiteral("nome"), QStringLiteral("x"), QStringLiteral("y"),
-                                    QStringLiteral("largura"), QStringLiteral("altura"), QStringLiteral("texto"),
-                                    QStringLiteral("pipeline"), QStringLiteral("dados"), QStringLiteral("funcao"),
-                                    QStringLiteral("reinicia"), QStringLiteral("formato"), QStringLiteral("alinha"),
-                                    QStringLiteral("fonte"), QStringLiteral("negrito"), QStringLiteral("italico"),
-                                    QStringLiteral("borda"), QStringLiteral("visivel"), QStringLiteral("imagem"),
-                                    QStringLiteral("fundo"), QStringLiteral("estica"), QStringLiteral("acompanha")});
+            const auto h
+                = valores({QStringLiteral("nome"),     QStringLiteral("x"),       QStringLiteral("y"),
+                           QStringLiteral("largura"),  QStringLiteral("altura"),  QStringLiteral("texto"),
+                           QStringLiteral("pipeline"), QStringLiteral("dados"),   QStringLiteral("funcao"),
+                           QStringLiteral("reinicia"), QStringLiteral("formato"), QStringLiteral("alinha"),
+                           QStringLiteral("fonte"),    QStringLiteral("negrito"), QStringLiteral("italico"),
+                           QStringLiteral("borda"),    QStringLiteral("visivel"), QStringLiteral("imagem"),
+                           QStringLiteral("fundo"),    QStringLiteral("estica"),  QStringLiteral("acompanha")});
             Componente c;
             c.tipo = tipo;
             c.nome = h.value(QStringLiteral("nome"));
@@ -298,12 +301,14 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                 c.funcao = escolha(h.value(QStringLiteral("funcao")), kFuncoes, numeroLinha, QStringLiteral("funcao"));
             c.reinicia = h.value(QStringLiteral("reinicia"));
             if (!c.reinicia.isEmpty() && l.indiceGrupo(c.reinicia) < 0)
-                recusa(numeroLinha, QStringLiteral("reinicia nomeia o grupo \"%1\", que não foi declarado").arg(c.reinicia));
+                recusa(numeroLinha,
+                       QStringLiteral("reinicia nomeia o grupo \"%1\", que não foi declarado").arg(c.reinicia));
             if (h.contains(QStringLiteral("formato")))
-                c.formato = escolha(h.value(QStringLiteral("formato")), kFormatos, numeroLinha, QStringLiteral("formato"));
+                c.formato
+                    = escolha(h.value(QStringLiteral("formato")), kFormatos, numeroLinha, QStringLiteral("formato"));
             if (h.contains(QStringLiteral("alinha")))
-                c.alinhamento =
-                    escolha(h.value(QStringLiteral("alinha")), kAlinhamentos, numeroLinha, QStringLiteral("alinha"));
+                c.alinhamento
+                    = escolha(h.value(QStringLiteral("alinha")), kAlinhamentos, numeroLinha, QStringLiteral("alinha"));
             if (h.contains(QStringLiteral("fonte"))) {
                 c.tamanhoFonte = numero(h.value(QStringLiteral("fonte")), numeroLinha, QStringLiteral("fonte"));
                 if (c.tamanhoFonte < 1 || c.tamanhoFonte > 200)
@@ -354,7 +359,8 @@ Layout FormatoLayout::le(const QByteArray &bytes)
         }
     }
     if (!temRelatorio)
-        throw ErroLayout(QStringLiteral("Layout de relatório inválido: falta a linha \"relatorio\". Nada foi carregado."));
+        throw ErroLayout(
+            QStringLiteral("Layout de relatório inválido: falta a linha \"relatorio\". Nada foi carregado."));
     for (const Banda &b : l.bandas)
         for (const Componente &c : b.componentes)
             if (!c.reinicia.isEmpty() && l.indiceGrupo(c.reinicia) < 0)
@@ -376,13 +382,10 @@ bool leDados(const Componente &c)
 {
     switch (c.tipo) {
     case TipoComponente::Campo:
-    case TipoComponente::Calculo:
-        return true;
+    case TipoComponente::Calculo: return true;
     case TipoComponente::Memo:
-    case TipoComponente::Imagem:
-        return !c.campo.isEmpty();
-    default:
-        return false;
+    case TipoComponente::Imagem: return !c.campo.isEmpty();
+    default: return false;
     }
 }
 
@@ -394,8 +397,8 @@ QString descreveBanda(const Banda &b)
 
 [[noreturn]] void incompativel(const QString &motivo)
 {
-    throw ErroLayout(QStringLiteral("O layout não é deste relatório ou está incompleto: %1. Nada foi carregado.")
-                         .arg(motivo));
+    throw ErroLayout(
+        QStringLiteral("O layout não é deste relatório ou está incompleto: %1. Nada foi carregado.").arg(motivo));
 }
 
 } // namespace
@@ -423,10 +426,9 @@ void FormatoLayout::confere(const Layout &lido, const Layout &doRelatorio, const
                 conhecidos.insert(c.campo.toUpper());
             const Componente *outro = lido.componente(c.nome);
             if (!outro)
-                incompativel(c.campo.isEmpty()
-                                 ? QStringLiteral("falta o componente \"%1\"").arg(c.nome)
-                                 : QStringLiteral("falta o componente \"%1\" (%2 \"%3\")")
-                                       .arg(c.nome, nomeDe(c.tipo, kComponentes), c.campo));
+                incompativel(c.campo.isEmpty() ? QStringLiteral("falta o componente \"%1\"").arg(c.nome)
+                                               : QStringLiteral("falta o componente \"%1\" (%2 \"%3\")")
+                                                     .arg(c.nome, nomeDe(c.tipo, kComponentes), c.campo));
             if (outro->tipo != c.tipo || outro->pipeline.compare(c.pipeline, Qt::CaseInsensitive) != 0)
                 incompativel(QStringLiteral("o componente \"%1\" não é o deste relatório").arg(c.nome));
         }
@@ -511,8 +513,8 @@ QString pastaLayouts()
     const QString env = qEnvironmentVariable("MERAX_LAYOUTS");
     if (!env.isEmpty())
         return env;
-    const QString aoLado =
-        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/merax/layouts"));
+    const QString aoLado
+        = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/merax/layouts"));
     if (QFileInfo(aoLado).isDir())
         return QDir::cleanPath(aoLado);
     if (!QFileInfo(QStringLiteral(MERAX_LAYOUTS_FONTE)).isDir()

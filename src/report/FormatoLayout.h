@@ -12,8 +12,8 @@
 // The paper is A4 unless `papel=carta` or `papel=284x216` (mm, as the page lies) says
 // otherwise. A component marked `estica` (memos always) wraps its text over the lines it
 // needs and grows its band; `acompanha=desloca` moves a component down by that growth,
-// `acompanha=estica` makes it taller by it. Components belong to the band above them. Reading is all or nothing: any line it does
-// not understand refuses the whole value with a Portuguese message naming the line.
+// `acompanha=estica` makes it taller by it. Components belong to the band above them. Reading is all or nothing: any
+// line it does not understand refuses the whole value with a Portuguese message naming the line.
 #include "report/Layout.h"
 
 #include <QByteArray>
@@ -30,7 +30,9 @@ class ErroLayout : public std::runtime_error
 {
 public:
     explicit ErroLayout(const QString &mensagem)
-        : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem) {}
+        : std::runtime_error(mensagem.toStdString())
+        , m_mensagem(mensagem)
+    { }
     const QString &mensagem() const { return m_mensagem; }
 
 private:

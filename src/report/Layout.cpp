@@ -6,8 +6,7 @@ namespace report {
 
 namespace {
 
-template <typename L>
-auto *acha(L &layout, const QString &nome)
+template <typename L> auto *acha(L &layout, const QString &nome)
 {
     for (auto &b : layout.bandas)
         for (auto &c : b.componentes)
@@ -16,8 +15,7 @@ auto *acha(L &layout, const QString &nome)
     return static_cast<decltype(&layout.bandas.first().componentes.first())>(nullptr);
 }
 
-template <typename L>
-auto *achaBanda(L &layout, TipoBanda tipo, const QString &grupo)
+template <typename L> auto *achaBanda(L &layout, TipoBanda tipo, const QString &grupo)
 {
     for (auto &b : layout.bandas) {
         const bool deGrupo = tipo == TipoBanda::CabecalhoGrupo || tipo == TipoBanda::RodapeGrupo;

@@ -16,11 +16,11 @@ namespace report {
 enum class TipoBanda { Titulo, Cabecalho, CabecalhoGrupo, Detalhe, RodapeGrupo, Resumo, Rodape };
 
 enum class TipoComponente {
-    Rotulo,  // fixed text
-    Campo,   // a field of a pipeline
-    Memo,    // several lines of text, wrapped (fixed text or a field)
-    Imagem,  // a picture field of a pipeline, or one stored in the layout
-    Linha,   // a horizontal or vertical line (its rectangle's top or left edge)
+    Rotulo, // fixed text
+    Campo, // a field of a pipeline
+    Memo, // several lines of text, wrapped (fixed text or a field)
+    Imagem, // a picture field of a pipeline, or one stored in the layout
+    Linha, // a horizontal or vertical line (its rectangle's top or left edge)
     Calculo, // sum or count of a field, per group or for the report
     Sistema, // page number, page count, date
 };
@@ -39,21 +39,21 @@ struct Componente
 {
     TipoComponente tipo = TipoComponente::Rotulo;
     QString nome;
-    QRectF caixa;            // x, y (from the band's top), width, height in mm
-    QString texto;           // labels and memos; the system variable of Sistema
-    QString pipeline;        // empty: the report's main pipeline
-    QString campo;           // data fields, memos over a field, calculations, pictures
+    QRectF caixa; // x, y (from the band's top), width, height in mm
+    QString texto; // labels and memos; the system variable of Sistema
+    QString pipeline; // empty: the report's main pipeline
+    QString campo; // data fields, memos over a field, calculations, pictures
     Funcao funcao = Funcao::Soma;
-    QString reinicia;        // group whose start resets the calculation; empty: the report
+    QString reinicia; // group whose start resets the calculation; empty: the report
     Formato formato = Formato::Texto;
     Alinhamento alinhamento = Alinhamento::Esquerda;
     double tamanhoFonte = 8;
     bool negrito = false;
     bool italico = false;
-    bool borda = false;      // a frame around the component
-    QString fundo;           // background fill "#RRGGBB" painted under it; empty: none
+    bool borda = false; // a frame around the component
+    QString fundo; // background fill "#RRGGBB" painted under it; empty: none
     bool visivel = true;
-    QByteArray imagem;       // a picture kept in the layout (PNG bytes)
+    QByteArray imagem; // a picture kept in the layout (PNG bytes)
     // A label or field whose text wraps over as many lines as it needs, the band growing
     // with it (memos always do).
     bool estica = false;
@@ -63,7 +63,7 @@ struct Componente
 struct Banda
 {
     TipoBanda tipo = TipoBanda::Detalhe;
-    QString grupo;           // group headers and footers: the group's name
+    QString grupo; // group headers and footers: the group's name
     double altura = 5;
     bool visivel = true;
     QList<Componente> componentes;
@@ -72,19 +72,19 @@ struct Banda
 struct Grupo
 {
     QString nome;
-    QString quebra;          // the break field of the main pipeline
+    QString quebra; // the break field of the main pipeline
 };
 
 class Layout
 {
 public:
-    QString nome;            // the report component's name (e.g. "RelRec")
-    QString titulo;          // the document's title
+    QString nome; // the report component's name (e.g. "RelRec")
+    QString titulo; // the document's title
     bool paisagem = false;
     Papel tipoPapel = Papel::A4;
-    QSizeF papelProprio;     // mm, width and height as the page lies (Papel::Proprio)
-    double margem = 10;      // every edge, mm
-    int zoom = 100;          // the report's own preview zoom, percent
+    QSizeF papelProprio; // mm, width and height as the page lies (Papel::Proprio)
+    double margem = 10; // every edge, mm
+    int zoom = 100; // the report's own preview zoom, percent
     // The device the layout names: empty (the caller's choice, the screen by default),
     // "Tela" or "Impressora".
     QString dispositivo;

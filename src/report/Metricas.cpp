@@ -20,7 +20,8 @@ quint32 chave(int decimos, bool negrito, bool italico)
 
 } // namespace
 
-Metrica::Metrica(double pontos, bool negrito, bool italico) : m_pontos(pontos)
+Metrica::Metrica(double pontos, bool negrito, bool italico)
+    : m_pontos(pontos)
 {
     m_fonte = QFont(QStringLiteral("DejaVu Sans"));
     m_fonte.setPointSizeF(pontos);

@@ -1,9 +1,9 @@
 // The spreadsheet export: the report laid out as one continuous page, every printed
 // band a row (or several when its components stand one above another: a component starts
 // a row of its own when it starts lower than the row's first component by half the height
-// of the smaller of the two or more (a quarter of a millimetre at least), so a description set a little lower than its figures
-// stays on their row), every distinct left edge of a component a column. Amounts and counts go in as numbers; labels, fields
-// and memos as text; pictures as pictures; lines and frames are left out.
+// of the smaller of the two or more (a quarter of a millimetre at least), so a description set a little lower than its
+// figures stays on their row), every distinct left edge of a component a column. Amounts and counts go in as numbers;
+// labels, fields and memos as text; pictures as pictures; lines and frames are left out.
 #include "report/Documento.h"
 #include "report/FormatoLayout.h"
 #include "report/Relatorio.h"
@@ -95,7 +95,8 @@ bool defineAplicacao(const QString &caminho, const QString &aplicacao)
     for (int e = 0; e < entradas; ++e) {
         if (central + 46 > zip.size() || le32(zip, central) != 0x02014b50)
             return false;
-        const quint16 nome = le16(zip, central + 28), extra = le16(zip, central + 30), comentario = le16(zip, central + 32);
+        const quint16 nome = le16(zip, central + 28), extra = le16(zip, central + 30),
+                      comentario = le16(zip, central + 32);
         const QByteArray nomeEntrada = zip.mid(central + 46, nome);
         quint16 metodo = le16(zip, central + 10);
         quint32 crc = le32(zip, central + 16), comprimido = le32(zip, central + 20), tamanho = le32(zip, central + 24);
@@ -107,7 +108,7 @@ bool defineAplicacao(const QString &caminho, const QString &aplicacao)
             return false;
         QByteArray dados = zip.mid(inicio, comprimido);
         if (nomeEntrada == "docProps/app.xml") {
-            std::optional<QByteArray> xml = metodo == 0 ? std::optional<QByteArray>(dados)
+            std::optional<QByteArray> xml = metodo == 0   ? std::optional<QByteArray>(dados)
                                             : metodo == 8 ? descomprime(dados, tamanho)
                                                           : std::nullopt;
             if (!xml)
@@ -287,9 +288,10 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
                 continue;
             }
             if (c.valor.userType() == qMetaTypeId<platform::Decimal>()) {
-                worksheet_write_number(ws, linha, lxw_col_t(col), // Through the decimal text: the nearest double, written back as the same digits.
-                                       c.valor.value<platform::Decimal>().toString().toDouble(),
-                                       c.negrito ? numeroNegrito : numero);
+                worksheet_write_number(
+                    ws, linha,
+                    lxw_col_t(col), // Through the decimal text: the nearest double, written back as the same digits.
+                    c.valor.value<platform::Decimal>().toString().toDouble(), c.negrito ? numeroNegrito : numero);
             } else if (c.valor.isValid()) {
                 worksheet_write_number(ws, linha, lxw_col_t(col), double(c.valor.toLongLong()), inteiro);
             } else if (!c.texto.isEmpty()) {
@@ -308,7 +310,8 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
                              .arg(caminho, sistema != 0 ? platform::systemErrorText(sistema)
                                                         : QString::fromUtf8(lxw_strerror(erro))));
     if (!aplicacao.isEmpty() && !defineAplicacao(saida->temporaryPath(), aplicacao))
-        throw ErroLayout(QStringLiteral("Não foi possível gravar o nome do aplicativo na planilha \"%1\".").arg(caminho));
+        throw ErroLayout(
+            QStringLiteral("Não foi possível gravar o nome do aplicativo na planilha \"%1\".").arg(caminho));
     try {
         saida->commitWrittenByPath();
     } catch (const platform::FileError &e) {

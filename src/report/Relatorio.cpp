@@ -78,7 +78,11 @@ struct Acumulador
 class Paginador
 {
 public:
-    Paginador(const Relatorio &r, bool continuo) : m_r(r), m_l(r.layout), m_continuo(continuo) {}
+    Paginador(const Relatorio &r, bool continuo)
+        : m_r(r)
+        , m_l(r.layout)
+        , m_continuo(continuo)
+    { }
 
     Documento executa()
     {
@@ -97,8 +101,7 @@ public:
         m_n = m_dados->recordCount();
         m_alturaUtil = d.papel.height() - 2 * m_l.margem;
         m_rodape = visivel(m_l.banda(TipoBanda::Rodape));
-        m_limite = m_continuo ? std::numeric_limits<double>::max()
-                              : m_alturaUtil - (m_rodape ? m_rodape->altura : 0);
+        m_limite = m_continuo ? std::numeric_limits<double>::max() : m_alturaUtil - (m_rodape ? m_rodape->altura : 0);
 
         const int nGrupos = int(m_l.grupos.size());
         m_quebras.resize(nGrupos);
@@ -268,8 +271,9 @@ private:
 
     static bool estica(const Componente &c)
     {
-        return c.visivel && (c.tipo == TipoComponente::Memo || (c.estica && (c.tipo == TipoComponente::Rotulo
-                                                                              || c.tipo == TipoComponente::Campo)));
+        return c.visivel
+               && (c.tipo == TipoComponente::Memo
+                   || (c.estica && (c.tipo == TipoComponente::Rotulo || c.tipo == TipoComponente::Campo)));
     }
 
     QString textoDe(const Componente &c, int linha) const
@@ -295,8 +299,8 @@ private:
             QStringList linhas = m.quebra(texto, c.caixa.width());
             // A memo reads from the top of its box; a stretching label or field puts its
             // first line where its one line would be (centred), the others below it.
-            const double recuo =
-                c.tipo == TipoComponente::Memo ? 0 : std::max(0.0, (c.caixa.height() - m.alturaLinha()) / 2);
+            const double recuo
+                = c.tipo == TipoComponente::Memo ? 0 : std::max(0.0, (c.caixa.height() - m.alturaLinha()) / 2);
             e.extra = std::max(e.extra, recuo + linhas.size() * m.alturaLinha() - c.caixa.height());
             e.textos.append({&c, std::move(texto), std::move(linhas), recuo});
         }
@@ -327,8 +331,8 @@ private:
     static void cabe(Item &it, const Componente &c)
     {
         const double folga = std::min(1.0, it.caixa.width() * 0.05);
-        const double s = Metrica::tamanhoQueCabe(it.texto, it.caixa.width() - folga, c.tamanhoFonte, c.negrito,
-                                                 c.italico);
+        const double s
+            = Metrica::tamanhoQueCabe(it.texto, it.caixa.width() - folga, c.tamanhoFonte, c.negrito, c.italico);
         if (s < c.tamanhoFonte)
             it.tamanhoFonte = s;
     }
@@ -352,7 +356,8 @@ private:
                 it.tipo = Item::Tipo::Memo;
                 it.texto = linhas->texto;
                 it.linhas = linhas->linhas;
-                const double altura = it.linhas.size() * Metrica::de(c.tamanhoFonte, c.negrito, c.italico).alturaLinha();
+                const double altura
+                    = it.linhas.size() * Metrica::de(c.tamanhoFonte, c.negrito, c.italico).alturaLinha();
                 it.caixa.setTop(it.caixa.top() + linhas->recuo);
                 if (altura > it.caixa.height())
                     it.caixa.setHeight(altura);
@@ -383,9 +388,8 @@ private:
             }
             case TipoComponente::Linha: it.tipo = Item::Tipo::Linha; break;
             case TipoComponente::Calculo: {
-                const Acumulador a = m_grupoAberto >= 0 && b->tipo == TipoBanda::CabecalhoGrupo
-                                         ? antecipa(c)
-                                         : m_calculos.value(&c);
+                const Acumulador a
+                    = m_grupoAberto >= 0 && b->tipo == TipoBanda::CabecalhoGrupo ? antecipa(c) : m_calculos.value(&c);
                 if (c.funcao == Funcao::Contagem) {
                     it.texto = QString::number(a.contagem);
                     it.valor = a.contagem;
@@ -630,8 +634,8 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
                 const QString texto = it.paginaDeTotal ? it.texto + total : it.texto;
                 if (texto.isEmpty())
                     break;
-                const auto [chave, f] = fonteDe(it.tamanhoFonte > 0 ? it.tamanhoFonte : c.tamanhoFonte, c.negrito,
-                                                c.italico);
+                const auto [chave, f]
+                    = fonteDe(it.tamanhoFonte > 0 ? it.tamanhoFonte : c.tamanhoFonte, c.negrito, c.italico);
                 const qreal base = r.top() + (r.height() - f->alturaTexto) / 2 + f->ascendente;
                 if (poeLinha(chave, *f, texto, r.left(), r.width(), c.alinhamento, base))
                     break;
@@ -654,8 +658,8 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
                 // The lines the layout wrapped, one under the other from the top.
                 qreal topo = r.top();
                 for (const QString &linha : it.linhas) {
-                    if (!linha.isEmpty() && !poeLinha(chave, *f, linha, r.left(), r.width(), c.alinhamento,
-                                                      topo + f->ascendente)) {
+                    if (!linha.isEmpty()
+                        && !poeLinha(chave, *f, linha, r.left(), r.width(), c.alinhamento, topo + f->ascendente)) {
                         p.setFont(f->metrica->fonte());
                         p.drawText(QRectF(r.left(), topo, r.width(), f->alturaLinha),
                                    alinhamento(c) | Qt::AlignTop | Qt::TextSingleLine, linha);
@@ -708,7 +712,8 @@ bool Relatorio::gravaPdf(const QString &caminho, QString *erro) const
             pintado = imprime(pdf);
         }
         if (arquivo.failed() || !pintado) {
-            const QString causa = arquivo.failed() ? arquivo.cause() : QStringLiteral("o relatório não pôde ser desenhado");
+            const QString causa
+                = arquivo.failed() ? arquivo.cause() : QStringLiteral("o relatório não pôde ser desenhado");
             arquivo.discard();
             return falha(causa);
         }

@@ -22,7 +22,9 @@ class Relatorio
 {
 public:
     Relatorio() = default;
-    explicit Relatorio(Layout l) : layout(std::move(l)) {}
+    explicit Relatorio(Layout l)
+        : layout(std::move(l))
+    { }
 
     Layout layout;
 
@@ -38,10 +40,10 @@ public:
     bool temDados() const;
 
     // Output settings.
-    QString tituloDocumento;   // PDF title; empty: the layout's title
-    QString autor;             // PDF and spreadsheet author
-    QString aplicacao;         // spreadsheet application name
-    bool pdfA = true;          // PDF/A-1b
+    QString tituloDocumento; // PDF title; empty: the layout's title
+    QString autor; // PDF and spreadsheet author
+    QString aplicacao; // spreadsheet application name
+    bool pdfA = true; // PDF/A-1b
 
     // Replaces the layout from stored bytes; all or nothing (throws ErroLayout).
     void carregaLayout(const QByteArray &bytes);
@@ -72,7 +74,7 @@ public:
 private:
     platform::DataSet *m_dados = nullptr;
     QHash<QString, platform::DataSet *> m_pipelines; // upper-cased names
-    QHash<QString, QString> m_nomesPipelines;       // upper-cased -> as first given
+    QHash<QString, QString> m_nomesPipelines; // upper-cased -> as first given
 };
 
 } // namespace report

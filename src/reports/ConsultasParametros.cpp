@@ -41,7 +41,8 @@ std::optional<QString> NomeGrupo(TContexto &ctx, int grupo, bool soDaEntidade)
 
 bool ExisteVinculoGrupo(TContexto &ctx, const QString &prefixoGrupo)
 {
-    return primeiro(ctx, QStringLiteral("SELECT FIRST 1 1 FROM VINGRUPO WHERE VINGRUPO STARTING WITH :G ") + daEntidade(ctx),
+    return primeiro(ctx,
+                    QStringLiteral("SELECT FIRST 1 1 FROM VINGRUPO WHERE VINGRUPO STARTING WITH :G ") + daEntidade(ctx),
                     {{QStringLiteral("G"), prefixoGrupo}})
         .has_value();
 }
@@ -65,7 +66,9 @@ bool ExisteFonro(TContexto &ctx, int fonro)
 
 bool ExisteFonteSTN(TContexto &ctx, const QString &fonte)
 {
-    return primeiro(ctx, QStringLiteral("SELECT FIRST 1 FONTE_STN FROM FONTE_STN WHERE FONTE_STN = :FONTE ") + daEntidade(ctx),
+    return primeiro(ctx,
+                    QStringLiteral("SELECT FIRST 1 FONTE_STN FROM FONTE_STN WHERE FONTE_STN = :FONTE ")
+                        + daEntidade(ctx),
                     {{QStringLiteral("FONTE"), fonte}})
         .has_value();
 }

@@ -49,7 +49,8 @@ void FiltroRelatorio::comecaCom(const QString &campo, const QString &prefixo, bo
         else
             padrao += ch;
     }
-    adiciona(campo + QStringLiteral(" LIKE ") + valor(QString(padrao + QLatin1Char('%'))) + QStringLiteral(" ESCAPE '\\'"));
+    adiciona(campo + QStringLiteral(" LIKE ") + valor(QString(padrao + QLatin1Char('%')))
+             + QStringLiteral(" ESCAPE '\\'"));
 }
 
 void FiltroRelatorio::algumIgual(const QString &campo, const QStringList &valores)

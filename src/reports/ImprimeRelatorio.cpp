@@ -15,14 +15,14 @@ const QString kAutor = QStringLiteral("Velanori Sociedade Civil Ltda. - Software
 
 int ZoomDaVisualizacao(int zoomDoRelatorio)
 {
-    const QString arquivo =
-        core::localizaArquivo(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), QStringLiteral("Zolv.ini"));
+    const QString arquivo
+        = core::localizaArquivo(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), QStringLiteral("Zolv.ini"));
     const platform::IniFile ini(arquivo);
     if (!ini.sectionExists(QStringLiteral("PARAMINDIVIDUAL")))
         return zoomDoRelatorio;
     bool ok = false;
-    const QString valor =
-        ini.readString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("ZOOM"), QStringLiteral("120")).trimmed();
+    const QString valor
+        = ini.readString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("ZOOM"), QStringLiteral("120")).trimmed();
     const int zoom = valor.toInt(&ok);
     // A value that is not a whole number stops the print with the conversion error, before
     // the report runs; a whole number the preview cannot show takes the default.
@@ -31,8 +31,8 @@ int ZoomDaVisualizacao(int zoomDoRelatorio)
     return zoom > 0 && zoom <= 1000 ? zoom : 120;
 }
 
-void ImprimeRelatorio(ITelasRelatorio &telas, report::Relatorio &relatorio, const QString &arquivo,
-                      const QString &, bool, const QString &)
+void ImprimeRelatorio(ITelasRelatorio &telas, report::Relatorio &relatorio, const QString &arquivo, const QString &,
+                      bool, const QString &)
 {
     const int zoom = ZoomDaVisualizacao(relatorio.layout.zoom);
     relatorio.autor = kAutor;

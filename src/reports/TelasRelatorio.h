@@ -32,7 +32,8 @@ public:
     virtual QString escolhePadrao(const QList<Padrao> &padroes) = 0;
     // The layout manager over relatorio; "Incluir" starts from original's layout.
     virtual void abreGerenciador(TdmRelatorios &dm, const QString &formulario, const QString &arquivo,
-                                 report::Relatorio &relatorio, report::Relatorio &original) = 0;
+                                 report::Relatorio &relatorio, report::Relatorio &original)
+        = 0;
 };
 
 // Without screens: no preview, no printer, no manager; of several defaults, none picked
@@ -40,7 +41,7 @@ public:
 class TTelasRelatorioAusentes final : public ITelasRelatorio
 {
 public:
-    void visualiza(report::Relatorio &, int) override {}
+    void visualiza(report::Relatorio &, int) override { }
     bool imprime(report::Relatorio &, QString *impressora) override
     {
         if (impressora)
@@ -50,6 +51,5 @@ public:
     QString escolhePadrao(const QList<Padrao> &) override { return {}; }
     void abreGerenciador(TdmRelatorios &, const QString &, const QString &, report::Relatorio &,
                          report::Relatorio &) override
-    {
-    }
+    { }
 };

@@ -29,13 +29,24 @@ namespace {
 
 // The select list of the main statement: (field, expression); the sums come after the
 // grouped columns, and COMPFR_STN (grouped) closes the list.
-struct Coluna { const char *campo; const char *expressao; bool soma; };
+struct Coluna
+{
+    const char *campo;
+    const char *expressao;
+    bool soma;
+};
 const Coluna kColunas[] = {
-    {"CLASSIFICACAO_ZOLVNOME", "CAST(CASE DESDIS.TIPO_ZOLV WHEN 'CR' THEN 'CRECHE' WHEN 'PE' THEN 'PRÉ ESCOLA' WHEN 'EF' THEN 'ENSINO FUNDAMENTAL' ELSE 'NÃO INFORMADO' END AS CHAR(18))", false},
+    {"CLASSIFICACAO_ZOLVNOME",
+     "CAST(CASE DESDIS.TIPO_ZOLV WHEN 'CR' THEN 'CRECHE' WHEN 'PE' THEN 'PRÉ ESCOLA' WHEN 'EF' THEN 'ENSINO FUNDAMENTAL' ELSE 'NÃO INFORMADO' END AS CHAR(18))",
+     false},
     {"CLASSIFICACAO_ZOLV", "CAST(DESDIS.TIPO_ZOLV AS VARCHAR(2))", false},
-    {"CLASSIFICACAO_MSCNOME", "CAST(CASE DESDIS.TIPO_MSC WHEN 'SD' THEN 'Pertence ao % de Imp. da Saúde' WHEN 'ED' THEN 'Pertence ao % de Imp. da Educação' ELSE 'NÃO INFORMADO' END AS CHAR(33))", false},
+    {"CLASSIFICACAO_MSCNOME",
+     "CAST(CASE DESDIS.TIPO_MSC WHEN 'SD' THEN 'Pertence ao % de Imp. da Saúde' WHEN 'ED' THEN 'Pertence ao % de Imp. da Educação' ELSE 'NÃO INFORMADO' END AS CHAR(33))",
+     false},
     {"CLASSIFICACAO_MSC", "CAST(DESDIS.TIPO_MSC AS VARCHAR(2))", false},
-    {"ESFERANOME", "CAST(CASE DESDIS.ESFERA WHEN '10' THEN 'FISCAL' WHEN '20' THEN 'SEGURIDADE SOCIAL ' WHEN '30' THEN 'INVESTIMENTO' ELSE 'NÃO INFORMADO' END AS CHAR(17))", false},
+    {"ESFERANOME",
+     "CAST(CASE DESDIS.ESFERA WHEN '10' THEN 'FISCAL' WHEN '20' THEN 'SEGURIDADE SOCIAL ' WHEN '30' THEN 'INVESTIMENTO' ELSE 'NÃO INFORMADO' END AS CHAR(17))",
+     false},
     {"ESFERA", "CAST(DESDIS.ESFERA AS VARCHAR(2))", false},
     {"EMPRESA", "DESDIS.EMPRESA", false},
     {"EMPRESANOME", "CAST(TABEMPRESA.NOME AS VARCHAR(80))", false},
@@ -44,7 +55,9 @@ const Coluna kColunas[] = {
     {"ORGAO", "CAST(COALESCE(DESDIS.PODER, '') || COALESCE(DESDIS.ORGAO, '') AS VARCHAR(7))", false},
     {"ORGAO1", "CAST(DESDIS.ORGAO AS VARCHAR(3))", false},
     {"ORGAONOME", "CAST(TABORGAO.NOME AS VARCHAR(60))", false},
-    {"UNIDADE", "CAST(COALESCE(DESDIS.PODER, '') || COALESCE(DESDIS.ORGAO, '') || COALESCE(DESDIS.UNIDADE, '') AS VARCHAR(7))", false},
+    {"UNIDADE",
+     "CAST(COALESCE(DESDIS.PODER, '') || COALESCE(DESDIS.ORGAO, '') || COALESCE(DESDIS.UNIDADE, '') AS VARCHAR(7))",
+     false},
     {"UNIDADE1", "CAST(DESDIS.UNIDADE AS VARCHAR(2))", false},
     {"UNIDADENOME", "CAST(TABUNIDADE.NOME AS VARCHAR(60))", false},
     {"FUNCAO", "CAST(DESDIS.FUNCAO AS VARCHAR(2))", false},
@@ -106,30 +119,30 @@ const Coluna kColunas[] = {
     {"COMPFR_STN", "CAST(COALESCE(A.COMPFR_STN, DESDIS.COMPFR_STN) AS INTEGER)", false},
 };
 
-const char *const kJuncoes =
-    " INNER JOIN DESDIS ON DESDIS.PK_DESDIS = A.FK_DESDIS"
-    " INNER JOIN TABEMPRESA ON TABEMPRESA.DB=DESDIS.DB AND TABEMPRESA.EMPRESA = DESDIS.EMPRESA"
-    " LEFT JOIN TABUNIDADE ON TABUNIDADE.PK_TABUNIDADE=DESDIS.FK_TABUNIDADE"
-    " LEFT JOIN TABORGAO ON TABORGAO.PK_TABORGAO=TABUNIDADE.FK_TABORGAO"
-    " LEFT JOIN TABPODER ON TABPODER.PK_TABPODER=TABORGAO.FK_TABPODER"
-    " LEFT JOIN TABFUNCAO ON TABFUNCAO.PK_TABFUNCAO = DESDIS.FK_TABFUNCAO"
-    " LEFT JOIN TABSUBFUNCAO ON TABSUBFUNCAO.PK_TABSUBFUNCAO = DESDIS.FK_TABSUBFUNCAO"
-    " LEFT JOIN TABPROGRAMA ON TABPROGRAMA.PK_TABPROGRAMA = DESDIS.FK_TABPROGRAMA"
-    " LEFT JOIN TABACAO PA ON PA.PK_TABACAO = DESDIS.FK_TABACAO"
-    " LEFT JOIN TABPROJATIV ON TABPROJATIV.PK_TABPROJATIV = PA.FK_TABPROJATIV"
-    " LEFT JOIN TABCATEC ON TABCATEC.DB = A.DB AND TABCATEC.CATEC = A.CATEC"
-    " LEFT JOIN TABCATEC CAT_FICHA ON CAT_FICHA.PK_TABCATEC = DESDIS.FK_TABCATEC"
-    " LEFT JOIN FONINDUSO ON FONINDUSO.PK_FONINDUSO = DESDIS.FK_FONINDUSO"
-    " LEFT JOIN FONGRUPO ON FONGRUPO.PK_FONGRUPO = DESDIS.FK_FONGRUPO"
-    " LEFT JOIN FONCODIGO ON FONCODIGO.PK_FONCODIGO = DESDIS.FK_FONCODIGO"
-    " LEFT JOIN VINCODIGO ON VINCODIGO.DB = A.DB AND VINCODIGO.VINGRUPO=A.VINGRUPO AND VINCODIGO.VINCODIGO=A.VINCODIGO"
-    " LEFT JOIN VINGRUPO ON VINGRUPO.PK_VINGRUPO = VINCODIGO.FK_VINGRUPO"
-    " LEFT JOIN TABELEMENTO ON TABELEMENTO.PK_TABELEMENTO = TABCATEC.FK_TABELEMENTO"
-    " LEFT JOIN TABCATEGORIA ON TABCATEGORIA.PK_TABCATEGORIA =TABCATEC.FK_TABCATEGORIA"
-    " LEFT JOIN TABGRUPO ON TABGRUPO.PK_TABGRUPO = TABCATEC.FK_TABGRUPO"
-    " LEFT JOIN TABMODALIDADE ON TABMODALIDADE.PK_TABMODALIDADE = TABCATEC.FK_TABMODALIDADE"
-    " LEFT JOIN FONRO FR ON FR.PK_FONRO = DESDIS.FK_FONRO"
-    " LEFT JOIN FONTE_STN ON FONTE_STN.PK_FONTE_STN = DESDIS.FK_FONTE_STN";
+const char *const kJuncoes
+    = " INNER JOIN DESDIS ON DESDIS.PK_DESDIS = A.FK_DESDIS"
+      " INNER JOIN TABEMPRESA ON TABEMPRESA.DB=DESDIS.DB AND TABEMPRESA.EMPRESA = DESDIS.EMPRESA"
+      " LEFT JOIN TABUNIDADE ON TABUNIDADE.PK_TABUNIDADE=DESDIS.FK_TABUNIDADE"
+      " LEFT JOIN TABORGAO ON TABORGAO.PK_TABORGAO=TABUNIDADE.FK_TABORGAO"
+      " LEFT JOIN TABPODER ON TABPODER.PK_TABPODER=TABORGAO.FK_TABPODER"
+      " LEFT JOIN TABFUNCAO ON TABFUNCAO.PK_TABFUNCAO = DESDIS.FK_TABFUNCAO"
+      " LEFT JOIN TABSUBFUNCAO ON TABSUBFUNCAO.PK_TABSUBFUNCAO = DESDIS.FK_TABSUBFUNCAO"
+      " LEFT JOIN TABPROGRAMA ON TABPROGRAMA.PK_TABPROGRAMA = DESDIS.FK_TABPROGRAMA"
+      " LEFT JOIN TABACAO PA ON PA.PK_TABACAO = DESDIS.FK_TABACAO"
+      " LEFT JOIN TABPROJATIV ON TABPROJATIV.PK_TABPROJATIV = PA.FK_TABPROJATIV"
+      " LEFT JOIN TABCATEC ON TABCATEC.DB = A.DB AND TABCATEC.CATEC = A.CATEC"
+      " LEFT JOIN TABCATEC CAT_FICHA ON CAT_FICHA.PK_TABCATEC = DESDIS.FK_TABCATEC"
+      " LEFT JOIN FONINDUSO ON FONINDUSO.PK_FONINDUSO = DESDIS.FK_FONINDUSO"
+      " LEFT JOIN FONGRUPO ON FONGRUPO.PK_FONGRUPO = DESDIS.FK_FONGRUPO"
+      " LEFT JOIN FONCODIGO ON FONCODIGO.PK_FONCODIGO = DESDIS.FK_FONCODIGO"
+      " LEFT JOIN VINCODIGO ON VINCODIGO.DB = A.DB AND VINCODIGO.VINGRUPO=A.VINGRUPO AND VINCODIGO.VINCODIGO=A.VINCODIGO"
+      " LEFT JOIN VINGRUPO ON VINGRUPO.PK_VINGRUPO = VINCODIGO.FK_VINGRUPO"
+      " LEFT JOIN TABELEMENTO ON TABELEMENTO.PK_TABELEMENTO = TABCATEC.FK_TABELEMENTO"
+      " LEFT JOIN TABCATEGORIA ON TABCATEGORIA.PK_TABCATEGORIA =TABCATEC.FK_TABCATEGORIA"
+      " LEFT JOIN TABGRUPO ON TABGRUPO.PK_TABGRUPO = TABCATEC.FK_TABGRUPO"
+      " LEFT JOIN TABMODALIDADE ON TABMODALIDADE.PK_TABMODALIDADE = TABCATEC.FK_TABMODALIDADE"
+      " LEFT JOIN FONRO FR ON FR.PK_FONRO = DESDIS.FK_FONRO"
+      " LEFT JOIN FONTE_STN ON FONTE_STN.PK_FONTE_STN = DESDIS.FK_FONTE_STN";
 
 const QString kTituloPadrao = QStringLiteral("COMPARATIVO DA DESPESA AUTORIZADA/REALIZADA");
 const QString kNomeLayout = QStringLiteral("frmconsolidacaoDespesaCat1");
@@ -140,9 +153,9 @@ struct Total
     const char *campo;
     const char *prefixo;
 };
-const Total kTotais[] = {{"DOTACATUAL", "pdotacao"}, {"EMPMES", "pempmes"},     {"EMPATUAL", "pempatual"},
-                         {"LIQMES", "pliqmes"},      {"LIQATUAL", "pliqatual"}, {"PAGOMES", "ppagomes"},
-                         {"PAGOATUAL", "ppagoatual"}, {"APAGAR", "papagar"},    {"SALDO", "pasaldo"}};
+const Total kTotais[] = {{"DOTACATUAL", "pdotacao"},  {"EMPMES", "pempmes"},     {"EMPATUAL", "pempatual"},
+                         {"LIQMES", "pliqmes"},       {"LIQATUAL", "pliqatual"}, {"PAGOMES", "ppagomes"},
+                         {"PAGOATUAL", "ppagoatual"}, {"APAGAR", "papagar"},     {"SALDO", "pasaldo"}};
 
 QDate leData(const QString &texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
@@ -160,15 +173,21 @@ QString sqlPrincipal(const QString &condicoes)
         if (!c.soma)
             grupo << QString::number(n);
     }
-    return QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM DESPESA_NIVEL(:DTI, :DTF) A")
-           + QLatin1String(kJuncoes) + QLatin1Char(' ') + condicoes + QStringLiteral(" GROUP BY ")
-           + grupo.join(QStringLiteral(", "));
+    return QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
+           + QStringLiteral(" FROM DESPESA_NIVEL(:DTI, :DTF) A") + QLatin1String(kJuncoes) + QLatin1Char(' ')
+           + condicoes + QStringLiteral(" GROUP BY ") + grupo.join(QStringLiteral(", "));
 }
 
 // The fields query2 keeps after the statement's: the calculated and looked-up ones.
-const char *const kCalculados[] = {"DOTACATUAL",       "APAGAR",           "SALDO",
-                                   "PROCESSADO",       "NPROCESSADO",      "PERC_EMPATUAL_DOTAC",
-                                   "ALTERACAOMAISMES", "ALTERACAOMENOSMES", "SALDOALTERACAOMES"};
+const char *const kCalculados[] = {"DOTACATUAL",
+                                   "APAGAR",
+                                   "SALDO",
+                                   "PROCESSADO",
+                                   "NPROCESSADO",
+                                   "PERC_EMPATUAL_DOTAC",
+                                   "ALTERACAOMAISMES",
+                                   "ALTERACAOMENOSMES",
+                                   "SALDOALTERACAOMES"};
 
 // query2's fields before it is first opened (a stored layout that prints one of them is
 // checked against this list when it loads): the statement's columns and the calculated ones.
@@ -181,7 +200,8 @@ QList<platform::FieldDef> camposPersistentes()
         if (c.soma) {
             d = platform::FieldDef(QString::fromLatin1(nome), platform::FieldType::Decimal, 18);
             d.scale = 2;
-        } else if (nome == "EMPRESA" || nome == "FICHA" || nome == "FONRO" || nome == "FONINDUSO" || nome == "COMPFR_STN")
+        } else if (nome == "EMPRESA" || nome == "FICHA" || nome == "FONRO" || nome == "FONINDUSO"
+                   || nome == "COMPFR_STN")
             d = platform::FieldDef(QString::fromLatin1(nome), platform::FieldType::Integer);
         defs << d;
     }
@@ -193,11 +213,11 @@ QList<platform::FieldDef> camposPersistentes()
     return defs;
 }
 
-const char *const kCargos[] = {"NOME_AUTORIDADE", "CARGO_AUTORIDADE", "NOME_CONTADOR", "CARGO_CONTADOR",
-                               "NOME_TESOUREIRO", "CARGO_TESOUREIRO", "NOME_FINANCA",  "CARGO_FINANCA",
-                               "NOME_AUTORIZADOR", "CARGO_AUTORIZADOR", "NOME_ADMIN1",  "NOME_ADMIN2",
-                               "NOME_ADMIN3",     "CPF_ADMIN1",       "CPF_ADMIN2",     "CPF_ADMIN3",
-                               "CARGO_ADMIN1",    "CARGO_ADMIN2",     "CARGO_ADMIN3"};
+const char *const kCargos[]
+    = {"NOME_AUTORIDADE",  "CARGO_AUTORIDADE", "NOME_CONTADOR", "CARGO_CONTADOR",   "NOME_TESOUREIRO",
+       "CARGO_TESOUREIRO", "NOME_FINANCA",     "CARGO_FINANCA", "NOME_AUTORIZADOR", "CARGO_AUTORIZADOR",
+       "NOME_ADMIN1",      "NOME_ADMIN2",      "NOME_ADMIN3",   "CPF_ADMIN1",       "CPF_ADMIN2",
+       "CPF_ADMIN3",       "CARGO_ADMIN1",     "CARGO_ADMIN2",  "CARGO_ADMIN3"};
 
 platform::Decimal dec(const QVariant &v) { return report::paraDecimal(v); }
 
@@ -206,7 +226,9 @@ QVariant var(const platform::Decimal &d) { return QVariant::fromValue(d); }
 } // namespace
 
 TdmConsolidacaoCategoria::TdmConsolidacaoCategoria(TContexto &ctx, TdmRelatorios *relatorios, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_relatorios(relatorios)
+    : QObject(parent)
+    , m_ctx(ctx)
+    , m_relatorios(relatorios)
 {
     setObjectName(QStringLiteral("dmConsolidacaoCategoria"));
     Relatorio.layout = report::layoutPadrao(ArquivoLayout());
@@ -251,17 +273,36 @@ TdmConsolidacaoCategoria::~TdmConsolidacaoCategoria() = default;
 
 const QStringList &TdmConsolidacaoCategoria::RotulosAgrupamento()
 {
-    static const QStringList rotulos = {
-        QStringLiteral("Entidade"),      QStringLiteral("Poder"),          QStringLiteral("Orgão"),
-        QStringLiteral("Unidade"),       QStringLiteral("Função"),         QStringLiteral("SubFunção"),
-        QStringLiteral("Programa"),      QStringLiteral("Proj.Atividade"), QStringLiteral("Func. Prog."),
-        QStringLiteral("Ação"),          QStringLiteral("Categoria"),      QStringLiteral("Grupo"),
-        QStringLiteral("Modalidade"),    QStringLiteral("Elemento"),       QStringLiteral("Desdobro"),
-        QStringLiteral("Catec"),         QStringLiteral("Fonte Iduso"),    QStringLiteral("Fonte Grupo"),
-        QStringLiteral("Fonte Codigo"),  QStringLiteral("Fonte Detalh."),  QStringLiteral("CA Grupo"),
-        QStringLiteral("CA Codigo"),     QStringLiteral("CA Gr e Cod"),    QStringLiteral("Ficha"),
-        QStringLiteral("Fonte STN"),     QStringLiteral("Fonte STN Completa"), QStringLiteral("Tipo Orçamento"),
-        QStringLiteral("Categoria STN"), QStringLiteral("Classificação ZOLV"), QStringLiteral("Classificação MSC")};
+    static const QStringList rotulos = {QStringLiteral("Entidade"),
+                                        QStringLiteral("Poder"),
+                                        QStringLiteral("Orgão"),
+                                        QStringLiteral("Unidade"),
+                                        QStringLiteral("Função"),
+                                        QStringLiteral("SubFunção"),
+                                        QStringLiteral("Programa"),
+                                        QStringLiteral("Proj.Atividade"),
+                                        QStringLiteral("Func. Prog."),
+                                        QStringLiteral("Ação"),
+                                        QStringLiteral("Categoria"),
+                                        QStringLiteral("Grupo"),
+                                        QStringLiteral("Modalidade"),
+                                        QStringLiteral("Elemento"),
+                                        QStringLiteral("Desdobro"),
+                                        QStringLiteral("Catec"),
+                                        QStringLiteral("Fonte Iduso"),
+                                        QStringLiteral("Fonte Grupo"),
+                                        QStringLiteral("Fonte Codigo"),
+                                        QStringLiteral("Fonte Detalh."),
+                                        QStringLiteral("CA Grupo"),
+                                        QStringLiteral("CA Codigo"),
+                                        QStringLiteral("CA Gr e Cod"),
+                                        QStringLiteral("Ficha"),
+                                        QStringLiteral("Fonte STN"),
+                                        QStringLiteral("Fonte STN Completa"),
+                                        QStringLiteral("Tipo Orçamento"),
+                                        QStringLiteral("Categoria STN"),
+                                        QStringLiteral("Classificação ZOLV"),
+                                        QStringLiteral("Classificação MSC")};
     return rotulos;
 }
 
@@ -307,14 +348,12 @@ QString TdmConsolidacaoCategoria::CampoAgrupamento(const QString &rotulo)
 
 QString TdmConsolidacaoCategoria::LimpaCodigo(const QString &texto)
 {
-    static const QRegularExpression re(QStringLiteral("([\\s\\.\\_\\-\\,\\/]*)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral("([\\s\\.\\_\\-\\,\\/]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
     return QString(texto).remove(re).trimmed();
 }
 
-void TdmConsolidacaoCategoria::aviso(const QString &texto)
-{
-    Mensagem(m_ctx.interacao(), texto, mtWarning);
-}
+void TdmConsolidacaoCategoria::aviso(const QString &texto) { Mensagem(m_ctx.interacao(), texto, mtWarning); }
 
 bool TdmConsolidacaoCategoria::verificaDireitos()
 {
@@ -324,11 +363,13 @@ bool TdmConsolidacaoCategoria::verificaDireitos()
     const TParametros &p = Parametros;
     const QString empresa = p.editempresa.trimmed();
     const QString grupo = p.edgrupo.trimmed();
-    if (p.REntidade == 1 && !empresa.isEmpty() && !TPermissaoEntidades::entidadesPermitidas(m_ctx, conexao).contains(empresa)) {
+    if (p.REntidade == 1 && !empresa.isEmpty()
+        && !TPermissaoEntidades::entidadesPermitidas(m_ctx, conexao).contains(empresa)) {
         aviso(QStringLiteral("O Usuário não tem permissão de acesso à entidade ") + empresa + QStringLiteral("!"));
         return false;
     }
-    if (p.REntidade == 2 && !grupo.isEmpty() && !TPermissaoEntidades::grupoEntPermitidas(m_ctx, conexao).contains(grupo)) {
+    if (p.REntidade == 2 && !grupo.isEmpty()
+        && !TPermissaoEntidades::grupoEntPermitidas(m_ctx, conexao).contains(grupo)) {
         aviso(QStringLiteral("O Usuário não tem permissão de acesso a uma ou mais entidades do grupo ") + grupo
               + QStringLiteral("!"));
         return false;
@@ -428,7 +469,8 @@ void TdmConsolidacaoCategoria::preencheCabecalho(const QString &empresa)
     report::Layout &l = Relatorio.layout;
     const TParametros &p = Parametros;
     l.defineTexto(QStringLiteral("TIT"), p.EDIT1.trimmed().isEmpty() ? kTituloPadrao : p.EDIT1);
-    l.defineTexto(QStringLiteral("PERI"), QStringLiteral("DE ") + p.datainicial + QStringLiteral(" ATÉ ") + p.datafinal);
+    l.defineTexto(QStringLiteral("PERI"),
+                  QStringLiteral("DE ") + p.datainicial + QStringLiteral(" ATÉ ") + p.datafinal);
     bool mostraLogo = false;
     if (dm.qrLogo) {
         if (dm.qrLogo->isActive())
@@ -579,8 +621,8 @@ bool TdmConsolidacaoCategoria::MontaConsulta()
         return false;
     m_filtroTexto = f.texto();
     m_filtroParametros = f.parametros();
-    const QString entidade =
-        m_ctx.filtroEmpresa(QStringLiteral("A"), m_filtroTexto.isEmpty() ? QStringLiteral("where") : QStringLiteral("AND"));
+    const QString entidade = m_ctx.filtroEmpresa(QStringLiteral("A"), m_filtroTexto.isEmpty() ? QStringLiteral("where")
+                                                                                              : QStringLiteral("AND"));
     m_sqlPrincipal = sqlPrincipal(m_filtroTexto + QLatin1Char(' ') + entidade);
     m_parametrosPrincipal = m_filtroParametros;
     m_parametrosPrincipal.insert(QStringLiteral("DTI"), leData(Parametros.datainicial));
@@ -633,15 +675,17 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
 
     // Query_AltDot: the period's budget alterations per ficha, unfolding and application code.
     platform::DataSet alt;
-    abreNaConexao(dm.Conexao, alt, QStringLiteral(
-        "SELECT A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO,"
-        " COALESCE(SUM(CASE WHEN D.VALOR > 0 THEN D.VALOR ELSE 0 END), 0) AS ALTERACAOMAISMES,"
-        " COALESCE(SUM(CASE WHEN D.VALOR < 0 THEN -D.VALOR ELSE 0 END), 0) AS ALTERACAOMENOSMES"
-        " FROM DESDIS A INNER JOIN DESALD D ON D.FICHA = A.FICHA AND D.DB IS NOT DISTINCT FROM A.DB"
-        " WHERE A.EXTRA = 'N' AND D.DTLAN BETWEEN :DTI AND :DTF"
-        " GROUP BY A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO ORDER BY 1, 2, 3, 4"),
-                  {{QStringLiteral("DTI"), dti}, {QStringLiteral("DTF"), dtf}});
-    const auto chave = [](const QVariant &ficha, const QVariant &desdobro, const QVariant &grupo, const QVariant &codigo) -> QString {
+    abreNaConexao(
+        dm.Conexao, alt,
+        QStringLiteral("SELECT A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO,"
+                       " COALESCE(SUM(CASE WHEN D.VALOR > 0 THEN D.VALOR ELSE 0 END), 0) AS ALTERACAOMAISMES,"
+                       " COALESCE(SUM(CASE WHEN D.VALOR < 0 THEN -D.VALOR ELSE 0 END), 0) AS ALTERACAOMENOSMES"
+                       " FROM DESDIS A INNER JOIN DESALD D ON D.FICHA = A.FICHA AND D.DB IS NOT DISTINCT FROM A.DB"
+                       " WHERE A.EXTRA = 'N' AND D.DTLAN BETWEEN :DTI AND :DTF"
+                       " GROUP BY A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO ORDER BY 1, 2, 3, 4"),
+        {{QStringLiteral("DTI"), dti}, {QStringLiteral("DTF"), dtf}});
+    const auto chave = [](const QVariant &ficha, const QVariant &desdobro, const QVariant &grupo,
+                          const QVariant &codigo) -> QString {
         return ficha.toString() + QChar(0x1f) + desdobro.toString().trimmed() + QChar(0x1f) + grupo.toString().trimmed()
                + QChar(0x1f) + codigo.toString().trimmed();
     };
@@ -672,10 +716,10 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
         defs << d;
     }
     const int iFicha = q.fieldIndex(QStringLiteral("FICHA")), iDesdobro = q.fieldIndex(QStringLiteral("DESDOBRO")),
-              iVinGrupo = q.fieldIndex(QStringLiteral("VINGRUPO")), iVinCodigo = q.fieldIndex(QStringLiteral("VINCODIGO")),
-              iDotac = q.fieldIndex(QStringLiteral("DOTAC")), iAltdo = q.fieldIndex(QStringLiteral("ALTDO")),
-              iEmp = q.fieldIndex(QStringLiteral("EMPATUAL")), iLiq = q.fieldIndex(QStringLiteral("LIQATUAL")),
-              iPago = q.fieldIndex(QStringLiteral("PAGOATUAL"));
+              iVinGrupo = q.fieldIndex(QStringLiteral("VINGRUPO")),
+              iVinCodigo = q.fieldIndex(QStringLiteral("VINCODIGO")), iDotac = q.fieldIndex(QStringLiteral("DOTAC")),
+              iAltdo = q.fieldIndex(QStringLiteral("ALTDO")), iEmp = q.fieldIndex(QStringLiteral("EMPATUAL")),
+              iLiq = q.fieldIndex(QStringLiteral("LIQATUAL")), iPago = q.fieldIndex(QStringLiteral("PAGOATUAL"));
     // CdsPercEmpAtual: per ficha, 100 times its committed amount up to the period end over
     // its current budget (a zero budget divides by 1), from the same rows and filter.
     QHash<int, std::pair<platform::Decimal, platform::Decimal>> porFicha;
@@ -731,8 +775,7 @@ void TdmConsolidacaoCategoria::GravaReserva(const QString &valor)
     try {
         Tdm &dm = m_ctx.dm();
         dm.Conexao.execSQL(sqlGravaReserva(m_ctx), {{QStringLiteral("RD"), valor}});
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 bool TdmConsolidacaoCategoria::abreComReserva(const QStringList &ordem)
@@ -745,14 +788,14 @@ bool TdmConsolidacaoCategoria::abreComReserva(const QStringList &ordem)
     Tdm &dm = m_ctx.dm();
     const QString filtro = m_ctx.filtroEmpresa(QString(), QStringLiteral("where"));
     dm.Conexao.startTransaction();
-    struct Desfaz {
+    struct Desfaz
+    {
         TFDConnection &c;
         ~Desfaz()
         {
             try {
                 c.rollback();
-            } catch (...) {
-            }
+            } catch (...) { }
         }
     } desfaz{dm.Conexao};
     {
@@ -856,16 +899,17 @@ bool TdmConsolidacaoCategoria::_CarregaCatec(QStringList *CatecEco, QStringList 
     Tdm &dm = m_ctx.dm();
     const QString f = m_ctx.filtroEmpresa(QStringLiteral("DESPES"), QStringLiteral("AND"));
     TFDQuery q(&dm.Conexao);
-    q.setCommandText(QStringLiteral("SELECT DISTINCT DESPES.CATEC, CAST(NULL AS VARCHAR(50)) CATEC_STN,"
-                                    " CAST(NULL AS VARCHAR(50)) FONTE_STN FROM DESPES WHERE DESPES.CATEC IS NOT NULL ")
-                     + f
-                     + QStringLiteral(" UNION SELECT DISTINCT CAST(NULL AS VARCHAR(50)), DESPES.CATEC_STN,"
-                                      " CAST(NULL AS VARCHAR(50)) FROM DESPES WHERE DESPES.CATEC_STN IS NOT NULL ")
-                     + f
-                     + QStringLiteral(" UNION SELECT DISTINCT CAST(NULL AS VARCHAR(50)), CAST(NULL AS VARCHAR(50)),"
-                                      " DESDIS.FONTE_STN FROM DESPES INNER JOIN DESDIS ON DESDIS.PK_DESDIS = DESPES.FK_DESDIS"
-                                      " WHERE DESDIS.FONTE_STN IS NOT NULL ")
-                     + f);
+    q.setCommandText(
+        QStringLiteral("SELECT DISTINCT DESPES.CATEC, CAST(NULL AS VARCHAR(50)) CATEC_STN,"
+                       " CAST(NULL AS VARCHAR(50)) FONTE_STN FROM DESPES WHERE DESPES.CATEC IS NOT NULL ")
+        + f
+        + QStringLiteral(" UNION SELECT DISTINCT CAST(NULL AS VARCHAR(50)), DESPES.CATEC_STN,"
+                         " CAST(NULL AS VARCHAR(50)) FROM DESPES WHERE DESPES.CATEC_STN IS NOT NULL ")
+        + f
+        + QStringLiteral(" UNION SELECT DISTINCT CAST(NULL AS VARCHAR(50)), CAST(NULL AS VARCHAR(50)),"
+                         " DESDIS.FONTE_STN FROM DESPES INNER JOIN DESDIS ON DESDIS.PK_DESDIS = DESPES.FK_DESDIS"
+                         " WHERE DESDIS.FONTE_STN IS NOT NULL ")
+        + f);
     q.open();
     if (q.isEmpty())
         return false;

@@ -33,14 +33,14 @@ class TClientDataSet;
 // their checked items, in the list's order.
 struct TParametros
 {
-    int REntidade = 0;            // 0 consolidated, 1 one entity, 2 one entity group
+    int REntidade = 0; // 0 consolidated, 1 one entity, 2 one entity group
     QString editempresa;
     QString edgrupo;
-    QString datainicial;          // dd/mm/yyyy
+    QString datainicial; // dd/mm/yyyy
     QString datafinal;
-    bool chficha = true;          // "Mostrar Fichas"
-    bool chDestaque = true;       // "Destacar Agrupamento"
-    bool chprocessado = false;    // "Separar a pagar proc. e não proc."
+    bool chficha = true; // "Mostrar Fichas"
+    bool chDestaque = true; // "Destacar Agrupamento"
+    bool chprocessado = false; // "Separar a pagar proc. e não proc."
     QString EDLOCAL;
     QString EDFUNCIONAL;
     QString EDCATEGORIA;

@@ -36,14 +36,26 @@ struct Totalizador
     const char *banda;
 };
 const Totalizador kTotalizadores[] = {
-    {"ENTIDADE", "ppGroup1", "PEMPRESA"}, {"N1", "ppGroup9", "PN1"},       {"N2", "ppGroup10", "PN2"},
-    {"N3", "ppGroup11", "PN3"},           {"N4", "ppGroup4", "PN4"},        {"N5", "ppGroup5", "PN5"},
-    {"N6", "ppGroup6", "PN6"},            {"N7", "ppGroup7", "PN7"},        {"N8", "ppGroup14", "PN8"},
-    {"N9", "ppGroup15", "PN9"},           {"N10", "ppGroup16", "PN10"},     {"N11", "ppGroup17", "PN11"},
-    {"VINGRUPO", "ppGroup2", "PVINGRUPO"}, {"VINCODIGO", "ppGroup3", "PVINCODIGO"},
-    {"FONINDUSO", "ppGroup8", "PFONINDUSO"}, {"FONGRUPO", "ppGroup12", "PFONGRUPO"},
-    {"FONCODIGO", "ppGroup13", "PFONCODIGO"}, {"FONTE_STN", "ppGroup18", "PFONTE_STN"},
-    {"FONRO", "ppGroup19", "PFONRO"},     {"COMPFR_STN", "ppGroup20", "PCOMPLEMENTO_STN"},
+    {"ENTIDADE", "ppGroup1", "PEMPRESA"},
+    {"N1", "ppGroup9", "PN1"},
+    {"N2", "ppGroup10", "PN2"},
+    {"N3", "ppGroup11", "PN3"},
+    {"N4", "ppGroup4", "PN4"},
+    {"N5", "ppGroup5", "PN5"},
+    {"N6", "ppGroup6", "PN6"},
+    {"N7", "ppGroup7", "PN7"},
+    {"N8", "ppGroup14", "PN8"},
+    {"N9", "ppGroup15", "PN9"},
+    {"N10", "ppGroup16", "PN10"},
+    {"N11", "ppGroup17", "PN11"},
+    {"VINGRUPO", "ppGroup2", "PVINGRUPO"},
+    {"VINCODIGO", "ppGroup3", "PVINCODIGO"},
+    {"FONINDUSO", "ppGroup8", "PFONINDUSO"},
+    {"FONGRUPO", "ppGroup12", "PFONGRUPO"},
+    {"FONCODIGO", "ppGroup13", "PFONCODIGO"},
+    {"FONTE_STN", "ppGroup18", "PFONTE_STN"},
+    {"FONRO", "ppGroup19", "PFONRO"},
+    {"COMPFR_STN", "ppGroup20", "PCOMPLEMENTO_STN"},
 };
 
 bool algumMarcado(const QList<comparativoreceita::TParametros::Totalizador> &lista)
@@ -84,16 +96,21 @@ QList<platform::FieldDef> camposPersistentes()
              << FieldDef(QStringLiteral("NOME%1").arg(n), FieldType::String, 60);
     for (const char *n : {"ORCADA_INICIAL", "ORCADA_ATUAL", "ANTERIOR", "MES", "ATUAL", "DIF_MAIS", "DIF_MENOS"})
         valor(QString::fromLatin1(n));
-    defs << FieldDef(QStringLiteral("EMPRESA"), FieldType::Integer) << FieldDef(QStringLiteral("VINGRUPO"), FieldType::String, 3)
-         << FieldDef(QStringLiteral("VINCODIGO"), FieldType::String, 6) << FieldDef(QStringLiteral("FONINDUSO"), FieldType::Integer)
-         << FieldDef(QStringLiteral("FONGRUPO"), FieldType::String, 3) << FieldDef(QStringLiteral("FONCODIGO"), FieldType::String, 4)
-         << FieldDef(QStringLiteral("FONRO"), FieldType::Integer) << FieldDef(QStringLiteral("FONTE_STN"), FieldType::String, 10)
-         << FieldDef(QStringLiteral("COMPFR_STN"), FieldType::SmallInt) << FieldDef(QStringLiteral("FONRONOME"), FieldType::String, 255);
+    defs << FieldDef(QStringLiteral("EMPRESA"), FieldType::Integer)
+         << FieldDef(QStringLiteral("VINGRUPO"), FieldType::String, 3)
+         << FieldDef(QStringLiteral("VINCODIGO"), FieldType::String, 6)
+         << FieldDef(QStringLiteral("FONINDUSO"), FieldType::Integer)
+         << FieldDef(QStringLiteral("FONGRUPO"), FieldType::String, 3)
+         << FieldDef(QStringLiteral("FONCODIGO"), FieldType::String, 4)
+         << FieldDef(QStringLiteral("FONRO"), FieldType::Integer)
+         << FieldDef(QStringLiteral("FONTE_STN"), FieldType::String, 10)
+         << FieldDef(QStringLiteral("COMPFR_STN"), FieldType::SmallInt)
+         << FieldDef(QStringLiteral("FONRONOME"), FieldType::String, 255);
     valor(QStringLiteral("SALDO"));
-    for (auto [nome, tamanho] : {std::pair{"NOMEEMPRESA", 250}, std::pair{"NOMEINDUSO", 250},
-                                 std::pair{"NOMEFONGRUPO", 250}, std::pair{"NOMEFONCODIGO", 255},
-                                 std::pair{"VINGRUPONOME", 255}, std::pair{"VINCODIGONOME", 255},
-                                 std::pair{"NOMEFONTE_STN", 200}})
+    for (auto [nome, tamanho] :
+         {std::pair{"NOMEEMPRESA", 250}, std::pair{"NOMEINDUSO", 250}, std::pair{"NOMEFONGRUPO", 250},
+          std::pair{"NOMEFONCODIGO", 255}, std::pair{"VINGRUPONOME", 255}, std::pair{"VINCODIGONOME", 255},
+          std::pair{"NOMEFONTE_STN", 200}})
         defs << FieldDef(QString::fromLatin1(nome), FieldType::String, tamanho);
     return defs;
 }
@@ -102,8 +119,11 @@ QList<platform::FieldDef> camposPersistentes()
 
 TdmConsolidacaoReceitaComparativo::TdmConsolidacaoReceitaComparativo(TContexto &ctx, TdmRelatorios *relatorios,
                                                                      QObject *owner)
-    : QObject(owner), m_ctx(ctx), m_relatorios(relatorios), m_query2(std::make_unique<platform::DataSet>()),
-      m_cargos(std::make_unique<TClientDataSet>())
+    : QObject(owner)
+    , m_ctx(ctx)
+    , m_relatorios(relatorios)
+    , m_query2(std::make_unique<platform::DataSet>())
+    , m_cargos(std::make_unique<TClientDataSet>())
 {
     setObjectName(QStringLiteral("dmConsolidacaoReceitaComparativo"));
     relatorio2.layout = report::layoutPadrao(QStringLiteral("ComparativoReceita.layout"));
@@ -159,7 +179,8 @@ QString TdmConsolidacaoReceitaComparativo::configuraGrupos()
         const QString nome = lista.at(k).nome;
         const QString grupo = GrupoDoTotalizador(k);
         // A stored layout made before the three newest groups leaves them out.
-        if ((nome == QLatin1String("FONTE_STN") || nome == QLatin1String("FONRO") || nome == QLatin1String("COMPFR_STN"))
+        if ((nome == QLatin1String("FONTE_STN") || nome == QLatin1String("FONRO")
+             || nome == QLatin1String("COMPFR_STN"))
             && !l.grupo(grupo))
             continue;
         if (k >= l.grupos.size())
@@ -225,7 +246,8 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
     if (!p.EDVINCODIGO.trimmed().isEmpty())
         condicoes << QStringLiteral("RECDIS.VINCODIGO STARTING WITH ") + novo(p.EDVINCODIGO.trimmed());
     if (std::any_of(p.EDCATEGORIA.begin(), p.EDCATEGORIA.end(), [](QChar c) { return c.isDigit(); }))
-        condicoes << QStringLiteral("RECDIS.CODRE LIKE ") + novo(QString(TrocaEspaco(p.EDCATEGORIA) + QLatin1Char('%')));
+        condicoes << QStringLiteral("RECDIS.CODRE LIKE ")
+                         + novo(QString(TrocaEspaco(p.EDCATEGORIA) + QLatin1Char('%')));
     const QStringList &tipos = p.ENS;
     if (!tipos.isEmpty()) {
         QStringList ou;
@@ -242,13 +264,20 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
             ou << termo(e);
         sql += QStringLiteral(" AND (") + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     };
-    grupoOu(p.ckFonCodigo, [&](const QString &e) -> QString { return QStringLiteral("RECDIS.FONCODIGO = ") + novo(codigoDaEntrada(e)); });
-    grupoOu(p.ckIduso, [&](const QString &e) -> QString { return QStringLiteral("RECDIS.FONINDUSO = ") + novo(codigoDaEntrada(e)); });
-    grupoOu(p.CKGrupo, [&](const QString &e) -> QString { return QStringLiteral("RECDIS.FONGRUPO = ") + novo(codigoDaEntrada(e)); });
+    grupoOu(p.ckFonCodigo, [&](const QString &e) -> QString {
+        return QStringLiteral("RECDIS.FONCODIGO = ") + novo(codigoDaEntrada(e));
+    });
+    grupoOu(p.ckIduso, [&](const QString &e) -> QString {
+        return QStringLiteral("RECDIS.FONINDUSO = ") + novo(codigoDaEntrada(e));
+    });
+    grupoOu(p.CKGrupo, [&](const QString &e) -> QString {
+        return QStringLiteral("RECDIS.FONGRUPO = ") + novo(codigoDaEntrada(e));
+    });
     grupoOu(p.CKFonteRecurso, [&](const QString &e) -> QString {
         return QStringLiteral("RECDIS.FONTE_STN STARTING WITH ") + novo(codigoDaEntrada(e).trimmed());
     });
-    grupoOu(p.ckComplementoSTN, [&](const QString &e) -> QString { return QStringLiteral("RECDIS.COMPFR_STN = ") + novo(e.left(4)); });
+    grupoOu(p.ckComplementoSTN,
+            [&](const QString &e) -> QString { return QStringLiteral("RECDIS.COMPFR_STN = ") + novo(e.left(4)); });
     if (p.EDVINGRUPO.trimmed().isEmpty() && p.EDVINCODIGO.trimmed().isEmpty())
         grupoOu(p.ckVinculo, [&](const QString &e) -> QString {
             // "GRP.CODIGO-name": the group before the point, the code between it and the dash.
@@ -287,8 +316,8 @@ void TdmConsolidacaoReceitaComparativo::abreConsulta(const QString &sql, const Q
     const auto grupos = nomes(QStringLiteral("SELECT FONGRUPO, FONGRUPODESC FROM FONGRUPO"));
     const auto codigos = nomes(QStringLiteral("SELECT FONCODIGO, FONCODIGODESC FROM FONCODIGO"));
     const auto vingrupos = nomes(QStringLiteral("SELECT VINGRUPO, VINGRUPONOME FROM VINGRUPO"));
-    const auto vincodigos =
-        nomes(QStringLiteral("SELECT TRIM(VINGRUPO) || '.' || TRIM(VINCODIGO), VINCODIGONOME FROM VINCODIGO"));
+    const auto vincodigos
+        = nomes(QStringLiteral("SELECT TRIM(VINGRUPO) || '.' || TRIM(VINCODIGO), VINCODIGONOME FROM VINCODIGO"));
     const auto fontes = nomes(QStringLiteral("SELECT FONTE_STN, NOME FROM FONTE_STN"));
 
     QList<platform::FieldDef> defs = bruto.fieldDefs();
@@ -297,16 +326,17 @@ void TdmConsolidacaoReceitaComparativo::abreConsulta(const QString &sql, const Q
     platform::FieldDef saldo(QStringLiteral("SALDO"), platform::FieldType::Decimal, 18);
     saldo.scale = 2;
     defs << saldo;
-    for (auto [nome, tamanho] : {std::pair{"NOMEEMPRESA", 250}, std::pair{"NOMEINDUSO", 250},
-                                 std::pair{"NOMEFONGRUPO", 250}, std::pair{"NOMEFONCODIGO", 255},
-                                 std::pair{"VINGRUPONOME", 255}, std::pair{"VINCODIGONOME", 255},
-                                 std::pair{"NOMEFONTE_STN", 200}})
+    for (auto [nome, tamanho] :
+         {std::pair{"NOMEEMPRESA", 250}, std::pair{"NOMEINDUSO", 250}, std::pair{"NOMEFONGRUPO", 250},
+          std::pair{"NOMEFONCODIGO", 255}, std::pair{"VINGRUPONOME", 255}, std::pair{"VINCODIGONOME", 255},
+          std::pair{"NOMEFONTE_STN", 200}})
         defs << platform::FieldDef(QString::fromLatin1(nome), platform::FieldType::String, tamanho);
     const int nBruto = bruto.fieldCount();
     std::vector<QVector<QVariant>> linhas;
     linhas.reserve(bruto.recordCount());
     auto decimal = [](const QVariant &v) {
-        return v.canConvert<platform::Decimal>() && !v.isNull() ? v.value<platform::Decimal>() : platform::Decimal(0, 2);
+        return v.canConvert<platform::Decimal>() && !v.isNull() ? v.value<platform::Decimal>()
+                                                                : platform::Decimal(0, 2);
     };
     // FONINDUSO is a number on the fichas and text in its register ("01").
     QHash<int, QString> indusoPorNumero;
@@ -335,13 +365,14 @@ void TdmConsolidacaoReceitaComparativo::AbreDataSet()
 {
     if (!m_cargos->isActive())
         m_cargos->createDataSet();
-    const QString sql =
-        QStringLiteral("select A.*, RECDIS.EMPRESA, RECDIS.VINGRUPO, RECDIS.VINCODIGO, RECDIS.FONINDUSO, RECDIS.FONGRUPO, "
-                       "RECDIS.FONCODIGO, RECDIS.FONRO, RECDIS.FONTE_STN, RECDIS.COMPFR_STN, FR.DESCRICAO AS FONRONOME "
-                       "from RECEITA_NIVEL('01.01.2000','31.01.2000') A "
-                       "INNER JOIN RECDIS ON (RECDIS.FICHA = A.FICHA AND RECDIS.DB = A.DB) "
-                       "LEFT JOIN FONRO FR ON (FR.FONRO = RECDIS.FONRO AND FR.DB = RECDIS.DB) WHERE A.FICHA = 0")
-        + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND"));
+    const QString sql
+        = QStringLiteral(
+              "select A.*, RECDIS.EMPRESA, RECDIS.VINGRUPO, RECDIS.VINCODIGO, RECDIS.FONINDUSO, RECDIS.FONGRUPO, "
+              "RECDIS.FONCODIGO, RECDIS.FONRO, RECDIS.FONTE_STN, RECDIS.COMPFR_STN, FR.DESCRICAO AS FONRONOME "
+              "from RECEITA_NIVEL('01.01.2000','31.01.2000') A "
+              "INNER JOIN RECDIS ON (RECDIS.FICHA = A.FICHA AND RECDIS.DB = A.DB) "
+              "LEFT JOIN FONRO FR ON (FR.FONRO = RECDIS.FONRO AND FR.DB = RECDIS.DB) WHERE A.FICHA = 0")
+          + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND"));
     abreConsulta(sql, {});
     relatorio2.defineDados(m_query2.get());
     relatorio2.definePipeline(QStringLiteral("Cargos"), m_cargos.get());
@@ -351,10 +382,12 @@ void TdmConsolidacaoReceitaComparativo::preencheCabecalho()
 {
     Tdm &dm = m_ctx.dm();
     const int entidade = Parametros.rentidade == 1 ? core::lerInteiro(Parametros.editempresa) : 0;
-    relatorio2.layout.defineTexto(QStringLiteral("NOME_ENTIDADE"), dm.Retorna_Entidade(QStringLiteral("NOME"), entidade));
+    relatorio2.layout.defineTexto(QStringLiteral("NOME_ENTIDADE"),
+                                  dm.Retorna_Entidade(QStringLiteral("NOME"), entidade));
     relatorio2.layout.defineTexto(QStringLiteral("ENDERECO_ENTIDADE"),
                                   dm.Retorna_Entidade(QStringLiteral("ENDERECO"), entidade));
-    relatorio2.layout.defineTexto(QStringLiteral("CNPJ_ENTIDADE"), dm.Retorna_Entidade(QStringLiteral("CNPJ"), entidade));
+    relatorio2.layout.defineTexto(QStringLiteral("CNPJ_ENTIDADE"),
+                                  dm.Retorna_Entidade(QStringLiteral("CNPJ"), entidade));
 }
 
 void TdmConsolidacaoReceitaComparativo::Imprimir()
@@ -369,12 +402,14 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     const QString grupo = p.edgrupo.trimmed();
     if (p.rentidade == 0 || (p.rentidade == 2 && grupo.isEmpty())) {
         if (!TPermissaoEntidades::permissaoConsolidado(m_ctx, conexao)) {
-            aviso(kSemPermissao + duasLinhas + QStringLiteral("O Usuário não tem permissão de acesso a todas às entidades!"));
+            aviso(kSemPermissao + duasLinhas
+                  + QStringLiteral("O Usuário não tem permissão de acesso a todas às entidades!"));
             return;
         }
     } else if (p.rentidade == 1) {
         if (!empresa.isEmpty() && !TPermissaoEntidades::entidadesPermitidas(m_ctx, conexao).contains(empresa)) {
-            aviso(kSemPermissao + duasLinhas + QStringLiteral("O Usuário não tem permissão de acesso à entidade ") + empresa);
+            aviso(kSemPermissao + duasLinhas + QStringLiteral("O Usuário não tem permissão de acesso à entidade ")
+                  + empresa);
             return;
         }
     } else if (p.rentidade == 2 && !TPermissaoEntidades::grupoEntPermitidas(m_ctx, conexao).contains(grupo)) {
@@ -420,7 +455,8 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     report::Layout &l = relatorio2.layout;
     // 7. The header.
     l.defineTexto(QStringLiteral("TIT"), p.EDIT1.isEmpty() ? kTitulo : p.EDIT1);
-    l.defineTexto(QStringLiteral("PERI"), QStringLiteral("DE ") + p.DATAINICIAL + QStringLiteral(" ATÉ ") + p.DATAFINAL);
+    l.defineTexto(QStringLiteral("PERI"),
+                  QStringLiteral("DE ") + p.DATAINICIAL + QStringLiteral(" ATÉ ") + p.DATAFINAL);
     if (!dm.cdscliente->isActive())
         dm.cdscliente->open();
     relatorio2.definePipeline(QStringLiteral("cliente"), dm.cdscliente);
@@ -449,14 +485,15 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     bool okDb = false;
     const int zolvDb = p.zolv_db.trimmed().toInt(&okDb);
     parametros.insert(QStringLiteral("ZOLVDB"), okDb ? QVariant(zolvDb) : QVariant());
-    const QString consulta =
-        QStringLiteral("select A.*, RECDIS.EMPRESA, RECDIS.VINGRUPO, RECDIS.VINCODIGO, RECDIS.FONINDUSO, RECDIS.FONGRUPO, "
-                       "RECDIS.FONCODIGO, RECDIS.FONRO, RECDIS.FONTE_STN, RECDIS.COMPFR_STN, FR.DESCRICAO AS FONRONOME "
-                       "from RECEITA_NIVEL(:DATAINI, :DATAFIM, :ZOLVDB")
-        + (p.chAgrupar ? QStringLiteral(", 'S'") : QString())
-        + QStringLiteral(") A INNER JOIN RECDIS ON (RECDIS.FICHA = A.FICHA AND RECDIS.DB = A.DB) "
-                         "LEFT JOIN FONRO FR ON (FR.FONRO = RECDIS.FONRO AND FR.DB = RECDIS.DB) ")
-        + sql + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND"));
+    const QString consulta
+        = QStringLiteral(
+              "select A.*, RECDIS.EMPRESA, RECDIS.VINGRUPO, RECDIS.VINCODIGO, RECDIS.FONINDUSO, RECDIS.FONGRUPO, "
+              "RECDIS.FONCODIGO, RECDIS.FONRO, RECDIS.FONTE_STN, RECDIS.COMPFR_STN, FR.DESCRICAO AS FONRONOME "
+              "from RECEITA_NIVEL(:DATAINI, :DATAFIM, :ZOLVDB")
+          + (p.chAgrupar ? QStringLiteral(", 'S'") : QString())
+          + QStringLiteral(") A INNER JOIN RECDIS ON (RECDIS.FICHA = A.FICHA AND RECDIS.DB = A.DB) "
+                           "LEFT JOIN FONRO FR ON (FR.FONRO = RECDIS.FONRO AND FR.DB = RECDIS.DB) ")
+          + sql + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND"));
     struct Fecha
     {
         platform::DataSet &ds;

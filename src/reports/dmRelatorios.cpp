@@ -28,17 +28,16 @@ const QString kConjunto = QStringLiteral("PASTA = 0 AND FORMULARIO =:FORM AND CO
 } // namespace
 
 TdmRelatorios::TdmRelatorios(TFDConnection &conexao, QObject *owner, TContexto *ctx)
-    : QObject(owner), m_conexao(conexao), m_ctx(ctx)
+    : QObject(owner)
+    , m_conexao(conexao)
+    , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("dmRelatorios"));
 }
 
 TdmRelatorios::~TdmRelatorios() = default;
 
-platform::ui::Interaction &TdmRelatorios::interacao() const
-{
-    return m_ctx ? m_ctx->interacao() : m_semContexto;
-}
+platform::ui::Interaction &TdmRelatorios::interacao() const { return m_ctx ? m_ctx->interacao() : m_semContexto; }
 
 int TdmRelatorios::entidade() const
 {
@@ -66,9 +65,10 @@ QDateTime TdmRelatorios::deDataHora(double dias)
 
 QList<TdmRelatorios::Linha> TdmRelatorios::LayoutsPadrao(const QString &FORMULARIO, const QString &COMPONENTE)
 {
-    auto q = m_conexao.query(QStringLiteral("SELECT PK_RB_RELATORIOS, NOME, MODIFICADO, PADRAO FROM RB_RELATORIOS WHERE ")
-                             + kConjunto + QStringLiteral(" AND PADRAO = 'S'") + CondicaoEntidade()
-                             + QStringLiteral(" ORDER BY NOME, PK_RB_RELATORIOS"));
+    auto q
+        = m_conexao.query(QStringLiteral("SELECT PK_RB_RELATORIOS, NOME, MODIFICADO, PADRAO FROM RB_RELATORIOS WHERE ")
+                          + kConjunto + QStringLiteral(" AND PADRAO = 'S'") + CondicaoEntidade()
+                          + QStringLiteral(" ORDER BY NOME, PK_RB_RELATORIOS"));
     q.setParam(QStringLiteral("FORM"), FORMULARIO.toUpper());
     q.setParam(QStringLiteral("REPORT"), COMPONENTE.toUpper());
     q.exec();
@@ -119,7 +119,7 @@ bool TdmRelatorios::AtualizarLayout(qint64 chave, const QByteArray &LAYOUT)
     return escreve(QStringLiteral("UPDATE RB_RELATORIOS SET LAYOUT = :LAYOUT WHERE PK_RB_RELATORIOS = :PK "
                                   "AND CHAVE_VELANORI IS NULL"),
                    {{QStringLiteral("LAYOUT"), LAYOUT}, {QStringLiteral("PK"), chave}})
-        > 0;
+           > 0;
 }
 
 bool TdmRelatorios::Renomear(qint64 chave, const QString &NOME)
@@ -127,21 +127,21 @@ bool TdmRelatorios::Renomear(qint64 chave, const QString &NOME)
     return escreve(QStringLiteral("UPDATE RB_RELATORIOS SET NOME = :NOME WHERE PK_RB_RELATORIOS = :PK "
                                   "AND CHAVE_VELANORI IS NULL"),
                    {{QStringLiteral("NOME"), NOME.left(60)}, {QStringLiteral("PK"), chave}})
-        > 0;
+           > 0;
 }
 
 bool TdmRelatorios::Excluir(qint64 chave)
 {
     return escreve(QStringLiteral("DELETE FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = :PK AND CHAVE_VELANORI IS NULL"),
                    {{QStringLiteral("PK"), chave}})
-        > 0;
+           > 0;
 }
 
 bool TdmRelatorios::MarcarPadrao(qint64 chave)
 {
     return escreve(QStringLiteral("UPDATE RB_RELATORIOS SET PADRAO = 'S' WHERE PK_RB_RELATORIOS = :PK"),
                    {{QStringLiteral("PK"), chave}})
-        > 0;
+           > 0;
 }
 
 void TdmRelatorios::RestaurarOriginal(const QString &FORMULARIO, const QString &COMPONENTE)
@@ -203,7 +203,8 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
     try {
         RELATORIO.carregaVariante(LayoutDaChave(escolhida.chave));
     } catch (const report::ErroLayout &e) {
-        throw core::Exception(QStringLiteral("O layout \"%1\" não pode ser usado.\n%2").arg(escolhida.nome, e.mensagem()));
+        throw core::Exception(
+            QStringLiteral("O layout \"%1\" não pode ser usado.\n%2").arg(escolhida.nome, e.mensagem()));
     }
     bCarregouLayoutPadrao = true;
 }

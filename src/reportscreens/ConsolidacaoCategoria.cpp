@@ -68,8 +68,7 @@ const char *const kComplementos[] = {
     "3210-Transf.Estados Emenda Parlam. individual",
 };
 
-template <class T>
-T *nomeado(T *w, const char *nome)
+template <class T> T *nomeado(T *w, const char *nome)
 {
     w->setObjectName(QString::fromLatin1(nome));
     return w;
@@ -94,8 +93,10 @@ QString texto(const QVariant &v) { return v.toString().trimmed(); }
 
 TfrmconsolidacaoDespesaCat1::TfrmconsolidacaoDespesaCat1(TContexto &ctx, TdmRelatorios *relatorios, Servicos servicos,
                                                          QWidget *parent)
-    : TForm(QStringLiteral("TfrmconsolidacaoDespesaCat1"), parent), m_ctx(ctx), m_relatorios(relatorios),
-      m_servicos(std::move(servicos))
+    : TForm(QStringLiteral("TfrmconsolidacaoDespesaCat1"), parent)
+    , m_ctx(ctx)
+    , m_relatorios(relatorios)
+    , m_servicos(std::move(servicos))
 {
     setObjectName(QStringLiteral("frmconsolidacaoDespesaCat1"));
     setWindowTitle(QStringLiteral("Natureza da Despesa Consolidação Geral"));
@@ -306,14 +307,15 @@ void TfrmconsolidacaoDespesaCat1::monta()
         {
             auto *h = new QHBoxLayout(pncrecheate2018);
             h->setContentsMargins(0, 0, 0, 0);
-            PnTipoFicha = nomeado(new QGroupBox(QStringLiteral("Tipo Ficha da Despesa"), pncrecheate2018), "PnTipoFicha");
+            PnTipoFicha
+                = nomeado(new QGroupBox(QStringLiteral("Tipo Ficha da Despesa"), pncrecheate2018), "PnTipoFicha");
             auto *g = new QVBoxLayout(PnTipoFicha);
             ENS = lista("ENS", PnTipoFicha);
             ENS->setStyleSheet(QStringLiteral("QListWidget { background: silver; }"));
             ENS->setFlow(QListView::LeftToRight);
             ENS->setWrapping(true);
-            telasrelatorio::preencheLista(ENS, {QStringLiteral("FM"), QStringLiteral("FO"), QStringLiteral("EI"),
-                                                QStringLiteral("EF")});
+            telasrelatorio::preencheLista(
+                ENS, {QStringLiteral("FM"), QStringLiteral("FO"), QStringLiteral("EI"), QStringLiteral("EF")});
             g->addWidget(ENS);
             h->addWidget(PnTipoFicha);
             auto *inf = new QGroupBox(QStringLiteral("Educação Infantil"), pncrecheate2018);
@@ -335,7 +337,8 @@ void TfrmconsolidacaoDespesaCat1::monta()
         auto *f = new QGridLayout(grupo);
         edlocal = nomeado(new QLineEdit(grupo), "edlocal");
         edlocal->setMaxLength(7);
-        edlocal->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,7}")), edlocal));
+        edlocal->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,7}")), edlocal));
         f->addWidget(new QLabel(QStringLiteral("Local"), grupo), 0, 0);
         f->addWidget(edlocal, 0, 2);
         const auto codigo = [&](TZOLVComboBoxCheck *&c, QLabel *&asterisco, const char *nome, const char *rotulo,
@@ -451,7 +454,8 @@ void TfrmconsolidacaoDespesaCat1::monta()
             auto *h = new QHBoxLayout(p);
             EdFonteSTN = nomeado(new QLineEdit(p), "EdFonteSTN");
             // Only digits, dots of the mask and the comma pass; typed, only digits and the comma.
-            EdFonteSTN->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), EdFonteSTN));
+            EdFonteSTN->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), EdFonteSTN));
             EdFonteSTN->installEventFilter(new telasrelatorio::SoDigitos(EdFonteSTN));
             h->addWidget(EdFonteSTN);
             BtnFonteSTN = nomeado(new QToolButton(p), "BtnFonteSTN");
@@ -475,7 +479,8 @@ void TfrmconsolidacaoDespesaCat1::monta()
             g->addWidget(ckComplementoSTN);
             ckComp = nomeado(new QCheckBox(QStringLiteral("Todos os complementos?"), w), "ckComp");
             g->addWidget(ckComp);
-            connect(ckComp, &QCheckBox::toggled, this, [this](bool m) { telasrelatorio::marcaTodos(ckComplementoSTN, m); });
+            connect(ckComp, &QCheckBox::toggled, this,
+                    [this](bool m) { telasrelatorio::marcaTodos(ckComplementoSTN, m); });
             RzPgCtrolFiltrosFonteVinc->addTab(w, QStringLiteral("Complemento da Fonte STN"));
         }
         v->addWidget(RzPgCtrolFiltrosFonteVinc);
@@ -574,7 +579,8 @@ void TfrmconsolidacaoDespesaCat1::FormShow()
     RzPgCtrolFiltrosFonteVinc->setCurrentIndex(0);
     ANO = exercicio;
     if (dm.ANO.trimmed() < QLatin1String("2019")) {
-        telasrelatorio::preencheLista(ENS, ConsultasParametros::TiposDeFicha(m_ctx, ConsultasParametros::Fichas::Despesa));
+        telasrelatorio::preencheLista(ENS,
+                                      ConsultasParametros::TiposDeFicha(m_ctx, ConsultasParametros::Fichas::Despesa));
         PnTipoFicha->setVisible(true);
     } else {
         PnTipoFicha->setVisible(false);
@@ -612,35 +618,39 @@ void TfrmconsolidacaoDespesaCat1::carregaListas()
     };
     if (recarrega(dm.cdsInduso)) {
         QStringList itens = le(dm.cdsInduso, [](TClientDataSet &c) -> QString {
-            return texto(c.value(QStringLiteral("FONINDUSO"))) + QLatin1Char('-') + texto(c.value(QStringLiteral("DESCRICAO")));
+            return texto(c.value(QStringLiteral("FONINDUSO"))) + QLatin1Char('-')
+                   + texto(c.value(QStringLiteral("DESCRICAO")));
         });
         itens.sort();
         telasrelatorio::preencheLista(ckIduso, itens);
     }
     if (recarrega(dm.cdsfongrupo)) {
         QStringList itens = le(dm.cdsfongrupo, [](TClientDataSet &c) -> QString {
-            return texto(c.value(QStringLiteral("FONGRUPO"))) + QLatin1Char('-') + texto(c.value(QStringLiteral("FONGRUPODESC")));
+            return texto(c.value(QStringLiteral("FONGRUPO"))) + QLatin1Char('-')
+                   + texto(c.value(QStringLiteral("FONGRUPODESC")));
         });
         itens.sort();
         telasrelatorio::preencheLista(ckGrupo, itens);
     }
     if (recarrega(dm.CDSFonteSTN)) {
         QStringList itens = le(dm.CDSFonteSTN, [](TClientDataSet &c) -> QString {
-            return texto(c.value(QStringLiteral("FONTE_STN"))) + QLatin1Char('-') + texto(c.value(QStringLiteral("NOME")));
+            return texto(c.value(QStringLiteral("FONTE_STN"))) + QLatin1Char('-')
+                   + texto(c.value(QStringLiteral("NOME")));
         });
         itens.sort();
         telasrelatorio::preencheLista(ckFonte_STN, itens);
     }
     if (recarrega(dm.cdsfoncodigo))
         telasrelatorio::preencheLista(ckFonCodigo, le(dm.cdsfoncodigo, [](TClientDataSet &c) -> QString {
-            return texto(c.value(QStringLiteral("FONCODIGO"))) + QLatin1Char('-')
-                   + texto(c.value(QStringLiteral("FONCODIGODESC"))).left(50);
-        }));
+                                          return texto(c.value(QStringLiteral("FONCODIGO"))) + QLatin1Char('-')
+                                                 + texto(c.value(QStringLiteral("FONCODIGODESC"))).left(50);
+                                      }));
     if (recarrega(dm.cdsVinCod))
         telasrelatorio::preencheLista(ckVinculo, le(dm.cdsVinCod, [](TClientDataSet &c) -> QString {
-            return texto(c.value(QStringLiteral("VINGRUPO"))) + QLatin1Char('.') + texto(c.value(QStringLiteral("VINCODIGO")))
-                   + QLatin1Char('-') + texto(c.value(QStringLiteral("VINCODIGONOME"))).left(50);
-        }));
+                                          return texto(c.value(QStringLiteral("VINGRUPO"))) + QLatin1Char('.')
+                                                 + texto(c.value(QStringLiteral("VINCODIGO"))) + QLatin1Char('-')
+                                                 + texto(c.value(QStringLiteral("VINCODIGONOME"))).left(50);
+                                      }));
 }
 
 void TfrmconsolidacaoDespesaCat1::REntidadeClick()
@@ -654,7 +664,8 @@ void TfrmconsolidacaoDespesaCat1::consultaEmpresa()
 {
     Tdm &dm = m_ctx.dm();
     TFrmPesquisaEmpresa f(m_ctx.interacao(), dm.Conexao.connection(), this);
-    if (m_ctx.interacao().showModal(f) == QDialog::Accepted && f.cdsLocEmpresa.isActive() && !f.cdsLocEmpresa.isEmpty()) {
+    if (m_ctx.interacao().showModal(f) == QDialog::Accepted && f.cdsLocEmpresa.isActive()
+        && !f.cdsLocEmpresa.isEmpty()) {
         editempresa->setText(texto(f.cdsLocEmpresa.value(QStringLiteral("EMPRESA"))));
         LABELEMPRESA->setText(texto(f.cdsLocEmpresa.value(QStringLiteral("NOME"))));
     }
@@ -774,7 +785,8 @@ void TfrmconsolidacaoDespesaCat1::btnconsultaPreClick()
     Tdm &dm = m_ctx.dm();
     dm.Conexao.ensureConnected();
     TFrmPesquisaVinculo f(m_ctx.interacao(), dm.Conexao.connection(), this);
-    if (m_ctx.interacao().showModal(f) == QDialog::Accepted && f.cdsLocVinculo.isActive() && !f.cdsLocVinculo.isEmpty()) {
+    if (m_ctx.interacao().showModal(f) == QDialog::Accepted && f.cdsLocVinculo.isActive()
+        && !f.cdsLocVinculo.isEmpty()) {
         edVingrupo->setText(texto(f.cdsLocVinculo.value(QStringLiteral("VINGRUPO"))));
         edVinCodigo->setText(texto(f.cdsLocVinculo.value(QStringLiteral("VINCODIGO"))));
     }
@@ -966,8 +978,9 @@ void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
         try {
             rel.carregaVariante(bytes);
         } catch (const report::ErroLayout &e) {
-            atencao(QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n%2")
-                        .arg(arquivo, e.mensagem()));
+            atencao(
+                QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n%2")
+                    .arg(arquivo, e.mensagem()));
             return;
         }
     }

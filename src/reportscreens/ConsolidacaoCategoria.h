@@ -56,7 +56,8 @@ public:
         std::function<QString(QWidget *dono)> abreFonteSTN;
     };
 
-    TfrmconsolidacaoDespesaCat1(TContexto &ctx, TdmRelatorios *relatorios, Servicos servicos, QWidget *parent = nullptr);
+    TfrmconsolidacaoDespesaCat1(TContexto &ctx, TdmRelatorios *relatorios, Servicos servicos,
+                                QWidget *parent = nullptr);
     ~TfrmconsolidacaoDespesaCat1() override;
 
     // Where each print goes: empty, the print routine's own choice; a path, that PDF file.
@@ -154,7 +155,7 @@ public:
     // The layout pop-up menu; no control shows it.
     QMenu *pop1 = nullptr;
     QAction *VisualizarLayoutdeImpresso1 = nullptr; // "Alterar Layout do Relatório"
-    QAction *RestaurarLayoutInicial1 = nullptr;     // "Restaurar Layout Inicial"
+    QAction *RestaurarLayoutInicial1 = nullptr; // "Restaurar Layout Inicial"
 
 protected:
     void FormShow() override;

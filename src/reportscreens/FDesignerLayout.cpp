@@ -75,7 +75,8 @@ QDoubleSpinBox *medida(QWidget *pai, const char *nome, double maximo)
 } // namespace
 
 TFDesignerLayout::TFDesignerLayout(report::Relatorio &relatorio, const QStringList &campos, QWidget *parent)
-    : TForm(QStringLiteral("TppDesigner"), parent), m_rel(relatorio)
+    : TForm(QStringLiteral("TppDesigner"), parent)
+    , m_rel(relatorio)
 {
     setObjectName(QStringLiteral("Layout"));
     setWindowTitle(QStringLiteral("ReportBuilder"));
@@ -160,9 +161,8 @@ TFDesignerLayout::TFDesignerLayout(report::Relatorio &relatorio, const QStringLi
     fn->addRow(btnAdicionaCampo);
     colunas->addWidget(gbNovoCampo);
     connect(cbPipelineNovo, &QComboBox::currentIndexChanged, this, [this] { listaCamposNovos(); });
-    connect(btnAdicionaCampo, &QPushButton::clicked, this, [this] {
-        adicionaCampo(cbPipelineNovo->currentData().toString(), cbCampoNovo->currentText());
-    });
+    connect(btnAdicionaCampo, &QPushButton::clicked, this,
+            [this] { adicionaCampo(cbPipelineNovo->currentData().toString(), cbCampoNovo->currentText()); });
     listaCamposNovos();
     colunas->addStretch();
 
@@ -198,8 +198,8 @@ TFDesignerLayout::TFDesignerLayout(report::Relatorio &relatorio, const QStringLi
                               std::pair{spAltura, "altura"}, std::pair{spFonte, "fonte"}})
         connect(spin, &QDoubleSpinBox::valueChanged, this,
                 [this, n = QString::fromLatin1(nome)] { mudouComponente(n); });
-    for (auto [ck, nome] : {std::pair{ckNegrito, "negrito"}, std::pair{ckItalico, "italico"},
-                            std::pair{ckVisivel, "visivel"}})
+    for (auto [ck, nome] :
+         {std::pair{ckNegrito, "negrito"}, std::pair{ckItalico, "italico"}, std::pair{ckVisivel, "visivel"}})
         connect(ck, &QCheckBox::toggled, this, [this, n = QString::fromLatin1(nome)] { mudouComponente(n); });
     connect(spAlturaBanda, &QDoubleSpinBox::valueChanged, this, [this] { mudouBanda(QStringLiteral("altura")); });
     connect(cbQuebra, &QComboBox::currentTextChanged, this, [this] { mudouBanda(QStringLiteral("quebra")); });
@@ -252,11 +252,8 @@ QString TFDesignerLayout::adicionaCampo(const QString &pipeline, const QString &
         c.alinhamento = report::Alinhamento::Direita;
         break;
     case FieldType::Date:
-    case FieldType::DateTime:
-        c.formato = report::Formato::Data;
-        break;
-    default:
-        break;
+    case FieldType::DateTime: c.formato = report::Formato::Data; break;
+    default: break;
     }
     c.caixa = QRectF(0, 0, 30, std::min(4.0, std::max(1.0, b->altura)));
     // In the band's type size: the size of its last data component, else the default.
@@ -277,8 +274,8 @@ void TFDesignerLayout::montaArvore()
     arvore->clear();
     const auto &bandas = m_rel.layout.bandas;
     for (int b = 0; b < bandas.size(); ++b) {
-        auto *item = new QTreeWidgetItem(arvore, {tipoBanda(bandas.at(b)), bandas.at(b).visivel ? QString()
-                                                                                                 : QStringLiteral("oculta")});
+        auto *item = new QTreeWidgetItem(
+            arvore, {tipoBanda(bandas.at(b)), bandas.at(b).visivel ? QString() : QStringLiteral("oculta")});
         item->setData(0, kBanda, b);
         item->setData(0, kComponente, -1);
         for (int c = 0; c < bandas.at(b).componentes.size(); ++c) {
@@ -434,7 +431,4 @@ bool TFDesignerLayout::desfazer()
     return true;
 }
 
-void TFDesignerLayout::atualizaPrevia()
-{
-    previa->updatePreview();
-}
+void TFDesignerLayout::atualizaPrevia() { previa->updatePreview(); }

@@ -37,7 +37,7 @@ public:
     // data); a typed name is accepted too.
     TFDesignerLayout(report::Relatorio &relatorio, const QStringList &campos, QWidget *parent = nullptr);
 
-    QTreeWidget *arvore = nullptr;        // bands, their components under them
+    QTreeWidget *arvore = nullptr; // bands, their components under them
     // Component properties.
     QGroupBox *gbComponente = nullptr;
     QLabel *lblComponente = nullptr;
@@ -49,7 +49,7 @@ public:
     QGroupBox *gbBanda = nullptr;
     QLabel *lblBanda = nullptr;
     QDoubleSpinBox *spAlturaBanda = nullptr;
-    QComboBox *cbQuebra = nullptr;        // group bands only
+    QComboBox *cbQuebra = nullptr; // group bands only
     // A new data field: the pipeline ("Principal" for the main one), its field, and the
     // button that adds it to the selected band.
     QGroupBox *gbNovoCampo = nullptr;
@@ -91,7 +91,7 @@ private:
     report::Relatorio &m_rel;
     std::optional<report::Layout> m_anterior;
     QString m_ultimaMudanca;
-    int m_banda = -1;     // selected band, index in the layout
+    int m_banda = -1; // selected band, index in the layout
     int m_componente = -1; // selected component within it, -1 for the band itself
     bool m_carregando = false;
     bool m_alterado = false;

@@ -63,7 +63,8 @@ QString faixa(const QString &cor1, const QString &cor2)
 } // namespace
 
 TFRelatorio::TFRelatorio(TdmRelatorios &dm, QWidget *parent)
-    : TForm(QStringLiteral("TFRelatorio"), parent), m_dm(dm)
+    : TForm(QStringLiteral("TFRelatorio"), parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("FRelatorio"));
     setWindowTitle(QStringLiteral("ZOLV 8.0"));
@@ -94,7 +95,8 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, QWidget *parent)
 
     lvRelatorios = new QTreeWidget(this);
     lvRelatorios->setObjectName(QStringLiteral("lvRelatorios"));
-    lvRelatorios->setHeaderLabels({QStringLiteral("Nome do Relatório"), QStringLiteral("Data/Hora"), QStringLiteral("Padrão")});
+    lvRelatorios->setHeaderLabels(
+        {QStringLiteral("Nome do Relatório"), QStringLiteral("Data/Hora"), QStringLiteral("Padrão")});
     lvRelatorios->setColumnWidth(0, 420);
     lvRelatorios->setColumnWidth(1, 140);
     lvRelatorios->setRootIsDecorated(false);
@@ -144,9 +146,8 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, QWidget *parent)
     connect(BtnNovo, &QToolButton::clicked, this, &TFRelatorio::BtnNovoClick);
     connect(BtnAlterar, &QToolButton::clicked, this, &TFRelatorio::BtnAlterarClick);
     connect(BtnExcluir, &QToolButton::clicked, this, &TFRelatorio::BtnExcluirClick);
-    connect(btnFerramentas, &QToolButton::clicked, this, [this] {
-        popFerramentas->popup(btnFerramentas->mapToGlobal(QPoint(0, btnFerramentas->height())));
-    });
+    connect(btnFerramentas, &QToolButton::clicked, this,
+            [this] { popFerramentas->popup(btnFerramentas->mapToGlobal(QPoint(0, btnFerramentas->height()))); });
     connect(BtnPadrao, &QToolButton::clicked, this, &TFRelatorio::BtnPadraoClick);
     connect(btnOriginal, &QToolButton::clicked, this, &TFRelatorio::btnOriginalClick);
     connect(BtnOK, &QToolButton::clicked, this, &TFRelatorio::BtnOKClick);
@@ -320,10 +321,11 @@ void TFRelatorio::BtnAlterarClick()
 {
     QTreeWidgetItem *item = linhaSelecionada();
     if (item && item->data(0, kDaSuite).toBool()) {
-        informa(QStringLiteral("Informação"),
-                QStringLiteral("Esse Relatório não Pode Sofrer Alteração\r\nSe Desejar Altera-lo Clique em \"Opções\" >> "
-                               "\"Copiar\" e Salve com outro nome!"),
-                int(MessageKind::Information));
+        informa(
+            QStringLiteral("Informação"),
+            QStringLiteral("Esse Relatório não Pode Sofrer Alteração\r\nSe Desejar Altera-lo Clique em \"Opções\" >> "
+                           "\"Copiar\" e Salve com outro nome!"),
+            int(MessageKind::Information));
         return;
     }
     if (!item || !item->data(0, kCarregado).toBool()) {
@@ -339,9 +341,10 @@ void TFRelatorio::BtnAlterarClick()
         designer.setWindowState(Qt::WindowMaximized);
         ui().showModal(designer);
     }
-    const Button r = ui().message(platform::ui::MessageRequest{
-        QStringLiteral("Salvar alterações"), QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"),
-        MessageKind::Question, platform::ui::kYesNo, Button::None});
+    const Button r = ui().message(
+        platform::ui::MessageRequest{QStringLiteral("Salvar alterações"),
+                                     QStringLiteral("Deseja Salvar as Alterações feitas no Relatório Selecionado?"),
+                                     MessageKind::Question, platform::ui::kYesNo, Button::None});
     if (r == Button::Yes) {
         const QByteArray bytes = m_rel->salvaLayout();
         try {
@@ -367,9 +370,9 @@ void TFRelatorio::BtnExcluirClick()
                 int(MessageKind::Information));
         return;
     }
-    const Button r = ui().message(platform::ui::MessageRequest{QStringLiteral("Excluir Relatório"),
-                                                               QStringLiteral("Confirma Exclusão do Relatório Selecionado?"),
-                                                               MessageKind::Question, platform::ui::kYesNo, Button::None});
+    const Button r = ui().message(platform::ui::MessageRequest{
+        QStringLiteral("Excluir Relatório"), QStringLiteral("Confirma Exclusão do Relatório Selecionado?"),
+        MessageKind::Question, platform::ui::kYesNo, Button::None});
     if (r != Button::Yes)
         return;
     const qint64 chave = item->data(0, kChave).toLongLong();
@@ -413,9 +416,9 @@ void TFRelatorio::btnOriginalClick()
 {
     if (lvRelatorios->topLevelItemCount() == 0 || !m_rel)
         return;
-    const Button r = ui().message(platform::ui::MessageRequest{QStringLiteral("Atenção"),
-                                                               QStringLiteral("Tem certeza que deseja voltar o Layout Original ?"),
-                                                               MessageKind::Question, platform::ui::kYesNo, Button::None});
+    const Button r = ui().message(platform::ui::MessageRequest{
+        QStringLiteral("Atenção"), QStringLiteral("Tem certeza que deseja voltar o Layout Original ?"),
+        MessageKind::Question, platform::ui::kYesNo, Button::None});
     if (r != Button::Yes)
         return;
     Abilita(*this);
@@ -435,10 +438,7 @@ void TFRelatorio::btnOriginalClick()
              mtInformation);
 }
 
-void TFRelatorio::pendente(std::function<void()> escrita)
-{
-    m_pendentes.push_back(std::move(escrita));
-}
+void TFRelatorio::pendente(std::function<void()> escrita) { m_pendentes.push_back(std::move(escrita)); }
 
 void TFRelatorio::BtnOKClick()
 {
@@ -479,10 +479,11 @@ void TFRelatorio::Renomear1Click()
     if (!item)
         return;
     if (item->data(0, kDaSuite).toBool()) {
-        informa(QStringLiteral("Informação"),
-                QStringLiteral("Esse Relatório não Pode Sofre Alteração\r\nSe Desejar Altera-lo Clique em \"Opções\" >> "
-                               "\"Copiar\""),
-                int(MessageKind::Information));
+        informa(
+            QStringLiteral("Informação"),
+            QStringLiteral("Esse Relatório não Pode Sofre Alteração\r\nSe Desejar Altera-lo Clique em \"Opções\" >> "
+                           "\"Copiar\""),
+            int(MessageKind::Information));
         return;
     }
     QString nome = item->text(0);

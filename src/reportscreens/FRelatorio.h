@@ -40,7 +40,7 @@ public:
 
     // Set by the caller before the dialog shows.
     QString Formulario; // the report's form name, upper-cased
-    QString Arquivo;    // not used here
+    QString Arquivo; // not used here
     // The live report (previewed, edited, stored) and the reference report, whose layout
     // at this call "Incluir" copies.
     void defineRelatorios(report::Relatorio &relatorio, report::Relatorio &original);
@@ -108,7 +108,7 @@ private:
 
     TdmRelatorios &m_dm;
     report::Relatorio *m_rel = nullptr;
-    QByteArray m_original;  // the reference layout when the manager opened
+    QByteArray m_original; // the reference layout when the manager opened
     qint64 m_carregada = 0; // key of the row in the preview; 0: none
     bool m_previaVazia = true;
     int m_zoom = 100;

@@ -72,7 +72,12 @@ struct UmaVerificacao
 {
     bool &emCurso;
     const bool livre;
-    explicit UmaVerificacao(bool &f) : emCurso(f), livre(!f) { emCurso = true; }
+    explicit UmaVerificacao(bool &f)
+        : emCurso(f)
+        , livre(!f)
+    {
+        emCurso = true;
+    }
     ~UmaVerificacao()
     {
         if (livre)
@@ -82,8 +87,11 @@ struct UmaVerificacao
 
 } // namespace
 
-TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, TdmRelatorios *relatorios, QWidget *parent)
-    : TForm(QStringLiteral("TfrmconsolidacaocomparaReceita"), parent), m_ctx(ctx), m_relatorios(relatorios)
+TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, TdmRelatorios *relatorios,
+                                                               QWidget *parent)
+    : TForm(QStringLiteral("TfrmconsolidacaocomparaReceita"), parent)
+    , m_ctx(ctx)
+    , m_relatorios(relatorios)
 {
     setObjectName(QStringLiteral("frmconsolidacaocomparaReceita"));
     setStyleSheet(QStringLiteral("TfrmconsolidacaocomparaReceita { background: #ECE9D8; }"));
@@ -380,9 +388,12 @@ void TfrmconsolidacaocomparaReceita::FormShow()
             adiciona(l, texto(cds->value(codigo)) + QLatin1Char('-')
                             + (corte > 0 ? texto(cds->value(nome)).left(corte) : texto(cds->value(nome))));
     };
-    enche(ckIduso, dm.cdsInduso, QStringLiteral("FONINDUSO"), QStringLiteral("FONINDUSO"), QStringLiteral("DESCRICAO"), 0);
-    enche(ckGrupo, dm.cdsfongrupo, QStringLiteral("FONGRUPO"), QStringLiteral("FONGRUPO"), QStringLiteral("FONGRUPODESC"), 0);
-    enche(ckFonte_STN, dm.CDSFonteSTN, QStringLiteral("FONTE_STN"), QStringLiteral("FONTE_STN"), QStringLiteral("NOME"), 0);
+    enche(ckIduso, dm.cdsInduso, QStringLiteral("FONINDUSO"), QStringLiteral("FONINDUSO"), QStringLiteral("DESCRICAO"),
+          0);
+    enche(ckGrupo, dm.cdsfongrupo, QStringLiteral("FONGRUPO"), QStringLiteral("FONGRUPO"),
+          QStringLiteral("FONGRUPODESC"), 0);
+    enche(ckFonte_STN, dm.CDSFonteSTN, QStringLiteral("FONTE_STN"), QStringLiteral("FONTE_STN"), QStringLiteral("NOME"),
+          0);
     enche(ckFonCodigo, dm.cdsfoncodigo, QString(), QStringLiteral("FONCODIGO"), QStringLiteral("FONCODIGODESC"), 50);
     ckVinculo->clear();
     if (TClientDataSet *v = dm.cdsVinCod) {
@@ -522,10 +533,9 @@ void TfrmconsolidacaocomparaReceita::edVingrupoExit()
     if (grupo.isEmpty())
         return;
     if (!ConsultasParametros::ExisteVinculoGrupo(m_ctx, grupo)) {
-        m_ctx.interacao().message(platform::ui::MessageRequest{QStringLiteral("Atenção"),
-                                                               QStringLiteral("Não existem vinculos iniciando com ") + grupo,
-                                                               platform::ui::MessageKind::Information, platform::ui::kOk,
-                                                               platform::ui::Button::None});
+        m_ctx.interacao().message(platform::ui::MessageRequest{
+            QStringLiteral("Atenção"), QStringLiteral("Não existem vinculos iniciando com ") + grupo,
+            platform::ui::MessageKind::Information, platform::ui::kOk, platform::ui::Button::None});
         btnconsultaPreClick();
     }
 }
@@ -564,7 +574,8 @@ void TfrmconsolidacaocomparaReceita::SpeedButton4Click2()
     Tdm &dm = m_ctx.dm();
     dm.Conexao.ensureConnected();
     TFrmPesquisaEmpresa p(m_ctx.interacao(), dm.Conexao.connection(), this);
-    if (m_ctx.interacao().showModal(p) == QDialog::Accepted && p.cdsLocEmpresa.isActive() && !p.cdsLocEmpresa.isEmpty()) {
+    if (m_ctx.interacao().showModal(p) == QDialog::Accepted && p.cdsLocEmpresa.isActive()
+        && !p.cdsLocEmpresa.isEmpty()) {
         editempresa->setText(texto(p.cdsLocEmpresa.value(QStringLiteral("EMPRESA"))));
         LABELEMPRESA->setText(texto(p.cdsLocEmpresa.value(QStringLiteral("NOME"))));
     }
@@ -590,7 +601,8 @@ void TfrmconsolidacaocomparaReceita::btnconsultaPreClick()
     Tdm &dm = m_ctx.dm();
     dm.Conexao.ensureConnected();
     TFrmPesquisaVinculo p(m_ctx.interacao(), dm.Conexao.connection(), this);
-    if (m_ctx.interacao().showModal(p) == QDialog::Accepted && p.cdsLocVinculo.isActive() && !p.cdsLocVinculo.isEmpty()) {
+    if (m_ctx.interacao().showModal(p) == QDialog::Accepted && p.cdsLocVinculo.isActive()
+        && !p.cdsLocVinculo.isEmpty()) {
         edVingrupo->setText(texto(p.cdsLocVinculo.value(QStringLiteral("VINGRUPO"))));
         edVinCodigo->setText(texto(p.cdsLocVinculo.value(QStringLiteral("VINCODIGO"))));
         LGRUPO->setText(texto(p.cdsLocVinculo.value(QStringLiteral("VINGRUPONOME"))));

@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 
 TFRelatorioImp::TFRelatorioImp(QWidget *parent, platform::ui::Interaction *ui)
-    : QDialog(parent), m_ui(ui ? ui : &m_semInteracao)
+    : QDialog(parent)
+    , m_ui(ui ? ui : &m_semInteracao)
 {
     setObjectName(QStringLiteral("FRelatorioImp"));
     setWindowTitle(QStringLiteral("Gerênciador de Relatórios"));
@@ -19,9 +20,9 @@ TFRelatorioImp::TFRelatorioImp(QWidget *parent, platform::ui::Interaction *ui)
     auto *layout = new QVBoxLayout(this);
     PnTitulo = new QLabel(QStringLiteral(" Qual alteração de layout deseja usar para imprimir:"), this);
     PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
-    PnTitulo->setStyleSheet(QStringLiteral(
-        "color: white; font-weight: bold; padding: 4px;"
-        "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, stop:1 #53A6A7);"));
+    PnTitulo->setStyleSheet(
+        QStringLiteral("color: white; font-weight: bold; padding: 4px;"
+                       "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, stop:1 #53A6A7);"));
     layout->addWidget(PnTitulo);
     lvRelatorios = new QTreeWidget(this);
     lvRelatorios->setObjectName(QStringLiteral("lvRelatorios"));
@@ -61,10 +62,9 @@ bool TFRelatorioImp::podeFechar()
 {
     if (!nomeSelecionado().isEmpty())
         return true;
-    m_ui->message(platform::ui::MessageRequest{QStringLiteral("Atenção"),
-                                               QStringLiteral("Selecione um layout deseja usar para imprimir!"),
-                                               platform::ui::MessageKind::Information, platform::ui::kOk,
-                                               platform::ui::Button::None});
+    m_ui->message(platform::ui::MessageRequest{
+        QStringLiteral("Atenção"), QStringLiteral("Selecione um layout deseja usar para imprimir!"),
+        platform::ui::MessageKind::Information, platform::ui::kOk, platform::ui::Button::None});
     return false;
 }
 

@@ -9,8 +9,9 @@ namespace telasrelatorio {
 QLabel *cabecalho(const QString &texto, QWidget *parent)
 {
     auto *l = new QLabel(texto, parent);
-    l->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; padding: 2px 4px;"
-                                    " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, stop:1 #53A6A7); }"));
+    l->setStyleSheet(
+        QStringLiteral("QLabel { color: white; font-weight: bold; padding: 2px 4px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, stop:1 #53A6A7); }"));
     return l;
 }
 
@@ -57,7 +58,8 @@ void ComboAoAbrir::showPopup()
 void ComboAoAbrir::keyPressEvent(QKeyEvent *e)
 {
     const QString texto = e->text();
-    const bool digita = !texto.isEmpty() && texto.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool digita
+        = !texto.isEmpty() && texto.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (digita && aoAbrir)
         aoAbrir();
     QComboBox::keyPressEvent(e);

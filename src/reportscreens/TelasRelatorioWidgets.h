@@ -12,7 +12,9 @@ class TTelasRelatorioWidgets final : public ITelasRelatorio
 {
 public:
     // ui: where the windows and their boxes go (the context's interaction).
-    explicit TTelasRelatorioWidgets(platform::ui::Interaction &ui) : m_ui(ui) {}
+    explicit TTelasRelatorioWidgets(platform::ui::Interaction &ui)
+        : m_ui(ui)
+    { }
 
     void visualiza(report::Relatorio &relatorio, int zoom) override;
     bool imprime(report::Relatorio &relatorio, QString *impressora) override;

@@ -27,10 +27,7 @@ namespace {
 const QString kSecao = QStringLiteral("ZOLV");
 const QString kBasePCASP = QStringLiteral("TCE_PCASP.FDB");
 
-QString nomeDe(const TFDQuery *q)
-{
-    return q ? q->objectName() : QString();
-}
+QString nomeDe(const TFDQuery *q) { return q ? q->objectName() : QString(); }
 
 // Forgets the pending changes of every open query that still has them.
 void cancelaTodas(const QList<TFDQuery *> &queries)
@@ -98,7 +95,9 @@ protected:
 
 } // namespace
 
-TDmFD::TDmFD(TContexto &ctx, QObject *parent) : QObject(parent), m_ctx(ctx)
+TDmFD::TDmFD(TContexto &ctx, QObject *parent)
+    : QObject(parent)
+    , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("DmFD"));
     FBDriverLinkVendorLib = m_ctx.pastaPrograma() + m_ctx.bibliotecaCliente();
@@ -126,14 +125,14 @@ TDmFD::TDmFD(TContexto &ctx, QObject *parent) : QObject(parent), m_ctx(ctx)
                                      "'Orçamento Programa     -     Exercício de  ' || CADCLI.MEXER AS ANO, "
                                      "T.TIPO "
                                      "FROM CADCLI LEFT JOIN TABEMPRESA T ON T.EMPRESA = CAST(:EMPRESA AS INTEGER)"));
-    cdsEmpresa = cria("cdsEmpresa",
-                      QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = CAST(:EMPRESA AS INTEGER)"));
+    cdsEmpresa
+        = cria("cdsEmpresa", QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = CAST(:EMPRESA AS INTEGER)"));
     cdsLogo = cria("cdsLogo", QStringLiteral("SELECT FIRST 1 * FROM LOGO WHERE EMPRESA = CAST(:EMPRESA AS INTEGER)"));
-    FDQryTabEmpresaCadCli_consulta =
-        cria("FDQryTabEmpresaCadCli_consulta",
-             QStringLiteral("SELECT T.DB, T.EMPRESA, T.NOME, T.TIPO, C.EMPRESA AS CADCLI_EMPRESA "
-                            "FROM TABEMPRESA T LEFT JOIN CADCLI C ON C.DB = T.DB "
-                            "WHERE T.EMPRESA = CAST(:PRM_EMPRESA AS INTEGER) AND T.DB = CAST(:PRM_DB AS INTEGER)"));
+    FDQryTabEmpresaCadCli_consulta
+        = cria("FDQryTabEmpresaCadCli_consulta",
+               QStringLiteral("SELECT T.DB, T.EMPRESA, T.NOME, T.TIPO, C.EMPRESA AS CADCLI_EMPRESA "
+                              "FROM TABEMPRESA T LEFT JOIN CADCLI C ON C.DB = T.DB "
+                              "WHERE T.EMPRESA = CAST(:PRM_EMPRESA AS INTEGER) AND T.DB = CAST(:PRM_DB AS INTEGER)"));
 }
 
 TDmFD::~TDmFD()
@@ -144,8 +143,7 @@ TDmFD::~TDmFD()
     for (TFDConnection *c : {&FDCnx, &FDCnxAnt, &FDCnxTcePcasp}) {
         try {
             c->close();
-        } catch (...) {
-        }
+        } catch (...) { }
     }
 }
 
@@ -171,11 +169,12 @@ QString TDmFD::caminhoComposto(int ano) const
     const QString pasta = chave(QStringLiteral("Caminho_Base_Dados"));
     const QString exercicio = QString::number(ano);
     // On a server the separator is the server's; the workstation's own files use "/".
-    const QString separador =
-        servidor.isEmpty() || chave(QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS")).trimmed().toUpper()
-                                  == QLatin1String("LINUX")
-            ? QStringLiteral("/")
-            : QStringLiteral("\\");
+    const QString separador
+        = servidor.isEmpty()
+                  || chave(QStringLiteral("SO_Servidor"), QStringLiteral("WINDOWS")).trimmed().toUpper()
+                         == QLatin1String("LINUX")
+              ? QStringLiteral("/")
+              : QStringLiteral("\\");
     const QString arquivo = pasta + QStringLiteral("ARQ") + exercicio + separador + QStringLiteral("ZOLV") + exercicio
                             + QStringLiteral(".FDB");
     return servidor.isEmpty() ? arquivo : servidor + QLatin1Char(':') + arquivo;
@@ -228,9 +227,9 @@ void TDmFD::FDCnxTcePcaspBeforeConnect(TFDConnection &sender)
                      ? partes.banco
                      : partes.servidor + (partes.porta.isEmpty() ? QString() : QLatin1Char('/') + partes.porta)
                            + QLatin1Char(':') + partes.banco;
-    const platform::db::ConnectionParams conta =
-        dm && !dm->Conexao.params().user.isEmpty() ? dm->Conexao.params()
-                                                   : core::parametrosConexao(QString(), m_ctx.pastaPrograma());
+    const platform::db::ConnectionParams conta = dm && !dm->Conexao.params().user.isEmpty()
+                                                     ? dm->Conexao.params()
+                                                     : core::parametrosConexao(QString(), m_ctx.pastaPrograma());
     p.user = conta.user;
     p.password = conta.password;
     sender.setParams(p);
@@ -299,8 +298,7 @@ void TDmFD::salvaUma(TFDQuery *pQuery, int pApplyUpdates)
         if (iniciada) {
             try {
                 conexao->rollback();
-            } catch (...) {
-            }
+            } catch (...) { }
         }
         return;
     }
@@ -316,8 +314,7 @@ void TDmFD::salvaUma(TFDQuery *pQuery, int pApplyUpdates)
         try {
             if (conexao->inTransaction())
                 conexao->rollback();
-        } catch (...) {
-        }
+        } catch (...) { }
         throw core::EDatabaseError(
             QStringLiteral("%1: %2").arg(nome, mascaraCredenciais(core::textoErro(e), conexao->params())));
     }
@@ -379,8 +376,7 @@ void TDmFD::ExecDireto(const QString &Comando, bool gLog)
         try {
             if (transacao && transacao->isActive())
                 transacao->rollback();
-        } catch (...) {
-        }
+        } catch (...) { }
         throw core::EDatabaseError(mascaraCredenciais(core::textoErro(e), p));
     }
 }
@@ -411,10 +407,10 @@ void TDmFD::AtualizaCliente()
     std::unique_ptr<TFDQuery> q = CriaFDQuery();
     Tdm *dm = m_ctx.dmOuNulo();
     // The session's entity row in a database of several entities.
-    const QString filtro = dm && dm->CadCli ? dm->CadCli->FiltraDB(QStringLiteral("C"), QStringLiteral("WHERE"))
-                                            : QString();
-    q->setCommandText(QStringLiteral("SELECT C.*, (SELECT FIRST 1 V.NROSCRIPT FROM VERSAO V) AS NROSCRIPT FROM CADCLI C")
-                      + filtro);
+    const QString filtro
+        = dm && dm->CadCli ? dm->CadCli->FiltraDB(QStringLiteral("C"), QStringLiteral("WHERE")) : QString();
+    q->setCommandText(
+        QStringLiteral("SELECT C.*, (SELECT FIRST 1 V.NROSCRIPT FROM VERSAO V) AS NROSCRIPT FROM CADCLI C") + filtro);
     q->open();
     TCliente c = FCliente;
     struct Campo
@@ -424,9 +420,9 @@ void TDmFD::AtualizaCliente()
         int *inteiro;
     };
     const Campo campos[] = {
-        {"CGC", &c.CGC, nullptr},       {"CLNT1", &c.CLNT1, nullptr},   {"CLNT2", &c.CLNT2, nullptr},
-        {"CLNT3", &c.CLNT3, nullptr},   {"CID", &c.CID, nullptr},       {"ENDERE", &c.ENDERE, nullptr},
-        {"MEXER", &c.MEXER, nullptr},   {"EMPRESA", nullptr, &c.EMPRESA}, {"NROSCRIPT", nullptr, &c.NROSCRIPT},
+        {"CGC", &c.CGC, nullptr},     {"CLNT1", &c.CLNT1, nullptr},     {"CLNT2", &c.CLNT2, nullptr},
+        {"CLNT3", &c.CLNT3, nullptr}, {"CID", &c.CID, nullptr},         {"ENDERE", &c.ENDERE, nullptr},
+        {"MEXER", &c.MEXER, nullptr}, {"EMPRESA", nullptr, &c.EMPRESA}, {"NROSCRIPT", nullptr, &c.NROSCRIPT},
     };
     for (const Campo &campo : campos) {
         const QString nome = QString::fromLatin1(campo.nome);
@@ -455,8 +451,9 @@ void TDmFD::AtualizaCliente()
 QString TDmFD::BuscaParametro(const QString &pModulo, const QString &pParametro, const QString &pPadrao)
 {
     std::unique_ptr<TFDQuery> q = CriaFDQuery();
-    q->setCommandText(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE UPPER(MODULO) = UPPER(CAST(:MODULO AS VARCHAR(60))) "
-                                     "AND UPPER(PARAMETRO) = UPPER(CAST(:PARAMETRO AS VARCHAR(100)))"));
+    q->setCommandText(
+        QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE UPPER(MODULO) = UPPER(CAST(:MODULO AS VARCHAR(60))) "
+                       "AND UPPER(PARAMETRO) = UPPER(CAST(:PARAMETRO AS VARCHAR(100)))"));
     q->setParam(QStringLiteral("MODULO"), pModulo);
     q->setParam(QStringLiteral("PARAMETRO"), pParametro);
     q->open();
@@ -492,7 +489,4 @@ bool TDmFD::CopyData(platform::DataSet &pFrom, platform::DataSet &pTo)
     }
 }
 
-std::unique_ptr<TFDQuery> TDmFD::CriaFDQuery()
-{
-    return std::make_unique<TFDQueryFD>(&FDCnx);
-}
+std::unique_ptr<TFDQuery> TDmFD::CriaFDQuery() { return std::make_unique<TFDQueryFD>(&FDCnx); }

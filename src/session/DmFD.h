@@ -48,15 +48,15 @@ public:
     explicit TDmFD(TContexto &ctx, QObject *parent = nullptr);
     ~TDmFD() override;
 
-    TFDConnection FDCnx;         // current exercise
-    TFDConnection FDCnxAnt;      // previous exercise
+    TFDConnection FDCnx; // current exercise
+    TFDConnection FDCnxAnt; // previous exercise
     TFDConnection FDCnxTcePcasp; // chart-of-accounts reference database
 
     TFDQuery *QRATUALIZA;
     TFDQuery *qryAux;
-    TFDQuery *cdsCliente;   // entity header of the reports (parameter EMPRESA)
-    TFDQuery *cdsEmpresa;   // the TABEMPRESA row of EMPRESA
-    TFDQuery *cdsLogo;      // the first LOGO row of EMPRESA
+    TFDQuery *cdsCliente; // entity header of the reports (parameter EMPRESA)
+    TFDQuery *cdsEmpresa; // the TABEMPRESA row of EMPRESA
+    TFDQuery *cdsLogo; // the first LOGO row of EMPRESA
     TFDQuery *FDQryTabEmpresaCadCli_consulta; // TABEMPRESA row of PRM_EMPRESA and PRM_DB
 
     // The client library the Firebird driver loads: the one in the program folder.

@@ -44,7 +44,8 @@ QString colunasDeChave(const QString &condicao, const QString &ordem)
 
 } // namespace
 
-TdmLog::TdmLog(TContexto &ctx) : m_ctx(ctx)
+TdmLog::TdmLog(TContexto &ctx)
+    : m_ctx(ctx)
 {
     qrPK.setSQL(colunasDeChave(QStringLiteral("RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
                                QStringLiteral("S.RDB$FIELD_POSITION")));
@@ -79,9 +80,10 @@ void TdmLog::abrePesquisa(platform::DataSet &ds)
 {
     if (!ds.commandText().trimmed().isEmpty())
         return;
-    ds.setCommandText(QStringLiteral("SELECT ID, DATA, HORA, USUARIO, ACAO, TABELA, CAMINHOARQ, NOMEARQ, VERSAOARQ, WEB, "
-                                     "PK_LOG_DB, DB, CPF, LOG FROM LOG_DB WHERE ID = 0 ")
-                      + FiltraDB(QString(), QStringLiteral("AND")));
+    ds.setCommandText(
+        QStringLiteral("SELECT ID, DATA, HORA, USUARIO, ACAO, TABELA, CAMINHOARQ, NOMEARQ, VERSAOARQ, WEB, "
+                       "PK_LOG_DB, DB, CPF, LOG FROM LOG_DB WHERE ID = 0 ")
+        + FiltraDB(QString(), QStringLiteral("AND")));
 }
 
 void TdmLog::setConexaoProjeto(TFDConnection *conexao)
@@ -97,8 +99,7 @@ TdmLog::~TdmLog()
 {
     try {
         BDLog.close();
-    } catch (...) {
-    }
+    } catch (...) { }
 }
 
 bool TdmLog::multiEntidade() const
@@ -147,10 +148,7 @@ void TdmLog::logEstruturaDB()
     sqlLogParams.insert(QStringLiteral("VERSAOARQ"), versao);
 }
 
-void TdmLog::gravaLog()
-{
-    conexaoLog().execSQL(sqlLogText, sqlLogParams);
-}
+void TdmLog::gravaLog() { conexaoLog().execSQL(sqlLogText, sqlLogParams); }
 
 QVariantMap TdmLog::primeiraLinha(const QString &sql, const QVariantMap &params)
 {
@@ -167,16 +165,15 @@ QVariantMap TdmLog::primeiraLinha(const QString &sql, const QVariantMap &params)
     return linha;
 }
 
-void TdmLog::setUsuarioCPF(const QString &_vZOLV_Login, const QString &_vZOLV_Usuario,
-                           const QString &_vZOLV_UsuarioCPF)
+void TdmLog::setUsuarioCPF(const QString &_vZOLV_Login, const QString &_vZOLV_Usuario, const QString &_vZOLV_UsuarioCPF)
 {
     const QString login = _vZOLV_Login.trimmed();
     const QString nome = _vZOLV_Usuario.trimmed();
     const QString cpf = _vZOLV_UsuarioCPF.trimmed();
     const bool temDigitos = cpfTemDigitos(cpf);
     // Logins and names go in bound, never as SQL text.
-    const QString filtro = multiEntidade() ? FiltraDB(QString(), QStringLiteral("AND")) + QStringLiteral(" ")
-                                           : QString();
+    const QString filtro
+        = multiEntidade() ? FiltraDB(QString(), QStringLiteral("AND")) + QStringLiteral(" ") : QString();
     const QVariantMap pLogin{{QStringLiteral("LOGIN"), login}};
     const QVariantMap pNome{{QStringLiteral("NOME"), nome.toUpper()}};
 
@@ -186,9 +183,10 @@ void TdmLog::setUsuarioCPF(const QString &_vZOLV_Login, const QString &_vZOLV_Us
         return;
     }
     if (!login.isEmpty() && temDigitos) {
-        const QVariantMap r = primeiraLinha(QStringLiteral("SELECT FIRST 1 NOME FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) ")
-                                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
-                                            pLogin);
+        const QVariantMap r
+            = primeiraLinha(QStringLiteral("SELECT FIRST 1 NOME FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) ") + filtro
+                                + QStringLiteral("ORDER BY CPF DESC"),
+                            pLogin);
         if (!r.isEmpty()) {
             vUsuarioAtivo = r.value(QStringLiteral("NOME")).toString();
             vUsuarioCPF = cpf;
@@ -198,10 +196,11 @@ void TdmLog::setUsuarioCPF(const QString &_vZOLV_Login, const QString &_vZOLV_Us
     if (!login.isEmpty() && !nome.isEmpty()) {
         QVariantMap p = pLogin;
         p.insert(pNome);
-        const QVariantMap r = primeiraLinha(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) "
-                                                           "AND (TRIM(UPPER(NOME)) LIKE :NOME) ")
-                                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
-                                            p);
+        const QVariantMap r
+            = primeiraLinha(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) "
+                                           "AND (TRIM(UPPER(NOME)) LIKE :NOME) ")
+                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
+                            p);
         if (cpfTemDigitos(r.value(QStringLiteral("CPF")).toString())) {
             vUsuarioAtivo = nome;
             vUsuarioCPF = r.value(QStringLiteral("CPF")).toString();
@@ -209,9 +208,10 @@ void TdmLog::setUsuarioCPF(const QString &_vZOLV_Login, const QString &_vZOLV_Us
         }
     }
     if (!login.isEmpty() && cpf.isEmpty()) {
-        const QVariantMap r = primeiraLinha(QStringLiteral("SELECT FIRST 1 NOME, CPF FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) ")
-                                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
-                                            pLogin);
+        const QVariantMap r
+            = primeiraLinha(QStringLiteral("SELECT FIRST 1 NOME, CPF FROM SENHA WHERE (TRIM(LOGIN) LIKE  :LOGIN) ")
+                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
+                            pLogin);
         if (cpfTemDigitos(r.value(QStringLiteral("CPF")).toString())) {
             vUsuarioAtivo = r.value(QStringLiteral("NOME")).toString();
             vUsuarioCPF = r.value(QStringLiteral("CPF")).toString();
@@ -219,9 +219,10 @@ void TdmLog::setUsuarioCPF(const QString &_vZOLV_Login, const QString &_vZOLV_Us
         }
     }
     if (!nome.isEmpty() && cpf.isEmpty()) {
-        const QVariantMap r = primeiraLinha(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE :NOME) ")
-                                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
-                                            pNome);
+        const QVariantMap r
+            = primeiraLinha(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE :NOME) ")
+                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
+                            pNome);
         if (cpfTemDigitos(r.value(QStringLiteral("CPF")).toString())) {
             vUsuarioAtivo = nome;
             vUsuarioCPF = r.value(QStringLiteral("CPF")).toString();
@@ -242,11 +243,12 @@ QVariant TdmLog::getUsuarioCPF(const QString &_Usuario, const QString &_CPF)
             return QVariant();
         vUsuarioAtivo = nome;
         vUsuarioCPF.clear();
-        const QString filtro = multiEntidade() ? FiltraDB(QString(), QStringLiteral("AND")) + QStringLiteral(" ")
-                                               : QString();
-        const QVariantMap r = primeiraLinha(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE :NOME) ")
-                                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
-                                            {{QStringLiteral("NOME"), nome.toUpper()}});
+        const QString filtro
+            = multiEntidade() ? FiltraDB(QString(), QStringLiteral("AND")) + QStringLiteral(" ") : QString();
+        const QVariantMap r
+            = primeiraLinha(QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE :NOME) ")
+                                + filtro + QStringLiteral("ORDER BY CPF DESC"),
+                            {{QStringLiteral("NOME"), nome.toUpper()}});
         if (cpfTemDigitos(r.value(QStringLiteral("CPF")).toString())) {
             vUsuarioCPF = r.value(QStringLiteral("CPF")).toString();
             return vUsuarioCPF;
@@ -288,23 +290,25 @@ void TdmLog::antesDeConectar(TFDConnection &c)
     QString arquivo = core::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
     if (arquivo.isEmpty())
         arquivo = pasta + QStringLiteral("Zolv.ini");
-    const QString ano = core::lerChaveIni(arquivo, QStringLiteral("ZOLV"), QStringLiteral("ano"), QStringLiteral("2015"));
+    const QString ano
+        = core::lerChaveIni(arquivo, QStringLiteral("ZOLV"), QStringLiteral("ano"), QStringLiteral("2015"));
     const QString base = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
     if (TestaConexaoCaminho(m_ctx, base, QStringLiteral("D"))) {
-        platform::db::ConnectionParams p =
-            core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + base, m_ctx.pastaPrograma());
+        platform::db::ConnectionParams p
+            = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + base, m_ctx.pastaPrograma());
         c.setParams(p);
         return;
     }
     // The suite's backup program reports a missing database its own way.
     const QString backup = m_ctx.ajuste(core::Ajuste::ProgramaBackup).trimmed().toLower();
-    const QString executavel =
-        QCoreApplication::instance() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower() : QString();
+    const QString executavel = QCoreApplication::instance()
+                                   ? QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower()
+                                   : QString();
     if (backup.isEmpty() || executavel != backup)
-        m_ctx.interacao().message({QStringLiteral("Erro na Base de Dados"),
-                                   QStringLiteral("Base de Dados do sistema não encontrada ") + base
-                                       + QStringLiteral("!!! Verifique..."),
-                                   mtError, platform::ui::kOk, platform::ui::Button::None});
+        m_ctx.interacao().message(
+            {QStringLiteral("Erro na Base de Dados"),
+             QStringLiteral("Base de Dados do sistema não encontrada ") + base + QStringLiteral("!!! Verifique..."),
+             mtError, platform::ui::kOk, platform::ui::Button::None});
     throw core::Exception(QStringLiteral("Base de Dados do sistema não encontrada ") + base);
 }
 
@@ -329,9 +333,11 @@ QString TdmLog::camIniUsr()
         usuario += QStringLiteral("ZOLV_8") + sep;
     }
     const QString ini = core::localizaArquivo(programa, QStringLiteral("ZOLV.INI"));
-    const bool terminal = !ini.isEmpty()
-                          && core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("TERMINAL_SERVICES"),
-                                               QStringLiteral("N")).trimmed() == QStringLiteral("S");
+    const bool terminal
+        = !ini.isEmpty()
+          && core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"))
+                     .trimmed()
+                 == QStringLiteral("S");
     if (!terminal || usuario.isEmpty())
         return programa;
     if (!QFile::exists(usuario + QStringLiteral("system.ini"))) {

@@ -28,9 +28,13 @@ int lerHex(const QString &par)
 
 } // namespace
 
-TEvCriptografa::TEvCriptografa() : FKey(core::ajuste(core::Ajuste::ChaveCriptografia)) {}
+TEvCriptografa::TEvCriptografa()
+    : FKey(core::ajuste(core::Ajuste::ChaveCriptografia))
+{ }
 
-TEvCriptografa::TEvCriptografa(const QString &key) : FKey(key) {}
+TEvCriptografa::TEvCriptografa(const QString &key)
+    : FKey(key)
+{ }
 
 void TEvCriptografa::setKey(const QString &value)
 {

@@ -101,9 +101,10 @@ QString TLiberacaoModulo::ProgramaPrincipal(const QString &pastaPrograma)
     return ajusteModulo(pastaPrograma, "ProgramaPrincipal", "MERAX_PROGRAMA_PRINCIPAL", QString()).trimmed();
 }
 
-TLiberacaoModulo::TLiberacaoModulo(TContexto &ctx) : CripAutentica(QString()), m_ctx(ctx)
-{
-}
+TLiberacaoModulo::TLiberacaoModulo(TContexto &ctx)
+    : CripAutentica(QString())
+    , m_ctx(ctx)
+{ }
 
 void TLiberacaoModulo::aviso(const QString &msg) const
 {
@@ -133,7 +134,8 @@ bool TLiberacaoModulo::MODULO_LIBERADO()
         const QString chave = ChaveModulo(pasta);
         const QString token = TokenModulo(pasta);
         if (chave.isEmpty() || token.isEmpty())
-            throw core::Exception(QStringLiteral("Chave ou token da comunicação com o Módulo Principal não configurados."));
+            throw core::Exception(
+                QStringLiteral("Chave ou token da comunicação com o Módulo Principal não configurados."));
         CripAutentica.setKey(chave);
 
         const QString caminho = platform::handoff::socketPath(ClassePrincipal(m_parametros));
@@ -237,8 +239,8 @@ QString TLiberacaoModulo::BANCO_DEPURACAO()
 {
     QString configurado;
     try {
-        configurado = core::lerChaveIni(RetornaDiretorioIni(m_ctx) + QStringLiteral("ZOLV.INI"),
-                                        QStringLiteral("ZOLV"), QStringLiteral("DebugDB"))
+        configurado = core::lerChaveIni(RetornaDiretorioIni(m_ctx) + QStringLiteral("ZOLV.INI"), QStringLiteral("ZOLV"),
+                                        QStringLiteral("DebugDB"))
                           .trimmed();
     } catch (...) {
         configurado.clear();

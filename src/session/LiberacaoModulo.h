@@ -22,9 +22,9 @@ public:
     // other main application the first parameter names, else kClassePrincipal.
     static QString ClassePrincipal(const QStringList &args);
 
-    static QString MensagemPrincipal();  // "Este Módulo só poderá ser aberto ..."
-    static QString MensagemLogin();      // "Entre com o Usuário e Senha ..."
-    static QString MensagemPermissao();  // "Usuário não tem permissão ..."
+    static QString MensagemPrincipal(); // "Este Módulo só poderá ser aberto ..."
+    static QString MensagemLogin(); // "Entre com o Usuário e Senha ..."
+    static QString MensagemPermissao(); // "Usuário não tem permissão ..."
 
     // Settings shared with the main application (section INSTALACAO of the installation
     // file, or the environment): the hand-off key (ChaveModulo / MERAX_HANDOFF_KEY), the

@@ -25,10 +25,7 @@
 
 namespace {
 
-QString q(const QString &texto)
-{
-    return platform::db::quoteLiteral(texto);
-}
+QString q(const QString &texto) { return platform::db::quoteLiteral(texto); }
 
 // The key of the session stamp, shared with the database side that checks it: a
 // setting, never a constant of the program.
@@ -39,10 +36,7 @@ QString chaveCarimbo()
     return core::lerChaveIni(core::arquivoInstalacao(), QStringLiteral("INSTALACAO"), QStringLiteral("ChaveSessaoLog"));
 }
 
-QString nomeComputador()
-{
-    return QSysInfo::machineHostName().left(15);
-}
+QString nomeComputador() { return QSysInfo::machineHostName().left(15); }
 
 // The last IPv4 address the host's own name resolves to.
 QString enderecoIP()
@@ -77,8 +71,8 @@ QString usuarioSistema()
 
 QString nomeAcaoLogDB(TAcaoLogDB acao)
 {
-    static const char *const nomes[] = {"INCLUIU", "ALTEROU",  "EXCLUIU", "EXECUTOU", "ENTROU",   "SAIU",     "SQL",
-                                        "ERRO",    "MSG",      "BACKUP",  "IMPLANTA", "REIMPL",   "ACESSO",   "TERMO",
+    static const char *const nomes[] = {"INCLUIU",  "ALTEROU", "EXCLUIU",  "EXECUTOU", "ENTROU",   "SAIU",   "SQL",
+                                        "ERRO",     "MSG",     "BACKUP",   "IMPLANTA", "REIMPL",   "ACESSO", "TERMO",
                                         "AUTORIZA", "LAYOUT",  "INCORPDE", "DESINCDE", "DESINCLE", "PRAXEL"};
     return QString::fromLatin1(nomes[int(acao)]);
 }
@@ -90,7 +84,9 @@ TLogDB::TLogDB()
             .arg(QStringLiteral("TLogDB")));
 }
 
-TLogDB::TLogDB(Conexao conexao) : FConexaoFD(std::move(conexao)) {}
+TLogDB::TLogDB(Conexao conexao)
+    : FConexaoFD(std::move(conexao))
+{ }
 
 std::shared_ptr<ILogDB> TLogDB::cria(Conexao conexao)
 {
@@ -156,10 +152,7 @@ QString TLogDB::carimbo(const QString &idConexao, const QStringList &colunas)
     return s;
 }
 
-QString TLogDB::ch1(const QString &embaralhado)
-{
-    return embaralhado.left(200);
-}
+QString TLogDB::ch1(const QString &embaralhado) { return embaralhado.left(200); }
 
 QString TLogDB::ch2(const QString &embaralhado, const QString &idConexao)
 {
@@ -179,8 +172,7 @@ QString TLogDB::versaoServidor()
         const QString versao = scripts.getVrsFD();
         if (!versao.trimmed().isEmpty())
             return versao;
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     // Without an answer of the services (the embedded engine has none), the engine the
     // session runs on says it.
     try {
@@ -193,8 +185,7 @@ QString TLogDB::versaoServidor()
             if (!v.isEmpty())
                 return QStringLiteral("Firebird ") + v;
         }
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     return QString();
 }
 
@@ -202,14 +193,19 @@ ILogDB &TLogDB::iniciaLog()
 {
     const QString caminho = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath().trimmed();
     const QString nome = QFileInfo(caminho).fileName().trimmed();
-    const bool web = nome.toUpper().contains(QStringLiteral(".DLL")) || caminho.toUpper().contains(QStringLiteral("\\\\"));
+    const bool web
+        = nome.toUpper().contains(QStringLiteral(".DLL")) || caminho.toUpper().contains(QStringLiteral("\\\\"));
     QString versao = VersaoExe();
     if (versao.trimmed().isEmpty())
         versao = QStringLiteral("0.0.0.0");
     const QString computador = nomeComputador(), ip = enderecoIP();
-    QString maquina = computador.isEmpty() ? ip : (ip.isEmpty() ? computador : computador + QStringLiteral(" (") + ip + QLatin1Char(')'));
-    const QString ini = core::localizaArquivo(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), QStringLiteral("zolv.ini"));
-    const QString tipo = core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("Tipo"), QStringLiteral("TERMINAL"));
+    QString maquina = computador.isEmpty()
+                          ? ip
+                          : (ip.isEmpty() ? computador : computador + QStringLiteral(" (") + ip + QLatin1Char(')'));
+    const QString ini
+        = core::localizaArquivo(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), QStringLiteral("zolv.ini"));
+    const QString tipo
+        = core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("Tipo"), QStringLiteral("TERMINAL"));
     const QString servidor = versaoServidor();
     const QString so = QSysInfo::prettyProductName().trimmed();
 
@@ -228,9 +224,10 @@ ILogDB &TLogDB::iniciaLog()
     QString id = QStringLiteral("-1");
     QString texto;
     if (FConexaoFD.conectada()) {
-        platform::db::Query x(FConexaoFD.conexao(),
-                              QStringLiteral("SELECT FIRST 1 X.PK_CADCLI, X.CGC, X.CLNT1, X.CID, X.EST, X.MEXER, "
-                                             "CURRENT_CONNECTION AS IDSESSION, CURRENT_TIMESTAMP AS DTHR FROM CADCLI X"));
+        platform::db::Query x(
+            FConexaoFD.conexao(),
+            QStringLiteral("SELECT FIRST 1 X.PK_CADCLI, X.CGC, X.CLNT1, X.CID, X.EST, X.MEXER, "
+                           "CURRENT_CONNECTION AS IDSESSION, CURRENT_TIMESTAMP AS DTHR FROM CADCLI X"));
         x.exec();
         if (x.next()) {
             id = x.asString(6).trimmed();

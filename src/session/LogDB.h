@@ -17,8 +17,26 @@ class Connection;
 
 // The audit actions; the database receives the name.
 enum class TAcaoLogDB {
-    INCLUIU, ALTEROU, EXCLUIU, EXECUTOU, ENTROU, SAIU, SQL, ERRO, MSG, BACKUP,
-    IMPLANTA, REIMPL, ACESSO, TERMO, AUTORIZA, LAYOUT, INCORPDE, DESINCDE, DESINCLE, PRAXEL,
+    INCLUIU,
+    ALTEROU,
+    EXCLUIU,
+    EXECUTOU,
+    ENTROU,
+    SAIU,
+    SQL,
+    ERRO,
+    MSG,
+    BACKUP,
+    IMPLANTA,
+    REIMPL,
+    ACESSO,
+    TERMO,
+    AUTORIZA,
+    LAYOUT,
+    INCORPDE,
+    DESINCDE,
+    DESINCLE,
+    PRAXEL,
 };
 QString nomeAcaoLogDB(TAcaoLogDB acao);
 

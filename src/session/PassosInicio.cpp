@@ -14,8 +14,7 @@ namespace session {
 namespace {
 
 // An error of a step: shown by the application's handler, the step ends there.
-template <class F>
-bool protegido(const TContexto &ctx, QObject *origem, F &&passo)
+template <class F> bool protegido(const TContexto &ctx, QObject *origem, F &&passo)
 {
     try {
         passo();
@@ -76,9 +75,8 @@ void leNivelReceita(TContexto &ctx, QObject *origem)
 
 void leNivelReceita(TContexto &ctx, bool usaPcasp, const QVariant &nivelDaLinha, QObject *origem)
 {
-    protegido(ctx, origem, [&] {
-        ctx.sessao().vNivelReceita = usaPcasp ? nivelDaLinha.toInt() : nivelForaDoPcasp(ctx);
-    });
+    protegido(ctx, origem,
+              [&] { ctx.sessao().vNivelReceita = usaPcasp ? nivelDaLinha.toInt() : nivelForaDoPcasp(ctx); });
 }
 
 void atualizaCatalogo(TContexto &ctx, const RotinaCatalogo &rotina, QObject *origem)

@@ -8,9 +8,9 @@ namespace {
 
 // PERMISSAO.OPCAO is text and also holds action names: it is compared with the entity
 // number as text, so such rows never raise a conversion error.
-const QString kPermitidas = QStringLiteral(
-    " FROM TABEMPRESA A INNER JOIN PERMISSAO B ON TRIM(B.OPCAO) = CAST(A.EMPRESA AS VARCHAR(11))"
-    " WHERE B.CODIGO = :CODIGO AND B.MODULO = 'CONTAS_ENT' ");
+const QString kPermitidas
+    = QStringLiteral(" FROM TABEMPRESA A INNER JOIN PERMISSAO B ON TRIM(B.OPCAO) = CAST(A.EMPRESA AS VARCHAR(11))"
+                     " WHERE B.CODIGO = :CODIGO AND B.MODULO = 'CONTAS_ENT' ");
 
 QStringList coluna(platform::db::Query &q)
 {
@@ -53,17 +53,17 @@ QStringList TPermissaoEntidades::grupoEntPermitidas(const TContexto &ctx, platfo
     }
     // The entities outside the permitted ones, as a sub-select instead of a list of
     // numbers pasted into the text.
-    platform::db::Query q(conexao, QStringLiteral(
-        "SELECT DISTINCT Z.GRUPO FROM TABEMPGRUPO Z"
-        " INNER JOIN TABEMPREL Y ON Y.GRUPO = Z.GRUPO"
-        " INNER JOIN TABEMPRESA A ON A.EMPRESA = Y.EMPRESA"
-        " INNER JOIN PERMISSAO B ON TRIM(B.OPCAO) = CAST(A.EMPRESA AS VARCHAR(11))"
-        " WHERE B.CODIGO = :CODIGO AND B.MODULO = 'CONTAS_ENT'"
-        " AND Z.GRUPO NOT IN (SELECT T.GRUPO FROM TABEMPREL T WHERE T.EMPRESA IN"
-        "   (SELECT E.EMPRESA FROM TABEMPRESA E WHERE E.EMPRESA NOT IN"
-        "     (SELECT A2.EMPRESA FROM TABEMPRESA A2 INNER JOIN PERMISSAO B2"
-        "        ON TRIM(B2.OPCAO) = CAST(A2.EMPRESA AS VARCHAR(11))"
-        "      WHERE B2.CODIGO = :CODIGO AND B2.MODULO = 'CONTAS_ENT')))"));
+    platform::db::Query q(conexao,
+                          QStringLiteral("SELECT DISTINCT Z.GRUPO FROM TABEMPGRUPO Z"
+                                         " INNER JOIN TABEMPREL Y ON Y.GRUPO = Z.GRUPO"
+                                         " INNER JOIN TABEMPRESA A ON A.EMPRESA = Y.EMPRESA"
+                                         " INNER JOIN PERMISSAO B ON TRIM(B.OPCAO) = CAST(A.EMPRESA AS VARCHAR(11))"
+                                         " WHERE B.CODIGO = :CODIGO AND B.MODULO = 'CONTAS_ENT'"
+                                         " AND Z.GRUPO NOT IN (SELECT T.GRUPO FROM TABEMPREL T WHERE T.EMPRESA IN"
+                                         "   (SELECT E.EMPRESA FROM TABEMPRESA E WHERE E.EMPRESA NOT IN"
+                                         "     (SELECT A2.EMPRESA FROM TABEMPRESA A2 INNER JOIN PERMISSAO B2"
+                                         "        ON TRIM(B2.OPCAO) = CAST(A2.EMPRESA AS VARCHAR(11))"
+                                         "      WHERE B2.CODIGO = :CODIGO AND B2.MODULO = 'CONTAS_ENT')))"));
     q.setParam(QStringLiteral("CODIGO"), CodigoCriptografado(ctx));
     return coluna(q);
 }
@@ -86,9 +86,8 @@ bool TPermissaoEntidades::permissaoConsolidado(const TContexto &ctx, platform::d
 
 std::optional<bool> TPermissaoEntidades::podeIncluirGrupo(const TContexto &ctx, platform::db::Connection &conexao)
 {
-    platform::db::Query q(conexao, QStringLiteral(
-        "SELECT INC, ALT, EXC FROM PERMISSAO WHERE CODIGO = :CODIGO"
-        " AND UPPER(OPCAO)='ADMDIRETAGRUPO' AND MODULO='CONTAS'"));
+    platform::db::Query q(conexao, QStringLiteral("SELECT INC, ALT, EXC FROM PERMISSAO WHERE CODIGO = :CODIGO"
+                                                  " AND UPPER(OPCAO)='ADMDIRETAGRUPO' AND MODULO='CONTAS'"));
     q.setParam(QStringLiteral("CODIGO"), CodigoCriptografado(ctx));
     q.exec();
     std::optional<bool> inclui;

@@ -16,10 +16,11 @@ bool TPermissaoUser::PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, 
     const int id = TPermissaoUsuarioUtils::IdUsuario(m_utils.contexto().sessao().getZOLV_Pk_Senha());
     auto &conexao = m_utils.conexao();
 
-    platform::db::Query q(conexao, QStringLiteral(
-        " SELECT     (SELECT COUNT(*) FROM TABUNIDADE) AS TOT,"
-        "    (SELECT COUNT(*) FROM PERMISSAO WHERE FK_SENHA = :ID AND MODULO = 'CONTAS_UNI') AS TOT_PER "
-        " FROM CADCLI "));
+    platform::db::Query q(
+        conexao,
+        QStringLiteral(" SELECT     (SELECT COUNT(*) FROM TABUNIDADE) AS TOT,"
+                       "    (SELECT COUNT(*) FROM PERMISSAO WHERE FK_SENHA = :ID AND MODULO = 'CONTAS_UNI') AS TOT_PER "
+                       " FROM CADCLI "));
     q.setParam(QStringLiteral("ID"), id);
     q.exec();
     if (!q.next())
@@ -32,8 +33,10 @@ bool TPermissaoUser::PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, 
 
     // The unit codes are quoted here, one by one, so a code holding a quote cannot
     // change the caller's query.
-    platform::db::Query und(conexao, QStringLiteral(
-        "SELECT P.OPCAO FROM PERMISSAO P WHERE P.FK_SENHA = :ID AND P.MODULO = 'CONTAS_UNI' ORDER BY P.PK_PERMISSAO"));
+    platform::db::Query und(
+        conexao,
+        QStringLiteral(
+            "SELECT P.OPCAO FROM PERMISSAO P WHERE P.FK_SENHA = :ID AND P.MODULO = 'CONTAS_UNI' ORDER BY P.PK_PERMISSAO"));
     und.setParam(QStringLiteral("ID"), id);
     und.exec();
     QStringList codigos;
@@ -63,17 +66,8 @@ bool TPermissaoUser::PodeVisualizar(const QString &ActionName)
     return m_utils.Pode(ActionName, QStringLiteral("CAD"));
 }
 
-bool TPermissaoUser::PodeIncluir(const QString &ActionName)
-{
-    return m_utils.Pode(ActionName, QStringLiteral("INC"));
-}
+bool TPermissaoUser::PodeIncluir(const QString &ActionName) { return m_utils.Pode(ActionName, QStringLiteral("INC")); }
 
-bool TPermissaoUser::PodeAlterar(const QString &ActionName)
-{
-    return m_utils.Pode(ActionName, QStringLiteral("ALT"));
-}
+bool TPermissaoUser::PodeAlterar(const QString &ActionName) { return m_utils.Pode(ActionName, QStringLiteral("ALT")); }
 
-bool TPermissaoUser::PodeExcluir(const QString &ActionName)
-{
-    return m_utils.Pode(ActionName, QStringLiteral("EXC"));
-}
+bool TPermissaoUser::PodeExcluir(const QString &ActionName) { return m_utils.Pode(ActionName, QStringLiteral("EXC")); }

@@ -10,7 +10,9 @@
 class TPermissaoUser
 {
 public:
-    explicit TPermissaoUser(TPermissaoUsuarioUtils utils) : m_utils(std::move(utils)) {}
+    explicit TPermissaoUser(TPermissaoUsuarioUtils utils)
+        : m_utils(std::move(utils))
+    { }
 
     // True when the user is granted some budget units but not all: Filtro receives
     // Alias + " IN ('u1', 'u2', ...)" and, with Alerta, the user is told the report

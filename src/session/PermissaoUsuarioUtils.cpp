@@ -32,27 +32,25 @@ qint64 TPermissaoUsuarioUtils::contagem(const QString &sql, const QString &nomeP
 }
 
 TPermissaoUsuarioUtils::TPermissaoUsuarioUtils(TContexto &ctx)
-    : m_ctx(&ctx), m_conexao([&ctx]() -> platform::db::Connection & {
-          Tdm *dm = ctx.dmOuNulo();
-          if (!dm)
-              throw core::Exception(QStringLiteral("Conexão das permissões não informada."));
-          dm->Conexao.ensureConnected();
-          return dm->Conexao.connection();
-      }),
-      m_filtro([&ctx](const QString &alias, const QString &conector) { return ctx.filtroEmpresa(alias, conector); })
-{
-}
+    : m_ctx(&ctx)
+    , m_conexao([&ctx]() -> platform::db::Connection & {
+        Tdm *dm = ctx.dmOuNulo();
+        if (!dm)
+            throw core::Exception(QStringLiteral("Conexão das permissões não informada."));
+        dm->Conexao.ensureConnected();
+        return dm->Conexao.connection();
+    })
+    , m_filtro([&ctx](const QString &alias, const QString &conector) { return ctx.filtroEmpresa(alias, conector); })
+{ }
 
 TPermissaoUsuarioUtils::TPermissaoUsuarioUtils(const TContexto &ctx, platform::db::Connection &conexao,
                                                FiltroEmpresa filtro)
-    : m_ctx(&ctx), m_conexao([&conexao]() -> platform::db::Connection & { return conexao; }), m_filtro(std::move(filtro))
-{
-}
+    : m_ctx(&ctx)
+    , m_conexao([&conexao]() -> platform::db::Connection & { return conexao; })
+    , m_filtro(std::move(filtro))
+{ }
 
-platform::db::Connection &TPermissaoUsuarioUtils::conexao() const
-{
-    return m_conexao();
-}
+platform::db::Connection &TPermissaoUsuarioUtils::conexao() const { return m_conexao(); }
 
 QString TPermissaoUsuarioUtils::filtroEmpresa(const QString &alias, const QString &conector) const
 {
@@ -95,7 +93,7 @@ bool TPermissaoUsuarioUtils::PermissaoAtivada(const QString &Tabela) const
         return contagem(QStringLiteral("SELECT COUNT(*) FROM PERMISSAO P WHERE MODULO = :MODULO")
                             + filtroEmpresa(QStringLiteral("P"), QStringLiteral("AND")),
                         QStringLiteral("MODULO"), getModulo())
-            != 0;
+               != 0;
     QString total, modulo;
     if (Tabela == QLatin1String("TABUNIDADE")) {
         total = QStringLiteral("SELECT COUNT(PK_TABUNIDADE) FROM TABUNIDADE ");
@@ -110,8 +108,10 @@ bool TPermissaoUsuarioUtils::PermissaoAtivada(const QString &Tabela) const
         return false;
     }
     const qint64 todos = contagem(total + filtro);
-    platform::db::Query q(conexao(), QStringLiteral(" SELECT COUNT(P.PK_PERMISSAO) FROM PERMISSAO P  WHERE  P.MODULO = :MODULO AND P.FK_SENHA = :ID")
-                                         + filtroEmpresa(QStringLiteral("P"), QStringLiteral("AND")));
+    platform::db::Query q(
+        conexao(),
+        QStringLiteral(" SELECT COUNT(P.PK_PERMISSAO) FROM PERMISSAO P  WHERE  P.MODULO = :MODULO AND P.FK_SENHA = :ID")
+            + filtroEmpresa(QStringLiteral("P"), QStringLiteral("AND")));
     q.setParam(QStringLiteral("MODULO"), modulo);
     q.setParam(QStringLiteral("ID"), IdUsuario(getPK_SENHA()));
     q.exec();
@@ -120,29 +120,34 @@ bool TPermissaoUsuarioUtils::PermissaoAtivada(const QString &Tabela) const
     return doUsuario != 0 && doUsuario != todos;
 }
 
-QString TPermissaoUsuarioUtils::FiltraEntidades(const QString &Alias, const QString &Entidade, const QString &AndWhere) const
+QString TPermissaoUsuarioUtils::FiltraEntidades(const QString &Alias, const QString &Entidade,
+                                                const QString &AndWhere) const
 {
     if (Isento() || !PermissaoAtivada(QStringLiteral("TABEMPRESA")))
         return {};
     QString r = QLatin1Char(' ') + AndWhere + QLatin1Char(' ') + Alias + QStringLiteral(" IN ( ")
-        + QStringLiteral(" SELECT P.OPCAO FROM PERMISSAO P WHERE P.MODULO = ") + platform::db::quoteLiteral(getModuloEnt())
-        + QStringLiteral(" AND P.FK_SENHA = ") + QString::number(IdUsuario(getPK_SENHA()));
+                + QStringLiteral(" SELECT P.OPCAO FROM PERMISSAO P WHERE P.MODULO = ")
+                + platform::db::quoteLiteral(getModuloEnt()) + QStringLiteral(" AND P.FK_SENHA = ")
+                + QString::number(IdUsuario(getPK_SENHA()));
     // OPCAO is text: compared with a text literal, never converted to a number.
     if (!Entidade.trimmed().isEmpty())
-        return r + QStringLiteral(" AND P.OPCAO = ") + platform::db::quoteLiteral(digitos(Entidade)) + QStringLiteral(") ");
+        return r + QStringLiteral(" AND P.OPCAO = ") + platform::db::quoteLiteral(digitos(Entidade))
+               + QStringLiteral(") ");
     return r + QStringLiteral(" ) ");
 }
 
-QString TPermissaoUsuarioUtils::FiltraUnidades(const QString &Alias, const QString &CodLo, const QString &AndWhere) const
+QString TPermissaoUsuarioUtils::FiltraUnidades(const QString &Alias, const QString &CodLo,
+                                               const QString &AndWhere) const
 {
     if (Isento() || !PermissaoAtivada(QStringLiteral("TABUNIDADE")))
         return {};
     QString r = QLatin1Char(' ') + AndWhere + QLatin1Char(' ') + Alias + QStringLiteral(" IN ( ")
-        + QStringLiteral(" SELECT P.OPCAO FROM PERMISSAO P WHERE P.MODULO = ") + platform::db::quoteLiteral(getModuloUni())
-        + QStringLiteral(" AND P.FK_SENHA = ") + QString::number(IdUsuario(getPK_SENHA()));
+                + QStringLiteral(" SELECT P.OPCAO FROM PERMISSAO P WHERE P.MODULO = ")
+                + platform::db::quoteLiteral(getModuloUni()) + QStringLiteral(" AND P.FK_SENHA = ")
+                + QString::number(IdUsuario(getPK_SENHA()));
     if (!CodLo.isEmpty())
         return r + QStringLiteral(" AND P.OPCAO LIKE ") + platform::db::quoteLiteral(digitos(CodLo) + QLatin1Char('%'))
-            + QStringLiteral(") ");
+               + QStringLiteral(") ");
     return r + QStringLiteral(" ) ");
 }
 
@@ -150,9 +155,12 @@ bool TPermissaoUsuarioUtils::Pode(const QString &ActionName, const QString &colu
 {
     if (Isento() || !PermissaoAtivada(QString()) || ActionName.isEmpty())
         return true;
-    platform::db::Query q(conexao(), QStringLiteral(
-        " SELECT FIRST 1 P.OPCAO, P.INC, P.ALT, P.EXC, P.CAD FROM PERMISSAO P WHERE  TRIM(P.OPCAO) = :ACAO AND "
-        " P.MODULO = :MODULO AND  P.FK_SENHA = :ID") + filtroEmpresa(QStringLiteral("P"), QStringLiteral("AND")));
+    platform::db::Query q(
+        conexao(),
+        QStringLiteral(
+            " SELECT FIRST 1 P.OPCAO, P.INC, P.ALT, P.EXC, P.CAD FROM PERMISSAO P WHERE  TRIM(P.OPCAO) = :ACAO AND "
+            " P.MODULO = :MODULO AND  P.FK_SENHA = :ID")
+            + filtroEmpresa(QStringLiteral("P"), QStringLiteral("AND")));
     q.setParam(QStringLiteral("ACAO"), ActionName.trimmed());
     q.setParam(QStringLiteral("MODULO"), getModulo());
     q.setParam(QStringLiteral("ID"), IdUsuario(getPK_SENHA()));

@@ -1,9 +1,8 @@
 #pragma once
 // General permission filters of the suite: budget units, entities and action rights of
 // a context's logged-in user (its session values), on the connection and with the entity
-// filter they are made with (by default the context's main data module's). The MODULO names of this module are empty, so the
-// filters find no rows and restrict nothing here; a suite module that uses them supplies
-// its own.
+// filter they are made with (by default the context's main data module's). The MODULO names of this module are empty,
+// so the filters find no rows and restrict nothing here; a suite module that uses them supplies its own.
 #include <QString>
 #include <QVariant>
 

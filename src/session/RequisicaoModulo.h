@@ -12,7 +12,7 @@ struct TRequisicaoModulo
     static constexpr int kTamanho = 303;
 
     QString janela; // offset 0: the decimal handle the reply is for
-    QString prova;  // offset 101: proof token followed by that handle
+    QString prova; // offset 101: proof token followed by that handle
     QString modulo; // offset 202: the module number
 
     // The block to send, each field scrambled with `crip` and cut to its capacity.

@@ -15,18 +15,12 @@ struct Campo
 
 // The layout, as data.
 const Campo campos[] = {
-    {0, 120, &TRespostaModulo::login, true},
-    {121, 100, &TRespostaModulo::campo121, false},
-    {222, 120, &TRespostaModulo::usuario, true},
-    {343, 100, &TRespostaModulo::codUsuario, true},
-    {444, 100, &TRespostaModulo::campo444, false},
-    {545, 100, &TRespostaModulo::campo545, false},
-    {646, 100, &TRespostaModulo::prova, true},
-    {747, 10, &TRespostaModulo::logado, true},
-    {758, 100, &TRespostaModulo::campo758, false},
-    {859, 30, &TRespostaModulo::permissao, true},
-    {890, 11, &TRespostaModulo::db, true},
-    {902, 100, &TRespostaModulo::pkSenha, true},
+    {0, 120, &TRespostaModulo::login, true},       {121, 100, &TRespostaModulo::campo121, false},
+    {222, 120, &TRespostaModulo::usuario, true},   {343, 100, &TRespostaModulo::codUsuario, true},
+    {444, 100, &TRespostaModulo::campo444, false}, {545, 100, &TRespostaModulo::campo545, false},
+    {646, 100, &TRespostaModulo::prova, true},     {747, 10, &TRespostaModulo::logado, true},
+    {758, 100, &TRespostaModulo::campo758, false}, {859, 30, &TRespostaModulo::permissao, true},
+    {890, 11, &TRespostaModulo::db, true},         {902, 100, &TRespostaModulo::pkSenha, true},
 };
 
 } // namespace

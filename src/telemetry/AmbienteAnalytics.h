@@ -12,12 +12,12 @@
 
 struct TAnalyticsMaquina
 {
-    int larguraTela = 0;      // pixels
+    int larguraTela = 0; // pixels
     int alturaTela = 0;
-    int profundidadeCor = 0;  // bits per pixel; 0 when unknown
-    QString sistema;          // operating-system name ("uap")
-    QString versaoSistema;    // its build ("uapv")
-    QString arquitetura;      // "arIntelX86", "arIntelX64", "arARM32" or "arARM64"
+    int profundidadeCor = 0; // bits per pixel; 0 when unknown
+    QString sistema; // operating-system name ("uap")
+    QString versaoSistema; // its build ("uapv")
+    QString arquitetura; // "arIntelX86", "arIntelX64", "arARM32" or "arARM64"
 };
 
 struct TAnalyticsAmbiente

@@ -10,10 +10,7 @@ namespace {
 
 const QString kNomeAplicacaoPadrao = QStringLiteral("MERAX");
 
-QString chama(const std::function<QString()> &f)
-{
-    return f ? f() : QString();
-}
+QString chama(const std::function<QString()> &f) { return f ? f() : QString(); }
 
 // A base with a blank or a control character inside names no collector (it would also
 // reach the request's headers): telemetry stays off.
@@ -31,14 +28,11 @@ bool baseUtil(const QString &base)
 } // namespace
 
 TAcessoAnalytics::TAcessoAnalytics(TAnalyticsAmbiente ambiente)
-    : m_ambiente(std::move(ambiente)), m_emCurso(std::make_shared<THitsEmCurso>())
-{
-}
+    : m_ambiente(std::move(ambiente))
+    , m_emCurso(std::make_shared<THitsEmCurso>())
+{ }
 
-TAcessoAnalytics::~TAcessoAnalytics()
-{
-    Encerra();
-}
+TAcessoAnalytics::~TAcessoAnalytics() { Encerra(); }
 
 std::shared_ptr<IGoogleAnalytics> TAcessoAnalytics::GetAnalytics()
 {
@@ -60,8 +54,7 @@ std::shared_ptr<IGoogleAnalytics> TAcessoAnalytics::GetAnalytics()
     QString versao;
     try {
         versao = chama(amb.versao);
-    } catch (...) {
-    }
+    } catch (...) { }
     cliente->AppInfo()->AppVersion(versao);
     try {
         cliente->UserID(chama(amb.login));
@@ -97,12 +90,6 @@ void TAcessoAnalytics::Encerra()
         c->AguardaEncerramento();
 }
 
-int TAcessoAnalytics::HitsEmCurso() const
-{
-    return m_emCurso->emCurso();
-}
+int TAcessoAnalytics::HitsEmCurso() const { return m_emCurso->emCurso(); }
 
-bool TAcessoAnalytics::AguardaHits(int msec)
-{
-    return m_emCurso->aguarda(msec);
-}
+bool TAcessoAnalytics::AguardaHits(int msec) { return m_emCurso->aguarda(msec); }

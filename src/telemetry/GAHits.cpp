@@ -9,10 +9,7 @@
 
 // ---- application information ----------------------------------------------------------
 
-std::shared_ptr<IGoogleAppInfo> TGoogleAppInfo::New()
-{
-    return std::make_shared<TGoogleAppInfo>();
-}
+std::shared_ptr<IGoogleAppInfo> TGoogleAppInfo::New() { return std::make_shared<TGoogleAppInfo>(); }
 
 QString TGoogleAppInfo::AppName() const
 {
@@ -73,7 +70,8 @@ void TGoogleAppInfo::PrepareParams(QStringList &Params) const
 
 // ---- hits --------------------------------------------------------------------------------
 
-TGoogleAnalyticsHit::TGoogleAnalyticsHit(const std::shared_ptr<IGoogleAnalytics> &AParent) : FParent(AParent)
+TGoogleAnalyticsHit::TGoogleAnalyticsHit(const std::shared_ptr<IGoogleAnalytics> &AParent)
+    : FParent(AParent)
 {
     if (const auto *cliente = dynamic_cast<const TGoogleAnalytics *>(AParent.get()))
         FEstado = cliente->Estado();
@@ -246,10 +244,7 @@ std::shared_ptr<IGoogleAnalyticsFactory> TGoogleAnalyticsFactory::New()
     return std::make_shared<TGoogleAnalyticsFactory>();
 }
 
-std::shared_ptr<IGoogleAppInfo> TGoogleAnalyticsFactory::AppInfo()
-{
-    return TGoogleAppInfo::New();
-}
+std::shared_ptr<IGoogleAppInfo> TGoogleAnalyticsFactory::AppInfo() { return TGoogleAppInfo::New(); }
 
 std::shared_ptr<IGoogleScreenView> TGoogleAnalyticsFactory::ScreeView(const std::shared_ptr<IGoogleAnalytics> &AParent)
 {
@@ -307,10 +302,7 @@ void THitsEmCurso::termina()
     m_fim.notify_all();
 }
 
-bool EmThreadDeHitAnalytics()
-{
-    return t_threadDeHit;
-}
+bool EmThreadDeHitAnalytics() { return t_threadDeHit; }
 
 std::shared_ptr<IInvoker> TGoogleAnalyticsInvoker::New(std::shared_ptr<THitsEmCurso> emCurso)
 {
@@ -319,8 +311,7 @@ std::shared_ptr<IInvoker> TGoogleAnalyticsInvoker::New(std::shared_ptr<THitsEmCu
 
 TGoogleAnalyticsInvoker::TGoogleAnalyticsInvoker(std::shared_ptr<THitsEmCurso> emCurso)
     : FEmCurso(emCurso ? std::move(emCurso) : std::make_shared<THitsEmCurso>())
-{
-}
+{ }
 
 IInvoker &TGoogleAnalyticsInvoker::Add(std::shared_ptr<ICommand> Value)
 {

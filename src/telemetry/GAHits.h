@@ -68,7 +68,7 @@ protected:
     // The event name, the hit's own query parameters after it, and its body pairs (given
     // the application name current on the hit's thread).
     virtual QString nomeEvento() const = 0;
-    virtual void parametros(QStringList &) const {}
+    virtual void parametros(QStringList &) const { }
     virtual std::optional<QStringList> corpo(const QString &) const { return std::nullopt; }
 
     void sessao(QStringList &params) const;

@@ -122,7 +122,6 @@ QString codificaParte(const QString &parte, bool mais)
 
 } // namespace
 
-
 // ---- helpers -----------------------------------------------------------------------------
 
 void DefineValorAnalytics(QStringList &lista, const QString &name, const QString &value)
@@ -264,9 +263,9 @@ bool ConectadoAnalytics(const QString &host)
 
 // ---- the client --------------------------------------------------------------------------
 
-TGoogleAnalytics::TGoogleAnalytics() : m_estado(std::make_shared<TEstadoAnalytics>())
-{
-}
+TGoogleAnalytics::TGoogleAnalytics()
+    : m_estado(std::make_shared<TEstadoAnalytics>())
+{ }
 
 std::shared_ptr<IGoogleAnalytics> TGoogleAnalytics::New(const QString &AGooglePropertyID, const QString &AUserID,
                                                         const TAnalyticsAmbiente &ambiente,
@@ -296,16 +295,14 @@ void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &A
     try {
         if (amb.arquivoConfiguracao)
             arquivo = amb.arquivoConfiguracao();
-    } catch (...) {
-    }
+    } catch (...) { }
     std::optional<platform::IniFile> ini;
     if (!arquivo.isEmpty())
         ini.emplace(arquivo);
 
     // Client and session ids.
-    const std::uint32_t semente =
-        amb.semente ? *amb.semente
-                    : std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
+    const std::uint32_t semente
+        = amb.semente ? *amb.semente : std::uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
     e.sessionId = UnixNow();
     e.clienteId = NovoClienteIDAnalytics(semente, e.sessionId);
 
@@ -315,8 +312,7 @@ void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &A
     try {
         if (amb.maquina)
             m = amb.maquina();
-    } catch (...) {
-    }
+    } catch (...) { }
     if (m.sistema.isEmpty())
         m.sistema = padrao.sistema;
     if (m.versaoSistema.isEmpty())
@@ -365,8 +361,7 @@ void TGoogleAnalytics::Create(const QString &AGooglePropertyID, const QString &A
     try {
         if (amb.base)
             base = apara(amb.base());
-    } catch (...) {
-    }
+    } catch (...) { }
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     for (const QChar c : std::as_const(base))
@@ -491,10 +486,7 @@ bool TGoogleAnalytics::FirstOpen() const
     return m_estado->firstOpen;
 }
 
-std::int64_t TGoogleAnalytics::UnixNow() const
-{
-    return UnixNow(*m_estado);
-}
+std::int64_t TGoogleAnalytics::UnixNow() const { return UnixNow(*m_estado); }
 
 std::int64_t TGoogleAnalytics::UnixNow(const TEstadoAnalytics &estado)
 {
@@ -595,10 +587,8 @@ IGoogleAnalytics &TGoogleAnalytics::StartSession(const QString &APage, const QSt
     }
     // Pairs with an empty value go in too (they send nothing).
     const QStringList lista{
-        QStringLiteral("user_city=") + city,
-        QStringLiteral("user_region=") + region,
-        QStringLiteral("user_country=") + country,
-        QStringLiteral("app_version=") + AppInfo()->AppVersion(),
+        QStringLiteral("user_city=") + city,       QStringLiteral("user_region=") + region,
+        QStringLiteral("user_country=") + country, QStringLiteral("app_version=") + AppInfo()->AppVersion(),
         QStringLiteral("user_login=") + user,
     };
     Event(QStringLiteral("session_start"), lista);
@@ -630,13 +620,10 @@ QString TGoogleAnalytics::NomeAplicacaoEstado(TEstadoAnalytics &estado)
     return estado.appInfo ? estado.appInfo->AppName() : QString();
 }
 
-void TGoogleAnalytics::PrepareParams(QStringList &Params)
-{
-    PrepareParamsEstado(*m_estado, Params);
-}
+void TGoogleAnalytics::PrepareParams(QStringList &Params) { PrepareParamsEstado(*m_estado, Params); }
 
 std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvio(QStringList pParams,
-                                                                 const std::optional<QStringList> &pBody)
+                                                                   const std::optional<QStringList> &pBody)
 {
     return PreparaEnvioEstado(*m_estado, std::move(pParams), pBody);
 }
@@ -658,7 +645,8 @@ void TGoogleAnalytics::PrepareParamsEstado(TEstadoAnalytics &e, QStringList &Par
     if (e.appInfo)
         e.appInfo->PrepareParams(Params);
     DefineValorAnalytics(Params, QStringLiteral("ds"), QStringLiteral("app"));
-    DefineValorAnalytics(Params, QStringLiteral("geoid"), e.city + QLatin1Char(',') + e.region + QLatin1Char(',') + e.country);
+    DefineValorAnalytics(Params, QStringLiteral("geoid"),
+                         e.city + QLatin1Char(',') + e.region + QLatin1Char(',') + e.country);
     DefineValorAnalytics(Params, QStringLiteral("de"), QStringLiteral("UTF-8"));
     DefineValorAnalytics(Params, QStringLiteral("sd"), e.screenDepth);
     DefineValorAnalytics(Params, QStringLiteral("gtm"), QStringLiteral("7lgs38"));
@@ -668,11 +656,12 @@ void TGoogleAnalytics::PrepareParamsEstado(TEstadoAnalytics &e, QStringList &Par
     DefineValorAnalytics(Params, QStringLiteral("sct"), QStringLiteral("1"));
     DefineValorAnalytics(Params, QStringLiteral("seg"), QString::number(seg));
     DefineValorAnalytics(Params, QStringLiteral("_ee"), QStringLiteral("1"));
-    DefineValorAnalytics(Params, QStringLiteral("_ss"), agora > e.lastEvent ? QStringLiteral("1") : QStringLiteral("0"));
+    DefineValorAnalytics(Params, QStringLiteral("_ss"),
+                         agora > e.lastEvent ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvioEstado(TEstadoAnalytics &estado, QStringList pParams,
-                                                                       const std::optional<QStringList> &pBody)
+                                                                         const std::optional<QStringList> &pBody)
 {
     QString url, user, nome, versao;
     std::function<bool(const QString &)> conectado;
@@ -738,6 +727,5 @@ void TGoogleAnalytics::SendRequest(const QStringList &pParams, const std::option
     try {
         if (std::optional<TRequisicaoAnalytics> r = PreparaEnvio(pParams, pBody))
             EnviaRequisicaoAnalytics(*r);
-    } catch (...) {
-    }
+    } catch (...) { }
 }

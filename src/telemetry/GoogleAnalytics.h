@@ -18,9 +18,9 @@ class EGoogleAnalytics : public std::runtime_error
 {
 public:
     explicit EGoogleAnalytics(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    { }
     QString message() const { return m_message; }
 
 private:

@@ -165,7 +165,8 @@ public:
     // The send step up to the request: connectivity, user and address checks, the body pairs
     // as "ep." parameters, the URL and headers. Nothing when the hit is dropped.
     virtual std::optional<TRequisicaoAnalytics> PreparaEnvio(QStringList pParams,
-                                                             const std::optional<QStringList> &pBody) = 0;
+                                                             const std::optional<QStringList> &pBody)
+        = 0;
     // PreparaEnvio, then the request itself; its failures are ignored.
     virtual void SendRequest(const QStringList &pParams, const std::optional<QStringList> &pBody) = 0;
 };

@@ -17,10 +17,7 @@ bool iniciaCurl()
     return ok;
 }
 
-size_t descarta(char *, size_t size, size_t nmemb, void *)
-{
-    return size * nmemb;
-}
+size_t descarta(char *, size_t size, size_t nmemb, void *) { return size * nmemb; }
 
 // Stops the transfer once the client has gone.
 int progresso(void *abandonado, curl_off_t, curl_off_t, curl_off_t, curl_off_t)

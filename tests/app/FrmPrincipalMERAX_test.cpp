@@ -93,7 +93,10 @@ protected:
     TfrmPrincipalMERAX *janelaPrincipal() const { return programa.janela(); }
     void EncerraPrograma() { programa.encerra(); }
     // The run's screen registry (stand-ins go in it before or after the start-up).
-    void registraTela(const QString &classe, FabricaTela fabrica) { programa.telas().registra(classe, std::move(fabrica)); }
+    void registraTela(const QString &classe, FabricaTela fabrica)
+    {
+        programa.telas().registra(classe, std::move(fabrica));
+    }
     QStringList telasRegistradas() { return programa.telas().classes(); }
 
     // A fresh scripted answerer for the runs the test starts next (the one before goes).
@@ -147,10 +150,11 @@ QWidget *telaRelacao(QWidget *parent, const QString &nome)
 TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
 {
     // Two entities in one database: the hand-off's number picks the second.
-    instala(2024, QString::fromLatin1(kEntidade2024)
-                          + QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA, PCASP)"
-                                           " VALUES (2, 2, 'SP', '2024', '22.222.222/0001-22', 'CÂMARA MUNICIPAL', 2, 'S');\n"
-                                           "UPDATE CADCLI SET NIVEL_RECEITA = 6 WHERE DB = 2;\n"));
+    instala(2024,
+            QString::fromLatin1(kEntidade2024)
+                + QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA, PCASP)"
+                                 " VALUES (2, 2, 'SP', '2024', '22.222.222/0001-22', 'CÂMARA MUNICIPAL', 2, 'S');\n"
+                                 "UPDATE CADCLI SET NIVEL_RECEITA = 6 WHERE DB = 2;\n"));
     // The installation points telemetry at a local collector.
     ColetorHttp coletor;
     struct Ajustes
@@ -170,8 +174,8 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
     // The start-up engine refuses an entity table with several CNPJs (shown once).
     ui.answerMessage(platform::ui::Button::Ok);
     ASSERT_EQ(inicia({QStringLiteral("--login"), QStringLiteral("jose"), QStringLiteral("--nome"),
-                            QStringLiteral("José da Silva"), QStringLiteral("--codigo"), QStringLiteral("0042"),
-                            QStringLiteral("--db"), QStringLiteral("2"), QStringLiteral("--pk-senha"), QStringLiteral("17")}),
+                      QStringLiteral("José da Silva"), QStringLiteral("--codigo"), QStringLiteral("0042"),
+                      QStringLiteral("--db"), QStringLiteral("2"), QStringLiteral("--pk-senha"), QStringLiteral("17")}),
               -1);
     ASSERT_NE(janelaPrincipal(), nullptr);
     EXPECT_TRUE(janelaPrincipal()->isVisible());
@@ -206,8 +210,8 @@ TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
     dmPrograma()->Conexao.close();
     auto *motor = dynamic_cast<TPCASP *>(dmPrograma()->PCASP_OBJ.get());
     ASSERT_TRUE(motor && motor->DataAccess());
-    const TDadosPCASP d =
-        motor->DataAccess()->ConsultaBase(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
+    const TDadosPCASP d = motor->DataAccess()->ConsultaBase(
+        QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"));
     ASSERT_EQ(d.linhas.size(), 1);
     EXPECT_EQ(d.linhas.at(0).at(0).toString(), QStringLiteral("2"));
     // The catalogue rebuild got [MERAX] PLANILHA of the data folder's MERAXZOLV.INI: none yet.
@@ -259,13 +263,16 @@ TEST_F(Janela, GruposPorExercicioEPeloArquivoDeDepuracao)
 class TelaComEdicoes : public TForm
 {
 public:
-    TelaComEdicoes(TContexto &ctx, const QString &nome, QWidget *parent) : TForm(parent), m_ctx(ctx)
+    TelaComEdicoes(TContexto &ctx, const QString &nome, QWidget *parent)
+        : TForm(parent)
+        , m_ctx(ctx)
     {
         setObjectName(nome);
     }
     void reject() override
     {
-        if (m_ctx.interacao().messageBox(objectName(), QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
+        if (m_ctx.interacao().messageBox(objectName(),
+                                         QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"),
                                          platform::ui::MessageKind::Question, platform::ui::kYesNo)
             == platform::ui::Button::Yes)
             return;
@@ -568,7 +575,8 @@ TEST_F(Janela, ParametrosAbremOsVinculosEOsRecursosProprios)
     TfrmPrincipalMERAX *j = janelaPrincipal();
     EXPECT_EQ(j->mnVinculos->text(), QStringLiteral("Selecione os Vinculos que Deseja Utilizar"));
     EXPECT_EQ(j->mnRecursos->text(), QStringLiteral("Selecione os Recursos Próprios que Deseja utilizar"));
-    const struct {
+    const struct
+    {
         QAction *entrada;
         const char *nome;
     } casos[] = {{j->mnVinculos, "FrmVinculo"}, {j->mnRecursos, "frmRecursos"}};
@@ -615,8 +623,8 @@ TEST_F(Janela, OProgramaInteiroFicaNoEstiloDaSuite)
     EXPECT_EQ(tela->objectName(), QStringLiteral("frmGerarBimestral2021"));
     QApplication::processEvents();
     int conferidos = 0;
-    EXPECT_EQ(capturaxp::botoesForaDoEstilo(j, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-principal-geracao"),
-                                            pulado, &conferidos),
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(j, QStringLiteral(MERAX_TEST_CAPTURAS),
+                                            QStringLiteral("xp-principal-geracao"), pulado, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);
     EXPECT_TRUE(ui.calls().isEmpty()) << textos(ui).join(QLatin1Char('\n')).toStdString();

@@ -25,8 +25,9 @@ TEST(ModuloExecutavel, InicioNormalMostraExercicioEntidadeVersaoEUsuarioESaiComS
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kEntidade2024));
     ModuloTeste m;
-    const int status = m.executa(inst, {QStringLiteral("--login"), QStringLiteral("maria"), QStringLiteral("--nome"),
-                                        QStringLiteral("Maria Conceição"), QStringLiteral("--db"), QStringLiteral("1")});
+    const int status
+        = m.executa(inst, {QStringLiteral("--login"), QStringLiteral("maria"), QStringLiteral("--nome"),
+                           QStringLiteral("Maria Conceição"), QStringLiteral("--db"), QStringLiteral("1")});
     EXPECT_EQ(status, 0);
     const QStringList linhas = m.caixas();
     ASSERT_EQ(linhas.size(), 3) << linhas.join(QLatin1Char('\n')).toStdString();
@@ -54,10 +55,12 @@ TEST(ModuloExecutavel, TelemetriaLigadaEnviaAVistaDaJanelaComOLoginDaIdentificac
     {
         platform::IniFile instalacao(inst.pastaPrograma + QStringLiteral("merax-instalacao.ini"));
         instalacao.writeString(QStringLiteral("INSTALACAO"), QStringLiteral("AnalyticsBase"), coletor.base());
-        instalacao.writeString(QStringLiteral("INSTALACAO"), QStringLiteral("AnalyticsTID"), QStringLiteral("G-MODULO"));
+        instalacao.writeString(QStringLiteral("INSTALACAO"), QStringLiteral("AnalyticsTID"),
+                               QStringLiteral("G-MODULO"));
     }
-    const int status = m.executa(inst, {QStringLiteral("--login"), QStringLiteral("maria"), QStringLiteral("--nome"),
-                                        QStringLiteral("Maria Conceição"), QStringLiteral("--db"), QStringLiteral("1")});
+    const int status
+        = m.executa(inst, {QStringLiteral("--login"), QStringLiteral("maria"), QStringLiteral("--nome"),
+                           QStringLiteral("Maria Conceição"), QStringLiteral("--db"), QStringLiteral("1")});
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(coletor.aguarda(1));
     const QByteArray vista = coletor.pedidos().front();
@@ -78,14 +81,14 @@ TEST(ModuloExecutavel, TelemetriaLigadaEnviaAVistaDaJanelaComOLoginDaIdentificac
 // opening its window.
 TEST(ModuloExecutavel, CadaFalhaDaIdentificacaoMostraSuasMensagensEEncerra)
 {
-    const QString principal = caixa(QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
-    const QString login = caixa(QStringLiteral("Entre com o Usuário e Senha no Módulo Principal!!!\rOperação Cancelada!!!"));
+    const QString principal
+        = caixa(QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
+    const QString login
+        = caixa(QStringLiteral("Entre com o Usuário e Senha no Módulo Principal!!!\rOperação Cancelada!!!"));
     const QString permissao = caixa(QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"));
     const std::pair<QString, QStringList> casos[] = {
-        {QStringLiteral("eco"), {principal, permissao}},
-        {QStringLiteral("nao-logado"), {login, permissao}},
-        {QStringLiteral("sem-resposta"), {permissao}},
-        {QStringLiteral("sem-permissao"), {permissao}},
+        {QStringLiteral("eco"), {principal, permissao}},   {QStringLiteral("nao-logado"), {login, permissao}},
+        {QStringLiteral("sem-resposta"), {permissao}},     {QStringLiteral("sem-permissao"), {permissao}},
         {QStringLiteral("curta"), {principal, permissao}},
     };
     InstalacaoTeste inst;
@@ -127,12 +130,13 @@ TEST(ModuloExecutavel, ScriptAntigoOuParametroErradoRecusaSemTocarOCatalogo)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         InstalacaoTeste inst(2024);
-        inst.exercicio.runSql(QStringLiteral(
-            "INSERT INTO VERSAO (NROSCRIPT) VALUES (%1);\n"
-            "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA, PCASP)"
-            " VALUES (1, 1, 'SP', '2024', '11.111.111/0001-11', 'PREFEITURA', 1, 'N');\n"
-            "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO, CAMPO_PLANILHA) VALUES (1, 1, 'ANTIGO', '1');\n")
-                                     .arg(c.script));
+        inst.exercicio.runSql(
+            QStringLiteral(
+                "INSERT INTO VERSAO (NROSCRIPT) VALUES (%1);\n"
+                "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA, PCASP)"
+                " VALUES (1, 1, 'SP', '2024', '11.111.111/0001-11', 'PREFEITURA', 1, 'N');\n"
+                "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO, CAMPO_PLANILHA) VALUES (1, 1, 'ANTIGO', '1');\n")
+                .arg(c.script));
         ModuloTeste m;
         EXPECT_EQ(m.executa(inst, {QStringLiteral("--parametro"), c.parametro}), 1);
         EXPECT_EQ(m.caixas(), QStringList{c.mensagem});

@@ -92,7 +92,7 @@ public:
     explicit PrincipalQueNaoAtende(const QString &caminho)
     {
         const QByteArray p = QFile::encodeName(caminho);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
         m_escuta = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
@@ -131,7 +131,8 @@ struct Encerra
 // leaves neither the row nor the temporary.
 TEST(ModuloSinais, SigtermESigintEncerramComoSairDesfazendoOTrabalho)
 {
-    const struct Caso {
+    const struct Caso
+    {
         int sinal;
         bool trabalho;
     } casos[] = {{SIGTERM, true}, {SIGINT, true}, {SIGINT, false}};
@@ -148,13 +149,14 @@ TEST(ModuloSinais, SigtermESigintEncerramComoSairDesfazendoOTrabalho)
         if (c.trabalho)
             env.insert(QStringLiteral("MERAX_TESTE_TRABALHO"), arquivo);
         QProcess p;
-        Encerra encerra {p};
+        Encerra encerra{p};
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
         ASSERT_TRUE(p.waitForStarted(10000));
-        const QString pronto = c.trabalho ? QStringLiteral("trabalho | em andamento") : QStringLiteral("grupos | RzGroup4");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m.caixas().contains(pronto) || p.state() == QProcess::NotRunning; },
-                                    60000))
+        const QString pronto
+            = c.trabalho ? QStringLiteral("trabalho | em andamento") : QStringLiteral("grupos | RzGroup4");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return m.caixas().contains(pronto) || p.state() == QProcess::NotRunning; }, 60000))
             << m.caixas().join(QLatin1Char('\n')).toStdString();
         ASSERT_TRUE(m.caixas().contains(pronto)) << p.readAllStandardError().toStdString();
         if (c.trabalho) {
@@ -172,11 +174,13 @@ TEST(ModuloSinais, SigtermESigintEncerramComoSairDesfazendoOTrabalho)
         confereSaida(QString::fromUtf8(p.readAllStandardError()), c.sinal);
 
         if (c.trabalho) {
-            EXPECT_EQ(m.caixas().filter(QStringLiteral("trabalho | ")),
-                      (QStringList{QStringLiteral("trabalho | em andamento"), QStringLiteral("trabalho | interrompido")}));
+            EXPECT_EQ(
+                m.caixas().filter(QStringLiteral("trabalho | ")),
+                (QStringList{QStringLiteral("trabalho | em andamento"), QStringLiteral("trabalho | interrompido")}));
             EXPECT_TRUE(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
                 << QDir(saida.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
-            EXPECT_TRUE(inst.exercicio.select(QStringLiteral("SELECT 1 FROM MERAX_TIPO WHERE MERAX_ID = 99999")).isEmpty())
+            EXPECT_TRUE(
+                inst.exercicio.select(QStringLiteral("SELECT 1 FROM MERAX_TIPO WHERE MERAX_ID = 99999")).isEmpty())
                 << "the work's transaction was rolled back";
         }
     }
@@ -197,15 +201,15 @@ TEST(ModuloSinais, InicioComPrincipalQueNaoAtendeTemLimiteETerminaComSigterm)
         QProcessEnvironment env = m.ambienteModulo(inst);
         env.insert(QStringLiteral("MERAX_HANDOFF_TIMEOUT_MS"), sinal ? QStringLiteral("60000") : QStringLiteral("400"));
         QProcess p;
-        Encerra encerra {p};
+        Encerra encerra{p};
         p.setProcessEnvironment(env);
         QElapsedTimer relogio;
         relogio.start();
         p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
         ASSERT_TRUE(p.waitForStarted(10000));
         if (sinal) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return tentouConectar(p.processId()) || p.state() == QProcess::NotRunning; },
-                                        60000));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return tentouConectar(p.processId()) || p.state() == QProcess::NotRunning; }, 60000));
             relogio.restart();
             ASSERT_EQ(::kill(pid_t(p.processId()), SIGTERM), 0);
         }
@@ -218,11 +222,12 @@ TEST(ModuloSinais, InicioComPrincipalQueNaoAtendeTemLimiteETerminaComSigterm)
             confereSaida(QString::fromUtf8(p.readAllStandardError()), SIGTERM);
         } else {
             EXPECT_EQ(p.exitCode(), 1);
-            EXPECT_EQ(m.caixas(),
-                      (QStringList{caixa(QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\r"
-                                                        "Operação Cancelada!!!\r\rCausa: o Módulo Principal não atendeu "
-                                                        "a chamada em 400 ms")),
-                                   caixa(QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"))}));
+            EXPECT_EQ(
+                m.caixas(),
+                (QStringList{caixa(QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\r"
+                                                  "Operação Cancelada!!!\r\rCausa: o Módulo Principal não atendeu "
+                                                  "a chamada em 400 ms")),
+                             caixa(QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"))}));
         }
     }
 }

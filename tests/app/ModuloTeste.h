@@ -17,10 +17,10 @@
 #include <sys/stat.h>
 
 // One entity of 2024 (state SP) on a database whose scripts are current.
-inline const char *const kEntidade2024 =
-    "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
-    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA, PCASP)"
-    " VALUES (1, 1, 'SP', '2024', '11.111.111/0001-11', 'PREFEITURA DE SANTA LUZIA', 1, 'N');\n";
+inline const char *const kEntidade2024
+    = "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
+      "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA, PCASP)"
+      " VALUES (1, 1, 'SP', '2024', '11.111.111/0001-11', 'PREFEITURA DE SANTA LUZIA', 1, 'N');\n";
 
 class ModuloTeste
 {
@@ -49,7 +49,8 @@ public:
         standIn.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         standIn.start(QStringLiteral(ZOLV_PRINCIPAL), usuario + QStringList{QStringLiteral("--sem-modulo")});
         ASSERT_TRUE(standIn.waitForStarted(5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(sock) || standIn.state() == QProcess::NotRunning; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QFile::exists(sock) || standIn.state() == QProcess::NotRunning; }, 5000));
         ASSERT_TRUE(QFile::exists(sock)) << "stand-in ended early";
     }
     void para()

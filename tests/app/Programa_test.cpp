@@ -122,4 +122,3 @@ TEST(Programa, CadaExecucaoTemSeuRegistroDeTelas)
     EXPECT_EQ(a.contexto(), nullptr);
     EXPECT_EQ(b.janela(), nullptr);
 }
-

@@ -22,10 +22,15 @@ TEST(EvDateEdit, NormalizaTextos)
 {
     const FixedClock hoje(QDate(2026, 3, 31));
     TEvDateEdit e(nullptr, hoje);
-    const struct { const char *texto; int over; const char *esperado; } casos[] = {
-        {"1/2/25", 0, "01/02/2025"},    {"1/2/75", 50, "01/02/1975"}, {"1/2/25", 50, "01/02/2025"},
-        {"1/2/7", 0, "01/02/2027"},     {"10", 0, "10/00/0000"},      {"15/13/2024", 0, "15/13/2024"},
-        {"1.2.2024", 0, "24/00/0000"},  // "." is no separator in a set text (the key turns it into "/")
+    const struct
+    {
+        const char *texto;
+        int over;
+        const char *esperado;
+    } casos[] = {
+        {"1/2/25", 0, "01/02/2025"},     {"1/2/75", 50, "01/02/1975"},    {"1/2/25", 50, "01/02/2025"},
+        {"1/2/7", 0, "01/02/2027"},      {"10", 0, "10/00/0000"},         {"15/13/2024", 0, "15/13/2024"},
+        {"1.2.2024", 0, "24/00/0000"}, // "." is no separator in a set text (the key turns it into "/")
         {"  /  /    ", 0, "00/00/0000"}, {"123/4567/1", 0, "23/67/2021"},
     };
     for (const auto &c : casos) {
@@ -36,7 +41,12 @@ TEST(EvDateEdit, NormalizaTextos)
 
 TEST(EvDateEdit, CompletaAoSair)
 {
-    const struct { QDate hoje; const char *texto; const char *esperado; } casos[] = {
+    const struct
+    {
+        QDate hoje;
+        const char *texto;
+        const char *esperado;
+    } casos[] = {
         {{2026, 3, 10}, "31/02/2024", "29/02/2024"},
         {{2026, 3, 10}, "31/02/2023", "28/02/2023"},
         {{2026, 3, 10}, "15/13/2024", "15/12/2024"},
@@ -385,16 +395,14 @@ TEST(ZOLVComboBoxCheck, ProgramadorSemTableNameOuFieldName)
         t.f->Filter();
         ADD_FAILURE();
     } catch (const core::Exception &e) {
-        EXPECT_EQ(e.message(),
-                  "Atenção, Programador! Preencher a propriedade FieldName do Componente cbCatecEcon");
+        EXPECT_EQ(e.message(), "Atenção, Programador! Preencher a propriedade FieldName do Componente cbCatecEcon");
     }
     t.f->TableName.clear();
     try {
         t.f->Filter();
         ADD_FAILURE();
     } catch (const core::Exception &e) {
-        EXPECT_EQ(e.message(),
-                  "Atenção, Programador! Preencher a propriedade TableName do Componente cbCatecEcon");
+        EXPECT_EQ(e.message(), "Atenção, Programador! Preencher a propriedade TableName do Componente cbCatecEcon");
     }
 }
 

@@ -27,7 +27,8 @@ TEST(DataSetModel, FollowsTheDataSetThroughOpenFilterEditAndClose)
     EXPECT_EQ(model.rowCount(), 0);
 
     ds.createDataSet();
-    ds.appendRecord({1, QStringLiteral("Prefeitura"), QDate(2024, 3, 1), QVariant::fromValue(platform::Decimal::fromString(QStringLiteral("12.50")))});
+    ds.appendRecord({1, QStringLiteral("Prefeitura"), QDate(2024, 3, 1),
+                     QVariant::fromValue(platform::Decimal::fromString(QStringLiteral("12.50")))});
     ds.appendRecord({2, QStringLiteral("Câmara"), QVariant(), QVariant()});
     ds.appendRecord({3, QStringLiteral("Fundo"), QDate(2024, 1, 9), QVariant()});
     ASSERT_EQ(model.rowCount(), 3);

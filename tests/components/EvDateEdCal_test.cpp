@@ -51,10 +51,7 @@ bool fechado(TFrmDateEdCal *c)
     return QTest::qWaitFor([&] { return !c->isVisible(); });
 }
 
-void clicaSeta(TSetaMes *seta, Qt::KeyboardModifiers mods = {})
-{
-    QTest::mouseClick(seta, Qt::LeftButton, mods);
-}
+void clicaSeta(TSetaMes *seta, Qt::KeyboardModifiers mods = {}) { QTest::mouseClick(seta, Qt::LeftButton, mods); }
 
 QPoint centroDaCelula(int i) { return TGradeDias::celula(i % 7, i / 7 + 1).center(); }
 
@@ -97,7 +94,7 @@ TEST(FrmDateEdCal, OpensOnTheEditsDateWithTheMonthGrid)
     EXPECT_EQ(c->dataDaCelula(c->cursor()), QDate(2024, 3, 31));
     EXPECT_EQ(c->cursor(), 35);
     const QImage grade = c->StrGrid()->grab().toImage();
-    EXPECT_TRUE(cinza(grade, 0));  // 25 February
+    EXPECT_TRUE(cinza(grade, 0)); // 25 February
     EXPECT_FALSE(cinza(grade, 5)); // 1 March
     EXPECT_TRUE(cinza(grade, 36)); // 1 April
     // Under the edit, 2 pixels to the left.

@@ -14,7 +14,8 @@ namespace {
 
 const QColor kVerde(0xC0, 0xDC, 0xC0);
 
-struct Janela {
+struct Janela
+{
     QWidget w;
     QLineEdit *edit = new QLineEdit(&w);
     QLineEdit *pulado = new QLineEdit(&w);

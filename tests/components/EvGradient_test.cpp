@@ -9,10 +9,7 @@
 
 namespace {
 
-QString rgb(QRgb c)
-{
-    return QColor(c).name();
-}
+QString rgb(QRgb c) { return QColor(c).name(); }
 
 } // namespace
 
@@ -26,7 +23,8 @@ TEST(EvGradient, DefaultsAndTheTitleBandPalette)
 
     // Begin and end, the middle entries and their neighbours: each channel
     // begin + i * (end - begin) / 255, rounded to the nearest.
-    const struct {
+    const struct
+    {
         QColor inicio, fim;
         int entrada;
         const char *cor;
@@ -39,7 +37,7 @@ TEST(EvGradient, DefaultsAndTheTitleBandPalette)
         {QColor(0, 0, 255), QColor(0, 0, 0), 255, "#000000"},
         // The export error list's band: clTeal ($808000) to $B3B364.
         {QColor(0x00, 0x80, 0x80), QColor(0x64, 0xB3, 0xB3), 0, "#008080"},
-        {QColor(0x00, 0x80, 0x80), QColor(0x64, 0xB3, 0xB3), 1, "#008080"},   // 0.39, 128.2
+        {QColor(0x00, 0x80, 0x80), QColor(0x64, 0xB3, 0xB3), 1, "#008080"}, // 0.39, 128.2
         {QColor(0x00, 0x80, 0x80), QColor(0x64, 0xB3, 0xB3), 127, "#329999"}, // 49.8, 153.4
         {QColor(0x00, 0x80, 0x80), QColor(0x64, 0xB3, 0xB3), 128, "#329a9a"}, // 50.2, 153.6
         {QColor(0x00, 0x80, 0x80), QColor(0x64, 0xB3, 0xB3), 254, "#64b3b3"}, // 99.6, 178.8
@@ -60,15 +58,14 @@ TEST(EvGradient, DefaultsAndTheTitleBandPalette)
 
 TEST(EvGradient, LineEntriesRunFromOneToTwoFiftyFour)
 {
-    const struct {
+    const struct
+    {
         int posicao, extensao, entrada;
     } casos[] = {
         {0, 254, 1},     {127, 254, 128}, // 127.5: halves to the even neighbour
-        {254, 254, 254}, {1, 254, 2},
-        {0, 1, 1},       {1, 1, 254},
-        {50, 100, 128},  // 127.5 again
-        {1, 2, 128},     // 127.5
-        {3, 506, 2},     // 1.5 + 1 = 2.5: to 2
+        {254, 254, 254}, {1, 254, 2},     {0, 1, 1}, {1, 1, 254}, {50, 100, 128}, // 127.5 again
+        {1, 2, 128}, // 127.5
+        {3, 506, 2}, // 1.5 + 1 = 2.5: to 2
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 de %2").arg(c.posicao).arg(c.extensao).toStdString());
@@ -90,7 +87,8 @@ TEST(EvGradient, PaintsEachRowOrColumnInItsEntry)
     EXPECT_EQ(rgb(img.pixel(119, 253)), rgb(p[TEvGradient::entradaDaLinha(253, 254)]));
 
     // The other directions: the same entries from the other end, or across.
-    const struct {
+    const struct
+    {
         TEvFillDirection direcao;
         QPoint ponto;
         int entrada;
@@ -120,7 +118,8 @@ TEST(EvGradient, PaintsEachRowOrColumnInItsEntry)
 
 TEST(EvGradient, NoLengthInItsDirectionPaintsNothing)
 {
-    const struct {
+    const struct
+    {
         TEvFillDirection direcao;
         QSize tamanho;
     } casos[] = {

@@ -173,7 +173,8 @@ TEST(EvXPStyleGrade, ListViewHeaderLinesImageAndPressedItem)
     QWidget janela;
     auto *lay = new QVBoxLayout(&janela);
     QStandardItemModel modelo(2, 3);
-    modelo.setHorizontalHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Ocorrência"), QStringLiteral("Data")});
+    modelo.setHorizontalHeaderLabels(
+        {QStringLiteral("Arquivo Gerado"), QStringLiteral("Ocorrência"), QStringLiteral("Data")});
     QPixmap imagem(12, 12);
     imagem.fill(QColor(200, 0, 0));
     modelo.setHeaderData(0, Qt::Horizontal, QIcon(imagem), Qt::DecorationRole);
@@ -305,9 +306,9 @@ TEST(EvXPStyleGrade, PictureButtonsShowTheirStripsPictureOfTheState)
     const QFontMetrics fm = comTexto->fontMetrics();
     const int tw = fm.horizontalAdvance(QStringLiteral("Imprimir")) + 1;
     EXPECT_EQ(foto(comTexto).pixel((120 - 16 - 4 - tw) / 2 + 8, (30 - 16) / 2 + 8), verde);
-    const QStringList fora = capturaxp::botoesForaDoEstilo(&janela, QStringLiteral(MERAX_TEST_CAPTURAS),
-                                                           QStringLiteral("xp-glifos"),
-                                                           [](const QWidget *w) { return xpPulado(w, 99); });
+    const QStringList fora
+        = capturaxp::botoesForaDoEstilo(&janela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-glifos"),
+                                        [](const QWidget *w) { return xpPulado(w, 99); });
     EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char(' ')).toStdString();
 
     // Held down by the mouse: the third picture, moved by a pixel.
@@ -331,7 +332,8 @@ TEST(EvXPStyleGrade, PictureButtonsShowTheirStripsPictureOfTheState)
     EXPECT_EQ(centro(bitmap), azul);
     EXPECT_EQ(centro(rapido), azul);
     EXPECT_EQ(centro(unico), vermelho);
-    capturaxp::botoesForaDoEstilo(&janela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-glifos-desabilitados"),
+    capturaxp::botoesForaDoEstilo(&janela, QStringLiteral(MERAX_TEST_CAPTURAS),
+                                  QStringLiteral("xp-glifos-desabilitados"),
                                   [](const QWidget *w) { return xpPulado(w, 99); });
 
     // Tag 99 keeps Qt's own button: no strip picture is drawn.

@@ -37,7 +37,8 @@ QImage foto(QWidget *w) { return w->grab().toImage().convertToFormat(QImage::For
 
 void salva(QWidget *w, const char *nome)
 {
-    w->grab().save(QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+    w->grab().save(
+        QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
 }
 
 QRgb rgb(int r, int g, int b) { return qRgb(r, g, b); }
@@ -54,7 +55,8 @@ void sai(QWidget *w)
     QApplication::sendEvent(w, &e);
 }
 
-struct Tela {
+struct Tela
+{
     QWidget janela;
     QVBoxLayout *lay = new QVBoxLayout(&janela);
     template <class T> T *poe(T *w)

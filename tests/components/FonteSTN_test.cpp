@@ -65,8 +65,8 @@ protected:
 TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
 {
     pesquisa.filtroEmpresa = [](const QString &alias, const QString &conector) {
-        return QStringLiteral("  ") + conector + QLatin1Char(' ') + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
-            + QStringLiteral("DB = 1 ");
+        return QStringLiteral("  ") + conector + QLatin1Char(' ')
+               + (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + QStringLiteral("DB = 1 ");
     };
     TFrmFonteSTN dlg(ui, *conn, pesquisa);
     mostra(dlg);
@@ -79,15 +79,16 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
     // Invalid (1.999) and extra-budget (x.86..) sources hidden; other entities' never read.
     EXPECT_EQ(fontes(dlg), (QStringList{"1.111.0000", "1.500", "1.540", "1.550", "1.970.0000", "2.540"}));
 
-    struct Caso {
+    struct Caso
+    {
         QString codigo, nome;
         QStringList esperadas;
     };
     const QList<Caso> casos{
-        {"15", "", {"1.500", "1.540", "1.550"}},          // 1.5 and any digits after
-        {"", "fundeb", {"1.540", "2.540"}},                // any case
+        {"15", "", {"1.500", "1.540", "1.550"}}, // 1.5 and any digits after
+        {"", "fundeb", {"1.540", "2.540"}}, // any case
         {"1", "FUNDEB", {"1.540"}},
-        {"", "d'água", {}},                                // a quote is text, not SQL
+        {"", "d'água", {}}, // a quote is text, not SQL
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE((c.codigo + "|" + c.nome).toStdString());
@@ -109,7 +110,8 @@ TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
     mostra(dlg);
     localiza(dlg, "", "sal");
     ASSERT_EQ(fontes(dlg), QStringList{"1.550"});
-    QTest::mouseDClick(dlg.DBGrid1->viewport(), Qt::LeftButton, {}, dlg.DBGrid1->visualRect(dlg.DBGrid1->model()->index(0, 0)).center());
+    QTest::mouseDClick(dlg.DBGrid1->viewport(), Qt::LeftButton, {},
+                       dlg.DBGrid1->visualRect(dlg.DBGrid1->model()->index(0, 0)).center());
     if (dlg.result() != QDialog::Accepted)
         QTest::mouseClick(dlg.BtnConfirmar, Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);

@@ -28,8 +28,8 @@ TEST(ListaCategoriasWidget, FillTickAndCombineThroughTheWidget)
     lista = LeListaCategorias(widget);
     EXPECT_EQ(lista.marcados, (QList<int>{0, 13}));
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grSelecionados, &lista),
-              "(" + TextoFiltroCategoria("SP", "2024", "D", "", 0) + " OR " +
-                  TextoFiltroCategoria("SP", "2024", "D", "", 13) + ")");
+              "(" + TextoFiltroCategoria("SP", "2024", "D", "", 0) + " OR "
+                  + TextoFiltroCategoria("SP", "2024", "D", "", 13) + ")");
 
     // Shown again, the ticks stay where the list form has them.
     MostraListaCategorias(widget, lista);

@@ -19,18 +19,17 @@ protected:
     void SetUp() override
     {
         LookupFixture::SetUp();
-        db.runSql(QStringLiteral(
-            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'Prefeitura', 'P1');"
-            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'Câmara', 'C2');"
-            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (3, 'Fundo', 'F3');"
-            "INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (20, 'Fundos');"
-            "INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (10, 'Administração');"
-            "INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (30, 'Mista');"
-            "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (10, 1);"
-            "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (10, 2);"
-            "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (20, 3);"
-            "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (30, 1);"
-            "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (30, 3);"));
+        db.runSql(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'Prefeitura', 'P1');"
+                                 "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'Câmara', 'C2');"
+                                 "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (3, 'Fundo', 'F3');"
+                                 "INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (20, 'Fundos');"
+                                 "INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (10, 'Administração');"
+                                 "INSERT INTO TABEMPGRUPO (GRUPO, DESCRICAO) VALUES (30, 'Mista');"
+                                 "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (10, 1);"
+                                 "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (10, 2);"
+                                 "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (20, 3);"
+                                 "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (30, 1);"
+                                 "INSERT INTO TABEMPREL (GRUPO, EMPRESA) VALUES (30, 3);"));
         permissao(QStringLiteral("0042"), QStringLiteral("CONTAS_ENT"), QStringLiteral("1"));
         permissao(QStringLiteral("0042"), QStringLiteral("CONTAS_ENT"), QStringLiteral("2"));
     }
@@ -46,15 +45,16 @@ protected:
 
 TEST_F(EntidadesGrupo, PermittedGroupsNarrowTheListUnlessExempt)
 {
-    struct Caso {
+    struct Caso
+    {
         const char *login;
         const char *codigo;
         int tag;
         QList<int> esperados;
     };
     const QList<Caso> casos{
-        {"joao", "0042", 0, {10}},           // group 30 also holds entity 3: not permitted
-        {"maria", "0007", 0, {10, 20, 30}},  // no permitted group: every group
+        {"joao", "0042", 0, {10}}, // group 30 also holds entity 3: not permitted
+        {"maria", "0007", 0, {10, 20, 30}}, // no permitted group: every group
         {"MASTER", "0042", 0, {10, 20, 30}},
         {"joao", "0042", 99, {10, 20, 30}},
     };

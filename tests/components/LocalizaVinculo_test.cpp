@@ -16,13 +16,13 @@ protected:
     void SetUp() override
     {
         LookupFixture::SetUp();
-        db.runSql(QStringLiteral(
-            "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('001', 'Geral');"
-            "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('002', 'Educação');"
-            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('002', '010', 'FUNDEB');"
-            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('001', '000', 'Livre');"
-            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('002', '001', 'MDE');"
-            "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('002', '7', 'Curto');"));
+        db.runSql(
+            QStringLiteral("INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('001', 'Geral');"
+                           "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('002', 'Educação');"
+                           "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('002', '010', 'FUNDEB');"
+                           "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('001', '000', 'Livre');"
+                           "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('002', '001', 'MDE');"
+                           "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('002', '7', 'Curto');"));
     }
 };
 
@@ -113,8 +113,9 @@ TEST_F(Vinculos, TheLookUpInTheSuitesLook)
     TFrmPesquisaVinculo dlg(ui, *conn);
     mostra(dlg);
     int conferidos = 0;
-    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&dlg, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-pesquisa-vinculo"),
-                                            [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(
+                  &dlg, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-pesquisa-vinculo"),
+                  [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);
 }

@@ -45,12 +45,14 @@ TEST_F(LogImpressao, DisabledLogSaysSoAndCloses)
     for (const char *valor : {"", "N"}) {
         SCOPED_TRACE(valor);
         if (*valor)
-            db.runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'UTILIZA_LOG_IMP', 'N');"));
+            db.runSql(QStringLiteral(
+                "INSERT INTO CONFIG_ZOLV (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'UTILIZA_LOG_IMP', 'N');"));
         ui.answerMessage(platform::ui::Button::Ok);
         TfrmLogImp f(ui, *conn);
         f.open(); // it closes at once: never waits to be exposed
         ASSERT_FALSE(ui.calls().isEmpty());
-        EXPECT_EQ(ui.calls().last().text, QStringLiteral("O log de impressão esta desativado nas Configurações Gerais!"));
+        EXPECT_EQ(ui.calls().last().text,
+                  QStringLiteral("O log de impressão esta desativado nas Configurações Gerais!"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return f.isHidden(); }));
         EXPECT_EQ(f.result(), QDialog::Rejected);
         EXPECT_FALSE(f.cdsLog.isActive());
@@ -83,18 +85,19 @@ TEST_F(LogImpressao, FiltersByDescriptionUserAndPeriod)
     ativa();
     TfrmLogImp f(ui, *conn);
     mostra(f);
-    struct Caso {
+    struct Caso
+    {
         const char *descricao, *usuario, *de, *ate;
         QStringList esperados;
     };
     const QList<Caso> casos{
-        {"d'água", "", "", "", {"P2"}},               // a quote is text, not SQL
+        {"d'água", "", "", "", {"P2"}}, // a quote is text, not SQL
         {"Despesa", "", "", "", {"P1", "P3"}},
-        {"despesa", "", "", "", {}},                   // case as typed
+        {"despesa", "", "", "", {}}, // case as typed
         {"", "jo", "", "", {"P1"}},
         {"", "", "01022024", "01032024", {"P1", "P3"}},
-        {"", "", "05032024", "", {"P2"}},              // only the first date: that day
-        {"", "", "", "01032024", {"P2", "P1", "P3"}},  // only the second: no date condition
+        {"", "", "05032024", "", {"P2"}}, // only the first date: that day
+        {"", "", "", "01032024", {"P2", "P1", "P3"}}, // only the second: no date condition
         {"Despesa", "maria", "01012024", "31122024", {"P3"}},
     };
     for (const Caso &c : casos) {

@@ -27,15 +27,13 @@ protected:
         qputenv("MERAX_CRIPTO_KEY", kChave);
         conn = db.connect();
     }
-    void TearDown() override
-    {
-        conn.reset();
-    }
+    void TearDown() override { conn.reset(); }
 
     void permissao(const QString &codigo, const QString &modulo, const QString &opcao, const QString &inc = {})
     {
-        platform::db::Query q(*conn, QStringLiteral(
-            "INSERT INTO PERMISSAO (MODULO, OPCAO, CODIGO, INC) VALUES (:MODULO, :OPCAO, :CODIGO, :INC)"));
+        platform::db::Query q(
+            *conn, QStringLiteral(
+                       "INSERT INTO PERMISSAO (MODULO, OPCAO, CODIGO, INC) VALUES (:MODULO, :OPCAO, :CODIGO, :INC)"));
         q.setParam(QStringLiteral("MODULO"), modulo);
         q.setParam(QStringLiteral("OPCAO"), opcao);
         q.setParam(QStringLiteral("CODIGO"), TEvCriptografa(QString::fromLatin1(kChave)).TextToCriptoBin(codigo));

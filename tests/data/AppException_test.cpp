@@ -19,16 +19,9 @@ using platform::ui::MessageKind;
 
 namespace {
 
-template <typename E>
-std::exception_ptr ptr(const E &e)
-{
-    return std::make_exception_ptr(e);
-}
+template <typename E> std::exception_ptr ptr(const E &e) { return std::make_exception_ptr(e); }
 
-core::EDatabaseError dataset(const char *m)
-{
-    return core::EDatabaseError(QString::fromUtf8(m));
-}
+core::EDatabaseError dataset(const char *m) { return core::EDatabaseError(QString::fromUtf8(m)); }
 
 TEST(AppException, MessageChainOfTheDatabaseLayer)
 {
@@ -72,10 +65,12 @@ TEST(AppException, MessageChainOfTheDatabaseLayer)
 
 TEST(AppException, OtherClasses)
 {
-    core::Tratamento t = core::trataExcecao(ptr(core::EConvertError(QStringLiteral("'x' não é um valor inteiro válido"))));
+    core::Tratamento t
+        = core::trataExcecao(ptr(core::EConvertError(QStringLiteral("'x' não é um valor inteiro válido"))));
     ASSERT_EQ(t.caixas.size(), 1);
-    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro "
-                                                "da faixa permitida! O seguinte Erro Ocorreu:'x' não é um valor inteiro válido"));
+    EXPECT_EQ(t.caixas[0].texto,
+              QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro "
+                             "da faixa permitida! O seguinte Erro Ocorreu:'x' não é um valor inteiro válido"));
     t = core::trataExcecao(ptr(std::runtime_error("Dynamic SQL Error\nTable unknown\nXYZ")));
     ASSERT_EQ(t.caixas.size(), 1);
     EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("ERRO DE ESTRUTURA"));
@@ -83,7 +78,8 @@ TEST(AppException, OtherClasses)
     t = core::trataExcecao(ptr(core::Exception(QStringLiteral("Column unknown\nX.CAMPO\nAt line 1"))));
     EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("O Campo \"X.CAMPO\" não foi encontrado na tabela !! ")));
     t = core::trataExcecao(ptr(core::Exception(QStringLiteral("Não é possível criar o diretório: /x"))));
-    EXPECT_EQ(t.caixas[0].texto, QStringLiteral("O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: /x"));
+    EXPECT_EQ(t.caixas[0].texto,
+              QStringLiteral("O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: /x"));
     // A database-layer failure without a row of its own shows its own text; a row held by
     // another user (lock conflict) says so in the words of a failed save.
     const platform::db::DbError outra(QStringLiteral("arithmetic exception\nstring truncation"), {335544321}, -802, {});
@@ -96,12 +92,13 @@ TEST(AppException, OtherClasses)
     ASSERT_EQ(t.caixas.size(), 1);
     EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(t.caixas[0].texto, QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro "
-                                                 "usuário.\r\rVerifique, ou tente mais tarde."));
+                                                "usuário.\r\rVerifique, ou tente mais tarde."));
     EXPECT_EQ(t.caixas[0].icone, core::Icone::Informacao);
     EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
     // The older client interface's failure: the text of its status code and nothing more,
     // even when its message would match a row of the chains.
-    t = core::trataExcecao(ptr(core::EIBError(QStringLiteral("violation of PRIMARY or UNIQUE KEY; Key violation"), 335544665)));
+    t = core::trataExcecao(
+        ptr(core::EIBError(QStringLiteral("violation of PRIMARY or UNIQUE KEY; Key violation"), 335544665)));
     ASSERT_EQ(t.caixas.size(), 1);
     EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(t.caixas[0].texto, QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"));
@@ -129,16 +126,16 @@ protected:
         AtivaTratamentoExcecao();
         qputenv("MERAX_DB_USER", "KWDZOLV8");
         qputenv("MERAX_DB_PASSWORD", "segredo");
-        ctx.conexaoPrincipal = {[] {
-                                       return QStringList{QStringLiteral("DriverID=FB"), QStringLiteral("User_Name=KWDZOLV8"),
-                                                          QStringLiteral("Password=segredo"),
-                                                          QStringLiteral("Database=srv:/d/ZOLV2024.FDB")};
-                                   },
-                                   [this] {
-                                       ++reconexoes;
-                                       if (falhar)
-                                           throw std::runtime_error("Unable to complete network request");
-                                   }};
+        ctx.conexaoPrincipal = {
+            [] {
+                return QStringList{QStringLiteral("DriverID=FB"), QStringLiteral("User_Name=KWDZOLV8"),
+                                   QStringLiteral("Password=segredo"), QStringLiteral("Database=srv:/d/ZOLV2024.FDB")};
+            },
+            [this] {
+                ++reconexoes;
+                if (falhar)
+                    throw std::runtime_error("Unable to complete network request");
+            }};
         atende = std::make_unique<TfrmAppException::Atende>(ctx);
     }
     void TearDown() override
@@ -170,7 +167,8 @@ TEST_F(Reconexao, OtherFailuresShowTheMaskedParametersFirst)
 {
     ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
-    TfrmAppException::instancia()->AppException(nullptr, ptr(core::EDatabaseError(QStringLiteral("unable to complete x"))));
+    TfrmAppException::instancia()->AppException(nullptr,
+                                                ptr(core::EDatabaseError(QStringLiteral("unable to complete x"))));
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls()[1].text, QStringLiteral("DriverID=FB\rUser_Name=***********\rPassword=***********\r"
                                                  "Database=srv:/d/ZOLV2024.FDB"));
@@ -247,12 +245,12 @@ TEST(AppExceptionEventos, AnExceptionOfAnEventHandlerReachesTheHandler)
     ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok);
     QObject alvo;
-    const bool tratado = core::entregaProtegida(&alvo, []() -> bool {
-        throw core::Exception(QStringLiteral("Escolha o Bimestre de Referência !"));
-    });
+    const bool tratado = core::entregaProtegida(
+        &alvo, []() -> bool { throw core::Exception(QStringLiteral("Escolha o Bimestre de Referência !")); });
     EXPECT_FALSE(tratado);
     ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls()[0].text, QStringLiteral("O seguinte erro ocorreu...\rErro:Escolha o Bimestre de Referência !"));
+    EXPECT_EQ(ui.calls()[0].text,
+              QStringLiteral("O seguinte erro ocorreu...\rErro:Escolha o Bimestre de Referência !"));
     EXPECT_TRUE(core::entregaProtegida(&alvo, [] { return true; }));
 }
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-struct FiltroCase {
+struct FiltroCase
+{
     int db;
     const char *alias;
     const char *connector;
@@ -18,9 +19,9 @@ TEST(CadCliFiltro, TextsForAliasAndConnector)
         {3, "", "AND", "  AND DB = 3 "},
         {3, "X", "", " X.DB = 3 "},
         {3, "", "", " DB = 3 "},
-        {0, "", "WHERE", "  WHERE DB = 0 "},          // 0 is a real entity number
+        {0, "", "WHERE", "  WHERE DB = 0 "}, // 0 is a real entity number
         {12, "  CC ", " WHERE  ", "  WHERE CC.DB = 12 "}, // alias and connector trimmed
-        {-1, "A", "WHERE", ""},                       // no entity column
+        {-1, "A", "WHERE", ""}, // no entity column
         {-7, "", "AND", ""},
     };
     for (const auto &c : cases)
@@ -222,10 +223,11 @@ TEST(CadCli, ParametersOfAnOlderTableWithoutItsKey)
 {
     auto db = TestDatabase::exercise();
     addTwoEntities(db);
-    db.runSql("DROP TABLE CONFIG_ZOLV_EMPRESA;\nDROP TABLE CONFIG_ZOLV;\n"
-              "CREATE TABLE CONFIG_ZOLV (DB INTEGER, MODULO VARCHAR(60), PARAMETRO VARCHAR(100), VALOR VARCHAR(1000));\n"
-              "COMMIT;\n"
-              "INSERT INTO CONFIG_ZOLV VALUES (2, 'MERAX', 'PASTA', 'GERAL');\nCOMMIT;\n");
+    db.runSql(
+        "DROP TABLE CONFIG_ZOLV_EMPRESA;\nDROP TABLE CONFIG_ZOLV;\n"
+        "CREATE TABLE CONFIG_ZOLV (DB INTEGER, MODULO VARCHAR(60), PARAMETRO VARCHAR(100), VALOR VARCHAR(1000));\n"
+        "COMMIT;\n"
+        "INSERT INTO CONFIG_ZOLV VALUES (2, 'MERAX', 'PASTA', 'GERAL');\nCOMMIT;\n");
     TFDConnection conn(paramsFor(db));
     TCadCli cad(conn, 2);
     cad.setCodEmpresa("7");

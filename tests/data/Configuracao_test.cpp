@@ -44,7 +44,8 @@ protected:
             pasta = programa;
         QFile f(pasta + nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(platform::toWin1252(QStringLiteral("[ZOLV]\r\n") + linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        f.write(platform::toWin1252(QStringLiteral("[ZOLV]\r\n") + linhas.join(QStringLiteral("\r\n"))
+                                    + QStringLiteral("\r\n")));
     }
 
     QTemporaryDir tmp;
@@ -87,7 +88,8 @@ TEST_F(Configuracao, ServerModeOnALinuxServer)
 
 TEST_F(Configuracao, ServerModeOnAWindowsServer)
 {
-    escreveIni({"Servidor=SRV", "Caminho_Base_Dados=C:\\zolv_8\\DADOS\\", "Ano=2024", "Caminho_Base_Fotos=D:\\FOTOS\\"});
+    escreveIni(
+        {"Servidor=SRV", "Caminho_Base_Dados=C:\\zolv_8\\DADOS\\", "Ano=2024", "Caminho_Base_Fotos=D:\\FOTOS\\"});
     confere({
         {"B", "SRV:C:\\zolv_8\\DADOS\\ARQ2024\\"},
         {"DS", "ARQ2025/"},
@@ -115,7 +117,12 @@ TEST_F(Configuracao, WorkstationFoldersAndRoots)
     EXPECT_EQ(RetornaCaminho(QStringLiteral("TD")), raiz + QStringLiteral("PRAXEL/"));
     EXPECT_TRUE(QFileInfo(raiz + QStringLiteral("PRAXEL")).isDir());
 
-    struct Pasta { const char *codigo; QString esperado; QString criada; };
+    struct Pasta
+    {
+        const char *codigo;
+        QString esperado;
+        QString criada;
+    };
     const Pasta pastas[] = {
         {"BKAD", dir + "ARQ2024/BCK/", dir + "ARQ2024/BCK"},
         {"BKAB", "/dados/ZOLV_8/ARQ2024/BCK/", dir + "ARQ2024/BCK"},
@@ -137,16 +144,34 @@ TEST_F(Configuracao, LocalMode)
     const QString base = tmp.path() + QStringLiteral("/ZOLV_8/dados/");
     escreveIni({"Caminho_Base_Dados=" + base, "Ano=2024"});
     const QString raiz = tmp.path() + QStringLiteral("/ZOLV_8/");
-    struct C { const char *codigo; QString esperado; };
+    struct C
+    {
+        const char *codigo;
+        QString esperado;
+    };
     const C casos[] = {
-        {"B", base + "ARQ2024/"},  {"D", base + "ARQ2024/"},   {"BK", base + "ARQ2024/"},
-        {"BA", base + "ARQ2023/"}, {"DA3", base + "ARQ2021/"}, {"B2A", base + "ARQ2022/"},
-        {"AP", base},              {"EXE", raiz},              {"TD", raiz + "PRAXEL/"},
-        {"TB", raiz + "PRAXEL/"},  {"XX", raiz + "PRAXEL/"},   {"DE", base + "ARQ2024/EXPORTA/"},
-        {"TPB", base + "ARQ2024/TEMP/"}, {"BKAD", base + "ARQ2024/BCK/"}, {"RTM", base + "RTM/"},
+        {"B", base + "ARQ2024/"},
+        {"D", base + "ARQ2024/"},
+        {"BK", base + "ARQ2024/"},
+        {"BA", base + "ARQ2023/"},
+        {"DA3", base + "ARQ2021/"},
+        {"B2A", base + "ARQ2022/"},
+        {"AP", base},
+        {"EXE", raiz},
+        {"TD", raiz + "PRAXEL/"},
+        {"TB", raiz + "PRAXEL/"},
+        {"XX", raiz + "PRAXEL/"},
+        {"DE", base + "ARQ2024/EXPORTA/"},
+        {"TPB", base + "ARQ2024/TEMP/"},
+        {"BKAD", base + "ARQ2024/BCK/"},
+        {"RTM", base + "RTM/"},
         // The next and previous exercises mean what they mean on a server.
-        {"DS", base + "ARQ2025/"}, {"BS", base + "ARQ2025/"},  {"BS2", base + "ARQ2026/"},
-        {"BP", base + "ARQ2025/"}, {"B5A", base + "ARQ2019/"}, {"BKA", base + "ARQ2023/"},
+        {"DS", base + "ARQ2025/"},
+        {"BS", base + "ARQ2025/"},
+        {"BS2", base + "ARQ2026/"},
+        {"BP", base + "ARQ2025/"},
+        {"B5A", base + "ARQ2019/"},
+        {"BKA", base + "ARQ2023/"},
     };
     for (const C &c : casos)
         EXPECT_EQ(RetornaCaminho(QString::fromLatin1(c.codigo)), c.esperado) << c.codigo;
@@ -200,7 +225,8 @@ TEST_F(Configuracao, TerminalServicesCopyPerUser)
     // key there is no installation level.
     qunsetenv("APPDATA");
     escreveIni({"TERMINAL_SERVICES=S", "Ano=2024"});
-    EXPECT_EQ(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), tmp.path() + QStringLiteral("/xdg/Velanori/ZOLV_8/"));
+    EXPECT_EQ(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false),
+              tmp.path() + QStringLiteral("/xdg/Velanori/ZOLV_8/"));
 
     // A per-user folder that cannot be created leaves the lookup on the program folder.
     QFile bloqueio(tmp.path() + QStringLiteral("/bloqueio"));

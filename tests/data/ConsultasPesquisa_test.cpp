@@ -73,17 +73,18 @@ TEST_F(ConsultasPesquisa, SourcesOfTheEntityBySearch)
     EXPECT_EQ(coluna({core::sqlFontesStn(entidade1, QStringLiteral("FONTE_STN STARTING WITH '1.5'")), {}}),
               QStringList({"1.500", "1.540", "1.550"}));
 
-    const struct {
+    const struct
+    {
         QString codigo, nome, complementar;
         QStringList esperadas;
     } casos[] = {
-        {"1.5  ", "", "", {"1.500", "1.540", "1.550"}},   // the mask's blanks match any digit
+        {"1.5  ", "", "", {"1.500", "1.540", "1.550"}}, // the mask's blanks match any digit
         {"1. 4", "", "", {"1.540"}},
-        {".   .", "", "", {"1.500", "1.540", "1.550", "1.869.0000", "2.540"}},   // the mask alone is no code
-        {"", "fundeb", "", {"1.540", "2.540"}},             // any case
+        {".   .", "", "", {"1.500", "1.540", "1.550", "1.869.0000", "2.540"}}, // the mask alone is no code
+        {"", "fundeb", "", {"1.540", "2.540"}}, // any case
         {"1", "FUNDEB", "", {"1.540"}},
-        {"", "extra", "", {"1.869.0000"}},                  // "extra" also finds the extra-budget sources
-        {"", "d'água", "", {}},                             // a quote is text, not SQL
+        {"", "extra", "", {"1.869.0000"}}, // "extra" also finds the extra-budget sources
+        {"", "d'água", "", {}}, // a quote is text, not SQL
         {"", "", "FONTE_STN STARTING WITH '2'", {"2.540"}},
     };
     for (const auto &c : casos) {
@@ -99,8 +100,8 @@ TEST_F(ConsultasPesquisa, PermittedGroupsAreBoundAndOnlyWholeNumbersCount)
 {
     EXPECT_EQ(coluna({core::sqlGruposEntidade(), {}}), QStringList({"10", "20", "30"}));
     EXPECT_EQ(coluna({core::sqlTodosGruposEntidade(), {}}), QStringList({"10", "20", "30"}));
-    const core::ConsultaPesquisa c =
-        core::consultaGruposEntidade({QStringLiteral("30"), QStringLiteral("1) OR (1=1"), QStringLiteral(" 10 ")});
+    const core::ConsultaPesquisa c
+        = core::consultaGruposEntidade({QStringLiteral("30"), QStringLiteral("1) OR (1=1"), QStringLiteral(" 10 ")});
     EXPECT_FALSE(c.sql.contains(QLatin1String("30"))) << "codes go in bound";
     EXPECT_EQ(c.parametros.size(), 2);
     EXPECT_EQ(coluna(c), QStringList({"10", "30"}));
@@ -110,19 +111,20 @@ TEST_F(ConsultasPesquisa, PermittedGroupsAreBoundAndOnlyWholeNumbersCount)
 
 TEST_F(ConsultasPesquisa, PrintLogOfTheModuleByOriginTextAndPeriod)
 {
-    const struct {
+    const struct
+    {
         QString origem, descricao, usuario;
         std::optional<QDate> de, ate;
-        QStringList protocolos;   // newest first
+        QStringList protocolos; // newest first
     } casos[] = {
-        {"", "", "", {}, {}, {"P2", "P1", "P3"}},   // never another program's rows
+        {"", "", "", {}, {}, {"P2", "P1", "P3"}}, // never another program's rows
         {"frmA", "", "", {}, {}, {"P1", "P3"}},
         {" frmA ", "fonte", "", {}, {}, {"P3"}},
         {"", "", "mar", {}, {}, {"P2", "P3"}},
         {"", "d'água", "", {}, {}, {"P2"}},
         {"", "", "", QDate(2024, 3, 1), {}, {"P1"}},
         {"", "", "", QDate(2024, 2, 1), QDate(2024, 3, 4), {"P1", "P3"}},
-        {"", "", "", {}, QDate(2024, 3, 4), {"P2", "P1", "P3"}},   // an end without a start is no period
+        {"", "", "", {}, QDate(2024, 3, 4), {"P2", "P1", "P3"}}, // an end without a start is no period
     };
     for (const auto &c : casos) {
         SCOPED_TRACE((c.origem + "|" + c.descricao + "|" + c.usuario).toStdString());
@@ -133,13 +135,15 @@ TEST_F(ConsultasPesquisa, PrintLogOfTheModuleByOriginTextAndPeriod)
 
 TEST_F(ConsultasPesquisa, ExerciseOfTheEntityAndAGeneralParameter)
 {
-    EXPECT_EQ(core::exercicioDaEntidade(*conn, [](const QString &conector) {
-                  return QStringLiteral(" ") + conector + QStringLiteral(" CC.DB = 2 ");
-              }),
+    EXPECT_EQ(core::exercicioDaEntidade(*conn,
+                                        [](const QString &conector) {
+                                            return QStringLiteral(" ") + conector + QStringLiteral(" CC.DB = 2 ");
+                                        }),
               2024);
-    EXPECT_EQ(core::exercicioDaEntidade(*conn, [](const QString &conector) {
-                  return QStringLiteral(" ") + conector + QStringLiteral(" CC.DB = 9 ");
-              }),
+    EXPECT_EQ(core::exercicioDaEntidade(*conn,
+                                        [](const QString &conector) {
+                                            return QStringLiteral(" ") + conector + QStringLiteral(" CC.DB = 9 ");
+                                        }),
               0);
     EXPECT_EQ(core::parametroGeral(*conn, QStringLiteral("CONTAS"), QStringLiteral("UTILIZA_LOG_IMP"), nullptr),
               QStringLiteral("S"));

@@ -304,8 +304,8 @@ TEST(TContexto, DoisContextosCadaUmComSeuFimESuaBibliotecaCliente)
 // key are those of its installation, never the other's nor the process's.
 TEST(TContexto, DoisContextosCadaUmComOsAjustesDaSuaInstalacao)
 {
-    const QList<QByteArray> variaveis = {"MERAX_INSTALL_FILE", "MERAX_SUPPORT_CONTACT", "MERAX_DB_USER",
-                                         "MERAX_HANDOFF_KEY"};
+    const QList<QByteArray> variaveis
+        = {"MERAX_INSTALL_FILE", "MERAX_SUPPORT_CONTACT", "MERAX_DB_USER", "MERAX_HANDOFF_KEY"};
     QList<std::optional<QByteArray>> anteriores;
     for (const QByteArray &v : variaveis) {
         anteriores << (qEnvironmentVariableIsSet(v.constData()) ? std::optional(qgetenv(v.constData())) : std::nullopt);
@@ -355,11 +355,11 @@ TEST(TContexto, DoisContextosCadaUmComAsSuasCaixas)
         ScriptedUi caixasB(b);
         caixasA.answerMessage(platform::ui::Button::Yes);
         caixasB.answerMessage(platform::ui::Button::No);
-        EXPECT_EQ(MensagemPadrao(b.interacao(), QStringLiteral("Continuar em B?"), mtConfirmation,
-                                 platform::ui::kYesNo, platform::ui::Button::Yes),
+        EXPECT_EQ(MensagemPadrao(b.interacao(), QStringLiteral("Continuar em B?"), mtConfirmation, platform::ui::kYesNo,
+                                 platform::ui::Button::Yes),
                   platform::ui::Button::No);
-        EXPECT_EQ(MensagemPadrao(a.interacao(), QStringLiteral("Continuar em A?"), mtConfirmation,
-                                 platform::ui::kYesNo, platform::ui::Button::No),
+        EXPECT_EQ(MensagemPadrao(a.interacao(), QStringLiteral("Continuar em A?"), mtConfirmation, platform::ui::kYesNo,
+                                 platform::ui::Button::No),
                   platform::ui::Button::Yes);
         ASSERT_EQ(caixasA.calls().size(), 1);
         EXPECT_EQ(caixasA.calls().at(0).text, QStringLiteral("Continuar em A?"));

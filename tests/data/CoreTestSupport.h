@@ -20,15 +20,17 @@ inline platform::db::ConnectionParams paramsFor(const TestDatabase &db)
 // structure.
 inline void addTwoEntities(const TestDatabase &db, int script = 22182)
 {
-    db.runSql(QStringLiteral(
-        "DELETE FROM VERSAO;\n"
-        "INSERT INTO VERSAO (NROSCRIPT) VALUES (%1);\n"
-        "DELETE FROM CADCLI;\n"
-        "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, CIDADE_IBGE, PCASP, SEMXML, ORDCRE, EMPRESA)"
-        " VALUES (1, 1, 'SP', '2024', '11.111.111/0001-11', 'PREFEITURA DE AURORA', 'AURORA', '3504107', 'S', 'N', 'S', 1);\n"
-        "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, CIDADE_IBGE, PCASP, SEMXML, ORDCRE, EMPRESA)"
-        " VALUES (2, 2, 'MG', '2025', '22.222.222/0001-22', 'CAMARA DE BOA VISTA', 'BOA VISTA', '3106200', 'N', 'S', 'N', 2);\n"
-        "COMMIT;\n").arg(script));
+    db.runSql(
+        QStringLiteral(
+            "DELETE FROM VERSAO;\n"
+            "INSERT INTO VERSAO (NROSCRIPT) VALUES (%1);\n"
+            "DELETE FROM CADCLI;\n"
+            "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, CIDADE_IBGE, PCASP, SEMXML, ORDCRE, EMPRESA)"
+            " VALUES (1, 1, 'SP', '2024', '11.111.111/0001-11', 'PREFEITURA DE AURORA', 'AURORA', '3504107', 'S', 'N', 'S', 1);\n"
+            "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, CIDADE_IBGE, PCASP, SEMXML, ORDCRE, EMPRESA)"
+            " VALUES (2, 2, 'MG', '2025', '22.222.222/0001-22', 'CAMARA DE BOA VISTA', 'BOA VISTA', '3106200', 'N', 'S', 'N', 2);\n"
+            "COMMIT;\n")
+            .arg(script));
 }
 
 // The session variable "_DB" of the connection's current attachment (a closed

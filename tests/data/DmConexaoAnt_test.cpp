@@ -8,10 +8,10 @@
 
 namespace {
 
-const char *const kDuasEntidades =
-    "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
-    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1) VALUES (1, 1, 'MG', '2024', '1', 'PREFEITURA');\n"
-    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1) VALUES (2, 2, 'MG', '2024', '2', 'CAMARA');\n";
+const char *const kDuasEntidades
+    = "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
+      "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1) VALUES (1, 1, 'MG', '2024', '1', 'PREFEITURA');\n"
+      "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1) VALUES (2, 2, 'MG', '2024', '2', 'CAMARA');\n";
 
 QString contexto(TFDConnection &c)
 {

@@ -32,7 +32,10 @@ void criaPastas(const InstalacaoTeste &inst)
 
 TEST(TdmExer, GetBarraFechaAPastaComOSeparadorDela)
 {
-    const struct { const char *entrada, *esperado; } casos[] = {
+    const struct
+    {
+        const char *entrada, *esperado;
+    } casos[] = {
         {"C:\\DADOS", "C:\\DADOS\\"},
         {"  srv/dados  ", "srv/dados/"},
         {"D:\\X\\", "D:\\X\\"},

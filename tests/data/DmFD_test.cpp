@@ -12,21 +12,20 @@
 
 namespace {
 
-const char *const kEntidade =
-    "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
-    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CLNT2, CID, PCASP, EMPRESA, ENDERE)"
-    " VALUES (1, 1, 'MG', '2024', '18.244.276/0001-80', 'PREFEITURA DE LAVRAS', 'ESTADO DE MINAS', 'LAVRAS', 'S', 1,"
-    " 'AV. CENTRAL, 10');\n";
+const char *const kEntidade
+    = "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
+      "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CLNT2, CID, PCASP, EMPRESA, ENDERE)"
+      " VALUES (1, 1, 'MG', '2024', '18.244.276/0001-80', 'PREFEITURA DE LAVRAS', 'ESTADO DE MINAS', 'LAVRAS', 'S', 1,"
+      " 'AV. CENTRAL, 10');\n";
 
 // Three items; the table refuses a negative value, which makes a row fail.
-const char *const kItens =
-    "CREATE TABLE TESTE_ITEM (PK_TESTE_ITEM INTEGER NOT NULL, NOME VARCHAR(40) NOT NULL,"
-    " VALOR NUMERIC(15,2), CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (PK_TESTE_ITEM),"
-    " CONSTRAINT CK_TESTE_ITEM_VALOR CHECK (VALOR >= 0));\nCOMMIT;\n"
-    "GRANT ALL ON TESTE_ITEM TO PUBLIC;\nCOMMIT;\n"
-    "INSERT INTO TESTE_ITEM VALUES (1, 'MERENDA', 10.25);\n"
-    "INSERT INTO TESTE_ITEM VALUES (2, 'TRANSPORTE', 7.00);\n"
-    "INSERT INTO TESTE_ITEM VALUES (3, 'UNIFORME', 3.50);\nCOMMIT;\n";
+const char *const kItens = "CREATE TABLE TESTE_ITEM (PK_TESTE_ITEM INTEGER NOT NULL, NOME VARCHAR(40) NOT NULL,"
+                           " VALOR NUMERIC(15,2), CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (PK_TESTE_ITEM),"
+                           " CONSTRAINT CK_TESTE_ITEM_VALOR CHECK (VALOR >= 0));\nCOMMIT;\n"
+                           "GRANT ALL ON TESTE_ITEM TO PUBLIC;\nCOMMIT;\n"
+                           "INSERT INTO TESTE_ITEM VALUES (1, 'MERENDA', 10.25);\n"
+                           "INSERT INTO TESTE_ITEM VALUES (2, 'TRANSPORTE', 7.00);\n"
+                           "INSERT INTO TESTE_ITEM VALUES (3, 'UNIFORME', 3.50);\nCOMMIT;\n";
 
 // The installation with the entity row, the main data module and the auxiliary one.
 struct Modulos
@@ -99,10 +98,11 @@ TEST(TDmFD, SegundaConexaoVeOQueFoiGravadoEServeAEntidade)
     EXPECT_EQ(m.fd.FDCnx.params().database, m.inst.exercicio.path());
     EXPECT_EQ(coretest::contextoDB(m.fd.FDCnx), "1");
     // The audit session names the user on the new attachment.
-    EXPECT_EQ(m.fd.FDCnx.connection()
-                  .selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'SESSION_USER') FROM RDB$DATABASE"))
-                  .toString(),
-              "JOAO DA SILVA");
+    EXPECT_EQ(
+        m.fd.FDCnx.connection()
+            .selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'SESSION_USER') FROM RDB$DATABASE"))
+            .toString(),
+        "JOAO DA SILVA");
 
     m.dm.Conexao.execSQL(QStringLiteral("INSERT INTO TESTE_ITEM VALUES (9, 'NOVO', 1)"));
     auto q = m.fd.CriaFDQuery();
@@ -118,7 +118,8 @@ TEST(TDmFD, SegundaConexaoVeOQueFoiGravadoEServeAEntidade)
     q->setValue(QStringLiteral("PK_TESTE_ITEM"), 10);
     q->post();
     EXPECT_FALSE(m.fd.SalvarQuery(q.get(), 0, true));
-    EXPECT_EQ(m.inst.exercicio.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTE_ITEM WHERE PK_TESTE_ITEM = 10")).toInt(), 0);
+    EXPECT_EQ(
+        m.inst.exercicio.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTE_ITEM WHERE PK_TESTE_ITEM = 10")).toInt(), 0);
 
     // The reference database: where the main module's reference connection goes.
     m.fd.FDCnxTcePcasp.open();
@@ -346,14 +347,18 @@ TEST(TDmFD, BuscaParametro)
     {
         const char *modulo, *parametro, *esperado;
     } casos[] = {
-        {"MERAX", "NIVEL", "3"},      {"merax", "nivel", "3"},   {"MERAX", "DUPLO", "padrão"},
-        {"MERAX", "AUSENTE", "padrão"}, {"OUTRO", "NIVEL", "padrão"}, {"MERAX", "d'avila", "X"},
+        {"MERAX", "NIVEL", "3"},
+        {"merax", "nivel", "3"},
+        {"MERAX", "DUPLO", "padrão"},
+        {"MERAX", "AUSENTE", "padrão"},
+        {"OUTRO", "NIVEL", "padrão"},
+        {"MERAX", "d'avila", "X"},
         {"MERAX", "' OR 1=1 --", "padrão"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(m.fd.BuscaParametro(QString::fromUtf8(c.modulo), QString::fromUtf8(c.parametro),
-                                      QStringLiteral("padrão")),
-                  QString::fromUtf8(c.esperado))
+        EXPECT_EQ(
+            m.fd.BuscaParametro(QString::fromUtf8(c.modulo), QString::fromUtf8(c.parametro), QStringLiteral("padrão")),
+            QString::fromUtf8(c.esperado))
             << c.modulo << " " << c.parametro;
 }
 
@@ -419,15 +424,15 @@ TEST(TDmFD, AtualizaClientePreencheOsCamposPeloNome)
 // address and CNPJ, the register row, one logo at most, and the register-entity check.
 TEST(TDmFD, ConsultasDosRelatorios)
 {
-    Modulos m(QStringLiteral(
-        "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, ENDERECO, BAIRRO, CGC, TIPO)"
-        " VALUES (1, 1, 1, 'PREFEITURA MUNICIPAL DE LAVRAS', 'PRACA DR. AUGUSTO SILVA, 1', 'CENTRO',"
-        " '18.244.276/0001-80', 2);\n"
-        "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, ENDERECO, BAIRRO, CGC, TIPO)"
-        " VALUES (2, 1, 5, 'FUNDO DE EDUCACAO', 'RUA B', 'VILA', '22.333.444/0001-55', 7);\n"
-        "INSERT INTO LOGO (PK_LOGO, DB, EMPRESA, MOSTRA) VALUES (1, 1, 1, 'S');\n"
-        "INSERT INTO LOGO (PK_LOGO, DB, EMPRESA, MOSTRA) VALUES (2, 1, 1, 'N');\n"
-        "INSERT INTO LOGO (PK_LOGO, DB, EMPRESA, MOSTRA) VALUES (3, 1, 5, 'S');\n"));
+    Modulos m(
+        QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, ENDERECO, BAIRRO, CGC, TIPO)"
+                       " VALUES (1, 1, 1, 'PREFEITURA MUNICIPAL DE LAVRAS', 'PRACA DR. AUGUSTO SILVA, 1', 'CENTRO',"
+                       " '18.244.276/0001-80', 2);\n"
+                       "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, ENDERECO, BAIRRO, CGC, TIPO)"
+                       " VALUES (2, 1, 5, 'FUNDO DE EDUCACAO', 'RUA B', 'VILA', '22.333.444/0001-55', 7);\n"
+                       "INSERT INTO LOGO (PK_LOGO, DB, EMPRESA, MOSTRA) VALUES (1, 1, 1, 'S');\n"
+                       "INSERT INTO LOGO (PK_LOGO, DB, EMPRESA, MOSTRA) VALUES (2, 1, 1, 'N');\n"
+                       "INSERT INTO LOGO (PK_LOGO, DB, EMPRESA, MOSTRA) VALUES (3, 1, 5, 'S');\n"));
     TDmFD &fd = m.fd;
 
     fd.cdsCliente->setParam(QStringLiteral("EMPRESA"), 1);

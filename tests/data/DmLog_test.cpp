@@ -13,10 +13,10 @@
 
 namespace {
 
-const char *const kUsuarios =
-    "INSERT INTO SENHA (PK_SENHA, LOGIN, NOME, CPF) VALUES (1, 'joao', 'JOAO DA SILVA', '123.456.789-09');\n"
-    "INSERT INTO SENHA (PK_SENHA, LOGIN, NOME, CPF) VALUES (2, 'o''neil', 'MARIA O''NEIL', '987.654.321-00');\n"
-    "INSERT INTO SENHA (PK_SENHA, LOGIN, NOME, CPF) VALUES (3, 'semcpf', 'SEM CPF', '..-');\n";
+const char *const kUsuarios
+    = "INSERT INTO SENHA (PK_SENHA, LOGIN, NOME, CPF) VALUES (1, 'joao', 'JOAO DA SILVA', '123.456.789-09');\n"
+      "INSERT INTO SENHA (PK_SENHA, LOGIN, NOME, CPF) VALUES (2, 'o''neil', 'MARIA O''NEIL', '987.654.321-00');\n"
+      "INSERT INTO SENHA (PK_SENHA, LOGIN, NOME, CPF) VALUES (3, 'semcpf', 'SEM CPF', '..-');\n";
 
 } // namespace
 
@@ -118,7 +118,8 @@ TEST(TdmLog, ComOGatilhoOBancoGravaOUsuarioEOCpf)
 {
     InstalacaoTeste inst;
     inst.exercicio.runSql(QString::fromLatin1(kUsuarios));
-    inst.exercicio.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER) VALUES (1, 1, 'MG', '2024');"));
+    inst.exercicio.runSql(
+        QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER) VALUES (1, 1, 'MG', '2024');"));
     TContexto ctx;
     ScriptedUi ui{ctx};
     ctx.sessao().vZOLV_Usuario = QStringLiteral("JOAO DA SILVA");
@@ -155,9 +156,12 @@ TEST(TdmLog, ColunasDaChavePrimariaEDasUnicasIXU)
     const auto linhas = [](TFDQuery &q) {
         QStringList r;
         for (q.first(); !q.eof(); q.next())
-            r << QStringList{q.field(QStringLiteral("TABELA")).asString(), q.field(QStringLiteral("CAMPO")).asString(),
-                             q.field(QStringLiteral("POSICAO")).asString(), q.field(QStringLiteral("TIPO")).asString(),
-                             q.field(QStringLiteral("TIPO_NOME")).asString(), q.field(QStringLiteral("TAMANHO")).asString()}
+            r << QStringList{q.field(QStringLiteral("TABELA")).asString(),
+                             q.field(QStringLiteral("CAMPO")).asString(),
+                             q.field(QStringLiteral("POSICAO")).asString(),
+                             q.field(QStringLiteral("TIPO")).asString(),
+                             q.field(QStringLiteral("TIPO_NOME")).asString(),
+                             q.field(QStringLiteral("TAMANHO")).asString()}
                      .join(QLatin1Char('|'));
         return r;
     };
@@ -204,7 +208,8 @@ TEST(TdmLog, PesquisaSomenteLeituraEConexaoDoProjeto)
     log.gravaLog();
     EXPECT_FALSE(log.BDLog.connected());
     d.Conexao.close();
-    EXPECT_EQ(inst.exercicio.select(QStringLiteral("SELECT USUARIO FROM LOG_DB WHERE USUARIO = 'PELO PROJETO'")).size(), 1);
+    EXPECT_EQ(inst.exercicio.select(QStringLiteral("SELECT USUARIO FROM LOG_DB WHERE USUARIO = 'PELO PROJETO'")).size(),
+              1);
 }
 
 // A missing exercise database is reported in its box, except to the suite's backup
@@ -224,7 +229,8 @@ TEST(TdmLog, BaseAusenteAvisaSalvoNoProgramaDeBackup)
         EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
         EXPECT_EQ(ui.calls().at(0).text, "Base de Dados do sistema não encontrada ZOLV2031.FDB!!! Verifique...");
     }
-    qputenv("MERAX_BACKUP_PROGRAM", QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper().toLocal8Bit());
+    qputenv("MERAX_BACKUP_PROGRAM",
+            QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper().toLocal8Bit());
     TContexto ctx;
     ScriptedUi ui{ctx};
     TdmLog log(ctx);

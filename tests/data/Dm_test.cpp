@@ -18,12 +18,12 @@ using platform::ui::MessageKind;
 
 namespace {
 
-const char *const kEntidade =
-    "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
-    "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA, ENDERE, CON, CONN, CPFCON,"
-    " AUTORIZN, AUTORIZC)"
-    " VALUES (1, 1, 'MG', '2024', '18.244.276/0001-80', 'PREFEITURA DE LAVRAS', 'LAVRAS', 'S', 1,"
-    " 'AV. CENTRAL, 10', 'CONTADOR GERAL', 'JOAO DA SILVA', '111', 'PAULO AUTORIZA', 'SECRETARIO');\n";
+const char *const kEntidade
+    = "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
+      "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA, ENDERE, CON, CONN, CPFCON,"
+      " AUTORIZN, AUTORIZC)"
+      " VALUES (1, 1, 'MG', '2024', '18.244.276/0001-80', 'PREFEITURA DE LAVRAS', 'LAVRAS', 'S', 1,"
+      " 'AV. CENTRAL, 10', 'CONTADOR GERAL', 'JOAO DA SILVA', '111', 'PAULO AUTORIZA', 'SECRETARIO');\n";
 
 QString contexto(TFDConnection &c)
 {
@@ -48,7 +48,9 @@ struct InstalacaoComEntidade : InstalacaoTeste
 // data module created on a context of its own (in this order; freed the other way).
 struct Inicio
 {
-    explicit Inicio(const QString &extra = QString(), bool comReferencia = true) : inst(extra, comReferencia) {}
+    explicit Inicio(const QString &extra = QString(), bool comReferencia = true)
+        : inst(extra, comReferencia)
+    { }
     InstalacaoComEntidade inst;
     TContexto ctx;
     ScriptedUi ui{ctx};
@@ -109,13 +111,13 @@ TEST(TdmInicio, BaseDoExercicioAusenteAvisaEEncerraComStatusDeFalha)
 TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
 {
     const QString fim = QStringLiteral(" O Sistema será finalizado.");
-    const struct Caso {
+    const struct Caso
+    {
         const char *nome;
         std::function<void(InstalacaoTeste &)> prepara;
         std::function<bool(const QString &)> confere;
     } casos[] = {
-        {"ZOLV.INI ausente",
-         [](InstalacaoTeste &i) { QFile::remove(i.pastaPrograma + "ZOLV.INI"); },
+        {"ZOLV.INI ausente", [](InstalacaoTeste &i) { QFile::remove(i.pastaPrograma + "ZOLV.INI"); },
          [&](const QString &t) {
              return t.startsWith("O arquivo de configuração ZOLV.INI não foi encontrado na pasta ") && t.endsWith(fim);
          }},
@@ -134,15 +136,19 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
              return t.startsWith("O servidor da Base de Dados do Sistema não responde (127.0.0.1/1:")
                     && t.contains("ZOLV2024.FDB) !!!") && t.endsWith(fim);
          }},
-        {"base ausente",
-         [](InstalacaoTeste &i) { i.escreveIni(2031); },
-         [](const QString &t) { return t == "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."; }},
-        {"ZOLV.INI vazio",
-         [](InstalacaoTeste &i) { QFile(i.pastaPrograma + "ZOLV.INI").open(QIODevice::WriteOnly | QIODevice::Truncate); },
+        {"base ausente", [](InstalacaoTeste &i) { i.escreveIni(2031); },
          [](const QString &t) {
-             return t.startsWith("O arquivo de configuração ") && t.endsWith("/bin/ZOLV.INI não informa o exercício: "
-                                                                              "a chave Ano da seção [ZOLV] está ausente ou "
-                                                                              "vazia !!! O Sistema será finalizado.");
+             return t == "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.";
+         }},
+        {"ZOLV.INI vazio",
+         [](InstalacaoTeste &i) {
+             QFile(i.pastaPrograma + "ZOLV.INI").open(QIODevice::WriteOnly | QIODevice::Truncate);
+         },
+         [](const QString &t) {
+             return t.startsWith("O arquivo de configuração ")
+                    && t.endsWith("/bin/ZOLV.INI não informa o exercício: "
+                                  "a chave Ano da seção [ZOLV] está ausente ou "
+                                  "vazia !!! O Sistema será finalizado.");
          }},
         {"ZOLV.INI sem Ano",
          [](InstalacaoTeste &i) {
@@ -151,16 +157,20 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
              f.write("[ZOLV]\r\nServidor=\r\nCaminho_Base_Dados=" + QFile::encodeName(i.exercicio.installRoot())
                      + "\r\n");
          },
-         [](const QString &t) { return t.endsWith("/bin/ZOLV.INI não informa o exercício: a chave Ano da seção [ZOLV] "
-                                                  "está ausente ou vazia !!! O Sistema será finalizado."); }},
+         [](const QString &t) {
+             return t.endsWith("/bin/ZOLV.INI não informa o exercício: a chave Ano da seção [ZOLV] "
+                               "está ausente ou vazia !!! O Sistema será finalizado.");
+         }},
         {"Ano que não é um número",
          [](InstalacaoTeste &i) {
              QFile f(i.pastaPrograma + "ZOLV.INI");
              f.open(QIODevice::WriteOnly | QIODevice::Truncate);
              f.write("[ZOLV]\r\nAno=dois mil\r\n");
          },
-         [](const QString &t) { return t.endsWith("/bin/ZOLV.INI informa um exercício inválido na chave Ano da seção "
-                                                  "[ZOLV] (\"dois mil\") !!! O Sistema será finalizado."); }},
+         [](const QString &t) {
+             return t.endsWith("/bin/ZOLV.INI informa um exercício inválido na chave Ano da seção "
+                               "[ZOLV] (\"dois mil\") !!! O Sistema será finalizado.");
+         }},
         {"base truncada",
          [](InstalacaoTeste &i) {
              // A copy cut short (a failed transfer): the file is there, the database is not whole.
@@ -168,9 +178,10 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
              ASSERT_TRUE(f.resize(f.size() / 2));
          },
          [](const QString &t) {
-             return t.startsWith("A Base de Dados do Sistema (") && t.contains("/ARQ2024/ZOLV2024.FDB) está danificada ou "
-                                                                              "não é uma base de dados válida (arquivo "
-                                                                              "incompleto ou corrompido) !!!\r\r")
+             return t.startsWith("A Base de Dados do Sistema (")
+                    && t.contains("/ARQ2024/ZOLV2024.FDB) está danificada ou "
+                                  "não é uma base de dados válida (arquivo "
+                                  "incompleto ou corrompido) !!!\r\r")
                     && t.contains("File size is less than expected")
                     && t.endsWith("\r\nRestaure-a a partir de uma cópia de segurança. O Sistema será finalizado.");
          }},
@@ -205,16 +216,18 @@ TEST(TdmInicio, BaseAbertaPorOutroProcessoDizQueEstaEmUso)
     InstalacaoTeste inst;
     QProcess outro;
     outro.setProcessChannelMode(QProcess::MergedChannels);
-    outro.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                            inst.exercicio.path()});
+    outro.start(QStringLiteral("isql-fb"),
+                {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), inst.exercicio.path()});
     ASSERT_TRUE(outro.waitForStarted(5000));
     // Attached once it answers a statement.
     outro.write("SELECT 'PRONTO' FROM RDB$DATABASE;\n");
     QByteArray saida;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        saida += outro.readAll();
-        return saida.contains("PRONTO") || outro.state() == QProcess::NotRunning;
-    }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            saida += outro.readAll();
+            return saida.contains("PRONTO") || outro.state() == QProcess::NotRunning;
+        },
+        20000));
     ASSERT_TRUE(saida.contains("PRONTO")) << saida.toStdString();
 
     TContexto ctx;

@@ -73,8 +73,7 @@ protected:
 TEST_F(DocumentStore, NamesIgnoreCaseAndFolder)
 {
     EXPECT_EQ(TDocumentStore::documentName("x.xml"), "X.XML");
-    EXPECT_EQ(TDocumentStore::documentName("/dados/arq2025/Importar_Receita_MERAX.xml"),
-              "IMPORTAR_RECEITA_MERAX.XML");
+    EXPECT_EQ(TDocumentStore::documentName("/dados/arq2025/Importar_Receita_MERAX.xml"), "IMPORTAR_RECEITA_MERAX.XML");
     EXPECT_EQ(TDocumentStore::documentName("C:\\VELANORI\\ZOLV_8\\ARQ2025\\assinatura_relatorio.xml"),
               "ASSINATURA_RELATORIO.XML");
 

@@ -42,8 +42,7 @@ QList<Box> shown(const ScriptedUi &ui)
 }
 
 // Runs `f` answering OK to `n` boxes of the context and returns the boxes shown.
-template <typename F>
-QList<Box> boxesIn(TContexto &ctx, int n, F f)
+template <typename F> QList<Box> boxesIn(TContexto &ctx, int n, F f)
 {
     ScriptedUi ui(ctx);
     for (int i = 0; i < n; ++i)
@@ -54,8 +53,7 @@ QList<Box> boxesIn(TContexto &ctx, int n, F f)
 
 // Runs `f` with the scripted answerer it shows through, answering OK to `n` boxes, and
 // returns the boxes shown.
-template <typename F>
-QList<Box> boxes(int n, F f)
+template <typename F> QList<Box> boxes(int n, F f)
 {
     ScriptedUi ui;
     for (int i = 0; i < n; ++i)
@@ -123,9 +121,11 @@ TEST(TrataErroBanco, ForeignAndPrimaryKeyGiveTwoBoxesAndNoGeneralOne)
 
 TEST(TraduzErroIB, StatusCodesAsData)
 {
-    EXPECT_EQ(TraduzErroIB(335544665, {})->texto, QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"));
+    EXPECT_EQ(TraduzErroIB(335544665, {})->texto,
+              QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"));
     EXPECT_EQ(TraduzErroIB(335544665, {})->titulo, QStringLiteral("Atenção"));
-    EXPECT_EQ(TraduzErroIB(335544706, QStringLiteral("srv"))->texto, QStringLiteral("O Nome do Servidor não foi Encontrado srv"));
+    EXPECT_EQ(TraduzErroIB(335544706, QStringLiteral("srv"))->texto,
+              QStringLiteral("O Nome do Servidor não foi Encontrado srv"));
     EXPECT_EQ(TraduzErroIB(335544402, QStringLiteral("m"))->texto, QStringLiteral("Internal ERROR. m"));
     EXPECT_FALSE(TraduzErroIB(335544345, QStringLiteral("lock")).has_value());
     int comTexto = 0;
@@ -154,11 +154,12 @@ protected:
 
     void criaBanco(const QString &bloqueio, const QString &detalhe, const QString &pagamento)
     {
-        db.runSql(QStringLiteral(
-            "INSERT INTO CADCLI (PK_CADCLI, DB, BLOQBANCO, BLOQNOME, BLOQMSG) VALUES (-1, 1, '%1', 'JOSÉ', 'Backup em curso');"
-            "INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR) VALUES (-1, 1, 'CONTAS', 'RECEITA_DETALHE', ' %2 ');"
-            "INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR) VALUES (-2, 1, 'CONTAS', 'CTA_PAG_DESCO', '%3');")
-                      .arg(bloqueio, detalhe, pagamento));
+        db.runSql(
+            QStringLiteral(
+                "INSERT INTO CADCLI (PK_CADCLI, DB, BLOQBANCO, BLOQNOME, BLOQMSG) VALUES (-1, 1, '%1', 'JOSÉ', 'Backup em curso');"
+                "INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR) VALUES (-1, 1, 'CONTAS', 'RECEITA_DETALHE', ' %2 ');"
+                "INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR) VALUES (-2, 1, 'CONTAS', 'CTA_PAG_DESCO', '%3');")
+                .arg(bloqueio, detalhe, pagamento));
     }
 
     TestDatabase db = TestDatabase::exercise(TestDatabase::exercisePath(2024));
@@ -173,10 +174,11 @@ TEST_F(ErroBancoComBanco, LockedDatabaseBox)
     const QList<Box> b = boxes(1, [&](platform::ui::Interaction &ui) { TrataErroBanco(ui, bloqueado); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].title, QStringLiteral("Erro"));
-    EXPECT_EQ(b[0].text, QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para "
-                                        "manutenção!\r\rA Operação será cancelada.\r\rUsuário responsável pelo bloqueio: "
-                                        "JOSÉ\rMensagem do usuário: Backup em curso\r\rErro:")
-                           + bloqueado);
+    EXPECT_EQ(b[0].text,
+              QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para "
+                             "manutenção!\r\rA Operação será cancelada.\r\rUsuário responsável pelo bloqueio: "
+                             "JOSÉ\rMensagem do usuário: Backup em curso\r\rErro:")
+                  + bloqueado);
 }
 
 TEST_F(ErroBancoComBanco, LockTextWithoutTheLockShowsTheTextAlone)
@@ -241,7 +243,8 @@ TEST_F(ErroBancoComBanco, UniqueViolationFromTheEngine)
     p.database = pasta + QStringLiteral("T.FDB");
     platform::db::Connection c;
     c.create(p);
-    c.executeImmediate(QStringLiteral("CREATE TABLE PAI (PK_PAI INTEGER NOT NULL, CONSTRAINT PK_PAI PRIMARY KEY (PK_PAI))"));
+    c.executeImmediate(
+        QStringLiteral("CREATE TABLE PAI (PK_PAI INTEGER NOT NULL, CONSTRAINT PK_PAI PRIMARY KEY (PK_PAI))"));
     c.executeImmediate(QStringLiteral("CREATE TABLE FILHO (ID INTEGER, PK_PAI INTEGER, "
                                       "CONSTRAINT FK_FILHO_PAI FOREIGN KEY (PK_PAI) REFERENCES PAI (PK_PAI))"));
     c.executeImmediate(QStringLiteral("INSERT INTO PAI VALUES (1)"));

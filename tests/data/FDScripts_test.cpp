@@ -63,7 +63,10 @@ const QString scriptComFalha = QStringLiteral("INSERT INTO T VALUES (1);\n"
 
 TEST(FDScripts, ParsesServerPortAndDatabase)
 {
-    struct Caso { const char *texto, *servidor, *porta, *banco; };
+    struct Caso
+    {
+        const char *texto, *servidor, *porta, *banco;
+    };
     const Caso casos[] = {
         {"srv/3051:/dados/base.fdb", "srv", "3051", "/dados/base.fdb"},
         {"C:\\dados\\base.fdb", "localhost", "3050", "C:\\dados\\base.fdb"},
@@ -106,7 +109,8 @@ TEST(FDScripts, ScriptInTransactionRollsBackTogetherAndNamesTheFailure)
         << e.s.pErrorScriptExec.toStdString();
     EXPECT_TRUE(e.s.pErrorScriptExec.contains(QStringLiteral("INSERT INTO T VALUES (NULL)")));
 
-    EXPECT_TRUE(e.s.execScripts(QStringLiteral("INSERT INTO T VALUES (1); INSERT INTO T VALUES (2); COMMIT;"), 8, true));
+    EXPECT_TRUE(
+        e.s.execScripts(QStringLiteral("INSERT INTO T VALUES (1); INSERT INTO T VALUES (2); COMMIT;"), 8, true));
     EXPECT_TRUE(e.s.pErrorScriptExec.isEmpty());
     EXPECT_EQ(e.linhas(), 2);
 }
@@ -144,7 +148,10 @@ TEST(FDScripts, OdsVersionOfAnEmbeddedDatabase)
 
 TEST(FDScripts, OdsDescriptionsByVersion)
 {
-    struct Caso { const char *ods, *desc, *sigla; };
+    struct Caso
+    {
+        const char *ods, *desc, *sigla;
+    };
     const Caso casos[] = {
         {"10.0", "FireBird 1.0", "FB10"}, {"10.1", "FireBird 1.5", "FB15"}, {"11.0", "FireBird 2.0", "FB20"},
         {"11.1", "FireBird 2.1", "FB21"}, {"11.2", "FireBird 2.5", "FB25"}, {"12.0", "FireBird 3.0", "FB30"},
@@ -191,16 +198,15 @@ TEST(FDScripts, AdministratorAndExecutorComeFromTheSettings)
 TEST(FDScripts, ScriptUnderASystemUserIsAuditedByTheDatabase)
 {
     TestDatabase db = TestDatabase::exercise();
-    const auto linhas = [&db] {
-        return db.select(QStringLiteral("SELECT USUARIO, ACAO, TABELA FROM LOG_DB ORDER BY PK_LOG_DB"));
-    };
+    const auto linhas
+        = [&db] { return db.select(QStringLiteral("SELECT USUARIO, ACAO, TABELA FROM LOG_DB ORDER BY PK_LOG_DB")); };
     {
         TFDScripts s(QString(), iniciaSessaoAuditoria);
         s._paramsConfig.Server_Port_Database = db.path();
         s._paramsConfig.User_Name = QStringLiteral("SYSDBA");
         s.setParamsConfig();
-        ASSERT_TRUE(s.execScripts(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST) VALUES (1, 1, 'MG');"), 5, true,
-                                  true, QStringLiteral(" OPERADOR ")))
+        ASSERT_TRUE(s.execScripts(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST) VALUES (1, 1, 'MG');"), 5,
+                                  true, true, QStringLiteral(" OPERADOR ")))
             << s.pErrorScriptExec.toStdString();
         s.closeCnx();
     }
@@ -214,8 +220,8 @@ TEST(FDScripts, ScriptUnderASystemUserIsAuditedByTheDatabase)
         s._paramsConfig.Server_Port_Database = db.path();
         s._paramsConfig.User_Name = QStringLiteral("SYSDBA");
         s.setParamsConfig();
-        ASSERT_TRUE(s.execScripts(QStringLiteral("UPDATE CADCLI SET EST = 'SP';"), 6, true, false,
-                                  QStringLiteral("OPERADOR")));
+        ASSERT_TRUE(
+            s.execScripts(QStringLiteral("UPDATE CADCLI SET EST = 'SP';"), 6, true, false, QStringLiteral("OPERADOR")));
         s.closeCnx();
     }
     EXPECT_EQ(linhas().size(), 1);
@@ -226,8 +232,8 @@ TEST(FDScripts, ScriptUnderASystemUserIsAuditedByTheDatabase)
         s._paramsConfig.Server_Port_Database = db.path();
         s._paramsConfig.User_Name = QStringLiteral("SYSDBA");
         s.setParamsConfig();
-        EXPECT_TRUE(s.execScripts(QStringLiteral("UPDATE CADCLI SET EST = 'GO';"), 7, true, true,
-                                  QStringLiteral("OPERADOR")));
+        EXPECT_TRUE(
+            s.execScripts(QStringLiteral("UPDATE CADCLI SET EST = 'GO';"), 7, true, true, QStringLiteral("OPERADOR")));
         EXPECT_TRUE(s.pErrorScriptExec.isEmpty());
         s.closeCnx();
     }

@@ -46,7 +46,9 @@ TEST(FiltroCodigos, EntradasViramTermos)
         {"3.3.90.39.00", true, {"Todos", "3.3.90.39.00"}, {"3.3.90.39.00"}},
         {"3.3.90.39.01", false, {"Todos", "3.3.90.39.01"}, {"3.3.90.39.01"}},
         // 17 digits: the parent is the first 17 characters and "0000".
-        {"1.2.3.4.5.67.89.01.23.45.67", true, {"Todos", "1.2.3.4.5.67.89.01.23.45.67"},
+        {"1.2.3.4.5.67.89.01.23.45.67",
+         true,
+         {"Todos", "1.2.3.4.5.67.89.01.23.45.67"},
          {"1.2.3.4.5.67.89.00000", "1.2.3.4.5.67.89.01.23.45.67"}},
         {" .  .  .  .  ", false, {}, {}},
     };
@@ -106,7 +108,8 @@ TEST(FiltroCodigos, CodigoQueNaoENumeroFicaNaLista)
             f.adiciona(QString::fromLatin1(ruim));
             ADD_FAILURE();
         } catch (const core::EConvertError &e) {
-            EXPECT_TRUE(e.message().endsWith(QStringLiteral("' não é um valor inteiro válido"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("' não é um valor inteiro válido")))
+                << e.message().toStdString();
         }
         EXPECT_EQ(f.itens().last(), QString::fromLatin1(ruim));
     }

@@ -16,12 +16,14 @@ TEST(FiltroEmpresasGrupo, OrFilterOverTheGroupsEntities)
                              "INSERT INTO TABEMPREL (PK_TABEMPREL, DB, GRUPO, EMPRESA) VALUES (-2, 1, 5, 7);"
                              "INSERT INTO TABEMPREL (PK_TABEMPREL, DB, GRUPO, EMPRESA) VALUES (-3, 1, 6, 9);"));
     auto conexao = db.connect();
-    const auto FiltroEmpresasGrupo = [&](const QString &campo, const QString &grupo) {
-        return core::filtroEmpresasGrupo(*conexao, campo, grupo);
-    };
+    const auto FiltroEmpresasGrupo
+        = [&](const QString &campo, const QString &grupo) { return core::filtroEmpresasGrupo(*conexao, campo, grupo); };
     const QString a = FiltroEmpresasGrupo(QStringLiteral("A."), QStringLiteral("5"));
-    EXPECT_TRUE(a == QStringLiteral("(A.EMPRESA=3 OR A.EMPRESA=7)") || a == QStringLiteral("(A.EMPRESA=7 OR A.EMPRESA=3)")) << a.toStdString();
-    EXPECT_EQ(FiltroEmpresasGrupo(QStringLiteral("RECDIS.EMPRESA"), QStringLiteral("6")), QStringLiteral("(RECDIS.EMPRESA=9)"));
+    EXPECT_TRUE(a == QStringLiteral("(A.EMPRESA=3 OR A.EMPRESA=7)")
+                || a == QStringLiteral("(A.EMPRESA=7 OR A.EMPRESA=3)"))
+        << a.toStdString();
+    EXPECT_EQ(FiltroEmpresasGrupo(QStringLiteral("RECDIS.EMPRESA"), QStringLiteral("6")),
+              QStringLiteral("(RECDIS.EMPRESA=9)"));
     EXPECT_EQ(FiltroEmpresasGrupo(QString(), QStringLiteral("6")), QStringLiteral("(EMPRESA=9)"));
     EXPECT_EQ(FiltroEmpresasGrupo(QStringLiteral("A."), QStringLiteral("8")), QString());
     // The group code is a bound value, never SQL text.

@@ -55,12 +55,14 @@ struct CasoArredonda
 TEST(Funcoes, ArredondaOnTheDecimalText)
 {
     const CasoArredonda casos[] = {
-        {true, 2, 2.675, "2.68"},   {true, 2, 2.674, "2.67"},       {true, 2, -2.675, "-2.68"},
-        {true, 2, 2.995, "3.00"},   {true, 2, 3.0, "3.00"},         {false, 2, 9.999, "9.99"},
-        {false, 2, -9.999, "-9.99"}, {true, 2, 0.005, "0.01"},      {true, 2, 1.005, "1.01"},
-        {true, 2, 123456.675, "123456.68"}, {true, 2, 99.995, "100.00"}, {true, 2, -0.001, "0.00"},
-        {true, 2, 0.000001, "0.00"}, {true, 2, 0.000005, "0.00"},   {true, 5, 0.000005, "0.00001"},
-        {true, 0, 2.5, "3"},
+        {true, 2, 2.675, "2.68"},       {true, 2, 2.674, "2.67"},
+        {true, 2, -2.675, "-2.68"},     {true, 2, 2.995, "3.00"},
+        {true, 2, 3.0, "3.00"},         {false, 2, 9.999, "9.99"},
+        {false, 2, -9.999, "-9.99"},    {true, 2, 0.005, "0.01"},
+        {true, 2, 1.005, "1.01"},       {true, 2, 123456.675, "123456.68"},
+        {true, 2, 99.995, "100.00"},    {true, 2, -0.001, "0.00"},
+        {true, 2, 0.000001, "0.00"},    {true, 2, 0.000005, "0.00"},
+        {true, 5, 0.000005, "0.00001"}, {true, 0, 2.5, "3"},
     };
     for (const CasoArredonda &c : casos)
         EXPECT_EQ(ArredondaTexto(c.arredondar, c.casas, c.valor), QString::fromLatin1(c.texto))

@@ -67,10 +67,7 @@ public:
     }
 
     // The next exercise beside this one.
-    TestDatabase exercicioSeguinte(int ano) const
-    {
-        return exercicio.exerciseBeside(TestDatabase::exercisePath(ano));
-    }
+    TestDatabase exercicioSeguinte(int ano) const { return exercicio.exerciseBeside(TestDatabase::exercisePath(ano)); }
 
     // The context's ending routine records the status here (and the end then raises
     // EFimPrograma) instead of ending the test process.

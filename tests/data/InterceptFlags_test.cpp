@@ -4,7 +4,8 @@
 
 namespace {
 
-struct FlagsCase {
+struct FlagsCase
+{
     QStringList args;
     bool developerBuild;
     bool developerMode;
@@ -15,10 +16,10 @@ TEST(InterceptFlags, CommandLineSwitches)
 {
     const FlagsCase cases[] = {
         {{"merax", "ok"}, true, false, true},
-        {{"merax", "ok", "design"}, true, true, false},              // the database's own definitions
+        {{"merax", "ok", "design"}, true, true, false}, // the database's own definitions
         {{"merax", "ok", "design", "ignorapk"}, true, true, true},
-        {{"merax", "ok", "DESIGN"}, true, false, true},              // compared exactly
-        {{"merax", "ok", "design"}, false, false, true},             // ignored without the developer option
+        {{"merax", "ok", "DESIGN"}, true, false, true}, // compared exactly
+        {{"merax", "ok", "design"}, false, false, true}, // ignored without the developer option
         {{"merax", "ok", "design", "IGNORAPK"}, true, true, false},
     };
     for (const auto &c : cases) {

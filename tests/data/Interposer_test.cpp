@@ -38,8 +38,7 @@ TestDatabase itemDatabase()
 }
 
 class Interposer : public ::testing::Test
-{
-};
+{ };
 
 TEST_F(Interposer, KeyAndEntityFieldsOptionalUnlessDesignWithoutIgnorapk)
 {
@@ -47,13 +46,14 @@ TEST_F(Interposer, KeyAndEntityFieldsOptionalUnlessDesignWithoutIgnorapk)
     TFDConnection conn(paramsFor(db));
     TInterceptFlags flags;
     conn.setInterceptFlags(&flags);
-    struct Case {
+    struct Case
+    {
         bool design;
         bool ignorapk;
         bool keyRequired;
     };
-    for (const Case c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true},
-                         Case{false, true, false}}) {
+    for (const Case c :
+         {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}, Case{false, true, false}}) {
         flags = TInterceptFlags(c.design, c.ignorapk);
         TFDQuery q(&conn);
         q.setSQL("SELECT * FROM TESTE_ITEM");
@@ -147,7 +147,8 @@ TEST_F(Interposer, ClientDataSetFillsTheEntityParameterAndKeepsNewKeysUnique)
     const auto result = cds.applyUpdates();
     ASSERT_TRUE(result.ok()) << result.summary().toStdString();
     // The key trigger gave every new row its permanent key, in the entity.
-    auto rows = conn.query("SELECT PK_TESTE_ITEM, DB, NOME FROM TESTE_ITEM WHERE PK_TESTE_ITEM > 3 ORDER BY PK_TESTE_ITEM");
+    auto rows
+        = conn.query("SELECT PK_TESTE_ITEM, DB, NOME FROM TESTE_ITEM WHERE PK_TESTE_ITEM > 3 ORDER BY PK_TESTE_ITEM");
     rows.exec();
     QStringList nomes;
     while (rows.next()) {
@@ -262,7 +263,7 @@ TEST_F(Interposer, RequiredFieldsReportOnlyInDesign)
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().first().messageKind, platform::ui::MessageKind::Plain);
     EXPECT_EQ(ui.calls().first().text, "** ANALISE APENAS EM DESIGN        **\r** CAMPOS REQUERIDOS SEM PREENCHER **\r"
-                               "**cdsTeste**\rNOME()\rCODIGO()\r");
+                                       "**cdsTeste**\rNOME()\rCODIGO()\r");
 }
 
 } // namespace

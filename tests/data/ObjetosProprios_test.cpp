@@ -40,8 +40,9 @@ QList<Linha> lista()
 bool existe(const TestDatabase &db, const Linha &l)
 {
     const QString tabela = l.tipo == QLatin1String("TABLE") ? QStringLiteral("RDB$RELATIONS WHERE RDB$RELATION_NAME")
-                           : l.tipo == QLatin1String("INDEX") ? QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME")
-                                                              : QStringLiteral("RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME");
+                           : l.tipo == QLatin1String("INDEX")
+                               ? QStringLiteral("RDB$INDICES WHERE RDB$INDEX_NAME")
+                               : QStringLiteral("RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME");
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 = '%2'").arg(tabela, l.nome)).toInt() > 0;
 }
 
@@ -128,13 +129,15 @@ TEST(ObjetosProprios, SemDireitoDeCriarNomeiaOObjeto)
     const TestDatabase db = TestDatabase::exercise();
     TFDConnection c = conexaoComo(db, QStringLiteral("SEMDDL"));
     const QString m = TObjetosProprios::garante(c, TObjetosProprios::nivelPeriodo());
-    EXPECT_TRUE(m.startsWith(QStringLiteral("Não foi possível criar a tabela temporária DESPESA_NIVEL_PERIODO, objeto de "
-                                            "trabalho do módulo, no banco de dados: ")))
+    EXPECT_TRUE(
+        m.startsWith(QStringLiteral("Não foi possível criar a tabela temporária DESPESA_NIVEL_PERIODO, objeto de "
+                                    "trabalho do módulo, no banco de dados: ")))
         << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("no privilege"))) << m.toStdString();
     EXPECT_EQ(TObjetosProprios::garante(c, TObjetosProprios::nivelPeriodo()), m);
     c.close();
     EXPECT_EQ(db.scalar(QStringLiteral(
-                  "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DESPESA_NIVEL_PERIODO'")).toInt(),
+                            "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DESPESA_NIVEL_PERIODO'"))
+                  .toInt(),
               0);
 }

@@ -61,9 +61,9 @@ public:
     }
 
 private:
-    inline static const QList<const char *> kVariaveis = {"XDG_RUNTIME_DIR", "MERAX_HANDOFF_KEY",
-                                                          "MERAX_HANDOFF_TOKEN", "MERAX_HANDOFF_TIMEOUT_MS",
-                                                          "MERAX_PROGRAMA_PRINCIPAL", "MERAX_CRIPTO_KEY"};
+    inline static const QList<const char *> kVariaveis
+        = {"XDG_RUNTIME_DIR",          "MERAX_HANDOFF_KEY",        "MERAX_HANDOFF_TOKEN",
+           "MERAX_HANDOFF_TIMEOUT_MS", "MERAX_PROGRAMA_PRINCIPAL", "MERAX_CRIPTO_KEY"};
     QTemporaryDir m_dir;
     QList<std::optional<QByteArray>> m_anteriores;
 };
@@ -79,7 +79,7 @@ std::unique_ptr<platform::handoff::Server> principal(const TRespostaModulo &usua
             r.prova = req ? req->prova : QString();
             r.logado = QStringLiteral("T");
             r.permissao = QStringLiteral("T");
-            return QList<QByteArray> {r.bytes(crip)};
+            return QList<QByteArray>{r.bytes(crip)};
         });
 }
 
@@ -110,37 +110,37 @@ void preparaInstalacao(InstalacaoTeste &inst, int ano, int db, const QString &ch
                        " VALUES (1, %1, 'MG', '%2', '18.244.276/0001-80', 'ENTIDADE %1', 'CIDADE', 'S', 1);\n")
             .arg(db)
             .arg(ano)
-        + QStringLiteral(
-            "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (1, 1, 'Prefeitura');"
-            "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (2, 2, 'Câmara');"
-            "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (3, 3, 'Fundo');"
-            "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (1, 10);"
-            "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (2, 20);"
-            "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (3, 30);"
-            "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (1, 10, 1);"
-            "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (2, 10, 2);"
-            "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (3, 20, 3);"
-            "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (4, 30, 1);"
-            "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (5, 30, 3);"
-            "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (1, '01');"
-            "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (2, '02');"
-            "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (3, '03');"
-            "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (4, '04');"
-            "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (5, '05');"));
+        + QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (1, 1, 'Prefeitura');"
+                         "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (2, 2, 'Câmara');"
+                         "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (3, 3, 'Fundo');"
+                         "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (1, 10);"
+                         "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (2, 20);"
+                         "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (3, 30);"
+                         "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (1, 10, 1);"
+                         "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (2, 10, 2);"
+                         "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (3, 20, 3);"
+                         "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (4, 30, 1);"
+                         "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (5, 30, 3);"
+                         "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (1, '01');"
+                         "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (2, '02');"
+                         "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (3, '03');"
+                         "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (4, '04');"
+                         "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (5, '05');"));
     auto conn = inst.exercicio.connect();
     const TEvCriptografa crip(chave);
     int pk = 1;
     const auto senha = [&](int pkSenha, const char *codigo) {
-        platform::db::Query q(*conn, QStringLiteral("INSERT INTO SENHA (PK_SENHA, DB, CODIGO) VALUES (:PK, :DB, :CODIGO)"));
+        platform::db::Query q(*conn,
+                              QStringLiteral("INSERT INTO SENHA (PK_SENHA, DB, CODIGO) VALUES (:PK, :DB, :CODIGO)"));
         q.setParam(QStringLiteral("PK"), pkSenha);
         q.setParam(QStringLiteral("DB"), db);
         q.setParam(QStringLiteral("CODIGO"), crip.TextToCriptoBin(QString::fromLatin1(codigo)));
         q.exec();
     };
     const auto permissao = [&](const char *codigo, int pkSenha, const char *modulo, const char *opcao) {
-        platform::db::Query q(*conn, QStringLiteral(
-            "INSERT INTO PERMISSAO (PK_PERMISSAO, DB, MODULO, OPCAO, CODIGO, FK_SENHA)"
-            " VALUES (:PK, :DB, :MODULO, :OPCAO, :CODIGO, :SENHA)"));
+        platform::db::Query q(*conn,
+                              QStringLiteral("INSERT INTO PERMISSAO (PK_PERMISSAO, DB, MODULO, OPCAO, CODIGO, FK_SENHA)"
+                                             " VALUES (:PK, :DB, :MODULO, :OPCAO, :CODIGO, :SENHA)"));
         q.setParam(QStringLiteral("PK"), pk++);
         q.setParam(QStringLiteral("DB"), db);
         q.setParam(QStringLiteral("MODULO"), QString::fromLatin1(modulo));
@@ -273,6 +273,7 @@ TEST(TSessao, DoisContextosDoisLoginsCadaPermissaoDoSeuUsuario)
     EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(ctxA, dmA.Conexao.connection())),
               QStringList({"1", "2"}));
     QString filtro;
-    EXPECT_FALSE(TPermissaoUser(TPermissaoUsuarioUtils(ctxB)).PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
+    EXPECT_FALSE(
+        TPermissaoUser(TPermissaoUsuarioUtils(ctxB)).PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
     EXPECT_TRUE(filtro.isEmpty());
 }

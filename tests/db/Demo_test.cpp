@@ -81,9 +81,9 @@ TEST(Demo, BuildsALocalInstallationOfOneMunicipality)
         EXPECT_EQ(entity.asString(5), QStringLiteral("2024"));
         entity.close();
         EXPECT_GE(conn->selectValue(QStringLiteral("SELECT NROSCRIPT FROM VERSAO")).toInt(), 22182);
-        EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE DB = 1 AND EMPRESA = 2"))
-                      .toString(),
-                  QStringLiteral("CÂMARA MUNICIPAL DE LAVRAS"));
+        EXPECT_EQ(
+            conn->selectValue(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE DB = 1 AND EMPRESA = 2")).toString(),
+            QStringLiteral("CÂMARA MUNICIPAL DE LAVRAS"));
         // The generators start after the demo's rows.
         EXPECT_EQ(conn->selectValue(QStringLiteral("INSERT INTO TABUNIDADE (PK_TABUNIDADE, NOME) VALUES (-1, 'NOVA') "
                                                    "RETURNING PK_TABUNIDADE"))
@@ -101,15 +101,16 @@ TEST(Demo, BuildsALocalInstallationOfOneMunicipality)
         EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT MEXER FROM CADCLI")).toString(), QStringLiteral("2020"));
         EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT CLNT1 FROM CADCLI")).toString(),
                   QStringLiteral("PREFEITURA MUNICIPAL DE LAVRAS"));
-        EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE CONTA_MERAX IS NOT NULL")).toInt(), 0);
+        EXPECT_EQ(
+            conn->selectValue(QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE CONTA_MERAX IS NOT NULL")).toInt(), 0);
         EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT EXTRACT(YEAR FROM MIN(DTLAN)) FROM RECEIT")).toInt(), 2020);
     }
 
     // The reference database knows the entity's state.
     auto ref = TestDatabase::connectTo(reference, TestDatabase::Engine::Embedded, user);
     EXPECT_GE(ref->selectValue(QStringLiteral("SELECT COUNT(*) FROM CORRELACAO_RECEITA WHERE UF = 'MG'")).toInt(), 5);
-    EXPECT_EQ(ref->selectValue(QStringLiteral("SELECT UTILIZA_RECEITA_PADRAO FROM ESTADOS_PCASP WHERE UF = 'MG'"))
-                  .toString(),
-              QStringLiteral("S"));
+    EXPECT_EQ(
+        ref->selectValue(QStringLiteral("SELECT UTILIZA_RECEITA_PADRAO FROM ESTADOS_PCASP WHERE UF = 'MG'")).toString(),
+        QStringLiteral("S"));
     EXPECT_GE(ref->selectValue(QStringLiteral("SELECT NROVERSAO FROM VERSAO")).toInt(), 2623);
 }

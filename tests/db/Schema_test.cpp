@@ -28,26 +28,25 @@ QSet<QString> userTables(const TestDatabase &db)
 
 // A column's or a procedure parameter's type as DDL writes it: "VARCHAR(21)", "INTEGER",
 // "SMALLINT", "NUMERIC(18,2)", "CHAR(1)", "DATE"; empty when there is no such column.
-QString declaredType(const TestDatabase &db, const QString &sourceOfField, const QString &object,
-                     const QString &name)
+QString declaredType(const TestDatabase &db, const QString &sourceOfField, const QString &object, const QString &name)
 {
     auto conn = db.connect();
-    Query q(*conn, QStringLiteral(
-                       "SELECT CASE "
-                       "WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND COALESCE(f.RDB$FIELD_SCALE, 0) < 0 THEN "
-                       "  IIF(f.RDB$FIELD_SUB_TYPE = 2, 'DECIMAL(', 'NUMERIC(') || f.RDB$FIELD_PRECISION || ',' "
-                       "  || (0 - f.RDB$FIELD_SCALE) || ')' "
-                       "WHEN f.RDB$FIELD_TYPE = 7 THEN 'SMALLINT' WHEN f.RDB$FIELD_TYPE = 8 THEN 'INTEGER' "
-                       "WHEN f.RDB$FIELD_TYPE = 16 THEN 'BIGINT' "
-                       "WHEN f.RDB$FIELD_TYPE = 37 THEN 'VARCHAR(' || f.RDB$CHARACTER_LENGTH || ')' "
-                       "WHEN f.RDB$FIELD_TYPE = 14 THEN 'CHAR(' || f.RDB$CHARACTER_LENGTH || ')' "
-                       "WHEN f.RDB$FIELD_TYPE = 12 THEN 'DATE' WHEN f.RDB$FIELD_TYPE = 35 THEN 'TIMESTAMP' "
-                       "WHEN f.RDB$FIELD_TYPE = 261 THEN 'BLOB SUB_TYPE ' || f.RDB$FIELD_SUB_TYPE "
-                       "ELSE 'OTHER' END "
-                       "FROM ")
-                       + sourceOfField
-                       + QStringLiteral(" JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = s.RDB$FIELD_SOURCE "
-                                        "WHERE s.OBJETO = :O AND s.NOME = :N"));
+    Query q(*conn,
+            QStringLiteral("SELECT CASE "
+                           "WHEN f.RDB$FIELD_TYPE IN (7, 8, 16) AND COALESCE(f.RDB$FIELD_SCALE, 0) < 0 THEN "
+                           "  IIF(f.RDB$FIELD_SUB_TYPE = 2, 'DECIMAL(', 'NUMERIC(') || f.RDB$FIELD_PRECISION || ',' "
+                           "  || (0 - f.RDB$FIELD_SCALE) || ')' "
+                           "WHEN f.RDB$FIELD_TYPE = 7 THEN 'SMALLINT' WHEN f.RDB$FIELD_TYPE = 8 THEN 'INTEGER' "
+                           "WHEN f.RDB$FIELD_TYPE = 16 THEN 'BIGINT' "
+                           "WHEN f.RDB$FIELD_TYPE = 37 THEN 'VARCHAR(' || f.RDB$CHARACTER_LENGTH || ')' "
+                           "WHEN f.RDB$FIELD_TYPE = 14 THEN 'CHAR(' || f.RDB$CHARACTER_LENGTH || ')' "
+                           "WHEN f.RDB$FIELD_TYPE = 12 THEN 'DATE' WHEN f.RDB$FIELD_TYPE = 35 THEN 'TIMESTAMP' "
+                           "WHEN f.RDB$FIELD_TYPE = 261 THEN 'BLOB SUB_TYPE ' || f.RDB$FIELD_SUB_TYPE "
+                           "ELSE 'OTHER' END "
+                           "FROM ")
+                + sourceOfField
+                + QStringLiteral(" JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = s.RDB$FIELD_SOURCE "
+                                 "WHERE s.OBJETO = :O AND s.NOME = :N"));
     q.setParam(QStringLiteral("O"), object);
     q.setParam(QStringLiteral("N"), name);
     q.exec();
@@ -85,9 +84,9 @@ TEST(Schema, ExerciseDatabaseHasTheTablesTheModuleReads)
 {
     const auto db = TestDatabase::exercise();
     const QSet<QString> tables = userTables(db);
-    for (const char *name : {"CADCLI", "TABEMPRESA", "VERSAO", "CONFIG_ZOLV", "CONFIG_ZOLV_EMPRESA", "XMLFORFILES",
-                             "TABDB", "PERMISSAO", "SENHA", "TABEMPGRUPO", "TABEMPREL", "TABUNIDADE",
-                             "LOGIMPRESSAO", "LOGO"})
+    for (const char *name :
+         {"CADCLI", "TABEMPRESA", "VERSAO", "CONFIG_ZOLV", "CONFIG_ZOLV_EMPRESA", "XMLFORFILES", "TABDB", "PERMISSAO",
+          "SENHA", "TABEMPGRUPO", "TABEMPREL", "TABUNIDADE", "LOGIMPRESSAO", "LOGO"})
         EXPECT_TRUE(tables.contains(QLatin1String(name))) << name;
 
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")).toString(),
@@ -117,12 +116,18 @@ TEST(Schema, EntityTableHoldsTheColumnsStartUpWouldAdd)
 {
     const auto db = TestDatabase::exercise();
     const QList<std::tuple<const char *, const char *, const char *>> expected = {
-        {"CADCLI", "EST", "VARCHAR(2)"},          {"CADCLI", "MEXER", "VARCHAR(4)"},
-        {"CADCLI", "CGC", "VARCHAR(18)"},         {"CADCLI", "CLNT1", "VARCHAR(80)"},
-        {"CADCLI", "CONTROLE_RESERVA", "VARCHAR(1)"}, {"CADCLI", "CID", "VARCHAR(30)"},
-        {"CADCLI", "SEMXML", "VARCHAR(1)"},       {"CADCLI", "CICLO_PPA", "INTEGER"},
-        {"CADCLI", "PCASP", "VARCHAR(1)"},        {"CADCLI", "CIDADE_IBGE", "VARCHAR(7)"},
-        {"CADCLI", "CARREGA_XML", "VARCHAR(1)"},  {"CADCLI", "EMPRESA", "INTEGER"},
+        {"CADCLI", "EST", "VARCHAR(2)"},
+        {"CADCLI", "MEXER", "VARCHAR(4)"},
+        {"CADCLI", "CGC", "VARCHAR(18)"},
+        {"CADCLI", "CLNT1", "VARCHAR(80)"},
+        {"CADCLI", "CONTROLE_RESERVA", "VARCHAR(1)"},
+        {"CADCLI", "CID", "VARCHAR(30)"},
+        {"CADCLI", "SEMXML", "VARCHAR(1)"},
+        {"CADCLI", "CICLO_PPA", "INTEGER"},
+        {"CADCLI", "PCASP", "VARCHAR(1)"},
+        {"CADCLI", "CIDADE_IBGE", "VARCHAR(7)"},
+        {"CADCLI", "CARREGA_XML", "VARCHAR(1)"},
+        {"CADCLI", "EMPRESA", "INTEGER"},
         {"TABEMPRESA", "TIPO", "INTEGER"},
     };
     for (const auto &[table, column, type] : expected)
@@ -150,54 +155,94 @@ TEST(Schema, ColumnsHaveTheWidthsOfTheirCodes)
     };
     const Caso casos[] = {
         // expense fichas
-        {"DESDIS", "FICHA", "INTEGER"},          {"DESDIS", "EMPRESA", "INTEGER"},
-        {"DESDIS", "CFPRO", "VARCHAR(21)"},      {"DESDIS", "ESFERA", "VARCHAR(2)"},
-        {"DESDIS", "PODER", "VARCHAR(2)"},       {"DESDIS", "ORGAO", "VARCHAR(3)"},
-        {"DESDIS", "UNIDADE", "VARCHAR(2)"},     {"DESDIS", "FUNCAO", "VARCHAR(2)"},
-        {"DESDIS", "SUBFUNCAO", "VARCHAR(3)"},   {"DESDIS", "PROGRAMA", "VARCHAR(4)"},
-        {"DESDIS", "PROJATIV", "VARCHAR(4)"},    {"DESDIS", "ACAO", "VARCHAR(4)"},
-        {"DESDIS", "CATEC", "VARCHAR(12)"},      {"DESDIS", "CODLO", "VARCHAR(8)"},
-        {"DESDIS", "TIPO", "VARCHAR(2)"},        {"DESDIS", "TIPO_ZOLV", "VARCHAR(2)"},
-        {"DESDIS", "TIPO_MSC", "VARCHAR(2)"},    {"DESDIS", "FONINDUSO", "INTEGER"},
-        {"DESDIS", "FONGRUPO", "VARCHAR(3)"},    {"DESDIS", "FONCODIGO", "VARCHAR(4)"},
-        {"DESDIS", "FONTE_STN", "VARCHAR(10)"},  {"DESDIS", "COMPFR_STN", "SMALLINT"},
-        {"DESDIS", "FONRO", "INTEGER"},          {"DESDIS", "VINGRUPO", "VARCHAR(3)"},
-        {"DESDIS", "VINCODIGO", "VARCHAR(4)"},   {"DESDIS", "EDCRECHE", "CHAR(1)"},
-        {"DESDIS", "EDPREESCOLA", "CHAR(1)"},    {"DESDIS", "MERAX_ID", "INTEGER"},
+        {"DESDIS", "FICHA", "INTEGER"},
+        {"DESDIS", "EMPRESA", "INTEGER"},
+        {"DESDIS", "CFPRO", "VARCHAR(21)"},
+        {"DESDIS", "ESFERA", "VARCHAR(2)"},
+        {"DESDIS", "PODER", "VARCHAR(2)"},
+        {"DESDIS", "ORGAO", "VARCHAR(3)"},
+        {"DESDIS", "UNIDADE", "VARCHAR(2)"},
+        {"DESDIS", "FUNCAO", "VARCHAR(2)"},
+        {"DESDIS", "SUBFUNCAO", "VARCHAR(3)"},
+        {"DESDIS", "PROGRAMA", "VARCHAR(4)"},
+        {"DESDIS", "PROJATIV", "VARCHAR(4)"},
+        {"DESDIS", "ACAO", "VARCHAR(4)"},
+        {"DESDIS", "CATEC", "VARCHAR(12)"},
+        {"DESDIS", "CODLO", "VARCHAR(8)"},
+        {"DESDIS", "TIPO", "VARCHAR(2)"},
+        {"DESDIS", "TIPO_ZOLV", "VARCHAR(2)"},
+        {"DESDIS", "TIPO_MSC", "VARCHAR(2)"},
+        {"DESDIS", "FONINDUSO", "INTEGER"},
+        {"DESDIS", "FONGRUPO", "VARCHAR(3)"},
+        {"DESDIS", "FONCODIGO", "VARCHAR(4)"},
+        {"DESDIS", "FONTE_STN", "VARCHAR(10)"},
+        {"DESDIS", "COMPFR_STN", "SMALLINT"},
+        {"DESDIS", "FONRO", "INTEGER"},
+        {"DESDIS", "VINGRUPO", "VARCHAR(3)"},
+        {"DESDIS", "VINCODIGO", "VARCHAR(4)"},
+        {"DESDIS", "EDCRECHE", "CHAR(1)"},
+        {"DESDIS", "EDPREESCOLA", "CHAR(1)"},
+        {"DESDIS", "MERAX_ID", "INTEGER"},
         {"DESDIS", "DOTAC", "NUMERIC(18,2)"},
         // field catalogue
-        {"MERAX_TIPO", "MERAX_ID", "INTEGER"},          {"MERAX_TIPO", "GRUPO", "INTEGER"},
-        {"MERAX_TIPO", "SUBGRUPO", "VARCHAR(5)"},       {"MERAX_TIPO", "CRECHE_PREESCOLA", "VARCHAR(1)"},
-        {"MERAX_TIPO", "EXCETO_FUNDEB", "VARCHAR(1)"},  {"MERAX_TIPO", "SUBFUNCAO", "VARCHAR(3)"},
-        {"MERAX_TIPO", "DESCRICAO", "VARCHAR(200)"},    {"MERAX_TIPO", "CAMPO_PLANILHA", "VARCHAR(5)"},
+        {"MERAX_TIPO", "MERAX_ID", "INTEGER"},
+        {"MERAX_TIPO", "GRUPO", "INTEGER"},
+        {"MERAX_TIPO", "SUBGRUPO", "VARCHAR(5)"},
+        {"MERAX_TIPO", "CRECHE_PREESCOLA", "VARCHAR(1)"},
+        {"MERAX_TIPO", "EXCETO_FUNDEB", "VARCHAR(1)"},
+        {"MERAX_TIPO", "SUBFUNCAO", "VARCHAR(3)"},
+        {"MERAX_TIPO", "DESCRICAO", "VARCHAR(200)"},
+        {"MERAX_TIPO", "CAMPO_PLANILHA", "VARCHAR(5)"},
         // revenue and deductions with their relation
-        {"RECDIS", "FICHA", "INTEGER"},                 {"RECDIS", "CODRE", "VARCHAR(25)"},
-        {"RECDIS", "CONTA_MERAX", "VARCHAR(25)"},       {"RECTAB", "CODRE", "VARCHAR(25)"},
-        {"RECTAB", "NOMRE", "VARCHAR(60)"},             {"RECTAB", "TIPO", "CHAR(1)"},
-        {"RECORC_DEDUCOES", "FICHA", "INTEGER"},        {"RECORC_DEDUCOES", "CODRE_REF", "VARCHAR(25)"},
-        {"RECORC_DEDUCOES", "CONTA_MERAX", "VARCHAR(25)"}, {"RECORC_DEDUCOES", "VALOR", "NUMERIC(18,2)"},
+        {"RECDIS", "FICHA", "INTEGER"},
+        {"RECDIS", "CODRE", "VARCHAR(25)"},
+        {"RECDIS", "CONTA_MERAX", "VARCHAR(25)"},
+        {"RECTAB", "CODRE", "VARCHAR(25)"},
+        {"RECTAB", "NOMRE", "VARCHAR(60)"},
+        {"RECTAB", "TIPO", "CHAR(1)"},
+        {"RECORC_DEDUCOES", "FICHA", "INTEGER"},
+        {"RECORC_DEDUCOES", "CODRE_REF", "VARCHAR(25)"},
+        {"RECORC_DEDUCOES", "CONTA_MERAX", "VARCHAR(25)"},
+        {"RECORC_DEDUCOES", "VALOR", "NUMERIC(18,2)"},
         // expense natures and the audit-court plan
-        {"TABCATEC", "CATEC", "VARCHAR(12)"},           {"TABCATEC", "NOME", "VARCHAR(60)"},
-        {"TABCATEC", "TIPO_CAT", "CHAR(1)"},            {"TABCATEC", "CONTA_MERAX", "VARCHAR(25)"},
-        {"CONPLA_TCE", "BALCO", "VARCHAR(21)"},         {"CONPLA_TCE", "TITCO", "VARCHAR(90)"},
-        {"CONPLA_TCE", "D_C", "CHAR(1)"},               {"CONPLA_TCE", "TIPO", "CHAR(1)"},
-        {"CONPLA_TCE", "GRUPO", "CHAR(1)"},             {"CONPLA_TCE", "ESPECIFIC", "VARCHAR(50)"},
+        {"TABCATEC", "CATEC", "VARCHAR(12)"},
+        {"TABCATEC", "NOME", "VARCHAR(60)"},
+        {"TABCATEC", "TIPO_CAT", "CHAR(1)"},
+        {"TABCATEC", "CONTA_MERAX", "VARCHAR(25)"},
+        {"CONPLA_TCE", "BALCO", "VARCHAR(21)"},
+        {"CONPLA_TCE", "TITCO", "VARCHAR(90)"},
+        {"CONPLA_TCE", "D_C", "CHAR(1)"},
+        {"CONPLA_TCE", "TIPO", "CHAR(1)"},
+        {"CONPLA_TCE", "GRUPO", "CHAR(1)"},
+        {"CONPLA_TCE", "ESPECIFIC", "VARCHAR(50)"},
         {"CONPLA_TCE", "FUNCAO", "VARCHAR(1024)"},
         // names of the classification
-        {"TABEMPRESA", "NOME", "VARCHAR(250)"},         {"TABUNIDADE", "NOME", "VARCHAR(60)"},
-        {"TABFUNCAO", "NOME", "VARCHAR(60)"},           {"TABSUBFUNCAO", "NOME", "VARCHAR(60)"},
-        {"TABPROGRAMA", "NOME", "VARCHAR(120)"},        {"TABACAO", "PROJATIV", "VARCHAR(4)"},
-        {"TABACAO", "ACAO", "VARCHAR(4)"},              {"TABACAO", "NOME", "VARCHAR(120)"},
+        {"TABEMPRESA", "NOME", "VARCHAR(250)"},
+        {"TABUNIDADE", "NOME", "VARCHAR(60)"},
+        {"TABFUNCAO", "NOME", "VARCHAR(60)"},
+        {"TABSUBFUNCAO", "NOME", "VARCHAR(60)"},
+        {"TABPROGRAMA", "NOME", "VARCHAR(120)"},
+        {"TABACAO", "PROJATIV", "VARCHAR(4)"},
+        {"TABACAO", "ACAO", "VARCHAR(4)"},
+        {"TABACAO", "NOME", "VARCHAR(120)"},
         // funding-source registries
-        {"FONINDUSO", "FONINDUSO", "VARCHAR(2)"},       {"FONINDUSO", "DESCRICAO", "VARCHAR(250)"},
-        {"FONGRUPO", "FONGRUPO", "VARCHAR(3)"},         {"FONGRUPO", "FONGRUPODESC", "VARCHAR(250)"},
-        {"FONCODIGO", "FONCODIGO", "VARCHAR(4)"},       {"FONCODIGO", "FONCODIGODESC", "VARCHAR(255)"},
-        {"FONRO", "FONRO", "BIGINT"},                   {"VINGRUPO", "VINGRUPO", "VARCHAR(3)"},
-        {"VINGRUPO", "VINGRUPONOME", "VARCHAR(255)"},   {"VINCODIGO", "VINGRUPO", "VARCHAR(3)"},
-        {"VINCODIGO", "VINCODIGO", "VARCHAR(4)"},       {"VINCODIGO", "VINCODIGONOME", "VARCHAR(255)"},
-        {"FONTE_STN", "FONTE_STN", "VARCHAR(10)"},      {"FONTE_STN", "NOME", "VARCHAR(300)"},
+        {"FONINDUSO", "FONINDUSO", "VARCHAR(2)"},
+        {"FONINDUSO", "DESCRICAO", "VARCHAR(250)"},
+        {"FONGRUPO", "FONGRUPO", "VARCHAR(3)"},
+        {"FONGRUPO", "FONGRUPODESC", "VARCHAR(250)"},
+        {"FONCODIGO", "FONCODIGO", "VARCHAR(4)"},
+        {"FONCODIGO", "FONCODIGODESC", "VARCHAR(255)"},
+        {"FONRO", "FONRO", "BIGINT"},
+        {"VINGRUPO", "VINGRUPO", "VARCHAR(3)"},
+        {"VINGRUPO", "VINGRUPONOME", "VARCHAR(255)"},
+        {"VINCODIGO", "VINGRUPO", "VARCHAR(3)"},
+        {"VINCODIGO", "VINCODIGO", "VARCHAR(4)"},
+        {"VINCODIGO", "VINCODIGONOME", "VARCHAR(255)"},
+        {"FONTE_STN", "FONTE_STN", "VARCHAR(10)"},
+        {"FONTE_STN", "NOME", "VARCHAR(300)"},
         // document store and audit
-        {"XMLFORFILES", "NOMEARQUIVO", "VARCHAR(100)"}, {"LOG_DB", "USUARIO", "VARCHAR(255)"},
+        {"XMLFORFILES", "NOMEARQUIVO", "VARCHAR(100)"},
+        {"LOG_DB", "USUARIO", "VARCHAR(255)"},
         {"LOG_DB", "CPF", "VARCHAR(18)"},
     };
     for (const Caso &c : casos)
@@ -206,22 +251,38 @@ TEST(Schema, ColumnsHaveTheWidthsOfTheirCodes)
 
     // The expense levels of a period, as the report and the generators read them.
     const Caso parametros[] = {
-        {"DESPESA_NIVEL", "DATAINI", "DATE"},              {"DESPESA_NIVEL", "DATAFIM", "DATE"},
-        {"DESPESA_NIVEL", "FICHA", "INTEGER"},             {"DESPESA_NIVEL", "FK_DESDIS", "INTEGER"},
-        {"DESPESA_NIVEL", "CATEC", "VARCHAR(13)"},         {"DESPESA_NIVEL", "CATEC_STN", "VARCHAR(13)"},
-        {"DESPESA_NIVEL", "CATEGORIA", "VARCHAR(1)"},      {"DESPESA_NIVEL", "GRUPO", "VARCHAR(1)"},
-        {"DESPESA_NIVEL", "MODALIDADE", "VARCHAR(2)"},     {"DESPESA_NIVEL", "ELEMENTO", "VARCHAR(2)"},
-        {"DESPESA_NIVEL", "DESDOBRO", "VARCHAR(2)"},       {"DESPESA_NIVEL", "VINGRUPO", "VARCHAR(3)"},
-        {"DESPESA_NIVEL", "VINCODIGO", "VARCHAR(6)"},      {"DESPESA_NIVEL", "FONTE_STN", "VARCHAR(10)"},
-        {"DESPESA_NIVEL", "COMPFR_STN", "SMALLINT"},       {"DESPESA_NIVEL", "DOTAC", "NUMERIC(18,2)"},
-        {"DESPESA_NIVEL", "ALTDO", "NUMERIC(18,2)"},       {"DESPESA_NIVEL", "EMPMES", "NUMERIC(18,2)"},
-        {"DESPESA_NIVEL", "EMPATUAL", "NUMERIC(18,2)"},    {"DESPESA_NIVEL", "LIQMES", "NUMERIC(18,2)"},
-        {"DESPESA_NIVEL", "LIQATUAL", "NUMERIC(18,2)"},    {"DESPESA_NIVEL", "PAGOMES", "NUMERIC(18,2)"},
-        {"DESPESA_NIVEL", "PAGOATUAL", "NUMERIC(18,2)"},   {"DESPESA_NIVEL", "RESERVA", "NUMERIC(18,2)"},
-        {"DESPESA_NIVEL", "RESERVA_EMP", "NUMERIC(18,2)"}, {"DESPESA_NIVEL", "RESERVA_SALDO", "NUMERIC(18,2)"},
-        {"RECEITA_NIVEL", "DATAINI", "DATE"},              {"RECEITA_NIVEL", "DATAFIM", "DATE"},
-        {"RECEITA_NIVEL", "FICHA", "INTEGER"},             {"RECEITA_NIVEL", "ORCADA_ATUAL", "NUMERIC(18,2)"},
-        {"RECEITA_NIVEL", "MES", "NUMERIC(18,2)"},         {"RECEITA_NIVEL", "ATUAL", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "DATAINI", "DATE"},
+        {"DESPESA_NIVEL", "DATAFIM", "DATE"},
+        {"DESPESA_NIVEL", "FICHA", "INTEGER"},
+        {"DESPESA_NIVEL", "FK_DESDIS", "INTEGER"},
+        {"DESPESA_NIVEL", "CATEC", "VARCHAR(13)"},
+        {"DESPESA_NIVEL", "CATEC_STN", "VARCHAR(13)"},
+        {"DESPESA_NIVEL", "CATEGORIA", "VARCHAR(1)"},
+        {"DESPESA_NIVEL", "GRUPO", "VARCHAR(1)"},
+        {"DESPESA_NIVEL", "MODALIDADE", "VARCHAR(2)"},
+        {"DESPESA_NIVEL", "ELEMENTO", "VARCHAR(2)"},
+        {"DESPESA_NIVEL", "DESDOBRO", "VARCHAR(2)"},
+        {"DESPESA_NIVEL", "VINGRUPO", "VARCHAR(3)"},
+        {"DESPESA_NIVEL", "VINCODIGO", "VARCHAR(6)"},
+        {"DESPESA_NIVEL", "FONTE_STN", "VARCHAR(10)"},
+        {"DESPESA_NIVEL", "COMPFR_STN", "SMALLINT"},
+        {"DESPESA_NIVEL", "DOTAC", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "ALTDO", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "EMPMES", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "EMPATUAL", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "LIQMES", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "LIQATUAL", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "PAGOMES", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "PAGOATUAL", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "RESERVA", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "RESERVA_EMP", "NUMERIC(18,2)"},
+        {"DESPESA_NIVEL", "RESERVA_SALDO", "NUMERIC(18,2)"},
+        {"RECEITA_NIVEL", "DATAINI", "DATE"},
+        {"RECEITA_NIVEL", "DATAFIM", "DATE"},
+        {"RECEITA_NIVEL", "FICHA", "INTEGER"},
+        {"RECEITA_NIVEL", "ORCADA_ATUAL", "NUMERIC(18,2)"},
+        {"RECEITA_NIVEL", "MES", "NUMERIC(18,2)"},
+        {"RECEITA_NIVEL", "ATUAL", "NUMERIC(18,2)"},
     };
     for (const Caso &c : parametros)
         EXPECT_EQ(parameterType(db, QLatin1String(c.tabela), QLatin1String(c.coluna)), QLatin1String(c.tipo))
@@ -285,12 +346,12 @@ TEST(Schema, TemporaryKeysBecomePermanentOnInsert)
         "                AND t.RDB$TRIGGER_TYPE = 1)"));
     EXPECT_TRUE(missing.isEmpty()) << missing.value(0).value(0).toString().toStdString();
 
-    db.runSql(QStringLiteral(
-        "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO, NOME) VALUES (-123456, '02.07', 'EDUCAÇÃO');"
-        "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO, NOME) VALUES (-7, '02.08', 'SAÚDE');"
-        "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO, NOME) VALUES (NULL, '02.09', 'OBRAS');"
-        "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO, NOME) VALUES (50, '02.10', 'CULTURA');"
-        "INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('02.11', 'ESPORTES');"));
+    db.runSql(
+        QStringLiteral("INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO, NOME) VALUES (-123456, '02.07', 'EDUCAÇÃO');"
+                       "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO, NOME) VALUES (-7, '02.08', 'SAÚDE');"
+                       "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO, NOME) VALUES (NULL, '02.09', 'OBRAS');"
+                       "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO, NOME) VALUES (50, '02.10', 'CULTURA');"
+                       "INSERT INTO TABUNIDADE (CODLO, NOME) VALUES ('02.11', 'ESPORTES');"));
     const auto rows = db.select(QStringLiteral("SELECT CODLO, PK_TABUNIDADE FROM TABUNIDADE ORDER BY CODLO"));
     ASSERT_EQ(rows.size(), 5);
     QSet<int> keys;
@@ -317,7 +378,8 @@ TEST(Schema, ObjectsAreOpenToTheSuitesDatabaseUser)
 {
     const auto db = TestDatabase::exercise();
     auto conn = db.connect(TestDatabase::Engine::Embedded, QStringLiteral("KWDZOLV8"));
-    conn->executeImmediate(QStringLiteral("INSERT INTO XMLFORFILES (PK_XMLFORFILES, NOMEARQUIVO) VALUES (-1, 'A.XML')"));
+    conn->executeImmediate(
+        QStringLiteral("INSERT INTO XMLFORFILES (PK_XMLFORFILES, NOMEARQUIVO) VALUES (-1, 'A.XML')"));
     conn->executeImmediate(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', '1')"));
     EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT PK_XMLFORFILES FROM XMLFORFILES")).toInt(), 1);
     EXPECT_EQ(sessionValue(*conn, QStringLiteral("_DB")).toString(), QStringLiteral("1"));
@@ -352,7 +414,8 @@ TEST(Schema, AnotherUserIsRefusedEveryObject)
                   .toInt(),
               0);
     // The role the suite's connections name is granted too, and given to the user.
-    EXPECT_GT(db.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'ROLENAME'")).toInt(), 0);
+    EXPECT_GT(db.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'ROLENAME'")).toInt(),
+              0);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'KWDZOLV8' "
                                        "AND RDB$RELATION_NAME = 'ROLENAME' AND RDB$PRIVILEGE = 'M'"))
                   .toInt(),
@@ -373,23 +436,23 @@ TEST(Schema, AnotherServerUserIsRefused)
     const QString nome = QStringLiteral("MERAX_INTRUSO_%1").arg(::getpid());
     const QString senha = QStringLiteral("s%1x").arg(QRandomGenerator::system()->generate() % 1000000);
     dono->executeImmediate(QStringLiteral("CREATE OR ALTER USER %1 PASSWORD '%2' USING PLUGIN Srp").arg(nome, senha));
-    struct Remove {
+    struct Remove
+    {
         platform::db::Connection &c;
         QString nome;
         ~Remove()
         {
             try {
                 c.executeImmediate(QStringLiteral("DROP USER %1 USING PLUGIN Srp").arg(nome));
-            } catch (...) {
-            }
+            } catch (...) { }
         }
     } remove{*dono, nome};
     platform::db::ConnectionParams p = db.params(TestDatabase::Engine::Server, nome);
     p.password = senha;
     platform::db::Connection outro(p);
     outro.open();
-    for (const char *sql : {"SELECT COUNT(*) FROM CADCLI", "SELECT COUNT(*) FROM SENHA",
-                            "UPDATE CADCLI SET EST = 'XX'", "ALTER TABLE CADCLI ADD INTRUSO INTEGER"}) {
+    for (const char *sql : {"SELECT COUNT(*) FROM CADCLI", "SELECT COUNT(*) FROM SENHA", "UPDATE CADCLI SET EST = 'XX'",
+                            "ALTER TABLE CADCLI ADD INTRUSO INTEGER"}) {
         SCOPED_TRACE(sql);
         try {
             outro.executeImmediate(QString::fromLatin1(sql));

@@ -43,7 +43,10 @@ TEST(TestDatabase, LaysOutTheSuitesFolders)
 
     // The folder lives as long as any copy in it.
     const QString folder = current.folder();
-    { const auto keep = reference; (void)keep; }
+    {
+        const auto keep = reference;
+        (void)keep;
+    }
     EXPECT_TRUE(QDir(folder).exists());
 
     EXPECT_THROW(TestDatabase::exercise(QStringLiteral("../fora.fdb")), std::runtime_error);
@@ -81,9 +84,8 @@ TEST(TestDatabase, ServesTheSameCopyOverTheServer)
     db.runSql(QStringLiteral("INSERT INTO TABDB (PK_TABDB, DB) VALUES (-1, 2);"
                              "EXECUTE PROCEDURE SET_CONTEXTO('_DB', '2');"),
               TestDatabase::Engine::Server);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT PK_TABDB FROM TABDB WHERE DB = 2"), TestDatabase::Engine::Server)
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT PK_TABDB FROM TABDB WHERE DB = 2"), TestDatabase::Engine::Server).toInt(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT TRIM(MON$REMOTE_PROTOCOL) FROM MON$ATTACHMENTS "
                                        "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"),
                         TestDatabase::Engine::Server)

@@ -51,7 +51,7 @@ bool Cenario::le(const QString &pasta, QString *erro, const QString &pastaSement
     // [setup] keys never sees them.
     const QString sementes = pastaSementes.isEmpty() ? QStringLiteral(CENARIO_SEMENTES) : pastaSementes;
     auto &setup = m_secoes[QStringLiteral("setup")];
-    QString inicio;                    // the seeds [setup] names, before exercise.sql's own lines
+    QString inicio; // the seeds [setup] names, before exercise.sql's own lines
     QStringList incluidas;
     for (auto it = setup.begin(); it != setup.end();) {
         if (it->first.compare(QLatin1String("include"), Qt::CaseInsensitive) != 0) {
@@ -82,8 +82,8 @@ bool Cenario::le(const QString &pasta, QString *erro, const QString &pastaSement
 
 // Appends a seed to *sql. cadeia: the seeds being expanded around it; incluidas: every
 // seed its database has taken.
-bool Cenario::expande(const QString &pastaSementes, const QString &nome, QStringList cadeia,
-                      QStringList &incluidas, QString *sql, QString *erro)
+bool Cenario::expande(const QString &pastaSementes, const QString &nome, QStringList cadeia, QStringList &incluidas,
+                      QString *sql, QString *erro)
 {
     static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]*$"));
     if (!valido.match(nome).hasMatch()) {
@@ -134,10 +134,7 @@ bool Cenario::expandeTexto(const QString &pastaSementes, QString texto, const QS
     return true;
 }
 
-QString Cenario::semente(const QString &arquivo) const
-{
-    return m_sql.value(arquivo);
-}
+QString Cenario::semente(const QString &arquivo) const { return m_sql.value(arquivo); }
 
 QString Cenario::valor(const QString &secao, const QString &chave, const QString &padrao) const
 {
@@ -155,15 +152,9 @@ bool Cenario::tem(const QString &secao, const QString &chave) const
     return false;
 }
 
-QList<QPair<QString, QString>> Cenario::secao(const QString &secao) const
-{
-    return m_secoes.value(secao.toLower());
-}
+QList<QPair<QString, QString>> Cenario::secao(const QString &secao) const { return m_secoes.value(secao.toLower()); }
 
-QString Cenario::caminho(const QString &relativo) const
-{
-    return m_pasta + QLatin1Char('/') + relativo;
-}
+QString Cenario::caminho(const QString &relativo) const { return m_pasta + QLatin1Char('/') + relativo; }
 
 QString Cenario::texto(const QString &relativo) const
 {

@@ -32,12 +32,12 @@ public:
     QString semente(const QString &arquivo) const;
 
 private:
-    bool expande(const QString &pastaSementes, const QString &nome, QStringList cadeia,
-                 QStringList &incluidas, QString *sql, QString *erro);
-    bool expandeTexto(const QString &pastaSementes, QString texto, const QStringList &cadeia,
-                      QStringList &incluidas, QString *sql, QString *erro);
+    bool expande(const QString &pastaSementes, const QString &nome, QStringList cadeia, QStringList &incluidas,
+                 QString *sql, QString *erro);
+    bool expandeTexto(const QString &pastaSementes, QString texto, const QStringList &cadeia, QStringList &incluidas,
+                      QString *sql, QString *erro);
 
     QString m_pasta;
     QMap<QString, QList<QPair<QString, QString>>> m_secoes; // lower-case section name
-    QMap<QString, QString> m_sql;                            // file name -> SQL, seeds expanded
+    QMap<QString, QString> m_sql; // file name -> SQL, seeds expanded
 };

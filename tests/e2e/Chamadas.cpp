@@ -39,18 +39,15 @@ QString escreve(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return {};
     switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
-    case QMetaType::QStringList:
-        return v.toStringList().join(QLatin1Char('|'));
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+    case QMetaType::QStringList: return v.toStringList().join(QLatin1Char('|'));
     case QMetaType::QVariantList: {
         QStringList itens;
         for (const QVariant &x : v.toList())
             itens << escreve(x);
         return itens.join(QLatin1Char('|'));
     }
-    default:
-        return v.toString();
+    default: return v.toString();
     }
 }
 

@@ -46,7 +46,11 @@ QString diferenca(const QStringList &esperado, const QStringList &obtido)
     for (int i = n - 1; i >= 0; --i)
         for (int j = m - 1; j >= 0; --j)
             lcs[i][j] = esperado.at(i) == obtido.at(j) ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
-    struct Linha { QChar marca; QString texto; };
+    struct Linha
+    {
+        QChar marca;
+        QString texto;
+    };
     QList<Linha> todas;
     int i = 0, j = 0;
     while (i < n || j < m) {

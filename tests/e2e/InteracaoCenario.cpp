@@ -4,7 +4,8 @@
 
 using platform::ui::Button;
 
-InteracaoCenario::InteracaoCenario(QList<Button> respostas) : m_respostas(std::move(respostas))
+InteracaoCenario::InteracaoCenario(QList<Button> respostas)
+    : m_respostas(std::move(respostas))
 {
     setUnexpectedHandler([this](const QString &why) { m_falhas << why; });
 }
@@ -39,7 +40,9 @@ QStringList InteracaoCenario::caixas() const
     for (const auto &c : calls())
         if (c.kind == platform::ui::CallKind::Message)
             linhas << c.title + QStringLiteral(" | ")
-                          + escapa(m_trabalho.isEmpty() ? c.text : QString(c.text).replace(m_trabalho, QStringLiteral("{work}")));
+                          + escapa(m_trabalho.isEmpty()
+                                       ? c.text
+                                       : QString(c.text).replace(m_trabalho, QStringLiteral("{work}")));
     return linhas;
 }
 

@@ -37,8 +37,7 @@ bool sim(const QString &v)
     return u == QLatin1String("S") || u == QLatin1String("T") || u == QLatin1String("1");
 }
 
-template <class T>
-T *controle(QWidget &tela, const QString &nome, QStringList &falhas)
+template <class T> T *controle(QWidget &tela, const QString &nome, QStringList &falhas)
 {
     auto *c = tela.findChild<T *>(nome);
     if (!c)
@@ -68,7 +67,8 @@ void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringL
     const auto valor = [&](const char *k) { return c.valor(kSecao, QString::fromLatin1(k)); };
     const auto tem = [&](const char *k) { return c.tem(kSecao, QString::fromLatin1(k)); };
     if (tem("scope")) {
-        const QStringList escopos = {QStringLiteral("Consolidado"), QStringLiteral("Entidade"), QStringLiteral("Grupo")};
+        const QStringList escopos
+            = {QStringLiteral("Consolidado"), QStringLiteral("Entidade"), QStringLiteral("Grupo")};
         const int i = int(escopos.indexOf(valor("scope").trimmed()));
         if (i < 0)
             falhas << QStringLiteral("[report] scope= must be Consolidado, Entidade or Grupo");
@@ -99,7 +99,9 @@ void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringL
         combo->hidePopup();
         const int indice = combo->findText(niveis.at(i).trimmed());
         if (indice < 0) {
-            falhas << QStringLiteral("[report] levels=: \"%1\" is not offered at level %2").arg(niveis.at(i).trimmed()).arg(i + 1);
+            falhas << QStringLiteral("[report] levels=: \"%1\" is not offered at level %2")
+                          .arg(niveis.at(i).trimmed())
+                          .arg(i + 1);
             return;
         }
         combo->setCurrentIndex(indice);
@@ -134,10 +136,10 @@ void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringL
 
 const QStringList &chaves()
 {
-    static const QStringList c = {QStringLiteral("start"),  QStringLiteral("end"),     QStringLiteral("scope"),
-                                  QStringLiteral("entity"), QStringLiteral("group"),   QStringLiteral("levels"),
-                                  QStringLiteral("fichas"), QStringLiteral("highlight"), QStringLiteral("reserve"),
-                                  QStringLiteral("file")};
+    static const QStringList c
+        = {QStringLiteral("start"),   QStringLiteral("end"),    QStringLiteral("scope"),  QStringLiteral("entity"),
+           QStringLiteral("group"),   QStringLiteral("levels"), QStringLiteral("fichas"), QStringLiteral("highlight"),
+           QStringLiteral("reserve"), QStringLiteral("file")};
     return c;
 }
 

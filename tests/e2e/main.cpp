@@ -87,10 +87,7 @@ struct ErroCenario
     int status = 2;
 };
 
-[[noreturn]] void falhaPreparo(const QString &texto, int status = 2)
-{
-    throw ErroCenario {texto, status};
-}
+[[noreturn]] void falhaPreparo(const QString &texto, int status = 2) { throw ErroCenario{texto, status}; }
 
 bool copiaPasta(const QString &origem, const QString &destino)
 {
@@ -139,7 +136,8 @@ void chavesDaComunicacao()
 // The stand-in of the suite's main application, as [handoff] describes the user.
 std::unique_ptr<platform::handoff::Server> principal(const Cenario &c)
 {
-    if (c.valor(QStringLiteral("handoff"), QStringLiteral("present"), QStringLiteral("S")).toUpper() == QLatin1String("N"))
+    if (c.valor(QStringLiteral("handoff"), QStringLiteral("present"), QStringLiteral("S")).toUpper()
+        == QLatin1String("N"))
         return nullptr;
     TRespostaModulo usuario;
     const auto v = [&](const char *chave, const QString &padrao) {
@@ -178,7 +176,8 @@ std::unique_ptr<platform::handoff::Server> principal(const Cenario &c)
 class PastaCheia
 {
 public:
-    explicit PastaCheia(const QString &ponto) : m_ponto(ponto)
+    explicit PastaCheia(const QString &ponto)
+        : m_ponto(ponto)
     {
         QDir().mkpath(ponto);
         if (::mount("tmpfs", QFile::encodeName(ponto).constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
@@ -197,8 +196,7 @@ public:
         if (!f.open(QIODevice::WriteOnly))
             return;
         const QByteArray bloco(4096, 'x');
-        while (f.write(bloco) == bloco.size() && f.flush()) {
-        }
+        while (f.write(bloco) == bloco.size() && f.flush()) { }
     }
 
     // Gives the room back once the module is done, so the runner's own files (the
@@ -239,7 +237,8 @@ void processa()
 // opens frmGerarBimestral for the exercises up to 2020 and frmGerarBimestral2021 after.
 QWidget *abreTelaGeracao([[maybe_unused]] TPrograma &programa, int ano, QStringList &falhas)
 {
-    const QString nomeTela = ano <= 2020 ? QStringLiteral("frmGerarBimestral") : QStringLiteral("frmGerarBimestral2021");
+    const QString nomeTela
+        = ano <= 2020 ? QStringLiteral("frmGerarBimestral") : QStringLiteral("frmGerarBimestral2021");
     if (QObject *gera = procura(QStringLiteral("spGera"))) {
         if (auto *acao = qobject_cast<QAction *>(gera))
             acao->trigger();
@@ -269,8 +268,7 @@ QWidget *abreTelaGeracao([[maybe_unused]] TPrograma &programa, int ano, QStringL
 #endif
 }
 
-template <class T>
-T *controle(QWidget *tela, const char *nome, QStringList &falhas)
+template <class T> T *controle(QWidget *tela, const char *nome, QStringList &falhas)
 {
     auto *c = tela->findChild<T *>(QString::fromLatin1(nome));
     if (!c)
@@ -286,7 +284,8 @@ void marca(QWidget *tela, const char *nome, const QString &valor, QStringList &f
     auto *caixa = controle<QAbstractButton>(tela, nome, falhas);
     if (!caixa)
         return;
-    const bool quer = valor.toUpper() == QLatin1String("S") || valor.toUpper() == QLatin1String("T") || valor == QLatin1String("1");
+    const bool quer
+        = valor.toUpper() == QLatin1String("S") || valor.toUpper() == QLatin1String("T") || valor == QLatin1String("1");
     if (caixa->isChecked() != quer && caixa->isVisible() && caixa->isEnabled())
         caixa->click();
     processa();
@@ -302,7 +301,9 @@ void preencheEGera(QWidget *tela, const Cenario &c, int ano, const QString &trab
         if (periodo.isEmpty())
             combo->setCurrentIndex(-1);
         else if (!ok || p < 1 || p > combo->count())
-            falhas << QStringLiteral("[generate] period=%1 is not one of the screen's %2 periods").arg(periodo).arg(combo->count());
+            falhas << QStringLiteral("[generate] period=%1 is not one of the screen's %2 periods")
+                          .arg(periodo)
+                          .arg(combo->count());
         else
             combo->setCurrentIndex(p - 1);
     }
@@ -352,7 +353,8 @@ QStringList linhasDoTexto(const QString &texto)
 QStringList listagem(const QString &pasta)
 {
     QStringList nomes;
-    QDirIterator it(pasta, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(pasta, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
         nomes << QDir(pasta).relativeFilePath(p) + (it.fileInfo().isDir() ? QStringLiteral("/") : QString());
@@ -383,7 +385,8 @@ QString valorDump(const QVariant &v)
 // values joined by ";", rows sorted as text, UTF-8 with LF.
 void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trabalho, QStringList &falhas)
 {
-    const QStringList tabelas = c.valor(QStringLiteral("dump"), QStringLiteral("tables")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList tabelas
+        = c.valor(QStringLiteral("dump"), QStringLiteral("tables")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (tabelas.isEmpty())
         return;
     try {
@@ -434,9 +437,9 @@ void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trab
 // the work folder (its text then as the expense report's, relatorioDespesa::escreveTexto).
 const QStringList &relatorioReceitaChaves()
 {
-    static const QStringList c = {QStringLiteral("start"),  QStringLiteral("end"),    QStringLiteral("scope"),
-                                  QStringLiteral("entity"), QStringLiteral("group"),  QStringLiteral("levels"),
-                                  QStringLiteral("detail"), QStringLiteral("file")};
+    static const QStringList c
+        = {QStringLiteral("start"), QStringLiteral("end"),    QStringLiteral("scope"),  QStringLiteral("entity"),
+           QStringLiteral("group"), QStringLiteral("levels"), QStringLiteral("detail"), QStringLiteral("file")};
     return c;
 }
 
@@ -462,7 +465,8 @@ void imprimeRelatorioReceita(QWidget &w, const Cenario &c, InteracaoCenario &ui,
     texto("DATAFINAL", QStringLiteral("end"));
     const QString escopo = c.valor(r, QStringLiteral("scope"), QStringLiteral("Consolidado")).toLower();
     const int indice = escopo == QLatin1String("entidade") || escopo == QLatin1String("1") ? 1
-                       : escopo == QLatin1String("grupo") || escopo == QLatin1String("2") ? 2 : 0;
+                       : escopo == QLatin1String("grupo") || escopo == QLatin1String("2")  ? 2
+                                                                                           : 0;
     if (auto *b = w.findChild<QRadioButton *>(QStringLiteral("REntidade%1").arg(indice)))
         b->click();
     else
@@ -581,18 +585,19 @@ int executa(const QString &pasta)
     if (acao != QLatin1String("call") && !c.secao(QStringLiteral("call")).isEmpty())
         falhaPreparo(QStringLiteral("[call] needs [run] action=call"));
     // A misspelt key would silently run another scenario than the one written.
-    static const QMap<QString, QStringList> chaves {
+    static const QMap<QString, QStringList> chaves{
         {QStringLiteral("setup"), {QStringLiteral("year"), QStringLiteral("next"), QStringLiteral("reference")}},
         {QStringLiteral("run"), {QStringLiteral("action"), QStringLiteral("args"), QStringLiteral("full")}},
-        {QStringLiteral("handoff"), {QStringLiteral("present"), QStringLiteral("login"), QStringLiteral("name"),
-                                     QStringLiteral("code"), QStringLiteral("logged"), QStringLiteral("permission"),
-                                     QStringLiteral("db"), QStringLiteral("userid"), QStringLiteral("proof")}},
-        {QStringLiteral("generate"), {QStringLiteral("period"), QStringLiteral("entity"), QStringLiteral("revenue"),
-                                      QStringLiteral("expense"), QStringLiteral("info"), QStringLiteral("print"),
-                                      QStringLiteral("file")}},
+        {QStringLiteral("handoff"),
+         {QStringLiteral("present"), QStringLiteral("login"), QStringLiteral("name"), QStringLiteral("code"),
+          QStringLiteral("logged"), QStringLiteral("permission"), QStringLiteral("db"), QStringLiteral("userid"),
+          QStringLiteral("proof")}},
+        {QStringLiteral("generate"),
+         {QStringLiteral("period"), QStringLiteral("entity"), QStringLiteral("revenue"), QStringLiteral("expense"),
+          QStringLiteral("info"), QStringLiteral("print"), QStringLiteral("file")}},
         {QStringLiteral("dump"), {QStringLiteral("tables")}},
-        {QStringLiteral("report"), acao == QLatin1String("report-revenue") ? relatorioReceitaChaves()
-                                                                            : relatorioDespesa::chaves()},
+        {QStringLiteral("report"),
+         acao == QLatin1String("report-revenue") ? relatorioReceitaChaves() : relatorioDespesa::chaves()},
     };
     for (auto it = chaves.cbegin(); it != chaves.cend(); ++it)
         for (const auto &par : c.secao(it.key()))
@@ -651,7 +656,8 @@ int executa(const QString &pasta)
         if (sql.trimmed().isEmpty())
             return;
         if (!base)
-            falhaPreparo(QStringLiteral("%1 has no database: %2").arg(QString::fromLatin1(arquivo), QLatin1String(falta)));
+            falhaPreparo(
+                QStringLiteral("%1 has no database: %2").arg(QString::fromLatin1(arquivo), QLatin1String(falta)));
         try {
             base->runSql(sql);
         } catch (const std::exception &e) {
@@ -674,7 +680,8 @@ int executa(const QString &pasta)
     } catch (const std::exception &e) {
         falhaPreparo(QStringLiteral("path codes of ZOLV.INI: %1").arg(QString::fromLocal8Bit(e.what())));
     }
-    if (!copiaPasta(c.caminho(QStringLiteral("lists")), referencia) || !copiaPasta(c.caminho(QStringLiteral("data")), dados))
+    if (!copiaPasta(c.caminho(QStringLiteral("lists")), referencia)
+        || !copiaPasta(c.caminho(QStringLiteral("data")), dados))
         falhaPreparo(QStringLiteral("could not copy lists/ or data/"));
 
     std::optional<PastaCheia> cheia;
@@ -696,8 +703,9 @@ int executa(const QString &pasta)
     QStringList falhas;
     // The run's context answers its boxes from the scenario.
     TPrograma programa(&ui);
-    QStringList args {QStringLiteral("merax")};
-    args += c.valor(QStringLiteral("run"), QStringLiteral("args"), QStringLiteral("ok")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList args{QStringLiteral("merax")};
+    args += c.valor(QStringLiteral("run"), QStringLiteral("args"), QStringLiteral("ok"))
+                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 #ifdef CENARIO_COM_JANELA
     const int status = programa.inicia(args);
     const bool rodando = status == -1;
@@ -739,7 +747,8 @@ int executa(const QString &pasta)
     if (acao == QLatin1String("call")) {
         // The calls run on the module as start-up left it, in the order of their numbers.
         QString erro;
-        const QString saida = chamadas::executa(c.secao(QStringLiteral("call")), rodando ? programa.contexto() : nullptr, &erro);
+        const QString saida
+            = chamadas::executa(c.secao(QStringLiteral("call")), rodando ? programa.contexto() : nullptr, &erro);
         QFile f(trabalho + QStringLiteral("/chamadas.txt"));
         if (!erro.isEmpty())
             falhas << erro;

@@ -84,8 +84,7 @@ TEST(FormBase, ClassNameComesFromTheClassUnlessGiven)
     TfrmAguardeVista aguarde;
     EXPECT_EQ(fundo.FormClassName(), QStringLiteral("TFrmFundo3"));
     EXPECT_EQ(aguarde.FormClassName(), QStringLiteral("TfrmAguardeVista"));
-    EXPECT_EQ(TForm(QStringLiteral("TfrmPrincipalMERAX")).FormClassName(),
-              QStringLiteral("TfrmPrincipalMERAX"));
+    EXPECT_EQ(TForm(QStringLiteral("TfrmPrincipalMERAX")).FormClassName(), QStringLiteral("TfrmPrincipalMERAX"));
 }
 
 TEST(FormBase, ExcludedClassesDoNotEvenAskForTheClient)
@@ -144,15 +143,15 @@ TEST(FormBase, LimitsOnlyTheFirstApplicationCodeEditToFourCharacters)
 {
     struct Case
     {
-        QStringList lineEdits;  // object names of line edits on the form
-        QString spinBox;        // object name of an edit without maxLength, or empty
-        QString limited;        // the one expected at 4, or empty
+        QStringList lineEdits; // object names of line edits on the form
+        QString spinBox; // object name of an edit without maxLength, or empty
+        QString limited; // the one expected at 4, or empty
     };
     const Case cases[] = {
         {{"EDVINCOD", "EDTVC"}, {}, "EDTVC"},
         {{"EDTVINCODIGO", "EDVINCODIGO", "EDITVINCCOD"}, {}, "EDITVINCCOD"},
         {{"edtvincodigo"}, {}, "edtvincodigo"},
-        {{"EDTVC"}, "EDITVINCCOD", {}},  // the first found cannot be limited: nothing is
+        {{"EDTVC"}, "EDITVINCCOD", {}}, // the first found cannot be limited: nothing is
         {{"edtCodigo"}, {}, {}},
     };
     for (const Case &c : cases) {

@@ -38,10 +38,7 @@ class Backdrop : public ::testing::Test
 {
 protected:
     // Excluded class: the dialogs here need no telemetry.
-    static std::unique_ptr<TForm> dialog()
-    {
-        return std::make_unique<TForm>(QStringLiteral("TFrmPesquisaEmpresa"));
-    }
+    static std::unique_ptr<TForm> dialog() { return std::make_unique<TForm>(QStringLiteral("TFrmPesquisaEmpresa")); }
     void SetUp() override
     {
         // A dialog that never shows would leave the test in a modal loop for good.
@@ -190,7 +187,4 @@ TEST_F(Backdrop, AltF4IsSwallowedOnTheFirstLevelButClosesTheDialog)
     EXPECT_TRUE(watch);
 }
 
-TEST_F(Backdrop, NoDialogEndsAtOnce)
-{
-    EXPECT_EQ(MostraFundoModal(nullptr), 0);
-}
+TEST_F(Backdrop, NoDialogEndsAtOnce) { EXPECT_EQ(MostraFundoModal(nullptr), 0); }

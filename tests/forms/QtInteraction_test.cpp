@@ -70,7 +70,8 @@ QAbstractButton *buttonWithText(QWidget *w, const QString &text)
 
 TEST(QtInteraction, MessageBoxShowsTheCallersTextsAndPortugueseButtons)
 {
-    const struct {
+    const struct
+    {
         const char *label;
         MessageKind kind;
         Buttons buttons;
@@ -81,20 +82,56 @@ TEST(QtInteraction, MessageBoxShowsTheCallersTextsAndPortugueseButtons)
         const char *press; // caption to click, or empty: press Escape
         Button expect;
     } cases[] = {
-        {"yes/no/cancel", MessageKind::Confirmation, kYesNoCancel, Button::No, QMessageBox::Question,
-         {"Sim", "Não", "Cancelar"}, "Não", "Sim", Button::Yes},
-        {"escape cancels", MessageKind::Question, kYesNoCancel, Button::None, QMessageBox::Question,
-         {"Sim", "Não", "Cancelar"}, "Sim", "", Button::Cancel},
+        {"yes/no/cancel",
+         MessageKind::Confirmation,
+         kYesNoCancel,
+         Button::No,
+         QMessageBox::Question,
+         {"Sim", "Não", "Cancelar"},
+         "Não",
+         "Sim",
+         Button::Yes},
+        {"escape cancels",
+         MessageKind::Question,
+         kYesNoCancel,
+         Button::None,
+         QMessageBox::Question,
+         {"Sim", "Não", "Cancelar"},
+         "Sim",
+         "",
+         Button::Cancel},
         {"ok", MessageKind::Warning, kOk, Button::None, QMessageBox::Warning, {"OK"}, "OK", "OK", Button::Ok},
-        {"ok/cancel escape", MessageKind::Information, kOkCancel, Button::Cancel, QMessageBox::Information,
-         {"OK", "Cancelar"}, "Cancelar", "", Button::Cancel},
-        {"abort/retry/ignore", MessageKind::Error, kAbortRetryIgnore, Button::None, QMessageBox::Critical,
-         {"Anular", "Repetir", "Ignorar"}, "Repetir", "Ignorar", Button::Ignore},
-        {"plain yes/no", MessageKind::Plain, kYesNo, Button::No, QMessageBox::NoIcon, {"Sim", "Não"}, "Não",
-         "Não", Button::No},
+        {"ok/cancel escape",
+         MessageKind::Information,
+         kOkCancel,
+         Button::Cancel,
+         QMessageBox::Information,
+         {"OK", "Cancelar"},
+         "Cancelar",
+         "",
+         Button::Cancel},
+        {"abort/retry/ignore",
+         MessageKind::Error,
+         kAbortRetryIgnore,
+         Button::None,
+         QMessageBox::Critical,
+         {"Anular", "Repetir", "Ignorar"},
+         "Repetir",
+         "Ignorar",
+         Button::Ignore},
+        {"plain yes/no",
+         MessageKind::Plain,
+         kYesNo,
+         Button::No,
+         QMessageBox::NoIcon,
+         {"Sim", "Não"},
+         "Não",
+         "Não",
+         Button::No},
     };
     const QString title = QStringLiteral("Atenção");
-    const QString text = QStringLiteral("Praxel está desatualizado!\rO seguinte erro ocorreu: Arquivo XML não Encontrado");
+    const QString text
+        = QStringLiteral("Praxel está desatualizado!\rO seguinte erro ocorreu: Arquivo XML não Encontrado");
     QtInteraction qt;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);

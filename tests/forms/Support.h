@@ -14,8 +14,8 @@
 // One page view as the local collector received it.
 struct PageViewRecebida
 {
-    QString page;   // dl
-    QString title;  // dt
+    QString page; // dl
+    QString title; // dt
     QString userId; // uid
 };
 
@@ -26,9 +26,10 @@ class PageViewRecorder
 {
 public:
     explicit PageViewRecorder(const QString &login, const QString &tid = QStringLiteral("G-TESTE"))
-        : m_login(login), m_tid(tid), m_acesso(ambiente())
-    {
-    }
+        : m_login(login)
+        , m_tid(tid)
+        , m_acesso(ambiente())
+    { }
     ~PageViewRecorder()
     {
         m_acesso.AguardaHits(10000);
@@ -43,7 +44,8 @@ public:
         m_acesso.AguardaHits(10000);
         std::vector<PageViewRecebida> r;
         for (const QByteArray &p : m_coletor.pedidos())
-            r.push_back({ColetorHttp::parametro(p, QStringLiteral("dl")), ColetorHttp::parametro(p, QStringLiteral("dt")),
+            r.push_back({ColetorHttp::parametro(p, QStringLiteral("dl")),
+                         ColetorHttp::parametro(p, QStringLiteral("dt")),
                          ColetorHttp::parametro(p, QStringLiteral("uid"))});
         return r;
     }

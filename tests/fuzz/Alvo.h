@@ -9,8 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 // A finding the sanitizers would not see (a broken promise of the code under test).
 [[noreturn]] void falhaAlvo(const char *oque);
-#define ALVO_EXIGE(cond)                                                                                         \
-    do {                                                                                                         \
-        if (!(cond))                                                                                             \
-            falhaAlvo(#cond);                                                                                    \
+#define ALVO_EXIGE(cond)                                                                                               \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            falhaAlvo(#cond);                                                                                          \
     } while (0)

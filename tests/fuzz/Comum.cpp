@@ -18,8 +18,7 @@ void falhaAlvo(const char *oque)
 QString pastaDoAlvo()
 {
     static const QString pasta = [] {
-        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                        : QDir::tempPath();
+        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
         const QString p = base + QStringLiteral("/merax-fuzz-%1").arg(qint64(::getpid()));
         QDir().mkpath(p);
         return p;

@@ -25,8 +25,7 @@ QString mascara(const QString &mask, QStringView digitado)
     qsizetype j = 0;
     for (const QChar m : mask) {
         if (m == u'#') {
-            while (j < digitado.size() && !digitado.at(j).isDigit() && digitado.at(j) != u'+'
-                   && digitado.at(j) != u'-')
+            while (j < digitado.size() && !digitado.at(j).isDigit() && digitado.at(j) != u'+' && digitado.at(j) != u'-')
                 ++j;
             r += j < digitado.size() ? digitado.at(j++) : QChar(u' ');
         } else {
@@ -48,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // The first byte picks the mask and the options; the rest are lines: a code typed and
     // Enter, or a tab and one character whose code picks the list entry to choose.
-    static const QString mascaras[] = {QStringLiteral("#.#.##.##.##"), QStringLiteral("#.#.#.#.##.##.##"),
-                                       QStringLiteral("##.###"), QString()};
+    static const QString mascaras[]
+        = {QStringLiteral("#.#.##.##.##"), QStringLiteral("#.#.#.#.##.##.##"), QStringLiteral("##.###"), QString()};
     const QString &mask = mascaras[data[0] & 3];
     TFiltroCodigos filtro;
     filtro.TableName = QStringLiteral("D");

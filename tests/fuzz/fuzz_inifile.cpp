@@ -21,7 +21,7 @@ namespace {
 QString caminho;
 QDateTime passado;
 qint64 entradas = 0;
-}
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

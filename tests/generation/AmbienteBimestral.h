@@ -36,8 +36,10 @@ inline QByteArray le(const QString &caminho)
 
 inline const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00;0,00;0,00\r\n";
 
-struct Ambiente {
-    explicit Ambiente(int ano = 2020, const QString &extra = {}) : inst(ano)
+struct Ambiente
+{
+    explicit Ambiente(int ano = 2020, const QString &extra = {})
+        : inst(ano)
     {
         QString sql = semente(ano == 2020 ? "entidade-2020" : "entidade-2019");
         if (ano == 2020)

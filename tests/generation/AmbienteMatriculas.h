@@ -22,7 +22,8 @@ class AmbienteMatriculas
 {
 public:
     // `sql` runs before the data module connects (catalogue rows, annex rows ...).
-    explicit AmbienteMatriculas(int ano, const QString &sql = {}) : inst(ano, false)
+    explicit AmbienteMatriculas(int ano, const QString &sql = {})
+        : inst(ano, false)
     {
         inst.exercicio.runSql(
             QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
@@ -40,8 +41,8 @@ public:
     {
         TClientDataSet cds;
         for (const QString &c : campos)
-            cds.addField(c, c == QLatin1String("MODALIDADE") ? platform::FieldType::String
-                                                             : platform::FieldType::Integer,
+            cds.addField(c,
+                         c == QLatin1String("MODALIDADE") ? platform::FieldType::String : platform::FieldType::Integer,
                          c == QLatin1String("MODALIDADE") ? 100 : 0);
         cds.createDataSet();
         for (const QVariantList &l : linhas)
@@ -83,8 +84,8 @@ public:
             cds.addField(QStringLiteral("VALOR%1").arg(i), FieldType::Decimal).scale = 2;
         cds.createDataSet();
         for (const QVariantList &l : linhas)
-            cds.appendRecord({QStringLiteral("V"), QStringLiteral("1"), l.at(0), l.at(1), l.at(2), l.at(3),
-                              QString(), QVariant(), QVariant(), l.at(4), l.at(5), l.at(6), l.at(7)});
+            cds.appendRecord({QStringLiteral("V"), QStringLiteral("1"), l.at(0), l.at(1), l.at(2), l.at(3), QString(),
+                              QVariant(), QVariant(), l.at(4), l.at(5), l.at(6), l.at(7)});
         d->SAVE_XML_DB(cds, QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"));
     }
 

@@ -42,7 +42,10 @@ void grava(const QString &caminho, const QByteArray &bytes)
 class ArquivoQueFalha : public TArquivoRetorno
 {
 public:
-    ArquivoQueFalha(const QString &caminho, int boas) : TArquivoRetorno(caminho), m_boas(boas) {}
+    ArquivoQueFalha(const QString &caminho, int boas)
+        : TArquivoRetorno(caminho)
+        , m_boas(boas)
+    { }
 
 protected:
     bool grava(const QByteArray &bytes) override
@@ -69,10 +72,13 @@ TEST(ArquivoRetorno, CodigoDe11CaracteresPontuadoOutrosInalterados)
 
 TEST(ArquivoRetorno, ValoresNoFormatoComVirgulaArredondadosParaLongeDoZero)
 {
-    const struct { const char *valor; const char *esperado; } casos[] = {
-        {"1000", "1000,00"},   {"250.5", "250,50"},     {"0", "0,00"},
-        {"-3.456", "-3,46"},   {"0.005", "0,01"},       {"-0.005", "-0,01"},
-        {"1234567.894", "1234567,89"}, {"0.1", "0,10"}, {"-0.004", "0,00"},
+    const struct
+    {
+        const char *valor;
+        const char *esperado;
+    } casos[] = {
+        {"1000", "1000,00"}, {"250.5", "250,50"},           {"0", "0,00"},   {"-3.456", "-3,46"}, {"0.005", "0,01"},
+        {"-0.005", "-0,01"}, {"1234567.894", "1234567,89"}, {"0.1", "0,10"}, {"-0.004", "0,00"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(TArquivoRetorno::formataValor(dec(c.valor)), QString::fromLatin1(c.esperado)) << c.valor;
@@ -102,8 +108,7 @@ TEST(ArquivoRetorno, BytesDoArquivoExatos)
         EXPECT_EQ(arq.linhas(), 3);
     }
     const QByteArray esperado = QByteArray("V;1;1;1.11.25.00.10.00;IPTU;1000,00;250,50;0,00;0,00;0,00\r\n")
-                                + "V;1;1;1718999;Cota-Parte  Educa\xE7\xE3o;-3,46;12,35\r\n"
-                                + "V;3;12;;\xCDndice\r\n";
+                                + "V;1;1;1718999;Cota-Parte  Educa\xE7\xE3o;-3,46;12,35\r\n" + "V;3;12;;\xCDndice\r\n";
     EXPECT_EQ(ler(caminho), esperado);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
 }
@@ -117,7 +122,8 @@ TEST(ArquivoRetorno, TextoForaDoWin1252RecusadoSemGravarNada)
     const QString caminho = dir.filePath("MERAX.CSV");
     const QByteArray antigo("V;1;1;4.11.12.00.00.00;ANTIGO;1,00\r\n");
     grava(caminho, antigo);
-    const struct {
+    const struct
+    {
         const char *codigo;
         const char *descricao;
         const char *mensagem;
@@ -149,7 +155,8 @@ TEST(ArquivoRetorno, TextoForaDoWin1252RecusadoSemGravarNada)
         arq.escreveLinha("V", "1", "1", "1", QString::fromUtf8("Custo € – “aspas”"), {dec("1")});
         arq.confirma();
     }
-    EXPECT_EQ(ler(caminho), QByteArray("V;1;1;1;Custo \x80 \x96 \x93" "aspas\x94;1,00\r\n"));
+    EXPECT_EQ(ler(caminho), QByteArray("V;1;1;1;Custo \x80 \x96 \x93"
+                                       "aspas\x94;1,00\r\n"));
 }
 
 TEST(ArquivoRetorno, SemLinhasConfirmaArquivoVazioSobreOAntigo)
@@ -194,8 +201,7 @@ TEST(ArquivoRetorno, ExcecaoNoMeioDaExecucaoDescartaAoSairDoEscopo)
         TArquivoRetorno arq(caminho);
         arq.escreveLinha("V", "1", "1", "1", "x", {});
         throw std::runtime_error("falha do banco");
-    } catch (const std::runtime_error &) {
-    }
+    } catch (const std::runtime_error &) { }
     EXPECT_EQ(ler(caminho), "velho");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MERAX.CSV"});
 }
@@ -230,7 +236,12 @@ TEST(ArquivoRetorno, TemporariosDeExecucoesInterrompidasRemovidosNaProxima)
     };
     const QString parado = cria("MERAX_2024_6.csv.QkRRDh", velho);
     const QString outroParado = cria("MERAX_2024_6.csv.aZECZH", velho);
-    const struct { const char *nome; bool recente; const char *porque; } mantidos[] = {
+    const struct
+    {
+        const char *nome;
+        bool recente;
+        const char *porque;
+    } mantidos[] = {
         {"MERAX_2024_6.csv.JwNPzU", true, "changed a moment ago: a run may still be writing it"},
         {"MERAX_2024_6.csv.backup", false, "an ordinary word, not a random part"},
         {"MERAX_2024_6.csv.BACKUP", false, "an ordinary word, not a random part"},

@@ -23,9 +23,10 @@ namespace geracao {
 
 inline QString entidade(int ano, const char *estado = "MG")
 {
-    return QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
-                          "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA)"
-                          " VALUES (1, 1, '%1', '%2', '18.244.276/0001-80', 'PREFEITURA DE LAVRAS', 'LAVRAS', 'S', 1);\n")
+    return QStringLiteral(
+               "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
+               "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA)"
+               " VALUES (1, 1, '%1', '%2', '18.244.276/0001-80', 'PREFEITURA DE LAVRAS', 'LAVRAS', 'S', 1);\n")
         .arg(QLatin1String(estado))
         .arg(ano);
 }
@@ -93,7 +94,9 @@ inline QByteArray listaReceita(const QStringList &codigos)
     int n = 1;
     for (const QString &c : codigos)
         xml += "<ROW TIPO=\"V\" CODIGO=\"" + c.toLatin1() + "\" CODIGO_INSTITU=\"" + QByteArray::number(n++)
-               + "\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"C\xF3" "digo " + c.toLatin1() + "\"/>";
+               + "\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"C\xF3"
+                 "digo "
+               + c.toLatin1() + "\"/>";
     return xml + "</ROWDATA></DATAPACKET>";
 }
 
@@ -119,7 +122,8 @@ inline QStringList codigosDaLista()
 
 // An installation of one exercise with the main data module running over it. The
 // scripted answerer is installed before the data module starts.
-struct Instalacao {
+struct Instalacao
+{
     explicit Instalacao(int ano, const QString &sql = QString(), const char *estado = "MG")
         : inst(ano)
     {

@@ -67,7 +67,8 @@ class Ambiente
 public:
     // sqlReferencia, when given, runs on the reference database first.
     explicit Ambiente(int ano, const QString &extraSql = {}, const QString &sqlReferencia = {})
-        : inst(ano), m_ano(ano)
+        : inst(ano)
+        , m_ano(ano)
     {
         if (!sqlReferencia.isEmpty())
             inst.referencia->runSql(sqlReferencia);
@@ -76,16 +77,16 @@ public:
                                              "EMPRESA) VALUES (1, 1, 'SP', '%1', '18.244.276/0001-80', "
                                              "'PREFEITURA DE LAVRAS', 'LAVRAS', 'S', 1);\n")
                                   .arg(ano));
-        inst.exercicio.runSql(fixture(QStringLiteral("despesa_fichas.sql")).replace(QStringLiteral("{ANO}"),
-                                                                                   QString::number(ano)));
+        inst.exercicio.runSql(
+            fixture(QStringLiteral("despesa_fichas.sql")).replace(QStringLiteral("{ANO}"), QString::number(ano)));
         if (!extraSql.isEmpty())
             inst.exercicio.runSql(extraSql);
         const QString pasta = inst.exercicio.installRoot() + QStringLiteral("PRAXEL/");
         for (const char *nome : {"MERAX_DESPESA_2021.XML", "MERAX_DESPESA_2023.XML"}) {
             QFile f(pasta + QString::fromLatin1(nome));
             f.open(QIODevice::WriteOnly);
-            f.write(listaDespesa({QStringLiteral("331901100"), QStringLiteral("33903900000"),
-                                  QStringLiteral("449052")}));
+            f.write(
+                listaDespesa({QStringLiteral("331901100"), QStringLiteral("33903900000"), QStringLiteral("449052")}));
         }
         ctx.fabricaPCASP = criaMotorPCASP;
         dm_ = std::make_unique<Tdm>(ctx);
@@ -157,14 +158,14 @@ public:
     QTemporaryDir saida;
 };
 
-const char *const kLinhasConsolidadas =
-    "V;1;1000;3.39.03.90.00.00;Outros Serviços de Terceiros;300,00;0,00;0,00;0,00\r\n"
-    "V;1;1161;3.39.03.90.00.00;Outros Serviços de Terceiros;400,00;400,00;0,00;0,00\r\n"
-    "V;1;1161;4490520;Equipamentos;250,00;250,00;0,00;0,00\r\n"
-    "V;1;1397;3319011;Vencimentos e Vantagens Fixas;1200,00;500,00;400,00;300,00\r\n"
-    "V;1;1651;3319011;Vencimentos e Vantagens Fixas;2700,00;1600,25;1100,25;1000,25\r\n"
-    "V;1;239;3319011;Vencimentos e Vantagens Fixas;400,00;250,50;250,50;0,00\r\n"
-    "V;1;771;3319011;Vencimentos e Vantagens Fixas;600,00;600,00;600,00;599,99\r\n";
+const char *const kLinhasConsolidadas
+    = "V;1;1000;3.39.03.90.00.00;Outros Serviços de Terceiros;300,00;0,00;0,00;0,00\r\n"
+      "V;1;1161;3.39.03.90.00.00;Outros Serviços de Terceiros;400,00;400,00;0,00;0,00\r\n"
+      "V;1;1161;4490520;Equipamentos;250,00;250,00;0,00;0,00\r\n"
+      "V;1;1397;3319011;Vencimentos e Vantagens Fixas;1200,00;500,00;400,00;300,00\r\n"
+      "V;1;1651;3319011;Vencimentos e Vantagens Fixas;2700,00;1600,25;1100,25;1000,25\r\n"
+      "V;1;239;3319011;Vencimentos e Vantagens Fixas;400,00;250,50;250,50;0,00\r\n"
+      "V;1;771;3319011;Vencimentos e Vantagens Fixas;600,00;600,00;600,00;599,99\r\n";
 
 } // namespace
 
@@ -214,21 +215,23 @@ TEST(GeradorDespesa2021, DespesasNaoImportadasSaoListadasEOferecidasComoRelatori
     });
     a.ui.answerMessage(Button::Yes);
     a.gera();
-    EXPECT_EQ(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"),
-                          {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
-                           QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO"), QStringLiteral("NOME_GRUPO"),
-                           QStringLiteral("VALOR1"), QStringLiteral("VALOR2")})
-                  .join(QLatin1Char('\n'))
-                  .toStdString(),
-              "1161|306|4490520|Equipamentos|306|DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA|250.00|250.00\n"
-              "|361|3319011|Ficha 501 - Vencimentos e Vantagens Fixas|361|FICHAS SEM FONTE DE RECURSO|50.00|50.00\n"
-              "|365|33903900000|Ficha 502 - Outros Serviços de Terceiros|365|FICHAS FORA DOS GRUPOS DE RECURSO|80.00|0.00");
+    EXPECT_EQ(
+        a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"),
+                    {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
+                     QStringLiteral("DESCRICAO"), QStringLiteral("GRUPO"), QStringLiteral("NOME_GRUPO"),
+                     QStringLiteral("VALOR1"), QStringLiteral("VALOR2")})
+            .join(QLatin1Char('\n'))
+            .toStdString(),
+        "1161|306|4490520|Equipamentos|306|DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA|250.00|250.00\n"
+        "|361|3319011|Ficha 501 - Vencimentos e Vantagens Fixas|361|FICHAS SEM FONTE DE RECURSO|50.00|50.00\n"
+        "|365|33903900000|Ficha 502 - Outros Serviços de Terceiros|365|FICHAS FORA DOS GRUPOS DE RECURSO|80.00|0.00");
     // The report gets the misses ordered by sheet, subfunction and code, and the exercise
     // as its four year labels.
     EXPECT_EQ(titulo, "Lista das Despesas que Não Foram Importadas para o MERAX");
     EXPECT_EQ(titulos, QStringList({"2023", "2023", "2023", "2023"}));
-    EXPECT_EQ(linhas, QStringList({"3319011|FICHAS SEM FONTE DE RECURSO", "33903900000|FICHAS FORA DOS GRUPOS DE RECURSO",
-                                   "4490520|DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA"}));
+    EXPECT_EQ(linhas,
+              QStringList({"3319011|FICHAS SEM FONTE DE RECURSO", "33903900000|FICHAS FORA DOS GRUPOS DE RECURSO",
+                           "4490520|DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA"}));
 }
 
 // The entity typed on the screen restricts every group to its fichas.
@@ -254,9 +257,9 @@ TEST(GeradorDespesa2021, NiveisLidosUmaVezDaoAsMesmasLinhasQueUmaLeituraPorEntra
 {
     Ambiente a(2023);
     a.ui.answerMessage(Button::No).answerMessage(Button::No);
-    const QStringList campos = {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
-                                QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"),
-                                QStringLiteral("VALOR4")};
+    const QStringList campos
+        = {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"), QStringLiteral("VALOR1"),
+           QStringLiteral("VALOR2"),   QStringLiteral("VALOR3"),    QStringLiteral("VALOR4")};
     a.gerador->estado().DESPESA_NIVEL_UNICO = false;
     const QString porEntrada = a.gera(QStringLiteral("A.CSV"));
     const QStringList docPorEntrada = a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), campos)
@@ -289,7 +292,8 @@ TEST(GeradorDespesa2021, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
                                + QString::fromUtf8(concessoes.readAll());
     const QByteArray anterior = qgetenv("MERAX_DB_USER");
     qputenv("MERAX_DB_USER", "SEMDDL");
-    struct Restaura {
+    struct Restaura
+    {
         QByteArray v;
         ~Restaura() { v.isEmpty() ? qunsetenv("MERAX_DB_USER") : qputenv("MERAX_DB_USER", v); }
     } restaura{anterior};
@@ -301,9 +305,10 @@ TEST(GeradorDespesa2021, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
     EXPECT_TRUE(aviso.startsWith(QStringLiteral("Não foi possível criar a tabela temporária DESPESA_NIVEL_PERIODO, "
                                                 "objeto de trabalho do módulo, no banco de dados: ")))
         << aviso.toStdString();
-    EXPECT_TRUE(aviso.endsWith(QStringLiteral("\r\n\r\nA geração continua sem ela, lendo DESPESA_NIVEL em cada consulta, "
-                                              "e pode demorar mais. Peça ao administrador do banco de dados que "
-                                              "conceda ao usuário do sistema o direito de criar tabelas.")))
+    EXPECT_TRUE(
+        aviso.endsWith(QStringLiteral("\r\n\r\nA geração continua sem ela, lendo DESPESA_NIVEL em cada consulta, "
+                                      "e pode demorar mais. Peça ao administrador do banco de dados que "
+                                      "conceda ao usuário do sistema o direito de criar tabelas.")))
         << aviso.toStdString();
     EXPECT_FALSE(a.dm_->Conexao.connection().tableExists(QStringLiteral("DESPESA_NIVEL_PERIODO")));
 }
@@ -330,13 +335,12 @@ TEST(GeradorDespesa2021, DocumentoDeTrabalhoGravadoUmaVezComOsQuatroGrupos)
 // Up to 2021 the groups come from fixed STN-source conditions.
 TEST(GeradorDespesa2021, Exercicio2021UsaAsFontesFixas)
 {
-    Ambiente a(2021, QStringLiteral(
-                         "UPDATE DESDIS SET FONTE_STN = '1.111.0000' WHERE FICHA IN (101, 102, 103, 502);\n"
-                         "UPDATE DESDIS SET FONTE_STN = '1.113.0000' WHERE FICHA = 201;\n"
-                         "UPDATE DESDIS SET FONTE_STN = '1.112.0000' WHERE FICHA = 202;\n"
-                         "UPDATE DESDIS SET FONTE_STN = '1.120.0000' WHERE FICHA = 401;\n"
-                         "UPDATE DESDIS SET FONTE_STN = '1.001.0000', TIPO_MSC = 'ED', SUBFUNCAO = '271', "
-                         "MERAX_ID = NULL WHERE FICHA = 501;\n"));
+    Ambiente a(2021, QStringLiteral("UPDATE DESDIS SET FONTE_STN = '1.111.0000' WHERE FICHA IN (101, 102, 103, 502);\n"
+                                    "UPDATE DESDIS SET FONTE_STN = '1.113.0000' WHERE FICHA = 201;\n"
+                                    "UPDATE DESDIS SET FONTE_STN = '1.112.0000' WHERE FICHA = 202;\n"
+                                    "UPDATE DESDIS SET FONTE_STN = '1.120.0000' WHERE FICHA = 401;\n"
+                                    "UPDATE DESDIS SET FONTE_STN = '1.001.0000', TIPO_MSC = 'ED', SUBFUNCAO = '271', "
+                                    "MERAX_ID = NULL WHERE FICHA = 501;\n"));
     a.ui.answerMessage(Button::No);
     a.gera();
     EXPECT_EQ(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"),
@@ -361,8 +365,9 @@ TEST(GeradorDespesa2021, ListaDeCodigosAusenteAvisaENaoEscreveLinhas)
     a.ui.answerMessage(Button::Ok);
     EXPECT_EQ(a.gera().toStdString(), "");
     ASSERT_EQ(a.ui.calls().size(), 1);
-    EXPECT_EQ(a.ui.calls().at(0).text,
-              "Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo \"Arquivos Auxiliares (Praxel)\"");
+    EXPECT_EQ(
+        a.ui.calls().at(0).text,
+        "Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo \"Arquivos Auxiliares (Praxel)\"");
     EXPECT_TRUE(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), {QStringLiteral("CODIGO")}).isEmpty());
 }
 
@@ -418,15 +423,16 @@ TEST(GeradorDespesa2021, ListaAlemDoLimiteRecusadaAntesDeSerLida)
 // The check before a run that exports expense covers every subfunction the sheets gather.
 TEST(GeradorDespesa2021, FichasSemCampoNasSubfuncoesDasPlanilhas)
 {
-    const struct {
+    const struct
+    {
         const char *ajuste;
         bool semCampo;
     } casos[] = {
-        {"UPDATE DESDIS SET EXTRA = EXTRA WHERE FICHA = 0", false},  // every ficha that needs a field has one
+        {"UPDATE DESDIS SET EXTRA = EXTRA WHERE FICHA = 0", false}, // every ficha that needs a field has one
         {"UPDATE DESDIS SET SUBFUNCAO = '573', MERAX_ID = NULL WHERE FICHA = 101", true},
         {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 301", true},
         {"UPDATE DESDIS SET SUBFUNCAO = '999', MERAX_ID = NULL WHERE FICHA = 101", false},
-        {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 601", false},  // extra-budget
+        {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 601", false}, // extra-budget
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ajuste);

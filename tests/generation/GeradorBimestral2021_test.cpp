@@ -1,6 +1,5 @@
 #include "GeracaoFixture.h"
 
-
 #include "data/ClientDataSet.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
@@ -20,9 +19,10 @@ namespace {
 const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00\r\n";
 
 // The screen without widgets: each control a plain object.
-struct Tela {
-    QObject chReceitas, chDespesas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando,
-        Gtodos, Gparte, lstStatus;
+struct Tela
+{
+    QObject chReceitas, chDespesas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando, Gtodos,
+        Gparte, lstStatus;
     TTelaMemoria verbos;
 
     Tela()
@@ -90,7 +90,10 @@ QByteArray linhas(const QStringList &l) { return platform::toWin1252(l.join(QStr
 class ArquivoQueFalha : public TArquivoRetorno
 {
 public:
-    ArquivoQueFalha(const QString &caminho, int falhaNa) : TArquivoRetorno(caminho), m_falhaNa(falhaNa) {}
+    ArquivoQueFalha(const QString &caminho, int falhaNa)
+        : TArquivoRetorno(caminho)
+        , m_falhaNa(falhaNa)
+    { }
 
 protected:
     bool grava(const QByteArray &bytes) override
@@ -109,9 +112,9 @@ class GeradorQueFalha : public TdmGeradorBimestral2021
 {
 public:
     GeradorQueFalha(TContexto &ctx, ITelaGerador &v, int falhaNa)
-        : TdmGeradorBimestral2021(ctx, v), m_falhaNa(falhaNa)
-    {
-    }
+        : TdmGeradorBimestral2021(ctx, v)
+        , m_falhaNa(falhaNa)
+    { }
 
 protected:
     std::unique_ptr<TArquivoRetorno> criaArquivo(const QString &caminho) override
@@ -127,20 +130,29 @@ private:
 
 TEST(GeradorBimestral2021, DataFinalDoBimestre)
 {
-    const struct { int b, ano; const char *dtf; } casos[] = {
+    const struct
+    {
+        int b, ano;
+        const char *dtf;
+    } casos[] = {
         {1, 2024, "29/02/2024"}, {1, 2023, "28/02/2023"}, {2, 2023, "30/04/2023"},
         {3, 2023, "30/06/2023"}, {3, 2026, "30/06/2026"}, {6, 2024, "31/12/2024"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(TdmGeradorBimestral2021::dataFinalDoBimestre(c.b, c.ano).toStdString(), c.dtf)
-            << c.b << "/" << c.ano;
+        EXPECT_EQ(TdmGeradorBimestral2021::dataFinalDoBimestre(c.b, c.ano).toStdString(), c.dtf) << c.b << "/" << c.ano;
 }
 
 TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
 {
     // The run refuses when the revenue list of the exercise is missing, whichever other
     // list is there; the list of 2021 is the one of 2023.
-    const struct { int ano; const char *receita; const char *despesa; const char *outra; } casos[] = {
+    const struct
+    {
+        int ano;
+        const char *receita;
+        const char *despesa;
+        const char *outra;
+    } casos[] = {
         {2021, "MERAX_RECEITA_2023.XML", "MERAX_DESPESA_2021.XML", "MERAX_RECEITA_2021.XML"},
         {2022, "MERAX_RECEITA_2022.XML", "MERAX_DESPESA_2021.XML", "MERAX_RECEITA_2023.XML"},
         {2025, "MERAX_RECEITA_2025.XML", "MERAX_DESPESA_2024.XML", "MERAX_RECEITA_2023.XML"},
@@ -156,8 +168,9 @@ TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
         i.ui.answerMessage(Button::Ok);
         EXPECT_FALSE(g.GERA_ARQUIVO());
         ASSERT_EQ(i.ui.calls().size(), 1);
-        EXPECT_EQ(i.ui.calls().at(0).text, QStringLiteral("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do "
-                                                          "Módulo \"Arquivos Auxiliares (Praxel)\""));
+        EXPECT_EQ(i.ui.calls().at(0).text,
+                  QStringLiteral("Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do "
+                                 "Módulo \"Arquivos Auxiliares (Praxel)\""));
         EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
         EXPECT_EQ(g.estado().ARQUIVO_MERAX_RECEITA.toStdString(), c.receita);
         EXPECT_EQ(g.estado().ARQUIVO_MERAX_DESPESA.toStdString(), c.despesa);
@@ -191,11 +204,12 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
     // trimmed and without its ';', Windows-1252, CR LF after every line; the ficha
     // without a code is not written, the extra-budget ficha and the deduction fichas
     // neither.
-    EXPECT_EQ(le(i.arquivoSaida()),
-              linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00;0,00;0,00"),
-                      QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
-                      QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2800,00;2200,00;380,00;50,00;0,00"),
-                      QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
+    EXPECT_EQ(
+        le(i.arquivoSaida()),
+        linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00;0,00;0,00"),
+                QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
+                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2800,00;2200,00;380,00;50,00;0,00"),
+                QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
     EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
 
     ASSERT_EQ(i.ui.calls().size(), 2);
@@ -234,15 +248,15 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
 // stay exact from the query through the entities' sum and the work document to the file.
 TEST(GeradorBimestral2021, ReceitaDeValoresGrandesExataAteOArquivo)
 {
-    const char *const sql =
-        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (1, 1, '1112500100', 'IPTU', 'A');\n"
-        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
-        " VALUES (1, 1, 1, '1112500100', 1, 'N', '11125001001', 0, 100000000000000.00);\n"
-        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
-        " VALUES (2, 1, 2, '1112500100', 2, 'N', '11125001001', 0, 0.01);\n"
-        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 1, 1, NULL, '2023-01-10', 99999999999999.99);\n"
-        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (2, 1, 2, NULL, '2023-02-10', 0.01);\n"
-        "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (3, 1, 2, NULL, '2023-02-11', 0.01);\n";
+    const char *const sql
+        = "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (1, 1, '1112500100', 'IPTU', 'A');\n"
+          "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+          " VALUES (1, 1, 1, '1112500100', 1, 'N', '11125001001', 0, 100000000000000.00);\n"
+          "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+          " VALUES (2, 1, 2, '1112500100', 2, 'N', '11125001001', 0, 0.01);\n"
+          "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 1, 1, NULL, '2023-01-10', 99999999999999.99);\n"
+          "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (2, 1, 2, NULL, '2023-02-10', 0.01);\n"
+          "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (3, 1, 2, NULL, '2023-02-11', 0.01);\n";
     Instalacao i(2023, QString::fromLatin1(sql));
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
     Tela t;
@@ -252,8 +266,9 @@ TEST(GeradorBimestral2021, ReceitaDeValoresGrandesExataAteOArquivo)
     i.ui.answerMessage(Button::Ok);
 
     ASSERT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
-    EXPECT_EQ(le(i.arquivoSaida()),
-              linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;100000000000000,01;100000000000000,01;0,00;0,00;0,00")}));
+    EXPECT_EQ(
+        le(i.arquivoSaida()),
+        linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;100000000000000,01;100000000000000,01;0,00;0,00;0,00")}));
 
     TClientDataSet documento;
     ASSERT_TRUE(i.dm->LOAD_XML_DB(documento, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML")));
@@ -273,29 +288,30 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
     Tela t;
     t.preenche(1, QStringLiteral(" 1 "), i.arquivoSaida(QStringLiteral("entidade.csv")));
     QStringList impressos;
-    TdmGeradorBimestral2021 g(i.ctx, t.verbos,
-                              [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
-                                  impressos << titulo + " [" + v.join(",") + "]";
-                                  for (dados.first(); !dados.eof(); dados.next())
-                                      impressos << dados.value("CODIGO").toString() + "|"
-                                                       + dados.value("GRUPO").toString();
-                              });
+    TdmGeradorBimestral2021 g(
+        i.ctx, t.verbos, [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
+            impressos << titulo + " [" + v.join(",") + "]";
+            for (dados.first(); !dados.eof(); dados.next())
+                impressos << dados.value("CODIGO").toString() + "|" + dados.value("GRUPO").toString();
+        });
     t.liga(g);
     i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
     const bool ok = g.GERA_ARQUIVO();
     ASSERT_TRUE(ok) << texto(i.ui).toStdString();
 
     // Entity 2's fichas add nothing, nor do its deductions.
-    EXPECT_EQ(le(i.arquivoSaida(QStringLiteral("entidade.csv"))),
-              linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1000,00;500,50;0,00;0,00;0,00"),
-                      QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
-                      QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2000,00;1500,00;300,00;50,00;0,00"),
-                      QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
-    EXPECT_EQ(impressos,
-              (QStringList{QStringLiteral("Lista das Receitas que Não Foram Importadas para o MERAX [Previsão Atualizada "
-                                          "2023,Receitas Realizadas 2023,Deduções do Fundeb 2023,Outras Deduções "
-                                          "2023,Intra 2023]"),
-                           QStringLiteral("|"), QStringLiteral("11130311001|1")}));
+    EXPECT_EQ(
+        le(i.arquivoSaida(QStringLiteral("entidade.csv"))),
+        linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1000,00;500,50;0,00;0,00;0,00"),
+                QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
+                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2000,00;1500,00;300,00;50,00;0,00"),
+                QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
+    EXPECT_EQ(
+        impressos,
+        (QStringList{QStringLiteral("Lista das Receitas que Não Foram Importadas para o MERAX [Previsão Atualizada "
+                                    "2023,Receitas Realizadas 2023,Deduções do Fundeb 2023,Outras Deduções "
+                                    "2023,Intra 2023]"),
+                     QStringLiteral("|"), QStringLiteral("11130311001|1")}));
     EXPECT_EQ(t.status().first(), "Balancete da Receita - Exercicio 2023|5|1");
     const platform::IniFile ini(i.pastaDados() + "MERAXZOLV.INI");
     EXPECT_EQ(ini.readString("MERAX", "EMPRESA"), "1");
@@ -352,8 +368,10 @@ TEST(GeradorBimestral2021, DoisContextosGeramCadaUmASuaEntidade)
 
 TEST(GeradorBimestral2021, RecusasDeixamOArquivoAnteriorIntacto)
 {
-    const QString atual = QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.");
-    const struct Caso {
+    const QString atual
+        = QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.");
+    const struct Caso
+    {
         const char *nome;
         int ano;
         int periodo;
@@ -388,11 +406,13 @@ TEST(GeradorBimestral2021, RecusasDeixamOArquivoAnteriorIntacto)
          "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA) VALUES (1, 1, 1, '1711510100', 1, 'N');"
          "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF) "
          "VALUES (1, 1, 1, '9517115101', '9517115101');",
-         QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio Seguinte.")},
+         QStringLiteral(
+             "Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio Seguinte.")},
         {"exercicio seguinte ausente", 2021, 6, false, "", "", nullptr,
-         QStringLiteral("Não foi encontrado a Base de dados do Exercicio Seguinte (2022)\r\n\r\nPara gerar os Arquivos "
-                        "do MERAX Anual será necessário o acesso ao Exercicio Seguinte \r\nAfim de encontrar os valores "
-                        "do Orçamento!\r\n\r\nOperação Cancelada!")},
+         QStringLiteral(
+             "Não foi encontrado a Base de dados do Exercicio Seguinte (2022)\r\n\r\nPara gerar os Arquivos "
+             "do MERAX Anual será necessário o acesso ao Exercicio Seguinte \r\nAfim de encontrar os valores "
+             "do Orçamento!\r\n\r\nOperação Cancelada!")},
         {"codigo de entidade que nao e numero", 2023, 1, false, "1 OR 1=1", "", nullptr,
          QStringLiteral("Código da Entidade Inválido: \"1 OR 1=1\". Informe somente números ou deixe o campo vazio "
                         "para o Consolidado.")},
@@ -428,7 +448,13 @@ TEST(GeradorBimestral2021, RecusasDeixamOArquivoAnteriorIntacto)
 
 TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
 {
-    const struct { const char *nome; int falhaNa; bool semPasta; const char *causa; } casos[] = {
+    const struct
+    {
+        const char *nome;
+        int falhaNa;
+        bool semPasta;
+        const char *causa;
+    } casos[] = {
         {"segunda linha recusada", 2, false, "Não foi possível gravar no arquivo de importação"},
         {"pasta de destino inexistente", 0, true, "a pasta não existe"},
     };
@@ -446,9 +472,10 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         EXPECT_FALSE(g.GERA_ARQUIVO());
         ASSERT_EQ(i.ui.calls().size(), 1) << texto(i.ui).toStdString();
         const QString m = i.ui.calls().at(0).text;
-        EXPECT_TRUE(m.startsWith(QStringLiteral("Não foi possivel inserir registro no arquivo de importação \"MERAX\".\r\n"
-                                                "Se o aplicativo do \"MERAX\" estiver em execução feche-o e tente "
-                                                "novamente!")))
+        EXPECT_TRUE(
+            m.startsWith(QStringLiteral("Não foi possivel inserir registro no arquivo de importação \"MERAX\".\r\n"
+                                        "Se o aplicativo do \"MERAX\" estiver em execução feche-o e tente "
+                                        "novamente!")))
             << m.toStdString();
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.causa))) << m.toStdString();
         EXPECT_TRUE(m.endsWith("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido.")) << m.toStdString();
@@ -469,17 +496,17 @@ TEST(GeradorBimestral2021, ReceitaNivelNasDuasFormasDeChamada)
                                "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, ORCADA_ATUAL)"
                                " VALUES (12, 1, 12, '1112500300', 1, 'N', NULL);"));
     const auto linha = [&](const QString &chamada, int ficha) {
-        const auto r = db.select(QStringLiteral("SELECT DB, ORCADA_INICIAL, ORCADA_ATUAL, MES, ATUAL, ANTERIOR, N1, N8, "
-                                                "NOME7, NOME8, NOME11 FROM ")
-                                 + chamada + QStringLiteral(" WHERE FICHA = %1").arg(ficha));
+        const auto r
+            = db.select(QStringLiteral("SELECT DB, ORCADA_INICIAL, ORCADA_ATUAL, MES, ATUAL, ANTERIOR, N1, N8, "
+                                       "NOME7, NOME8, NOME11 FROM ")
+                        + chamada + QStringLiteral(" WHERE FICHA = %1").arg(ficha));
         QStringList s;
         for (const QVariantList &l : r) {
             QStringList c;
             for (const QVariant &v : l)
-                c << (v.isNull() ? QStringLiteral("null")
-                                 : v.userType() == qMetaTypeId<platform::Decimal>()
-                                       ? v.value<platform::Decimal>().toString()
-                                       : v.toString());
+                c << (v.isNull()                                         ? QStringLiteral("null")
+                      : v.userType() == qMetaTypeId<platform::Decimal>() ? v.value<platform::Decimal>().toString()
+                                                                         : v.toString());
             s << c.join(QLatin1Char('|'));
         }
         return s.join(QLatin1Char('\n'));
@@ -488,21 +515,30 @@ TEST(GeradorBimestral2021, ReceitaNivelNasDuasFormasDeChamada)
     // entries (FICHADEDUZ set) are not the ficha's own.
     EXPECT_EQ(linha("RECEITA_NIVEL('2023-03-01', '2023-03-31')", 1),
               "1|900.00|1000.00|999.00|1499.50|500.50|1|1112500100| IPTU | IPTU | IPTU ");
-    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28')", 7), "1|0.00|0.00|0.00|0.00|0.00|9|9517115101|"
-                                                                    "DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM");
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28')", 7),
+              "1|0.00|0.00|0.00|0.00|0.00|9|9517115101|"
+              "DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM");
     // Without entries nor forecast: zeros, never null.
-    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28')", 12), "1|0.00|0.00|0.00|0.00|0.00|1|1112500300|null|null|null");
+    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28')", 12),
+              "1|0.00|0.00|0.00|0.00|0.00|1|1112500300|null|null|null");
     // The database number keeps that entity's fichas; "S" is accepted.
     EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 2, 'S')", 2), "2|500.00|500.00|100.00|100.00|0.00|1|"
-                                                                            "1112500100| IPTU | IPTU | IPTU ");
+                                                                             "1112500100| IPTU | IPTU | IPTU ");
     EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 2, 'S')", 1), "");
     EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 1)", 1).count(QLatin1Char('\n')), 0);
 }
 
 TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
 {
-    const struct { const char *nome; bool comDados; QStringList impressos; QString ultimaMensagem; } casos[] = {
-        {"com receitas", true,
+    const struct
+    {
+        const char *nome;
+        bool comDados;
+        QStringList impressos;
+        QString ultimaMensagem;
+    } casos[] = {
+        {"com receitas",
+         true,
          {QStringLiteral("RECEITA [Previsão Atualizada,Receita Realizada,Deduções do FUNDEB,Outras Deduções,"
                          "IntraOrçamentaria]  11125001001 11130311001 17115101001 71125001001")},
          QStringLiteral("Arquivos Gerados Com Sucesso!")},
@@ -546,7 +582,13 @@ TEST(GeradorBimestral2021, RelatoriosSemGanchoAbremAVisualizacao)
 {
     // Yes to the misses question previews the misses report; "Imprimir Relatórios" previews
     // the revenue report after the run (No to the misses question, nothing in expense).
-    const struct { const char *nome; bool imprimir; Button resposta; const char *titulo; } casos[] = {
+    const struct
+    {
+        const char *nome;
+        bool imprimir;
+        Button resposta;
+        const char *titulo;
+    } casos[] = {
         {"faltas", false, Button::Yes, "Lista das Receitas que Não Foram Importadas para o MERAX"},
         {"imprimir relatórios", true, Button::No, "RECEITA"},
     };

@@ -37,7 +37,8 @@ TEST(VerificacaoGeracaoAte2020, RecusasEmOrdem)
 {
     QTemporaryDir pasta;
     const QString ok = pasta.filePath(QStringLiteral("merax.txt"));
-    struct Caso {
+    struct Caso
+    {
         int referencia;
         const char *exercicio;
         QString caminho;
@@ -68,13 +69,14 @@ TEST(VerificacaoGeracaoAte2020, RecusasEmOrdem)
 // Only fichas of subfunctions 366 to 368 without a field stop an expense run.
 TEST(GeradorBimestral, Verifica366SoParaFichasSemCampoDasSubfuncoes366a368)
 {
-    struct Caso {
+    struct Caso
+    {
         const char *subfuncao;
         const char *meraxId;
         const char *extra;
         bool esperado;
     } casos[] = {
-        {"367", "NULL", "N", true},  {"368", "NULL", "N", true}, {"366", "22", "N", false},
+        {"367", "NULL", "N", true},  {"368", "NULL", "N", true},  {"366", "22", "N", false},
         {"361", "NULL", "N", false}, {"367", "NULL", "S", false},
     };
     for (const Caso &c : casos) {
@@ -93,23 +95,23 @@ TEST(GeradorBimestral, Verifica366SoParaFichasSemCampoDasSubfuncoes366a368)
 // data folder.
 TEST(GeradorBimestral, CopiaFmZeradaUmaVezPorCodigoNaPlanilhaEmQueFicaGuardada)
 {
-    Ambiente a(2020,
-               QStringLiteral(
-                   "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3339093', "
-                   "'Indenizacoes', 'A', 'S', '33390930000');\n"
-                   "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3319011X', "
-                   "'Contratacao', 'A', 'S', '33190110400');\n"
-                   "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
-                   "VALUES (1, 910, 1, '12', '361', '3339093', 'N', '1.113.0000', 10);\n"
-                   "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
-                   "VALUES (1, 911, 1, '12', '361', '3319011X', 'N', '1.113.0000', 20);\n"));
+    Ambiente a(2020, QStringLiteral(
+                         "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3339093', "
+                         "'Indenizacoes', 'A', 'S', '33390930000');\n"
+                         "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3319011X', "
+                         "'Contratacao', 'A', 'S', '33190110400');\n"
+                         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                         "VALUES (1, 910, 1, '12', '361', '3339093', 'N', '1.113.0000', 10);\n"
+                         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                         "VALUES (1, 911, 1, '12', '361', '3319011X', 'N', '1.113.0000', 20);\n"));
     a.preenche(1, a.saida.filePath(QStringLiteral("merax.txt")), true, true);
     a.ui.answerMessage(Button::No).answerMessage(Button::Ok); // the misses report, the success
     ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
-    const QStringList fundeb = a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"),
-                                           {QStringLiteral("PLANILHA"), QStringLiteral("CODIGO"), QStringLiteral("TIPO"),
-                                            QStringLiteral("FUNDEB_COPIA"), QStringLiteral("VALOR1")})
-                                   .filter(QRegularExpression(QStringLiteral("^32\\|")));
+    const QStringList fundeb
+        = a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"),
+                      {QStringLiteral("PLANILHA"), QStringLiteral("CODIGO"), QStringLiteral("TIPO"),
+                       QStringLiteral("FUNDEB_COPIA"), QStringLiteral("VALOR1")})
+              .filter(QRegularExpression(QStringLiteral("^32\\|")));
     EXPECT_EQ(fundeb, QStringList({
                           QStringLiteral("32|31901100000|FM||300000.00"),
                           QStringLiteral("32|31901100000|FO||200000.00"),
@@ -175,8 +177,10 @@ private:
     int m_linha = 0;
 };
 
-struct AmbienteQueFalha : Ambiente {
-    struct Gerador : TdmGeradorBimestral {
+struct AmbienteQueFalha : Ambiente
+{
+    struct Gerador : TdmGeradorBimestral
+    {
         using TdmGeradorBimestral::TdmGeradorBimestral;
         std::unique_ptr<TArquivoRetorno> criaArquivo(const QString &caminho) override
         {
@@ -230,15 +234,16 @@ TEST(GeradorBimestral, EntidadeDaTelaRestringeReceitaEDespesa)
     QStringList status;
     for (const auto &l : a.verbos.linhasStatus(&a.lstStatus))
         status << l.arquivo + QLatin1Char('|') + l.ocorrencia + QLatin1Char('|') + QString::number(l.imagem);
-    EXPECT_EQ(status, QStringList({
-                          QStringLiteral("Balancete da Receita - Exercicio 2020|1|1"),
-                          QStringLiteral("Gerando o Arquivo CVS da Receita|1|1"),
-                          QStringLiteral("Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício 2020|1|1"),
-                          QStringLiteral("FUNDEB - Exercício 2020 / 2021|1|1"),
-                          QStringLiteral("Despesas Custeadas C/ Recurso Vinculado - Exercício 2020|1|1"),
-                          QStringLiteral("Salário Educação - Exercício 2020|1|1"),
-                          QStringLiteral("Gerando o Arquivo CVS da Despesa|1|1"),
-                      }));
+    EXPECT_EQ(status,
+              QStringList({
+                  QStringLiteral("Balancete da Receita - Exercicio 2020|1|1"),
+                  QStringLiteral("Gerando o Arquivo CVS da Receita|1|1"),
+                  QStringLiteral("Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício 2020|1|1"),
+                  QStringLiteral("FUNDEB - Exercício 2020 / 2021|1|1"),
+                  QStringLiteral("Despesas Custeadas C/ Recurso Vinculado - Exercício 2020|1|1"),
+                  QStringLiteral("Salário Educação - Exercício 2020|1|1"),
+                  QStringLiteral("Gerando o Arquivo CVS da Despesa|1|1"),
+              }));
     EXPECT_EQ(a.verbos.gauge(&a.Gtodos).maximo, 7);
 }
 
@@ -247,7 +252,8 @@ TEST(GeradorBimestral, EntidadeDaTelaRestringeReceitaEDespesa)
 // of the data folder too.
 TEST(GeradorBimestral, RelatoriosDaExecucaoComOsTitulosAte2020)
 {
-    struct Impresso {
+    struct Impresso
+    {
         QString titulo;
         QStringList valores;
         int linhas;
@@ -291,13 +297,14 @@ TEST(GeradorBimestral, RelatoriosDaExecucaoComOsTitulosAte2020)
 // the layout has always computed it).
 TEST(GeradorBimestral, DeducaoContadaUmaVezPorFichaComOCodigoDeReferencia)
 {
-    Ambiente a(2020, QStringLiteral("INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, "
-                                    "ORCADA_INICIAL, ORCADA_ATUAL) VALUES (1, 6, '9517180121', 1, 'N', NULL, 0, 0);\n"));
+    Ambiente a(2020,
+               QStringLiteral("INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, "
+                              "ORCADA_INICIAL, ORCADA_ATUAL) VALUES (1, 6, '9517180121', 1, 'N', NULL, 0, 0);\n"));
     const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
     a.preenche(1, arquivo, true, false);
     a.ui.answerMessage(Button::Ok);
     ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
-    EXPECT_TRUE(QString::fromLatin1(le(arquivo)).endsWith(
-        QStringLiteral("V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;300,00;0,00\r\n")))
+    EXPECT_TRUE(QString::fromLatin1(le(arquivo))
+                    .endsWith(QStringLiteral("V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;300,00;0,00\r\n")))
         << le(arquivo).toStdString();
 }

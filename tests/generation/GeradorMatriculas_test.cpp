@@ -9,18 +9,18 @@ namespace {
 // Catalogue: an EF row, a day-care row whose rural and deprived-of-liberty fields are
 // empty and "0" and whose full-time field is blank, and a youth-and-adult (366) row
 // filed under EM.
-const char *const kCatalogo =
-    "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO, DESCRICAO,"
-    " CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C, CAMPO_PLANILHA_P, CAMPO_PLANILHA_T)"
-    " VALUES (1, 1, 'EF', '', 'N', '122', '122 - Administração Geral', '1397', '1872', '2517', '3162', '3807',"
-    " '4794');\n"
-    "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO, DESCRICAO,"
-    " CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C, CAMPO_PLANILHA_P, CAMPO_PLANILHA_T)"
-    " VALUES (2, 1, 'EI', 'C', 'N', '365', '365 - Educação Infantil', '712', '1897', '2542', NULL, '0', '');\n"
-    "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO, DESCRICAO,"
-    " CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C, CAMPO_PLANILHA_P, CAMPO_PLANILHA_T)"
-    " VALUES (3, 1, 'EM', '', 'S', '366', '366 - Educação de Jovens e Adultos', '1417', '1882', '2527', '3172',"
-    " '3817', '4804');\n";
+const char *const kCatalogo
+    = "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO, DESCRICAO,"
+      " CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C, CAMPO_PLANILHA_P, CAMPO_PLANILHA_T)"
+      " VALUES (1, 1, 'EF', '', 'N', '122', '122 - Administração Geral', '1397', '1872', '2517', '3162', '3807',"
+      " '4794');\n"
+      "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO, DESCRICAO,"
+      " CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C, CAMPO_PLANILHA_P, CAMPO_PLANILHA_T)"
+      " VALUES (2, 1, 'EI', 'C', 'N', '365', '365 - Educação Infantil', '712', '1897', '2542', NULL, '0', '');\n"
+      "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, CRECHE_PREESCOLA, EXCETO_FUNDEB, SUBFUNCAO, DESCRICAO,"
+      " CAMPO_PLANILHA, CAMPO_PLANILHA_I, CAMPO_PLANILHA_Q, CAMPO_PLANILHA_C, CAMPO_PLANILHA_P, CAMPO_PLANILHA_T)"
+      " VALUES (3, 1, 'EM', '', 'S', '366', '366 - Educação de Jovens e Adultos', '1417', '1882', '2527', '3172',"
+      " '3817', '4804');\n";
 
 QString anexo(int pk, int bimestre, const char *layout, int nivel, int codigo, const char *descricao,
               const char *valores)
@@ -71,10 +71,10 @@ TEST(GeradorMatriculas, Retorno2025ComInformacoesDoPeriodoEDivisaoPorCategoria)
     AmbienteMatriculas amb(2025, QString::fromUtf8(kCatalogo) + anexoDoPeriodo());
     amb.guardaDespesas(kDespesas);
     amb.guardaMatriculas({
-        {10, contagens(100, 0, 50, 0, 150)},   // TOTAL 300
-        {20, contagens(50, 0, 0, 0, 50)},      // not the modality of the 366 row
-        {50, contagens(5, 0, 10, 3, 82)},      // TOTAL 100
-        {70, contagens(0, 1, 0, 0, 7)},        // TOTAL 8
+        {10, contagens(100, 0, 50, 0, 150)}, // TOTAL 300
+        {20, contagens(50, 0, 0, 0, 50)}, // not the modality of the 366 row
+        {50, contagens(5, 0, 10, 3, 82)}, // TOTAL 100
+        {70, contagens(0, 1, 0, 0, 7)}, // TOTAL 8
     });
     auto g = amb.gerador(true, true, QStringLiteral("2º Bimestre (Mar/Abr)"));
 
@@ -145,17 +145,17 @@ TEST(GeradorMatriculas, Retorno2026AcrescentaTempoIntegralDepoisDasCategorias)
     AmbienteMatriculas amb(2026, QString::fromUtf8(kCatalogo));
     amb.guardaDespesas(kDespesas);
     amb.guardaMatriculas({
-        {10, contagens(100, 0, 0, 0, 140, 60)},  // TOTAL 300: full time 0.20
-        {50, contagens(0, 0, 0, 0, 90, 10)},     // full time 0.10, but the row's field is blank
+        {10, contagens(100, 0, 0, 0, 140, 60)}, // TOTAL 300: full time 0.20
+        {50, contagens(0, 0, 0, 0, 90, 10)}, // full time 0.10, but the row's field is blank
     });
 
-    struct Caso {
+    struct Caso
+    {
         bool despesas;
         const char *esperado;
     } casos[] = {
-        {true,
-         "V;3;1872;339039;Serviços de terceiros;330,00;165,00;82,50;407,39\r\n"
-         "V;1;4794;339039;Serviços de terceiros;200,00;100,00;50,00;246,90\r\n"},
+        {true, "V;3;1872;339039;Serviços de terceiros;330,00;165,00;82,50;407,39\r\n"
+               "V;1;4794;339039;Serviços de terceiros;200,00;100,00;50,00;246,90\r\n"},
         // Without the expense export neither split is written.
         {false, ""},
     };
@@ -203,11 +203,12 @@ TEST(GeradorMatriculas, SemDocumentoDeMatriculasCriaComZerosENaoDivide)
 
 TEST(GeradorMatriculas, PercentualArredondadoEZeroSemMatriculasNaModalidade)
 {
-    const struct {
+    const struct
+    {
         qint64 quantidade, total;
         const char *percentual;
     } casos[] = {
-        {100, 300, "0.33"}, {50, 300, "0.17"}, {1, 8, "0.13"}, {300, 300, "1.00"},
+        {100, 300, "0.33"}, {50, 300, "0.17"}, {1, 8, "0.13"},  {300, 300, "1.00"},
         {0, 300, "0.00"},   {5, 0, "0.00"},    {5, -3, "0.00"},
     };
     for (const auto &c : casos)

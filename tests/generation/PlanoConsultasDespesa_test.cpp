@@ -71,8 +71,7 @@ QString primeiroFluxo(const QString &plano)
 }
 
 // The plan of every group query of a run of either layout, on a main data module of its own.
-template <class Gerador>
-QStringList planos()
+template <class Gerador> QStringList planos()
 {
     TContexto ctx;
     ScriptedUi ui(ctx);
@@ -123,13 +122,15 @@ TEST(PlanoConsultasDespesa, NenhumaConsultaDeGrupoPercorreATabelaDoPeriodoComEst
 // The reading of a plan's first stream, on the shapes the server reports.
 TEST(PlanoConsultasDespesa, PrimeiroFluxoDoPlano)
 {
-    struct Caso {
+    struct Caso
+    {
         const char *plano, *fluxo;
     };
-    for (const Caso c : {Caso{"PLAN SORT (SORT (JOIN (JOIN (A NATURAL, D INDEX (IDX_DESDIS_FICHA)), M INDEX (PK))))", "A"},
-                         Caso{"PLAN SORT (JOIN (D INDEX (IDX_DESDIS_FUNCAO_SUBFUNCAO), A INDEX (IDX_X)))", "D"},
-                         Caso{"PLAN HASH (A NATURAL, D NATURAL)", "A"},
-                         Caso{"PLAN (F INDEX (IDX_FONTE))\nPLAN JOIN (D INDEX (IDX_Y), A INDEX (IDX_X))", "D"},
-                         Caso{"PLAN (D NATURAL)", "D"}})
+    for (const Caso c :
+         {Caso{"PLAN SORT (SORT (JOIN (JOIN (A NATURAL, D INDEX (IDX_DESDIS_FICHA)), M INDEX (PK))))", "A"},
+          Caso{"PLAN SORT (JOIN (D INDEX (IDX_DESDIS_FUNCAO_SUBFUNCAO), A INDEX (IDX_X)))", "D"},
+          Caso{"PLAN HASH (A NATURAL, D NATURAL)", "A"},
+          Caso{"PLAN (F INDEX (IDX_FONTE))\nPLAN JOIN (D INDEX (IDX_Y), A INDEX (IDX_X))", "D"},
+          Caso{"PLAN (D NATURAL)", "D"}})
         EXPECT_EQ(primeiroFluxo(QString::fromLatin1(c.plano)).toStdString(), c.fluxo) << c.plano;
 }

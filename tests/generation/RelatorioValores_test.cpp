@@ -15,7 +15,8 @@ using platform::Decimal;
 using platform::FieldType;
 
 // Rows: code, description, group, group name, sheet, subfunction, sheet name, values.
-struct Linha {
+struct Linha
+{
     const char *codigo, *descricao, *grupo, *nomeGrupo, *planilha, *subfuncao, *nomePlanilha;
     QVariantList valores;
 };
@@ -48,9 +49,16 @@ QString textoDoPdf(const TRelatorioValores &r) { return textoDoRelatorio(r.relat
 
 TEST(RelatorioValores, FormatoBrasileiroComSinal)
 {
-    const struct { QVariant v; const char *esperado; } casos[] = {
-        {1234.56, "1.234,56"},     {-0.5, "-0,50"},       {QVariant(), "0,00"},
-        {1234567.891, "1.234.567,89"}, {QVariant::fromValue(Decimal::fromString(u"-1000000.005")), "-1.000.000,01"},
+    const struct
+    {
+        QVariant v;
+        const char *esperado;
+    } casos[] = {
+        {1234.56, "1.234,56"},
+        {-0.5, "-0,50"},
+        {QVariant(), "0,00"},
+        {1234567.891, "1.234.567,89"},
+        {QVariant::fromValue(Decimal::fromString(u"-1000000.005")), "-1.000.000,01"},
         {999.0, "999,00"},
     };
     for (const auto &c : casos)
@@ -61,12 +69,13 @@ TEST(RelatorioValores, ReceitaAgrupadaPorGrupoComTotaisExatos)
 {
     platform::DataSet ds;
     // 0.1 + 0.2 in doubles is not 0.3: the totals must still read 0,30.
-    preenche(ds, 5, {{"11125001001", "IPTU", "1", "Impostos", "", "", "", {1234.56, 0.1, 0, 0, 0}},
-                     {"11125002001", "ITBI", "1", "Impostos", "", "", "", {-10.0, 0.2, 0, 0, 1}},
-                     {"17115101001", "FPM", "2", "Transferências", "", "", "", {500.0, 0, -3.25, 0, 0}}});
-    const TRelatorioValores r("RECEITA", ds,
-                              {"Previsão Atualizada", "Receita Realizada", "Deduções do FUNDEB", "Outras Deduções",
-                               "IntraOrçamentaria"});
+    preenche(ds, 5,
+             {{"11125001001", "IPTU", "1", "Impostos", "", "", "", {1234.56, 0.1, 0, 0, 0}},
+              {"11125002001", "ITBI", "1", "Impostos", "", "", "", {-10.0, 0.2, 0, 0, 1}},
+              {"17115101001", "FPM", "2", "Transferências", "", "", "", {500.0, 0, -3.25, 0, 0}}});
+    const TRelatorioValores r(
+        "RECEITA", ds,
+        {"Previsão Atualizada", "Receita Realizada", "Deduções do FUNDEB", "Outras Deduções", "IntraOrçamentaria"});
     const QString t = textoDoPdf(r);
     EXPECT_TRUE(t.contains("RECEITA")) << t.toStdString();
     EXPECT_TRUE(t.contains("Codigo Descrição Previsão Atualizada Receita Realizada")) << t.toStdString();
@@ -82,9 +91,10 @@ TEST(RelatorioValores, ReceitaAgrupadaPorGrupoComTotaisExatos)
 TEST(RelatorioValores, DespesaAgrupadaPorPlanilha)
 {
     platform::DataSet ds;
-    preenche(ds, 4, {{"33903900000", "Creche", "", "", "1", "365", "Despesas Próprias", {1234.56, 1000.0, 900.0, 800.0}},
-                     {"33903900001", "Pré-escola", "", "", "1", "365", "Despesas Próprias", {10.0, 1.0, 1.0, 1.0}},
-                     {"31901100000", "Pessoal", "", "", "2", "361", "Despesas do FUNDEB", {5.0, 5.0, 5.0, 5.0}}});
+    preenche(ds, 4,
+             {{"33903900000", "Creche", "", "", "1", "365", "Despesas Próprias", {1234.56, 1000.0, 900.0, 800.0}},
+              {"33903900001", "Pré-escola", "", "", "1", "365", "Despesas Próprias", {10.0, 1.0, 1.0, 1.0}},
+              {"31901100000", "Pessoal", "", "", "2", "361", "Despesas do FUNDEB", {5.0, 5.0, 5.0, 5.0}}});
     const QString t = textoDoPdf(TRelatorioValores("DESPESA", ds, {"2023", "2023", "2023", "2023"}));
     EXPECT_TRUE(t.contains("DESPESA")) << t.toStdString();
     EXPECT_TRUE(t.contains("Descrição da Despesa Dotação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas"))
@@ -100,12 +110,12 @@ TEST(RelatorioValores, FaltasDeDespesaPorNomeDoGrupoEGrupoComSomasNoCabecalhoECi
 {
     platform::DataSet ds;
     // Rows of one group apart in the dataset's order still print under one heading.
-    preenche(ds, 4, {{"A1", "Primeira", "1", "Próprios", "", "", "", {1.0, 2.0, 3.0, 4.0}},
-                     {"B1", "Segunda", "2", "FUNDEB", "", "", "", {7.0, 0, 0, 0}},
-                     {"A2", "Terceira", "1", "Próprios", "", "", "", {1234.56, 0, 0, 0}}});
-    const QString t = textoDoPdf(
-        TRelatorioValores("Lista das Despesas que Não Foram Importadas para o MERAX", ds, {"2023", "2023", "2023", "2023"},
-                          "LAVRAS"));
+    preenche(ds, 4,
+             {{"A1", "Primeira", "1", "Próprios", "", "", "", {1.0, 2.0, 3.0, 4.0}},
+              {"B1", "Segunda", "2", "FUNDEB", "", "", "", {7.0, 0, 0, 0}},
+              {"A2", "Terceira", "1", "Próprios", "", "", "", {1234.56, 0, 0, 0}}});
+    const QString t = textoDoPdf(TRelatorioValores("Lista das Despesas que Não Foram Importadas para o MERAX", ds,
+                                                   {"2023", "2023", "2023", "2023"}, "LAVRAS"));
     EXPECT_TRUE(t.contains("Lista das Despesas que Não Foram Importadas para o MERAX")) << t.toStdString();
     EXPECT_TRUE(t.contains("LAVRAS")) << t.toStdString();
     EXPECT_TRUE(t.contains("Código da Despesa Descrição da Despesa Dotacação Atualizada")) << t.toStdString();
@@ -118,13 +128,13 @@ TEST(RelatorioValores, FaltasDeDespesaPorNomeDoGrupoEGrupoComSomasNoCabecalhoECi
 TEST(RelatorioValores, FaltasDeReceitaComCidadeTitulosDoExercicioESomasNoCabecalho)
 {
     platform::DataSet ds;
-    preenche(ds, 5, {{"17115101001", "FPM", "7", "Transferências", "", "", "", {1000000.25, 0, 0, 0, 0}},
-                     {"17115102001", "ITR", "7", "Transferências", "", "", "", {455000.25, 1.0, 0, 0, 0}}});
-    const QString t = textoDoPdf(TRelatorioValores(
-        "Lista das Receitas que Não Foram Importadas para o MERAX", ds,
-        {"Previsão Atualizada 2023", "Receitas Realizadas 2023", "Deduções do Fundeb 2023", "Outras Deduções 2023",
-         "Intra 2023"},
-        "LAVRAS"));
+    preenche(ds, 5,
+             {{"17115101001", "FPM", "7", "Transferências", "", "", "", {1000000.25, 0, 0, 0, 0}},
+              {"17115102001", "ITR", "7", "Transferências", "", "", "", {455000.25, 1.0, 0, 0, 0}}});
+    const QString t = textoDoPdf(TRelatorioValores("Lista das Receitas que Não Foram Importadas para o MERAX", ds,
+                                                   {"Previsão Atualizada 2023", "Receitas Realizadas 2023",
+                                                    "Deduções do Fundeb 2023", "Outras Deduções 2023", "Intra 2023"},
+                                                   "LAVRAS"));
     EXPECT_TRUE(t.contains("Lista das Receitas que Não Foram Importadas para o MERAX")) << t.toStdString();
     EXPECT_TRUE(t.contains("LAVRAS")) << t.toStdString();
     EXPECT_TRUE(t.contains("Código da Receita Descrição da Receita Previsão Atualizada 2023")) << t.toStdString();
@@ -138,16 +148,18 @@ TEST(RelatorioValores, FaltasDeReceitaComCidadeTitulosDoExercicioESomasNoCabecal
 TEST(RelatorioValores, LayoutAte2020TresValoresDeReceitaECincoDeDespesa)
 {
     platform::DataSet rec;
-    preenche(rec, 3, {{"11125001001", "IPTU", "1", "Impostos", "", "", "", {1000000.25, 0.1, 2.0}},
-                      {"11125002001", "ITBI", "1", "Impostos", "", "", "", {455000.25, 0.2, 3.0}}});
+    preenche(rec, 3,
+             {{"11125001001", "IPTU", "1", "Impostos", "", "", "", {1000000.25, 0.1, 2.0}},
+              {"11125002001", "ITBI", "1", "Impostos", "", "", "", {455000.25, 0.2, 3.0}}});
     QString t = textoDoPdf(TRelatorioValores("RECEITA", rec, {"Orçada 2020", "Arrecadada 2020", "Deduções 2020"}));
     EXPECT_TRUE(t.contains("Codigo Descrição Orçada 2020 Arrecadada 2020 Deduções 2020")) << t.toStdString();
     EXPECT_TRUE(t.contains("11125001001 IPTU 1.000.000,25 0,10 2,00")) << t.toStdString();
     EXPECT_TRUE(t.contains("Total 1.455.000,50 0,30 5,00")) << t.toStdString();
 
     platform::DataSet desp;
-    preenche(desp, 5, {{"33903900000", "Creche", "1", "Próprios", "1", "365", "Despesas Próprias",
-                        {1.0, 2.0, 3.0, 4.0, 1455000.5}}});
+    preenche(
+        desp, 5,
+        {{"33903900000", "Creche", "1", "Próprios", "1", "365", "Despesas Próprias", {1.0, 2.0, 3.0, 4.0, 1455000.5}}});
     t = textoDoPdf(TRelatorioValores("DESPESA", desp, {"2020", "2020", "2020", "2020", "2020"}));
     EXPECT_TRUE(t.contains("Dotação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas Despesa Orçadas"))
         << t.toStdString();

@@ -24,7 +24,8 @@ const QString kSemProprio = QStringLiteral("Não Existem Recursos Próprios Sele
 class Recursos : public ::testing::Test
 {
 protected:
-    Recursos() : inst(2024)
+    Recursos()
+        : inst(2024)
     {
         inst.exercicio.runSql(QStringLiteral(
             "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CLNT1, PCASP, EMPRESA, MERAX_VINCULO)"

@@ -14,7 +14,8 @@ TEST(VerificacaoGeracao, TheFirstFailedCheckGivesItsMessageAndField)
     ASSERT_TRUE(pasta.isValid());
     const QString dir = pasta.path() + QLatin1Char('/');
     const generation::BimestreLiberado sexto{5, QStringLiteral("Sexto")};
-    struct Caso {
+    struct Caso
+    {
         int referencia;
         const char *exercicio;
         generation::BimestreLiberado liberado;
@@ -26,19 +27,27 @@ TEST(VerificacaoGeracao, TheFirstFailedCheckGivesItsMessageAndField)
     const Caso casos[] = {
         {-1, "2024", sexto, dir + "M.CSV", "Escolha o Bimestre de Referência !", true, CampoGeracao::Referencia},
         {0, "2027", {}, dir + "M.CSV", "Não Disponível para o Exercício 2027 !", true, CampoGeracao::Referencia},
-        {1, "2019", {}, dir + "M.CSV", "Disponível Somente até o  Bimestre para o MERAX 2019 !", true,
+        {1,
+         "2019",
+         {},
+         dir + "M.CSV",
+         "Disponível Somente até o  Bimestre para o MERAX 2019 !",
+         true,
          CampoGeracao::Referencia},
-        {5, "2024", sexto, "M.CSV", "Escolha um Diretório Válido para Salvar o Arquivo !", false, CampoGeracao::Caminho},
+        {5, "2024", sexto, "M.CSV", "Escolha um Diretório Válido para Salvar o Arquivo !", false,
+         CampoGeracao::Caminho},
         {5, "2024", sexto, dir + "falta/M.CSV", "Escolha um Diretório Válido para Salvar o Arquivo !", false,
          CampoGeracao::Caminho},
-        {5, "2024", sexto, dir + "MERAX", "Informe um Nome Válido para Salvar o Arquivo !", false, CampoGeracao::Caminho},
+        {5, "2024", sexto, dir + "MERAX", "Informe um Nome Válido para Salvar o Arquivo !", false,
+         CampoGeracao::Caminho},
         {5, "2024", sexto, dir + "MERAX.TXT", "Informe um Nome Válido para Salvar o Arquivo !", false,
          CampoGeracao::Caminho},
         {5, "2024", sexto, dir + "merax.csv", "", false, CampoGeracao::Nenhum},
         {0, "2026", sexto, dir + "MERAX.CSV", "", false, CampoGeracao::Nenhum},
     };
     for (const Caso &c : casos) {
-        const auto r = generation::verificaGeracao({c.referencia, QString::fromLatin1(c.exercicio), c.liberado, c.caminho});
+        const auto r
+            = generation::verificaGeracao({c.referencia, QString::fromLatin1(c.exercicio), c.liberado, c.caminho});
         SCOPED_TRACE(c.caminho.toStdString() + " " + c.exercicio);
         EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(r.aceita(), QByteArray(c.mensagem).isEmpty());
@@ -50,7 +59,7 @@ TEST(VerificacaoGeracao, TheFirstFailedCheckGivesItsMessageAndField)
 TEST(VerificacaoGeracao, TheSixthPeriodIsOpenFrom2020To2026)
 {
     for (const auto &[ano, indice, nome] : {std::tuple{2019, 0, ""}, std::tuple{2020, 5, "Sexto"},
-                                           std::tuple{2026, 5, "Sexto"}, std::tuple{2027, 0, ""}}) {
+                                            std::tuple{2026, 5, "Sexto"}, std::tuple{2027, 0, ""}}) {
         const auto l = generation::bimestreLiberado(ano);
         EXPECT_EQ(l.indice, indice) << ano;
         EXPECT_EQ(l.nome, QString::fromLatin1(nome)) << ano;

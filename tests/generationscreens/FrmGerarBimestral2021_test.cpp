@@ -29,8 +29,7 @@ using namespace geracao;
 
 namespace {
 
-template <typename T>
-T *controle(QWidget &tela, const char *nome)
+template <typename T> T *controle(QWidget &tela, const char *nome)
 {
     T *c = tela.findChild<T *>(QLatin1String(nome));
     EXPECT_NE(c, nullptr) << nome;
@@ -50,7 +49,11 @@ QPushButton *botao(QWidget &tela, const QString &texto)
 
 TEST(FrmGerarBimestral2021, AbreComOCaminhoLembradoEOsGruposDoExercicio)
 {
-    const struct { int ano; bool informacoes; } casos[] = {{2023, false}, {2025, true}};
+    const struct
+    {
+        int ano;
+        bool informacoes;
+    } casos[] = {{2023, false}, {2025, true}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ano);
         Instalacao i(c.ano);
@@ -61,9 +64,9 @@ TEST(FrmGerarBimestral2021, AbreComOCaminhoLembradoEOsGruposDoExercicio)
 
         EXPECT_EQ(tela.objectName(), "frmGerarBimestral2021");
         EXPECT_EQ(tela.FormClassName(), "TfrmGerarBimestral2021");
-        for (const char *nome : {"cboReferencia", "edEmpresa", "chReceitas", "chDespesas", "chInformacoes",
-                                 "chImprimir", "edCaminho", "lstStatus", "GTodos", "GParte", "btnGeraArq",
-                                 "lblStatus", "lblNome", "btnAbrir", "btnEntidade"})
+        for (const char *nome :
+             {"cboReferencia", "edEmpresa", "chReceitas", "chDespesas", "chInformacoes", "chImprimir", "edCaminho",
+              "lstStatus", "GTodos", "GParte", "btnGeraArq", "lblStatus", "lblNome", "btnAbrir", "btnEntidade"})
             EXPECT_NE(tela.findChild<QObject *>(QLatin1String(nome)), nullptr) << nome;
         EXPECT_EQ(controle<QLineEdit>(tela, "edCaminho")->text(), "/tmp/ULTIMO.CSV");
         EXPECT_EQ(controle<QComboBox>(tela, "cboReferencia")->currentIndex(), -1);
@@ -115,13 +118,14 @@ TEST(FrmGerarBimestral2021, ImprimirTravaOsGruposEEntidadeVaziaLimpaONome)
 
 TEST(FrmGerarBimestral2021, VerificaTelaRecusaNaOrdem)
 {
-    Instalacao i(2023, QStringLiteral(
-                           "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME) VALUES (1, 1, '3190110100', 'VENC');"
-                           "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA)"
-                           " VALUES (1, 1, 1, 1, '12', '361', '3190110100', 'N');"));
+    Instalacao i(
+        2023, QStringLiteral("INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME) VALUES (1, 1, '3190110100', 'VENC');"
+                             "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA)"
+                             " VALUES (1, 1, 1, 1, '12', '361', '3190110100', 'N');"));
     QTemporaryDir pasta;
     const QString ok = pasta.filePath(QStringLiteral("merax.csv"));
-    const struct Caso {
+    const struct Caso
+    {
         const char *nome;
         int periodo; // -1: none chosen
         QString caminho;
@@ -139,8 +143,8 @@ TEST(FrmGerarBimestral2021, VerificaTelaRecusaNaOrdem)
          MessageKind::Information, "edCaminho"},
         {"so a pasta", 0, pasta.path() + "/", false, "Informe um Nome Válido para Salvar o Arquivo !",
          MessageKind::Information, "edCaminho"},
-        {"ficha da educacao sem campo", 0, ok, true,
-         "Existem Fichas sem relacionar o ID MERAX, por favor relacione !", MessageKind::Warning, nullptr},
+        {"ficha da educacao sem campo", 0, ok, true, "Existem Fichas sem relacionar o ID MERAX, por favor relacione !",
+         MessageKind::Warning, nullptr},
         {"csv minusculo e sexto bimestre", 5, ok, false, nullptr, MessageKind::Warning, nullptr},
     };
     int aberturas = 0;
@@ -176,7 +180,12 @@ TEST(FrmGerarBimestral2021, ExercicioForaDaFaixaRecusado)
 {
     // After 2026 the exercise is refused before the period is compared; outside 2020-2026
     // no period after the first is released.
-    const struct { int ano; int periodo; const char *mensagem; } casos[] = {
+    const struct
+    {
+        int ano;
+        int periodo;
+        const char *mensagem;
+    } casos[] = {
         {2027, 0, "Não Disponível para o Exercício 2027 !"},
         {2019, 1, "Disponível Somente até o  Bimestre para o MERAX 2019 !"},
     };
@@ -294,9 +303,10 @@ TEST(FrmGerarBimestral2021, FalhaNoMeioDaGeracaoVaiAoTratadorETelaSegueUtilizave
     Instalacao i(2023, QString::fromUtf8(receitas2023()));
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
     // The misses report, shown mid-run, fails.
-    TfrmGerarBimestral2021 tela(i.ctx, {{}, [](const QString &, platform::DataSet &, const QStringList &) {
-                                            throw core::Exception(QStringLiteral("Não é possível criar o diretório: /x"));
-                                        }});
+    TfrmGerarBimestral2021 tela(i.ctx,
+                                {{}, [](const QString &, platform::DataSet &, const QStringList &) {
+                                     throw core::Exception(QStringLiteral("Não é possível criar o diretório: /x"));
+                                 }});
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
@@ -380,8 +390,9 @@ TEST(FrmGerarBimestral2021, TelasDeGeracaoNoEstiloDaSuite)
         tela.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
         int conferidos = 0;
-        EXPECT_EQ(capturaxp::botoesForaDoEstilo(&tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-geracao-2021"),
-                                                [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+        EXPECT_EQ(capturaxp::botoesForaDoEstilo(
+                      &tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-geracao-2021"),
+                      [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
                   QStringList());
         EXPECT_GT(conferidos, 0);
         EXPECT_EQ(THookWindowProc::de(controle<TEvGauge>(tela, "GTodos")), nullptr);
@@ -393,8 +404,9 @@ TEST(FrmGerarBimestral2021, TelasDeGeracaoNoEstiloDaSuite)
         tela.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
         int conferidos = 0;
-        EXPECT_EQ(capturaxp::botoesForaDoEstilo(&tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-geracao-2020"),
-                                                [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+        EXPECT_EQ(capturaxp::botoesForaDoEstilo(
+                      &tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-geracao-2020"),
+                      [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
                   QStringList());
         EXPECT_GT(conferidos, 0);
     }

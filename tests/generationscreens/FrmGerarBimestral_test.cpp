@@ -94,9 +94,9 @@ TEST(FrmErros, JanelaEDadosDoRelatorio)
         linhas << QStringLiteral("Ficha %1 sem fonte").arg(i);
     erros.Memo->setPlainText(linhas.join(QLatin1Char('\n')));
     const QString texto = textoDoRelatorio(erros.relatorio());
-    for (const char *trecho : {"RELATORIO DE ERROS EXPORTAÇÃO SAGRES", "PREFEITURA MUNICIPAL DE EXEMPLO",
-                               "11.111.111/0001-11", "Exercício: 2020", "Ficha 1 sem fonte", "Ficha 120 sem fonte",
-                               "Página 1 de 3", "Página 3 de 3"})
+    for (const char *trecho :
+         {"RELATORIO DE ERROS EXPORTAÇÃO SAGRES", "PREFEITURA MUNICIPAL DE EXEMPLO", "11.111.111/0001-11",
+          "Exercício: 2020", "Ficha 1 sem fonte", "Ficha 120 sem fonte", "Página 1 de 3", "Página 3 de 3"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
     EXPECT_EQ(texto.count(QRegularExpression(QStringLiteral("Ficha \\d+ sem fonte"))), 120);
 }

@@ -25,8 +25,7 @@ using platform::ui::Button;
 
 namespace {
 
-const QStringList kReferencia{"CODIGO", "MODALIDADE", "INDIGENA", "QUILOMBOLA", "CAMPO",
-                              "PRIVADO", "TOTAL", "REGULAR"};
+const QStringList kReferencia{"CODIGO", "MODALIDADE", "INDIGENA", "QUILOMBOLA", "CAMPO", "PRIVADO", "TOTAL", "REGULAR"};
 
 // Grid row of a modality code.
 int linha(const TfrmMatriculas &f, int codigo)
@@ -221,7 +220,8 @@ TEST(FrmMatriculas, DocumentoPresoPorOutroUsuarioMantemADigitacao)
     auto outro = amb.inst.exercicio.connect();
     {
         platform::db::Transaction segura(*outro);
-        platform::db::Query q(segura, QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ARQUIVO WHERE NOMEARQUIVO = :N"));
+        platform::db::Query q(segura,
+                              QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ARQUIVO WHERE NOMEARQUIVO = :N"));
         q.setParam(QStringLiteral("N"), TDmMatriculas::kDocumento);
         q.exec();
         ASSERT_EQ(q.rowsAffected(), 1);
@@ -281,7 +281,8 @@ TEST(FrmMatriculas, ServidorDerrubadoNaGravacaoNaoGravaMetadeEMantemADigitacao)
     {
         auto outro = srv.conecta(banco);
         platform::db::Transaction segura(*outro);
-        platform::db::Query q(segura, QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ARQUIVO WHERE NOMEARQUIVO = :N"));
+        platform::db::Query q(segura,
+                              QStringLiteral("UPDATE XMLFORFILES SET ARQUIVO = ARQUIVO WHERE NOMEARQUIVO = :N"));
         q.setParam(QStringLiteral("N"), TDmMatriculas::kDocumento);
         q.exec();
         ASSERT_EQ(q.rowsAffected(), 1);
@@ -315,8 +316,9 @@ TEST(FrmMatriculas, TelaNoEstiloDaSuite)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     int conferidos = 0;
-    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&f, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-matriculas"),
-                                            [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(
+                  &f, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-matriculas"),
+                  [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);
     // The grid titles carry the look's underline.

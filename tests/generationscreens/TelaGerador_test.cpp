@@ -34,8 +34,8 @@ TEST(TelaGerador, VerbosSobreWidgetsReais)
     auto *ed = new QLineEdit(&tela);
     auto *lbl = new QLabel(&tela);
     ch->setChecked(true);
-    cbo->addItems({QString::fromUtf8("1º Bimestre (Janeiro -  Fevereiro)"),
-                   QString::fromUtf8("2º Bimestre (Março - Abril)")});
+    cbo->addItems(
+        {QString::fromUtf8("1º Bimestre (Janeiro -  Fevereiro)"), QString::fromUtf8("2º Bimestre (Março - Abril)")});
     cbo->setCurrentIndex(1);
     ed->setText(QString::fromUtf8("/tmp/MERAX Educação.CSV"));
     tela.show();
@@ -44,7 +44,7 @@ TEST(TelaGerador, VerbosSobreWidgetsReais)
     EXPECT_TRUE(MARCADO(verbos, ch));
     ch->setChecked(false);
     EXPECT_FALSE(MARCADO(verbos, ch));
-    EXPECT_FALSE(MARCADO(verbos, cbo));     // not a check box
+    EXPECT_FALSE(MARCADO(verbos, cbo)); // not a check box
     EXPECT_FALSE(MARCADO(verbos, nullptr));
     EXPECT_EQ(LE_COMBO(verbos, "PEGA_INDEX", cbo), QVariant(1));
     EXPECT_EQ(LE_COMBO(verbos, "PEGA_TEXTO", cbo).toString(), QString::fromUtf8("2º Bimestre (Março - Abril)"));

@@ -67,8 +67,5 @@ struct BasesPCASP
         ex.runSql(script);
     }
 
-    std::shared_ptr<TPCASPDataZOLV> acesso()
-    {
-        return std::make_shared<TPCASPDataZOLV>(&conexao, &conexaoPCASP);
-    }
+    std::shared_ptr<TPCASPDataZOLV> acesso() { return std::make_shared<TPCASPDataZOLV>(&conexao, &conexaoPCASP); }
 };

@@ -13,7 +13,8 @@ struct Motores
     BasesPCASP b;
     Motores()
     {
-        b.sqlExercicio(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (1, 1, 'SP', '2024', 'S', '1');\nCOMMIT;\n"));
+        b.sqlExercicio(QStringLiteral(
+            "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (1, 1, 'SP', '2024', 'S', '1');\nCOMMIT;\n"));
     }
     std::shared_ptr<IPCASP> de(const char *ano, const char *uf = "SP")
     {
@@ -78,8 +79,7 @@ TEST(ComplementoFonte, From2022Slot30)
     ComboComplementos c{{"velho"}, {"v"}};
     EXPECT_FALSE(motores().de("2024")->CarregaComplementoFonte(&c, "1.500", "X", "", "", 0));
     EXPECT_TRUE(c.items.isEmpty());
-    EXPECT_EQ(valores30("2023", "1.500", "R", "", "1112500100", 8),
-              "0|1001|1002|2111|2121");
+    EXPECT_EQ(valores30("2023", "1.500", "R", "", "1112500100", 8), "0|1001|1002|2111|2121");
     EXPECT_EQ(valores30("2023", "1.500", "D", "12", "", 0), "0|1001");
     EXPECT_EQ(valores30("2025", "1.722", "D"), "2301|2302|2303|2304|2305|2306|2307|2308|2309");
     EXPECT_EQ(valores30("2023", "1.600", "D"), "0|3110|3111|3120|3121");
@@ -102,11 +102,14 @@ TEST(ComplementoFonte, Slot31)
     EXPECT_EQ(valores31("2024", "1.800"), "0|1111|1121|1122|1123|1124|1125|1131|1132|1141|1151");
     ComboComplementos p;
     motores().de("2024")->CarregaComplementoFonteV2(&p, "1.801", 0);
-    EXPECT_EQ(p.items.at(1), "2111-Benefícios previdenciários - Poder Executivo - Fundo em Repartição (Plano Financeiro)");
+    EXPECT_EQ(p.items.at(1),
+              "2111-Benefícios previdenciários - Poder Executivo - Fundo em Repartição (Plano Financeiro)");
     ComboComplementos k;
     motores().de("2024")->CarregaComplementoFonteV2(&k, "1.800", 0);
-    EXPECT_EQ(k.items.at(1), "1111-Benefícios previdenciários - Poder Executivo – Fundo em Capitalização (Plano Previdenciário)");
-    EXPECT_EQ(k.items.last(), "1151-Benefícios previdenciários - Defensoria Pública - Fundo em Capitalização (Plano Previdenciário)");
+    EXPECT_EQ(k.items.at(1),
+              "1111-Benefícios previdenciários - Poder Executivo – Fundo em Capitalização (Plano Previdenciário)");
+    EXPECT_EQ(k.items.last(),
+              "1151-Benefícios previdenciários - Defensoria Pública - Fundo em Capitalização (Plano Previdenciário)");
 }
 
 TEST(ComplementoFonte, PickerKinds)

@@ -51,15 +51,9 @@ const Linha linhas[] = {
     {"s06", "12.362.002", "12", "362", nullptr, "1.120.0000", nullptr, nullptr, nullptr},
 };
 
-QString lit(const char *v)
-{
-    return v ? QStringLiteral("'%1'").arg(v) : QStringLiteral("NULL");
-}
+QString lit(const char *v) { return v ? QStringLiteral("'%1'").arg(v) : QStringLiteral("NULL"); }
 
-int numero(const char *nome)
-{
-    return (nome[0] == 's' ? 200 : 100) + QByteArray(nome + 1).toInt();
-}
+int numero(const char *nome) { return (nome[0] == 's' ? 200 : 100) + QByteArray(nome + 1).toInt(); }
 
 QString nome(int ficha)
 {
@@ -68,27 +62,41 @@ QString nome(int ficha)
 
 QString fixture()
 {
-    QString s = garanteTabela("DESDIS", {{"DB", "INTEGER"}, {"CFPRO", "VARCHAR(40)"}, {"FUNCAO", "VARCHAR(2)"},
-                                         {"SUBFUNCAO", "VARCHAR(3)"}, {"TIPO_ZOLV", "VARCHAR(2)"},
-                                         {"FONTE_STN", "VARCHAR(20)"}, {"COMPFR_STN", "VARCHAR(4)"},
-                                         {"TIPO_MSC", "VARCHAR(2)"}, {"FONRO", "INTEGER"},
-                                         {"FONCODIGO", "VARCHAR(4)"}, {"FONGRUPO", "VARCHAR(4)"},
-                                         {"VINGRUPO", "VARCHAR(3)"}, {"VINCODIGO", "VARCHAR(4)"},
-                                         {"EVGRUPO", "VARCHAR(3)"}, {"EVCODIGO", "VARCHAR(4)"},
-                                         {"CONTA", "VARCHAR(21)"}, {"BALCO", "VARCHAR(21)"}});
+    QString s = garanteTabela("DESDIS", {{"DB", "INTEGER"},
+                                         {"CFPRO", "VARCHAR(40)"},
+                                         {"FUNCAO", "VARCHAR(2)"},
+                                         {"SUBFUNCAO", "VARCHAR(3)"},
+                                         {"TIPO_ZOLV", "VARCHAR(2)"},
+                                         {"FONTE_STN", "VARCHAR(20)"},
+                                         {"COMPFR_STN", "VARCHAR(4)"},
+                                         {"TIPO_MSC", "VARCHAR(2)"},
+                                         {"FONRO", "INTEGER"},
+                                         {"FONCODIGO", "VARCHAR(4)"},
+                                         {"FONGRUPO", "VARCHAR(4)"},
+                                         {"VINGRUPO", "VARCHAR(3)"},
+                                         {"VINCODIGO", "VARCHAR(4)"},
+                                         {"EVGRUPO", "VARCHAR(3)"},
+                                         {"EVCODIGO", "VARCHAR(4)"},
+                                         {"CONTA", "VARCHAR(21)"},
+                                         {"BALCO", "VARCHAR(21)"}});
     // The previous exercise's rows, joined by FICHA.
     // FICHA of this test-only table is created as text; it is compared with DESDIS's number.
-    s += garanteTabela("DESDIS_ANTERIOR", {{"CFPRO_ANT", "VARCHAR(40)"}, {"TIPO_ZOLV", "VARCHAR(2)"},
-                                           {"FONTE_STN", "VARCHAR(20)"}, {"COMPFR_STN", "VARCHAR(4)"},
-                                           {"TIPO_MSC", "VARCHAR(2)"}, {"FONRO", "INTEGER"},
-                                           {"FONCODIGO", "VARCHAR(4)"}, {"VINGRUPO", "VARCHAR(3)"},
-                                           {"VINCODIGO", "VARCHAR(4)"}, {"EVGRUPO", "VARCHAR(3)"},
+    s += garanteTabela("DESDIS_ANTERIOR", {{"CFPRO_ANT", "VARCHAR(40)"},
+                                           {"TIPO_ZOLV", "VARCHAR(2)"},
+                                           {"FONTE_STN", "VARCHAR(20)"},
+                                           {"COMPFR_STN", "VARCHAR(4)"},
+                                           {"TIPO_MSC", "VARCHAR(2)"},
+                                           {"FONRO", "INTEGER"},
+                                           {"FONCODIGO", "VARCHAR(4)"},
+                                           {"VINGRUPO", "VARCHAR(3)"},
+                                           {"VINCODIGO", "VARCHAR(4)"},
+                                           {"EVGRUPO", "VARCHAR(3)"},
                                            {"EVCODIGO", "VARCHAR(4)"}});
     for (const Linha &l : linhas) {
         QString cols = "PK_DESDIS, FICHA, CFPRO, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN, COMPFR_STN, TIPO_MSC";
         const QString ficha = QString::number(numero(l.ficha));
-        QString vals = QStringList{ficha, ficha, lit(l.cfpro), lit(l.funcao), lit(l.subfuncao), lit(l.tipo),
-                                   lit(l.fonte), lit(l.compfr), lit(l.msc)}
+        QString vals = QStringList{ficha,       ficha,        lit(l.cfpro),  lit(l.funcao), lit(l.subfuncao),
+                                   lit(l.tipo), lit(l.fonte), lit(l.compfr), lit(l.msc)}
                            .join(", ");
         if (l.outras)
             for (const QString &par : QString::fromLatin1(l.outras).split(',')) {
@@ -125,8 +133,8 @@ protected:
     {
         EXPECT_FALSE(filtro.isEmpty());
         const TDadosPCASP d = TPCASPDataZOLV::Consulta(
-            &bases->conexao, "SELECT D.FICHA FROM DESDIS D LEFT JOIN DESDIS_ANTERIOR P ON P.FICHA = D.FICHA WHERE " +
-                                 filtro + " ORDER BY D.FICHA");
+            &bases->conexao, "SELECT D.FICHA FROM DESDIS D LEFT JOIN DESDIS_ANTERIOR P ON P.FICHA = D.FICHA WHERE "
+                                 + filtro + " ORDER BY D.FICHA");
         QStringList r;
         for (int i = 0; i < d.count(); ++i)
             r << nome(d.texto(i, "FICHA").toInt());
@@ -190,7 +198,9 @@ TEST_F(FiltrosNaBase, EachCategorySelectsItsRows)
     for (const Esperado &e : casos) {
         const QString f = FiltroFonteCategoria(e.uf, e.ano, e.alias, e.anterior, e.categoria, {});
         SCOPED_TRACE(QStringLiteral("%1 %2 categoria %3 [%4|%5]: %6")
-                         .arg(e.uf, e.ano).arg(e.categoria).arg(e.alias, e.anterior, f)
+                         .arg(e.uf, e.ano)
+                         .arg(e.categoria)
+                         .arg(e.alias, e.anterior, f)
                          .toStdString());
         EXPECT_EQ(fichas(f), e.fichas);
     }

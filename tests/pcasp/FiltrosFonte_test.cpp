@@ -59,7 +59,8 @@ TEST(FiltrosFonte, EveryCategoryEraAndAliasFormIsBalanced)
                     EXPECT_TRUE(balanceado(t)) << t.toStdString();
                     EXPECT_FALSE(t.contains('{')) << t.toStdString();
                     if (*f.p && c != grCovid19 && c != grEnsinoVinculado) {
-                        EXPECT_TRUE(t.contains("CFPRO_ANT") || t.contains("P.compfr_stn") || t.contains("P.fonte_stn")) << t.toStdString();
+                        EXPECT_TRUE(t.contains("CFPRO_ANT") || t.contains("P.compfr_stn") || t.contains("P.fonte_stn"))
+                            << t.toStdString();
                     }
                     if (*f.p && *f.a && c != grCovid19 && c != grEnsinoVinculado) {
                         EXPECT_TRUE(t.contains("(D.BALCO LIKE '3211%')")) << t.toStdString();
@@ -87,22 +88,25 @@ TEST(FiltrosFonte, ErasPickTheirSourceFragments)
     EXPECT_FALSE(v20.contains("'362'"));
     EXPECT_TRUE(cat(grEnsinoVinculado, "2022").contains("'_.576%'"));
     // The previous-year form of linked education reads the programme code.
-    EXPECT_TRUE(cat(grEnsinoVinculado, "2022", "", "P").contains("SUBSTRING(P.CFPRO_ANT FROM 4 FOR 3) IN ('362','363','364')"));
+    EXPECT_TRUE(
+        cat(grEnsinoVinculado, "2022", "", "P").contains("SUBSTRING(P.CFPRO_ANT FROM 4 FOR 3) IN ('362','363','364')"));
     EXPECT_TRUE(cat(grSaudeProprio, "2019").contains("D.fonte_stn LIKE '_.211%'"));
     EXPECT_TRUE(cat(grSaudeProprio, "2020").contains("D.fonte_stn LIKE '1.211%'"));
     EXPECT_TRUE(cat(grSaudeVinculado, "2022").contains("(D.fonte_stn LIKE '_.604%')"));
     EXPECT_TRUE(cat(grRecursoNaoVinculado, "2022").contains("'_.880%'"));
     EXPECT_TRUE(cat(grRecursoNaoVinculado, "2021").contains("'_.910%'"));
     EXPECT_EQ(cat(grEmendaIndividual, "2010"), "((D.FUNCAO IS NOT NULL AND D.compfr_stn = '3110'))");
-    EXPECT_EQ(cat(grEmendaBancada, "2030", "D", "P"),
-              "((D.FUNCAO IS NOT NULL AND D.compfr_stn = '3120') OR ((D.BALCO LIKE '3211%') AND P.compfr_stn = '3120'))");
+    EXPECT_EQ(
+        cat(grEmendaBancada, "2030", "D", "P"),
+        "((D.FUNCAO IS NOT NULL AND D.compfr_stn = '3120') OR ((D.BALCO LIKE '3211%') AND P.compfr_stn = '3120'))");
     EXPECT_THROW(cat(grCrecheProprio, "abc"), ErroPCASP);
     EXPECT_NO_THROW(cat(grEmendaIndividual, "abc"));
 }
 
 TEST(FiltrosFonte, Covid19ByStateAndAliases)
 {
-    const QString f = "exists(select first 1 xf.fonro from fonro xf where xf.fonro = D.FONRO and xf.filtropadrao = 'COVID19')";
+    const QString f
+        = "exists(select first 1 xf.fonro from fonro xf where xf.fonro = D.FONRO and xf.filtropadrao = 'COVID19')";
     EXPECT_EQ(cat(grCovid19, "2024", "D", "", "MT"),
               "(((D.FONRO IN (72000,73000,74000,75000,76000)) OR (D.FONRO IN (77000,80000) AND " + f + ")))");
     const QString vc = "exists (select z.vingrupo from vincodigo z where z.vingrupo = D.vingrupo and "
@@ -146,14 +150,14 @@ TEST(FiltrosFonte, FillAndCombineTheCheckList)
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grSelecionados, &lista), QString());
     lista.marcados = {13, 0};
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grSelecionados, &lista),
-              "(" + TextoFiltroCategoria("SP", "2024", "D", "", 0) + " OR " +
-                  TextoFiltroCategoria("SP", "2024", "D", "", 13) + ")");
+              "(" + TextoFiltroCategoria("SP", "2024", "D", "", 0) + " OR "
+                  + TextoFiltroCategoria("SP", "2024", "D", "", 13) + ")");
 
     // An integer list: values outside 0..15 are skipped; it is left alone by a fill.
     const QList<int> numeros{3, 18, 10};
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grSelecionados, numeros),
-              "(" + TextoFiltroCategoria("SP", "2024", "D", "", 3) + " OR " +
-                  TextoFiltroCategoria("SP", "2024", "D", "", 10) + ")");
+              "(" + TextoFiltroCategoria("SP", "2024", "D", "", 3) + " OR "
+                  + TextoFiltroCategoria("SP", "2024", "D", "", 10) + ")");
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grPreencher, numeros), QString());
     EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grSelecionados, {}), QString());
 }
@@ -174,13 +178,15 @@ TEST(FiltrosFonte, OlderCategorySets)
         }
     lista.marcados = {1, 7};
     EXPECT_EQ(FiltroFonteVinculacao("SP", "2022", "D", 8, &lista),
-              "(" + TextoFiltroVinculacao("SP", "2022", "D", 1) + " OR " + TextoFiltroVinculacao("SP", "2022", "D", 7) + ")");
+              "(" + TextoFiltroVinculacao("SP", "2022", "D", 1) + " OR " + TextoFiltroVinculacao("SP", "2022", "D", 7)
+                  + ")");
     // No integer-list form in the older sets.
     EXPECT_EQ(FiltroFonteVinculacao("SP", "2022", "D", 8, QList<int>{1}), QString());
 
     FiltroFonteEmendas("SP", "2022", "D", 4, &lista);
     ASSERT_EQ(lista.captions.size(), 3);
-    EXPECT_EQ(FiltroFonteEmendas("MT", "2021", "D", 0, {}), "((D.FONRO IN (72000,73000,74000,75000,76000,77000,80000)))");
+    EXPECT_EQ(FiltroFonteEmendas("MT", "2021", "D", 0, {}),
+              "((D.FONRO IN (72000,73000,74000,75000,76000,77000,80000)))");
     EXPECT_EQ(FiltroFonteEmendas("RS", "2022", "D", 0, {}),
               "((((D.FONRO IN (3140,3150,3160))) OR D.FONTE_STN LIKE '_.602%' OR D.FONTE_STN LIKE '_.603%'))");
     EXPECT_EQ(FiltroFonteEmendas("SP", "2021", "D", 2, {}), "((D.compfr_stn = '3120'))");

@@ -12,8 +12,10 @@
 namespace {
 QString cliente(const char *est, const char *mexer, const char *pcasp, int db, const char *cgc = "12.345.678/0001-90")
 {
-    return QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (%1, %1, '%2', '%3', '%4', '%5');\n")
-        .arg(db).arg(est, mexer, pcasp, cgc);
+    return QStringLiteral(
+               "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (%1, %1, '%2', '%3', '%4', '%5');\n")
+        .arg(db)
+        .arg(est, mexer, pcasp, cgc);
 }
 } // namespace
 
@@ -25,7 +27,8 @@ TEST(PCASP, RefusesAnUnknownEntityWhenTheDatabaseHasSeveralCnpjs)
         TPCASP::Create("SP", "2024", b.acesso(), -1);
         FAIL() << "no refusal";
     } catch (const ErroPCASP &e) {
-        EXPECT_EQ(e.mensagem(), QStringLiteral("Necessário informar o DB no construtor da classe “TPCASP” do Projeto!"));
+        EXPECT_EQ(e.mensagem(),
+                  QStringLiteral("Necessário informar o DB no construtor da classe “TPCASP” do Projeto!"));
     }
     // With the entity number no count is made and that entity's row is read.
     auto e = TPCASP::Create("SP", "2024", b.acesso(), 3);
@@ -44,16 +47,11 @@ TEST(PCASP, ChartDecisionFromTheReferenceRows)
         const char *uf, *ano, *rec, *desp, *plano;
         bool padrao;
     } casos[] = {
-        {"SP", "2024", "SP", "SP", "SP", true},
-        {"MA", "2019", "SP", "SP", "SP", true},
-        {"MA", "2020", "MA", "MA", "MA", false},
-        {"RJ", "2024", "SP", "SP", "SP", true},
-        {"RJ", "2025", "RJ", "RJ", "RJ", false},
-        {"PE", "2013", "SP", "PE", "SP", true},
-        {"PE", "2020", "SP", "PE", "PE", false},
-        {"PB", "2013", "SP", "SP", "SP", true},
-        {"PB", "2020", "PB", "PB", "PB", false},
-        {"MS", "2020", "SP", "SP", "MS", false},
+        {"SP", "2024", "SP", "SP", "SP", true},  {"MA", "2019", "SP", "SP", "SP", true},
+        {"MA", "2020", "MA", "MA", "MA", false}, {"RJ", "2024", "SP", "SP", "SP", true},
+        {"RJ", "2025", "RJ", "RJ", "RJ", false}, {"PE", "2013", "SP", "PE", "SP", true},
+        {"PE", "2020", "SP", "PE", "PE", false}, {"PB", "2013", "SP", "SP", "SP", true},
+        {"PB", "2020", "PB", "PB", "PB", false}, {"MS", "2020", "SP", "SP", "MS", false},
         {"GO", "2024", "GO", "GO", "GO", false}, // no row
     };
     for (const Caso &c : casos) {
@@ -159,7 +157,8 @@ TEST(PCASP, AssignCopiesEveryAnswerWithoutTheDatabase)
                                "SUBSTRING(LPAD(nullif(CONDIA_TCE.vingrupo, ''), 3, '0') from 2 for 2)");
     EXPECT_EQ(t.FiltraDB("", "WHERE"), "  WHERE DB = 4 ");
     EXPECT_EQ(t.DataAccess(), dynamic_cast<TPCASP &>(*origem).DataAccess());
-    EXPECT_EQ(copia->FiltroFonteCategoria("D", "", grCrecheProprio), origem->FiltroFonteCategoria("D", "", grCrecheProprio));
+    EXPECT_EQ(copia->FiltroFonteCategoria("D", "", grCrecheProprio),
+              origem->FiltroFonteCategoria("D", "", grCrecheProprio));
     EXPECT_FALSE(b.conexao.isOpen());
     EXPECT_FALSE(b.conexaoPCASP.isOpen());
     // Assigning over an existing engine overwrites it.
@@ -177,7 +176,8 @@ TEST(PCASP, LegacyMgSourceFormAndEntityFilter)
     auto sem = TPCASP::Create("MG", "2017", b.acesso(), 1);
     EXPECT_TRUE(dynamic_cast<TPCASP &>(*sem).FiltroFonte().startsWith("SUBSTRING("));
     auto novo = TPCASP::Create("MG", "2023", b.acesso(), 1, "11111111/0001-11");
-    EXPECT_EQ(dynamic_cast<TPCASP &>(*novo).FiltroFonte(), " CONDIA_TCE.fonINDUSO||CONDIA_TCE.fonGRUPO||CONDIA_TCE.foncodigo ");
+    EXPECT_EQ(dynamic_cast<TPCASP &>(*novo).FiltroFonte(),
+              " CONDIA_TCE.fonINDUSO||CONDIA_TCE.fonGRUPO||CONDIA_TCE.foncodigo ");
     auto &t = dynamic_cast<TPCASP &>(*novo);
     EXPECT_EQ(t.FiltraDB(" D ", " and "), "  and D.DB = 1 ");
     EXPECT_EQ(dynamic_cast<TPCASP &>(*TPCASP::Create("SP", "2024", b.acesso(), -1)).FiltraDB("D", "AND"), QString());
@@ -186,11 +186,12 @@ TEST(PCASP, LegacyMgSourceFormAndEntityFilter)
 TEST(PCASP, ExpenseAndRevenueAccounts)
 {
     BasesPCASP b;
-    b.sqlExercicio(cliente("SP", "2024", "S", 1) +
-                   "INSERT INTO TABCATEC_SUB (PK_TABCATEC_SUB, DB, CATECSUB, VALIDO, IMPORTADO, EMPENHO_DEBITO, "
-                   "CONTA_VARIACAO, CONTA_COMPETEN) VALUES (1, 1, '3.3.90.39.05.01', 'S', 'N', '/*CONTA*/ = 9', '39', '40');\n"
-                   "INSERT INTO TABCATEC_SUB (PK_TABCATEC_SUB, DB, CATECSUB, VALIDO, IMPORTADO, CONTA_VARIACAO) "
-                   "VALUES (2, 1, '3.3.90.39.05.02', 'S', 'S', 'imported');\n");
+    b.sqlExercicio(
+        cliente("SP", "2024", "S", 1)
+        + "INSERT INTO TABCATEC_SUB (PK_TABCATEC_SUB, DB, CATECSUB, VALIDO, IMPORTADO, EMPENHO_DEBITO, "
+          "CONTA_VARIACAO, CONTA_COMPETEN) VALUES (1, 1, '3.3.90.39.05.01', 'S', 'N', '/*CONTA*/ = 9', '39', '40');\n"
+          "INSERT INTO TABCATEC_SUB (PK_TABCATEC_SUB, DB, CATECSUB, VALIDO, IMPORTADO, CONTA_VARIACAO) "
+          "VALUES (2, 1, '3.3.90.39.05.02', 'S', 'S', 'imported');\n");
     auto sp = TPCASP::Create("SP", "2024", b.acesso(), 1);
     auto d = sp->RetornaContasDespesa("3.3.90.30.01");
     EXPECT_EQ(d->GetFiltroDebito(), "BALCO LIKE '3311%' OR BALCO LIKE '3312%'");

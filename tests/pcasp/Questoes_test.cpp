@@ -20,9 +20,11 @@ struct Motor
     {
         b.conexaoPCASP.close();
         b.ref.runSql(lerFixture(QStringLiteral("fixture_msc.sql")));
-        b.sqlExercicio(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (1, 1, '%1', '%2', 'S', '1');\nCOMMIT;\n")
-                           .arg(QLatin1String(uf), QLatin1String(ano)) +
-                       movimento);
+        b.sqlExercicio(
+            QStringLiteral(
+                "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (1, 1, '%1', '%2', 'S', '1');\nCOMMIT;\n")
+                .arg(QLatin1String(uf), QLatin1String(ano))
+            + movimento);
         e = TPCASP::Create(QString::fromLatin1(uf), QString::fromLatin1(ano), b.acesso(), 1);
     }
 };
@@ -35,7 +37,7 @@ TEST(MSC, NaturesAgainstTheNationalCatalogue)
     EXPECT_TRUE(m.e->ValidaNaturezaMSC("3.3.90.30.01", true));
     EXPECT_FALSE(m.e->ValidaNaturezaMSC("3.3.90.30.00", true));
     EXPECT_TRUE(m.e->ValidaNaturezaMSC("3.3.90.30.00", false)); // the synthetic row
-    EXPECT_FALSE(m.e->ValidaNaturezaMSC("3.3.90.30", false));   // shorter code, empty detail
+    EXPECT_FALSE(m.e->ValidaNaturezaMSC("3.3.90.30", false)); // shorter code, empty detail
     EXPECT_FALSE(m.e->ValidaNaturezaMSC("3.3.90.31.01", false));
 
     EXPECT_EQ(m.e->FiltroNaturezaMSC("3.3.90.30.01", ""), " TABCATEC.CATEC LIKE '339030%' ");
@@ -55,11 +57,13 @@ TEST(MSC, GoSearchesTheElementOfTheOtherGroupAndOtherStatesWiden)
     Motor go("GO");
     EXPECT_EQ(go.e->FiltroNaturezaMSC("3.3.90.94.00", ""), " TABCATEC.CATEC LIKE '319094%' ");
     Motor rs("RS");
-    EXPECT_EQ(rs.e->FiltroNaturezaMSC("3.3.20.01.01", ""),
-              " (( TABCATEC.CATEC LIKE '332001%' ) OR (TABCATEC.CATEC LIKE '339098%') OR (TABCATEC.CATEC LIKE '339198%')) ");
+    EXPECT_EQ(
+        rs.e->FiltroNaturezaMSC("3.3.20.01.01", ""),
+        " (( TABCATEC.CATEC LIKE '332001%' ) OR (TABCATEC.CATEC LIKE '339098%') OR (TABCATEC.CATEC LIKE '339198%')) ");
     // The complement replaces the detail in the tested code.
-    EXPECT_EQ(rs.e->FiltroNaturezaMSC("3.3.20.01.99", "01"),
-              " (( TABCATEC.CATEC LIKE '332001%' ) OR (TABCATEC.CATEC LIKE '339098%') OR (TABCATEC.CATEC LIKE '339198%')) ");
+    EXPECT_EQ(
+        rs.e->FiltroNaturezaMSC("3.3.20.01.99", "01"),
+        " (( TABCATEC.CATEC LIKE '332001%' ) OR (TABCATEC.CATEC LIKE '339098%') OR (TABCATEC.CATEC LIKE '339198%')) ");
     EXPECT_EQ(rs.e->FiltroNaturezaMSC("3.3.20.01.99", ""), " TABCATEC.CATEC LIKE '332001%' ");
 }
 
@@ -78,12 +82,14 @@ TEST(MSC, SqlPartsByBand)
     EXPECT_TRUE(s.startsWith("C.CONTA_MATRIZ AS PO, ")) << s.toStdString();
     EXPECT_TRUE(s.contains("stn_sql")) << s.toStdString();
     EXPECT_TRUE(s.endsWith(", "));
-    EXPECT_EQ(m.e->SQLInfoComplementarMSC(3, "G").toString(),
-              " , C.CONTA_MATRIZ, CASE WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('1','2') THEN CASE WHEN coalesce(a.isf, "
-              "X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' ELSE '2' END END");
+    EXPECT_EQ(
+        m.e->SQLInfoComplementarMSC(3, "G").toString(),
+        " , C.CONTA_MATRIZ, CASE WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('1','2') THEN CASE WHEN coalesce(a.isf, "
+        "X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' ELSE '2' END END");
     EXPECT_TRUE(m.e->SQLInfoComplementarMSC(4, "S").toString().contains(" AS CF, "));
     EXPECT_EQ(m.e->SQLInfoComplementarMSC(1, "L").toString(), " LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG ");
-    EXPECT_TRUE(m.e->SQLInfoComplementarMSC(6, "L").toString().endsWith(" LEFT JOIN RECTAB RE ON RE.CODRE = D.CODRE_ORIGEM "));
+    EXPECT_TRUE(
+        m.e->SQLInfoComplementarMSC(6, "L").toString().endsWith(" LEFT JOIN RECTAB RE ON RE.CODRE = D.CODRE_ORIGEM "));
     EXPECT_EQ(m.e->SQLInfoComplementarMSC(0, "S").toString(), "");
     EXPECT_TRUE(m.e->SQLInfoComplementarMSC(0, "S").isValid());
     EXPECT_FALSE(m.e->SQLInfoComplementarMSC(1, "s").isValid());
@@ -101,7 +107,9 @@ TEST(MSC, SqlPartsByBand)
     Motor m24("SP", "2024");
     const QString l = m24.e->SQLInfoComplementarMSC(6, "L").toString();
     EXPECT_TRUE(l.contains(" LEFT JOIN RECTAB F ON F.CODRENUMERO = CASE WHEN A.CODRE LIKE '97%'")) << l.toStdString();
-    EXPECT_TRUE(l.contains(" AND F.VALIDO = 'S' AND F.CONTA_MATRIZ IS NOT NULL LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM ")) << l.toStdString();
+    EXPECT_TRUE(l.contains(
+        " AND F.VALIDO = 'S' AND F.CONTA_MATRIZ IS NOT NULL LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "))
+        << l.toStdString();
 }
 
 TEST(MSC, FonroPartsFrom2022)
@@ -192,7 +200,8 @@ TEST(Questoes, MovementOfAPeriod)
         m.e->PossuiMovimento(1, "1' or '1'='1");
         FAIL() << "the code was not refused";
     } catch (const std::exception &e) {
-        EXPECT_NE(std::string(e.what()).find("conversion error from string \"1' or '1'='1\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("conversion error from string \"1' or '1'='1\""), std::string::npos)
+            << e.what();
     }
 }
 
@@ -202,42 +211,42 @@ TEST(Questoes, EverySlotAnswers)
 {
     Motor m;
     IPCASP &e = *m.e;
-    EXPECT_EQ(e.GetVersaoEventos(), 2700);                                     // 3
-    EXPECT_TRUE(e.VersaoEventosMinima(2700));                                  // 4
+    EXPECT_EQ(e.GetVersaoEventos(), 2700); // 3
+    EXPECT_TRUE(e.VersaoEventosMinima(2700)); // 4
     EXPECT_EQ(e.RetornaContasDespesa("3.3.90.30.01")->GetContaDebito(), "331110100"); // 5
     EXPECT_EQ(e.RetornaContasReceita("1.1.1.2.50.0.1.00.00")->GetCONTA_BALCO_PATRIM_V(), "411250100"); // 6
-    EXPECT_TRUE(e.GetUtilizaPcasp());                                          // 7
-    EXPECT_FALSE(e.UtilizaSubdesdobro());                                      // 8
-    EXPECT_TRUE(e.GetUtilizaPlanoPadrao());                                    // 9
-    EXPECT_EQ(e.GetUF_RECEITA(), "SP");                                        // 10
-    EXPECT_EQ(e.GetUF_DESPESA(), "SP");                                        // 11
-    EXPECT_EQ(e.GetUF_PLANO(), "SP");                                          // 12
-    EXPECT_TRUE(e.UtilizaNovaEstrutura());                                     // 13
-    EXPECT_EQ(e.QuantidadeNiveis(), 9);                                        // 14
-    EXPECT_EQ(e.MascaraReceita(), "0000\\.00\\.0\\.0\\.00\\.00;1;_");          // 15
-    EXPECT_EQ(e.MascaraFonte(), "9.999;1;");                                   // 16
-    EXPECT_EQ(e.TamanhoSubdesdobro("RO"), 6);                                  // 17
-    EXPECT_EQ(e.RetornaContraPartida("211110101"), "211110102");               // 18
+    EXPECT_TRUE(e.GetUtilizaPcasp()); // 7
+    EXPECT_FALSE(e.UtilizaSubdesdobro()); // 8
+    EXPECT_TRUE(e.GetUtilizaPlanoPadrao()); // 9
+    EXPECT_EQ(e.GetUF_RECEITA(), "SP"); // 10
+    EXPECT_EQ(e.GetUF_DESPESA(), "SP"); // 11
+    EXPECT_EQ(e.GetUF_PLANO(), "SP"); // 12
+    EXPECT_TRUE(e.UtilizaNovaEstrutura()); // 13
+    EXPECT_EQ(e.QuantidadeNiveis(), 9); // 14
+    EXPECT_EQ(e.MascaraReceita(), "0000\\.00\\.0\\.0\\.00\\.00;1;_"); // 15
+    EXPECT_EQ(e.MascaraFonte(), "9.999;1;"); // 16
+    EXPECT_EQ(e.TamanhoSubdesdobro("RO"), 6); // 17
+    EXPECT_EQ(e.RetornaContraPartida("211110101"), "211110102"); // 18
     EXPECT_EQ(e.CamposInfoComplementarTCE(13, "A").toStringList(), QStringList({"UG", "BALCO"})); // 19
     EXPECT_TRUE(e.SQLInfoComplementarMSC(1, "S").toString().startsWith("C.CONTA_MATRIZ AS PO")); // 20
     EXPECT_EQ(e.SQLInfoComplementarMSCFonro(1, "A").toStringList(), QStringList({"UG", "BALCO"})); // 21
     EXPECT_EQ(e.RetornaArquivoAuxiliar("LAYOUT.TXT").toString(), "linha 1\nlinha 2"); // 22
-    EXPECT_FALSE(e.FiltroRecursoProprio("F").isEmpty());                       // 23
-    EXPECT_TRUE(e.ValidaNaturezaMSC("3.3.90.30.01", true));                    // 24
+    EXPECT_FALSE(e.FiltroRecursoProprio("F").isEmpty()); // 23
+    EXPECT_TRUE(e.ValidaNaturezaMSC("3.3.90.30.01", true)); // 24
     EXPECT_EQ(e.FiltroNaturezaMSC("3.3.90.30.01", ""), " TABCATEC.CATEC LIKE '339030%' "); // 25
-    EXPECT_FALSE(e.FiltroFonteEmendas("F", 1).isEmpty());                      // 26
-    EXPECT_FALSE(e.FiltroFonteVinculacao("F", 1).isEmpty());                   // 27
-    EXPECT_FALSE(e.FiltroFonteCategoria("F", "", grCrecheProprio).isEmpty());  // 28
-    EXPECT_FALSE(e.PossuiMovimento(13, ""));                                   // 29
+    EXPECT_FALSE(e.FiltroFonteEmendas("F", 1).isEmpty()); // 26
+    EXPECT_FALSE(e.FiltroFonteVinculacao("F", 1).isEmpty()); // 27
+    EXPECT_FALSE(e.FiltroFonteCategoria("F", "", grCrecheProprio).isEmpty()); // 28
+    EXPECT_FALSE(e.PossuiMovimento(13, "")); // 29
     ComboComplementos c;
-    EXPECT_TRUE(e.CarregaComplementoFonte(&c, "1.540", "D", "", "", 0));       // 30
+    EXPECT_TRUE(e.CarregaComplementoFonte(&c, "1.540", "D", "", "", 0)); // 30
     EXPECT_EQ(c.values, QStringList({"0", "1070"}));
-    EXPECT_TRUE(e.CarregaComplementoFonteV2(&c, "1.500", 0));                  // 31
+    EXPECT_TRUE(e.CarregaComplementoFonteV2(&c, "1.500", 0)); // 31
     EXPECT_EQ(c.values.mid(0, 4), QStringList({"0", "1010", "1001", "1002"}));
-    EXPECT_EQ(e.RetornaNaturezasMSC().count(), 7);                             // 32
-    EXPECT_TRUE(e.NaturezaDeMaterial("3.3.90.30.01"));                         // 33
-    EXPECT_TRUE(e.PlanoUFHabilitado2022());                                    // 34
-    std::shared_ptr<IPCASP> copia;                                             // 35
+    EXPECT_EQ(e.RetornaNaturezasMSC().count(), 7); // 32
+    EXPECT_TRUE(e.NaturezaDeMaterial("3.3.90.30.01")); // 33
+    EXPECT_TRUE(e.PlanoUFHabilitado2022()); // 34
+    std::shared_ptr<IPCASP> copia; // 35
     e.Assign(copia);
     ASSERT_TRUE(copia);
     EXPECT_EQ(copia->GetUF_PLANO(), "SP");

@@ -13,8 +13,8 @@ TEST(TCEVerifica, EachCourtNamesItsSystem)
         bool (*predicado)(const TClienteTCE &, QString &);
         const char *uf, *mexer, *sistema;
     } casos[] = {
-        {TCE_PA, "PA", "2024", "ECONTAS"}, {TCE_PR, "PR", "2012", "SIMAM"}, {TCE_TO, "TO", "2024", "SICAP"},
-        {TCE_AL, "AL", "2021", "SICAP"},   {TCE_AL, "AL", "2022", "SIAP"},  {TCE_PE, "PE", "2024", "SAGRES"},
+        {TCE_PA, "PA", "2024", "ECONTAS"}, {TCE_PR, "PR", "2012", "SIMAM"},  {TCE_TO, "TO", "2024", "SICAP"},
+        {TCE_AL, "AL", "2021", "SICAP"},   {TCE_AL, "AL", "2022", "SIAP"},   {TCE_PE, "PE", "2024", "SAGRES"},
         {TCE_PI, "PI", "2024", "SAGRES"},  {TCE_SE, "SE", "2024", "SAGRES"}, {TCE_MG, "MG", "2024", "SICOM"},
         {TCE_MT, "MT", "2024", "APLIC"},   {TCE_RS, "RS", "2024", "SIAPC"},  {TCE_RO, "RO", "2024", "SIGAP"},
         {TCE_CE, "CE", "2024", "SIM"},

@@ -20,10 +20,11 @@ struct BasesDM : BasesPCASP
 {
     BasesDM()
     {
-        sqlExercicio(garanteTabela("DESDIS", {{"DB", "INTEGER"}, {"DOTAC", "NUMERIC(18,2)"}, {"CREDITO", "VARCHAR(2)"}}) +
-                     "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (1, 1, 'SP', '2024', 'N', '1');\n"
-                     "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (2, 2, 'RS', '2024', 'N', '2');\n"
-                     "INSERT INTO VERSAO (NROSCRIPT) VALUES (22182);\n");
+        sqlExercicio(
+            garanteTabela("DESDIS", {{"DB", "INTEGER"}, {"DOTAC", "NUMERIC(18,2)"}, {"CREDITO", "VARCHAR(2)"}})
+            + "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (1, 1, 'SP', '2024', 'N', '1');\n"
+              "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (2, 2, 'RS', '2024', 'N', '2');\n"
+              "INSERT INTO VERSAO (NROSCRIPT) VALUES (22182);\n");
     }
     void cliente(const char *est, const char *mexer, const char *pcasp, const char *nivel = "")
     {
@@ -46,19 +47,19 @@ TEST(dmPCASP, UsaFonroByStateExerciseAndParameter)
         const char *est, *mexer, *pcasp;
         bool fonro;
     } casos[] = {
-        {"MT", "2014", "N", false}, {"MT", "2014", "S", true}, {"MT", "2013", "N", true},
-        {"PI", "2019", "N", false}, {"PI", "2020", "N", true}, {"AL", "2021", "N", false},
-        {"AL", "2022", "N", true},  {"MG", "2022", "N", false}, {"mg", "2023", "N", true},
-        {"PE", "2020", "N", false}, {"PE", "2021", "N", true}, {"RO", "2010", "N", true},
-        {"PA", "2010", "N", true},  {"RS", "2010", "N", true},  {"SE", "2010", "N", true},
-        {"CE", "2010", "N", true},  {"SP", "2024", "S", false},
+        {"MT", "2014", "N", false}, {"MT", "2014", "S", true},  {"MT", "2013", "N", true}, {"PI", "2019", "N", false},
+        {"PI", "2020", "N", true},  {"AL", "2021", "N", false}, {"AL", "2022", "N", true}, {"MG", "2022", "N", false},
+        {"mg", "2023", "N", true},  {"PE", "2020", "N", false}, {"PE", "2021", "N", true}, {"RO", "2010", "N", true},
+        {"PA", "2010", "N", true},  {"RS", "2010", "N", true},  {"SE", "2010", "N", true}, {"CE", "2010", "N", true},
+        {"SP", "2024", "S", false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.est) + " " + c.mexer + " " + c.pcasp);
         b.cliente(c.est, c.mexer, c.pcasp);
         EXPECT_EQ(dm.Usa_Fonro(), c.fonro);
     }
-    b.exec("INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, MODULO, PARAMETRO, VALOR) VALUES (1, 'CONTAS', 'HABIL_FONRO', ' S ')");
+    b.exec(
+        "INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, MODULO, PARAMETRO, VALOR) VALUES (1, 'CONTAS', 'HABIL_FONRO', ' S ')");
     EXPECT_TRUE(dm.Usa_Fonro());
     // A look-up handed by the caller replaces the table.
     ScriptedUi ui_outro;
@@ -133,9 +134,11 @@ TEST(dmPCASP, VersionGate)
         EXPECT_FALSE(dm.PRAXEL_OK_PCASP(true));
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Warning);
-        EXPECT_EQ(ui.calls().at(0).text,
-                  QStringLiteral("Para utilizar essa versão do contas será necessário ATUALIZAR O PRAXEL no mínimo para o script 18618 !") +
-                      Cr + "O script atual do seu banco de dados é 18000." + Cr + "O módulo será finalizado.");
+        EXPECT_EQ(
+            ui.calls().at(0).text,
+            QStringLiteral(
+                "Para utilizar essa versão do contas será necessário ATUALIZAR O PRAXEL no mínimo para o script 18618 !")
+                + Cr + "O script atual do seu banco de dados é 18000." + Cr + "O módulo será finalizado.");
     }
     b.exec("UPDATE VERSAO SET NROSCRIPT = 22182");
     {
@@ -157,9 +160,11 @@ TEST(dmPCASP, VersionGate)
         ui.answerMessage(platform::ui::Button::Ok);
         EXPECT_FALSE(dm.PRAXEL_OK_PCASP(true));
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_EQ(ui.calls().at(0).text,
-                  QStringLiteral("Para utilizar esse módulo! É necessário ATUALIZAR OS \"Eventos Contábeis\" no mínimo para a Versão 8.21.0.2623 !") +
-                      Cr + "A versão atual é 8.21.0.2600." + Cr + "O módulo será finalizado!");
+        EXPECT_EQ(
+            ui.calls().at(0).text,
+            QStringLiteral(
+                "Para utilizar esse módulo! É necessário ATUALIZAR OS \"Eventos Contábeis\" no mínimo para a Versão 8.21.0.2623 !")
+                + Cr + "A versão atual é 8.21.0.2600." + Cr + "O módulo será finalizado!");
     }
     // An unreachable reference database answers false with its box, whatever MSG says.
     platform::db::ConnectionParams p = b.conexaoPCASP.params();
@@ -172,9 +177,11 @@ TEST(dmPCASP, VersionGate)
         EXPECT_FALSE(dm.PRAXEL_OK_PCASP(false));
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Information);
-        EXPECT_EQ(ui.calls().at(0).text,
-                  QStringLiteral("Para utilizar a versão desse módulo! É necessário ATUALIZAR O \"Eventos Contábeis\" no mínimo para a Versão 8.21.0. 2623 !") +
-                      Cr + "O módulo será finalizado!");
+        EXPECT_EQ(
+            ui.calls().at(0).text,
+            QStringLiteral(
+                "Para utilizar a versão desse módulo! É necessário ATUALIZAR O \"Eventos Contábeis\" no mínimo para a Versão 8.21.0. 2623 !")
+                + Cr + "O módulo será finalizado!");
     }
 }
 
@@ -192,7 +199,8 @@ TEST(dmPCASP, AccountFilterOfRevenueAndExpenseCodes)
     EXPECT_EQ(dm.RETORNA_FILTRO_PCASP("R", "V", "1321.04.0.0.00.00", "99100001"), " /*CONTA*/ LIKE '46511%' ");
     EXPECT_EQ(dm.RETORNA_FILTRO_PCASP("R", "X", "1.1.1.2.50.0.1.00.00", ""), QString());
     // Expense natures outside the full-length states: eight digits and "00".
-    EXPECT_EQ(dm.RETORNA_FILTRO_PCASP("D", "ED", "3.3.90.30.01", ""), "/*CONTA*/ LIKE '3311%' OR /*CONTA*/ LIKE '3312%'");
+    EXPECT_EQ(dm.RETORNA_FILTRO_PCASP("D", "ED", "3.3.90.30.01", ""),
+              "/*CONTA*/ LIKE '3311%' OR /*CONTA*/ LIKE '3312%'");
     EXPECT_EQ(dm.RETORNA_FILTRO_PCASP("D", "EC", "3.3.90.30.01.77", ""), "/*CONTA*/ LIKE '2131%'");
     EXPECT_EQ(dm.RETORNA_FILTRO_PCASP("D", "DD", "3.3.90.30.01", ""), "331110100");
     EXPECT_EQ(dm.RETORNA_FILTRO_PCASP("D", "CD", "3.3.90.30.01", ""), "213110100");
@@ -220,16 +228,22 @@ TEST(dmPCASP, DatasetsOfTheEntity)
 {
     BasesDM b;
     b.conexao.open();
-    b.exec("INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, VALIDO, EXCLUIDO) VALUES (1, 1, '33903001', 'Combustíveis', 'A', 'S', NULL)");
-    b.exec("INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, VALIDO, EXCLUIDO) VALUES (2, 1, '33903002', 'Excluída', 'A', 'S', 'S')");
-    b.exec("INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, VALIDO, EXCLUIDO) VALUES (3, 1, '33903003', 'Inválida', 'A', 'N', 'N')");
-    b.exec("INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, VALIDO, EXCLUIDO) VALUES (4, 2, '33903004', 'Outra entidade', 'A', 'S', 'N')");
-    b.exec("INSERT INTO CONPLA_TCE (PK_CONPLA_TCE, DB, BALCO, TITCO, SALDO) VALUES (1, 1, '111110100', 'Caixa', 10.25)");
+    b.exec(
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, VALIDO, EXCLUIDO) VALUES (1, 1, '33903001', 'Combustíveis', 'A', 'S', NULL)");
+    b.exec(
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, VALIDO, EXCLUIDO) VALUES (2, 1, '33903002', 'Excluída', 'A', 'S', 'S')");
+    b.exec(
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, VALIDO, EXCLUIDO) VALUES (3, 1, '33903003', 'Inválida', 'A', 'N', 'N')");
+    b.exec(
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, VALIDO, EXCLUIDO) VALUES (4, 2, '33903004', 'Outra entidade', 'A', 'S', 'N')");
+    b.exec(
+        "INSERT INTO CONPLA_TCE (PK_CONPLA_TCE, DB, BALCO, TITCO, SALDO) VALUES (1, 1, '111110100', 'Caixa', 10.25)");
     b.exec("INSERT INTO CONPLA_TCE (PK_CONPLA_TCE, DB, BALCO, TITCO) VALUES (2, 2, '111110200', 'Bancos')");
     ScriptedUi ui;
     TdmPCASP dm(ui, b.conexao, b.conexaoPCASP, 1);
-    EXPECT_EQ(dm.SQLValidaCatec(),
-              "select catec, nome, TIPO_CAT from tabcatec where valido = 'S' and coalesce(excluido, 'N') <> 'S'   AND DB = 1 ");
+    EXPECT_EQ(
+        dm.SQLValidaCatec(),
+        "select catec, nome, TIPO_CAT from tabcatec where valido = 'S' and coalesce(excluido, 'N') <> 'S'   AND DB = 1 ");
     EXPECT_EQ(dm.SQLCONPLA_TCE(), "SELECT * FROM CONPLA_TCE   WHERE DB = 1 ");
     const TDadosPCASP v = dm.ValidaCatec();
     ASSERT_EQ(v.count(), 1);

@@ -13,10 +13,9 @@ TEST(CalendarioMes, FirstCellIsTheSundayOnOrBeforeTheFirstDay)
     };
     const Caso casos[] = {
         {QDate(2026, 4, 30), QDate(2026, 3, 29), 32}, // 1 April 2026 is a Wednesday
-        {QDate(2026, 2, 1), QDate(2026, 2, 1), 0},    // a month starting on Sunday
+        {QDate(2026, 2, 1), QDate(2026, 2, 1), 0}, // a month starting on Sunday
         {QDate(2026, 8, 31), QDate(2026, 7, 26), 36}, // 1 August is a Saturday
-        {QDate(2024, 2, 29), QDate(2024, 1, 28), 32},
-        {QDate(2000, 1, 1), QDate(1999, 12, 26), 6},  // across the year
+        {QDate(2024, 2, 29), QDate(2024, 1, 28), 32}, {QDate(2000, 1, 1), QDate(1999, 12, 26), 6}, // across the year
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.ativa.toString(Qt::ISODate).toStdString());
@@ -65,7 +64,7 @@ TEST(CalendarioMes, SteppingCutsTheDayAndWrapsTheYear)
         {QDate(2020, 2, 29), -1, P::Decada, QDate(2010, 2, 28)},
         {QDate(2026, 4, 30), -1, P::Decada, QDate(2016, 4, 30)},
         {QDate(9995, 6, 1), +1, P::Decada, QDate(9995, 6, 1)}, // past year 9999: no change
-        {QDate(1, 1, 10), -1, P::Mes, QDate(1, 1, 10)},        // before year 1: no change
+        {QDate(1, 1, 10), -1, P::Mes, QDate(1, 1, 10)}, // before year 1: no change
         {QDate(9999, 12, 31), +1, P::Mes, QDate(9999, 12, 31)},
     };
     for (const Caso &c : casos) {
@@ -83,13 +82,13 @@ TEST(CalendarioMes, PlacementAtTheDesktopEdges)
         QPoint origem, esperado;
     };
     const Caso casos[] = {
-        {{100, 100}, {98, 118}},           // under the edit
+        {{100, 100}, {98, 118}}, // under the edit
         {{700, 100}, {700 + 90 - 179 - 2, 118}}, // near the right edge: right-aligned
-        {{621, 100}, {619, 118}},          // 621 + 179 = 800: still fits
+        {{621, 100}, {619, 118}}, // 621 + 179 = 800: still fits
         {{622, 100}, {531, 118}},
         {{100, 500}, {98, 500 - 131 - 2}}, // near the bottom: above
-        {{100, 469}, {98, 487}},           // 469 + 131 = 600: still fits
-        {{750, 560}, {659, 427}},          // the corner: both
+        {{100, 469}, {98, 487}}, // 469 + 131 = 600: still fits
+        {{750, 560}, {659, 427}}, // the corner: both
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::to_string(c.origem.x()) + "," + std::to_string(c.origem.y()));

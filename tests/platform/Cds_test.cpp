@@ -61,20 +61,47 @@ DataPacket everyType()
     QByteArray bytes;
     for (int b = 0; b < 256; ++b)
         bytes.append(char(b));
-    p.rows.append({kAccented, QStringLiteral("Ωmega ação"), -128, 32767, 2147483647,
-                   QVariant::fromValue<qlonglong>(-9223372036854775807LL), 255, 65535,
+    p.rows.append({kAccented,
+                   QStringLiteral("Ωmega ação"),
+                   -128,
+                   32767,
+                   2147483647,
+                   QVariant::fromValue<qlonglong>(-9223372036854775807LL),
+                   255,
+                   65535,
                    QVariant::fromValue<qlonglong>(4294967295LL),
-                   QVariant::fromValue<qulonglong>(18446744073709551615ULL), 0.1, 1234.5678,
-                   QVariant::fromValue(Decimal(-123456789012345678LL, 2)), true, QDate(2024, 2, 29),
-                   QTime(23, 59, 58, 7), QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5, 600)), bytes,
+                   QVariant::fromValue<qulonglong>(18446744073709551615ULL),
+                   0.1,
+                   1234.5678,
+                   QVariant::fromValue(Decimal(-123456789012345678LL, 2)),
+                   true,
+                   QDate(2024, 2, 29),
+                   QTime(23, 59, 58, 7),
+                   QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5, 600)),
+                   bytes,
                    QStringLiteral("linha 1\r\nlinha 2 \"ação\" & <fim>"),
                    QStringLiteral("Ωmega\nação")});
     p.rows.append(QVector<QVariant>(p.fields.size()));
-    p.rows.append({QStringLiteral(""), QStringLiteral(""), 0, -32768, -2147483647 - 1,
-                   QVariant::fromValue<qlonglong>(0), 0, 0, QVariant::fromValue<qlonglong>(0),
-                   QVariant::fromValue<qulonglong>(0), -1.5e-300, 0.0, QVariant::fromValue(Decimal(0, 2)), false,
-                   QDate(1899, 12, 30), QTime(0, 0), QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                   QByteArray(), QStringLiteral(""), QStringLiteral("")});
+    p.rows.append({QStringLiteral(""),
+                   QStringLiteral(""),
+                   0,
+                   -32768,
+                   -2147483647 - 1,
+                   QVariant::fromValue<qlonglong>(0),
+                   0,
+                   0,
+                   QVariant::fromValue<qlonglong>(0),
+                   QVariant::fromValue<qulonglong>(0),
+                   -1.5e-300,
+                   0.0,
+                   QVariant::fromValue(Decimal(0, 2)),
+                   false,
+                   QDate(1899, 12, 30),
+                   QTime(0, 0),
+                   QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                   QByteArray(),
+                   QStringLiteral(""),
+                   QStringLiteral("")});
     p.params = {{QStringLiteral("LCID"), QStringLiteral("1046")}};
     return p;
 }
@@ -83,8 +110,8 @@ DataPacket everyType()
 QByteArray packet(const QByteArray &fields, const QByteArray &rows,
                   const QByteArray &decl = "<?xml version=\"1.0\" standalone=\"yes\"?>")
 {
-    return decl + "  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields
-           + "</FIELDS><PARAMS/></METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+    return decl + "  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>" + fields + "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+           + rows + "</ROWDATA></DATAPACKET>";
 }
 
 QString errorOf(const QByteArray &bytes)
@@ -129,8 +156,8 @@ TEST(DataPacket, WritesTheClassLibraryAnsiForm)
     EXPECT_TRUE(out.startsWith("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\">"));
     EXPECT_FALSE(out.contains("encoding"));
     EXPECT_TRUE(out.contains("<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"));
-    EXPECT_TRUE(out.contains(toWin1252(QStringLiteral("Educação"))));      // one byte per letter
-    EXPECT_TRUE(out.contains("\x80"));                                       // the euro sign
+    EXPECT_TRUE(out.contains(toWin1252(QStringLiteral("Educação")))); // one byte per letter
+    EXPECT_TRUE(out.contains("\x80")); // the euro sign
     EXPECT_TRUE(out.contains(" &#937; &amp;&quot;&lt;&gt;&#13;&#10;&#9;\"")); // Ω kept as a reference
     EXPECT_EQ(DataPacket::read(out), p);
 }
@@ -141,10 +168,11 @@ TEST(DataPacket, ReadsBothEncodings)
     const QByteArray field = "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"60\"/>";
     const QByteArray ansi = "<ROW NOME=\"" + toWin1252(text) + "\"/>";
     const QByteArray utf8 = "<ROW NOME=\"" + text.toUtf8() + "\"/>";
-    const QString utf16Text = QChar(0xFEFF)
-                              + QString::fromUtf8(packet(field, utf8, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
+    const QString utf16Text
+        = QChar(0xFEFF) + QString::fromUtf8(packet(field, utf8, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"));
     const QByteArray utf16(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
-    const struct {
+    const struct
+    {
         const char *label;
         QByteArray bytes;
     } cases[] = {
@@ -177,7 +205,7 @@ TEST(DataPacket, ReadsBothEncodings)
 TEST(DataPacket, AnsiTextThatLooksLikeUtf8ReadsBackUnchanged)
 {
     const QString textos[] = {
-        QStringLiteral("Impostos\u00C4\u20ACtra"),       // Ä€
+        QStringLiteral("Impostos\u00C4\u20ACtra"), // Ä€
         QStringLiteral("Caf\u00C3\u00A9 \u00C2\u00BA"), // Ã© Âº
         QStringLiteral("Impodo \"nc\"\u00E0\u2122\u0161sto"), // à™š
         QStringLiteral("\u00ED\u00A0\u20AC \u00F4\u0090\u20AC\u20AC"), // ED A0 80, F4 90 80 80
@@ -202,7 +230,8 @@ TEST(DataPacket, AnsiTextThatLooksLikeUtf8ReadsBackUnchanged)
     // Another writer's undeclared packet with those bytes: Windows-1252 unless every byte is
     // strict UTF-8; one that is strict UTF-8 reads as such.
     const QByteArray field = "<FIELD attrname=\"NOME\" fieldtype=\"string\" WIDTH=\"60\"/>";
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         QString text;
     } alheios[] = {
@@ -225,25 +254,25 @@ TEST(DataPacket, AnsiTextThatLooksLikeUtf8ReadsBackUnchanged)
 
 TEST(DataPacket, DecodesEntities)
 {
-    const DataPacket p = DataPacket::read(packet(
-        "<FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"80\"/>",
-        "<ROW A=\"x &amp; y &quot;z&quot; &lt;&gt; &apos;&#13;&#10;&#231;&#xE3;o\"/>"));
+    const DataPacket p
+        = DataPacket::read(packet("<FIELD attrname=\"A\" fieldtype=\"string\" WIDTH=\"80\"/>",
+                                  "<ROW A=\"x &amp; y &quot;z&quot; &lt;&gt; &apos;&#13;&#10;&#231;&#xE3;o\"/>"));
     EXPECT_EQ(p.rows[0][0].toString(), QStringLiteral("x & y \"z\" <> '\r\nção"));
 }
 
 TEST(DataPacket, ReadsTheClassLibraryValueForms)
 {
-    const DataPacket p = DataPacket::read(packet(
-        "<FIELD attrname=\"VALOR\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"18\"/>"
-        "<FIELD attrname=\"QUANDO\" fieldtype=\"dateTime\"/>"
-        "<FIELD attrname=\"HORA\" fieldtype=\"time\"/>"
-        "<FIELD attrname=\"DIA\" fieldtype=\"date\"/>"
-        "<FIELD attrname=\"OK\" fieldtype=\"boolean\"/>"
-        "<FIELD attrname=\"VALOR_TOTAL\" fieldname=\"VALOR TOTAL\" fieldtype=\"r8\"/>",
-        "<ROW RowState=\"4\" VALOR=\"-0001.5\" QUANDO=\"20240131T14:30:15250\" HORA=\"08:05:00000\" "
-        "DIA=\"20240131\" OK=\"true\" VALOR_TOTAL=\"1E-3\"/>"
-        "<ROW VALOR=\"12\" QUANDO=\"2024-01-31T14:30:15.250\" HORA=\"08:05:00\" OK=\"FALSE\"/>"
-        "<ROW VALOR=\"+.125\"/>"));
+    const DataPacket p = DataPacket::read(
+        packet("<FIELD attrname=\"VALOR\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"18\"/>"
+               "<FIELD attrname=\"QUANDO\" fieldtype=\"dateTime\"/>"
+               "<FIELD attrname=\"HORA\" fieldtype=\"time\"/>"
+               "<FIELD attrname=\"DIA\" fieldtype=\"date\"/>"
+               "<FIELD attrname=\"OK\" fieldtype=\"boolean\"/>"
+               "<FIELD attrname=\"VALOR_TOTAL\" fieldname=\"VALOR TOTAL\" fieldtype=\"r8\"/>",
+               "<ROW RowState=\"4\" VALOR=\"-0001.5\" QUANDO=\"20240131T14:30:15250\" HORA=\"08:05:00000\" "
+               "DIA=\"20240131\" OK=\"true\" VALOR_TOTAL=\"1E-3\"/>"
+               "<ROW VALOR=\"12\" QUANDO=\"2024-01-31T14:30:15.250\" HORA=\"08:05:00\" OK=\"FALSE\"/>"
+               "<ROW VALOR=\"+.125\"/>"));
     ASSERT_EQ(p.rows.size(), 3);
     ASSERT_EQ(p.rows[0][0].metaType(), QMetaType::fromType<Decimal>());
     EXPECT_EQ(p.rows[0][0].value<Decimal>().toString(), QStringLiteral("-1.50"));
@@ -266,15 +295,15 @@ TEST(DataPacket, ReadsTheClassLibraryValueForms)
 TEST(DataPacket, CodeListBindsColumnsByName)
 {
     // Later layout, with CODIGO declared and given before CODIGO_INSTITU.
-    const DataPacket p = DataPacket::read(packet(
-        "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"1\"/>"
-        "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"25\"/>"
-        "<FIELD attrname=\"CODIGO_INSTITU\" fieldtype=\"i4\"/>"
-        "<FIELD attrname=\"CODIGO_PLANILHA\" fieldtype=\"i4\"/>"
-        "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>",
-        "<ROW CODIGO=\"41112\" CODIGO_INSTITU=\"12\" TIPO=\"V\" CODIGO_PLANILHA=\"3\" "
-        "DESCRICAO=\"Impostos sobre o Patrim\xF4nio\"/>"
-        "<ROW TIPO=\"V\" CODIGO_INSTITU=\"13\" CODIGO_PLANILHA=\"1\" CODIGO=\"3190\"/>"));
+    const DataPacket p
+        = DataPacket::read(packet("<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"1\"/>"
+                                  "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"25\"/>"
+                                  "<FIELD attrname=\"CODIGO_INSTITU\" fieldtype=\"i4\"/>"
+                                  "<FIELD attrname=\"CODIGO_PLANILHA\" fieldtype=\"i4\"/>"
+                                  "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>",
+                                  "<ROW CODIGO=\"41112\" CODIGO_INSTITU=\"12\" TIPO=\"V\" CODIGO_PLANILHA=\"3\" "
+                                  "DESCRICAO=\"Impostos sobre o Patrim\xF4nio\"/>"
+                                  "<ROW TIPO=\"V\" CODIGO_INSTITU=\"13\" CODIGO_PLANILHA=\"1\" CODIGO=\"3190\"/>"));
     ASSERT_EQ(p.rows.size(), 2);
     const auto at = [&](int row, const char *name) { return p.rows[row][p.indexOf(QLatin1String(name))]; };
     EXPECT_EQ(at(0, "codigo").toString(), QStringLiteral("41112"));
@@ -285,13 +314,13 @@ TEST(DataPacket, CodeListBindsColumnsByName)
     EXPECT_EQ(p.fields[p.indexOf(QStringLiteral("CODIGO"))].width, 25);
 
     // The layout up to 2020: a title row has no CHAVE.
-    const DataPacket old = DataPacket::read(packet(
-        "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"30\"/><FIELD attrname=\"CODIGO\" "
-        "fieldtype=\"string\" WIDTH=\"30\"/><FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" "
-        "WIDTH=\"255\"/><FIELD attrname=\"CHAVE\" fieldtype=\"string\" WIDTH=\"30\"/><FIELD "
-        "attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"30\"/>",
-        "<ROW TIPO=\"T\" CODIGO=\"41\" DESCRICAO=\"RECEITAS CORRENTES\"/>"
-        "<ROW TIPO=\"A\" CODIGO=\"41112\" DESCRICAO=\"IPTU\" CHAVE=\"#\"/>"));
+    const DataPacket old = DataPacket::read(
+        packet("<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"30\"/><FIELD attrname=\"CODIGO\" "
+               "fieldtype=\"string\" WIDTH=\"30\"/><FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" "
+               "WIDTH=\"255\"/><FIELD attrname=\"CHAVE\" fieldtype=\"string\" WIDTH=\"30\"/><FIELD "
+               "attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"30\"/>",
+               "<ROW TIPO=\"T\" CODIGO=\"41\" DESCRICAO=\"RECEITAS CORRENTES\"/>"
+               "<ROW TIPO=\"A\" CODIGO=\"41112\" DESCRICAO=\"IPTU\" CHAVE=\"#\"/>"));
     EXPECT_TRUE(old.rows[0][3].isNull());
     EXPECT_EQ(old.rows[1][3].toString(), QStringLiteral("#"));
 }
@@ -313,7 +342,8 @@ TEST(DataPacket, GarbledPacketsAreRefused)
     QByteArray deep = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS/><PARAMS>";
     for (int i = 0; i < 200000; ++i)
         deep += "<P>";
-    const struct {
+    const struct
+    {
         const char *label;
         QByteArray bytes;
         const char *expect; // a fragment of the message
@@ -332,9 +362,13 @@ TEST(DataPacket, GarbledPacketsAreRefused)
         {"integer range", packet(i2, "<ROW N=\"40000\"/>"), "40000"},
         {"date", packet("<FIELD attrname=\"D\" fieldtype=\"date\"/>", "<ROW D=\"20241332\"/>"), "data"},
         {"boolean", packet("<FIELD attrname=\"B\" fieldtype=\"boolean\"/>", "<ROW B=\"sim\"/>"), "lógico"},
-        {"decimal too large", packet("<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\"/>", "<ROW V=\"123456789012345678901.50\"/>"), "decimal"},
-        {"decimal", packet("<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\"/>", "<ROW V=\"1,50\"/>"), "decimal"},
-        {"base64", packet("<FIELD attrname=\"F\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/>", "<ROW F=\"@@@\"/>"), "base64"},
+        {"decimal too large",
+         packet("<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\"/>", "<ROW V=\"123456789012345678901.50\"/>"),
+         "decimal"},
+        {"decimal", packet("<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\"/>", "<ROW V=\"1,50\"/>"),
+         "decimal"},
+        {"base64", packet("<FIELD attrname=\"F\" fieldtype=\"bin.hex\" SUBTYPE=\"Binary\"/>", "<ROW F=\"@@@\"/>"),
+         "base64"},
         {"unknown row attribute", packet(s20, "<ROW B=\"1\"/>"), "não é um campo"},
         {"text in rowdata", packet(s20, "<ROW A=\"1\"/>lixo"), "texto inesperado"},
         {"child of row", packet(s20, "<ROW A=\"1\"><X/></ROW>"), "inesperado"},
@@ -365,7 +399,8 @@ TEST(DataPacket, WriteRefusesValuesThatDoNotFit)
         }
         return QString();
     };
-    EXPECT_TRUE(writeError(FieldDef::of(QStringLiteral("N"), FieldType::Int32), QStringLiteral("doze")).contains(QStringLiteral("N")));
+    EXPECT_TRUE(writeError(FieldDef::of(QStringLiteral("N"), FieldType::Int32), QStringLiteral("doze"))
+                    .contains(QStringLiteral("N")));
     EXPECT_FALSE(writeError(FieldDef::of(QStringLiteral("N"), FieldType::Int16), 70000).isEmpty());
     EXPECT_FALSE(writeError(FieldDef::fixed(QStringLiteral("V"), 18, 2), QStringLiteral("1e5")).isEmpty());
     EXPECT_FALSE(writeError(FieldDef::string(QStringLiteral("A"), 10), QStringLiteral("a\x01")).isEmpty());
@@ -400,12 +435,12 @@ TEST(DataPacket, FileRoundTripAndMissingFile)
 // reference inside the attribute's name, and the packet we wrote did not read back.
 TEST(DataPacket, NamesOutsideTheCodePageStillReadBack)
 {
-    const QByteArray lido =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-        "<FIELD attrname=\"C\xC6\xB7\x44IGO\" fieldtype=\"string\" WIDTH=\"5\"/>"
-        "<FIELD attrname=\"DESCRI\xC3\x87\xC3\x83O\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS>"
-        "<PARAMS LCID=\"1046\"/></METADATA><ROWDATA><ROW C\xC6\xB7\x44IGO=\"a\" DESCRI\xC3\x87\xC3\x83O=\"b\"/>"
-        "</ROWDATA></DATAPACKET>";
+    const QByteArray lido
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+          "<FIELD attrname=\"C\xC6\xB7\x44IGO\" fieldtype=\"string\" WIDTH=\"5\"/>"
+          "<FIELD attrname=\"DESCRI\xC3\x87\xC3\x83O\" fieldtype=\"string\" WIDTH=\"5\"/></FIELDS>"
+          "<PARAMS LCID=\"1046\"/></METADATA><ROWDATA><ROW C\xC6\xB7\x44IGO=\"a\" DESCRI\xC3\x87\xC3\x83O=\"b\"/>"
+          "</ROWDATA></DATAPACKET>";
     const DataPacket p = DataPacket::read(lido);
     const DataPacket relido = DataPacket::read(p.write());
     EXPECT_EQ(relido, p);

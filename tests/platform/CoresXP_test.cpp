@@ -13,15 +13,13 @@ TEST(CoresXP, BlendGoesPerChannelAndTruncatesTowardZero)
         Cor esperado;
     };
     const Caso casos[] = {
-        {0x000000, 0xFFFFFF, 0, 0x000000},
-        {0x000000, 0xFFFFFF, 100, 0xFFFFFF},
-        {0x000000, 0xFFFFFF, 50, 0x7F7F7F},   // 255 * 50 / 100 = 127.5 -> 127
-        {0xFFFFFF, 0x000000, 50, 0x808080},   // 255 - 127.5 -> 255 - 127 = 128
-        {0x743C00, 0xFFFFFF, 50, 0xB99D7F},   // clBtnBorder against white
-        {0x859395, 0xF0F0F0, 38, 0xADB6B7},   // status bar's middle frame
-        {0xD9E5E7, 0x0097E5, 99, 0x0398E6},   // selected underline, last row
-        {0xD9E5E7, 0xA7B1B3, 33, 0xC9D4D6},
-        {0x0000FF, 0x000000, 33, 0x0000AB},   // 255 - 84.15 -> 255 - 84
+        {0x000000, 0xFFFFFF, 0, 0x000000},  {0x000000, 0xFFFFFF, 100, 0xFFFFFF},
+        {0x000000, 0xFFFFFF, 50, 0x7F7F7F}, // 255 * 50 / 100 = 127.5 -> 127
+        {0xFFFFFF, 0x000000, 50, 0x808080}, // 255 - 127.5 -> 255 - 127 = 128
+        {0x743C00, 0xFFFFFF, 50, 0xB99D7F}, // clBtnBorder against white
+        {0x859395, 0xF0F0F0, 38, 0xADB6B7}, // status bar's middle frame
+        {0xD9E5E7, 0x0097E5, 99, 0x0398E6}, // selected underline, last row
+        {0xD9E5E7, 0xA7B1B3, 33, 0xC9D4D6}, {0x0000FF, 0x000000, 33, 0x0000AB}, // 255 - 84.15 -> 255 - 84
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << std::hex << c.a << " " << c.b << " " << std::dec << c.p);
@@ -34,10 +32,11 @@ TEST(CoresXP, TheTableHoldsTheThirtyNamedColoursAndOnlyAnExactKeyChangesOne)
     restauraCores();
     ASSERT_EQ(kCoresNomeadas.size(), 30u);
     const std::pair<const char *, Cor> casos[] = {
-        {"clEditBorder", 0xC39D75},       {"clBtnBorder", 0x743C00},          {"clBtnFaceSilver", 0xDFCCCD},
-        {"clCheckMarkGrayed", 0x72C173},  {"clProgressBar", 0x0BAB16},        {"clArrowBtnBorder", 0xE7B9A5},
-        {"clArrowDisable", 0xC2C9C9},     {"clPageControlTabBorder", 0xB4A791}, {"clGridHeaderSelected", 0x0097E5},
-        {"clStatusBarBorder", 0x859395},
+        {"clEditBorder", 0xC39D75},         {"clBtnBorder", 0x743C00},
+        {"clBtnFaceSilver", 0xDFCCCD},      {"clCheckMarkGrayed", 0x72C173},
+        {"clProgressBar", 0x0BAB16},        {"clArrowBtnBorder", 0xE7B9A5},
+        {"clArrowDisable", 0xC2C9C9},       {"clPageControlTabBorder", 0xB4A791},
+        {"clGridHeaderSelected", 0x0097E5}, {"clStatusBarBorder", 0x859395},
     };
     for (const auto &[chave, valor] : casos)
         EXPECT_EQ(corNomeada(chave), valor) << chave;
@@ -94,14 +93,14 @@ TEST(CoresXP, SortStateOfAGridTitle)
     };
     const Caso casos[] = {
         {"CODRE", "CODRE", "", false, OrdemTitulo::Ascendente},
-        {"CODRE", "codre", "", true, OrdemTitulo::Ascendente},     // field names: always ascending
+        {"CODRE", "codre", "", true, OrdemTitulo::Ascendente}, // field names: always ascending
         {"CODRE", "", "CODRE", false, OrdemTitulo::Ascendente},
         {"CODRE", "", "Codre", true, OrdemTitulo::Descendente},
         {"CODRE", "CODRE;FICHA", "", false, OrdemTitulo::Nenhuma}, // on two fields: no column
         {"CODRE", "", "CODRE;FICHA", true, OrdemTitulo::Nenhuma},
         {"FICHA", "CODRE", "", false, OrdemTitulo::Nenhuma},
         {"CODRE", "", "", false, OrdemTitulo::Nenhuma},
-        {"", "", "", false, OrdemTitulo::Nenhuma},                 // a column without field
+        {"", "", "", false, OrdemTitulo::Nenhuma}, // a column without field
         {"COD", "CODRE", "", false, OrdemTitulo::Nenhuma},
     };
     for (const Caso &c : casos) {
@@ -122,15 +121,12 @@ TEST(CoresXP, PictureOfAButtonsGlyphStripByState)
     };
     const Caso casos[] = {
         // n, enabled, mouse down, latched -> bitmap button, speed button
-        {1, true, false, false, 0, 0},
-        {1, false, false, false, 0, 0}, // no disabled picture: the first, as drawn
-        {1, true, true, false, 0, 0},
-        {2, false, false, false, 1, 1},
-        {2, true, true, false, 0, 0},  // no third picture
-        {3, true, true, false, 2, 2},
-        {3, true, false, true, 0, 0},  // no fourth picture
-        {4, true, false, true, 0, 3},  // latched: only speed buttons
-        {4, true, true, true, 2, 2},   // the mouse comes before the latch
+        {1, true, false, false, 0, 0},  {1, false, false, false, 0, 0}, // no disabled picture: the first, as drawn
+        {1, true, true, false, 0, 0},   {2, false, false, false, 1, 1},
+        {2, true, true, false, 0, 0}, // no third picture
+        {3, true, true, false, 2, 2},   {3, true, false, true, 0, 0}, // no fourth picture
+        {4, true, false, true, 0, 3}, // latched: only speed buttons
+        {4, true, true, true, 2, 2}, // the mouse comes before the latch
         {4, false, false, true, 1, 1}, // disabled comes first
         {0, false, false, false, 0, 0},
     };
@@ -149,9 +145,8 @@ TEST(CoresXP, DiagonalGradientOfTheIndicatorCells)
         int x, y, w, h, faixa;
     };
     const Caso casos[] = {
-        {0, 0, 11, 17, 0},   {10, 16, 11, 17, 255}, {10, 0, 11, 17, 128}, {0, 16, 11, 17, 128},
-        {5, 8, 11, 17, 128}, {1, 0, 3, 3, 64},      {2, 1, 3, 3, 192},    {0, 0, 1, 1, 0},
-        {4, 0, 5, 1, 255},   {0, 2, 1, 5, 128},
+        {0, 0, 11, 17, 0}, {10, 16, 11, 17, 255}, {10, 0, 11, 17, 128}, {0, 16, 11, 17, 128}, {5, 8, 11, 17, 128},
+        {1, 0, 3, 3, 64},  {2, 1, 3, 3, 192},     {0, 0, 1, 1, 0},      {4, 0, 5, 1, 255},    {0, 2, 1, 5, 128},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " in " << c.w << "x" << c.h);

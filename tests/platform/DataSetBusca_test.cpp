@@ -17,7 +17,8 @@ using namespace platform;
 namespace {
 
 // A text value that counts each time the dataset reads it: the rows a search visits.
-struct Contado {
+struct Contado
+{
     int n = 0;
 };
 int g_lidos = 0;
@@ -65,7 +66,7 @@ TEST(DataSetBusca, ASearchOnTheIndexedFieldVisitsAFewRowsNotAll)
         g_lidos = 0;
         ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), texto(codigo)));
         EXPECT_LE(g_lidos, limite);
-        EXPECT_EQ(ds.recNo(), 2 * codigo + 1);   // the first of the two rows of the code
+        EXPECT_EQ(ds.recNo(), 2 * codigo + 1); // the first of the two rows of the code
     }
     g_lidos = 0;
     EXPECT_FALSE(ds.locate(QStringLiteral("CODIGO"), texto(n)));
@@ -112,12 +113,13 @@ TEST(DataSetBusca, TheIndexFindsTheFirstMatchInItsOrder)
         ds.appendRecord(l);
     ds.mergeChangeLog();
 
-    const struct {
+    const struct
+    {
         const char *indice, *campos;
         QVariant valores;
-        int ascendente, descendente;   // N of the row found, 0 = none
+        int ascendente, descendente; // N of the row found, 0 = none
     } casos[] = {
-        {"A", "A", QStringLiteral("bola"), 1, 1},   // equal keys in natural order
+        {"A", "A", QStringLiteral("bola"), 1, 1}, // equal keys in natural order
         {"A", "A", QStringLiteral("Bola"), 2, 2},
         {"A", "A", QStringLiteral("BOLA"), 0, 0},
         {"A", "A", QStringLiteral("Água"), 6, 6},
@@ -165,11 +167,12 @@ TEST(DataSetBusca, RowsMovedByEditsKeepTheirBookmarksAndTheOrderOfOneMoveAtATime
     ds.mergeChangeLog();
     ds.setIndexFieldNames(QStringLiteral("K"));
 
-    struct Linha {
+    struct Linha
+    {
         QVariant k;
         int id;
     };
-    QList<Linha> esperado;   // the view moved one row at a time
+    QList<Linha> esperado; // the view moved one row at a time
     std::vector<RowId> marcas;
     for (ds.first(); !ds.eof(); ds.next()) {
         esperado.append({ds.value(QStringLiteral("K")), ds.value(QStringLiteral("ID")).toInt()});
@@ -187,7 +190,7 @@ TEST(DataSetBusca, RowsMovedByEditsKeepTheirBookmarksAndTheOrderOfOneMoveAtATime
         for (std::size_t i = 0; i < marcas.size(); ++i) {
             ASSERT_TRUE(ds.gotoBookmark(marcas[i]));
             const int id = ds.value(QStringLiteral("ID")).toInt();
-            const QVariant novo = i % 7 == 3 ? ds.value(QStringLiteral("K"))   // key unchanged
+            const QVariant novo = i % 7 == 3 ? ds.value(QStringLiteral("K")) // key unchanged
                                              : QVariant(QString::number(r.bounded(25)));
             ds.edit();
             ds.setValue(QStringLiteral("K"), novo);
@@ -208,7 +211,7 @@ TEST(DataSetBusca, RowsMovedByEditsKeepTheirBookmarksAndTheOrderOfOneMoveAtATime
                     ++pos;
                 esperado.insert(pos, l);
             }
-            if (int(i % 40) == volta) {   // now and then the position is read in the middle of the walk
+            if (int(i % 40) == volta) { // now and then the position is read in the middle of the walk
                 EXPECT_EQ(ds.recNo(), pos + 1);
             }
         }
@@ -243,7 +246,7 @@ TEST(DataSetBusca, NewRowsUnderAnIndexGoAfterTheirEqualsAsTheyCome)
         ds.appendRecord({chaves[i], i});
         EXPECT_EQ(ds.value(QStringLiteral("ID")).toInt(), i);
     }
-    EXPECT_EQ(ds.recNo(), 1);   // the last, of key 0
+    EXPECT_EQ(ds.recNo(), 1); // the last, of key 0
     QList<int> ids;
     for (ds.first(); !ds.eof(); ds.next())
         ids << ds.value(QStringLiteral("ID")).toInt();
@@ -265,8 +268,9 @@ TEST(DataSetBusca, TheKeyIndexMatchesAsLocateDoes)
     ds.appendRecord({QStringLiteral("a"), 2, QStringLiteral("2"), QDate(2024, 3, 1)});
     ds.appendRecord({QStringLiteral(""), QVariant(), QStringLiteral("-0.00"), QDate(2024, 3, 2)});
     ds.appendRecord({QVariant(), 12, QStringLiteral("1.5"), QVariant()});
-    ds.setIndexFieldNames(QStringLiteral("I"));   // the shown order is the index's
-    const struct {
+    ds.setIndexFieldNames(QStringLiteral("I")); // the shown order is the index's
+    const struct
+    {
         const char *campos;
         QVariant valores;
     } casos[] = {

@@ -46,7 +46,8 @@ INSERT INTO ITEM VALUES (3, 7, 'caderno', 'C1', 5.50, NULL);
 INSERT INTO ITEM VALUES (4, 8, 'Outra entidade', 'X1', 9.99, NULL);
 )SQL";
 
-class DataSetDb : public ::testing::Test {
+class DataSetDb : public ::testing::Test
+{
 protected:
     virtual bool server() const { return false; }
 
@@ -142,7 +143,8 @@ TEST_F(DataSetDb, OpensQueryWithFieldsFromColumnsAndNavigates)
 }
 
 // The write path also over the server on 127.0.0.1.
-class DataSetDbEngines : public DataSetDb, public ::testing::WithParamInterface<bool> {
+class DataSetDbEngines : public DataSetDb, public ::testing::WithParamInterface<bool>
+{
 protected:
     bool server() const override { return GetParam(); }
 };
@@ -159,7 +161,7 @@ TEST_P(DataSetDbEngines, AppliesEditAppendAndDeleteInOneTransaction)
     ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), QStringLiteral("C1")));
     ds.deleteRecord();
     ds.append();
-    ds.setValue(QStringLiteral("PK_ITEM"), -5);         // temporary key: the trigger gives the real one
+    ds.setValue(QStringLiteral("PK_ITEM"), -5); // temporary key: the trigger gives the real one
     ds.setValue(QStringLiteral("DB"), 7);
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("Lápis"));
     ds.setValue(QStringLiteral("DATA"), QDate(2024, 3, 1));
@@ -179,7 +181,8 @@ TEST_P(DataSetDbEngines, AppliesEditAppendAndDeleteInOneTransaction)
     EXPECT_EQ(ds.applyUpdates().applied, 0);
 }
 
-struct BadRowCase {
+struct BadRowCase
+{
     const char *name;
     std::function<void(DataSet &)> spoil;
     qint64 iscCode;
@@ -200,7 +203,7 @@ TEST_P(DataSetDbEngines, OneBadRowLeavesTableAsItWasAndKeepsTheChangeLog)
          [](DataSet &ds) {
              ds.locate(QStringLiteral("CODIGO"), QStringLiteral("C1"));
              ds.edit();
-             ds.field("DB").clear();   // DB is optional for the dataset, not for the table
+             ds.field("DB").clear(); // DB is optional for the dataset, not for the table
              ds.post();
          },
          db::isc::not_null},
@@ -233,7 +236,7 @@ TEST_P(DataSetDbEngines, OneBadRowLeavesTableAsItWasAndKeepsTheChangeLog)
         EXPECT_EQ(r.applied, 0);
         const RowError &e = r.errors.first();
         EXPECT_EQ(e.kind, UpdateStatus::Modified);
-        EXPECT_EQ(e.key.value(QStringLiteral("PK_ITEM")).toInt(), 3);   // names the row
+        EXPECT_EQ(e.key.value(QStringLiteral("PK_ITEM")).toInt(), 3); // names the row
         EXPECT_TRUE(e.iscCodes.contains(c.iscCode)) << e.message.toStdString();
         EXPECT_FALSE(e.message.isEmpty());
         EXPECT_TRUE(r.summary().contains(QStringLiteral("PK_ITEM=3")));
@@ -313,7 +316,7 @@ TEST_F(DataSetDb, QueryWithoutKeyOrEntityColumnsOpensAndWrites)
     free.setCommandText(QStringLiteral("SELECT * FROM SEMCHAVE"));
     free.open();
     free.appendRecord({QStringLiteral("um"), 1});
-    ASSERT_TRUE(free.applyUpdates().ok());   // inserts need no key
+    ASSERT_TRUE(free.applyUpdates().ok()); // inserts need no key
     free.edit();
     free.setValue(QStringLiteral("N"), 2);
     free.post();
@@ -326,7 +329,8 @@ TEST_F(DataSetDb, QueryWithoutKeyOrEntityColumnsOpensAndWrites)
 
 // What the interposers will do through the hooks: the entity into parameter DB, the
 // entity and a negative temporary key into new records, PK_ fields flagged as the key.
-class EntityDataSet : public DataSet {
+class EntityDataSet : public DataSet
+{
 public:
     int entity = 7;
     int nextTemp = -1;
@@ -410,11 +414,10 @@ TEST_F(DataSetDb, JoinWritesOnlyTheUpdateTableInTheCallersTransaction)
         db::Transaction tx(conn);
         const ApplyResult r = ds.applyUpdates(tx);
         ASSERT_TRUE(r.ok()) << r.summary().toStdString();
-        tx.rollback();      // the caller decides: nothing written, log kept
+        tx.rollback(); // the caller decides: nothing written, log kept
     }
     EXPECT_EQ(ds.changeCount(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT NOME FROM ITEM WHERE PK_ITEM = 1")),
-              QStringLiteral("Água mineral"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOME FROM ITEM WHERE PK_ITEM = 1")), QStringLiteral("Água mineral"));
     {
         db::Transaction tx(conn);
         ASSERT_TRUE(ds.applyUpdates(tx).ok());
@@ -422,18 +425,16 @@ TEST_F(DataSetDb, JoinWritesOnlyTheUpdateTableInTheCallersTransaction)
         ds.mergeChangeLog();
     }
     EXPECT_EQ(ds.changeCount(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT NOME FROM ITEM WHERE PK_ITEM = 1")),
-              QStringLiteral("Água com gás"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM GRUPO WHERE CODGRUPO = 'G1'")),
-              QStringLiteral("Papelaria"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOME FROM ITEM WHERE PK_ITEM = 1")), QStringLiteral("Água com gás"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM GRUPO WHERE CODGRUPO = 'G1'")), QStringLiteral("Papelaria"));
 }
 
 TEST_F(DataSetDb, EveryTypeAndAwkwardNamesRoundTripThroughApply)
 {
-    conn.executeScript(QStringLiteral(
-        "CREATE TABLE \"Itens Mês\" (\"Id\" BIGINT NOT NULL PRIMARY KEY, \"Nome do item\" VARCHAR(50), "
-        "\"ORDER\" SMALLINT, FIXO CHAR(5), REAL_ DOUBLE PRECISION, QUANDO TIMESTAMP, HORA TIME, "
-        "TEXTO BLOB SUB_TYPE TEXT, BRUTO BLOB SUB_TYPE BINARY, ATIVO BOOLEAN);"));
+    conn.executeScript(
+        QStringLiteral("CREATE TABLE \"Itens Mês\" (\"Id\" BIGINT NOT NULL PRIMARY KEY, \"Nome do item\" VARCHAR(50), "
+                       "\"ORDER\" SMALLINT, FIXO CHAR(5), REAL_ DOUBLE PRECISION, QUANDO TIMESTAMP, HORA TIME, "
+                       "TEXTO BLOB SUB_TYPE TEXT, BRUTO BLOB SUB_TYPE BINARY, ATIVO BOOLEAN);"));
     DataSet ds;
     ds.setConnection(&conn);
     ds.setCommandText(QStringLiteral("SELECT * FROM \"Itens Mês\""));

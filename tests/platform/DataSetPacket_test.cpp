@@ -13,7 +13,7 @@ TEST(DataSetPacket, EveryFieldTypeSurvivesSaveAndLoad)
 {
     DataSet ds;
     ds.addField(QStringLiteral("NOME"), FieldType::String, 40, true);
-    ds.addField(QStringLiteral("LIVRE"), FieldType::String);          // no size: width from the values
+    ds.addField(QStringLiteral("LIVRE"), FieldType::String); // no size: width from the values
     ds.addField(QStringLiteral("PEQ"), FieldType::SmallInt);
     ds.addField(QStringLiteral("N"), FieldType::Integer);
     ds.addField(QStringLiteral("GRANDE"), FieldType::BigInt);
@@ -28,10 +28,19 @@ TEST(DataSetPacket, EveryFieldTypeSurvivesSaveAndLoad)
     ds.addField(QStringLiteral("TEXTO"), FieldType::Memo);
     ds.addField(QStringLiteral("BRUTO"), FieldType::Blob);
     ds.createDataSet();
-    const QVariantList full{QStringLiteral("Conceição & <Filhos> \"Ltda\""), QStringLiteral("livre ção"), -7, 123456,
-                            qlonglong(1) << 50, QVariant::fromValue(Decimal(-123456789, 2)), 0.25,
-                            QDate(2024, 2, 29), QTime(23, 59, 58), QDateTime(QDate(2024, 1, 1), QTime(1, 2, 3)),
-                            true, QStringLiteral("linha 1\nlinha 2 à"), QByteArray("\x00\x01\xff", 3)};
+    const QVariantList full{QStringLiteral("Conceição & <Filhos> \"Ltda\""),
+                            QStringLiteral("livre ção"),
+                            -7,
+                            123456,
+                            qlonglong(1) << 50,
+                            QVariant::fromValue(Decimal(-123456789, 2)),
+                            0.25,
+                            QDate(2024, 2, 29),
+                            QTime(23, 59, 58),
+                            QDateTime(QDate(2024, 1, 1), QTime(1, 2, 3)),
+                            true,
+                            QStringLiteral("linha 1\nlinha 2 à"),
+                            QByteArray("\x00\x01\xff", 3)};
     ds.appendRecord(full);
     ds.appendRecord({QStringLiteral("só o nome")});
     ds.appendRecord({QStringLiteral("apagado")});
@@ -49,7 +58,7 @@ TEST(DataSetPacket, EveryFieldTypeSurvivesSaveAndLoad)
     EXPECT_EQ(back.fieldDef("NOME").size, 40);
     EXPECT_TRUE(back.fieldDef("NOME").required);
     EXPECT_EQ(back.fieldDef("VALOR").scale, 2);
-    ASSERT_EQ(back.recordCount(), 2);                 // the filter does not limit what is saved
+    ASSERT_EQ(back.recordCount(), 2); // the filter does not limit what is saved
     EXPECT_FALSE(back.updatesPending());
     back.first();
     for (int i = 0; i < full.size(); ++i) {
@@ -67,17 +76,16 @@ TEST(DataSetPacket, EveryFieldTypeSurvivesSaveAndLoad)
 
 TEST(DataSetPacket, ChangeLogInAPacketLoadsAsCurrentRows)
 {
-    const QByteArray xml =
-        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-        "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"10\"/>"
-        "<FIELD attrname=\"VALOR\" fieldtype=\"fixed\" WIDTH=\"18\" DECIMALS=\"2\"/>"
-        "</FIELDS><PARAMS/></METADATA><ROWDATA>"
-        "<ROW RowState=\"4\" CODIGO=\"novo\" VALOR=\"1.50\"/>"
-        "<ROW CODIGO=\"A\xe7\xe3o\" VALOR=\"2\"/>"
-        "<ROW RowState=\"1\" CODIGO=\"mod\" VALOR=\"3.00\"/>"
-        "<ROW RowState=\"8\" VALOR=\"3.50\"/>"
-        "<ROW RowState=\"2\" CODIGO=\"apagado\" VALOR=\"9\"/>"
-        "</ROWDATA></DATAPACKET>";
+    const QByteArray xml = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                           "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"10\"/>"
+                           "<FIELD attrname=\"VALOR\" fieldtype=\"fixed\" WIDTH=\"18\" DECIMALS=\"2\"/>"
+                           "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+                           "<ROW RowState=\"4\" CODIGO=\"novo\" VALOR=\"1.50\"/>"
+                           "<ROW CODIGO=\"A\xe7\xe3o\" VALOR=\"2\"/>"
+                           "<ROW RowState=\"1\" CODIGO=\"mod\" VALOR=\"3.00\"/>"
+                           "<ROW RowState=\"8\" VALOR=\"3.50\"/>"
+                           "<ROW RowState=\"2\" CODIGO=\"apagado\" VALOR=\"9\"/>"
+                           "</ROWDATA></DATAPACKET>";
     DataSet ds;
     ds.loadFromBytes(xml);
     QStringList rows;

@@ -79,16 +79,16 @@ TEST(DataSet, EditingStatesRequiredReadOnlyAndConversions)
 {
     DataSet ds;
     fill(ds);
-    EXPECT_THROW(ds.setValue(QStringLiteral("NOME"), QStringLiteral("x")), std::runtime_error);   // browse
+    EXPECT_THROW(ds.setValue(QStringLiteral("NOME"), QStringLiteral("x")), std::runtime_error); // browse
     EXPECT_THROW(ds.value(QStringLiteral("NAO_EXISTE")), std::runtime_error);
 
     ds.append();
     EXPECT_EQ(ds.state(), DataSetState::Insert);
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("sem código"));
-    EXPECT_THROW(ds.post(), std::runtime_error);                    // CODIGO required
+    EXPECT_THROW(ds.post(), std::runtime_error); // CODIGO required
     EXPECT_EQ(ds.state(), DataSetState::Insert);
-    ds.setValue(QStringLiteral("codigo"), QStringLiteral(" 12 "));   // text into integer
-    ds.setValue(QStringLiteral("VALOR"), QStringLiteral("1,5"));     // comma decimal, scale 2
+    ds.setValue(QStringLiteral("codigo"), QStringLiteral(" 12 ")); // text into integer
+    ds.setValue(QStringLiteral("VALOR"), QStringLiteral("1,5")); // comma decimal, scale 2
     ds.setValue(QStringLiteral("DATA"), QStringLiteral("2024-02-29"));
     EXPECT_THROW(ds.setValue(QStringLiteral("CODIGO"), QStringLiteral("doze")), std::runtime_error);
     EXPECT_THROW(ds.setValue(QStringLiteral("CODIGO"), 1.5), std::runtime_error);
@@ -102,7 +102,7 @@ TEST(DataSet, EditingStatesRequiredReadOnlyAndConversions)
     EXPECT_EQ(ds.recordCount(), 6);
 
     ds.edit();
-    ds.setValue(QStringLiteral("VALOR"), QString());                // empty text clears a number
+    ds.setValue(QStringLiteral("VALOR"), QString()); // empty text clears a number
     EXPECT_TRUE(ds.value(QStringLiteral("VALOR")).isNull());
     ds.cancel();
     EXPECT_EQ(ds.field("VALOR").asString(), QStringLiteral("1.50"));
@@ -120,11 +120,12 @@ TEST(DataSet, EditingStatesRequiredReadOnlyAndConversions)
     EXPECT_EQ(ds.recordCount(), 6);
 }
 
-struct LocateCase {
+struct LocateCase
+{
     const char *fields;
     QVariant values;
     LocateOptions options;
-    int expected;   // CODIGO found, 0 = not found
+    int expected; // CODIGO found, 0 = not found
 };
 
 TEST(DataSet, LocateAndLookup)
@@ -148,7 +149,7 @@ TEST(DataSet, LocateAndLookup)
         SCOPED_TRACE(std::string(c.fields) + " = " + c.values.toString().toStdString());
         ds.setRecNo(3);
         EXPECT_EQ(ds.locate(QString::fromLatin1(c.fields), c.values, c.options), c.expected != 0);
-        EXPECT_EQ(ds.field("CODIGO").asInt(), c.expected ? c.expected : 5);   // not found: cursor stays
+        EXPECT_EQ(ds.field("CODIGO").asInt(), c.expected ? c.expected : 5); // not found: cursor stays
     }
     EXPECT_THROW(ds.locate(QStringLiteral("VALOR;DATA"), 1), std::runtime_error);
     ds.setRecNo(1);
@@ -165,7 +166,7 @@ TEST(DataSet, IndexOrdersAndKeepsOrderThroughEdits)
     // Portuguese collation: accents and case do not send a word to the end.
     EXPECT_EQ(codes(ds), QList<int>({2, 1, 3, 4, 5}));
     ds.setIndex({{QStringLiteral("VALOR"), true, false}, {QStringLiteral("CODIGO"), false, false}});
-    EXPECT_EQ(codes(ds), QList<int>({2, 3, 5, 1, 4}));      // NULL value last when descending
+    EXPECT_EQ(codes(ds), QList<int>({2, 3, 5, 1, 4})); // NULL value last when descending
     ds.setIndex({{QStringLiteral("DATA"), false, false}, {QStringLiteral("NOME"), true, true}});
     EXPECT_EQ(codes(ds), QList<int>({1, 2, 5, 3, 4}));
 
@@ -174,12 +175,12 @@ TEST(DataSet, IndexOrdersAndKeepsOrderThroughEdits)
     ds.edit();
     ds.setValue(QStringLiteral("CODIGO"), 0);
     ds.post();
-    EXPECT_EQ(ds.recNo(), 1);                                // followed to its new place
+    EXPECT_EQ(ds.recNo(), 1); // followed to its new place
     ds.appendRecord({3, QStringLiteral("terceiro bis"), QVariant(), QVariant()});
-    EXPECT_EQ(ds.recNo(), 5);                                // after the equal key
+    EXPECT_EQ(ds.recNo(), 5); // after the equal key
     EXPECT_EQ(codes(ds), QList<int>({0, 1, 2, 3, 3, 5}));
     ds.clearIndex();
-    EXPECT_EQ(codes(ds), QList<int>({3, 1, 5, 2, 0, 3}));    // natural order again
+    EXPECT_EQ(codes(ds), QList<int>({3, 1, 5, 2, 0, 3})); // natural order again
     EXPECT_THROW(ds.setIndexFieldNames(QStringLiteral("NADA")), std::runtime_error);
 }
 
@@ -190,7 +191,7 @@ TEST(DataSet, FilterHidesRowsAndFollowsEdits)
     ds.setFilter([](const Record &r) { return r.text("NOME").startsWith(QLatin1Char('b'), Qt::CaseInsensitive); });
     EXPECT_TRUE(ds.isFiltered());
     EXPECT_EQ(codes(ds), QList<int>({3, 4}));
-    EXPECT_FALSE(ds.locate(QStringLiteral("CODIGO"), 1));    // filtered out
+    EXPECT_FALSE(ds.locate(QStringLiteral("CODIGO"), 1)); // filtered out
     ds.first();
     ds.edit();
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("peteca"));
@@ -217,13 +218,13 @@ TEST(DataSet, ChangeLogCountsCancelsRevertsAndMerges)
     ds.edit();
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("bola novíssima"));
     ds.post();
-    EXPECT_EQ(ds.field("NOME").oldValue().toString(), QStringLiteral("bola"));   // the original, not the last
+    EXPECT_EQ(ds.field("NOME").oldValue().toString(), QStringLiteral("bola")); // the original, not the last
     ds.locate(QStringLiteral("CODIGO"), 5);
     ds.deleteRecord();
     ds.appendRecord({6, QStringLiteral("novo"), QVariant(), QVariant()});
     EXPECT_EQ(ds.updateStatus(), UpdateStatus::Inserted);
     ds.appendRecord({7, QStringLiteral("novo e apagado"), QVariant(), QVariant()});
-    ds.deleteRecord();                                                    // never existed: no log
+    ds.deleteRecord(); // never existed: no log
     EXPECT_EQ(ds.changeCount(), 3);
 
     ds.cancelUpdates();
@@ -242,7 +243,7 @@ TEST(DataSet, ChangeLogCountsCancelsRevertsAndMerges)
     ds.deleteRecord();
     ds.mergeChangeLog();
     EXPECT_EQ(ds.changeCount(), 0);
-    ds.cancelUpdates();                                                   // nothing to undo now
+    ds.cancelUpdates(); // nothing to undo now
     EXPECT_EQ(codes(ds), QList<int>({1, 5, 2, 4, 8}));
 }
 
@@ -267,7 +268,7 @@ TEST(DataSet, BookmarksHooksAndSignals)
     EXPECT_EQ(ds.bookmarkAt(1), ds.bookmark());
     EXPECT_THROW(ds.recordAt(4), std::runtime_error);
     EXPECT_TRUE(ds.anyRecord([](const Record &r) { return r.value("CODIGO").toInt() == 2; }));
-    EXPECT_FALSE(ds.anyRecord([](const Record &r) { return r.value("CODIGO").toInt() == 5; }));  // deleted
+    EXPECT_FALSE(ds.anyRecord([](const Record &r) { return r.value("CODIGO").toInt() == 5; })); // deleted
     ds.clearFilter();
 
     int next = -1;
@@ -319,9 +320,9 @@ TEST(DataSet, CopiesRowsAndFieldsFromAnother)
     EXPECT_EQ(target.value(QStringLiteral("NOME")).toString(), QStringLiteral("Caderno"));
     EXPECT_TRUE(target.value(QStringLiteral("EXTRA")).isNull());
 
-    EXPECT_THROW(target.addField(QStringLiteral("MAIS"), FieldType::Integer), std::runtime_error);  // open
+    EXPECT_THROW(target.addField(QStringLiteral("MAIS"), FieldType::Integer), std::runtime_error); // open
     target.close();
-    EXPECT_THROW(target.addField(QStringLiteral("NOME"), FieldType::Integer), std::runtime_error);  // duplicate
+    EXPECT_THROW(target.addField(QStringLiteral("NOME"), FieldType::Integer), std::runtime_error); // duplicate
     EXPECT_THROW(target.emptyDataSet(), std::runtime_error);
 }
 

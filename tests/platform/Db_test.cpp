@@ -111,7 +111,14 @@ TEST_P(DbTest, EveryTypeRoundTripsWithMetadata)
     EXPECT_EQ(q.asDecimal(q.fieldIndex("EXPR")).toString(), "-9999999999999998.99");
     EXPECT_FALSE(q.next());
 
-    struct Expect { const char *name; FieldType type; int size; int scale; bool nullable; };
+    struct Expect
+    {
+        const char *name;
+        FieldType type;
+        int size;
+        int scale;
+        bool nullable;
+    };
     const Expect expected[] = {
         {"CODIGO", FieldType::Integer, 4, 0, false}, {"S", FieldType::SmallInt, 2, 0, true},
         {"B", FieldType::BigInt, 8, 0, true},        {"N", FieldType::Numeric, 8, 2, true},
@@ -150,7 +157,7 @@ TEST_P(DbTest, NullsGoInAndComeOut)
     ins.exec();
     ins.setParam("I", QVariant());
     ins.setParam("V", QVariant(QMetaType::fromType<QString>())); // a typed null
-    ins.setParam("D", QDate());      // invalid dates are NULL, not a day of year -4713
+    ins.setParam("D", QDate()); // invalid dates are NULL, not a day of year -4713
     ins.setParam("TS", QDateTime());
     ins.exec();
     Query q(conn, QStringLiteral("SELECT * FROM T"));
@@ -217,13 +224,16 @@ TEST_P(DbTest, PortugueseTextSurvivesWin1252BothWays)
     EXPECT_EQ(q.asString(0), QStringLiteral("coração"));
     EXPECT_EQ(q.asString(1), QStringLiteral("pêssego"));
     // Searching with accented parameters.
-    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT COUNT(*) FROM T WHERE V = :V"),
-                               {{"V", QStringLiteral("coração")}}).toInt(), 1);
+    EXPECT_EQ(
+        conn.selectValue(QStringLiteral("SELECT COUNT(*) FROM T WHERE V = :V"), {{"V", QStringLiteral("coração")}})
+            .toInt(),
+        1);
 }
 
 TEST_P(DbTest, OneMegabyteBlobs)
 {
-    conn.executeImmediate(QStringLiteral("CREATE TABLE T (ID INTEGER, TB BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE BINARY)"));
+    conn.executeImmediate(
+        QStringLiteral("CREATE TABLE T (ID INTEGER, TB BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE BINARY)"));
     QByteArray binary(1024 * 1024 + 77, Qt::Uninitialized);
     for (qsizetype i = 0; i < binary.size(); ++i)
         binary[i] = char((i * 31 + i / 256) & 0xFF);
@@ -270,7 +280,12 @@ TEST_P(DbTest, ParametersByNameReusedAndNotInLiterals)
 
 TEST_P(DbTest, ParametersConvertToTheDeclaredType)
 {
-    struct Case { QVariant in; const char *type; const char *out; };
+    struct Case
+    {
+        QVariant in;
+        const char *type;
+        const char *out;
+    };
     const Case cases[] = {
         {1, "NUMERIC(18,2)", "1.00"},
         {QVariant::fromValue(Decimal(2345, 3)), "NUMERIC(18,2)", "2.35"}, // rounded half away from zero
@@ -300,8 +315,14 @@ TEST_P(DbTest, ParametersConvertToTheDeclaredType)
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.asString(0), c.out);
     }
-    struct Bad { QVariant in; const char *type; };
-    const Bad bad[] = {{70000, "SMALLINT"}, {QStringLiteral("abc"), "INTEGER"}, {QStringLiteral("31/02/2024"), "DATE"},
+    struct Bad
+    {
+        QVariant in;
+        const char *type;
+    };
+    const Bad bad[] = {{70000, "SMALLINT"},
+                       {QStringLiteral("abc"), "INTEGER"},
+                       {QStringLiteral("31/02/2024"), "DATE"},
                        {QStringLiteral("longo demais"), "VARCHAR(5)"}};
     for (const Bad &b : bad) {
         Query q(conn, QStringLiteral("SELECT CAST(:P AS %1) FROM RDB$DATABASE").arg(QLatin1String(b.type)));
@@ -350,14 +371,13 @@ TEST_P(DbTest, PreparedStatementsAreReused)
 
 TEST_P(DbTest, FailuresKeepTheirIscCodes)
 {
-    conn.executeScript(QStringLiteral(
-        "CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY);\n"
-        "CREATE TABLE F (ID INTEGER NOT NULL PRIMARY KEY, P INTEGER REFERENCES P(ID));\n"
-        "CREATE EXCEPTION E_VALOR 'Valor inválido: ação não permitida';\n"
-        "SET TERM ^ ;\n"
-        "CREATE PROCEDURE FALHA AS BEGIN EXCEPTION E_VALOR; END^\n"
-        "SET TERM ; ^\n"
-        "INSERT INTO P VALUES (1);\n"));
+    conn.executeScript(QStringLiteral("CREATE TABLE P (ID INTEGER NOT NULL PRIMARY KEY);\n"
+                                      "CREATE TABLE F (ID INTEGER NOT NULL PRIMARY KEY, P INTEGER REFERENCES P(ID));\n"
+                                      "CREATE EXCEPTION E_VALOR 'Valor inválido: ação não permitida';\n"
+                                      "SET TERM ^ ;\n"
+                                      "CREATE PROCEDURE FALHA AS BEGIN EXCEPTION E_VALOR; END^\n"
+                                      "SET TERM ; ^\n"
+                                      "INSERT INTO P VALUES (1);\n"));
     try {
         conn.executeImmediate(QStringLiteral("INSERT INTO P VALUES (1)"));
         FAIL() << "duplicate key accepted";
@@ -577,11 +597,20 @@ INSTANTIATE_TEST_SUITE_P(Firebird, DbTest, ::testing::Values(Engine::Embedded, E
 
 TEST(DbConnection, BarePathIsEmbeddedHostPathIsServer)
 {
-    struct Case { const char *db; bool remote; };
+    struct Case
+    {
+        const char *db;
+        bool remote;
+    };
     const Case cases[] = {
-        {"/tmp/x.fdb", false},          {"./x.fdb", false},        {"x.fdb", false},
-        {"C:\\ZOLV\\ZOLV2024.FDB", false}, {"127.0.0.1:/tmp/x.fdb", true}, {"servidor:C:\\Z\\Z.FDB", true},
-        {"localhost/3051:/dados/z.fdb", true}, {"srv:alias", true},
+        {"/tmp/x.fdb", false},
+        {"./x.fdb", false},
+        {"x.fdb", false},
+        {"C:\\ZOLV\\ZOLV2024.FDB", false},
+        {"127.0.0.1:/tmp/x.fdb", true},
+        {"servidor:C:\\Z\\Z.FDB", true},
+        {"localhost/3051:/dados/z.fdb", true},
+        {"srv:alias", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(isRemoteDatabase(QString::fromLatin1(c.db)), c.remote) << c.db;

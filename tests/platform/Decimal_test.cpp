@@ -10,13 +10,28 @@ using platform::Decimal;
 
 TEST(Decimal, ParsesAndFormats)
 {
-    struct Case { const char *in; bool ok; const char *out; int scale; };
+    struct Case
+    {
+        const char *in;
+        bool ok;
+        const char *out;
+        int scale;
+    };
     const Case cases[] = {
-        {"123.45", true, "123.45", 2},   {"-0.10", true, "-0.10", 2},  {"+7", true, "7", 0},
-        {" 1,5 ", true, "1.5", 1},       {"0", true, "0", 0},          {".5", true, "0.5", 1},
-        {"-.05", true, "-0.05", 2},      {"9223372036854775807", true, "9223372036854775807", 0},
-        {"9223372036854775808", false, "0", 0}, {"1.2.3", false, "0", 0}, {"", false, "0", 0},
-        {"-", false, "0", 0},            {"12a", false, "0", 0},       {"1e5", false, "0", 0},
+        {"123.45", true, "123.45", 2},
+        {"-0.10", true, "-0.10", 2},
+        {"+7", true, "7", 0},
+        {" 1,5 ", true, "1.5", 1},
+        {"0", true, "0", 0},
+        {".5", true, "0.5", 1},
+        {"-.05", true, "-0.05", 2},
+        {"9223372036854775807", true, "9223372036854775807", 0},
+        {"9223372036854775808", false, "0", 0},
+        {"1.2.3", false, "0", 0},
+        {"", false, "0", 0},
+        {"-", false, "0", 0},
+        {"12a", false, "0", 0},
+        {"1e5", false, "0", 0},
         {"0.1234567890123456789", false, "0", 0},
     };
     for (const Case &c : cases) {
@@ -33,11 +48,15 @@ TEST(Decimal, ParsesAndFormats)
 
 TEST(Decimal, RescalesHalfAwayFromZero)
 {
-    struct Case { const char *in; int scale; const char *out; };
+    struct Case
+    {
+        const char *in;
+        int scale;
+        const char *out;
+    };
     const Case cases[] = {
-        {"2.345", 2, "2.35"}, {"-2.345", 2, "-2.35"}, {"2.344", 2, "2.34"}, {"-2.344", 2, "-2.34"},
-        {"0.5", 0, "1"},      {"-0.5", 0, "-1"},      {"0.49", 0, "0"},     {"1.1", 3, "1.100"},
-        {"999.995", 2, "1000.00"},
+        {"2.345", 2, "2.35"}, {"-2.345", 2, "-2.35"}, {"2.344", 2, "2.34"}, {"-2.344", 2, "-2.34"},    {"0.5", 0, "1"},
+        {"-0.5", 0, "-1"},    {"0.49", 0, "0"},       {"1.1", 3, "1.100"},  {"999.995", 2, "1000.00"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Decimal::fromString(QString::fromLatin1(c.in)).rescaled(c.scale).toString(), c.out) << c.in;
@@ -104,7 +123,7 @@ TEST(Decimal, DividesExactlyWithTheRoundingAsked)
         {"1.005", "1", 2, Rounding::HalfUp, "1.01"},
         {"1.005", "1", 2, Rounding::HalfEven, "1.00"},
         {"1.015", "1", 2, Rounding::HalfEven, "1.02"},
-        {"1", "8", 2, Rounding::HalfUp, "0.13"},   // 0.125
+        {"1", "8", 2, Rounding::HalfUp, "0.13"}, // 0.125
         {"1", "8", 2, Rounding::HalfEven, "0.12"},
         {"3", "8", 2, Rounding::HalfEven, "0.38"}, // 0.375
         {"5", "2", 0, Rounding::HalfEven, "2"},

@@ -35,7 +35,8 @@ namespace {
 class EnvGuard
 {
 public:
-    EnvGuard(const char *name, const QByteArray &value) : m_name(name)
+    EnvGuard(const char *name, const QByteArray &value)
+        : m_name(name)
     {
         m_had = qEnvironmentVariableIsSet(name);
         m_old = qgetenv(name);
@@ -75,17 +76,13 @@ TEST(HandoffFolder, PrivateOnlyWhenOwnedDirectoryClosedToOthers)
         uid_t uid;
         bool privado;
     } cases[] = {
-        {S_IFDIR | 0700, me, true},
-        {S_IFDIR | 0500, me, true},
-        {S_IFDIR | 0750, me, false},
-        {S_IFDIR | 0701, me, false},
-        {S_IFDIR | 0777, me, false},
-        {S_IFDIR | 0700, me + 1, false},
-        {S_IFLNK | 0700, me, false},
-        {S_IFREG | 0600, me, false},
+        {S_IFDIR | 0700, me, true},  {S_IFDIR | 0500, me, true},  {S_IFDIR | 0750, me, false},
+        {S_IFDIR | 0701, me, false}, {S_IFDIR | 0777, me, false}, {S_IFDIR | 0700, me + 1, false},
+        {S_IFLNK | 0700, me, false}, {S_IFREG | 0600, me, false},
     };
     for (const Case &c : cases) {
-        struct stat info {};
+        struct stat info
+        { };
         info.st_mode = c.mode;
         info.st_uid = c.uid;
         EXPECT_EQ(folderIsPrivate(info, me), c.privado) << std::oct << c.mode << " uid " << c.uid;
@@ -102,7 +99,8 @@ TEST(HandoffFolder, RealFoldersAreCheckedWithoutFollowingLinks)
     EXPECT_TRUE(why.contains(QStringLiteral("755"))) << why.toStdString();
     const QString link = dir.path() + QStringLiteral("/link");
     ASSERT_EQ(::symlink(QFile::encodeName(dir.path() + QStringLiteral("/ok")).constData(),
-                        QFile::encodeName(link).constData()), 0);
+                        QFile::encodeName(link).constData()),
+              0);
     EXPECT_FALSE(checkPrivateFolder(link, me));
     EXPECT_FALSE(checkPrivateFolder(dir.path() + QStringLiteral("/falta"), me));
 }
@@ -125,7 +123,8 @@ TEST(HandoffFolder, RuntimeFolderFallsBackToAPrivateFolderOfItsOwn)
         EnvGuard xdg("XDG_RUNTIME_DIR", QFile::encodeName(open));
         const QString own = runtimeFolder();
         EXPECT_EQ(own, tmp + QStringLiteral("/merax-%1").arg(::geteuid()));
-        struct stat info {};
+        struct stat info
+        { };
         ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0700u);
         // Someone opened it up: refused, not repaired behind the user's back.
@@ -164,7 +163,7 @@ TEST_F(HandoffExchange, RoundTripKeepsEveryByteAndBlockBoundaries)
     big[0] = '\0';
     Server server(path, [&](const QByteArray &req) {
         seen = req;
-        return QList<QByteArray> {QByteArray("primeira"), big};
+        return QList<QByteArray>{QByteArray("primeira"), big};
     });
     QByteArray request(303, '\0');
     for (int i = 0; i < request.size(); ++i)
@@ -181,7 +180,8 @@ TEST_F(HandoffExchange, RoundTripKeepsEveryByteAndBlockBoundaries)
     EXPECT_EQ(server.requestsServed(), 1);
 
     // The socket is closed to other users.
-    struct stat info {};
+    struct stat info
+    { };
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
     EXPECT_TRUE(S_ISSOCK(info.st_mode));
     EXPECT_EQ(info.st_mode & 077, 0u);
@@ -191,7 +191,7 @@ TEST_F(HandoffExchange, NoPeerNoReplyAndABoundedWait)
 {
     EXPECT_EQ(exchange(path, "x", 1000).status, ExchangeStatus::NoPeer);
     {
-        Server silent(path, [](const QByteArray &) { return QList<QByteArray> {}; });
+        Server silent(path, [](const QByteArray &) { return QList<QByteArray>{}; });
         const auto r = exchange(path, "x", 5000);
         EXPECT_EQ(r.status, ExchangeStatus::NoReply);
         EXPECT_FALSE(r.timedOut);
@@ -203,7 +203,7 @@ TEST_F(HandoffExchange, NoPeerNoReplyAndABoundedWait)
         std::shared_future<void> depois = desistiu.get_future().share();
         Server slow(path, [depois](const QByteArray &) {
             depois.wait_for(std::chrono::seconds(30));
-            return QList<QByteArray> {QByteArray("tarde")};
+            return QList<QByteArray>{QByteArray("tarde")};
         });
         const auto r = exchange(path, "x", 200);
         desistiu.set_value();
@@ -217,22 +217,22 @@ TEST_F(HandoffExchange, StaleSocketIsReplacedALiveOneOrAFileIsNot)
     // A socket file left by an ended peer.
     {
         const int s = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         const QByteArray p = QFile::encodeName(path);
         std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
         ::close(s);
     }
-    Server server(path, [](const QByteArray &) { return QList<QByteArray> {QByteArray("ok")}; });
+    Server server(path, [](const QByteArray &) { return QList<QByteArray>{QByteArray("ok")}; });
     EXPECT_EQ(exchange(path, "x", 2000).reply, QByteArray("ok"));
-    EXPECT_THROW(Server(path, [](const QByteArray &) { return QList<QByteArray> {}; }), HandoffError);
+    EXPECT_THROW(Server(path, [](const QByteArray &) { return QList<QByteArray>{}; }), HandoffError);
 
     const QString file = dir.path() + QStringLiteral("/arquivo");
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_THROW(Server(file, [](const QByteArray &) { return QList<QByteArray> {}; }), HandoffError);
+    EXPECT_THROW(Server(file, [](const QByteArray &) { return QList<QByteArray>{}; }), HandoffError);
     EXPECT_TRUE(QFile::exists(file));
 }
 
@@ -242,10 +242,11 @@ TEST_F(HandoffExchange, StaleSocketIsReplacedALiveOneOrAFileIsNot)
 class PeerQueInunda
 {
 public:
-    PeerQueInunda(const QString &path, int curtos) : m_curtos(curtos)
+    PeerQueInunda(const QString &path, int curtos)
+        : m_curtos(curtos)
     {
         m_listen = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         const QByteArray p = QFile::encodeName(path);
         std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
@@ -289,7 +290,7 @@ private:
 
     int m_listen = -1;
     int m_curtos;
-    std::atomic<int> m_enviados {0};
+    std::atomic<int> m_enviados{0};
     std::thread m_thread;
 };
 
@@ -324,7 +325,7 @@ TEST_F(HandoffExchange, AFloodingPeerGivesOneReplyAndIsCutOff)
 // its process, and /proc names its program.
 TEST_F(HandoffExchange, OnlyThePeerRunningTheConfiguredProgramIsAnswered)
 {
-    Server server(path, [](const QByteArray &) { return QList<QByteArray> {QByteArray("ok")}; });
+    Server server(path, [](const QByteArray &) { return QList<QByteArray>{QByteArray("ok")}; });
     const QString estePrograma = QCoreApplication::applicationFilePath();
     const auto aceito = exchange(path, "x", 2000, {estePrograma, 1});
     EXPECT_EQ(aceito.status, ExchangeStatus::Replied);
@@ -360,7 +361,7 @@ TEST_F(HandoffExchange, OnlyThePeerRunningTheConfiguredProgramIsAnswered)
 TEST_F(HandoffExchange, APeerThatNeverAcceptsIsBoundedByTheWaitAndCanBeCancelled)
 {
     const QByteArray p = QFile::encodeName(path);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
     const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
@@ -407,7 +408,7 @@ TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
     ASSERT_GE(ouvinte, 0);
     if (ouvinte == 0) {
         // Only async-signal-safe calls from here: the test process has threads.
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
         const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);

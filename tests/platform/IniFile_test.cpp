@@ -13,27 +13,26 @@ using namespace platform;
 namespace {
 
 // Comments, blank lines, odd spacing, Windows-1252 text, CR LF, no line end at the end.
-const QByteArray kZolv =
-    "; Configuração do ZOLV\r\n"
-    "solto=antes de qualquer seção\r\n"
-    "\r\n"
-    "[ZOLV]\r\n"
-    "Ano=2024\r\n"
-    "  Servidor =  antigo  \r\n"
-    "Caminho_Base_Dados=\"C:\\ZOLV\\ARQ2024\\\"\r\n"
-    "; comentário no meio\r\n"
-    "DLL='x'\r\n"
-    "Cidade=S\xE3o Jo\xE3o\r\n"
-    "Vazio=\r\n"
-    "Ano=1999\r\n"
-    "\r\n"
-    "; leads into the next section\r\n"
-    "[ PARAMINDIVIDUAL ]\r\n"
-    "ZOOM = 120\t\r\n"
-    "HEX=$1F\r\n"
-    "\r\n"
-    "[analytics]\r\n"
-    "first_open=1";
+const QByteArray kZolv = "; Configuração do ZOLV\r\n"
+                         "solto=antes de qualquer seção\r\n"
+                         "\r\n"
+                         "[ZOLV]\r\n"
+                         "Ano=2024\r\n"
+                         "  Servidor =  antigo  \r\n"
+                         "Caminho_Base_Dados=\"C:\\ZOLV\\ARQ2024\\\"\r\n"
+                         "; comentário no meio\r\n"
+                         "DLL='x'\r\n"
+                         "Cidade=S\xE3o Jo\xE3o\r\n"
+                         "Vazio=\r\n"
+                         "Ano=1999\r\n"
+                         "\r\n"
+                         "; leads into the next section\r\n"
+                         "[ PARAMINDIVIDUAL ]\r\n"
+                         "ZOOM = 120\t\r\n"
+                         "HEX=$1F\r\n"
+                         "\r\n"
+                         "[analytics]\r\n"
+                         "first_open=1";
 
 QByteArray readAll(const QString &path)
 {
@@ -74,7 +73,8 @@ TEST_F(IniFileTest, ReadsWithWindowsRules)
     EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Vazio"), QStringLiteral("d")), QString());
     EXPECT_EQ(ini.readString(QStringLiteral("paramindividual"), QStringLiteral("zoom")), QStringLiteral("120"));
     // Defaults: missing key, missing section, a line outside every section, a comment.
-    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("DebugDB"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("DebugDB"), QStringLiteral("d")),
+              QStringLiteral("d"));
     EXPECT_EQ(ini.readString(QStringLiteral("MERAX"), QStringLiteral("Ano"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(ini.readString(QString(), QStringLiteral("solto"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("; comentário no meio"), QStringLiteral("d")),
@@ -89,30 +89,32 @@ TEST_F(IniFileTest, ReadsWithWindowsRules)
 
     EXPECT_TRUE(ini.sectionExists(QStringLiteral("Analytics")));
     EXPECT_FALSE(ini.sectionExists(QStringLiteral("MERAX")));
-    EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("ZOLV"), QStringLiteral("PARAMINDIVIDUAL"),
-                                           QStringLiteral("analytics")}));
-    EXPECT_EQ(ini.readSection(QStringLiteral("zolv")),
-              (QStringList{QStringLiteral("Ano"), QStringLiteral("Servidor"), QStringLiteral("Caminho_Base_Dados"),
-                           QStringLiteral("DLL"), QStringLiteral("Cidade"), QStringLiteral("Vazio"),
-                           QStringLiteral("Ano")}));
+    EXPECT_EQ(ini.sections(),
+              (QStringList{QStringLiteral("ZOLV"), QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("analytics")}));
+    EXPECT_EQ(
+        ini.readSection(QStringLiteral("zolv")),
+        (QStringList{QStringLiteral("Ano"), QStringLiteral("Servidor"), QStringLiteral("Caminho_Base_Dados"),
+                     QStringLiteral("DLL"), QStringLiteral("Cidade"), QStringLiteral("Vazio"), QStringLiteral("Ano")}));
     const auto values = ini.readSectionValues(QStringLiteral("PARAMINDIVIDUAL"));
     ASSERT_EQ(values.size(), 2);
     EXPECT_EQ(values[0], qMakePair(QStringLiteral("ZOOM"), QStringLiteral("120")));
 
     const IniFile missing(dir.filePath(QStringLiteral("NADA.INI")));
-    EXPECT_EQ(missing.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2025")), QStringLiteral("2025"));
+    EXPECT_EQ(missing.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2025")),
+              QStringLiteral("2025"));
     EXPECT_FALSE(missing.sectionExists(QStringLiteral("ZOLV")));
 }
 
 TEST_F(IniFileTest, OneWriteChangesOnlyItsOwnLine)
 {
-    const struct {
+    const struct
+    {
         const char *label;
         const char *section;
         const char *key;
         QString value;
         QByteArray before; // text replaced in the file ...
-        QByteArray after;  // ... by this, nothing else
+        QByteArray after; // ... by this, nothing else
     } cases[] = {
         {"existing key, other case", "zolv", "ANO", QStringLiteral("2025"), "Ano=2024\r\n", "Ano=2025\r\n"},
         {"odd spacing kept", "ZOLV", "servidor", QStringLiteral("novo"), "  Servidor =  antigo  \r\n",
@@ -205,7 +207,8 @@ TEST_F(IniFileTest, Utf8FileWithByteOrderMarkStaysUtf8)
     IniFile ini(path);
     EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Cidade")), QStringLiteral("São João"));
     ini.writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("Ação"));
-    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF[ZOLV]\r\nCidade=S\xC3\xA3o Jo\xC3\xA3o\r\nAno=A\xC3\xA7\xC3\xA3o\r\n"));
+    EXPECT_EQ(readAll(path),
+              QByteArray("\xEF\xBB\xBF[ZOLV]\r\nCidade=S\xC3\xA3o Jo\xC3\xA3o\r\nAno=A\xC3\xA7\xC3\xA3o\r\n"));
 }
 
 namespace {

@@ -48,7 +48,8 @@ TEST(SafeFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode)
         f.commit();
     }
     EXPECT_EQ(ler(alvo), QByteArray(200 * 1024, 'n'));
-    struct stat st {};
+    struct stat st
+    { };
     ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saida.pdf"});
@@ -196,8 +197,8 @@ TEST(MegabytesText, TenthsOfAMegabyte)
     } casos[] = {
         {0, "0,0"},
         {1, "0,0"},
-        {52428, "0,0"},           // just under a twentieth
-        {52429, "0,1"},           // just over it
+        {52428, "0,0"}, // just under a twentieth
+        {52429, "0,1"}, // just over it
         {mb, "1,0"},
         {mb + mb / 2, "1,5"},
         {mb - 1, "1,0"},

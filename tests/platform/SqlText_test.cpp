@@ -7,18 +7,27 @@ using namespace platform::db;
 
 TEST(SqlText, ParametersAreFoundOutsideLiteralsAndComments)
 {
-    struct Case { const char *sql; const char *text; QStringList positions; };
+    struct Case
+    {
+        const char *sql;
+        const char *text;
+        QStringList positions;
+    };
     const Case cases[] = {
-        {"SELECT * FROM T WHERE A = :A AND B = :b OR A = :a", "SELECT * FROM T WHERE A = ? AND B = ? OR A = ?",
+        {"SELECT * FROM T WHERE A = :A AND B = :b OR A = :a",
+         "SELECT * FROM T WHERE A = ? AND B = ? OR A = ?",
          {"A", "B", "A"}},
         {"SELECT ':A', \":B\" FROM T WHERE X = :X_1$", "SELECT ':A', \":B\" FROM T WHERE X = ?", {"X_1$"}},
-        {"SELECT 'it''s :A' FROM T -- :B\nWHERE C = :C /* :D */", "SELECT 'it''s :A' FROM T -- :B\nWHERE C = ? /* :D */",
+        {"SELECT 'it''s :A' FROM T -- :B\nWHERE C = :C /* :D */",
+         "SELECT 'it''s :A' FROM T -- :B\nWHERE C = ? /* :D */",
          {"C"}},
         {"SELECT q'{:A}' FROM T WHERE B = :B", "SELECT q'{:A}' FROM T WHERE B = ?", {"B"}},
         {"EXECUTE BLOCK (X INTEGER = :X) AS DECLARE Y INTEGER; BEGIN Y = :X; END",
-         "EXECUTE BLOCK (X INTEGER = ?) AS DECLARE Y INTEGER; BEGIN Y = :X; END", {"X"}},
+         "EXECUTE BLOCK (X INTEGER = ?) AS DECLARE Y INTEGER; BEGIN Y = :X; END",
+         {"X"}},
         {"CREATE PROCEDURE P (A INTEGER) AS BEGIN INSERT INTO T VALUES (:A); END",
-         "CREATE PROCEDURE P (A INTEGER) AS BEGIN INSERT INTO T VALUES (:A); END", {}},
+         "CREATE PROCEDURE P (A INTEGER) AS BEGIN INSERT INTO T VALUES (:A); END",
+         {}},
         {"SELECT 1 FROM T WHERE DESCRICAO = :DESCRIÇÃO", "SELECT 1 FROM T WHERE DESCRICAO = ?", {"DESCRIÇÃO"}},
     };
     for (const Case &c : cases) {
@@ -31,16 +40,16 @@ TEST(SqlText, ParametersAreFoundOutsideLiteralsAndComments)
 
 TEST(SqlText, ScriptsSplitOnTheirTerminator)
 {
-    const QStringList parts = detail::splitScript(QStringLiteral(
-        "SET SQL DIALECT 3;\n"
-        "/* header; with ; */\n"
-        "CREATE TABLE A (S VARCHAR(5) DEFAULT ';');\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER X FOR A BEFORE INSERT AS BEGIN NEW.S = 'a;b'; END^\n"
-        "set term ;^\n"
-        "INSERT INTO A VALUES ('x');\n"
-        "COMMIT WORK;\n"
-        "-- trailing comment\n"));
+    const QStringList parts
+        = detail::splitScript(QStringLiteral("SET SQL DIALECT 3;\n"
+                                             "/* header; with ; */\n"
+                                             "CREATE TABLE A (S VARCHAR(5) DEFAULT ';');\n"
+                                             "SET TERM ^ ;\n"
+                                             "CREATE TRIGGER X FOR A BEFORE INSERT AS BEGIN NEW.S = 'a;b'; END^\n"
+                                             "set term ;^\n"
+                                             "INSERT INTO A VALUES ('x');\n"
+                                             "COMMIT WORK;\n"
+                                             "-- trailing comment\n"));
     ASSERT_EQ(parts.size(), 3) << parts.join("|").toStdString();
     EXPECT_TRUE(parts[0].endsWith("CREATE TABLE A (S VARCHAR(5) DEFAULT ';')"));
     EXPECT_EQ(parts[1], "CREATE TRIGGER X FOR A BEFORE INSERT AS BEGIN NEW.S = 'a;b'; END");

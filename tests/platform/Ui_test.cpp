@@ -94,7 +94,8 @@ TEST(ScriptedInteraction, UnexpectedCallsAreReportedAndAnsweredAsCancel)
                               Button::Yes}),
               Button::Cancel);
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported[0].contains(QStringLiteral("Unexpected message box \"Atenção\": \"Sair?\" [Sim/Não/Cancelar]")))
+    EXPECT_TRUE(
+        reported[0].contains(QStringLiteral("Unexpected message box \"Atenção\": \"Sair?\" [Sim/Não/Cancelar]")))
         << reported[0].toStdString();
 
     // The next answer is for another kind of call: it stays queued.
@@ -110,8 +111,8 @@ TEST(ScriptedInteraction, UnexpectedCallsAreReportedAndAnsweredAsCancel)
     script.clear();
     reported.clear();
     script.answerMessage(Button::Ok);
-    EXPECT_EQ(script.message({QStringLiteral("Atenção"), QStringLiteral("Gerar?"), MessageKind::Question, kYesNo,
-                              Button::None}),
+    EXPECT_EQ(script.message(
+                  {QStringLiteral("Atenção"), QStringLiteral("Gerar?"), MessageKind::Question, kYesNo, Button::None}),
               Button::No);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_TRUE(reported[0].contains(QStringLiteral("no such button")));

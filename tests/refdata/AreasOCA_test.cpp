@@ -28,13 +28,15 @@ TEST(AreasOCA, AreasESubAreas)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(TAreasOCA::CarregaComboarea_OCA(QString::fromUtf8(c.funcao), QString::fromUtf8(c.subfuncao),
-                                              QString::fromUtf8(c.tp), true),
+                                                  QString::fromUtf8(c.tp), true),
                   c.esperado)
             << c.funcao << "/" << c.subfuncao;
     EXPECT_EQ(TAreasOCA::CarregaComboSubArea_OCA(QStringLiteral("2.1"), QStringLiteral("D"), false),
               (QStringList{QStringLiteral("2.1.1 - Creche"), QStringLiteral("2.1.2 - Educação Pré-Escolar")}));
     EXPECT_EQ(TAreasOCA::CarregaComboSubArea_OCA(QStringLiteral("1.4"), QStringLiteral("V"), false).size(), 4);
     EXPECT_TRUE(TAreasOCA::CarregaComboSubArea_OCA(QStringLiteral("2.3"), QStringLiteral("V"), false).isEmpty());
-    EXPECT_TRUE(TAreasOCA::CarregaComboSubArea_OCA(QStringLiteral("2.1 - Educação Infantil"), QStringLiteral("V"), false).isEmpty());
+    EXPECT_TRUE(
+        TAreasOCA::CarregaComboSubArea_OCA(QStringLiteral("2.1 - Educação Infantil"), QStringLiteral("V"), false)
+            .isEmpty());
     EXPECT_TRUE(TAreasOCA::CarregaComboSubArea_OCA(QStringLiteral("2.1"), QStringLiteral("d"), false).isEmpty());
 }

@@ -48,26 +48,26 @@ struct Base : CargaBase
 TEST(CargaListas, ContagensDasTabelasDosTribunais)
 {
     const LinhasDaLista casos[] = {
-        {"CE.2022.FONGRUPO", 2022, 71},   {"CE.2023.FONGRUPO", 2023, 85},   {"CE.2019.VINGRUPO", 2019, 47},
+        {"CE.2022.FONGRUPO", 2022, 71},    {"CE.2023.FONGRUPO", 2023, 85},  {"CE.2019.VINGRUPO", 2019, 47},
         {"CE.ATE2021.VINGRUPO", 2021, 49}, {"CE.2019.FONRO", 2019, 62},     {"CE.ATE2021.FONRO", 2017, 132},
-        {"CE.2022.FONRO", 2022, 180},     {"CE.2023.FONRO", 2023, 202},     {"RN.2019.VINGRUPO", 2019, 76},
-        {"RN.2020.VINGRUPO", 2020, 75},   {"RN.2021.FONGRUPO", 2021, 57},   {"RN.2022.FONGRUPO", 2022, 79},
-        {"RN.2023.FONGRUPO", 2023, 84},   {"RN.2024.FONGRUPO", 2024, 88},   {"RN.2025.FONGRUPO", 2025, 94},
-        {"RN.2025.FONGRUPO", 2026, 95},   {"RN.2025.FONCODIGO", 2025, 40},  {"RN.2025.FONCODIGO", 2026, 42},
-        {"RN.2019.VINCODIGO", 2019, 23},  {"RR.2023.FONGRUPO", 2023, 86},   {"RR.2023.FONGRUPO", 2024, 88},
-        {"RR.2023.FONGRUPO", 2025, 96},   {"RR.2023.FONGRUPO", 2026, 98},   {"RR.2023.FONCODIGO", 2023, 28},
-        {"RR.2023.FONCODIGO", 2026, 42},  {"RR.2023.VINGRUPO", 2023, 42},   {"RR.2022.FONGRUPO", 2022, 78},
-        {"RR.2022.FONCODIGO", 2022, 27},  {"RR.2021.FONGRUPO", 2021, 54},   {"RR.2019.FONGRUPO", 2020, 52},
-        {"RR.2018.FONGRUPO", 2018, 43},   {"PB.2018.FONCODIGO", 2018, 37},  {"PB.2020.FONCODIGO", 2020, 58},
-        {"PB.2022.FONCODIGO", 2022, 27},  {"PB.2022.FONGRUPO", 2022, 83},   {"PB.2023.FONGRUPO", 2023, 86},
-        {"PB.2024.FONGRUPO", 2024, 88},   {"PB.2024.FONGRUPO", 2025, 96},   {"PB.2024.FONGRUPO", 2026, 97},
-        {"PB.2024.FONCODIGO", 2025, 48},  {"PB.2024.FONCODIGO", 2026, 50},  {"PI.2014.FONGRUPO", 2014, 22},
-        {"PI.2018.FONGRUPO", 2018, 34},   {"PI.2019.FONGRUPO", 2019, 44},   {"PI.2020.FONGRUPO", 2020, 51},
-        {"PI.2021.FONGRUPO", 2021, 54},   {"PI.2022.FONGRUPO", 2022, 81},   {"PI.2023.FONGRUPO", 2023, 86},
-        {"PI.2024.FONGRUPO", 2024, 88},   {"PI.2024.FONGRUPO", 2025, 95},   {"PI.2024.FONGRUPO", 2026, 97},
-        {"PI.2014.VINGRUPO", 2014, 26},   {"PI.2018.VINGRUPO", 2018, 22},   {"PI.2019.VINGRUPO", 2019, 28},
-        {"PI.2021.VINGRUPO", 2021, 31},   {"PI.2024.VINGRUPO", 2025, 9},    {"PI.2024.VINGRUPO", 2026, 11},
-        {"PI.2020.FONRO", 2020, 12},      {"PI.2021.FONRO", 2021, 13},      {"PI.2024.FONRO", 2025, 24},
+        {"CE.2022.FONRO", 2022, 180},      {"CE.2023.FONRO", 2023, 202},    {"RN.2019.VINGRUPO", 2019, 76},
+        {"RN.2020.VINGRUPO", 2020, 75},    {"RN.2021.FONGRUPO", 2021, 57},  {"RN.2022.FONGRUPO", 2022, 79},
+        {"RN.2023.FONGRUPO", 2023, 84},    {"RN.2024.FONGRUPO", 2024, 88},  {"RN.2025.FONGRUPO", 2025, 94},
+        {"RN.2025.FONGRUPO", 2026, 95},    {"RN.2025.FONCODIGO", 2025, 40}, {"RN.2025.FONCODIGO", 2026, 42},
+        {"RN.2019.VINCODIGO", 2019, 23},   {"RR.2023.FONGRUPO", 2023, 86},  {"RR.2023.FONGRUPO", 2024, 88},
+        {"RR.2023.FONGRUPO", 2025, 96},    {"RR.2023.FONGRUPO", 2026, 98},  {"RR.2023.FONCODIGO", 2023, 28},
+        {"RR.2023.FONCODIGO", 2026, 42},   {"RR.2023.VINGRUPO", 2023, 42},  {"RR.2022.FONGRUPO", 2022, 78},
+        {"RR.2022.FONCODIGO", 2022, 27},   {"RR.2021.FONGRUPO", 2021, 54},  {"RR.2019.FONGRUPO", 2020, 52},
+        {"RR.2018.FONGRUPO", 2018, 43},    {"PB.2018.FONCODIGO", 2018, 37}, {"PB.2020.FONCODIGO", 2020, 58},
+        {"PB.2022.FONCODIGO", 2022, 27},   {"PB.2022.FONGRUPO", 2022, 83},  {"PB.2023.FONGRUPO", 2023, 86},
+        {"PB.2024.FONGRUPO", 2024, 88},    {"PB.2024.FONGRUPO", 2025, 96},  {"PB.2024.FONGRUPO", 2026, 97},
+        {"PB.2024.FONCODIGO", 2025, 48},   {"PB.2024.FONCODIGO", 2026, 50}, {"PI.2014.FONGRUPO", 2014, 22},
+        {"PI.2018.FONGRUPO", 2018, 34},    {"PI.2019.FONGRUPO", 2019, 44},  {"PI.2020.FONGRUPO", 2020, 51},
+        {"PI.2021.FONGRUPO", 2021, 54},    {"PI.2022.FONGRUPO", 2022, 81},  {"PI.2023.FONGRUPO", 2023, 86},
+        {"PI.2024.FONGRUPO", 2024, 88},    {"PI.2024.FONGRUPO", 2025, 95},  {"PI.2024.FONGRUPO", 2026, 97},
+        {"PI.2014.VINGRUPO", 2014, 26},    {"PI.2018.VINGRUPO", 2018, 22},  {"PI.2019.VINGRUPO", 2019, 28},
+        {"PI.2021.VINGRUPO", 2021, 31},    {"PI.2024.VINGRUPO", 2025, 9},   {"PI.2024.VINGRUPO", 2026, 11},
+        {"PI.2020.FONRO", 2020, 12},       {"PI.2021.FONRO", 2021, 13},     {"PI.2024.FONRO", 2025, 24},
         {"PI.2024.FONRO", 2026, 25},
     };
     confereLinhas(casos);
@@ -87,13 +87,16 @@ TEST(CargaListas, TextosComoOsTribunaisOsEscrevem)
         return QStringLiteral("<ausente>");
     };
     EXPECT_EQ(texto("PB.2018.FONGRUPO", "1"), QStringLiteral("Recursos do Exercício Corrente "));
-    EXPECT_EQ(texto("CE.2022.FONRO", "2500000000"), QStringLiteral("Recursos não Vinculados de Impostos-Exerc. Anter."));
+    EXPECT_EQ(texto("CE.2022.FONRO", "2500000000"),
+              QStringLiteral("Recursos não Vinculados de Impostos-Exerc. Anter."));
     EXPECT_EQ(texto("CE.ATE2021.FONRO", "2001000000"), QStringLiteral("Recursos Ordinários-Exerc.Ant."));
-    EXPECT_EQ(texto("PB.2022.FONCODIGO", "2124", 2),
-              QStringLiteral("Transferência de Recursos para o Regime Próprio de Previdência Social (Plano Previdenciário)"));
+    EXPECT_EQ(
+        texto("PB.2022.FONCODIGO", "2124", 2),
+        QStringLiteral("Transferência de Recursos para o Regime Próprio de Previdência Social (Plano Previdenciário)"));
     EXPECT_TRUE(texto("PB.2022.FONCODIGO", "2124", 1).endsWith(QStringLiteral("(Plano Financeiro)")));
     EXPECT_EQ(texto("RN.2019.VINGRUPO", "116", 3), QStringLiteral("Transferências do FUNDEB - Destinação 40%"));
-    EXPECT_EQ(texto("PI.2021.FONGRUPO", "118"), QStringLiteral("Transferências do FUNDEB 70% – Complementação da União–VAAT"));
+    EXPECT_EQ(texto("PI.2021.FONGRUPO", "118"),
+              QStringLiteral("Transferências do FUNDEB 70% – Complementação da União–VAAT"));
     // Targets: 163 end with a blank (108 with two), six without; five begin in lower case.
     int comBranco = 0;
     QList<int> semBranco, minusculas;
@@ -138,7 +141,8 @@ TEST(CargaListas, TextosProvisoriosSeDizemProvisorios)
     // The 169 targets: the five the program holds as published, unmarked; the others marked.
     const QList<int> publicadas{101, 102, 155, 250, 269};
     for (int i = 0; i < gerado::numMetas; ++i)
-        EXPECT_EQ(QString::fromUtf8(gerado::metas[i].texto).contains(marca), !publicadas.contains(gerado::metas[i].numero))
+        EXPECT_EQ(QString::fromUtf8(gerado::metas[i].texto).contains(marca),
+                  !publicadas.contains(gerado::metas[i].numero))
             << gerado::metas[i].numero;
     for (int i = 0; i < gerado::numObjetivos; ++i)
         EXPECT_FALSE(QString::fromUtf8(gerado::objetivos[i].titulo).contains(marca)) << gerado::objetivos[i].numero;
@@ -176,7 +180,8 @@ TEST(CargaListas, CodigosETitulosSTNPorFaixa)
         {"1.129.0040", 2021, "Transferências do FUNDEB – Complementação da União - VAAT - Destinação 30%"},
         {"1.500", 2022, "Recursos não vinculados de Impostos (Exerc.Corrente)"},
         {"1.500", 2023, "Recursos não Vinculados de Impostos (Exerc.Corrente)"},
-        {"9.715", 2024, "Transferências Destinadas ao Setor Cultural - LC nº 195/2022 – Art. 5º - Audiovisual (Recursos Condicionados)"},
+        {"9.715", 2024,
+         "Transferências Destinadas ao Setor Cultural - LC nº 195/2022 – Art. 5º - Audiovisual (Recursos Condicionados)"},
         {"9.605", 2023,
          "Assistência financeira da União destinada à complementação ao pagamento dos pisos salariais para profissionais "
          "daenfermagem (Recursos Condicionados)"},
@@ -189,10 +194,12 @@ TEST(CargaListas, CodigosETitulosSTNPorFaixa)
         {"9.863", 2026, "Recursos a distribuir - Comitê Gestor IBS (Recursos Condicionados)"},
     };
     for (const Caso &c : casos)
-        EXPECT_EQ(tituloSTN(QString::fromUtf8(c.codigo), c.ano), QString::fromUtf8(c.titulo)) << c.codigo << " " << c.ano;
+        EXPECT_EQ(tituloSTN(QString::fromUtf8(c.codigo), c.ano), QString::fromUtf8(c.titulo))
+            << c.codigo << " " << c.ano;
     EXPECT_EQ(textoSTN(QStringLiteral("863"), 2026).funcao,
-              QStringLiteral("Controle dos recursos financeiros do IBS sob responsabilidade do Comitê Gestor a serem geridos "
-                             "e, após cumpridos os requisitos legais pertinentes, distribuídos aos estados, DF e municípios."));
+              QStringLiteral(
+                  "Controle dos recursos financeiros do IBS sob responsabilidade do Comitê Gestor a serem geridos "
+                  "e, após cumpridos os requisitos legais pertinentes, distribuídos aos estados, DF e municípios."));
 }
 
 // ---- the save service ---------------------------------------------------------------
@@ -205,7 +212,8 @@ TEST(ZOLVCommit, UmaInstanciaEConstrutorRecusado)
         FAIL() << "construído";
     } catch (const core::Exception &e) {
         EXPECT_EQ(e.message(),
-                  QStringLiteral("Não use o constructor da classe diretamente, recupere a instância ativa com TZOLVCommit.New"));
+                  QStringLiteral(
+                      "Não use o constructor da classe diretamente, recupere a instância ativa com TZOLVCommit.New"));
     }
     EXPECT_TRUE(TZOLVCommit::New()->SalvarQuery({}, false));
 }
@@ -241,8 +249,8 @@ TEST(ZOLVCommit, UmaLinhaRecusadaNaoGravaNadaENomeiaALinha)
     EXPECT_TRUE(TZOLVCommit::New()->SalvarQuery({&q}, true));
     EXPECT_EQ(q.changeCount(), 0);
     EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 1);
-    EXPECT_TRUE(TZOLVCommit::New()->ExecutarSql(*conexao, {QStringLiteral("  "),
-                                                          QStringLiteral("DELETE FROM FONTE_STN")}, false));
+    EXPECT_TRUE(TZOLVCommit::New()->ExecutarSql(
+        *conexao, {QStringLiteral("  "), QStringLiteral("DELETE FROM FONTE_STN")}, false));
     EXPECT_FALSE(TZOLVCommit::New()->ExecutarSql(
         *conexao, {QStringLiteral("INSERT INTO FONTE_STN (DB, FONTE_STN) VALUES (1, '1.501')"), QStringLiteral("NADA")},
         true));
@@ -291,9 +299,11 @@ TEST(CargaFontes, CE2019ParesEFontesNaoDuplicamACadaExecucao)
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 62);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '410'")),
               QStringLiteral("Recursos vinculados ao RPPS - Plano Previdenciário - Poder Legislativo Municipal"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT DETALHAMENTO || '|' || PADRAO FROM VINCODIGO WHERE VINGRUPO = '001' AND VINCODIGO = '000'")),
+    EXPECT_EQ(b.texto(QStringLiteral(
+                  "SELECT DETALHAMENTO || '|' || PADRAO FROM VINCODIGO WHERE VINGRUPO = '001' AND VINCODIGO = '000'")),
               QStringLiteral("Recursos Ordinários|S"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 1990000003")), QStringLiteral("FUNDEF"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 1990000003")),
+              QStringLiteral("FUNDEF"));
     // The 2019 STN band is written only over a registry of short codes or with its marked code.
     EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 0);
 }
@@ -313,7 +323,8 @@ TEST(CargaFontes, RN2020SegundaExecucaoSoReescreveOsIndicadores)
                                "UPDATE FONINDUSO SET DESCRICAO = 'meu' WHERE FONINDUSO = '1';"));
     auto w = b.verificador(QStringLiteral("RN"), QStringLiteral("2020"));
     w->AtualizacaoCadastro().ATUALIZA_FONTES();
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '001'")), QStringLiteral("meu"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '001'")),
+              QStringLiteral("meu"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '1'")),
               QStringLiteral("Recursos do Exercício Corrente"));
 }
@@ -379,8 +390,9 @@ TEST(CargaFontes, PBPorFaixa)
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO")), 26);
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 1);
     EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO")), 42);
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '2124'")),
-              QStringLiteral("Transferência de Recursos para o Regime Próprio de Previdência Social (Plano Previdenciário)"));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '2124'")),
+        QStringLiteral("Transferência de Recursos para o Regime Próprio de Previdência Social (Plano Previdenciário)"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 0")),
               QStringLiteral("Recursos do Exercício Corrente ou Recursos de Exercícios Anteriores Comprometidos"));
 
@@ -391,8 +403,10 @@ TEST(CargaFontes, PBPorFaixa)
     EXPECT_EQ(c.texto(QStringLiteral("SELECT FONGRUPODESC || '|' || FONTIPO FROM FONGRUPO WHERE FONGRUPO = '1'")),
               QStringLiteral("Recursos do Exercício Corrente |1"));
     EXPECT_EQ(c.conta(QStringLiteral("FONCODIGO")), 37);
-    EXPECT_EQ(c.texto(QStringLiteral("SELECT TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '130'")), QStringLiteral("SS"));
-    EXPECT_EQ(c.texto(QStringLiteral("SELECT TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '090'")), QStringLiteral("PN"));
+    EXPECT_EQ(c.texto(QStringLiteral("SELECT TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '130'")),
+              QStringLiteral("SS"));
+    EXPECT_EQ(c.texto(QStringLiteral("SELECT TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '090'")),
+              QStringLiteral("PN"));
 
     Base d;
     auto x = d.verificador(QStringLiteral("PB"), QStringLiteral("2017"));
@@ -403,14 +417,13 @@ TEST(CargaFontes, PBPorFaixa)
 TEST(CargaFontes, PI2014ApagaNaoReferenciadosERenumeraGrupos)
 {
     Base b;
-    b.db.runSql(QStringLiteral(
-        "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('7', 'antigo sete');"
-        "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('050', 'sem uso');"
-        "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('060', 'usado');"
-        "INSERT INTO DESCON (CONTA, FONGRUPO) VALUES ('1111', '060');"
-        "INSERT INTO DESCON (CONTA, FONGRUPO) VALUES ('1112', NULL);"
-        "INSERT INTO PPA_ACOES (FONGRUPO) VALUES ('7');"
-        "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('900', 'sem codigos');"));
+    b.db.runSql(QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('7', 'antigo sete');"
+                               "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('050', 'sem uso');"
+                               "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('060', 'usado');"
+                               "INSERT INTO DESCON (CONTA, FONGRUPO) VALUES ('1111', '060');"
+                               "INSERT INTO DESCON (CONTA, FONGRUPO) VALUES ('1112', NULL);"
+                               "INSERT INTO PPA_ACOES (FONGRUPO) VALUES ('7');"
+                               "INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('900', 'sem codigos');"));
     TContexto ctx;
     ScriptedUi ui(ctx);
     ui.answerMessage(platform::ui::Button::Ok);
@@ -420,10 +433,12 @@ TEST(CargaFontes, PI2014ApagaNaoReferenciadosERenumeraGrupos)
     EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text,
-              QStringLiteral("TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES 2014!"));
+              QStringLiteral(
+                  "TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES 2014!"));
     // A NULL among the referring values does not keep the unreferenced row.
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO = '050'")), 0);
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '060'")), QStringLiteral("usado"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '060'")),
+              QStringLiteral("usado"));
     // "7" became "007" and the list's row 007 updated it.
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO IN ('7', '007')")), 1);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONTIPO FROM FONGRUPO WHERE FONGRUPO = '007'")), QStringLiteral("2"));
@@ -451,8 +466,9 @@ TEST(CargaFontes, PIFalhaMostraAMensagemDoSagres)
     auto v = b.verificador(QStringLiteral("PI"), QStringLiteral("2018"));
     v->DefineContexto(&ctx);
     v->AtualizacaoCadastro().ATUALIZA_FONTES();
-    const QString esperado = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o "
-                                            "SAGRES 2018! \r\rERRO:'X1' não é um valor inteiro válido");
+    const QString esperado
+        = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o "
+                         "SAGRES 2018! \r\rERRO:'X1' não é um valor inteiro válido");
     EXPECT_EQ(v->AtualizacaoCadastro().Erros(), esperado);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, esperado);
@@ -486,8 +502,9 @@ TEST(CargaFontes, PI2021E2026)
 TEST(CargaFontes, RegistroComLinhasDoUsuarioAsMantem)
 {
     Base b;
-    b.db.runSql(QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC, FONTIPO) VALUES ('950', 'do usuário', 'U');"
-                               "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('500', 'renomeado');"));
+    b.db.runSql(
+        QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC, FONTIPO) VALUES ('950', 'do usuário', 'U');"
+                       "INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC) VALUES ('500', 'renomeado');"));
     auto v = b.verificador(QStringLiteral("RN"), QStringLiteral("2022"));
     v->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 80);
@@ -501,15 +518,14 @@ TEST(CargaFontes, RegistroComLinhasDoUsuarioAsMantem)
 TEST(CargaFontes, DuasEntidadesAOutraFicaIntacta)
 {
     Base b;
-    b.db.runSql(QStringLiteral(
-        "INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (2, '500', 'da outra');"
-        "INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (2, '123', 'só da outra');"
-        "INSERT INTO FONRO (DB, FONRO, DESCRICAO) VALUES (2, 1500000000, 'da outra');"
-        "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (2, '1.500', 'da outra');"
-        "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (2, '7.777', 'sem uso, da outra');"
-        "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '7.778', 'sem uso');"
-        "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '7.779', 'usada');"
-        "INSERT INTO DESPES (DB, FICHA, FONTE_STN) VALUES (1, 1, '7.779');"));
+    b.db.runSql(QStringLiteral("INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (2, '500', 'da outra');"
+                               "INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (2, '123', 'só da outra');"
+                               "INSERT INTO FONRO (DB, FONRO, DESCRICAO) VALUES (2, 1500000000, 'da outra');"
+                               "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (2, '1.500', 'da outra');"
+                               "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (2, '7.777', 'sem uso, da outra');"
+                               "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '7.778', 'sem uso');"
+                               "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '7.779', 'usada');"
+                               "INSERT INTO DESPES (DB, FICHA, FONTE_STN) VALUES (1, 1, '7.779');"));
     const QStringList outra = b.registros(QStringLiteral("WHERE DB = 2"));
     auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("2023"), 1);
     v->AtualizacaoCadastro().ATUALIZA_FONTES();
@@ -532,7 +548,8 @@ TEST(CargaFontes, ExercicioQueNaoENumeroParaOPreenchimento)
     auto v = b.verificador(QStringLiteral("CE"), QStringLiteral("20x2"));
     v->DefineContexto(&ctx);
     v->AtualizacaoCadastro().ATUALIZA_FONTES();
-    EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QStringLiteral("Atualizando Fontes \rErro: '20x2' não é um valor inteiro válido"));
+    EXPECT_EQ(v->AtualizacaoCadastro().Erros(),
+              QStringLiteral("Atualizando Fontes \rErro: '20x2' não é um valor inteiro válido"));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 0);
@@ -575,12 +592,15 @@ TEST(CargaSTN, SalvamentoRecusadoENomeadoNoErro)
     b.db.runSql(QStringLiteral("ALTER TABLE FONTE_STN ADD CONSTRAINT CARGA_RECUSA CHECK (FONTE_STN <> '9.899');"));
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2022"));
     v->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
-    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().startsWith(QStringLiteral("Erro :O cadastro de fontes STN não foi gravado: "
-                                                     "QRXGRAVA_TEMP(0) - ApplyUpdates: Erro: ")))
+    EXPECT_TRUE(
+        v->AtualizacaoCadastro().Erros().startsWith(QStringLiteral("Erro :O cadastro de fontes STN não foi gravado: "
+                                                                   "QRXGRAVA_TEMP(0) - ApplyUpdates: Erro: ")))
         << v->AtualizacaoCadastro().Erros().toStdString();
-    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("1 registro não foi gravado; nenhuma alteração foi gravada")))
+    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().contains(
+        QStringLiteral("1 registro não foi gravado; nenhuma alteração foi gravada")))
         << v->AtualizacaoCadastro().Erros().toStdString();
-    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("FONTE_STN=9.899"))) << v->AtualizacaoCadastro().Erros().toStdString();
+    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("FONTE_STN=9.899")))
+        << v->AtualizacaoCadastro().Erros().toStdString();
     EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), 0);
     // Alone, the fill says it in a box too.
     TContexto ctx;
@@ -652,7 +672,8 @@ TEST(CargaSTN, Limpeza2024SemTabelaQueReferePorChave)
     Base c;
     c.db.runSql(QStringLiteral("INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('8.888', 'sem uso');"
                                "INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('8.889', 'por chave');"));
-    c.db.runSql(QStringLiteral("INSERT INTO EP_DOTACAO (FK_FONTE_STN) SELECT PK_FONTE_STN FROM FONTE_STN WHERE FONTE_STN = '8.889';"));
+    c.db.runSql(QStringLiteral(
+        "INSERT INTO EP_DOTACAO (FK_FONTE_STN) SELECT PK_FONTE_STN FROM FONTE_STN WHERE FONTE_STN = '8.889';"));
     auto w = c.verificador(QStringLiteral("SP"), QStringLiteral("2025"));
     w->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
     EXPECT_EQ(c.conta(QStringLiteral("FONTE_STN")), 289);
@@ -674,10 +695,14 @@ TEST(CargaODS, ObjetivosEMetasUmaVezComAChaveDoObjetivo)
     EXPECT_EQ(b.conta(QStringLiteral("META_ODS m JOIN OBJETIVO_ODS o ON o.PK_OBJETIVO_ODS = m.FK_OBJETIVO_ODS"),
                       QStringLiteral("WHERE o.OBJETIVOODS = '17'")),
               19);
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT METAODSNOME FROM META_ODS WHERE METAODS = '155'")),
-              QStringLiteral("Apoiar e fortalecer a participação das comunidades locais, para melhorar a gestão da água e do saneamento. "));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT METAODSNOME FROM META_ODS WHERE METAODS = '250'")),
-              QStringLiteral("promover e fazer cumprir leis e políticas não discriminatórias para o desenvolvimento sustentável "));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT METAODSNOME FROM META_ODS WHERE METAODS = '155'")),
+        QStringLiteral(
+            "Apoiar e fortalecer a participação das comunidades locais, para melhorar a gestão da água e do saneamento. "));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT METAODSNOME FROM META_ODS WHERE METAODS = '250'")),
+        QStringLiteral(
+            "promover e fazer cumprir leis e políticas não discriminatórias para o desenvolvimento sustentável "));
     b.db.runSql(QStringLiteral("UPDATE OBJETIVO_ODS SET OBJETIVOODSNOME = 'mudado' WHERE OBJETIVOODS = '10';"));
     const QStringList metas = b.retrato(QStringLiteral("META_ODS"));
     auto w = b.verificador(QStringLiteral("SP"), QStringLiteral("2024"));
@@ -700,7 +725,8 @@ TEST(CargaODS, ObjetivoRecusadoNaoDeixaMetasOrfas)
     // Both failures stay: the refused goal row (the others were written, so no "nenhuma
     // alteração foi gravada") and what it meant for its targets.
     const QString erros = v->AtualizacaoCadastro().Erros();
-    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :1 registro de OBJETIVO_ODS não foi gravado:\ninclusão ("))) << erros.toStdString();
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro :1 registro de OBJETIVO_ODS não foi gravado:\ninclusão (")))
+        << erros.toStdString();
     EXPECT_TRUE(erros.contains(QStringLiteral("OBJETIVOODS=3"))) << erros.toStdString();
     EXPECT_TRUE(erros.endsWith(QStringLiteral("\rErro :O objetivo 3 não foi gravado; suas metas não foram gravadas.")))
         << erros.toStdString();
@@ -715,11 +741,14 @@ TEST(CargaFontes, LinhaRecusadaDeixaAsOutrasGravadasENomeada)
     v->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 70);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO IN ('544', '551')")), 2);
-    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().startsWith(QStringLiteral("Erro :1 registro de FONGRUPO não foi gravado (70 outros foram "
-                                                     "gravados):\ninclusão (")))
+    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().startsWith(
+        QStringLiteral("Erro :1 registro de FONGRUPO não foi gravado (70 outros foram "
+                       "gravados):\ninclusão (")))
         << v->AtualizacaoCadastro().Erros().toStdString();
-    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("FONGRUPO=550"))) << v->AtualizacaoCadastro().Erros().toStdString();
-    EXPECT_FALSE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("nenhuma alteração"))) << v->AtualizacaoCadastro().Erros().toStdString();
+    EXPECT_TRUE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("FONGRUPO=550")))
+        << v->AtualizacaoCadastro().Erros().toStdString();
+    EXPECT_FALSE(v->AtualizacaoCadastro().Erros().contains(QStringLiteral("nenhuma alteração")))
+        << v->AtualizacaoCadastro().Erros().toStdString();
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 180);
 }
 
@@ -767,7 +796,8 @@ TEST(CargaFontes, CadaFalhaFicaNosErrosENaCaixa)
     EXPECT_TRUE(falhas.at(2).startsWith(QStringLiteral("Erro :132 registros de VINGRUPO/VINCODIGO não foram gravados "
                                                        "(132 outros foram gravados):\n")))
         << falhas.at(2).toStdString();
-    EXPECT_TRUE(falhas.at(2).endsWith(QStringLiteral("\n... e mais 127 registros recusados."))) << falhas.at(2).toStdString();
+    EXPECT_TRUE(falhas.at(2).endsWith(QStringLiteral("\n... e mais 127 registros recusados.")))
+        << falhas.at(2).toStdString();
     EXPECT_EQ(falhas.at(2).count(QStringLiteral("\ninclusão (")), 5) << "five rows named, then the count";
     for (int i = 1; i < falhas.size(); ++i)
         EXPECT_FALSE(falhas.at(i).contains(QStringLiteral("nenhuma alteração"))) << falhas.at(i).toStdString();
@@ -788,7 +818,7 @@ struct CasoIdempotente
 {
     const char *uf, *ano;
     int induso, grupo, codigo, fonro, vingrupo, vincodigo, stn;
-    int avisos1, avisos2;  // notices of the first and second run
+    int avisos1, avisos2; // notices of the first and second run
 };
 const CasoIdempotente kCasosIdempotentes[] = {
     {"CE", "2017", 2, 0, 0, 132, 49, 49, 0, 0, 0},   {"CE", "2021", 2, 0, 0, 132, 49, 49, 142, 0, 0},
@@ -809,8 +839,7 @@ const CasoIdempotente kCasosIdempotentes[] = {
 const char *const kCasosIdempotentesEstados[] = {"CE", "RN", "RR", "PB", "PI"};
 
 class CargaFontesPorEstado : public testing::TestWithParam<const char *>
-{
-};
+{ };
 
 } // namespace
 
@@ -829,7 +858,8 @@ TEST_P(CargaFontesPorEstado, CadaFaixaVaziaEDepoisIdempotente)
             EXPECT_EQ(b.roda(ctx, uf, ano, -1, &erros, avisos).size(), avisos) << c.uf << c.ano;
             EXPECT_EQ(erros, QString()) << c.uf << c.ano;
             if (rodada == 0) {
-                EXPECT_EQ(b.contagens(), (std::vector<int>{c.induso, c.grupo, c.codigo, c.fonro, c.vingrupo, c.vincodigo}))
+                EXPECT_EQ(b.contagens(),
+                          (std::vector<int>{c.induso, c.grupo, c.codigo, c.fonro, c.vingrupo, c.vincodigo}))
                     << c.uf << c.ano;
                 EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), c.stn) << c.uf << c.ano;
                 antes = b.registros();

@@ -39,25 +39,25 @@ struct Base3 : CargaBase
 TEST(CargaListas3, ContagensDasTabelasDosTribunais)
 {
     const LinhasDaLista casos[] = {
-        {"TO.FONINDUSO", 2022, 3},         {"TO.2022.FONGRUPO", 2022, 73},    {"TO.2023.FONGRUPO", 2023, 87},
-        {"TO.2023.FONGRUPO", 2025, 95},    {"TO.2022.FONCODIGO", 2022, 37},   {"TO.2023.FONCODIGO", 2024, 37},
-        {"TO.2023.FONCODIGO", 2025, 59},   {"TO.FONRO", 2022, 1},             {"SE.2020.FONRO", 2020, 97},
-        {"SE.2022.FONRO", 2022, 99},       {"SE.2023.FONRO", 2023, 111},      {"MG.2019.VINGRUPO", 2019, 37},
-        {"MG.2020.VINGRUPO", 2020, 40},    {"MG.2021.VINGRUPO", 2021, 47},    {"MG.2022.VINGRUPO", 2022, 75},
-        {"MG.ATE2022.FONGRUPO", 2019, 16}, {"MG.2023.FONGRUPO", 2023, 78},    {"MG.2023.FONGRUPO", 2024, 81},
-        {"MG.2023.FONGRUPO", 2025, 88},    {"MG.2023.FONCODIGO", 2023, 66},   {"MG.2023.FONRO", 2024, 26},
-        {"MG.2023.FONRO", 2025, 29},       {"RO.2024.FONCODIGO", 2024, 88},   {"RO.2024.FONCODIGO", 2025, 95},
-        {"RO.2023.FONCODIGO", 2023, 86},   {"RO.2022.FONCODIGO", 2022, 79},   {"RO.2024.FONRO", 2024, 34},
-        {"RO.2024.FONRO", 2025, 46},       {"RO.2024.FONRO", 2026, 48},       {"RO.2023.FONRO", 2023, 28},
-        {"RO.2022.FONRO", 2022, 26},       {"RO.2024.FONINDUSO", 2024, 5},    {"RO.2022.FONINDUSO", 2022, 7},
-        {"MT.2023.FONCODIGO", 2023, 86},   {"MT.2024.FONCODIGO", 2024, 88},   {"MT.2024.FONCODIGO", 2025, 94},
-        {"MT.2019.FONCODIGO", 2019, 42},   {"MT.2023.FONRO", 2023, 30},       {"MT.2024.FONRO", 2024, 34},
-        {"MT.2024.FONRO", 2025, 37},       {"MT.ATE2018.FONRO", 2017, 43},    {"MT.ATE2018.FONCODIGO", 2015, 25},
-        {"MT.ATE2018.FONCODIGO", 2016, 33}, {"MS.2023.FONGRUPO", 2023, 86},   {"MS.2023.FONGRUPO", 2024, 88},
-        {"MS.2023.FONGRUPO", 2025, 95},    {"MS.2023.FONGRUPO", 2026, 98},    {"MS.2023.FONCODIGO", 2024, 16},
-        {"MS.2023.FONCODIGO", 2025, 44},   {"MS.2023.FONCODIGO", 2026, 57},   {"MS.2019.FONCODIGO", 2019, 56},
-        {"MS.2019.VINGRUPO", 2019, 46},    {"MS.2020.VINGRUPO", 2020, 23},    {"MS.2021.VINGRUPO", 2021, 65},
-        {"AM.FONGRUPO", 2025, 96},         {"AM.FONCODIGO", 2025, 49},
+        {"TO.FONINDUSO", 2022, 3},          {"TO.2022.FONGRUPO", 2022, 73},  {"TO.2023.FONGRUPO", 2023, 87},
+        {"TO.2023.FONGRUPO", 2025, 95},     {"TO.2022.FONCODIGO", 2022, 37}, {"TO.2023.FONCODIGO", 2024, 37},
+        {"TO.2023.FONCODIGO", 2025, 59},    {"TO.FONRO", 2022, 1},           {"SE.2020.FONRO", 2020, 97},
+        {"SE.2022.FONRO", 2022, 99},        {"SE.2023.FONRO", 2023, 111},    {"MG.2019.VINGRUPO", 2019, 37},
+        {"MG.2020.VINGRUPO", 2020, 40},     {"MG.2021.VINGRUPO", 2021, 47},  {"MG.2022.VINGRUPO", 2022, 75},
+        {"MG.ATE2022.FONGRUPO", 2019, 16},  {"MG.2023.FONGRUPO", 2023, 78},  {"MG.2023.FONGRUPO", 2024, 81},
+        {"MG.2023.FONGRUPO", 2025, 88},     {"MG.2023.FONCODIGO", 2023, 66}, {"MG.2023.FONRO", 2024, 26},
+        {"MG.2023.FONRO", 2025, 29},        {"RO.2024.FONCODIGO", 2024, 88}, {"RO.2024.FONCODIGO", 2025, 95},
+        {"RO.2023.FONCODIGO", 2023, 86},    {"RO.2022.FONCODIGO", 2022, 79}, {"RO.2024.FONRO", 2024, 34},
+        {"RO.2024.FONRO", 2025, 46},        {"RO.2024.FONRO", 2026, 48},     {"RO.2023.FONRO", 2023, 28},
+        {"RO.2022.FONRO", 2022, 26},        {"RO.2024.FONINDUSO", 2024, 5},  {"RO.2022.FONINDUSO", 2022, 7},
+        {"MT.2023.FONCODIGO", 2023, 86},    {"MT.2024.FONCODIGO", 2024, 88}, {"MT.2024.FONCODIGO", 2025, 94},
+        {"MT.2019.FONCODIGO", 2019, 42},    {"MT.2023.FONRO", 2023, 30},     {"MT.2024.FONRO", 2024, 34},
+        {"MT.2024.FONRO", 2025, 37},        {"MT.ATE2018.FONRO", 2017, 43},  {"MT.ATE2018.FONCODIGO", 2015, 25},
+        {"MT.ATE2018.FONCODIGO", 2016, 33}, {"MS.2023.FONGRUPO", 2023, 86},  {"MS.2023.FONGRUPO", 2024, 88},
+        {"MS.2023.FONGRUPO", 2025, 95},     {"MS.2023.FONGRUPO", 2026, 98},  {"MS.2023.FONCODIGO", 2024, 16},
+        {"MS.2023.FONCODIGO", 2025, 44},    {"MS.2023.FONCODIGO", 2026, 57}, {"MS.2019.FONCODIGO", 2019, 56},
+        {"MS.2019.VINGRUPO", 2019, 46},     {"MS.2020.VINGRUPO", 2020, 23},  {"MS.2021.VINGRUPO", 2021, 65},
+        {"AM.FONGRUPO", 2025, 96},          {"AM.FONCODIGO", 2025, 49},
     };
     confereLinhas(casos);
 }
@@ -91,8 +91,7 @@ const CasoIdempotente3 kCasosIdempotentes3[] = {
 const char *const kCasosIdempotentes3Estados[] = {"TO", "SE", "MG", "RO", "MT", "MS", "AM"};
 
 class CargaFontes3PorEstado : public testing::TestWithParam<const char *>
-{
-};
+{ };
 
 } // namespace
 
@@ -142,8 +141,9 @@ TEST(CargaFontes3, TOTextosSentinelasEFonroZero)
               QStringLiteral("Grupo de fonte de recurso 546 (texto provisório)"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '500'")),
               QStringLiteral("Recursos não vinculados de Impostos"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONCODIGODESC || TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '9020'")),
-              QStringLiteral("Enfrentamento Covid-19 (Estado)PN"));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT FONCODIGODESC || TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '9020'")),
+        QStringLiteral("Enfrentamento Covid-19 (Estado)PN"));
     // An existing row 0 keeps its text.
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 0")), QStringLiteral("do usuário"));
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 1);
@@ -172,7 +172,8 @@ TEST(CargaFontes3, SEPrefixosERotulos)
     Base3 c;
     c.roda(QStringLiteral("SE"), QStringLiteral("2023"));
     EXPECT_EQ(c.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 16593220")),
-              QStringLiteral("Exercício Corrente - Transferências dos Estados decorrentes de emendas parlamentares de bancada"));
+              QStringLiteral(
+                  "Exercício Corrente - Transferências dos Estados decorrentes de emendas parlamentares de bancada"));
     EXPECT_EQ(c.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 95000000")),
               QStringLiteral("Recursos Condicionados - Recursos não Vinculados de Impostos"));
     EXPECT_EQ(c.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE FONRO IN (15500000, 25500000, 95500000) "
@@ -226,14 +227,16 @@ TEST(CargaFontes3, MGRenumeraGruposEApagaOsSemUso)
     EXPECT_TRUE(b.roda(QStringLiteral("MG"), QStringLiteral("2021"), -1, &erros).isEmpty());
     EXPECT_EQ(erros.toStdString(), "");
     // "5" and "12" are in use: renumbered to "05" and "12"; the records are not changed.
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '05'")), QStringLiteral("cinco"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '05'")),
+              QStringLiteral("cinco"));
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO IN ('5', '77')")), 0);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '12'")),
               QStringLiteral("FES - FUNDO ESTADUAL DE SAÚDE"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPO FROM DESCON WHERE CONTA = '1111'")), QStringLiteral("5"));
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 17);
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE FONCODIGO = '99'")), 0);
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '8'")), QStringLiteral("usado"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '8'")),
+              QStringLiteral("usado"));
     // No code of group 088: only standard codes unused in EXTRA go; a group left without
     // codes goes with them.
     EXPECT_EQ(b.conta(QStringLiteral("VINCODIGO"), QStringLiteral("WHERE VINGRUPO = '700'")), 1);
@@ -241,7 +244,8 @@ TEST(CargaFontes3, MGRenumeraGruposEApagaOsSemUso)
     EXPECT_EQ(b.conta(QStringLiteral("VINGRUPO"), QStringLiteral("WHERE VINGRUPO IN ('700', '701')")), 2);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '030'")),
               QStringLiteral("TRANSF. ACORDO JUDICIAL -BARRAGEM FUNDÃO"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '018'")), QStringLiteral("FUNDEB 70%"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '018'")),
+              QStringLiteral("FUNDEB 70%"));
     const std::string antes = b.registros();
     b.roda(QStringLiteral("MG"), QStringLiteral("2021"));
     EXPECT_EQ(b.registros(), antes);
@@ -280,8 +284,9 @@ TEST(CargaFontes3, MG2019Grupo060ACadaChamadaEFalhaDoSicom)
                                "INSERT INTO DESCON (CONTA, FONGRUPO) VALUES ('1111', 'X1');"));
     QString erros;
     const QStringList caixas = c.roda(QStringLiteral("MG"), QStringLiteral("2020"), -1, &erros, 1);
-    const QString esperado = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE "
-                                            "APLICAÇÃO de acordo com o SICOM! \r\rERRO:'X1' não é um valor inteiro válido");
+    const QString esperado
+        = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE "
+                         "APLICAÇÃO de acordo com o SICOM! \r\rERRO:'X1' não é um valor inteiro válido");
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(caixas.at(0), esperado);
     EXPECT_EQ(erros, esperado);
@@ -295,12 +300,16 @@ TEST(CargaFontes3, MGDe2023Grupo704EGrupo999)
     Base3 b;
     b.roda(QStringLiteral("MG"), QStringLiteral("2024"));
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO IN ('704', '546', '503')")), 1);
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT VINCODIGO || '|' || VINCODIGONOME || '|' || PADRAO FROM VINCODIGO WHERE VINGRUPO = '999'")),
+    EXPECT_EQ(b.texto(QStringLiteral(
+                  "SELECT VINCODIGO || '|' || VINCODIGONOME || '|' || PADRAO FROM VINCODIGO WHERE VINGRUPO = '999'")),
               QStringLiteral("999|A definir|S"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONCODIGODESC || TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '000'")),
-              QStringLiteral("Não se AplicaSN"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '012'")), QStringLiteral("PS"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '014'")), QStringLiteral("PN"));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT FONCODIGODESC || TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '000'")),
+        QStringLiteral("Não se AplicaSN"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '012'")),
+              QStringLiteral("PS"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT TIPO || VINCULADO FROM FONCODIGO WHERE FONCODIGO = '014'")),
+              QStringLiteral("PN"));
     Base3 c;
     c.roda(QStringLiteral("MG"), QStringLiteral("2025"));
     EXPECT_EQ(c.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO IN ('704', '546', '503')")), 3);
@@ -313,13 +322,12 @@ TEST(CargaFontes3, MGDe2023Grupo704EGrupo999)
 TEST(CargaFontes3, ROApagaSemUsoUmaVezEGuardaAsLinhasDoUsuario)
 {
     Base3 b;
-    b.db.runSql(QStringLiteral(
-        "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('990', 'sem uso');"
-        "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('991', 'no convênio');"
-        "INSERT INTO CADCONV_DETALHE (FONCODIGO) VALUES ('991');"
-        "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (8888, 'sem uso');"
-        "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (8889, 'na receita');"
-        "INSERT INTO RECDIS (FICHA, CODRE, FONRO) VALUES (1, '1', 8889);"));
+    b.db.runSql(QStringLiteral("INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('990', 'sem uso');"
+                               "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('991', 'no convênio');"
+                               "INSERT INTO CADCONV_DETALHE (FONCODIGO) VALUES ('991');"
+                               "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (8888, 'sem uso');"
+                               "INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (8889, 'na receita');"
+                               "INSERT INTO RECDIS (FICHA, CODRE, FONRO) VALUES (1, '1', 8889);"));
     QString erros;
     b.roda(QStringLiteral("RO"), QStringLiteral("2024"), -1, &erros);
     EXPECT_EQ(erros.toStdString(), "");
@@ -327,13 +335,15 @@ TEST(CargaFontes3, ROApagaSemUsoUmaVezEGuardaAsLinhasDoUsuario)
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE FONCODIGO = '991'")), 1);
     EXPECT_EQ(b.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE FONRO = 8888")), 0);
     EXPECT_EQ(b.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE FONRO = 8889")), 1);
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 0")), QStringLiteral("Sem Detalhamento"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 0")),
+              QStringLiteral("Sem Detalhamento"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '70'")),
               QStringLiteral("Transferências do fundeb - impostos e transferência de impostos - 70%"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT VINCULADO FROM FONCODIGO WHERE FONCODIGO = '704'")), QStringLiteral("N"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT VINCULADO FROM FONCODIGO WHERE FONCODIGO = '705'")), QStringLiteral("S"));
-    b.db.runSql(QStringLiteral("INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (8890, 'do usuário, depois');"
-                               "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('992', 'do usuário, depois');"));
+    b.db.runSql(
+        QStringLiteral("INSERT INTO FONRO (FONRO, DESCRICAO) VALUES (8890, 'do usuário, depois');"
+                       "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC) VALUES ('992', 'do usuário, depois');"));
     const std::string antes = b.registros();
     b.roda(QStringLiteral("RO"), QStringLiteral("2024"));
     EXPECT_EQ(b.registros(), antes);
@@ -372,7 +382,8 @@ TEST(CargaFontes3, DuasEntidadesAOutraFicaIntacta)
         b.roda(QString::fromLatin1(k.uf), QString::fromLatin1(k.ano), 1, &erros);
         EXPECT_EQ(erros.toStdString(), "") << k.uf;
         EXPECT_EQ(b.registros(QStringLiteral("WHERE DB = 2")), outra) << k.uf;
-        EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE DB = 1 AND FONGRUPO <> '66' AND FONGRUPO <> '066'")),
+        EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"),
+                          QStringLiteral("WHERE DB = 1 AND FONGRUPO <> '66' AND FONGRUPO <> '066'")),
                   k.grupos)
             << k.uf;
         EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE DB IS NULL")), 0) << k.uf;
@@ -391,7 +402,9 @@ TEST(CargaFontes3, SondasEmMaiusculasAcentuadasAchamOQueOFillEscreveu)
         c.roda(QStringLiteral("MT"), QString::fromLatin1(ano));
         c.db.runSql(QStringLiteral("UPDATE FONINDUSO SET DESCRICAO = 'meu' WHERE FONINDUSO = '0';"));
         c.roda(QStringLiteral("MT"), QString::fromLatin1(ano));
-        EXPECT_EQ(c.texto(QStringLiteral("SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '0'")), QStringLiteral("meu")) << ano;
+        EXPECT_EQ(c.texto(QStringLiteral("SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '0'")),
+                  QStringLiteral("meu"))
+            << ano;
     }
     Base3 d;
     d.roda(QStringLiteral("MS"), QStringLiteral("2021"));
@@ -399,15 +412,19 @@ TEST(CargaFontes3, SondasEmMaiusculasAcentuadasAchamOQueOFillEscreveu)
                                "UPDATE FONCODIGO SET FONCODIGODESC = 'meu' WHERE FONCODIGO = '52';"
                                "UPDATE VINGRUPO SET VINGRUPONOME = 'meu' WHERE VINGRUPO = '000';"));
     d.roda(QStringLiteral("MS"), QStringLiteral("2021"));
-    EXPECT_EQ(d.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '00'")), QStringLiteral("meu"));
-    EXPECT_EQ(d.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '52'")), QStringLiteral("meu"));
-    EXPECT_EQ(d.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '000'")), QStringLiteral("meu"));
+    EXPECT_EQ(d.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '00'")),
+              QStringLiteral("meu"));
+    EXPECT_EQ(d.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '52'")),
+              QStringLiteral("meu"));
+    EXPECT_EQ(d.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '000'")),
+              QStringLiteral("meu"));
     // MT 2023: 502 and 501 begin with "Recursos n" and "Outros Recursos n".
     Base3 e;
     e.roda(QStringLiteral("MT"), QStringLiteral("2023"));
     e.db.runSql(QStringLiteral("UPDATE FONCODIGO SET FONCODIGODESC = 'meu' WHERE FONCODIGO = '500';"));
     e.roda(QStringLiteral("MT"), QStringLiteral("2023"));
-    EXPECT_EQ(e.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '500'")), QStringLiteral("meu"));
+    EXPECT_EQ(e.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '500'")),
+              QStringLiteral("meu"));
 }
 
 TEST(CargaFontes3, MT2017ConverteUmRegistroSemFonro)
@@ -421,7 +438,8 @@ TEST(CargaFontes3, MT2017ConverteUmRegistroSemFonro)
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC || FONTIPO FROM FONGRUPO WHERE FONGRUPO = '001'")),
               QStringLiteral("Recursos do Tesouro - Exercício Corrente1"));
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 3);
-    EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE FONCODIGO IN ('25', '26', '27', '50', '54')")), 5);
+    EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE FONCODIGO IN ('25', '26', '27', '50', '54')")),
+              5);
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE FONCODIGO IN ('03', '04', '80', '94')")), 0);
     // With any detailed source the band writes nothing.
     Base3 c;
@@ -437,8 +455,9 @@ TEST(CargaFontes3, MSTextosDosProbesEFalha)
     b.roda(QStringLiteral("MS"), QStringLiteral("2026"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '863'")),
               QStringLiteral("Recursos a distribuir – Comitê Gestor IBS"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '7400'")),
-              QStringLiteral("FUNDERSUL - Fundo de Desenvolvimento do Sistema Rodoviário do Estado de Mato Grosso do Sul"));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '7400'")),
+        QStringLiteral("FUNDERSUL - Fundo de Desenvolvimento do Sistema Rodoviário do Estado de Mato Grosso do Sul"));
     Base3 c;
     c.roda(QStringLiteral("MS"), QStringLiteral("2021"));
     EXPECT_EQ(c.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '18'")),
@@ -452,8 +471,9 @@ TEST(CargaFontes3, MSTextosDosProbesEFalha)
     QString erros;
     const QStringList caixas = d.roda(QStringLiteral("MS"), QStringLiteral("2020"), -1, &erros, 1);
     ASSERT_EQ(caixas.size(), 1);
-    EXPECT_TRUE(caixas.at(0).startsWith(QStringLiteral("Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO "
-                                                       "DE RECURSOS de acordo com a tabela disponibilizada pelo SICOM.\rErro: ")))
+    EXPECT_TRUE(caixas.at(0).startsWith(
+        QStringLiteral("Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO "
+                       "DE RECURSOS de acordo com a tabela disponibilizada pelo SICOM.\rErro: ")))
         << caixas.at(0).toStdString();
 }
 
@@ -478,7 +498,8 @@ TEST(CargaFontes3, MSSondasDeVariosCodigos)
     c.db.runSql(QStringLiteral("UPDATE FONGRUPO SET FONGRUPODESC = 'meu' WHERE FONGRUPO = '500';"
                                "UPDATE FONCODIGO SET FONCODIGODESC = 'meu' WHERE FONCODIGO = '0000';"));
     c.roda(QStringLiteral("MS"), QStringLiteral("2024"));
-    EXPECT_EQ(c.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '500'")), QStringLiteral("meu"));
+    EXPECT_EQ(c.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '500'")),
+              QStringLiteral("meu"));
     EXPECT_EQ(c.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '0000'")),
               QStringLiteral("Sem código de acompanhamento"));
     EXPECT_EQ(c.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE FONCODIGO = '7350'")), 0);

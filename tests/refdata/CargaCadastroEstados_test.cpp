@@ -31,20 +31,20 @@ using Base = CargaBase;
 TEST(CargaListasEstados, ContagensDasTabelasDosTribunais)
 {
     const LinhasDaLista casos[] = {
-        {"BA.2023.FONGRUPO", 2023, 86},   {"BA.2023.FONGRUPO", 2024, 89},   {"BA.2023.FONGRUPO", 2025, 92},
-        {"BA.2023.FONGRUPO", 2026, 93},   {"BA.2023.FONRO", 2024, 28},      {"BA.2023.FONRO", 2025, 30},
-        {"AL.2022.FONRO", 2022, 200},     {"PA.2018.FONRO", 2018, 86},      {"PA.2020.FONRO", 2020, 151},
-        {"PA.2021.FONRO", 2021, 185},     {"PA.2022.FONRO", 2022, 189},     {"PA.2023.FONRO", 2024, 222},
-        {"PA.2025.FONRO", 2025, 274},     {"PE.2021.FONRO", 2021, 61},      {"SP.2021.FONGRUPO", 2021, 17},
-        {"SP.2023.FONGRUPO", 2023, 17},   {"SP.2021.VINGRUPO", 2021, 133},  {"SP.2023.VINGRUPO", 2024, 132},
-        {"SP.2023.VINGRUPO", 2025, 133},  {"RS.2023.FONCODIGO", 2023, 86},  {"RS.2023.FONCODIGO", 2024, 89},
-        {"RS.2023.FONRO", 2023, 28},      {"RS.2023.FONRO", 2024, 36},      {"RS.2025.FONCODIGO", 2025, 6},
-        {"GO.2021.FONCODIGO", 2021, 56},  {"GO.2022.FONCODIGO", 2022, 70},  {"GO.2022.FONCODIGO", 2023, 71},
-        {"GO.2022.FONCODIGO", 2025, 72},  {"GO.2021.VINGRUPO", 2021, 59},   {"GO.2022.VINGRUPO", 2022, 76},
-        {"MA.2018.FONCODIGO", 2018, 25},  {"MA.2019.FONCODIGO", 2019, 29},  {"MA.2020.FONCODIGO", 2020, 30},
-        {"MA.2018.FONRO", 2018, 27},      {"MA.2019.FONRO", 2019, 24},      {"MA.2020.FONRO", 2020, 67},
-        {"MA.2021.FONRO", 2021, 120},     {"MA.2022.FONGRUPO", 2022, 79},   {"MA.2023.FONGRUPO", 2023, 86},
-        {"MA.2023.FONGRUPO", 2024, 88},   {"MA.2023.FONGRUPO", 2025, 97},   {"MA.2023.FONGRUPO", 2026, 98},
+        {"BA.2023.FONGRUPO", 2023, 86},  {"BA.2023.FONGRUPO", 2024, 89},  {"BA.2023.FONGRUPO", 2025, 92},
+        {"BA.2023.FONGRUPO", 2026, 93},  {"BA.2023.FONRO", 2024, 28},     {"BA.2023.FONRO", 2025, 30},
+        {"AL.2022.FONRO", 2022, 200},    {"PA.2018.FONRO", 2018, 86},     {"PA.2020.FONRO", 2020, 151},
+        {"PA.2021.FONRO", 2021, 185},    {"PA.2022.FONRO", 2022, 189},    {"PA.2023.FONRO", 2024, 222},
+        {"PA.2025.FONRO", 2025, 274},    {"PE.2021.FONRO", 2021, 61},     {"SP.2021.FONGRUPO", 2021, 17},
+        {"SP.2023.FONGRUPO", 2023, 17},  {"SP.2021.VINGRUPO", 2021, 133}, {"SP.2023.VINGRUPO", 2024, 132},
+        {"SP.2023.VINGRUPO", 2025, 133}, {"RS.2023.FONCODIGO", 2023, 86}, {"RS.2023.FONCODIGO", 2024, 89},
+        {"RS.2023.FONRO", 2023, 28},     {"RS.2023.FONRO", 2024, 36},     {"RS.2025.FONCODIGO", 2025, 6},
+        {"GO.2021.FONCODIGO", 2021, 56}, {"GO.2022.FONCODIGO", 2022, 70}, {"GO.2022.FONCODIGO", 2023, 71},
+        {"GO.2022.FONCODIGO", 2025, 72}, {"GO.2021.VINGRUPO", 2021, 59},  {"GO.2022.VINGRUPO", 2022, 76},
+        {"MA.2018.FONCODIGO", 2018, 25}, {"MA.2019.FONCODIGO", 2019, 29}, {"MA.2020.FONCODIGO", 2020, 30},
+        {"MA.2018.FONRO", 2018, 27},     {"MA.2019.FONRO", 2019, 24},     {"MA.2020.FONRO", 2020, 67},
+        {"MA.2021.FONRO", 2021, 120},    {"MA.2022.FONGRUPO", 2022, 79},  {"MA.2023.FONGRUPO", 2023, 86},
+        {"MA.2023.FONGRUPO", 2024, 88},  {"MA.2023.FONGRUPO", 2025, 97},  {"MA.2023.FONGRUPO", 2026, 98},
     };
     confereLinhas(casos);
     // MA 2021: 61 current-exercise codes and 59 of earlier exercises.
@@ -99,36 +99,35 @@ struct CasoSemEscrever
 {
     const char *uf, *ano;
     int induso, grupo, codigo, fonro, vingrupo, vincodigo;
-    int avisos;       // notices of the first run
-    bool reescreve;   // a band without probe, or whose sentinel is not among its rows
+    int avisos; // notices of the first run
+    bool reescreve; // a band without probe, or whose sentinel is not among its rows
 };
 const CasoSemEscrever kCasosSemEscrever[] = {
-    {"BA", "2019", 0, 0, 0, 0, 0, 0, 0, false},       {"BA", "2022", 0, 0, 1, 0, 0, 0, 0, false},
-    {"BA", "2023", 3, 86, 1, 28, 0, 0, 0, true},      {"BA", "2026", 3, 93, 1, 30, 0, 0, 0, true},
-    {"AL", "2021", 0, 0, 0, 0, 0, 0, 0, false},       {"AL", "2022", 0, 0, 0, 200, 0, 0, 0, true},
-    {"SP", "2021", 0, 17, 0, 0, 117, 133, 0, false},  {"SP", "2024", 0, 17, 0, 0, 113, 137, 0, false},
-    {"SP", "2025", 0, 17, 0, 0, 116, 140, 0, false},  {"PA", "2018", 0, 0, 0, 86, 0, 0, 1, false},
-    {"PA", "2019", 0, 0, 0, 0, 0, 0, 0, false},       {"PA", "2020", 0, 0, 0, 151, 0, 0, 0, false},
-    {"PA", "2021", 0, 0, 0, 185, 0, 0, 0, false},     {"PA", "2022", 0, 0, 0, 189, 0, 0, 0, false},
-    {"PA", "2024", 0, 0, 0, 222, 0, 0, 0, false},     {"PA", "2025", 0, 0, 0, 274, 0, 0, 0, false},
-    {"PE", "2021", 0, 0, 0, 61, 0, 0, 0, false},      {"PE", "2022", 0, 0, 0, 0, 0, 0, 0, false},
-    {"RS", "2022", 0, 0, 0, 0, 0, 0, 0, false},       {"RS", "2023", 0, 3, 86, 28, 0, 0, 0, false},
-    {"RS", "2024", 0, 3, 89, 36, 0, 0, 0, true},      {"RS", "2025", 0, 0, 6, 0, 0, 0, 0, false},
-    {"GO", "2020", 0, 0, 0, 0, 0, 0, 0, false},       {"GO", "2021", 0, 2, 56, 0, 59, 59, 0, true},
-    {"GO", "2022", 0, 2, 70, 0, 76, 76, 0, false},    {"GO", "2023", 0, 2, 71, 0, 76, 76, 0, false},
-    {"GO", "2025", 0, 2, 72, 0, 76, 76, 0, false},    {"MA", "2017", 0, 0, 0, 0, 0, 0, 0, false},
-    {"MA", "2018", 0, 5, 25, 27, 0, 0, 0, false},     {"MA", "2019", 0, 5, 29, 24, 0, 0, 0, false},
-    {"MA", "2020", 0, 2, 30, 67, 0, 0, 0, false},     {"MA", "2021", 0, 2, 30, 120, 0, 0, 0, false},
-    {"MA", "2022", 3, 79, 0, 0, 0, 0, 0, false},      {"MA", "2023", 3, 86, 0, 0, 0, 0, 0, false},
-    {"MA", "2024", 3, 88, 0, 0, 0, 0, 0, false},      {"MA", "2025", 3, 97, 0, 0, 0, 0, 0, false},
+    {"BA", "2019", 0, 0, 0, 0, 0, 0, 0, false},      {"BA", "2022", 0, 0, 1, 0, 0, 0, 0, false},
+    {"BA", "2023", 3, 86, 1, 28, 0, 0, 0, true},     {"BA", "2026", 3, 93, 1, 30, 0, 0, 0, true},
+    {"AL", "2021", 0, 0, 0, 0, 0, 0, 0, false},      {"AL", "2022", 0, 0, 0, 200, 0, 0, 0, true},
+    {"SP", "2021", 0, 17, 0, 0, 117, 133, 0, false}, {"SP", "2024", 0, 17, 0, 0, 113, 137, 0, false},
+    {"SP", "2025", 0, 17, 0, 0, 116, 140, 0, false}, {"PA", "2018", 0, 0, 0, 86, 0, 0, 1, false},
+    {"PA", "2019", 0, 0, 0, 0, 0, 0, 0, false},      {"PA", "2020", 0, 0, 0, 151, 0, 0, 0, false},
+    {"PA", "2021", 0, 0, 0, 185, 0, 0, 0, false},    {"PA", "2022", 0, 0, 0, 189, 0, 0, 0, false},
+    {"PA", "2024", 0, 0, 0, 222, 0, 0, 0, false},    {"PA", "2025", 0, 0, 0, 274, 0, 0, 0, false},
+    {"PE", "2021", 0, 0, 0, 61, 0, 0, 0, false},     {"PE", "2022", 0, 0, 0, 0, 0, 0, 0, false},
+    {"RS", "2022", 0, 0, 0, 0, 0, 0, 0, false},      {"RS", "2023", 0, 3, 86, 28, 0, 0, 0, false},
+    {"RS", "2024", 0, 3, 89, 36, 0, 0, 0, true},     {"RS", "2025", 0, 0, 6, 0, 0, 0, 0, false},
+    {"GO", "2020", 0, 0, 0, 0, 0, 0, 0, false},      {"GO", "2021", 0, 2, 56, 0, 59, 59, 0, true},
+    {"GO", "2022", 0, 2, 70, 0, 76, 76, 0, false},   {"GO", "2023", 0, 2, 71, 0, 76, 76, 0, false},
+    {"GO", "2025", 0, 2, 72, 0, 76, 76, 0, false},   {"MA", "2017", 0, 0, 0, 0, 0, 0, 0, false},
+    {"MA", "2018", 0, 5, 25, 27, 0, 0, 0, false},    {"MA", "2019", 0, 5, 29, 24, 0, 0, 0, false},
+    {"MA", "2020", 0, 2, 30, 67, 0, 0, 0, false},    {"MA", "2021", 0, 2, 30, 120, 0, 0, 0, false},
+    {"MA", "2022", 3, 79, 0, 0, 0, 0, 0, false},     {"MA", "2023", 3, 86, 0, 0, 0, 0, 0, false},
+    {"MA", "2024", 3, 88, 0, 0, 0, 0, 0, false},     {"MA", "2025", 3, 97, 0, 0, 0, 0, 0, false},
     {"MA", "2026", 3, 98, 0, 0, 0, 0, 0, false},
 };
 
 const char *const kEstadosSemEscrever[] = {"BA", "AL", "SP", "PA", "PE", "RS", "GO", "MA"};
 
 class CargaEstadosPorEstado : public testing::TestWithParam<const char *>
-{
-};
+{ };
 
 } // namespace
 
@@ -151,7 +150,8 @@ TEST_P(CargaEstadosPorEstado, CadaFaixaVaziaEDepoisSemEscrever)
         EXPECT_EQ(erros, QString()) << c.uf << c.ano;
         // No row more, none less.
         const std::vector<int> depois = b.contagens();
-        EXPECT_EQ(std::accumulate(depois.begin(), depois.end(), 0), std::accumulate(contagens.begin(), contagens.end(), 0))
+        EXPECT_EQ(std::accumulate(depois.begin(), depois.end(), 0),
+                  std::accumulate(contagens.begin(), contagens.end(), 0))
             << c.uf << c.ano;
         if (c.reescreve)
             EXPECT_NE(b.registros(), marcados) << c.uf << c.ano;
@@ -188,9 +188,11 @@ TEST(CargaEstados, SPEscolheOs7001EGuardaONomeAnterior)
     EXPECT_EQ(b.texto(QStringLiteral("SELECT LIST(VINCODIGO, ',') FROM (SELECT VINCODIGO FROM VINCODIGO "
                                      "WHERE VINGRUPO = '260' ORDER BY VINCODIGO)")),
               QStringLiteral("000,7001,7002,7003"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '260' AND VINCODIGO = '7003'")),
-              QStringLiteral("FUNDEB-Complementação da União-VAAR"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT NOME_ANT FROM VINGRUPO WHERE VINGRUPO = '100'")), QStringLiteral("mais antigo"));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '260' AND VINCODIGO = '7003'")),
+        QStringLiteral("FUNDEB-Complementação da União-VAAR"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT NOME_ANT FROM VINGRUPO WHERE VINGRUPO = '100'")),
+              QStringLiteral("mais antigo"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT NOME_ANT || '|' || VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '110'")),
               QStringLiteral("nome atual|Grupo de aplicação 110 (texto provisório)"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT NOME_ANT FROM VINCODIGO WHERE VINGRUPO = '260' AND VINCODIGO = '7001'")),
@@ -200,13 +202,15 @@ TEST(CargaEstados, SPEscolheOs7001EGuardaONomeAnterior)
               QStringLiteral("TESOURO|1"));
     EXPECT_TRUE(b.db.scalar(QStringLiteral("SELECT FONTIPO FROM FONGRUPO WHERE FONGRUPO = '19'")).isNull());
     // From 2025: the amendment groups of a defined purpose and of individual transfers.
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '801' AND VINCODIGO = '000'")),
-              QStringLiteral("TRANSF.ESTADO DEC. EMENDA PARL.IND-FINALIDADE DEFINIDA-Convênios/entidades/fundos"));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '801' AND VINCODIGO = '000'")),
+        QStringLiteral("TRANSF.ESTADO DEC. EMENDA PARL.IND-FINALIDADE DEFINIDA-Convênios/entidades/fundos"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '802'")),
               QStringLiteral("TRANSF.UNIÃO DECORRENTES EMENDA PARL.IND"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT VINCODIGONOME || '|' || DETALHAMENTO || '|' || PADRAO FROM VINCODIGO "
-                                     "WHERE VINGRUPO = '261' AND VINCODIGO = '002'")),
-              QStringLiteral("FUNDEB-Complem.da União-VAAT-Prof.Educação|FUNDEB-Complem.da União-VAAT-Prof.Educação|S"));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT VINCODIGONOME || '|' || DETALHAMENTO || '|' || PADRAO FROM VINCODIGO "
+                               "WHERE VINGRUPO = '261' AND VINCODIGO = '002'")),
+        QStringLiteral("FUNDEB-Complem.da União-VAAT-Prof.Educação|FUNDEB-Complem.da União-VAAT-Prof.Educação|S"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '113'")),
               QStringLiteral("CESSÃO DE DIREITOS CREDITÓRIOS-Convênios/Entidades/Fundos"));
 
@@ -218,8 +222,9 @@ TEST(CargaEstados, SPEscolheOs7001EGuardaONomeAnterior)
     EXPECT_EQ(c.texto(QStringLiteral("SELECT LIST(VINCODIGO, ',') FROM (SELECT VINCODIGO FROM VINCODIGO "
                                      "WHERE VINGRUPO = '260' ORDER BY VINCODIGO)")),
               QStringLiteral("000,701,702,703"));
-    EXPECT_EQ(c.texto(QStringLiteral("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '800' AND VINCODIGO = '000'")),
-              QStringLiteral("TRANSF.UNIÃO DEC. EMENDA PARL.IND-Convênios/entidades/fundos"));
+    EXPECT_EQ(
+        c.texto(QStringLiteral("SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '800' AND VINCODIGO = '000'")),
+        QStringLiteral("TRANSF.UNIÃO DEC. EMENDA PARL.IND-Convênios/entidades/fundos"));
     EXPECT_EQ(c.conta(QStringLiteral("VINGRUPO"), QStringLiteral("WHERE VINGRUPO IN ('802', '803', '113')")), 0);
     EXPECT_EQ(c.texto(QStringLiteral("SELECT VINCODIGONOME || '|' || DETALHAMENTO FROM VINCODIGO "
                                      "WHERE VINGRUPO = '260' AND VINCODIGO = '000'")),
@@ -229,7 +234,8 @@ TEST(CargaEstados, SPEscolheOs7001EGuardaONomeAnterior)
 TEST(CargaEstados, SP2021NaoMudaGruposExistentes)
 {
     Base b;
-    b.db.runSql(QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC, FONTIPO) VALUES ('01', 'meu tesouro', 'X');"));
+    b.db.runSql(
+        QStringLiteral("INSERT INTO FONGRUPO (FONGRUPO, FONGRUPODESC, FONTIPO) VALUES ('01', 'meu tesouro', 'X');"));
     auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2022"));
     v->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
@@ -238,8 +244,10 @@ TEST(CargaEstados, SP2021NaoMudaGruposExistentes)
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 17);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '08'")),
               QStringLiteral("EMENDAS PARLAMENTARES INDIVIDUAIS"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT DETALHAMENTO FROM VINCODIGO WHERE VINGRUPO = '800' AND VINCODIGO = '000'")),
-              QStringLiteral("TRANSFERÊNCIAS DA UNIÃO DECORRENTES DE EMENDAS PARLAMENTARES INDIVIDUAIS - Convênios/Entidades/Fundos"));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT DETALHAMENTO FROM VINCODIGO WHERE VINGRUPO = '800' AND VINCODIGO = '000'")),
+        QStringLiteral(
+            "TRANSFERÊNCIAS DA UNIÃO DECORRENTES DE EMENDAS PARLAMENTARES INDIVIDUAIS - Convênios/Entidades/Fundos"));
 }
 
 TEST(CargaEstados, PAePEsoNumRegistroVazioEComAMensagemDe2018)
@@ -261,7 +269,8 @@ TEST(CargaEstados, PAePEsoNumRegistroVazioEComAMensagemDe2018)
     x->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 152);
     EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 1234")), QStringLiteral("do usuário"));
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 99999999")), QStringLiteral("Inválido!"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 99999999")),
+              QStringLiteral("Inválido!"));
 
     Base c;
     ScriptedUi ui2(ctx);
@@ -270,9 +279,11 @@ TEST(CargaEstados, PAePEsoNumRegistroVazioEComAMensagemDe2018)
     y->DefineContexto(&ctx);
     y->AtualizacaoCadastro().ATUALIZA_FONTES();
     ASSERT_EQ(ui2.calls().size(), 1);
-    EXPECT_EQ(ui2.calls().at(0).text, QStringLiteral("TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO COM O ECONTAS!"));
+    EXPECT_EQ(ui2.calls().at(0).text,
+              QStringLiteral("TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO COM O ECONTAS!"));
     EXPECT_EQ(ui2.calls().at(0).messageKind, platform::ui::MessageKind::Information);
-    EXPECT_EQ(c.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 1001")), QStringLiteral("Recursos Ordinários"));
+    EXPECT_EQ(c.texto(QStringLiteral("SELECT DESCRICAO FROM FONRO WHERE FONRO = 1001")),
+              QStringLiteral("Recursos Ordinários"));
 }
 
 TEST(CargaEstados, BAGruposReescritosAte546)
@@ -293,7 +304,8 @@ TEST(CargaEstados, BAGruposReescritosAte546)
                                "UPDATE FONGRUPO SET FONGRUPODESC = 'meu' WHERE FONGRUPO = '500';"));
     auto x = b.verificador(QStringLiteral("BA"), QStringLiteral("2024"));
     x->AtualizacaoCadastro().ATUALIZA_FONTES();
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '500'")), QStringLiteral("meu"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '500'")),
+              QStringLiteral("meu"));
 }
 
 TEST(CargaEstados, RS2025ApagaCodigosComZeroSemUsoSoDaEntidade)
@@ -351,8 +363,9 @@ TEST(CargaEstados, MA2018RealinhaContasApagaSemUsoERenumeraGrupos)
     auto v = b.verificador(QStringLiteral("MA"), QStringLiteral("2018"));
     v->AtualizacaoCadastro().ATUALIZA_FONTES();
     EXPECT_EQ(v->AtualizacaoCadastro().Erros(), QString());
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPO || '|' || FONCODIGO || '|' || FONRO FROM DESCON WHERE CONTA = '1'")),
-              QStringLiteral("3|01|51"));
+    EXPECT_EQ(
+        b.texto(QStringLiteral("SELECT FONGRUPO || '|' || FONCODIGO || '|' || FONRO FROM DESCON WHERE CONTA = '1'")),
+        QStringLiteral("3|01|51"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPO FROM DESCON WHERE CONTA = '2'")), QStringLiteral("6"));
     EXPECT_EQ(b.texto(QStringLiteral("SELECT FONGRUPO || '|' || FONCODIGO FROM DESCON WHERE CONTA = '3'")),
               QStringLiteral("7|77"));
@@ -361,7 +374,8 @@ TEST(CargaEstados, MA2018RealinhaContasApagaSemUsoERenumeraGrupos)
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO"), QStringLiteral("WHERE FONGRUPO IN ('05', '08')")), 0);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 6);
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO"), QStringLiteral("WHERE FONCODIGO = '77'")), 0);
-    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '88'")), QStringLiteral("usado"));
+    EXPECT_EQ(b.texto(QStringLiteral("SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '88'")),
+              QStringLiteral("usado"));
     EXPECT_EQ(b.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE FONRO = 777")), 0);
     EXPECT_EQ(b.conta(QStringLiteral("FONRO"), QStringLiteral("WHERE FONRO = 888")), 1);
     EXPECT_EQ(b.conta(QStringLiteral("FONCODIGO")), 26);
@@ -376,13 +390,13 @@ TEST(CargaEstados, MA2018RealinhaContasApagaSemUsoERenumeraGrupos)
 TEST(CargaEstados, MA2018DuasEntidadesEFalhaComAMensagemDoTCE)
 {
     Base b;
-    b.db.runSql(QStringLiteral(
-        "INSERT INTO DESCON (DB, CONTA, FONGRUPO) VALUES (2, '1', '9');"
-        "INSERT INTO DESCON_DETALHE (DB, PK_DESCON_DETALHE, CONTA, FONGRUPO) VALUES (2, 1, '1', '2');"
-        "INSERT INTO DESCON (DB, CONTA, FONGRUPO) VALUES (1, '1', '9');"
-        "INSERT INTO DESCON_DETALHE (DB, PK_DESCON_DETALHE, CONTA, FONGRUPO) VALUES (1, 2, '1', '3');"
-        "INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (2, '08', 'da outra, sem uso');"
-        "INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (1, '08', 'sem uso');"));
+    b.db.runSql(
+        QStringLiteral("INSERT INTO DESCON (DB, CONTA, FONGRUPO) VALUES (2, '1', '9');"
+                       "INSERT INTO DESCON_DETALHE (DB, PK_DESCON_DETALHE, CONTA, FONGRUPO) VALUES (2, 1, '1', '2');"
+                       "INSERT INTO DESCON (DB, CONTA, FONGRUPO) VALUES (1, '1', '9');"
+                       "INSERT INTO DESCON_DETALHE (DB, PK_DESCON_DETALHE, CONTA, FONGRUPO) VALUES (1, 2, '1', '3');"
+                       "INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (2, '08', 'da outra, sem uso');"
+                       "INSERT INTO FONGRUPO (DB, FONGRUPO, FONGRUPODESC) VALUES (1, '08', 'sem uso');"));
     const QStringList outra = b.registros(QStringLiteral("WHERE DB = 2"));
     auto v = b.verificador(QStringLiteral("MA"), QStringLiteral("2018"), 1);
     v->AtualizacaoCadastro().ATUALIZA_FONTES();
@@ -405,9 +419,10 @@ TEST(CargaEstados, MA2018DuasEntidadesEFalhaComAMensagemDoTCE)
     auto w = c.verificador(QStringLiteral("MA"), QStringLiteral("2018"));
     w->DefineContexto(&ctx);
     w->AtualizacaoCadastro().ATUALIZA_FONTES();
-    const QString esperado = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com a "
-                                            "tabela do TCE-MA em conformidade com PORTARIA Nº 1107, DE 05 DE SETEMBRO DE "
-                                            "2018!\r\rERRO:'X1' não é um valor inteiro válido");
+    const QString esperado
+        = QStringLiteral("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com a "
+                         "tabela do TCE-MA em conformidade com PORTARIA Nº 1107, DE 05 DE SETEMBRO DE "
+                         "2018!\r\rERRO:'X1' não é um valor inteiro válido");
     EXPECT_EQ(w->AtualizacaoCadastro().Erros(), esperado);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, esperado);
@@ -418,10 +433,9 @@ TEST(CargaEstados, MA2018DuasEntidadesEFalhaComAMensagemDoTCE)
 TEST(CargaEstados, GOeMAComLinhasDoUsuarioEOutraEntidade)
 {
     Base b;
-    b.db.runSql(QStringLiteral(
-        "INSERT INTO VINGRUPO (DB, VINGRUPO, VINGRUPONOME) VALUES (1, '500', 'do usuário');"
-        "INSERT INTO VINGRUPO (DB, VINGRUPO, VINGRUPONOME) VALUES (2, '034', 'da outra');"
-        "INSERT INTO FONCODIGO (DB, FONCODIGO, FONCODIGODESC) VALUES (2, '52', 'da outra');"));
+    b.db.runSql(QStringLiteral("INSERT INTO VINGRUPO (DB, VINGRUPO, VINGRUPONOME) VALUES (1, '500', 'do usuário');"
+                               "INSERT INTO VINGRUPO (DB, VINGRUPO, VINGRUPONOME) VALUES (2, '034', 'da outra');"
+                               "INSERT INTO FONCODIGO (DB, FONCODIGO, FONCODIGODESC) VALUES (2, '52', 'da outra');"));
     const QStringList outra = b.registros(QStringLiteral("WHERE DB = 2"));
     auto v = b.verificador(QStringLiteral("GO"), QStringLiteral("2023"), 1);
     v->AtualizacaoCadastro().ATUALIZA_FONTES();
@@ -469,7 +483,8 @@ TEST(CargaEstados, FalhasDeSPPAePEComAsMensagensDosTribunais)
         auto v = b.verificador(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano), 1);
         v->DefineContexto(&ctx);
         v->AtualizacaoCadastro().ATUALIZA_FONTES();
-        EXPECT_TRUE(v->AtualizacaoCadastro().Erros().startsWith(QString::fromUtf8(c.mensagem))) << c.uf << " " << v->AtualizacaoCadastro().Erros().toStdString();
+        EXPECT_TRUE(v->AtualizacaoCadastro().Erros().startsWith(QString::fromUtf8(c.mensagem)))
+            << c.uf << " " << v->AtualizacaoCadastro().Erros().toStdString();
         EXPECT_GT(v->AtualizacaoCadastro().Erros().size(), QString::fromUtf8(c.mensagem).size()) << c.uf;
         ASSERT_EQ(ui.calls().size(), 1) << c.uf;
         EXPECT_EQ(ui.calls().at(0).text, v->AtualizacaoCadastro().Erros()) << c.uf;

@@ -32,12 +32,14 @@ struct CargaBase
     {
         db.runSql(QStringLiteral("DELETE FROM CADCLI;"));
         if (fdb < 0)
-            db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, '%1', '%2', '');")
-                          .arg(uf, ano));
+            db.runSql(
+                QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, '%1', '%2', '');")
+                    .arg(uf, ano));
         else
-            db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, '%1', '%2', '1');"
-                                     "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, '%1', '%2', '2');")
-                          .arg(uf, ano));
+            db.runSql(
+                QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, '%1', '%2', '1');"
+                               "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, '%1', '%2', '2');")
+                    .arg(uf, ano));
         return std::make_unique<TVerificacoesCadastro>(nullptr, QString(), db.path(), QString(), false, fdb);
     }
 
@@ -111,13 +113,12 @@ struct CargaBase
     // a band that writes again puts its own texts back.
     void marcaTextos()
     {
-        db.runSql(QStringLiteral(
-            "UPDATE FONINDUSO SET DESCRICAO = DESCRICAO || ' *';"
-            "UPDATE FONGRUPO SET FONGRUPODESC = FONGRUPODESC || ' *';"
-            "UPDATE FONCODIGO SET FONCODIGODESC = FONCODIGODESC || ' *';"
-            "UPDATE FONRO SET DESCRICAO = DESCRICAO || ' *' WHERE FONRO NOT IN (135000000, 1118);"
-            "UPDATE VINGRUPO SET VINGRUPONOME = VINGRUPONOME || ' *';"
-            "UPDATE VINCODIGO SET VINCODIGONOME = VINCODIGONOME || ' *';"));
+        db.runSql(QStringLiteral("UPDATE FONINDUSO SET DESCRICAO = DESCRICAO || ' *';"
+                                 "UPDATE FONGRUPO SET FONGRUPODESC = FONGRUPODESC || ' *';"
+                                 "UPDATE FONCODIGO SET FONCODIGODESC = FONCODIGODESC || ' *';"
+                                 "UPDATE FONRO SET DESCRICAO = DESCRICAO || ' *' WHERE FONRO NOT IN (135000000, 1118);"
+                                 "UPDATE VINGRUPO SET VINGRUPONOME = VINGRUPONOME || ' *';"
+                                 "UPDATE VINCODIGO SET VINCODIGONOME = VINCODIGONOME || ' *';"));
     }
 };
 
@@ -128,8 +129,7 @@ struct LinhasDaLista
     int ano;
     int linhas;
 };
-template <std::size_t N>
-void confereLinhas(const LinhasDaLista (&casos)[N])
+template <std::size_t N> void confereLinhas(const LinhasDaLista (&casos)[N])
 {
     for (const LinhasDaLista &c : casos)
         EXPECT_EQ(refdata::carga::linhasNoExercicio(refdata::carga::lista(c.lista), c.ano), c.linhas)

@@ -57,7 +57,8 @@ TEST(ComposicoesMA, ValidaEPreencheComZeros)
     };
     for (const Caso &c : casos) {
         QString i = c.iduso, g = c.grupo, k = c.codigo, f = c.fonro;
-        EXPECT_EQ(vs("MA", c.ano).ComposicoesFonte().Composicao_valida(i, g, k, f), c.esperado) << c.ano << " " << c.fonro;
+        EXPECT_EQ(vs("MA", c.ano).ComposicoesFonte().Composicao_valida(i, g, k, f), c.esperado)
+            << c.ano << " " << c.fonro;
         EXPECT_EQ(f, c.fonroDepois) << c.ano;
     }
     QString i = "0", g = "1", k = "14", f = "1";

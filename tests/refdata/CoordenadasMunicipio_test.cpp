@@ -55,16 +55,17 @@ TEST(Coordenadas, DentroEForaDoIntervalo)
         bool latitude, esperado;
     };
     const Caso casos[] = {
-        {"3550308", "-23.5", true, true},      {"3550308", "-23,5", true, true},
-        {"3550308", "-24.008", true, true},    {"3550308", "-23.357", true, true},
-        {"3550308", "-24.0081", true, false},  {"3550308", "-22.9", true, false},
-        {"3550308", "-46.6", false, true},     {"3550308", "-46.2", false, false},
-        {"3550308", "-46,826", false, true},   {"9999999", "-23.5", true, false},
-        {"9999999", "-46.6", false, false},    {"", "-23.5", true, true},
-        {"3550308", "  ", true, true},         {"  ", "", false, true},
+        {"3550308", "-23.5", true, true},     {"3550308", "-23,5", true, true},
+        {"3550308", "-24.008", true, true},   {"3550308", "-23.357", true, true},
+        {"3550308", "-24.0081", true, false}, {"3550308", "-22.9", true, false},
+        {"3550308", "-46.6", false, true},    {"3550308", "-46.2", false, false},
+        {"3550308", "-46,826", false, true},  {"9999999", "-23.5", true, false},
+        {"9999999", "-46.6", false, false},   {"", "-23.5", true, true},
+        {"3550308", "  ", true, true},        {"  ", "", false, true},
     };
     for (const Caso &c : casos) {
-        const bool r = c.latitude ? sp.CoordenadasMunicipio().LatitudePermitida(c.codigo, c.valor) : sp.CoordenadasMunicipio().LongitudePermitida(c.codigo, c.valor);
+        const bool r = c.latitude ? sp.CoordenadasMunicipio().LatitudePermitida(c.codigo, c.valor)
+                                  : sp.CoordenadasMunicipio().LongitudePermitida(c.codigo, c.valor);
         EXPECT_EQ(r, c.esperado) << c.codigo << " " << c.valor << (c.latitude ? " latitude" : " longitude");
     }
     // MG: the coordinate is negated before the stored range is compared.

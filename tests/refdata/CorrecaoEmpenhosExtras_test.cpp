@@ -20,7 +20,9 @@ const QString ERRO = QStringLiteral("*** ERRO ao efetuar a conferência dos empe
 class CorrecaoExtras : public ::testing::Test
 {
 protected:
-    CorrecaoExtras() : inst(2024, false), anterior(inst.exercicio.exerciseBeside(TestDatabase::exercisePath(2023)))
+    CorrecaoExtras()
+        : inst(2024, false)
+        , anterior(inst.exercicio.exerciseBeside(TestDatabase::exercisePath(2023)))
     {
         ctx.definePastaPrograma(inst.pastaPrograma);
         // The previous exercise: extra-budget ficha 500 (expense ficha 50) with an open
@@ -57,7 +59,8 @@ protected:
 
     std::unique_ptr<TVerificacoesCadastro> verificador()
     {
-        auto v = std::make_unique<TVerificacoesCadastro>(nullptr, QString(), inst.exercicio.path(), QString(), false, -1);
+        auto v
+            = std::make_unique<TVerificacoesCadastro>(nullptr, QString(), inst.exercicio.path(), QString(), false, -1);
         v->DefineContexto(&ctx);
         return v;
     }

@@ -24,22 +24,34 @@ struct CasoConversao
 const QMap<QString, Chamada> &rotinas()
 {
     static const QMap<QString, Chamada> r = {
-        {QStringLiteral("VALIDA_IDUSO_FR"), [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_IDUSO_FR(x); }},
-        {QStringLiteral("VALIDA_GRUPO_FR"), [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_GRUPO_FR(x); }},
-        {QStringLiteral("VALIDA_CODIGO_FR"), [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_CODIGO_FR(x); }},
-        {QStringLiteral("VALIDA_FONRO_FR"), [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_FONRO_FR(x); }},
+        {QStringLiteral("VALIDA_IDUSO_FR"),
+         [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_IDUSO_FR(x); }},
+        {QStringLiteral("VALIDA_GRUPO_FR"),
+         [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_GRUPO_FR(x); }},
+        {QStringLiteral("VALIDA_CODIGO_FR"),
+         [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_CODIGO_FR(x); }},
+        {QStringLiteral("VALIDA_FONRO_FR"),
+         [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_FONRO_FR(x); }},
         {QStringLiteral("VERIFICA_GRUPO_VINCULO"),
          [](TVerificacoesCadastro &v, const QString &x) { return v.VERIFICA_GRUPO_VINCULO(x); }},
-        {QStringLiteral("VALIDA_VINGRUPO"), [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_VINGRUPO(x); }},
+        {QStringLiteral("VALIDA_VINGRUPO"),
+         [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_VINGRUPO(x); }},
         {QStringLiteral("VALIDA_APLICACAO/001"),
-         [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_APLICACAO(x, QStringLiteral("001"), false); }},
+         [](TVerificacoesCadastro &v, const QString &x) {
+             return v.VALIDA_APLICACAO(x, QStringLiteral("001"), false);
+         }},
         {QStringLiteral("VALIDA_APLICACAO/151"),
-         [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_APLICACAO(QStringLiteral("151"), x, false); }},
-        {QStringLiteral("VALIDA_FUNCAO"), [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_FUNCAO(x); }},
-        {QStringLiteral("VALIDA_SUBFUNCAO"), [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_SUBFUNCAO(x); }},
+         [](TVerificacoesCadastro &v, const QString &x) {
+             return v.VALIDA_APLICACAO(QStringLiteral("151"), x, false);
+         }},
+        {QStringLiteral("VALIDA_FUNCAO"),
+         [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_FUNCAO(x); }},
+        {QStringLiteral("VALIDA_SUBFUNCAO"),
+         [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_SUBFUNCAO(x); }},
         {QStringLiteral("VALIDA_SUBFUNCAO/ANO"),
          [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_SUBFUNCAO(QStringLiteral("365"), x); }},
-        {QStringLiteral("VALIDA_FONTESTN"), [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_FONTESTN(x); }},
+        {QStringLiteral("VALIDA_FONTESTN"),
+         [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_FONTESTN(x); }},
         {QStringLiteral("VALIDA_COMPL_FONTESTN"),
          [](TVerificacoesCadastro &v, const QString &x) { return v.VALIDA_COMPL_FONTESTN(x); }},
         {QStringLiteral("SAGRES_GRUPO"),
@@ -59,7 +71,8 @@ const QMap<QString, Chamada> &rotinas()
              const QStringList p = x.split(QLatin1Char('|'));
              return v.VALIDA_COMPL_FONTE_SAGRES_PI(p.at(0), p.at(1), msg, p.at(2));
          }},
-        {QStringLiteral("Existe_Fonte_Extra"), [](TVerificacoesCadastro &v, const QString &) { return v.Existe_Fonte_Extra(); }},
+        {QStringLiteral("Existe_Fonte_Extra"),
+         [](TVerificacoesCadastro &v, const QString &) { return v.Existe_Fonte_Extra(); }},
     };
     return r;
 }

@@ -13,7 +13,8 @@ namespace {
 QString contexto(TVerificacoesCadastro &v, const char *nome)
 {
     return v.Conexao()
-        .selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '%1') FROM RDB$DATABASE").arg(QString::fromLatin1(nome)))
+        .selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '%1') FROM RDB$DATABASE")
+                         .arg(QString::fromLatin1(nome)))
         .toString();
 }
 

@@ -49,8 +49,9 @@ TEST(FonteExtra, ControleLigado)
     EXPECT_TRUE(v.FonteExtra().Valida_Fonte_Extra("", "19", "", "", "190", "000", "FICHA", msg));
     EXPECT_EQ(msg, "");
     EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Extra("", "19", "", "", "190", "001", "FICHA", msg));
-    EXPECT_EQ(msg, QStringLiteral("Conforme parametrizado, nas fichas extras deve ser informado o Código de Aplicação Extra!")
-                       + CR + QStringLiteral("C.A.Grupo Extra: 190 e C.A.Código Extra: 000"));
+    EXPECT_EQ(
+        msg, QStringLiteral("Conforme parametrizado, nas fichas extras deve ser informado o Código de Aplicação Extra!")
+                 + CR + QStringLiteral("C.A.Grupo Extra: 190 e C.A.Código Extra: 000"));
     EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Extra("", "20", "", "", "190", "000", "receita", msg));
     EXPECT_EQ(msg, QStringLiteral("Conforme parametrizado, lançamento de receita extra deve ser realizado em conta "
                                   "bancária com o Grupo da Fonte de Recurso Extra!")
@@ -73,12 +74,15 @@ TEST(FonteExtra, ControleDesligadoOuAusente)
     VerificadoresDeTeste vs;
     for (const char *valor : {"N", "s", static_cast<const char *>(nullptr)}) {
         parametro(vs.db(), valor);
-        TVerificacoesCadastro &v = vs(QStringLiteral("SP"), QStringLiteral("2022"), QString::fromLatin1(valor ? valor : "-"));
+        TVerificacoesCadastro &v
+            = vs(QStringLiteral("SP"), QStringLiteral("2022"), QString::fromLatin1(valor ? valor : "-"));
         QString msg;
-        EXPECT_TRUE(v.FonteExtra().Valida_Fonte_Extra("", "20", "", "", "1", "2", "FICHA", msg)) << (valor ? valor : "none");
+        EXPECT_TRUE(v.FonteExtra().Valida_Fonte_Extra("", "20", "", "", "1", "2", "FICHA", msg))
+            << (valor ? valor : "none");
         EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Orcam("", "19", "", "", "190", "000", "FICHA", msg));
-        EXPECT_EQ(msg, QStringLiteral("Não é permitido cadastrar ficha orçamentária com Grupo da Fonte de Recurso Extra! ")
-                           + CR + QStringLiteral("F.R.Grupo Extra: 19"));
+        EXPECT_EQ(msg,
+                  QStringLiteral("Não é permitido cadastrar ficha orçamentária com Grupo da Fonte de Recurso Extra! ")
+                      + CR + QStringLiteral("F.R.Grupo Extra: 19"));
         EXPECT_FALSE(v.FonteExtra().Valida_Fonte_Orcam("", "20", "", "", "190", "000", "Pagamento", msg));
         EXPECT_EQ(msg, QStringLiteral("Não é permitido realizar pagamento de empenho orçamentário ou restos em conta "
                                       "bancária com Grupo do Código de Aplicação Extra! ")

@@ -15,9 +15,9 @@
 TEST(FonteSTN, ListaDoExercicio)
 {
     VerificadoresDeTeste vs;
-    const std::pair<const char *, int> contagens[] = {{"2018", 0},   {"2019", 184}, {"2020", 130}, {"2021", 142},
-                                                       {"2022", 237}, {"2023", 258}, {"2024", 267}, {"2025", 285},
-                                                       {"2026", 285}, {"2040", 285}};
+    const std::pair<const char *, int> contagens[]
+        = {{"2018", 0},   {"2019", 184}, {"2020", 130}, {"2021", 142}, {"2022", 237},
+           {"2023", 258}, {"2024", 267}, {"2025", 285}, {"2026", 285}, {"2040", 285}};
     for (const auto &[ano, n] : contagens) {
         const QString lista = vs(QStringLiteral("SP"), QString::fromLatin1(ano)).FontesSTN().RETORNA_LISTA_FONTE_STN();
         EXPECT_EQ(lista.isEmpty() ? 0 : int(lista.split(QStringLiteral(", ")).size()), n) << ano;
@@ -50,19 +50,21 @@ TEST(FonteSTN, ComplementoPorExercicio)
 {
     VerificadoresDeTeste vs;
     const CasoLista casos[] = {
-        {"SP", "2019", "1111", false}, {"SP", "2019", "", false},   {"SP", "2020", "1111", true},
-        {"SP", "2020", "0001111", true}, {"SP", "2020", "", false}, {"SP", "2020", "abc", false},
-        {"SP", "2021", "1.001", false}, {"SP", "2022", "1.001", true}, {"SP", "2022", "3210", false},
-        {"SP", "2023", "3220", true},  {"SP", "2023", "1010", false}, {"SP", "2024", "1010", true},
-        {"SP", "2024", "2211", false}, {"SP", "2025", "2309", true},  {"SP", "2025", "1071", false},
-        {"SP", "2026", "1071", true},  {"SP", "2030", "1072", true},  {"SP", "2030", "9999", false},
+        {"SP", "2019", "1111", false},   {"SP", "2019", "", false},     {"SP", "2020", "1111", true},
+        {"SP", "2020", "0001111", true}, {"SP", "2020", "", false},     {"SP", "2020", "abc", false},
+        {"SP", "2021", "1.001", false},  {"SP", "2022", "1.001", true}, {"SP", "2022", "3210", false},
+        {"SP", "2023", "3220", true},    {"SP", "2023", "1010", false}, {"SP", "2024", "1010", true},
+        {"SP", "2024", "2211", false},   {"SP", "2025", "2309", true},  {"SP", "2025", "1071", false},
+        {"SP", "2026", "1071", true},    {"SP", "2030", "1072", true},  {"SP", "2030", "9999", false},
     };
     for (const CasoLista &c : casos)
-        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano)).FontesSTN().VALIDA_COMPL_FONTESTN(QString::fromUtf8(c.valor)),
+        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano))
+                      .FontesSTN()
+                      .VALIDA_COMPL_FONTESTN(QString::fromUtf8(c.valor)),
                   c.esperado)
             << c.ano << " [" << c.valor << "]";
-    const std::pair<const char *, int> contagens[] = {{"2020", 22}, {"2022", 25}, {"2023", 27},
-                                                       {"2024", 35}, {"2025", 48}, {"2026", 50}};
+    const std::pair<const char *, int> contagens[]
+        = {{"2020", 22}, {"2022", 25}, {"2023", 27}, {"2024", 35}, {"2025", 48}, {"2026", 50}};
     const refdata::Estado *e = refdata::estado(*refdata::validador("VALIDA_COMPL_FONTESTN"), QString());
     for (const auto &[ano, n] : contagens)
         EXPECT_EQ(refdata::linha(*e, QString::fromLatin1(ano).toInt())->regra.valores.n, n) << ano;
@@ -94,31 +96,26 @@ TEST(FonteSTN, DerivacaoDaFontePorEstado)
         const char *uf, *ano, *iduso, *grupo, *codigo, *fonro, *dada, *esperado;
     };
     const Caso casos[] = {
-        {"MT", "2023", "", "1", "500", "", "", "1.500"},
-        {"RO", "2023", "", "2", "701", "", "", "2.701"},
-        {"RS", "2023", "", "1", "0500", "", "", "1.500"},
-        {"CE", "2023", "9", "500", "", "", "", "1.500"},
-        {"PI", "2023", "", "899", "", "", "", "1.899"},
-        {"SE", "2023", "", "", "", "15001001", "", "1.500"},
-        {"AL", "2023", "", "", "", "9.50", "", ""},
-        {"SP", "2023", "1", "500", "", "", "", "1.500"},
-        {"SP", "2023", "3", "500", "", "", "", ""},
-        {"SP", "2023", "1", "500", "", "", "1.500", ""},
-        {"SP", "2021", "1", "500", "", "", "", ""},
-        {"SP", "2021", "1", "001.0000", "", "", "", "1.001.0000"},
-        {"SP", "2021", "2", "500.0000", "", "", "", ""},
-        {"SP", "2018", "x", "y", "", "", "", "x.y"},
+        {"MT", "2023", "", "1", "500", "", "", "1.500"},  {"RO", "2023", "", "2", "701", "", "", "2.701"},
+        {"RS", "2023", "", "1", "0500", "", "", "1.500"}, {"CE", "2023", "9", "500", "", "", "", "1.500"},
+        {"PI", "2023", "", "899", "", "", "", "1.899"},   {"SE", "2023", "", "", "", "15001001", "", "1.500"},
+        {"AL", "2023", "", "", "", "9.50", "", ""},       {"SP", "2023", "1", "500", "", "", "", "1.500"},
+        {"SP", "2023", "3", "500", "", "", "", ""},       {"SP", "2023", "1", "500", "", "", "1.500", ""},
+        {"SP", "2021", "1", "500", "", "", "", ""},       {"SP", "2021", "1", "001.0000", "", "", "", "1.001.0000"},
+        {"SP", "2021", "2", "500.0000", "", "", "", ""},  {"SP", "2018", "x", "y", "", "", "", "x.y"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano))
-                      .FontesSTN().RETORNA_FONTE_STN_TCE(QString::fromLatin1(c.iduso), QString::fromLatin1(c.grupo),
+                      .FontesSTN()
+                      .RETORNA_FONTE_STN_TCE(QString::fromLatin1(c.iduso), QString::fromLatin1(c.grupo),
                                              QString::fromLatin1(c.codigo), QString::fromLatin1(c.fonro),
                                              QString::fromLatin1(c.dada)),
                   QString::fromLatin1(c.esperado))
             << c.uf << " " << c.ano << " " << c.grupo;
     // A derived source whose digits do not fit the test's number raises the test's error.
     EXPECT_THROW(vs(QStringLiteral("SP"), QStringLiteral("2024"))
-                     .FontesSTN().RETORNA_FONTE_STN_TCE(QStringLiteral("1"), QStringLiteral("500000000000"), QString(), QString(),
+                     .FontesSTN()
+                     .RETORNA_FONTE_STN_TCE(QStringLiteral("1"), QStringLiteral("500000000000"), QString(), QString(),
                                             QString()),
                  core::EConvertError);
     EXPECT_TRUE(ui.calls().isEmpty());
@@ -134,7 +131,7 @@ bool confirma(platform::ui::Interaction &ui, const QString &resposta)
         return true;
     return ui.messageBox(QStringLiteral("Confirmação"), resposta, platform::ui::MessageKind::Confirmation,
                          platform::ui::kYesNo)
-        == platform::ui::Button::Yes;
+           == platform::ui::Button::Yes;
 }
 
 } // namespace
@@ -147,13 +144,14 @@ TEST(FonteSTN, PerguntasDeConfirmacaoPeloRoteiro)
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::No).answerMessage(platform::ui::Button::Yes);
 
-    const QString fonte = sp.FontesSTN().RETORNA_FONTE_STN_TCE(QStringLiteral("1"), QStringLiteral("500"), QString(), QString(),
-                                                   QStringLiteral("1.501"));
+    const QString fonte = sp.FontesSTN().RETORNA_FONTE_STN_TCE(QStringLiteral("1"), QStringLiteral("500"), QString(),
+                                                               QString(), QStringLiteral("1.501"));
     EXPECT_EQ(fonte, QStringLiteral("Fonte STN (1.501) incompatível com a Fonte de Recurso (1.500) informada. "
                                     "Continuar mesmo assim ?"));
     EXPECT_FALSE(confirma(ui, fonte));
 
-    const QString compl_ = ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("1111"));
+    const QString compl_
+        = ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("1111"));
     EXPECT_EQ(compl_, QStringLiteral("Complemento da Fonte STN (1111) incompatível com o Complemento da Fonte de "
                                      "Recurso (1121) informado. Continuar mesmo assim ?"));
     EXPECT_TRUE(confirma(ui, compl_));
@@ -162,7 +160,8 @@ TEST(FonteSTN, PerguntasDeConfirmacaoPeloRoteiro)
     EXPECT_EQ(ui.calls().at(0).text, fonte);
     EXPECT_EQ(ui.calls().at(1).text, compl_);
     // Answers that are no question go on without a box.
-    EXPECT_TRUE(confirma(ui, ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("01121"))));
+    EXPECT_TRUE(confirma(
+        ui, ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("01121"))));
     EXPECT_EQ(ui.calls().size(), 2);
 }
 
@@ -172,18 +171,24 @@ TEST(FonteSTN, DerivacaoDoComplementoPorEstado)
     TVerificacoesCadastro &ce = vs(QStringLiteral("CE"), QStringLiteral("2023"));
     EXPECT_EQ(ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QString()), "1121");
     EXPECT_EQ(ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("01121")), "");
-    EXPECT_EQ(vs(QStringLiteral("CE"), QStringLiteral("2019")).FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QString()), "");
+    EXPECT_EQ(vs(QStringLiteral("CE"), QStringLiteral("2019"))
+                  .FontesSTN()
+                  .RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QString()),
+              "");
     TVerificacoesCadastro &mg = vs(QStringLiteral("MG"), QStringLiteral("2023"));
     EXPECT_EQ(mg.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("9"), QStringLiteral("3220"), QString()), "3220");
     EXPECT_EQ(mg.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("9"), QStringLiteral("9999"), QString()), "");
     // An invalid derived complement still asks when it differs from the given one.
-    EXPECT_TRUE(mg.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("9999"), QStringLiteral("1111"))
+    EXPECT_TRUE(mg.FontesSTN()
+                    .RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("9999"), QStringLiteral("1111"))
                     .startsWith(QStringLiteral("Complemento da Fonte STN (1111) incompatível")));
     TVerificacoesCadastro &sp = vs(QStringLiteral("SP"), QStringLiteral("2023"));
     EXPECT_EQ(sp.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("3210"), QStringLiteral("x"), QString()), "3210");
     // A complement that is no number cannot be compared: the caller gets the conversion error.
-    EXPECT_THROW(ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("1500"), QStringLiteral("1111")), core::EConvertError);
-    EXPECT_THROW(sp.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("3210"), QString(), QStringLiteral("x")), core::EConvertError);
+    EXPECT_THROW(ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("1500"), QStringLiteral("1111")),
+                 core::EConvertError);
+    EXPECT_THROW(sp.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("3210"), QString(), QStringLiteral("x")),
+                 core::EConvertError);
 }
 
 namespace {
@@ -248,8 +253,7 @@ TEST(VerificacoesCadastroFonteSTN, CodigosPorExercicio)
         {"2031", "2.864", false},
     };
     for (const CasoFonte &c : casos)
-        EXPECT_EQ(TFontesSTN::ValidaFonteSTN(QString::fromLatin1(c.exercicio), QString::fromUtf8(c.fonte)),
-                  c.valida)
+        EXPECT_EQ(TFontesSTN::ValidaFonteSTN(QString::fromLatin1(c.exercicio), QString::fromUtf8(c.fonte)), c.valida)
             << c.exercicio << " " << c.fonte;
 }
 
@@ -274,8 +278,7 @@ TEST(VerificacoesCadastroFonteSTN, ExercicioOuCodigoNaoNumericoLevantaOErroDeCon
     EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QString(), QStringLiteral("1.500")), core::EConvertError);
     EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QStringLiteral("2023"), QStringLiteral("1.500.0000.0000")),
                  core::EConvertError);
-    EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QStringLiteral("2023"), QStringLiteral("4294968796")),
-                 core::EConvertError);
+    EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QStringLiteral("2023"), QStringLiteral("4294968796")), core::EConvertError);
     EXPECT_TRUE(TFontesSTN::ValidaFonteSTN(QStringLiteral("2018"), QStringLiteral("1.500.0000.0000")));
 }
 

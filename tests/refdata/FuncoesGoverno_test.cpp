@@ -26,22 +26,26 @@ TEST(FuncoesGoverno, Funcao)
 {
     VerificadoresDeTeste vs;
     const CasoLista casos[] = {
-        {"SP", "2024", "12", true},  {"SP", "2024", "012", true}, {"SP", "2024", "0.12", true},
-        {"SP", "2024", "0", false},  {"SP", "2024", "29", false}, {"SP", "2024", "98", false},
-        {"SP", "2024", "99", true},  {"SP", "2024", "1", true},   {"SP", "2024", "28", true},
-        {"SP", "2024", "77", false}, {"MT", "2024", "77", true},  {"SP", "2024", "", false},
-        {"SP", "2024", "abc", false}, {"RR", "2013", "0", true},  {"RR", "2013", "77", true},
-        {"RR", "2014", "0", false},  {"RR", "2014", "12", true},
+        {"SP", "2024", "12", true},   {"SP", "2024", "012", true}, {"SP", "2024", "0.12", true},
+        {"SP", "2024", "0", false},   {"SP", "2024", "29", false}, {"SP", "2024", "98", false},
+        {"SP", "2024", "99", true},   {"SP", "2024", "1", true},   {"SP", "2024", "28", true},
+        {"SP", "2024", "77", false},  {"MT", "2024", "77", true},  {"SP", "2024", "", false},
+        {"SP", "2024", "abc", false}, {"RR", "2013", "0", true},   {"RR", "2013", "77", true},
+        {"RR", "2014", "0", false},   {"RR", "2014", "12", true},
     };
     for (const CasoLista &c : casos)
-        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano)).FuncoesGoverno().VALIDA_FUNCAO(QString::fromUtf8(c.valor)),
+        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano))
+                      .FuncoesGoverno()
+                      .VALIDA_FUNCAO(QString::fromUtf8(c.valor)),
                   c.esperado)
             << c.uf << " " << c.ano << " [" << c.valor << "]";
     TVerificacoesCadastro &padrao = vs(QStringLiteral("RR"), QStringLiteral("2024"), QString(), true);
     EXPECT_TRUE(padrao.FuncoesGoverno().VALIDA_FUNCAO(QStringLiteral("0")));
     EXPECT_TRUE(padrao.FuncoesGoverno().VALIDA_FUNCAO(QStringLiteral("98")));
     EXPECT_FALSE(padrao.FuncoesGoverno().VALIDA_FUNCAO(QStringLiteral("")));
-    EXPECT_TRUE(vs(QStringLiteral("SP"), QStringLiteral("2024")).FuncoesGoverno().VALIDA_FUNCAOSUBFUNCAO(QStringLiteral("x"), QString()));
+    EXPECT_TRUE(vs(QStringLiteral("SP"), QStringLiteral("2024"))
+                    .FuncoesGoverno()
+                    .VALIDA_FUNCAOSUBFUNCAO(QStringLiteral("x"), QString()));
 }
 
 TEST(FuncoesGoverno, Subfuncao)
@@ -66,14 +70,17 @@ TEST(FuncoesGoverno, Subfuncao)
         {"SP", "2020", "312", false},
     };
     for (const CasoLista &c : casos)
-        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano)).FuncoesGoverno().VALIDA_SUBFUNCAO(QString::fromUtf8(c.valor)),
+        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano))
+                      .FuncoesGoverno()
+                      .VALIDA_SUBFUNCAO(QString::fromUtf8(c.valor)),
                   c.esperado)
             << c.uf << " " << c.ano << " [" << c.valor << "]";
     // The exercise given wins over the entity's.
     TVerificacoesCadastro &sp2020 = vs(QStringLiteral("SP"), QStringLiteral("2020"));
     EXPECT_FALSE(sp2020.FuncoesGoverno().VALIDA_SUBFUNCAO(QStringLiteral("245")));
     EXPECT_TRUE(sp2020.FuncoesGoverno().VALIDA_SUBFUNCAO(QStringLiteral("245"), QStringLiteral("2025")));
-    EXPECT_THROW(sp2020.FuncoesGoverno().VALIDA_SUBFUNCAO(QStringLiteral("245"), QStringLiteral("20x5")), core::EConvertError);
+    EXPECT_THROW(sp2020.FuncoesGoverno().VALIDA_SUBFUNCAO(QStringLiteral("245"), QStringLiteral("20x5")),
+                 core::EConvertError);
     // RR with the standard chart: every code from 2014, the base list before.
     TVerificacoesCadastro &rr = vs(QStringLiteral("RR"), QStringLiteral("2024"), QString(), true);
     EXPECT_TRUE(rr.FuncoesGoverno().VALIDA_SUBFUNCAO(QStringLiteral("0")));

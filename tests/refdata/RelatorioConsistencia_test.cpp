@@ -13,7 +13,8 @@ const QString URGENTE = QStringLiteral("  ********************    URGENTE ******
 // carry their movements (E committed, L liquidated, P paid).
 void fichas(const TestDatabase &db, int dbNum = 1)
 {
-    QString sql = QStringLiteral("INSERT INTO TABEMPRESA (DB, EMPRESA, NOME) VALUES (%1, 1, 'PREFEITURA');\n").arg(dbNum);
+    QString sql
+        = QStringLiteral("INSERT INTO TABEMPRESA (DB, EMPRESA, NOME) VALUES (%1, 1, 'PREFEITURA');\n").arg(dbNum);
     const std::pair<const char *, const char *> fichas[] = {{"N", "500"}, {"N", "10"}, {"S", "0"}};
     for (int f = 1; f <= 3; ++f)
         sql += QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, EXTRA, SATUA, BALCO) "
@@ -58,17 +59,17 @@ TEST(RelatorioConsistencia, SemInconsistenciaRelatorioVazio)
     // Every row here stays clear of every section.
     empenho(vs.db(), 11, 6, "OR", 2, "2024-03-01", "50", "50", "50");
     empenho(vs.db(), 12, 9, "EX", 3, "2024-03-01", "10", "0", "0");
-    vs.db().runSql(QStringLiteral(
-        "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (1, 1, 78, '2024-05-01', 10);\n"
-        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP) VALUES (1, 2, 102, 1, 'S');\n"
-        "INSERT INTO SUBORD (DB, ORDPG, NEMPG) VALUES (1, 2, 6);\n"
-        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP) VALUES (1, 3, 103, 1, 'N');\n"
-        "INSERT INTO RECTAB (DB, CODRE, NOMRE) VALUES (1, '1.1', 'IMPOSTOS');\n"
-        "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, CONTR_VARIACAO) VALUES (1, 2, '1.1', 1, 'S');\n"
-        "INSERT INTO RECORC (DB, FICHA, CODRE, CONTR_VARIACAO) VALUES (1, 2, '1.1', 'S');\n"
-        "INSERT INTO VIEWLIQ (PK_VIEWLIQ, DB, FK_DESPES, NUMSUB) VALUES (2, 1, 11, 1);\n"
-        "INSERT INTO DESSUB (PK_DESSUB, DB, FK_VIEWLIQ, NUMSUB, DESCO) VALUES (2, 1, 2, 1, 5);\n"
-        "INSERT INTO DESCSUB (DB, FK_DESSUB, VALOR) VALUES (1, 2, 5);\n"));
+    vs.db().runSql(
+        QStringLiteral("INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (1, 1, 78, '2024-05-01', 10);\n"
+                       "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP) VALUES (1, 2, 102, 1, 'S');\n"
+                       "INSERT INTO SUBORD (DB, ORDPG, NEMPG) VALUES (1, 2, 6);\n"
+                       "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP) VALUES (1, 3, 103, 1, 'N');\n"
+                       "INSERT INTO RECTAB (DB, CODRE, NOMRE) VALUES (1, '1.1', 'IMPOSTOS');\n"
+                       "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, CONTR_VARIACAO) VALUES (1, 2, '1.1', 1, 'S');\n"
+                       "INSERT INTO RECORC (DB, FICHA, CODRE, CONTR_VARIACAO) VALUES (1, 2, '1.1', 'S');\n"
+                       "INSERT INTO VIEWLIQ (PK_VIEWLIQ, DB, FK_DESPES, NUMSUB) VALUES (2, 1, 11, 1);\n"
+                       "INSERT INTO DESSUB (PK_DESSUB, DB, FK_VIEWLIQ, NUMSUB, DESCO) VALUES (2, 1, 2, 1, 5);\n"
+                       "INSERT INTO DESCSUB (DB, FK_DESSUB, VALOR) VALUES (1, 2, 5);\n"));
     TVerificacoesCadastro &v = vs("SP", "2024");
     EXPECT_EQ(v.RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
     EXPECT_FALSE(v.Conexao().isOpen());
@@ -89,22 +90,22 @@ TEST(RelatorioConsistencia, CadaSecaoComSuasLinhas)
     // Typed as extra-budget on a budget ficha, and on an extra-budget one (no line).
     empenho(vs.db(), 15, 9, "EX", 1, "2024-04-01", "0", "0", "0");
     empenho(vs.db(), 12, 19, "EX", 3, "2024-03-01", "10", "0", "0");
-    vs.db().runSql(QStringLiteral(
-        "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (1, 1, 77, '2023-12-31', 10);\n"
-        "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (1, 1, 78, '2024-05-01', 10);\n"
-        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP) VALUES (1, 1, 101, 1, 'S');\n"
-        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP) VALUES (1, 2, 102, 1, 'S');\n"
-        "INSERT INTO SUBORD (DB, ORDPG, NEMPG) VALUES (1, 2, 6);\n"
-        "INSERT INTO RECTAB (DB, CODRE, NOMRE) VALUES (1, '1.1', 'IMPOSTOS');\n"
-        "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, CONTR_VARIACAO) VALUES (1, 1, '1.1', 1, 'S');\n"
-        "INSERT INTO RECORC (DB, FICHA, CODRE, CONTR_VARIACAO) VALUES (1, 1, '1.1', NULL);\n"
-        "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, CONTR_VARIACAO) VALUES (1, 2, '1.1', 1, NULL);\n"
-        "INSERT INTO RECORC (DB, FICHA, CODRE, CONTR_VARIACAO) VALUES (1, 2, '1.1', '0');\n"
-        // An instalment whose discount has no retention rows, and one that has them.
-        "INSERT INTO VIEWLIQ (PK_VIEWLIQ, DB, FK_DESPES, NUMSUB) VALUES (1, 1, 10, 1);\n"
-        "INSERT INTO DESSUB (PK_DESSUB, DB, FK_VIEWLIQ, NUMSUB, DESCO) VALUES (1, 1, 1, 2, 12.5);\n"
-        "INSERT INTO DESSUB (PK_DESSUB, DB, FK_VIEWLIQ, NUMSUB, DESCO) VALUES (2, 1, 1, 3, 5);\n"
-        "INSERT INTO DESCSUB (DB, FK_DESSUB, VALOR) VALUES (1, 2, 5);\n"));
+    vs.db().runSql(
+        QStringLiteral("INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (1, 1, 77, '2023-12-31', 10);\n"
+                       "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (1, 1, 78, '2024-05-01', 10);\n"
+                       "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP) VALUES (1, 1, 101, 1, 'S');\n"
+                       "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP) VALUES (1, 2, 102, 1, 'S');\n"
+                       "INSERT INTO SUBORD (DB, ORDPG, NEMPG) VALUES (1, 2, 6);\n"
+                       "INSERT INTO RECTAB (DB, CODRE, NOMRE) VALUES (1, '1.1', 'IMPOSTOS');\n"
+                       "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, CONTR_VARIACAO) VALUES (1, 1, '1.1', 1, 'S');\n"
+                       "INSERT INTO RECORC (DB, FICHA, CODRE, CONTR_VARIACAO) VALUES (1, 1, '1.1', NULL);\n"
+                       "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, CONTR_VARIACAO) VALUES (1, 2, '1.1', 1, NULL);\n"
+                       "INSERT INTO RECORC (DB, FICHA, CODRE, CONTR_VARIACAO) VALUES (1, 2, '1.1', '0');\n"
+                       // An instalment whose discount has no retention rows, and one that has them.
+                       "INSERT INTO VIEWLIQ (PK_VIEWLIQ, DB, FK_DESPES, NUMSUB) VALUES (1, 1, 10, 1);\n"
+                       "INSERT INTO DESSUB (PK_DESSUB, DB, FK_VIEWLIQ, NUMSUB, DESCO) VALUES (1, 1, 1, 2, 12.5);\n"
+                       "INSERT INTO DESSUB (PK_DESSUB, DB, FK_VIEWLIQ, NUMSUB, DESCO) VALUES (2, 1, 1, 3, 5);\n"
+                       "INSERT INTO DESCSUB (DB, FK_DESSUB, VALOR) VALUES (1, 2, 5);\n"));
     const QStringList esperado{
         URGENTE,
         "  As seguintes fichas de despesa estão com SALDOS DE DOTAÇÃO NEGATIVOS!!!",
@@ -162,7 +163,10 @@ TEST(RelatorioConsistencia, CadaSecaoComSuasLinhas)
     EXPECT_FALSE(v.Conexao().isOpen());
     // Without the public-sector chart the variation control is not looked at.
     vs.db().runSql(QStringLiteral("UPDATE CADCLI SET PCASP = 'N';"));
-    EXPECT_FALSE(vs("SP", "2024", "sem-pcasp").RelatorioConsistencia().VERIFICACOES_COM_ERRO().contains("Ficha n.º 1-1.1 --- Entidade: 1"));
+    EXPECT_FALSE(vs("SP", "2024", "sem-pcasp")
+                     .RelatorioConsistencia()
+                     .VERIFICACOES_COM_ERRO()
+                     .contains("Ficha n.º 1-1.1 --- Entidade: 1"));
 }
 
 TEST(RelatorioConsistencia, FiltroDaEntidadeEExercicioQueNaoEAno)
@@ -170,11 +174,11 @@ TEST(RelatorioConsistencia, FiltroDaEntidadeEExercicioQueNaoEAno)
     VerificadoresDeTeste vs;
     fichas(vs.db(), 1);
     fichas(vs.db(), 2);
-    vs.db().runSql(QStringLiteral(
-        "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, 'SP', '2024', '2');\n"
-        "UPDATE CADCLI SET CGC = '1' WHERE PK_CADCLI = 1;\n"
-        "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (2, 1, 90, '2022-01-01', 10);\n"
-        "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (1, 1, 91, '2025-01-01', 10);\n"));
+    vs.db().runSql(
+        QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, 'SP', '2024', '2');\n"
+                       "UPDATE CADCLI SET CGC = '1' WHERE PK_CADCLI = 1;\n"
+                       "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (2, 1, 90, '2022-01-01', 10);\n"
+                       "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (1, 1, 91, '2025-01-01', 10);\n"));
     TVerificacoesCadastro v(nullptr, QString(), vs.db().path(), QString(), false, 1);
     EXPECT_EQ(v.RelatorioConsistencia().VERIFICACOES_COM_ERRO(),
               QStringList({"Receita Numero 91 no dia 01/01/2025! Não podem haver receitas efetuadas fora do exercício! "

@@ -7,18 +7,16 @@
 
 namespace {
 
-
 // The registries every complete ficha below refers to.
 void registros(const TestDatabase &db)
 {
-    db.runSql(QStringLiteral(
-        "INSERT INTO VINGRUPO (DB, VINGRUPO) VALUES (1, '110');\n"
-        "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO) VALUES (1, '110', '0001');\n"
-        "INSERT INTO FONINDUSO (DB, FONINDUSO) VALUES (1, '0');\n"
-        "INSERT INTO FONGRUPO (DB, FONGRUPO) VALUES (1, '1');\n"
-        "INSERT INTO FONCODIGO (DB, FONGRUPO, FONCODIGO) VALUES (1, '1', '01');\n"
-        "INSERT INTO FONTE_STN (DB, FONTE_STN) VALUES (1, '1.500');\n"
-        "INSERT INTO FONRO (DB, FONRO) VALUES (1, 100);\n"));
+    db.runSql(QStringLiteral("INSERT INTO VINGRUPO (DB, VINGRUPO) VALUES (1, '110');\n"
+                             "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO) VALUES (1, '110', '0001');\n"
+                             "INSERT INTO FONINDUSO (DB, FONINDUSO) VALUES (1, '0');\n"
+                             "INSERT INTO FONGRUPO (DB, FONGRUPO) VALUES (1, '1');\n"
+                             "INSERT INTO FONCODIGO (DB, FONGRUPO, FONCODIGO) VALUES (1, '1', '01');\n"
+                             "INSERT INTO FONTE_STN (DB, FONTE_STN) VALUES (1, '1.500');\n"
+                             "INSERT INTO FONRO (DB, FONRO) VALUES (1, 100);\n"));
 }
 
 // A ficha (RECDIS or DESDIS) complete unless its values say otherwise.
@@ -32,9 +30,10 @@ QString ficha(const char *tabela, int numero, const char *extra, const char *fic
                           "100, '110', %10, %11, %12);\n")
         .arg(QString::fromLatin1(tabela), receita ? QStringLiteral("CODRE, ") : QString())
         .arg(numero)
-        .arg(receita ? QStringLiteral("'1.1',") : QString(), QString::fromLatin1(extra), QString::fromLatin1(fichaExtra),
-             QString::fromLatin1(iduso), QString::fromLatin1(grupo), QString::fromLatin1(codigo),
-             QString::fromLatin1(vincodigo), QString::fromLatin1(stn), QString::fromLatin1(balco));
+        .arg(receita ? QStringLiteral("'1.1',") : QString(), QString::fromLatin1(extra),
+             QString::fromLatin1(fichaExtra), QString::fromLatin1(iduso), QString::fromLatin1(grupo),
+             QString::fromLatin1(codigo), QString::fromLatin1(vincodigo), QString::fromLatin1(stn),
+             QString::fromLatin1(balco));
 }
 
 QString extraBudget(int numero, const char *iduso, const char *grupo, const char *codigo, const char *fonro,
@@ -75,18 +74,19 @@ TEST(RelatorioDescon, CompletaAsFichasExtras)
     vs.db().runSql(
         // 700 takes every part from its revenue ficha; 701 keeps its own group.
         extraBudget(700, "NULL", "NULL", "''", "NULL") + ficha("RECDIS", 9001, "S", "700", "0", "'1'", "'01'")
-        + extraBudget(701, "NULL", "'2'", "'01'", "100") + ficha("RECDIS", 9002, "S", "701", "0", "'1'", "'01'")
+        + extraBudget(701, "NULL", "'2'", "'01'", "100")
+        + ficha("RECDIS", 9002, "S", "701", "0", "'1'", "'01'")
         // 702 is linked to an expense ficha only.
-        + extraBudget(702, "NULL", "NULL", "NULL", "NULL") + ficha("DESDIS", 9003, "S", "702", "0", "'1'", "'01'")
+        + extraBudget(702, "NULL", "NULL", "NULL", "NULL")
+        + ficha("DESDIS", 9003, "S", "702", "0", "'1'", "'01'")
         // A quote in a value goes in bound, as it is.
         + extraBudget(703, "NULL", "NULL", "NULL", "100") + ficha("DESDIS", 9006, "S", "703", "0", "'1''X'", "'01'"));
     TVerificacoesCadastro &v = vs("SP", "2018");
     v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
-    EXPECT_EQ(vs.db().select("SELECT EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, FONRO FROM EXTRA ORDER BY EXTRA"),
-              (QList<QVariantList>{{700, 0, "1", "01", 100},
-                                   {701, 0, "2", "01", 100},
-                                   {702, 0, "1", "01", 100},
-                                   {703, 0, "1'X", "01", 100}}));
+    EXPECT_EQ(
+        vs.db().select("SELECT EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, FONRO FROM EXTRA ORDER BY EXTRA"),
+        (QList<QVariantList>{
+            {700, 0, "1", "01", 100}, {701, 0, "2", "01", 100}, {702, 0, "1", "01", 100}, {703, 0, "1'X", "01", 100}}));
 }
 
 TEST(RelatorioDescon, CadaSecaoComSuasLinhas)
@@ -95,17 +95,20 @@ TEST(RelatorioDescon, CadaSecaoComSuasLinhas)
     registros(vs.db());
     vs.db().runSql(
         // Revenue ficha 1 lacks every part, ficha 2 is complete; 5000 is not looked at.
-        ficha("RECDIS", 1, "N", "NULL", "NULL", "NULL", "''", "NULL", "NULL") + ficha("RECDIS", 2, "N", "NULL", "0", "'1'", "'01'")
+        ficha("RECDIS", 1, "N", "NULL", "NULL", "NULL", "''", "NULL", "NULL")
+        + ficha("RECDIS", 2, "N", "NULL", "0", "'1'", "'01'")
         + ficha("RECDIS", 5000, "S", "NULL", "NULL", "NULL", "NULL")
         + QStringLiteral("UPDATE RECDIS SET VINGRUPO = NULL WHERE FICHA = 1;\n")
         // Expense ficha 30 lacks its use indicator, code and application code.
         + ficha("DESDIS", 30, "N", "NULL", "NULL", "'1'", "NULL", "NULL")
         + QStringLiteral("UPDATE DESDIS SET VINGRUPO = '  ' WHERE FICHA = 30;\n")
         // A revenue ficha that differs from its extra-budget ficha.
-        + extraBudget(701, "0", "'2'", "'01'", "100") + ficha("RECDIS", 9002, "S", "701", "0", "'1'", "'01'")
+        + extraBudget(701, "0", "'2'", "'01'", "100")
+        + ficha("RECDIS", 9002, "S", "701", "0", "'1'", "'01'")
         // Expense fichas: 9004 differs in its code, 9005 in its application code and lacks a group.
         + extraBudget(703, "0", "'1'", "'02'", "100") + ficha("DESDIS", 9004, "S", "703", "0", "'1'", "'01'")
-        + extraBudget(704, "0", "'1'", "'01'", "100", "'0002'") + ficha("DESDIS", 9005, "S", "704", "0", "NULL", "'01'")
+        + extraBudget(704, "0", "'1'", "'01'", "100", "'0002'")
+        + ficha("DESDIS", 9005, "S", "704", "0", "NULL", "'01'")
         // STN sources missing: an extra-budget ficha, an extra-budget expense ficha.
         + extraBudget(705, "0", "'1'", "'01'", "100", "'0001'", "NULL")
         + ficha("DESDIS", 20, "S", "NULL", "0", "'1'", "'01'", "'0001'", "NULL")
@@ -121,19 +124,28 @@ TEST(RelatorioDescon, CadaSecaoComSuasLinhas)
     const QString ficha1 = QStringLiteral("Ficha n.º 1 --- Entidade: 1");
     const QString ficha30 = QStringLiteral("Ficha n.º 30 --- Entidade: 1");
     const QStringList esperado{
-        "As seguintes fichas de receita estão com a fonte iduso vazio !!!", ficha1,
-        "As seguintes fichas de receita estão com a fonte grupo vazio !!!", ficha1,
-        "As seguintes fichas de receita estão com a fonte código vazio !!!", ficha1,
-        "As seguintes fichas de receita estão com a vínculo grupo vazio !!!", ficha1,
-        "As seguintes fichas de receita estão com a vínculo código vazio !!!", ficha1,
+        "As seguintes fichas de receita estão com a fonte iduso vazio !!!",
+        ficha1,
+        "As seguintes fichas de receita estão com a fonte grupo vazio !!!",
+        ficha1,
+        "As seguintes fichas de receita estão com a fonte código vazio !!!",
+        ficha1,
+        "As seguintes fichas de receita estão com a vínculo grupo vazio !!!",
+        ficha1,
+        "As seguintes fichas de receita estão com a vínculo código vazio !!!",
+        ficha1,
         "Existe(m) divergência(s) entre vínculo ou fonte de recurso para as seguintes fichas de receita !!!",
         "Ficha Rec. n.º 9002 --- Ficha Extra: 701 --- Entidade: 1  \r\n",
-        "As seguintes fichas de despesa estão com a fonte iduso vazio !!!", ficha30,
+        "As seguintes fichas de despesa estão com a fonte iduso vazio !!!",
+        ficha30,
         "As seguintes fichas de despesa estão com a fonte grupo vazio !!!",
         "Ficha n.º 9005 --- Entidade: 1",
-        "As seguintes fichas de despesa estão com a fonte código vazio !!!", ficha30,
-        "As seguintes fichas de despesa estão com a vínculo grupo vazio !!!", ficha30,
-        "As seguintes fichas de despesa estão com a vínculo código vazio !!!", ficha30,
+        "As seguintes fichas de despesa estão com a fonte código vazio !!!",
+        ficha30,
+        "As seguintes fichas de despesa estão com a vínculo grupo vazio !!!",
+        ficha30,
+        "As seguintes fichas de despesa estão com a vínculo código vazio !!!",
+        ficha30,
         "Existe(m) divergência(s) entre vínculo ou fonte de recurso para as seguintes fichas de despesa !!!",
         "Ficha Desp. n.º 9004 --- Ficha Extra: 703 --- Entidade: 1  \r\nSolução Ficha Desp. n° 9004 - Verrifique, os "
         "dados do FONCODIGO da Ficha e da Ficha Extra, os mesmo estão em desacordo. FONCODIGO Ficha: 01, Ficha Extra: "
@@ -144,7 +156,8 @@ TEST(RelatorioDescon, CadaSecaoComSuasLinhas)
         "Manutenção de Ficha \r\n",
         "As seguintes Fichas Extras estão com a Fonte STN vazia!!! ",
         "Extra n.º 705 --- Entidade: 1",
-        "As seguintes Fichas Extras de Receitas estão com a Fonte STN vazia!!! ", ficha1,
+        "As seguintes Fichas Extras de Receitas estão com a Fonte STN vazia!!! ",
+        ficha1,
         "As seguintes Fichas Extras de Despesas estão com a Fonte STN vazia!!! ",
         "Ficha n.º 20 --- Entidade: 1",
         "Detalhamentos de Contas Bancárias estão com a Fonte STN vazia!!! ",
@@ -159,7 +172,8 @@ TEST(RelatorioDescon, CadaSecaoComSuasLinhas)
     for (int i = 0; i < std::max(r.size(), esperado.size()); ++i)
         EXPECT_EQ(r.value(i), esperado.value(i)) << "line " << i;
     // The STN sections wait for 2019; the surplus one for 2023, and never runs in MG.
-    EXPECT_FALSE(vs("PR", "2018").RelatorioDescon().VERIFICACOES_DESCON_DETALHE().contains("Conta n.º C1 --- Entidade: 1"));
+    EXPECT_FALSE(
+        vs("PR", "2018").RelatorioDescon().VERIFICACOES_DESCON_DETALHE().contains("Conta n.º C1 --- Entidade: 1"));
     const QStringList mg = vs("MG", "2024").RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     EXPECT_TRUE(mg.contains("Conta n.º C1 --- Entidade: 1"));
     EXPECT_FALSE(mg.contains("Conta Bancária n.º C1 --- Detalhamento Número: 2"));
@@ -195,7 +209,8 @@ TEST(RelatorioDescon, ParametroLidoACadaRelatorioEEscritaSoNaEntidade)
 {
     VerificadoresDeTeste vs;
     registros(vs.db());
-    vs.db().runSql(extraBudget(710, "0", "'1'", "'01'", "NULL") + ficha("RECDIS", 9010, "S", "710", "0", "'1'", "'01'")
+    vs.db().runSql(extraBudget(710, "0", "'1'", "'01'", "NULL")
+                   + ficha("RECDIS", 9010, "S", "710", "0", "'1'", "'01'")
                    // The same extra-budget ficha of the same entity code in another database number.
                    + QStringLiteral("INSERT INTO EXTRA (DB, EMPRESA, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, "
                                     "VINCODIGO, FONTE_STN, BALCO) VALUES (2, 1, 710, 0, '1', '01', '110', '0001', "
@@ -206,9 +221,11 @@ TEST(RelatorioDescon, ParametroLidoACadaRelatorioEEscritaSoNaEntidade)
     TVerificacoesCadastro v(nullptr, QString(), vs.db().path(), QString(), false, 1);
     v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     // Without the switch the detailed source is left alone.
-    EXPECT_EQ(vs.db().select("SELECT DB, FONRO FROM EXTRA ORDER BY DB"), (QList<QVariantList>{{1, QVariant()}, {2, QVariant()}}));
+    EXPECT_EQ(vs.db().select("SELECT DB, FONRO FROM EXTRA ORDER BY DB"),
+              (QList<QVariantList>{{1, QVariant()}, {2, QVariant()}}));
     vs.db().runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (DB, MODULO, PARAMETRO, VALOR) VALUES (1, 'CONTAS', "
                                   "'HABIL_FONRO', 'S');"));
     v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
-    EXPECT_EQ(vs.db().select("SELECT DB, FONRO FROM EXTRA ORDER BY DB"), (QList<QVariantList>{{1, 100}, {2, QVariant()}}));
+    EXPECT_EQ(vs.db().select("SELECT DB, FONRO FROM EXTRA ORDER BY DB"),
+              (QList<QVariantList>{{1, 100}, {2, QVariant()}}));
 }

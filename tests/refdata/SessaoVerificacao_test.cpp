@@ -17,7 +17,8 @@ namespace {
 QString contexto(TVerificacoesCadastro &v, const char *nome)
 {
     return v.Conexao()
-        .selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '%1') FROM RDB$DATABASE").arg(QString::fromLatin1(nome)))
+        .selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '%1') FROM RDB$DATABASE")
+                         .arg(QString::fromLatin1(nome)))
         .toString();
 }
 
@@ -58,7 +59,8 @@ TEST(TriplosVerificador, ConstrucaoFazOsConjuntosFechadosComSeusNomesENoDono)
     EXPECT_EQ(v->QrxGrava()->connection(), &v->Conexao());
     EXPECT_TRUE(v->QrxGrava()->logChanges());
 
-    struct Caso {
+    struct Caso
+    {
         const char *sufixo;
         TClientDataSet *cds;
         TDataSetProvider *dsp;
@@ -102,14 +104,16 @@ TEST(TriplosVerificador, TriplosDoExercicioLeemEGravamDepoisDeFecharAsConexoes)
 {
     TestDatabase db = exercicio();
     TVerificacoesCadastro v(nullptr, QString(), db.path(), QString(), false, 3);
-    struct Caso {
+    struct Caso
+    {
         const char *nome;
         TClientDataSet *cds;
         TDataSetProvider *dsp;
         qint64 chave;
         const char *valor;
     };
-    const Caso casos[] = {{"AUX", v.CDSAUX(), v.DSPAUX(), 10, "S"}, {"VERIFICA", v.CDSVERIFICA(), v.DSPVERIFICA(), 11, "T"}};
+    const Caso casos[]
+        = {{"AUX", v.CDSAUX(), v.DSPAUX(), 10, "S"}, {"VERIFICA", v.CDSVERIFICA(), v.DSPVERIFICA(), 11, "T"}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         v.FechaConexoes();
@@ -149,10 +153,15 @@ TEST(TriplosVerificador, TriplosDoExercicioLeemEGravamDepoisDeFecharAsConexoes)
         EXPECT_FALSE(c.cds->updatesPending());
         ASSERT_EQ(c.cds->recordCount(), 1);
         EXPECT_EQ(c.cds->value(QStringLiteral("VALOR")).toString(), QString::fromLatin1(c.valor));
-        EXPECT_EQ(v.Conexao().selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 1")).toString(),
+        EXPECT_EQ(v.Conexao()
+                      .selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 1"))
+                      .toString(),
                   QString::fromLatin1(c.valor));
-        EXPECT_EQ(v.Conexao().selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = %1").arg(c.chave)).toString(),
-                  "'; DELETE FROM CONFIG_ZOLV; --");
+        EXPECT_EQ(
+            v.Conexao()
+                .selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = %1").arg(c.chave))
+                .toString(),
+            "'; DELETE FROM CONFIG_ZOLV; --");
         v.FechaConexoes();
         EXPECT_FALSE(v.Conexao().isOpen());
     }
@@ -172,7 +181,8 @@ TEST(TriplosVerificador, QrxEQrxGravaReconectamEGravamComCache)
 
     v.FechaConexoes();
     platform::DataSet &grava = *v.QrxGrava();
-    grava.setCommandText(QStringLiteral("SELECT PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR FROM CONFIG_ZOLV WHERE 1 = 0"));
+    grava.setCommandText(
+        QStringLiteral("SELECT PK_CONFIG_ZOLV, DB, MODULO, PARAMETRO, VALOR FROM CONFIG_ZOLV WHERE 1 = 0"));
     grava.open();
     grava.append();
     grava.setValue(QStringLiteral("PK_CONFIG_ZOLV"), 20);
@@ -182,10 +192,14 @@ TEST(TriplosVerificador, QrxEQrxGravaReconectamEGravamComCache)
     grava.setValue(QStringLiteral("VALOR"), QStringLiteral("V"));
     grava.post();
     // Cached: nothing in the database until the changes are applied.
-    EXPECT_EQ(v.Conexao().selectValue(QStringLiteral("SELECT COUNT(*) FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 20")).toInt(), 0);
+    EXPECT_EQ(
+        v.Conexao().selectValue(QStringLiteral("SELECT COUNT(*) FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 20")).toInt(),
+        0);
     const platform::ApplyResult r = grava.applyUpdates();
     EXPECT_TRUE(r.ok()) << r.summary().toStdString();
-    EXPECT_EQ(v.Conexao().selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 20")).toString(), "V");
+    EXPECT_EQ(
+        v.Conexao().selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 20")).toString(),
+        "V");
     grava.close();
     v.FechaConexoes();
     EXPECT_FALSE(v.Conexao().isOpen());
@@ -213,7 +227,9 @@ TEST(TriplosVerificador, TriploAnteriorEQraUsamOExercicioAnteriorApontado)
     v.CDSANT()->setValue(QStringLiteral("VALOR"), QStringLiteral("C"));
     v.CDSANT()->post();
     EXPECT_TRUE(v.DSPANT()->Aplica(*v.CDSANT()).ok());
-    EXPECT_EQ(v.ConexaoAnt().selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 7")).toString(), "C");
+    EXPECT_EQ(
+        v.ConexaoAnt().selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 7")).toString(),
+        "C");
 
     v.FechaConexoes();
     v.Qra()->setCommandText(QStringLiteral("SELECT COUNT(*) FROM CONFIG_ZOLV"));
@@ -232,8 +248,8 @@ TEST(TriplosVerificador, DestruirDeixaAoDonoSoOQueEleLibera)
     TestDatabase db = exercicio();
     QObject dono;
     auto *v = new TVerificacoesCadastro(&dono, QString(), db.path(), QString(), false, 3);
-    QPointer<QObject> liberados[] = {v->Qrx(), v->Qra(), v->CDSAUX(), v->DSPAUX(), v->QAUX(),
-                                     v->QVERIFICA(), v->DSPVERIFICA(), v->CDSVERIFICA()};
+    QPointer<QObject> liberados[]
+        = {v->Qrx(), v->Qra(), v->CDSAUX(), v->DSPAUX(), v->QAUX(), v->QVERIFICA(), v->DSPVERIFICA(), v->CDSVERIFICA()};
     QPointer<platform::DataSet> grava = v->QrxGrava();
     QPointer<platform::DataSet> qAnt = v->QANT();
     QPointer<TDataSetProvider> dspAnt = v->DSPANT();
@@ -272,8 +288,9 @@ TEST(TriplosVerificador, DestruirDuasVezesOuSemBancoNaoLevanta)
 TEST(TriplosVerificador, ConstrucaoRecusadaNaoDeixaNadaNoDono)
 {
     TestDatabase db = TestDatabase::exercise();
-    db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'SP', '2024', '1');\n"
-                             "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, 'SP', '2024', '2');\n"));
+    db.runSql(
+        QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'SP', '2024', '1');\n"
+                       "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, 'SP', '2024', '2');\n"));
     QObject dono;
     EXPECT_EQ(mensagem([&] { new TVerificacoesCadastro(&dono, QString(), db.path(), QString(), false, -1); }),
               "Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!");

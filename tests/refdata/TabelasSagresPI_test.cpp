@@ -7,9 +7,10 @@
 
 namespace {
 
-const QString GRUPOS = QStringLiteral("Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte ");
-const QString FONTES =
-    QStringLiteral("Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para o complemento de fonte ");
+const QString GRUPOS
+    = QStringLiteral("Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte ");
+const QString FONTES = QStringLiteral(
+    "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para o complemento de fonte ");
 
 struct CasoGrupo
 {
@@ -37,11 +38,13 @@ TEST(SagresPI, GrupoDaFonteEGrupoDeAplicacao)
         {"2022", "712", "999", false,
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte \"712\" seriam apenas os "
          "grupos de código de aplicação "},
-        {"2022", "869", "1", true, ""}, {"2022", "542", "215", true, ""},
+        {"2022", "869", "1", true, ""},
+        {"2022", "542", "215", true, ""},
         {"2022", "542", "216", false,
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte \"542\" seriam apenas os "
          "grupos de código de aplicação \"215, 220, 230 ou 999\""},
-        {"2017", "901", "131", true, ""}, {"2010", "908", "230", false,
+        {"2017", "901", "131", true, ""},
+        {"2010", "908", "230", false,
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte \"908\" seriam apenas os "
          "grupos de código de aplicação \"200,210,220\""},
         {"2018", "110", "250", false,
@@ -51,17 +54,25 @@ TEST(SagresPI, GrupoDaFonteEGrupoDeAplicacao)
         {"2019", "90", "300", false,
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte \"90\" seriam apenas os "
          "grupos de código de aplicação \"100, 110, 115, 120, 135, 140, 150, 160, 170, 210,  310, 400\""},
-        {"2020", "090", "310", true, ""}, {"2020", "118", "230", false,
+        {"2020", "090", "310", true, ""},
+        {"2020", "118", "230", false,
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte \"118\" seriam apenas os "
          "grupos de código de aplicação "},
-        {"2021", "118", "230", true, ""}, {"2021", "129", "280", true, ""}, {"2021", "119", "280", true, ""},
-        {"2024", "721", "999", true, ""}, {"2024", "804", "999", false,
+        {"2021", "118", "230", true, ""},
+        {"2021", "129", "280", true, ""},
+        {"2021", "119", "280", true, ""},
+        {"2024", "721", "999", true, ""},
+        {"2024", "804", "999", false,
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte \"804\" seriam apenas os "
          "grupos de código de aplicação "},
-        {"2025", "804", "999", true, ""}, {"2025", "546", "230", true, ""}, {"2025", "722", "999", false,
+        {"2025", "804", "999", true, ""},
+        {"2025", "546", "230", true, ""},
+        {"2025", "722", "999", false,
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte \"722\" seriam apenas os "
          "grupos de código de aplicação "},
-        {"2026", "722", "999", true, ""}, {"2026", "540", "232", true, ""}, {"2026", "541", "232", false,
+        {"2026", "722", "999", true, ""},
+        {"2026", "540", "232", true, ""},
+        {"2026", "541", "232", false,
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para a Fonte \"541\" seriam apenas os "
          "grupos de código de aplicação \"215, 220, 230, 999\""},
         {"2026", "546", "230", false,
@@ -72,8 +83,9 @@ TEST(SagresPI, GrupoDaFonteEGrupoDeAplicacao)
     for (const CasoGrupo &c : casos) {
         QString msg = QStringLiteral("antes");
         // The tables hold whatever the entity's state.
-        EXPECT_EQ(vs(QStringLiteral("SP"), QString::fromLatin1(c.ano)).TabelasSagresPI().VALIDA_VINGRUPO_SAGRES_PI(
-                      QString::fromUtf8(c.fongrupo), QString::fromUtf8(c.vingrupo), msg),
+        EXPECT_EQ(vs(QStringLiteral("SP"), QString::fromLatin1(c.ano))
+                      .TabelasSagresPI()
+                      .VALIDA_VINGRUPO_SAGRES_PI(QString::fromUtf8(c.fongrupo), QString::fromUtf8(c.vingrupo), msg),
                   c.esperado)
             << c.ano << " " << c.fongrupo << "/" << c.vingrupo;
         EXPECT_EQ(msg, QString::fromUtf8(c.msg)) << c.ano << " " << c.fongrupo << "/" << c.vingrupo;
@@ -95,7 +107,9 @@ TEST(SagresPI, ComplementoEGrupoDaFonte)
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para o complemento de fonte \"9999\" "
          "seriam apenas as Fontes \"410,420\""},
         {"2020", "500", "9999", "", true, ""},
-        {"2020", "x", "", "", true, ""}, {"2023", "x", "  ", "", true, ""}, {"2019", "x", "5555", "", true, ""},
+        {"2020", "x", "", "", true, ""},
+        {"2023", "x", "  ", "", true, ""},
+        {"2019", "x", "5555", "", true, ""},
         {"2020", "090", "1111", "", true, ""},
         {"2020", "420", "1111", "", false,
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para o complemento de fonte \"1111\" "
@@ -133,12 +147,14 @@ TEST(SagresPI, ComplementoEGrupoDaFonte)
         {"2026", "800", "1010", "1", false,
          "Conforme tabela auxiliar do SAGRES as possíveis combinações corretas para o complemento de fonte \"1010\" "
          "seriam apenas as Fontes Todas as fontes, exceto: \"800, 801\""},
-        {"2025", "545", "7005", "", true, ""}, {"2025", "761", "5001", "", true, ""},
+        {"2025", "545", "7005", "", true, ""},
+        {"2025", "761", "5001", "", true, ""},
     };
     for (const Caso &c : casos) {
         QString msg = QStringLiteral("antes");
         EXPECT_EQ(vs(QStringLiteral("PI"), QString::fromLatin1(c.ano))
-                      .TabelasSagresPI().VALIDA_COMPL_FONTE_SAGRES_PI(QString::fromUtf8(c.fongrupo), QString::fromUtf8(c.fonro), msg,
+                      .TabelasSagresPI()
+                      .VALIDA_COMPL_FONTE_SAGRES_PI(QString::fromUtf8(c.fongrupo), QString::fromUtf8(c.fonro), msg,
                                                     QString::fromUtf8(c.tipo)),
                   c.esperado)
             << c.ano << " " << c.fongrupo << "/" << c.fonro;

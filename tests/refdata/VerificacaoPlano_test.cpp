@@ -16,10 +16,7 @@ struct Conta
     const char *balco, *tipo, *dc, *isf, *especific, *grupo, *filtro;
 };
 
-QString valor(const char *v)
-{
-    return v ? QStringLiteral("'%1'").arg(QString::fromUtf8(v)) : QStringLiteral("NULL");
-}
+QString valor(const char *v) { return v ? QStringLiteral("'%1'").arg(QString::fromUtf8(v)) : QStringLiteral("NULL"); }
 
 void plano(const TestDatabase &db, std::initializer_list<Conta> contas)
 {
@@ -51,7 +48,11 @@ TEST(AtualizaPlano, SondasEmOrdem)
     const Caso casos[] = {
         {"SP", "2024", false, {}, true, "an empty chart, every state"},
         {"RS", "2017", true, {}, true, "an empty chart, every state"},
-        {"SP", "2020", false, {BASE, {"2371", "A", "C", nullptr, nullptr, "1", nullptr}}, false,
+        {"SP",
+         "2020",
+         false,
+         {BASE, {"2371", "A", "C", nullptr, nullptr, "1", nullptr}},
+         false,
          "an account of 23 marked by a user is no marker"},
         {"GO", "2022", false, {BASE}, false, "a state without probes for the exercise"},
         {"GO", "2023", false, {BASE, {"499920001", "A", "D", "F", nullptr, "1", nullptr}}, true, "GO 2023"},
@@ -67,10 +68,20 @@ TEST(AtualizaPlano, SondasEmOrdem)
         // The standard plan's probes run for any state, only when the entity uses it.
         {"SP", "2021", true, {BASE}, true, "standard plan 2021 without its account"},
         {"SP", "2021", false, {BASE}, false, "standard plan probes skipped"},
-        {"RO", "2021", true, {BASE, {"4112199", "A", "C", "F", nullptr, "1", nullptr}}, false, "standard plan 2021 updated"},
-        {"RO", "2021", true,
-         {BASE, {"113110199000000", "A", "D", "F", "6", "1", nullptr}, {"4112199", "A", "C", "F", nullptr, "1", nullptr}},
-         true, "the first probe that answers decides: RO's before the standard plan's"},
+        {"RO",
+         "2021",
+         true,
+         {BASE, {"4112199", "A", "C", "F", nullptr, "1", nullptr}},
+         false,
+         "standard plan 2021 updated"},
+        {"RO",
+         "2021",
+         true,
+         {BASE,
+          {"113110199000000", "A", "D", "F", "6", "1", nullptr},
+          {"4112199", "A", "C", "F", nullptr, "1", nullptr}},
+         true,
+         "the first probe that answers decides: RO's before the standard plan's"},
         {"MS", "2020", false, {BASE, {"113510801", "A", "D", "F", nullptr, "1", nullptr}}, true, "MS: N2 still empty"},
         // PE: '237' without a wildcard matches the account 237 alone.
         {"PE", "2024", false, {BASE, {"237", "A", "D", nullptr, nullptr, "1", nullptr}}, true, "PE: 237 unmarked"},
@@ -80,7 +91,8 @@ TEST(AtualizaPlano, SondasEmOrdem)
     for (const Caso &c : casos) {
         plano(vs.db(), c.contas);
         TVerificacoesCadastro &v = vs(c.uf, c.ano, QString(), c.padrao);
-        EXPECT_EQ(v.VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO(), c.esperado) << c.uf << " " << c.ano << ": " << c.porque;
+        EXPECT_EQ(v.VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO(), c.esperado)
+            << c.uf << " " << c.ano << ": " << c.porque;
         EXPECT_FALSE(v.Conexao().isOpen());
     }
 }
@@ -107,10 +119,20 @@ TEST(AtualizaPlano, RegraFinalDoEstado)
         {"RS", "2024", false, {BASE}, false, "RS without a marker of its own keeps the chart"},
         {"BA", "2020", false, {BASE}, true, "BA 2020 without 6221100000000"},
         {"BA", "2023", false, {BASE, {"6221100000000", "A", "C", "F", nullptr, "1", nullptr}}, false, "BA 2023"},
-        {"BA", "2023", false, {BASE, {"6221100000000", "S", "C", "F", nullptr, "1", nullptr}}, true, "BA 2023 synthetic"},
+        {"BA",
+         "2023",
+         false,
+         {BASE, {"6221100000000", "S", "C", "F", nullptr, "1", nullptr}},
+         true,
+         "BA 2023 synthetic"},
         {"PB", "2024", false, {BASE, {"1112", "A", "D", "F", nullptr, nullptr, nullptr}}, true, "PB: no group"},
         {"PB", "2024", false, {BASE, {"1112", "A", "D", "F", nullptr, "1", nullptr}}, false, "PB with groups"},
-        {"PB", "2014", false, {BASE, {"1112", "A", "D", "F", nullptr, "1", nullptr}}, true, "PB 2014 without 121210601"},
+        {"PB",
+         "2014",
+         false,
+         {BASE, {"1112", "A", "D", "F", nullptr, "1", nullptr}},
+         true,
+         "PB 2014 without 121210601"},
         {"PA", "2018", false, {BASE}, true, "PA 2018 without 8211201"},
         {"PA", "2019", false, {BASE, {"218810101", "A", "D", "F", nullptr, "1", nullptr}}, true, "PA 2019"},
         {"PA", "2021", false, {BASE}, false, "PA in another exercise"},
@@ -118,9 +140,14 @@ TEST(AtualizaPlano, RegraFinalDoEstado)
         {"PR", "2016", false, {BASE}, false, "PR from 2016 without 33231"},
         {"PR", "2014", false, {BASE, {"85315", "A", "D", "F", nullptr, "1", nullptr}}, false, "PR 2014 with 85315"},
         {"PR", "2014", false, {BASE}, true, "PR 2014 without 85315"},
-        {"PR", "2014", false,
-         {BASE, {"85315", "A", "D", "F", nullptr, "1", nullptr}, {"1111102000000000000", "A", "D", "F", "", "1", nullptr}},
-         true, "PR before 2016: an analytic account without an ESPECIFIC mark"},
+        {"PR",
+         "2014",
+         false,
+         {BASE,
+          {"85315", "A", "D", "F", nullptr, "1", nullptr},
+          {"1111102000000000000", "A", "D", "F", "", "1", nullptr}},
+         true,
+         "PR before 2016: an analytic account without an ESPECIFIC mark"},
         {"PR", "2015", false, {BASE, {"23581", "S", "D", "F", nullptr, "1", nullptr}}, false, "PR 2015 with 23581"},
         {"PR", "2015", false, {BASE, {"85315", "A", "D", "F", nullptr, "1", nullptr}}, true, "PR 2015 without 23581"},
     };

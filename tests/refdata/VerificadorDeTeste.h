@@ -12,12 +12,14 @@
 class VerificadoresDeTeste
 {
 public:
-    VerificadoresDeTeste() : m_db(TestDatabase::exercise())
+    VerificadoresDeTeste()
+        : m_db(TestDatabase::exercise())
     {
         // Every checker attaches on its own: held open, the database is not opened and
         // closed again for each.
         m_db.holdOpen();
-        m_db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'SP', '2024', '');"));
+        m_db.runSql(
+            QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'SP', '2024', '');"));
     }
 
     TVerificacoesCadastro &operator()(const QString &uf, const QString &ano, const QString &cgc = QString(),

@@ -15,9 +15,12 @@ namespace {
 class ReceitaFonte : public ::testing::Test
 {
 protected:
-    ReceitaFonte() : ex(TestDatabase::exercise()), ref(ex.referenceBeside(QStringLiteral("TCE_PCASP.FDB")))
+    ReceitaFonte()
+        : ex(TestDatabase::exercise())
+        , ref(ex.referenceBeside(QStringLiteral("TCE_PCASP.FDB")))
     {
-        ex.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'MG', '2022', '');"));
+        ex.runSql(
+            QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'MG', '2022', '');"));
         ref.runSql(QStringLiteral(
             "INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) VALUES "
             "('1.7.1.8.01.1.1.00.00', '2022', 'MG', 'N', '15', '01', '100');\n"
@@ -92,8 +95,10 @@ TEST_F(ReceitaFonte, ValidaEMontaFiltro)
               " AND ((A.FONGRUPO LIKE '15%') OR (A.FONGRUPO LIKE '16%')) ");
     EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1.9.9.9", "FRG"), "");
     // A column that is no plain name never reaches the SQL text.
-    EXPECT_THROW(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO; DROP TABLE X", "1718", "FRG"), core::Exception);
-    EXPECT_THROW(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG) from rdb$database --", "FRG"), core::Exception);
+    EXPECT_THROW(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO; DROP TABLE X", "1718", "FRG"),
+                 core::Exception);
+    EXPECT_THROW(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG) from rdb$database --", "FRG"),
+                 core::Exception);
     // After a look-up the entity's database is reached as before.
     mg.Qrx()->setCommandText("SELECT EST FROM CADCLI");
     mg.Qrx()->open();

@@ -59,19 +59,20 @@ QStringList escritas(const relations::ImportacaoRelacao &r, platform::DataSet &d
 
 TEST(ArquivoRelacao2021, ReadsOnlyPacketsWithBothFields)
 {
-    const QByteArray semCodigo =
-        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-        "<FIELD attrname=\"CONTA_MERAX\" fieldtype=\"string\" WIDTH=\"30\"/></FIELDS><PARAMS/></METADATA>"
-        "<ROWDATA><ROW CONTA_MERAX=\"1113030101\"/></ROWDATA></DATAPACKET>";
-    const QByteArray semLinhas =
-        "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-        "<FIELD attrname=\"CONTA_MERAX\" fieldtype=\"string\" WIDTH=\"30\"/>"
-        "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/></FIELDS><PARAMS/></METADATA>"
-        "<ROWDATA></ROWDATA></DATAPACKET>";
-    const struct {
+    const QByteArray semCodigo
+        = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+          "<FIELD attrname=\"CONTA_MERAX\" fieldtype=\"string\" WIDTH=\"30\"/></FIELDS><PARAMS/></METADATA>"
+          "<ROWDATA><ROW CONTA_MERAX=\"1113030101\"/></ROWDATA></DATAPACKET>";
+    const QByteArray semLinhas
+        = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+          "<FIELD attrname=\"CONTA_MERAX\" fieldtype=\"string\" WIDTH=\"30\"/>"
+          "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/></FIELDS><PARAMS/></METADATA>"
+          "<ROWDATA></ROWDATA></DATAPACKET>";
+    const struct
+    {
         const char *nome;
         QByteArray conteudo;
-        int linhas;   // -1: not a relation file
+        int linhas; // -1: not a relation file
     } casos[] = {
         {"texto separado por ponto e virgula", "CONTA_MERAX;CODIGO\n1113030101;1113.03.0.1.00\n", -1},
         {"vazio", QByteArray(), -1},
@@ -87,7 +88,7 @@ TEST(ArquivoRelacao2021, ReadsOnlyPacketsWithBothFields)
     const auto linhas = relations::leArquivoRelacao(kArquivo);
     ASSERT_TRUE(linhas);
     ASSERT_EQ(linhas->size(), 7);
-    EXPECT_EQ(linhas->at(4).conta, QStringLiteral(" 1112500100 "));   // as written; the match trims
+    EXPECT_EQ(linhas->at(4).conta, QStringLiteral(" 1112500100 ")); // as written; the match trims
     EXPECT_EQ(linhas->at(4).codigo, QStringLiteral(" 1112.50.0.1.00 "));
     EXPECT_FALSE(relations::leArquivoRelacao(kArquivo + QStringLiteral(".nao-existe")));
     EXPECT_EQ(relations::mensagemArquivoRelacaoInvalido(QStringLiteral("/tmp/x/texto.xml")),
@@ -102,16 +103,19 @@ TEST(ArquivoRelacao2021, MatchesTheFileToTheAccountsByEachWayOfApplyingIt)
         QStringLiteral("1999.99 -> 1112500101: conta não encontrada no exercício"),
         QStringLiteral(" -> 1110000000: conta não encontrada no exercício"),
     };
-    const struct {
+    const struct
+    {
         const char *nome;
         ModoImportacao modo;
         QStringList escritas;
     } casos[] = {
         // The first account of the block takes the code, related or not.
-        {"receita", ModoImportacao::PrimeiraConta,
+        {"receita",
+         ModoImportacao::PrimeiraConta,
          {"1113.03.0.1.00=1113030101", "1112.50.0.1.00=1112500100", "1112.50.0.1.00.01=1112500101"}},
         // Every unrelated account of the block; an account the file related earlier stays.
-        {"despesa", ModoImportacao::ContasSemRelacao,
+        {"despesa",
+         ModoImportacao::ContasSemRelacao,
          {"1113.03.0.1.00=1113030101", "1112.50.0.1.00=1112500100", "1112.50.0.1.00.01=1112500100"}},
     };
     const auto linhas = relations::leArquivoRelacao(kArquivo);
@@ -120,8 +124,8 @@ TEST(ArquivoRelacao2021, MatchesTheFileToTheAccountsByEachWayOfApplyingIt)
         SCOPED_TRACE(c.nome);
         platform::DataSet ds;
         contas(ds);
-        const relations::ImportacaoRelacao r =
-            relations::casaRelacoes(*linhas, ds, QStringLiteral("CODRE"), naLista, c.modo);
+        const relations::ImportacaoRelacao r
+            = relations::casaRelacoes(*linhas, ds, QStringLiteral("CODRE"), naLista, c.modo);
         EXPECT_EQ(escritas(r, ds), c.escritas);
         EXPECT_EQ(r.recusadas, recusadas);
         EXPECT_EQ(ds.changeCount(), 0) << "matching writes nothing";
@@ -135,10 +139,10 @@ TEST(ArquivoRelacao2021, MatchesTheFileToTheAccountsByEachWayOfApplyingIt)
     ds.createDataSet();
     ds.appendRecord({QStringLiteral("3.3.90.30.ab"), QVariant()});
     ds.appendRecord({QStringLiteral("3.3.90.39"), QVariant()});
-    const auto r = relations::casaRelacoes({{QStringLiteral("33903000"), QStringLiteral("3.3.90.30.AB")},
-                                            {QStringLiteral("33903900"), QStringLiteral("3.3.90.3")}},
-                                           ds, QStringLiteral("CATEC"), [](const QString &) { return true; },
-                                           ModoImportacao::ContasSemRelacao);
+    const auto r = relations::casaRelacoes(
+        {{QStringLiteral("33903000"), QStringLiteral("3.3.90.30.AB")},
+         {QStringLiteral("33903900"), QStringLiteral("3.3.90.3")}},
+        ds, QStringLiteral("CATEC"), [](const QString &) { return true; }, ModoImportacao::ContasSemRelacao);
     ASSERT_EQ(r.escritas.size(), 2);
     EXPECT_EQ(r.escritas.at(0).conta, QStringLiteral("33903000"));
     EXPECT_EQ(r.escritas.at(1).conta, QStringLiteral("33903900"));
@@ -159,22 +163,34 @@ TEST(ArquivoRelacao2021, RevenueLinesOfOneCodeReachEachFichaOfThatCode)
             ds.appendRecord({ficha, QString::fromLatin1(codre), QStringLiteral("9999999999")});
         ds.mergeChangeLog();
     };
-    const QList<std::pair<int, const char *>> duas{{7, "1112.50.0.1.00"}, {3, "1112.50.0.1.00"}, {9, "1112.50.0.1.00.01"}};
+    const QList<std::pair<int, const char *>> duas{
+        {7, "1112.50.0.1.00"}, {3, "1112.50.0.1.00"}, {9, "1112.50.0.1.00.01"}};
     const QList<std::pair<int, const char *>> subPrimeiro{{9, "1112.50.0.1.00.01"}, {7, "1112.50.0.1.00"}};
-    const struct {
+    const struct
+    {
         const char *nome;
         QList<std::pair<int, const char *>> fichas;
         QList<relations::LinhaRelacao> linhas;
-        QStringList escritas;   // "ficha=MERAX code"
+        QStringList escritas; // "ficha=MERAX code"
         QStringList recusadas;
     } casos[] = {
-        {"two fichas of one code, in the grid's order", duas,
-         {{"1112500100", "1112.50.0.1.00"}, {"1112500101", "1112.50.0.1.00"}}, {"7=1112500100", "3=1112500101"}, {}},
-        {"the very code before a sub-account listed first", subPrimeiro,
-         {{"1112500100", "1112.50.0.1.00"}, {"1112500101", "1112.50.0.1.00.01"}}, {"7=1112500100", "9=1112500101"}, {}},
-        {"a code only begun goes to the first ficha not yet taken", duas,
-         {{"1112500100", "1112.50.0.1.00"}, {"1112500199", "1112.50"}}, {"7=1112500100", "3=1112500199"}, {}},
-        {"a line more than the fichas of its code", subPrimeiro,
+        {"two fichas of one code, in the grid's order",
+         duas,
+         {{"1112500100", "1112.50.0.1.00"}, {"1112500101", "1112.50.0.1.00"}},
+         {"7=1112500100", "3=1112500101"},
+         {}},
+        {"the very code before a sub-account listed first",
+         subPrimeiro,
+         {{"1112500100", "1112.50.0.1.00"}, {"1112500101", "1112.50.0.1.00.01"}},
+         {"7=1112500100", "9=1112500101"},
+         {}},
+        {"a code only begun goes to the first ficha not yet taken",
+         duas,
+         {{"1112500100", "1112.50.0.1.00"}, {"1112500199", "1112.50"}},
+         {"7=1112500100", "3=1112500199"},
+         {}},
+        {"a line more than the fichas of its code",
+         subPrimeiro,
          {{"1112500100", "1112.50.0.1.00.01"}, {"1112500101", "1112.50.0.1.00.01"}},
          {"9=1112500100"},
          {"1112.50.0.1.00.01 -> 1112500101: as contas do código já receberam outras linhas do arquivo"}},
@@ -200,7 +216,8 @@ TEST(ArquivoRelacao2021, EndMessageListsAtMostThirtyRefusedLines)
     QStringList muitas;
     for (int i = 1; i <= 32; ++i)
         muitas << QStringLiteral("linha %1").arg(i);
-    const struct {
+    const struct
+    {
         int quantas;
         QString inicio;
         QString fim;
@@ -296,10 +313,11 @@ TEST(ArquivoRelacao2021, AFileBeyondTheCapIsRefusedBeforeItIsRead)
         relations::leArquivoRelacao(arquivo);
         ADD_FAILURE() << "a file beyond the cap was read";
     } catch (const core::Exception &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("O arquivo de relacionamento \"%1\" tem 1,5 MB, mais que o limite de 1 MB "
-                                              "para um arquivo de relacionamento; confira o arquivo (o limite é o "
-                                              "ajuste TamanhoMaximoListaMB).")
-                                   .arg(arquivo));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("O arquivo de relacionamento \"%1\" tem 1,5 MB, mais que o limite de 1 MB "
+                                 "para um arquivo de relacionamento; confira o arquivo (o limite é o "
+                                 "ajuste TamanhoMaximoListaMB).")
+                      .arg(arquivo));
     }
     qunsetenv("MERAX_LISTA_MAX_MB");
     // Under the cap it is read, and found not to be a relation file.

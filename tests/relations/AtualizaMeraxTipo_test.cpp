@@ -35,7 +35,8 @@ QString iniPlanilha()
 
 struct Catalogo
 {
-    explicit Catalogo(int ano) : inst(ano)
+    explicit Catalogo(int ano)
+        : inst(ano)
     {
         inst.exercicio.runSql(entidade(ano));
         dm = std::make_unique<Tdm>(ctx);
@@ -72,10 +73,11 @@ QStringList texto(const QVariantList &l)
 
 TEST(AtualizaMeraxTipo, RowsAndMarkersPerExerciseBand)
 {
-    const struct {
+    const struct
+    {
         int ano;
         int linhas;
-        const char *ultimo;  // CAMPO_PLANILHA of the last row
+        const char *ultimo; // CAMPO_PLANILHA of the last row
         QList<int> presentes, ausentes;
     } casos[] = {
         {2021, 437, "1747", {1, 3, 10, 11, 12, 19}, {20, 25}},
@@ -97,9 +99,8 @@ TEST(AtualizaMeraxTipo, RowsAndMarkersPerExerciseBand)
         EXPECT_EQ(iniPlanilha(), "4879");
         const QList<QVariantList> rows = cat.linhas();
         ASSERT_EQ(rows.size(), c.linhas);
-        EXPECT_EQ(texto(rows.first()),
-                  QStringList({"1", "1", "EF", "", "N", "122", "122 - Administração Geral", "1397", "1872", "2517",
-                               "3162", "3807", "4794"}));
+        EXPECT_EQ(texto(rows.first()), QStringList({"1", "1", "EF", "", "N", "122", "122 - Administração Geral", "1397",
+                                                    "1872", "2517", "3162", "3807", "4794"}));
         EXPECT_EQ(rows.last().at(0).toInt(), c.linhas);
         EXPECT_EQ(rows.last().at(7).toString(), c.ultimo);
         QSet<QString> campos;
@@ -125,27 +126,33 @@ TEST(AtualizaMeraxTipo, RowsOfEveryShapeCarryTheirFields)
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4878"));
     }
-    const struct {
+    const struct
+    {
         const char *campo;
         QStringList linha; // GRUPO .. CAMPO_PLANILHA_T
     } casos[] = {
-        {"7", {"1", "EF", "", "N", "361", "361 - Ensino Fundamental - Exceto FUNDEB", "7", "1874", "2519", "3164",
-               "3809", "4796"}},
+        {"7",
+         {"1", "EF", "", "N", "361", "361 - Ensino Fundamental - Exceto FUNDEB", "7", "1874", "2519", "3164", "3809",
+          "4796"}},
         {"609", {"1", "DM", "N", "N", "813", "813 - Lazer", "609", "1909", "2554", "3199", "3844", "4831"}},
-        {"1770", {"11", "EI", "C", "N", "122",
-                  "FUNDEB 70 (Fonte: 540) (Impostos e Transferências)\\122 - Administração Geral", "1770", "1919",
-                  "2564", "3209", "3854", "4841"}},
-        {"1715", {"19", "EF", "", "S", "361", "361 - Ensino Fundamental", "1715", "2335", "2980", "3625", "4270",
-                  "5291"}},
-        {"1800", {"23", "EF", "", "S", "361", "361 - Ensino Fundamental", "1800", "2478", "3123", "3768", "4413",
-                  "5424"}},
-        {"4471", {"25", "EI", "C", "S", "306", "306 - Alimentação e Nutrição - Merenda Escolar", "4471", "0", "0", "0",
-                  "0", "0"}},
-        {"4480", {"25", "EI", "P", "S", "782", "782 - Transporte Escolar", "4480", "4514", "4548", "4582", "4516", "5500"}},
-        {"4650", {"12", "EI", "P", "N", "782", "FUNDEB 30 (Fonte: 546) (Fomento ETI)\\782 - Transporte Escolar", "4650",
-                  "4684", "4718", "4752", "4786", "4990"}},
-        {"5520", {"12", "EI", "C", "N", "000", "FUNDEB 30 (Fonte: 543) (VAAR)\\Fomento Tempo Integral ( 4% )", "5520",
-                  "NULL", "NULL", "NULL", "NULL", "NULL"}},
+        {"1770",
+         {"11", "EI", "C", "N", "122", "FUNDEB 70 (Fonte: 540) (Impostos e Transferências)\\122 - Administração Geral",
+          "1770", "1919", "2564", "3209", "3854", "4841"}},
+        {"1715",
+         {"19", "EF", "", "S", "361", "361 - Ensino Fundamental", "1715", "2335", "2980", "3625", "4270", "5291"}},
+        {"1800",
+         {"23", "EF", "", "S", "361", "361 - Ensino Fundamental", "1800", "2478", "3123", "3768", "4413", "5424"}},
+        {"4471",
+         {"25", "EI", "C", "S", "306", "306 - Alimentação e Nutrição - Merenda Escolar", "4471", "0", "0", "0", "0",
+          "0"}},
+        {"4480",
+         {"25", "EI", "P", "S", "782", "782 - Transporte Escolar", "4480", "4514", "4548", "4582", "4516", "5500"}},
+        {"4650",
+         {"12", "EI", "P", "N", "782", "FUNDEB 30 (Fonte: 546) (Fomento ETI)\\782 - Transporte Escolar", "4650", "4684",
+          "4718", "4752", "4786", "4990"}},
+        {"5520",
+         {"12", "EI", "C", "N", "000", "FUNDEB 30 (Fonte: 543) (VAAR)\\Fomento Tempo Integral ( 4% )", "5520", "NULL",
+          "NULL", "NULL", "NULL", "NULL"}},
     };
     for (const auto &c : casos) {
         const QList<QVariantList> r = cat.linhas(qPrintable(QStringLiteral("CAMPO_PLANILHA = '%1'").arg(c.campo)));
@@ -200,21 +207,21 @@ TEST(AtualizaMeraxTipo, ExerciseBefore2021IsNeverTouched)
 TEST(AtualizaMeraxTipo, FailedRebuildKeepsTheOldCatalogueAndTheVersionUnwritten)
 {
     Catalogo cat(2025);
-    cat.inst.exercicio.runSql(
-        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (1, 3, '867');\n"
-        "CREATE EXCEPTION E_CATALOGO 'campo recusado';\n"
-        "GRANT USAGE ON EXCEPTION E_CATALOGO TO PUBLIC;\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER MERAX_TIPO_RECUSA FOR MERAX_TIPO BEFORE INSERT AS BEGIN\n"
-        "  IF (NEW.CAMPO_PLANILHA = '4650') THEN EXCEPTION E_CATALOGO;\n"
-        "END^\n"
-        "SET TERM ; ^\n");
+    cat.inst.exercicio.runSql("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (1, 3, '867');\n"
+                              "CREATE EXCEPTION E_CATALOGO 'campo recusado';\n"
+                              "GRANT USAGE ON EXCEPTION E_CATALOGO TO PUBLIC;\n"
+                              "SET TERM ^ ;\n"
+                              "CREATE TRIGGER MERAX_TIPO_RECUSA FOR MERAX_TIPO BEFORE INSERT AS BEGIN\n"
+                              "  IF (NEW.CAMPO_PLANILHA = '4650') THEN EXCEPTION E_CATALOGO;\n"
+                              "END^\n"
+                              "SET TERM ; ^\n");
     {
         ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_TRUE(ui.calls().at(0).text.startsWith("O seguinte erro ocorreu:")) << ui.calls().at(0).text.toStdString();
+        EXPECT_TRUE(ui.calls().at(0).text.startsWith("O seguinte erro ocorreu:"))
+            << ui.calls().at(0).text.toStdString();
         EXPECT_TRUE(ui.calls().at(0).text.contains("campo recusado")) << ui.calls().at(0).text.toStdString();
     }
     const QList<QVariantList> rows = cat.linhas();

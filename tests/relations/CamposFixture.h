@@ -18,21 +18,23 @@
 class CamposFixture
 {
 public:
-    explicit CamposFixture(int ano) : inst(ano)
+    explicit CamposFixture(int ano)
+        : inst(ano)
     {
-        inst.exercicio.runSql(QStringLiteral(
-            "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CLNT1, PCASP, EMPRESA) VALUES (1, 1, 'MG', '%1', 'PREFEITURA', 'S', 1);\n"
-            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME) VALUES (1, '33903000', 'MATERIAL DE CONSUMO');\n"
-            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME) VALUES (2, '31901100', 'VENCIMENTOS');\n"
-            "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (1, '361', 'ENSINO FUNDAMENTAL');\n"
-            "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (2, '365', 'EDUCACAO INFANTIL');\n"
-            "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (3, '122', 'ADMINISTRACAO GERAL');\n"
-            "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (4, '999', 'OUTRA');\n"
-            "INSERT INTO TABACAO (PK_TABACAO, PROJATIV, ACAO, NOME) VALUES (1, '2', '0010', 'MANUTENCAO DO ENSINO');\n"
-            "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (1, '01', 'TESOURO');\n"
-            "INSERT INTO FONCODIGO (PK_FONCODIGO, FONGRUPO, FONCODIGO, FONCODIGODESC) VALUES (1, '01', '0101', 'IMPOSTOS');\n"
-            "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME) VALUES (1, '220', '0001', 'X', 'EDUCACAO 25');\n")
-                                  .arg(ano));
+        inst.exercicio.runSql(
+            QStringLiteral(
+                "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CLNT1, PCASP, EMPRESA) VALUES (1, 1, 'MG', '%1', 'PREFEITURA', 'S', 1);\n"
+                "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME) VALUES (1, '33903000', 'MATERIAL DE CONSUMO');\n"
+                "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME) VALUES (2, '31901100', 'VENCIMENTOS');\n"
+                "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (1, '361', 'ENSINO FUNDAMENTAL');\n"
+                "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (2, '365', 'EDUCACAO INFANTIL');\n"
+                "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (3, '122', 'ADMINISTRACAO GERAL');\n"
+                "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (4, '999', 'OUTRA');\n"
+                "INSERT INTO TABACAO (PK_TABACAO, PROJATIV, ACAO, NOME) VALUES (1, '2', '0010', 'MANUTENCAO DO ENSINO');\n"
+                "INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO, FONGRUPODESC) VALUES (1, '01', 'TESOURO');\n"
+                "INSERT INTO FONCODIGO (PK_FONCODIGO, FONGRUPO, FONCODIGO, FONCODIGODESC) VALUES (1, '01', '0101', 'IMPOSTOS');\n"
+                "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME) VALUES (1, '220', '0001', 'X', 'EDUCACAO 25');\n")
+                .arg(ano));
         // fichas: 10 and 11 education, 12 another function, 13 extra-budget, 14 a subfunction out of the list
         ficha(10, "12", "361", "EF", "1.500", "N", "33903000");
         ficha(11, "12", "365", "CR", "1.540", "N", "31901100");
@@ -40,10 +42,10 @@ public:
         ficha(13, "12", "361", "EF", "1.500", "S", "33903000");
         ficha(14, "12", "999", "EF", "1.500", "N", "33903000");
         // The year's expense levels: one row per budget line, as the accounting database gives them.
-        const bool temNivel = inst.exercicio
-                                  .scalar("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'DESPESA_NIVEL'")
-                                  .toInt()
-                              > 0;
+        const bool temNivel
+            = inst.exercicio.scalar("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'DESPESA_NIVEL'")
+                  .toInt()
+              > 0;
         if (!temNivel)
             inst.exercicio.runSql(
                 "SET TERM ^ ;\n"
@@ -70,10 +72,11 @@ public:
                const char *catec)
     {
         inst.exercicio.runSql(
-            QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN,"
-                           " COMPFR_STN, EXTRA, CATEC, CFPRO, CODLO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, DOTAC,"
-                           " FK_TABACAO) VALUES (%1, 1, %1, 1, '%2', '%3', '%4', '%5', '0', '%6', '%7', '12' || '%3' || '000',"
-                           " '0201', '01', '0101', '220', '0001', 1000.50, 1);")
+            QStringLiteral(
+                "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN,"
+                " COMPFR_STN, EXTRA, CATEC, CFPRO, CODLO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, DOTAC,"
+                " FK_TABACAO) VALUES (%1, 1, %1, 1, '%2', '%3', '%4', '%5', '0', '%6', '%7', '12' || '%3' || '000',"
+                " '0201', '01', '0101', '220', '0001', 1000.50, 1);")
                 .arg(n)
                 .arg(QLatin1String(funcao), QLatin1String(subfuncao), QLatin1String(tipo), QLatin1String(fonte),
                      QLatin1String(extra), QLatin1String(catec)));

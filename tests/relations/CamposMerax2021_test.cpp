@@ -35,16 +35,16 @@ TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
     for (int i = 0; i < p.cdsSubGrupo.recordCount(); ++i)
         sub << p.cdsSubGrupo.recordAt(i).text("SUBGRUPONOME");
     std::sort(sub.begin(), sub.end());
-    EXPECT_EQ(sub, QStringList({"Demais", "Ensino Fundamental", "Ensino Infantil (Creche)",
-                                "Ensino Infantil (Pré-Escola)", "Ensino Médio", "Ensino Profissional",
-                                "Ensino Superior"}));
+    EXPECT_EQ(sub,
+              QStringList({"Demais", "Ensino Fundamental", "Ensino Infantil (Creche)", "Ensino Infantil (Pré-Escola)",
+                           "Ensino Médio", "Ensino Profissional", "Ensino Superior"}));
     ASSERT_TRUE(p.cdsSubGrupo.locate("SUBGRUPO;CRECHE_PREESCOLA", QVariantList{"EI", "P"}));
     QStringList descricoes;
     for (int i = 0; i < p.cdsCampos.recordCount(); ++i)
         descricoes << p.cdsCampos.recordAt(i).text("DESCRICAO");
-    EXPECT_EQ(descricoes, QStringList({"122 - Administração Geral", "306 - Alimentação e Nutrição - Merenda Escolar",
-                                       "365 - Educação Infantil", "367 - Educação Especial",
-                                       "782 - Transporte Escolar"}));
+    EXPECT_EQ(descricoes,
+              QStringList({"122 - Administração Geral", "306 - Alimentação e Nutrição - Merenda Escolar",
+                           "365 - Educação Infantil", "367 - Educação Especial", "782 - Transporte Escolar"}));
     EXPECT_EQ(p.Filter, "GRUPO = '1' AND SUBGRUPO = 'EI' AND CRECHE_PREESCOLA LIKE'P'");
     ASSERT_TRUE(p.cdsCampos.locate("CAMPO_PLANILHA", "11"));
     EXPECT_EQ(p.MERAX_ID(), f.id("11"));

@@ -55,8 +55,7 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
         // Unchecked: every group in the spreadsheet's order, every subgroup of the group.
         QTest::mouseClick(p.chAuto, Qt::LeftButton);
         EXPECT_FALSE(p.chAuto->isChecked());
-        EXPECT_EQ(grupos(p.cdsGrupo),
-                  QList<int>({1, 11, 12, 20, 21, 19, 22, 23, 24, 25}));
+        EXPECT_EQ(grupos(p.cdsGrupo), QList<int>({1, 11, 12, 20, 21, 19, 22, 23, 24, 25}));
         p.cdsGrupo.locate("GRUPO", 11);
         EXPECT_EQ(textos(p.cdsSubGrupo, "SUBGRUPO").size(), 3);
     }

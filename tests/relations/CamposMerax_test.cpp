@@ -36,15 +36,16 @@ TEST(CamposMerax, GroupClickFiltersBySubfunctionAndStage)
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (4, 2, '361', '', 'N', 'Ensino Fundamental');\n"
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (5, 1, '366', '', 'N', 'Educação de Jovens e Adultos');\n");
     ScriptedUi ui(f.ctx);
-    const struct {
+    const struct
+    {
         const char *subfuncao, *tipo;
         QList<int> respostas; // buttons of the questions, from 1
         QStringList listados;
     } casos[] = {
-        {"306", "EF", {}, {"1"}},               // no question: subfunction 361
-        {"122", "CR", {1}, {"2"}},              // day care or pre-school
-        {"368", "", {5, 2}, {"3"}},             // which subfunction: 365, then pre-school
-        {"368", "", {2}, {}},                   // 362: the group has none
+        {"306", "EF", {}, {"1"}}, // no question: subfunction 361
+        {"122", "CR", {1}, {"2"}}, // day care or pre-school
+        {"368", "", {5, 2}, {"3"}}, // which subfunction: 365, then pre-school
+        {"368", "", {2}, {}}, // 362: the group has none
         {"365", "EM", {}, {"1", "2", "3", "4", "5"}}, // every catalogue row
         {"365", "CR", {}, {"2"}},
         {"366", "", {}, {"5"}},

@@ -85,8 +85,8 @@ TEST(ConsultasCamposMerax, FiltersNarrowTheCatalogueAndKeepTheirText)
     catalogo.open();
     ASSERT_GT(catalogo.recordCount(), 0);
 
-    relations::FiltroCatalogo fil = relations::filtroSubgrupo(11, QStringLiteral("EI"), QStringLiteral("C "),
-                                                              QStringLiteral("365"));
+    relations::FiltroCatalogo fil
+        = relations::filtroSubgrupo(11, QStringLiteral("EI"), QStringLiteral("C "), QStringLiteral("365"));
     EXPECT_EQ(fil.texto, "GRUPO = '11' AND SUBFUNCAO LIKE'365' AND SUBGRUPO = 'EI' AND CRECHE_PREESCOLA LIKE'C'");
     catalogo.setFilter(fil.aceita);
     QStringList vistos = coluna(catalogo, "CAMPO_PLANILHA");
@@ -126,20 +126,29 @@ TEST(ConsultasCamposMerax, FiltersNarrowTheCatalogueAndKeepTheirText)
 
 TEST(ConsultasCamposMerax, GroupsOfTheSourceAndSubgroupOfTheKind)
 {
-    const struct {
+    const struct
+    {
         const char *fonte;
         QString filtro;
     } casos[] = {
-        {"1.500", "GRUPO=1"},          {"2.718", "GRUPO=1"},  {"1.540", "GRUPO=11 OR GRUPO=12"},
-        {"1.543", "GRUPO=12"},         {"1.544", "GRUPO=20 OR GRUPO=21"}, {"1.552", "GRUPO=3"},
-        {"1.545", "GRUPO=24 OR GRUPO=25"}, {"1.599", "GRUPO=18"}, {"1.550", "GRUPO=9"},
-        {"1.700", "GRUPO=23"},         {"", "GRUPO=23"},
+        {"1.500", "GRUPO=1"},
+        {"2.718", "GRUPO=1"},
+        {"1.540", "GRUPO=11 OR GRUPO=12"},
+        {"1.543", "GRUPO=12"},
+        {"1.544", "GRUPO=20 OR GRUPO=21"},
+        {"1.552", "GRUPO=3"},
+        {"1.545", "GRUPO=24 OR GRUPO=25"},
+        {"1.599", "GRUPO=18"},
+        {"1.550", "GRUPO=9"},
+        {"1.700", "GRUPO=23"},
+        {"", "GRUPO=23"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(relations::textoGruposDaFonte(relations::gruposDaFonte(QString::fromLatin1(c.fonte))), c.filtro)
             << c.fonte;
 
-    const struct {
+    const struct
+    {
         const char *tipo, *subgrupo, *creche;
     } tipos[] = {{"EF", "EF", ""}, {"CR", "EI", "C"}, {"PE", "EI", "P"}};
     for (const auto &t : tipos) {

@@ -37,7 +37,8 @@ const QByteArray kPlanoReceita = "PLANO DE RECEITAS 2022\r\n"
                                  "TIPO;INSTITU;PLANILHA;CODIGO;DESCRICAO\r\n"
                                  "V;12;3;1.1.1.2;Impostos sobre a Renda e Proventos\r\n"
                                  "V;12;3;1.1.1.2.5.0;\"Imposto; retido\"\r\n"
-                                 "V;13;3;1.7.1;Transfer\xeancias\xff" "da Uni\xe3o\r\n"
+                                 "V;13;3;1.7.1;Transfer\xeancias\xff"
+                                 "da Uni\xe3o\r\n"
                                  "\r\n"
                                  "V;14;1;1;RECEITAS CORRENTES;campo a mais\r\n"
                                  "V;15;2;1.3;Receita Patrimonial\r\n"
@@ -53,7 +54,8 @@ const QByteArray kPlanoDespesa = "Plano de despesas\n"
 
 TEST(ConversorPlano, LinhasDeCadaPlano)
 {
-    const auto r = conversorplano::leLinha(TipoPlano::Receita, QStringLiteral("V;12;3;1.1.1.2;Impostos sobre a Renda"), 1);
+    const auto r
+        = conversorplano::leLinha(TipoPlano::Receita, QStringLiteral("V;12;3;1.1.1.2;Impostos sobre a Renda"), 1);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->tipo, QStringLiteral("V"));
     EXPECT_EQ(r->codigoInstitu, 12);
@@ -80,20 +82,31 @@ TEST(ConversorPlano, LinhasDeCadaPlano)
 
 TEST(ConversorPlano, RecusasNomeiamALinha)
 {
-    const struct { TipoPlano tipo; const char *linha; const char *mensagem; } casos[] = {
+    const struct
+    {
+        TipoPlano tipo;
+        const char *linha;
+        const char *mensagem;
+    } casos[] = {
         {TipoPlano::Receita, "V;12;3;1.1.1",
          "Erro ao importar arquivo.\rA linha 4 tem 4 campos; o plano de receitas exige 5 (V;instituição;planilha;código;descrição)."},
         {TipoPlano::Despesa, "V;12;3.1",
          "Erro ao importar arquivo.\rA linha 4 tem 3 campos; o plano de despesas exige 4 (V;instituição;código;descrição)."},
-        {TipoPlano::Receita, "V;1a;3;1.1;x", "Erro ao importar arquivo.\rLinha 4: o código institucional \"1a\" não é um número."},
-        {TipoPlano::Despesa, "V;;3.1;x", "Erro ao importar arquivo.\rLinha 4: o código institucional \"\" não é um número."},
-        {TipoPlano::Receita, "V;1;três;1.1;x", "Erro ao importar arquivo.\rLinha 4: o número da planilha \"três\" não é um número."},
+        {TipoPlano::Receita, "V;1a;3;1.1;x",
+         "Erro ao importar arquivo.\rLinha 4: o código institucional \"1a\" não é um número."},
+        {TipoPlano::Despesa, "V;;3.1;x",
+         "Erro ao importar arquivo.\rLinha 4: o código institucional \"\" não é um número."},
+        {TipoPlano::Receita, "V;1;três;1.1;x",
+         "Erro ao importar arquivo.\rLinha 4: o número da planilha \"três\" não é um número."},
         {TipoPlano::Receita, "V;1;99999999999;1.1;x",
          "Erro ao importar arquivo.\rLinha 4: o número da planilha \"99999999999\" não é um número."},
         // A blank before or after a number is part of the field: no number.
-        {TipoPlano::Receita, "V; 12;3;1.1;x", "Erro ao importar arquivo.\rLinha 4: o código institucional \" 12\" não é um número."},
-        {TipoPlano::Receita, "V;12;3 ;1.1;x", "Erro ao importar arquivo.\rLinha 4: o número da planilha \"3 \" não é um número."},
-        {TipoPlano::Despesa, "V;1 2;3.1;x", "Erro ao importar arquivo.\rLinha 4: o código institucional \"1 2\" não é um número."},
+        {TipoPlano::Receita, "V; 12;3;1.1;x",
+         "Erro ao importar arquivo.\rLinha 4: o código institucional \" 12\" não é um número."},
+        {TipoPlano::Receita, "V;12;3 ;1.1;x",
+         "Erro ao importar arquivo.\rLinha 4: o número da planilha \"3 \" não é um número."},
+        {TipoPlano::Despesa, "V;1 2;3.1;x",
+         "Erro ao importar arquivo.\rLinha 4: o código institucional \"1 2\" não é um número."},
         {TipoPlano::Despesa, "V;1;..;x", "Erro ao importar arquivo.\rLinha 4: falta o código."},
         {TipoPlano::Despesa, "V;1;12345678901234567890123456;x",
          "Erro ao importar arquivo.\rLinha 4: o código \"12345678901234567890123456\" passa de 25 caracteres."},
@@ -111,11 +124,18 @@ TEST(ConversorPlano, RecusasNomeiamALinha)
         conversorplano::leLinha(TipoPlano::Despesa, QStringLiteral("V;1;3;") + QString(256, QLatin1Char('x')), 9);
         ADD_FAILURE() << "long description accepted";
     } catch (const ErroPlano &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Erro ao importar arquivo.\rLinha 9: a descrição passa de 255 caracteres."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Erro ao importar arquivo.\rLinha 9: a descrição passa de 255 caracteres."));
     }
 
     // Taken as written: a code with a letter, a code and a description with a leading blank.
-    const struct { TipoPlano tipo; const char *linha; const char *codigo; const char *descricao; } aceitas[] = {
+    const struct
+    {
+        TipoPlano tipo;
+        const char *linha;
+        const char *codigo;
+        const char *descricao;
+    } aceitas[] = {
         {TipoPlano::Receita, "V;1;3;1.1.A;Outras", "11A", "Outras"},
         {TipoPlano::Despesa, "V;1;3.3.90.E1;Outras", "3390E1", "Outras"},
         {TipoPlano::Receita, "V;1;3; 1.1; Impostos", " 11", " Impostos"},
@@ -137,8 +157,9 @@ TEST(ConversorPlano, ArquivoQueNaoETexto)
         conversorplano::leArquivo(TipoPlano::Receita, plano);
         ADD_FAILURE() << "binary accepted";
     } catch (const ErroPlano &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Erro ao importar arquivo.\rA linha 3 não é texto (tem caracteres de controle); "
-                                              "o arquivo não é um plano em texto separado por \";\"."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Erro ao importar arquivo.\rA linha 3 não é texto (tem caracteres de controle); "
+                                 "o arquivo não é um plano em texto separado por \";\"."));
         EXPECT_EQ(e.lidas.size(), 2) << "the rows before the refused line";
     }
     for (const QString &c : {QString(), QStringLiteral("   "), dir.filePath(QStringLiteral("nada.csv")), dir.path()}) {
@@ -160,7 +181,8 @@ TEST(ConversorPlano, DocumentoLidoPelaListaMerax)
     escreve(planoRec, kPlanoReceita + "\x1A");
     escreve(planoDesp, kPlanoDespesa);
 
-    const PlanoImportado rec = conversorplano::leArquivo(TipoPlano::Receita, QStringLiteral("  ") + planoRec + QStringLiteral(" "));
+    const PlanoImportado rec
+        = conversorplano::leArquivo(TipoPlano::Receita, QStringLiteral("  ") + planoRec + QStringLiteral(" "));
     EXPECT_EQ(rec.linhasLidas, 10);
     ASSERT_EQ(rec.linhas.size(), 7);
     conversorplano::grava(rec.linhas, dir.filePath(QStringLiteral("MERAX_RECEITA_2022.XML")));
@@ -175,8 +197,7 @@ TEST(ConversorPlano, DocumentoLidoPelaListaMerax)
     TListaMerax lista;
     lista.carrega(dir.path(), QStringLiteral("MERAX_RECEITA_2022.XML"), LayoutListaMerax::Desde2021);
     EXPECT_EQ(lista.quantidade(), 7);
-    EXPECT_EQ(lista.codigosComPrefixo(QString()),
-              (QStringList{"1", "1112", "111250", "13", "132", "1321", "171"}));
+    EXPECT_EQ(lista.codigosComPrefixo(QString()), (QStringList{"1", "1112", "111250", "13", "132", "1321", "171"}));
     EXPECT_EQ(lista.descricao(QStringLiteral("1112")), QStringLiteral("Impostos sobre a Renda e Proventos"));
     EXPECT_EQ(lista.descricao(QStringLiteral("111250")), QStringLiteral("Imposto; retido"));
     EXPECT_EQ(lista.descricao(QStringLiteral("171")), QStringLiteral("Transferências da União"));
@@ -229,7 +250,8 @@ TEST(ConversorPlano, GravacaoFalhaMantemListaAnterior)
     ASSERT_FALSE(antes.isEmpty());
 
     // A row that does not fit the document (only a caller bypassing the reader makes one).
-    QList<LinhaPlano> ruins{LinhaPlano{"V", 1, 1, "3190", "ok"}, LinhaPlano{"V", 2, 1, QString(40, QLatin1Char('9')), "x"}};
+    QList<LinhaPlano> ruins{LinhaPlano{"V", 1, 1, "3190", "ok"},
+                            LinhaPlano{"V", 2, 1, QString(40, QLatin1Char('9')), "x"}};
     try {
         conversorplano::grava(ruins, alvo);
         ADD_FAILURE() << "a code beyond the document's width written";
@@ -239,14 +261,16 @@ TEST(ConversorPlano, GravacaoFalhaMantemListaAnterior)
                                    .arg(QString(40, QLatin1Char('9'))));
     }
     EXPECT_EQ(conteudo(alvo), antes);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MERAX_DESPESA_2024.XML")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("MERAX_DESPESA_2024.XML")});
 
     // A folder that is not there: refused with a message, nothing created.
     try {
         conversorplano::grava(ruins.mid(0, 1), dir.filePath(QStringLiteral("naoexiste/MERAX_DESPESA_2024.XML")));
         ADD_FAILURE() << "written into a missing folder";
     } catch (const ErroPlano &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O arquivo XML não foi gerado: "))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O arquivo XML não foi gerado: ")))
+            << e.message().toStdString();
     }
     TListaMerax lista;
     lista.carrega(dir.path(), QStringLiteral("MERAX_DESPESA_2024.XML"), LayoutListaMerax::Desde2021);
@@ -363,22 +387,46 @@ TEST(ConversorPlano, MarcaUtf8EFimDeLinhaSoComCRLidosComoOUsuarioEscreveu)
         {QStringLiteral("V"), 12, 3, QStringLiteral("1112"), QStringLiteral("Impostos e Contribuições")},
         {QStringLiteral("V"), 13, 3, QStringLiteral("171"), QStringLiteral("Transferências")},
     };
-    const struct {
+    const struct
+    {
         const char *caso;
         QByteArray bytes;
         int linhas;
     } casos[] = {
-        {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBFV;12;3;1.1.1.2;Impostos e Contribui\xC3\xA7\xC3\xB5" "es\r\n"
-                                       "V;13;3;1.7.1;Transfer\xC3\xAA" "ncias\r\n", 2},
-        {"UTF-8 with its mark, no end", "\xEF\xBB\xBFV;12;3;1.1.1.2;Impostos e Contribui\xC3\xA7\xC3\xB5" "es\n"
-                                        "V;13;3;1.7.1;Transfer\xC3\xAA" "ncias", 2},
-        {"CR alone", "V;12;3;1.1.1.2;Impostos e Contribui\xE7\xF5" "es\rV;13;3;1.7.1;Transfer\xEA" "ncias\r", 2},
-        {"CR alone, a heading and a blank line", "PLANO\r\rV;12;3;1.1.1.2;Impostos e Contribui\xE7\xF5" "es\r"
-                                                 "V;13;3;1.7.1;Transfer\xEA" "ncias", 4},
-        {"mark and CR alone", "\xEF\xBB\xBFV;12;3;1.1.1.2;Impostos e Contribui\xC3\xA7\xC3\xB5" "es\r"
-                              "V;13;3;1.7.1;Transfer\xC3\xAA" "ncias\r", 2},
-        {"CR LF and CR mixed", "V;12;3;1.1.1.2;Impostos e Contribui\xE7\xF5" "es\r\nV;13;3;1.7.1;Transfer\xEA"
-                               "ncias\r", 2},
+        {"UTF-8 with its mark, CR LF",
+         "\xEF\xBB\xBFV;12;3;1.1.1.2;Impostos e Contribui\xC3\xA7\xC3\xB5"
+         "es\r\n"
+         "V;13;3;1.7.1;Transfer\xC3\xAA"
+         "ncias\r\n",
+         2},
+        {"UTF-8 with its mark, no end",
+         "\xEF\xBB\xBFV;12;3;1.1.1.2;Impostos e Contribui\xC3\xA7\xC3\xB5"
+         "es\n"
+         "V;13;3;1.7.1;Transfer\xC3\xAA"
+         "ncias",
+         2},
+        {"CR alone",
+         "V;12;3;1.1.1.2;Impostos e Contribui\xE7\xF5"
+         "es\rV;13;3;1.7.1;Transfer\xEA"
+         "ncias\r",
+         2},
+        {"CR alone, a heading and a blank line",
+         "PLANO\r\rV;12;3;1.1.1.2;Impostos e Contribui\xE7\xF5"
+         "es\r"
+         "V;13;3;1.7.1;Transfer\xEA"
+         "ncias",
+         4},
+        {"mark and CR alone",
+         "\xEF\xBB\xBFV;12;3;1.1.1.2;Impostos e Contribui\xC3\xA7\xC3\xB5"
+         "es\r"
+         "V;13;3;1.7.1;Transfer\xC3\xAA"
+         "ncias\r",
+         2},
+        {"CR LF and CR mixed",
+         "V;12;3;1.1.1.2;Impostos e Contribui\xE7\xF5"
+         "es\r\nV;13;3;1.7.1;Transfer\xEA"
+         "ncias\r",
+         2},
     };
     for (const auto &c : casos) {
         const PlanoImportado p = conversorplano::leTexto(TipoPlano::Receita, c.bytes);
@@ -387,7 +435,8 @@ TEST(ConversorPlano, MarcaUtf8EFimDeLinhaSoComCRLidosComoOUsuarioEscreveu)
     }
     // The mark declares UTF-8: bytes that are not UTF-8 are refused, not read as something else.
     try {
-        conversorplano::leTexto(TipoPlano::Receita, "\xEF\xBB\xBFV;12;3;1;Contribui\xE7\xF5" "es\r\n");
+        conversorplano::leTexto(TipoPlano::Receita, "\xEF\xBB\xBFV;12;3;1;Contribui\xE7\xF5"
+                                                    "es\r\n");
         ADD_FAILURE() << "Windows-1252 text under a UTF-8 mark was accepted";
     } catch (const ErroPlano &e) {
         EXPECT_EQ(e.message(), QString::fromUtf8("Erro ao importar arquivo.\rA linha 1 não é texto UTF-8, como a marca "
@@ -408,10 +457,11 @@ TEST(ConversorPlano, PlanoAlemDoLimiteRecusadoAntesDeSerLido)
         conversorplano::leArquivo(TipoPlano::Receita, plano);
         ADD_FAILURE() << "a plan beyond the cap was read";
     } catch (const ErroPlano &e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8("Erro ao importar arquivo.\rO plano \"%1\" tem 1,5 MB, mais que o limite "
-                                                 "de 1 MB para um plano; confira o arquivo (o limite é o ajuste "
-                                                 "TamanhoMaximoListaMB).")
-                                   .arg(plano));
+        EXPECT_EQ(e.message(),
+                  QString::fromUtf8("Erro ao importar arquivo.\rO plano \"%1\" tem 1,5 MB, mais que o limite "
+                                    "de 1 MB para um plano; confira o arquivo (o limite é o ajuste "
+                                    "TamanhoMaximoListaMB).")
+                      .arg(plano));
     }
     qputenv("MERAX_LISTA_MAX_MB", "2");
     EXPECT_EQ(conversorplano::leArquivo(TipoPlano::Receita, plano).linhas.size(), grande.count('\n'));

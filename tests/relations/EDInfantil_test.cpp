@@ -84,7 +84,8 @@ TEST(EDInfantil, ListsOnlyTheDayCareFichasOfTheListedKinds)
     abre(tela);
     EXPECT_EQ(tela.objectName(), "frmEDInfantil");
     EXPECT_EQ(tela.windowTitle(), "frmEDInfantil");
-    EXPECT_EQ(tela.lblTitulo->text().toStdString(), "EDUCAÇÃO INFANTIL\nMarque as Fichas se \"Creche\" ou \"Pré-Escola\"");
+    EXPECT_EQ(tela.lblTitulo->text().toStdString(),
+              "EDUCAÇÃO INFANTIL\nMarque as Fichas se \"Creche\" ou \"Pré-Escola\"");
     EXPECT_EQ(tela.BtnOk->text(), "&Confirmar");
     EXPECT_EQ(tela.BtnSair->text(), "Sair (Esc)");
     EXPECT_EQ(fichas(tela), QList<int>({1, 2, 3}));
@@ -105,7 +106,8 @@ TEST(EDInfantil, ClicksKeepAtMostOneMarkAndWaitForConfirmar)
     TfrmEDInfantil tela(f.ctx);
     abre(tela);
     // ficha, column clicked, marks after the click (Creche then Pré-Escola)
-    const struct {
+    const struct
+    {
         int ficha;
         int coluna;
         const char *depois;
@@ -113,9 +115,7 @@ TEST(EDInfantil, ClicksKeepAtMostOneMarkAndWaitForConfirmar)
         {1, 0, "SN"}, // no mark at all: day-care, not pre-school
         {1, 1, "NS"}, // pre-school clears day-care
         {1, 1, "NN"}, // again: neither
-        {1, 0, "SN"},
-        {1, 0, "NN"},
-        {2, 1, "NS"}, // a saved day-care ficha turned pre-school
+        {1, 0, "SN"}, {1, 0, "NN"}, {2, 1, "NS"}, // a saved day-care ficha turned pre-school
         {3, 2, "NS"}, // other columns change nothing
         {3, 3, "NS"},
     };
@@ -145,13 +145,13 @@ TEST(EDInfantil, ClicksKeepAtMostOneMarkAndWaitForConfirmar)
 TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
 {
     MarcasFixture f;
-    f.inst.exercicio.runSql(QStringLiteral(
-        "CREATE EXCEPTION E_FICHA_FECHADA 'Ficha 3 encerrada';\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER DESDIS_FECHADA FOR DESDIS BEFORE UPDATE AS\n"
-        "BEGIN IF (NEW.FICHA = 3 AND NEW.EDCRECHE = 'S') THEN EXCEPTION E_FICHA_FECHADA; END^\n"
-        "SET TERM ; ^\n"
-        "GRANT USAGE ON EXCEPTION E_FICHA_FECHADA TO PUBLIC;\n"));
+    f.inst.exercicio.runSql(
+        QStringLiteral("CREATE EXCEPTION E_FICHA_FECHADA 'Ficha 3 encerrada';\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE TRIGGER DESDIS_FECHADA FOR DESDIS BEFORE UPDATE AS\n"
+                       "BEGIN IF (NEW.FICHA = 3 AND NEW.EDCRECHE = 'S') THEN EXCEPTION E_FICHA_FECHADA; END^\n"
+                       "SET TERM ; ^\n"
+                       "GRANT USAGE ON EXCEPTION E_FICHA_FECHADA TO PUBLIC;\n"));
     ScriptedUi ui(f.ctx);
     TfrmEDInfantil tela(f.ctx);
     abre(tela);
@@ -242,14 +242,15 @@ TEST(EDInfantil, EveryWayOfClosingSavesOrAsksAboutTheCachedMarks)
 {
     MarcasFixture f;
     ScriptedUi ui(f.ctx);
-    const struct {
+    const struct
+    {
         ModoDeFechar modo;
         bool pergunta;
         Button resposta;
     } casos[] = {
-        {ModoDeFechar::Botao, false, Button::Ok},          {ModoDeFechar::Esc, false, Button::Ok},
-        {ModoDeFechar::BarraDeTitulo, true, Button::No},   {ModoDeFechar::BarraDeTitulo, true, Button::Yes},
-        {ModoDeFechar::AltF4, true, Button::No},           {ModoDeFechar::AltF4, true, Button::Yes},
+        {ModoDeFechar::Botao, false, Button::Ok},        {ModoDeFechar::Esc, false, Button::Ok},
+        {ModoDeFechar::BarraDeTitulo, true, Button::No}, {ModoDeFechar::BarraDeTitulo, true, Button::Yes},
+        {ModoDeFechar::AltF4, true, Button::No},         {ModoDeFechar::AltF4, true, Button::Yes},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(nomeDoModo(c.modo)) + (c.resposta == Button::No ? ", Não" : ""));

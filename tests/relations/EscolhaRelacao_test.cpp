@@ -49,13 +49,16 @@ TEST(EscolhaRelacao, EachKindAndTabReachesItsSubAccounts)
     EXPECT_EQ(relations::alcanceEscolha(TipoRelacao::Deducao, false), AlcanceEscolha::Linha);
     EXPECT_EQ(relations::alcanceEscolha(TipoRelacao::Deducao, true), AlcanceEscolha::Linha);
 
-    const struct {
+    const struct
+    {
         AlcanceEscolha alcance;
         QStringList depois;
         int alteradas;
     } casos[] = {
         // 1112.51 only begins like the row's code's digits, not with it: never reached.
-        {AlcanceEscolha::LinhaESubcontasSemRelacao, {"", "1112500101", "1112500101", "1112500102", "", "1113030101"}, 2},
+        {AlcanceEscolha::LinhaESubcontasSemRelacao,
+         {"", "1112500101", "1112500101", "1112500102", "", "1113030101"},
+         2},
         {AlcanceEscolha::LinhaESubcontas, {"", "1112500101", "1112500101", "1112500101", "", "1113030101"}, 3},
         {AlcanceEscolha::Linha, {"", "1112500101", "", "1112500102", "", "1113030101"}, 1},
     };
@@ -81,7 +84,8 @@ TEST(EscolhaRelacao, AnEqualValueOrAnEmptyChoiceWritesNothing)
     platform::DataSet ds;
     contas(ds);
     ASSERT_TRUE(ds.locate(QStringLiteral("CODRE"), QStringLiteral("1112.50.0.1.00.02")));
-    relations::aplicaEscolha(ds, QStringLiteral("CODRE"), QStringLiteral("1112500102"), AlcanceEscolha::LinhaESubcontas);
+    relations::aplicaEscolha(ds, QStringLiteral("CODRE"), QStringLiteral("1112500102"),
+                             AlcanceEscolha::LinhaESubcontas);
     EXPECT_EQ(ds.changeCount(), 0);
     relations::aplicaEscolha(ds, QStringLiteral("CODRE"), QString(), AlcanceEscolha::LinhaESubcontas);
     EXPECT_EQ(ds.changeCount(), 0);
@@ -113,8 +117,9 @@ TEST(EscolhaRelacao, ClearingAndImportedWritesEndOnTheFirstRow)
     outra.last();
     const platform::RowId segunda = outra.bookmarkAt(1);
     // A later write to a row replaces an earlier one.
-    relations::aplicaEscritas(outra, {{segunda, QStringLiteral("1")}, {outra.bookmarkAt(4), QStringLiteral("2")},
-                                      {segunda, QStringLiteral("3")}});
+    relations::aplicaEscritas(
+        outra,
+        {{segunda, QStringLiteral("1")}, {outra.bookmarkAt(4), QStringLiteral("2")}, {segunda, QStringLiteral("3")}});
     EXPECT_EQ(relacoes(outra), QStringList({"", "3", "", "1112500102", "2", "1113030101"}));
     EXPECT_EQ(outra.recNo(), 1);
 }

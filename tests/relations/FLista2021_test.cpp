@@ -31,27 +31,30 @@ QStringList codigosVisiveis(TFLista2021 &p)
 
 TEST(FLista2021, OkRefusesSyntheticRevenueAndNonAnalyticExpenseCodes)
 {
-    const struct {
+    const struct
+    {
         int ano;
         bool despesa;
         const char *codigo;
         bool recusa;
     } casos[] = {
-        {2023, false, "1112500100", true},   // revenue code ending in 0
-        {2023, false, "1112500101", false},
-        {2023, true, "33903000", true},      // 7-8 "00", others share 339030
-        {2023, true, "33904000", false},     // 7-8 "00", alone under 339040
-        {2023, true, "33903001", false},     // 7-8 not "00"
-        {2023, true, "44900000", true},      // 5-8 "0000" before 2024
-        {2024, true, "44900000", false},     // 2024: alone under 4490
-        {2024, true, "33900000", true},      // 2024: others under 3390
+        {2023, false, "1112500100", true}, // revenue code ending in 0
+        {2023, false, "1112500101", false}, {2023, true, "33903000", true}, // 7-8 "00", others share 339030
+        {2023, true, "33904000", false}, // 7-8 "00", alone under 339040
+        {2023, true, "33903001", false}, // 7-8 not "00"
+        {2023, true, "44900000", true}, // 5-8 "0000" before 2024
+        {2024, true, "44900000", false}, // 2024: alone under 4490
+        {2024, true, "33900000", true}, // 2024: others under 3390
     };
     for (int ano : {2023, 2024}) {
         RelacaoTeste t(ano);
-        t.escreveLista(QStringLiteral("LISTA.XML"),
-                       {{1, "1112500100", "IPTU"}, {1, "1112500101", "IPTU PRINCIPAL"}, {1, "33903000", "MATERIAL"},
-                        {1, "33903001", "COMBUSTIVEL"}, {1, "33904000", "TIC"}, {1, "44900000", "INVESTIMENTOS"},
-                        {1, "33900000", "APLICACOES"}});
+        t.escreveLista(QStringLiteral("LISTA.XML"), {{1, "1112500100", "IPTU"},
+                                                     {1, "1112500101", "IPTU PRINCIPAL"},
+                                                     {1, "33903000", "MATERIAL"},
+                                                     {1, "33903001", "COMBUSTIVEL"},
+                                                     {1, "33904000", "TIC"},
+                                                     {1, "44900000", "INVESTIMENTOS"},
+                                                     {1, "33900000", "APLICACOES"}});
         for (const auto &c : casos) {
             if (c.ano != ano)
                 continue;
@@ -83,14 +86,15 @@ TEST(FLista2021, OkRefusesSyntheticRevenueAndNonAnalyticExpenseCodes)
 TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
 {
     RelacaoTeste t(2023);
-    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"),
-                   {{1, "33903001", "Combustíveis e Lubrificantes"}, {1, "33903002", "Gêneros de Alimentação"},
-                    {1, "33904001", "Locação de Software"}, {1, "44905201", "Equipamentos de Processamento"}});
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), {{1, "33903001", "Combustíveis e Lubrificantes"},
+                                                              {1, "33903002", "Gêneros de Alimentação"},
+                                                              {1, "33904001", "Locação de Software"},
+                                                              {1, "44905201", "Equipamentos de Processamento"}});
     ScriptedUi ui;
     TFLista2021 p(ui, 2023);
     p.Arquivo = t.pastaListas + QStringLiteral("MERAX_DESPESA_2023.XML");
     p.setTipoArquivo(QStringLiteral("DESPESA"));
-    p.edCodigo->setText(QStringLiteral("3390"));   // set before showing: the search survives the show
+    p.edCodigo->setText(QStringLiteral("3390")); // set before showing: the search survives the show
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     EXPECT_EQ(titulos::ilegiveis(p.DBGrid1, QStringLiteral("FLista2021")), QStringList());
@@ -98,7 +102,7 @@ TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
 
     QTest::keyClicks(p.edCodigo, QStringLiteral("30"));
     EXPECT_EQ(codigosVisiveis(p), QStringList({"33903001", "33903002"}));
-    QTest::keyClicks(p.edCodigo, QStringLiteral("x"));   // digits only
+    QTest::keyClicks(p.edCodigo, QStringLiteral("x")); // digits only
     EXPECT_EQ(p.edCodigo->text(), QStringLiteral("339030"));
 
     // The description narrows only on Enter, whatever the letter case.

@@ -119,7 +119,8 @@ TEST(FRelacionaMERAX, RelatesByPickerSavesAndReadsBack)
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
-    EXPECT_EQ(tela.cdsDespesa.value("NOMEGRUPO").toString(), "1 - Despesas Próprias Custeadas com Impostos e Transferências");
+    EXPECT_EQ(tela.cdsDespesa.value("NOMEGRUPO").toString(),
+              "1 - Despesas Próprias Custeadas com Impostos e Transferências");
     EXPECT_EQ(tela.cdsDespesa.value("SUBFUNCAOMERAX").toString(), "361");
 }
 
@@ -188,7 +189,8 @@ TEST(FRelacionaMERAX, ExchangeFileOutAndBackIn)
     abre(tela);
 
     // The name gets ".xml" unless it holds it anywhere.
-    const struct {
+    const struct
+    {
         const char *nome, *gravado;
     } nomes[] = {{"rel", "rel.xml"}, {"REL2.XML", "REL2.XML"}, {"rel3.xml.bak", "rel3.xml.bak"}};
     for (const auto &n : nomes) {
@@ -264,14 +266,16 @@ TEST(FRelacionaMERAX, SixteenThousandFichasImportInOnePassInEitherOrder)
 {
     CamposFixture f(2025);
     const int n = 16000;
-    f.inst.exercicio.runSql(QStringLiteral(
-        "SET TERM ^ ;\n"
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < %1) DO BEGIN "
-        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN, COMPFR_STN, EXTRA,"
-        " CATEC, CFPRO, CODLO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, DOTAC, FK_TABACAO) VALUES (:I, 1, :I, 1, '12',"
-        " IIF(MOD(:I, 2) = 0, '361', '365'), 'EF', '1.500', '0', 'N', '33903000', '12361000', '0201', '01', '0101',"
-        " '220', '0001', 1000.50, 1); I = I + 1; END END^\n"
-        "SET TERM ; ^\n").arg(1000 + n));
+    f.inst.exercicio.runSql(
+        QStringLiteral(
+            "SET TERM ^ ;\n"
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1000; BEGIN WHILE (I < %1) DO BEGIN "
+            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN, COMPFR_STN, EXTRA,"
+            " CATEC, CFPRO, CODLO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, DOTAC, FK_TABACAO) VALUES (:I, 1, :I, 1, '12',"
+            " IIF(MOD(:I, 2) = 0, '361', '365'), 'EF', '1.500', '0', 'N', '33903000', '12361000', '0201', '01', '0101',"
+            " '220', '0001', 1000.50, 1); I = I + 1; END END^\n"
+            "SET TERM ; ^\n")
+            .arg(1000 + n));
     const int campos[] = {f.id("7"), f.id("712")};
     ASSERT_TRUE(campos[0] && campos[1]);
     QTemporaryDir pasta;
@@ -280,9 +284,9 @@ TEST(FRelacionaMERAX, SixteenThousandFichasImportInOnePassInEitherOrder)
         ds.addField("FICHA", platform::FieldType::Integer);
         ds.addField("MERAX_ID", platform::FieldType::Integer);
         ds.createDataSet();
-        for (int i = n - 1; i >= 0; --i)   // the file's order is not the grid's
+        for (int i = n - 1; i >= 0; --i) // the file's order is not the grid's
             ds.appendRecord({1000 + i, campos[i % 2]});
-        ds.appendRecord({999999, campos[0]});   // a ficha the grid lacks
+        ds.appendRecord({999999, campos[0]}); // a ficha the grid lacks
         ds.saveToFile(pasta.filePath("grande.xml"));
     }
     for (const char *ordem : {"", "MERAX_ID"}) {
@@ -321,7 +325,8 @@ TEST(FRelacionaMERAX, GenerationOpensOnlyTheFichasWithoutAField)
     f.ficha(15, "12", "361", "EF", "1.500", "N", "33903000");
     f.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 11;").arg(f.id("712")));
     ScriptedUi ui(f.ctx);
-    const struct {
+    const struct
+    {
         QList<int> pedidas, listadas;
     } casos[] = {{{}, {10, 15}}, {{15}, {15}}};
     for (const auto &c : casos) {
@@ -358,24 +363,22 @@ TEST(FRelacionaMERAX, Picker2025GetsTheFichaSummary)
         return int(QDialog::Rejected);
     });
     QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
-    EXPECT_EQ(resumo.toStdString(),
-              "Ficha: 11 - Grupo: 01 - TESOURO\rSubfunção: 123650 - EDUCACAO INFANTIL\r"
-              "Cód. Aplicação: 220-0001 - EDUCACAO 25\rCódigo: 31901100 - VENCIMENTOS\r"
-              "Ação: 2.0010 - MANUTENCAO DO ENSINO\rFonte STN: 1.540-0\r"
-              "Classificação ZOLV: Creche (Ensino Infantil)");
+    EXPECT_EQ(resumo.toStdString(), "Ficha: 11 - Grupo: 01 - TESOURO\rSubfunção: 123650 - EDUCACAO INFANTIL\r"
+                                    "Cód. Aplicação: 220-0001 - EDUCACAO 25\rCódigo: 31901100 - VENCIMENTOS\r"
+                                    "Ação: 2.0010 - MANUTENCAO DO ENSINO\rFonte STN: 1.540-0\r"
+                                    "Classificação ZOLV: Creche (Ensino Infantil)");
 }
 
 TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
 {
     CamposFixture f(2023);
-    f.inst.exercicio.runSql(
-        "CREATE EXCEPTION E_FICHA 'ficha travada';\n"
-        "GRANT USAGE ON EXCEPTION E_FICHA TO PUBLIC;\n"
-        "SET TERM ^ ;\n"
-        "CREATE TRIGGER DESDIS_TRAVA FOR DESDIS BEFORE UPDATE AS BEGIN\n"
-        "  IF (NEW.FICHA = 11) THEN EXCEPTION E_FICHA;\n"
-        "END^\n"
-        "SET TERM ; ^\n");
+    f.inst.exercicio.runSql("CREATE EXCEPTION E_FICHA 'ficha travada';\n"
+                            "GRANT USAGE ON EXCEPTION E_FICHA TO PUBLIC;\n"
+                            "SET TERM ^ ;\n"
+                            "CREATE TRIGGER DESDIS_TRAVA FOR DESDIS BEFORE UPDATE AS BEGIN\n"
+                            "  IF (NEW.FICHA = 11) THEN EXCEPTION E_FICHA;\n"
+                            "END^\n"
+                            "SET TERM ; ^\n");
     ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
@@ -425,9 +428,8 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
         EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
         ASSERT_EQ(ui.calls().size(), 3);
         EXPECT_EQ(ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
-        EXPECT_EQ(ui.calls().at(1).text,
-                  "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
-                  "Verifique, ou tente mais tarde.");
+        EXPECT_EQ(ui.calls().at(1).text, "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                                         "Verifique, ou tente mais tarde.");
         EXPECT_EQ(ui.calls().at(2).text, "Erro ao gravar o(s) registro(s)");
         EXPECT_TRUE(tela.isVisible()) << "the screen closed over the failed save";
         EXPECT_EQ(tela.cdsDespesa.changeCount(), 2);
@@ -499,7 +501,9 @@ namespace {
 class UiComAguarde : public ScriptedUi
 {
 public:
-    explicit UiComAguarde(TContexto &ctx) : ScriptedUi(ctx) {}
+    explicit UiComAguarde(TContexto &ctx)
+        : ScriptedUi(ctx)
+    { }
     platform::ui::Button message(const platform::ui::MessageRequest &request) override
     {
         aguardeNaMensagem << (aguarde && aguarde->visivel());
@@ -555,8 +559,9 @@ TEST(FRelacionaMERAX, TheScreenInTheSuitesLook)
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     int conferidos = 0;
-    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-relacao-campos"),
-                                            [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(
+                  &tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-relacao-campos"),
+                  [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);
 }
@@ -632,10 +637,7 @@ void duasSessoesNumaFicha(bool servidor)
 
 } // namespace
 
-TEST(FRelacionaMERAX, TheLaterOfTwoSessionsOverwritesNothingAndOffersToReload)
-{
-    duasSessoesNumaFicha(false);
-}
+TEST(FRelacionaMERAX, TheLaterOfTwoSessionsOverwritesNothingAndOffersToReload) { duasSessoesNumaFicha(false); }
 
 TEST(FRelacionaMERAX, TheLaterOfTwoServerSessionsOverwritesNothingAndOffersToReload)
 {

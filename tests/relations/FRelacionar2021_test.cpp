@@ -40,54 +40,60 @@ using platform::ui::MessageKind;
 
 namespace {
 
-const char *const kReceita =
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (1, '1112.50.0.1.00', 'IPTU', 'A');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (2, '1112.50.0.1.00.01', 'IPTU PRINCIPAL', 'A');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (3, '1112.50.0.1.00.02', 'IPTU MULTAS', 'A');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (4, '1113.03.0.1.00', 'ITBI', 'A');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (5, '1110.00.0.0.00', 'IMPOSTOS', 'S');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (6, '9510.00.0.0.00', 'DEDUCAO FUNDEB', 'A');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (1, 10, '1112.50.0.1.00', 'N');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (2, 11, '1112.50.0.1.00.01', 'N');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA, CONTA_MERAX) VALUES (3, 12, '1112.50.0.1.00.02', 'N', '1112500102');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (4, 13, '1113.03.0.1.00', 'N');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (5, 14, '1110.00.0.0.00', 'N');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (6, 15, '9510.00.0.0.00', 'N');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (7, 16, '1112.50.0.1.00', 'S');\n";
+const char *const kReceita
+    = "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (1, '1112.50.0.1.00', 'IPTU', 'A');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (2, '1112.50.0.1.00.01', 'IPTU PRINCIPAL', 'A');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (3, '1112.50.0.1.00.02', 'IPTU MULTAS', 'A');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (4, '1113.03.0.1.00', 'ITBI', 'A');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (5, '1110.00.0.0.00', 'IMPOSTOS', 'S');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (6, '9510.00.0.0.00', 'DEDUCAO FUNDEB', 'A');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (1, 10, '1112.50.0.1.00', 'N');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (2, 11, '1112.50.0.1.00.01', 'N');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA, CONTA_MERAX) VALUES (3, 12, '1112.50.0.1.00.02', 'N', '1112500102');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (4, 13, '1113.03.0.1.00', 'N');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (5, 14, '1110.00.0.0.00', 'N');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (6, 15, '9510.00.0.0.00', 'N');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (7, 16, '1112.50.0.1.00', 'S');\n";
 
-const char *const kDespesa =
-    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-    " DESDOBRO) VALUES (1, '3.3.90.30', 'Material de Consumo', 'A', '3', '3', '90', '30', '00');\n"
-    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-    " DESDOBRO, CONTA_MERAX) VALUES (2, '3.3.90.30.01', 'Combustiveis', 'A', '3', '3', '90', '30', '01',"
-    " '33903002');\n"
-    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-    " DESDOBRO) VALUES (3, '3.3.90.39', 'Servicos', 'A', '3', '3', '90', '39', '00');\n"
-    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-    " DESDOBRO) VALUES (4, '3.3.90.36', 'Pessoa Fisica', 'A', '3', '3', '90', '36', '00');\n"
-    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-    " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
-    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-    " VALUES (2, 2, '12', '3', '3', '90', '30', '01', 'N');\n"
-    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-    " VALUES (3, 3, '10', '3', '3', '90', '36', '00', 'N');\n"
-    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-    " VALUES (4, 4, '12', '3', '3', '90', '39', '00', 'S');\n"
-    "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
-    " VALUES (1, 1, '3', '3', '90', '39', '00');\n";
+const char *const kDespesa
+    = "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+      " DESDOBRO) VALUES (1, '3.3.90.30', 'Material de Consumo', 'A', '3', '3', '90', '30', '00');\n"
+      "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+      " DESDOBRO, CONTA_MERAX) VALUES (2, '3.3.90.30.01', 'Combustiveis', 'A', '3', '3', '90', '30', '01',"
+      " '33903002');\n"
+      "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+      " DESDOBRO) VALUES (3, '3.3.90.39', 'Servicos', 'A', '3', '3', '90', '39', '00');\n"
+      "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+      " DESDOBRO) VALUES (4, '3.3.90.36', 'Pessoa Fisica', 'A', '3', '3', '90', '36', '00');\n"
+      "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+      " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
+      "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+      " VALUES (2, 2, '12', '3', '3', '90', '30', '01', 'N');\n"
+      "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+      " VALUES (3, 3, '10', '3', '3', '90', '36', '00', 'N');\n"
+      "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+      " VALUES (4, 4, '12', '3', '3', '90', '39', '00', 'S');\n"
+      "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+      " VALUES (1, 1, '3', '3', '90', '39', '00');\n";
 
 const QString kRelacoesReceita = QStringLiteral("select FICHA, CONTA_MERAX from RECDIS order by FICHA");
 
 QList<std::tuple<int, QString, QString>> listaReceita()
 {
-    return {{1, "1112500100", "IPTU"}, {1, "1112500101", "IPTU PRINCIPAL"}, {1, "1112500102", "IPTU MULTAS"},
-            {2, "1113030101", "ITBI"}, {1, "1110000000", "IMPOSTOS"}};
+    return {{1, "1112500100", "IPTU"},
+            {1, "1112500101", "IPTU PRINCIPAL"},
+            {1, "1112500102", "IPTU MULTAS"},
+            {2, "1113030101", "ITBI"},
+            {1, "1110000000", "IMPOSTOS"}};
 }
 
 QList<std::tuple<int, QString, QString>> listaDespesa()
 {
-    return {{1, "33903000", "MATERIAL"}, {1, "33903001", "MATERIAL ESCOLAR"}, {1, "33903002", "COMBUSTIVEIS"},
-            {1, "33900000", "APLICACOES DIRETAS"}, {1, "33903900", "SERVICOS"}};
+    return {{1, "33903000", "MATERIAL"},
+            {1, "33903001", "MATERIAL ESCOLAR"},
+            {1, "33903002", "COMBUSTIVEIS"},
+            {1, "33900000", "APLICACOES DIRETAS"},
+            {1, "33903900", "SERVICOS"}};
 }
 
 QMap<QString, QString> mapa(std::initializer_list<std::pair<const char *, const char *>> l)
@@ -152,13 +158,12 @@ TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
           EXPECT_EQ(p.lblStatus->text(), QStringLiteral("1112.50.0.1.00 - IPTU"));
           EXPECT_EQ(p.cdsDados().recordCount(), 3);
           p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("1112500100"));
-          p.btnOK->click();   // synthetic: refused, the picker stays
+          p.btnOK->click(); // synthetic: refused, the picker stays
           EXPECT_TRUE(p.isVisible());
           p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("1112500101"));
           p.btnOK->click();
           return p.result();
-      })
-        .answerMessage(Button::Ok);
+      }).answerMessage(Button::Ok);
     QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("FLista2021"));
@@ -200,10 +205,15 @@ TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
     ds.post();
 
     salvaComSucesso(ui, *tela);
-    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"));
-    EXPECT_EQ(t.relacoes(kRelacoesReceita),
-              mapa({{"10", "1112500101"}, {"11", "1112500101"}, {"12", "1112500102"}, {"13", "1113030101"},
-                    {"14", "<null>"}, {"15", "<null>"}, {"16", "<null>"}}));
+    EXPECT_EQ(ui.calls().last().text,
+              QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"));
+    EXPECT_EQ(t.relacoes(kRelacoesReceita), mapa({{"10", "1112500101"},
+                                                  {"11", "1112500101"},
+                                                  {"12", "1112500102"},
+                                                  {"13", "1113030101"},
+                                                  {"14", "<null>"},
+                                                  {"15", "<null>"},
+                                                  {"16", "<null>"}}));
     EXPECT_EQ(ds.changeCount(), 0);
 }
 
@@ -229,10 +239,10 @@ TEST(FRelacionar2021, ExpensePickerRefusesNonAnalyticCodesAndReplacesTheSubCateg
           EXPECT_EQ(p.edCodigo->text(), QStringLiteral("339030"));
           EXPECT_EQ(p.pNome->text(), QStringLiteral("Lista de Códigos da Despesa do MERAX"));
           p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("33903000"));
-          p.btnOK->click();   // others begin with 339030
+          p.btnOK->click(); // others begin with 339030
           p.edCodigo->clear();
           p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("33900000"));
-          p.btnOK->click();   // "0000" before 2024
+          p.btnOK->click(); // "0000" before 2024
           p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("33903001"));
           p.btnOK->click();
           return p.result();
@@ -246,9 +256,10 @@ TEST(FRelacionar2021, ExpensePickerRefusesNonAnalyticCodesAndReplacesTheSubCateg
     EXPECT_EQ(relacoes(ds), QStringList({"33903001", "33903001", ""}));
 
     salvaComSucesso(ui, *tela);
-    EXPECT_EQ(t.relacoes(QStringLiteral("select CATEC, CONTA_MERAX from TABCATEC")),
-              mapa({{"3.3.90.30", "33903001"}, {"3.3.90.30.01", "33903001"}, {"3.3.90.39", "<null>"},
-                    {"3.3.90.36", "<null>"}}));
+    EXPECT_EQ(t.relacoes(QStringLiteral("select CATEC, CONTA_MERAX from TABCATEC")), mapa({{"3.3.90.30", "33903001"},
+                                                                                           {"3.3.90.30.01", "33903001"},
+                                                                                           {"3.3.90.39", "<null>"},
+                                                                                           {"3.3.90.36", "<null>"}}));
 }
 
 TEST(FRelacionar2021, ExportClearImportAndSaveGiveBackTheSameRelations)
@@ -314,10 +325,12 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
         ds.saveToFile(pasta + nome);
         return pasta + nome;
     };
-    const QString misto = relacao(QStringLiteral("misto.xml"),
-                                  {{"1113030101", "1113.03.0.1.00"}, {"7777777777", "1112.50.0.1.00"},
-                                   {"1112500101", "1999.99"}, {"", "1112.50.0.1.00.01"},
-                                   {"1112500100", "1112.50.0.1.00.02"}});   // revenue replaces a relation
+    const QString misto
+        = relacao(QStringLiteral("misto.xml"), {{"1113030101", "1113.03.0.1.00"},
+                                                {"7777777777", "1112.50.0.1.00"},
+                                                {"1112500101", "1999.99"},
+                                                {"", "1112.50.0.1.00.01"},
+                                                {"1112500100", "1112.50.0.1.00.02"}}); // revenue replaces a relation
     const QString vazio = relacao(QStringLiteral("vazio.xml"), {});
     QFile texto(pasta + QStringLiteral("texto.xml"));
     ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
@@ -326,16 +339,18 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
 
     ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
-    const QString invalido = QStringLiteral("O arquivo \"%1\" não é um arquivo de relacionamento do MERAX.\r"
-                                            "Escolha um arquivo exportado por esta tela (campos CONTA_MERAX e CODIGO).");
-    const struct {
+    const QString invalido
+        = QStringLiteral("O arquivo \"%1\" não é um arquivo de relacionamento do MERAX.\r"
+                         "Escolha um arquivo exportado por esta tela (campos CONTA_MERAX e CODIGO).");
+    const struct
+    {
         QString arquivo;
         QString mensagem;
         MessageKind tipo;
     } recusas[] = {
         {texto.fileName(), invalido.arg(QStringLiteral("texto.xml")), MessageKind::Error},
-        {t.pastaListas + QStringLiteral("MERAX_RECEITA_2023.XML"), invalido.arg(QStringLiteral("MERAX_RECEITA_2023.XML")),
-         MessageKind::Error},
+        {t.pastaListas + QStringLiteral("MERAX_RECEITA_2023.XML"),
+         invalido.arg(QStringLiteral("MERAX_RECEITA_2023.XML")), MessageKind::Error},
         {vazio, QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"), MessageKind::Information},
     };
     for (const auto &r : recusas) {
@@ -350,9 +365,10 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
     tela->BntImportar->click();
     const auto &aviso = ui.calls().last();
     EXPECT_EQ(aviso.messageKind, MessageKind::Warning);
-    EXPECT_EQ(aviso.text, QStringLiteral("Arquivo importado em parte. As linhas abaixo não foram aplicadas:\r"
-                                         "1112.50.0.1.00 -> 7777777777: código que não consta da lista do MERAX do exercício\r"
-                                         "1999.99 -> 1112500101: conta não encontrada no exercício"));
+    EXPECT_EQ(aviso.text,
+              QStringLiteral("Arquivo importado em parte. As linhas abaixo não foram aplicadas:\r"
+                             "1112.50.0.1.00 -> 7777777777: código que não consta da lista do MERAX do exercício\r"
+                             "1999.99 -> 1112500101: conta não encontrada no exercício"));
     EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"", "", "", "1112500100", "1113030101"}));
 }
 
@@ -429,7 +445,7 @@ TEST(FRelacionar2021, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait
         EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
         ASSERT_EQ(ui.calls().size(), 2);
         EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por "
-                                                         "outro usuário.\r\rVerifique, ou tente mais tarde."));
+                                                        "outro usuário.\r\rVerifique, ou tente mais tarde."));
         EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
         EXPECT_EQ(ds.changeCount(), 2);
@@ -445,7 +461,8 @@ TEST(FRelacionar2021, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait
 // keeps the change.
 TEST(FRelacionar2021, EveryGridsSaveGivesTheInUseMessageForAHeldRow)
 {
-    struct Caso {
+    struct Caso
+    {
         const char *nome;
         TipoRelacao2021 tipo;
         int ano;
@@ -492,7 +509,7 @@ TEST(FRelacionar2021, EveryGridsSaveGivesTheInUseMessageForAHeldRow)
             EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
             ASSERT_EQ(ui.calls().size(), 2);
             EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por "
-                                                             "outro usuário.\r\rVerifique, ou tente mais tarde."));
+                                                            "outro usuário.\r\rVerifique, ou tente mais tarde."));
             EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
             EXPECT_EQ(ds.changeCount(), 1);
             EXPECT_TRUE(tela->isVisible());
@@ -584,7 +601,8 @@ TEST(FRelacionar2021, GridTitlesAreWhiteBoldOnTheTealGradient)
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita) + QString::fromLatin1(kDespesa));
     t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
     t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
-    const struct {
+    const struct
+    {
         TipoRelacao2021 tipo;
         const char *nome;
         QStringList titulos;
@@ -627,7 +645,8 @@ TEST(FRelacionar2021, GridTitlesAreWhiteBoldOnTheTealGradient)
 
 TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)
 {
-    const struct {
+    const struct
+    {
         int ano;
         bool seguinte;
         bool mostra;
@@ -661,8 +680,9 @@ TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)
             " VALUES (1, 10, '1112.50.0.1.00', '9511.02.0.1.00');\n"
             "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
             " VALUES (2, 10, '1112.50.0.1.00', '9511.01.0.1.00');\n"));
-        t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"),
-                       {{1, "1112500101", "IPTU"}, {1, "4951101001", "DEDUCAO IPTU"}, {1, "4951101002", "DEDUCAO ITBI"}});
+        t.escreveLista(
+            QStringLiteral("MERAX_RECEITA_2023.XML"),
+            {{1, "1112500101", "IPTU"}, {1, "4951101001", "DEDUCAO IPTU"}, {1, "4951101002", "DEDUCAO ITBI"}});
         tela->RzPageControlA->setCurrentIndex(1);
         EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("2 Registro Encontrados..."));
         ui.answerModal([](QWidget &w) {
@@ -715,7 +735,8 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
         EXPECT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(t.seguinte->scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).toString(),
                   QStringLiteral("1112500101"));
-        EXPECT_TRUE(t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).isNull());
+        EXPECT_TRUE(
+            t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 11")).isNull());
         // The next save, with nothing left pending, says so.
         salvaComSucesso(ui, *tela);
         EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"));
@@ -743,15 +764,15 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
             previa.show();
             EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
             previa.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/relacionamento-receita.png"));
-                        impresso = textoDoRelatorio(previa.relatorio());
+            impresso = textoDoRelatorio(previa.relatorio());
             return 0;
         });
         tela->BntImprimir->click();
         EXPECT_EQ(ui.calls().at(2).text, QStringLiteral("ppVisualizador"));
-        for (const char *trecho : {"PREFEITURA DE LAVRAS Página 1 de 1", "AV. CENTRAL, 10", "CNPJ: 18.244.276/0001-80",
-                                   "Exercício: 2024", "Relacionamento das Tabelas [Receita]",
-                                   "Código Merax Ficha Código da Receita Descrição da Receita",
-                                   "1112500102 12 1112.50.0.1.00.02 IPTU MULTAS", " 14 1110.00.0.0.00 IMPOSTOS"})
+        for (const char *trecho :
+             {"PREFEITURA DE LAVRAS Página 1 de 1", "AV. CENTRAL, 10", "CNPJ: 18.244.276/0001-80", "Exercício: 2024",
+              "Relacionamento das Tabelas [Receita]", "Código Merax Ficha Código da Receita Descrição da Receita",
+              "1112500102 12 1112.50.0.1.00.02 IPTU MULTAS", " 14 1110.00.0.0.00 IMPOSTOS"})
             EXPECT_TRUE(impresso.contains(QString::fromUtf8(trecho))) << trecho << impresso.toStdString();
         EXPECT_EQ(ds.recNo(), 1); // printing leaves the grid's row
 
@@ -765,7 +786,7 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
     {
         auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2024);
         tela->cdsRECEITA->locate(QStringLiteral("FICHA"), 13);
-        tela->LimparaCampo1->trigger();   // already empty: no change
+        tela->LimparaCampo1->trigger(); // already empty: no change
         tela->cdsRECEITA->edit();
         tela->cdsRECEITA->setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
         tela->cdsRECEITA->post();
@@ -825,7 +846,8 @@ TEST(FRelacionar2021, ExpenseAutomaticRelationCountsItsRowsAndOrdersTheListByCod
     EXPECT_EQ(tela->lblContadorDespesa->text(), QStringLiteral("Registros 3 de 3"));
     ASSERT_EQ(tela->cdsXML().index().size(), 1);
     EXPECT_EQ(tela->cdsXML().index().at(0).name, QStringLiteral("CODIGO"));
-    EXPECT_TRUE(t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from TABCATEC where CATEC = '3.3.90.30'")).isNull());
+    EXPECT_TRUE(
+        t.inst.exercicio.scalar(QStringLiteral("select CONTA_MERAX from TABCATEC where CATEC = '3.3.90.30'")).isNull());
 }
 
 TEST(FRelacionar2021, TheScreenInTheSuitesLook)
@@ -837,8 +859,9 @@ TEST(FRelacionar2021, TheScreenInTheSuitesLook)
     ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
     int conferidos = 0;
-    EXPECT_EQ(capturaxp::botoesForaDoEstilo(tela.get(), QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-relacionamento"),
-                                            [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(
+                  tela.get(), QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-relacionamento"),
+                  [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);
 }
@@ -864,7 +887,8 @@ TEST(FRelacionar2021, EveryWayOfClosingAsksAboutTheCachedRelations)
             ui.answerMessage(resposta);
             fechaTela(*tela, modo, tela->btncancelar);
             ASSERT_EQ(ui.calls().size(), 1);
-            EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
+            EXPECT_EQ(ui.calls().at(0).text,
+                      QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
             EXPECT_FALSE(tela->isVisible());
             EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")),
                       resposta == Button::Yes ? QStringLiteral("1112500101") : QStringLiteral("<null>"));

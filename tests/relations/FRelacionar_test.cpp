@@ -40,55 +40,55 @@ using platform::ui::MessageKind;
 
 namespace {
 
-const char *const kReceita =
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (1, '1112.02.00', 'IPTU', 'A');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (2, '1112.02.00.01', 'IPTU PRINCIPAL', 'A');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (3, '1112.02.00.02', 'IPTU MULTAS', 'A');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (4, '1113.05.00', 'ITBI', 'A');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (5, '7112.02.00', 'IPTU INTRA', 'A');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (6, '9511.01.00', 'DEDUCAO FUNDEB', 'A');\n"
-    "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (7, '2471.00.00', 'TRANSFERENCIA', 'A');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (1, 10, '1112.02.00', 'N');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (2, 11, '1112.02.00.01', 'N');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA, CONTA_MERAX) VALUES (3, 12, '1112.02.00.02', 'N', '4111202002');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (4, 13, '1113.05.00', 'N');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (5, 14, '7112.02.00', 'N');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (6, 15, '9511.01.00', 'N');\n"
-    "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (7, 16, '2471.00.00', 'N');\n"
-    "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
-    " VALUES (1, 10, '1112.02.00', '9511.01.02');\n"
-    "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
-    " VALUES (2, 13, '1113.05.00', '9511.01.01');\n";
+const char *const kReceita
+    = "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (1, '1112.02.00', 'IPTU', 'A');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (2, '1112.02.00.01', 'IPTU PRINCIPAL', 'A');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (3, '1112.02.00.02', 'IPTU MULTAS', 'A');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (4, '1113.05.00', 'ITBI', 'A');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (5, '7112.02.00', 'IPTU INTRA', 'A');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (6, '9511.01.00', 'DEDUCAO FUNDEB', 'A');\n"
+      "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (7, '2471.00.00', 'TRANSFERENCIA', 'A');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (1, 10, '1112.02.00', 'N');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (2, 11, '1112.02.00.01', 'N');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA, CONTA_MERAX) VALUES (3, 12, '1112.02.00.02', 'N', '4111202002');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (4, 13, '1113.05.00', 'N');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (5, 14, '7112.02.00', 'N');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (6, 15, '9511.01.00', 'N');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (7, 16, '2471.00.00', 'N');\n"
+      "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+      " VALUES (1, 10, '1112.02.00', '9511.01.02');\n"
+      "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+      " VALUES (2, 13, '1113.05.00', '9511.01.01');\n";
 
-const char *const kDespesa =
-    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-    " DESDOBRO) VALUES (1, '3.3.90.30', 'Material de Consumo', 'A', '3', '3', '90', '30', '00');\n"
-    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-    " DESDOBRO, CONTA_MERAX) VALUES (2, '3.3.90.30.01', 'Combustiveis', 'A', '3', '3', '90', '30', '01',"
-    " '333903002');\n"
-    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-    " DESDOBRO) VALUES (3, '3.3.90.39', 'Servicos', 'A', '3', '3', '90', '39', '00');\n"
-    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-    " DESDOBRO) VALUES (4, '4.4.90.52', 'Equipamentos', 'A', '4', '4', '90', '52', '00');\n"
-    "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
-    " DESDOBRO) VALUES (5, '3.3.90.36', 'Pessoa Fisica', 'A', '3', '3', '90', '36', '00');\n"
-    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-    " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
-    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-    " VALUES (2, 2, '12', '3', '3', '90', '30', '01', 'N');\n"
-    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-    " VALUES (3, 3, '10', '3', '3', '90', '36', '00', 'N');\n"
-    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-    " VALUES (4, 4, '12', '3', '3', '90', '39', '00', 'S');\n"
-    "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
-    " VALUES (5, 5, '12', '4', '4', '90', '52', '00', 'N');\n"
-    "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
-    " VALUES (1, 1, '3', '3', '90', '39', '00');\n";
+const char *const kDespesa
+    = "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+      " DESDOBRO) VALUES (1, '3.3.90.30', 'Material de Consumo', 'A', '3', '3', '90', '30', '00');\n"
+      "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+      " DESDOBRO, CONTA_MERAX) VALUES (2, '3.3.90.30.01', 'Combustiveis', 'A', '3', '3', '90', '30', '01',"
+      " '333903002');\n"
+      "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+      " DESDOBRO) VALUES (3, '3.3.90.39', 'Servicos', 'A', '3', '3', '90', '39', '00');\n"
+      "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+      " DESDOBRO) VALUES (4, '4.4.90.52', 'Equipamentos', 'A', '4', '4', '90', '52', '00');\n"
+      "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+      " DESDOBRO) VALUES (5, '3.3.90.36', 'Pessoa Fisica', 'A', '3', '3', '90', '36', '00');\n"
+      "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+      " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
+      "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+      " VALUES (2, 2, '12', '3', '3', '90', '30', '01', 'N');\n"
+      "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+      " VALUES (3, 3, '10', '3', '3', '90', '36', '00', 'N');\n"
+      "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+      " VALUES (4, 4, '12', '3', '3', '90', '39', '00', 'S');\n"
+      "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+      " VALUES (5, 5, '12', '4', '4', '90', '52', '00', 'N');\n"
+      "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+      " VALUES (1, 1, '3', '3', '90', '39', '00');\n";
 
 const QString kRelacoesReceita = QStringLiteral("select FICHA, CONTA_MERAX from RECDIS order by FICHA");
 const QString kRelacoesDespesa = QStringLiteral("select CATEC, CONTA_MERAX from TABCATEC order by CATEC");
-const QString kRelacoesDeducao =
-    QStringLiteral("select CODRE_REF, CONTA_MERAX from RECORC_DEDUCOES order by CODRE_REF");
+const QString kRelacoesDeducao
+    = QStringLiteral("select CODRE_REF, CONTA_MERAX from RECORC_DEDUCOES order by CODRE_REF");
 
 const QString kTitulo = QStringLiteral("A Conta Relacionada Não Pode Ser Título!");
 const QString kNaoDeducao = QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!");
@@ -96,16 +96,20 @@ const QString kSucessoAutomatico = QStringLiteral("Relacionamento Automático Ex
 
 QList<std::tuple<QString, QString, QString>> listaReceita()
 {
-    return {{"41000000", "RECEITAS CORRENTES", "N"},    {"41112000", "IMPOSTOS", ""},
-            {"4111202001", "IPTU", "#"},                  {"4111202002", "IPTU MULTAS", "#"},
-            {"4111305001", "ITBI", "#"},                  {"4711202001", "IPTU INTRA", "#"},
-            {"4900000000", "DEDUCOES DA RECEITA", "N"},   {"4951100101", "DEDUCAO FUNDEB IPTU", "#"},
+    return {{"41000000", "RECEITAS CORRENTES", "N"},
+            {"41112000", "IMPOSTOS", ""},
+            {"4111202001", "IPTU", "#"},
+            {"4111202002", "IPTU MULTAS", "#"},
+            {"4111305001", "ITBI", "#"},
+            {"4711202001", "IPTU INTRA", "#"},
+            {"4900000000", "DEDUCOES DA RECEITA", "N"},
+            {"4951100101", "DEDUCAO FUNDEB IPTU", "#"},
             {"4951100102", "DEDUCAO FUNDEB ITBI", "#"}};
 }
 
 QList<std::tuple<QString, QString, QString>> listaDespesa()
 {
-    return {{"3000000000", "DESPESAS", "N"},       {"3339030", "MATERIAL DE CONSUMO", "N"},
+    return {{"3000000000", "DESPESAS", "N"},        {"3339030", "MATERIAL DE CONSUMO", "N"},
             {"333903001", "MATERIAL ESCOLAR", "#"}, {"333903002", "COMBUSTIVEIS", "#"},
             {"333903900", "SERVICOS", "#"},         {"3449052", "EQUIPAMENTOS", ""}};
 }
@@ -246,8 +250,7 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
           p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4900000000"));
           QTest::keyClick(p.DBGrid1, Qt::Key_Return);
           return p.result();
-      })
-        .answerMessage(Button::Ok);
+      }).answerMessage(Button::Ok);
     QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("FLista"));
@@ -262,7 +265,7 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
           auto &p = dynamic_cast<TFLista &>(w);
           p.show();
           ui.answerMessage(Button::Ok);
-          duploClique(p, 0);   // 4900000000, "N"
+          duploClique(p, 0); // 4900000000, "N"
           EXPECT_TRUE(p.isVisible());
           EXPECT_EQ(p.result(), 0);
           EXPECT_EQ(ui.calls().last().text, kTitulo);
@@ -271,8 +274,7 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
           p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("4111202001"));
           p.btnOK->click();
           return p.result();
-      })
-        .answerMessage(Button::Ok);
+      }).answerMessage(Button::Ok);
     QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
     EXPECT_EQ(ui.calls().last().text, kNaoDeducao);
     EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Information);
@@ -290,8 +292,7 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
           p.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FLista-vazia.png"));
           QTest::mouseClick(p.btnOK, Qt::LeftButton);
           return p.result();
-      })
-        .answerMessage(Button::Ok);
+      }).answerMessage(Button::Ok);
     QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
     ASSERT_EQ(ui.calls().size(), chamadas + 2);
     EXPECT_EQ(ui.calls().last().title, QStringLiteral("Atenção"));
@@ -303,7 +304,7 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
     ui.answerModal([](QWidget &w) {
         auto &p = dynamic_cast<TFLista &>(w);
         p.show();
-        duploClique(p, 1);   // 4951100101
+        duploClique(p, 1); // 4951100101
         return p.result();
     });
     QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
@@ -349,11 +350,11 @@ TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTab
     // Grid order CODRE: 1112.02.00 (10), .01 (11), .02 (12), 1113.05.00 (13), 2471 (16), 7112 (14).
     EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 0), flag);
     EXPECT_NE(fundoRelacao(tela->DBGridR_BIM, 2), flag);
-    poe(13, "41112");          // begins only the title row 41112000 and codes... 4111202001 too
+    poe(13, "41112"); // begins only the title row 41112000 and codes... 4111202001 too
     EXPECT_NE(fundoRelacao(tela->DBGridR_BIM, 3), flag);
-    poe(13, "41000000");       // a title row ("N")
+    poe(13, "41000000"); // a title row ("N")
     EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 3), flag);
-    poe(13, "41112000");       // a title row (empty CHAVE)
+    poe(13, "41112000"); // a title row (empty CHAVE)
     EXPECT_EQ(fundoRelacao(tela->DBGridR_BIM, 3), flag);
     tela->LimparaCampo1->trigger();
     EXPECT_TRUE(ds.value(QStringLiteral("CONTA_MERAX")).isNull());
@@ -369,8 +370,7 @@ TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTab
           p.cdsDados().locate(QStringLiteral("CODIGO"), QStringLiteral("41112000"));
           p.btnOK->click();
           return p.result();
-      })
-        .answerMessage(Button::Ok);
+      }).answerMessage(Button::Ok);
     QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
     EXPECT_EQ(ui.calls().last().text, kTitulo);
     ui.answerModal([](QWidget &w) {
@@ -395,9 +395,10 @@ TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTab
     tela->BitRelacionarClick();
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls().at(0).text,
-              QStringLiteral("Após o Relacionamento Automático ser feito,\rfavor verificar se o mesmo foi feito corretamente !"
-                             "\rUtilize a impressão do Relacionamento para uma melhor visualização.\r\rOBS: Antes de "
-                             "utilizar o botão, limpe todos os campos ou os desejados. "));
+              QStringLiteral(
+                  "Após o Relacionamento Automático ser feito,\rfavor verificar se o mesmo foi feito corretamente !"
+                  "\rUtilize a impressão do Relacionamento para uma melhor visualização.\r\rOBS: Antes de "
+                  "utilizar o botão, limpe todos os campos ou os desejados. "));
     EXPECT_EQ(ui.calls().at(1).text, kSucessoAutomatico);
     // 1112... -> 11120200 -> 4111202001; 12 kept; 1113 -> 11130500 -> 4111305001; 2471 has
     // no MG row and stays empty; the intra 7112 -> 11120200 -> searched as 471120200.
@@ -405,9 +406,13 @@ TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTab
     EXPECT_EQ(ds.recNo(), 1);
     captura(*tela, QStringLiteral("FRelacionar-receita"));
     salvaComSucesso(ui, *tela);
-    EXPECT_EQ(t.relacoes(kRelacoesReceita),
-              mapa({{"10", "4111202001"}, {"11", "4111202001"}, {"12", "4111202002"}, {"13", "4111305001"},
-                    {"14", "4711202001"}, {"15", "<null>"}, {"16", "<null>"}}));
+    EXPECT_EQ(t.relacoes(kRelacoesReceita), mapa({{"10", "4111202001"},
+                                                  {"11", "4111202001"},
+                                                  {"12", "4111202002"},
+                                                  {"13", "4111305001"},
+                                                  {"14", "4711202001"},
+                                                  {"15", "<null>"},
+                                                  {"16", "<null>"}}));
     EXPECT_NE(t.relacoes(kRelacoesReceita), antes);
 
     // Export, clear and save, import and save: the same relations come back.
@@ -505,7 +510,7 @@ TEST(FRelacionar, RevenueImportTakesCodesAsDataAndReplacesTheFirstMatchingAccoun
         ds.addField(QStringLiteral("CODIGO"), platform::FieldType::String, 30);
         ds.createDataSet();
         ds.appendRecord({QStringLiteral("4111305001"), QStringLiteral("1113")});
-        ds.appendRecord({QStringLiteral("4111202001"), QStringLiteral("1112.02.00.02")});   // replaces
+        ds.appendRecord({QStringLiteral("4111202001"), QStringLiteral("1112.02.00.02")}); // replaces
         ds.appendRecord({QStringLiteral("x';delete from RECDIS--"), QStringLiteral("1112.02.00.01")});
         ds.appendRecord({QStringLiteral("4111202001"), QStringLiteral("9.9")});
         ds.mergeChangeLog();
@@ -518,11 +523,11 @@ TEST(FRelacionar, RevenueImportTakesCodesAsDataAndReplacesTheFirstMatchingAccoun
     // A line that reaches no account is listed; codes are not compared with the list up to
     // 2020 (the cell colours show them).
     EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Warning);
-    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo importado em parte. As linhas abaixo não foram aplicadas:\r"
-                                                     "9.9 -> 4111202001: conta não encontrada no exercício"));
+    EXPECT_EQ(ui.calls().last().text,
+              QStringLiteral("Arquivo importado em parte. As linhas abaixo não foram aplicadas:\r"
+                             "9.9 -> 4111202001: conta não encontrada no exercício"));
     TClientDataSet &ds = *tela->cdsRECEITA;
-    EXPECT_EQ(relacoes(ds),
-              QStringList({"", "x';delete from RECDIS--", "4111202001", "4111305001", "", ""}));
+    EXPECT_EQ(relacoes(ds), QStringList({"", "x';delete from RECDIS--", "4111202001", "4111305001", "", ""}));
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("11")), QStringLiteral("x';delete from RECDIS--"));
     EXPECT_EQ(t.relacoes(kRelacoesReceita).size(), 7);
@@ -643,7 +648,7 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
     t.inst.referencia->runSql(QStringLiteral("DROP TABLE CORRELACAO_RECEITA;\n"));
     ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao::Receita);
-    ui.answerMessage(Button::Ok);   // the notice; no success message follows
+    ui.answerMessage(Button::Ok); // the notice; no success message follows
     EXPECT_ANY_THROW(tela->BitRelacionarClick());
     EXPECT_FALSE(tela->aguarde().visivel());
     EXPECT_EQ(ui.calls().size(), 1);
@@ -657,14 +662,14 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
         previa.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
         previa.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/relacionamento-receita-2020.png"));
-                impresso = textoDoRelatorio(previa.relatorio());
+        impresso = textoDoRelatorio(previa.relatorio());
         return 0;
     });
     tela->BntImprimir->click();
     EXPECT_EQ(ui.calls().size(), 2);
-    for (const char *trecho : {"Relacionamento das Tabelas [Receita]",
-                               "Código Merax Ficha Código da Receita Descrição da Receita", "Exercício: 2020",
-                               "4111202002"})
+    for (const char *trecho :
+         {"Relacionamento das Tabelas [Receita]", "Código Merax Ficha Código da Receita Descrição da Receita",
+          "Exercício: 2020", "4111202002"})
         EXPECT_TRUE(impresso.contains(QString::fromUtf8(trecho))) << trecho << impresso.toStdString();
 }
 
@@ -673,7 +678,8 @@ TEST(FRelacionar, GridTitlesOfTheThreeKindsCanBeRead)
     RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita) + QString::fromLatin1(kDespesa));
     t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
     t.escreveLista2020(QStringLiteral("MERAX_DESPESA_2020.XML"), listaDespesa());
-    const struct {
+    const struct
+    {
         TipoRelacao tipo;
         const char *nome;
         QStringList titulos;
@@ -725,8 +731,8 @@ TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
         ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
         tela->BitRelacionarClick();
         // Ordered by CODRE; fichas 1 and 7 share the IPTU code.
-        EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"411120200", "411120200", "411130500", "417210102",
-                                                            "417240100", "424710000"}));
+        EXPECT_EQ(relacoes(*tela->cdsRECEITA),
+                  QStringList({"411120200", "411120200", "411130500", "417210102", "417240100", "424710000"}));
         captura(*tela, QStringLiteral("FRelacionar-demo-receita"));
         salvaComSucesso(ui, *tela);
     }
@@ -773,21 +779,25 @@ TEST(FRelacionar, ImportAndSaveRefuseTextTheColumnCannotHold)
         ds.saveToFile(pasta + nome);
         return pasta + nome;
     };
-    const struct {
+    const struct
+    {
         QString arquivo;
         QString texto;
     } casos[] = {
         {arquivo(QStringLiteral("/omega.xml"), {{QStringLiteral("4111305001"), QStringLiteral("1113")},
-                                                 {QStringLiteral("4111Ω€中"), QStringLiteral("1112.02.00.01")}}),
-         QStringLiteral("O arquivo não foi importado: as linhas abaixo não cabem na base de dados como estão escritas.\r"
-                        "Linha 2 (1112.02.00.01 -> 4111Ω€中): O campo CONTA_MERAX contém o caractere \"Ω\" (U+03A9), "
-                        "que não existe no código de página Windows-1252 da base de dados e dos arquivos: "
-                        "\"4111Ω€中\".\rNenhum relacionamento foi importado.")},
-        {arquivo(QStringLiteral("/longo.xml"), {{QStringLiteral("4111305001"), QStringLiteral("1113")},
-                                                 {QStringLiteral("41112020010000000000000001"), QStringLiteral("1112.02.00")}}),
-         QStringLiteral("O arquivo não foi importado: as linhas abaixo não cabem na base de dados como estão escritas.\r"
-                        "Linha 2 (1112.02.00 -> 41112020010000000000000001): o código MERAX tem 26 caracteres, mais "
-                        "que os 25 do campo CONTA_MERAX.\rNenhum relacionamento foi importado.")},
+                                                {QStringLiteral("4111Ω€中"), QStringLiteral("1112.02.00.01")}}),
+         QStringLiteral(
+             "O arquivo não foi importado: as linhas abaixo não cabem na base de dados como estão escritas.\r"
+             "Linha 2 (1112.02.00.01 -> 4111Ω€中): O campo CONTA_MERAX contém o caractere \"Ω\" (U+03A9), "
+             "que não existe no código de página Windows-1252 da base de dados e dos arquivos: "
+             "\"4111Ω€中\".\rNenhum relacionamento foi importado.")},
+        {arquivo(QStringLiteral("/longo.xml"),
+                 {{QStringLiteral("4111305001"), QStringLiteral("1113")},
+                  {QStringLiteral("41112020010000000000000001"), QStringLiteral("1112.02.00")}}),
+         QStringLiteral(
+             "O arquivo não foi importado: as linhas abaixo não cabem na base de dados como estão escritas.\r"
+             "Linha 2 (1112.02.00 -> 41112020010000000000000001): o código MERAX tem 26 caracteres, mais "
+             "que os 25 do campo CONTA_MERAX.\rNenhum relacionamento foi importado.")},
     };
     ScriptedUi ui(t.ctx);
     auto tela = abre(t.ctx, TipoRelacao::Receita);
@@ -849,7 +859,8 @@ TEST(FRelacionar, TwoFichasOfOneCodeGetTheirOwnRelationsBackFromTheExportedFile)
     escolhePorF2(ui, tela->DBGridR_BIM, ds, 17, QStringLiteral("4711202001"));
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela->btnOK, Qt::LeftButton);
-    EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"));
+    EXPECT_EQ(ui.calls().last().text,
+              QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"));
     const auto relacionadas = t.relacoes(kRelacoesReceita);
     EXPECT_EQ(relacionadas.value(QStringLiteral("13")), QStringLiteral("4111305001"));
     EXPECT_EQ(relacionadas.value(QStringLiteral("17")), QStringLiteral("4711202001"));
@@ -927,7 +938,8 @@ TEST(FRelacionar, ATabChangeAnsweredNoDropsTheChangesAndTheNextSaveIsQuiet)
     clicaAba(tela->RzPageControlR, 0);
     EXPECT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(atual.changeCount(), 0);
-    EXPECT_EQ(atual.recordAt(linhaDaFicha(atual, 12)).text(QStringLiteral("CONTA_MERAX")), QStringLiteral("4111202002"));
+    EXPECT_EQ(atual.recordAt(linhaDaFicha(atual, 12)).text(QStringLiteral("CONTA_MERAX")),
+              QStringLiteral("4111202002"));
     tela->grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FRelacionar-troca-de-aba.png"));
     // With nothing pending the save says so again.
     ui.answerMessage(Button::Ok);

@@ -16,39 +16,44 @@ void escreve(const QString &caminho, const QByteArray &xml)
 }
 
 // Later layout, written with CODIGO before CODIGO_INSTITU and rows out of order.
-const QByteArray kReceita2023 =
-    "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-    "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"1\"/>"
-    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"25\"/>"
-    "<FIELD attrname=\"CODIGO_INSTITU\" fieldtype=\"i4\"/>"
-    "<FIELD attrname=\"CODIGO_PLANILHA\" fieldtype=\"i4\"/>"
-    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
-    "</FIELDS><PARAMS/></METADATA><ROWDATA>"
-    "<ROW TIPO=\"V\" CODIGO=\"11125001000\" CODIGO_INSTITU=\"3\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"IPTU\"/>"
-    "<ROW TIPO=\"V\" CODIGO=\"1\" CODIGO_INSTITU=\"1\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"RECEITAS CORRENTES\"/>"
-    "<ROW TIPO=\"V\" CODIGO=\"111250\" CODIGO_INSTITU=\"2\" CODIGO_PLANILHA=\"1\" "
-    "DESCRICAO=\"Impostos sobre a Propriedade\xA0Urbana\"/>"
-    "<ROW TIPO=\"V\" CODIGO=\"17189\" CODIGO_INSTITU=\"4\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"Cota-Parte Educa\xE7\xE3o\"/>"
-    "</ROWDATA></DATAPACKET>";
+const QByteArray kReceita2023
+    = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+      "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"1\"/>"
+      "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"25\"/>"
+      "<FIELD attrname=\"CODIGO_INSTITU\" fieldtype=\"i4\"/>"
+      "<FIELD attrname=\"CODIGO_PLANILHA\" fieldtype=\"i4\"/>"
+      "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+      "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+      "<ROW TIPO=\"V\" CODIGO=\"11125001000\" CODIGO_INSTITU=\"3\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"IPTU\"/>"
+      "<ROW TIPO=\"V\" CODIGO=\"1\" CODIGO_INSTITU=\"1\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"RECEITAS CORRENTES\"/>"
+      "<ROW TIPO=\"V\" CODIGO=\"111250\" CODIGO_INSTITU=\"2\" CODIGO_PLANILHA=\"1\" "
+      "DESCRICAO=\"Impostos sobre a Propriedade\xA0Urbana\"/>"
+      "<ROW TIPO=\"V\" CODIGO=\"17189\" CODIGO_INSTITU=\"4\" CODIGO_PLANILHA=\"1\" DESCRICAO=\"Cota-Parte Educa\xE7\xE3o\"/>"
+      "</ROWDATA></DATAPACKET>";
 
-const QByteArray kDespesa2020 =
-    "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-    "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"30\"/>"
-    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
-    "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
-    "<FIELD attrname=\"CHAVE\" fieldtype=\"string\" WIDTH=\"30\"/>"
-    "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"30\"/>"
-    "</FIELDS><PARAMS/></METADATA><ROWDATA>"
-    "<ROW TIPO=\"D\" CODIGO=\"33\" DESCRICAO=\"DESPESAS CORRENTES\" CHAVE=\"N\"/>"
-    "<ROW TIPO=\"D\" CODIGO=\"331\" DESCRICAO=\"PESSOAL\"/>"
-    "<ROW TIPO=\"D\" CODIGO=\"3319011\" DESCRICAO=\"Vencimentos\" CHAVE=\"#\" TAG=\"x\"/>"
-    "</ROWDATA></DATAPACKET>";
+const QByteArray kDespesa2020
+    = "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+      "<FIELD attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+      "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+      "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" WIDTH=\"255\"/>"
+      "<FIELD attrname=\"CHAVE\" fieldtype=\"string\" WIDTH=\"30\"/>"
+      "<FIELD attrname=\"TAG\" fieldtype=\"string\" WIDTH=\"30\"/>"
+      "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+      "<ROW TIPO=\"D\" CODIGO=\"33\" DESCRICAO=\"DESPESAS CORRENTES\" CHAVE=\"N\"/>"
+      "<ROW TIPO=\"D\" CODIGO=\"331\" DESCRICAO=\"PESSOAL\"/>"
+      "<ROW TIPO=\"D\" CODIGO=\"3319011\" DESCRICAO=\"Vencimentos\" CHAVE=\"#\" TAG=\"x\"/>"
+      "</ROWDATA></DATAPACKET>";
 
 } // namespace
 
 TEST(ListaMerax, ArquivosDoExercicio)
 {
-    const struct { int ano; const char *despesa; const char *receita; } casos[] = {
+    const struct
+    {
+        int ano;
+        const char *despesa;
+        const char *receita;
+    } casos[] = {
         {2018, "MERAX_DESPESA_2020.XML", "MERAX_RECEITA_2016.XML"},
         {2020, "MERAX_DESPESA_2020.XML", "MERAX_RECEITA_2016.XML"},
         {2021, "MERAX_DESPESA_2021.XML", "MERAX_RECEITA_2023.XML"},
@@ -116,9 +121,9 @@ TEST(ListaMerax, LayoutAte2020ChaveDecideSelecionaveis)
     TListaMerax lista;
     lista.carrega(dir.path(), "MERAX_DESPESA_2020.XML", LayoutListaMerax::Ate2020);
     EXPECT_EQ(lista.quantidade(), 3);
-    EXPECT_FALSE(lista.selecionavel("33"));      // "N"
-    EXPECT_FALSE(lista.selecionavel("331"));     // empty
-    EXPECT_TRUE(lista.selecionavel("3319011"));  // "#"
+    EXPECT_FALSE(lista.selecionavel("33")); // "N"
+    EXPECT_FALSE(lista.selecionavel("331")); // empty
+    EXPECT_TRUE(lista.selecionavel("3319011")); // "#"
     EXPECT_FALSE(lista.selecionavel("9"));
     EXPECT_EQ(lista.dados().fieldNames(), (QStringList{"TIPO", "CODIGO", "DESCRICAO", "CHAVE", "TAG"}));
 }
@@ -136,12 +141,18 @@ TEST(ListaMerax, AusenteOuMalformadaRecusadaComMensagem)
     }
     EXPECT_FALSE(lista.carregada());
 
-    const struct { const char *nome; QByteArray conteudo; const char *trecho; } casos[] = {
+    const struct
+    {
+        const char *nome;
+        QByteArray conteudo;
+        const char *trecho;
+    } casos[] = {
         {"MERAX_RECEITA_2025.XML", "isto nao e xml", "não é um arquivo válido"},
         // an older-layout list where the later one is expected
         {"MERAX_RECEITA_2026.XML", kDespesa2020, "não tem o campo \"CODIGO_INSTITU\""},
         {"MERAX_RECEITA_2022.XML",
-         QByteArray(kReceita2023).replace("CODIGO_INSTITU=\"3\"", "CODIGO_INSTITU=\"x3\"")
+         QByteArray(kReceita2023)
+             .replace("CODIGO_INSTITU=\"3\"", "CODIGO_INSTITU=\"x3\"")
              .replace("fieldtype=\"i4\"/><FIELD attrname=\"CODIGO_PLANILHA\"",
                       "fieldtype=\"string\" WIDTH=\"5\"/><FIELD attrname=\"CODIGO_PLANILHA\""),
          "deve ser um número inteiro"},

@@ -47,18 +47,18 @@ TEST(MarcasEducacaoInfantil, EachClickKeepsAtMostOneMarkAndTheSaveWritesTheMarks
     MarcasFixture f;
     TClientDataSet ds(&f.dm->Conexao);
     relations::abreFichasEducacaoInfantil(ds);
-    const struct {
+    const struct
+    {
         int ficha;
         const char *campo;
-        const char *depois;   // Creche then Pré-Escola
+        const char *depois; // Creche then Pré-Escola
     } casos[] = {
-        {1, "EDCRECHE", "SN"},    // no mark at all: day care, not pre-school
+        {1, "EDCRECHE", "SN"}, // no mark at all: day care, not pre-school
         {1, "EDPREESCOLA", "NS"}, // pre-school clears day care
         {1, "EDPREESCOLA", "NN"}, // again: neither
-        {1, "EDCRECHE", "SN"},
-        {1, "EDCRECHE", "NN"},
+        {1, "EDCRECHE", "SN"},    {1, "EDCRECHE", "NN"},
         {2, "EDPREESCOLA", "NS"}, // a saved day-care ficha turned pre-school
-        {3, "TIPO", "NS"},        // any other column changes nothing
+        {3, "TIPO", "NS"}, // any other column changes nothing
         {3, "FICHA", "NS"},
     };
     for (const auto &c : casos) {

@@ -11,7 +11,8 @@
 class MarcasFixture
 {
 public:
-    MarcasFixture() : inst(2024)
+    MarcasFixture()
+        : inst(2024)
     {
         inst.exercicio.runSql(QStringLiteral(
             "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CLNT1, PCASP, EMPRESA) VALUES (1, 1, 'MG', '2024', 'PREFEITURA', 'S', 1);\n"
@@ -30,18 +31,18 @@ public:
 
     void ficha(int n, const char *cfpro, const char *tipo, const char *creche, const char *pre)
     {
-        inst.exercicio.runSql(QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, CFPRO, TIPO, PROGRAMA, PROJATIV,"
-                                             " EDCRECHE, EDPREESCOLA) VALUES (%1, 1, %1, '%2', '%3', '0002', '2010', %4, %5);")
-                                  .arg(n)
-                                  .arg(QLatin1String(cfpro), QLatin1String(tipo), QLatin1String(creche),
-                                       QLatin1String(pre)));
+        inst.exercicio.runSql(
+            QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, CFPRO, TIPO, PROGRAMA, PROJATIV,"
+                           " EDCRECHE, EDPREESCOLA) VALUES (%1, 1, %1, '%2', '%3', '0002', '2010', %4, %5);")
+                .arg(n)
+                .arg(QLatin1String(cfpro), QLatin1String(tipo), QLatin1String(creche), QLatin1String(pre)));
     }
 
     // The two marks of a ficha as the database holds them ("-" for null).
     QString marcas(int ficha)
     {
-        auto q = dm->Conexao.query(
-            QStringLiteral("SELECT EDCRECHE, EDPREESCOLA FROM DESDIS WHERE FICHA = %1").arg(ficha));
+        auto q
+            = dm->Conexao.query(QStringLiteral("SELECT EDCRECHE, EDPREESCOLA FROM DESDIS WHERE FICHA = %1").arg(ficha));
         q.exec();
         if (!q.next())
             return QStringLiteral("?");

@@ -41,7 +41,8 @@ QList<ItemParametro> grupos(std::initializer_list<std::pair<const char *, bool>>
 
 TEST(ParametrosRecursos, ComposesTheTickedGroupsInListOrder)
 {
-    const struct {
+    const struct
+    {
         QList<ItemParametro> itens;
         const char *valor;
     } casos[] = {
@@ -61,7 +62,8 @@ TEST(ParametrosRecursos, ComposesTheTickedGroupsInListOrder)
 
 TEST(ParametrosRecursos, CutsAStoredValueIntoGroupsOfThree)
 {
-    const struct {
+    const struct
+    {
         const char *valor;
         QStringList chaves;
     } casos[] = {
@@ -79,15 +81,14 @@ TEST(ParametrosRecursos, CutsAStoredValueIntoGroupsOfThree)
     EXPECT_EQ(relations::separaVinculos(QString()), QStringList());
 
     // Ticking from a stored value, and composing it again, gives the same value back.
-    const struct {
+    const struct
+    {
         const char *valor;
         QList<bool> marcas; // 018, 02, 5, 100
         const char *recomposto;
     } marcas[] = {
-        {"", {false, false, false, false}, ""},
-        {"100018", {true, false, false, true}, "018100"},
-        {"02 5 -", {false, true, true, false}, "02 5 -"},
-        {"0180", {true, false, false, false}, "018"},
+        {"", {false, false, false, false}, ""},           {"100018", {true, false, false, true}, "018100"},
+        {"02 5 -", {false, true, true, false}, "02 5 -"}, {"0180", {true, false, false, false}, "018"},
         {"02", {false, false, false, false}, ""}, // a trimmed "02 " is no group
         {"999", {false, false, false, false}, ""},
     };
@@ -108,7 +109,8 @@ namespace {
 class Parametros
 {
 public:
-    Parametros() : inst(2024)
+    Parametros()
+        : inst(2024)
     {
         inst.exercicio.runSql(QStringLiteral(
             "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CLNT1, PCASP, EMPRESA, MERAX_VINCULO)"
@@ -195,8 +197,7 @@ void alterna(QListWidget *lista, int linha)
     QTest::keyClick(lista, Qt::Key_Space);
 }
 
-template <class Tela>
-void abre(Tela &tela)
+template <class Tela> void abre(Tela &tela)
 {
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
@@ -349,7 +350,8 @@ TEST(FrmRecursos, ListsTheSourcesOfTheEducationFichasTickedWhenOwn)
 TEST(FrmRecursos, SavesEverySourceUnderItsTextCutToTheLastCodesLength)
 {
     const QList<ItemParametro> fontes{{"01", "RECURSOS", true}, {"0500", "IMPOSTOS", false}, {"12", "FUNDEB", true}};
-    const struct {
+    const struct
+    {
         QList<ItemParametro> lista;
         QStringList codigos;
     } cortes[] = {
@@ -424,7 +426,8 @@ namespace {
 // Ticks changed and the screen closed each way: Cancela leaves without them and asks
 // nothing; the other ways ask, Não leaving without them and Sim saving them first.
 template <class Tela>
-void fechaCadaModo(Parametros &f, QListWidget *Tela::*lista, const char *sucesso, const std::function<QString()> &gravado)
+void fechaCadaModo(Parametros &f, QListWidget *Tela::*lista, const char *sucesso,
+                   const std::function<QString()> &gravado)
 {
     ScriptedUi ui(f.ctx);
     const QString antes = gravado();
@@ -458,9 +461,10 @@ void fechaCadaModo(Parametros &f, QListWidget *Tela::*lista, const char *sucesso
             }
             // Back as it was for the next way.
             if (resposta == Button::Yes)
-                f.inst.exercicio.runSql(QStringLiteral("UPDATE CADCLI SET MERAX_VINCULO = '02 100';"
-                                                       "UPDATE FONCODIGO SET VINCULADO = 'N' WHERE FONCODIGO IN ('01', '12');"
-                                                       "UPDATE FONCODIGO SET VINCULADO = 'S' WHERE FONCODIGO NOT IN ('01', '12');"));
+                f.inst.exercicio.runSql(
+                    QStringLiteral("UPDATE CADCLI SET MERAX_VINCULO = '02 100';"
+                                   "UPDATE FONCODIGO SET VINCULADO = 'N' WHERE FONCODIGO IN ('01', '12');"
+                                   "UPDATE FONCODIGO SET VINCULADO = 'S' WHERE FONCODIGO NOT IN ('01', '12');"));
             EXPECT_EQ(gravado(), antes);
         }
     }
@@ -471,7 +475,8 @@ void fechaCadaModo(Parametros &f, QListWidget *Tela::*lista, const char *sucesso
 TEST(FrmVinculo, EveryWayOfClosingButCancelaAsksAboutTheTicks)
 {
     Parametros f;
-    fechaCadaModo<TFrmVinculo>(f, &TFrmVinculo::CheckVINCULO, "Parâmetros Salvos Com Sucesso!", [&f] { return f.vinculos(); });
+    fechaCadaModo<TFrmVinculo>(f, &TFrmVinculo::CheckVINCULO, "Parâmetros Salvos Com Sucesso!",
+                               [&f] { return f.vinculos(); });
 }
 
 TEST(FrmRecursos, EveryWayOfClosingButCancelaAsksAboutTheTicks)

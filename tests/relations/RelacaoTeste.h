@@ -23,22 +23,19 @@ public:
     {
         if (comSeguinte)
             seguinte.emplace(inst.exercicioSeguinte(ano + 1));
-        inst.exercicio.runSql(QStringLiteral(
-                                  "INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
-                                  "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA, ENDERE)"
-                                  " VALUES (1, 1, '%1', '%2', '18.244.276/0001-80', 'PREFEITURA DE LAVRAS', 'LAVRAS', 'S',"
-                                  " 1, 'AV. CENTRAL, 10');\n")
-                                  .arg(estado)
-                                  .arg(ano)
-                              + dados);
+        inst.exercicio.runSql(
+            QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (22250);\n"
+                           "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA, ENDERE)"
+                           " VALUES (1, 1, '%1', '%2', '18.244.276/0001-80', 'PREFEITURA DE LAVRAS', 'LAVRAS', 'S',"
+                           " 1, 'AV. CENTRAL, 10');\n")
+                .arg(estado)
+                .arg(ano)
+            + dados);
         dm = std::make_unique<Tdm>(ctx);
         pastaListas = RetornaCaminho(QStringLiteral("TD"));
         QDir().mkpath(pastaListas);
     }
-    ~RelacaoTeste()
-    {
-        dm.reset();
-    }
+    ~RelacaoTeste() { dm.reset(); }
 
     // A code list of the layout from 2021: (CODIGO_INSTITU, CODIGO, DESCRICAO) per row.
     void escreveLista(const QString &nome, const QList<std::tuple<int, QString, QString>> &linhas) const
@@ -67,8 +64,8 @@ public:
         ds.addField(QStringLiteral("TAG"), platform::FieldType::String, 30);
         ds.createDataSet();
         for (const auto &[codigo, descricao, chave] : linhas)
-            ds.appendRecord({QStringLiteral("A"), codigo, descricao, chave.isEmpty() ? QVariant() : QVariant(chave),
-                             QVariant()});
+            ds.appendRecord(
+                {QStringLiteral("A"), codigo, descricao, chave.isEmpty() ? QVariant() : QVariant(chave), QVariant()});
         ds.mergeChangeLog();
         ds.saveToFile(pastaListas + nome);
     }

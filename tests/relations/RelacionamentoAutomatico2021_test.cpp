@@ -75,7 +75,8 @@ TEST(IndiceCodigos, FirstAndLastByListOrderForAnyPrefix)
 
 TEST(RelacionamentoAutomatico2021, RevenueKeyByExerciseAndTab)
 {
-    const struct {
+    const struct
+    {
         P p;
         const char *codre;
         const char *chave;
@@ -83,10 +84,10 @@ TEST(RelacionamentoAutomatico2021, RevenueKeyByExerciseAndTab)
         {{2021, "MG", false}, "1112.50.0.1.00", "11125001 00"},
         {{2021, "MG", true}, "1112.50.0.1.00", "1112500100"},
         {{2022, "MG", false}, "1112.50.0.1.00", "11180111"},
-        {{2022, "MG", false}, "1112.50.0.1.07", "1112500107"},        // not in the table: whole
-        {{2022, "SP", true}, "1112.50.0.1.07", "11180111"},           // first 11 + ".00"
-        {{2022, "SP", true}, "1999.77.0.1.03", "1999770100"},         // absent: ends in 00
-        {{2022, "MG", true}, "1112.50.0.1.00.05", "11180111"},        // first 14
+        {{2022, "MG", false}, "1112.50.0.1.07", "1112500107"}, // not in the table: whole
+        {{2022, "SP", true}, "1112.50.0.1.07", "11180111"}, // first 11 + ".00"
+        {{2022, "SP", true}, "1999.77.0.1.03", "1999770100"}, // absent: ends in 00
+        {{2022, "MG", true}, "1112.50.0.1.00.05", "11180111"}, // first 14
         {{2022, "MG", true}, "1112.50.0.1.07", "1112500107"},
         {{2023, "MG", false}, "1112.50.0.1.07", "11125001"},
         {{2030, "MG", true}, "7215.02.1.1.00", "72150211"},
@@ -104,25 +105,30 @@ TEST(RelacionamentoAutomatico2021, RevenueKeyByExerciseAndTab)
 TEST(RelacionamentoAutomatico2021, RevenuePrefixLoopFromTheWholeKeyDown)
 {
     DataSet xml;
-    lista(xml, {{2, "1112501110"}, {1, "1112501190"}, {1, "1215021100"}, {1, "1719950001"},
-                {1, "1321010000"}, {1, "1718000000"}, {1, "1400000000"}});
+    lista(xml, {{2, "1112501110"},
+                {1, "1112501190"},
+                {1, "1215021100"},
+                {1, "1719950001"},
+                {1, "1321010000"},
+                {1, "1718000000"},
+                {1, "1400000000"}});
     DataSet rec;
     contas(rec, "CODRE", "TIPO",
            {
-               {"1112.50.1.1.00", "A"},                  // first in list order, not code order
-               {"1321.01.0.0.00", "A"},                  // key ends in 00: left alone
-               {"7215.02.1.1.00", "A"},                  // 7 matched as 1
-               {"1719.99.1.1.00", "A"},                  // longest prefix 17199
-               {"1112.50.1.1.00", "S"},                  // synthetic
-               {"1719.99.1.1.00", "A", "1718000000"},    // "0000" kept: whole key begins nothing
-               {"1215.02.1.1.00", "A", "1200000000"},    // "0000" replaced: whole key begins a code
-               {"1400.00.0.1.00", "A", "9999999999"},    // related: never changed
-               {"8888.00.0.1.00", "A"},                  // nothing begins with 8
+               {"1112.50.1.1.00", "A"}, // first in list order, not code order
+               {"1321.01.0.0.00", "A"}, // key ends in 00: left alone
+               {"7215.02.1.1.00", "A"}, // 7 matched as 1
+               {"1719.99.1.1.00", "A"}, // longest prefix 17199
+               {"1112.50.1.1.00", "S"}, // synthetic
+               {"1719.99.1.1.00", "A", "1718000000"}, // "0000" kept: whole key begins nothing
+               {"1215.02.1.1.00", "A", "1200000000"}, // "0000" replaced: whole key begins a code
+               {"1400.00.0.1.00", "A", "9999999999"}, // related: never changed
+               {"8888.00.0.1.00", "A"}, // nothing begins with 8
            });
     rec.setLogChanges(true);
     const int n = TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {2023, "MG", false});
-    EXPECT_EQ(relacoes(rec), QStringList({"1112501190", "", "1215021100", "1719950001", "", "1718000000",
-                                          "1215021100", "9999999999", ""}));
+    EXPECT_EQ(relacoes(rec), QStringList({"1112501190", "", "1215021100", "1719950001", "", "1718000000", "1215021100",
+                                          "9999999999", ""}));
     EXPECT_EQ(n, 4);
     EXPECT_EQ(rec.changeCount(), 4);
     EXPECT_EQ(rec.recNo(), 1);
@@ -142,22 +148,21 @@ TEST(RelacionamentoAutomatico2021, Revenue2022KeyThroughThePreviousCodeTable)
 TEST(RelacionamentoAutomatico2021, ExpenseExactNinetyNineAndLastOfPrefix)
 {
     DataSet xml;
-    lista(xml, {{1, "33904003"}, {2, "33904001"}, {3, "33904002"}, {1, "33903000"}, {1, "33903999"},
-                {1, "44905200"}});
+    lista(xml, {{1, "33904003"}, {2, "33904001"}, {3, "33904002"}, {1, "33903000"}, {1, "33903999"}, {1, "44905200"}});
     DataSet des;
     contas(des, "CATEC", "TIPO_CAT",
            {
-               {"3.3.90.30.00", "A", "11111111"},  // exact code replaces a relation
-               {"3.3.90.39.01", "A"},              // six digits + 99
-               {"3.3.90.40.05", "A"},              // three codes of 3390400: last in CODIGO order
-               {"3.3.90.30.00", "S"},              // synthetic
-               {"4.4.90.52.01", "A", "44900000"},  // whole key begins nothing: kept
+               {"3.3.90.30.00", "A", "11111111"}, // exact code replaces a relation
+               {"3.3.90.39.01", "A"}, // six digits + 99
+               {"3.3.90.40.05", "A"}, // three codes of 3390400: last in CODIGO order
+               {"3.3.90.30.00", "S"}, // synthetic
+               {"4.4.90.52.01", "A", "44900000"}, // whole key begins nothing: kept
            });
     QStringList contador;
     TRelacionamentoAutomatico2021::RelacionaDespesa(des, xml, false, [&](const QString &t) { contador << t; });
     EXPECT_EQ(relacoes(des), QStringList({"33903000", "33903999", "33904003", "", "44900000"}));
     EXPECT_EQ(contador, QStringList({"Registros 1 de 5", "Registros 2 de 5", "Registros 3 de 5", "Registros 5 de 5"}));
-    EXPECT_EQ(xml.index().size(), 1);   // the list stays ordered by CODIGO
+    EXPECT_EQ(xml.index().size(), 1); // the list stays ordered by CODIGO
 
     // Next-exercise tab: prefix step alone, in the list's current order; fixed-width codes padded.
     DataSet xml2;
@@ -182,7 +187,7 @@ TEST(RelacionamentoAutomatico2021, WalkVisitsEveryRowWhenTheGridIsSortedByTheRel
 
 TEST(RelacionamentoAutomatico2021, ScreenPartsShowTheirMessages)
 {
-    DataSet semLista;   // inactive: the document was missing
+    DataSet semLista; // inactive: the document was missing
     DataSet rec;
     contas(rec, "CODRE", "TIPO", {{"1.1", "A"}});
     {
@@ -228,7 +233,8 @@ TEST(RelacionamentoAutomatico2021, ProposalsStayUnsavedUntilApplyUpdates)
 
     DataSet cat;
     cat.setConnection(conn.get());
-    cat.setCommandText(QStringLiteral("select CONTA_MERAX, CATEC, upper(NOME) as NOME, TIPO_CAT from TABCATEC order by CATEC"));
+    cat.setCommandText(
+        QStringLiteral("select CONTA_MERAX, CATEC, upper(NOME) as NOME, TIPO_CAT from TABCATEC order by CATEC"));
     cat.open();
     cat.setUpdateTableName(QStringLiteral("TABCATEC"));
     cat.setKeyFields(QStringLiteral("CATEC"));
@@ -260,19 +266,22 @@ TEST(RelacionamentoAutomatico2021, Revenue2022KeyOfEveryEntryOfThePreviousCodeTa
     for (const auto &e : relations::TabelaCodreAnterior()) {
         const QString chave = QString::fromLatin1(e.chave);
         if (vistas.contains(chave))
-            continue;   // a repeated key answers with its first entry
+            continue; // a repeated key answers with its first entry
         vistas.insert(chave);
         const QString esperado = QString::fromLatin1(e.codigo).remove(QLatin1Char('.'));
         // Current tab: the code of the first 14 characters, whatever groups follow.
-        EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave + QStringLiteral(".01"), {2022, "MG", false}), esperado)
+        EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave + QStringLiteral(".01"), {2022, "MG", false}),
+                  esperado)
             << e.chave;
         // Next tab, other states: the first 14 characters.
-        EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave + QStringLiteral(".01"), {2022, "MG", true}), esperado)
+        EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave + QStringLiteral(".01"), {2022, "MG", true}),
+                  esperado)
             << e.chave;
         // Next tab of SP: the first 11 characters with ".00", so only keys ending in 00 map.
         if (chave.endsWith(QLatin1String(".00"))) {
-            EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave.left(11) + QStringLiteral(".37"), {2022, "SP", true}),
-                      esperado)
+            EXPECT_EQ(
+                TRelacionamentoAutomatico2021::ChaveReceita(chave.left(11) + QStringLiteral(".37"), {2022, "SP", true}),
+                esperado)
                 << e.chave;
         }
     }

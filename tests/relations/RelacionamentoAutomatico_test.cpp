@@ -28,8 +28,8 @@ void lista(DataSet &ds, const QList<QPair<QString, QString>> &codigos)
     ds.addField(QStringLiteral("TAG"), FieldType::FixedChar, 30);
     ds.createDataSet();
     for (const auto &[codigo, chave] : codigos)
-        ds.appendRecord({QStringLiteral("A"), codigo, QStringLiteral("x"), chave.isEmpty() ? QVariant() : chave,
-                         QVariant()});
+        ds.appendRecord(
+            {QStringLiteral("A"), codigo, QStringLiteral("x"), chave.isEmpty() ? QVariant() : chave, QVariant()});
     ds.mergeChangeLog();
     ds.setIndexFieldNames(QStringLiteral("CODIGO"));
 }
@@ -54,8 +54,8 @@ QStringList relacoes(DataSet &ds)
 }
 
 const QList<QPair<QString, QString>> kListaReceita = {
-    {"41000000", "N"},   {"41112000", "N"},  {"4111204", "N"},      {"4111204001", "#"},
-    {"4111204002", "#"}, {"4711204", "N"},  {"4711204005", "#"},   {"4190000000", ""},
+    {"41000000", "N"},   {"41112000", "N"}, {"4111204", "N"},    {"4111204001", "#"},
+    {"4111204002", "#"}, {"4711204", "N"},  {"4711204005", "#"}, {"4190000000", ""},
 };
 
 class Correlacao : public ::testing::Test
@@ -106,11 +106,11 @@ TEST_F(Correlacao, CurrentRevenueIsMatchedByItsOlderCodeWithTheIntraRewrite)
     lista(xml, kListaReceita);
     DataSet receita;
     contas(receita, "CODRE",
-           {{"7.1.1.2.02.00"},                  // intra: 1112... found, searched as 47...
-            {"1.1.1.2.02.00"},                  // the next row: its own found code, no 7
-            {"1.1.1.2.02.01", "4111204002"},    // already related: kept
-            {"2.9.9.9.00.00"},                  // no correlation row in MG: stays empty
-            {"1.7.1.8.00.00"}});                // 17219900: down to "41", then title-free "4190000000"
+           {{"7.1.1.2.02.00"}, // intra: 1112... found, searched as 47...
+            {"1.1.1.2.02.00"}, // the next row: its own found code, no 7
+            {"1.1.1.2.02.01", "4111204002"}, // already related: kept
+            {"2.9.9.9.00.00"}, // no correlation row in MG: stays empty
+            {"1.7.1.8.00.00"}}); // 17219900: down to "41", then title-free "4190000000"
     TCorrelacaoReceita c(*conexao);
     EXPECT_EQ(TRelacionamentoAutomatico::RelacionaReceita(receita, xml, &c, QStringLiteral("MG"), false), 3);
     // 7: 471120499, 47112049, 4711204 -> "4711204" is a title row ("N"), 4711204005 taken.
@@ -157,11 +157,11 @@ TEST(RelacionamentoAutomatico, ExpenseCategoriesDownToTheKindDigitAlone)
                 {"4111204001", "#"}});
     DataSet despesa;
     contas(despesa, "CATEC",
-           {{"3.3.90.30.00"},                 // 333903000, then 33390300: title skipped, 333903001
-            {"3.3.90.30.02"},                 // 333903002: its CHAVE is empty, accepted here
-            {"4.6.90.71.00"},                 // no closer code: "3" alone, the first accepted
-            {"3.3.90.30.01", "33390399"},     // kept whatever it is
-            {"3.3.90.30.00     "}});          // padded like the next exercise's fixed column
+           {{"3.3.90.30.00"}, // 333903000, then 33390300: title skipped, 333903001
+            {"3.3.90.30.02"}, // 333903002: its CHAVE is empty, accepted here
+            {"4.6.90.71.00"}, // no closer code: "3" alone, the first accepted
+            {"3.3.90.30.01", "33390399"}, // kept whatever it is
+            {"3.3.90.30.00     "}}); // padded like the next exercise's fixed column
     EXPECT_EQ(TRelacionamentoAutomatico::RelacionaDespesa(despesa, xml), 4);
     EXPECT_EQ(relacoes(despesa), QStringList({"333903001", "333903002", "3190110000", "33390399", "333903001"}));
     EXPECT_EQ(despesa.recNo(), 1);

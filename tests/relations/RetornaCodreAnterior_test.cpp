@@ -82,7 +82,8 @@ TEST(RetornaCodreAnterior, EveryListedEntryGivesItsCodeInTableOrder)
 
 TEST(RetornaCodreAnterior, LooksUpTheFirstFourteenCharactersOnly)
 {
-    const struct {
+    const struct
+    {
         const char *entrada;
         const char *esperado;
     } casos[] = {
@@ -91,10 +92,10 @@ TEST(RetornaCodreAnterior, LooksUpTheFirstFourteenCharactersOnly)
         {"1999.99.1.1.00", "1990.14.0.1"},
         {"1714.52.0.1.03", "1718.05.3.1"},
         {"1329.99.0.1.00", "1329.00.1.1"},
-        {"1112.50.0.1.00.01.02", "1118.01.1.1"},   // further groups dropped
-        {"1112.50.0.1.01", "1112.50.0.1.01"},       // not listed: unchanged
+        {"1112.50.0.1.00.01.02", "1118.01.1.1"}, // further groups dropped
+        {"1112.50.0.1.01", "1112.50.0.1.01"}, // not listed: unchanged
         {"1112.50.0.1.01.99", "1112.50.0.1.01.99"}, // unchanged and whole
-        {"1112.50.0.1", "1112.50.0.1"},             // shorter than a key
+        {"1112.50.0.1", "1112.50.0.1"}, // shorter than a key
         {"", ""},
     };
     for (const auto &c : casos)

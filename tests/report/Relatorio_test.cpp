@@ -162,9 +162,17 @@ TEST(Relatorio, ComponentesPorNomeEGrupoDefinidoEmExecucao)
 
 TEST(Relatorio, FormatoBrasileiro)
 {
-    const struct { QVariant v; const char *esperado; } casos[] = {
-        {dec("1455000.50"), "1.455.000,50"}, {-0.5, "-0,50"}, {QVariant(), "0,00"},
-        {1234567.891, "1.234.567,89"},      {dec("-1000000.005"), "-1.000.000,01"}, {999, "999,00"},
+    const struct
+    {
+        QVariant v;
+        const char *esperado;
+    } casos[] = {
+        {dec("1455000.50"), "1.455.000,50"},
+        {-0.5, "-0,50"},
+        {QVariant(), "0,00"},
+        {1234567.891, "1.234.567,89"},
+        {dec("-1000000.005"), "-1.000.000,01"},
+        {999, "999,00"},
         {QString("12.5"), "12,50"},
     };
     for (const auto &c : casos)
@@ -187,7 +195,11 @@ TEST(FormatoLayout, EscritoERelidoIgual)
 TEST(FormatoLayout, RecusaValorQueNaoEDoFormatoSemCarregarMetade)
 {
     const QByteArray bom = report::FormatoLayout::escreve(vendas());
-    const struct { QByteArray bytes; const char *trecho; } casos[] = {
+    const struct
+    {
+        QByteArray bytes;
+        const char *trecho;
+    } casos[] = {
         {QByteArray("TPF0\x0bTppReport\x00", 15), "não está no formato de relatórios do MERAX"},
         {QByteArray(), "não está no formato de relatórios do MERAX"},
         {"MERAX-LAYOUT 2\nrelatorio nome=x\n", "versão \"2\""},
@@ -200,8 +212,10 @@ TEST(FormatoLayout, RecusaValorQueNaoEDoFormatoSemCarregarMetade)
         {bom + "banda tipo=detalhe\n", "banda repetida"},
         {"MERAX-LAYOUT 1\nrelatorio nome=x papel=B5\n", "papel \"B5\" desconhecido"},
         {"MERAX-LAYOUT 1\nrelatorio nome=x papel=20x30\n", "pequeno demais"},
-        {"MERAX-LAYOUT 1\nrelatorio nome=x\nbanda tipo=detalhe\nlinha nome=a estica\n", "só rótulos, campos e memos esticam"},
-        {"MERAX-LAYOUT 1\nrelatorio nome=x\nbanda tipo=detalhe\nlinha nome=a acompanha=sobe\n", "desconhecido em acompanha"},
+        {"MERAX-LAYOUT 1\nrelatorio nome=x\nbanda tipo=detalhe\nlinha nome=a estica\n",
+         "só rótulos, campos e memos esticam"},
+        {"MERAX-LAYOUT 1\nrelatorio nome=x\nbanda tipo=detalhe\nlinha nome=a acompanha=sobe\n",
+         "desconhecido em acompanha"},
     };
     for (const auto &c : casos) {
         report::Relatorio r(vendas());
@@ -235,7 +249,7 @@ TEST(Planilha, ExportadaERelidaComNumeros)
     const QRegularExpression numero(R"(<c r="G\d+" s="\d+"><v>([-0-9.e+]+)</v></c>)");
     for (auto m = numero.globalMatch(folha); m.hasNext();)
         valores << m.next().captured(1).toDouble();
-    const QList<double> esperados = {1455000.60, 1000000.25, 455000.25, 1455000.50, 0.10,  0.10, 1455000.60,
+    const QList<double> esperados = {1455000.60, 1000000.25, 455000.25, 1455000.50, 0.10,  0.10,      1455000.60,
                                      -9.80,      -10.00,     0.20,      -9.80,      -9.80, 1454990.80};
     EXPECT_EQ(valores, esperados) << folha.toStdString();
     EXPECT_TRUE(folha.contains(R"(<c r="E11" s="4"><v>3</v></c>)")) << folha.toStdString(); // the count
@@ -265,7 +279,8 @@ QList<QStringList> linhasDaPlanilha(const QString &xlsx)
     for (auto l = QRegularExpression("<row [^>]*>(.*?)</row>").globalMatch(folha); l.hasNext();) {
         QStringList celulas;
         const QString corpo = l.next().captured(1);
-        for (auto c = QRegularExpression("<c r=\"[A-Z]+\\d+\"([^>]*)><v>([^<]*)</v></c>").globalMatch(corpo); c.hasNext();) {
+        for (auto c = QRegularExpression("<c r=\"[A-Z]+\\d+\"([^>]*)><v>([^<]*)</v></c>").globalMatch(corpo);
+             c.hasNext();) {
             const auto m = c.next();
             celulas << (m.captured(1).contains("t=\"s\"") ? textos.value(m.captured(2).toInt()) : m.captured(2));
         }
@@ -282,8 +297,8 @@ TEST(Planilha, DescricaoNaLinhaDosValores)
 {
     Fixture f;
     report::Layout &l = f.r.layout;
-    l.componente("dbCidade")->caixa.moveTop(0.5);   // the description lower than its label
-    l.componente("dbRegiao")->caixa.moveTop(0.3);   // and than the region's total
+    l.componente("dbCidade")->caixa.moveTop(0.5); // the description lower than its label
+    l.componente("dbRegiao")->caixa.moveTop(0.3); // and than the region's total
     const QString xlsx = f.dir.filePath("linhas.xlsx");
     f.r.exportaPlanilha(xlsx);
     const QList<QStringList> linhas = linhasDaPlanilha(xlsx);
@@ -318,17 +333,20 @@ TEST(FormatoLayout, VarianteQueNaoServeAoRelatorioRecusadaSemCarregar)
     };
     // A whole layout with one field more, of a column this report has no data for.
     const QByteArray outro = bom + "campo nome=dbReceita dados=VALOR_ARRECADADO\n";
-    const struct {
+    const struct
+    {
         const char *caso;
         QByteArray bytes;
         QString motivo;
     } casos[] = {
         {"cut before the detail band", ate("banda tipo=detalhe"), "falta a banda \"detalhe\""},
-        {"cut inside the detail band", ate("memo nome=\"mmDescricao\""), "falta o componente \"mmDescricao\" (memo \"DESCRICAO\")"},
+        {"cut inside the detail band", ate("memo nome=\"mmDescricao\""),
+         "falta o componente \"mmDescricao\" (memo \"DESCRICAO\")"},
         {"cut before the last group footer", ate("banda tipo=rodapeGrupo grupo=\"grpRegiao\""),
          "falta a banda \"rodapeGrupo\" do grupo \"grpRegiao\""},
-        {"another report's layout", "MERAX-LAYOUT 1\nrelatorio nome=RelRec titulo=RECEITA\nbanda tipo=detalhe\n"
-                                    "campo nome=dbCodigo dados=CODIGO\n",
+        {"another report's layout",
+         "MERAX-LAYOUT 1\nrelatorio nome=RelRec titulo=RECEITA\nbanda tipo=detalhe\n"
+         "campo nome=dbCodigo dados=CODIGO\n",
          "falta a banda \"titulo\""},
         {"a field this report does not have", outro,
          "o componente \"dbReceita\" lê o campo \"VALOR_ARRECADADO\", que este relatório não tem"},
@@ -416,25 +434,25 @@ namespace {
 
 // Three amount columns of 21.3 mm after a code and a wrapping name, the paper of the expense
 // comparison report; every row its own group.
-const char *kLargas =
-    "MERAX-LAYOUT 1\n"
-    "relatorio nome=RelLargas titulo=LARGAS orientacao=paisagem papel=284x216 margem=6.35\n"
-    "grupo nome=g quebra=CODIGO\n"
-    "banda tipo=cabecalhoGrupo grupo=g altura=4.5\n"
-    "rotulo nome=fundo x=0 y=0.2 largura=271.3 altura=4 fundo=#ABC0D6 acompanha=estica\n"
-    "campo nome=cod dados=CODIGO x=0 y=0.2 largura=20 altura=4 fonte=6.5 negrito\n"
-    "memo nome=nome dados=DESCRICAO x=20 y=1 largura=43 altura=3.3 fonte=6\n"
-    "calculo nome=s1 dados=VALOR funcao=soma reinicia=g formato=valor x=63 y=0.2 largura=21.3 altura=4 fonte=6.5 "
-    "alinha=direita\n"
-    "calculo nome=s2 dados=VALOR funcao=soma reinicia=g formato=valor x=84.3 y=0.2 largura=21.3 altura=4 fonte=6.5 "
-    "alinha=direita negrito\n"
-    "campo nome=v3 dados=VALOR formato=valor x=105.6 y=0.2 largura=21.3 altura=4 fonte=6.5 alinha=direita\n"
-    "campo nome=cidade dados=CIDADE x=130 y=0.2 largura=30 altura=4 fonte=6.5 estica\n"
-    "linha nome=lin x=0 y=4.3 largura=271.3 altura=0 acompanha=desloca\n"
-    "banda tipo=detalhe altura=0 visivel=nao\n"
-    "banda tipo=resumo altura=6\n"
-    "calculo nome=total dados=VALOR funcao=soma formato=valor x=63 y=1 largura=21.3 altura=4.5 fonte=6.5 negrito "
-    "alinha=direita\n";
+const char *kLargas
+    = "MERAX-LAYOUT 1\n"
+      "relatorio nome=RelLargas titulo=LARGAS orientacao=paisagem papel=284x216 margem=6.35\n"
+      "grupo nome=g quebra=CODIGO\n"
+      "banda tipo=cabecalhoGrupo grupo=g altura=4.5\n"
+      "rotulo nome=fundo x=0 y=0.2 largura=271.3 altura=4 fundo=#ABC0D6 acompanha=estica\n"
+      "campo nome=cod dados=CODIGO x=0 y=0.2 largura=20 altura=4 fonte=6.5 negrito\n"
+      "memo nome=nome dados=DESCRICAO x=20 y=1 largura=43 altura=3.3 fonte=6\n"
+      "calculo nome=s1 dados=VALOR funcao=soma reinicia=g formato=valor x=63 y=0.2 largura=21.3 altura=4 fonte=6.5 "
+      "alinha=direita\n"
+      "calculo nome=s2 dados=VALOR funcao=soma reinicia=g formato=valor x=84.3 y=0.2 largura=21.3 altura=4 fonte=6.5 "
+      "alinha=direita negrito\n"
+      "campo nome=v3 dados=VALOR formato=valor x=105.6 y=0.2 largura=21.3 altura=4 fonte=6.5 alinha=direita\n"
+      "campo nome=cidade dados=CIDADE x=130 y=0.2 largura=30 altura=4 fonte=6.5 estica\n"
+      "linha nome=lin x=0 y=4.3 largura=271.3 altura=0 acompanha=desloca\n"
+      "banda tipo=detalhe altura=0 visivel=nao\n"
+      "banda tipo=resumo altura=6\n"
+      "calculo nome=total dados=VALOR funcao=soma formato=valor x=63 y=1 largura=21.3 altura=4.5 fonte=6.5 negrito "
+      "alinha=direita\n";
 
 const double kMargem = 6.35;
 
@@ -493,23 +511,25 @@ TEST(Relatorio, FiguraNuncaCortadaENomeLongoEsticaABanda)
                 && p.caixa.right() - 1 < caixas::pontos(kMargem + colunas[i + 1]))
                 k = i;
         ASSERT_GE(k, 0) << p.texto.toStdString() << " outside every amount column";
-        caixas::confereFigura(img, escala, p, caixas::pontos(kMargem + colunas[k]), caixas::pontos(kMargem + colunas[k + 1]),
-                              "coluna " + std::to_string(k + 1));
+        caixas::confereFigura(img, escala, p, caixas::pontos(kMargem + colunas[k]),
+                              caixas::pontos(kMargem + colunas[k + 1]), "coluna " + std::to_string(k + 1));
     }
     // Each row's three amounts and the total, read whole.
     const QStringList esperadas = {"9.999.999.999.999.999,99", "-9.999.999.999.999.999,99", "1.234.567.890.123,45",
                                    "0,10", "1.234.567.890.123,55"};
     for (const QString &e : esperadas)
-        EXPECT_GE(figuras.count(e), e == esperadas.last() ? 1 : 3) << e.toStdString() << " in " << figuras.join(' ').toStdString();
+        EXPECT_GE(figuras.count(e), e == esperadas.last() ? 1 : 3)
+            << e.toStdString() << " in " << figuras.join(' ').toStdString();
 
     // The long name: over several lines, all inside its column, above the next row's code.
     const QString nome = nomeLongo(1);
     double fimDoNome = 0, esquerda = 1e9, direita = 0;
     QList<double> linhas;
     for (const caixas::Palavra &p : ps)
-        if (p.texto.startsWith("FONTE1") || (nome.contains(p.texto) && p.caixa.top() > 0 && p.texto.size() > 3
-                                              && p.caixa.left() > caixas::pontos(kMargem + 19.9)
-                                              && p.caixa.right() < caixas::pontos(kMargem + 63.1))) {
+        if (p.texto.startsWith("FONTE1")
+            || (nome.contains(p.texto) && p.caixa.top() > 0 && p.texto.size() > 3
+                && p.caixa.left() > caixas::pontos(kMargem + 19.9)
+                && p.caixa.right() < caixas::pontos(kMargem + 63.1))) {
             fimDoNome = std::max(fimDoNome, p.caixa.bottom());
             esquerda = std::min(esquerda, p.caixa.left());
             direita = std::max(direita, p.caixa.right());
@@ -561,7 +581,8 @@ TEST(Relatorio, BandasAltasQuebramPaginaSemSobreporNada)
     int paginas = 0;
     for (const caixas::Palavra &p : ps) {
         paginas = std::max(paginas, p.pagina);
-        EXPECT_LE(p.caixa.bottom(), caixas::pontos(216 - kMargem) + 0.5) << p.texto.toStdString() << " below the page's area";
+        EXPECT_LE(p.caixa.bottom(), caixas::pontos(216 - kMargem) + 0.5)
+            << p.texto.toStdString() << " below the page's area";
     }
     EXPECT_GE(paginas, 3);
     for (qsizetype i = 0; i < ps.size(); ++i)

@@ -74,7 +74,8 @@ inline const char *exercicio2023()
 // recorded screens.
 struct Ambiente
 {
-    explicit Ambiente(const QString &login = QStringLiteral("MASTER")) : inst(2023)
+    explicit Ambiente(const QString &login = QStringLiteral("MASTER"))
+        : inst(2023)
     {
         inst.exercicio.runSql(QString::fromUtf8(exercicio2023()));
         ctx.sessao().vZOLV_Login = login;

@@ -39,20 +39,19 @@ TEST(ComparativoDespesa, ConsolidatedTotalsPerLevelAndFichas)
     EXPECT_TRUE(t.contains(QStringLiteral("DE 01/06/2023 ATÉ 30/06/2023")));
     EXPECT_TRUE(t.contains(QStringLiteral("CONSOLIDADO")));
     // Function 12 (fichas 1 and 2), function 01 (ficha 3), their subfunctions and fichas.
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "Função 12 EDUCACAO 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Função 12 EDUCACAO 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
     EXPECT_TRUE(t.contains(QStringLiteral(
         "SubFunção 361 ENSINO FUNDAMENTAL 1.200,00 100,00 700,00 0,00 400,00 0,00 300,00 400,00 500,00")));
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "SubFunção 365 EDUCACAO INFANTIL 400,00 0,00 200,00 0,00 200,00 150,00 150,00 50,00 200,00")));
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "Função 01 LEGISLATIVA 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "FICHA 1 3.3.90.30.00 1.200,00 100,00 700,00 0,00 400,00 0,00 300,00 400,00 500,00")));
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "FICHA 3 3.3.90.39.00 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "TOTAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 450,00 880,00")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("SubFunção 365 EDUCACAO INFANTIL 400,00 0,00 200,00 0,00 200,00 150,00 150,00 50,00 200,00")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("Função 01 LEGISLATIVA 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("FICHA 1 3.3.90.30.00 1.200,00 100,00 700,00 0,00 400,00 0,00 300,00 400,00 500,00")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("FICHA 3 3.3.90.39.00 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("TOTAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 450,00 880,00")));
     EXPECT_TRUE(t.contains(QStringLiteral("A PAGAR")));
     EXPECT_TRUE(t.contains(QStringLiteral("SALDO")));
     EXPECT_FALSE(t.contains(QStringLiteral("PROC.")));
@@ -65,8 +64,9 @@ TEST(ComparativoDespesa, WithoutFichasOnlyTheLevelsPrint)
     auto m = a.modulo({QStringLiteral("Função")});
     m->Parametros.chficha = false;
     const QString t = imprime(a, *m);
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "Função 12 EDUCACAO 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00"))) << t.toStdString();
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("Função 12 EDUCACAO 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")))
+        << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("FICHA ")));
     EXPECT_FALSE(t.contains(QStringLiteral("SubFunção")));
     EXPECT_TRUE(t.contains(QStringLiteral("TOTAL 1.900,00")));
@@ -85,8 +85,7 @@ TEST(ComparativoDespesa, OneEntityAndEntityGroupScopes)
         EXPECT_TRUE(t.contains(QStringLiteral("PRACA DR AUGUSTO SILVA 2")));
         EXPECT_FALSE(t.contains(QStringLiteral("CONSOLIDADO")));
         EXPECT_FALSE(t.contains(QStringLiteral("LEGISLATIVA")));
-        EXPECT_TRUE(t.contains(QStringLiteral(
-            "TOTAL 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
+        EXPECT_TRUE(t.contains(QStringLiteral("TOTAL 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
     }
     {
         auto m = a.modulo({QStringLiteral("Entidade"), QStringLiteral("Função")});
@@ -95,11 +94,10 @@ TEST(ComparativoDespesa, OneEntityAndEntityGroupScopes)
         m->Parametros.LBLGRUPO = QStringLiteral("LEGISLATIVO");
         const QString t = imprime(a, *m);
         EXPECT_TRUE(t.contains(QStringLiteral("LEGISLATIVO"))) << t.toStdString();
-        EXPECT_TRUE(t.contains(QStringLiteral(
-            "Entidade 2 CAMARA DE LAVRAS 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
+        EXPECT_TRUE(t.contains(
+            QStringLiteral("Entidade 2 CAMARA DE LAVRAS 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
         EXPECT_FALSE(t.contains(QStringLiteral("EDUCACAO")));
-        EXPECT_TRUE(t.contains(QStringLiteral(
-            "TOTAL 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
+        EXPECT_TRUE(t.contains(QStringLiteral("TOTAL 300,00 0,00 120,00 0,00 120,00 0,00 120,00 0,00 180,00")));
     }
 }
 
@@ -114,10 +112,9 @@ TEST(ComparativoDespesa, SplitOptionShowsProcessedAndNotProcessed)
     EXPECT_TRUE(t.contains(QStringLiteral("PROC."))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("NÃO PROC.")));
     // Processed: liquidated not paid (100 + 50 + 0); not processed: committed not liquidated (300).
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "TOTAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 150,00 300,00")));
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "Função 12 EDUCACAO 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 150,00 300,00")));
+    EXPECT_TRUE(t.contains(QStringLiteral("TOTAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 150,00 300,00")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("Função 12 EDUCACAO 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 150,00 300,00")));
 }
 
 TEST(ComparativoDespesa, CalculatedFieldsOfARow)
@@ -172,8 +169,8 @@ TEST(ComparativoDespesa, RefusalsOfThePrint)
         {"no first day", "MASTER", [](TParametros &p) { p.datainicial = QStringLiteral("  /  /    "); },
          "Entre com a data inicial"},
         {"no last day", "MASTER", [](TParametros &p) { p.datafinal.clear(); }, "Entre com a data final"},
-        {"a first day not in the calendar", "MASTER", [](TParametros &p) { p.datainicial = QStringLiteral("31/02/2023"); },
-         "Data inicial inválida: 31/02/2023"},
+        {"a first day not in the calendar", "MASTER",
+         [](TParametros &p) { p.datainicial = QStringLiteral("31/02/2023"); }, "Data inicial inválida: 31/02/2023"},
         {"no level", "MASTER", [](TParametros &p) { p.CboAgrupa[0].clear(); },
          "Pelo menos um agrupamento deve ser informado!"},
         {"entity missing", "MASTER", [](TParametros &p) { p.REntidade = 1; }, "Empresa deve ser informada!"},
@@ -195,7 +192,8 @@ TEST(ComparativoDespesa, RefusalsOfThePrint)
 TEST(ComparativoDespesa, GroupWithoutEntitiesPrintsEveryEntity)
 {
     Ambiente a;
-    a.inst.exercicio.runSql(QStringLiteral("INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (2, 1, 8, 'VAZIO');"));
+    a.inst.exercicio.runSql(
+        QStringLiteral("INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (2, 1, 8, 'VAZIO');"));
     ScriptedUi ui(a.ctx);
     ui.answerMessage(Button::Ok);
     auto m = a.modulo({QStringLiteral("Função")});
@@ -217,14 +215,14 @@ class AguardeComPasso : public IAguarde
 {
 public:
     std::function<void()> passo;
-    void mostra(const QString &, int) override {}
-    void mensagem(const QString &) override {}
+    void mostra(const QString &, int) override { }
+    void mensagem(const QString &) override { }
     void avanca(int) override
     {
         if (passo)
             passo();
     }
-    void fecha() override {}
+    void fecha() override { }
 };
 
 // The entity's stored flag as another connection reads it.
@@ -360,8 +358,9 @@ TEST(ComparativoDespesa, StoredDefaultLayoutReplacesTheBuiltIn)
     m->Parametros.chficha = false;
     const QString t = imprime(a, *m);
     EXPECT_TRUE(ui.calls().isEmpty());
-    EXPECT_TRUE(t.contains(QStringLiteral(
-        "TOTAL GERAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 450,00 880,00"))) << t.toStdString();
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("TOTAL GERAL 1.900,00 100,00 1.020,00 0,00 720,00 150,00 570,00 450,00 880,00")))
+        << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("SALDO")));
     EXPECT_TRUE(t.contains(QStringLiteral("A PAGAR")));
 }

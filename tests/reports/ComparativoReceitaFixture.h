@@ -34,7 +34,8 @@ struct Ambiente
     std::unique_ptr<TdmRelatorios> relatorios;
     TelasGravadas telas;
 
-    explicit Ambiente(int ano = 2024) : inst(ano)
+    explicit Ambiente(int ano = 2024)
+        : inst(ano)
     {
         inst.exercicio.runSql(fixture(ano));
         inst.instala(ctx);

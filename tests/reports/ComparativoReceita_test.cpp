@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-using platform::ui::Button;
 using comparativoreceita::teste::Ambiente;
+using platform::ui::Button;
 
 TEST(ComparativoReceita, ConsolidadoPorEntidadeSemDetalhe)
 {
@@ -75,8 +75,8 @@ TEST(ComparativoReceita, ConsolidadoDoLayoutArmazenadoFicaComoFoiGuardado)
         bool guardado; // the stored layout's LBLCONC
         bool impresso;
     } casos[] = {
-        {1, "2", true, true},   // one entity, yet the stored layout shows it
-        {0, "", false, false},  // consolidated, yet the stored layout hides it
+        {1, "2", true, true}, // one entity, yet the stored layout shows it
+        {0, "", false, false}, // consolidated, yet the stored layout hides it
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.escopo);
@@ -121,7 +121,8 @@ TEST(ComparativoReceita, PadraoIlegivelAvisaComONomeENaoImprime)
     EXPECT_TRUE(ui.calls().at(0).text.startsWith("O layout \"Antigo\" não pode ser usado.\n"
                                                  "O layout armazenado não está no formato de relatórios do MERAX"))
         << ui.calls().at(0).text.toStdString();
-    EXPECT_TRUE(ui.calls().at(0).text.endsWith("\nO relatório não foi impresso.")) << ui.calls().at(0).text.toStdString();
+    EXPECT_TRUE(ui.calls().at(0).text.endsWith("\nO relatório não foi impresso."))
+        << ui.calls().at(0).text.toStdString();
     EXPECT_FALSE(a.relatorios->bCarregouLayoutPadrao);
     EXPECT_FALSE(m.query2().isActive());
 }
@@ -139,9 +140,17 @@ TEST(ComparativoReceita, Recusas)
         QString mensagem;
     };
     const Caso casos[] = {
-        {0, "", {"ENTIDADE"}, "usuario", "01/03/2024",
+        {0,
+         "",
+         {"ENTIDADE"},
+         "usuario",
+         "01/03/2024",
          "Sem permissão de entidade!\r\rO Usuário não tem permissão de acesso a todas às entidades!"},
-        {1, "1", {"ENTIDADE"}, "usuario", "01/03/2024",
+        {1,
+         "1",
+         {"ENTIDADE"},
+         "usuario",
+         "01/03/2024",
          "Sem permissão de entidade!\r\rO Usuário não tem permissão de acesso à entidade 1"},
         {1, "  ", {"ENTIDADE"}, "MASTER", "01/03/2024", "Empresa deve ser informada!"},
         {0, "", {}, "MASTER", "01/03/2024", "Especifique pelo menos um totalizador!"},
@@ -158,8 +167,9 @@ TEST(ComparativoReceita, Recusas)
         ui.answerMessage(Button::Ok);
         m.Imprimir();
         ASSERT_FALSE(ui.calls().isEmpty());
-        const QString esperado =
-            c.mensagem.isEmpty() ? QStringLiteral("Não foram retornados registros para geração do relatório!") : c.mensagem;
+        const QString esperado = c.mensagem.isEmpty()
+                                     ? QStringLiteral("Não foram retornados registros para geração do relatório!")
+                                     : c.mensagem;
         EXPECT_EQ(ui.calls().last().text, esperado);
         EXPECT_EQ(ui.calls().last().title, "Aviso");
     }
@@ -200,16 +210,14 @@ TEST(ComparativoReceita, CondicoesDosFiltrosVaoComoParametros)
     EXPECT_TRUE(t.contains("TOTAL 500,00 500,00 125,50 125,50 374,50")) << t.toStdString();
 }
 
-
-
 TEST(ComparativoReceita, LayoutAnteriorAosTresGruposNovosDeixaOsDeFora)
 {
     Ambiente a;
     report::Layout l = report::layoutPadrao("ComparativoReceita.layout");
     for (const char *g : {"ppGroup18", "ppGroup19", "ppGroup20"})
         l.removeGrupo(QString::fromLatin1(g));
-    a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Antigo", report::FormatoLayout::escreve(l),
-                               true);
+    a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Antigo",
+                               report::FormatoLayout::escreve(l), true);
     ScriptedUi ui(a.ctx);
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {"FONTE_STN", "ENTIDADE"});
@@ -223,8 +231,9 @@ TEST(ComparativoReceita, LayoutAnteriorAosTresGruposNovosDeixaOsDeFora)
 TEST(ComparativoReceita, GrupoSemEntidadesAvisaESaiConsolidado)
 {
     Ambiente a;
-    a.inst.exercicio.runSql("INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'VAZIO');\n"
-                            "COMMIT;\n");
+    a.inst.exercicio.runSql(
+        "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'VAZIO');\n"
+        "COMMIT;\n");
     ScriptedUi ui(a.ctx);
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {"ENTIDADE"}, 2);
@@ -236,6 +245,3 @@ TEST(ComparativoReceita, GrupoSemEntidadesAvisaESaiConsolidado)
     EXPECT_TRUE(t.contains("TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25")) << t.toStdString();
     EXPECT_FALSE(m.relatorio2.layout.componente("ppLabel1")->visivel);
 }
-
-
-

@@ -13,19 +13,19 @@ using comparativoreceita::teste::Ambiente;
 namespace {
 
 // Rows of entity number 1 (the connection's) and of entity number 2.
-const char *kCadastros =
-    "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'LEGISLATIVO');\n"
-    "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (2, 2, 8, 'DE OUTRA ENTIDADE');\n"
-    "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '101', 'GERAL');\n"
-    "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (2, 2, '909', 'OUTRA');\n"
-    "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (1, 1, '101', '0002', 'LIVRE');\n"
-    "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (2, 2, '909', '0003', 'OUTRA');\n"
-    "INSERT INTO FONRO (PK_FONRO, DB, FONRO, NOME) VALUES (1, 1, 15, 'DETALHADA');\n"
-    "INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) VALUES (1, 1, '1500000', 'LIVRES');\n"
-    "INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) VALUES (2, 2, '1700000', 'OUTRA');\n"
-    "UPDATE RECDIS SET TIPO = 'OR' WHERE FICHA = 1;\n"
-    "UPDATE RECDIS SET TIPO = 'EX' WHERE FICHA = 2;\n"
-    "COMMIT;\n";
+const char *kCadastros
+    = "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'LEGISLATIVO');\n"
+      "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (2, 2, 8, 'DE OUTRA ENTIDADE');\n"
+      "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '101', 'GERAL');\n"
+      "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (2, 2, '909', 'OUTRA');\n"
+      "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (1, 1, '101', '0002', 'LIVRE');\n"
+      "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME) VALUES (2, 2, '909', '0003', 'OUTRA');\n"
+      "INSERT INTO FONRO (PK_FONRO, DB, FONRO, NOME) VALUES (1, 1, 15, 'DETALHADA');\n"
+      "INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) VALUES (1, 1, '1500000', 'LIVRES');\n"
+      "INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) VALUES (2, 2, '1700000', 'OUTRA');\n"
+      "UPDATE RECDIS SET TIPO = 'OR' WHERE FICHA = 1;\n"
+      "UPDATE RECDIS SET TIPO = 'EX' WHERE FICHA = 2;\n"
+      "COMMIT;\n";
 
 } // namespace
 
@@ -46,9 +46,9 @@ TEST(ConsultasParametros, NomesEExistenciaDosCodigosDigitados)
         const char *codigo; // null: the group look-up
         bool existe;
     } vinculos[] = {
-        {"1", nullptr, true},   {"101", nullptr, true}, {"9", nullptr, false}, // 909 is another entity's
-        {"10", "0", true},      {"101", "0002", true},  {"101", "0003", false}, {"909", "0003", false},
-        {"'", nullptr, false},  {"1'", "0", false},     {"10", "0'", false}, // quotes are values
+        {"1", nullptr, true},  {"101", nullptr, true}, {"9", nullptr, false}, // 909 is another entity's
+        {"10", "0", true},     {"101", "0002", true},  {"101", "0003", false}, {"909", "0003", false},
+        {"'", nullptr, false}, {"1'", "0", false},     {"10", "0'", false}, // quotes are values
     };
     for (const auto &v : vinculos) {
         SCOPED_TRACE(std::string(v.grupo) + "/" + (v.codigo ? v.codigo : "-"));
@@ -61,7 +61,7 @@ TEST(ConsultasParametros, NomesEExistenciaDosCodigosDigitados)
     EXPECT_FALSE(cp::ExisteFonro(a.ctx, 16));
     EXPECT_TRUE(cp::ExisteFonteSTN(a.ctx, "1500000"));
     EXPECT_FALSE(cp::ExisteFonteSTN(a.ctx, "1700000")); // another entity's
-    EXPECT_FALSE(cp::ExisteFonteSTN(a.ctx, "15"));      // a code, not a prefix
+    EXPECT_FALSE(cp::ExisteFonteSTN(a.ctx, "15")); // a code, not a prefix
 }
 
 TEST(ConsultasParametros, TiposDasFichasDeCadaRelatorio)
@@ -74,11 +74,10 @@ TEST(ConsultasParametros, TiposDasFichasDeCadaRelatorio)
     EXPECT_EQ(receita, QStringList({"EX", "OR"}));
     // The fixture has no expense ficha.
     EXPECT_TRUE(cp::TiposDeFicha(a.ctx, cp::Fichas::Despesa).isEmpty());
-    a.inst.exercicio.runSql(
-        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, TIPO) VALUES (1, 1, 1, 1, 'OR');\n"
-        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA) VALUES (2, 1, 2, 1);\n"
-        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, TIPO) VALUES (3, 2, 3, 1, 'XX');\n"
-        "COMMIT;\n");
+    a.inst.exercicio.runSql("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, TIPO) VALUES (1, 1, 1, 1, 'OR');\n"
+                            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA) VALUES (2, 1, 2, 1);\n"
+                            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, TIPO) VALUES (3, 2, 3, 1, 'XX');\n"
+                            "COMMIT;\n");
     // The expense list keeps the ficha without a type as an empty entry; entity 2's is not there.
     QStringList despesa = cp::TiposDeFicha(a.ctx, cp::Fichas::Despesa);
     despesa.sort();

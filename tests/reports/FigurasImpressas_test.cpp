@@ -100,22 +100,22 @@ int confere(const QString &pdf, const QList<Coluna> &cols, const Coluna &nome, c
     return figuras;
 }
 
-const char *kDespesaGrande =
-    "UPDATE DESDIS SET DOTAC = 1234567890123.45, FONCODIGO = '0001', FK_FONCODIGO = 1;\n"
-    "UPDATE DESMOV SET VALOR = 99999999999.99 WHERE FICHA IN (1, 2) AND TIPO IN ('L', 'P');\n"
-    "UPDATE DESMOV SET VALOR = 49999999999.99 WHERE FICHA = 1 AND TIPO = 'E';\n"
-    "UPDATE DESMOV SET VALOR = 99999999999.99 WHERE FICHA = 2 AND TIPO = 'E';\n"
-    "UPDATE DESMOV SET VALOR = 98765432109.87 WHERE FICHA = 3 AND TIPO IN ('E', 'L', 'P');\n";
+const char *kDespesaGrande = "UPDATE DESDIS SET DOTAC = 1234567890123.45, FONCODIGO = '0001', FK_FONCODIGO = 1;\n"
+                             "UPDATE DESMOV SET VALOR = 99999999999.99 WHERE FICHA IN (1, 2) AND TIPO IN ('L', 'P');\n"
+                             "UPDATE DESMOV SET VALOR = 49999999999.99 WHERE FICHA = 1 AND TIPO = 'E';\n"
+                             "UPDATE DESMOV SET VALOR = 99999999999.99 WHERE FICHA = 2 AND TIPO = 'E';\n"
+                             "UPDATE DESMOV SET VALOR = 98765432109.87 WHERE FICHA = 3 AND TIPO IN ('E', 'L', 'P');\n";
 
 } // namespace
 
 TEST(FigurasImpressas, ComparativoDaDespesaEmCadaEscopo)
 {
     comparativo::Ambiente a;
-    a.inst.exercicio.runSql(QString::fromLatin1(kDespesaGrande)
-                            + QStringLiteral("INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONGRUPO, FONCODIGO, FONCODIGODESC)"
-                                             " VALUES (1, 1, '001', '0001', '%1');\n")
-                                  .arg(nomeLongo()));
+    a.inst.exercicio.runSql(
+        QString::fromLatin1(kDespesaGrande)
+        + QStringLiteral("INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONGRUPO, FONCODIGO, FONCODIGODESC)"
+                         " VALUES (1, 1, '001', '0001', '%1');\n")
+              .arg(nomeLongo()));
     ScriptedUi ui(a.ctx);
     const struct
     {
@@ -181,14 +181,15 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
     InstalacaoTeste inst(2024);
     inst.exercicio.runSql(
         fixtureReceita()
-        + QStringLiteral("UPDATE RECDIS SET ORCADA_INICIAL = 1234567890123.45, ORCADA_ATUAL = 9876543210987.65,"
-                         " FONCODIGO = '0001';\n"
-                         "UPDATE RECEIT SET VAREC = 99999999999.99 WHERE FICHADEDUZ IS NULL;\n"
-                         "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONGRUPO, FONCODIGO, FONCODIGODESC)"
-                         " VALUES (1, 1, '001', '0001', '%1');\n"
-                         "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'LEGISLATIVO');\n"
-                         "INSERT INTO TABEMPREL (PK_TABEMPREL, DB, GRUPO, EMPRESA) VALUES (1, 1, 7, 2);\n"
-                         "COMMIT;\n")
+        + QStringLiteral(
+              "UPDATE RECDIS SET ORCADA_INICIAL = 1234567890123.45, ORCADA_ATUAL = 9876543210987.65,"
+              " FONCODIGO = '0001';\n"
+              "UPDATE RECEIT SET VAREC = 99999999999.99 WHERE FICHADEDUZ IS NULL;\n"
+              "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONGRUPO, FONCODIGO, FONCODIGODESC)"
+              " VALUES (1, 1, '001', '0001', '%1');\n"
+              "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'LEGISLATIVO');\n"
+              "INSERT INTO TABEMPREL (PK_TABEMPREL, DB, GRUPO, EMPRESA) VALUES (1, 1, 7, 2);\n"
+              "COMMIT;\n")
               .arg(nomeLongo()));
     TContexto ctx;
     inst.instala(ctx);
@@ -213,10 +214,16 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
     } casos[] = {
         // Forecasts of 1.234.567.890.123,45 and 9.876.543.210.987,65 a ficha, entries of
         // 99.999.999.999,99: five up to the period's end, three in it.
-        {"receita-consolidado", 0, "", false, {"3.703.703.670.370,35", "29.629.629.632.962,95", "299.999.999.999,97",
-                                               "499.999.999.999,95"}},
-        {"receita-entidade", 1, "1", true, {"2.469.135.780.246,90", "19.753.086.421.975,30", "399.999.999.999,96",
-                                            "1.234.567.890.123,45"}},
+        {"receita-consolidado",
+         0,
+         "",
+         false,
+         {"3.703.703.670.370,35", "29.629.629.632.962,95", "299.999.999.999,97", "499.999.999.999,95"}},
+        {"receita-entidade",
+         1,
+         "1",
+         true,
+         {"2.469.135.780.246,90", "19.753.086.421.975,30", "399.999.999.999,96", "1.234.567.890.123,45"}},
         {"receita-grupo", 2, "7", false, {"1.234.567.890.123,45", "9.876.543.210.987,65", "9.776.543.210.987,66"}},
     };
     for (const auto &c : casos) {
@@ -238,8 +245,8 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
         // The revenue report's paper: Letter, lying.
         EXPECT_EQ(caixas::tamanho(pdf), "792 x 612 pts (letter)") << c.nome;
         const report::Layout &l = m.relatorio2.layout;
-        const QList<Coluna> cols = colunas(l, {"sPFONCODIGO_1", "sPFONCODIGO_2", "sPFONCODIGO_3", "sPFONCODIGO_4",
-                                               "sPFONCODIGO_5"});
+        const QList<Coluna> cols
+            = colunas(l, {"sPFONCODIGO_1", "sPFONCODIGO_2", "sPFONCODIGO_3", "sPFONCODIGO_4", "sPFONCODIGO_5"});
         const Coluna nome = colunas(l, {QStringLiteral("pNOMEFONCODIGO")}).first();
         const int n = confere(pdf, cols, nome, QLatin1String(c.nome), c.deveTer);
         EXPECT_GE(n, 5 * 3) << c.nome;

@@ -23,7 +23,10 @@ namespace {
 
 using platform::ui::Button;
 
-report::Layout vendas() { return report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/vendas.layout")); }
+report::Layout vendas()
+{
+    return report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/vendas.layout"));
+}
 
 // A stored variant of the layout whose title label reads the text given.
 QByteArray variante(const QString &titulo)
@@ -207,7 +210,8 @@ TEST(dmRelatorios, PadraoCortadoOuDeOutroRelatorioRecusadoComONome)
     const QByteArray outro = "MERAX-LAYOUT 1\nrelatorio nome=RelRec titulo=RECEITA\ngrupo nome=GRUPO quebra=GRUPO\n"
                              "banda tipo=cabecalhoGrupo grupo=GRUPO\ncampo nome=dbGrupo dados=GRUPO\n"
                              "banda tipo=detalhe\ncampo nome=dbCodigo dados=CODIGO\ncampo nome=dbValor1 dados=VALOR1\n";
-    const struct {
+    const struct
+    {
         const char *nome;
         QByteArray bytes;
         const char *motivo;
@@ -241,9 +245,10 @@ TEST(dmRelatorios, PadraoAlemDoLimiteRecusadoAntesDeSerLido)
         a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
         ADD_FAILURE() << "a layout beyond the cap was loaded";
     } catch (const core::Exception &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("O layout \"Enorme\" não pode ser usado.\nO layout armazenado tem 1,5 MB, "
-                                              "mais que o limite de 1 MB para um layout (o limite é o ajuste "
-                                              "TamanhoMaximoListaMB)."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("O layout \"Enorme\" não pode ser usado.\nO layout armazenado tem 1,5 MB, "
+                                 "mais que o limite de 1 MB para um layout (o limite é o ajuste "
+                                 "TamanhoMaximoListaMB)."));
     }
     qunsetenv("MERAX_LISTA_MAX_MB");
     EXPECT_FALSE(a.dm->bCarregouLayoutPadrao);

@@ -24,7 +24,9 @@ namespace {
 class AguardeRegistrado : public TAguarde
 {
 public:
-    explicit AguardeRegistrado(QString pdf) : m_pdf(std::move(pdf)) {}
+    explicit AguardeRegistrado(QString pdf)
+        : m_pdf(std::move(pdf))
+    { }
     void mostra(const QString &mensagem, int maximo) override
     {
         TAguarde::mostra(mensagem, maximo);
@@ -70,12 +72,12 @@ TEST(ComparativoDespesa, WaitWindowFollowsTheReading)
     m->Aguarde = &aguarde;
     QFile::remove(a.pdf());
     ASSERT_TRUE(m->Imprimir());
-    EXPECT_EQ(aguarde.passos, (QStringList{QStringLiteral("mostra 3 Lendo as alterações orçamentárias do período..."),
-                                           QStringLiteral("avanca 1/3"),
-                                           QStringLiteral("mensagem Lendo a despesa do período..."),
-                                           QStringLiteral("avanca 2/3"),
-                                           QStringLiteral("mensagem Calculando os saldos e percentuais..."),
-                                           QStringLiteral("avanca 3/3"), QStringLiteral("fecha")}));
+    EXPECT_EQ(
+        aguarde.passos,
+        (QStringList{QStringLiteral("mostra 3 Lendo as alterações orçamentárias do período..."),
+                     QStringLiteral("avanca 1/3"), QStringLiteral("mensagem Lendo a despesa do período..."),
+                     QStringLiteral("avanca 2/3"), QStringLiteral("mensagem Calculando os saldos e percentuais..."),
+                     QStringLiteral("avanca 3/3"), QStringLiteral("fecha")}));
     EXPECT_TRUE(aguarde.barraVisivel);
     EXPECT_FALSE(aguarde.pdfAoFechar);
     EXPECT_TRUE(QFile::exists(a.pdf()));
@@ -90,4 +92,3 @@ TEST(ComparativoDespesa, WaitWindowFollowsTheReading)
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Entre com a data inicial"));
     EXPECT_TRUE(outro.passos.isEmpty());
 }
-

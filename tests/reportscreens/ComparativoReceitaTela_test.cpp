@@ -32,7 +32,11 @@ namespace {
 // The installation with the reports' widget screens on its layout store.
 struct Ambiente : comparativoreceita::teste::Ambiente
 {
-    explicit Ambiente(int ano = 2024) : comparativoreceita::teste::Ambiente(ano) { relatorios->defineTelas(&widgets); }
+    explicit Ambiente(int ano = 2024)
+        : comparativoreceita::teste::Ambiente(ano)
+    {
+        relatorios->defineTelas(&widgets);
+    }
     TTelasRelatorioWidgets widgets{ctx.interacao()};
 };
 
@@ -96,7 +100,8 @@ TEST(TelaComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
 {
     Ambiente a;
     a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Variante",
-                               report::FormatoLayout::escreve(report::layoutPadrao("ComparativoReceita.layout")), false);
+                               report::FormatoLayout::escreve(report::layoutPadrao("ComparativoReceita.layout")),
+                               false);
     TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));

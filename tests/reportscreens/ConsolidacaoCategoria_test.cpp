@@ -43,7 +43,8 @@ namespace {
 // The fixture's installation with the reports' widget screens on its layout store.
 struct Ambiente : comparativo::Ambiente
 {
-    explicit Ambiente(const QString &login = QStringLiteral("MASTER")) : comparativo::Ambiente(login)
+    explicit Ambiente(const QString &login = QStringLiteral("MASTER"))
+        : comparativo::Ambiente(login)
     {
         relatorios->defineTelas(&widgets);
     }
@@ -65,7 +66,9 @@ QStringList itens(QComboBox *c)
 
 struct Tela
 {
-    explicit Tela(Ambiente &a) : ui(a.ctx), tela(a.ctx, a.relatorios.get(), servicos(a, log))
+    explicit Tela(Ambiente &a)
+        : ui(a.ctx)
+        , tela(a.ctx, a.relatorios.get(), servicos(a, log))
     {
         tela.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&tela));
@@ -171,8 +174,7 @@ TEST(TelaComparativoDespesa, PrintsFromTheControls)
     const QString texto = textoDoPdf(a.pdf());
     EXPECT_TRUE(texto.contains(QStringLiteral("PREFEITURA DE LAVRAS"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("FICHA ")));
-    EXPECT_TRUE(texto.contains(QStringLiteral(
-        "TOTAL 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
 }
 
 // The entity's reservation choice: read on show (null counts as "T"), the box hidden from
@@ -180,9 +182,8 @@ TEST(TelaComparativoDespesa, PrintsFromTheControls)
 TEST(TelaComparativoDespesa, ReservationChoiceReadOnShowAndWrittenBackOnClose)
 {
     Ambiente a;
-    const auto guardado = [&a] {
-        return a.dm->Conexao.connection().selectValue(QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI"));
-    };
+    const auto guardado
+        = [&a] { return a.dm->Conexao.connection().selectValue(QStringLiteral("SELECT RD_DESPESANIVEL FROM CADCLI")); };
     {
         Tela t(a);
         EXPECT_FALSE(t.tela.ckReserva->isVisible());
@@ -297,10 +298,11 @@ TEST(TelaComparativoDespesa, LookUpButtonsOfSourceAndApplicationCode)
     EXPECT_EQ(s.ckVinculo->item(0)->checkState(), Qt::Checked);
 
     // The list line is matched whole, the name cut at 50 characters.
-    telasrelatorio::preencheLista(s.ckVinculo, {QStringLiteral("101.001-FUNDEB"),
-                                                QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CIN"),
-                                                QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CINQ"),
-                                                QStringLiteral("101.002-salario educacao de um nome bem mais longo que cin")});
+    telasrelatorio::preencheLista(s.ckVinculo,
+                                  {QStringLiteral("101.001-FUNDEB"),
+                                   QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CIN"),
+                                   QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CINQ"),
+                                   QStringLiteral("101.002-salario educacao de um nome bem mais longo que cin")});
     t.ui.answerModal(escolheVinculo(QStringLiteral("101"), QStringLiteral("002")));
     s.SpeedButton1->click();
     QList<Qt::CheckState> marcas;
@@ -447,7 +449,8 @@ TEST(TelaComparativoDespesa, LayoutMenuRefusesAForeignFile)
     EXPECT_EQ(t.ui.calls().at(0).text, kAvisoLayout);
     EXPECT_EQ(t.ui.calls().at(1).title, QStringLiteral("Atenção"));
     EXPECT_TRUE(t.ui.calls().at(1).text.startsWith(
-        QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.").arg(arquivo)))
+        QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.")
+            .arg(arquivo)))
         << t.ui.calls().at(1).text.toStdString();
     EXPECT_EQ(leArquivo(arquivo), QByteArray("TPF0\x0bTppReport binário"));
     EXPECT_EQ(s.Dados().Relatorio.layout.componente(QStringLiteral("TIT"))->texto, antes);
@@ -494,8 +497,8 @@ TEST(TelaComparativoDespesa, RestoreLayoutDeletesTheFileAndCloses)
 TEST(TelaComparativoDespesa, DetailedSourceEditLooksTheCodeUp)
 {
     Ambiente a;
-    a.inst.exercicio.runSql(QStringLiteral(
-        "INSERT INTO FONRO (PK_FONRO, DB, FONRO, NOME) VALUES (1, 1, 1001, 'RECURSOS ORDINARIOS');"));
+    a.inst.exercicio.runSql(
+        QStringLiteral("INSERT INTO FONRO (PK_FONRO, DB, FONRO, NOME) VALUES (1, 1, 1001, 'RECURSOS ORDINARIOS');"));
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
     ASSERT_NE(s.BtnFonro, nullptr);
@@ -615,7 +618,10 @@ namespace {
 class UiQueOlhaAssinatura : public ScriptedUi
 {
 public:
-    UiQueOlhaAssinatura(TContexto &ctx, InstalacaoTeste &inst) : ScriptedUi(ctx), m_inst(inst) {}
+    UiQueOlhaAssinatura(TContexto &ctx, InstalacaoTeste &inst)
+        : ScriptedUi(ctx)
+        , m_inst(inst)
+    { }
     platform::ui::Button message(const platform::ui::MessageRequest &pedido) override
     {
         assinaturaAntes << m_inst.exercicio
@@ -638,9 +644,9 @@ private:
 TEST(TelaComparativoDespesa, SignaturesBeforeTheEmptyGroupBox)
 {
     Ambiente a;
-    a.inst.exercicio.runSql(QStringLiteral(
-        "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (2, 1, 8, 'VAZIO');\n"
-        "DELETE FROM XMLFORFILES WHERE NOMEARQUIVO = 'ASSINATURA_RELATORIO.XML';"));
+    a.inst.exercicio.runSql(
+        QStringLiteral("INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (2, 1, 8, 'VAZIO');\n"
+                       "DELETE FROM XMLFORFILES WHERE NOMEARQUIVO = 'ASSINATURA_RELATORIO.XML';"));
     QString log;
     UiQueOlhaAssinatura ui(a.ctx, a.inst);
     TfrmconsolidacaoDespesaCat1 s(a.ctx, a.relatorios.get(), Tela::servicos(a, log));
@@ -792,9 +798,9 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     EXPECT_TRUE(texto.contains(QStringLiteral("JOSE DA SILVA PREFEITO"))) << texto.toStdString();
     // The printout's picture, for review.
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
-                                         QStringLiteral("-singlefile"), a.pdf(),
-                                         QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-despesa-campos-novos")});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-singlefile"), a.pdf(),
+             QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-despesa-campos-novos")});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QImage pagina(QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-despesa-campos-novos.png"));
     ASSERT_FALSE(pagina.isNull());

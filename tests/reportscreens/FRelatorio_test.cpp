@@ -37,7 +37,8 @@ const QString kForm = QStringLiteral("frmconsolidacaocomparaReceita");
 
 report::Layout vendas()
 {
-    report::Layout l = report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout"));
+    report::Layout l
+        = report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout"));
     l.nome = QStringLiteral("relatorio2");
     return l;
 }
@@ -194,8 +195,8 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
     EXPECT_EQ(ui.calls().last().title, "Salvar alterações");
     EXPECT_EQ(ui.calls().last().text, "Deseja Salvar as Alterações feitas no Relatório Selecionado?");
 
-    const report::Layout guardado =
-        report::FormatoLayout::le(g.db.scalar("SELECT LAYOUT FROM RB_RELATORIOS").toByteArray());
+    const report::Layout guardado
+        = report::FormatoLayout::le(g.db.scalar("SELECT LAYOUT FROM RB_RELATORIOS").toByteArray());
     const report::Componente *titulo = guardado.componente("lblTitulo");
     ASSERT_NE(titulo, nullptr);
     EXPECT_EQ(titulo->texto, "VENDAS DO ANO");
@@ -305,7 +306,8 @@ TEST(FRelatorio, LinhaDaSuiteProtegidaECopiaEditavel)
     ui.answerInput(true, "Minha cópia");
     t.Copiar1->trigger();
     ASSERT_EQ(g.linhas(), 2);
-    const auto copia = g.db.select("SELECT CHAVE_VELANORI, PADRAO, LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Minha cópia'");
+    const auto copia
+        = g.db.select("SELECT CHAVE_VELANORI, PADRAO, LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Minha cópia'");
     ASSERT_EQ(copia.size(), 1);
     EXPECT_TRUE(copia[0][0].isNull());
     EXPECT_EQ(copia[0][1].toString(), "N");
@@ -531,9 +533,9 @@ TEST(FRelatorio, AlterarRespondidoNaoDeixaALinhaComoEstava)
     ui.answerMessage(Button::No);
     t.BtnAlterar->click();
     EXPECT_EQ(ui.calls().last().text, "Deseja Salvar as Alterações feitas no Relatório Selecionado?");
-    EXPECT_EQ(g.db.scalar(QString("SELECT LAYOUT FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(chave))
-                  .toByteArray(),
-              variante("GUARDADO"));
+    EXPECT_EQ(
+        g.db.scalar(QString("SELECT LAYOUT FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(chave)).toByteArray(),
+        variante("GUARDADO"));
     EXPECT_EQ(g.titulo(), "EDITADO");
     // A fresh report with the row as default prints what is stored.
     g.dm->MarcarPadrao(chave);

@@ -58,7 +58,8 @@ private:
 struct Relatorio
 {
     platform::DataSet ds;
-    report::Relatorio r{report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout"))};
+    report::Relatorio r{
+        report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout"))};
     Relatorio()
     {
         ds.addField("REGIAO", platform::FieldType::String, 30);
@@ -77,9 +78,13 @@ struct Relatorio
 
 TEST(ImprimeRelatorio, ZoomDaConfiguracao)
 {
-    const struct { const char *ini; int esperado; } casos[] = {
+    const struct
+    {
+        const char *ini;
+        int esperado;
+    } casos[] = {
         {"[PARAMINDIVIDUAL]\r\nZOOM=80\r\n", 80},
-        {"", 90},                                // no section: the report's own zoom
+        {"", 90}, // no section: the report's own zoom
         {"[PARAMINDIVIDUAL]\r\nOUTRA=1\r\n", 120}, // the section without the key
         {"[paramindividual]\r\nzoom= 150 \r\n", 150},
         {"[PARAMINDIVIDUAL]\r\nZOOM=0\r\n", 120}, // a whole number no preview can show
@@ -94,7 +99,11 @@ TEST(ImprimeRelatorio, ZoomDaConfiguracao)
 // report runs: no preview, the error for the application-wide handler.
 TEST(ImprimeRelatorio, ZoomQueNaoEInteiroParaComOErroDeConversao)
 {
-    const struct { const char *ini; const char *mensagem; } casos[] = {
+    const struct
+    {
+        const char *ini;
+        const char *mensagem;
+    } casos[] = {
         {"[PARAMINDIVIDUAL]\r\nZOOM=1,5\r\n", "'1,5' não é um valor inteiro válido."},
         {"[PARAMINDIVIDUAL]\r\nZOOM=abc\r\n", "'abc' não é um valor inteiro válido."},
         {"[PARAMINDIVIDUAL]\r\nZOOM=\r\n", "'' não é um valor inteiro válido."},
@@ -172,7 +181,12 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
 // Opens the preview through the print routine, offscreen, and saves its picture.
 TEST(ImprimeRelatorio, VisualizacaoNoZoomConfigurado)
 {
-    const struct { const char *ini; int esperado; const char *foto; } casos[] = {
+    const struct
+    {
+        const char *ini;
+        int esperado;
+        const char *foto;
+    } casos[] = {
         {"[PARAMINDIVIDUAL]\r\nZOOM=80\r\n", 80, "previa-zoom-80.png"},
         {"", 90, "previa-zoom-proprio.png"},
         {"[PARAMINDIVIDUAL]\r\nOUTRA=1\r\n", 120, "previa-zoom-padrao.png"},
@@ -225,7 +239,8 @@ TEST(ImprimeRelatorio, ArquivoVaiDiretoParaPdfComAutorETitulo)
 TEST(ImprimeRelatorio, SemDadosPaginaEmBrancoSemMensagem)
 {
     Configuracao cfg("");
-    report::Relatorio r(report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout")));
+    report::Relatorio r(
+        report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout")));
     ScriptedUi ui;
     int paginas = -1;
     ui.answerModal([&](QWidget &w) {

@@ -68,11 +68,11 @@ TEST(HandoffBlocks, ReplyIsReadFieldByFieldAtItsOffsets)
     {
         int offset;
         QString plain;
-    } fields[] = {{0, QStringLiteral("joao.silva")}, {121, QStringLiteral("ignorado")},
-                  {222, QStringLiteral("João da Silva")}, {343, QStringLiteral("0042")},
-                  {646, kToken + QStringLiteral("99")}, {747, QStringLiteral("T")},
-                  {758, QStringLiteral("X")}, {859, QStringLiteral("T")},
-                  {890, QStringLiteral("3")}, {902, QStringLiteral("17")}};
+    } fields[] = {
+        {0, QStringLiteral("joao.silva")}, {121, QStringLiteral("ignorado")},    {222, QStringLiteral("João da Silva")},
+        {343, QStringLiteral("0042")},     {646, kToken + QStringLiteral("99")}, {747, QStringLiteral("T")},
+        {758, QStringLiteral("X")},        {859, QStringLiteral("T")},           {890, QStringLiteral("3")},
+        {902, QStringLiteral("17")}};
     for (const auto &f : fields)
         campo(b, f.offset, crip.TextToCriptoHex(f.plain));
     const auto r = TRespostaModulo::le(b, crip);
@@ -105,8 +105,8 @@ TEST(HandoffBlocks, LengthBytePastItsFieldIsRefused)
     ok.prova = kToken;
     const QByteArray good = ok.bytes(crip);
     // Offset and capacity of every field the module reads.
-    const std::pair<int, int> lidos[] = {{0, 120}, {222, 120}, {343, 100}, {646, 100},
-                                         {747, 10}, {859, 30}, {890, 11}, {902, 100}};
+    const std::pair<int, int> lidos[]
+        = {{0, 120}, {222, 120}, {343, 100}, {646, 100}, {747, 10}, {859, 30}, {890, 11}, {902, 100}};
     for (auto [offset, capacity] : lidos) {
         QByteArray b = good;
         b[offset] = char(capacity);
@@ -159,36 +159,33 @@ protected:
     std::unique_ptr<platform::handoff::Server> principal(Ajuste ajusta,
                                                          const QString &classe = TLiberacaoModulo::kClassePrincipal)
     {
-        return std::make_unique<platform::handoff::Server>(
-            platform::handoff::socketPath(classe),
-            [ajusta](const QByteArray &pedido) {
-                TEvCriptografa crip(kChave);
-                const auto req = TRequisicaoModulo::le(pedido, crip);
-                TRespostaModulo r;
-                r.login = QStringLiteral("joao");
-                r.usuario = QStringLiteral("João");
-                r.codUsuario = QStringLiteral("0042");
-                r.prova = req ? req->prova : QString();
-                r.logado = QStringLiteral("T");
-                r.permissao = QStringLiteral("T");
-                r.db = QStringLiteral("3");
-                r.pkSenha = QStringLiteral("17");
-                return ajusta(r, crip);
-            });
+        return std::make_unique<platform::handoff::Server>(platform::handoff::socketPath(classe),
+                                                           [ajusta](const QByteArray &pedido) {
+                                                               TEvCriptografa crip(kChave);
+                                                               const auto req = TRequisicaoModulo::le(pedido, crip);
+                                                               TRespostaModulo r;
+                                                               r.login = QStringLiteral("joao");
+                                                               r.usuario = QStringLiteral("João");
+                                                               r.codUsuario = QStringLiteral("0042");
+                                                               r.prova = req ? req->prova : QString();
+                                                               r.logado = QStringLiteral("T");
+                                                               r.permissao = QStringLiteral("T");
+                                                               r.db = QStringLiteral("3");
+                                                               r.pkSenha = QStringLiteral("17");
+                                                               return ajusta(r, crip);
+                                                           });
     }
 
     QTemporaryDir dir;
     TContexto ctx; // the session the hand-off fills, and the interaction of its boxes
 };
 
-QList<QByteArray> uma(TRespostaModulo &r, const TEvCriptografa &c)
-{
-    return {r.bytes(c)};
-}
+QList<QByteArray> uma(TRespostaModulo &r, const TEvCriptografa &c) { return {r.bytes(c)}; }
 
 TEST_F(HandoffRun, EveryRowOfTheFailureTable)
 {
-    const QString principalMsg = QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
+    const QString principalMsg
+        = QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
     const QString login = QStringLiteral("Entre com o Usuário e Senha no Módulo Principal!!!\rOperação Cancelada!!!");
     const QString permissao = QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
     struct Case
@@ -202,42 +199,84 @@ TEST_F(HandoffRun, EveryRowOfTheFailureTable)
     const std::vector<Case> cases = {
         {"aceito", true, uma, {}, true},
         {"sem aplicação principal", false, uma, {principalMsg, permissao}, false},
-        {"eco errado", true,
-         [](TRespostaModulo &r, const TEvCriptografa &c) { r.prova += QLatin1Char('0'); return uma(r, c); },
-         {principalMsg, permissao}, false},
-        {"não logado", true,
-         [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado = QStringLiteral("F"); return uma(r, c); },
-         {login, permissao}, false},
+        {"eco errado",
+         true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) {
+             r.prova += QLatin1Char('0');
+             return uma(r, c);
+         },
+         {principalMsg, permissao},
+         false},
+        {"não logado",
+         true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) {
+             r.logado = QStringLiteral("F");
+             return uma(r, c);
+         },
+         {login, permissao},
+         false},
         // Only "F" says nobody is logged in; any other value is a logged-in user.
-        {"logado vazio", true,
-         [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado.clear(); return uma(r, c); }, {}, true},
-        {"logado com outro valor", true,
-         [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado = QStringLiteral("S"); return uma(r, c); }, {}, true},
-        {"logado f minúsculo", true,
-         [](TRespostaModulo &r, const TEvCriptografa &c) { r.logado = QStringLiteral("f"); return uma(r, c); }, {}, true},
-        {"sem resposta", true, [](TRespostaModulo &, const TEvCriptografa &) { return QList<QByteArray> {}; },
-         {permissao}, false},
-        {"sem permissão", true,
-         [](TRespostaModulo &r, const TEvCriptografa &c) { r.permissao = QStringLiteral("F"); return uma(r, c); },
-         {permissao}, false},
-        {"resposta curta", true,
-         [](TRespostaModulo &r, const TEvCriptografa &c) { return QList<QByteArray> {r.bytes(c).left(1002)}; },
-         {principalMsg, permissao}, false},
-        {"tamanho além do campo", true,
+        {"logado vazio",
+         true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) {
+             r.logado.clear();
+             return uma(r, c);
+         },
+         {},
+         true},
+        {"logado com outro valor",
+         true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) {
+             r.logado = QStringLiteral("S");
+             return uma(r, c);
+         },
+         {},
+         true},
+        {"logado f minúsculo",
+         true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) {
+             r.logado = QStringLiteral("f");
+             return uma(r, c);
+         },
+         {},
+         true},
+        {"sem resposta",
+         true,
+         [](TRespostaModulo &, const TEvCriptografa &) { return QList<QByteArray>{}; },
+         {permissao},
+         false},
+        {"sem permissão",
+         true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) {
+             r.permissao = QStringLiteral("F");
+             return uma(r, c);
+         },
+         {permissao},
+         false},
+        {"resposta curta",
+         true,
+         [](TRespostaModulo &r, const TEvCriptografa &c) { return QList<QByteArray>{r.bytes(c).left(1002)}; },
+         {principalMsg, permissao},
+         false},
+        {"tamanho além do campo",
+         true,
          [](TRespostaModulo &r, const TEvCriptografa &c) {
              QByteArray b = r.bytes(c);
              b[902] = char(200);
-             return QList<QByteArray> {b};
+             return QList<QByteArray>{b};
          },
-         {principalMsg, permissao}, false},
+         {principalMsg, permissao},
+         false},
         // The first complete reply decides; the others are refused unread.
-        {"a primeira resposta completa decide", true,
+        {"a primeira resposta completa decide",
+         true,
          [](TRespostaModulo &r, const TEvCriptografa &c) {
              TRespostaModulo ruim = r;
              ruim.logado = QStringLiteral("F");
-             return QList<QByteArray> {r.bytes(c).left(20), ruim.bytes(c), r.bytes(c)};
+             return QList<QByteArray>{r.bytes(c).left(20), ruim.bytes(c), r.bytes(c)};
          },
-         {login, permissao}, false},
+         {login, permissao},
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.nome);
@@ -298,7 +337,8 @@ TEST_F(HandoffRun, FirstParameterNamingAnotherMainApplicationSelectsItsWindowCla
     kwd.setParametros({"merax", "ok"});
     EXPECT_FALSE(kwd.MODULO_LIBERADO());
     ASSERT_EQ(ui.calls().size(), 2);
-    EXPECT_EQ(ui.calls()[0].text, QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
+    EXPECT_EQ(ui.calls()[0].text,
+              QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"));
     EXPECT_EQ(ui.calls()[1].text, QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"));
 }
 
@@ -378,7 +418,8 @@ TEST(HandoffDeveloper, DeveloperModeLogsInAsMasterWithoutExchange)
 // refused unread, and the failed hand-off shows its boxes once.
 TEST_F(HandoffRun, AFloodOfRepliesIsReadOnceAndShowsOneFailure)
 {
-    const QString principalMsg = QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
+    const QString principalMsg
+        = QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
     const QString permissao = QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
     for (const bool ecoCerto : {true, false}) {
         SCOPED_TRACE(ecoCerto);
@@ -419,7 +460,8 @@ TEST_F(HandoffRun, APeerThatIsNotTheConfiguredProgramIsRefused)
     EXPECT_TRUE(ui.calls()[0].text.startsWith(
         QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!\r\rCausa: ")))
         << ui.calls()[0].text.toStdString();
-    EXPECT_TRUE(ui.calls()[0].text.contains(QStringLiteral("não é o programa do Módulo Principal configurado (/bin/sh)")))
+    EXPECT_TRUE(
+        ui.calls()[0].text.contains(QStringLiteral("não é o programa do Módulo Principal configurado (/bin/sh)")))
         << ui.calls()[0].text.toStdString();
     EXPECT_EQ(ui.calls()[1].text, QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!"));
     EXPECT_EQ(server->requestsServed(), 0);

@@ -11,8 +11,9 @@ namespace {
 
 QString contexto(platform::db::Connection &c, const char *variavel)
 {
-    return c.selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '%1') FROM RDB$DATABASE")
-                             .arg(QString::fromLatin1(variavel)))
+    return c
+        .selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', '%1') FROM RDB$DATABASE")
+                         .arg(QString::fromLatin1(variavel)))
         .toString();
 }
 
@@ -68,7 +69,8 @@ TEST(LogDB, LinhasDeAuditoria)
         .addTextoLog(QStringLiteral("sem tabela"), TAcaoLogDB::ERRO, QStringLiteral(" "), 3)
         .addTextoLog(QStringLiteral("gerou"), TAcaoLogDB::EXECUTOU, -1);
     c->close();
-    const auto linhas = db.select(QStringLiteral("SELECT LOG, ACAO, TABELA, DB, USUARIO FROM LOG_DB ORDER BY PK_LOG_DB"));
+    const auto linhas
+        = db.select(QStringLiteral("SELECT LOG, ACAO, TABELA, DB, USUARIO FROM LOG_DB ORDER BY PK_LOG_DB"));
     ASSERT_EQ(linhas.size(), 4);
     const QStringList esperado[] = {
         {"gerou o arquivo 'X'", "MSG", "", "3", "JOSE"},
@@ -97,7 +99,8 @@ TEST(LogDB, ConexaoFechadaComBancoAbreEIniciaASessao)
     EXPECT_FALSE(contexto(x, "SESSION_PROCESSO_NOME").isEmpty());
     EXPECT_EQ(contexto(x, "SESSION_TIPOCNX"), "TERMINAL");
     // The server's version text as its services give it ("LI-V3.0.11.33703 Firebird 3.0").
-    EXPECT_TRUE(contexto(x, "SESSION_CONECTADO_FB").contains("Firebird 3.0")) << contexto(x, "SESSION_CONECTADO_FB").toStdString();
+    EXPECT_TRUE(contexto(x, "SESSION_CONECTADO_FB").contains("Firebird 3.0"))
+        << contexto(x, "SESSION_CONECTADO_FB").toStdString();
     const QString id = x.selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toString();
     const QString ch1 = contexto(x, "CH1");
     EXPECT_FALSE(ch1.isEmpty());
@@ -123,5 +126,6 @@ TEST(LogDB, CarimboDaSessao)
     EXPECT_EQ(TLogDB::ch2(QString(), QStringLiteral("-1")), QStringLiteral("-1"));
     const QString longo(300, QLatin1Char('A'));
     EXPECT_EQ(TLogDB::ch1(longo).size(), 200);
-    EXPECT_EQ(TLogDB::ch2(longo, QStringLiteral("12")), (QString(25, 'A') + QString(200, 'A') + "12" + QString(28, 'A')));
+    EXPECT_EQ(TLogDB::ch2(longo, QStringLiteral("12")),
+              (QString(25, 'A') + QString(200, 'A') + "12" + QString(28, 'A')));
 }

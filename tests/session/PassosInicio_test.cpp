@@ -34,7 +34,8 @@ QString entidade(const char *mexer, const char *pcasp, const char *nivel)
 // One installation with its main data module on the entity of the hand-off.
 struct Inicio
 {
-    Inicio(const QString &sql, int ano = 2024) : inst(ano)
+    Inicio(const QString &sql, int ano = 2024)
+        : inst(ano)
     {
         inst.exercicio.runSql(sql);
         inst.instala(ctx);
@@ -65,7 +66,8 @@ struct Inicio
 TEST(PassosInicio, ScriptAntigoRecusaComACaixaDaJanelaSalvoEmModoDesenvolvedor)
 {
     Inicio i(entidade("2024", "N", "NULL"));
-    const struct {
+    const struct
+    {
         int script;
         bool desenvolvedor;
         const char *texto; // null: no refusal
@@ -115,17 +117,18 @@ TEST(PassosInicio, ScriptIlegivelMostraOErroESegueSemRecusar)
 
 TEST(PassosInicio, NivelDaReceitaDaEntidadeOuDaEstruturaDoMotor)
 {
-    const struct {
+    const struct
+    {
         const char *mexer;
         const char *pcasp;
         const char *nivel;
         int inicial;
         int esperado;
     } casos[] = {
-        {"2024", "S", "6", 0, 6},    // the entity's own level
+        {"2024", "S", "6", 0, 6}, // the entity's own level
         {"2024", "S", "NULL", 3, 0}, // a row without a level reads as 0
-        {"2024", "N", "6", 0, 8},    // the engine's new revenue-code structure
-        {"2017", "N", "6", 0, 7},    // the structure before 2018
+        {"2024", "N", "6", 0, 8}, // the engine's new revenue-code structure
+        {"2017", "N", "6", 0, 7}, // the structure before 2018
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.mexer) + c.pcasp + c.nivel);
@@ -163,9 +166,8 @@ TEST(PassosInicio, CatalogoRecebeAMarcaDoArquivoDeAjustes)
 
     // A failing rebuild is shown by the handler and ends only that step.
     i.ui.answerMessage(Button::Ok);
-    session::atualizaCatalogo(i.ctx, [](TContexto &, const QString &) {
-        throw core::Exception(QStringLiteral("catálogo indisponível"));
-    });
+    session::atualizaCatalogo(
+        i.ctx, [](TContexto &, const QString &) { throw core::Exception(QStringLiteral("catálogo indisponível")); });
     ASSERT_EQ(i.ui.calls().size(), 2);
     EXPECT_EQ(i.ui.calls().at(1).title, "Atenção");
     EXPECT_EQ(i.ui.calls().at(1).text, "O seguinte erro ocorreu...\rErro:catálogo indisponível");

@@ -26,35 +26,37 @@ protected:
     {
         qputenv("MERAX_CRIPTO_KEY", kChaveUsuarios);
         conn = db.connect();
-        db.runSql(QStringLiteral(
-            "INSERT INTO CADCLI (PK_CADCLI, EMPRESA) VALUES (1, 1);"
-            "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (1, 1, 'Prefeitura');"
-            "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (2, 2, 'Câmara');"
-            "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (3, 3, 'Fundo');"
-            "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (1, 10);"
-            "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (2, 20);"
-            "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (3, 30);"
-            "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (1, 10, 1);"
-            "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (2, 10, 2);"
-            "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (3, 20, 3);"
-            "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (4, 30, 1);"
-            "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (5, 30, 3);"
-            "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (1, '01');"
-            "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (2, '02');"
-            "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (3, '03');"
-            "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (4, '04');"
-            "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (5, '05');"));
+        db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, EMPRESA) VALUES (1, 1);"
+                                 "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (1, 1, 'Prefeitura');"
+                                 "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (2, 2, 'Câmara');"
+                                 "INSERT INTO TABEMPRESA (PK_TABEMPRESA, EMPRESA, NOME) VALUES (3, 3, 'Fundo');"
+                                 "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (1, 10);"
+                                 "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (2, 20);"
+                                 "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, GRUPO) VALUES (3, 30);"
+                                 "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (1, 10, 1);"
+                                 "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (2, 10, 2);"
+                                 "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (3, 20, 3);"
+                                 "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (4, 30, 1);"
+                                 "INSERT INTO TABEMPREL (PK_TABEMPREL, GRUPO, EMPRESA) VALUES (5, 30, 3);"
+                                 "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (1, '01');"
+                                 "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (2, '02');"
+                                 "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (3, '03');"
+                                 "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (4, '04');"
+                                 "INSERT INTO TABUNIDADE (PK_TABUNIDADE, CODLO) VALUES (5, '05');"));
         usuario(17, QStringLiteral("0042"));
         usuario(18, QStringLiteral("0099"));
         usuario(19, QStringLiteral("0007"));
         int pk = 1;
         auto permissao = [&](const QString &codigo, int senha, const QString &modulo, const QString &opcao) {
-            platform::db::Query q(*conn, QStringLiteral(
-                "INSERT INTO PERMISSAO (PK_PERMISSAO, MODULO, OPCAO, CODIGO, FK_SENHA) VALUES (:PK, :MODULO, :OPCAO, :CODIGO, :SENHA)"));
+            platform::db::Query q(
+                *conn,
+                QStringLiteral(
+                    "INSERT INTO PERMISSAO (PK_PERMISSAO, MODULO, OPCAO, CODIGO, FK_SENHA) VALUES (:PK, :MODULO, :OPCAO, :CODIGO, :SENHA)"));
             q.setParam(QStringLiteral("PK"), pk++);
             q.setParam(QStringLiteral("MODULO"), modulo);
             q.setParam(QStringLiteral("OPCAO"), opcao);
-            q.setParam(QStringLiteral("CODIGO"), TEvCriptografa(QString::fromLatin1(kChaveUsuarios)).TextToCriptoBin(codigo));
+            q.setParam(QStringLiteral("CODIGO"),
+                       TEvCriptografa(QString::fromLatin1(kChaveUsuarios)).TextToCriptoBin(codigo));
             q.setParam(QStringLiteral("SENHA"), senha);
             q.exec();
         };
@@ -81,7 +83,8 @@ protected:
     {
         platform::db::Query q(*conn, QStringLiteral("INSERT INTO SENHA (PK_SENHA, CODIGO) VALUES (:PK, :CODIGO)"));
         q.setParam(QStringLiteral("PK"), pk);
-        q.setParam(QStringLiteral("CODIGO"), TEvCriptografa(QString::fromLatin1(kChaveUsuarios)).TextToCriptoBin(codigo));
+        q.setParam(QStringLiteral("CODIGO"),
+                   TEvCriptografa(QString::fromLatin1(kChaveUsuarios)).TextToCriptoBin(codigo));
         q.exec();
     }
     void entra(const QString &login, const QString &nome, const QString &codigo, const QString &pk)
@@ -122,11 +125,18 @@ TEST_F(Permissao, EntitiesGroupsAndConsolidationByUser)
     const QStringList todosGrupos = {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")};
     const Case cases[] = {
         // Group 30 mixes a permitted and another entity: not permitted.
-        {"parte das entidades", QStringLiteral("joao"), QStringLiteral("João"), QStringLiteral("0042"),
-         {QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("10")}, false},
-        {"todas as entidades", QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("0099"), todas, todosGrupos, true},
+        {"parte das entidades",
+         QStringLiteral("joao"),
+         QStringLiteral("João"),
+         QStringLiteral("0042"),
+         {QStringLiteral("1"), QStringLiteral("2")},
+         {QStringLiteral("10")},
+         false},
+        {"todas as entidades", QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("0099"), todas, todosGrupos,
+         true},
         {"sem linhas", QStringLiteral("zeca"), QStringLiteral("Zeca"), QStringLiteral("0007"), {}, {}, false},
-        {"login MASTER", QStringLiteral("MASTER"), QStringLiteral("Administrador"), QStringLiteral("0007"), todas, todosGrupos, true},
+        {"login MASTER", QStringLiteral("MASTER"), QStringLiteral("Administrador"), QStringLiteral("0007"), todas,
+         todosGrupos, true},
         // The display name proves nothing; "@" exempts only the general filters.
         {"nome MASTER", QStringLiteral("zeca"), QStringLiteral("MASTER"), QStringLiteral("0007"), {}, {}, false},
         {"login com @", QStringLiteral("@suporte"), QStringLiteral("Suporte"), QStringLiteral("0007"), {}, {}, false},
@@ -162,8 +172,9 @@ TEST_F(Permissao, BudgetUnitRestriction)
         EXPECT_TRUE(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));
         EXPECT_EQ(filtro, QStringLiteral("U.CODLO IN ('03', '01', '02')"));
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_EQ(ui.calls()[0].text, QStringLiteral("Usuário não possui permissão a todas às Unidades Orçamentárias!\r"
-                                                     "Relatório será visualizado apenas com as fichas das unidades permetidas."));
+        EXPECT_EQ(ui.calls()[0].text,
+                  QStringLiteral("Usuário não possui permissão a todas às Unidades Orçamentárias!\r"
+                                 "Relatório será visualizado apenas com as fichas das unidades permetidas."));
         EXPECT_EQ(ui.calls()[0].messageKind, platform::ui::MessageKind::Information);
     }
     {
@@ -214,8 +225,10 @@ TEST_F(Permissao, GeneralFiltersOfThisModuleRestrictNothing)
     EXPECT_FALSE(utils().PermissaoAtivada(QStringLiteral("TABEMPRESA")));
     EXPECT_FALSE(utils().PermissaoAtivada(QString()));
     EXPECT_FALSE(utils().PermissaoAtivada(QStringLiteral("OUTRA")));
-    EXPECT_TRUE(permissoes().Entidades(QStringLiteral("A.EMPRESA"), QStringLiteral("1"), QStringLiteral("AND")).isEmpty());
-    EXPECT_TRUE(permissoes().Unidades(QStringLiteral("U.CODLO"), QStringLiteral("01"), QStringLiteral("AND")).isEmpty());
+    EXPECT_TRUE(
+        permissoes().Entidades(QStringLiteral("A.EMPRESA"), QStringLiteral("1"), QStringLiteral("AND")).isEmpty());
+    EXPECT_TRUE(
+        permissoes().Unidades(QStringLiteral("U.CODLO"), QStringLiteral("01"), QStringLiteral("AND")).isEmpty());
     // An action without a row is allowed.
     EXPECT_TRUE(permissoes().PodeExcluir(QStringLiteral("actExcluir")));
     EXPECT_TRUE(permissoes().PodeIncluir(QStringLiteral("actNada")));
@@ -242,12 +255,15 @@ TEST_F(Permissao, DeveloperDatabaseNumberComesFromTabdb)
 TEST_F(Permissao, InsertRightOnTheEntityGroupsOfTheAccountingModule)
 {
     auto direito = [&](int pk, const QString &codigo, const QString &modulo, const QString &opcao, const char *inc) {
-        platform::db::Query q(*conn, QStringLiteral(
-            "INSERT INTO PERMISSAO (PK_PERMISSAO, MODULO, OPCAO, CODIGO, INC) VALUES (:PK, :MODULO, :OPCAO, :CODIGO, :INC)"));
+        platform::db::Query q(
+            *conn,
+            QStringLiteral(
+                "INSERT INTO PERMISSAO (PK_PERMISSAO, MODULO, OPCAO, CODIGO, INC) VALUES (:PK, :MODULO, :OPCAO, :CODIGO, :INC)"));
         q.setParam(QStringLiteral("PK"), pk);
         q.setParam(QStringLiteral("MODULO"), modulo);
         q.setParam(QStringLiteral("OPCAO"), opcao);
-        q.setParam(QStringLiteral("CODIGO"), TEvCriptografa(QString::fromLatin1(kChaveUsuarios)).TextToCriptoBin(codigo));
+        q.setParam(QStringLiteral("CODIGO"),
+                   TEvCriptografa(QString::fromLatin1(kChaveUsuarios)).TextToCriptoBin(codigo));
         q.setParam(QStringLiteral("INC"), QString::fromLatin1(inc));
         q.exec();
     };
@@ -255,7 +271,8 @@ TEST_F(Permissao, InsertRightOnTheEntityGroupsOfTheAccountingModule)
     direito(101, QStringLiteral("0099"), QStringLiteral("CONTAS"), QStringLiteral("ADMDIRETAGRUPO"), "S");
     // Another module's row grants nothing here.
     direito(102, QStringLiteral("0007"), QStringLiteral("COMPRAS"), QStringLiteral("ADMDIRETAGRUPO"), "S");
-    const struct {
+    const struct
+    {
         const char *codigo;
         std::optional<bool> inclui;
     } casos[] = {{"0042", false}, {"0099", true}, {"0007", std::nullopt}, {"0001", std::nullopt}};

@@ -33,7 +33,7 @@ DlOpen dlopenDoSistema()
 bool ehNomeIcu(const char *file)
 {
     return std::strncmp(file, "libicu", 6) == 0 && std::strchr(file, '/') == nullptr
-        && std::strstr(file, ".so") != nullptr;
+           && std::strstr(file, ".so") != nullptr;
 }
 
 // The folders the loader searches for a bare name: LD_LIBRARY_PATH, those ld.so.conf lists
@@ -76,8 +76,8 @@ std::vector<std::string> pastasDoCarregador()
             }
         }
     }
-    for (const char *p : {"/lib", "/usr/lib", "/lib64", "/usr/lib64", "/lib/x86_64-linux-gnu",
-                          "/usr/lib/x86_64-linux-gnu"})
+    for (const char *p :
+         {"/lib", "/usr/lib", "/lib64", "/usr/lib64", "/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu"})
         pastas.emplace_back(p);
     return pastas;
 }

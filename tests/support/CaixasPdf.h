@@ -35,7 +35,8 @@ inline QString rodaFerramenta(const QString &programa, const QStringList &args)
 
 inline QList<Palavra> palavras(const QString &pdf)
 {
-    const QString html = rodaFerramenta(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html
+        = rodaFerramenta(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression pagina(QStringLiteral("<page "));
     static const QRegularExpression palavra(QStringLiteral(
         R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re"));
@@ -53,8 +54,9 @@ inline QList<Palavra> palavras(const QString &pdf)
             ++n;
         QString t = p.captured(5);
         t.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"));
-        r.append({t, QRectF(QPointF(p.captured(1).toDouble(), p.captured(2).toDouble()),
-                            QPointF(p.captured(3).toDouble(), p.captured(4).toDouble())),
+        r.append({t,
+                  QRectF(QPointF(p.captured(1).toDouble(), p.captured(2).toDouble()),
+                         QPointF(p.captured(3).toDouble(), p.captured(4).toDouble())),
                   n});
     }
     return r;
@@ -128,14 +130,14 @@ inline void confereFigura(const QImage &img, double escala, const Palavra &p, do
     EXPECT_GE(p.caixa.left(), de - 0.3) << onde << ": " << p.texto.toStdString() << " starts left of its column";
     EXPECT_LE(p.caixa.right(), ate + 0.3) << onde << ": " << p.texto.toStdString() << " ends right of its column";
     // The middle of the line only: the rules above and under a row stay out of it.
-    const QRectF faixa(p.caixa.left(), p.caixa.top() + p.caixa.height() * 0.3, p.caixa.width(),
-                       p.caixa.height() * 0.4);
+    const QRectF faixa(p.caixa.left(), p.caixa.top() + p.caixa.height() * 0.3, p.caixa.width(), p.caixa.height() * 0.4);
     // Within the column only (its neighbours' figures end and start at its edges).
     const Tinta t = tinta(img, escala, faixa, de + 0.5, ate - 0.5);
     ASSERT_GE(t.esquerda, 0) << onde << ": no ink for " << p.texto.toStdString();
     const double glifo = p.caixa.height() * 0.6; // about one digit's width
     EXPECT_NEAR(t.esquerda, p.caixa.left(), glifo) << onde << ": " << p.texto.toStdString() << " drawn cut on the left";
-    EXPECT_NEAR(t.direita, p.caixa.right(), glifo) << onde << ": " << p.texto.toStdString() << " drawn cut on the right";
+    EXPECT_NEAR(t.direita, p.caixa.right(), glifo)
+        << onde << ": " << p.texto.toStdString() << " drawn cut on the right";
 }
 
 inline double pontos(double mm) { return mm * 72.0 / 25.4; }

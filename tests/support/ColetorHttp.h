@@ -26,7 +26,8 @@ class ColetorHttp
 public:
     enum class Modo { Ok, Erro500, Segura };
 
-    explicit ColetorHttp(Modo modo = Modo::Ok) : m_modo(modo)
+    explicit ColetorHttp(Modo modo = Modo::Ok)
+        : m_modo(modo)
     {
         m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -52,8 +53,7 @@ public:
         if (!m_thread.joinable())
             return;
         const char c = 0;
-        while (::write(m_parada[1], &c, 1) < 0) {
-        }
+        while (::write(m_parada[1], &c, 1) < 0) { }
         m_thread.join();
         ::close(m_escuta);
         ::close(m_parada[0]);
@@ -140,10 +140,10 @@ private:
                 seguras.push_back(c);
                 continue;
             }
-            const QByteArray resposta = m_modo == Modo::Ok
-                                            ? QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok")
-                                            : QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n"
-                                                         "Connection: close\r\n\r\nfail");
+            const QByteArray resposta
+                = m_modo == Modo::Ok ? QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok")
+                                     : QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n"
+                                                  "Connection: close\r\n\r\nfail");
             ::send(c, resposta.constData(), size_t(resposta.size()), MSG_NOSIGNAL);
             ::close(c);
         }

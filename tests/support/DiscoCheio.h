@@ -42,11 +42,9 @@ public:
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
             return;
         const QByteArray bloco(4096, 'x');
-        while (f.write(bloco) == bloco.size() && f.flush()) {
-        }
+        while (f.write(bloco) == bloco.size() && f.flush()) { }
         // What a partial block left: one byte at a time.
-        while (f.write("x", 1) == 1 && f.flush()) {
-        }
+        while (f.write("x", 1) == 1 && f.flush()) { }
     }
     // Gives the room back (for what the test writes after the write under test).
     void esvazia() const { QFile::remove(m_raiz.path() + QStringLiteral("/enchimento")); }
@@ -62,8 +60,8 @@ private:
     bool m_montado = false;
 };
 
-#define EXIGE_DISCO_CHEIO(d)                                                                                       \
-    do {                                                                                                           \
-        if (!(d).montado())                                                                                        \
-            GTEST_SKIP() << "needs the right to mount a small file system (root)";                                 \
+#define EXIGE_DISCO_CHEIO(d)                                                                                           \
+    do {                                                                                                               \
+        if (!(d).montado())                                                                                            \
+            GTEST_SKIP() << "needs the right to mount a small file system (root)";                                     \
     } while (0)

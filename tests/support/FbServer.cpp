@@ -5,22 +5,15 @@
 
 namespace testsupport {
 
-QString fbServer()
-{
-    return qEnvironmentVariable("MERAX_FB_SERVER");
-}
+QString fbServer() { return qEnvironmentVariable("MERAX_FB_SERVER"); }
 
-QString fbPassword()
-{
-    return qEnvironmentVariable("MERAX_FB_PASSWORD", QStringLiteral("masterkey"));
-}
+QString fbPassword() { return qEnvironmentVariable("MERAX_FB_PASSWORD", QStringLiteral("masterkey")); }
 
 void openFolderToServer(const QTemporaryDir &dir)
 {
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                          | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                          | QFileDevice::WriteOther | QFileDevice::ExeOther);
+                                          | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
 platform::db::ConnectionParams databaseIn(const QTemporaryDir &dir, const QString &name, bool server)

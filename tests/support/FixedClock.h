@@ -5,7 +5,9 @@
 class FixedClock : public platform::Clock
 {
 public:
-    explicit FixedClock(QDate date) : m_date(date) {}
+    explicit FixedClock(QDate date)
+        : m_date(date)
+    { }
     QDate today() const override { return m_date; }
 
 private:

@@ -10,8 +10,7 @@
 class [[nodiscard]] HookGuard
 {
 public:
-    template <typename Setter, typename Hook>
-    HookGuard(Setter set, Hook hook)
+    template <typename Setter, typename Hook> HookGuard(Setter set, Hook hook)
     {
         auto previous = set(std::move(hook));
         m_restore = [set = std::move(set), previous = std::move(previous)]() mutable { set(std::move(previous)); };

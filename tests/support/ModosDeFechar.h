@@ -16,8 +16,8 @@
 
 enum class ModoDeFechar { Botao, Esc, BarraDeTitulo, AltF4 };
 
-inline constexpr ModoDeFechar kModosDeFechar[] = {ModoDeFechar::Botao, ModoDeFechar::Esc, ModoDeFechar::BarraDeTitulo,
-                                                  ModoDeFechar::AltF4};
+inline constexpr ModoDeFechar kModosDeFechar[]
+    = {ModoDeFechar::Botao, ModoDeFechar::Esc, ModoDeFechar::BarraDeTitulo, ModoDeFechar::AltF4};
 
 inline const char *nomeDoModo(ModoDeFechar modo)
 {
@@ -34,12 +34,8 @@ inline const char *nomeDoModo(ModoDeFechar modo)
 inline void fechaTela(QWidget &tela, ModoDeFechar modo, QAbstractButton *botao)
 {
     switch (modo) {
-    case ModoDeFechar::Botao:
-        QTest::mouseClick(botao, Qt::LeftButton);
-        break;
-    case ModoDeFechar::Esc:
-        QTest::keyClick(&tela, Qt::Key_Escape);
-        break;
+    case ModoDeFechar::Botao: QTest::mouseClick(botao, Qt::LeftButton); break;
+    case ModoDeFechar::Esc: QTest::keyClick(&tela, Qt::Key_Escape); break;
     case ModoDeFechar::BarraDeTitulo: {
         // What the window manager sends for the title bar's close button.
         QCloseEvent ev;
@@ -49,8 +45,6 @@ inline void fechaTela(QWidget &tela, ModoDeFechar modo, QAbstractButton *botao)
             tela.hide();
         break;
     }
-    case ModoDeFechar::AltF4:
-        QTest::keyClick(&tela, Qt::Key_F4, Qt::AltModifier);
-        break;
+    case ModoDeFechar::AltF4: QTest::keyClick(&tela, Qt::Key_F4, Qt::AltModifier); break;
     }
 }

@@ -24,8 +24,7 @@ public:
     {
         setUnexpectedHandler([](const QString &why) { ADD_FAILURE() << why.toStdString(); });
     }
-    template <class Contexto>
-    explicit ScriptedUi(Contexto &ctx)
+    template <class Contexto> explicit ScriptedUi(Contexto &ctx)
     {
         setUnexpectedHandler([](const QString &why) { ADD_FAILURE() << why.toStdString(); });
         platform::ui::Interaction *anterior = ctx.defineInteracao(this);

@@ -24,15 +24,15 @@ namespace {
 // The installed server's root folder (firebird.conf, intl/, plugins/ ...).
 QString raizInstalada()
 {
-    const QStringList candidatas =
-        QDir(QStringLiteral("/usr/lib")).entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList candidatas = QDir(QStringLiteral("/usr/lib"))
+                                       .entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &c : candidatas) {
         const QString r = QStringLiteral("/usr/lib/%1/firebird/3.0").arg(c);
         if (QFile::exists(r + QStringLiteral("/firebird.msg")))
             return r;
     }
     return QFile::exists(QStringLiteral("/usr/lib/firebird/3.0/firebird.msg")) ? QStringLiteral("/usr/lib/firebird/3.0")
-                                                                                : QString();
+                                                                               : QString();
 }
 
 QString programaServidor()
@@ -49,7 +49,7 @@ int portaLivre()
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     if (s < 0)
         return 0;
-    sockaddr_in a {};
+    sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
@@ -66,7 +66,8 @@ int portaLivre()
 
 ServidorPrivado::ServidorPrivado()
 {
-    m_senha = QStringLiteral("p%1").arg(QRandomGenerator::global()->generate64() % 100000000000ULL, 11, 10, QLatin1Char('0'));
+    m_senha = QStringLiteral("p%1").arg(QRandomGenerator::global()->generate64() % 100000000000ULL, 11, 10,
+                                        QLatin1Char('0'));
     if (prepara())
         inicia();
 }
@@ -146,7 +147,8 @@ bool ServidorPrivado::prepara()
         p.write(script);
         p.closeWriteChannel();
         if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            m_erro = QStringLiteral("isql-fb %1: %2").arg(args.join(QLatin1Char(' ')), QString::fromLocal8Bit(p.readAll()));
+            m_erro = QStringLiteral("isql-fb %1: %2")
+                         .arg(args.join(QLatin1Char(' ')), QString::fromLocal8Bit(p.readAll()));
             return false;
         }
         return true;
@@ -213,15 +215,9 @@ void ServidorPrivado::colhe()
     m_pid = 0;
 }
 
-QString ServidorPrivado::host() const
-{
-    return QStringLiteral("127.0.0.1/%1").arg(m_porta);
-}
+QString ServidorPrivado::host() const { return QStringLiteral("127.0.0.1/%1").arg(m_porta); }
 
-QString ServidorPrivado::conexao(const QString &caminho) const
-{
-    return host() + QLatin1Char(':') + caminho;
-}
+QString ServidorPrivado::conexao(const QString &caminho) const { return host() + QLatin1Char(':') + caminho; }
 
 platform::db::ConnectionParams ServidorPrivado::parametros(const QString &caminho) const
 {
@@ -249,9 +245,10 @@ MataDuranteComando::MataDuranteComando(ServidorPrivado &servidor, const QString 
             bool executando = false;
             try {
                 platform::db::Transaction t(*conexao);
-                platform::db::Query q(t, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS"
-                                                        " WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"
-                                                        " AND MON$SQL_TEXT CONTAINING :T"));
+                platform::db::Query q(t,
+                                      QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS"
+                                                     " WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"
+                                                     " AND MON$SQL_TEXT CONTAINING :T"));
                 q.setParam(QStringLiteral("T"), trecho);
                 q.exec();
                 executando = q.next() && q.value(0).toInt() > 0;
@@ -263,8 +260,7 @@ MataDuranteComando::MataDuranteComando(ServidorPrivado &servidor, const QString 
                 // Its connection goes with the server; closing it first keeps the client quiet.
                 try {
                     conexao->close();
-                } catch (const platform::db::DbError &) {
-                }
+                } catch (const platform::db::DbError &) { }
                 servidor.mata();
                 m_matou = true;
                 return;

@@ -40,9 +40,9 @@ public:
     // waits in a call to the server; the process is reaped by the next inicia() or the end.
     void mata();
 
-    QString host() const;                                   // "127.0.0.1/<port>"
-    QString senha() const { return m_senha; }               // SYSDBA's password
-    QString conexao(const QString &caminho) const;          // host() + ":" + caminho
+    QString host() const; // "127.0.0.1/<port>"
+    QString senha() const { return m_senha; } // SYSDBA's password
+    QString conexao(const QString &caminho) const; // host() + ":" + caminho
     platform::db::ConnectionParams parametros(const QString &caminho) const;
     std::unique_ptr<platform::db::Connection> conecta(const QString &caminho) const;
 

@@ -18,18 +18,16 @@ constexpr auto kOpenToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwn
 constexpr auto kFileOpenToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
                                 | QFile::ReadOther | QFile::WriteOther;
 
-[[noreturn]] void fail(const QString &message)
-{
-    throw std::runtime_error(message.toStdString());
-}
+[[noreturn]] void fail(const QString &message) { throw std::runtime_error(message.toStdString()); }
 
 // MERAX_DB_REDUZIDAS=1: a whole test run on the reduced templates (tests/base-reduzida).
 bool reduzidas = qEnvironmentVariable("MERAX_DB_REDUZIDAS") == QLatin1String("1");
 
 QString templateFile(TestDatabase::Kind kind)
 {
-    const QString name = (kind == TestDatabase::Kind::Exercise ? QStringLiteral("exercise") : QStringLiteral("reference"))
-                         + (reduzidas ? QStringLiteral("-reduzida.fdb") : QStringLiteral(".fdb"));
+    const QString name
+        = (kind == TestDatabase::Kind::Exercise ? QStringLiteral("exercise") : QStringLiteral("reference"))
+          + (reduzidas ? QStringLiteral("-reduzida.fdb") : QStringLiteral(".fdb"));
     const QString file = TestDatabase::templateFolder() + QLatin1Char('/') + name;
     if (!QFileInfo::exists(file))
         fail(QStringLiteral("database template %1 is missing: build the target merax_db_templates").arg(file));
@@ -52,7 +50,8 @@ void makePath(const QString &root, const QString &relativeDir)
 } // namespace
 
 TestDatabase::TestDatabase(std::shared_ptr<QTemporaryDir> dir, Kind kind, const QString &relativePath)
-    : m_dir(std::move(dir)), m_kind(kind)
+    : m_dir(std::move(dir))
+    , m_kind(kind)
 {
     if (!m_dir->isValid())
         fail(QStringLiteral("cannot create a temporary folder"));
@@ -60,8 +59,7 @@ TestDatabase::TestDatabase(std::shared_ptr<QTemporaryDir> dir, Kind kind, const 
     if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1String("..")))
         fail(QStringLiteral("database path must stay inside the temporary folder: %1").arg(relativePath));
     m_path = m_dir->path() + QLatin1Char('/') + relative;
-    makePath(m_dir->path(), QFileInfo(relative).path() == QLatin1String(".") ? QString()
-                                                                             : QFileInfo(relative).path());
+    makePath(m_dir->path(), QFileInfo(relative).path() == QLatin1String(".") ? QString() : QFileInfo(relative).path());
     QFile::remove(m_path);
     if (!QFile::copy(templateFile(kind), m_path))
         fail(QStringLiteral("cannot copy the database template to %1").arg(m_path));
@@ -96,25 +94,13 @@ TestDatabase TestDatabase::referenceBeside(const QString &relativePath) const
     return TestDatabase(m_dir, Kind::Reference, relativePath);
 }
 
-QString TestDatabase::exercisePath(int year)
-{
-    return QStringLiteral("ZOLV_8/ARQ%1/ZOLV%1.FDB").arg(year);
-}
+QString TestDatabase::exercisePath(int year) { return QStringLiteral("ZOLV_8/ARQ%1/ZOLV%1.FDB").arg(year); }
 
-QString TestDatabase::referencePath()
-{
-    return QStringLiteral("ZOLV_8/PRAXEL/TCE_PCASP.FDB");
-}
+QString TestDatabase::referencePath() { return QStringLiteral("ZOLV_8/PRAXEL/TCE_PCASP.FDB"); }
 
-QString TestDatabase::folder() const
-{
-    return m_dir->path();
-}
+QString TestDatabase::folder() const { return m_dir->path(); }
 
-QString TestDatabase::installRoot() const
-{
-    return m_dir->path() + QStringLiteral("/ZOLV_8/");
-}
+QString TestDatabase::installRoot() const { return m_dir->path() + QStringLiteral("/ZOLV_8/"); }
 
 QString TestDatabase::connectionString(Engine engine) const
 {
@@ -159,10 +145,7 @@ void TestDatabase::holdOpen()
         m_hold = connectTo(m_path, Engine::Embedded);
 }
 
-void TestDatabase::releaseHold()
-{
-    m_hold.reset();
-}
+void TestDatabase::releaseHold() { m_hold.reset(); }
 
 void TestDatabase::setForcedWrites(bool on) const
 {
@@ -210,15 +193,9 @@ QVariant TestDatabase::scalar(const QString &sql, Engine engine) const
     return connect(engine)->selectValue(sql);
 }
 
-bool TestDatabase::serverConfigured()
-{
-    return !qEnvironmentVariableIsEmpty("MERAX_FB_SERVER");
-}
+bool TestDatabase::serverConfigured() { return !qEnvironmentVariableIsEmpty("MERAX_FB_SERVER"); }
 
-QString TestDatabase::serverHost()
-{
-    return qEnvironmentVariable("MERAX_FB_SERVER");
-}
+QString TestDatabase::serverHost() { return qEnvironmentVariable("MERAX_FB_SERVER"); }
 
 QString TestDatabase::serverPassword()
 {
@@ -231,22 +208,14 @@ QString TestDatabase::templateFolder()
     return env.isEmpty() ? QStringLiteral(MERAX_DB_TEMPLATE_DIR) : env;
 }
 
-QString TestDatabase::scriptFolder()
-{
-    return QStringLiteral(MERAX_DB_SOURCE_DIR);
-}
+QString TestDatabase::scriptFolder() { return QStringLiteral(MERAX_DB_SOURCE_DIR); }
 
-TestDatabase::Reduzidas::Reduzidas() : m_anterior(reduzidas)
+TestDatabase::Reduzidas::Reduzidas()
+    : m_anterior(reduzidas)
 {
     reduzidas = true;
 }
 
-TestDatabase::Reduzidas::~Reduzidas()
-{
-    reduzidas = m_anterior;
-}
+TestDatabase::Reduzidas::~Reduzidas() { reduzidas = m_anterior; }
 
-bool TestDatabase::usaReduzidas()
-{
-    return reduzidas;
-}
+bool TestDatabase::usaReduzidas() { return reduzidas; }

@@ -45,8 +45,8 @@ public:
     static QString referencePath();
 
     QString path() const { return m_path; }
-    QString folder() const;        // the temporary folder, without a trailing "/"
-    QString installRoot() const;   // folder() + "/ZOLV_8/", the Caminho_Base_Dados of the layout
+    QString folder() const; // the temporary folder, without a trailing "/"
+    QString installRoot() const; // folder() + "/ZOLV_8/", the Caminho_Base_Dados of the layout
     Kind kind() const { return m_kind; }
 
     // Connection string for the engine: the bare path (embedded) or

@@ -15,8 +15,8 @@ inline QString textoDoPdf(const QString &pdf)
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(p.waitForFinished(30000)) << pdf.toStdString();
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral(" {2,}")),
-                                                                QStringLiteral(" "));
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
 }
 
 inline QString textoDoRelatorio(const report::Relatorio &relatorio)

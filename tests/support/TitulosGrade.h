@@ -15,10 +15,7 @@
 
 namespace titulos {
 
-inline double luminancia(QRgb c)
-{
-    return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
-}
+inline double luminancia(QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); }
 
 // The most frequent colour of a rectangle of the picture.
 inline QRgb fundo(const QImage &img, const QRect &r)

@@ -116,8 +116,9 @@ TEST(CodificaURL, EncodesTheNamedCharactersOnceAndKeepsTheRest)
     for (const Caso &c : casos)
         EXPECT_EQ(CodificaURLAnalytics(QString::fromUtf8(c.entrada)), QString::fromUtf8(c.saida)) << c.entrada;
     EXPECT_EQ(BuildURLAnalytics(QStringLiteral("http://h/g/collect"), {}), QStringLiteral("http://h/g/collect"));
-    EXPECT_EQ(BuildURLAnalytics(QStringLiteral("http://h/g/collect"), {QStringLiteral("v=2"), QStringLiteral("dt=a b")}),
-              QStringLiteral("http://h/g/collect?v=2&dt=a%20b"));
+    EXPECT_EQ(
+        BuildURLAnalytics(QStringLiteral("http://h/g/collect"), {QStringLiteral("v=2"), QStringLiteral("dt=a b")}),
+        QStringLiteral("http://h/g/collect?v=2&dt=a%20b"));
     // Each value is encoded on its own: what would split, end or join parameters stays data.
     EXPECT_EQ(BuildURLAnalytics(QStringLiteral("http://h/g/collect"),
                                 {QStringLiteral("tid=G-P&uid=MASTER"), QStringLiteral("dt=a+b=c#d%41 e"),
@@ -151,22 +152,22 @@ TEST_F(Telemetria, PageViewSendsTheExactRequest)
     const std::vector<QByteArray> r = recebidos();
     ASSERT_EQ(r.size(), 1u);
     const QByteArray porta = QByteArray::number(coletor.porta());
-    QByteArray esperado =
-        "GET /g/collect?v=2&tid=G-TESTE&cid=3316818364.1700000000&uid=joao&ul=pt-br&sr=1920x1080"
-        "&uap=Debian%20GNU/Linux%2012&uapv=6.1.0&uapa=arIntelX64&an=MERAX%201.2.3.4&ds=app"
-        "&geoid=Santa%20Luzia,SP,Brasil&de=UTF-8&sd=24-bits&gtm=7lgs38&uaw=0&_s=1&sid=1700000000&sct=1"
-        "&seg=1&_ee=1&_ss=1&en=page_view&dl=TFRelatorio&dt=TFRelatorio HTTP/1.1\r\n"
-        "Host: 127.0.0.1:{port}\r\n"
-        "authority: 127.0.0.1:{port}\r\n"
-        "accept: */*\r\n"
-        "accept-language: pt-BR,pt;q=0.9,en-US;q=0.8,en;q=0.7\r\n"
-        "content-length: 0\r\n"
-        "sec-ch-ua: \"MERAX\";v=\"1.2.3.4\"\r\n"
-        "sec-ch-ua-mobile: ?0\r\n"
-        "sec-ch-ua-platform: \"Windows\"\r\n"
-        "sec-fetch-mode: no-cors\r\n"
-        "sec-fetch-site: cross-site\r\n"
-        "\r\n";
+    QByteArray esperado
+        = "GET /g/collect?v=2&tid=G-TESTE&cid=3316818364.1700000000&uid=joao&ul=pt-br&sr=1920x1080"
+          "&uap=Debian%20GNU/Linux%2012&uapv=6.1.0&uapa=arIntelX64&an=MERAX%201.2.3.4&ds=app"
+          "&geoid=Santa%20Luzia,SP,Brasil&de=UTF-8&sd=24-bits&gtm=7lgs38&uaw=0&_s=1&sid=1700000000&sct=1"
+          "&seg=1&_ee=1&_ss=1&en=page_view&dl=TFRelatorio&dt=TFRelatorio HTTP/1.1\r\n"
+          "Host: 127.0.0.1:{port}\r\n"
+          "authority: 127.0.0.1:{port}\r\n"
+          "accept: */*\r\n"
+          "accept-language: pt-BR,pt;q=0.9,en-US;q=0.8,en;q=0.7\r\n"
+          "content-length: 0\r\n"
+          "sec-ch-ua: \"MERAX\";v=\"1.2.3.4\"\r\n"
+          "sec-ch-ua-mobile: ?0\r\n"
+          "sec-ch-ua-platform: \"Windows\"\r\n"
+          "sec-fetch-mode: no-cors\r\n"
+          "sec-fetch-site: cross-site\r\n"
+          "\r\n";
     esperado.replace("{port}", porta);
     EXPECT_EQ(r[0].toStdString(), esperado.toStdString());
 }
@@ -208,11 +209,13 @@ TEST_F(Telemetria, DroppedHitsLeaveAGapInTheCounter)
         {"MASTER", [&] { c->UserID(QStringLiteral("MASTER")); }},
         {"MASTER entre brancos", [&] { c->UserID(QStringLiteral(" MASTER\t")); }},
         {"sem usuario", [&] { c->UserID(QString()); }},
-        {"sem rede", [&] {
+        {"sem rede",
+         [&] {
              c->UserID(QStringLiteral("joao"));
              online = false;
          }},
-        {"sem base", [&] {
+        {"sem base",
+         [&] {
              online = true;
              c->URL(QStringLiteral("/g/collect"));
          }},
@@ -341,9 +344,8 @@ TEST_F(Telemetria, AnalyticsSectionIsWrittenOnFirstUseInOrder)
         platform::IniFile ini(arquivo());
         ini.writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2024"));
     }
-    auto primeiraAbertura = [this] {
-        return std::dynamic_pointer_cast<TGoogleAnalytics>(acesso.GetAnalytics())->FirstOpen();
-    };
+    auto primeiraAbertura
+        = [this] { return std::dynamic_pointer_cast<TGoogleAnalytics>(acesso.GetAnalytics())->FirstOpen(); };
     EXPECT_TRUE(primeiraAbertura());
     platform::IniFile ini(arquivo());
     EXPECT_EQ(ini.readSection(QStringLiteral("analytics")),
@@ -374,7 +376,8 @@ TEST_F(Telemetria, AnalyticsSectionIsWrittenOnFirstUseInOrder)
         acesso.Encerra();
         ini.writeString(QStringLiteral("analytics"), QStringLiteral("first_open"), QString::fromLatin1(valor));
         EXPECT_EQ(primeiraAbertura(), esperado) << valor;
-        EXPECT_EQ(ini.readString(QStringLiteral("analytics"), QStringLiteral("first_open")), QString::fromLatin1(valor));
+        EXPECT_EQ(ini.readString(QStringLiteral("analytics"), QStringLiteral("first_open")),
+                  QString::fromLatin1(valor));
     }
 }
 
@@ -403,8 +406,8 @@ TEST_F(Telemetria, AccessorRefreshesUserVersionAndKeepsOneClient)
     HookGuard falha(definidor(), a);
     EXPECT_EQ(cliente()->UserID(), QString());
     // New makes a client of its own (another context's): the accessor's keeps its ids.
-    const std::shared_ptr<IGoogleAnalytics> outro =
-        TGoogleAnalytics::New(QStringLiteral("G-OUTRO"), QStringLiteral("ana"), ambiente());
+    const std::shared_ptr<IGoogleAnalytics> outro
+        = TGoogleAnalytics::New(QStringLiteral("G-OUTRO"), QStringLiteral("ana"), ambiente());
     EXPECT_NE(outro, primeiro);
     EXPECT_EQ(outro->GooglePropertyID(), QStringLiteral("G-OUTRO"));
     EXPECT_EQ(outro->UserID(), QStringLiteral("ana"));
@@ -434,7 +437,8 @@ TEST_F(Telemetria, TheOtherHitsCarryTheirOwnParameters)
     EXPECT_EQ(envia([&] { c->Exception(QString(), false); }),
               (QStringList{QStringLiteral("en=error"), QStringLiteral("ep.fatal=0")}));
     EXPECT_EQ(envia([&] { c->Exception(QStringLiteral("falhou"), true); }),
-              (QStringList{QStringLiteral("en=error"), QStringLiteral("ep.description=falhou"), QStringLiteral("ep.fatal=-1")}));
+              (QStringList{QStringLiteral("en=error"), QStringLiteral("ep.description=falhou"),
+                           QStringLiteral("ep.fatal=-1")}));
     EXPECT_EQ(envia([&] { c->ScreenView(QStringLiteral("Tela")); }),
               (QStringList{QStringLiteral("en=screen_view"), QStringLiteral("ep.app_name=MERAX"),
                            QStringLiteral("ep.screen_name=Tela")}));
@@ -520,7 +524,9 @@ TEST(TelemetriaDeDoisContextos, EachContextReportsThroughItsOwnClient)
 {
     struct Contexto
     {
-        Contexto(const QString &l, const QString &t) : login(l), tid(t)
+        Contexto(const QString &l, const QString &t)
+            : login(l)
+            , tid(t)
         {
             TAnalyticsAmbiente a;
             a.base = [this] { return coletor.base(); };
@@ -535,10 +541,10 @@ TEST(TelemetriaDeDoisContextos, EachContextReportsThroughItsOwnClient)
             EXPECT_TRUE(coletor.aguarda(n));
             std::map<QString, QString> porPagina; // page -> "tid uid seg"
             for (const QByteArray &p : coletor.pedidos())
-                porPagina[ColetorHttp::parametro(p, QStringLiteral("dl"))] =
-                    ColetorHttp::parametro(p, QStringLiteral("tid")) + QLatin1Char(' ') +
-                    ColetorHttp::parametro(p, QStringLiteral("uid")) + QLatin1Char(' ') +
-                    ColetorHttp::parametro(p, QStringLiteral("seg"));
+                porPagina[ColetorHttp::parametro(p, QStringLiteral("dl"))]
+                    = ColetorHttp::parametro(p, QStringLiteral("tid")) + QLatin1Char(' ')
+                      + ColetorHttp::parametro(p, QStringLiteral("uid")) + QLatin1Char(' ')
+                      + ColetorHttp::parametro(p, QStringLiteral("seg"));
             EXPECT_EQ(porPagina.size(), n);
             return porPagina;
         }
@@ -553,13 +559,15 @@ TEST(TelemetriaDeDoisContextos, EachContextReportsThroughItsOwnClient)
     bia.acesso.GetAnalytics()->PageView(QStringLiteral("TFrmVinculo"), QStringLiteral("TFrmVinculo"));
     ASSERT_TRUE(ana.acesso.AguardaHits(20000));
     ana.acesso.GetAnalytics()->PageView(QStringLiteral("TFRelacionar"), QStringLiteral("TFRelacionar"));
-    EXPECT_EQ(ana.recebidos(2), (std::map<QString, QString>{{"TFRelatorio", "G-ANA ana 1"}, {"TFRelacionar", "G-ANA ana 2"}}));
+    EXPECT_EQ(ana.recebidos(2),
+              (std::map<QString, QString>{{"TFRelatorio", "G-ANA ana 1"}, {"TFRelacionar", "G-ANA ana 2"}}));
     EXPECT_EQ(bia.recebidos(1), (std::map<QString, QString>{{"TFrmVinculo", "G-BIA bia 1"}}));
     EXPECT_NE(ana.acesso.GetAnalytics(), bia.acesso.GetAnalytics());
 
     ana.acesso.Encerra();
     bia.login = QStringLiteral("bia2");
     bia.acesso.GetAnalytics()->PageView(QStringLiteral("TfrmRecursos"), QStringLiteral("TfrmRecursos"));
-    EXPECT_EQ(bia.recebidos(2), (std::map<QString, QString>{{"TFrmVinculo", "G-BIA bia 1"}, {"TfrmRecursos", "G-BIA bia2 2"}}));
+    EXPECT_EQ(bia.recebidos(2),
+              (std::map<QString, QString>{{"TFrmVinculo", "G-BIA bia 1"}, {"TfrmRecursos", "G-BIA bia2 2"}}));
     EXPECT_EQ(ana.coletor.pedidos().size(), 2u);
 }

@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         for (const char *v : {"XDG_RUNTIME_DIR", "MERAX_HANDOFF_KEY", "MERAX_HANDOFF_TOKEN", "MERAX_HANDOFF_TIMEOUT_MS",
-                             "MERAX_PROGRAMA_PRINCIPAL"})
+                              "MERAX_PROGRAMA_PRINCIPAL"})
             qunsetenv(v);
     }
 
@@ -78,16 +78,14 @@ TEST_F(ZolvPrincipal, AnswersTheUserOfItsFileAndOptions)
 
 TEST_F(ZolvPrincipal, EachFailureModeGivesItsMessages)
 {
-    const QString principal = QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
+    const QString principal
+        = QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!");
     const QString login = QStringLiteral("Entre com o Usuário e Senha no Módulo Principal!!!\rOperação Cancelada!!!");
     const QString permissao = QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
     const std::pair<QString, QStringList> cases[] = {
-        {QStringLiteral("sem-resposta"), {permissao}},
-        {QStringLiteral("demora"), {permissao}},
-        {QStringLiteral("curta"), {principal, permissao}},
-        {QStringLiteral("tamanho"), {principal, permissao}},
-        {QStringLiteral("eco"), {principal, permissao}},
-        {QStringLiteral("nao-logado"), {login, permissao}},
+        {QStringLiteral("sem-resposta"), {permissao}},     {QStringLiteral("demora"), {permissao}},
+        {QStringLiteral("curta"), {principal, permissao}}, {QStringLiteral("tamanho"), {principal, permissao}},
+        {QStringLiteral("eco"), {principal, permissao}},   {QStringLiteral("nao-logado"), {login, permissao}},
         {QStringLiteral("sem-permissao"), {permissao}},
     };
     for (const auto &[modo, mensagens] : cases) {
@@ -118,7 +116,8 @@ TEST_F(ZolvPrincipal, StartsTheModuleWithOkAndEndsWithItsStatus)
     QFile s(script);
     ASSERT_TRUE(s.open(QIODevice::WriteOnly));
     s.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\nwhile [ ! -e '%2' ]; do sleep 0.05; done\nexit 7\n")
-                .arg(args, fim).toUtf8());
+                .arg(args, fim)
+                .toUtf8());
     s.close();
     s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 

@@ -421,9 +421,9 @@ int main(int argc, char **argv)
             o << "const LinhaCampos kLinhas_" << t.nome << "[] = {\n";
             k = 0;
             for (const Linha &l : t.linhas) {
-                o << "    {" << limite(l.tipoDe) << ", " << limite(l.tipoAte) << ", "
-                  << (l.comFaixa ? "true" : "false") << ", " << limite(l.anoDe) << ", " << limite(l.anoAte) << ", "
-                  << l.textual << ", " << literal(l.texto) << ", " << literal(l.modo) << ", ";
+                o << "    {" << limite(l.tipoDe) << ", " << limite(l.tipoAte) << ", " << (l.comFaixa ? "true" : "false")
+                  << ", " << limite(l.anoDe) << ", " << limite(l.anoAte) << ", " << l.textual << ", "
+                  << literal(l.texto) << ", " << literal(l.modo) << ", ";
                 if (l.lista)
                     o << "nullptr, kNomes_" << t.nome << "_" << k++;
                 else

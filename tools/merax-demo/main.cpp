@@ -73,8 +73,8 @@ void geraDemonstracao(TfrmPrincipalMERAX *janela, const QString &captura)
     caminho->setFocus(); // leaving the entity runs its exit handler
     caminho->setText(saida);
     QApplication::processEvents();
-    const std::pair<const char *, bool> marcas[] = {
-        {"chReceitas", true}, {"chDespesas", true}, {"chInformacoes", false}, {"chImprimir", false}};
+    const std::pair<const char *, bool> marcas[]
+        = {{"chReceitas", true}, {"chDespesas", true}, {"chInformacoes", false}, {"chImprimir", false}};
     for (const auto &[nome, quer] : marcas) {
         auto *caixa = janela->findChild<QAbstractButton *>(QString::fromLatin1(nome));
         if (caixa && caixa->isChecked() != quer && caixa->isVisible() && caixa->isEnabled())

@@ -39,10 +39,7 @@
 
 namespace {
 
-void erro(const QString &msg)
-{
-    std::fprintf(stderr, "zolv-principal: %s\n", msg.toLocal8Bit().constData());
-}
+void erro(const QString &msg) { std::fprintf(stderr, "zolv-principal: %s\n", msg.toLocal8Bit().constData()); }
 
 bool leUsuario(const QString &arquivo, TRespostaModulo &r)
 {
@@ -62,14 +59,22 @@ bool leUsuario(const QString &arquivo, TRespostaModulo &r)
             continue;
         const QString chave = linha.left(igual).trimmed().toLower();
         const QString valor = linha.mid(igual + 1).trimmed();
-        if (chave == QLatin1String("login")) r.login = valor;
-        else if (chave == QLatin1String("nome")) r.usuario = valor;
-        else if (chave == QLatin1String("codigo")) r.codUsuario = valor;
-        else if (chave == QLatin1String("logado")) r.logado = valor;
-        else if (chave == QLatin1String("permissao")) r.permissao = valor;
-        else if (chave == QLatin1String("db")) r.db = valor;
-        else if (chave == QLatin1String("pk_senha")) r.pkSenha = valor;
-        else erro(QStringLiteral("chave desconhecida em %1: %2").arg(arquivo, chave));
+        if (chave == QLatin1String("login"))
+            r.login = valor;
+        else if (chave == QLatin1String("nome"))
+            r.usuario = valor;
+        else if (chave == QLatin1String("codigo"))
+            r.codUsuario = valor;
+        else if (chave == QLatin1String("logado"))
+            r.logado = valor;
+        else if (chave == QLatin1String("permissao"))
+            r.permissao = valor;
+        else if (chave == QLatin1String("db"))
+            r.db = valor;
+        else if (chave == QLatin1String("pk_senha"))
+            r.pkSenha = valor;
+        else
+            erro(QStringLiteral("chave desconhecida em %1: %2").arg(arquivo, chave));
     }
     return true;
 }
@@ -77,8 +82,8 @@ bool leUsuario(const QString &arquivo, TRespostaModulo &r)
 QString achaModulo()
 {
     const QDir aqui(QCoreApplication::applicationDirPath());
-    for (const QString &rel : {QStringLiteral("merax"), QStringLiteral("../../src/app/merax"),
-                               QStringLiteral("../src/app/merax")}) {
+    for (const QString &rel :
+         {QStringLiteral("merax"), QStringLiteral("../../src/app/merax"), QStringLiteral("../src/app/merax")}) {
         const QFileInfo fi(aqui.filePath(rel));
         if (fi.isFile() && fi.isExecutable())
             return fi.canonicalFilePath();
@@ -94,23 +99,33 @@ int main(int argc, char **argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Módulo Principal de teste: responde à identificação e abre o módulo."));
     p.addHelpOption();
-    const QCommandLineOption oArquivo(QStringLiteral("usuario"), QStringLiteral("Arquivo do usuário."), QStringLiteral("arquivo"));
+    const QCommandLineOption oArquivo(QStringLiteral("usuario"), QStringLiteral("Arquivo do usuário."),
+                                      QStringLiteral("arquivo"));
     const QCommandLineOption oLogin(QStringLiteral("login"), QStringLiteral("Login."), QStringLiteral("login"));
     const QCommandLineOption oNome(QStringLiteral("nome"), QStringLiteral("Nome do usuário."), QStringLiteral("nome"));
-    const QCommandLineOption oCodigo(QStringLiteral("codigo"), QStringLiteral("Código do usuário."), QStringLiteral("codigo"));
-    const QCommandLineOption oLogado(QStringLiteral("logado"), QStringLiteral("Usuário logado (T/F)."), QStringLiteral("flag"));
-    const QCommandLineOption oPermissao(QStringLiteral("permissao"), QStringLiteral("Permissão ao módulo (T/F)."), QStringLiteral("flag"));
-    const QCommandLineOption oDb(QStringLiteral("db"), QStringLiteral("Número do banco (entidade)."), QStringLiteral("db"));
-    const QCommandLineOption oPk(QStringLiteral("pk-senha"), QStringLiteral("Id do usuário em SENHA."), QStringLiteral("id"));
-    const QCommandLineOption oFalha(QStringLiteral("falha"), QStringLiteral("Resposta errada de propósito."), QStringLiteral("modo"));
-    const QCommandLineOption oModulo(QStringLiteral("modulo"), QStringLiteral("Executável do módulo."), QStringLiteral("caminho"));
-    const QCommandLineOption oSemModulo(QStringLiteral("sem-modulo"), QStringLiteral("Só responde, até ser interrompido."));
+    const QCommandLineOption oCodigo(QStringLiteral("codigo"), QStringLiteral("Código do usuário."),
+                                     QStringLiteral("codigo"));
+    const QCommandLineOption oLogado(QStringLiteral("logado"), QStringLiteral("Usuário logado (T/F)."),
+                                     QStringLiteral("flag"));
+    const QCommandLineOption oPermissao(QStringLiteral("permissao"), QStringLiteral("Permissão ao módulo (T/F)."),
+                                        QStringLiteral("flag"));
+    const QCommandLineOption oDb(QStringLiteral("db"), QStringLiteral("Número do banco (entidade)."),
+                                 QStringLiteral("db"));
+    const QCommandLineOption oPk(QStringLiteral("pk-senha"), QStringLiteral("Id do usuário em SENHA."),
+                                 QStringLiteral("id"));
+    const QCommandLineOption oFalha(QStringLiteral("falha"), QStringLiteral("Resposta errada de propósito."),
+                                    QStringLiteral("modo"));
+    const QCommandLineOption oModulo(QStringLiteral("modulo"), QStringLiteral("Executável do módulo."),
+                                     QStringLiteral("caminho"));
+    const QCommandLineOption oSemModulo(QStringLiteral("sem-modulo"),
+                                        QStringLiteral("Só responde, até ser interrompido."));
     const QCommandLineOption oParametro(QStringLiteral("parametro"),
                                         QStringLiteral("Primeiro parâmetro do módulo (\"ok\" quando omitido)."),
                                         QStringLiteral("texto"), QStringLiteral("ok"));
-    p.addOptions({oArquivo, oLogin, oNome, oCodigo, oLogado, oPermissao, oDb, oPk, oFalha, oModulo, oSemModulo,
-                  oParametro});
-    p.addPositionalArgument(QStringLiteral("args"), QStringLiteral("Argumentos do módulo depois de \"ok\"."), QStringLiteral("[-- args...]"));
+    p.addOptions(
+        {oArquivo, oLogin, oNome, oCodigo, oLogado, oPermissao, oDb, oPk, oFalha, oModulo, oSemModulo, oParametro});
+    p.addPositionalArgument(QStringLiteral("args"), QStringLiteral("Argumentos do módulo depois de \"ok\"."),
+                            QStringLiteral("[-- args...]"));
     p.process(app);
 
     TRespostaModulo usuario;
@@ -119,19 +134,26 @@ int main(int argc, char **argv)
     usuario.permissao = QStringLiteral("T");
     if (p.isSet(oArquivo) && !leUsuario(p.value(oArquivo), usuario))
         return 2;
-    if (p.isSet(oLogin)) usuario.login = p.value(oLogin);
-    if (p.isSet(oNome)) usuario.usuario = p.value(oNome);
-    if (p.isSet(oCodigo)) usuario.codUsuario = p.value(oCodigo);
-    if (p.isSet(oLogado)) usuario.logado = p.value(oLogado);
-    if (p.isSet(oPermissao)) usuario.permissao = p.value(oPermissao);
-    if (p.isSet(oDb)) usuario.db = p.value(oDb);
-    if (p.isSet(oPk)) usuario.pkSenha = p.value(oPk);
+    if (p.isSet(oLogin))
+        usuario.login = p.value(oLogin);
+    if (p.isSet(oNome))
+        usuario.usuario = p.value(oNome);
+    if (p.isSet(oCodigo))
+        usuario.codUsuario = p.value(oCodigo);
+    if (p.isSet(oLogado))
+        usuario.logado = p.value(oLogado);
+    if (p.isSet(oPermissao))
+        usuario.permissao = p.value(oPermissao);
+    if (p.isSet(oDb))
+        usuario.db = p.value(oDb);
+    if (p.isSet(oPk))
+        usuario.pkSenha = p.value(oPk);
 
     const QString falha = p.value(oFalha);
-    static const QStringList falhas = {QStringLiteral("sem-resposta"), QStringLiteral("curta"),
-                                       QStringLiteral("tamanho"), QStringLiteral("eco"),
-                                       QStringLiteral("nao-logado"), QStringLiteral("sem-permissao"),
-                                       QStringLiteral("demora")};
+    static const QStringList falhas
+        = {QStringLiteral("sem-resposta"), QStringLiteral("curta"),      QStringLiteral("tamanho"),
+           QStringLiteral("eco"),          QStringLiteral("nao-logado"), QStringLiteral("sem-permissao"),
+           QStringLiteral("demora")};
     if (!falha.isEmpty() && !falhas.contains(falha)) {
         erro(QStringLiteral("modo de falha desconhecido: %1 (%2)").arg(falha, falhas.join(QStringLiteral(", "))));
         return 2;
@@ -203,7 +225,7 @@ int main(int argc, char **argv)
     QProcess proc;
     proc.setProcessChannelMode(QProcess::ForwardedChannels);
     proc.setInputChannelMode(QProcess::ForwardedInputChannel);
-    proc.start(modulo, QStringList {p.value(oParametro)} + p.positionalArguments());
+    proc.start(modulo, QStringList{p.value(oParametro)} + p.positionalArguments());
     if (!proc.waitForStarted(-1)) {
         erro(QStringLiteral("não foi possível iniciar %1: %2").arg(modulo, proc.errorString()));
         return 127;

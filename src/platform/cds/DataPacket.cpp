@@ -21,10 +21,7 @@
 namespace platform::cds {
 namespace {
 
-QString q(const QString &s)
-{
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
+QString q(const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
 [[noreturn]] void fail(const QString &what)
 {
@@ -43,8 +40,7 @@ QString declaredEncoding(const QByteArray &bytes)
     const qsizetype end = bytes.indexOf("?>");
     if (end < 0)
         return QString();
-    static const QRegularExpression re(
-        QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    static const QRegularExpression re(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
     const auto m = re.match(QString::fromLatin1(bytes.left(end)));
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
@@ -61,8 +57,8 @@ constexpr char kAnsiProlog[] = "<?xml version=\"1.0\" standalone=\"yes\"?>  <DAT
 QString decodeUndeclared(const QByteArray &bytes)
 {
     if (!bytes.startsWith(kAnsiProlog)) {
-        const bool beyondAscii = std::any_of(bytes.cbegin(), bytes.cend(),
-                                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        const bool beyondAscii
+            = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         if (beyondAscii) {
             QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             QString text = utf8(bytes);
@@ -97,8 +93,7 @@ QString decode(const QByteArray &bytes)
             enc = Encoding::Utf16;
         else
             throw PacketError(
-                QStringLiteral("Pacote de dados com codificação de caracteres não suportada: %1.")
-                    .arg(q(name)));
+                QStringLiteral("Pacote de dados com codificação de caracteres não suportada: %1.").arg(q(name)));
     }
     if (enc == Encoding::Ansi)
         return fromWin1252(body);
@@ -122,40 +117,52 @@ QString typeLabel(FieldType t)
     case FieldType::UInt8:
     case FieldType::UInt16:
     case FieldType::UInt32:
-    case FieldType::UInt64:
-        return QStringLiteral("número inteiro");
+    case FieldType::UInt64: return QStringLiteral("número inteiro");
     case FieldType::Float:
-    case FieldType::Double:
-        return QStringLiteral("número");
+    case FieldType::Double: return QStringLiteral("número");
     case FieldType::Fixed:
-    case FieldType::FixedFmt:
-        return QStringLiteral("número decimal");
-    case FieldType::Boolean:
-        return QStringLiteral("valor lógico");
-    case FieldType::Date:
-        return QStringLiteral("data");
-    case FieldType::Time:
-        return QStringLiteral("hora");
+    case FieldType::FixedFmt: return QStringLiteral("número decimal");
+    case FieldType::Boolean: return QStringLiteral("valor lógico");
+    case FieldType::Date: return QStringLiteral("data");
+    case FieldType::Time: return QStringLiteral("hora");
     case FieldType::DateTime:
-    case FieldType::SqlDateTime:
-        return QStringLiteral("data e hora");
-    case FieldType::Blob:
-        return QStringLiteral("conteúdo binário (base64)");
-    default:
-        return QStringLiteral("texto");
+    case FieldType::SqlDateTime: return QStringLiteral("data e hora");
+    case FieldType::Blob: return QStringLiteral("conteúdo binário (base64)");
+    default: return QStringLiteral("texto");
     }
 }
 
 bool intRange(FieldType t, qint64 *lo, qint64 *hi)
 {
     switch (t) {
-    case FieldType::Int8: *lo = -128; *hi = 127; return true;
-    case FieldType::Int16: *lo = -32768; *hi = 32767; return true;
-    case FieldType::Int32: *lo = std::numeric_limits<qint32>::min(); *hi = std::numeric_limits<qint32>::max(); return true;
-    case FieldType::Int64: *lo = std::numeric_limits<qint64>::min(); *hi = std::numeric_limits<qint64>::max(); return true;
-    case FieldType::UInt8: *lo = 0; *hi = 255; return true;
-    case FieldType::UInt16: *lo = 0; *hi = 65535; return true;
-    case FieldType::UInt32: *lo = 0; *hi = 4294967295LL; return true;
+    case FieldType::Int8:
+        *lo = -128;
+        *hi = 127;
+        return true;
+    case FieldType::Int16:
+        *lo = -32768;
+        *hi = 32767;
+        return true;
+    case FieldType::Int32:
+        *lo = std::numeric_limits<qint32>::min();
+        *hi = std::numeric_limits<qint32>::max();
+        return true;
+    case FieldType::Int64:
+        *lo = std::numeric_limits<qint64>::min();
+        *hi = std::numeric_limits<qint64>::max();
+        return true;
+    case FieldType::UInt8:
+        *lo = 0;
+        *hi = 255;
+        return true;
+    case FieldType::UInt16:
+        *lo = 0;
+        *hi = 65535;
+        return true;
+    case FieldType::UInt32:
+        *lo = 0;
+        *hi = 4294967295LL;
+        return true;
     default: return false;
     }
 }
@@ -208,8 +215,7 @@ bool toDecimal(const QString &canonical, int decimals, Decimal *out)
 bool parseTime(const QString &s, QTime *t)
 {
     // "hh:nn:ssmmm" as the class library writes it; "hh:nn:ss" and "hh:nn:ss.zzz" too.
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{2}):(\\d{2}):(\\d{2})(?:[.,]?(\\d{1,3}))?$"));
+    static const QRegularExpression re(QStringLiteral("^(\\d{2}):(\\d{2}):(\\d{2})(?:[.,]?(\\d{1,3}))?$"));
     const auto m = re.match(s);
     if (!m.hasMatch())
         return false;
@@ -254,11 +260,9 @@ QVariant parseValue(const FieldDef &f, const QString &text, bool *ok)
         return QVariant(int(v));
     }
     switch (f.type) {
-    case FieldType::UInt64:
-        return QVariant::fromValue<qulonglong>(text.trimmed().toULongLong(ok));
+    case FieldType::UInt64: return QVariant::fromValue<qulonglong>(text.trimmed().toULongLong(ok));
     case FieldType::Float:
-    case FieldType::Double:
-        return QVariant(text.trimmed().toDouble(ok));
+    case FieldType::Double: return QVariant(text.trimmed().toDouble(ok));
     case FieldType::Fixed:
     case FieldType::FixedFmt: {
         Decimal d;
@@ -287,13 +291,14 @@ QVariant parseValue(const FieldDef &f, const QString &text, bool *ok)
         const qsizetype sep = text.indexOf(QLatin1Char('T'));
         QDate d;
         QTime t(0, 0);
-        *ok = parseDate(sep < 0 ? text : text.left(sep), &d)
-              && (sep < 0 || parseTime(text.mid(sep + 1), &t));
+        *ok = parseDate(sep < 0 ? text : text.left(sep), &d) && (sep < 0 || parseTime(text.mid(sep + 1), &t));
         return QDateTime(d, t);
     }
     case FieldType::Blob: {
         QByteArray b64 = text.toLatin1();
-        b64.replace(' ', QByteArray()).replace('\n', QByteArray()).replace('\r', QByteArray())
+        b64.replace(' ', QByteArray())
+            .replace('\n', QByteArray())
+            .replace('\r', QByteArray())
             .replace('\t', QByteArray());
         const auto decoded = QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
         const QByteArray *r = &decoded.decoded;
@@ -308,14 +313,11 @@ QVariant parseValue(const FieldDef &f, const QString &text, bool *ok)
                 *ok = false;
                 return QVariant();
             }
-            return QString::fromUtf16(reinterpret_cast<const char16_t *>(r->constData()),
-                                      r->size() / 2);
+            return QString::fromUtf16(reinterpret_cast<const char16_t *>(r->constData()), r->size() / 2);
         }
         return fromWin1252(*r);
     }
-    default:
-        *ok = false;
-        return QVariant();
+    default: *ok = false; return QVariant();
     }
 }
 
@@ -324,7 +326,9 @@ QVariant parseValue(const FieldDef &f, const QString &text, bool *ok)
 class Reader
 {
 public:
-    explicit Reader(const QString &text) : m_xml(text) {}
+    explicit Reader(const QString &text)
+        : m_xml(text)
+    { }
 
     DataPacket run()
     {
@@ -366,18 +370,15 @@ private:
     {
         while (!m_xml.atEnd()) {
             switch (m_xml.readNext()) {
-            case QXmlStreamReader::StartElement:
-                return true;
-            case QXmlStreamReader::EndElement:
-                return false;
+            case QXmlStreamReader::StartElement: return true;
+            case QXmlStreamReader::EndElement: return false;
             case QXmlStreamReader::Characters:
                 if (!m_xml.isWhitespace())
                     fail(QStringLiteral("texto inesperado %1 (linha %2).")
                              .arg(q(m_xml.text().left(40).toString()))
                              .arg(m_xml.lineNumber()));
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         checkError();
@@ -395,9 +396,8 @@ private:
         if (!m_xml.hasError())
             return;
         if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-            throw PacketError(
-                QStringLiteral("Pacote de dados incompleto: o documento termina antes do fim (linha %1).")
-                    .arg(m_xml.lineNumber()));
+            throw PacketError(QStringLiteral("Pacote de dados incompleto: o documento termina antes do fim (linha %1).")
+                                  .arg(m_xml.lineNumber()));
         fail(QStringLiteral("XML mal formado na linha %1, coluna %2 (%3).")
                  .arg(m_xml.lineNumber())
                  .arg(m_xml.columnNumber())
@@ -460,9 +460,7 @@ private:
             const auto a = m_xml.attributes();
             FieldDef f;
             const QString attr = a.value(QLatin1String("attrname")).toString();
-            f.name = a.hasAttribute(QLatin1String("fieldname"))
-                         ? a.value(QLatin1String("fieldname")).toString()
-                         : attr;
+            f.name = a.hasAttribute(QLatin1String("fieldname")) ? a.value(QLatin1String("fieldname")).toString() : attr;
             if (attr.isEmpty() || f.name.isEmpty())
                 fail(QStringLiteral("campo sem nome na linha %1.").arg(m_xml.lineNumber()));
             const QString type = a.value(QLatin1String("fieldtype")).toString();
@@ -502,9 +500,7 @@ private:
                     bool ok = false;
                     state = a.value().toInt(&ok);
                     if (!ok)
-                        fail(QStringLiteral("estado %1 da linha %2 inválido.")
-                                 .arg(q(a.value().toString()))
-                                 .arg(rowNo));
+                        fail(QStringLiteral("estado %1 da linha %2 inválido.").arg(q(a.value().toString())).arg(rowNo));
                     continue;
                 }
                 const int idx = m_attrIndex.value(name, -1);
@@ -539,28 +535,21 @@ private:
 
 // ---------------------------------------------------------------- writing
 
-bool isNameStart(QChar c)
-{
-    return c.isLetter() || c == QLatin1Char('_');
-}
+bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 
 bool isXmlName(const QString &s)
 {
     if (s.isEmpty() || !isNameStart(s.at(0)))
         return false;
     for (QChar c : s)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-')
-              || c == QLatin1Char('.')))
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.')))
             return false;
     return !s.startsWith(QLatin1String("xml"), Qt::CaseInsensitive);
 }
 
 // A name goes out as its own bytes: a character reference is no part of a name, so a letter
 // the code page lacks cannot be written in one.
-bool isWritableName(const QString &s)
-{
-    return isXmlName(s) && fitsWin1252(s);
-}
+bool isWritableName(const QString &s) { return isXmlName(s) && fitsWin1252(s); }
 
 // Attribute text in Windows-1252, everything else as a character reference.
 void appendEscaped(QByteArray &out, const QString &text, const QString &context)
@@ -616,14 +605,11 @@ QString twoDigits(int n) { return QString::number(n).rightJustified(2, QLatin1Ch
 
 QString timeText(const QTime &t)
 {
-    return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute()) + QLatin1Char(':')
-           + twoDigits(t.second()) + QString::number(t.msec()).rightJustified(3, QLatin1Char('0'));
+    return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute()) + QLatin1Char(':') + twoDigits(t.second())
+           + QString::number(t.msec()).rightJustified(3, QLatin1Char('0'));
 }
 
-QString dateText(const QDate &d)
-{
-    return d.toString(QStringLiteral("yyyyMMdd"));
-}
+QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
 // The text of one value for its column; throws when the value does not fit.
 QString formatValue(const FieldDef &f, const QVariant &v, int rowNo)
@@ -639,15 +625,13 @@ QString formatValue(const FieldDef &f, const QVariant &v, int rowNo)
     if (intRange(f.type, &lo, &hi)) {
         bool ok = false;
         const qint64 n = v.toLongLong(&ok);
-        if (!ok || n < lo || n > hi
-            || (v.typeId() == QMetaType::Double && double(n) != v.toDouble()))
+        if (!ok || n < lo || n > hi || (v.typeId() == QMetaType::Double && double(n) != v.toDouble()))
             throw bad();
         return QString::number(n);
     }
     switch (f.type) {
     case FieldType::String:
-    case FieldType::WideString:
-        return v.toString();
+    case FieldType::WideString: return v.toString();
     case FieldType::UInt64: {
         bool ok = false;
         const qulonglong n = v.toULongLong(&ok);
@@ -723,8 +707,7 @@ QString formatValue(const FieldDef &f, const QVariant &v, int rowNo)
         }
         return QString::fromLatin1(bytes.toBase64());
     }
-    default:
-        throw bad();
+    default: throw bad();
     }
 }
 
@@ -750,8 +733,7 @@ DataPacket DataPacket::readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw PacketError(QStringLiteral("Não foi possível abrir o arquivo %1: %2")
-                              .arg(q(path), file.errorString()));
+        throw PacketError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(q(path), file.errorString()));
     try {
         return read(file.readAll());
     } catch (const PacketError &e) {
@@ -767,12 +749,13 @@ QByteArray DataPacket::write() const
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef &f = fields.at(i);
         if (f.name.isEmpty())
-            throw PacketError(QStringLiteral("Não é possível gravar o pacote de dados: o campo %1 não tem nome.")
-                                  .arg(i + 1));
+            throw PacketError(
+                QStringLiteral("Não é possível gravar o pacote de dados: o campo %1 não tem nome.").arg(i + 1));
         for (int k = 0; k < i; ++k)
             if (fields.at(k).name.compare(f.name, Qt::CaseInsensitive) == 0)
-                throw PacketError(QStringLiteral("Não é possível gravar o pacote de dados: o campo %1 aparece duas vezes.")
-                                      .arg(f.name));
+                throw PacketError(
+                    QStringLiteral("Não é possível gravar o pacote de dados: o campo %1 aparece duas vezes.")
+                        .arg(f.name));
         QString attr = f.name;
         if (!isWritableName(attr)) {
             attr = QStringLiteral("F%1_").arg(i + 1);

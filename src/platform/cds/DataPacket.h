@@ -30,7 +30,7 @@ namespace platform::cds {
 // Row states of a packet that carries a change log (ROW attribute RowState).
 enum RowState : int {
     RowUnchanged = 0,
-    RowOriginal = 1,  // the old image of a modified row
+    RowOriginal = 1, // the old image of a modified row
     RowDeleted = 2,
     RowInserted = 4,
     RowModified = 8,
@@ -40,8 +40,8 @@ class DataPacket
 {
 public:
     QList<FieldDef> fields;
-    QList<QVector<QVariant>> rows;     // one value per field, in the order of fields
-    QVector<int> rowStates;            // empty, or one RowState per row
+    QList<QVector<QVariant>> rows; // one value per field, in the order of fields
+    QVector<int> rowStates; // empty, or one RowState per row
     QList<QPair<QString, QString>> params; // attributes of PARAMS, in order (LCID, CHANGE_LOG ...)
 
     // Throws PacketError on anything that is not a well-formed packet, a field type

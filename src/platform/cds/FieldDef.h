@@ -50,11 +50,11 @@ bool fieldTypeFromName(const QString &name, FieldType *type);
 
 struct FieldDef
 {
-    QString name;              // column name (attrname, or fieldname when the packet gives one)
+    QString name; // column name (attrname, or fieldname when the packet gives one)
     FieldType type = FieldType::String;
-    int width = 0;             // WIDTH: text length, or the precision of a fixed field
-    int decimals = 0;          // DECIMALS of a fixed field
-    QString subtype;           // SUBTYPE: "Text", "Binary", "Money", "Autoinc" ... or empty
+    int width = 0; // WIDTH: text length, or the precision of a fixed field
+    int decimals = 0; // DECIMALS of a fixed field
+    QString subtype; // SUBTYPE: "Text", "Binary", "Money", "Autoinc" ... or empty
     bool required = false;
     bool readOnly = false;
 

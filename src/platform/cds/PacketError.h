@@ -10,9 +10,9 @@ class PacketError : public std::runtime_error
 {
 public:
     explicit PacketError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    { }
 
     // The Portuguese message, for the user.
     QString message() const { return m_message; }

@@ -10,23 +10,25 @@ using RowId = qint64;
 
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 
-struct RowError {
-    RowId row = 0;                    // bookmark of the record (still in the change log)
+struct RowError
+{
+    RowId row = 0; // bookmark of the record (still in the change log)
     UpdateStatus kind = UpdateStatus::Unmodified;
-    QVariantMap key;                  // key fields (original values) or, for inserts, the new values
-    QString message;                  // server's text, or our own when no server error exists
-    int sqlCode = 0;                  // SQLCODE of the failure, 0 when not from the server
-    QList<qint64> iscCodes;           // ISC codes of the status vector
-    QString statement;                // SQL that failed (values are parameters, never in the text)
-    bool changedByOther = false;      // the stored row is no longer the one read (changed or gone)
+    QVariantMap key; // key fields (original values) or, for inserts, the new values
+    QString message; // server's text, or our own when no server error exists
+    int sqlCode = 0; // SQLCODE of the failure, 0 when not from the server
+    QList<qint64> iscCodes; // ISC codes of the status vector
+    QString statement; // SQL that failed (values are parameters, never in the text)
+    bool changedByOther = false; // the stored row is no longer the one read (changed or gone)
 };
 
-struct ApplyResult {
-    int applied = 0;                  // rows written (kept only when the whole batch committed)
-    int failed = 0;                   // rows refused
-    QList<RowError> errors;           // one entry per refused row, in the order written
+struct ApplyResult
+{
+    int applied = 0; // rows written (kept only when the whole batch committed)
+    int failed = 0; // rows refused
+    QList<RowError> errors; // one entry per refused row, in the order written
     bool ok() const { return failed == 0; }
-    QString summary() const;          // Portuguese text naming the first refused rows, counting the rest
+    QString summary() const; // Portuguese text naming the first refused rows, counting the rest
 };
 
 } // namespace platform

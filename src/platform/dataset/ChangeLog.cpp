@@ -90,7 +90,7 @@ bool ChangeLog::modify(Row *row, const QVector<QVariant> &values)
     bool changed = false;
     for (int i = 0; i < values.size() && !changed; ++i)
         changed = values.at(i).isNull() != row->values.at(i).isNull()
-            || fieldvalues::compare(values.at(i), row->values.at(i)) != 0;
+                  || fieldvalues::compare(values.at(i), row->values.at(i)) != 0;
     if (!changed)
         return false;
     if (m_logChanges && row->status == UpdateStatus::Unmodified) {

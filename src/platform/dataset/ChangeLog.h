@@ -10,7 +10,8 @@
 
 namespace platform::datasetimpl {
 
-class ChangeLog {
+class ChangeLog
+{
 public:
     using Rows = std::vector<std::unique_ptr<Row>>;
 
@@ -21,7 +22,7 @@ public:
     // The rows become unchanged data, each value list sized to the fields.
     void reset(std::vector<QVector<QVariant>> rows, int fieldCount);
     void clear();
-    Row *find(RowId id) const;         // null when the row is gone
+    Row *find(RowId id) const; // null when the row is gone
 
     // A new row, before the given one in natural order (at the end when null).
     Row *insert(const QVector<QVariant> &values, const Row *before);
@@ -32,8 +33,8 @@ public:
     bool remove(Row *row);
     // Undoes the row's logged change; true when that removed the row (it was inserted).
     bool revert(Row *row);
-    void cancelAll();                  // back to the base data
-    void merge();                      // current values become the base data
+    void cancelAll(); // back to the base data
+    void merge(); // current values become the base data
 
     int changeCount() const;
     std::vector<Row *> changedInOrder() const;

@@ -17,7 +17,11 @@ namespace platform {
 using datasetimpl::fail;
 using datasetimpl::isText;
 
-DataSet::DataSet(QObject *parent) : QObject(parent) { m_cursor.setIndex(&m_index); }
+DataSet::DataSet(QObject *parent)
+    : QObject(parent)
+{
+    m_cursor.setIndex(&m_index);
+}
 
 DataSet::~DataSet() = default;
 
@@ -263,7 +267,7 @@ void DataSet::placeInView(Row *row, int hintPos)
         return;
     }
     if (!m_index.isEmpty())
-        m_cursor.place(row);   // after the rows of an equal key
+        m_cursor.place(row); // after the rows of an equal key
     else
         m_cursor.insertAt(std::min(std::max(hintPos, 0), m_cursor.size()), row);
 }
@@ -274,7 +278,7 @@ void DataSet::setIndex(const QList<IndexField> &fields)
         checkedFieldIndex(f.name);
     if (isActive()) {
         checkBrowseMode();
-        m_cursor.position();   // the place to fall back on, while the old order stands
+        m_cursor.position(); // the place to fall back on, while the old order stands
     }
     m_index.setFields(fields);
     if (isActive()) {
@@ -600,20 +604,21 @@ QVariantList DataSet::searchValues(const QList<int> &fields, const QVariant &val
     QVariantList list;
     if (fields.size() == 1)
         list << (values.metaType().id() == QMetaType::QVariantList && values.toList().size() == 1
-                     ? values.toList().first() : values);
+                     ? values.toList().first()
+                     : values);
     else
         list = values.toList();
     if (list.size() != fields.size())
         fail(QStringLiteral("Número de valores (%1) diferente do número de campos (%2).")
-                 .arg(list.size()).arg(fields.size()));
+                 .arg(list.size())
+                 .arg(fields.size()));
     for (int i = 0; i < fields.size(); ++i)
         if (!isText(m_defs.at(fields.at(i)).type))
             list[i] = fieldvalues::coerce(m_defs.at(fields.at(i)), list.at(i));
     return list;
 }
 
-bool DataSet::matches(const Row &row, const QList<int> &fields, const QVariantList &values,
-                      LocateOptions options) const
+bool DataSet::matches(const Row &row, const QList<int> &fields, const QVariantList &values, LocateOptions options) const
 {
     for (int i = 0; i < fields.size(); ++i) {
         const int f = fields.at(i);
@@ -644,9 +649,9 @@ int DataSet::find(const QList<int> &fields, const QVariantList &sought, LocateOp
     if (indexServes(fields, options)) {
         // The fields begin the index: the rows of the sought key are together, and every
         // row the values match is among them.
-        const auto begin = std::lower_bound(rows.begin(), rows.end(), sought, [this](const Row *r, const QVariantList &v) {
-            return m_index.compareWith(*r, v) < 0;
-        });
+        const auto begin
+            = std::lower_bound(rows.begin(), rows.end(), sought,
+                               [this](const Row *r, const QVariantList &v) { return m_index.compareWith(*r, v) < 0; });
         for (auto it = begin; it != rows.end() && m_index.compareWith(**it, sought) == 0; ++it)
             if (matches(**it, fields, sought, options))
                 return int(it - rows.begin());
@@ -701,7 +706,7 @@ void DataSet::cancelUpdates()
 {
     checkActive();
     cancel();
-    m_cursor.position();   // the place to fall back on, before the log frees inserted rows
+    m_cursor.position(); // the place to fall back on, before the log frees inserted rows
     Row *keep = currentRow();
     if (keep && keep->status == UpdateStatus::Inserted)
         keep = nullptr;
@@ -752,7 +757,7 @@ QString DataSet::updateTableName() const
         if (table.isEmpty())
             table = d.relation;
         else if (table != d.relation)
-            return {};   // a join: the caller must say which table to write
+            return {}; // a join: the caller must say which table to write
     }
     return table;
 }
@@ -795,14 +800,14 @@ void DataSet::refreshRows(db::Transaction &transaction, const QList<RowId> &ids)
         if (ids.contains(r->id))
             rows.push_back(r.get());
     const std::vector<const Row *> lidas(rows.begin(), rows.end());
-    const std::vector<QList<QPair<int, QVariant>>> stored =
-        datasetimpl::readStored(*this, m_updateTable, lidas, transaction);
+    const std::vector<QList<QPair<int, QVariant>>> stored
+        = datasetimpl::readStored(*this, m_updateTable, lidas, transaction);
     m_cursor.position();
     Row *keep = currentRow();
     for (std::size_t n = 0; n < rows.size(); ++n) {
         Row *r = rows[n];
         if (r->status == UpdateStatus::Inserted)
-            continue;   // never stored: nothing to read again
+            continue; // never stored: nothing to read again
         m_log.revert(r);
         for (const auto &[i, valor] : stored[n])
             r->values[i] = valor;
@@ -831,7 +836,7 @@ void DataSet::appendFrom(const DataSet &other)
     checkBrowseMode();
     if (&other == this)
         fail(QStringLiteral("Um conjunto de dados não pode receber os próprios registros."));
-    QList<QPair<int, int>> map;   // our field, other's field
+    QList<QPair<int, int>> map; // our field, other's field
     for (int i = 0; i < m_defs.size(); ++i) {
         const int j = other.fieldIndex(m_defs.at(i).name);
         if (j >= 0 && !m_defs.at(i).readOnly)
@@ -871,12 +876,36 @@ void DataSet::loadFromFile(const QString &path) { loadFromPacket(cds::DataPacket
 
 // ---------------------------------------------------------------- events
 
-void DataSet::doBeforeOpen() { if (m_beforeOpen) m_beforeOpen(*this); }
-void DataSet::doAfterOpen() { if (m_afterOpen) m_afterOpen(*this); }
-void DataSet::doOnNewRecord() { if (m_onNewRecord) m_onNewRecord(*this); }
-void DataSet::doBeforePost() { if (m_beforePost) m_beforePost(*this); }
-void DataSet::doAfterPost() { if (m_afterPost) m_afterPost(*this); }
-void DataSet::doBeforeDelete() { if (m_beforeDelete) m_beforeDelete(*this); }
-void DataSet::doInitFieldDefs(QList<FieldDef> &) {}
+void DataSet::doBeforeOpen()
+{
+    if (m_beforeOpen)
+        m_beforeOpen(*this);
+}
+void DataSet::doAfterOpen()
+{
+    if (m_afterOpen)
+        m_afterOpen(*this);
+}
+void DataSet::doOnNewRecord()
+{
+    if (m_onNewRecord)
+        m_onNewRecord(*this);
+}
+void DataSet::doBeforePost()
+{
+    if (m_beforePost)
+        m_beforePost(*this);
+}
+void DataSet::doAfterPost()
+{
+    if (m_afterPost)
+        m_afterPost(*this);
+}
+void DataSet::doBeforeDelete()
+{
+    if (m_beforeDelete)
+        m_beforeDelete(*this);
+}
+void DataSet::doInitFieldDefs(QList<FieldDef> &) { }
 
 } // namespace platform

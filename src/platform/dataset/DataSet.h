@@ -30,19 +30,21 @@ namespace platform {
 namespace db {
 class Connection;
 class Transaction;
-}
+} // namespace db
 namespace cds {
 class DataPacket;
 }
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
-struct LocateOptions {
+struct LocateOptions
+{
     bool caseInsensitive = false;
-    bool partialKey = false;          // text fields: the record's value begins with the one sought
+    bool partialKey = false; // text fields: the record's value begins with the one sought
 };
 
-class DataSet : public QObject {
+class DataSet : public QObject
+{
     Q_OBJECT
 public:
     using Filter = std::function<bool(const Record &)>;
@@ -56,9 +58,9 @@ public:
     FieldDef &addField(const QString &name, FieldType type, int size = 0, bool required = false);
     void clearFields();
     int fieldCount() const { return int(m_defs.size()); }
-    int fieldIndex(const QString &name) const;        // case-insensitive, -1 when absent
+    int fieldIndex(const QString &name) const; // case-insensitive, -1 when absent
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
-    int checkedFieldIndex(const QString &name) const;  // throws on an unknown name
+    int checkedFieldIndex(const QString &name) const; // throws on an unknown name
     const QList<FieldDef> &fieldDefs() const { return m_defs; }
     const FieldDef &fieldDef(int index) const { return m_defs.at(index); }
     const FieldDef &fieldDef(const QString &name) const { return m_defs.at(checkedFieldIndex(name)); }
@@ -70,11 +72,11 @@ public:
     Field field(int index) { return Field(*this, index); }
 
     // ---- lifetime ----
-    void createDataSet();                              // opens an empty memory table on the fields
+    void createDataSet(); // opens an empty memory table on the fields
     // Opens on the given rows (values in field order) as unchanged data; the change log is empty.
     void setData(const QList<FieldDef> &defs, std::vector<QVector<QVariant>> rows);
-    void close();                                      // drops rows and change log, keeps fields
-    void emptyDataSet();                               // drops rows and change log, stays open
+    void close(); // drops rows and change log, keeps fields
+    void emptyDataSet(); // drops rows and change log, stays open
     bool isActive() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
 
@@ -83,12 +85,12 @@ public:
     db::Connection *connection() const { return m_connection; }
     void setCommandText(const QString &sql);
     const QString &commandText() const { return m_sql; }
-    QStringList paramNames() const;                    // :NAME parameters of the command, first use order
-    bool hasParam(const QString &name) const;          // case-insensitive
+    QStringList paramNames() const; // :NAME parameters of the command, first use order
+    bool hasParam(const QString &name) const; // case-insensitive
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
-    void open();                                       // runs the command and fetches every row
-    void refresh();                                    // runs it again; refused with pending changes
+    void open(); // runs the command and fetches every row
+    void refresh(); // runs it again; refused with pending changes
 
     // Rules applied to fields built from a query's columns.
     // Columns named PK_... and DB never required (they get their values late: key triggers, entity).
@@ -106,11 +108,11 @@ public:
     void moveBy(int distance);
     bool eof() const { return m_cursor.eof(); }
     bool bof() const { return m_cursor.bof(); }
-    int recordCount() const { return m_cursor.size(); }      // records passing the filter
+    int recordCount() const { return m_cursor.size(); } // records passing the filter
     bool isEmpty() const { return m_cursor.empty(); }
-    int recNo() const;                                 // 1-based, 0 when empty
+    int recNo() const; // 1-based, 0 when empty
     void setRecNo(int recNo);
-    RowId bookmark() const;                            // 0 when there is no current record
+    RowId bookmark() const; // 0 when there is no current record
     // False when the record is gone or filtered out; found by its id, also after an edit
     // moved it in the index.
     bool gotoBookmark(RowId id);
@@ -120,7 +122,7 @@ public:
     QVariant value(int index) const;
     void setValue(const QString &name, const QVariant &v) { setValue(checkedFieldIndex(name), v); }
     void setValue(int index, const QVariant &v);
-    QVariant oldValue(int index) const;                // value before the logged changes
+    QVariant oldValue(int index) const; // value before the logged changes
     Record currentRecord() const;
     // Record at a position of the current order (0-based, as recNo() - 1) without moving the
     // cursor: for table models and reports.
@@ -131,14 +133,14 @@ public:
     bool isModified() const { return m_bufferModified; }
 
     // ---- editing ----
-    void append();                                     // new record at the end
-    void insert();                                     // new record before the current one
+    void append(); // new record at the end
+    void insert(); // new record before the current one
     void edit();
     void post();
     void cancel();
     void deleteRecord();
-    void checkBrowseMode();                            // posts a modified edit, cancels an untouched one
-    void appendRecord(const QVariantList &values);     // append, values in field order, post
+    void checkBrowseMode(); // posts a modified edit, cancels an untouched one
+    void appendRecord(const QVariantList &values); // append, values in field order, post
 
     // ---- locate, index, filter ----
     // fields "A;B"; values one QVariant or, for several fields, a QVariantList. The first
@@ -148,7 +150,7 @@ public:
     bool locate(const QString &fields, const QVariant &values, LocateOptions options = {});
     QVariant lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultField) const;
     void setIndex(const QList<IndexField> &fields);
-    void setIndexFieldNames(const QString &names);     // "A;B", ascending, case-sensitive
+    void setIndexFieldNames(const QString &names); // "A;B", ascending, case-sensitive
     const QList<IndexField> &index() const { return m_index.fields(); }
     void clearIndex() { setIndex({}); }
     void setFilter(Filter filter);
@@ -156,12 +158,12 @@ public:
     bool isFiltered() const { return m_filter.isSet(); }
 
     // ---- change log and cached updates ----
-    int changeCount() const;                           // rows inserted, modified or deleted
+    int changeCount() const; // rows inserted, modified or deleted
     bool updatesPending() const { return changeCount() > 0; }
-    UpdateStatus updateStatus() const;                 // of the current record
-    void cancelUpdates();                              // back to the data as loaded / last merged
-    void revertRecord();                               // undoes the logged change of the current record
-    void mergeChangeLog();                             // current values become the base data
+    UpdateStatus updateStatus() const; // of the current record
+    void cancelUpdates(); // back to the data as loaded / last merged
+    void revertRecord(); // undoes the logged change of the current record
+    void mergeChangeLog(); // current values become the base data
     void setLogChanges(bool on) { m_log.setLogChanges(on); }
     bool logChanges() const { return m_log.logChanges(); }
 
@@ -190,8 +192,8 @@ public:
     ApplyResult applyUpdates(db::Transaction &transaction);
 
     // ---- copies ----
-    void copyFrom(const DataSet &other);               // fields and current rows of other as base data
-    void appendFrom(const DataSet &other);             // appends other's rows, fields matched by name
+    void copyFrom(const DataSet &other); // fields and current rows of other as base data
+    void appendFrom(const DataSet &other); // appends other's rows, fields matched by name
 
     // ---- data packets (the client-dataset XML documents) ----
     // Every record, filter or not, in natural order with its current values; no change log.
@@ -216,7 +218,7 @@ signals:
     void afterScroll();
     void fieldChanged(int fieldIndex);
     void stateChanged();
-    void dataChanged();      // rows added, removed, reordered or reloaded
+    void dataChanged(); // rows added, removed, reordered or reloaded
 
 protected:
     virtual void doBeforeOpen();
@@ -243,8 +245,7 @@ private:
     void setState(DataSetState s);
     Row *currentRow() const { return m_cursor.current(); }
     QVariantList searchValues(const QList<int> &fields, const QVariant &values) const;
-    bool matches(const Row &row, const QList<int> &fields, const QVariantList &values,
-                 LocateOptions options) const;
+    bool matches(const Row &row, const QList<int> &fields, const QVariantList &values, LocateOptions options) const;
     // Whether the index finds rows by these fields (a binary search), and the first row
     // shown that matches (-1 when none).
     bool indexServes(const QList<int> &fields, LocateOptions options) const;
@@ -252,22 +253,22 @@ private:
     void checkRequired() const;
 
     QList<FieldDef> m_defs;
-    QHash<QString, int> m_fieldByName;                // upper-case name -> index
-    datasetimpl::ChangeLog m_log;                     // rows in natural order, deleted ones included
-    datasetimpl::DataSetCursor m_cursor;              // rows shown: not deleted, filtered, indexed
+    QHash<QString, int> m_fieldByName; // upper-case name -> index
+    datasetimpl::ChangeLog m_log; // rows in natural order, deleted ones included
+    datasetimpl::DataSetCursor m_cursor; // rows shown: not deleted, filtered, indexed
     datasetimpl::DataSetIndex m_index;
     datasetimpl::DataSetFilter m_filter;
     DataSetState m_state = DataSetState::Inactive;
-    QVector<QVariant> m_buffer;                       // record being edited or inserted
+    QVector<QVariant> m_buffer; // record being edited or inserted
     Row *m_editRow = nullptr;
-    int m_insertPos = 0;                              // view position of the record being inserted
-    Row *m_insertBefore = nullptr;                    // natural-order neighbour of an insert()
+    int m_insertPos = 0; // view position of the record being inserted
+    Row *m_insertBefore = nullptr; // natural-order neighbour of an insert()
     bool m_bufferModified = false;
 
     db::Connection *m_connection = nullptr;
     QString m_sql;
     QStringList m_paramNames;
-    QHash<QString, QVariant> m_params;                // upper-case name -> value
+    QHash<QString, QVariant> m_params; // upper-case name -> value
     bool m_keyColumnsOptional = false;
     bool m_pkNotKey = false;
     bool m_checkOriginals = false;

@@ -60,7 +60,8 @@ QStringList resolveKeyFields(const DataSet &dataSet, const QString &table, db::T
                 found = i;
         }
         if (found < 0)
-            fail(QStringLiteral("A chave primária da tabela %1 (campo %2) não está entre os campos do conjunto de dados.")
+            fail(QStringLiteral(
+                     "A chave primária da tabela %1 (campo %2) não está entre os campos do conjunto de dados.")
                      .arg(table, column));
         if (dataSet.pkNotKey() && column.toUpper().startsWith(QLatin1String("PK_")))
             continue;
@@ -78,7 +79,8 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
 {
     const QList<FieldDef> &defs = dataSet.fieldDefs();
     // A name the caller gave is written as SQL would read it; one from the columns is exact.
-    const QString table = givenTable.trimmed().isEmpty() ? dataSet.updateTableName() : UpdateSql::storedName(givenTable);
+    const QString table
+        = givenTable.trimmed().isEmpty() ? dataSet.updateTableName() : UpdateSql::storedName(givenTable);
     if (table.isEmpty())
         fail(QStringLiteral("Não foi possível determinar a tabela a gravar: informe-a."));
 
@@ -89,12 +91,12 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
         if (!d.inUpdate)
             continue;
         if (!d.relation.isEmpty() && d.relation != table)
-            continue;   // joined or looked-up column of another table
+            continue; // joined or looked-up column of another table
         column[i] = d.origin.isEmpty() ? UpdateSql::storedName(d.name) : d.origin;
     }
 
-    const bool needKeys = std::any_of(changed.begin(), changed.end(),
-                                      [](const Row *r) { return r->status != UpdateStatus::Inserted; });
+    const bool needKeys
+        = std::any_of(changed.begin(), changed.end(), [](const Row *r) { return r->status != UpdateStatus::Inserted; });
     QList<int> keyCols;
     if (needKeys || !dataSet.keyFields().isEmpty())
         for (const QString &k : resolveKeyFields(dataSet, table, transaction)) {
@@ -123,7 +125,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     keyShown.insert(defs.at(i).name, row->values.at(i));
 
         UpdateSql::Statement st;
-        UpdateSql::Values escritos;   // the values that reach the table, by column
+        UpdateSql::Values escritos; // the values that reach the table, by column
         switch (row->status) {
         case UpdateStatus::Inserted: {
             UpdateSql::Values values;
@@ -142,7 +144,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                         || fieldvalues::compare(row->values.at(i), row->original.at(i)) != 0))
                     sets.append({column.at(i), row->values.at(i)});
             if (sets.isEmpty())
-                continue;   // edited back to what it was
+                continue; // edited back to what it was
             if (dataSet.checkOriginals()) {
                 UpdateSql::Values checks;
                 for (const auto &[coluna, valor] : std::as_const(sets)) {
@@ -159,11 +161,8 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
             escritos = sets;
             break;
         }
-        case UpdateStatus::Deleted:
-            st = UpdateSql::remove(table, keys);
-            break;
-        case UpdateStatus::Unmodified:
-            continue;
+        case UpdateStatus::Deleted: st = UpdateSql::remove(table, keys); break;
+        case UpdateStatus::Unmodified: continue;
         }
 
         try {
@@ -180,7 +179,8 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                 if (n == 0) {
                     RowError e = rowError(row->id, row->status, keyShown,
                                           QStringLiteral("O registro não foi encontrado na tabela %1: "
-                                                         "foi alterado ou excluído por outro usuário.").arg(table));
+                                                         "foi alterado ou excluído por outro usuário.")
+                                              .arg(table));
                     e.statement = st.sql;
                     e.changedByOther = true;
                     result.errors.append(e);
@@ -188,9 +188,9 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     continue;
                 }
                 if (n > 1) {
-                    RowError e = rowError(row->id, row->status, keyShown,
-                                          QStringLiteral("A chave informada identifica %1 registros da tabela %2.")
-                                              .arg(n).arg(table));
+                    RowError e = rowError(
+                        row->id, row->status, keyShown,
+                        QStringLiteral("A chave informada identifica %1 registros da tabela %2.").arg(n).arg(table));
                     e.statement = st.sql;
                     result.errors.append(e);
                     ++result.failed;
@@ -227,11 +227,11 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
 }
 
 std::vector<QList<QPair<int, QVariant>>> readStored(const DataSet &dataSet, const QString &givenTable,
-                                                    const std::vector<const Row *> &rows,
-                                                    db::Transaction &transaction)
+                                                    const std::vector<const Row *> &rows, db::Transaction &transaction)
 {
     const QList<FieldDef> &defs = dataSet.fieldDefs();
-    const QString table = givenTable.trimmed().isEmpty() ? dataSet.updateTableName() : UpdateSql::storedName(givenTable);
+    const QString table
+        = givenTable.trimmed().isEmpty() ? dataSet.updateTableName() : UpdateSql::storedName(givenTable);
     if (table.isEmpty())
         fail(QStringLiteral("Não foi possível determinar a tabela a ler: informe-a."));
     auto columnOf = [&defs](int i) {
@@ -263,7 +263,7 @@ std::vector<QList<QPair<int, QVariant>>> readStored(const DataSet &dataSet, cons
         UpdateSql::Values keys;
         for (int i : keyCols)
             keys.append({columnOf(i), row->original.at(i)});
-        UpdateSql::Statement st = UpdateSql::remove(table, keys);   // for its WHERE and parameters
+        UpdateSql::Statement st = UpdateSql::remove(table, keys); // for its WHERE and parameters
         st.sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), UpdateSql::quoted(table))
                  + st.sql.mid(st.sql.indexOf(QLatin1String(" WHERE ")));
         db::Query q(transaction, st.sql);

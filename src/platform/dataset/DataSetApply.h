@@ -23,8 +23,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
 // The stored values of the columns each row changed (by the key of its base values), as
 // (field index, value); an empty list for a row the table no longer holds.
 std::vector<QList<QPair<int, QVariant>>> readStored(const DataSet &dataSet, const QString &givenTable,
-                                                    const std::vector<const Row *> &rows,
-                                                    db::Transaction &transaction);
+                                                    const std::vector<const Row *> &rows, db::Transaction &transaction);
 
 } // namespace datasetimpl
 } // namespace platform

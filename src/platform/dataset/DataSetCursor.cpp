@@ -127,8 +127,8 @@ void DataSetCursor::reorder(Row *row)
     const int pos = m_pending == 0 ? m_curPos : -1;
     if (pos >= 0 && pos < int(m_view.size()) && m_view[std::size_t(pos)] == row) {
         const bool depoisDoAnterior = pos == 0 || !m_index->less(*row, *m_view[std::size_t(pos - 1)]);
-        const bool antesDoSeguinte =
-            pos + 1 >= int(m_view.size()) || m_index->less(*row, *m_view[std::size_t(pos + 1)]);
+        const bool antesDoSeguinte
+            = pos + 1 >= int(m_view.size()) || m_index->less(*row, *m_view[std::size_t(pos + 1)]);
         if (depoisDoAnterior && antesDoSeguinte)
             return;
     }
@@ -228,7 +228,7 @@ void DataSetCursor::afterRemoval(int position)
     const int size = int(m_view.size());
     setCurrentAt(std::min(position, size - 1));
     m_bof = size == 0;
-    m_eof = position >= size;   // deleting the last record ends a "while not eof" loop
+    m_eof = position >= size; // deleting the last record ends a "while not eof" loop
 }
 
 } // namespace platform::datasetimpl

@@ -8,7 +8,8 @@
 
 namespace platform::datasetimpl {
 
-class DataSetFilter {
+class DataSetFilter
+{
 public:
     using Predicate = std::function<bool(const Record &)>;
 

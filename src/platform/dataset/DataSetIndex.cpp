@@ -54,9 +54,9 @@ void DataSetIndex::sort(std::vector<Row *> &rows) const
 
 int DataSetIndex::insertPosition(const std::vector<Row *> &sorted, const Row *row) const
 {
-    return int(std::lower_bound(sorted.begin(), sorted.end(), row,
-                                [this](const Row *a, const Row *b) { return less(*a, *b); })
-               - sorted.begin());
+    return int(
+        std::lower_bound(sorted.begin(), sorted.end(), row, [this](const Row *a, const Row *b) { return less(*a, *b); })
+        - sorted.begin());
 }
 
 } // namespace platform::datasetimpl

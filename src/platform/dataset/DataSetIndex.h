@@ -13,7 +13,8 @@
 
 namespace platform {
 
-struct IndexField {
+struct IndexField
+{
     QString name;
     bool descending = false;
     bool caseInsensitive = false;
@@ -21,7 +22,8 @@ struct IndexField {
 
 namespace datasetimpl {
 
-class DataSetIndex {
+class DataSetIndex
+{
 public:
     const QList<IndexField> &fields() const { return m_fields; }
     void setFields(const QList<IndexField> &fields) { m_fields = fields; }
@@ -41,7 +43,7 @@ public:
 
 private:
     QList<IndexField> m_fields;
-    QList<int> m_cols;                                     // field of each index entry
+    QList<int> m_cols; // field of each index entry
 };
 
 } // namespace datasetimpl

@@ -53,7 +53,8 @@ QStringList scanParams(const QString &sql)
         } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
             const int end = int(sql.indexOf(QStringLiteral("*/"), i + 2));
             i = end < 0 ? n : end + 1;
-        } else if (c == QLatin1Char(':') && i + 1 < n && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+        } else if (c == QLatin1Char(':') && i + 1 < n
+                   && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
             int j = i + 1;
             while (j < n && isNameChar(sql.at(j)))
                 ++j;

@@ -13,12 +13,13 @@ class DataSet;
 
 namespace platform::datasetimpl {
 
-struct Row {
+struct Row
+{
     RowId id = 0;
     QVector<QVariant> values;
-    QVector<QVariant> original;      // base values while Modified or Deleted
+    QVector<QVariant> original; // base values while Modified or Deleted
     UpdateStatus status = UpdateStatus::Unmodified;
-    quint64 seq = 0;                 // order of the first logged change
+    quint64 seq = 0; // order of the first logged change
     // Kept by DataSetCursor: the place among rows of an equal index key (the later, the
     // further down), whether the row is shown, whether it still waits for its place in the
     // index order, and the position it was last seen at.

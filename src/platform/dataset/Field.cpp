@@ -18,7 +18,7 @@ QString Field::asString() const { return fieldvalues::toText(value()); }
 
 namespace {
 bool isDecimal(const QVariant &v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
-}
+} // namespace
 
 int Field::asInt() const { return int(asLongLong()); }
 

@@ -13,9 +13,13 @@ namespace platform {
 class DataSet;
 class Decimal;
 
-class Field {
+class Field
+{
 public:
-    Field(DataSet &dataSet, int index) : m_dataSet(&dataSet), m_index(index) {}
+    Field(DataSet &dataSet, int index)
+        : m_dataSet(&dataSet)
+        , m_index(index)
+    { }
 
     int index() const { return m_index; }
     const FieldDef &def() const;
@@ -25,7 +29,7 @@ public:
     void setValue(const QVariant &value);
     void clear() { setValue(QVariant()); }
     bool isNull() const { return value().isNull(); }
-    QVariant oldValue() const;        // value before the logged changes of the record
+    QVariant oldValue() const; // value before the logged changes of the record
 
     // Conversions in the manner of the old datasets: NULL gives an empty text, 0 or an invalid date.
     QString asString() const;
@@ -37,7 +41,11 @@ public:
     QDateTime asDateTime() const;
     QByteArray asBytes() const;
 
-    Field &operator=(const QVariant &v) { setValue(v); return *this; }
+    Field &operator=(const QVariant &v)
+    {
+        setValue(v);
+        return *this;
+    }
 
 private:
     DataSet *m_dataSet;

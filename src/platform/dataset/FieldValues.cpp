@@ -27,12 +27,19 @@ bool isDecimal(const QVariant &v) { return v.metaType() == QMetaType::fromType<D
 bool isIntegral(const QVariant &v)
 {
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar: case QMetaType::Bool:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Bool: return true;
+    default: return false;
     }
 }
 
@@ -113,8 +120,8 @@ QVariant coerce(const FieldDef &def, const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    const bool textType = def.type == FieldType::String || def.type == FieldType::FixedChar
-        || def.type == FieldType::Memo;
+    const bool textType
+        = def.type == FieldType::String || def.type == FieldType::FixedChar || def.type == FieldType::Memo;
     if (!textType && def.type != FieldType::Blob && isText(value) && value.toString().trimmed().isEmpty())
         return {};
 
@@ -127,15 +134,12 @@ QVariant coerce(const FieldDef &def, const QVariant &value)
         if (value.metaType().id() == QMetaType::QByteArray)
             return QString::fromUtf8(value.toByteArray());
         return toText(value);
-    case FieldType::SmallInt:
-        return int(toInteger(def, value, -32768, 32767));
+    case FieldType::SmallInt: return int(toInteger(def, value, -32768, 32767));
     case FieldType::Integer:
         return int(toInteger(def, value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     case FieldType::BigInt:
         return toInteger(def, value, std::numeric_limits<qlonglong>::min(), std::numeric_limits<qlonglong>::max());
-    case FieldType::Decimal:
-        try {
-            return QVariant::fromValue(toDecimal(def, value));
+    case FieldType::Decimal: try { return QVariant::fromValue(toDecimal(def, value));
         } catch (const std::overflow_error &) {
             refuse(def, value);
         }
@@ -244,8 +248,7 @@ int compare(const QVariant &a, const QVariant &b, bool caseInsensitive)
         if (b.metaType().id() == QMetaType::QByteArray)
             return cmp(a.toByteArray(), b.toByteArray());
         break;
-    default:
-        break;
+    default: break;
     }
     const int c = collator(caseInsensitive).compare(toText(a), toText(b));
     if (c != 0 || caseInsensitive)
@@ -273,16 +276,11 @@ QString toText(const QVariant &value)
     if (isDecimal(value))
         return value.value<Decimal>().toString();
     switch (value.metaType().id()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 15);
-    default:
-        return value.toString();
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Double: return QString::number(value.toDouble(), 'g', 15);
+    default: return value.toString();
     }
 }
 

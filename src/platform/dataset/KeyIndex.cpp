@@ -48,7 +48,7 @@ QString canonico(const FieldDef &def, const QVariant &valor)
     try {
         v = fieldvalues::coerce(def, valor);
     } catch (const std::exception &) {
-        return QStringLiteral("?") + fieldvalues::toText(valor);   // equal to no converted value
+        return QStringLiteral("?") + fieldvalues::toText(valor); // equal to no converted value
     }
     if (v.isNull())
         return QStringLiteral("#");
@@ -79,12 +79,14 @@ QString KeyIndex::key(const QVariant &values) const
     QVariantList lista;
     if (m_defs.size() == 1)
         lista << (values.metaType().id() == QMetaType::QVariantList && values.toList().size() == 1
-                      ? values.toList().first() : values);
+                      ? values.toList().first()
+                      : values);
     else
         lista = values.toList();
     if (lista.size() != m_defs.size())
         datasetimpl::fail(QStringLiteral("Número de valores (%1) diferente do número de campos (%2).")
-                              .arg(lista.size()).arg(m_defs.size()));
+                              .arg(lista.size())
+                              .arg(m_defs.size()));
     // Each value as its length and text: no two keys run together.
     QString k;
     for (int i = 0; i < lista.size(); ++i) {

@@ -15,7 +15,8 @@ namespace platform {
 
 class DataSet;
 
-class KeyIndex {
+class KeyIndex
+{
 public:
     // fields "A;B" of the dataset; throws for an unknown one.
     KeyIndex(const DataSet &dataSet, const QString &fields);

@@ -16,43 +16,25 @@ FieldDef fromPacket(const cds::FieldDef &f)
         break;
     case cds::FieldType::Int8:
     case cds::FieldType::Int16:
-    case cds::FieldType::UInt8:
-        d.type = FieldType::SmallInt;
-        break;
+    case cds::FieldType::UInt8: d.type = FieldType::SmallInt; break;
     case cds::FieldType::Int32:
-    case cds::FieldType::UInt16:
-        d.type = FieldType::Integer;
-        break;
+    case cds::FieldType::UInt16: d.type = FieldType::Integer; break;
     case cds::FieldType::Int64:
     case cds::FieldType::UInt32:
-    case cds::FieldType::UInt64:
-        d.type = FieldType::BigInt;
-        break;
+    case cds::FieldType::UInt64: d.type = FieldType::BigInt; break;
     case cds::FieldType::Float:
-    case cds::FieldType::Double:
-        d.type = FieldType::Double;
-        break;
+    case cds::FieldType::Double: d.type = FieldType::Double; break;
     case cds::FieldType::Fixed:
     case cds::FieldType::FixedFmt:
         d.type = FieldType::Decimal;
         d.scale = f.decimals;
         break;
-    case cds::FieldType::Boolean:
-        d.type = FieldType::Boolean;
-        break;
-    case cds::FieldType::Date:
-        d.type = FieldType::Date;
-        break;
-    case cds::FieldType::Time:
-        d.type = FieldType::Time;
-        break;
+    case cds::FieldType::Boolean: d.type = FieldType::Boolean; break;
+    case cds::FieldType::Date: d.type = FieldType::Date; break;
+    case cds::FieldType::Time: d.type = FieldType::Time; break;
     case cds::FieldType::DateTime:
-    case cds::FieldType::SqlDateTime:
-        d.type = FieldType::DateTime;
-        break;
-    case cds::FieldType::Blob:
-        d.type = f.isTextBlob() ? FieldType::Memo : FieldType::Blob;
-        break;
+    case cds::FieldType::SqlDateTime: d.type = FieldType::DateTime; break;
+    case cds::FieldType::Blob: d.type = f.isTextBlob() ? FieldType::Memo : FieldType::Blob; break;
     }
     return d;
 }

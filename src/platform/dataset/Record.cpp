@@ -10,9 +10,6 @@ QVariant Record::value(const QString &fieldName) const
     return m_values->value(m_dataSet->checkedFieldIndex(fieldName));
 }
 
-QString Record::text(const QString &fieldName) const
-{
-    return fieldvalues::toText(value(fieldName));
-}
+QString Record::text(const QString &fieldName) const { return fieldvalues::toText(value(fieldName)); }
 
 } // namespace platform

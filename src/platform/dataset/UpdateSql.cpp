@@ -83,7 +83,8 @@ UpdateSql::Statement UpdateSql::update(const QString &table, const Values &sets,
 {
     Statement st = update(table, sets, keys);
     for (const auto &[column, value] : checks)
-        st.sql += QStringLiteral(" AND ") + quoted(column) + QStringLiteral(" IS NOT DISTINCT FROM ") + addParam(st, value);
+        st.sql += QStringLiteral(" AND ") + quoted(column) + QStringLiteral(" IS NOT DISTINCT FROM ")
+                  + addParam(st, value);
     return st;
 }
 

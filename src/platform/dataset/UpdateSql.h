@@ -8,13 +8,15 @@
 
 namespace platform {
 
-class UpdateSql {
+class UpdateSql
+{
 public:
-    using Values = QList<QPair<QString, QVariant>>;   // column name as stored -> value
+    using Values = QList<QPair<QString, QVariant>>; // column name as stored -> value
 
-    struct Statement {
+    struct Statement
+    {
         QString sql;
-        QList<QPair<QString, QVariant>> params;       // parameter name -> value
+        QList<QPair<QString, QVariant>> params; // parameter name -> value
     };
 
     static Statement insert(const QString &table, const Values &values);

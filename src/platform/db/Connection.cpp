@@ -26,32 +26,23 @@ bool isRemoteDatabase(const QString &database)
     return colon > 0;
 }
 
-Connection::Connection() : m_state(std::make_shared<ConnectionState>()) {}
+Connection::Connection()
+    : m_state(std::make_shared<ConnectionState>())
+{ }
 
-Connection::Connection(const ConnectionParams &params) : Connection()
+Connection::Connection(const ConnectionParams &params)
+    : Connection()
 {
     m_state->params = params;
 }
 
-Connection::~Connection()
-{
-    close();
-}
+Connection::~Connection() { close(); }
 
-void Connection::setParams(const ConnectionParams &params)
-{
-    m_state->params = params;
-}
+void Connection::setParams(const ConnectionParams &params) { m_state->params = params; }
 
-const ConnectionParams &Connection::params() const
-{
-    return m_state->params;
-}
+const ConnectionParams &Connection::params() const { return m_state->params; }
 
-void Connection::open()
-{
-    attach(false);
-}
+void Connection::open() { attach(false); }
 
 void Connection::open(const ConnectionParams &params)
 {
@@ -60,10 +51,7 @@ void Connection::open(const ConnectionParams &params)
     attach(false);
 }
 
-void Connection::create()
-{
-    attach(true);
-}
+void Connection::create() { attach(true); }
 
 void Connection::create(const ConnectionParams &params)
 {
@@ -143,20 +131,11 @@ void Connection::drop()
     m_state->attachment = nullptr;
 }
 
-bool Connection::isOpen() const
-{
-    return m_state->attachment != nullptr;
-}
+bool Connection::isOpen() const { return m_state->attachment != nullptr; }
 
-void Connection::setLockTimeout(int seconds)
-{
-    m_state->params.lockTimeoutSeconds = seconds;
-}
+void Connection::setLockTimeout(int seconds) { m_state->params.lockTimeoutSeconds = seconds; }
 
-int Connection::lockTimeout() const
-{
-    return m_state->params.lockTimeoutSeconds;
-}
+int Connection::lockTimeout() const { return m_state->params.lockTimeoutSeconds; }
 
 void Connection::executeImmediate(const QString &sql, Transaction *transaction)
 {
@@ -171,8 +150,8 @@ void Connection::executeImmediate(const QString &sql, Transaction *transaction)
     if (transaction) {
         if (!transaction->isActive())
             throw DbError(QStringLiteral("A transação não está ativa"));
-        m_state->attachment->execute(&st, transaction->handle(), text.size(), text.constData(), 3, nullptr,
-                                     nullptr, nullptr, nullptr);
+        m_state->attachment->execute(&st, transaction->handle(), text.size(), text.constData(), 3, nullptr, nullptr,
+                                     nullptr, nullptr);
         st.check(sql);
         return;
     }
@@ -245,19 +224,10 @@ QVariant Connection::selectValue(const QString &sql, const QVariantMap &params, 
     return v;
 }
 
-void Connection::clearStatementCache()
-{
-    m_state->clearIdle();
-}
+void Connection::clearStatementCache() { m_state->clearIdle(); }
 
-int Connection::prepareCount() const
-{
-    return m_state->prepareCount;
-}
+int Connection::prepareCount() const { return m_state->prepareCount; }
 
-Firebird::IAttachment *Connection::handle() const
-{
-    return m_state->attachment;
-}
+Firebird::IAttachment *Connection::handle() const { return m_state->attachment; }
 
 } // namespace platform::db

@@ -64,8 +64,7 @@ public:
 
     // Runs a query with the given :NAME parameters and returns the first field of the
     // first row (null QVariant when there is no row).
-    QVariant selectValue(const QString &sql, const QVariantMap &params = {},
-                         Transaction *transaction = nullptr);
+    QVariant selectValue(const QString &sql, const QVariantMap &params = {}, Transaction *transaction = nullptr);
 
     // Prepared statements: the same SQL text reuses one statement while it is idle.
     void clearStatementCache();

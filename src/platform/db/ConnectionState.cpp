@@ -79,8 +79,7 @@ Firebird::ITransaction *ConnectionState::startTransaction(bool readOnly)
         tpb->dispose();
         st.raise();
     }
-    Firebird::ITransaction *tra =
-        attachment->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+    Firebird::ITransaction *tra = attachment->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
     tpb->dispose();
     st.check();
     return tra;
@@ -141,7 +140,7 @@ std::shared_ptr<detail::Prepared> ConnectionState::acquire(const QString &sql, F
             if (c.scale != 0 || c.sqlSubType == 1 || c.sqlSubType == 2)
                 c.type = FieldType::Numeric;
             else
-                c.type = c.sqlType == SQL_SHORT ? FieldType::SmallInt
+                c.type = c.sqlType == SQL_SHORT  ? FieldType::SmallInt
                          : c.sqlType == SQL_LONG ? FieldType::Integer
                                                  : FieldType::BigInt;
             break;

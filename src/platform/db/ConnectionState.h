@@ -33,7 +33,9 @@ DbError makeError(const intptr_t *vector, const QString &sql = {});
 class Status
 {
 public:
-    Status() : m_wrapper(master()->getStatus()) {}
+    Status()
+        : m_wrapper(master()->getStatus())
+    { }
     ~Status() { m_wrapper.dispose(); }
     Status(const Status &) = delete;
     Status &operator=(const Status &) = delete;
@@ -55,9 +57,9 @@ private:
 // SQL split into Firebird text and parameter names.
 struct ParsedSql
 {
-    QByteArray text;          // WIN1252, ':NAME' replaced by '?'
-    QStringList positions;    // upper-case name of each '?', in order
-    QStringList names;        // distinct names in order of first appearance
+    QByteArray text; // WIN1252, ':NAME' replaced by '?'
+    QStringList positions; // upper-case name of each '?', in order
+    QStringList names; // distinct names in order of first appearance
 };
 ParsedSql parseSql(const QString &sql);
 // The statement's text in the connection's WIN1252; a character the code page cannot hold

@@ -10,18 +10,17 @@
 namespace platform::db {
 
 DbError::DbError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+{ }
 
 DbError::DbError(const QString &message, QList<qint64> codes, int sqlCode, QStringList serverLines)
-    : std::runtime_error(message.toStdString()),
-      m_message(message),
-      m_codes(std::move(codes)),
-      m_sqlCode(sqlCode),
-      m_lines(std::move(serverLines))
-{
-}
+    : std::runtime_error(message.toStdString())
+    , m_message(message)
+    , m_codes(std::move(codes))
+    , m_sqlCode(sqlCode)
+    , m_lines(std::move(serverLines))
+{ }
 
 bool DbError::isLockConflict() const
 {
@@ -29,21 +28,15 @@ bool DbError::isLockConflict() const
            || hasCode(isc::lock_timeout);
 }
 
-bool DbError::isUniqueViolation() const
-{
-    return hasCode(isc::unique_key_violation) || hasCode(isc::no_dup);
-}
+bool DbError::isUniqueViolation() const { return hasCode(isc::unique_key_violation) || hasCode(isc::no_dup); }
 
-bool DbError::isForeignKeyViolation() const
-{
-    return hasCode(isc::foreign_key);
-}
+bool DbError::isForeignKeyViolation() const { return hasCode(isc::foreign_key); }
 
 bool DbError::isConnectionLost() const
 {
     return hasCode(isc::network_error) || hasCode(isc::conn_lost) || hasCode(isc::net_read_err)
-           || hasCode(isc::net_write_err) || hasCode(isc::shutdown)
-           || hasCode(isc::att_shutdown) || m_message.contains(QLatin1String("UNABLE TO COMPLETE"), Qt::CaseInsensitive);
+           || hasCode(isc::net_write_err) || hasCode(isc::shutdown) || hasCode(isc::att_shutdown)
+           || m_message.contains(QLatin1String("UNABLE TO COMPLETE"), Qt::CaseInsensitive);
 }
 
 namespace detail {

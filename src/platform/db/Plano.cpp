@@ -11,8 +11,7 @@ QString planoDaConsulta(Connection &connection, const QString &sql)
     Transaction tra(connection, Transaction::Access::ReadOnly);
     const detail::ParsedSql parsed = detail::parseSql(sql);
     detail::Status status;
-    Firebird::IStatement *stmt =
-        connection.handle()->prepare(&status, tra.handle(), 0, parsed.text.constData(), 3, 0);
+    Firebird::IStatement *stmt = connection.handle()->prepare(&status, tra.handle(), 0, parsed.text.constData(), 3, 0);
     status.check(sql);
     const char *texto = stmt->getPlan(&status, false);
     const QString plano = !status.failed() && texto ? QString::fromUtf8(texto).trimmed() : QString();

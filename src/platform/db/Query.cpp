@@ -24,10 +24,7 @@ namespace {
 // a fetch loop ran about 40% slower. vzeroupper costs one instruction; a processor without
 // AVX has no such state (and no such instruction).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-__attribute__((target("avx"))) void zeroUpperAvx()
-{
-    _mm256_zeroupper();
-}
+__attribute__((target("avx"))) void zeroUpperAvx() { _mm256_zeroupper(); }
 const bool kHasAvx = __builtin_cpu_supports("avx");
 inline void clearVectorUpper()
 {
@@ -35,30 +32,18 @@ inline void clearVectorUpper()
         zeroUpperAvx();
 }
 #else
-inline void clearVectorUpper() {}
+inline void clearVectorUpper() { }
 #endif
 
 constexpr int kIscDateOffset = 2400001; // Julian day of 1858-11-17, day 0 of ISC_DATE
 
-inline QDate toQDate(ISC_DATE d)
-{
-    return QDate::fromJulianDay(qint64(d) + kIscDateOffset);
-}
+inline QDate toQDate(ISC_DATE d) { return QDate::fromJulianDay(qint64(d) + kIscDateOffset); }
 
-inline QTime toQTime(ISC_TIME t)
-{
-    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
-}
+inline QTime toQTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
 
-inline ISC_DATE fromQDate(const QDate &d)
-{
-    return ISC_DATE(d.toJulianDay() - kIscDateOffset);
-}
+inline ISC_DATE fromQDate(const QDate &d) { return ISC_DATE(d.toJulianDay() - kIscDateOffset); }
 
-inline ISC_TIME fromQTime(const QTime &t)
-{
-    return ISC_TIME(t.msecsSinceStartOfDay()) * 10;
-}
+inline ISC_TIME fromQTime(const QTime &t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
 
 enum class Natural { Null, Integer, Real, Dec, Bool, Str, Bytes, Date, Time, DateTime, Other };
 
@@ -81,26 +66,17 @@ Natural naturalOf(const QVariant &v)
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return Natural::Integer;
+    case QMetaType::UChar: return Natural::Integer;
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Natural::Real;
-    case QMetaType::Bool:
-        return Natural::Bool;
+    case QMetaType::Float: return Natural::Real;
+    case QMetaType::Bool: return Natural::Bool;
     case QMetaType::QString:
-    case QMetaType::QChar:
-        return Natural::Str;
-    case QMetaType::QByteArray:
-        return Natural::Bytes;
-    case QMetaType::QDate:
-        return Natural::Date;
-    case QMetaType::QTime:
-        return Natural::Time;
-    case QMetaType::QDateTime:
-        return Natural::DateTime;
-    default:
-        break;
+    case QMetaType::QChar: return Natural::Str;
+    case QMetaType::QByteArray: return Natural::Bytes;
+    case QMetaType::QDate: return Natural::Date;
+    case QMetaType::QTime: return Natural::Time;
+    case QMetaType::QDateTime: return Natural::DateTime;
+    default: break;
     }
     if (id == qMetaTypeId<Decimal>())
         return Natural::Dec;
@@ -161,15 +137,9 @@ template <typename T> inline T load(const unsigned char *p)
     return v;
 }
 
-template <typename T> inline void store(unsigned char *p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
+template <typename T> inline void store(unsigned char *p, T v) { std::memcpy(p, &v, sizeof v); }
 
-[[noreturn]] void noRow()
-{
-    throw DbError(QStringLiteral("Não há registro corrente na consulta"));
-}
+[[noreturn]] void noRow() { throw DbError(QStringLiteral("Não há registro corrente na consulta")); }
 
 } // namespace
 
@@ -273,31 +243,16 @@ void QueryState::bind(Firebird::ITransaction *tra)
             case SQL_INT64:
             case SQL_FLOAT:
             case SQL_DOUBLE:
-            case SQL_D_FLOAT:
-                asText = !isNumber(n);
-                break;
-            case SQL_TYPE_DATE:
-                asText = n != Natural::Date && n != Natural::DateTime;
-                break;
-            case SQL_TYPE_TIME:
-                asText = n != Natural::Time && n != Natural::DateTime;
-                break;
-            case SQL_TIMESTAMP:
-                asText = n != Natural::DateTime && n != Natural::Date;
-                break;
-            case SQL_BOOLEAN:
-                asText = n != Natural::Bool && n != Natural::Integer;
-                break;
-            case SQL_BLOB:
-                bytes[i] = textOf(v, n, parsed.positions[int(i)]);
-                break;
+            case SQL_D_FLOAT: asText = !isNumber(n); break;
+            case SQL_TYPE_DATE: asText = n != Natural::Date && n != Natural::DateTime; break;
+            case SQL_TYPE_TIME: asText = n != Natural::Time && n != Natural::DateTime; break;
+            case SQL_TIMESTAMP: asText = n != Natural::DateTime && n != Natural::Date; break;
+            case SQL_BOOLEAN: asText = n != Natural::Bool && n != Natural::Integer; break;
+            case SQL_BLOB: bytes[i] = textOf(v, n, parsed.positions[int(i)]); break;
             case SQL_TEXT:
             case SQL_VARYING:
-            case SQL_NULL:
-                asText = true;
-                break;
-            default:
-                throw DbError(QStringLiteral("Tipo de parâmetro não suportado (%1) em: %2").arg(d.type).arg(sql));
+            case SQL_NULL: asText = true; break;
+            default: throw DbError(QStringLiteral("Tipo de parâmetro não suportado (%1) em: %2").arg(d.type).arg(sql));
             }
         }
         if (asText) {
@@ -372,11 +327,13 @@ void QueryState::bind(Firebird::ITransaction *tra)
             }
             if (f.type == SQL_SHORT) {
                 if (units < std::numeric_limits<qint16>::min() || units > std::numeric_limits<qint16>::max())
-                    throw DbError(QStringLiteral("Valor fora da faixa para o parâmetro %1").arg(parsed.positions[int(i)]));
+                    throw DbError(
+                        QStringLiteral("Valor fora da faixa para o parâmetro %1").arg(parsed.positions[int(i)]));
                 store<qint16>(p, qint16(units));
             } else if (f.type == SQL_LONG) {
                 if (units < std::numeric_limits<qint32>::min() || units > std::numeric_limits<qint32>::max())
-                    throw DbError(QStringLiteral("Valor fora da faixa para o parâmetro %1").arg(parsed.positions[int(i)]));
+                    throw DbError(
+                        QStringLiteral("Valor fora da faixa para o parâmetro %1").arg(parsed.positions[int(i)]));
                 store<qint32>(p, qint32(units));
             } else {
                 store<qint64>(p, units);
@@ -412,9 +369,7 @@ void QueryState::bind(Firebird::ITransaction *tra)
             store(p, ts);
             break;
         }
-        case SQL_BOOLEAN:
-            *p = v.toBool() ? 1 : 0;
-            break;
+        case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
         case SQL_VARYING: {
             const QByteArray &b = bytes[i];
             if (unsigned(b.size()) > f.length)
@@ -445,8 +400,7 @@ void QueryState::bind(Firebird::ITransaction *tra)
             store(p, id);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 }
@@ -685,15 +639,11 @@ QVariant QueryState::decode(int index) const
         if (c.type == FieldType::Numeric)
             return QVariant::fromValue(Decimal(load<qint64>(p), c.scale));
         return qlonglong(load<qint64>(p));
-    case SQL_FLOAT:
-        return double(load<float>(p));
+    case SQL_FLOAT: return double(load<float>(p));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return load<double>(p);
-    case SQL_TYPE_DATE:
-        return toQDate(load<ISC_DATE>(p));
-    case SQL_TYPE_TIME:
-        return toQTime(load<ISC_TIME>(p));
+    case SQL_D_FLOAT: return load<double>(p);
+    case SQL_TYPE_DATE: return toQDate(load<ISC_DATE>(p));
+    case SQL_TYPE_TIME: return toQTime(load<ISC_TIME>(p));
     case SQL_TIMESTAMP: {
         const auto ts = load<ISC_TIMESTAMP>(p);
         return QDateTime(toQDate(ts.timestamp_date), toQTime(ts.timestamp_time));
@@ -723,16 +673,15 @@ QVariant QueryState::decode(int index) const
             return fromWin1252(bytes);
         return bytes;
     }
-    case SQL_BOOLEAN:
-        return *p != 0;
-    default:
-        return {};
+    case SQL_BOOLEAN: return *p != 0;
+    default: return {};
     }
 }
 
 // ---------------------------------------------------------------- Query
 
-Query::Query(Connection &connection, const QString &sql) : d(std::make_unique<QueryState>())
+Query::Query(Connection &connection, const QString &sql)
+    : d(std::make_unique<QueryState>())
 {
     d->connection = &connection;
     d->conn = connection.state();
@@ -741,7 +690,8 @@ Query::Query(Connection &connection, const QString &sql) : d(std::make_unique<Qu
         d->setSql(sql);
 }
 
-Query::Query(Transaction &transaction, const QString &sql) : Query(transaction.connection(), sql)
+Query::Query(Transaction &transaction, const QString &sql)
+    : Query(transaction.connection(), sql)
 {
     d->transaction = &transaction;
 }
@@ -759,10 +709,7 @@ void Query::setSql(const QString &sql)
     d->setSql(sql);
 }
 
-const QString &Query::sql() const
-{
-    return d->sql;
-}
+const QString &Query::sql() const { return d->sql; }
 
 void Query::setTransaction(Transaction *transaction)
 {
@@ -772,25 +719,13 @@ void Query::setTransaction(Transaction *transaction)
     d->transaction = transaction;
 }
 
-Transaction *Query::transaction() const
-{
-    return d->transaction;
-}
+Transaction *Query::transaction() const { return d->transaction; }
 
-Connection &Query::connection() const
-{
-    return *d->connection;
-}
+Connection &Query::connection() const { return *d->connection; }
 
-void Query::prepare()
-{
-    d->ensurePrepared();
-}
+void Query::prepare() { d->ensurePrepared(); }
 
-bool Query::isPrepared() const
-{
-    return d->prepared && d->prepared->statement;
-}
+bool Query::isPrepared() const { return d->prepared && d->prepared->statement; }
 
 Query::Kind Query::kind() const
 {
@@ -807,15 +742,9 @@ Query::Kind Query::kind() const
     }
 }
 
-QStringList Query::paramNames() const
-{
-    return d->parsed.names;
-}
+QStringList Query::paramNames() const { return d->parsed.names; }
 
-bool Query::hasParam(const QString &name) const
-{
-    return d->parsed.names.contains(name.toUpper());
-}
+bool Query::hasParam(const QString &name) const { return d->parsed.names.contains(name.toUpper()); }
 
 void Query::setParam(const QString &name, const QVariant &value)
 {
@@ -831,40 +760,19 @@ QVariant Query::param(const QString &name) const
     return i < 0 ? QVariant() : d->values[size_t(i)];
 }
 
-void Query::clearParams()
-{
-    std::fill(d->values.begin(), d->values.end(), QVariant());
-}
+void Query::clearParams() { std::fill(d->values.begin(), d->values.end(), QVariant()); }
 
-void Query::exec()
-{
-    d->exec();
-}
+void Query::exec() { d->exec(); }
 
-bool Query::next()
-{
-    return d->next();
-}
+bool Query::next() { return d->next(); }
 
-void Query::close()
-{
-    d->close();
-}
+void Query::close() { d->close(); }
 
-bool Query::isActive() const
-{
-    return d->cursor != nullptr || d->singletonActive;
-}
+bool Query::isActive() const { return d->cursor != nullptr || d->singletonActive; }
 
-bool Query::hasRow() const
-{
-    return d->onRow;
-}
+bool Query::hasRow() const { return d->onRow; }
 
-qint64 Query::rowsAffected() const
-{
-    return d->affected;
-}
+qint64 Query::rowsAffected() const { return d->affected; }
 
 int Query::columnCount() const
 {
@@ -907,20 +815,11 @@ int Query::fieldIndex(const QString &name) const
     return i;
 }
 
-bool Query::isNull(int index) const
-{
-    return d->isNull(index);
-}
+bool Query::isNull(int index) const { return d->isNull(index); }
 
-QVariant Query::value(int index) const
-{
-    return d->decode(index);
-}
+QVariant Query::value(int index) const { return d->decode(index); }
 
-int Query::asInt(int index) const
-{
-    return int(asInt64(index));
-}
+int Query::asInt(int index) const { return int(asInt64(index)); }
 
 qint64 Query::asInt64(int index) const
 {

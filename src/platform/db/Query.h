@@ -78,7 +78,7 @@ public:
     // Closes an open cursor; with auto-commit its transaction commits. Never throws.
     void close();
     bool isActive() const; // a cursor (or a returned row) is pending
-    bool hasRow() const;   // positioned on a row
+    bool hasRow() const; // positioned on a row
     // Rows changed by the last INSERT/UPDATE/DELETE (-1 when unknown).
     qint64 rowsAffected() const;
 

@@ -31,8 +31,8 @@ struct QueryState
 
     QString sql;
     detail::ParsedSql parsed;
-    std::vector<QVariant> values;   // per distinct name
-    std::vector<int> positionName;  // per '?': index into values
+    std::vector<QVariant> values; // per distinct name
+    std::vector<int> positionName; // per '?': index into values
     std::shared_ptr<detail::Prepared> prepared;
 
     // Input message as last built.
@@ -64,8 +64,8 @@ struct QueryState
     void unprepare();
     void exec();
     bool next();
-    void close();       // closes the cursor; commits an own transaction. Never throws.
-    void dropCursor();  // the cursor's transaction has ended
+    void close(); // closes the cursor; commits an own transaction. Never throws.
+    void dropCursor(); // the cursor's transaction has ended
     Firebird::ITransaction *currentTransaction() const;
 
     void bind(Firebird::ITransaction *tra);

@@ -62,9 +62,10 @@ int le16(const unsigned char *p) { return p[0] | (p[1] << 8); }
 } // namespace
 
 Servico::Servico(const QString &host, const QString &user, const QString &password)
-    : m_host(host.trimmed()), m_user(user), m_password(password)
-{
-}
+    : m_host(host.trimmed())
+    , m_user(user)
+    , m_password(password)
+{ }
 
 Servico::~Servico()
 {
@@ -85,8 +86,8 @@ void Servico::conecta()
     spb.texto(isc_spb_user_name, m_user);
     spb.texto(isc_spb_password, m_password);
     const std::string b = spb.bytes();
-    const QByteArray nome = toWin1252(m_host.isEmpty() ? QStringLiteral("service_mgr")
-                                                       : m_host + QStringLiteral(":service_mgr"));
+    const QByteArray nome
+        = toWin1252(m_host.isEmpty() ? QStringLiteral("service_mgr") : m_host + QStringLiteral(":service_mgr"));
     detail::Status st;
     Firebird::IProvider *prov = detail::master()->getDispatcher();
     m_svc = prov->attachServiceManager(&st, nome.constData(), unsigned(b.size()),
@@ -223,9 +224,7 @@ QStringList Servico::usuarios()
         switch (tag) {
         case isc_spb_sec_userid:
         case isc_spb_sec_groupid:
-        case isc_spb_sec_admin:
-            p += 4;
-            break;
+        case isc_spb_sec_admin: p += 4; break;
         case isc_spb_sec_username:
         case isc_spb_sec_firstname:
         case isc_spb_sec_middlename:
@@ -240,8 +239,7 @@ QStringList Servico::usuarios()
             p += n;
             break;
         }
-        default:
-            return nomes;
+        default: return nomes;
         }
     }
     return nomes;

@@ -34,15 +34,9 @@ QString quoteIdentifier(const QString &name)
 namespace detail {
 namespace {
 
-bool isIdentStart(QChar c)
-{
-    return c.isLetter() || c == u'_';
-}
+bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
 
-bool isIdentChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
-}
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
 
 // Length of the literal, quoted identifier or comment starting at i, or 0.
 qsizetype skipQuoted(const QString &s, qsizetype i)
@@ -67,10 +61,14 @@ qsizetype skipQuoted(const QString &s, qsizetype i)
         // q'{...}' alternative literal
         QChar open = s[i + 2];
         QChar close = open;
-        if (open == u'{') close = u'}';
-        else if (open == u'[') close = u']';
-        else if (open == u'(') close = u')';
-        else if (open == u'<') close = u'>';
+        if (open == u'{')
+            close = u'}';
+        else if (open == u'[')
+            close = u']';
+        else if (open == u'(')
+            close = u')';
+        else if (open == u'<')
+            close = u'>';
         for (qsizetype j = i + 3; j + 1 < n; ++j)
             if (s[j] == close && s[j + 1] == u'\'')
                 return j + 2 - i;
@@ -198,9 +196,15 @@ QStringList splitScript(const QString &script)
         // Only a comment left: nothing to run.
         bool onlyComments = true;
         for (qsizetype i = 0; i < stmt.size();) {
-            if (stmt[i].isSpace()) { ++i; continue; }
+            if (stmt[i].isSpace()) {
+                ++i;
+                continue;
+            }
             const qsizetype k = skipQuoted(stmt, i);
-            if (k > 0 && stmt[i] != u'\'' && stmt[i] != u'"') { i += k; continue; }
+            if (k > 0 && stmt[i] != u'\'' && stmt[i] != u'"') {
+                i += k;
+                continue;
+            }
             onlyComments = false;
             break;
         }
@@ -209,9 +213,15 @@ QStringList splitScript(const QString &script)
         // Drop leading comments so the checks below see the statement.
         qsizetype i = 0;
         while (i < stmt.size()) {
-            if (stmt[i].isSpace()) { ++i; continue; }
+            if (stmt[i].isSpace()) {
+                ++i;
+                continue;
+            }
             const qsizetype k = skipQuoted(stmt, i);
-            if (k > 0 && stmt[i] != u'\'' && stmt[i] != u'"') { i += k; continue; }
+            if (k > 0 && stmt[i] != u'\'' && stmt[i] != u'"') {
+                i += k;
+                continue;
+            }
             break;
         }
         const QString head = stmt.mid(i).simplified();
@@ -241,9 +251,6 @@ QStringList splitScript(const QString &script)
 }
 
 } // namespace detail
-QStringList scriptStatements(const QString &script)
-{
-    return detail::splitScript(script);
-}
+QStringList scriptStatements(const QString &script) { return detail::splitScript(script); }
 
 } // namespace platform::db

@@ -8,7 +8,9 @@
 namespace platform::db {
 
 Transaction::Transaction(Connection &connection, Access access)
-    : m_connection(&connection), m_state(connection.state()), m_access(access)
+    : m_connection(&connection)
+    , m_state(connection.state())
+    , m_access(access)
 {
     m_state->transactions.push_back(this);
     try {
@@ -34,15 +36,9 @@ void Transaction::start()
     m_handle = m_state->startTransaction(m_access == Access::ReadOnly);
 }
 
-bool Transaction::isActive() const
-{
-    return m_handle != nullptr;
-}
+bool Transaction::isActive() const { return m_handle != nullptr; }
 
-Firebird::ITransaction *Transaction::handle() const
-{
-    return m_handle;
-}
+Firebird::ITransaction *Transaction::handle() const { return m_handle; }
 
 void Transaction::commit()
 {

@@ -31,10 +31,7 @@ struct Fd
     }
 };
 
-[[noreturn]] void fail(const char *what)
-{
-    throw HandoffError(std::string(what) + ": " + std::strerror(errno));
-}
+[[noreturn]] void fail(const char *what) { throw HandoffError(std::string(what) + ": " + std::strerror(errno)); }
 
 // How long a connect refused for a full backlog waits before it tries again.
 constexpr int kConnectRetryMs = 20;
@@ -76,9 +73,9 @@ struct Block
 Block receive(int fd, std::vector<char> &buffer)
 {
     Block b;
-    iovec io {buffer.data(), buffer.size()};
+    iovec io{buffer.data(), buffer.size()};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
-    msghdr m {};
+    msghdr m{};
     m.msg_iov = &io;
     m.msg_iovlen = 1;
     m.msg_control = control;
@@ -87,11 +84,10 @@ Block receive(int fd, std::vector<char> &buffer)
     if (b.size < 0)
         return b;
     for (cmsghdr *c = CMSG_FIRSTHDR(&m); c; c = CMSG_NXTHDR(&m, c))
-        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS
-            && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
-            ucred u {};
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+            ucred u{};
             std::memcpy(&u, CMSG_DATA(c), sizeof u);
-            b.sender = PeerCredentials {u.pid, u.uid, u.gid};
+            b.sender = PeerCredentials{u.pid, u.uid, u.gid};
         }
     return b;
 }
@@ -103,7 +99,7 @@ ExchangeResult exchange(const QString &socketPath, const QByteArray &request, in
 {
     ExchangeResult result;
     const QByteArray path = QFile::encodeName(socketPath);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (path.size() >= qsizetype(sizeof addr.sun_path))
         throw HandoffError("Caminho longo demais para o soquete: " + path.toStdString());

@@ -21,24 +21,24 @@
 namespace platform::handoff {
 
 enum class ExchangeStatus {
-    NoPeer,        // nothing listens at the path (no main application)
-    NotAccepted,   // the peer listens but did not take the call within the wait: nothing was sent
+    NoPeer, // nothing listens at the path (no main application)
+    NotAccepted, // the peer listens but did not take the call within the wait: nothing was sent
     UntrustedPeer, // the peer runs as another user or is not the expected program (nothing
                    // was sent), or the complete reply was written by such a process (refused)
-    NoReply,       // the request went out; no complete reply came before the peer ended,
-                   // the wait ran out or the caps were reached
-    Replied,       // the first complete reply is in `reply`
-    Cancelled,     // the cancel descriptor became readable (an ending signal): the call gave up
+    NoReply, // the request went out; no complete reply came before the peer ended,
+             // the wait ran out or the caps were reached
+    Replied, // the first complete reply is in `reply`
+    Cancelled, // the cancel descriptor became readable (an ending signal): the call gave up
 };
 
 struct ExchangeResult
 {
     ExchangeStatus status = ExchangeStatus::NoPeer;
     QByteArray reply;
-    int refused = 0;       // blocks read and refused: shorter than a complete reply
+    int refused = 0; // blocks read and refused: shorter than a complete reply
     bool timedOut = false; // the wait ran out before the peer finished the call
-    bool capped = false;   // the caps below ended the call
-    QString why;           // for UntrustedPeer and NotAccepted: what the peer failed
+    bool capped = false; // the caps below ended the call
+    QString why; // for UntrustedPeer and NotAccepted: what the peer failed
 };
 
 // Largest block read; a longer reply is cut (only its first bytes have meaning).

@@ -8,7 +8,9 @@ namespace platform::handoff {
 class HandoffError : public std::runtime_error
 {
 public:
-    explicit HandoffError(const std::string &what) : std::runtime_error(what) {}
+    explicit HandoffError(const std::string &what)
+        : std::runtime_error(what)
+    { }
 };
 
 } // namespace platform::handoff

@@ -14,17 +14,15 @@ namespace platform::handoff {
 
 PeerCredentials peerCredentials(int fd)
 {
-    struct ucred cred {};
+    struct ucred cred
+    { };
     socklen_t len = sizeof cred;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
         throw HandoffError(std::string("SO_PEERCRED: ") + std::strerror(errno));
     return PeerCredentials{cred.pid, cred.uid, cred.gid};
 }
 
-bool peerTrusted(const PeerCredentials &peer, uid_t self)
-{
-    return peer.uid == self;
-}
+bool peerTrusted(const PeerCredentials &peer, uid_t self) { return peer.uid == self; }
 
 bool peerRunsProgram(pid_t pid, const QString &executable, QString *why)
 {
@@ -35,14 +33,16 @@ bool peerRunsProgram(pid_t pid, const QString &executable, QString *why)
     };
     if (executable.isEmpty())
         return recusa(QStringLiteral("o programa do Módulo Principal não está configurado"));
-    struct stat esperado {};
+    struct stat esperado
+    { };
     if (::stat(QFile::encodeName(executable).constData(), &esperado) != 0)
         return recusa(QStringLiteral("o programa do Módulo Principal configurado (%1) não foi encontrado: %2")
                           .arg(executable, QString::fromLocal8Bit(std::strerror(errno))));
     // Following /proc/<pid>/exe reaches the very file the process runs, also when its
     // path has since been replaced or removed.
     const QByteArray proc = "/proc/" + QByteArray::number(pid) + "/exe";
-    struct stat real {};
+    struct stat real
+    { };
     if (::stat(proc.constData(), &real) != 0)
         return recusa(QStringLiteral("o programa do processo %1 não pôde ser lido: %2")
                           .arg(pid)

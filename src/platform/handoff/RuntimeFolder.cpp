@@ -20,7 +20,8 @@ bool folderIsPrivate(const struct stat &info, uid_t uid)
 
 bool checkPrivateFolder(const QString &path, uid_t uid, QString *why)
 {
-    struct stat info {};
+    struct stat info
+    { };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
         if (why)
             *why = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
@@ -51,8 +52,7 @@ QString runtimeFolder()
     const QString own = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/merax-%1").arg(uid);
     const QByteArray ownPath = QFile::encodeName(own);
     if (::mkdir(ownPath.constData(), 0700) != 0 && errno != EEXIST)
-        throw HandoffError("Não foi possível criar a pasta " + ownPath.toStdString() + ": "
-                           + std::strerror(errno));
+        throw HandoffError("Não foi possível criar a pasta " + ownPath.toStdString() + ": " + std::strerror(errno));
     QString why;
     if (!checkPrivateFolder(own, uid, &why))
         throw HandoffError(why.toStdString());

@@ -26,7 +26,7 @@ constexpr int kRequestWaitMs = 5000;
 
 sockaddr_un addressOf(const QByteArray &path)
 {
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (path.size() >= qsizetype(sizeof addr.sun_path))
         throw HandoffError("Caminho longo demais para o soquete: " + path.toStdString());
@@ -37,15 +37,17 @@ sockaddr_un addressOf(const QByteArray &path)
 // A socket file nobody answers on is left over from an ended peer.
 void removeStale(const QByteArray &path, const sockaddr_un &addr)
 {
-    struct stat info {};
+    struct stat info
+    { };
     if (::lstat(path.constData(), &info) != 0)
         return;
     if (!S_ISSOCK(info.st_mode))
         throw HandoffError(path.toStdString() + " existe e não é um soquete");
     // Non-blocking: a live peer whose backlog is full answers EAGAIN at once.
     const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    const bool live = probe >= 0
-        && (::connect(probe, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0 || errno == EAGAIN);
+    const bool live
+        = probe >= 0
+          && (::connect(probe, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0 || errno == EAGAIN);
     if (probe >= 0)
         ::close(probe);
     if (live)
@@ -57,9 +59,9 @@ void removeStale(const QByteArray &path, const sockaddr_un &addr)
 // reply; the kernel would attach them anyway, as the module's socket asks for them).
 bool sendWithCredentials(int fd, const QByteArray &block)
 {
-    iovec io {const_cast<char *>(block.constData()), size_t(block.size())};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))] {};
-    msghdr m {};
+    iovec io{const_cast<char *>(block.constData()), size_t(block.size())};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))]{};
+    msghdr m{};
     m.msg_iov = &io;
     m.msg_iovlen = 1;
     m.msg_control = control;
@@ -68,7 +70,7 @@ bool sendWithCredentials(int fd, const QByteArray &block)
     c->cmsg_level = SOL_SOCKET;
     c->cmsg_type = SCM_CREDENTIALS;
     c->cmsg_len = CMSG_LEN(sizeof(ucred));
-    const ucred self {::getpid(), ::geteuid(), ::getegid()};
+    const ucred self{::getpid(), ::geteuid(), ::getegid()};
     std::memcpy(CMSG_DATA(c), &self, sizeof self);
     for (;;) {
         const ssize_t n = ::sendmsg(fd, &m, MSG_NOSIGNAL);
@@ -82,7 +84,8 @@ bool sendWithCredentials(int fd, const QByteArray &block)
 } // namespace
 
 Server::Server(const QString &socketPath, Handler handler)
-    : m_path(socketPath), m_handler(std::move(handler))
+    : m_path(socketPath)
+    , m_handler(std::move(handler))
 {
     const QByteArray path = QFile::encodeName(socketPath);
     const sockaddr_un addr = addressOf(path);
@@ -155,7 +158,7 @@ void Server::serve(int client)
 {
     if (!peerTrusted(peerCredentials(client), ::geteuid()))
         return;
-    pollfd p {client, POLLIN, 0};
+    pollfd p{client, POLLIN, 0};
     if (::poll(&p, 1, kRequestWaitMs) <= 0)
         return;
     std::vector<char> buffer(kMaxBlock);

@@ -35,7 +35,7 @@ private:
     Handler m_handler;
     int m_listen = -1;
     int m_wake[2] = {-1, -1};
-    std::atomic<int> m_served {0};
+    std::atomic<int> m_served{0};
     std::thread m_thread;
 };
 

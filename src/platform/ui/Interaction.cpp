@@ -28,9 +28,9 @@ namespace platform::ui {
 
 QList<Button> buttonsOf(Buttons buttons)
 {
-    static const Button order[] = {Button::Yes,   Button::No,     Button::Ok,       Button::Cancel,
-                                   Button::Abort, Button::Retry,  Button::Ignore,   Button::All,
-                                   Button::NoToAll, Button::YesToAll, Button::Close, Button::Help};
+    static const Button order[]
+        = {Button::Yes,    Button::No,  Button::Ok,      Button::Cancel,   Button::Abort, Button::Retry,
+           Button::Ignore, Button::All, Button::NoToAll, Button::YesToAll, Button::Close, Button::Help};
     QList<Button> out;
     for (Button b : order)
         if (buttons.testFlag(b))

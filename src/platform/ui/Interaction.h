@@ -55,9 +55,9 @@ struct MessageRequest
 struct FileRequest
 {
     QString title;
-    QString folder;        // starting folder; empty: the current one
-    QString fileName;      // proposed name
-    QString filter;        // "Arquivos de Exportação|*.xml" or Qt's "Texto (*.txt);;Todos (*)"
+    QString folder; // starting folder; empty: the current one
+    QString fileName; // proposed name
+    QString filter; // "Arquivos de Exportação|*.xml" or Qt's "Texto (*.txt);;Todos (*)"
     QString defaultSuffix; // appended by the save dialog to a name without one
 };
 

@@ -38,67 +38,82 @@ QVariant linhas(const TDadosPCASP &d)
     return itens;
 }
 
-#define R0(NOME, ...) Rotina{QStringLiteral(#NOME), 0, [](TContexto &c, A) -> QVariant { auto &m = motor(c); return __VA_ARGS__; }}
-#define R(NOME, N, ...) Rotina{QStringLiteral(#NOME), N, [](TContexto &c, A a) -> QVariant { auto &m = motor(c); return __VA_ARGS__; }}
+#define R0(NOME, ...)                                                                                                  \
+    Rotina                                                                                                             \
+    {                                                                                                                  \
+        QStringLiteral(#NOME), 0, [](TContexto &c, A) -> QVariant {                                                    \
+            auto &m = motor(c);                                                                                        \
+            return __VA_ARGS__;                                                                                        \
+        }                                                                                                              \
+    }
+#define R(NOME, N, ...)                                                                                                \
+    Rotina                                                                                                             \
+    {                                                                                                                  \
+        QStringLiteral(#NOME), N, [](TContexto &c, A a) -> QVariant {                                                  \
+            auto &m = motor(c);                                                                                        \
+            return __VA_ARGS__;                                                                                        \
+        }                                                                                                              \
+    }
 
-const Objeto pcasp{
-    QStringLiteral("pcasp"),
-    {
-        R0(GetVersaoEventos, m.GetVersaoEventos()),
-        R(VersaoEventosMinima, 1, m.VersaoEventosMinima(inteiro(a[0]))),
-        R(RetornaContasDespesa, 1, [&] {
-            const auto r = m.RetornaContasDespesa(a[0]);
-            return QStringList{r->GetContaDebito(), r->GetFiltroDebito(), r->GetContaCredito(), r->GetFiltroCredito()};
-        }()),
-        R(RetornaContasReceita, 1, [&] {
-            const auto r = m.RetornaContasReceita(a[0]);
-            return QStringList{r->GetCONTA_BALCO_PATRIM_V(), r->GetCONTA_BALCO_PATRIM_C(),
-                               r->GetFILTRO_BALCO_PATRIM_V(), r->GetFILTRO_BALCO_PATRIM_C()};
-        }()),
-        R0(GetUtilizaPcasp, m.GetUtilizaPcasp()),
-        R0(UtilizaSubdesdobro, m.UtilizaSubdesdobro()),
-        R0(GetUtilizaPlanoPadrao, m.GetUtilizaPlanoPadrao()),
-        R0(GetUF_RECEITA, m.GetUF_RECEITA()),
-        R0(GetUF_DESPESA, m.GetUF_DESPESA()),
-        R0(GetUF_PLANO, m.GetUF_PLANO()),
-        R0(UtilizaNovaEstrutura, m.UtilizaNovaEstrutura()),
-        R0(QuantidadeNiveis, m.QuantidadeNiveis()),
-        R0(MascaraReceita, m.MascaraReceita()),
-        R0(MascaraFonte, m.MascaraFonte()),
-        R(TamanhoSubdesdobro, 1, m.TamanhoSubdesdobro(a[0])),
-        R(RetornaContraPartida, 1, m.RetornaContraPartida(a[0])),
-        R(CamposInfoComplementarTCE, 2, m.CamposInfoComplementarTCE(inteiro(a[0]), a[1])),
-        R(SQLInfoComplementarMSC, 2, m.SQLInfoComplementarMSC(inteiro(a[0]), a[1])),
-        R(SQLInfoComplementarMSCFonro, 2, m.SQLInfoComplementarMSCFonro(inteiro(a[0]), a[1])),
-        R(RetornaArquivoAuxiliar, 1, m.RetornaArquivoAuxiliar(a[0])),
-        R(FiltroRecursoProprio, 1, m.FiltroRecursoProprio(a[0])),
-        R(ValidaNaturezaMSC, 2, m.ValidaNaturezaMSC(a[0], booleano(a[1]))),
-        R(FiltroNaturezaMSC, 2, m.FiltroNaturezaMSC(a[0], a[1])),
-        R(FiltroFonteEmendas, 2, m.FiltroFonteEmendas(a[0], std::uint8_t(byte(a[1])))),
-        R(FiltroFonteVinculacao, 2, m.FiltroFonteVinculacao(a[0], std::uint8_t(byte(a[1])))),
-        R(FiltroFonteCategoria, 3, m.FiltroFonteCategoria(a[0], a[1], TGrupoRecurso(byte(a[2])))),
-        R(PossuiMovimento, 2, m.PossuiMovimento(std::uint8_t(byte(a[0])), a[1])),
-        R(CarregaComplementoFonte, 5, [&] {
-            ComboComplementos combo;
-            return m.CarregaComplementoFonte(&combo, a[0], a[1], a[2], a[3], inteiro(a[4]));
-        }()),
-        R(CarregaComplementoFonteV2, 2, [&] {
-            ComboComplementos combo;
-            return m.CarregaComplementoFonteV2(&combo, a[0], inteiro(a[1]));
-        }()),
-        R0(RetornaNaturezasMSC, linhas(m.RetornaNaturezasMSC())),
-        R(NaturezaDeMaterial, 1, m.NaturezaDeMaterial(a[0])),
-        R0(PlanoUFHabilitado2022, m.PlanoUFHabilitado2022()),
-    }};
+const Objeto pcasp{QStringLiteral("pcasp"),
+                   {
+                       R0(GetVersaoEventos, m.GetVersaoEventos()),
+                       R(VersaoEventosMinima, 1, m.VersaoEventosMinima(inteiro(a[0]))),
+                       R(RetornaContasDespesa, 1,
+                         [&] {
+                             const auto r = m.RetornaContasDespesa(a[0]);
+                             return QStringList{r->GetContaDebito(), r->GetFiltroDebito(), r->GetContaCredito(),
+                                                r->GetFiltroCredito()};
+                         }()),
+                       R(RetornaContasReceita, 1,
+                         [&] {
+                             const auto r = m.RetornaContasReceita(a[0]);
+                             return QStringList{r->GetCONTA_BALCO_PATRIM_V(), r->GetCONTA_BALCO_PATRIM_C(),
+                                                r->GetFILTRO_BALCO_PATRIM_V(), r->GetFILTRO_BALCO_PATRIM_C()};
+                         }()),
+                       R0(GetUtilizaPcasp, m.GetUtilizaPcasp()),
+                       R0(UtilizaSubdesdobro, m.UtilizaSubdesdobro()),
+                       R0(GetUtilizaPlanoPadrao, m.GetUtilizaPlanoPadrao()),
+                       R0(GetUF_RECEITA, m.GetUF_RECEITA()),
+                       R0(GetUF_DESPESA, m.GetUF_DESPESA()),
+                       R0(GetUF_PLANO, m.GetUF_PLANO()),
+                       R0(UtilizaNovaEstrutura, m.UtilizaNovaEstrutura()),
+                       R0(QuantidadeNiveis, m.QuantidadeNiveis()),
+                       R0(MascaraReceita, m.MascaraReceita()),
+                       R0(MascaraFonte, m.MascaraFonte()),
+                       R(TamanhoSubdesdobro, 1, m.TamanhoSubdesdobro(a[0])),
+                       R(RetornaContraPartida, 1, m.RetornaContraPartida(a[0])),
+                       R(CamposInfoComplementarTCE, 2, m.CamposInfoComplementarTCE(inteiro(a[0]), a[1])),
+                       R(SQLInfoComplementarMSC, 2, m.SQLInfoComplementarMSC(inteiro(a[0]), a[1])),
+                       R(SQLInfoComplementarMSCFonro, 2, m.SQLInfoComplementarMSCFonro(inteiro(a[0]), a[1])),
+                       R(RetornaArquivoAuxiliar, 1, m.RetornaArquivoAuxiliar(a[0])),
+                       R(FiltroRecursoProprio, 1, m.FiltroRecursoProprio(a[0])),
+                       R(ValidaNaturezaMSC, 2, m.ValidaNaturezaMSC(a[0], booleano(a[1]))),
+                       R(FiltroNaturezaMSC, 2, m.FiltroNaturezaMSC(a[0], a[1])),
+                       R(FiltroFonteEmendas, 2, m.FiltroFonteEmendas(a[0], std::uint8_t(byte(a[1])))),
+                       R(FiltroFonteVinculacao, 2, m.FiltroFonteVinculacao(a[0], std::uint8_t(byte(a[1])))),
+                       R(FiltroFonteCategoria, 3, m.FiltroFonteCategoria(a[0], a[1], TGrupoRecurso(byte(a[2])))),
+                       R(PossuiMovimento, 2, m.PossuiMovimento(std::uint8_t(byte(a[0])), a[1])),
+                       R(CarregaComplementoFonte, 5,
+                         [&] {
+                             ComboComplementos combo;
+                             return m.CarregaComplementoFonte(&combo, a[0], a[1], a[2], a[3], inteiro(a[4]));
+                         }()),
+                       R(CarregaComplementoFonteV2, 2,
+                         [&] {
+                             ComboComplementos combo;
+                             return m.CarregaComplementoFonteV2(&combo, a[0], inteiro(a[1]));
+                         }()),
+                       R0(RetornaNaturezasMSC, linhas(m.RetornaNaturezasMSC())),
+                       R(NaturezaDeMaterial, 1, m.NaturezaDeMaterial(a[0])),
+                       R0(PlanoUFHabilitado2022, m.PlanoUFHabilitado2022()),
+                   }};
 
 #undef R0
 #undef R
 
 } // namespace
 
-const Objeto &objetoChamada_pcasp()
-{
-    return pcasp;
-}
+const Objeto &objetoChamada_pcasp() { return pcasp; }
 
 } // namespace chamadas

@@ -31,13 +31,24 @@ QVariant comMensagem(bool resultado, const QString &mensagem)
 }
 
 // The Filtros list of the revenue-source links: its entries separated by ";" (empty: none).
-QStringList filtrosDe(const QString &texto)
-{
-    return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char(';'));
-}
+QStringList filtrosDe(const QString &texto) { return texto.isEmpty() ? QStringList() : texto.split(QLatin1Char(';')); }
 
-#define R0(NOME, ...) Rotina{QStringLiteral(#NOME), 0, [](TContexto &c, A) -> QVariant { auto &v = verifica(c); return __VA_ARGS__; }}
-#define R(NOME, N, ...) Rotina{QStringLiteral(#NOME), N, [](TContexto &c, A a) -> QVariant { auto &v = verifica(c); return __VA_ARGS__; }}
+#define R0(NOME, ...)                                                                                                  \
+    Rotina                                                                                                             \
+    {                                                                                                                  \
+        QStringLiteral(#NOME), 0, [](TContexto &c, A) -> QVariant {                                                    \
+            auto &v = verifica(c);                                                                                     \
+            return __VA_ARGS__;                                                                                        \
+        }                                                                                                              \
+    }
+#define R(NOME, N, ...)                                                                                                \
+    Rotina                                                                                                             \
+    {                                                                                                                  \
+        QStringLiteral(#NOME), N, [](TContexto &c, A a) -> QVariant {                                                  \
+            auto &v = verifica(c);                                                                                     \
+            return __VA_ARGS__;                                                                                        \
+        }                                                                                                              \
+    }
 
 const Objeto objeto{
     QStringLiteral("verifica"),
@@ -56,16 +67,18 @@ const Objeto objeto{
         R(VERIFICA_GRUPO_VINCULO, 1, v.VERIFICA_GRUPO_VINCULO(a[0])),
         R(VALIDA_VINGRUPO, 1, v.VALIDA_VINGRUPO(a[0])),
         R(VALIDA_APLICACAO, 3, v.VALIDA_APLICACAO(a[0], a[1], booleano(a[2]))),
-        R(VALIDA_VINGRUPO_SAGRES_PI, 2, [&] {
-            QString msg;
-            const bool ok = v.VALIDA_VINGRUPO_SAGRES_PI(a[0], a[1], msg);
-            return comMensagem(ok, msg);
-        }()),
-        R(VALIDA_COMPL_FONTE_SAGRES_PI, 3, [&] {
-            QString msg;
-            const bool ok = v.VALIDA_COMPL_FONTE_SAGRES_PI(a[0], a[1], msg, a[2]);
-            return comMensagem(ok, msg);
-        }()),
+        R(VALIDA_VINGRUPO_SAGRES_PI, 2,
+          [&] {
+              QString msg;
+              const bool ok = v.VALIDA_VINGRUPO_SAGRES_PI(a[0], a[1], msg);
+              return comMensagem(ok, msg);
+          }()),
+        R(VALIDA_COMPL_FONTE_SAGRES_PI, 3,
+          [&] {
+              QString msg;
+              const bool ok = v.VALIDA_COMPL_FONTE_SAGRES_PI(a[0], a[1], msg, a[2]);
+              return comMensagem(ok, msg);
+          }()),
         R(VALIDA_FUNCAO, 1, v.VALIDA_FUNCAO(a[0])),
         R(VALIDA_SUBFUNCAO, 2, v.VALIDA_SUBFUNCAO(a[0], a[1])),
         R(VALIDA_FUNCAOSUBFUNCAO, 2, v.VALIDA_FUNCAOSUBFUNCAO(a[0], a[1])),
@@ -73,41 +86,48 @@ const Objeto objeto{
         R0(Obriga_fonte_extra_tce, v.Obriga_fonte_extra_tce()),
         R(Retorna_Fonte_Extra, 1, v.Retorna_Fonte_Extra(a[0])),
         R(Fonte_Extra_Valida, 2, v.Fonte_Extra_Valida(a[0], a[1])),
-        R(Valida_Fonte_Extra, 7, [&] {
-            QString msg;
-            const bool ok = v.Valida_Fonte_Extra(a[0], a[1], a[2], a[3], a[4], a[5], a[6], msg);
-            return comMensagem(ok, msg);
-        }()),
-        R(Valida_Fonte_Orcam, 7, [&] {
-            QString msg;
-            const bool ok = v.Valida_Fonte_Orcam(a[0], a[1], a[2], a[3], a[4], a[5], a[6], msg);
-            return comMensagem(ok, msg);
-        }()),
-        R(Composicoes, 1, [&]() -> QVariant {
-            const auto lista = v.Composicoes(a[0]);
-            return lista ? QVariant(*lista) : QVariant();
-        }()),
-        R(Composicao_valida, 4, [&] {
-            QString iduso = a[0], grupo = a[1], codigo = a[2], fonro = a[3];
-            const bool ok = v.Composicao_valida(iduso, grupo, codigo, fonro);
-            return QVariant(QStringList{ok ? QStringLiteral("T") : QStringLiteral("F"), iduso, grupo, codigo, fonro});
-        }()),
+        R(Valida_Fonte_Extra, 7,
+          [&] {
+              QString msg;
+              const bool ok = v.Valida_Fonte_Extra(a[0], a[1], a[2], a[3], a[4], a[5], a[6], msg);
+              return comMensagem(ok, msg);
+          }()),
+        R(Valida_Fonte_Orcam, 7,
+          [&] {
+              QString msg;
+              const bool ok = v.Valida_Fonte_Orcam(a[0], a[1], a[2], a[3], a[4], a[5], a[6], msg);
+              return comMensagem(ok, msg);
+          }()),
+        R(Composicoes, 1,
+          [&]() -> QVariant {
+              const auto lista = v.Composicoes(a[0]);
+              return lista ? QVariant(*lista) : QVariant();
+          }()),
+        R(Composicao_valida, 4,
+          [&] {
+              QString iduso = a[0], grupo = a[1], codigo = a[2], fonro = a[3];
+              const bool ok = v.Composicao_valida(iduso, grupo, codigo, fonro);
+              return QVariant(QStringList{ok ? QStringLiteral("T") : QStringLiteral("F"), iduso, grupo, codigo, fonro});
+          }()),
         R(Composicao_valida_string, 1, v.Composicao_valida_string(a[0])),
         R0(UtilizaVinculoReceitaFonte, v.UtilizaVinculoReceitaFonte()),
         R(RetornaFoniduso_SICOMMG, 1, v.RetornaFoniduso_SICOMMG(a[0])),
         R(RetornaFongrupo_SICOMMG, 1, v.RetornaFongrupo_SICOMMG(a[0])),
-        R(RetornaFiltroVincReceita, 4, [&] {
-            const QStringList filtros = filtrosDe(a[3]);
-            return v.RetornaFiltroVincReceita(a[0], a[1], a[2], a[3].isEmpty() ? nullptr : &filtros);
-        }()),
-        R(ValidaVinculoReceitaFonte, 4, [&] {
-            const QStringList filtros = filtrosDe(a[3]);
-            return v.ValidaVinculoReceitaFonte(a[0], a[1], a[2], a[3].isEmpty() ? nullptr : &filtros);
-        }()),
-        R(MontaFiltroVinculoReceitaFonte, 4, [&] {
-            const QStringList filtros = filtrosDe(a[3]);
-            return v.MontaFiltroVinculoReceitaFonte(a[0], a[1], a[2], a[3].isEmpty() ? nullptr : &filtros);
-        }()),
+        R(RetornaFiltroVincReceita, 4,
+          [&] {
+              const QStringList filtros = filtrosDe(a[3]);
+              return v.RetornaFiltroVincReceita(a[0], a[1], a[2], a[3].isEmpty() ? nullptr : &filtros);
+          }()),
+        R(ValidaVinculoReceitaFonte, 4,
+          [&] {
+              const QStringList filtros = filtrosDe(a[3]);
+              return v.ValidaVinculoReceitaFonte(a[0], a[1], a[2], a[3].isEmpty() ? nullptr : &filtros);
+          }()),
+        R(MontaFiltroVinculoReceitaFonte, 4,
+          [&] {
+              const QStringList filtros = filtrosDe(a[3]);
+              return v.MontaFiltroVinculoReceitaFonte(a[0], a[1], a[2], a[3].isEmpty() ? nullptr : &filtros);
+          }()),
         R0(VERIFICA_SE_ATUALIZA_PLANO, v.VERIFICA_SE_ATUALIZA_PLANO()),
         R0(VERIFICACOES_COM_ERRO, v.VERIFICACOES_COM_ERRO()),
         R0(VERIFICACOES_DESCON_DETALHE, v.VERIFICACOES_DESCON_DETALHE()),
@@ -124,9 +144,6 @@ const Objeto objeto{
 
 } // namespace
 
-const Objeto &objetoChamada_verifica()
-{
-    return objeto;
-}
+const Objeto &objetoChamada_verifica() { return objeto; }
 
 } // namespace chamadas

@@ -26,39 +26,35 @@ TVerificacoesCadastro &verifica(TContexto &ctx)
 
 using A = const QStringList &;
 
-const Objeto objeto{
-    QStringLiteral("verifica"),
-    {
-        Rotina{QStringLiteral("ATUALIZA_FONTES"), 0,
-               [](TContexto &c, A) -> QVariant {
-                   verifica(c).ATUALIZA_FONTES();
-                   return {};
-               }},
-        Rotina{QStringLiteral("ATUALIZA_FONTE_STN"), 0,
-               [](TContexto &c, A) -> QVariant {
-                   verifica(c).ATUALIZA_FONTE_STN();
-                   return {};
-               }},
-        Rotina{QStringLiteral("ATUALIZA_OBJETIVO_META_ODS"), 0,
-               [](TContexto &c, A) -> QVariant {
-                   verifica(c).ATUALIZA_OBJETIVO_META_ODS();
-                   return {};
-               }},
-        Rotina{QStringLiteral("CarregaComboarea_OCA"), 4,
-               [](TContexto &c, A a) -> QVariant {
-                   return verifica(c).CarregaComboarea_OCA(a[0], a[1], a[2], booleano(a[3]));
-               }},
-        Rotina{QStringLiteral("CarregaComboSubArea_OCA"), 3,
-               [](TContexto &c, A a) -> QVariant {
-                   return verifica(c).CarregaComboSubArea_OCA(a[0], a[1], booleano(a[2]));
-               }},
-    }};
+const Objeto objeto{QStringLiteral("verifica"),
+                    {
+                        Rotina{QStringLiteral("ATUALIZA_FONTES"), 0,
+                               [](TContexto &c, A) -> QVariant {
+                                   verifica(c).ATUALIZA_FONTES();
+                                   return {};
+                               }},
+                        Rotina{QStringLiteral("ATUALIZA_FONTE_STN"), 0,
+                               [](TContexto &c, A) -> QVariant {
+                                   verifica(c).ATUALIZA_FONTE_STN();
+                                   return {};
+                               }},
+                        Rotina{QStringLiteral("ATUALIZA_OBJETIVO_META_ODS"), 0,
+                               [](TContexto &c, A) -> QVariant {
+                                   verifica(c).ATUALIZA_OBJETIVO_META_ODS();
+                                   return {};
+                               }},
+                        Rotina{QStringLiteral("CarregaComboarea_OCA"), 4,
+                               [](TContexto &c, A a) -> QVariant {
+                                   return verifica(c).CarregaComboarea_OCA(a[0], a[1], a[2], booleano(a[3]));
+                               }},
+                        Rotina{QStringLiteral("CarregaComboSubArea_OCA"), 3,
+                               [](TContexto &c, A a) -> QVariant {
+                                   return verifica(c).CarregaComboSubArea_OCA(a[0], a[1], booleano(a[2]));
+                               }},
+                    }};
 
 } // namespace
 
-const Objeto &objetoChamada_verifica_carga()
-{
-    return objeto;
-}
+const Objeto &objetoChamada_verifica_carga() { return objeto; }
 
 } // namespace chamadas

@@ -10,7 +10,7 @@ namespace {
 Button botaoPorNome(const QString &nome)
 {
     static const std::pair<const char *, Button> nomes[] = {
-        {"ok", Button::Ok},       {"cancel", Button::Cancel}, {"yes", Button::Yes},     {"no", Button::No},
+        {"ok", Button::Ok},       {"cancel", Button::Cancel}, {"yes", Button::Yes},       {"no", Button::No},
         {"abort", Button::Abort}, {"retry", Button::Retry},   {"ignore", Button::Ignore}, {"close", Button::Close},
     };
     for (const auto &[n, b] : nomes)
@@ -39,9 +39,9 @@ QString umaLinha(QString texto)
 } // namespace
 
 TCaixasTeste::TCaixasTeste(const QString &arquivo, const QStringList &respostas)
-    : m_arquivo(arquivo), m_respostas(respostas)
-{
-}
+    : m_arquivo(arquivo)
+    , m_respostas(respostas)
+{ }
 
 void TCaixasTeste::registra(const QString &titulo, const QString &texto)
 {

@@ -58,8 +58,8 @@ void trabalhoSemFim(const QString &arquivo)
         TAguarde espera;
         espera.mostra(QStringLiteral("Trabalhando..."), 1000);
         for (int i = 0;; ++i) {
-            retorno.escreveLinha(QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("1"),
-                                 QString::number(i), QStringLiteral("LINHA"), {});
+            retorno.escreveLinha(QStringLiteral("R"), QStringLiteral("1"), QStringLiteral("1"), QString::number(i),
+                                 QStringLiteral("LINHA"), {});
             if (i == 10 && caixas)
                 caixas->registra(QStringLiteral("trabalho"), QStringLiteral("em andamento"));
             espera.avanca();

@@ -3,15 +3,9 @@
 /* "DELETE FROM DESDIS" in a block comment neither. */
 #include <QString>
 
-QString titulo()
-{
-    return QStringLiteral("Selecione uma Categoria da Despesa Analítica!");
-}
+QString titulo() { return QStringLiteral("Selecione uma Categoria da Despesa Analítica!"); }
 
-QChar aspas()
-{
-    return QLatin1Char('"');
-}
+QChar aspas() { return QLatin1Char('"'); }
 
 QString consulta()
 {

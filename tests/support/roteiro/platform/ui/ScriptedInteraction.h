@@ -22,12 +22,12 @@ QString callKindName(CallKind kind);
 struct Call
 {
     CallKind kind = CallKind::Message;
-    QString title;            // box or dialog title, or the window title of a modal widget
-    QString text;             // message text, input prompt; a modal widget's objectName
+    QString title; // box or dialog title, or the window title of a modal widget
+    QString text; // message text, input prompt; a modal widget's objectName
     MessageKind messageKind = MessageKind::Information;
     Buttons buttons;
     Button defaultButton = Button::None; // the effective default
-    QString value;            // input default; file dialog's proposed name
+    QString value; // input default; file dialog's proposed name
     QString folder;
     QString filter;
 };
@@ -40,8 +40,8 @@ public:
 
     ScriptedInteraction &answerMessage(Button button);
     ScriptedInteraction &answerInput(bool accepted, const QString &value = QString());
-    ScriptedInteraction &answerOpenFile(const QString &path);   // empty: cancelled
-    ScriptedInteraction &answerSaveFile(const QString &path);   // empty: cancelled
+    ScriptedInteraction &answerOpenFile(const QString &path); // empty: cancelled
+    ScriptedInteraction &answerSaveFile(const QString &path); // empty: cancelled
     ScriptedInteraction &answerModal(int result);
     // Gets the widget (already built by the code under test) and returns its result;
     // it may fill in fields or call the widget's own slots first.
