@@ -3,12 +3,14 @@
 // the registries the report names its levels from). The report is printed whole to a PDF
 // (rights, layout, query, calculated fields, grouping, paging and writing) by function,
 // subfunction and programme with the fichas, for the first half of the year, against the
-// floor: one execution of its main statement without the GROUP BY over its level columns
-// (each sum its one value), every row and column fetched, warm. The GROUP BY merges no
-// rows here (DESPESA_NIVEL gives one row per ficha, unfolding and application code): the
-// bench checks the floor returns as many rows. After each print, the report's rows are
-// read again and paged with the groups and layout the print set up. Prints each run, the
-// median and spread of each figure, then "ratio: X" = median whole print / median floor.
+// floor: one execution of its own main statement as the print runs it (DESPESA_NIVEL joined
+// to the fichas and registries, with the GROUP BY over its level columns), every row and
+// column fetched, warm. The GROUP BY is part of the floor: it merges the lines that agree on
+// every selected column (a ficha number repeated in an entity, a nature registered twice),
+// so the statement without it does not give the report's rows in general. After each print,
+// the report's rows are read again and paged with the groups and layout the print set up.
+// Prints each run, the median and spread of each figure, then "ratio: X" = median whole
+// print / median floor.
 //   bench_comparativo_despesa [runs]    (default 5)
 // The loaded database is kept under the build folder (MERAX_BENCH_DIR overrides it) and
 // rebuilt only when the schema changed; each run works on a copy.
@@ -129,18 +131,6 @@ void prepara(TdmConsolidacaoCategoria &m)
     m.ArquivoImpressao = raiz() + QStringLiteral("comparativo.pdf");
 }
 
-// The main statement without its GROUP BY: each SUM(x) of the select list read as (x).
-QString semAgrupamento(const QString &sql)
-{
-    const qsizetype grupo = sql.lastIndexOf(QLatin1String(" GROUP BY "));
-    const qsizetype de = sql.indexOf(QLatin1String(" FROM DESPESA_NIVEL("));
-    if (grupo < 0 || de < 0 || sql.indexOf(QLatin1String("SUM("), de) >= 0)
-        throw std::runtime_error("the main statement is not of the expected shape");
-    QString lista = sql.left(de);
-    lista.replace(QLatin1String("SUM("), QLatin1String("("));
-    return lista + sql.mid(de, grupo - de);
-}
-
 // One execution with the report's parameters, every row and column fetched.
 double executa(Tdm &dm, const QString &sql, const QVariantMap &parametros, qint64 *linhas)
 {
@@ -170,14 +160,9 @@ int main(int argc, char **argv)
         if (!medida.MontaConsulta())
             throw std::runtime_error("the statement was refused");
         const QString principal = medida.SqlPrincipal();
-        const QString piso = semAgrupamento(principal);
         const QVariantMap parametros = medida.ParametrosPrincipal();
-        qint64 linhas = 0, linhasPiso = 0;
+        qint64 linhas = 0;
         executa(dm, principal, parametros, &linhas); // warm: the page cache
-        executa(dm, piso, parametros, &linhasPiso);
-        if (linhas != linhasPiso)
-            throw std::runtime_error(
-                "the GROUP BY merges rows of this exercise: the floor would not be the report's rows");
         // The report's order: its levels, then the ficha.
         QStringList ordem;
         {
@@ -189,10 +174,9 @@ int main(int argc, char **argv)
             if (p.Parametros.chficha)
                 ordem << QStringLiteral("FICHA");
         }
-        std::vector<double> pisos, principais, impressoes, leituras, paginacoes;
+        std::vector<double> pisos, impressoes, leituras, paginacoes;
         for (int i = 0; i < execucoes; ++i) {
-            pisos.push_back(executa(dm, piso, parametros, &linhasPiso));
-            principais.push_back(executa(dm, principal, parametros, &linhas));
+            pisos.push_back(executa(dm, principal, parametros, &linhas));
             TdmConsolidacaoCategoria m(ctx, nullptr);
             prepara(m);
             QFile::remove(m.ArquivoImpressao);
@@ -208,21 +192,19 @@ int main(int argc, char **argv)
             t.restart();
             const report::Documento doc = m.Relatorio.pagina();
             paginacoes.push_back(t.nsecsElapsed() / 1e9);
-            std::printf(
-                "run %d: floor %.3f s (%lld rows), main statement %.3f s, whole print to PDF %.3f s (%lld KiB); "
-                "reading into the report's rows %.3f s, paging with its groups %.3f s (%lld pages)\n",
-                i + 1, pisos.back(), static_cast<long long>(linhasPiso), principais.back(), impressoes.back(),
-                static_cast<long long>(QFileInfo(m.ArquivoImpressao).size() / 1024), leituras.back(), paginacoes.back(),
-                static_cast<long long>(doc.paginas.size()));
+            std::printf("run %d: floor %.3f s (%lld rows), whole print to PDF %.3f s (%lld KiB); "
+                        "reading into the report's rows %.3f s, paging with its groups %.3f s (%lld pages)\n",
+                        i + 1, pisos.back(), static_cast<long long>(linhas), impressoes.back(),
+                        static_cast<long long>(QFileInfo(m.ArquivoImpressao).size() / 1024), leituras.back(),
+                        paginacoes.back(), static_cast<long long>(doc.paginas.size()));
             std::fflush(stdout);
         }
-        linha("main statement as the report runs it", principais);
         linha("reading into the report's rows", leituras);
         linha("paging with the report's groups", paginacoes);
         linha("whole print", impressoes);
         linha("floor", pisos);
-        std::printf("floor: one execution of the report's main statement without its GROUP BY (which merges no row "
-                    "here), every row and column fetched\n");
+        std::printf("floor: one execution of the report's main statement as the print runs it (its GROUP BY "
+                    "included), every row and column fetched\n");
         std::printf("ratio: %.2f\n", mediana(impressoes) / mediana(pisos));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_comparativo_despesa: %s\n", e.what());

@@ -2,8 +2,8 @@
 // (region, city, district), a sum in every group footer, a count and a sum in the summary,
 // laid out and written to a PDF file, against the floor: fetching the same rows through
 // platform/db into a dataset (what a report's data costs before it is printed). Embedded
-// engine, runs alternated, the best of each counts. Prints "ratio: X" (render / fetch)
-// last; X <= 3 is the target.
+// engine, runs alternated, five of each. Prints each run, the median and spread of each
+// figure, then "ratio: X" (median render / median fetch) last; X <= 3 is the target.
 //   bench_report [rows]
 #include "platform/Decimal.h"
 #include "platform/dataset/DataSet.h"
@@ -13,6 +13,8 @@
 #include "report/FormatoLayout.h"
 #include "report/Relatorio.h"
 
+#include "Mediana.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace platform;
 
@@ -115,16 +118,16 @@ int main(int argc, char **argv)
         }
         report::Relatorio r(report::FormatoLayout::le(QByteArray(kLayout)));
         const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
-        double fetch = 1e9, render = 1e9, paging = 1e9;
+        std::vector<double> fetches, renders, pagings;
         int paginas = 0;
         DataSet ds;
         for (int round = 0; round < 5; ++round) {
-            fetch = std::min(fetch, busca(params, ds));
+            fetches.push_back(busca(params, ds));
             r.defineDados(&ds);
             QElapsedTimer t;
             t.start();
             const report::Documento d = r.pagina();
-            paging = std::min(paging, double(t.nsecsElapsed()) / 1e9);
+            pagings.push_back(double(t.nsecsElapsed()) / 1e9);
             {
                 QPdfWriter w(pdf);
                 w.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
@@ -134,14 +137,18 @@ int main(int argc, char **argv)
                     return 1;
                 }
             }
-            render = std::min(render, double(t.nsecsElapsed()) / 1e9);
+            renders.push_back(double(t.nsecsElapsed()) / 1e9);
             paginas = int(d.paginas.size());
+            std::printf("run %d: fetch %.3f s, paging %.3f s, paging and PDF %.3f s\n", round + 1, fetches.back(),
+                        pagings.back(), renders.back());
         }
         std::printf("rows: %d, pages: %d, PDF %.1f MB\n", ds.recordCount(), paginas,
                     double(QFileInfo(pdf).size()) / 1e6);
-        std::printf("fetch (platform/db into a dataset): %.3f s\n", fetch);
-        std::printf("paging: %.3f s; paging and PDF: %.3f s\n", paging, render);
-        std::printf("ratio: %.2f\n", render / fetch);
+        bench::linha("fetch (platform/db into a dataset, connection included)", fetches);
+        bench::linha("paging", pagings);
+        bench::linha("paging and PDF", renders);
+        std::printf("floor: the same rows fetched through platform/db into a dataset, connection included\n");
+        std::printf("ratio: %.2f\n", bench::mediana(renders) / bench::mediana(fetches));
     } catch (const db::DbError &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -409,3 +409,82 @@ TEST(ComparativoDespesa, StoredReservationDefaultTheScreenOpensWith)
         EXPECT_EQ(m.LeReserva(), QString::fromLatin1(c.lido));
     }
 }
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The main statement read row by row: FICHA and DOTAC of each row, in ficha order.
+QList<std::pair<int, platform::Decimal>> linhasDaDespesa(Ambiente &a, const QString &sql, const QVariantMap &parametros)
+{
+    auto q = a.dm->Conexao.query(sql);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.exec();
+    const auto colunas = q.columns();
+    const auto indice = [&](const QString &nome) {
+        for (int i = 0; i < colunas.size(); ++i)
+            if (colunas.at(i).name == nome)
+                return i;
+        return -1;
+    };
+    const int iFicha = indice(u"FICHA"_s), iDotac = indice(u"DOTAC"_s);
+    QList<std::pair<int, platform::Decimal>> linhas;
+    while (q.next())
+        linhas.append({q.value(iFicha).toInt(), report::paraDecimal(q.value(iDotac))});
+    q.close();
+    std::sort(linhas.begin(), linhas.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    return linhas;
+}
+
+// The same statement without its GROUP BY, each sum read as its one value.
+QString semAgrupamento(const QString &sql)
+{
+    const qsizetype grupo = sql.lastIndexOf(u" GROUP BY "_s);
+    const qsizetype de = sql.indexOf(u" FROM DESPESA_NIVEL("_s);
+    QString lista = sql.left(de);
+    lista.replace(u"SUM("_s, u"("_s);
+    return lista + sql.mid(de, grupo - de);
+}
+
+} // namespace
+
+// The GROUP BY over every level column is not a no-op: DESPESA_NIVEL gives one row per
+// DESDIS line, and the statement merges the lines (or joined copies of a line) that agree
+// on every column it selects. Two such cases: a nature registered twice under one database
+// (TABCATEC has no key on DB and code) joins each of its fichas twice, and the copies merge
+// into one row carrying both; two lines of one ficha number in one entity that differ only
+// in columns the report does not select (the local code here) merge into one row.
+TEST(ComparativoDespesa, TheGroupByMergesRepeatedJoinsAndLinesOfOneFicha)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    auto m = a.modulo({QStringLiteral("Ficha")});
+    ASSERT_TRUE(m->MontaConsulta());
+    const QString sql = m->SqlPrincipal();
+    const QVariantMap parametros = m->ParametrosPrincipal();
+    using Linhas = QList<std::pair<int, platform::Decimal>>;
+    const platform::Decimal mil(100000, 2), quinhentos(50000, 2), trezentos(30000, 2);
+    // The hand-worked exercise: one row per line either way.
+    EXPECT_EQ(linhasDaDespesa(a, sql, parametros), (Linhas{{1, mil}, {2, quinhentos}, {3, trezentos}}));
+    EXPECT_EQ(linhasDaDespesa(a, semAgrupamento(sql), parametros), (Linhas{{1, mil}, {2, quinhentos}, {3, trezentos}}));
+
+    a.dm->Conexao.execSQL(u"INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME)"
+                          " VALUES (1, 1, '3.3.90.30.00', 'MATERIAL DE CONSUMO')"_s);
+    a.dm->Conexao.execSQL(u"INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME)"
+                          " VALUES (2, 1, '3.3.90.30.00', 'MATERIAL DE CONSUMO')"_s);
+    EXPECT_EQ(linhasDaDespesa(a, semAgrupamento(sql), parametros),
+              (Linhas{{1, mil}, {1, mil}, {2, quinhentos}, {3, trezentos}}));
+    EXPECT_EQ(linhasDaDespesa(a, sql, parametros),
+              (Linhas{{1, platform::Decimal(200000, 2)}, {2, quinhentos}, {3, trezentos}}));
+    a.dm->Conexao.execSQL(u"DELETE FROM TABCATEC"_s);
+
+    a.dm->Conexao.execSQL(u"INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, CATEGORIA,"
+                          " GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA, DOTAC, FK_TABFUNCAO, FK_TABSUBFUNCAO, CODLO)"
+                          " VALUES (4, 1, 3, 2, '01', '031', '3.3.90.39.00', '3', '3', '90', '39', '00', 'N', 45,"
+                          " 2, 3, '0102')"_s);
+    const platform::Decimal quarentaECinco(4500, 2);
+    EXPECT_EQ(linhasDaDespesa(a, semAgrupamento(sql), parametros).size(), 4);
+    EXPECT_EQ(linhasDaDespesa(a, sql, parametros),
+              (Linhas{{1, mil}, {2, quinhentos}, {3, trezentos + quarentaECinco}}));
+}
