@@ -2,7 +2,7 @@
 // subfunction and stage, asking which subfunction a general ficha stands for.
 #include "relationscreens/CamposMerax.h"
 
-#include "CamposFixture.h"
+#include "../relations/CamposFixture.h"
 
 #include <QLabel>
 #include <QTest>

@@ -12,7 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
-#include "CamposFixture.h"
+#include "../relations/CamposFixture.h"
 #include "TestDatabase.h"
 #include "ModosDeFechar.h"
 #include "TitulosGrade.h"

@@ -3,7 +3,7 @@
 // field of the ficha's subfunction.
 #include "relationscreens/CamposMerax2025.h"
 
-#include "CamposFixture.h"
+#include "../relations/CamposFixture.h"
 
 #include <QCheckBox>
 #include <QTest>

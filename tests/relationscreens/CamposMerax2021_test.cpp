@@ -2,7 +2,7 @@
 // current group and its fields ordered by description.
 #include "relationscreens/CamposMerax2021.h"
 
-#include "CamposFixture.h"
+#include "../relations/CamposFixture.h"
 #include "TitulosGrade.h"
 
 #include <QTest>

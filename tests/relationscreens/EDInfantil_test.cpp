@@ -6,7 +6,7 @@
 #include "data/Dm.h"
 #include "platform/dataset/DataSet.h"
 
-#include "MarcasFixture.h"
+#include "../relations/MarcasFixture.h"
 #include "ModosDeFechar.h"
 #include "ScriptedUi.h"
 
