@@ -20,6 +20,8 @@
 #include <ctime>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using platform::DataSet;
 using platform::FieldType;
 using relations::TRelacionamentoAutomatico2021;
@@ -43,7 +45,7 @@ void lista(DataSet &ds, QRandomGenerator &r, int n)
     ds.createDataSet();
     for (int i = 0; i < n; ++i)
         ds.appendRecord({QStringLiteral("V"), int(r.bounded(50)), 1,
-                         QString(QChar(u'1' + char16_t(r.bounded(4)))) + digitos(r, 9)});
+                         QString(QString(QChar(u'1' + char16_t(r.bounded(4)))) + digitos(r, 9))});
     ds.mergeChangeLog();
     ds.setIndexFieldNames(QStringLiteral("TIPO;CODIGO_INSTITU;CODIGO_PLANILHA;CODIGO"));
 }
@@ -83,7 +85,7 @@ double umaRodada(int nContas, int nCodigos, bool ordenada, int rodada)
         lista(xml, r, nCodigos);
         contas(rec, r, nContas, "CODRE", "TIPO", true, ordenada);
         const double t = cpuMs();
-        TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {exercicio, "MG", false});
+        TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {exercicio, u"MG"_s, false});
         total += cpuMs() - t;
     }
     for (bool seguinte : {false, true}) {

@@ -79,6 +79,22 @@ function(merax_strict target)
                                                QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
 endfunction()
 
+# The same checks on every program and library a folder of tests, tools or benches defines
+# (and its subfolders). The layering probes (OBJECT libraries) keep exactly their library's flags.
+function(merax_strict_folder dir)
+  get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    get_target_property(_type ${_t} TYPE)
+    if(_type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      merax_strict(${_t})
+    endif()
+  endforeach()
+  get_property(_subs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(_s ${_subs})
+    merax_strict_folder("${_s}")
+  endforeach()
+endfunction()
+
 # -Wconversion and -Wsign-conversion on a library's own sources (src/), not on what the build
 # generates from them (moc's output, the tables made from data files).
 function(merax_conversion_warnings target)

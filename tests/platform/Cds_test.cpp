@@ -151,7 +151,7 @@ TEST(DataPacket, WritesTheClassLibraryAnsiForm)
 {
     DataPacket p;
     p.fields = {FieldDef::string(QStringLiteral("DESCRICAO"), 255)};
-    p.rows = {{kAccented + QStringLiteral(" Ω &\"<>\r\n\t")}};
+    p.rows = {{QString(kAccented + QStringLiteral(" Ω &\"<>\r\n\t"))}};
     const QByteArray out = p.write();
     EXPECT_TRUE(out.startsWith("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\">"));
     EXPECT_FALSE(out.contains("encoding"));

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace platform;
 
 namespace {
@@ -227,7 +229,7 @@ TEST(DataSetBusca, RowsMovedByEditsKeepTheirBookmarksAndTheOrderOfOneMoveAtATime
     EXPECT_FALSE(ds.gotoBookmark(marcas[5]));
     ASSERT_TRUE(ds.gotoBookmark(marcas[6]));
     const int sexto = ds.value(QStringLiteral("ID")).toInt();
-    ds.setFilter([sexto](const Record &rec) { return rec.value("ID").toInt() != sexto; });
+    ds.setFilter([sexto](const Record &rec) { return rec.value(u"ID"_s).toInt() != sexto; });
     EXPECT_FALSE(ds.gotoBookmark(marcas[6]));
     ds.clearFilter();
     ASSERT_TRUE(ds.gotoBookmark(marcas[6]));

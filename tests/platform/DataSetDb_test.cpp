@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace platform;
 
 namespace {
@@ -108,24 +110,24 @@ TEST_F(DataSetDb, OpensQueryWithFieldsFromColumnsAndNavigates)
     DataSet ds;
     openItems(ds);
     ASSERT_EQ(ds.recordCount(), 3);
-    EXPECT_EQ(ds.fieldNames(), QStringList({"PK_ITEM", "DB", "NOME", "CODIGO", "VALOR", "DATA"}));
-    EXPECT_EQ(ds.fieldDef("nome").type, FieldType::String);
-    EXPECT_EQ(ds.fieldDef("nome").size, 40);
-    EXPECT_TRUE(ds.fieldDef("NOME").required);
-    EXPECT_FALSE(ds.fieldDef("CODIGO").required);
-    EXPECT_EQ(ds.fieldDef("VALOR").type, FieldType::Decimal);
-    EXPECT_EQ(ds.fieldDef("VALOR").scale, 2);
-    EXPECT_EQ(ds.fieldDef("DATA").type, FieldType::Date);
-    EXPECT_EQ(ds.fieldDef("PK_ITEM").relation, QStringLiteral("ITEM"));
+    EXPECT_EQ(ds.fieldNames(), QStringList({u"PK_ITEM"_s, u"DB"_s, u"NOME"_s, u"CODIGO"_s, u"VALOR"_s, u"DATA"_s}));
+    EXPECT_EQ(ds.fieldDef(u"nome"_s).type, FieldType::String);
+    EXPECT_EQ(ds.fieldDef(u"nome"_s).size, 40);
+    EXPECT_TRUE(ds.fieldDef(u"NOME"_s).required);
+    EXPECT_FALSE(ds.fieldDef(u"CODIGO"_s).required);
+    EXPECT_EQ(ds.fieldDef(u"VALOR"_s).type, FieldType::Decimal);
+    EXPECT_EQ(ds.fieldDef(u"VALOR"_s).scale, 2);
+    EXPECT_EQ(ds.fieldDef(u"DATA"_s).type, FieldType::Date);
+    EXPECT_EQ(ds.fieldDef(u"PK_ITEM"_s).relation, QStringLiteral("ITEM"));
     EXPECT_EQ(ds.updateTableName(), QStringLiteral("ITEM"));
 
     QStringList names;
     for (ds.first(); !ds.eof(); ds.next())
-        names << ds.field("NOME").asString();
-    EXPECT_EQ(names, QStringList({"Água mineral", "Bola", "caderno"}));
+        names << ds.field(u"NOME"_s).asString();
+    EXPECT_EQ(names, QStringList({u"Água mineral"_s, u"Bola"_s, u"caderno"_s}));
     ds.first();
-    EXPECT_EQ(ds.value("VALOR").value<Decimal>(), Decimal(110, 2));
-    EXPECT_EQ(ds.value("DATA").toDate(), QDate(2024, 1, 5));
+    EXPECT_EQ(ds.value(u"VALOR"_s).value<Decimal>(), Decimal(110, 2));
+    EXPECT_EQ(ds.value(u"DATA"_s).toDate(), QDate(2024, 1, 5));
     EXPECT_TRUE(ds.value(QStringLiteral("data")).isValid());
 
     // The entity parameter keeps its value on refresh.
@@ -135,10 +137,10 @@ TEST_F(DataSetDb, OpensQueryWithFieldsFromColumnsAndNavigates)
 
     ds.setIndex({{QStringLiteral("VALOR"), true, false}});
     ds.first();
-    EXPECT_EQ(ds.field("NOME").asString(), QStringLiteral("Bola"));
+    EXPECT_EQ(ds.field(u"NOME"_s).asString(), QStringLiteral("Bola"));
     EXPECT_TRUE(ds.locate(QStringLiteral("nome"), QStringLiteral("CAD"), {true, true}));
-    EXPECT_EQ(ds.field("PK_ITEM").asInt(), 3);
-    ds.setFilter([](const Record &r) { return r.value("VALOR").value<Decimal>() < Decimal(500, 2); });
+    EXPECT_EQ(ds.field(u"PK_ITEM"_s).asInt(), 3);
+    ds.setFilter([](const Record &r) { return r.value(u"VALOR"_s).value<Decimal>() < Decimal(500, 2); });
     EXPECT_EQ(ds.recordCount(), 2);
 }
 
@@ -174,8 +176,8 @@ TEST_P(DataSetDbEngines, AppliesEditAppendAndDeleteInOneTransaction)
     EXPECT_EQ(ds.changeCount(), 0);
     EXPECT_FALSE(ds.updatesPending());
     EXPECT_EQ(snapshot(QStringLiteral("ITEM")),
-              QStringList({"1|7|Água mineral|A1|1.10|2024-01-05", "2|7|Bola de futebol ção|B1|21.35|2024-02-10",
-                           "4|8|Outra entidade|X1|9.99|<null>", "101|7|Lápis|<null>|<null>|2024-03-01"}));
+              QStringList({u"1|7|Água mineral|A1|1.10|2024-01-05"_s, u"2|7|Bola de futebol ção|B1|21.35|2024-02-10"_s,
+                           u"4|8|Outra entidade|X1|9.99|<null>"_s, u"101|7|Lápis|<null>|<null>|2024-03-01"_s}));
 
     // Nothing left to write: a second apply touches nothing.
     EXPECT_EQ(ds.applyUpdates().applied, 0);
@@ -203,7 +205,7 @@ TEST_P(DataSetDbEngines, OneBadRowLeavesTableAsItWasAndKeepsTheChangeLog)
          [](DataSet &ds) {
              ds.locate(QStringLiteral("CODIGO"), QStringLiteral("C1"));
              ds.edit();
-             ds.field("DB").clear(); // DB is optional for the dataset, not for the table
+             ds.field(u"DB"_s).clear(); // DB is optional for the dataset, not for the table
              ds.post();
          },
          db::isc::not_null},
@@ -214,8 +216,8 @@ TEST_P(DataSetDbEngines, OneBadRowLeavesTableAsItWasAndKeepsTheChangeLog)
         DataSet ds;
         ds.setKeyColumnsOptional(true);
         openItems(ds);
-        EXPECT_FALSE(ds.fieldDef("DB").required);
-        EXPECT_FALSE(ds.fieldDef("PK_ITEM").required);
+        EXPECT_FALSE(ds.fieldDef(u"DB"_s).required);
+        EXPECT_FALSE(ds.fieldDef(u"PK_ITEM"_s).required);
         ds.first();
         ds.edit();
         ds.setValue(QStringLiteral("NOME"), QStringLiteral("alterado antes"));
@@ -265,7 +267,7 @@ TEST_P(DataSetDbEngines, OneBadRowLeavesTableAsItWasAndKeepsTheChangeLog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Firebird, DataSetDbEngines, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "Server" : "Embedded"; });
+                         [](const auto &caso) { return caso.param ? "Server" : "Embedded"; });
 
 TEST_F(DataSetDb, RowChangedByAnotherUserIsReportedAndNothingWritten)
 {
@@ -308,7 +310,7 @@ TEST_F(DataSetDb, QueryWithoutKeyOrEntityColumnsOpensAndWrites)
     // Key read from the table's primary key.
     const ApplyResult r = ds.applyUpdates();
     ASSERT_TRUE(r.ok()) << r.summary().toStdString();
-    EXPECT_EQ(snapshot(QStringLiteral("GRUPO")), QStringList({"G2|Esportes e lazer", "G3|Informática"}));
+    EXPECT_EQ(snapshot(QStringLiteral("GRUPO")), QStringList({u"G2|Esportes e lazer"_s, u"G3|Informática"_s}));
 
     // A table with no primary key needs the key given; without it nothing is written.
     DataSet free;
@@ -324,7 +326,7 @@ TEST_F(DataSetDb, QueryWithoutKeyOrEntityColumnsOpensAndWrites)
     EXPECT_EQ(free.changeCount(), 1);
     free.setKeyFields(QStringLiteral("NOME"));
     ASSERT_TRUE(free.applyUpdates().ok());
-    EXPECT_EQ(snapshot(QStringLiteral("SEMCHAVE")), QStringList({"um|2"}));
+    EXPECT_EQ(snapshot(QStringLiteral("SEMCHAVE")), QStringList({u"um|2"_s}));
 }
 
 // What the interposers will do through the hooks: the entity into parameter DB, the
@@ -440,10 +442,10 @@ TEST_F(DataSetDb, EveryTypeAndAwkwardNamesRoundTripThroughApply)
     ds.setCommandText(QStringLiteral("SELECT * FROM \"Itens Mês\""));
     ds.open();
     EXPECT_EQ(ds.updateTableName(), QStringLiteral("Itens Mês"));
-    EXPECT_EQ(ds.fieldDef("id").type, FieldType::BigInt);
-    EXPECT_EQ(ds.fieldDef("FIXO").type, FieldType::FixedChar);
-    EXPECT_EQ(ds.fieldDef("TEXTO").type, FieldType::Memo);
-    EXPECT_EQ(ds.fieldDef("BRUTO").type, FieldType::Blob);
+    EXPECT_EQ(ds.fieldDef(u"id"_s).type, FieldType::BigInt);
+    EXPECT_EQ(ds.fieldDef(u"FIXO"_s).type, FieldType::FixedChar);
+    EXPECT_EQ(ds.fieldDef(u"TEXTO"_s).type, FieldType::Memo);
+    EXPECT_EQ(ds.fieldDef(u"BRUTO"_s).type, FieldType::Blob);
 
     QByteArray bytes(300000, '\0');
     for (int i = 0; i < bytes.size(); ++i)
@@ -465,7 +467,7 @@ TEST_F(DataSetDb, EveryTypeAndAwkwardNamesRoundTripThroughApply)
     ds.post();
     ds.last();
     ds.edit();
-    ds.field("Nome do item").setValue(QStringLiteral("alterado"));
+    ds.field(u"Nome do item"_s).setValue(QStringLiteral("alterado"));
     ds.post();
     const ApplyResult r = ds.applyUpdates();
     ASSERT_TRUE(r.ok()) << r.summary().toStdString();

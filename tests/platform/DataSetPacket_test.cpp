@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace platform;
 
 namespace {
@@ -45,7 +47,7 @@ TEST(DataSetPacket, EveryFieldTypeSurvivesSaveAndLoad)
     ds.appendRecord({QStringLiteral("só o nome")});
     ds.appendRecord({QStringLiteral("apagado")});
     ds.deleteRecord();
-    ds.setFilter([](const Record &r) { return r.text("NOME").startsWith(QLatin1String("só")); });
+    ds.setFilter([](const Record &r) { return r.text(u"NOME"_s).startsWith(QLatin1String("só")); });
 
     const QByteArray bytes = ds.saveToBytes();
     DataSet back;
@@ -55,9 +57,9 @@ TEST(DataSetPacket, EveryFieldTypeSurvivesSaveAndLoad)
         SCOPED_TRACE(ds.fieldDef(i).name.toStdString());
         EXPECT_EQ(back.fieldDef(i).type, ds.fieldDef(i).type);
     }
-    EXPECT_EQ(back.fieldDef("NOME").size, 40);
-    EXPECT_TRUE(back.fieldDef("NOME").required);
-    EXPECT_EQ(back.fieldDef("VALOR").scale, 2);
+    EXPECT_EQ(back.fieldDef(u"NOME"_s).size, 40);
+    EXPECT_TRUE(back.fieldDef(u"NOME"_s).required);
+    EXPECT_EQ(back.fieldDef(u"VALOR"_s).scale, 2);
     ASSERT_EQ(back.recordCount(), 2); // the filter does not limit what is saved
     EXPECT_FALSE(back.updatesPending());
     back.first();
@@ -69,7 +71,7 @@ TEST(DataSetPacket, EveryFieldTypeSurvivesSaveAndLoad)
             EXPECT_EQ(back.value(i), ds.fieldDef(i).type == FieldType::SmallInt ? QVariant(-7) : full.at(i));
     }
     back.next();
-    EXPECT_EQ(back.field("NOME").asString(), QStringLiteral("só o nome"));
+    EXPECT_EQ(back.field(u"NOME"_s).asString(), QStringLiteral("só o nome"));
     EXPECT_TRUE(back.value(QStringLiteral("VALOR")).isNull());
     EXPECT_TRUE(back.value(QStringLiteral("BRUTO")).isNull());
 }
@@ -90,8 +92,8 @@ TEST(DataSetPacket, ChangeLogInAPacketLoadsAsCurrentRows)
     ds.loadFromBytes(xml);
     QStringList rows;
     for (ds.first(); !ds.eof(); ds.next())
-        rows << ds.field("CODIGO").asString() + QLatin1Char('=') + ds.field("VALOR").asString();
-    EXPECT_EQ(rows, QStringList({"novo=1.50", "Ação=2.00", "mod=3.50"}));
+        rows << ds.field(u"CODIGO"_s).asString() + QLatin1Char('=') + ds.field(u"VALOR"_s).asString();
+    EXPECT_EQ(rows, QStringList({u"novo=1.50"_s, u"Ação=2.00"_s, u"mod=3.50"_s}));
     EXPECT_FALSE(ds.updatesPending());
 }
 
@@ -108,8 +110,8 @@ TEST(DataSetPacket, BrokenPacketLeavesTheDataSetAsItWas)
     target.createDataSet();
     target.appendRecord({QStringLiteral("fica")});
     EXPECT_THROW(target.loadFromBytes(bytes), cds::PacketError);
-    EXPECT_EQ(target.fieldNames(), QStringList({"B"}));
-    EXPECT_EQ(target.field("B").asString(), QStringLiteral("fica"));
+    EXPECT_EQ(target.fieldNames(), QStringList({u"B"_s}));
+    EXPECT_EQ(target.field(u"B"_s).asString(), QStringLiteral("fica"));
     EXPECT_THROW(target.loadFromBytes(QByteArray("<DATAPACKET><ROWDATA>")), cds::PacketError);
     EXPECT_EQ(target.recordCount(), 1);
 }

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace platform;
 
 namespace {
@@ -32,7 +34,7 @@ QList<int> codes(DataSet &ds)
     QList<int> out;
     const RowId keep = ds.bookmark();
     for (ds.first(); !ds.eof(); ds.next())
-        out << ds.field("CODIGO").asInt();
+        out << ds.field(u"CODIGO"_s).asInt();
     ds.gotoBookmark(keep);
     return out;
 }
@@ -58,10 +60,10 @@ TEST(DataSet, NavigationFollowsTheOldCursorRules)
     EXPECT_EQ(ds.recNo(), 1);
     ds.last();
     EXPECT_TRUE(ds.eof());
-    EXPECT_EQ(ds.field("N").asInt(), 3);
+    EXPECT_EQ(ds.field(u"N"_s).asInt(), 3);
     ds.setRecNo(2);
     EXPECT_FALSE(ds.eof() || ds.bof());
-    EXPECT_EQ(ds.field("N").asInt(), 2);
+    EXPECT_EQ(ds.field(u"N"_s).asInt(), 2);
     ds.next();
     ds.next();
     EXPECT_TRUE(ds.eof());
@@ -98,14 +100,14 @@ TEST(DataSet, EditingStatesRequiredReadOnlyAndConversions)
     EXPECT_EQ(ds.value(QStringLiteral("CODIGO")), QVariant(12));
     EXPECT_EQ(ds.value(QStringLiteral("VALOR")).value<Decimal>().toString(), QStringLiteral("1.50"));
     EXPECT_EQ(ds.value(QStringLiteral("DATA")).toDate(), QDate(2024, 2, 29));
-    EXPECT_EQ(ds.field("VALOR").asString(), QStringLiteral("1.50"));
+    EXPECT_EQ(ds.field(u"VALOR"_s).asString(), QStringLiteral("1.50"));
     EXPECT_EQ(ds.recordCount(), 6);
 
     ds.edit();
     ds.setValue(QStringLiteral("VALOR"), QString()); // empty text clears a number
     EXPECT_TRUE(ds.value(QStringLiteral("VALOR")).isNull());
     ds.cancel();
-    EXPECT_EQ(ds.field("VALOR").asString(), QStringLiteral("1.50"));
+    EXPECT_EQ(ds.field(u"VALOR"_s).asString(), QStringLiteral("1.50"));
 
     ds.fieldDef(QStringLiteral("NOME")).readOnly = true;
     ds.edit();
@@ -149,7 +151,7 @@ TEST(DataSet, LocateAndLookup)
         SCOPED_TRACE(std::string(c.fields) + " = " + c.values.toString().toStdString());
         ds.setRecNo(3);
         EXPECT_EQ(ds.locate(QString::fromLatin1(c.fields), c.values, c.options), c.expected != 0);
-        EXPECT_EQ(ds.field("CODIGO").asInt(), c.expected ? c.expected : 5); // not found: cursor stays
+        EXPECT_EQ(ds.field(u"CODIGO"_s).asInt(), c.expected ? c.expected : 5); // not found: cursor stays
     }
     EXPECT_THROW(ds.locate(QStringLiteral("VALOR;DATA"), 1), std::runtime_error);
     ds.setRecNo(1);
@@ -188,7 +190,7 @@ TEST(DataSet, FilterHidesRowsAndFollowsEdits)
 {
     DataSet ds;
     fill(ds);
-    ds.setFilter([](const Record &r) { return r.text("NOME").startsWith(QLatin1Char('b'), Qt::CaseInsensitive); });
+    ds.setFilter([](const Record &r) { return r.text(u"NOME"_s).startsWith(QLatin1Char('b'), Qt::CaseInsensitive); });
     EXPECT_TRUE(ds.isFiltered());
     EXPECT_EQ(codes(ds), QList<int>({3, 4}));
     EXPECT_FALSE(ds.locate(QStringLiteral("CODIGO"), 1)); // filtered out
@@ -197,7 +199,7 @@ TEST(DataSet, FilterHidesRowsAndFollowsEdits)
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("peteca"));
     ds.post();
     EXPECT_EQ(ds.recordCount(), 1);
-    EXPECT_EQ(ds.field("CODIGO").asInt(), 4);
+    EXPECT_EQ(ds.field(u"CODIGO"_s).asInt(), 4);
     ds.appendRecord({9, QStringLiteral("não passa"), QVariant(), QVariant()});
     EXPECT_EQ(ds.recordCount(), 1);
     ds.clearFilter();
@@ -214,11 +216,11 @@ TEST(DataSet, ChangeLogCountsCancelsRevertsAndMerges)
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("bola nova"));
     ds.post();
     EXPECT_EQ(ds.updateStatus(), UpdateStatus::Modified);
-    EXPECT_EQ(ds.field("NOME").oldValue().toString(), QStringLiteral("bola"));
+    EXPECT_EQ(ds.field(u"NOME"_s).oldValue().toString(), QStringLiteral("bola"));
     ds.edit();
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("bola novíssima"));
     ds.post();
-    EXPECT_EQ(ds.field("NOME").oldValue().toString(), QStringLiteral("bola")); // the original, not the last
+    EXPECT_EQ(ds.field(u"NOME"_s).oldValue().toString(), QStringLiteral("bola")); // the original, not the last
     ds.locate(QStringLiteral("CODIGO"), 5);
     ds.deleteRecord();
     ds.appendRecord({6, QStringLiteral("novo"), QVariant(), QVariant()});
@@ -231,13 +233,13 @@ TEST(DataSet, ChangeLogCountsCancelsRevertsAndMerges)
     EXPECT_EQ(ds.changeCount(), 0);
     EXPECT_EQ(codes(ds), QList<int>({3, 1, 5, 2, 4}));
     ds.first();
-    EXPECT_EQ(ds.field("NOME").asString(), QStringLiteral("bola"));
+    EXPECT_EQ(ds.field(u"NOME"_s).asString(), QStringLiteral("bola"));
 
     ds.edit();
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("x"));
     ds.post();
     ds.revertRecord();
-    EXPECT_EQ(ds.field("NOME").asString(), QStringLiteral("bola"));
+    EXPECT_EQ(ds.field(u"NOME"_s).asString(), QStringLiteral("bola"));
     ds.appendRecord({8, QStringLiteral("fica"), QVariant(), QVariant()});
     ds.first();
     ds.deleteRecord();
@@ -256,31 +258,31 @@ TEST(DataSet, BookmarksHooksAndSignals)
     ds.setIndexFieldNames(QStringLiteral("NOME"));
     ds.first();
     ASSERT_TRUE(ds.gotoBookmark(mark));
-    EXPECT_EQ(ds.field("CODIGO").asInt(), 5);
+    EXPECT_EQ(ds.field(u"CODIGO"_s).asInt(), 5);
     ds.deleteRecord();
     EXPECT_FALSE(ds.gotoBookmark(mark));
 
     // Random access for models, and a look at every record whatever the filter.
-    ds.setFilter([](const Record &r) { return r.value("CODIGO").toInt() != 2; });
+    ds.setFilter([](const Record &r) { return r.value(u"CODIGO"_s).toInt() != 2; });
     ds.setRecNo(2);
-    EXPECT_EQ(ds.recordAt(0).text("NOME"), QStringLiteral("Água"));
+    EXPECT_EQ(ds.recordAt(0).text(u"NOME"_s), QStringLiteral("Água"));
     EXPECT_EQ(ds.recNo(), 2);
     EXPECT_EQ(ds.bookmarkAt(1), ds.bookmark());
     EXPECT_THROW(ds.recordAt(4), std::runtime_error);
-    EXPECT_TRUE(ds.anyRecord([](const Record &r) { return r.value("CODIGO").toInt() == 2; }));
-    EXPECT_FALSE(ds.anyRecord([](const Record &r) { return r.value("CODIGO").toInt() == 5; })); // deleted
+    EXPECT_TRUE(ds.anyRecord([](const Record &r) { return r.value(u"CODIGO"_s).toInt() == 2; }));
+    EXPECT_FALSE(ds.anyRecord([](const Record &r) { return r.value(u"CODIGO"_s).toInt() == 5; })); // deleted
     ds.clearFilter();
 
     int next = -1;
     ds.setOnNewRecord([&](DataSet &d) { d.setValue(QStringLiteral("CODIGO"), next--); });
     ds.setBeforePost([](DataSet &d) {
-        if (d.field("NOME").asString() == QLatin1String("proibido"))
+        if (d.field(u"NOME"_s).asString() == QLatin1String("proibido"))
             throw std::runtime_error("recusado");
     });
     QSignalSpy scrolled(&ds, &DataSet::afterScroll);
     QSignalSpy changed(&ds, &DataSet::fieldChanged);
     ds.append();
-    EXPECT_EQ(ds.field("CODIGO").asInt(), -1);
+    EXPECT_EQ(ds.field(u"CODIGO"_s).asInt(), -1);
     EXPECT_FALSE(ds.isModified());
     ds.setValue(QStringLiteral("NOME"), QStringLiteral("proibido"));
     EXPECT_THROW(ds.post(), std::runtime_error);
@@ -291,19 +293,19 @@ TEST(DataSet, BookmarksHooksAndSignals)
     EXPECT_EQ(changed.first().first().toInt(), 0);
     EXPECT_GE(scrolled.count(), 1);
     ds.insert();
-    EXPECT_EQ(ds.field("CODIGO").asInt(), -2);
+    EXPECT_EQ(ds.field(u"CODIGO"_s).asInt(), -2);
 }
 
 TEST(DataSet, CopiesRowsAndFieldsFromAnother)
 {
     DataSet source;
     fill(source);
-    source.setFilter([](const Record &r) { return r.value("CODIGO").toInt() % 2 == 1; });
+    source.setFilter([](const Record &r) { return r.value(u"CODIGO"_s).toInt() % 2 == 1; });
 
     DataSet copy;
     copy.copyFrom(source);
     EXPECT_EQ(copy.fieldNames(), source.fieldNames());
-    EXPECT_EQ(copy.fieldDef("VALOR").scale, 2);
+    EXPECT_EQ(copy.fieldDef(u"VALOR"_s).scale, 2);
     EXPECT_EQ(codes(copy), QList<int>({3, 1, 5}));
     EXPECT_FALSE(copy.updatesPending());
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace platform;
 using namespace platform::db;
 
@@ -64,21 +66,21 @@ TEST_P(DbTest, EveryTypeRoundTripsWithMetadata)
     const QByteArray binary("\x00\x01\xFF\x80zz", 6);
     Query ins(conn, QStringLiteral("INSERT INTO T VALUES (:ID, :S, :B, :N, :N4, :DC, :F, :D, :DT, :TM, :TS, "
                                    ":C, :V, :TB, :BB)"));
-    ins.setParam("ID", 1);
-    ins.setParam("S", -32768);
-    ins.setParam("B", qlonglong(9'000'000'000'000'000'000LL));
-    ins.setParam("N", QVariant::fromValue(Decimal::fromString(u"-9999999999999999.99")));
-    ins.setParam("N4", QVariant::fromValue(Decimal(12345, 1))); // 1234.5 widened to 1234.5000
-    ins.setParam("DC", QVariant::fromValue(Decimal::fromString(u"123456789012.123456")));
-    ins.setParam("F", 1.5);
-    ins.setParam("D", 3.141592653589793);
-    ins.setParam("DT", date);
-    ins.setParam("TM", time);
-    ins.setParam("TS", stamp);
-    ins.setParam("C", QStringLiteral("ab"));
-    ins.setParam("V", kAccented);
-    ins.setParam("TB", kAccented);
-    ins.setParam("BB", binary);
+    ins.setParam(u"ID"_s, 1);
+    ins.setParam(u"S"_s, -32768);
+    ins.setParam(u"B"_s, qlonglong(9'000'000'000'000'000'000LL));
+    ins.setParam(u"N"_s, QVariant::fromValue(Decimal::fromString(u"-9999999999999999.99")));
+    ins.setParam(u"N4"_s, QVariant::fromValue(Decimal(12345, 1))); // 1234.5 widened to 1234.5000
+    ins.setParam(u"DC"_s, QVariant::fromValue(Decimal::fromString(u"123456789012.123456")));
+    ins.setParam(u"F"_s, 1.5);
+    ins.setParam(u"D"_s, 3.141592653589793);
+    ins.setParam(u"DT"_s, date);
+    ins.setParam(u"TM"_s, time);
+    ins.setParam(u"TS"_s, stamp);
+    ins.setParam(u"C"_s, QStringLiteral("ab"));
+    ins.setParam(u"V"_s, kAccented);
+    ins.setParam(u"TB"_s, kAccented);
+    ins.setParam(u"BB"_s, binary);
     ins.exec();
     EXPECT_EQ(ins.rowsAffected(), 1);
 
@@ -86,29 +88,29 @@ TEST_P(DbTest, EveryTypeRoundTripsWithMetadata)
                                  "N + 1 AS EXPR FROM T"));
     q.exec();
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value("codigo").metaType().id(), QMetaType::Int);
-    EXPECT_EQ(q.value("CODIGO").toInt(), 1);
-    EXPECT_EQ(q.value("S").metaType().id(), QMetaType::Int);
-    EXPECT_EQ(q.value("S").toInt(), -32768);
-    EXPECT_EQ(q.value("B").metaType().id(), QMetaType::LongLong);
-    EXPECT_EQ(q.value("B").toLongLong(), 9'000'000'000'000'000'000LL);
-    ASSERT_EQ(q.value("N").metaType().id(), qMetaTypeId<Decimal>());
-    EXPECT_EQ(q.value("N").value<Decimal>().toString(), "-9999999999999999.99");
-    EXPECT_EQ(q.value("N4").value<Decimal>().toString(), "1234.5000");
-    EXPECT_EQ(q.value("DC").value<Decimal>().toString(), "123456789012.123456");
-    EXPECT_EQ(q.value("F").metaType().id(), QMetaType::Double);
-    EXPECT_DOUBLE_EQ(q.value("F").toDouble(), 1.5);
-    EXPECT_DOUBLE_EQ(q.value("D").toDouble(), 3.141592653589793);
-    EXPECT_EQ(q.value("DT").toDate(), date);
-    EXPECT_EQ(q.value("TM").toTime(), time);
-    EXPECT_EQ(q.value("TS").toDateTime(), stamp);
-    EXPECT_EQ(q.value("C").toString(), "ab"); // CHAR padding removed
-    EXPECT_EQ(q.value("V").toString(), kAccented);
-    EXPECT_EQ(q.value("TB").metaType().id(), QMetaType::QString);
-    EXPECT_EQ(q.value("TB").toString(), kAccented);
-    EXPECT_EQ(q.value("BB").metaType().id(), QMetaType::QByteArray);
-    EXPECT_EQ(q.value("BB").toByteArray(), binary);
-    EXPECT_EQ(q.asDecimal(q.fieldIndex("EXPR")).toString(), "-9999999999999998.99");
+    EXPECT_EQ(q.value(u"codigo"_s).metaType().id(), QMetaType::Int);
+    EXPECT_EQ(q.value(u"CODIGO"_s).toInt(), 1);
+    EXPECT_EQ(q.value(u"S"_s).metaType().id(), QMetaType::Int);
+    EXPECT_EQ(q.value(u"S"_s).toInt(), -32768);
+    EXPECT_EQ(q.value(u"B"_s).metaType().id(), QMetaType::LongLong);
+    EXPECT_EQ(q.value(u"B"_s).toLongLong(), 9'000'000'000'000'000'000LL);
+    ASSERT_EQ(q.value(u"N"_s).metaType().id(), qMetaTypeId<Decimal>());
+    EXPECT_EQ(q.value(u"N"_s).value<Decimal>().toString(), u"-9999999999999999.99"_s);
+    EXPECT_EQ(q.value(u"N4"_s).value<Decimal>().toString(), u"1234.5000"_s);
+    EXPECT_EQ(q.value(u"DC"_s).value<Decimal>().toString(), u"123456789012.123456"_s);
+    EXPECT_EQ(q.value(u"F"_s).metaType().id(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(q.value(u"F"_s).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(q.value(u"D"_s).toDouble(), 3.141592653589793);
+    EXPECT_EQ(q.value(u"DT"_s).toDate(), date);
+    EXPECT_EQ(q.value(u"TM"_s).toTime(), time);
+    EXPECT_EQ(q.value(u"TS"_s).toDateTime(), stamp);
+    EXPECT_EQ(q.value(u"C"_s).toString(), u"ab"_s); // CHAR padding removed
+    EXPECT_EQ(q.value(u"V"_s).toString(), kAccented);
+    EXPECT_EQ(q.value(u"TB"_s).metaType().id(), QMetaType::QString);
+    EXPECT_EQ(q.value(u"TB"_s).toString(), kAccented);
+    EXPECT_EQ(q.value(u"BB"_s).metaType().id(), QMetaType::QByteArray);
+    EXPECT_EQ(q.value(u"BB"_s).toByteArray(), binary);
+    EXPECT_EQ(q.asDecimal(q.fieldIndex(u"EXPR"_s)).toString(), u"-9999999999999998.99"_s);
     EXPECT_FALSE(q.next());
 
     struct Expect
@@ -133,17 +135,17 @@ TEST_P(DbTest, EveryTypeRoundTripsWithMetadata)
     for (int i = 0; i < 15; ++i) {
         SCOPED_TRACE(expected[i].name);
         const Column &c = q.column(i);
-        EXPECT_EQ(c.name, expected[i].name);
-        EXPECT_EQ(c.relation, "T");
+        EXPECT_EQ(c.name, QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(c.relation, u"T"_s);
         EXPECT_EQ(c.type, expected[i].type);
         EXPECT_EQ(c.size, expected[i].size);
         EXPECT_EQ(c.scale, expected[i].scale);
         EXPECT_EQ(c.nullable, expected[i].nullable);
     }
-    EXPECT_EQ(q.column(0).field, "ID");
+    EXPECT_EQ(q.column(0).field, u"ID"_s);
     EXPECT_TRUE(q.column(15).relation.isEmpty());
-    EXPECT_EQ(q.indexOf("nada"), -1);
-    EXPECT_THROW(q.fieldIndex("nada"), DbError);
+    EXPECT_EQ(q.indexOf(u"nada"_s), -1);
+    EXPECT_THROW(q.fieldIndex(u"nada"_s), DbError);
 }
 
 TEST_P(DbTest, NullsGoInAndComeOut)
@@ -152,13 +154,13 @@ TEST_P(DbTest, NullsGoInAndComeOut)
                                          "V VARCHAR(10), B BLOB SUB_TYPE TEXT, X DOUBLE PRECISION)"));
     Query ins(conn, QStringLiteral("INSERT INTO T VALUES (:I, :N, :D, :TS, :V, :B, :X)"));
     ins.exec(); // parameters never set are NULL
-    ins.setParam("I", 1);
-    ins.setParam("V", QStringLiteral("x"));
+    ins.setParam(u"I"_s, 1);
+    ins.setParam(u"V"_s, QStringLiteral("x"));
     ins.exec();
-    ins.setParam("I", QVariant());
-    ins.setParam("V", QVariant(QMetaType::fromType<QString>())); // a typed null
-    ins.setParam("D", QDate()); // invalid dates are NULL, not a day of year -4713
-    ins.setParam("TS", QDateTime());
+    ins.setParam(u"I"_s, QVariant());
+    ins.setParam(u"V"_s, QVariant(QMetaType::fromType<QString>())); // a typed null
+    ins.setParam(u"D"_s, QDate()); // invalid dates are NULL, not a day of year -4713
+    ins.setParam(u"TS"_s, QDateTime());
     ins.exec();
     Query q(conn, QStringLiteral("SELECT * FROM T"));
     q.exec();
@@ -183,11 +185,11 @@ TEST_P(DbTest, Numeric18_2StaysExact)
         Transaction tr(conn);
         Query ins(tr, QStringLiteral("INSERT INTO M VALUES (:ID, :V)"));
         for (int i = 0; i < 1000; ++i) {
-            ins.setParam("ID", i);
+            ins.setParam(u"ID"_s, i);
             // Alternate sources of the same amount: Decimal, text and double.
-            ins.setParam("V", i % 3 == 0   ? QVariant::fromValue(Decimal::fromString(u"0.10"))
-                              : i % 3 == 1 ? QVariant(QStringLiteral("0.10"))
-                                           : QVariant(0.1));
+            ins.setParam(u"V"_s, i % 3 == 0   ? QVariant::fromValue(Decimal::fromString(u"0.10"))
+                                 : i % 3 == 1 ? QVariant(QStringLiteral("0.10"))
+                                              : QVariant(0.1));
             ins.exec();
         }
         tr.commit();
@@ -200,17 +202,17 @@ TEST_P(DbTest, Numeric18_2StaysExact)
         total += q.value(0).value<Decimal>();
         asDouble += q.value(0).value<Decimal>().toDouble();
     }
-    EXPECT_EQ(total.toString(), "100.00");
+    EXPECT_EQ(total.toString(), u"100.00"_s);
     EXPECT_EQ(total, Decimal(10000, 2));
     EXPECT_NE(asDouble, 100.0); // why money is never summed in double
-    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT SUM(VALOR) FROM M")).value<Decimal>().toString(), "100.00");
+    EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT SUM(VALOR) FROM M")).value<Decimal>().toString(), u"100.00"_s);
 }
 
 TEST_P(DbTest, PortugueseTextSurvivesWin1252BothWays)
 {
     conn.executeImmediate(QStringLiteral("CREATE TABLE T (V VARCHAR(100), C CHAR(100))"));
     Query ins(conn, QStringLiteral("INSERT INTO T VALUES (:V, :V)"));
-    ins.setParam("V", kAccented);
+    ins.setParam(u"V"_s, kAccented);
     ins.exec();
     // Text inside the SQL itself goes through the same code page.
     conn.executeImmediate(QStringLiteral("INSERT INTO T VALUES ('coração', 'pêssego')"));
@@ -225,7 +227,7 @@ TEST_P(DbTest, PortugueseTextSurvivesWin1252BothWays)
     EXPECT_EQ(q.asString(1), QStringLiteral("pêssego"));
     // Searching with accented parameters.
     EXPECT_EQ(
-        conn.selectValue(QStringLiteral("SELECT COUNT(*) FROM T WHERE V = :V"), {{"V", QStringLiteral("coração")}})
+        conn.selectValue(QStringLiteral("SELECT COUNT(*) FROM T WHERE V = :V"), {{u"V"_s, QStringLiteral("coração")}})
             .toInt(),
         1);
 }
@@ -241,8 +243,8 @@ TEST_P(DbTest, OneMegabyteBlobs)
     while (text.size() < 1024 * 1024 + 13)
         text += QStringLiteral("Exercício de ação orçamentária %1; ").arg(text.size());
     Query ins(conn, QStringLiteral("INSERT INTO T VALUES (1, :T, :B)"));
-    ins.setParam("T", text);
-    ins.setParam("B", binary);
+    ins.setParam(u"T"_s, text);
+    ins.setParam(u"B"_s, binary);
     ins.exec();
     Query q(conn, QStringLiteral("SELECT TB, BB, OCTET_LENGTH(BB) FROM T WHERE ID = 1"));
     q.exec();
@@ -260,7 +262,7 @@ TEST_P(DbTest, ParametersByNameReusedAndNotInLiterals)
     conn.executeImmediate(QStringLiteral("INSERT INTO T VALUES (3, 3, 'y')"));
     Query q(conn, QStringLiteral("SELECT A FROM T /* :NOTME */ WHERE (A = :x OR B = :X) -- :NOR_ME\n"
                                  "AND S <> ':X' AND (:Y IS NULL OR S = :Y) ORDER BY A"));
-    EXPECT_EQ(q.paramNames(), QStringList({"X", "Y"}));
+    EXPECT_EQ(q.paramNames(), QStringList({u"X"_s, u"Y"_s}));
     auto run = [&]() {
         QList<int> out;
         q.exec();
@@ -268,14 +270,14 @@ TEST_P(DbTest, ParametersByNameReusedAndNotInLiterals)
             out.append(q.asInt(0));
         return out;
     };
-    q.setParam("x", 1);
+    q.setParam(u"x"_s, 1);
     EXPECT_EQ(run(), QList<int>({2})); // row 1 has the literal ':X'
-    q.setParam("X", 3);
+    q.setParam(u"X"_s, 3);
     EXPECT_EQ(run(), QList<int>({3}));
-    q.setParam("X", 2);
-    q.setParam("Y", QStringLiteral("zz"));
+    q.setParam(u"X"_s, 2);
+    q.setParam(u"Y"_s, QStringLiteral("zz"));
     EXPECT_EQ(run(), QList<int>());
-    EXPECT_THROW(q.setParam("NOTME", 1), DbError);
+    EXPECT_THROW(q.setParam(u"NOTME"_s, 1), DbError);
 }
 
 TEST_P(DbTest, ParametersConvertToTheDeclaredType)
@@ -310,10 +312,10 @@ TEST_P(DbTest, ParametersConvertToTheDeclaredType)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.type) + " <- " + c.in.toString().toStdString());
         Query q(conn, QStringLiteral("SELECT CAST(:P AS %1) FROM RDB$DATABASE").arg(QLatin1String(c.type)));
-        q.setParam("P", c.in);
+        q.setParam(u"P"_s, c.in);
         q.exec();
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.asString(0), c.out);
+        EXPECT_EQ(q.asString(0), QString::fromUtf8(c.out));
     }
     struct Bad
     {
@@ -326,7 +328,7 @@ TEST_P(DbTest, ParametersConvertToTheDeclaredType)
                        {QStringLiteral("longo demais"), "VARCHAR(5)"}};
     for (const Bad &b : bad) {
         Query q(conn, QStringLiteral("SELECT CAST(:P AS %1) FROM RDB$DATABASE").arg(QLatin1String(b.type)));
-        q.setParam("P", b.in);
+        q.setParam(u"P"_s, b.in);
         // Over the network the server may report it on the first fetch.
         EXPECT_THROW(q.exec(); q.next(), DbError) << b.type;
     }
@@ -340,28 +342,28 @@ TEST_P(DbTest, PreparedStatementsAreReused)
     {
         Query q(conn, sql);
         for (int i = 0; i < 5; ++i) {
-            q.setParam("A", i);
+            q.setParam(u"A"_s, i);
             q.exec();
         }
     }
     EXPECT_EQ(conn.prepareCount(), before + 1);
     {
         Query again(conn, sql); // the idle statement is taken from the cache
-        again.setParam("A", 9);
+        again.setParam(u"A"_s, 9);
         again.exec();
         // The same text used twice at once needs a second statement.
         Query other(conn, sql);
-        other.setParam("A", 10);
+        other.setParam(u"A"_s, 10);
         other.exec();
     }
     EXPECT_EQ(conn.prepareCount(), before + 2);
     // Text for a number goes as text and the server converts it.
     Query s(conn, QStringLiteral("SELECT COUNT(*) FROM T WHERE A = :V"));
-    s.setParam("V", QStringLiteral("9"));
+    s.setParam(u"V"_s, QStringLiteral("9"));
     s.exec();
     ASSERT_TRUE(s.next());
     EXPECT_EQ(s.asInt(0), 1);
-    s.setParam("V", QStringLiteral(" 09"));
+    s.setParam(u"V"_s, QStringLiteral(" 09"));
     s.exec();
     ASSERT_TRUE(s.next());
     EXPECT_EQ(s.asInt(0), 1);
@@ -385,13 +387,13 @@ TEST_P(DbTest, FailuresKeepTheirIscCodes)
         EXPECT_TRUE(e.hasCode(isc::unique_key_violation)) << e.message().toStdString();
         EXPECT_TRUE(e.isUniqueViolation());
         EXPECT_EQ(e.sqlCode(), -803);
-        EXPECT_TRUE(e.message().contains("PRIMARY or UNIQUE KEY")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u"PRIMARY or UNIQUE KEY"_s)) << e.message().toStdString();
         EXPECT_GE(e.serverLines().size(), 2);
-        EXPECT_EQ(e.sql(), "INSERT INTO P VALUES (1)");
+        EXPECT_EQ(e.sql(), u"INSERT INTO P VALUES (1)"_s);
     }
     try {
         Query q(conn, QStringLiteral("INSERT INTO F VALUES (1, :P)"));
-        q.setParam("P", 42);
+        q.setParam(u"P"_s, 42);
         q.exec();
         FAIL() << "foreign key not checked";
     } catch (const DbError &e) {
@@ -406,7 +408,7 @@ TEST_P(DbTest, FailuresKeepTheirIscCodes)
         EXPECT_TRUE(e.hasCode(isc::dsql_error));
         EXPECT_TRUE(e.hasCode(isc::table_unknown));
         EXPECT_EQ(e.sqlCode(), -204);
-        EXPECT_TRUE(e.message().contains("NAO_EXISTE"));
+        EXPECT_TRUE(e.message().contains(u"NAO_EXISTE"_s));
     }
     try {
         conn.executeImmediate(QStringLiteral("EXECUTE PROCEDURE FALHA"));
@@ -430,13 +432,13 @@ TEST_P(DbTest, HeldRowGivesLockConflictAfterTheTimeout)
     other.setLockTimeout(2);
     Transaction holder(conn);
     Query upd(holder, QStringLiteral("UPDATE T SET V = 1 WHERE ID = :ID"));
-    upd.setParam("ID", 1);
+    upd.setParam(u"ID"_s, 1);
     upd.exec();
     QElapsedTimer timer;
     timer.start();
     try {
         Query q(other, QStringLiteral("UPDATE T SET V = 2 WHERE ID = :ID"));
-        q.setParam("ID", 1);
+        q.setParam(u"ID"_s, 1);
         q.exec();
         FAIL() << "update of a held row went through";
     } catch (const DbError &e) {
@@ -465,7 +467,7 @@ TEST_P(DbTest, TransactionsCommitRollBackAndAutoCommit)
     conn.executeImmediate(QStringLiteral("CREATE TABLE T (A INTEGER)"));
     ConnectionParams otherParams = params;
     if (server()) // the "host/port:path" form too
-        otherParams.database.replace(testsupport::fbServer() + ':', testsupport::fbServer() + "/3050:");
+        otherParams.database.replace(testsupport::fbServer() + u':', testsupport::fbServer() + u"/3050:"_s);
     Connection other(otherParams);
     other.open();
     const QString count = QStringLiteral("SELECT COUNT(*) FROM T");
@@ -519,36 +521,36 @@ TEST_P(DbTest, ProceduresScriptsAndCatalogue)
         "SET TERM ; ^\n"
         "COMMIT;\n"));
     Query p(conn, QStringLiteral("EXECUTE PROCEDURE SOMA(:A, :B)"));
-    p.setParam("A", 2);
-    p.setParam("B", QVariant::fromValue(Decimal::fromString(u"0.35")));
+    p.setParam(u"A"_s, 2);
+    p.setParam(u"B"_s, QVariant::fromValue(Decimal::fromString(u"0.35")));
     p.exec();
     EXPECT_EQ(p.kind(), Query::Kind::ExecProcedure);
     ASSERT_TRUE(p.next());
-    EXPECT_EQ(p.value("R").value<Decimal>().toString(), "2.35");
-    EXPECT_EQ(p.value("T").toString(), "soma; feita");
+    EXPECT_EQ(p.value(u"R"_s).value<Decimal>().toString(), u"2.35"_s);
+    EXPECT_EQ(p.value(u"T"_s).toString(), u"soma; feita"_s);
     EXPECT_FALSE(p.next());
 
     Query s(conn, QStringLiteral("SELECT I FROM SERIE(:N)"));
-    s.setParam("N", 4);
+    s.setParam(u"N"_s, 4);
     s.exec();
     int sum = 0;
     while (s.next())
         sum += s.asInt(0);
     EXPECT_EQ(sum, 10);
 
-    EXPECT_EQ(conn.tableColumns("cadcli"), QStringList({"PK_CADCLI", "NOME", "DB"}));
-    EXPECT_TRUE(conn.tableColumns("NADA").isEmpty());
-    EXPECT_TRUE(conn.tableExists("CadCli"));
-    EXPECT_FALSE(conn.tableExists("NADA"));
+    EXPECT_EQ(conn.tableColumns(u"cadcli"_s), QStringList({u"PK_CADCLI"_s, u"NOME"_s, u"DB"_s}));
+    EXPECT_TRUE(conn.tableColumns(u"NADA"_s).isEmpty());
+    EXPECT_TRUE(conn.tableExists(u"CadCli"_s));
+    EXPECT_FALSE(conn.tableExists(u"NADA"_s));
     conn.executeImmediate(QStringLiteral("ALTER TABLE CADCLI ADD CIDADE VARCHAR(30)"));
-    EXPECT_EQ(conn.tableColumns("CADCLI").last(), "CIDADE");
-    EXPECT_EQ(conn.generatorValue("GEN_CADCLI"), 1);
-    EXPECT_EQ(conn.generatorValue("gen_cadcli", 5), 6);
-    EXPECT_EQ(conn.generatorValue("GEN_CADCLI", 0), 6);
+    EXPECT_EQ(conn.tableColumns(u"CADCLI"_s).last(), u"CIDADE"_s);
+    EXPECT_EQ(conn.generatorValue(u"GEN_CADCLI"_s), 1);
+    EXPECT_EQ(conn.generatorValue(u"gen_cadcli"_s, 5), 6);
+    EXPECT_EQ(conn.generatorValue(u"GEN_CADCLI"_s, 0), 6);
 
     Query block(conn, QStringLiteral("EXECUTE BLOCK (X INTEGER = :X) RETURNS (Y INTEGER) AS "
                                      "BEGIN Y = :X * 2; SUSPEND; Y = :X * 3; SUSPEND; END"));
-    block.setParam("X", 7);
+    block.setParam(u"X"_s, 7);
     block.exec();
     QList<int> ys;
     while (block.next())
@@ -562,11 +564,11 @@ TEST_P(DbTest, ProceduresScriptsAndCatalogue)
     conn.executeImmediate(QStringLiteral("CREATE TABLE TMP (A INTEGER, B INTEGER)"));
     Query(conn, QStringLiteral("SELECT A FROM TMP")).exec();
     conn.executeImmediate(QStringLiteral("DROP TABLE TMP"));
-    EXPECT_FALSE(conn.tableExists("TMP"));
+    EXPECT_FALSE(conn.tableExists(u"TMP"_s));
 
     Query ret(conn, QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, NOME) VALUES (:PK, :NOME) RETURNING PK_CADCLI"));
-    ret.setParam("PK", 77);
-    ret.setParam("NOME", QStringLiteral("Município"));
+    ret.setParam(u"PK"_s, 77);
+    ret.setParam(u"NOME"_s, QStringLiteral("Município"));
     ret.exec();
     ASSERT_TRUE(ret.next());
     EXPECT_EQ(ret.asInt(0), 77);
@@ -579,7 +581,7 @@ TEST_P(DbTest, KilledAttachmentReportsLostConnectionAndCanReopen)
     Transaction pending(other);
     const qint64 id = other.selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
     Query kill(conn, QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"));
-    kill.setParam("ID", id);
+    kill.setParam(u"ID"_s, id);
     kill.exec();
     try {
         other.selectValue(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
@@ -621,22 +623,22 @@ TEST(DbConnection, FailedOpenAndDropThrow)
     QTemporaryDir dir;
     Connection conn;
     ConnectionParams p;
-    p.database = dir.filePath("nao_existe.fdb");
+    p.database = dir.filePath(u"nao_existe.fdb"_s);
     try {
         conn.open(p);
         FAIL();
     } catch (const DbError &e) {
         EXPECT_TRUE(e.hasCode(isc::io_error)) << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains("nao_existe.fdb"));
+        EXPECT_TRUE(e.message().contains(u"nao_existe.fdb"_s));
     }
     EXPECT_FALSE(conn.isOpen());
-    EXPECT_THROW(Query(conn, "SELECT 1 FROM RDB$DATABASE").exec(), DbError);
+    EXPECT_THROW(Query(conn, u"SELECT 1 FROM RDB$DATABASE"_s).exec(), DbError);
 
-    p.database = dir.filePath("criado.fdb");
+    p.database = dir.filePath(u"criado.fdb"_s);
     conn.create(p);
     EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT MON$SQL_DIALECT FROM MON$DATABASE")).toInt(), 3);
     EXPECT_EQ(conn.selectValue(QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")).toString(),
-              "WIN1252");
+              u"WIN1252"_s);
     conn.drop();
     EXPECT_FALSE(QFile::exists(p.database));
 }

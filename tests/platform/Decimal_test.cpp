@@ -6,6 +6,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using platform::Decimal;
 
 TEST(Decimal, ParsesAndFormats)
@@ -38,12 +40,12 @@ TEST(Decimal, ParsesAndFormats)
         bool ok = !c.ok;
         const Decimal d = Decimal::fromString(QString::fromLatin1(c.in), &ok);
         EXPECT_EQ(ok, c.ok) << c.in;
-        EXPECT_EQ(d.toString(), c.out) << c.in;
+        EXPECT_EQ(d.toString(), QString::fromUtf8(c.out)) << c.in;
         EXPECT_EQ(d.scale(), c.scale) << c.in;
     }
-    EXPECT_EQ(Decimal(std::numeric_limits<qint64>::min(), 2).toString(), "-92233720368547758.08");
-    EXPECT_EQ(Decimal(-123456, 2).toString(u','), "-1234,56");
-    EXPECT_EQ(Decimal(5, 3).toString(), "0.005");
+    EXPECT_EQ(Decimal(std::numeric_limits<qint64>::min(), 2).toString(), u"-92233720368547758.08"_s);
+    EXPECT_EQ(Decimal(-123456, 2).toString(u','), u"-1234,56"_s);
+    EXPECT_EQ(Decimal(5, 3).toString(), u"0.005"_s);
 }
 
 TEST(Decimal, RescalesHalfAwayFromZero)
@@ -59,12 +61,13 @@ TEST(Decimal, RescalesHalfAwayFromZero)
         {"-0.5", 0, "-1"},    {"0.49", 0, "0"},       {"1.1", 3, "1.100"},  {"999.995", 2, "1000.00"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Decimal::fromString(QString::fromLatin1(c.in)).rescaled(c.scale).toString(), c.out) << c.in;
+        EXPECT_EQ(Decimal::fromString(QString::fromLatin1(c.in)).rescaled(c.scale).toString(), QString::fromUtf8(c.out))
+            << c.in;
     bool ok = false;
-    EXPECT_EQ(Decimal::fromString(u"10.005", 2, &ok).toString(), "10.01");
+    EXPECT_EQ(Decimal::fromString(u"10.005", 2, &ok).toString(), u"10.01"_s);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2, 2).toString(), "0.30");
-    EXPECT_EQ(Decimal::fromDouble(-1.005, 1).toString(), "-1.0");
+    EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2, 2).toString(), u"0.30"_s);
+    EXPECT_EQ(Decimal::fromDouble(-1.005, 1).toString(), u"-1.0"_s);
     EXPECT_THROW(Decimal(1, 0).rescaled(19), std::invalid_argument);
     EXPECT_THROW(Decimal(std::numeric_limits<qint64>::max(), 0).rescaled(1), std::overflow_error);
 }
@@ -73,14 +76,14 @@ TEST(Decimal, ArithmeticAndComparisonAreExact)
 {
     const Decimal a = Decimal::fromString(u"0.1");
     const Decimal b = Decimal::fromString(u"0.20");
-    EXPECT_EQ((a + b).toString(), "0.30");
-    EXPECT_EQ((a - b).toString(), "-0.10");
-    EXPECT_EQ((b * 3).toString(), "0.60");
-    EXPECT_EQ((-a).toString(), "-0.1");
+    EXPECT_EQ((a + b).toString(), u"0.30"_s);
+    EXPECT_EQ((a - b).toString(), u"-0.10"_s);
+    EXPECT_EQ((b * 3).toString(), u"0.60"_s);
+    EXPECT_EQ((-a).toString(), u"-0.1"_s);
     Decimal sum;
     for (int i = 0; i < 1000; ++i)
         sum += a;
-    EXPECT_EQ(sum.toString(), "100.0");
+    EXPECT_EQ(sum.toString(), u"100.0"_s);
     EXPECT_TRUE(Decimal(15, 1) == Decimal(150, 2));
     EXPECT_TRUE(Decimal(-1, 0) < Decimal(1, 18));
     EXPECT_TRUE(Decimal(std::numeric_limits<qint64>::max(), 0) > Decimal(1, 18));
@@ -98,7 +101,7 @@ TEST(Decimal, TravelsInQVariant)
     EXPECT_TRUE(v == QVariant::fromValue(Decimal(105, 1)));
     EXPECT_FALSE(v == QVariant::fromValue(Decimal(106, 1)));
     EXPECT_EQ(QVariant::compare(v, QVariant::fromValue(Decimal(2, 0))), QPartialOrdering::Greater);
-    EXPECT_EQ(v.toString(), "10.50");
+    EXPECT_EQ(v.toString(), u"10.50"_s);
     EXPECT_DOUBLE_EQ(v.toDouble(), 10.5);
     EXPECT_EQ(QVariant::fromValue(Decimal(-1999, 2)).toInt(), -19);
     EXPECT_EQ(QVariant(QStringLiteral("3.25")).value<Decimal>(), Decimal(325, 2));
@@ -157,7 +160,7 @@ TEST(Decimal, DividesExactlyWithTheRoundingAsked)
             continue;
         }
         const Decimal q = a.divided(b, c.escala, c.modo);
-        EXPECT_EQ(q.toString(), c.quociente);
+        EXPECT_EQ(q.toString(), QString::fromUtf8(c.quociente));
         EXPECT_EQ(q.scale(), c.escala);
     }
 }
@@ -172,7 +175,7 @@ TEST(Decimal, DivisionByZeroIsAClearError)
             EXPECT_STREQ(e.what(), "Divisão por zero em um valor decimal");
         }
     }
-    EXPECT_EQ(Decimal(0, 2).divided(Decimal(3, 0), 2, platform::Rounding::HalfEven).toString(), "0.00");
+    EXPECT_EQ(Decimal(0, 2).divided(Decimal(3, 0), 2, platform::Rounding::HalfEven).toString(), u"0.00"_s);
 }
 
 TEST(Decimal, FromVariantKeepsTheValueExact)
@@ -195,6 +198,6 @@ TEST(Decimal, FromVariantKeepsTheValueExact)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.valor.toString().toStdString());
-        EXPECT_EQ(Decimal::fromVariant(c.valor, 2).toString(), c.esperado);
+        EXPECT_EQ(Decimal::fromVariant(c.valor, 2).toString(), QString::fromUtf8(c.esperado));
     }
 }

@@ -287,7 +287,7 @@ TEST_F(IniFileTest, ChangeRightAfterAReadIsSeen)
     const IniFile ini(path);
     for (const char *year : {"2025", "2026", "2027"}) {
         QByteArray bytes = kZolv;
-        bytes.replace("Ano=2024", QByteArray("Ano=") + year);
+        bytes.replace("Ano=2024", QByteArray(QByteArray("Ano=") + year));
         writeAll(path, bytes);
         EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano")), QString::fromLatin1(year));
     }

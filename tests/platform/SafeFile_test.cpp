@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray ler(const QString &caminho)
@@ -36,7 +38,7 @@ const platform::BoundedRead kLista{QStringLiteral("a lista de códigos MERAX"), 
 TEST(SafeFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode)
 {
     QTemporaryDir dir;
-    const QString alvo = dir.filePath("saida.pdf");
+    const QString alvo = dir.filePath(u"saida.pdf"_s);
     grava(alvo, "antigo");
     ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0640), 0);
     {
@@ -44,7 +46,7 @@ TEST(SafeFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode)
         ASSERT_TRUE(f.write(QByteArray(200 * 1024, 'n')));
         // Nothing changes at the target before the commit.
         EXPECT_EQ(ler(alvo), "antigo");
-        EXPECT_TRUE(platform::SafeFile::isTemporaryName("saida.pdf", QFileInfo(f.temporaryPath()).fileName()));
+        EXPECT_TRUE(platform::SafeFile::isTemporaryName(u"saida.pdf"_s, QFileInfo(f.temporaryPath()).fileName()));
         f.commit();
     }
     EXPECT_EQ(ler(alvo), QByteArray(200 * 1024, 'n'));
@@ -52,7 +54,7 @@ TEST(SafeFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode)
     { };
     ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saida.pdf"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"saida.pdf"_s});
 
     // Dropped without a commit: the old bytes stay and no temporary is left.
     {
@@ -60,29 +62,29 @@ TEST(SafeFile, ReplacesTheTargetOnlyOnCommitAndKeepsItsMode)
         f.write("novo");
     }
     EXPECT_EQ(ler(alvo), QByteArray(200 * 1024, 'n'));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"saida.pdf"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"saida.pdf"_s});
 }
 
 TEST(SafeFile, ALinkStaysALinkAndItsFileIsReplaced)
 {
     QTemporaryDir dir;
-    grava(dir.filePath("real.pdf"), "antigo");
-    ASSERT_TRUE(QFile::link(dir.filePath("real.pdf"), dir.filePath("atalho.pdf")));
-    platform::SafeFile::writeWhole(dir.filePath("atalho.pdf"), "novo");
-    EXPECT_TRUE(QFileInfo(dir.filePath("atalho.pdf")).isSymLink());
-    EXPECT_EQ(ler(dir.filePath("real.pdf")), "novo");
+    grava(dir.filePath(u"real.pdf"_s), "antigo");
+    ASSERT_TRUE(QFile::link(dir.filePath(u"real.pdf"_s), dir.filePath(u"atalho.pdf"_s)));
+    platform::SafeFile::writeWhole(dir.filePath(u"atalho.pdf"_s), "novo");
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"atalho.pdf"_s)).isSymLink());
+    EXPECT_EQ(ler(dir.filePath(u"real.pdf"_s)), "novo");
 }
 
 TEST(SafeFile, RefusesAMissingFolderOrAFolderAsTarget)
 {
     QTemporaryDir dir;
     try {
-        platform::SafeFile f(dir.filePath("nao/existe/a.xml"), QStringLiteral("o arquivo de relacionamento"));
+        platform::SafeFile f(dir.filePath(u"nao/existe/a.xml"_s), QStringLiteral("o arquivo de relacionamento"));
         FAIL();
     } catch (const platform::FileError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo de relacionamento \"%1\": a pasta não "
                                               "existe.")
-                                   .arg(dir.filePath("nao/existe/a.xml")));
+                                   .arg(dir.filePath(u"nao/existe/a.xml"_s)));
     }
     EXPECT_THROW(platform::SafeFile(dir.path()), platform::FileError);
 }
@@ -93,7 +95,7 @@ TEST(SafeFile, DiscoCheioMantemOAntigoENomeiaACausa)
 {
     DiscoCheio disco;
     EXIGE_DISCO_CHEIO(disco);
-    const QString alvo = disco.caminho("relatorio.pdf");
+    const QString alvo = disco.caminho(u"relatorio.pdf"_s);
     const QByteArray antigo(6000, 'a');
     grava(alvo, antigo);
     disco.enche();
@@ -112,12 +114,12 @@ TEST(SafeFile, DiscoCheioMantemOAntigoENomeiaACausa)
         }
     }
     EXPECT_EQ(ler(alvo), antigo);
-    EXPECT_EQ(disco.conteudo(), QStringList{"relatorio.pdf"});
+    EXPECT_EQ(disco.conteudo(), QStringList{u"relatorio.pdf"_s});
 
     // Through the whole-content routine the documents and exchange files use.
     EXPECT_THROW(platform::SafeFile::writeWhole(alvo, QByteArray(100 * 1024, 'c')), platform::FileError);
     EXPECT_EQ(ler(alvo), antigo);
-    EXPECT_EQ(disco.conteudo(), QStringList{"relatorio.pdf"});
+    EXPECT_EQ(disco.conteudo(), QStringList{u"relatorio.pdf"_s});
 
     // Written by another writer through the path: an empty file is no result.
     {
@@ -125,30 +127,30 @@ TEST(SafeFile, DiscoCheioMantemOAntigoENomeiaACausa)
         EXPECT_THROW(f.commitWrittenByPath(), platform::FileError);
     }
     EXPECT_EQ(ler(alvo), antigo);
-    EXPECT_EQ(disco.conteudo(), QStringList{"relatorio.pdf"});
+    EXPECT_EQ(disco.conteudo(), QStringList{u"relatorio.pdf"_s});
 }
 
 TEST(SafeFile, RemovesOnlyStaleTemporariesOfItsTarget)
 {
     QTemporaryDir dir;
-    const QString alvo = dir.filePath("a.xlsx");
+    const QString alvo = dir.filePath(u"a.xlsx"_s);
     const auto cria = [&](const QString &nome) {
         grava(dir.filePath(nome), "x");
         const QByteArray local = QFile::encodeName(dir.filePath(nome));
         timespec t[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
         ::utimensat(AT_FDCWD, local.constData(), t, 0);
     };
-    cria("a.xlsx.QkRRDh");
-    cria("a.xlsx.backup");
-    cria("b.xlsx.QkRRDh");
+    cria(u"a.xlsx.QkRRDh"_s);
+    cria(u"a.xlsx.backup"_s);
+    cria(u"b.xlsx.QkRRDh"_s);
     EXPECT_EQ(platform::SafeFile::removeStaleTemporaries(alvo, 1800), 1);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.xlsx.backup", "b.xlsx.QkRRDh"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"a.xlsx.backup"_s, u"b.xlsx.QkRRDh"_s}));
 }
 
 TEST(BoundedRead, RefusesAFileBeyondTheCapNamingFileAndCap)
 {
     QTemporaryDir dir;
-    const QString lista = dir.filePath("MERAX_DESPESA_2024.XML");
+    const QString lista = dir.filePath(u"MERAX_DESPESA_2024.XML"_s);
     grava(lista, QByteArray(1536 * 1024, 'x'));
     try {
         platform::readBounded(lista, 1024 * 1024, kLista);
@@ -163,12 +165,12 @@ TEST(BoundedRead, RefusesAFileBeyondTheCapNamingFileAndCap)
     // Exactly at the cap is still read.
     EXPECT_EQ(platform::readBounded(lista, 1536 * 1024, kLista).size(), 1536 * 1024);
     try {
-        platform::readBounded(dir.filePath("nenhum.xml"), 1024, kLista);
+        platform::readBounded(dir.filePath(u"nenhum.xml"_s), 1024, kLista);
         FAIL();
     } catch (const platform::FileError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler a lista de códigos MERAX \"%1\": No such file or "
                                               "directory")
-                                   .arg(dir.filePath("nenhum.xml")));
+                                   .arg(dir.filePath(u"nenhum.xml"_s)));
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace platform::db;
 
 TEST(SqlText, ParametersAreFoundOutsideLiteralsAndComments)
@@ -16,26 +18,26 @@ TEST(SqlText, ParametersAreFoundOutsideLiteralsAndComments)
     const Case cases[] = {
         {"SELECT * FROM T WHERE A = :A AND B = :b OR A = :a",
          "SELECT * FROM T WHERE A = ? AND B = ? OR A = ?",
-         {"A", "B", "A"}},
-        {"SELECT ':A', \":B\" FROM T WHERE X = :X_1$", "SELECT ':A', \":B\" FROM T WHERE X = ?", {"X_1$"}},
+         {u"A"_s, u"B"_s, u"A"_s}},
+        {"SELECT ':A', \":B\" FROM T WHERE X = :X_1$", "SELECT ':A', \":B\" FROM T WHERE X = ?", {u"X_1$"_s}},
         {"SELECT 'it''s :A' FROM T -- :B\nWHERE C = :C /* :D */",
          "SELECT 'it''s :A' FROM T -- :B\nWHERE C = ? /* :D */",
-         {"C"}},
-        {"SELECT q'{:A}' FROM T WHERE B = :B", "SELECT q'{:A}' FROM T WHERE B = ?", {"B"}},
+         {u"C"_s}},
+        {"SELECT q'{:A}' FROM T WHERE B = :B", "SELECT q'{:A}' FROM T WHERE B = ?", {u"B"_s}},
         {"EXECUTE BLOCK (X INTEGER = :X) AS DECLARE Y INTEGER; BEGIN Y = :X; END",
          "EXECUTE BLOCK (X INTEGER = ?) AS DECLARE Y INTEGER; BEGIN Y = :X; END",
-         {"X"}},
+         {u"X"_s}},
         {"CREATE PROCEDURE P (A INTEGER) AS BEGIN INSERT INTO T VALUES (:A); END",
          "CREATE PROCEDURE P (A INTEGER) AS BEGIN INSERT INTO T VALUES (:A); END",
          {}},
-        {"SELECT 1 FROM T WHERE DESCRICAO = :DESCRIÇÃO", "SELECT 1 FROM T WHERE DESCRICAO = ?", {"DESCRIÇÃO"}},
+        {"SELECT 1 FROM T WHERE DESCRICAO = :DESCRIÇÃO", "SELECT 1 FROM T WHERE DESCRICAO = ?", {u"DESCRIÇÃO"_s}},
     };
     for (const Case &c : cases) {
         const detail::ParsedSql p = detail::parseSql(QString::fromUtf8(c.sql));
         EXPECT_EQ(p.text, QByteArray(c.text)) << c.sql;
         EXPECT_EQ(p.positions, c.positions) << c.sql;
     }
-    EXPECT_EQ(detail::parseSql("SELECT :B, :A, :B FROM X").names, QStringList({"B", "A"}));
+    EXPECT_EQ(detail::parseSql(u"SELECT :B, :A, :B FROM X"_s).names, QStringList({u"B"_s, u"A"_s}));
 }
 
 TEST(SqlText, ScriptsSplitOnTheirTerminator)
@@ -50,16 +52,16 @@ TEST(SqlText, ScriptsSplitOnTheirTerminator)
                                              "INSERT INTO A VALUES ('x');\n"
                                              "COMMIT WORK;\n"
                                              "-- trailing comment\n"));
-    ASSERT_EQ(parts.size(), 3) << parts.join("|").toStdString();
-    EXPECT_TRUE(parts[0].endsWith("CREATE TABLE A (S VARCHAR(5) DEFAULT ';')"));
-    EXPECT_EQ(parts[1], "CREATE TRIGGER X FOR A BEFORE INSERT AS BEGIN NEW.S = 'a;b'; END");
-    EXPECT_EQ(parts[2], "INSERT INTO A VALUES ('x')");
+    ASSERT_EQ(parts.size(), 3) << parts.join(u"|"_s).toStdString();
+    EXPECT_TRUE(parts[0].endsWith(u"CREATE TABLE A (S VARCHAR(5) DEFAULT ';')"_s));
+    EXPECT_EQ(parts[1], u"CREATE TRIGGER X FOR A BEFORE INSERT AS BEGIN NEW.S = 'a;b'; END"_s);
+    EXPECT_EQ(parts[2], u"INSERT INTO A VALUES ('x')"_s);
 }
 
 TEST(SqlText, QuotesLiteralsAndIdentifiers)
 {
-    EXPECT_EQ(quoteLiteral("O'Brien"), "'O''Brien'");
-    EXPECT_EQ(quoteLiteral("'; DROP TABLE T; --"), "'''; DROP TABLE T; --'");
-    EXPECT_EQ(quoteIdentifier("GEN_CADCLI"), "GEN_CADCLI");
-    EXPECT_EQ(quoteIdentifier("gen x\"y"), "\"gen x\"\"y\"");
+    EXPECT_EQ(quoteLiteral(u"O'Brien"_s), u"'O''Brien'"_s);
+    EXPECT_EQ(quoteLiteral(u"'; DROP TABLE T; --"_s), u"'''; DROP TABLE T; --'"_s);
+    EXPECT_EQ(quoteIdentifier(u"GEN_CADCLI"_s), u"GEN_CADCLI"_s);
+    EXPECT_EQ(quoteIdentifier(u"gen x\"y"_s), u"\"gen x\"\"y\""_s);
 }
