@@ -3,7 +3,8 @@
 // MERAX_BENCH_DIR), the loaded database made once from the exercise template and kept
 // until the template changes, and the installation a run works in (ZOLV.INI, the
 // reference database and a copy of the loaded one). A benchmark that includes this defines
-// MERAX_BENCH_DIR and MERAX_DB_TEMPLATE_DIR.
+// MERAX_BENCH_DIR and MERAX_DB_TEMPLATE_DIR (relative to its folder: AoLadoDoPrograma.h).
+#include "AoLadoDoPrograma.h"
 #include "platform/Win1252.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -26,11 +27,12 @@ namespace bench {
 inline QString raiz()
 {
     const QByteArray d = qgetenv("MERAX_BENCH_DIR");
-    return d.isEmpty() ? QStringLiteral(MERAX_BENCH_DIR "/") : QString::fromLocal8Bit(d) + QLatin1Char('/');
+    return d.isEmpty() ? aoLadoDoPrograma(MERAX_BENCH_DIR) + QLatin1Char('/')
+                       : QString::fromLocal8Bit(d) + QLatin1Char('/');
 }
 inline QString instalacao() { return raiz() + QStringLiteral("ZOLV_8/"); }
 inline QString bancoExercicio(int ano) { return instalacao() + QStringLiteral("ARQ%1/ZOLV%1.FDB").arg(ano); }
-inline QString modelos() { return QStringLiteral(MERAX_DB_TEMPLATE_DIR "/"); }
+inline QString modelos() { return aoLadoDoPrograma(MERAX_DB_TEMPLATE_DIR) + QLatin1Char('/'); }
 
 inline platform::db::ConnectionParams parametros(const QString &banco)
 {

@@ -133,9 +133,9 @@ int main(int argc, char **argv)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         qputenv("MERAX_HANDOFF_KEY", "k#9!");
         qputenv("MERAX_HANDOFF_TOKEN", "QWERTYUIOP87654321");
-        qputenv("MERAX_PROGRAMA_PRINCIPAL", ZOLV_PRINCIPAL);
+        qputenv("MERAX_PROGRAMA_PRINCIPAL", QFile::encodeName(bench::aoLadoDoPrograma(ZOLV_PRINCIPAL)));
         standIn.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        standIn.start(QStringLiteral(ZOLV_PRINCIPAL),
+        standIn.start(bench::aoLadoDoPrograma(ZOLV_PRINCIPAL),
                       {QStringLiteral("--login"), QStringLiteral("ana"), QStringLiteral("--sem-modulo")});
         const QString sock = runtime.path() + QStringLiteral("/TFrmPrincipalZOLV8");
         for (int i = 0; i < 500 && !QFile::exists(sock); ++i)

@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "refdata/VerificacoesCadastro.h"
 
+#include "AoLadoDoPrograma.h"
 #include "Mediana.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ using bench::mediana;
 QString copia(const QTemporaryDir &dir, const QString &nome)
 {
     const QString destino = dir.filePath(nome);
-    if (!QFile::copy(QStringLiteral(MERAX_DB_TEMPLATE_DIR "/exercise.fdb"), destino))
+    if (!QFile::copy(bench::aoLadoDoPrograma(MERAX_DB_TEMPLATE_DIR) + QStringLiteral("/exercise.fdb"), destino))
         throw std::runtime_error("modelo do banco ausente: construa merax_db_templates");
     QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
     return destino;

@@ -1,5 +1,6 @@
 // The main window started in-process by the entry routine, the stand-in of the suite's
 // main application answering the hand-off, driven offscreen.
+#include "AmbienteTeste.h"
 #include "CapturaXP.h"
 #include "ColetorHttp.h"
 #include "HookGuard.h"
@@ -615,7 +616,7 @@ TEST_F(Janela, OProgramaInteiroFicaNoEstiloDaSuite)
     EXPECT_FALSE(xpPulado(j->StatusBar1, 99));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(j));
     const auto pulado = [](const QWidget *w) { return xpPulado(w, 99); };
-    capturaxp::botoesForaDoEstilo(j, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-principal"), pulado);
+    capturaxp::botoesForaDoEstilo(j, testsupport::pastaCapturas(), QStringLiteral("xp-principal"), pulado);
 
     j->spGera->click();
     QWidget *tela = j->filhaAtiva();
@@ -623,8 +624,8 @@ TEST_F(Janela, OProgramaInteiroFicaNoEstiloDaSuite)
     EXPECT_EQ(tela->objectName(), QStringLiteral("frmGerarBimestral2021"));
     QApplication::processEvents();
     int conferidos = 0;
-    EXPECT_EQ(capturaxp::botoesForaDoEstilo(j, QStringLiteral(MERAX_TEST_CAPTURAS),
-                                            QStringLiteral("xp-principal-geracao"), pulado, &conferidos),
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(j, testsupport::pastaCapturas(), QStringLiteral("xp-principal-geracao"),
+                                            pulado, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);
     EXPECT_TRUE(ui.calls().isEmpty()) << textos(ui).join(QLatin1Char('\n')).toStdString();

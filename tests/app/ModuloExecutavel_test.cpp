@@ -1,6 +1,7 @@
 // The built module (merax-teste: the program with the test aids) started by the stand-in
 // of the suite's main application, against real databases, its boxes logged by the
 // module itself.
+#include "AmbienteTeste.h"
 #include "ColetorHttp.h"
 #include "ModuloTeste.h"
 
@@ -103,7 +104,7 @@ TEST(ModuloExecutavel, CadaFalhaDaIdentificacaoMostraSuasMensagensEEncerra)
     ModuloTeste m;
     QProcess p;
     p.setProcessEnvironment(m.ambienteModulo(inst));
-    p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
+    p.start(testsupport::pasta("merax-teste"), {QStringLiteral("ok")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_NE(p.exitCode(), 0);
     EXPECT_EQ(m.caixas(), (QStringList{principal, permissao}));

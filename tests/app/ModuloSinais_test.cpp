@@ -1,6 +1,7 @@
 // The built module (merax-teste) ended by SIGTERM or SIGINT as a real process: at rest, in
 // the middle of work, and while the start-up waits on a main application that never takes
 // the hand-off's call.
+#include "AmbienteTeste.h"
 #include "ModuloTeste.h"
 
 #include "app/Programa.h"
@@ -151,7 +152,7 @@ TEST(ModuloSinais, SigtermESigintEncerramComoSairDesfazendoOTrabalho)
         QProcess p;
         Encerra encerra{p};
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
+        p.start(testsupport::pasta("merax-teste"), {QStringLiteral("ok")});
         ASSERT_TRUE(p.waitForStarted(10000));
         const QString pronto
             = c.trabalho ? QStringLiteral("trabalho | em andamento") : QStringLiteral("grupos | RzGroup4");
@@ -205,7 +206,7 @@ TEST(ModuloSinais, InicioComPrincipalQueNaoAtendeTemLimiteETerminaComSigterm)
         p.setProcessEnvironment(env);
         QElapsedTimer relogio;
         relogio.start();
-        p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
+        p.start(testsupport::pasta("merax-teste"), {QStringLiteral("ok")});
         ASSERT_TRUE(p.waitForStarted(10000));
         if (sinal) {
             ASSERT_TRUE(QTest::qWaitFor(

@@ -4,6 +4,7 @@
 // this process shares. Either answers the in-process start-up (inicia with --sem-modulo)
 // or starts the built module itself (executa: merax-teste, the program with the test
 // aids), which then records its boxes in a log.
+#include "AmbienteTeste.h"
 #include "../data/InstalacaoTeste.h"
 
 #include <QFile>
@@ -47,7 +48,7 @@ public:
         const QString sock = runtime.path() + QStringLiteral("/TFrmPrincipalZOLV8");
         QFile::remove(sock);
         standIn.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        standIn.start(QStringLiteral(ZOLV_PRINCIPAL), usuario + QStringList{QStringLiteral("--sem-modulo")});
+        standIn.start(testsupport::pasta("zolv-principal"), usuario + QStringList{QStringLiteral("--sem-modulo")});
         ASSERT_TRUE(standIn.waitForStarted(5000));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return QFile::exists(sock) || standIn.state() == QProcess::NotRunning; }, 5000));
@@ -79,8 +80,8 @@ public:
         QProcess p;
         p.setProcessEnvironment(ambienteModulo(inst));
         p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QStringLiteral(ZOLV_PRINCIPAL),
-                argsStandIn + QStringList{QStringLiteral("--modulo"), QStringLiteral(MERAX_PROGRAMA_TESTE)});
+        p.start(testsupport::pasta("zolv-principal"),
+                argsStandIn + QStringList{QStringLiteral("--modulo"), testsupport::pasta("merax-teste")});
         if (!p.waitForFinished(90000)) {
             p.kill();
             p.waitForFinished();
@@ -115,6 +116,6 @@ private:
                 {"MERAX_HANDOFF_KEY", "k#9!"},
                 {"MERAX_HANDOFF_TOKEN", "QWERTYUIOP87654321"},
                 {"MERAX_HANDOFF_TIMEOUT_MS", "400"},
-                {"MERAX_PROGRAMA_PRINCIPAL", QByteArray(ZOLV_PRINCIPAL)}};
+                {"MERAX_PROGRAMA_PRINCIPAL", testsupport::pasta("zolv-principal").toLocal8Bit()}};
     }
 };

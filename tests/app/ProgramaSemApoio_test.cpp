@@ -1,6 +1,8 @@
 // The program merax ships no test or demo aid: none of their switches is among its bytes
 // (as 8-bit text or as the UTF-16 of a Qt string literal). merax-teste, which holds them,
 // shows the search finds them.
+#include "AmbienteTeste.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -11,9 +13,9 @@ namespace {
 
 const char *const kChaves[] = {"MERAX_TESTE", "MERAX_DEMO", "MERAX_CAPTURA"};
 
-QByteArray conteudo(const char *caminho)
+QByteArray conteudo(const QString &caminho)
 {
-    QFile f(QString::fromLocal8Bit(caminho));
+    QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
@@ -38,13 +40,15 @@ QStringList achados(const QByteArray &binario)
 
 TEST(ProgramaSemApoio, MeraxNaoContemChavesDeTesteNemDeDemonstracao)
 {
-    const QByteArray merax = conteudo(MERAX_PROGRAMA);
-    ASSERT_GT(merax.size(), 100000) << MERAX_PROGRAMA;
-    EXPECT_EQ(achados(merax), QStringList()) << MERAX_PROGRAMA;
+    const QString programa = testsupport::pasta("merax");
+    const QByteArray merax = conteudo(programa);
+    ASSERT_GT(merax.size(), 100000) << programa.toStdString();
+    EXPECT_EQ(achados(merax), QStringList()) << programa.toStdString();
 
-    const QByteArray teste = conteudo(MERAX_PROGRAMA_TESTE);
-    ASSERT_GT(teste.size(), 100000) << MERAX_PROGRAMA_TESTE;
-    EXPECT_TRUE(achados(teste).contains(QStringLiteral("MERAX_TESTE"))) << MERAX_PROGRAMA_TESTE;
+    const QString programaTeste = testsupport::pasta("merax-teste");
+    const QByteArray teste = conteudo(programaTeste);
+    ASSERT_GT(teste.size(), 100000) << programaTeste.toStdString();
+    EXPECT_TRUE(achados(teste).contains(QStringLiteral("MERAX_TESTE"))) << programaTeste.toStdString();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
 #include "components/ZOLVComboBoxCheck.h"
@@ -253,7 +254,7 @@ TEST(EvCheckBox, PintaOFundoDoPaiSemRemendo)
     EXPECT_TRUE(c->ParentColor());
     EXPECT_FALSE(propria->ParentColor());
     const QImage foto = janela.grab().toImage();
-    foto.save(QStringLiteral(MERAX_TEST_CAPTURAS "/caixa-de-marcar-sobre-o-fundo.png"));
+    foto.save(testsupport::pastaCapturas() + QStringLiteral("/caixa-de-marcar-sobre-o-fundo.png"));
     const QColor fundo(0xEC, 0xE9, 0xD8);
     // Beside the box (between it and the caption), under it and at the control's right end.
     for (const QPoint p : {QPoint(14, 1), QPoint(1, 16), QPoint(118, 8)})
@@ -439,6 +440,6 @@ TEST(Controles, FotoDosControles)
         l->addWidget(w);
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
-    EXPECT_TRUE(janela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/controles.png")));
+    EXPECT_TRUE(janela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/controles.png")));
     EXPECT_EQ(data->text(), "30/04/2026");
 }

@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "components/EvDateEdCal.h"
 #include "components/EvDateEdit.h"
 #include "components/EvXPStyle.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString kPasta = QStringLiteral(MERAX_TEST_CAPTURAS "/calendario");
+const QString kPasta = testsupport::pastaCapturas() + QStringLiteral("/calendario");
 
 struct TelaCal
 {

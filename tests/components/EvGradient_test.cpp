@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "components/EvGradient.h"
 
 #include <QHBoxLayout>
@@ -80,7 +81,7 @@ TEST(EvGradient, PaintsEachRowOrColumnInItsEntry)
     g.setEndColor(QColor(0x64, 0xB3, 0xB3));
     g.resize(120, 254);
     const QImage img = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    img.save(QStringLiteral(MERAX_TEST_CAPTURAS "/EvGradient.png"));
+    img.save(testsupport::pastaCapturas() + QStringLiteral("/EvGradient.png"));
     const TEvGradient::Paleta &p = g.paleta();
     EXPECT_EQ(rgb(img.pixel(60, 0)), rgb(p[1]));
     EXPECT_EQ(rgb(img.pixel(0, 127)), rgb(p[128]));
@@ -159,7 +160,7 @@ TEST(EvGradient, HoldsControlsOverTheGradient)
     lay->addWidget(titulo, 0, Qt::AlignCenter);
     g.show();
     const QImage img = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    img.save(QStringLiteral(MERAX_TEST_CAPTURAS "/EvGradientTitulo.png"));
+    img.save(testsupport::pastaCapturas() + QStringLiteral("/EvGradientTitulo.png"));
     EXPECT_EQ(rgb(img.pixel(0, 2)), rgb(g.paleta()[1]));
     EXPECT_EQ(rgb(img.pixel(399, 2)), rgb(g.paleta()[size_t(TEvGradient::entradaDaLinha(399, 400))]));
     int brancos = 0;

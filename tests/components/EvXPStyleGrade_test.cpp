@@ -1,5 +1,6 @@
 // The restyler's grid, list-view header, size-grip and picture-button painters on real
 // widgets painted offscreen: the pixels the look's rules decide.
+#include "AmbienteTeste.h"
 #include "components/DataSetModel.h"
 #include "components/EvXPStyle.h"
 #include "platform/dataset/DataSet.h"
@@ -106,7 +107,7 @@ TEST(EvXPStyleGrade, DataGridTitlesShowTheDatasetsSortAndTheIndicatorColumnItsGr
     g.view.setCurrentIndex(g.modelo.index(1, 1));
     pulada.view.setCurrentIndex(pulada.modelo.index(1, 1));
     QApplication::processEvents();
-    EXPECT_TRUE(capturaxp::botoesForaDoEstilo(&janela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-grade"),
+    EXPECT_TRUE(capturaxp::botoesForaDoEstilo(&janela, testsupport::pastaCapturas(), QStringLiteral("xp-grade"),
                                               [](const QWidget *w) { return xpPulado(w, 99); })
                     .isEmpty());
 
@@ -222,7 +223,7 @@ TEST(EvXPStyleGrade, ListViewHeaderLinesImageAndPressedItem)
     QTest::mousePress(h->viewport(), Qt::LeftButton, {}, QPoint(135, meio));
     QApplication::processEvents();
     EXPECT_EQ(foto(h).pixel(135, y), qRgb(0xC5, 0xC3, 0xB8));
-    capturaxp::botoesForaDoEstilo(&janela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-lista-apertada"),
+    capturaxp::botoesForaDoEstilo(&janela, testsupport::pastaCapturas(), QStringLiteral("xp-lista-apertada"),
                                   [](const QWidget *w) { return xpPulado(w, 99); });
     QTest::mouseRelease(h->viewport(), Qt::LeftButton, {}, QPoint(135, meio));
     QApplication::processEvents();
@@ -251,7 +252,7 @@ TEST(EvXPStyleGrade, StatusBarSizeGripDrawsItsSixDots)
     auto *grip = barra->findChild<QSizeGrip *>();
     ASSERT_TRUE(grip);
     ASSERT_TRUE(grip->isVisible());
-    capturaxp::botoesForaDoEstilo(&janela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-barra-grip"),
+    capturaxp::botoesForaDoEstilo(&janela, testsupport::pastaCapturas(), QStringLiteral("xp-barra-grip"),
                                   [](const QWidget *w) { return xpPulado(w, 99); });
 
     const QImage g = foto(grip);
@@ -307,7 +308,7 @@ TEST(EvXPStyleGrade, PictureButtonsShowTheirStripsPictureOfTheState)
     const int tw = fm.horizontalAdvance(QStringLiteral("Imprimir")) + 1;
     EXPECT_EQ(foto(comTexto).pixel((120 - 16 - 4 - tw) / 2 + 8, (30 - 16) / 2 + 8), verde);
     const QStringList fora
-        = capturaxp::botoesForaDoEstilo(&janela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-glifos"),
+        = capturaxp::botoesForaDoEstilo(&janela, testsupport::pastaCapturas(), QStringLiteral("xp-glifos"),
                                         [](const QWidget *w) { return xpPulado(w, 99); });
     EXPECT_TRUE(fora.isEmpty()) << fora.join(QLatin1Char(' ')).toStdString();
 
@@ -332,8 +333,7 @@ TEST(EvXPStyleGrade, PictureButtonsShowTheirStripsPictureOfTheState)
     EXPECT_EQ(centro(bitmap), azul);
     EXPECT_EQ(centro(rapido), azul);
     EXPECT_EQ(centro(unico), vermelho);
-    capturaxp::botoesForaDoEstilo(&janela, QStringLiteral(MERAX_TEST_CAPTURAS),
-                                  QStringLiteral("xp-glifos-desabilitados"),
+    capturaxp::botoesForaDoEstilo(&janela, testsupport::pastaCapturas(), QStringLiteral("xp-glifos-desabilitados"),
                                   [](const QWidget *w) { return xpPulado(w, 99); });
 
     // Tag 99 keeps Qt's own button: no strip picture is drawn.

@@ -1,5 +1,6 @@
 // The restyler on real widgets, painted offscreen: hot and pressed states, skipped
 // widgets, owner-drawn menu items and the progress frame's paint count.
+#include "AmbienteTeste.h"
 #include "components/EvFocusColor.h"
 #include "components/EvGauge.h"
 #include "components/EvXPStyle.h"
@@ -37,8 +38,7 @@ QImage foto(QWidget *w) { return w->grab().toImage().convertToFormat(QImage::For
 
 void salva(QWidget *w, const char *nome)
 {
-    w->grab().save(
-        QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+    w->grab().save(QDir(testsupport::pastaCapturas()).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
 }
 
 QRgb rgb(int r, int g, int b) { return qRgb(r, g, b); }
@@ -166,7 +166,7 @@ TEST(EvXPStyle, MenuItemsAreOwnerDrawnWithCheckAndShortcutColumns)
     QAction *simples = menu.addAction(QStringLiteral("Recursos Próprios"));
     menu.adjustSize();
     const QImage img = foto(&menu);
-    menu.grab().save(QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QStringLiteral("xp-menu.png")));
+    menu.grab().save(QDir(testsupport::pastaCapturas()).filePath(QStringLiteral("xp-menu.png")));
 
     const QRect r1 = menu.actionGeometry(marcado);
     // Check column: the box filled with $6FC0FF, framed in $800000, a black tick inside.

@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "LookupFixture.h"
@@ -153,7 +154,7 @@ TEST_F(EntidadesGrupo, TheLookUpsInTheSuitesLook)
     TFrmPesquisaEmpresa empresas(ui, *conn);
     mostra(empresas);
     int conferidos = 0;
-    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&empresas, QStringLiteral(MERAX_TEST_CAPTURAS),
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&empresas, testsupport::pastaCapturas(),
                                             QStringLiteral("xp-pesquisa-empresa"), pulado, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);
@@ -162,8 +163,8 @@ TEST_F(EntidadesGrupo, TheLookUpsInTheSuitesLook)
     TFLocalizaEmpGrupo grupos(ctx, *conn);
     grupos.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grupos));
-    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&grupos, QStringLiteral(MERAX_TEST_CAPTURAS),
-                                            QStringLiteral("xp-pesquisa-grupo"), pulado, &conferidos),
+    EXPECT_EQ(capturaxp::botoesForaDoEstilo(&grupos, testsupport::pastaCapturas(), QStringLiteral("xp-pesquisa-grupo"),
+                                            pulado, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);
 }

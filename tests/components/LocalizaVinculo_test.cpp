@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "LookupFixture.h"
@@ -114,7 +115,7 @@ TEST_F(Vinculos, TheLookUpInTheSuitesLook)
     mostra(dlg);
     int conferidos = 0;
     EXPECT_EQ(capturaxp::botoesForaDoEstilo(
-                  &dlg, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-pesquisa-vinculo"),
+                  &dlg, testsupport::pastaCapturas(), QStringLiteral("xp-pesquisa-vinculo"),
                   [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);

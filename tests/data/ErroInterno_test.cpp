@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "InstalacaoTeste.h"
 
 #include "data/AppException.h"
@@ -23,7 +24,7 @@ TEST(ErroInterno, ViolacaoDeMemoriaMostraAMensagemEEncerraComFalha)
     env.insert(QStringLiteral("MERAX_TESTE_CAIXAS"), caixas);
     env.insert(QStringLiteral("MERAX_PROGRAM_DIR"), dir.path());
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
+    p.start(testsupport::pasta("merax-teste"), {QStringLiteral("ok")});
     ASSERT_TRUE(p.waitForFinished(60000)) << "the program did not end";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 3);
@@ -56,7 +57,7 @@ TEST(ErroInterno, CaixasDoProgramaRegistradasPeloRespondedorDeTeste)
     env.insert(QStringLiteral("MERAX_TESTE_CAIXAS"), caixas);
     env.insert(QStringLiteral("MERAX_PROGRAM_DIR"), inst.pastaPrograma);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MERAX_PROGRAMA_TESTE), {QStringLiteral("ok")});
+    p.start(testsupport::pasta("merax-teste"), {QStringLiteral("ok")});
     ASSERT_TRUE(p.waitForFinished(60000)) << "the program did not end";
     EXPECT_NE(p.exitCode(), 0);
     QFile f(caixas);

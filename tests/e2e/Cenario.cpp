@@ -1,13 +1,11 @@
 #include "Cenario.h"
 
+#include "AmbienteTeste.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#ifndef CENARIO_SEMENTES
-#define CENARIO_SEMENTES ""
-#endif
 
 bool Cenario::le(const QString &pasta, QString *erro, const QString &pastaSementes)
 {
@@ -49,7 +47,7 @@ bool Cenario::le(const QString &pasta, QString *erro, const QString &pastaSement
     }
     // The include= lines are this class's own: taken out here, so the runner's check of
     // [setup] keys never sees them.
-    const QString sementes = pastaSementes.isEmpty() ? QStringLiteral(CENARIO_SEMENTES) : pastaSementes;
+    const QString sementes = pastaSementes.isEmpty() ? testsupport::pasta("sementes") : pastaSementes;
     auto &setup = m_secoes[QStringLiteral("setup")];
     QString inicio; // the seeds [setup] names, before exercise.sql's own lines
     QStringList incluidas;

@@ -34,6 +34,7 @@
 #include "components/VisualizadorRelatorio.h"
 #include "TextoPdf.h"
 #include "TravasFirebird.h"
+#include "AmbienteTeste.h"
 
 // The main window and the generation screen are used when this build has them
 // (CMakeLists.txt defines these from the files present).
@@ -783,6 +784,7 @@ int executa(const QString &pasta)
 
 int main(int argc, char **argv)
 {
+    testsupport::carregaAmbiente(); // the folders the build wrote beside the runner
     testsupport::TravasFirebird travas; // a Firebird lock folder of the run's own
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

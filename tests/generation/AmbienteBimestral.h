@@ -2,6 +2,7 @@
 // An installation of 2020 (or 2019) with the scenarios' entity, revenue and expense (their
 // seeds, tests/e2e/seeds), both code lists of that layout and the main data module; a
 // headless screen and its generator. Shared by the generator's tests and its screen's.
+#include "AmbienteTeste.h"
 #include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
@@ -22,7 +23,8 @@ namespace bimestral {
 
 inline QString semente(const char *nome)
 {
-    QFile f(QStringLiteral(MERAX_TEST_DATA_DIR "/../e2e/seeds/") + QLatin1String(nome) + QStringLiteral(".sql"));
+    QFile f(testsupport::pastaDados() + QStringLiteral("/../e2e/seeds/") + QLatin1String(nome)
+            + QStringLiteral(".sql"));
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(std::string("seed missing: ") + nome);
     return QString::fromUtf8(f.readAll());
@@ -48,7 +50,7 @@ struct Ambiente
         const QString listas = inst.exercicio.installRoot() + QStringLiteral("PRAXEL/");
         QDir().mkpath(listas);
         for (const char *nome : {"MERAX_RECEITA_2016.XML", "MERAX_DESPESA_2020.XML"})
-            QFile::copy(QStringLiteral(MERAX_TEST_DATA_DIR "/../e2e/scenarios/geracao-2020-bimestre-1/lists/")
+            QFile::copy(testsupport::pastaDados() + QStringLiteral("/../e2e/scenarios/geracao-2020-bimestre-1/lists/")
                             + QLatin1String(nome),
                         listas + QLatin1String(nome));
         dm = std::make_unique<Tdm>(ctx);

@@ -1,6 +1,7 @@
 // The expense writer from 2021 over real exercise databases: the four funding groups, the
 // sheets and their order, the period's values, the code-list misses and the fichas no
 // group gathers, with the engine's fund categories from 2022 and the fixed sources of 2021.
+#include "AmbienteTeste.h"
 #include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
@@ -54,7 +55,7 @@ QByteArray listaDespesa(const QStringList &codigos)
 
 QString fixture(const QString &nome)
 {
-    QFile f(QStringLiteral(MERAX_TEST_DATA_DIR "/") + nome);
+    QFile f(testsupport::pastaDados() + QStringLiteral("/") + nome);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("fixture missing: " + nome.toStdString());
     return QString::fromUtf8(f.readAll());

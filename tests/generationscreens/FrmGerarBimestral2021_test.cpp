@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "generationscreens/FrmGerarBimestral.h"
@@ -357,8 +358,8 @@ TEST(FrmGerarBimestral2021, DuasTelasLadoALadoCadaUmaComAsCaixasDoSeuContexto)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&telaB));
     controle<QComboBox>(telaA, "cboReferencia")->setCurrentIndex(0);
     controle<QComboBox>(telaB, "cboReferencia")->setCurrentIndex(1);
-    telaA.grab().save(QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QStringLiteral("lado-a-lado-A.png")));
-    telaB.grab().save(QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QStringLiteral("lado-a-lado-B.png")));
+    telaA.grab().save(QDir(testsupport::pastaCapturas()).filePath(QStringLiteral("lado-a-lado-A.png")));
+    telaB.grab().save(QDir(testsupport::pastaCapturas()).filePath(QStringLiteral("lado-a-lado-B.png")));
 
     // The second screen first: only its context's answerer is asked.
     uiB.answerMessage(Button::Ok);
@@ -391,7 +392,7 @@ TEST(FrmGerarBimestral2021, TelasDeGeracaoNoEstiloDaSuite)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
         int conferidos = 0;
         EXPECT_EQ(capturaxp::botoesForaDoEstilo(
-                      &tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-geracao-2021"),
+                      &tela, testsupport::pastaCapturas(), QStringLiteral("xp-geracao-2021"),
                       [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
                   QStringList());
         EXPECT_GT(conferidos, 0);
@@ -405,7 +406,7 @@ TEST(FrmGerarBimestral2021, TelasDeGeracaoNoEstiloDaSuite)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
         int conferidos = 0;
         EXPECT_EQ(capturaxp::botoesForaDoEstilo(
-                      &tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-geracao-2020"),
+                      &tela, testsupport::pastaCapturas(), QStringLiteral("xp-geracao-2020"),
                       [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
                   QStringList());
         EXPECT_GT(conferidos, 0);

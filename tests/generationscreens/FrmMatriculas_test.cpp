@@ -1,5 +1,6 @@
 // The enrolment dialog driven offscreen: first use with the reference counts, typing,
 // totals on Confirmar, leaving without saving, and what a new dialog reads back.
+#include "AmbienteTeste.h"
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "../generation/AmbienteMatriculas.h"
@@ -317,7 +318,7 @@ TEST(FrmMatriculas, TelaNoEstiloDaSuite)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     int conferidos = 0;
     EXPECT_EQ(capturaxp::botoesForaDoEstilo(
-                  &f, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-matriculas"),
+                  &f, testsupport::pastaCapturas(), QStringLiteral("xp-matriculas"),
                   [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include "AmbienteTeste.h"
 #include <vector>
 // An exercise database and the reference database beside it, with the engine's reference
 // rows, and the two connections an engine's data access runs on.
@@ -13,7 +14,7 @@
 
 inline QString lerFixture(const QString &nome)
 {
-    QFile f(QStringLiteral(MERAX_TEST_DATA_DIR "/") + nome);
+    QFile f(testsupport::pastaDados() + QStringLiteral("/") + nome);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("fixture missing: " + nome.toStdString());
     return QString::fromUtf8(f.readAll());

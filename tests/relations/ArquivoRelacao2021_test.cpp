@@ -1,6 +1,7 @@
 // The relation exchange file without the screen: reading (which files are relation
 // files), matching a small real file's lines to a grid's accounts by each way of applying
 // them, the end message, and an export read back.
+#include "AmbienteTeste.h"
 #include "relations/ArquivoRelacao2021.h"
 
 #include "DiscoCheio.h"
@@ -20,7 +21,7 @@ using relations::ModoImportacao;
 
 namespace {
 
-const QString kArquivo = QStringLiteral(MERAX_TEST_DATA_DIR "/relacao_2021.xml");
+const QString kArquivo = testsupport::pastaDados() + QStringLiteral("/relacao_2021.xml");
 
 // A revenue grid: its accounts in the grid's order, one of them already related.
 void contas(platform::DataSet &ds)

@@ -1,6 +1,7 @@
 // The previous revenue-code table: its size, every listed entry (read from the
 // compact form in codre_anterior.txt, expanded here independently of the table's
 // own source) and the look-up rules.
+#include "AmbienteTeste.h"
 #include "relations/RetornaCodreAnterior.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 
 QList<QPair<QString, QString>> entradasListadas()
 {
-    QFile f(QStringLiteral(MERAX_TEST_DATA_DIR "/codre_anterior.txt"));
+    QFile f(testsupport::pastaDados() + QStringLiteral("/codre_anterior.txt"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);

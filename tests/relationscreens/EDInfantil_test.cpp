@@ -1,6 +1,7 @@
 // Day-care and pre-school marks screen driven offscreen over a real exercise database:
 // the fichas listed, the marks toggled by clicks (never two "S" on one ficha), saved,
 // a refused save rolled back with the marks kept on screen, and the list read back.
+#include "AmbienteTeste.h"
 #include "relationscreens/EDInfantil.h"
 
 #include "data/Dm.h"
@@ -208,7 +209,7 @@ TEST(EDInfantil, MarkCellsShowTheirPictures)
     abre(tela);
     tela.DBGrid1->setCurrentIndex(tela.DBGrid1->model()->index(linhaDa(tela, 3), 3));
     const QImage quadro = tela.grab().toImage();
-    quadro.save(QStringLiteral(MERAX_TEST_CAPTURAS "/EDInfantil.png"));
+    quadro.save(testsupport::pastaCapturas() + QStringLiteral("/EDInfantil.png"));
     const QImage grade = tela.DBGrid1->viewport()->grab().toImage();
     const qreal dpr = grade.devicePixelRatio();
     // The picture drawn 5 pixels from the left and 1 from the top of a mark cell.

@@ -1,6 +1,7 @@
 // Field relation screen driven offscreen: the fichas listed per band, a relation chosen
 // in the picker (F2) and saved, clearing, the exchange file out and back in, and the
 // narrowed list the generation opens.
+#include "AmbienteTeste.h"
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "relationscreens/CamposMerax2021.h"
@@ -560,7 +561,7 @@ TEST(FRelacionaMERAX, TheScreenInTheSuitesLook)
     abre(tela);
     int conferidos = 0;
     EXPECT_EQ(capturaxp::botoesForaDoEstilo(
-                  &tela, QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-relacao-campos"),
+                  &tela, testsupport::pastaCapturas(), QStringLiteral("xp-relacao-campos"),
                   [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);

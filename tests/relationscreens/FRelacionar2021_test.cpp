@@ -2,6 +2,7 @@
 // picker over sub-accounts, the expense picker's refusals, clearing, exporting and
 // importing relation files, saving all or nothing, unsaved changes on tab changes and on
 // closing, and the automatic relation's proposals.
+#include "AmbienteTeste.h"
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "TextoPdf.h"
@@ -763,7 +764,7 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
             previa.resize(900, 700);
             previa.show();
             EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
-            previa.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/relacionamento-receita.png"));
+            previa.grab().save(testsupport::pastaCapturas() + QStringLiteral("/relacionamento-receita.png"));
             impresso = textoDoRelatorio(previa.relatorio());
             return 0;
         });
@@ -860,7 +861,7 @@ TEST(FRelacionar2021, TheScreenInTheSuitesLook)
     auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
     int conferidos = 0;
     EXPECT_EQ(capturaxp::botoesForaDoEstilo(
-                  tela.get(), QStringLiteral(MERAX_TEST_CAPTURAS), QStringLiteral("xp-relacionamento"),
+                  tela.get(), testsupport::pastaCapturas(), QStringLiteral("xp-relacionamento"),
                   [](const QWidget *w) { return xpPulado(w, 99); }, &conferidos),
               QStringList());
     EXPECT_GT(conferidos, 0);

@@ -3,6 +3,7 @@
 // refused as a title row, the automatic relation (expense by its own code, revenue through the
 // reference database's correlation table), exporting and importing the relation file,
 // saving all or nothing, and closing with unsaved changes.
+#include "AmbienteTeste.h"
 #include "TextoPdf.h"
 #include "RelacaoTeste.h"
 #include "QtPrint.h"
@@ -289,7 +290,7 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
           EXPECT_EQ(p.DBGrid1->model()->rowCount(), 0);
           EXPECT_TRUE(p.codigoAtual().isEmpty());
           EXPECT_TRUE(p.chaveAtual().isEmpty());
-          p.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FLista-vazia.png"));
+          p.grab().save(testsupport::pastaCapturas() + QStringLiteral("/FLista-vazia.png"));
           QTest::mouseClick(p.btnOK, Qt::LeftButton);
           return p.result();
       }).answerMessage(Button::Ok);
@@ -661,7 +662,7 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
         previa.resize(900, 700);
         previa.show();
         EXPECT_TRUE(QTest::qWaitFor([&] { return previa.previa()->pageCount() > 0; }));
-        previa.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/relacionamento-receita-2020.png"));
+        previa.grab().save(testsupport::pastaCapturas() + QStringLiteral("/relacionamento-receita-2020.png"));
         impresso = textoDoRelatorio(previa.relatorio());
         return 0;
     });
@@ -887,7 +888,7 @@ TEST(FRelacionar, TwoFichasOfOneCodeGetTheirOwnRelationsBackFromTheExportedFile)
     ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
     QTest::mouseClick(tela->BntImportar, Qt::LeftButton);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
-    tela->grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FRelacionar-mesmo-codigo.png"));
+    tela->grab().save(testsupport::pastaCapturas() + QStringLiteral("/FRelacionar-mesmo-codigo.png"));
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela->btnOK, Qt::LeftButton);
     EXPECT_EQ(t.relacoes(kRelacoesReceita), relacionadas);
@@ -940,7 +941,7 @@ TEST(FRelacionar, ATabChangeAnsweredNoDropsTheChangesAndTheNextSaveIsQuiet)
     EXPECT_EQ(atual.changeCount(), 0);
     EXPECT_EQ(atual.recordAt(linhaDaFicha(atual, 12)).text(QStringLiteral("CONTA_MERAX")),
               QStringLiteral("4111202002"));
-    tela->grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FRelacionar-troca-de-aba.png"));
+    tela->grab().save(testsupport::pastaCapturas() + QStringLiteral("/FRelacionar-troca-de-aba.png"));
     // With nothing pending the save says so again.
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela->btnOK, Qt::LeftButton);

@@ -1,5 +1,6 @@
 // The plan-conversion screen driven offscreen: each tab imports its plan and exports the
 // XML the code list reads; a refused line keeps the rows read before it.
+#include "AmbienteTeste.h"
 #include "relationscreens/FrmConverteCSV.h"
 #include "relations/ListaMerax.h"
 
@@ -70,7 +71,7 @@ TEST(FrmConverteCSV, ImportaEExportaCadaAba)
     EXPECT_EQ(tela.RzDBGrid1->model()->rowCount(), 2);
     EXPECT_EQ(tela.RzDBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("V"));
     EXPECT_EQ(tela.RzDBGrid1->model()->index(0, 2).data().toString(), QStringLiteral("1"));
-    tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/converte-csv-despesa.png"));
+    tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/converte-csv-despesa.png"));
     ui.answerSaveFile(QString());
     QTest::mouseClick(tela.BtnExportarDesp, Qt::LeftButton);
     EXPECT_EQ(ui.calls().last().value, QStringLiteral("MERAX_DESPESA_2022.xml"));
@@ -108,7 +109,7 @@ TEST(FrmConverteCSV, PlanoRecusadoDeixaNaGradeAsLinhasLidasAntes)
     ASSERT_EQ(tela.CdsDesp().size(), 3);
     EXPECT_EQ(tela.RzDBGrid1->model()->rowCount(), 3);
     EXPECT_EQ(tela.RzDBGrid1->model()->index(2, 3).data().toString(), QStringLiteral("3390E1"));
-    tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/converte-csv-linha-recusada.png"));
+    tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/converte-csv-linha-recusada.png"));
 
     const QString xml = dir.filePath(QStringLiteral("MERAX_DESPESA_2022.xml"));
     ui.answerSaveFile(xml).answerMessage(platform::ui::Button::Ok);

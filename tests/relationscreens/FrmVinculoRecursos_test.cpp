@@ -1,6 +1,7 @@
 // Linked-resource and own-resource parameter screens driven offscreen over a real exercise
 // database (tick, save, read back, nothing ticked, the codes cut on save, a refused save
 // rolled back with the ticks kept, closing with ticks not saved).
+#include "AmbienteTeste.h"
 #include "relationscreens/FrmRecursos.h"
 #include "relationscreens/FrmVinculo.h"
 #include "relations/ParametrosRecursos.h"
@@ -149,7 +150,7 @@ TEST(FrmVinculo, ListsTheGroupsOfTheRevenueFichasTickedAsStored)
     EXPECT_EQ(textos(tela.CheckVINCULO),
               QStringList({"018 - FUNDEB 70%", "02 - TRANSFERENCIAS ESTADUAIS", "100 - RECURSOS ORDINARIOS"}));
     EXPECT_EQ(marcas(tela.CheckVINCULO), ".xx");
-    tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FrmVinculo.png"));
+    tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/FrmVinculo.png"));
     EXPECT_TRUE(ui.calls().isEmpty());
 
     // A stored value of seven characters ticks the groups of its first six.
@@ -191,7 +192,7 @@ TEST(FrmVinculo, NothingTickedSavesNothingSaysSavedAndClosesAndOnlyApagarClears)
         alterna(tela.CheckVINCULO, 1);
         alterna(tela.CheckVINCULO, 2);
         ASSERT_EQ(marcas(tela.CheckVINCULO), "...");
-        tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FrmVinculo-nada-marcado.png"));
+        tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/FrmVinculo-nada-marcado.png"));
         ui.answerMessage(Button::Ok);
         QTest::mouseClick(tela.btnOk, Qt::LeftButton);
         ASSERT_EQ(ui.calls().size(), 1);
@@ -259,7 +260,7 @@ TEST(FrmRecursos, ListsTheSourcesOfTheEducationFichasTickedWhenOwn)
     EXPECT_EQ(textos(tela.CheckRecurso).join('|').toStdString(),
               "01 - RECURSOS DO EXERCICIO|0500 - NAO VINCULADOS DE IMPOSTOS|12 - FUNDEB");
     EXPECT_EQ(marcas(tela.CheckRecurso), "x.x");
-    tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/FrmRecursos.png"));
+    tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/FrmRecursos.png"));
     EXPECT_TRUE(ui.calls().isEmpty());
 
     QTest::keyClick(&tela, Qt::Key_Escape);

@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "report/Documento.h"
 #include "TextoPdf.h"
 #include "report/Formata.h"
@@ -23,7 +24,7 @@ namespace {
 using platform::Decimal;
 using platform::FieldType;
 
-QString dataDir() { return QStringLiteral(MERAX_TEST_DATA_DIR); }
+QString dataDir() { return testsupport::pastaDados(); }
 
 report::Layout vendas() { return report::FormatoLayout::leArquivo(dataDir() + QStringLiteral("/vendas.layout")); }
 
@@ -478,7 +479,7 @@ struct Largas
     QString pdf() const { return dir.filePath("largas.pdf"); }
 };
 
-QString foto(const char *nome) { return QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QLatin1String(nome)); }
+QString foto(const char *nome) { return QDir(testsupport::pastaCapturas()).filePath(QLatin1String(nome)); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // The revenue comparison report's installation: the hand-worked exercise of
 // receita_comparativo.sql, the main data module and the layout store over it (its screens
 // recorded), and a print read back as text.
+#include "AmbienteTeste.h"
 #include "../data/InstalacaoTeste.h"
 #include "TelasGravadas.h"
 #include "TextoPdf.h"
@@ -20,7 +21,7 @@ namespace comparativoreceita::teste {
 
 inline QString fixture(int ano)
 {
-    QFile f(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/receita_comparativo.sql"));
+    QFile f(testsupport::pastaDados() + QStringLiteral("/../reports/receita_comparativo.sql"));
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("fixture missing");
     return QString::fromUtf8(f.readAll()).replace(QStringLiteral("{ANO}"), QString::number(ano));

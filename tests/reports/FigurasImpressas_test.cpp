@@ -2,6 +2,7 @@
 // 16 digits and whose source name runs to 250 characters, in every scope: each figure is
 // checked on the page's picture to lie whole inside its column, the long name to wrap
 // inside its own with nothing drawn over it, and the paper read back from the PDF.
+#include "AmbienteTeste.h"
 #include "ComparativoDespesaFixture.h"
 
 #include "CaixasPdf.h"
@@ -24,7 +25,7 @@ QString nomeLongo()
     return s.left(250);
 }
 
-QString foto(const QString &nome) { return QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(nome); }
+QString foto(const QString &nome) { return QDir(testsupport::pastaCapturas()).filePath(nome); }
 
 struct Coluna
 {
@@ -169,7 +170,7 @@ QList<comparativoreceita::TParametros::Totalizador> totalizadores(const QStringL
 
 QString fixtureReceita()
 {
-    QFile f(QStringLiteral(MERAX_TEST_DATA_DIR "/receita_comparativo.sql"));
+    QFile f(testsupport::pastaDados() + QStringLiteral("/receita_comparativo.sql"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return QString::fromUtf8(f.readAll()).replace(QStringLiteral("{ANO}"), QStringLiteral("2024"));
 }

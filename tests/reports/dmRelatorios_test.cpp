@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "reports/dmRelatorios.h"
 #include "TelasGravadas.h"
 
@@ -25,7 +26,7 @@ using platform::ui::Button;
 
 report::Layout vendas()
 {
-    return report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/vendas.layout"));
+    return report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/vendas.layout"));
 }
 
 // A stored variant of the layout whose title label reads the text given.

@@ -1,6 +1,7 @@
 // The revenue comparison report's parameter screen driven as a user does: its lists by
 // exercise, the code edit, the scope panels, the application-code look-ups, the focus
 // keys, and the layout button with the manager and designer over the report.
+#include "AmbienteTeste.h"
 #include "../reports/ComparativoReceitaFixture.h"
 #include "ScriptedUi.h"
 
@@ -75,7 +76,7 @@ TEST(TelaComparativoReceita, TelaComplementosTiposECodigos)
             QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
             QTest::keyClicks(tela.EdCategoria, "111250");
             EXPECT_EQ(tela.EdCategoria->displayText(), "1112.50.__.__");
-            tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-receita-codigo.png"));
+            tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita-codigo.png"));
             QTest::keyClick(tela.EdCategoria, Qt::Key_Down);
             ASSERT_EQ(tela.Chconta->count(), 2);
             EXPECT_EQ(tela.Chconta->item(0)->text(), "1112.  .  .  ");
@@ -84,7 +85,7 @@ TEST(TelaComparativoReceita, TelaComplementosTiposECodigos)
             tela.defineEscopo(2);
             EXPECT_TRUE(tela.PAINELGRUPO->isVisible());
             EXPECT_FALSE(tela.PAINELEMPRESA->isVisible());
-            tela.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-receita.png"));
+            tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita.png"));
             // Dates missing.
             ScriptedUi ui(a.ctx);
             ui.answerMessage(Button::Ok);
@@ -119,7 +120,7 @@ TEST(TelaComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
             formulario = g->Formulario;
             linhas = g->lvRelatorios->topLevelItemCount();
             g->lvRelatorios->setCurrentItem(g->lvRelatorios->topLevelItem(0));
-            g->grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/gerenciador-do-comparativo-receita.png"));
+            g->grab().save(testsupport::pastaCapturas() + QStringLiteral("/gerenciador-do-comparativo-receita.png"));
             g->btnSair->click();
         }
     });

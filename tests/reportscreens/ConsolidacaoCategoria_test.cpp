@@ -1,5 +1,6 @@
 // The expense comparison report's parameter screen driven as a user does: the grouping
 // combos, the scope panels, a print to PDF from the screen's controls, and its pictures.
+#include "AmbienteTeste.h"
 #include "../reports/ComparativoDespesaFixture.h"
 
 #include "components/EvCheckBox.h"
@@ -53,7 +54,8 @@ struct Ambiente : comparativo::Ambiente
 
 void salva(QWidget &w, const char *nome)
 {
-    w.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/") + QString::fromLatin1(nome) + QStringLiteral(".png"));
+    w.grab().save(testsupport::pastaCapturas() + QStringLiteral("/") + QString::fromLatin1(nome)
+                  + QStringLiteral(".png"));
 }
 
 QStringList itens(QComboBox *c)
@@ -550,7 +552,7 @@ TEST(TelaComparativoDespesa, DateEditsShowTheirCalendarButton)
         EXPECT_GT(d->botao()->width(), 8);
         EXPECT_GT(d->botao()->mapTo(d, QPoint(0, 0)).x(), d->width() / 2); // at the right edge
     }
-    t.tela.datainicial->grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-despesa-data.png"));
+    t.tela.datainicial->grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-despesa-data.png"));
 }
 
 // Typing in a grouping combo, without opening it first, fills its list and selects the
@@ -800,9 +802,9 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     QProcess p;
     p.start(QStringLiteral("pdftoppm"),
             {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"), QStringLiteral("-singlefile"), a.pdf(),
-             QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-despesa-campos-novos")});
+             testsupport::pastaCapturas() + QStringLiteral("/comparativo-despesa-campos-novos")});
     ASSERT_TRUE(p.waitForFinished(30000));
-    const QImage pagina(QStringLiteral(MERAX_TEST_CAPTURAS "/comparativo-despesa-campos-novos.png"));
+    const QImage pagina(testsupport::pastaCapturas() + QStringLiteral("/comparativo-despesa-campos-novos.png"));
     ASSERT_FALSE(pagina.isNull());
     EXPECT_GT(pagina.width(), pagina.height()); // landscape
 }

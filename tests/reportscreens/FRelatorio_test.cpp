@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reportscreens/FRelatorio.h"
 #include "reports/dmRelatorios.h"
@@ -38,7 +39,7 @@ const QString kForm = QStringLiteral("frmconsolidacaocomparaReceita");
 report::Layout vendas()
 {
     report::Layout l
-        = report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout"));
+        = report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout"));
     l.nome = QStringLiteral("relatorio2");
     return l;
 }
@@ -159,7 +160,7 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
     t.lvRelatorios->clearSelection();
     g.seleciona(0);
     EXPECT_TRUE(g.linha(0)->data(0, TFRelatorio::kCarregado).toBool());
-    t.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/gerenciador-de-layouts.png"));
+    t.grab().save(testsupport::pastaCapturas() + QStringLiteral("/gerenciador-de-layouts.png"));
 
     ui.answerModal([&](QWidget &w) {
         auto &d = dynamic_cast<TFDesignerLayout &>(w);
@@ -186,7 +187,7 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
         EXPECT_EQ(d.cbQuebra->currentText(), "CIDADE");
         d.cbQuebra->setCurrentText("CODIGO");
         EXPECT_TRUE(d.selecionaComponente("lblTitulo"));
-        d.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/designer-de-layout.png"));
+        d.grab().save(testsupport::pastaCapturas() + QStringLiteral("/designer-de-layout.png"));
         d.btnFechar->click();
         return d.result();
     });

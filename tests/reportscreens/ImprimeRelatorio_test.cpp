@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "reports/ImprimeRelatorio.h"
 #include "../reports/TelasGravadas.h"
 #include "TextoPdf.h"
@@ -59,7 +60,7 @@ struct Relatorio
 {
     platform::DataSet ds;
     report::Relatorio r{
-        report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout"))};
+        report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout"))};
     Relatorio()
     {
         ds.addField("REGIAO", platform::FieldType::String, 30);
@@ -152,7 +153,7 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
         QTest::keyClick(dlg.busca(), Qt::Key_Return);
         achada = dlg.previa()->currentPage();
         denovo = dlg.procura("erva-mate"); // the same text again: round to the same page
-        dlg.grab().save(QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath("previa-miniaturas-busca.png"));
+        dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath("previa-miniaturas-busca.png"));
         nenhuma = dlg.procura("abacaxi");
         aviso = dlg.resultadoBusca()->text();
         const QRect r = dlg.miniaturas()->visualItemRect(dlg.miniaturas()->item(1));
@@ -206,7 +207,7 @@ TEST(ImprimeRelatorio, VisualizacaoNoZoomConfigurado)
             paginas = dlg.previa()->pageCount();
             EXPECT_EQ(dlg.previa()->viewMode(), QPrintPreviewWidget::SinglePageView);
             EXPECT_EQ(dlg.windowTitle(), "Vendas por Região");
-            dlg.grab().save(QDir(QStringLiteral(MERAX_TEST_CAPTURAS)).filePath(QLatin1String(c.foto)));
+            dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath(QLatin1String(c.foto)));
             dlg.reject();
             return int(dlg.result());
         });
@@ -240,7 +241,7 @@ TEST(ImprimeRelatorio, SemDadosPaginaEmBrancoSemMensagem)
 {
     Configuracao cfg("");
     report::Relatorio r(
-        report::FormatoLayout::leArquivo(QStringLiteral(MERAX_TEST_DATA_DIR "/../reports/vendas.layout")));
+        report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout")));
     ScriptedUi ui;
     int paginas = -1;
     ui.answerModal([&](QWidget &w) {

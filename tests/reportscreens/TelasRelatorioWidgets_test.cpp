@@ -1,4 +1,5 @@
 // The widget side of the reports' seam: the chooser of the default layout to print with.
+#include "AmbienteTeste.h"
 #include "reportscreens/RelatorioImp.h"
 #include "reportscreens/TelasRelatorioWidgets.h"
 
@@ -23,7 +24,7 @@ TEST(TelasRelatorioWidgets, SeletorDoPadraoRecusaFecharSemEscolha)
         EXPECT_EQ(chooser.windowTitle(), "Gerênciador de Relatórios");
         chooser.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&chooser));
-        chooser.grab().save(QStringLiteral(MERAX_TEST_CAPTURAS "/seletor-de-layout.png"));
+        chooser.grab().save(testsupport::pastaCapturas() + QStringLiteral("/seletor-de-layout.png"));
         for (int i = 0; i < chooser.lvRelatorios->topLevelItemCount(); ++i)
             linhas << chooser.lvRelatorios->topLevelItem(i)->text(0) + " | "
                           + QString::number(chooser.lvRelatorios->topLevelItem(i)->text(1).size());

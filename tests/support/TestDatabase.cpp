@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "AmbienteTeste.h"
+
 #include "platform/db/Query.h"
 
 #include <QDir>
@@ -205,10 +207,10 @@ QString TestDatabase::serverPassword()
 QString TestDatabase::templateFolder()
 {
     const QString env = qEnvironmentVariable("MERAX_DB_TEMPLATES");
-    return env.isEmpty() ? QStringLiteral(MERAX_DB_TEMPLATE_DIR) : env;
+    return env.isEmpty() ? testsupport::pasta("db-modelos") : env;
 }
 
-QString TestDatabase::scriptFolder() { return QStringLiteral(MERAX_DB_SOURCE_DIR); }
+QString TestDatabase::scriptFolder() { return testsupport::pasta("db-fonte"); }
 
 TestDatabase::Reduzidas::Reduzidas()
     : m_anterior(reduzidas)

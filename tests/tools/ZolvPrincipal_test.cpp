@@ -1,3 +1,4 @@
+#include "AmbienteTeste.h"
 #include "data/Contexto.h"
 #include "session/LiberacaoModulo.h"
 #include "platform/handoff/RuntimeFolder.h"
@@ -26,7 +27,7 @@ protected:
         qputenv("MERAX_HANDOFF_KEY", "k#9!");
         qputenv("MERAX_HANDOFF_TOKEN", "QWERTYUIOP87654321");
         qputenv("MERAX_HANDOFF_TIMEOUT_MS", "3000");
-        qputenv("MERAX_PROGRAMA_PRINCIPAL", ZOLV_PRINCIPAL);
+        qputenv("MERAX_PROGRAMA_PRINCIPAL", testsupport::pasta("zolv-principal").toLocal8Bit());
     }
     void TearDown() override
     {
@@ -43,7 +44,7 @@ protected:
         const QString sock = dir.path() + QStringLiteral("/TFrmPrincipalZOLV8");
         QFile::remove(sock);
         proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc.start(QStringLiteral(ZOLV_PRINCIPAL), args);
+        proc.start(testsupport::pasta("zolv-principal"), args);
         ASSERT_TRUE(proc.waitForStarted(5000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(sock) || proc.state() == QProcess::NotRunning; }, 5000));
         ASSERT_TRUE(QFile::exists(sock)) << "stand-in ended early";
@@ -141,7 +142,7 @@ TEST_F(ZolvPrincipal, RefusesToRunWithoutTheSharedSettings)
 {
     qunsetenv("MERAX_HANDOFF_TOKEN");
     QProcess proc;
-    proc.start(QStringLiteral(ZOLV_PRINCIPAL), {QStringLiteral("--sem-modulo")});
+    proc.start(testsupport::pasta("zolv-principal"), {QStringLiteral("--sem-modulo")});
     ASSERT_TRUE(proc.waitForFinished(5000));
     EXPECT_EQ(proc.exitCode(), 2);
     EXPECT_TRUE(QString::fromLocal8Bit(proc.readAllStandardError()).contains(QStringLiteral("MERAX_HANDOFF_TOKEN")));

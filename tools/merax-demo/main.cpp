@@ -23,9 +23,20 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
+
+// The stand-in built beside this program (the build gives its path relative to this folder).
+QByteArray principalAoLado()
+{
+    std::error_code erro;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", erro);
+    const QString pasta = erro ? QDir::currentPath() : QFileInfo(QString::fromStdString(exe.string())).absolutePath();
+    return QFile::encodeName(QDir::cleanPath(pasta + QStringLiteral("/" MERAX_DEMO_PRINCIPAL)));
+}
 
 std::unique_ptr<TCaixasTeste> caixas;
 
@@ -98,7 +109,7 @@ int main(int argc, char **argv)
 {
     // The demo's main application is the stand-in built beside this program.
     if (qEnvironmentVariableIsEmpty("MERAX_PROGRAMA_PRINCIPAL"))
-        qputenv("MERAX_PROGRAMA_PRINCIPAL", MERAX_DEMO_PRINCIPAL);
+        qputenv("MERAX_PROGRAMA_PRINCIPAL", principalAoLado());
     GanchosPrograma g;
     // The unattended generation must not stop at a box.
     g.aplicacaoCriada = [] {

@@ -1,0 +1,30 @@
+# cmake -DARVORE=<build folder> -DFONTE=<source folder> -DPERMITIDOS=<object;...> -P CaminhosNasDefinicoes.cmake
+# Fails when an object's compile definitions (ARVORE/build.ninja) hold the checkout's or the
+# build's absolute folder: the compiler cache would then miss that object in every clone
+# in another folder. PERMITIDOS lists the objects that need one (each a miss per clone).
+cmake_minimum_required(VERSION 3.25)
+set(PASTAS "${FONTE}" "${ARVORE}")
+file(STRINGS "${ARVORE}/build.ninja" _linhas REGEX "^build [^:]*\\.o: |^  DEFINES = ")
+set(_objeto "")
+set(_achados "")
+foreach(_l IN LISTS _linhas)
+  if(_l MATCHES "^build ([^:]*\\.o): ")
+    set(_objeto "${CMAKE_MATCH_1}")
+    continue()
+  endif()
+  foreach(_p IN LISTS PASTAS)
+    string(FIND "${_l}" "${_p}" _pos)
+    if(_pos GREATER -1 AND NOT _objeto IN_LIST PERMITIDOS)
+      list(APPEND _achados "${_objeto}")
+      break()
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES _achados)
+list(LENGTH _achados _n)
+if(_n GREATER 0)
+  list(JOIN _achados "\n  " _lista)
+  message(FATAL_ERROR "Objetos com um caminho absoluto nas definições de compilação (o cache do "
+                      "compilador os perde em outro clone; leia o caminho em tempo de execução):\n  ${_lista}")
+endif()
+message(STATUS "Nenhum caminho absoluto nas definições de compilação")
