@@ -184,8 +184,9 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
             g.m_documentosPendentes.clear();
         }
     } adiamento{*this};
+    // The writers that follow read what the ones before stored (the enrolment lines read the
+    // expense document), so each writer stores its documents when it is done.
     m_documentosPendentes.clear();
-    m_adiaDocumentos = true;
     return generation::concluiGeracao(
         m_ctx, m_verbos, tela, m_estado, [&] { return criaArquivo(caminho); },
         [this] {
