@@ -135,6 +135,30 @@ void TDocumentStore::save(const QByteArray &packet, const QString &ARQUIVO)
         moveAway(*file);
 }
 
+void TDocumentStore::saveAll(const std::vector<std::pair<QString, QByteArray>> &documents,
+                             const std::function<void()> &beforeCommit)
+{
+    m_conexao->ensureConnected();
+    m_conexao->updateActivity();
+    {
+        platform::db::Transaction tr(m_conexao->connection());
+        platform::db::Query q(tr, QStringLiteral("UPDATE OR INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES "
+                                                 "(:NOME, :ARQUIVO) MATCHING (NOMEARQUIVO)"));
+        for (const auto &[nome, bytes] : documents) {
+            q.setParam(QStringLiteral("NOME"), documentName(nome));
+            q.setParam(QStringLiteral("ARQUIVO"), bytes);
+            q.exec();
+            q.close();
+        }
+        if (beforeCommit)
+            beforeCommit();
+        tr.commit(); // leaving the scope without it rolls back
+    }
+    for (const auto &documento : documents)
+        if (const auto file = diskFile(documento.first))
+            moveAway(*file);
+}
+
 void TDocumentStore::SAVE_XML_DB(const platform::cds::DataPacket &packet, const QString &ARQUIVO)
 {
     save(packet.write(), ARQUIVO);

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TClientDataSet;
 class TFDConnection;
@@ -43,6 +45,12 @@ public:
     void SAVE_XML_DB(const platform::cds::DataPacket &packet, const QString &ARQUIVO);
     // Merges the pending changes of cds and stores its whole content.
     void SAVE_XML_DB(TClientDataSet &cds, const QString &ARQUIVO);
+    // Stores every (name, packet) in one transaction, all or none: one commit however
+    // many documents. beforeCommit, when given, runs once they are written and before the
+    // commit; an exception from it stores nothing. Disk files of those names are renamed
+    // after the commit, as save does.
+    void saveAll(const std::vector<std::pair<QString, QByteArray>> &documents,
+                 const std::function<void()> &beforeCommit = {});
     bool XML_DB_EXISTE(const QString &ARQUIVO);
 
     // "dir/x.xml" -> "X.XML" (either separator).

@@ -1,9 +1,12 @@
 #include "data/ObjetosProprios.h"
 
 #include "data/FDConnection.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -43,8 +46,25 @@ bool TObjetosProprios::existe(TFDConnection &conexao, const Objeto &objeto)
 QString TObjetosProprios::garante(TFDConnection &conexao, const std::vector<Objeto> &objetos)
 {
     conexao.ensureConnected();
+    std::vector<const Objeto *> faltam;
+    for (const Objeto &o : objetos)
+        if (!existe(conexao, o))
+            faltam.push_back(&o);
+    if (faltam.size() > 1) {
+        // All in one commit: each commit of a definition waits for the disk.
+        try {
+            platform::db::Transaction tr(conexao.connection());
+            for (const Objeto *o : faltam)
+                conexao.connection().executeImmediate(QString::fromLatin1(o->ddl), &tr);
+            tr.commit();
+            return {};
+        } catch (const std::exception &) {
+            // Made one by one below, so the message names the one that cannot be made.
+        }
+    }
     QString resultado;
-    for (const Objeto &o : objetos) {
+    for (const Objeto *p : faltam) {
+        const Objeto &o = *p;
         if (existe(conexao, o))
             continue;
         try {

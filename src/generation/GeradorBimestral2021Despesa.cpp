@@ -340,8 +340,8 @@ Decimal decimalDe(const QVariant &v) { return v.isNull() ? Decimal(0, 2) : v.val
 
 // Entries [de, ate) of a group in one statement: each row is summed into the work
 // document doc by sheet and code (linhas holds doc's rows by the two) as its entry's own
-// query would. True when the statement returned rows.
-bool executaEntradas(const EstadoGeracao &g, TFDConnection &conexao, TClientDataSet &doc, platform::KeyIndex &linhas,
+// query would.
+void executaEntradas(const EstadoGeracao &g, TFDConnection &conexao, TClientDataSet &doc, platform::KeyIndex &linhas,
                      Grupo grupo, int de, int ate, const QString &empresa)
 {
     const std::vector<Entrada> &entradas = entradasDe(grupo);
@@ -359,9 +359,7 @@ bool executaEntradas(const EstadoGeracao &g, TFDConnection &conexao, TClientData
                              q.fieldIndex(QStringLiteral("LIQUIDADO")), q.fieldIndex(QStringLiteral("PAGO"))};
     const QString camposValor[4]
         = {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"), QStringLiteral("VALOR4")};
-    bool tocado = false;
     while (q.next()) {
-        tocado = true;
         const Entrada &e = entradas.at(std::size_t(q.asInt(cEntrada)));
         QString planilha = e.planilha;
         if (!q.isNull(cId))
@@ -387,7 +385,6 @@ bool executaEntradas(const EstadoGeracao &g, TFDConnection &conexao, TClientData
             linhas.add(doc.bookmark(), chave);
         }
     }
-    return tocado;
 }
 
 void defineCampos(TClientDataSet &cds, const QList<FieldDef> &campos)
@@ -554,9 +551,7 @@ void TdmGeradorBimestral2021::executaGrupoDespesa(int numero)
     const auto &entradas = entradasDe(grupo);
     AJUSTA_GAUGE(tela.Gparte, 0, int(entradas.size()), false);
     for (const auto &[de, ate] : lotesDe(entradas)) {
-        if (executaEntradas(m_estado, conexaoDespesa(), *cdsDespesa, *m_linhasDespesa, grupo, de, ate,
-                            entidadeDaTela()))
-            m_despesaTocada = true;
+        executaEntradas(m_estado, conexaoDespesa(), *cdsDespesa, *m_linhasDespesa, grupo, de, ate, entidadeDaTela());
         for (int i = de; i < ate; ++i)
             AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
     }
@@ -605,11 +600,7 @@ void TdmGeradorBimestral2021::CRIA_CDS_DESPESA()
     garante(*this, cdsDespesaNao, "cdsDespesaNao");
     defineCampos(*cdsDespesa, camposDespesa());
     m_linhasDespesa = std::make_unique<platform::KeyIndex>(*cdsDespesa, QStringLiteral("PLANILHA;CODIGO"));
-    m_despesaTocada = false;
-    Tdm &d = m_ctx.dm();
-    d.SAVE_XML_DB(*cdsDespesa, kDocDespesa);
     defineCampos(*cdsDespesaNao, camposNao());
-    d.SAVE_XML_DB(*cdsDespesaNao, kDocNao);
 }
 
 void TdmGeradorBimestral2021::GERA_PLANILHAS_PROPRIAS()
@@ -665,6 +656,8 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     const QString lista
         = TListaMerax::localiza(RetornaCaminho(m_ctx, QStringLiteral("TD")), m_estado.ARQUIVO_MERAX_DESPESA);
     if (lista.isEmpty()) {
+        // The documents of an earlier run do not outlive a run that found no list.
+        guardaDocumentos({{kDocDespesa, cdsDespesa}, {kDocNao, cdsDespesaNao}});
         Mensagem(m_ctx.interacao(), TListaMerax::mensagemAusenteGerador(), mtWarning);
         return;
     }
@@ -692,10 +685,6 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     GERA_PLANILHAS_PROPRIAS();
     GERA_PLANILHAS_FUNDEB();
     GERA_PLANILHAS_VINCULADAS();
-    // Stored once, when all four groups are in: a failed query leaves the store as the
-    // run found it after the documents were recreated.
-    if (m_despesaTocada)
-        m_ctx.dm().documentos().SAVE_XML_DB(*cdsDespesa, kDocDespesa);
     fora = fichasForaDosGrupos(m_estado, conexaoDespesa(), empresa);
     descartaNivel(m_estado, conexaoDespesa());
 
@@ -743,8 +732,9 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
                           QVariant::fromValue(f.valores[1]), QVariant::fromValue(f.valores[2]),
                           QVariant::fromValue(f.valores[3])});
 
-    // 6. The misses are kept; the step is closed.
-    m_ctx.dm().SAVE_XML_DB(nao, kDocNao);
+    // 6. Both documents are kept, once, now that every line is written (a failed query or
+    // line left before this, the store as the run found it); the step is closed.
+    guardaDocumentos({{kDocDespesa, cdsDespesa}, {kDocNao, cdsDespesaNao}});
     AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
     ATUALIZA_STATUS(QString(), m_estado.STATUS_TXT);
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+const QString kDocReceita = QStringLiteral("IMPORTAR_RECEITA_MERAX.XML");
+const QString kDocNaoReceita = QStringLiteral("REC_NAO_CSV_MERAX.XML");
 const char *const kValores[] = {"VALOR1", "VALOR2", "VALOR3", "VALOR4", "VALOR5"};
 // Query columns in the order of VALOR1..VALOR5: updated forecast, realised, FUNDEB
 // deductions, other deductions, intra-budget realised.
@@ -80,21 +82,17 @@ QString TdmGeradorBimestral2021::sqlReceitas()
                             "FROM TABELA GROUP BY 1,2,3 ");
 }
 
+// Both documents start empty; the writer stores them once, when it is done.
 void TdmGeradorBimestral2021::CRIA_CDS_RECEITA()
 {
-    TDocumentStore &documentos = m_ctx.dm().documentos();
     campos(*cdsRECEITAS, false);
-    documentos.SAVE_XML_DB(*cdsRECEITAS, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
     campos(*cdsRecNaoCsv, true);
-    documentos.SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
 }
 
 void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
 {
     if (!MARCADO(m_verbos, tela.chReceitas))
         return;
-
-    TDocumentStore &documentos = m_ctx.dm().documentos();
 
     // ---- gathering ----
     CRIA_CDS_RECEITA();
@@ -165,7 +163,6 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
             cdsRECEITAS->setValue(QLatin1String(kValores[k]), QVariant::fromValue(it->valores[k]));
         cdsRECEITAS->post();
     }
-    documentos.SAVE_XML_DB(*cdsRECEITAS, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
     AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
     m_estado.STATUS_TXT = linhas.isEmpty() ? QStringLiteral("3") : QStringLiteral("1");
     ATUALIZA_STATUS(QString(), m_estado.STATUS_TXT);
@@ -178,7 +175,7 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     if (cdsRECEITAS->isEmpty()) {
         AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
         ATUALIZA_STATUS(QString(), QStringLiteral("3"));
-        documentos.SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
+        guardaDocumentos({{kDocReceita, cdsRECEITAS}, {kDocNaoReceita, cdsRecNaoCsv}});
         return;
     }
     AJUSTA_GAUGE(tela.Gparte, -99, cdsRECEITAS->recordCount(), false);
@@ -212,7 +209,8 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     }
     AJUSTA_GAUGE(tela.Gtodos, -99, -99, true);
     ATUALIZA_STATUS(QString(), QStringLiteral("1"));
-    documentos.SAVE_XML_DB(*cdsRecNaoCsv, QStringLiteral("REC_NAO_CSV_MERAX.XML"));
+    // A line that could not be written left before this: neither document is stored.
+    guardaDocumentos({{kDocReceita, cdsRECEITAS}, {kDocNaoReceita, cdsRecNaoCsv}});
 
     cdsRecNaoCsv->setIndexFieldNames(QStringLiteral("CODIGO"));
     if (cdsRecNaoCsv->isEmpty())

@@ -314,8 +314,8 @@ TEST(GeradorDespesa2021, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
     EXPECT_FALSE(a.dm_->Conexao.connection().tableExists(QStringLiteral("DESPESA_NIVEL_PERIODO")));
 }
 
-// The work document is stored twice in a run: recreated empty, then once with the four
-// groups in (not once per entry that returned rows).
+// The writer stores each of its two documents once, filled, with the four groups in (not
+// empty first, nor once per entry that returned rows).
 TEST(GeradorDespesa2021, DocumentoDeTrabalhoGravadoUmaVezComOsQuatroGrupos)
 {
     Ambiente a(2023, QStringLiteral("CREATE TABLE GRAVACOES_TESTE (NOME VARCHAR(100), LINHAS INTEGER);\n"
@@ -327,10 +327,16 @@ TEST(GeradorDespesa2021, DocumentoDeTrabalhoGravadoUmaVezComOsQuatroGrupos)
                                     "GRANT INSERT ON GRAVACOES_TESTE TO TRIGGER CONTA_GRAVACOES;\n"));
     a.ui.answerMessage(Button::No);
     EXPECT_EQ(a.gera().toStdString(), kLinhasConsolidadas);
-    const QList<QVariantList> gravacoes = a.inst.exercicio.select(
-        QStringLiteral("SELECT LINHAS FROM GRAVACOES_TESTE WHERE NOME = 'IMPORTAR_DESPESA_MERAX.XML'"));
+    const QList<QVariantList> gravacoes
+        = a.inst.exercicio.select(QStringLiteral("SELECT NOME, LINHAS FROM GRAVACOES_TESTE ORDER BY NOME"));
     ASSERT_EQ(gravacoes.size(), 2);
-    EXPECT_NE(gravacoes.at(0).at(0).toInt(), gravacoes.at(1).at(0).toInt()) << "the empty one and the filled one";
+    EXPECT_EQ(gravacoes.at(0).at(0).toString(), QStringLiteral("DEP_NAO_CSV_MERAX.XML"));
+    EXPECT_EQ(gravacoes.at(1).at(0).toString(), QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"));
+    const QList<QVariantList> guardado = a.inst.exercicio.select(QStringLiteral(
+        "SELECT CHAR_LENGTH(ARQUIVO) FROM XMLFORFILES WHERE NOMEARQUIVO = 'IMPORTAR_DESPESA_MERAX.XML'"));
+    ASSERT_EQ(guardado.size(), 1);
+    EXPECT_EQ(gravacoes.at(1).at(1).toInt(), guardado.at(0).at(0).toInt()) << "the filled one";
+    EXPECT_EQ(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), {QStringLiteral("CODIGO")}).size(), 7);
 }
 
 // Up to 2021 the groups come from fixed STN-source conditions.
@@ -455,7 +461,8 @@ protected:
 };
 } // namespace
 
-// A line that cannot be written ends the writer: the misses are neither kept nor offered.
+// A line that cannot be written ends the writer: the misses are neither kept nor offered, and
+// neither document is stored.
 TEST(GeradorDespesa2021, FalhaDeGravacaoEncerraOEscritorSemGuardarAsFaltas)
 {
     Ambiente a(2023);
@@ -463,7 +470,8 @@ TEST(GeradorDespesa2021, FalhaDeGravacaoEncerraOEscritorSemGuardarAsFaltas)
     a.gerador->estado().F = &arquivo;
     EXPECT_THROW(a.gerador->GERA_CSV_DESPESA(), ErroArquivoRetorno);
     a.gerador->estado().F = nullptr;
-    EXPECT_TRUE(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"), {QStringLiteral("CODIGO")}).isEmpty());
+    EXPECT_FALSE(a.dm_->XML_DB_EXISTE(QStringLiteral("DEP_NAO_CSV_MERAX.XML")));
+    EXPECT_FALSE(a.dm_->XML_DB_EXISTE(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML")));
     EXPECT_TRUE(a.ui.calls().isEmpty());
 }
 

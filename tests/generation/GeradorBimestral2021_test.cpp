@@ -1,6 +1,8 @@
 #include "GeracaoFixture.h"
 
 #include "data/ClientDataSet.h"
+#include "data/Dm.h"
+#include "data/DocumentStore.h"
 #include "generation/GeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
 #include "platform/IniFile.h"
@@ -464,6 +466,10 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
         const QString destino = c.semPasta ? i.saida.filePath(QStringLiteral("sumiu/MERAX.CSV")) : i.arquivoSaida();
         grava(i.arquivoSaida(), kAntigo);
+        // The work documents of an earlier run stay as they were too.
+        const QByteArray anterior = "<documento anterior/>";
+        for (const char *d : {"IMPORTAR_RECEITA_MERAX.XML", "REC_NAO_CSV_MERAX.XML"})
+            i.dm->documentos().save(anterior, QLatin1String(d));
         Tela t;
         t.preenche(1, {}, destino);
         GeradorQueFalha g(i.ctx, t.verbos, c.falhaNa);
@@ -484,6 +490,8 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         EXPECT_EQ(le(i.arquivoSaida()), kAntigo);
         EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
         EXPECT_EQ(g.estado().F, nullptr);
+        for (const char *d : {"IMPORTAR_RECEITA_MERAX.XML", "REC_NAO_CSV_MERAX.XML"})
+            EXPECT_EQ(i.dm->documentos().load(QLatin1String(d)).value_or(QByteArray()), anterior) << d;
     }
 }
 
