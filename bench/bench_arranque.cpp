@@ -5,13 +5,15 @@
 // databases (everything of the previous run ended); a first run of each (not counted)
 // loads the engine, fills the page cache and rebuilds the field catalogue once. Prints each
 // run, the median and spread of both, then, last, "ratio: X" = median start-up / median
-// floor.
+// floor. The last start-up's attachments and reads of the entity table are printed too;
+// with MERAX_BENCH_RASTRO=1 every statement of it, with its time from the start.
 //   bench_arranque [runs]    (default 9)
 #include "app/Programa.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
 #include "data/Configuracao.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Observer.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedInteraction.h"
 
@@ -19,7 +21,9 @@
 #include "Mediana.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -59,11 +63,53 @@ double picoMiB()
 // Statements the last start-up prepared on the exercise and on the reference database.
 std::pair<int, int> g_preparadas;
 
+// What the last start-up made of the databases.
+struct Acessos
+{
+    int anexosExercicio = 0;
+    int anexosReferencia = 0;
+    int anexosOutros = 0;
+    int leiturasCadcli = 0;
+    int comandos = 0;
+};
+Acessos g_acessos;
+bool g_rastro = false;
+
+void observa(qint64 t0)
+{
+    g_acessos = {};
+    const QString exercicio = QFileInfo(bench::bancoExercicio(kAno)).fileName();
+    platform::db::setObserver({[exercicio](const platform::db::ConnectionParams &p) {
+                                   const QString nome = QFileInfo(p.database).fileName();
+                                   if (nome.compare(exercicio, Qt::CaseInsensitive) == 0)
+                                       ++g_acessos.anexosExercicio;
+                                   else if (nome.compare(QStringLiteral("TCE_PCASP.FDB"), Qt::CaseInsensitive) == 0)
+                                       ++g_acessos.anexosReferencia;
+                                   else
+                                       ++g_acessos.anexosOutros;
+                                   if (g_rastro)
+                                       std::printf("  (attached %s)\n", qPrintable(nome));
+                               },
+                               [t0](const platform::db::ConnectionParams &p, const QString &sql) {
+                                   static const QRegularExpression cadcli(QStringLiteral("\\bCADCLI\\b"),
+                                                                          QRegularExpression::CaseInsensitiveOption);
+                                   ++g_acessos.comandos;
+                                   if (sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)
+                                       && cadcli.match(sql).hasMatch())
+                                       ++g_acessos.leiturasCadcli;
+                                   if (g_rastro)
+                                       std::printf("  %7.1f ms %s: %s\n", (agoraNs() - t0) / 1e6,
+                                                   qPrintable(QFileInfo(p.database).fileName()),
+                                                   qPrintable(sql.simplified().left(150)));
+                               }});
+}
+
 double inicio()
 {
     platform::ui::ScriptedInteraction ui;
     ui.setUnexpectedHandler([](const QString &) {});
     const qint64 t0 = agoraNs();
+    observa(t0);
     TPrograma programa(&ui);
     if (programa.inicia({QStringLiteral("merax"), QStringLiteral("ok")}) != -1)
         throw std::runtime_error("the start-up was refused");
@@ -71,6 +117,7 @@ double inicio()
     const double t = (agoraNs() - t0) / 1e9;
     if (Tdm *dm = programa.contexto() ? programa.contexto()->dmOuNulo() : nullptr)
         g_preparadas = {dm->Conexao.connection().prepareCount(), dm->ConexaoPCASP.connection().prepareCount()};
+    platform::db::setObserver({});
     programa.encerra();
     return t;
 }
@@ -144,9 +191,11 @@ int main(int argc, char **argv)
             throw std::runtime_error("the stand-in of the main application did not listen");
 
         Medida mi, mp;
+        const bool rastro = qEnvironmentVariableIntValue("MERAX_BENCH_RASTRO") > 0;
         inicio();
         piso();
         for (int i = 0; i < execucoes; ++i) {
+            g_rastro = rastro && i == execucoes - 1;
             const double ti = inicio();
             const double tp = piso();
             mi.tempos.push_back(ti);
@@ -159,6 +208,10 @@ int main(int argc, char **argv)
         std::printf("peak memory of the process: %.1f MiB; statements a start-up prepares: %d on the exercise, %d on "
                     "the reference database\n",
                     picoMiB(), g_preparadas.first, g_preparadas.second);
+        std::printf("a start-up: %d attachments of the exercise, %d of the reference database, %d of others; %d "
+                    "statements, %d of them reading CADCLI\n",
+                    g_acessos.anexosExercicio, g_acessos.anexosReferencia, g_acessos.anexosOutros, g_acessos.comandos,
+                    g_acessos.leiturasCadcli);
         std::printf("floor: attaching the exercise and the reference database, one query on each and a window "
                     "shown\n");
         std::printf("ratio: %.2f\n", mediana(mi.tempos) / mediana(mp.tempos));

@@ -6,6 +6,8 @@
 #include "platform/db/SqlText.h"
 
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -150,21 +152,31 @@ void TCadCli::atualizaEstrutura()
 {
     // One guarded block: the first failure ends it, the load goes on.
     try {
+        // The columns the tables have, read at once: one statement in place of one per pair.
+        QStringList tabelas;
+        for (const auto &c : kColunas)
+            if (!tabelas.contains(QString::fromLatin1(c.tabela)))
+                tabelas << QString::fromLatin1(c.tabela);
+        QStringList marcadores;
+        for (int i = 0; i < tabelas.size(); ++i)
+            marcadores << QStringLiteral(":T%1").arg(i);
+        auto probe = FConexao->query(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME) FROM "
+                                                    "RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME IN (")
+                                     + marcadores.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        for (int i = 0; i < tabelas.size(); ++i)
+            probe.setParam(QStringLiteral("T%1").arg(i), tabelas.at(i));
+        probe.exec();
+        QSet<QString> existentes;
+        while (probe.next())
+            existentes.insert(probe.asString(0) + QLatin1Char('.') + probe.asString(1));
+        probe.close();
         bool alterou = false;
         for (const auto &c : kColunas) {
-            auto probe = FConexao->query(
-                QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = :TABELA "
-                               "AND TRIM(RDB$FIELD_NAME) = :COLUNA"));
-            probe.setParam(QStringLiteral("TABELA"), QString::fromLatin1(c.tabela));
-            probe.setParam(QStringLiteral("COLUNA"), QString::fromLatin1(c.coluna));
-            probe.exec();
-            const bool existe = probe.next();
-            probe.close();
-            if (!existe) {
-                // DDL in a transaction of its own, so the caller's work is not committed.
-                FConexao->connection().executeImmediate(QString::fromLatin1(c.comando));
-                alterou = true;
-            }
+            if (existentes.contains(QString::fromLatin1(c.tabela) + QLatin1Char('.') + QString::fromLatin1(c.coluna)))
+                continue;
+            // DDL in a transaction of its own, so the caller's work is not committed.
+            FConexao->connection().executeImmediate(QString::fromLatin1(c.comando));
+            alterou = true;
         }
         if (alterou)
             FConexao->connection().clearStatementCache();

@@ -2,6 +2,7 @@
 
 #include "platform/Win1252.h"
 #include "platform/db/ConnectionState.h"
+#include "platform/db/Observer.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Transaction.h"
@@ -9,6 +10,18 @@
 #include <QRegularExpression>
 
 namespace platform::db {
+
+namespace {
+Observer &observadorAtual()
+{
+    static Observer o;
+    return o;
+}
+} // namespace
+
+void setObserver(Observer observer) { observadorAtual() = std::move(observer); }
+
+const Observer &detail::observer() { return observadorAtual(); }
 
 bool isRemoteDatabase(const QString &database)
 {
@@ -104,6 +117,8 @@ void Connection::attach(bool create)
     st.check();
     m_state->attachment = att;
     m_state->prepareCount = 0;
+    if (const Observer &o = detail::observer(); o.attached)
+        o.attached(p);
 }
 
 void Connection::close()
@@ -146,6 +161,8 @@ void Connection::executeImmediate(const QString &sql, Transaction *transaction)
     if (ddl.match(sql).hasMatch())
         m_state->clearIdle();
     const QByteArray text = detail::sqlWin1252(sql);
+    if (const Observer &o = detail::observer(); o.executed)
+        o.executed(m_state->params, sql);
     detail::Status st;
     if (transaction) {
         if (!transaction->isActive())

@@ -2,6 +2,7 @@
 
 #include "platform/Win1252.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Observer.h"
 #include "platform/db/QueryState.h"
 #include "platform/db/Transaction.h"
 
@@ -433,6 +434,8 @@ void QueryState::exec()
     try {
         ensurePrepared(tra);
         bind(tra);
+        if (const Observer &o = detail::observer(); o.executed)
+            o.executed(conn->params, sql);
         const unsigned type = prepared->type;
         Firebird::IStatement *stmt = prepared->statement;
         // Idle prepared statements hold their tables; let DDL change them.
