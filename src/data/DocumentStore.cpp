@@ -135,8 +135,7 @@ void TDocumentStore::save(const QByteArray &packet, const QString &ARQUIVO)
         moveAway(*file);
 }
 
-void TDocumentStore::saveAll(const std::vector<std::pair<QString, QByteArray>> &documents,
-                             const std::function<void()> &beforeCommit)
+void TDocumentStore::saveAll(const std::vector<std::pair<QString, QByteArray>> &documents)
 {
     m_conexao->ensureConnected();
     m_conexao->updateActivity();
@@ -150,8 +149,6 @@ void TDocumentStore::saveAll(const std::vector<std::pair<QString, QByteArray>> &
             q.exec();
             q.close();
         }
-        if (beforeCommit)
-            beforeCommit();
         tr.commit(); // leaving the scope without it rolls back
     }
     for (const auto &documento : documents)

@@ -46,11 +46,8 @@ public:
     // Merges the pending changes of cds and stores its whole content.
     void SAVE_XML_DB(TClientDataSet &cds, const QString &ARQUIVO);
     // Stores every (name, packet) in one transaction, all or none: one commit however
-    // many documents. beforeCommit, when given, runs once they are written and before the
-    // commit; an exception from it stores nothing. Disk files of those names are renamed
-    // after the commit, as save does.
-    void saveAll(const std::vector<std::pair<QString, QByteArray>> &documents,
-                 const std::function<void()> &beforeCommit = {});
+    // many documents. Disk files of those names are renamed after the commit, as save does.
+    void saveAll(const std::vector<std::pair<QString, QByteArray>> &documents);
     bool XML_DB_EXISTE(const QString &ARQUIVO);
 
     // "dir/x.xml" -> "X.XML" (either separator).

@@ -173,20 +173,9 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
     AJUSTA_GAUGE(tela.Gtodos, -99, std::max(passos, 1), false);
 
     // 10-14. The lines go to a temporary file that takes the target's place only when
-    // every writer succeeded, and the work documents are stored with it in one commit;
-    // then the reports and the success box.
-    struct Adiamento
-    {
-        TdmGeradorBimestral2021 &g;
-        ~Adiamento()
-        {
-            g.m_adiaDocumentos = false;
-            g.m_documentosPendentes.clear();
-        }
-    } adiamento{*this};
-    // The writers that follow read what the ones before stored (the enrolment lines read the
-    // expense document), so each writer stores its documents when it is done.
-    m_documentosPendentes.clear();
+    // every writer succeeded; then the reports and the success box. The writers that follow
+    // read what the ones before stored (the enrolment lines read the expense document), so
+    // each writer stores its documents when it is done.
     return generation::concluiGeracao(
         m_ctx, m_verbos, tela, m_estado, [&] { return criaArquivo(caminho); },
         [this] {
@@ -196,15 +185,7 @@ bool TdmGeradorBimestral2021::GERA_ARQUIVO()
             GERA_CSV_MATRICULAS();
             GERA_CSV_TEMPO_INTEGRAL();
         },
-        [this] { imprimeRelatorios(); },
-        [this](const std::function<void()> &confirma) {
-            m_adiaDocumentos = false;
-            if (m_documentosPendentes.empty()) {
-                confirma();
-                return;
-            }
-            m_ctx.dm().documentos().saveAll(std::exchange(m_documentosPendentes, {}), confirma);
-        });
+        [this] { imprimeRelatorios(); });
 }
 
 void TdmGeradorBimestral2021::guardaDocumentos(std::initializer_list<std::pair<QString, TClientDataSet *>> documentos)
@@ -212,11 +193,6 @@ void TdmGeradorBimestral2021::guardaDocumentos(std::initializer_list<std::pair<Q
     std::vector<std::pair<QString, QByteArray>> pacotes;
     for (const auto &[nome, cds] : documentos)
         pacotes.emplace_back(nome, cds->mergedPacket().write());
-    if (m_adiaDocumentos) {
-        for (auto &p : pacotes)
-            m_documentosPendentes.push_back(std::move(p));
-        return;
-    }
     m_ctx.dm().documentos().saveAll(pacotes);
 }
 

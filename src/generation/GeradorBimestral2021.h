@@ -127,9 +127,8 @@ private:
     std::shared_ptr<IPCASP> getPCASP_OBJ() const;
     void PREPARA_REL_RECEITA();
     void PREPARA_REL_DESPESA();
-    // Stores the writer's work documents as they are now, all in one transaction. A writer run
-    // on its own stores them at once; within GERA_ARQUIVO they wait until every writer has
-    // succeeded and are stored with the file, so a failed run leaves the store as it was.
+    // Stores the writer's work documents as they are now, all in one transaction: a writer
+    // that fails before it stores them leaves the store as it was.
     void guardaDocumentos(std::initializer_list<std::pair<QString, TClientDataSet *>> documentos);
     // Shows a report through the hook, or in the print preview with the entity's city.
     void IMPRIME(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores);
@@ -189,7 +188,4 @@ private:
     // The expense work document's rows by sheet and code, and whether an entry added to it
     // since CRIA_CDS_DESPESA.
     std::unique_ptr<platform::KeyIndex> m_linhasDespesa;
-    // Within GERA_ARQUIVO: the documents the writers stored, waiting for the file.
-    bool m_adiaDocumentos = false;
-    std::vector<std::pair<QString, QByteArray>> m_documentosPendentes;
 };

@@ -213,8 +213,7 @@ struct LiberaArquivo
 
 bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
                     const std::function<std::unique_ptr<TArquivoRetorno>()> &cria, const std::function<void()> &escreve,
-                    const std::function<void()> &imprime,
-                    const std::function<void(const std::function<void()> &confirma)> &guarda)
+                    const std::function<void()> &imprime)
 {
     try {
         const std::unique_ptr<TArquivoRetorno> arquivo = cria();
@@ -222,10 +221,7 @@ bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, Est
         LiberaArquivo libera{estado.F};
         escreve();
         estado.F = nullptr;
-        if (guarda)
-            guarda([&arquivo] { arquivo->confirma(); });
-        else
-            arquivo->confirma();
+        arquivo->confirma();
     } catch (const ErroArquivoRetorno &e) {
         informaFalhaGravacao(ctx.interacao(), verbos, tela, estado, e);
         return false;

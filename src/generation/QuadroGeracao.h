@@ -76,12 +76,9 @@ void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, c
 // every writer succeeded (estado.F is cleared however they end). A file that cannot be written
 // is reported as informaFalhaGravacao does and answers false. Then the reports when chImprimir
 // is checked (imprime), "Arquivos Gerados Com Sucesso!" and the step label and gauges at rest.
-// guarda, when given, stores what the run keeps besides the file: it gets the file's
-// confirmation to run before its own commit (an exception from either fails the run).
 bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
                     const std::function<std::unique_ptr<TArquivoRetorno>()> &cria, const std::function<void()> &escreve,
-                    const std::function<void()> &imprime,
-                    const std::function<void(const std::function<void()> &confirma)> &guarda = {});
+                    const std::function<void()> &imprime);
 
 // The period's expense levels read once per run: one DESPESA_NIVEL call over the period
 // (dates dd/MM/yyyy) fills the connection's temporary DESPESA_NIVEL_PERIODO and every sheet
