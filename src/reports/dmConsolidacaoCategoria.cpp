@@ -424,7 +424,7 @@ void TdmConsolidacaoCategoria::configuraGrupos(const QStringList &campos)
         l.grupos[n].quebra = campo;
         exige(QStringLiteral("COD%1").arg(n)).campo = campo;
         exige(QStringLiteral("NOME%1").arg(n)).campo = campo + QStringLiteral("NOME");
-        exige(QStringLiteral("DESC%1").arg(n)).texto = Parametros.CboAgrupa.at(n);
+        exige(QStringLiteral("DESC%1").arg(n)).texto = Parametros.CboAgrupa.at(static_cast<std::size_t>(n));
         report::Componente &ret = exige(QStringLiteral("Ret%1").arg(n + 1, 2, 10, QLatin1Char('0')));
         if (!Parametros.chDestaque)
             ret.fundo = QStringLiteral("#FFFFFF");
@@ -724,7 +724,7 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
     // its current budget (a zero budget divides by 1), from the same rows and filter.
     QHash<int, std::pair<platform::Decimal, platform::Decimal>> porFicha;
     std::vector<QVector<QVariant>> linhas;
-    linhas.reserve(q.recordCount());
+    linhas.reserve(static_cast<std::size_t>(q.recordCount()));
     for (int r = 0; r < q.recordCount(); ++r) {
         QVector<QVariant> v = q.recordAt(r).values();
         const platform::Decimal dotacAtual = dec(v.at(iDotac)) + dec(v.at(iAltdo));
