@@ -548,15 +548,17 @@ void TdmConsolidacaoCategoria::montaFiltro(relatorios::FiltroRelatorio &f, bool 
             local.chop(1);
         f.comecaCom(QStringLiteral("DESDIS.CODLO"), local, true);
     }
-    const auto codigoOuPrefixo = [&f](const relatorios::CondicaoSql &c, const QString &prefixo, const QString &campo) {
-        if (!c.isEmpty())
-            f.adiciona(c);
-        else if (!LimpaCodigo(prefixo).isEmpty())
-            f.comecaCom(campo, prefixo.trimmed(), true);
-    };
-    codigoOuPrefixo(p.FiltroFuncional, p.EDFUNCIONAL, QStringLiteral("DESDIS.CFPRO"));
-    codigoOuPrefixo(p.FiltroCatecEcon, p.EDCATEGORIA, QStringLiteral("A.CATEC"));
-    codigoOuPrefixo(p.FiltroCatecSTN, p.edtCategoriaSTN, QStringLiteral("A.CATEC_STN"));
+    const auto codigoOuPrefixo
+        = [&f](const TCodigosFiltro &codigos, const QString &prefixo, const QString &tabela, const QString &campo) {
+              if (!codigos.isEmpty()) {
+                  const TFiltroCodigos::Condicao c = TFiltroCodigos::condicaoDe(tabela, campo, codigos, true);
+                  f.adiciona(relatorios::CondicaoSql{c.texto, c.parametros});
+              } else if (!LimpaCodigo(prefixo).isEmpty())
+                  f.comecaCom(tabela + QLatin1Char('.') + campo, prefixo.trimmed(), true);
+          };
+    codigoOuPrefixo(p.FiltroFuncional, p.EDFUNCIONAL, QStringLiteral("DESDIS"), QStringLiteral("CFPRO"));
+    codigoOuPrefixo(p.FiltroCatecEcon, p.EDCATEGORIA, QStringLiteral("A"), QStringLiteral("CATEC"));
+    codigoOuPrefixo(p.FiltroCatecSTN, p.edtCategoriaSTN, QStringLiteral("A"), QStringLiteral("CATEC_STN"));
     // 8 to 18.
     if (!p.EDFONRO.trimmed().isEmpty())
         f.adiciona(QStringLiteral("DESDIS.FONRO = ") + f.valor(p.EDFONRO.trimmed()));

@@ -81,12 +81,6 @@ QListWidget *lista(const char *nome, QWidget *parent)
     return l;
 }
 
-relatorios::CondicaoSql condicao(const TZOLVComboBoxCheck *c)
-{
-    const TZOLVComboBoxCheck::Condicao f = c->Filter();
-    return relatorios::CondicaoSql{f.texto, f.parametros};
-}
-
 QString texto(const QVariant &v) { return v.toString().trimmed(); }
 
 // The grouping level i (0 to 11) of a list of the twelve levels.
@@ -903,9 +897,9 @@ void TfrmconsolidacaoDespesaCat1::BtnImprimirClick()
     p.chDestaque = chDestaque->Checked();
     p.chprocessado = chprocessado->isChecked();
     p.EDLOCAL = edlocal->text();
-    p.FiltroCatecSTN = condicao(cbCatecSTN);
-    p.FiltroCatecEcon = condicao(cbCatecEcon);
-    p.FiltroFuncional = condicao(cbFuncional);
+    p.FiltroCatecSTN = cbCatecSTN->Codigos();
+    p.FiltroCatecEcon = cbCatecEcon->Codigos();
+    p.FiltroFuncional = cbFuncional->Codigos();
     p.FiltroFonteSTN = FonteSTNDigitada();
     p.EDFONRO = EdFonro->text();
     p.ckIntra = ckIntra->isChecked();
