@@ -23,6 +23,9 @@ QString nomeParametro(const QString &campo, qsizetype numero)
 // is not a plain name is quoted instead of pasted.
 QString nomeSql(const QString &nome) { return platform::db::quoteIdentifier(nome.toUpper()); }
 
+// The longest LIKE pattern a term takes.
+constexpr int kTamanhoPadrao = 255;
+
 } // namespace
 
 QString TFiltroCodigos::textoChave(const QString &codigo)
@@ -155,7 +158,9 @@ TFiltroCodigos::Condicao TFiltroCodigos::condicaoDe(const QString &tabela, const
     for (const TCodigosFiltro::Codigo &k : codigos.codigos) {
         const QString nome = nomeParametro(campo, c.parametros.size() + 1);
         if (k.termo == TCodigosFiltro::Termo::Parecido) {
-            termos << QStringLiteral("%1 LIKE :%2").arg(coluna, nome);
+            // The pattern is one character longer than a code that fills the column ("%"):
+            // a parameter typed as the column would refuse it.
+            termos << QStringLiteral("%1 LIKE CAST(:%2 AS VARCHAR(%3))").arg(coluna, nome).arg(kTamanhoPadrao);
             c.parametros.append({nome, QString(k.codigo + QLatin1Char('%'))});
         } else {
             termos << QStringLiteral("%1 = :%2").arg(coluna, nome);

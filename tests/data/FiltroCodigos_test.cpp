@@ -63,11 +63,11 @@ TEST(FiltroCodigos, EntradasViramTermos)
     f.adiciona(QStringLiteral("3.3.90.  .  "));
     EXPECT_FALSE(f.adiciona(QStringLiteral("3.3.90.  .  "))); // already in the list
     EXPECT_EQ(f.itens().size(), 2);
-    EXPECT_EQ(f.condicao(QString()).texto, " (A.CATEC LIKE :CATEC_F1) ");
+    EXPECT_EQ(f.condicao(QString()).texto, " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) ");
     f.adiciona(QStringLiteral("3.1.90.11.00"));
     const QString duas = f.condicao(QString()).texto;
-    EXPECT_TRUE(duas == " (A.CATEC LIKE :CATEC_F1 OR A.CATEC = :CATEC_F2) "
-                || duas == " (A.CATEC = :CATEC_F1 OR A.CATEC LIKE :CATEC_F2) ")
+    EXPECT_TRUE(duas == " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255)) OR A.CATEC = :CATEC_F2) "
+                || duas == " (A.CATEC = :CATEC_F1 OR A.CATEC LIKE CAST(:CATEC_F2 AS VARCHAR(255))) ")
         << duas.toStdString();
 }
 
@@ -171,7 +171,8 @@ TEST(FiltroCodigos, CodigosComoValores)
     EXPECT_EQ(TFiltroCodigos::condicaoDe(QStringLiteral("A"), QStringLiteral("CATEC"), c, true).texto,
               f.condicao(QString()).texto);
     EXPECT_EQ(TFiltroCodigos::condicaoDe(QStringLiteral("DESDIS"), QStringLiteral("CFPRO"), c, false).texto,
-              QStringLiteral("DESDIS.CFPRO LIKE :CFPRO_F1 OR DESDIS.CFPRO = :CFPRO_F2 OR DESDIS.CFPRO = :CFPRO_F3"));
+              QStringLiteral("DESDIS.CFPRO LIKE CAST(:CFPRO_F1 AS VARCHAR(255)) OR DESDIS.CFPRO = :CFPRO_F2 OR "
+                             "DESDIS.CFPRO = :CFPRO_F3"));
     f.limpa();
     EXPECT_EQ(lista(f.codigos(QStringLiteral("3.3.9 .  .  "))), QStringList({QStringLiteral("3.3.9_.__.__ LIKE")}));
     EXPECT_TRUE(f.codigos(QStringLiteral(" .  .  .  .  ")).isEmpty());
