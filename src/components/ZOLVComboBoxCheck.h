@@ -51,6 +51,9 @@ public:
     // Throws core::Exception without TableName or FieldName, core::EConvertError for a
     // code whose digits are no 64-bit whole number.
     Condicao Filter() const;
+    // The codes Filter() would use and the kind of term of each, as plain values for a
+    // module that builds its own condition over its column.
+    TCodigosFiltro Codigos() const { return m_filtro.codigos(Text()); }
 
     // What Enter in the entry, a choice in the list and the clear button do.
     void adicionaEntrada();

@@ -23,6 +23,9 @@ QString nomeParametro(const QString &campo, qsizetype numero)
 // is not a plain name is quoted instead of pasted.
 QString nomeSql(const QString &nome) { return platform::db::quoteIdentifier(nome.toUpper()); }
 
+// The longest LIKE pattern a term takes.
+constexpr int kTamanhoPadrao = 255;
+
 } // namespace
 
 QString TFiltroCodigos::textoChave(const QString &codigo)
@@ -122,33 +125,50 @@ TFiltroCodigos::Condicao TFiltroCodigos::condicao(const QString &textoEntrada, c
     if (FieldName.isEmpty())
         throw core::Exception(QStringLiteral("Atenção, Programador! Preencher a propriedade FieldName do Componente ")
                               + nomeControle);
-    const QString coluna = nomeSql(TableName) + QLatin1Char('.') + nomeSql(FieldName);
-    Condicao c;
-    QStringList termos;
+    return condicaoDe(TableName, FieldName, codigos(textoEntrada), Parentheses);
+}
+
+TCodigosFiltro TFiltroCodigos::codigos(const QString &textoEntrada) const
+{
+    TCodigosFiltro c;
     // A code with unfilled places ("_") matches by LIKE, with any rest; a complete one by equality.
-    auto termo = [&](const QString &codigo, bool parecido) {
-        const QString nome = nomeParametro(FieldName, c.parametros.size() + 1);
-        if (parecido) {
-            termos << QStringLiteral("%1 LIKE :%2").arg(coluna, nome);
-            c.parametros.append({nome, QString(codigo + QLatin1Char('%'))});
-        } else {
-            termos << QStringLiteral("%1 = :%2").arg(coluna, nome);
-            c.parametros.append({nome, codigo});
-        }
+    auto poe = [&c](const QString &codigo, bool parecido) {
+        c.codigos.append({codigo, parecido ? TCodigosFiltro::Termo::Parecido : TCodigosFiltro::Termo::Igual});
     };
     if (!m_filtros.isEmpty()) {
         for (const QString &v : m_filtros) {
             QString codigo = v;
             codigo = codigo.remove(QLatin1Char(';')).trimmed();
-            termo(codigo, codigo.contains(QLatin1Char('_')));
+            poe(codigo, codigo.contains(QLatin1Char('_')));
         }
     } else if (!textoChave(textoEntrada).isEmpty()) {
         QString codigo = textoEntrada;
         codigo.replace(QLatin1Char(' '), QLatin1Char('_'));
-        termo(codigo, true);
+        poe(codigo, true);
+    }
+    return c;
+}
+
+TFiltroCodigos::Condicao TFiltroCodigos::condicaoDe(const QString &tabela, const QString &campo,
+                                                    const TCodigosFiltro &codigos, bool parenteses)
+{
+    const QString coluna = nomeSql(tabela) + QLatin1Char('.') + nomeSql(campo);
+    Condicao c;
+    QStringList termos;
+    for (const TCodigosFiltro::Codigo &k : codigos.codigos) {
+        const QString nome = nomeParametro(campo, c.parametros.size() + 1);
+        if (k.termo == TCodigosFiltro::Termo::Parecido) {
+            // The pattern is one character longer than a code that fills the column ("%"):
+            // a parameter typed as the column would refuse it.
+            termos << QStringLiteral("%1 LIKE CAST(:%2 AS VARCHAR(%3))").arg(coluna, nome).arg(kTamanhoPadrao);
+            c.parametros.append({nome, QString(k.codigo + QLatin1Char('%'))});
+        } else {
+            termos << QStringLiteral("%1 = :%2").arg(coluna, nome);
+            c.parametros.append({nome, k.codigo});
+        }
     }
     c.texto = termos.join(QStringLiteral(" OR "));
-    if (Parentheses && !c.texto.isEmpty())
+    if (parenteses && !c.texto.isEmpty())
         c.texto = QStringLiteral(" (") + c.texto + QStringLiteral(") ");
     return c;
 }

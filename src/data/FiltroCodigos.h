@@ -13,6 +13,24 @@
 
 #include <utility>
 
+// What the edit holds, as plain values: the codes in the store (or, with none, the entry's
+// own code) and the kind of term each gives. The report module that owns the column turns
+// them into its condition (TFiltroCodigos::condicaoDe).
+struct TCodigosFiltro
+{
+    enum class Termo {
+        Igual, // the column equals the code
+        Parecido, // the column is LIKE the code followed by "%" ("_" any one character)
+    };
+    struct Codigo
+    {
+        QString codigo;
+        Termo termo = Termo::Igual;
+    };
+    QList<Codigo> codigos;
+    bool isEmpty() const { return codigos.isEmpty(); }
+};
+
 class TFiltroCodigos
 {
 public:
@@ -51,6 +69,13 @@ public:
     // holds digits. Throws core::Exception without TableName or FieldName, naming the
     // control.
     Condicao condicao(const QString &textoEntrada, const QString &nomeControle = QString()) const;
+    // The same codes as plain values: the stored ones in the store's order, or with none the
+    // entry's text (blanks as "_") as one LIKE code when it holds digits.
+    TCodigosFiltro codigos(const QString &textoEntrada) const;
+    // The condition over tabela.campo of the given codes, one term each joined by OR, every
+    // code a bound parameter; with parenteses a non-empty condition is enclosed as " (...) ".
+    static Condicao condicaoDe(const QString &tabela, const QString &campo, const TCodigosFiltro &codigos,
+                               bool parenteses);
 
     // The key of a code: its digits without "-", ".", "_" and ";", as a 64-bit integer.
     static qint64 chave(const QString &codigo);

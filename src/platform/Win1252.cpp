@@ -15,9 +15,9 @@ int toByte(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
-    for (int i = 0; i < 32; ++i)
+    for (std::size_t i = 0; i < kHigh.size(); ++i)
         if (kHigh[i] == c)
-            return 0x80 + i;
+            return 0x80 + int(i);
     return -1;
 }
 

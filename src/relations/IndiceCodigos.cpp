@@ -22,14 +22,14 @@ TIndiceCodigos::TIndiceCodigos(const QStringList &codigosEmOrdem)
     const std::size_t n = m_codigos.size();
     if (n == 0)
         return;
-    const int niveis = std::bit_width(n);
-    m_min.assign(std::size_t(niveis), {});
-    m_max.assign(std::size_t(niveis), {});
+    const std::size_t niveis = static_cast<std::size_t>(std::bit_width(n));
+    m_min.assign(niveis, {});
+    m_max.assign(niveis, {});
     m_min[0].resize(n);
     for (std::size_t i = 0; i < n; ++i)
         m_min[0][i] = m_codigos[i].posicao;
     m_max[0] = m_min[0];
-    for (int k = 1; k < niveis; ++k) {
+    for (std::size_t k = 1; k < niveis; ++k) {
         const std::size_t meio = std::size_t(1) << (k - 1);
         const std::size_t tamanho = n - (std::size_t(1) << k) + 1;
         m_min[k].resize(tamanho);
@@ -67,7 +67,7 @@ std::pair<int, int> TIndiceCodigos::bloco(const QString &prefixo) const
 
 int TIndiceCodigos::posicaoExtrema(int begin, int end, bool menor) const
 {
-    const int k = std::bit_width(unsigned(end - begin)) - 1;
+    const int k = int(std::bit_width(unsigned(end - begin))) - 1;
     const auto &t = menor ? m_min : m_max;
     const int a = t[std::size_t(k)][std::size_t(begin)];
     const int b = t[std::size_t(k)][std::size_t(end - (1 << k))];

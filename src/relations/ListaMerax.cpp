@@ -163,7 +163,7 @@ void TListaMerax::carrega(const QString &pasta, const QString &nome, LayoutLista
     }
 
     std::vector<QVector<QVariant>> linhas;
-    linhas.reserve(pacote.rows.size());
+    linhas.reserve(static_cast<std::size_t>(pacote.rows.size()));
     for (qsizetype r = 0; r < pacote.rows.size(); ++r) {
         const QVector<QVariant> &fonte = pacote.rows.at(r);
         QVector<QVariant> linha(int(colunas.size()));

@@ -38,8 +38,8 @@ Metrica::Metrica(double pontos, bool negrito, bool italico)
     const QList<quint32> g = m_bruta.glyphIndexesForString(latim);
     if (g.size() == 256) {
         const QList<QPointF> a = m_bruta.advancesForGlyphIndexes(g, QRawFont::UseDesignMetrics);
-        for (int ch = 0; ch < 256 && ch < a.size(); ++ch)
-            m_latim[ch] = a.at(ch).x() / kPixelsPorMm;
+        for (qsizetype ch = 0; ch < 256 && ch < a.size(); ++ch)
+            m_latim[static_cast<std::size_t>(ch)] = a.at(ch).x() / kPixelsPorMm;
     }
     m_latim[0] = 0;
     m_ascendente = m_bruta.ascent() / kPixelsPorMm;

@@ -126,7 +126,7 @@ bool defineAplicacao(const QString &caminho, const QString &aplicacao)
             trocou = true;
         }
         const quint32 deslocamento = quint32(novo.size());
-        const quint16 flags = le16(zip, central + 8) & ~quint16(0x0008); // sizes in the header, no descriptor
+        const quint16 flags = quint16(le16(zip, central + 8) & 0xFFF7u); // sizes in the header, no descriptor
         poe32(novo, 0x04034b50);
         poe16(novo, le16(zip, central + 6));
         poe16(novo, flags);

@@ -21,6 +21,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QList>
 #include <QVarLengthArray>
 
 #include <array>
@@ -301,7 +302,7 @@ private:
             // first line where its one line would be (centred), the others below it.
             const double recuo
                 = c.tipo == TipoComponente::Memo ? 0 : std::max(0.0, (c.caixa.height() - m.alturaLinha()) / 2);
-            e.extra = std::max(e.extra, recuo + linhas.size() * m.alturaLinha() - c.caixa.height());
+            e.extra = std::max(e.extra, recuo + double(linhas.size()) * m.alturaLinha() - c.caixa.height());
             e.textos.append({&c, std::move(texto), std::move(linhas), recuo});
         }
         return e;
@@ -357,7 +358,7 @@ private:
                 it.texto = linhas->texto;
                 it.linhas = linhas->linhas;
                 const double altura
-                    = it.linhas.size() * Metrica::de(c.tamanhoFonte, c.negrito, c.italico).alturaLinha();
+                    = double(it.linhas.size()) * Metrica::de(c.tamanhoFonte, c.negrito, c.italico).alturaLinha();
                 it.caixa.setTop(it.caixa.top() + linhas->recuo);
                 if (altura > it.caixa.height())
                     it.caixa.setHeight(altura);
@@ -425,8 +426,8 @@ private:
     int m_n = 0;
     double m_alturaUtil = 0, m_limite = 0, m_y = 0;
     const Banda *m_rodape = nullptr;
-    std::vector<int> m_quebras;
-    std::vector<const Banda *> m_cabecalhos, m_rodapes;
+    QList<int> m_quebras;
+    QList<const Banda *> m_cabecalhos, m_rodapes;
     QHash<const Componente *, Acumulador> m_calculos;
     QHash<const Componente *, int> m_campoCalculo; // the field's index in the main pipeline
     mutable QHash<QString, int> m_indices; // field name -> index in the main pipeline
@@ -527,12 +528,12 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
                     latim[ch] = QChar(ch);
                 const QList<quint32> g = nova.bruta.glyphIndexesForString(latim);
                 if (g.size() == 256)
-                    for (int ch = 1; ch < 256; ++ch)
-                        nova.glifo[ch] = g.at(ch);
+                    for (std::size_t ch = 1; ch < 256; ++ch)
+                        nova.glifo[ch] = g.at(qsizetype(ch));
                 nova.ascendente = nova.bruta.ascent();
                 nova.alturaTexto = nova.bruta.ascent() + nova.bruta.descent();
             }
-            for (int ch = 0; ch < 256; ++ch)
+            for (std::size_t ch = 0; ch < 256; ++ch)
                 nova.avanco[ch] = nova.metrica->avanco(char16_t(ch)) * sx;
             nova.alturaLinha = nova.metrica->alturaLinha() * sy;
             f = fontes.insert(chave, nova);

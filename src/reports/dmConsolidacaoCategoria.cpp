@@ -424,7 +424,7 @@ void TdmConsolidacaoCategoria::configuraGrupos(const QStringList &campos)
         l.grupos[n].quebra = campo;
         exige(QStringLiteral("COD%1").arg(n)).campo = campo;
         exige(QStringLiteral("NOME%1").arg(n)).campo = campo + QStringLiteral("NOME");
-        exige(QStringLiteral("DESC%1").arg(n)).texto = Parametros.CboAgrupa.at(n);
+        exige(QStringLiteral("DESC%1").arg(n)).texto = Parametros.CboAgrupa.at(static_cast<std::size_t>(n));
         report::Componente &ret = exige(QStringLiteral("Ret%1").arg(n + 1, 2, 10, QLatin1Char('0')));
         if (!Parametros.chDestaque)
             ret.fundo = QStringLiteral("#FFFFFF");
@@ -548,15 +548,17 @@ void TdmConsolidacaoCategoria::montaFiltro(relatorios::FiltroRelatorio &f, bool 
             local.chop(1);
         f.comecaCom(QStringLiteral("DESDIS.CODLO"), local, true);
     }
-    const auto codigoOuPrefixo = [&f](const relatorios::CondicaoSql &c, const QString &prefixo, const QString &campo) {
-        if (!c.isEmpty())
-            f.adiciona(c);
-        else if (!LimpaCodigo(prefixo).isEmpty())
-            f.comecaCom(campo, prefixo.trimmed(), true);
-    };
-    codigoOuPrefixo(p.FiltroFuncional, p.EDFUNCIONAL, QStringLiteral("DESDIS.CFPRO"));
-    codigoOuPrefixo(p.FiltroCatecEcon, p.EDCATEGORIA, QStringLiteral("A.CATEC"));
-    codigoOuPrefixo(p.FiltroCatecSTN, p.edtCategoriaSTN, QStringLiteral("A.CATEC_STN"));
+    const auto codigoOuPrefixo
+        = [&f](const TCodigosFiltro &codigos, const QString &prefixo, const QString &tabela, const QString &campo) {
+              if (!codigos.isEmpty()) {
+                  const TFiltroCodigos::Condicao c = TFiltroCodigos::condicaoDe(tabela, campo, codigos, true);
+                  f.adiciona(relatorios::CondicaoSql{c.texto, c.parametros});
+              } else if (!LimpaCodigo(prefixo).isEmpty())
+                  f.comecaCom(tabela + QLatin1Char('.') + campo, prefixo.trimmed(), true);
+          };
+    codigoOuPrefixo(p.FiltroFuncional, p.EDFUNCIONAL, QStringLiteral("DESDIS"), QStringLiteral("CFPRO"));
+    codigoOuPrefixo(p.FiltroCatecEcon, p.EDCATEGORIA, QStringLiteral("A"), QStringLiteral("CATEC"));
+    codigoOuPrefixo(p.FiltroCatecSTN, p.edtCategoriaSTN, QStringLiteral("A"), QStringLiteral("CATEC_STN"));
     // 8 to 18.
     if (!p.EDFONRO.trimmed().isEmpty())
         f.adiciona(QStringLiteral("DESDIS.FONRO = ") + f.valor(p.EDFONRO.trimmed()));
@@ -724,7 +726,7 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
     // its current budget (a zero budget divides by 1), from the same rows and filter.
     QHash<int, std::pair<platform::Decimal, platform::Decimal>> porFicha;
     std::vector<QVector<QVariant>> linhas;
-    linhas.reserve(q.recordCount());
+    linhas.reserve(static_cast<std::size_t>(q.recordCount()));
     for (int r = 0; r < q.recordCount(); ++r) {
         QVector<QVariant> v = q.recordAt(r).values();
         const platform::Decimal dotacAtual = dec(v.at(iDotac)) + dec(v.at(iAltdo));

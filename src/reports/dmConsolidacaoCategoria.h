@@ -12,6 +12,7 @@
 // choice, and a failure or a crash leaves the stored value as it was.
 #include "reports/FiltroRelatorio.h"
 
+#include "data/FiltroCodigos.h"
 #include "pcasp/ControleCategorias.h"
 #include "platform/dataset/DataSet.h"
 #include "report/Relatorio.h"
@@ -45,9 +46,11 @@ struct TParametros
     QString EDFUNCIONAL;
     QString EDCATEGORIA;
     QString edtCategoriaSTN;
-    relatorios::CondicaoSql FiltroCatecSTN;
-    relatorios::CondicaoSql FiltroCatecEcon;
-    relatorios::CondicaoSql FiltroFuncional;
+    // The codes of the three code-filter edits; the module builds their conditions over
+    // A.CATEC_STN, A.CATEC and DESDIS.CFPRO.
+    TCodigosFiltro FiltroCatecSTN;
+    TCodigosFiltro FiltroCatecEcon;
+    TCodigosFiltro FiltroFuncional;
     QString FiltroFonteSTN;
     QString EDFONRO;
     bool ckIntra = false;

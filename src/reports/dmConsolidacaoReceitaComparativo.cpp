@@ -66,7 +66,7 @@ bool algumMarcado(const QList<comparativoreceita::TParametros::Totalizador> &lis
 // The code of a source-list entry: its text before the first "-".
 QString codigoDaEntrada(const QString &entrada)
 {
-    const int traco = entrada.indexOf(QLatin1Char('-'));
+    const qsizetype traco = entrada.indexOf(QLatin1Char('-'));
     return traco < 0 ? entrada : entrada.left(traco);
 }
 
@@ -281,7 +281,7 @@ QString TdmConsolidacaoReceitaComparativo::TextoConsulta(QVariantMap *parametros
     if (p.EDVINGRUPO.trimmed().isEmpty() && p.EDVINCODIGO.trimmed().isEmpty())
         grupoOu(p.ckVinculo, [&](const QString &e) -> QString {
             // "GRP.CODIGO-name": the group before the point, the code between it and the dash.
-            const int ponto = e.indexOf(QLatin1Char('.'));
+            const qsizetype ponto = e.indexOf(QLatin1Char('.'));
             const QString codigo = codigoDaEntrada(e);
             const QString pGrupo = novo(e.left(ponto < 0 ? 3 : ponto));
             const QString pCodigo = novo(ponto < 0 ? e.mid(4, 3) : codigo.mid(ponto + 1));
@@ -333,7 +333,7 @@ void TdmConsolidacaoReceitaComparativo::abreConsulta(const QString &sql, const Q
         defs << platform::FieldDef(QString::fromLatin1(nome), platform::FieldType::String, tamanho);
     const int nBruto = bruto.fieldCount();
     std::vector<QVector<QVariant>> linhas;
-    linhas.reserve(bruto.recordCount());
+    linhas.reserve(static_cast<std::size_t>(bruto.recordCount()));
     auto decimal = [](const QVariant &v) {
         return v.canConvert<platform::Decimal>() && !v.isNull() ? v.value<platform::Decimal>()
                                                                 : platform::Decimal(0, 2);

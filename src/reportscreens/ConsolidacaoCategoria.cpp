@@ -81,13 +81,10 @@ QListWidget *lista(const char *nome, QWidget *parent)
     return l;
 }
 
-relatorios::CondicaoSql condicao(const TZOLVComboBoxCheck *c)
-{
-    const TZOLVComboBoxCheck::Condicao f = c->Filter();
-    return relatorios::CondicaoSql{f.texto, f.parametros};
-}
-
 QString texto(const QVariant &v) { return v.toString().trimmed(); }
+
+// The grouping level i (0 to 11) of a list of the twelve levels.
+template <class T> T &nivel(std::array<T, 12> &niveis, int i) { return niveis[static_cast<std::size_t>(i)]; }
 
 } // namespace
 
@@ -157,7 +154,7 @@ void TfrmconsolidacaoDespesaCat1::monta()
             rotulo->setVisible(i == 0);
             grade->addWidget(rotulo, i / 4, (i % 4) * 2);
             grade->addWidget(c, i / 4, (i % 4) * 2 + 1);
-            CboAgrupa[i] = c;
+            nivel(CboAgrupa, i) = c;
         }
         grade->setColumnStretch(8, 1);
         raiz->addLayout(grade);
@@ -166,7 +163,7 @@ void TfrmconsolidacaoDespesaCat1::monta()
         connect(btngrupo, &QPushButton::clicked, this, [this] {
             LimpaCombo(1);
             for (int i = 1; i < 12; ++i)
-                CboAgrupa[i]->setVisible(false);
+                nivel(CboAgrupa, i)->setVisible(false);
             CboAgrupa[0]->setCurrentIndex(-1);
         });
         chFicha = nomeado(new TEvCheckBox(this), "chFicha");
@@ -727,12 +724,12 @@ void TfrmconsolidacaoDespesaCat1::CarregaComboBox(const QString &Combo)
     const int n = Combo.toInt(&ok);
     if (!ok || n < 1 || n > 12)
         return;
-    QComboBox *c = CboAgrupa[n - 1];
+    QComboBox *c = nivel(CboAgrupa, n - 1);
     const QString atual = c->currentText();
     QStringList outros;
     for (int i = 0; i < 12; ++i)
         if (i != n - 1)
-            outros << CboAgrupa[i]->currentText();
+            outros << nivel(CboAgrupa, i)->currentText();
     const QSignalBlocker bloqueio(c);
     c->clear();
     c->addItem(QString());
@@ -747,25 +744,25 @@ void TfrmconsolidacaoDespesaCat1::LimpaCombo(int Combo)
     if (Combo < 1 || Combo > 12)
         return;
     for (int i = Combo - 1; i < 12; ++i) {
-        const QSignalBlocker bloqueio(CboAgrupa[i]);
+        const QSignalBlocker bloqueio(nivel(CboAgrupa, i));
         // Level Combo keeps its own choice; the ones after it are emptied.
         if (i == Combo - 1 && Combo != 1)
             continue;
-        CboAgrupa[i]->clear();
+        nivel(CboAgrupa, i)->clear();
     }
 }
 
 void TfrmconsolidacaoDespesaCat1::escolheNivel(int n)
 {
-    if (!CboAgrupa[n - 1]->currentText().trimmed().isEmpty()) {
-        CboAgrupa[n]->setVisible(true);
+    if (!nivel(CboAgrupa, n - 1)->currentText().trimmed().isEmpty()) {
+        nivel(CboAgrupa, n)->setVisible(true);
         if (QWidget *rotulo = findChild<QWidget *>(QStringLiteral("lblAgrupa%1").arg(n + 1)))
             rotulo->setVisible(true);
         return;
     }
     LimpaCombo(n);
     for (int i = n; i < 12; ++i) {
-        CboAgrupa[i]->setVisible(false);
+        nivel(CboAgrupa, i)->setVisible(false);
         if (QWidget *rotulo = findChild<QWidget *>(QStringLiteral("lblAgrupa%1").arg(i + 1)))
             rotulo->setVisible(false);
     }
@@ -900,9 +897,9 @@ void TfrmconsolidacaoDespesaCat1::BtnImprimirClick()
     p.chDestaque = chDestaque->Checked();
     p.chprocessado = chprocessado->isChecked();
     p.EDLOCAL = edlocal->text();
-    p.FiltroCatecSTN = condicao(cbCatecSTN);
-    p.FiltroCatecEcon = condicao(cbCatecEcon);
-    p.FiltroFuncional = condicao(cbFuncional);
+    p.FiltroCatecSTN = cbCatecSTN->Codigos();
+    p.FiltroCatecEcon = cbCatecEcon->Codigos();
+    p.FiltroFuncional = cbFuncional->Codigos();
     p.FiltroFonteSTN = FonteSTNDigitada();
     p.EDFONRO = EdFonro->text();
     p.ckIntra = ckIntra->isChecked();
@@ -932,7 +929,7 @@ void TfrmconsolidacaoDespesaCat1::BtnImprimirClick()
     p.CKRESERVA = ckReserva->isChecked();
     p.EDIT1 = Edit1->text();
     for (int i = 0; i < 12; ++i)
-        p.CboAgrupa[i] = CboAgrupa[i]->currentText();
+        nivel(p.CboAgrupa, i) = nivel(CboAgrupa, i)->currentText();
     p.LBLGRUPO = LBLGRUPO->text();
     p.ckPessoal = ckPessoal->isChecked();
     modulo.ArquivoImpressao = ArquivoImpressao;

@@ -57,7 +57,7 @@ namespace {
 // Leading and trailing blanks and control characters off.
 QString apara(const QString &s)
 {
-    int i = 0, j = s.size();
+    qsizetype i = 0, j = s.size();
     while (i < j && s.at(i).unicode() <= 32)
         ++i;
     while (j > i && s.at(j - 1).unicode() <= 32)
@@ -154,18 +154,18 @@ QString ValorAnalytics(const QStringList &lista, const QString &name)
 QString CodificaURLAnalytics(const QString &url)
 {
     // scheme://authority stays as it is.
-    int inicioCaminho = 0;
-    const int esquema = url.indexOf(QLatin1String("://"));
+    qsizetype inicioCaminho = 0;
+    const qsizetype esquema = url.indexOf(QLatin1String("://"));
     if (esquema >= 0) {
         inicioCaminho = esquema + 3;
         while (inicioCaminho < url.size() && url.at(inicioCaminho) != QLatin1Char('/')
                && url.at(inicioCaminho) != QLatin1Char('?') && url.at(inicioCaminho) != QLatin1Char('#'))
             ++inicioCaminho;
     }
-    const int cerquilha = url.indexOf(QLatin1Char('#'), inicioCaminho);
+    const qsizetype cerquilha = url.indexOf(QLatin1Char('#'), inicioCaminho);
     const QString semFragmento = cerquilha < 0 ? url : url.left(cerquilha);
     const QString fragmento = cerquilha < 0 ? QString() : url.mid(cerquilha);
-    const int interrogacao = semFragmento.indexOf(QLatin1Char('?'), inicioCaminho);
+    const qsizetype interrogacao = semFragmento.indexOf(QLatin1Char('?'), inicioCaminho);
     const QString caminho = semFragmento.mid(inicioCaminho, interrogacao < 0 ? -1 : interrogacao - inicioCaminho);
     QString r = url.left(inicioCaminho) + codificaParte(caminho, true);
     if (interrogacao >= 0)
@@ -200,7 +200,7 @@ QString BuildURLAnalytics(const QString &base, const QStringList &lista)
     QStringList pares;
     pares.reserve(lista.size());
     for (const QString &linha : lista) {
-        const int igual = linha.indexOf(QLatin1Char('='));
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
         pares << (igual < 0 ? CodificaValorAnalytics(linha)
                             : CodificaValorAnalytics(linha.left(igual)) + QLatin1Char('=')
                                   + CodificaValorAnalytics(linha.mid(igual + 1)));
@@ -213,10 +213,10 @@ QString BuildURLAnalytics(const QString &base, const QStringList &lista)
 
 QString AutoridadeAnalytics(const QString &url)
 {
-    const int esquema = url.indexOf(QLatin1String("://"));
+    const qsizetype esquema = url.indexOf(QLatin1String("://"));
     if (esquema < 0)
         return {};
-    int fim = esquema + 3;
+    qsizetype fim = esquema + 3;
     while (fim < url.size() && url.at(fim) != QLatin1Char('/') && url.at(fim) != QLatin1Char('?')
            && url.at(fim) != QLatin1Char('#'))
         ++fim;
@@ -709,7 +709,7 @@ std::optional<TRequisicaoAnalytics> TGoogleAnalytics::PreparaEnvioEstado(TEstado
     if (pBody) {
         try {
             for (const QString &linha : *pBody) {
-                const int igual = linha.indexOf(QLatin1Char('='));
+                const qsizetype igual = linha.indexOf(QLatin1Char('='));
                 const QString nomePar = igual < 0 ? linha : linha.left(igual);
                 const QString valor = igual < 0 ? QString() : linha.mid(igual + 1);
                 DefineValorAnalytics(pParams, QStringLiteral("ep.") + nomePar, valor);

@@ -328,7 +328,7 @@ TEST(ZOLVComboBoxCheck, CodigoIncompletoViraLikeComParametro)
     EXPECT_TRUE(t.f->selecionado(1));
     EXPECT_EQ(TZOLVComboBoxCheck::chave("3.3.90.__.__"), 3390);
     const auto c = t.f->Filter();
-    EXPECT_EQ(c.texto, " (A.CATEC LIKE :CATEC_F1) ");
+    EXPECT_EQ(c.texto, " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) ");
     ASSERT_EQ(c.parametros.size(), 1);
     EXPECT_EQ(c.parametros[0].first, "CATEC_F1");
     EXPECT_EQ(c.parametros[0].second.toString(), "3.3.90.__.__%");
@@ -360,15 +360,15 @@ TEST(ZOLVComboBoxCheck, ListaTodosDesmarcaEMarcaELimpa)
     t.digita("31901100");
     EXPECT_EQ(t.f->Items(), QStringList({"Todos", "3.3.90.__.__", "3.1.90.11.00"}));
     const QString duas = t.f->Filter().texto;
-    EXPECT_TRUE(duas == " (A.CATEC LIKE :CATEC_F1 OR A.CATEC = :CATEC_F2) "
-                || duas == " (A.CATEC = :CATEC_F1 OR A.CATEC LIKE :CATEC_F2) ")
+    EXPECT_TRUE(duas == " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255)) OR A.CATEC = :CATEC_F2) "
+                || duas == " (A.CATEC = :CATEC_F1 OR A.CATEC LIKE CAST(:CATEC_F2 AS VARCHAR(255))) ")
         << duas.toStdString();
     t.f->escolhe(0); // "Todos" first clears every tick
     EXPECT_FALSE(t.f->selecionado(1));
     EXPECT_FALSE(t.f->selecionado(2));
     t.f->FieldName = "CATEC";
     // Nothing ticked: the entry's own text still filters.
-    EXPECT_EQ(t.f->Filter().texto, " (A.CATEC LIKE :CATEC_F1) ");
+    EXPECT_EQ(t.f->Filter().texto, " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) ");
     EXPECT_EQ(t.valores(), QStringList({"3.1.90.11.00%"}));
     t.f->escolhe(0);
     EXPECT_TRUE(t.f->selecionado(1));
@@ -414,7 +414,7 @@ TEST(ZOLVComboBoxCheck, MascaraFuncionalEPrograma)
     t.f->FieldName = "CFPRO";
     t.digita("12361");
     const auto c = t.f->Filter();
-    EXPECT_EQ(c.texto, " (DESDIS.CFPRO LIKE :CFPRO_F1) ");
+    EXPECT_EQ(c.texto, " (DESDIS.CFPRO LIKE CAST(:CFPRO_F1 AS VARCHAR(255))) ");
     EXPECT_EQ(t.valores(), QStringList({"12.361.____.____.____%"}));
 }
 

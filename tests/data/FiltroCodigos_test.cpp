@@ -63,11 +63,11 @@ TEST(FiltroCodigos, EntradasViramTermos)
     f.adiciona(QStringLiteral("3.3.90.  .  "));
     EXPECT_FALSE(f.adiciona(QStringLiteral("3.3.90.  .  "))); // already in the list
     EXPECT_EQ(f.itens().size(), 2);
-    EXPECT_EQ(f.condicao(QString()).texto, " (A.CATEC LIKE :CATEC_F1) ");
+    EXPECT_EQ(f.condicao(QString()).texto, " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) ");
     f.adiciona(QStringLiteral("3.1.90.11.00"));
     const QString duas = f.condicao(QString()).texto;
-    EXPECT_TRUE(duas == " (A.CATEC LIKE :CATEC_F1 OR A.CATEC = :CATEC_F2) "
-                || duas == " (A.CATEC = :CATEC_F1 OR A.CATEC LIKE :CATEC_F2) ")
+    EXPECT_TRUE(duas == " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255)) OR A.CATEC = :CATEC_F2) "
+                || duas == " (A.CATEC = :CATEC_F1 OR A.CATEC LIKE CAST(:CATEC_F2 AS VARCHAR(255))) ")
         << duas.toStdString();
 }
 
@@ -148,6 +148,35 @@ TEST(FiltroCodigos, NomesDaColuna)
     } catch (const core::Exception &e) {
         EXPECT_EQ(e.message(), "Atenção, Programador! Preencher a propriedade FieldName do Componente cbCatecEcon");
     }
+}
+
+// The codes as plain values for a module that owns its column: the store's codes in key
+// order with their kind of term, or with none the entry's own code; the module's condition
+// over its column is the one the edit would make.
+TEST(FiltroCodigos, CodigosComoValores)
+{
+    using T = TCodigosFiltro::Termo;
+    const auto lista = [](const TCodigosFiltro &c) {
+        QStringList r;
+        for (const TCodigosFiltro::Codigo &k : c.codigos)
+            r << k.codigo + (k.termo == T::Parecido ? QStringLiteral(" LIKE") : QStringLiteral(" ="));
+        return r;
+    };
+    TFiltroCodigos f = filtro(true);
+    f.adiciona(QStringLiteral("3.3.90.30.01"));
+    f.adiciona(QStringLiteral("3.1.  .  .  "));
+    const TCodigosFiltro c = f.codigos(QStringLiteral("9.9.99.99.99"));
+    EXPECT_EQ(lista(c), QStringList({QStringLiteral("3.1.__.__.__ LIKE"), QStringLiteral("3.3.90.30.00 ="),
+                                     QStringLiteral("3.3.90.30.01 =")}));
+    EXPECT_EQ(TFiltroCodigos::condicaoDe(QStringLiteral("A"), QStringLiteral("CATEC"), c, true).texto,
+              f.condicao(QString()).texto);
+    EXPECT_EQ(TFiltroCodigos::condicaoDe(QStringLiteral("DESDIS"), QStringLiteral("CFPRO"), c, false).texto,
+              QStringLiteral("DESDIS.CFPRO LIKE CAST(:CFPRO_F1 AS VARCHAR(255)) OR DESDIS.CFPRO = :CFPRO_F2 OR "
+                             "DESDIS.CFPRO = :CFPRO_F3"));
+    f.limpa();
+    EXPECT_EQ(lista(f.codigos(QStringLiteral("3.3.9 .  .  "))), QStringList({QStringLiteral("3.3.9_.__.__ LIKE")}));
+    EXPECT_TRUE(f.codigos(QStringLiteral(" .  .  .  .  ")).isEmpty());
+    EXPECT_TRUE(TFiltroCodigos::condicaoDe(QStringLiteral("A"), QStringLiteral("CATEC"), {}, true).isEmpty());
 }
 
 // The condition with its values bound picks the rows it names.

@@ -142,6 +142,54 @@ TEST(ComparativoDespesa, CalculatedFieldsOfARow)
     EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("SALDOALTERACAOMES"))), platform::Decimal(-10000, 2));
 }
 
+// The code-filter edits hand over their codes and the kind of term of each; the module
+// builds the condition over its own column: a complete code by equality, one with unfilled
+// places by LIKE, several codes joined by OR, the filters of different edits by AND.
+TEST(ComparativoDespesa, CodeFiltersNarrowTheFichas)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    a.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET CFPRO = '12.361.0001.2001.0000' WHERE FICHA = 1;\n"
+                                           "UPDATE DESDIS SET CFPRO = '12.365.0001.2002.0000' WHERE FICHA = 2;\n"
+                                           "UPDATE DESDIS SET CFPRO = '01.031.0002.2003.0000' WHERE FICHA = 3;\n"));
+    using T = TCodigosFiltro::Termo;
+    const auto codigos = [](std::initializer_list<TCodigosFiltro::Codigo> c) { return TCodigosFiltro{QList(c)}; };
+    struct Caso
+    {
+        const char *nome;
+        TCodigosFiltro catec;
+        TCodigosFiltro funcional;
+        QList<int> fichas;
+    };
+    const Caso casos[] = {
+        {"none", {}, {}, {1, 2, 3}},
+        {"one category", codigos({{QStringLiteral("3.1.90.11.00"), T::Igual}}), {}, {2}},
+        {"unfilled places", codigos({{QStringLiteral("3.3.90.__.__"), T::Parecido}}), {}, {1, 3}},
+        {"two categories",
+         codigos({{QStringLiteral("3.1.90.11.00"), T::Igual}, {QStringLiteral("3.3.90.39.00"), T::Igual}}),
+         {},
+         {2, 3}},
+        {"a category code is no prefix", codigos({{QStringLiteral("3.3.90"), T::Igual}}), {}, {}},
+        {"category and programme",
+         codigos({{QStringLiteral("3.3.90.__.__"), T::Parecido}}),
+         codigos({{QStringLiteral("12.3__.____.____.____"), T::Parecido}}),
+         {1}},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        auto m = a.modulo({QStringLiteral("Ficha")});
+        m->Parametros.FiltroCatecEcon = k.catec;
+        m->Parametros.FiltroFuncional = k.funcional;
+        ASSERT_TRUE(m->MontaConsulta());
+        m->abreDados({QStringLiteral("FICHA")});
+        platform::DataSet &q = m->query2();
+        QList<int> fichas;
+        for (q.first(); !q.eof(); q.next())
+            fichas << q.value(QStringLiteral("FICHA")).toInt();
+        EXPECT_EQ(fichas, k.fichas);
+    }
+}
+
 TEST(ComparativoDespesa, RefusalsOfThePrint)
 {
     struct Caso

@@ -6,6 +6,7 @@
 #include "components/EvCheckBox.h"
 #include "components/FonteSTN.h"
 #include "components/LocalizaVinculo.h"
+#include "components/ZOLVComboBoxCheck.h"
 #include "components/EvDateEdit.h"
 #include "data/Configuracao.h"
 #include "reportscreens/FDesignerLayout.h"
@@ -177,6 +178,43 @@ TEST(TelaComparativoDespesa, PrintsFromTheControls)
     EXPECT_TRUE(texto.contains(QStringLiteral("PREFEITURA DE LAVRAS"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("FICHA ")));
     EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL 1.600,00 100,00 900,00 0,00 600,00 150,00 450,00 450,00 700,00")));
+}
+
+// Codes typed in two code-filter edits reach the print as plain codes: a category with
+// unfilled places keeps fichas 1 and 3, a complete programme code then ficha 1 alone.
+TEST(TelaComparativoDespesa, CodeFilterEditsNarrowThePrint)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET CFPRO = '12.361.0001.2001.0000' WHERE FICHA = 1;\n"
+                                           "UPDATE DESDIS SET CFPRO = '01.031.0002.2003.0000' WHERE FICHA = 3;\n"));
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    s.ArquivoImpressao = a.pdf();
+    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
+    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
+    s.CarregaComboBox(QStringLiteral("1"));
+    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
+    s.RzPageControl1->setCurrentIndex(1);
+    const auto digita = [](TZOLVComboBoxCheck *f, const QString &digitos) {
+        f->edtCodigo->setFocus();
+        f->edtCodigo->setCursorPosition(0);
+        QTest::keyClicks(f->edtCodigo, digitos);
+        QTest::keyClick(f->edtCodigo, Qt::Key_Return);
+        f->cbLista->hidePopup();
+    };
+    digita(s.cbCatecEcon, QStringLiteral("3390"));
+    EXPECT_TRUE(s.lblCatecEcon->isVisible());
+    salva(s, "comparativo-despesa-filtro-codigos");
+    QTest::mouseClick(s.BtnImprimir, Qt::LeftButton);
+    QString texto = textoDoPdf(a.pdf());
+    EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL 1.500,00 100,00 820,00 0,00 520,00 0,00 420,00 400,00 680,00")))
+        << texto.toStdString();
+    digita(s.cbFuncional, QStringLiteral("12361000120010000"));
+    QFile::remove(a.pdf());
+    QTest::mouseClick(s.BtnImprimir, Qt::LeftButton);
+    texto = textoDoPdf(a.pdf());
+    EXPECT_TRUE(texto.contains(QStringLiteral("TOTAL 1.200,00 100,00 700,00 0,00 400,00 0,00 300,00 400,00 500,00")))
+        << texto.toStdString();
 }
 
 // The entity's reservation choice: read on show (null counts as "T"), the box hidden from

@@ -40,7 +40,7 @@ std::vector<QVector<QVariant>> fromPacket(const cds::DataPacket &packet, QList<F
     // A packet with a change log: an original image is followed by its modified image,
     // which carries only the fields that changed.
     std::vector<QVector<QVariant>> rows;
-    rows.reserve(packet.rows.size());
+    rows.reserve(static_cast<std::size_t>(packet.rows.size()));
     std::optional<QVector<QVariant>> original;
     for (int r = 0; r < packet.rows.size(); ++r) {
         const int state = packet.rowState(r);

@@ -167,13 +167,14 @@ void Connection::executeImmediate(const QString &sql, Transaction *transaction)
     if (transaction) {
         if (!transaction->isActive())
             throw DbError(QStringLiteral("A transação não está ativa"));
-        m_state->attachment->execute(&st, transaction->handle(), text.size(), text.constData(), 3, nullptr, nullptr,
-                                     nullptr, nullptr);
+        m_state->attachment->execute(&st, transaction->handle(), detail::tamanhoSql(text), text.constData(), 3, nullptr,
+                                     nullptr, nullptr, nullptr);
         st.check(sql);
         return;
     }
     Firebird::ITransaction *tra = m_state->startTransaction(false);
-    m_state->attachment->execute(&st, tra, text.size(), text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+    m_state->attachment->execute(&st, tra, detail::tamanhoSql(text), text.constData(), 3, nullptr, nullptr, nullptr,
+                                 nullptr);
     if (st.failed()) {
         DbError e = detail::makeError(st.operator&()->getErrors(), sql);
         detail::Status rb;

@@ -102,8 +102,8 @@ std::shared_ptr<detail::Prepared> ConnectionState::acquire(const QString &sql, F
     detail::Status st;
     // Preparing needs a transaction; without the caller's, a short read-only one.
     Firebird::ITransaction *own = tra ? nullptr : startTransaction(true);
-    p->statement = attachment->prepare(&st, tra ? tra : own, p->parsed.text.size(), p->parsed.text.constData(), 3,
-                                       Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    p->statement = attachment->prepare(&st, tra ? tra : own, detail::tamanhoSql(p->parsed.text),
+                                       p->parsed.text.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     if (own) {
         detail::Status cs;
         own->commit(&cs);

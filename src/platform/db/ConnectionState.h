@@ -66,6 +66,9 @@ ParsedSql parseSql(const QString &sql);
 // (in a literal a routine composed) is refused with DbError instead of reaching the server
 // as '?'.
 QByteArray sqlWin1252(const QString &sql);
+// The length of a statement's text as the client library takes it; a text beyond what it
+// can take is refused with DbError instead of reaching the server cut short.
+unsigned tamanhoSql(const QByteArray &texto);
 // Script split into statements (SET TERM honoured, isql-only commands dropped).
 QStringList splitScript(const QString &script);
 

@@ -62,7 +62,7 @@ DbError makeError(const intptr_t *vector, const QString &sql)
     const ISC_STATUS *walk = reinterpret_cast<const ISC_STATUS *>(vector);
     char buf[1024];
     while (fb_interpret(buf, sizeof buf, &walk) > 0) {
-        lines.append(fromWin1252(buf, qstrlen(buf)));
+        lines.append(fromWin1252(buf, qsizetype(qstrlen(buf))));
     }
     QString message = lines.join(QLatin1Char('\n'));
     if (message.isEmpty())

@@ -164,7 +164,7 @@ void QueryState::setSql(const QString &text)
     unprepare();
     sql = text;
     parsed = detail::parseSql(text);
-    values.assign(parsed.names.size(), QVariant());
+    values.assign(static_cast<std::size_t>(parsed.names.size()), QVariant());
     positionName.clear();
     for (const QString &name : std::as_const(parsed.positions))
         positionName.push_back(int(parsed.names.indexOf(name)));

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace platform::db {
 
 QString quoteLiteral(const QString &text)
@@ -177,6 +179,15 @@ QByteArray sqlWin1252(const QString &sql)
                                      "Windows-1252 da base de dados: nada foi executado.\n%2")
                           .arg(fora, sql));
     return toWin1252(sql);
+}
+
+unsigned tamanhoSql(const QByteArray &texto)
+{
+    if (static_cast<quint64>(texto.size()) > std::numeric_limits<unsigned>::max())
+        throw DbError(QStringLiteral("O comando SQL tem %1 bytes, mais do que a base de dados aceita: nada foi "
+                                     "executado.")
+                          .arg(texto.size()));
+    return static_cast<unsigned>(texto.size());
 }
 
 QStringList splitScript(const QString &script)

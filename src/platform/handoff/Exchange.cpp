@@ -46,7 +46,7 @@ Wait waitFor(int fd, short events, int ms, int cancelFd)
     clock.start();
     for (;;) {
         pollfd p[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
-        const int left = std::max<qint64>(0, ms - clock.elapsed());
+        const int left = int(std::max<qint64>(0, ms - clock.elapsed())); // never above ms
         const int ready = ::poll(p, 2, left);
         if (ready < 0) {
             if (errno == EINTR)
