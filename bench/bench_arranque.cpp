@@ -126,9 +126,9 @@ double piso()
 {
     const qint64 t0 = agoraNs();
     {
-        platform::db::Connection a(core::parametrosConexao(bench::bancoExercicio(kAno)));
+        platform::db::Connection a(data::parametrosConexao(bench::bancoExercicio(kAno)));
         platform::db::Connection b(
-            core::parametrosConexao(bench::instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB")));
+            data::parametrosConexao(bench::instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB")));
         a.open();
         b.open();
         a.selectValue(QStringLiteral("SELECT CLNT1 FROM CADCLI"));

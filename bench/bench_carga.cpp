@@ -47,14 +47,14 @@ double carga(const QString &banco, bool held)
 {
     {
         platform::db::Connection c;
-        c.open(core::parametrosConexao(banco));
+        c.open(data::parametrosConexao(banco));
         c.executeImmediate(
             QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (1, 1, 'CE', '2023', '')"));
         c.close();
     }
     platform::db::Connection modulo;
     if (held)
-        modulo.open(core::parametrosConexao(banco));
+        modulo.open(data::parametrosConexao(banco));
     TVerificacoesCadastro v(nullptr, QString(), banco, QString(), false, -1);
     QElapsedTimer t;
     t.start();
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
 
             // The same rows, read back, inserted in one batch.
             platform::db::Connection origem;
-            origem.open(core::parametrosConexao(a));
+            origem.open(data::parametrosConexao(a));
             QList<QPair<QString, QList<QVariantList>>> dados;
             linhas = 0;
             for (const char *tabela : tabelas) {
@@ -104,7 +104,7 @@ int main(int argc, char **argv)
             }
             origem.close();
             platform::db::Connection destino;
-            destino.open(core::parametrosConexao(b));
+            destino.open(data::parametrosConexao(b));
             QElapsedTimer t;
             t.start();
             {

@@ -16,7 +16,7 @@
 // rebuilt only when the schema changed; each run works on a copy.
 #include "data/Dm.h"
 #include "generation/ArquivoRetorno.h"
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"

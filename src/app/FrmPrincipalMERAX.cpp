@@ -84,10 +84,10 @@ QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString().
 bool arquivoDepuracao(const TContexto &ctx)
 {
     const QString nome = QStringLiteral("tce_debug.config");
-    if (!core::localizaArquivo(ctx.pastaPrograma(), nome).isEmpty())
+    if (!data::localizaArquivo(ctx.pastaPrograma(), nome).isEmpty())
         return true;
-    QString instalacao = ctx.ajuste(core::Ajuste::PastaInstalacao);
-    return !instalacao.trimmed().isEmpty() && !core::localizaArquivo(instalacao, nome).isEmpty();
+    QString instalacao = ctx.ajuste(data::Ajuste::PastaInstalacao);
+    return !instalacao.trimmed().isEmpty() && !data::localizaArquivo(instalacao, nome).isEmpty();
 }
 
 // The program file whose date goes into the caption ("MERAX.EXE" of the suite's
@@ -95,7 +95,7 @@ bool arquivoDepuracao(const TContexto &ctx)
 QString arquivoPrograma(const TContexto &ctx)
 {
     for (const QString &nome : {QStringLiteral("MERAX.EXE"), QStringLiteral("merax")}) {
-        const QString achado = core::localizaArquivo(ctx.pastaPrograma(), nome);
+        const QString achado = data::localizaArquivo(ctx.pastaPrograma(), nome);
         if (!achado.isEmpty() && QFileInfo(achado).isFile())
             return achado;
     }
@@ -361,12 +361,12 @@ void TfrmPrincipalMERAX::FormCreate()
             bool inteiro = false;
             const int numero = db.toInt(&inteiro);
             if (!inteiro)
-                throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(db));
+                throw data::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(db));
             dm()->CadCli->refreshConnection(numero);
         }
     } catch (const EFimPrograma &) {
         throw;
-    } catch (const core::EConvertError &) {
+    } catch (const data::EConvertError &) {
         mostraErro(m_ctx, this);
         m_ctx.finalizaPrograma(1);
     } catch (...) {

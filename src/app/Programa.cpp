@@ -19,7 +19,7 @@
 #include "session/DmFD.h"
 #include "session/DmLog.h"
 #include "session/LogDB.h"
-#include "telemetry/Analytics.h"
+#include "telemetry/AcessoAnalytics.h"
 #include "data/MotorPCASP.h"
 #include "data/ArquivoIni.h"
 #include "data/CadCli.h"
@@ -59,13 +59,13 @@ TAnalyticsAmbiente ambienteAnalytics(std::function<TContexto *()> ctx)
         return c ? c->dmOuNulo() : nullptr;
     };
     TAnalyticsAmbiente a;
-    a.base = [] { return core::ajuste(core::Ajuste::AnalyticsBase); };
-    a.propertyId = [] { return core::ajuste(core::Ajuste::AnalyticsTID); };
+    a.base = [] { return data::ajuste(data::Ajuste::AnalyticsBase); };
+    a.propertyId = [] { return data::ajuste(data::Ajuste::AnalyticsTID); };
     a.arquivoConfiguracao = [ctx] {
         TContexto *c = ctx();
         const QString pasta = c ? RetornaDiretorioIni(*c, QStringLiteral("ZOLV.INI"), false)
                                 : RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false);
-        const QString achado = core::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
+        const QString achado = data::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
         return achado.isEmpty() ? pasta + QStringLiteral("Zolv.ini") : achado;
     };
     a.cidadeEntidade = [dmDoPrograma] {
@@ -326,12 +326,12 @@ int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
     {
         platform::ui::QtInteraction telas;
         platform::ui::Interaction *interacao = ganchos.interacao ? ganchos.interacao() : nullptr;
-        if (core::exibeErroInternoSeSolicitado(interacao ? *interacao : telas, argc, argv))
+        if (data::exibeErroInternoSeSolicitado(interacao ? *interacao : telas, argc, argv))
             return 3;
     }
     // An invalid memory access cannot be carried on from: the handler shows the
     // internal-error message (in a fresh process) and the program ends with status 3.
-    core::instalaSinaisFatais(true);
+    data::instalaSinaisFatais(true);
     if (ganchos.antesDoInicio)
         if (const std::optional<int> status = ganchos.antesDoInicio())
             return *status;

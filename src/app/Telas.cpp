@@ -20,7 +20,7 @@
 #include "relationscreens/FRelacionar2021.h"
 #include "reports/dmConsolidacaoCategoria.h"
 #include "reports/dmRelatorios.h"
-#include "reportscreens/ConsolidacaoCategoria.h"
+#include "reportscreens/FrmconsolidacaoDespesaCat1.h"
 #include "reportscreens/FrmconsolidacaocomparaReceita.h"
 
 #include "platform/ui/Interaction.h"
@@ -57,7 +57,7 @@ components::ServicosPesquisa servicosPesquisa(TContexto &ctx)
         // int range) is shown as not valid: one such row must not keep the list from opening.
         try {
             return c->VALIDA_FONTESTN(fonte);
-        } catch (const core::EConvertError &) {
+        } catch (const data::EConvertError &) {
             return false;
         }
     };

@@ -48,7 +48,7 @@ void executaProtegido(platform::ui::Interaction &ui, QWidget *origem, const std:
         }
         try {
             throw;
-        } catch (const core::Exception &e) {
+        } catch (const data::Exception &e) {
             Mensagem(ui, e.message(), mtError);
         } catch (const std::exception &e) {
             Mensagem(ui, QString::fromUtf8(e.what()), mtError);

@@ -1,6 +1,6 @@
 #include "components/EvDateEdit.h"
 
-#include "components/EvDateEdCal.h"
+#include "components/FrmDateEdCal.h"
 
 #include <QApplication>
 #include <QFocusEvent>

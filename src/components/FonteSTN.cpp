@@ -180,7 +180,7 @@ QString TFrmFonteSTN::mascaraQt(const QString &mascara)
 void TFrmFonteSTN::FormShow()
 {
     setWindowTitle(VersaoExe());
-    const QString sql = core::sqlFontesStn(filtroEmpresa(), filtro_complementar);
+    const QString sql = data::sqlFontesStn(filtroEmpresa(), filtro_complementar);
     components::executaProtegido(m_ui, this, [&] {
         abre(sql, {});
         Localizar();
@@ -197,8 +197,8 @@ void TFrmFonteSTN::FormShow()
 void TFrmFonteSTN::Localizar()
 {
     // displayText keeps the unfilled positions as blanks: they match any character.
-    const core::ConsultaPesquisa c
-        = core::consultaFontesStn(editcodigo->displayText(), Editnome->text(), filtro_complementar, filtroEmpresa());
+    const data::ConsultaPesquisa c
+        = data::consultaFontesStn(editcodigo->displayText(), Editnome->text(), filtro_complementar, filtroEmpresa());
     abre(c.sql, c.parametros);
 }
 

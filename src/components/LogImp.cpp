@@ -41,7 +41,7 @@ QDate dataDigitada(const QLineEdit *e)
 {
     const QDate d = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
-        throw core::EConvertError(QStringLiteral("'") + e->displayText() + QStringLiteral("' não é uma data válida"));
+        throw data::EConvertError(QStringLiteral("'") + e->displayText() + QStringLiteral("' não é uma data válida"));
     return d;
 }
 
@@ -129,7 +129,7 @@ void TfrmLogImp::FormShow()
         return;
     }
     // The origin is the calling form's name; it enters as a bound value.
-    components::executaProtegido(m_ui, this, [&] { abre(core::consultaLogImpressao(_Origem)); });
+    components::executaProtegido(m_ui, this, [&] { abre(data::consultaLogImpressao(_Origem)); });
 }
 
 void TfrmLogImp::Localizar()
@@ -140,10 +140,10 @@ void TfrmLogImp::Localizar()
         if (dataPreenchida(mskD2))
             ate = dataDigitada(mskD2);
     }
-    abre(core::consultaLogImpressao(_Origem, edDescr->text(), edUser->text(), de, ate));
+    abre(data::consultaLogImpressao(_Origem, edDescr->text(), edUser->text(), de, ate));
 }
 
-void TfrmLogImp::abre(const core::ConsultaPesquisa &consulta)
+void TfrmLogImp::abre(const data::ConsultaPesquisa &consulta)
 {
     cdsLog.close();
     cdsLog.setCommandText(consulta.sql);

@@ -16,7 +16,7 @@ class Connection;
 namespace platform::ui {
 class Interaction;
 }
-namespace core {
+namespace data {
 struct ConsultaPesquisa;
 }
 
@@ -47,7 +47,7 @@ protected:
     void FormShow() override;
 
 private:
-    void abre(const core::ConsultaPesquisa &consulta);
+    void abre(const data::ConsultaPesquisa &consulta);
 
     platform::ui::Interaction &m_ui;
     components::ServicosPesquisa m_servicos;

@@ -12,7 +12,7 @@ int ServicosPesquisa::exercicioAtual(platform::db::Connection &conexao) const
 {
     if (exercicio)
         return exercicio(conexao);
-    return core::exercicioDaEntidade(
+    return data::exercicioDaEntidade(
         conexao, [this](const QString &conector) { return filtroEmpresaAtual(QStringLiteral("CC"), conector); });
 }
 
@@ -39,7 +39,7 @@ QString ServicosPesquisa::parametroAtual(platform::db::Connection &conexao, cons
 {
     if (this->parametro)
         return this->parametro(conexao, nomeModulo, nomeParametro);
-    return core::parametroGeral(conexao, nomeModulo, nomeParametro, [this](const QString &conector) {
+    return data::parametroGeral(conexao, nomeModulo, nomeParametro, [this](const QString &conector) {
         return filtroEmpresaAtual(QStringLiteral("A"), conector);
     });
 }

@@ -48,7 +48,7 @@ public:
     bool IsEmpty() const;
     bool selecionado(int indice) const { return m_filtro.selecionado(indice); }
 
-    // Throws core::Exception without TableName or FieldName, core::EConvertError for a
+    // Throws data::Exception without TableName or FieldName, data::EConvertError for a
     // code whose digits are no 64-bit whole number.
     Condicao Filter() const;
     // The codes Filter() would use and the kind of term of each, as plain values for a

@@ -3,10 +3,10 @@
 // message, when there is one, was shown before raising).
 #include "data/Exception.h"
 
-class EAbort : public core::Exception
+class EAbort : public data::Exception
 {
 public:
     EAbort()
-        : core::Exception(QStringLiteral("Operation aborted"))
+        : data::Exception(QStringLiteral("Operation aborted"))
     { }
 };

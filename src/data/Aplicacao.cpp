@@ -2,7 +2,7 @@
 
 #include "data/AppException.h"
 
-bool core::entregaProtegida(QObject *receiver, const std::function<bool()> &entrega)
+bool data::entregaProtegida(QObject *receiver, const std::function<bool()> &entrega)
 {
     try {
         return entrega();

@@ -7,10 +7,10 @@
 
 class QObject;
 
-namespace core {
+namespace data {
 
 // Runs one event delivery; an exception it raises goes to the application's exception
 // handler (or on, when none is installed) and the event counts as not handled.
 bool entregaProtegida(QObject *receiver, const std::function<bool()> &entrega);
 
-} // namespace core
+} // namespace data

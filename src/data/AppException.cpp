@@ -17,9 +17,9 @@
 #include <unistd.h>
 #include <utility>
 
-using core::Caixa;
-using core::Icone;
-using core::Reconexao;
+using data::Caixa;
+using data::Icone;
+using data::Reconexao;
 
 namespace {
 
@@ -218,7 +218,7 @@ bool casa(const Linha &l, const QString &m)
 }
 
 // The first row that matches; true when one did.
-bool aplica(const Linha *inicio, const Linha *fim, const QString &m, Reconexao comoReconecta, core::Tratamento &t)
+bool aplica(const Linha *inicio, const Linha *fim, const QString &m, Reconexao comoReconecta, data::Tratamento &t)
 {
     for (const Linha *l = inicio; l != fim; ++l) {
         if (!casa(*l, m))
@@ -234,7 +234,7 @@ bool aplica(const Linha *inicio, const Linha *fim, const QString &m, Reconexao c
     return false;
 }
 
-void cadeiaDoBanco(const QString &m, Reconexao comoReconecta, core::Tratamento &t)
+void cadeiaDoBanco(const QString &m, Reconexao comoReconecta, data::Tratamento &t)
 {
     if (aplica(std::begin(cadeia), std::end(cadeia), m, comoReconecta, t))
         return;
@@ -242,7 +242,7 @@ void cadeiaDoBanco(const QString &m, Reconexao comoReconecta, core::Tratamento &
         t.caixas << Caixa{atencao, m, Icone::Informacao};
 }
 
-void cadeiaCurtaDe(const QString &m, core::Tratamento &t)
+void cadeiaCurtaDe(const QString &m, data::Tratamento &t)
 {
     if (!aplica(std::begin(cadeiaCurta), std::end(cadeiaCurta), m, Reconexao::ComParametros, t))
         t.caixas << Caixa{atencao, QStringLiteral("O seguinte erro ocorreu...\rErro:") + m, Icone::Informacao};
@@ -280,7 +280,7 @@ TfrmAppException *&instanciaUnica()
 
 } // namespace
 
-namespace core {
+namespace data {
 
 QString parametrosMascarados(const QStringList &parametros, const QString &usuario, const QString &senha)
 {
@@ -383,7 +383,7 @@ bool exibeErroInternoSeSolicitado(platform::ui::Interaction &ui, int argc, char 
     return false;
 }
 
-} // namespace core
+} // namespace data
 
 TfrmAppException::TfrmAppException(QObject *parent)
     : QObject(parent)
@@ -409,25 +409,25 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TCont
         return;
     ++m_profundidade;
     try {
-        const core::Tratamento t = core::trataExcecao(e);
-        static const core::ConexaoPrincipal nenhuma;
+        const data::Tratamento t = data::trataExcecao(e);
+        static const data::ConexaoPrincipal nenhuma;
         if (!ctx)
             ctx = m_contexto;
         // The boxes go to the screen's interaction, else the context's; with no context
         // served nobody could answer them: the handler's headless one keeps them (and the
         // log has them).
         platform::ui::Interaction &ui = interacao ? *interacao : ctx ? ctx->interacao() : m_semContexto;
-        core::mostraCaixas(ui, t.caixas);
-        const core::ConexaoPrincipal &c = ctx ? ctx->conexaoPrincipal : nenhuma;
+        data::mostraCaixas(ui, t.caixas);
+        const data::ConexaoPrincipal &c = ctx ? ctx->conexaoPrincipal : nenhuma;
         // The account shown is the one of the installation the context serves.
         const QString pasta = ctx ? ctx->pastaPrograma() : QString();
-        if (t.reconexao != core::Reconexao::Nenhuma && c.reconectar) {
-            if (t.reconexao == core::Reconexao::ComParametros && c.parametros)
-                core::mostraCaixas(
+        if (t.reconexao != data::Reconexao::Nenhuma && c.reconectar) {
+            if (t.reconexao == data::Reconexao::ComParametros && c.parametros)
+                data::mostraCaixas(
                     ui,
                     {Caixa{atencao,
-                           core::parametrosMascarados(c.parametros(), core::ajuste(core::Ajuste::UsuarioBanco, pasta),
-                                                      core::ajuste(core::Ajuste::SenhaBanco, pasta)),
+                           data::parametrosMascarados(c.parametros(), data::ajuste(data::Ajuste::UsuarioBanco, pasta),
+                                                      data::ajuste(data::Ajuste::SenhaBanco, pasta)),
                            Icone::Informacao}});
             try {
                 c.reconectar();
@@ -447,6 +447,6 @@ void AtivaTratamentoExcecao()
         // Lives until the process ends.
         instanciaUnica() = new TfrmAppException(nullptr);
         if (!sinaisInstalados)
-            core::instalaSinaisFatais(false);
+            data::instalaSinaisFatais(false);
     });
 }

@@ -56,7 +56,7 @@ private:
 // Creates the handler once and routes escaping exceptions and fatal signals to it.
 void AtivaTratamentoExcecao();
 
-namespace core {
+namespace data {
 
 enum class Reconexao { Nenhuma, Simples, ComParametros };
 
@@ -90,4 +90,4 @@ void instalaSinaisFatais(bool relancar);
 // message (it has then been shown through ui); the program should end with status 3.
 bool exibeErroInternoSeSolicitado(platform::ui::Interaction &ui, int argc, char **argv);
 
-} // namespace core
+} // namespace data

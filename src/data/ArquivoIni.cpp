@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace core {
+namespace data {
 
 QString localizaArquivo(const QString &pasta, const QString &nome)
 {
@@ -27,4 +27,4 @@ QString lerChaveIni(const QString &arquivo, const QString &secao, const QString 
     return ini.readString(secao, chave, padrao);
 }
 
-} // namespace core
+} // namespace data

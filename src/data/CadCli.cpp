@@ -324,7 +324,7 @@ QString TCadCli::GetCampo(const QString &campo)
     const int idx = q.indexOf(campo);
     if (idx < 0) {
         q.close();
-        throw core::Exception(
+        throw data::Exception(
             QStringLiteral("Campo: ") + campo
             + QStringLiteral(" não encontrado na tabela cadcli.\r\n"
                              "Por favor atualizar o sistema ou entra em contato com o nosso suporte"));

@@ -8,7 +8,7 @@ namespace platform::ui {
 class Interaction;
 }
 
-namespace core {
+namespace data {
 
 enum class Icone { Informacao, Aviso, Erro, Pergunta };
 
@@ -25,4 +25,4 @@ struct Caixa
 // context's: ctx.interacao()).
 void mostraCaixas(platform::ui::Interaction &ui, const QList<Caixa> &caixas);
 
-} // namespace core
+} // namespace data

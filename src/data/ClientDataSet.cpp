@@ -183,14 +183,14 @@ void TClientDataSet::AppendData(const platform::cds::DataPacket &packet)
         return;
     }
     if (!isActive())
-        throw core::EDatabaseError(
+        throw data::EDatabaseError(
             QStringLiteral("Conjunto de dados fechado: não é possível acrescentar o pacote de dados."));
     // Every field and value is checked before the first row goes in.
     QList<int> target;
     for (const auto &p : packet.fields) {
         const int i = fieldIndex(p.name);
         if (i < 0)
-            throw core::EDatabaseError(
+            throw data::EDatabaseError(
                 QStringLiteral("Pacote de dados incompatível: campo %1 não existe em %2.").arg(p.name, objectName()));
         target.append(i);
     }
@@ -201,7 +201,7 @@ void TClientDataSet::AppendData(const platform::cds::DataPacket &packet)
             try {
                 row[k] = platform::fieldvalues::coerce(fieldDef(target.at(k)), r.value(k));
             } catch (const std::runtime_error &e) {
-                throw core::EDatabaseError(QString::fromStdString(e.what()));
+                throw data::EDatabaseError(QString::fromStdString(e.what()));
             }
         }
         rows.append(row);

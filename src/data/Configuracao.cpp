@@ -34,7 +34,7 @@ void criaPasta(const QString &pasta)
     if (QFileInfo(pasta).isDir())
         return;
     if (!QDir().mkpath(pasta))
-        throw core::Exception(QStringLiteral("Não é possível criar o diretório: ") + pasta);
+        throw data::Exception(QStringLiteral("Não é possível criar o diretório: ") + pasta);
 }
 
 struct Ajustes
@@ -47,7 +47,7 @@ struct Ajustes
     explicit Ajustes(const QString &ini)
     {
         auto ler = [&](const char *chave, const QString &padrao = {}) {
-            return core::lerChaveIni(ini, ZOLV, QString::fromLatin1(chave), padrao);
+            return data::lerChaveIni(ini, ZOLV, QString::fromLatin1(chave), padrao);
         };
         ano = ler("Ano");
         servidor = ler("Servidor");
@@ -75,7 +75,7 @@ struct Ajustes
         s = soServidor == QLatin1String("LINUX") ? QStringLiteral("/") : QStringLiteral("\\");
     }
 
-    QString anoMais(int n) const { return QString::number(core::lerInteiro(ano) + n); }
+    QString anoMais(int n) const { return QString::number(data::lerInteiro(ano) + n); }
     bool fotosEhArquivo() const { return baseFotos.trimmed().toUpper().endsWith(QLatin1String(".FDB")); }
 };
 
@@ -83,7 +83,7 @@ struct Ajustes
 int contagemAnos(const QString &codigo, int inicio)
 {
     const QString resto = codigo.mid(inicio);
-    return resto.isEmpty() ? 1 : core::lerInteiro(resto);
+    return resto.isEmpty() ? 1 : data::lerInteiro(resto);
 }
 
 QString caminhoServidor(const Ajustes &a, const QString &c)
@@ -209,7 +209,7 @@ QString caminhoLocal(const Ajustes &a, const QString &c)
 
 QString LeVariavelAmbiente(const QString &nome) { return qEnvironmentVariable(nome.toLocal8Bit().constData()); }
 
-namespace core {
+namespace data {
 
 QString nomeExecutavelDe(const QString &arquivo)
 {
@@ -229,13 +229,13 @@ platform::db::ConnectionParams parametrosConexao(const QString &caminho, const Q
     return p;
 }
 
-} // namespace core
+} // namespace data
 
 QString NomeExecutavel()
 {
     const QString exe = QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
                                                      : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    return core::nomeExecutavelDe(exe);
+    return data::nomeExecutavelDe(exe);
 }
 
 QString FiltroEmpresa(const TContexto &ctx, const QString &alias, const QString &conector)
@@ -245,32 +245,32 @@ QString FiltroEmpresa(const TContexto &ctx, const QString &alias, const QString 
 
 QString RetornaDiretorioIni(const QString &nomeArquivo, bool forcarCopia)
 {
-    return core::diretorioIniNaPasta(core::pastaPrograma(), nomeArquivo, forcarCopia);
+    return data::diretorioIniNaPasta(data::pastaPrograma(), nomeArquivo, forcarCopia);
 }
 
 QString RetornaDiretorioIni(const TContexto &ctx, const QString &nomeArquivo, bool forcarCopia)
 {
-    return core::diretorioIniNaPasta(ctx.pastaPrograma(), nomeArquivo, forcarCopia);
+    return data::diretorioIniNaPasta(ctx.pastaPrograma(), nomeArquivo, forcarCopia);
 }
 
-QString RetornaCaminho(const QString &codigo) { return core::caminhoNaPasta(core::pastaPrograma(), codigo); }
+QString RetornaCaminho(const QString &codigo) { return data::caminhoNaPasta(data::pastaPrograma(), codigo); }
 
 QString RetornaCaminho(const TContexto &ctx, const QString &codigo)
 {
-    return core::caminhoNaPasta(ctx.pastaPrograma(), codigo);
+    return data::caminhoNaPasta(ctx.pastaPrograma(), codigo);
 }
 
-QString core::diretorioIniNaPasta(const QString &pastaPrograma, const QString &nomeArquivo, bool forcarCopia)
+QString data::diretorioIniNaPasta(const QString &pastaPrograma, const QString &nomeArquivo, bool forcarCopia)
 {
-    const QString isento = core::ajuste(core::Ajuste::ProgramaSemTratamento, pastaPrograma).trimmed();
+    const QString isento = data::ajuste(data::Ajuste::ProgramaSemTratamento, pastaPrograma).trimmed();
     if (isento.isEmpty() || NomeExecutavel().trimmed() != isento)
         AtivaTratamentoExcecao();
 
-    const QString iniPrograma = core::localizaArquivo(pastaPrograma, nomeArquivo);
+    const QString iniPrograma = data::localizaArquivo(pastaPrograma, nomeArquivo);
     const QString terminal
-        = core::lerChaveIni(iniPrograma, ZOLV, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed();
+        = data::lerChaveIni(iniPrograma, ZOLV, QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N")).trimmed();
     const QString nivel
-        = core::lerChaveIni(iniPrograma, ZOLV, QStringLiteral("TERMINAL_SERVICES_INSTALL_VELANORI_CIDADE_ZOLV_EXES"),
+        = data::lerChaveIni(iniPrograma, ZOLV, QStringLiteral("TERMINAL_SERVICES_INSTALL_VELANORI_CIDADE_ZOLV_EXES"),
                             QStringLiteral("N"))
               .trimmed();
     if (terminal != QLatin1String("S"))
@@ -283,7 +283,7 @@ QString core::diretorioIniNaPasta(const QString &pastaPrograma, const QString &n
     if (base.trimmed().isEmpty())
         base = QDir::homePath() + QStringLiteral("/.config");
     QString pastaUsuario = comSeparador(base, ws) + QStringLiteral("Velanori") + ws;
-    const QString dominio = core::ajuste(core::Ajuste::DominioFabricante, pastaPrograma).trimmed().toUpper();
+    const QString dominio = data::ajuste(data::Ajuste::DominioFabricante, pastaPrograma).trimmed().toUpper();
     const bool doFabricante
         = !dominio.isEmpty() && LeVariavelAmbiente(QStringLiteral("USERDOMAIN")).trimmed().toUpper() == dominio;
     if (doFabricante || nivel == QLatin1String("S")) {
@@ -299,19 +299,19 @@ QString core::diretorioIniNaPasta(const QString &pastaPrograma, const QString &n
     }
     pastaUsuario += QStringLiteral("ZOLV_8") + ws;
 
-    if (core::localizaArquivo(pastaUsuario, nomeArquivo).isEmpty() || forcarCopia) {
+    if (data::localizaArquivo(pastaUsuario, nomeArquivo).isEmpty() || forcarCopia) {
         if (!QDir().mkpath(pastaUsuario) || iniPrograma.isEmpty())
             return pastaPrograma;
         if (!QFile::copy(iniPrograma, pastaUsuario + QFileInfo(iniPrograma).fileName()))
             return pastaPrograma;
     }
-    return core::localizaArquivo(pastaUsuario, nomeArquivo).isEmpty() ? pastaPrograma : pastaUsuario;
+    return data::localizaArquivo(pastaUsuario, nomeArquivo).isEmpty() ? pastaPrograma : pastaUsuario;
 }
 
-QString core::caminhoNaPasta(const QString &pastaPrograma, const QString &codigo)
+QString data::caminhoNaPasta(const QString &pastaPrograma, const QString &codigo)
 {
     const QString pasta = diretorioIniNaPasta(pastaPrograma, QStringLiteral("ZOLV.INI"), false);
-    const Ajustes a(core::localizaArquivo(pasta, QStringLiteral("ZOLV.INI")));
+    const Ajustes a(data::localizaArquivo(pasta, QStringLiteral("ZOLV.INI")));
     const QString c = codigo.toUpper();
     return a.servidor.isEmpty() ? caminhoLocal(a, c) : caminhoServidor(a, c);
 }

@@ -15,7 +15,7 @@ QString RetornaDiretorioIni(const QString &nomeArquivo = QStringLiteral("ZOLV.IN
 
 // Folder or Firebird connection path of a path code ("D", "B", "DS", "BS", "TD", "TB",
 // "RTM", ...); empty for a code without meaning in server mode. Creates the folders some
-// codes name; raises core::Exception when one cannot be created and core::EConvertError
+// codes name; raises data::Exception when one cannot be created and data::EConvertError
 // on a year that is not a number where the code shifts the year.
 QString RetornaCaminho(const QString &codigo);
 
@@ -23,7 +23,7 @@ class TContexto;
 
 // The same for the installation a context serves (its program folder,
 // TContexto::pastaPrograma); the forms above, without a context, read the process's own
-// program folder (core::pastaPrograma).
+// program folder (data::pastaPrograma).
 QString RetornaDiretorioIni(const TContexto &ctx, const QString &nomeArquivo = QStringLiteral("ZOLV.INI"),
                             bool forcarCopia = false);
 QString RetornaCaminho(const TContexto &ctx, const QString &codigo);
@@ -58,7 +58,7 @@ QString NomeExecutavel();
 // module exists.
 QString FiltroEmpresa(const TContexto &ctx, const QString &alias, const QString &conector);
 
-namespace core {
+namespace data {
 
 // RetornaDiretorioIni and RetornaCaminho on a given program folder (ending with "/").
 QString diretorioIniNaPasta(const QString &pastaPrograma, const QString &nomeArquivo, bool forcarCopia);
@@ -72,4 +72,4 @@ platform::db::ConnectionParams parametrosConexao(const QString &caminho, const Q
 // NomeExecutavel's rule on a given file name.
 QString nomeExecutavelDe(const QString &arquivo);
 
-} // namespace core
+} // namespace data

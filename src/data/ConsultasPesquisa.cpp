@@ -3,7 +3,7 @@
 #include "data/Funcoes.h"
 #include "platform/db/Query.h"
 
-namespace core {
+namespace data {
 
 namespace {
 
@@ -144,4 +144,4 @@ QString parametroGeral(platform::db::Connection &conexao, const QString &modulo,
     return valor;
 }
 
-} // namespace core
+} // namespace data

@@ -15,7 +15,7 @@ namespace platform::db {
 class Connection;
 }
 
-namespace core {
+namespace data {
 
 // A statement and the values it binds.
 struct ConsultaPesquisa
@@ -62,4 +62,4 @@ int exercicioDaEntidade(platform::db::Connection &conexao, const FiltroEmpresa &
 QString parametroGeral(platform::db::Connection &conexao, const QString &modulo, const QString &parametro,
                        const FiltroEmpresa &filtroEmpresa);
 
-} // namespace core
+} // namespace data

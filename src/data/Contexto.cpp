@@ -7,13 +7,13 @@
 #include <QDir>
 
 TContexto::TContexto()
-    : consultasErroBanco(core::consultasErroBancoPadrao(*this))
+    : consultasErroBanco(data::consultasErroBancoPadrao(*this))
 { }
 
 Tdm &TContexto::dm() const
 {
     if (!m_dm)
-        throw core::Exception(QStringLiteral("O módulo de dados principal ainda não foi criado."));
+        throw data::Exception(QStringLiteral("O módulo de dados principal ainda não foi criado."));
     return *m_dm;
 }
 
@@ -54,7 +54,7 @@ QString TContexto::InteracaoEmVigor::saveFile(const platform::ui::FileRequest &r
 
 int TContexto::InteracaoEmVigor::showModal(QWidget &widget) { return alvo().showModal(widget); }
 
-QString TContexto::pastaPrograma() const { return m_pastaPrograma.isEmpty() ? core::pastaPrograma() : m_pastaPrograma; }
+QString TContexto::pastaPrograma() const { return m_pastaPrograma.isEmpty() ? data::pastaPrograma() : m_pastaPrograma; }
 
 void TContexto::definePastaPrograma(const QString &pasta)
 {
@@ -75,6 +75,6 @@ QString TContexto::filtroEmpresa(const QString &alias, const QString &conector) 
 bool TContexto::utilizaPCASP() const
 {
     if (!m_dm || !m_dm->PCASP_OBJ)
-        throw core::Exception(QStringLiteral("O motor do PCASP ainda não foi criado."));
+        throw data::Exception(QStringLiteral("O motor do PCASP ainda não foi criado."));
     return m_dm->PCASP_OBJ->UtilizaNovaEstrutura();
 }

@@ -61,15 +61,15 @@ public:
 
     // The program folder of the installation this context serves, ending with "/": the one
     // given to definePastaPrograma (two contexts may serve two installations side by side),
-    // else the process's own (core::pastaPrograma: MERAX_PROGRAM_DIR or the executable's
+    // else the process's own (data::pastaPrograma: MERAX_PROGRAM_DIR or the executable's
     // folder). ZOLV.INI and every path code of the context's modules are read from it.
     QString pastaPrograma() const;
     // Set before the main data module is created; empty: back to the process's own.
     void definePastaPrograma(const QString &pasta);
     // An installation setting (database account, install folder, ...) of the installation
-    // this context serves: from the settings file in its program folder (core::ajuste).
-    QString ajuste(core::Ajuste qual) const { return core::ajuste(qual, pastaPrograma()); }
-    QString arquivoInstalacao() const { return core::arquivoInstalacao(pastaPrograma()); }
+    // this context serves: from the settings file in its program folder (data::ajuste).
+    QString ajuste(data::Ajuste qual) const { return data::ajuste(qual, pastaPrograma()); }
+    QString arquivoInstalacao() const { return data::arquivoInstalacao(pastaPrograma()); }
 
     // The boxes, input boxes, file dialogs and modal forms of this context's modules: the
     // interaction installed with defineInteracao (the program installs the widget one,
@@ -104,7 +104,7 @@ public:
     [[noreturn]] void finalizaPrograma(int status) const { FinalizaPrograma(rotinaFim, status); }
     // The program's run installs one that unwinds its start-up; a test one that records
     // the status.
-    core::RotinaFim rotinaFim;
+    data::RotinaFim rotinaFim;
 
     // Whether revenue-nature codes follow the structure in force from 2018: the answer of
     // the main data module's engine; throws while there is none.
@@ -120,9 +120,9 @@ public:
     // reports); without one a report is not shown.
     VisualizacaoRelatorio visualizaRelatorio;
     // The current-exercise connection the exception handler reconnects.
-    core::ConexaoPrincipal conexaoPrincipal;
-    // What the database-error translator reads (core::consultasErroBancoPadrao(*this)).
-    core::ConsultasErroBanco consultasErroBanco;
+    data::ConexaoPrincipal conexaoPrincipal;
+    // What the database-error translator reads (data::consultasErroBancoPadrao(*this)).
+    data::ConsultasErroBanco consultasErroBanco;
 
     // Installed by the program (the engine lives in a library above the data modules).
     FabricaPCASP fabricaPCASP;

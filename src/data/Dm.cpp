@@ -366,15 +366,15 @@ std::shared_ptr<IPCASP> Tdm::criaPCASP(int db)
 
 QString Tdm::anoIni() const
 {
-    const QString ini = core::localizaArquivo(RetornaDiretorioIni(m_ctx), QStringLiteral("ZOLV.INI"));
-    return core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("ano")).trimmed();
+    const QString ini = data::localizaArquivo(RetornaDiretorioIni(m_ctx), QStringLiteral("ZOLV.INI"));
+    return data::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("ano")).trimmed();
 }
 
 void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
 {
     // Without a readable ZOLV.INI there is no exercise to look for: say so, not "not found".
     const QString pastaIni = RetornaDiretorioIni(m_ctx);
-    const QString ini = core::localizaArquivo(pastaIni, QStringLiteral("ZOLV.INI"));
+    const QString ini = data::localizaArquivo(pastaIni, QStringLiteral("ZOLV.INI"));
     QFile arquivoIni(ini);
     if (ini.isEmpty())
         falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração ZOLV.INI não foi encontrado na pasta %1 !!! "
@@ -400,7 +400,7 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
     const QString nome = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
     // The check is the connection's own attach: the database is opened once.
     platform::db::ConnectionParams p
-        = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, m_ctx.pastaPrograma());
+        = data::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
     QString causa;
@@ -445,10 +445,10 @@ void Tdm::ConexaoAntBeforeDisconnect(TFDConnection &sender)
 
 void Tdm::ConexaoSegBeforeConnect(TFDConnection &sender)
 {
-    const QString seguinte = QString::number(core::lerInteiro(anoIni()) + 1);
+    const QString seguinte = QString::number(data::lerInteiro(anoIni()) + 1);
     const QString nome = QStringLiteral("ZOLV") + seguinte + QStringLiteral(".FDB");
     platform::db::ConnectionParams p
-        = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome, m_ctx.pastaPrograma());
+        = data::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("BS")) + nome, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
     if (ConectaDiagnosticando(sender.connection()) != FalhaConexao::Nenhuma) {
@@ -478,7 +478,7 @@ void Tdm::ConexaoPCASPBeforeConnect(TFDConnection &sender)
     dlclose(biblioteca);
 
     platform::db::ConnectionParams p
-        = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, m_ctx.pastaPrograma());
+        = data::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("TB")) + kBasePCASP, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
     QString causa;
@@ -746,7 +746,7 @@ QString Tdm::Retorna_Autorizador(const QString &Campo, const QString &Data, cons
 void Tdm::Cargos_Entidades(const QString &empresa, const QString &Data, const QString &CODLO,
                            const platform::Decimal &Valor, TClientDataSet &cds)
 {
-    const int entidade = core::lerInteiro(empresa);
+    const int entidade = data::lerInteiro(empresa);
     cds.close();
     cds.createDataSet();
     cds.append();
@@ -820,7 +820,7 @@ bool Tdm::VerificaAssinatura(const QString &CodEMP)
     if (CodEMP.trimmed().isEmpty() || !CdsAssinatura->isActive())
         return false;
 
-    const QString entidade = QString::number(core::lerInteiro(StrZero(CodEMP.trimmed(), 4)));
+    const QString entidade = QString::number(data::lerInteiro(StrZero(CodEMP.trimmed(), 4)));
     CdsAssinatura->setFilter(
         [entidade](const platform::Record &r) { return texto(r.value(QStringLiteral("COD_EMPRESA"))) == entidade; });
     if (!CdsAssinatura->isEmpty())
@@ -857,7 +857,7 @@ bool Tdm::Habilita_Empenho_Reserva()
     bool antes2020 = false;
     if (!CdsAuxiliar4->isEmpty()) {
         CdsAuxiliar4->first();
-        antes2020 = core::lerInteiro(texto(CdsAuxiliar4->value(QStringLiteral("MEXER")))) < 2020;
+        antes2020 = data::lerInteiro(texto(CdsAuxiliar4->value(QStringLiteral("MEXER")))) < 2020;
     }
     CdsAuxiliar4->close();
     return antes2020;

@@ -51,7 +51,7 @@ TdmExer::TdmExer(TContexto &ctx)
     conexaoOK = false;
     conEXER.setInterceptFlags(&m_ctx.interceptFlags);
     // The suite's database account; the database is set before each connect.
-    conEXER.setParams(core::parametrosConexao(QString(), m_ctx.pastaPrograma()));
+    conEXER.setParams(data::parametrosConexao(QString(), m_ctx.pastaPrograma()));
     conEXER.setBeforeConnect([this](TFDConnection &c) { antesDeConectar(c); });
     conEXER.addAfterConnect([this](TFDConnection &) { conexaoOK = true; });
     conEXER.setBeforeDisconnect([this](TFDConnection &) { caminhoConexaoPorCidade.clear(); });
@@ -67,10 +67,10 @@ TdmExer::~TdmExer()
 QString TdmExer::chave(const QString &nome, const QString &padrao) const
 {
     const QString pasta = RetornaDiretorioIni(m_ctx, QStringLiteral("ZOLV.INI"), false);
-    QString arquivo = core::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
+    QString arquivo = data::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
     if (arquivo.isEmpty())
         arquivo = pasta + QStringLiteral("Zolv.ini");
-    return core::lerChaveIni(arquivo, kSecao, nome, padrao);
+    return data::lerChaveIni(arquivo, kSecao, nome, padrao);
 }
 
 void TdmExer::antesDeConectar(TFDConnection &c)
@@ -155,7 +155,7 @@ bool TdmExer::Verifica_BDEXER(const QString &)
             if (!scripts.verifFD_addUsrDB())
                 return false;
         } catch (const std::exception &e) {
-            throw core::Exception(mascaraCredenciais(core::textoErro(e), p));
+            throw data::Exception(mascaraCredenciais(data::textoErro(e), p));
         }
     }
     if (!scripts.testCnx(false)) {
@@ -172,7 +172,7 @@ bool TdmExer::Verifica_BDEXER(const QString &)
     try {
         conEXER.open();
     } catch (const std::exception &e) {
-        throw core::Exception(mascaraCredenciais(core::textoErro(e), p));
+        throw data::Exception(mascaraCredenciais(data::textoErro(e), p));
     }
     return true;
 }
@@ -202,7 +202,7 @@ bool TdmExer::salvaNoBancoEXER(const QString &valorAno, bool excluir)
                 conEXER.rollback();
         } catch (...) { }
         Mensagem(m_ctx.interacao(),
-                 QStringLiteral("O seguinte erro ocorreu:") + mascaraCredenciais(core::textoErro(e), conEXER.params()),
+                 QStringLiteral("O seguinte erro ocorreu:") + mascaraCredenciais(data::textoErro(e), conEXER.params()),
                  mtError);
         return false;
     }

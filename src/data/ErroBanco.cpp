@@ -6,11 +6,11 @@
 
 namespace {
 
-core::ConsultasErroBanco completas(const core::ConsultasErroBanco &dadas)
+data::ConsultasErroBanco completas(const data::ConsultasErroBanco &dadas)
 {
-    core::ConsultasErroBanco c = dadas;
+    data::ConsultasErroBanco c = dadas;
     if (!c.parametrosDesconto || !c.bloqueio) {
-        const core::ConsultasErroBanco padrao = core::consultasErroBancoPadrao();
+        const data::ConsultasErroBanco padrao = data::consultasErroBancoPadrao();
         if (!c.parametrosDesconto)
             c.parametrosDesconto = padrao.parametrosDesconto;
         if (!c.bloqueio)
@@ -77,31 +77,31 @@ struct TesteTexto
     const char *fragmento;
     const char *outroFragmento; // either one matches; may be null
     const char *titulo;
-    core::Icone icone;
+    data::Icone icone;
     const char *texto;
     Resto resto;
 };
 
 const TesteTexto testesTexto[] = {
-    {"DEADLOCK", nullptr, "Atenção", core::Icone::Aviso,
+    {"DEADLOCK", nullptr, "Atenção", data::Icone::Aviso,
      "Ocorreram Problemas com conflito de transação! \r\rTente novamente! Se persistir o problema entre "
      "em contato com seu representante ou suporte técnico, informando o problema abaixo.\r\rDescrição "
      "do problema: \r",
      Resto::Texto},
-    {"VALOR_MENOR_ANULADO", nullptr, "Erro", core::Icone::Erro,
+    {"VALOR_MENOR_ANULADO", nullptr, "Erro", data::Icone::Erro,
      "Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo devido já "
      "existir uma anulação! \rA Operação será cancelada.\r\r Checagem:",
      Resto::Restricao},
-    {"FK_", nullptr, "Erro", core::Icone::Erro,
+    {"FK_", nullptr, "Erro", data::Icone::Erro,
      "Atenção!!! \r\rExistem Registros que dependem do Registro que você está tentando alterar ou "
      "excluir...\rA Operação será cancelada.\r\r Erro de chave estrangeira:",
      Resto::Restricao},
-    {"UNIQUE INDEX", "PK_", "Erro", core::Icone::Erro,
+    {"UNIQUE INDEX", "PK_", "Erro", data::Icone::Erro,
      "Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r",
      Resto::TextoMaiusculo},
-    {"MUST HAVE A VALUE", nullptr, "Erro", core::Icone::Erro,
+    {"MUST HAVE A VALUE", nullptr, "Erro", data::Icone::Erro,
      "Atenção!!! \r\rCampo de Preenchimento Obrigatório!!!\r\rFavor Informar um Valor", Resto::Nada},
-    {"COLUMN UNKNOWN", nullptr, "Erro", core::Icone::Erro,
+    {"COLUMN UNKNOWN", nullptr, "Erro", data::Icone::Erro,
      "Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do "
      "PRAXEL...\r\rPode ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não "
      "Encontrado:",
@@ -118,7 +118,7 @@ QString ExtraiNomeRestricao(qsizetype inicio, const QString &texto)
     return QStringLiteral("\n") + (aspas < 0 ? texto.mid(inicio) : texto.mid(inicio, aspas - inicio + 1));
 }
 
-std::optional<core::Caixa> TraduzErroIB(qint64 codigo, const QString &mensagem)
+std::optional<data::Caixa> TraduzErroIB(qint64 codigo, const QString &mensagem)
 {
     for (const TextoCodigo &t : textosCodigo) {
         if (t.codigo != codigo)
@@ -127,13 +127,13 @@ std::optional<core::Caixa> TraduzErroIB(qint64 codigo, const QString &mensagem)
         if (t.mais)
             texto += mensagem;
         if (codigo == 335544404)
-            texto += core::ajuste(core::Ajuste::ContatoSuporte);
-        return core::Caixa{QStringLiteral("Atenção"), texto, core::Icone::Informacao};
+            texto += data::ajuste(data::Ajuste::ContatoSuporte);
+        return data::Caixa{QStringLiteral("Atenção"), texto, data::Icone::Informacao};
     }
     return std::nullopt;
 }
 
-namespace core {
+namespace data {
 
 QList<Caixa> traduzErroBanco(const QString &t) { return traduzErroBanco(ConsultasErroBanco{}, t); }
 
@@ -218,16 +218,16 @@ QList<Caixa> traduzErroBanco(const ConsultasErroBanco &dadas, const QString &t)
     return caixas;
 }
 
-} // namespace core
+} // namespace data
 
 bool TrataErroBanco(platform::ui::Interaction &ui, const QString &msg)
 {
-    core::mostraCaixas(ui, core::traduzErroBanco(msg));
+    data::mostraCaixas(ui, data::traduzErroBanco(msg));
     return true;
 }
 
 bool TrataErroBanco(const TContexto &ctx, const QString &msg)
 {
-    core::mostraCaixas(ctx.interacao(), core::traduzErroBanco(ctx.consultasErroBanco, msg));
+    data::mostraCaixas(ctx.interacao(), data::traduzErroBanco(ctx.consultasErroBanco, msg));
     return true;
 }

@@ -25,9 +25,9 @@ QString ExtraiNomeRestricao(qsizetype inicio, const QString &texto);
 
 // The box of a Firebird status code, when the code has a text of its own (a box titled
 // "Atenção"); nothing otherwise. `mensagem` is the error's own text, appended by some codes.
-std::optional<core::Caixa> TraduzErroIB(qint64 codigo, const QString &mensagem);
+std::optional<data::Caixa> TraduzErroIB(qint64 codigo, const QString &mensagem);
 
-namespace core {
+namespace data {
 
 // What the translator reads from the current exercise's database. Each lookup answers
 // nothing when it fails (the database cannot be opened, the query fails).
@@ -52,4 +52,4 @@ ConsultasErroBanco consultasErroBancoPadrao();
 QList<Caixa> traduzErroBanco(const ConsultasErroBanco &consultas, const QString &msg);
 QList<Caixa> traduzErroBanco(const QString &msg);
 
-} // namespace core
+} // namespace data

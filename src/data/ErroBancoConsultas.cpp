@@ -14,10 +14,10 @@ namespace {
 // of its own, closed on return).
 QString caminhoExercicio(const QString &pastaPrograma)
 {
-    const QString ini = core::localizaArquivo(
-        core::diretorioIniNaPasta(pastaPrograma, QStringLiteral("ZOLV.INI"), false), QStringLiteral("ZOLV.INI"));
-    const QString ano = core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("Ano"));
-    return core::caminhoNaPasta(pastaPrograma, QStringLiteral("B")) + QStringLiteral("ZOLV") + ano
+    const QString ini = data::localizaArquivo(
+        data::diretorioIniNaPasta(pastaPrograma, QStringLiteral("ZOLV.INI"), false), QStringLiteral("ZOLV.INI"));
+    const QString ano = data::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("Ano"));
+    return data::caminhoNaPasta(pastaPrograma, QStringLiteral("B")) + QStringLiteral("ZOLV") + ano
            + QStringLiteral(".FDB");
 }
 
@@ -41,7 +41,7 @@ QString valorConfig(platform::db::Connection &conexao, const QString &parametro,
 
 } // namespace
 
-namespace core {
+namespace data {
 
 namespace {
 
@@ -92,4 +92,4 @@ ConsultasErroBanco consultasErroBancoPadrao(const TContexto &ctx)
         [&ctx] { return ctx.pastaPrograma(); });
 }
 
-} // namespace core
+} // namespace data

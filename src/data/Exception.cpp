@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 
-namespace core {
+namespace data {
 
 int lerInteiro(const QString &texto)
 {
@@ -22,4 +22,4 @@ QString textoErro(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-} // namespace core
+} // namespace data

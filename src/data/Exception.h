@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace core {
+namespace data {
 
 class Exception : public std::runtime_error
 {
@@ -35,9 +35,9 @@ int lerInteiro(const QString &texto);
 // message of one of ours, else what the exception says.
 QString textoErro(const std::exception &e);
 
-} // namespace core
+} // namespace data
 
-namespace core {
+namespace data {
 
 // A failure of a dataset (a field not found, a dataset not open, a required value, ...),
 // as opposed to one the database server reported.
@@ -69,4 +69,4 @@ private:
     qint64 m_codigo;
 };
 
-} // namespace core
+} // namespace data

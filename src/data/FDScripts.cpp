@@ -25,9 +25,9 @@ TFDScripts::TFDScripts(const QString &pastaPrograma, InicioSessao inicioSessao)
     : m_conn(std::make_unique<Connection>())
     , m_inicioSessao(std::move(inicioSessao))
 {
-    _paramsConfig.Default_User_Name = core::ajuste(core::Ajuste::AdministradorBanco, pastaPrograma);
-    _paramsConfig.Default_Password = core::ajuste(core::Ajuste::SenhaAdministrador, pastaPrograma);
-    pExecutorScripts = core::ajuste(core::Ajuste::ExecutorScripts, pastaPrograma);
+    _paramsConfig.Default_User_Name = data::ajuste(data::Ajuste::AdministradorBanco, pastaPrograma);
+    _paramsConfig.Default_Password = data::ajuste(data::Ajuste::SenhaAdministrador, pastaPrograma);
+    pExecutorScripts = data::ajuste(data::Ajuste::ExecutorScripts, pastaPrograma);
     setParamsConfig();
 }
 

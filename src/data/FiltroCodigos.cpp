@@ -44,7 +44,7 @@ qint64 TFiltroCodigos::chave(const QString &codigo)
     bool ok = false;
     const qint64 v = k.toLongLong(&ok);
     if (!ok || k.contains(QLatin1Char('+')))
-        throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(k));
+        throw data::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(k));
     return v;
 }
 
@@ -120,10 +120,10 @@ void TFiltroCodigos::limpa()
 TFiltroCodigos::Condicao TFiltroCodigos::condicao(const QString &textoEntrada, const QString &nomeControle) const
 {
     if (TableName.isEmpty())
-        throw core::Exception(QStringLiteral("Atenção, Programador! Preencher a propriedade TableName do Componente ")
+        throw data::Exception(QStringLiteral("Atenção, Programador! Preencher a propriedade TableName do Componente ")
                               + nomeControle);
     if (FieldName.isEmpty())
-        throw core::Exception(QStringLiteral("Atenção, Programador! Preencher a propriedade FieldName do Componente ")
+        throw data::Exception(QStringLiteral("Atenção, Programador! Preencher a propriedade FieldName do Componente ")
                               + nomeControle);
     return condicaoDe(TableName, FieldName, codigos(textoEntrada), Parentheses);
 }

@@ -55,18 +55,18 @@ public:
 
     // Enter on the entry whose text (blanks of the mask as spaces) is given. Returns true
     // when the code was appended to the list (ticked; "Todos" first on an empty list),
-    // false when nothing changed. Throws core::EConvertError for a code whose digits are
+    // false when nothing changed. Throws data::EConvertError for a code whose digits are
     // no 64-bit whole number; the appended entry then stays.
     bool adiciona(const QString &textoEntrada);
     // A choice of the list's entry: "Todos" (0) sets every tick alternately off and on,
     // another entry inverts its own; the store is rebuilt from the ticked entries. Returns
-    // false for an index outside the list. Throws core::EConvertError like adiciona.
+    // false for an index outside the list. Throws data::EConvertError like adiciona.
     bool escolhe(int indice);
     // Empties the list, the ticks and the store.
     void limpa();
 
     // The condition of the stored codes, or with none a LIKE on the entry's text when it
-    // holds digits. Throws core::Exception without TableName or FieldName, naming the
+    // holds digits. Throws data::Exception without TableName or FieldName, naming the
     // control.
     Condicao condicao(const QString &textoEntrada, const QString &nomeControle = QString()) const;
     // The same codes as plain values: the stored ones in the store's order, or with none the

@@ -6,7 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
-namespace core {
+namespace data {
 
 QString filtroEmpresasGrupo(platform::db::Connection &conexao, const QString &campo, const QString &grupo)
 {
@@ -23,13 +23,13 @@ QString filtroEmpresasGrupo(platform::db::Connection &conexao, const QString &ca
     return QStringLiteral("(") + filtro.mid(3).trimmed() + QStringLiteral(")");
 }
 
-} // namespace core
+} // namespace data
 
 QString FiltroEmpresasGrupo(const TContexto &ctx, const QString &campo, const QString &grupo)
 {
     Tdm *dm = ctx.dmOuNulo();
     if (!dm)
-        throw core::Exception(QStringLiteral("Conexão com o banco de dados não disponível."));
+        throw data::Exception(QStringLiteral("Conexão com o banco de dados não disponível."));
     dm->Conexao.ensureConnected();
-    return core::filtroEmpresasGrupo(dm->Conexao.connection(), campo, grupo);
+    return data::filtroEmpresasGrupo(dm->Conexao.connection(), campo, grupo);
 }

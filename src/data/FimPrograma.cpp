@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-void FinalizaPrograma(const core::RotinaFim &rotina, int status)
+void FinalizaPrograma(const data::RotinaFim &rotina, int status)
 {
     if (rotina) {
         rotina(status);

@@ -9,11 +9,11 @@
 
 // Raised when the ending routine returned instead of ending the process: whatever asked
 // for the end (a connect, a start-up step) stops there.
-class EFimPrograma : public core::Exception
+class EFimPrograma : public data::Exception
 {
 public:
     explicit EFimPrograma(int status)
-        : core::Exception(QStringLiteral("O Sistema será finalizado."))
+        : data::Exception(QStringLiteral("O Sistema será finalizado."))
         , m_status(status)
     { }
     int status() const { return m_status; }
@@ -22,13 +22,13 @@ private:
     int m_status;
 };
 
-namespace core {
+namespace data {
 
 // What a context does when the program must end: empty ends the process.
 using RotinaFim = std::function<void(int status)>;
 
-} // namespace core
+} // namespace data
 
 // Ends the program with the status (non-zero for a failure) by the routine given (empty:
 // the process ends). Never returns: when the routine returns, EFimPrograma is raised.
-[[noreturn]] void FinalizaPrograma(const core::RotinaFim &rotina, int status);
+[[noreturn]] void FinalizaPrograma(const data::RotinaFim &rotina, int status);

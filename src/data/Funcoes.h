@@ -53,11 +53,11 @@ class TContexto;
 // for a field F; empty for a group without entities. Database errors pass on.
 QString FiltroEmpresasGrupo(const TContexto &ctx, const QString &campo, const QString &grupo);
 
-namespace core {
+namespace data {
 
 QString filtroEmpresasGrupo(platform::db::Connection &conexao, const QString &campo, const QString &grupo);
 
-} // namespace core
+} // namespace data
 
 // Whether revenue-nature codes follow the structure in force from 2018: the answer of the
 // context's main data module's chart-of-accounts engine (TContexto::utilizaPCASP).

@@ -7,7 +7,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/DbError.h"
 
-namespace core {
+namespace data {
 
 TransacaoConexao::TransacaoConexao(TFDConnection &conexao)
     : m_conexao(conexao)
@@ -144,4 +144,4 @@ void recarrega(TFDConnection &conexao, platform::DataSet &dataSet, const QList<p
     transacao.commit();
 }
 
-} // namespace core
+} // namespace data

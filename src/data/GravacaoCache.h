@@ -20,7 +20,7 @@ class DataSet;
 
 class TContexto;
 
-namespace core {
+namespace data {
 
 // The connection's own transaction for the length of a scope: joins the one already
 // active or starts it; rolls it back on scope exit (also when an exception leaves the
@@ -73,4 +73,4 @@ bool perguntaRecarregar(const TContexto &ctx, const QString &titulo, const QStri
 // user saved replaces their changes; the other changes stay cached.
 void recarrega(TFDConnection &conexao, platform::DataSet &dataSet, const QList<platform::RowId> &linhas);
 
-} // namespace core
+} // namespace data

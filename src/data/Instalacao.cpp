@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace core {
+namespace data {
 
 namespace {
 
@@ -76,4 +76,4 @@ QString ajuste(Ajuste qual, const QString &pastaDoPrograma)
     return {};
 }
 
-} // namespace core
+} // namespace data

@@ -10,7 +10,7 @@
 // owner only: it may hold the database password.
 #include <QString>
 
-namespace core {
+namespace data {
 
 enum class Ajuste {
     PastaInstalacao, // the suite's install folder (workstation side)
@@ -38,4 +38,4 @@ QString arquivoInstalacao(const QString &pastaPrograma = QString());
 // the running executable.
 QString pastaPrograma();
 
-} // namespace core
+} // namespace data

@@ -3,7 +3,7 @@
 #include "data/ArquivoIni.h"
 #include "data/Instalacao.h"
 
-namespace core {
+namespace data {
 
 qint64 tamanhoMaximoArquivo()
 {
@@ -22,4 +22,4 @@ QByteArray leArquivoLimitado(const QString &caminho, const QString &oque, const 
     return platform::readBounded(caminho, tamanhoMaximoArquivo(), {oque, tipo, QStringLiteral("TamanhoMaximoListaMB")});
 }
 
-} // namespace core
+} // namespace data

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace core {
+namespace data {
 
 // The cap in bytes: setting TamanhoMaximoListaMB of section INSTALACAO (or
 // MERAX_LISTA_MAX_MB), in megabytes, 32 by default.
@@ -18,4 +18,4 @@ qint64 tamanhoMaximoArquivo();
 // platform::FileError (platform::FileTooLarge beyond the cap) with the user's message.
 QByteArray leArquivoLimitado(const QString &caminho, const QString &oque, const QString &tipo);
 
-} // namespace core
+} // namespace data

@@ -28,7 +28,7 @@ TMsgDlgBtn MensagemPadrao(platform::ui::Interaction &ui, const QString &msg, TMs
     return ui.message(platform::ui::MessageRequest{tituloDialogo(tipo), msg, tipo, botoes, padrao});
 }
 
-namespace core {
+namespace data {
 
 void mostraCaixas(platform::ui::Interaction &ui, const QList<Caixa> &caixas)
 {
@@ -45,4 +45,4 @@ void mostraCaixas(platform::ui::Interaction &ui, const QList<Caixa> &caixas)
     }
 }
 
-} // namespace core
+} // namespace data

@@ -17,7 +17,7 @@ QString caminhoBanco(const QString &pastaPrograma, const QString &arquivo, const
     const qsizetype d = banco.indexOf(QLatin1Char('D'));
     if (d >= 0)
         banco[d] = QLatin1Char('B');
-    return core::caminhoNaPasta(pastaPrograma, banco) + arquivo;
+    return data::caminhoNaPasta(pastaPrograma, banco) + arquivo;
 }
 
 // What the failure being handled says of the database at `caminho`.
@@ -57,7 +57,7 @@ FalhaConexao classifica(const QString &caminho, QString *texto)
 FalhaConexao diagnostica(const QString &caminho, QString *texto, const QString &pastaPrograma = QString())
 {
     try {
-        platform::db::Connection conexao(core::parametrosConexao(caminho, pastaPrograma));
+        platform::db::Connection conexao(data::parametrosConexao(caminho, pastaPrograma));
         conexao.open();
         conexao.close();
         return FalhaConexao::Nenhuma;
@@ -72,12 +72,12 @@ bool TestaConexaoBanco(const QString &caminho) { return diagnostica(caminho, nul
 
 bool TestaConexaoCaminho(const QString &arquivo, const QString &codigo)
 {
-    return TestaConexaoBanco(caminhoBanco(core::pastaPrograma(), arquivo, codigo));
+    return TestaConexaoBanco(caminhoBanco(data::pastaPrograma(), arquivo, codigo));
 }
 
 FalhaConexao DiagnosticaConexaoCaminho(const QString &arquivo, const QString &codigo, QString *texto)
 {
-    return diagnostica(caminhoBanco(core::pastaPrograma(), arquivo, codigo), texto);
+    return diagnostica(caminhoBanco(data::pastaPrograma(), arquivo, codigo), texto);
 }
 
 bool TestaConexaoCaminho(const TContexto &ctx, const QString &arquivo, const QString &codigo)

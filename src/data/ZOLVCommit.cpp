@@ -10,7 +10,7 @@
 
 TZOLVCommit::TZOLVCommit()
 {
-    throw core::Exception(
+    throw data::Exception(
         QStringLiteral("Não use o constructor da classe diretamente, recupere a instância ativa com %1.New")
             .arg(QStringLiteral("TZOLVCommit")));
 }
@@ -32,7 +32,7 @@ bool TZOLVCommit::SalvarQuery(const QList<platform::DataSet *> &pQuerys, bool pS
     std::optional<platform::db::Transaction> transacao;
     try {
         if (!conexao)
-            throw core::EDatabaseError(QStringLiteral("%1: sem conexão.").arg(pQuerys.first()->objectName()));
+            throw data::EDatabaseError(QStringLiteral("%1: sem conexão.").arg(pQuerys.first()->objectName()));
         transacao.emplace(*conexao);
         for (int i = 0; i < pQuerys.size(); ++i) {
             platform::DataSet *q = pQuerys.at(i);
@@ -41,13 +41,13 @@ bool TZOLVCommit::SalvarQuery(const QList<platform::DataSet *> &pQuerys, bool pS
             const platform::ApplyResult r = q->applyUpdates(*transacao);
             if (!r.ok() && !r.errors.isEmpty()
                 && platform::db::DbError(r.errors.first().message, r.errors.first().iscCodes, 0, {}).isConnectionLost())
-                throw core::EConexaoPerdida(QStringLiteral("%1(%2) - ApplyUpdates: a conexão com a Base de Dados foi "
+                throw data::EConexaoPerdida(QStringLiteral("%1(%2) - ApplyUpdates: a conexão com a Base de Dados foi "
                                                            "perdida: nada foi gravado.\n%3")
                                                 .arg(q->objectName())
                                                 .arg(i)
                                                 .arg(r.errors.first().message));
             if (!r.ok())
-                throw core::EDatabaseError(
+                throw data::EDatabaseError(
                     QStringLiteral("%1(%2) - ApplyUpdates: Erro: %3\n%4")
                         .arg(q->objectName())
                         .arg(i)

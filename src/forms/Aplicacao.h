@@ -1,6 +1,6 @@
 #pragma once
 // The application object: an exception that escapes an event handler reaches the
-// application's exception handler instead of ending the program (core::entregaProtegida,
+// application's exception handler instead of ending the program (data::entregaProtegida,
 // data/Aplicacao.h).
 #include "data/Aplicacao.h"
 

@@ -1,6 +1,6 @@
 #include "forms/Form.h"
 
-#include "telemetry/Analytics.h"
+#include "telemetry/AcessoAnalytics.h"
 
 #include <QKeyEvent>
 #include <QMetaProperty>

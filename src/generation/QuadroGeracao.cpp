@@ -1,5 +1,5 @@
 #include "generation/QuadroGeracao.h"
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral2021.h"
 
 #include "data/Configuracao.h"
 #include "data/Contexto.h"

@@ -4,7 +4,7 @@
 // name accepted, fichas of subfunctions 366 to 368 without a field) and the generator of
 // the layout up to 2020. A plain dialog, not the project's form base: showing it reports
 // no page view.
-#include "generation/GeradorBimestral.h"
+#include "generation/dmGeradorBimestral.h"
 #include "generationscreens/TelaGeracao.h"
 #include "generationscreens/TelaWidgets.h"
 

@@ -1,7 +1,7 @@
 #include "generationscreens/FrmGerarBimestral2021.h"
 
 #include "components/EvGauge.h"
-#include "components/LocalizaEmpresa.h"
+#include "components/FrmPesquisaEmpresa.h"
 #include "data/Configuracao.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"

@@ -4,7 +4,7 @@
 // the screen refuses what cannot be generated and hands its controls to its generator,
 // which does the work and reports into the status list and the two gauges.
 #include "forms/Form.h"
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral2021.h"
 #include "generationscreens/TelaGeracao.h"
 #include "generationscreens/TelaWidgets.h"
 

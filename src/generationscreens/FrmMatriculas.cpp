@@ -353,9 +353,9 @@ void TfrmMatriculas::BtnOkClick()
             throw;
         // The document is written in one statement of its own transaction: nothing of it
         // reached the database, and the typed counts stay for another Confirmar.
-        core::mostraCaixas(
+        data::mostraCaixas(
             m_ctx.interacao(),
-            {core::Caixa{QStringLiteral("Atenção"), core::mensagemConexaoPerdidaNaGravacao(), core::Icone::Erro}});
+            {data::Caixa{QStringLiteral("Atenção"), data::mensagemConexaoPerdidaNaGravacao(), data::Icone::Erro}});
         return;
     } catch (...) {
         FAZENDO_SOMA = false;

@@ -2,7 +2,7 @@
 #include "generationscreens/TelaWidgets.h"
 
 #include "components/EvGauge.h"
-#include "components/LocalizaEmpresa.h"
+#include "components/FrmPesquisaEmpresa.h"
 #include "data/AppException.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"

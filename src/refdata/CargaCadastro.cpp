@@ -18,7 +18,7 @@ qint64 inteiro64(const QString &texto)
     bool ok = false;
     const qint64 n = texto.trimmed().toLongLong(&ok, 10);
     if (!ok)
-        throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+        throw data::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
     return n;
 }
 
@@ -40,12 +40,12 @@ constexpr int kRecusasNomeadas = 5;
 // At least three digits, zero-filled on the left ("1" -> "001", "7001" stays).
 QString tresDigitos(const QString &texto)
 {
-    return QStringLiteral("%1").arg(core::lerInteiro(texto), 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(data::lerInteiro(texto), 3, 10, QLatin1Char('0'));
 }
 
 } // namespace
 
-QString TCargaCadastro::mensagem(const std::exception &e) { return core::textoErro(e); }
+QString TCargaCadastro::mensagem(const std::exception &e) { return data::textoErro(e); }
 
 void TCargaCadastro::mostra(const QString &texto, TMsgDlgType tipo)
 {
@@ -53,7 +53,7 @@ void TCargaCadastro::mostra(const QString &texto, TMsgDlgType tipo)
         Mensagem(m_sessao.contexto()->interacao(), texto, tipo, platform::ui::kOk);
 }
 
-int TCargaCadastro::ano() const { return core::lerInteiro(m_sessao.mexer()); }
+int TCargaCadastro::ano() const { return data::lerInteiro(m_sessao.mexer()); }
 
 void TCargaCadastro::abre(const QString &sql, const QString &indice)
 {
@@ -188,7 +188,7 @@ void TCargaCadastro::renumeraGrupos(int largura, bool tipoUm)
     c.first();
     while (!c.eof()) {
         const QString atual = c.value(QStringLiteral("FONGRUPO")).toString();
-        const QString novo = QStringLiteral("%1").arg(core::lerInteiro(atual), largura, 10, QLatin1Char('0'));
+        const QString novo = QStringLiteral("%1").arg(data::lerInteiro(atual), largura, 10, QLatin1Char('0'));
         const bool semTipo = tipoUm && c.value(QStringLiteral("FONTIPO")).toString().trimmed().isEmpty();
         if (novo != atual || semTipo) {
             c.edit();

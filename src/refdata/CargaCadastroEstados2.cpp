@@ -337,7 +337,7 @@ void TCargaCadastro::blocoMA()
             escreve("MA.2022.FONINDUSO");
             escreve("MA.2022.FONGRUPO");
         } else if (y >= 2023) {
-            const int t = core::lerInteiro(m_sessao.mexer().trimmed());
+            const int t = data::lerInteiro(m_sessao.mexer().trimmed());
             const char *sentinela = y == 2023 ? "605" : t >= 2026 ? "863" : t == 2025 ? "762" : "721";
             if (contaQ(QStringLiteral("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='%1' ")
                            .arg(QLatin1String(sentinela)))

@@ -422,7 +422,7 @@ void TCargaCadastro::blocoMS()
         ~Fecha() { c.fecha(); }
     } guarda{*this};
     try {
-        const int y = core::lerInteiro(m_sessao.mexer().trimmed());
+        const int y = data::lerInteiro(m_sessao.mexer().trimmed());
         if (y >= 2023) {
             fecha();
             const char *grupo = y == 2023 ? "605" : y == 2024 ? "720" : y == 2025 ? "546" : "545";

@@ -167,7 +167,7 @@ void TCargaCadastro::fonteSTN(bool fecha)
             const QString naoGravado = QStringLiteral("Erro :O cadastro de fontes STN não foi gravado: ");
             try {
                 TZOLVCommit::New()->SalvarQuery({&q}, false);
-            } catch (const core::EConexaoPerdida &) {
+            } catch (const data::EConexaoPerdida &) {
                 throw;
             } catch (const platform::db::DbError &e) {
                 if (e.isConnectionLost())
@@ -177,7 +177,7 @@ void TCargaCadastro::fonteSTN(bool fecha)
                 registra(naoGravado + mensagem(e));
             }
         }
-    } catch (const core::EConexaoPerdida &) {
+    } catch (const data::EConexaoPerdida &) {
         conexaoPerdida(termina);
         return;
     } catch (const platform::db::DbError &e) {

@@ -14,7 +14,7 @@ public:
     { }
 
     // A group or code that a rule compares by value and that is not a number (blanks
-    // alone, where the rule does not trim) raises core::EConvertError.
+    // alone, where the rule does not trim) raises data::EConvertError.
     bool VERIFICA_GRUPO_VINCULO(const QString &X) const;
     // False for a blank group, else VERIFICA_GRUPO_VINCULO.
     bool VALIDA_VINGRUPO(const QString &VINGRUPO) const;

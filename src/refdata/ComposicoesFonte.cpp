@@ -11,7 +11,7 @@ std::optional<QStringList> TComposicoesFonte::Composicoes(const QString &UF) con
 {
     if (UF != QLatin1String("MA"))
         return std::nullopt;
-    const int ano = core::lerInteiro(m_sessao.mexer());
+    const int ano = data::lerInteiro(m_sessao.mexer());
     for (int i = 0; i < refdata::tabelas::numComposicoesMA; ++i) {
         const auto &f = refdata::tabelas::composicoesMA[i];
         if (ano >= f.de && ano <= f.ate) {
@@ -36,7 +36,7 @@ bool TComposicoesFonte::Composicao_valida(QString &Foniduso, QString &FONGRUPO, 
 {
     if (m_sessao.uf() != QLatin1String("MA"))
         return true;
-    const int ano = core::lerInteiro(m_sessao.mexer());
+    const int ano = data::lerInteiro(m_sessao.mexer());
     int largura = 0;
     if (ano == 2018 || ano == 2019)
         largura = 6;

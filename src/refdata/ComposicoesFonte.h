@@ -16,7 +16,7 @@ public:
     { }
 
     // The valid compositions of the exercise for the state given; none for another state
-    // or before 2018. A non-numeric exercise raises core::EConvertError (for "MA").
+    // or before 2018. A non-numeric exercise raises data::EConvertError (for "MA").
     std::optional<QStringList> Composicoes(const QString &UF) const;
     // Pads the four parts in place (1, 1, 2 and 6 digits; 9 for the detail in 2020) and
     // answers whether their composition is listed; another state or exercise: true.

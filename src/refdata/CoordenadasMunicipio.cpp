@@ -68,7 +68,7 @@ bool TCoordenadasMunicipio::coordenadaPermitida(const QString &codigo, const QSt
         platform::Decimal numero
             = platform::Decimal::fromString(QString(valor.trimmed()).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
         if (!ok)
-            throw core::EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(valor.trimmed()));
+            throw data::EConvertError(QStringLiteral("'%1' não é um valor numérico válido").arg(valor.trimmed()));
         if (m_sessao.uf() == QLatin1String("MG"))
             numero = -numero;
         consultou = true;

@@ -21,7 +21,7 @@ QString TCorrecaoEmpenhosExtras::CaminhoBancoAnterior() const
 {
     if (!m_sessao.contexto())
         return {};
-    const int ano = core::lerInteiro(m_sessao.mexer());
+    const int ano = data::lerInteiro(m_sessao.mexer());
     return RetornaCaminho(*m_sessao.contexto(), QStringLiteral("BA")) + QStringLiteral("ZOLV")
            + QString::number(ano - 1) + QStringLiteral(".FDB");
 }
@@ -53,7 +53,7 @@ bool TCorrecaoEmpenhosExtras::ConectaBancoAnterior(const QString &caminho)
 // reports the error line.
 void TCorrecaoEmpenhosExtras::CorrigeEmpenhosExtras(QStringList &relatorio)
 {
-    const int ano = core::lerInteiro(m_sessao.mexer());
+    const int ano = data::lerInteiro(m_sessao.mexer());
     if (ano < 2012 || m_sessao.corrExtra() == QLatin1String("C") || m_sessao.corrExtra() == QLatin1String("V"))
         return;
 
@@ -158,7 +158,7 @@ void TCorrecaoEmpenhosExtras::CorrigeEmpenhosExtras(QStringList &relatorio)
             atualiza.setParam(QStringLiteral("PKEMP"), empenhos.value(QStringLiteral("PKEMP")));
             atualiza.exec();
             if (atualiza.rowsAffected() < 1)
-                throw core::EDatabaseError(QStringLiteral("O empenho %1 não foi alterado.")
+                throw data::EDatabaseError(QStringLiteral("O empenho %1 não foi alterado.")
                                                .arg(empenhos.value(QStringLiteral("PKEMP")).toString()));
             alterou = true;
         }

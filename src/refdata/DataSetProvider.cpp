@@ -19,7 +19,7 @@ void TDataSetProvider::Desliga()
 void TDataSetProvider::Abre(TClientDataSet &cliente)
 {
     if (!m_query)
-        throw core::EDatabaseError(QStringLiteral("Provedor %1 sem consulta.").arg(objectName()));
+        throw data::EDatabaseError(QStringLiteral("Provedor %1 sem consulta.").arg(objectName()));
     if (m_options.testFlag(poAllowCommandText) && !cliente.commandText().trimmed().isEmpty())
         m_query->setCommandText(cliente.commandText());
     m_query->close();
@@ -45,7 +45,7 @@ void TDataSetProvider::Abre(TClientDataSet &cliente)
 platform::ApplyResult TDataSetProvider::Aplica(TClientDataSet &cliente)
 {
     if (!m_query)
-        throw core::EDatabaseError(QStringLiteral("Provedor %1 sem consulta.").arg(objectName()));
+        throw data::EDatabaseError(QStringLiteral("Provedor %1 sem consulta.").arg(objectName()));
     cliente.checkBrowseMode();
     if (!cliente.updatesPending())
         return {};

@@ -84,7 +84,7 @@ QString TFontesSTN::RETORNA_FONTE_STN(const QString &FONTE_STN)
         m_indiceFonteSTN = std::move(indice);
         m_geracaoIndiceFonteSTN = m_sessao.geracao();
     }
-    if (!FONTE_STN.trimmed().isEmpty() && core::lerInteiro(m_sessao.mexer()) == 2019) {
+    if (!FONTE_STN.trimmed().isEmpty() && data::lerInteiro(m_sessao.mexer()) == 2019) {
         const QString chave = FONTE_STN + QStringLiteral(".0000");
         resultado = m_indiceFonteSTN->contains(chave) ? chave : QString();
     }
@@ -129,8 +129,8 @@ QString TFontesSTN::RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QStrin
     const bool valido = VALIDA_COMPL_FONTESTN(c);
     if (COMPLEMENTO_STN.isEmpty())
         return valido ? c : QString();
-    const int dado = core::lerInteiro(COMPLEMENTO_STN);
-    const int derivado = core::lerInteiro(c);
+    const int dado = data::lerInteiro(COMPLEMENTO_STN);
+    const int derivado = data::lerInteiro(c);
     if (dado != derivado)
         return QStringLiteral("Complemento da Fonte STN (") + COMPLEMENTO_STN
                + QStringLiteral(") incompatível com o Complemento da Fonte de Recurso (") + c

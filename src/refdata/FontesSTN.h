@@ -19,7 +19,7 @@ public:
 
     // Whether the STN source code F (its digits; none count as 0) is valid in the
     // entity's exercise. Before 2019 every code is. A non-numeric exercise, or digits
-    // beyond the int range, raise core::EConvertError.
+    // beyond the int range, raise data::EConvertError.
     bool VALIDA_FONTESTN(const QString &F) const;
     // The same test for a given exercise text.
     static bool ValidaFonteSTN(const QString &exercicio, const QString &F);
@@ -39,7 +39,7 @@ public:
     QString RETORNA_FONTE_STN_TCE(const QString &FONIDUSO, const QString &FONGRUPO, const QString &FONCODIGO,
                                   const QString &FONRO, const QString &FONTE_STN) const;
     // The same for the STN complement, compared as numbers; a given or derived complement
-    // that is no number raises core::EConvertError.
+    // that is no number raises data::EConvertError.
     QString RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO, const QString &COMPLEMENTO_STN) const;
 
 private:

@@ -23,6 +23,6 @@ QString formataData(const QDate &data);
 // decimal with the decimal comma and no trailing zeros, anything else as it is.
 QString textoCampo(const QVariant &valor);
 // The text a failure carries for the user (one routine for every layer).
-using core::textoErro;
+using data::textoErro;
 
 } // namespace refdata

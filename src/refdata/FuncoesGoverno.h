@@ -12,7 +12,7 @@ public:
     { }
 
     // No digits: false; digits beyond the int range, or an exercise that is not a number,
-    // raise core::EConvertError.
+    // raise data::EConvertError.
     bool VALIDA_FUNCAO(const QString &X) const;
     // ANO: the exercise; empty for the entity's.
     bool VALIDA_SUBFUNCAO(const QString &X, const QString &ANO = QString()) const;

@@ -54,7 +54,7 @@ qint64 converte(const QString &texto, bool bits64)
 {
     if (const auto v = inteiro(texto, bits64))
         return *v;
-    throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+    throw data::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
 }
 
 const Validador *validador(std::string_view nome)

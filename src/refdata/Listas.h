@@ -128,7 +128,7 @@ const LinhaMapa *linhaMapa(const FaixaMapa &f, qint64 chave);
 // A whole number written in decimal (blanks around and one sign allowed) within the
 // range of the chosen width; nothing for any other text.
 std::optional<qint64> inteiro(const QString &texto, bool bits64 = false);
-// The same number, or core::EConvertError with the standard conversion message
+// The same number, or data::EConvertError with the standard conversion message
 // ("'abc' não é um valor inteiro válido") for any other text: a rule that compares by value
 // raises it, it does not answer false.
 qint64 converte(const QString &texto, bool bits64 = false);
@@ -136,7 +136,7 @@ qint64 converte(const QString &texto, bool bits64 = false);
 // The answer of a validator for the state, the exercise text and the value. A state
 // without rows accepts every value, blank included, without reading the exercise. An
 // exercise, or a value its rule compares by value, that is not a number within range
-// raises core::EConvertError; rules of any text, of texts and of lengths convert nothing.
+// raises data::EConvertError; rules of any text, of texts and of lengths convert nothing.
 // especialMG is asked only where a row depends on the MG special entity.
 bool avalia(const Validador &v, const QString &uf, const QString &exercicio, const QString &valor,
             const std::function<bool()> &especialMG = {});

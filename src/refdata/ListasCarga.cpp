@@ -16,7 +16,7 @@ const ListaCarga &lista(std::string_view nome)
 {
     if (const ListaCarga *l = listaOuNulo(nome))
         return *l;
-    throw core::Exception(
+    throw data::Exception(
         QStringLiteral("Lista de carga inexistente: %1").arg(QString::fromUtf8(nome.data(), qsizetype(nome.size()))));
 }
 

@@ -52,7 +52,7 @@ struct MetaODS
     const char *texto;
 };
 
-// The list of that name; throws core::Exception when the build holds none.
+// The list of that name; throws data::Exception when the build holds none.
 const ListaCarga &lista(std::string_view nome);
 const ListaCarga *listaOuNulo(std::string_view nome);
 // The rows a list writes in the exercise (its conditional rows only from their year).

@@ -26,7 +26,7 @@ bool TRegrasFonte::VALIDA_FONRO_FR(const QString &X) const { return valida("VALI
 // side does not matter; with no CNPJ configured no entity is special.
 bool TRegrasFonte::Verifica_EntidadeEspecialMG() const
 {
-    const QString configurado = SoNumeros(core::ajuste(core::Ajuste::CnpjEspecialMG));
+    const QString configurado = SoNumeros(data::ajuste(data::Ajuste::CnpjEspecialMG));
     if (configurado.isEmpty() || SoNumeros(m_sessao.cgc()) != configurado)
         return false;
     return refdata::converte(m_sessao.mexer()) <= 2017;

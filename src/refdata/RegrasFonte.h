@@ -14,7 +14,7 @@ public:
     { }
 
     // A state without rules accepts every value. A value that its rule compares by value,
-    // or an exercise, that is not a number within range raises core::EConvertError.
+    // or an exercise, that is not a number within range raises data::EConvertError.
     bool VALIDA_IDUSO_FR(const QString &X) const;
     bool VALIDA_GRUPO_FR(const QString &X) const;
     bool VALIDA_CODIGO_FR(const QString &X) const;

@@ -168,7 +168,7 @@ QStringList TRelatorioConsistencia::VERIFICACOES_COM_ERRO()
             ds.clearFilter();
         }
 
-        const int ano = core::lerInteiro(m_sessao.mexer());
+        const int ano = data::lerInteiro(m_sessao.mexer());
         QVariantMap datas;
         datas.insert(QStringLiteral("INICIO"), QDate(ano, 1, 1));
         datas.insert(QStringLiteral("FIM"), QDate(ano, 12, 31));

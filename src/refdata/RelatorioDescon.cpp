@@ -24,7 +24,7 @@ bool vazio(const QVariant &v) { return v.isNull() || refdata::textoCampo(v).trim
 
 QString TRelatorioDescon::LeParametroConfig(const QString &modulo, const QString &parametro)
 {
-    return core::parametroGeral(m_sessao.conectada(), modulo, parametro,
+    return data::parametroGeral(m_sessao.conectada(), modulo, parametro,
                                 [this](const QString &conector) { return m_sessao.filtroDB(QString(), conector); });
 }
 
@@ -225,7 +225,7 @@ QStringList TRelatorioDescon::VERIFICACOES_DESCON_DETALHE()
             }
         }
 
-        const int ano = core::lerInteiro(m_sessao.mexer());
+        const int ano = data::lerInteiro(m_sessao.mexer());
         // 6. STN sources, from 2019.
         if (ano >= 2019) {
             secao(QStringLiteral("SELECT A.EMPRESA, A.EXTRA FROM EXTRA A WHERE (TRIM(A.FONTE_STN) = '' OR A.FONTE_STN "

@@ -41,10 +41,10 @@ TSessaoVerificacao::TSessaoVerificacao(QObject *dono, const QString &CodEmpresa,
     , VUtilizaPlanoPadrao(UtilizaPlanoPadrao)
     , m_dono(dono)
 {
-    m_conexao.open(core::parametrosConexao(StrConn));
+    m_conexao.open(data::parametrosConexao(StrConn));
     afterconection();
-    m_conexaoPCASP.setParams(core::parametrosConexao(StrConnPCASP));
-    m_conexaoAnt.setParams(core::parametrosConexao(QString()));
+    m_conexaoPCASP.setParams(data::parametrosConexao(StrConnPCASP));
+    m_conexaoAnt.setParams(data::parametrosConexao(QString()));
 
     // What was made is undone when the checker cannot be built: nothing is left with
     // the owner pointing at connections that go with the checker.
@@ -58,7 +58,7 @@ TSessaoVerificacao::TSessaoVerificacao(QObject *dono, const QString &CodEmpresa,
             const int cnpjs = m_qrx->value(0).toInt();
             m_qrx->close();
             if (cnpjs > 1)
-                throw core::Exception(QStringLiteral(
+                throw data::Exception(QStringLiteral(
                     "Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!"));
         }
         m_qrx->setCommandText(QStringLiteral("select mexer, est, CGC, PCASP, CORR_EXTRA from cadcli ")

@@ -52,7 +52,7 @@ bool TVerificacaoPlano::VERIFICA_SE_ATUALIZA_PLANO()
             // The exercise is read at the first probe that depends on it.
             if (s.de != INT_MIN || s.ate != INT_MAX) {
                 if (!ano)
-                    ano = core::lerInteiro(m_sessao.mexer());
+                    ano = data::lerInteiro(m_sessao.mexer());
                 if (*ano < s.de || *ano > s.ate)
                     continue;
             }
@@ -67,7 +67,7 @@ bool TVerificacaoPlano::VERIFICA_SE_ATUALIZA_PLANO()
         }
         if (!decidiu) {
             if (!ano)
-                ano = core::lerInteiro(m_sessao.mexer());
+                ano = data::lerInteiro(m_sessao.mexer());
             const int a = *ano;
             if (m_sessao.uf() == QLatin1String("RS")) {
                 // The exercises without a marker account of their own (2017, 2018, from

@@ -130,7 +130,7 @@ public:
 
     // Whether the STN source code F (its digits; none count as 0) is valid in the
     // entity's exercise. Before 2019 every code is. A non-numeric exercise, or digits
-    // beyond the int range, raise core::EConvertError.
+    // beyond the int range, raise data::EConvertError.
     bool VALIDA_FONTESTN(const QString &F) const { return m_fontesSTN.VALIDA_FONTESTN(F); }
     // The same test for a given exercise text.
     static bool ValidaFonteSTN(const QString &exercicio, const QString &F)
@@ -187,7 +187,7 @@ public:
         return m_fontesSTN.RETORNA_FONTE_STN_TCE(FONIDUSO, FONGRUPO, FONCODIGO, FONRO, FONTE_STN);
     }
     // The same for the STN complement, compared as numbers; a given or derived complement
-    // that is no number raises core::EConvertError.
+    // that is no number raises data::EConvertError.
     QString RETORNA_COMPL_STN_TCE(const QString &FONCODIGO, const QString &FONRO, const QString &COMPLEMENTO_STN) const
     {
         return m_fontesSTN.RETORNA_COMPL_STN_TCE(FONCODIGO, FONRO, COMPLEMENTO_STN);
@@ -195,7 +195,7 @@ public:
 
     // --- Application groups and codes ----------------------------------------------
     // A group or code that a rule compares by value and that is not a number (blanks
-    // alone, where the rule does not trim) raises core::EConvertError.
+    // alone, where the rule does not trim) raises data::EConvertError.
     bool VERIFICA_GRUPO_VINCULO(const QString &X) const { return m_codigosAplicacao.VERIFICA_GRUPO_VINCULO(X); }
     // False for a blank group, else VERIFICA_GRUPO_VINCULO.
     bool VALIDA_VINGRUPO(const QString &VINGRUPO) const { return m_codigosAplicacao.VALIDA_VINGRUPO(VINGRUPO); }
@@ -223,7 +223,7 @@ public:
 
     // --- Government function and subfunction codes (by their digits) ----------------
     // No digits: false; digits beyond the int range, or an exercise that is not a number,
-    // raise core::EConvertError.
+    // raise data::EConvertError.
     bool VALIDA_FUNCAO(const QString &X) const { return m_funcoesGoverno.VALIDA_FUNCAO(X); }
     // ANO: the exercise; empty for the entity's.
     bool VALIDA_SUBFUNCAO(const QString &X, const QString &ANO = QString()) const
@@ -238,7 +238,7 @@ public:
 
     // --- Funding-source parts, for the entity's state and exercise -----------------
     // A state without rules accepts every value. A value that its rule compares by value,
-    // or an exercise, that is not a number within range raises core::EConvertError.
+    // or an exercise, that is not a number within range raises data::EConvertError.
     bool VALIDA_IDUSO_FR(const QString &X) const { return m_regrasFonte.VALIDA_IDUSO_FR(X); }
     bool VALIDA_GRUPO_FR(const QString &X) const { return m_regrasFonte.VALIDA_GRUPO_FR(X); }
     bool VALIDA_CODIGO_FR(const QString &X) const { return m_regrasFonte.VALIDA_CODIGO_FR(X); }
@@ -256,7 +256,7 @@ public:
 
     // --- MA source compositions (from 2018) --------------------------------------------
     // The valid compositions of the exercise for the state given; none for another state
-    // or before 2018. A non-numeric exercise raises core::EConvertError (for "MA").
+    // or before 2018. A non-numeric exercise raises data::EConvertError (for "MA").
     std::optional<QStringList> Composicoes(const QString &UF) const { return m_composicoesFonte.Composicoes(UF); }
     // Pads the four parts in place (1, 1, 2 and 6 digits; 9 for the detail in 2020) and
     // answers whether their composition is listed; another state or exercise: true.
@@ -274,7 +274,7 @@ public:
     // --- MG and GO revenue-source links -------------------------------------------------
     bool UtilizaVinculoReceitaFonte() const { return m_vinculoReceitaFonte.UtilizaVinculoReceitaFonte(); }
     // MG up to 2022: the use indicator and source group of an application group; empty
-    // otherwise. A group that is no number raises core::EConvertError.
+    // otherwise. A group that is no number raises data::EConvertError.
     QString RetornaFoniduso_SICOMMG(const QString &VINGRUPO) const
     {
         return m_vinculoReceitaFonte.RetornaFoniduso_SICOMMG(VINGRUPO);

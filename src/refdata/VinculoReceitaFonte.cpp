@@ -20,9 +20,9 @@ namespace {
 // outside 0 to 93).
 const refdata::tabelas::DerivacaoMG *derivacao(const QString &mexer, const QString &vingrupo)
 {
-    if (core::lerInteiro(mexer) > 2022 || vingrupo.trimmed().isEmpty())
+    if (data::lerInteiro(mexer) > 2022 || vingrupo.trimmed().isEmpty())
         return nullptr;
-    const int grupo = core::lerInteiro(vingrupo.trimmed());
+    const int grupo = data::lerInteiro(vingrupo.trimmed());
     if (grupo < 0 || grupo > 93)
         return nullptr;
     return &refdata::tabelas::derivacaoMG[grupo];
@@ -36,7 +36,7 @@ void exigeColunas(const QString &campos)
         QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?"
                        "(\\s*,\\s*[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?)*\\s*$"));
     if (!nomes.match(campos).hasMatch())
-        throw core::Exception(
+        throw data::Exception(
             QStringLiteral("Coluna inválida para a consulta de vínculos de receita e fonte: \"%1\".").arg(campos));
 }
 
@@ -45,9 +45,9 @@ void exigeColunas(const QString &campos)
 bool TVinculoReceitaFonte::UtilizaVinculoReceitaFonte() const
 {
     if (m_sessao.uf() == QLatin1String("MG"))
-        return !m_regras.Verifica_EntidadeEspecialMG() && core::lerInteiro(m_sessao.mexer()) < 2023;
+        return !m_regras.Verifica_EntidadeEspecialMG() && data::lerInteiro(m_sessao.mexer()) < 2023;
     if (m_sessao.uf() == QLatin1String("GO"))
-        return core::lerInteiro(m_sessao.mexer()) < 2024;
+        return data::lerInteiro(m_sessao.mexer()) < 2024;
     return false;
 }
 

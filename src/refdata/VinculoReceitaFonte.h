@@ -18,7 +18,7 @@ public:
 
     bool UtilizaVinculoReceitaFonte() const;
     // MG up to 2022: the use indicator and source group of an application group; empty
-    // otherwise. A group that is no number raises core::EConvertError.
+    // otherwise. A group that is no number raises data::EConvertError.
     QString RetornaFoniduso_SICOMMG(const QString &VINGRUPO) const;
     QString RetornaFongrupo_SICOMMG(const QString &VINGRUPO) const;
     // The values of CampoFonteRetorno linked to the revenue code in TABRECEITA_FONTE of the

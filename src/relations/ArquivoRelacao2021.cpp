@@ -78,10 +78,10 @@ std::optional<QList<LinhaRelacao>> leArquivoRelacao(const QString &arquivo)
 {
     QByteArray bytes;
     try {
-        bytes = core::leArquivoLimitado(arquivo, QStringLiteral("o arquivo de relacionamento"),
+        bytes = data::leArquivoLimitado(arquivo, QStringLiteral("o arquivo de relacionamento"),
                                         QStringLiteral("um arquivo de relacionamento"));
     } catch (const platform::FileTooLarge &e) {
-        throw core::Exception(e.message());
+        throw data::Exception(e.message());
     } catch (const platform::FileError &) {
         return std::nullopt; // not there or not readable: no relation file either
     }

@@ -35,7 +35,7 @@ struct LinhaRelacao
 
 // The lines of a relation file, in the file's order; nullopt when the file is not a data
 // packet or lacks the fields CONTA_MERAX and CODIGO (or cannot be read). Read through the
-// bounded reader: raises core::Exception, naming the file and the cap, beyond the cap.
+// bounded reader: raises data::Exception, naming the file and the cap, beyond the cap.
 std::optional<QList<LinhaRelacao>> leArquivoRelacao(const QString &arquivo);
 std::optional<QList<LinhaRelacao>> leRelacoes(const QByteArray &conteudo);
 QString mensagemArquivoRelacaoInvalido(const QString &arquivo);

@@ -52,7 +52,7 @@ QString textoErro(std::exception_ptr e)
     try {
         std::rethrow_exception(e);
     } catch (const std::exception &x) {
-        return core::textoErro(x);
+        return data::textoErro(x);
     } catch (...) {
         return QStringLiteral("erro desconhecido");
     }
@@ -111,7 +111,7 @@ void CarregaMeraxTipo(Tdm &principal, const QString &planilhaIni)
         }
         // A catalogue row another user holds: the words of every other save of the module.
         if (emUso)
-            Mensagem(principal.contexto().interacao(), core::mensagemRegistroEmUso(), mtInformation, platform::ui::kOk);
+            Mensagem(principal.contexto().interacao(), data::mensagemRegistroEmUso(), mtInformation, platform::ui::kOk);
         else
             Mensagem(principal.contexto().interacao(), QStringLiteral("O seguinte erro ocorreu:") + erro, mtWarning,
                      platform::ui::kOk);

@@ -187,7 +187,7 @@ PlanoImportado leArquivo(TipoPlano tipo, const QString &caminho)
         throw ErroPlano(QStringLiteral("Arquivo inexistente."));
     QByteArray bytes;
     try {
-        bytes = core::leArquivoLimitado(nome, QStringLiteral("o plano"), QStringLiteral("um plano"));
+        bytes = data::leArquivoLimitado(nome, QStringLiteral("o plano"), QStringLiteral("um plano"));
     } catch (const platform::FileError &e) {
         throw ErroPlano(erro(e.message()));
     }

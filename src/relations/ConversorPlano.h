@@ -32,10 +32,10 @@ struct LinhaPlano
 
 // A plan that cannot be converted; the message is the user's: "Erro ao importar arquivo."
 // and, on a second line, the line refused and why.
-class ErroPlano : public core::Exception
+class ErroPlano : public data::Exception
 {
 public:
-    using core::Exception::Exception;
+    using data::Exception::Exception;
     // The data rows read before the refused line, in file order.
     QList<LinhaPlano> lidas;
 };

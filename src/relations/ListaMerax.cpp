@@ -98,12 +98,12 @@ QString TListaMerax::mensagemAusenteRelacao()
                           "O seguinte erro ocorreu: Arquivo XML não Encontrado");
 }
 
-qint64 TListaMerax::tamanhoMaximo() { return core::tamanhoMaximoArquivo(); }
+qint64 TListaMerax::tamanhoMaximo() { return data::tamanhoMaximoArquivo(); }
 
 QByteArray TListaMerax::leArquivo(const QString &caminho)
 {
     try {
-        return core::leArquivoLimitado(caminho, QStringLiteral("a lista de códigos MERAX"),
+        return data::leArquivoLimitado(caminho, QStringLiteral("a lista de códigos MERAX"),
                                        QStringLiteral("uma lista de códigos"));
     } catch (const platform::FileError &e) {
         throw ErroListaMerax(e.message(), false);

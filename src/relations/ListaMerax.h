@@ -15,11 +15,11 @@ enum class TipoListaMerax { Receita, Despesa };
 enum class LayoutListaMerax { Ate2020, Desde2021 };
 
 // A code list that is missing or cannot be read; the message is the user's.
-class ErroListaMerax : public core::Exception
+class ErroListaMerax : public data::Exception
 {
 public:
     ErroListaMerax(const QString &mensagem, bool ausente)
-        : core::Exception(mensagem)
+        : data::Exception(mensagem)
         , m_ausente(ausente)
     { }
     bool ausente() const { return m_ausente; }

@@ -63,7 +63,7 @@ QString leVinculoGravado(TFDConnection &conexao)
 
 void gravaVinculo(TFDConnection &conexao, const QString &valor)
 {
-    core::TransacaoConexao transacao(conexao);
+    data::TransacaoConexao transacao(conexao);
     if (valor.isNull()) {
         conexao.execSQL(QStringLiteral("UPDATE CADCLI SET MERAX_VINCULO = NULL"));
     } else {
@@ -97,7 +97,7 @@ QString codigoGravado(const ItemParametro &fonte, int tamanho) { return fonte.te
 void gravaRecursosProprios(TFDConnection &conexao, const QList<ItemParametro> &fontes)
 {
     const int tamanho = tamanhoFonte(fontes);
-    core::TransacaoConexao transacao(conexao);
+    data::TransacaoConexao transacao(conexao);
     for (const ItemParametro &f : fontes) {
         conexao.execSQL(QStringLiteral("UPDATE FONCODIGO SET VINCULADO = :VINCULADO WHERE FONCODIGO = :FONCODIGO"),
                         {{QStringLiteral("VINCULADO"), f.marcado ? QStringLiteral("N") : QStringLiteral("S")},

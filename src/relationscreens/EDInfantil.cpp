@@ -241,9 +241,9 @@ bool TfrmEDInfantil::salva()
     Q_FICHA.checkBrowseMode();
     // Every row or none: a refused row rolls the whole save back, and the marks stay
     // cached and on screen for another attempt.
-    const platform::ApplyResult resultado = core::gravaAlteracoes(m_ctx.dm().Conexao, Q_FICHA);
+    const platform::ApplyResult resultado = data::gravaAlteracoes(m_ctx.dm().Conexao, Q_FICHA);
     if (!resultado.ok()) {
-        core::avisaErrosGravacao(m_ctx, resultado);
+        data::avisaErrosGravacao(m_ctx, resultado);
         DBGrid1->viewport()->update();
         return false;
     }

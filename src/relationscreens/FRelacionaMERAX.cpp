@@ -1,8 +1,8 @@
 #include "relationscreens/FRelacionaMERAX.h"
 
-#include "relationscreens/CamposMerax.h"
-#include "relationscreens/CamposMerax2021.h"
-#include "relationscreens/CamposMerax2025.h"
+#include "relationscreens/FCampos.h"
+#include "relationscreens/FCampos2021.h"
+#include "relationscreens/FCampos2025.h"
 #include "relations/ConsultasRelacaoCampos.h"
 
 #include "components/CoresGrade.h"
@@ -418,19 +418,19 @@ bool TFRelacionaMERAX::salva()
         if (!cdsDespesa.isActive())
             return true;
         cdsDespesa.checkBrowseMode();
-        resultado = core::gravaAlteracoes(m_ctx.dm().Conexao, cdsDespesa);
+        resultado = data::gravaAlteracoes(m_ctx.dm().Conexao, cdsDespesa);
         // The wait window stays up behind the message and closes after it.
-        const QList<platform::RowId> deOutro = core::alteradosPorOutro(resultado);
+        const QList<platform::RowId> deOutro = data::alteradosPorOutro(resultado);
         if (!deOutro.isEmpty()) {
             QStringList fichas;
             for (const platform::RowId linha : deOutro)
                 if (cdsDespesa.gotoBookmark(linha))
                     fichas << QStringLiteral("ficha ") + cdsDespesa.value(QStringLiteral("FICHA")).toString();
-            const platform::ApplyResult outros = core::semAlteradosPorOutro(resultado);
+            const platform::ApplyResult outros = data::semAlteradosPorOutro(resultado);
             if (!outros.ok())
-                core::avisaErrosGravacao(m_ctx, outros);
-            if (core::perguntaRecarregar(m_ctx, kTitulo, fichas)) {
-                core::recarrega(m_ctx.dm().Conexao, cdsDespesa, deOutro);
+                data::avisaErrosGravacao(m_ctx, outros);
+            if (data::perguntaRecarregar(m_ctx, kTitulo, fichas)) {
+                data::recarrega(m_ctx.dm().Conexao, cdsDespesa, deOutro);
                 // The catalogue columns follow the relation read again.
                 for (const platform::RowId linha : deOutro)
                     if (cdsDespesa.gotoBookmark(linha)) {
@@ -451,7 +451,7 @@ bool TFRelacionaMERAX::salva()
             cdsDespesa.first();
         } else if (!resultado.ok()) {
             cdsDespesa.first();
-            core::avisaErrosGravacao(m_ctx, resultado);
+            data::avisaErrosGravacao(m_ctx, resultado);
             m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
                                          platform::ui::MessageKind::Error, platform::ui::kOk);
         } else if (!PENDENTES) {
@@ -589,10 +589,10 @@ void TFRelacionaMERAX::BntImportarClick()
             return;
         platform::DataSet troca;
         try {
-            troca.loadFromBytes(core::leArquivoLimitado(nome, QStringLiteral("o arquivo de relacionamento"),
+            troca.loadFromBytes(data::leArquivoLimitado(nome, QStringLiteral("o arquivo de relacionamento"),
                                                         QStringLiteral("um arquivo de relacionamento")));
         } catch (const platform::FileError &e) {
-            throw core::Exception(e.message());
+            throw data::Exception(e.message());
         }
         if (troca.isEmpty()) {
             avisa(m_ctx.interacao(), QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!"));

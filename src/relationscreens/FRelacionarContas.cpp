@@ -645,8 +645,8 @@ bool TFRelacionarContas::salva(Grade &g)
         return true;
     ds.checkBrowseMode();
     // Nothing is written when any row fails: the rows stay cached for another try.
-    const platform::ApplyResult resultado = core::gravaAlteracoes(conexao, ds);
-    const QList<platform::RowId> deOutro = core::alteradosPorOutro(resultado);
+    const platform::ApplyResult resultado = data::gravaAlteracoes(conexao, ds);
+    const QList<platform::RowId> deOutro = data::alteradosPorOutro(resultado);
     if (!deOutro.isEmpty()) {
         // Rows another session saved after this screen read them: nothing was saved; the
         // user may take what is stored for them and keep the other changes.
@@ -658,12 +658,12 @@ bool TFRelacionarContas::salva(Grade &g)
                           : g.tipo == TipoRelacao::Despesa
                               ? QStringLiteral("categoria ") + ds.value(g.campoCodigo).toString()
                               : QStringLiteral("conta ") + ds.value(g.campoCodigo).toString());
-        const platform::ApplyResult outros = core::semAlteradosPorOutro(resultado);
+        const platform::ApplyResult outros = data::semAlteradosPorOutro(resultado);
         if (!outros.ok())
-            core::avisaErrosGravacao(m_ctx, outros);
+            data::avisaErrosGravacao(m_ctx, outros);
         aguarde().fecha();
-        if (core::perguntaRecarregar(m_ctx, kTitulo, nomes)) {
-            core::recarrega(conexao, ds, deOutro);
+        if (data::perguntaRecarregar(m_ctx, kTitulo, nomes)) {
+            data::recarrega(conexao, ds, deOutro);
             emit ds.dataChanged();
         }
         ds.first();
@@ -671,7 +671,7 @@ bool TFRelacionarContas::salva(Grade &g)
     }
     if (!resultado.ok()) {
         erro = true;
-        core::avisaErrosGravacao(m_ctx, resultado);
+        data::avisaErrosGravacao(m_ctx, resultado);
     } else {
         emit ds.dataChanged();
     }

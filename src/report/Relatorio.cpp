@@ -3,7 +3,7 @@
 #include "report/Documento.h"
 #include "report/Formata.h"
 #include "report/FormatoLayout.h"
-#include "report/Metricas.h"
+#include "report/Metrica.h"
 
 #include "platform/SafeFile.h"
 #include "platform/dataset/DataSet.h"

@@ -16,7 +16,7 @@ const QString kAutor = QStringLiteral("Velanori Sociedade Civil Ltda. - Software
 int ZoomDaVisualizacao(int zoomDoRelatorio)
 {
     const QString arquivo
-        = core::localizaArquivo(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), QStringLiteral("Zolv.ini"));
+        = data::localizaArquivo(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), QStringLiteral("Zolv.ini"));
     const platform::IniFile ini(arquivo);
     if (!ini.sectionExists(QStringLiteral("PARAMINDIVIDUAL")))
         return zoomDoRelatorio;
@@ -27,7 +27,7 @@ int ZoomDaVisualizacao(int zoomDoRelatorio)
     // A value that is not a whole number stops the print with the conversion error, before
     // the report runs; a whole number the preview cannot show takes the default.
     if (!ok)
-        throw core::Exception(QStringLiteral("'%1' não é um valor inteiro válido.").arg(valor));
+        throw data::Exception(QStringLiteral("'%1' não é um valor inteiro válido.").arg(valor));
     return zoom > 0 && zoom <= 1000 ? zoom : 120;
 }
 
@@ -43,13 +43,13 @@ void ImprimeRelatorio(ITelasRelatorio &telas, report::Relatorio &relatorio, cons
     if (!arquivo.trimmed().isEmpty()) {
         QString erro;
         if (!relatorio.gravaPdf(arquivo, &erro))
-            throw core::Exception(erro);
+            throw data::Exception(erro);
         return;
     }
     if (relatorio.layout.dispositivo == QLatin1String("Impressora")) {
         QString impressora;
         if (!telas.imprime(relatorio, &impressora))
-            throw core::Exception(QStringLiteral("Não foi possível imprimir na impressora \"%1\".").arg(impressora));
+            throw data::Exception(QStringLiteral("Não foi possível imprimir na impressora \"%1\".").arg(impressora));
         return;
     }
     telas.visualiza(relatorio, zoom);

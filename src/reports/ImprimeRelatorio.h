@@ -21,5 +21,5 @@ void ImprimeRelatorio(ITelasRelatorio &telas, report::Relatorio &relatorio, cons
 // The preview zoom: ZOOM of section PARAMINDIVIDUAL of the suite's configuration file
 // ("120" when the section lacks the key; 120 also for a whole number out of 1 to 1000);
 // without the section, the report's own zoom. A value that is not a whole number throws
-// core::Exception with the conversion error.
+// data::Exception with the conversion error.
 int ZoomDaVisualizacao(int zoomDoRelatorio);

@@ -405,11 +405,11 @@ void TdmConsolidacaoCategoria::configuraGrupos(const QStringList &campos)
     const auto exige = [&l](const QString &nome) -> report::Componente & {
         report::Componente *c = l.componente(nome);
         if (!c)
-            throw core::Exception(QStringLiteral("O layout não tem o componente \"%1\".").arg(nome));
+            throw data::Exception(QStringLiteral("O layout não tem o componente \"%1\".").arg(nome));
         return *c;
     };
     if (l.grupos.size() < 13)
-        throw core::Exception(QStringLiteral("O layout tem %1 grupos; são necessários 13.").arg(l.grupos.size()));
+        throw data::Exception(QStringLiteral("O layout tem %1 grupos; são necessários 13.").arg(l.grupos.size()));
     for (int g = 0; g < 13; ++g) {
         l.grupos[g].quebra.clear();
         if (report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, l.grupos.at(g).nome))
@@ -419,7 +419,7 @@ void TdmConsolidacaoCategoria::configuraGrupos(const QStringList &campos)
         const QString &campo = campos.at(n);
         report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, l.grupos.at(n).nome);
         if (!b)
-            throw core::Exception(QStringLiteral("O layout não tem o cabeçalho do grupo %1.").arg(n));
+            throw data::Exception(QStringLiteral("O layout não tem o cabeçalho do grupo %1.").arg(n));
         b->visivel = true;
         l.grupos[n].quebra = campo;
         exige(QStringLiteral("COD%1").arg(n)).campo = campo;
@@ -432,7 +432,7 @@ void TdmConsolidacaoCategoria::configuraGrupos(const QStringList &campos)
     if (Parametros.chficha) {
         report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, l.grupos.at(12).nome);
         if (!b)
-            throw core::Exception(QStringLiteral("O layout não tem o cabeçalho do grupo 12."));
+            throw data::Exception(QStringLiteral("O layout não tem o cabeçalho do grupo 12."));
         b->visivel = true;
         l.grupos[12].quebra = QStringLiteral("FICHA");
     }

@@ -70,11 +70,11 @@ QString codigoDaEntrada(const QString &entrada)
     return traco < 0 ? entrada : entrada.left(traco);
 }
 
-QDate data(const QString &texto)
+QDate leData(const QString &texto)
 {
     const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
-        throw core::Exception(QStringLiteral("'%1' não é uma data válida.").arg(texto));
+        throw data::Exception(QStringLiteral("'%1' não é uma data válida.").arg(texto));
     return d;
 }
 
@@ -381,7 +381,7 @@ void TdmConsolidacaoReceitaComparativo::AbreDataSet()
 void TdmConsolidacaoReceitaComparativo::preencheCabecalho()
 {
     Tdm &dm = m_ctx.dm();
-    const int entidade = Parametros.rentidade == 1 ? core::lerInteiro(Parametros.editempresa) : 0;
+    const int entidade = Parametros.rentidade == 1 ? data::lerInteiro(Parametros.editempresa) : 0;
     relatorio2.layout.defineTexto(QStringLiteral("NOME_ENTIDADE"),
                                   dm.Retorna_Entidade(QStringLiteral("NOME"), entidade));
     relatorio2.layout.defineTexto(QStringLiteral("ENDERECO_ENTIDADE"),
@@ -444,8 +444,8 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
         SemTotalizador = true;
         return;
     }
-    const QDate inicio = data(p.DATAINICIAL);
-    const QDate fim = data(p.DATAFINAL);
+    const QDate inicio = leData(p.DATAINICIAL);
+    const QDate fim = leData(p.DATAFINAL);
     // 5. The signatories.
     dm.Cargos_Entidades(empresa.isEmpty() ? QStringLiteral("0") : empresa, p.DATAFINAL, QString(),
                         platform::Decimal(0, 2), *m_cargos);

@@ -167,7 +167,7 @@ QByteArray TdmRelatorios::LayoutDaChave(qint64 chave)
     if (!q.next())
         return {};
     const qint64 tamanho = q.asInt64(0);
-    const qint64 limite = core::tamanhoMaximoArquivo();
+    const qint64 limite = data::tamanhoMaximoArquivo();
     if (tamanho > limite)
         throw report::ErroLayout(QStringLiteral("O layout armazenado tem %1 MB, mais que o limite de %2 MB para um "
                                                 "layout (o limite é o ajuste TamanhoMaximoListaMB).")
@@ -203,7 +203,7 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
     try {
         RELATORIO.carregaVariante(LayoutDaChave(escolhida.chave));
     } catch (const report::ErroLayout &e) {
-        throw core::Exception(
+        throw data::Exception(
             QStringLiteral("O layout \"%1\" não pode ser usado.\n%2").arg(escolhida.nome, e.mensagem()));
     }
     bCarregouLayoutPadrao = true;
@@ -214,7 +214,7 @@ bool TdmRelatorios::CarregarLayoutPadraoParaImprimir(QObject *FORM, const QStrin
 {
     try {
         CarregarLayoutPadrao(FORM, NOMELAYOUT, RELATORIO);
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         Mensagem(interacao(), e.message() + QStringLiteral("\nO relatório não foi impresso."), mtError);
         return false;
     }
@@ -278,16 +278,16 @@ void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QStri
             continue;
         QByteArray bytes;
         try {
-            bytes = core::leArquivoLimitado(caminho, QStringLiteral("o layout"), QStringLiteral("um layout"));
+            bytes = data::leArquivoLimitado(caminho, QStringLiteral("o layout"), QStringLiteral("um layout"));
         } catch (const platform::FileError &e) {
-            throw core::Exception(e.message());
+            throw data::Exception(e.message());
         }
         // A file that is not a layout of ours, or not one of this report, is not stored.
         try {
             report::FormatoLayout::confere(report::FormatoLayout::le(bytes), RELATORIO.layout,
                                            RELATORIO.dados() ? RELATORIO.dados()->fieldNames() : QStringList());
         } catch (const report::ErroLayout &e) {
-            throw core::Exception(QStringLiteral("O arquivo \"%1\" não foi importado.\n%2").arg(caminho, e.mensagem()));
+            throw data::Exception(QStringLiteral("O arquivo \"%1\" não foi importado.\n%2").arg(caminho, e.mensagem()));
         }
         const bool propria = !m_conexao.inTransaction();
         if (propria)

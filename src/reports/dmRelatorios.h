@@ -53,7 +53,7 @@ public:
     // Replaces RELATORIO's layout with the default layout stored for its set (form
     // NOMELAYOUT, component RELATORIO's name); with several defaults the user picks one
     // in the chooser (telas()). Without any the report keeps its own layout. A stored value that is
-    // not a layout of ours is refused (core::Exception) and the report keeps its layout.
+    // not a layout of ours is refused (data::Exception) and the report keeps its layout.
     void CarregarLayoutPadrao(QObject *FORM, const QString &NOMELAYOUT, report::Relatorio &RELATORIO);
     // What the two reports do before they print: CarregarLayoutPadrao, and when the stored
     // default cannot be used, the error box naming the layout and why, and false (the
@@ -73,7 +73,7 @@ public:
     // Every layout of a set, default or not, in name order (rows of one name by key).
     QList<Linha> Layouts(const QString &FORMULARIO, const QString &COMPONENTE);
     // The stored bytes of one row; empty when the row is gone. A row larger than the cap of
-    // the files handed to the module (core::tamanhoMaximoArquivo) is refused with
+    // the files handed to the module (data::tamanhoMaximoArquivo) is refused with
     // report::ErroLayout before its bytes are read.
     QByteArray LayoutDaChave(qint64 chave);
     // The writes of the layout manager, each in its own transaction (or the caller's).

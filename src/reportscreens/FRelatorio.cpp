@@ -301,7 +301,7 @@ void TFRelatorio::BtnNovoClick()
         try {
             m_rel->carregaLayout(m_original);
         } catch (const report::ErroLayout &) {
-            throw core::Exception(QStringLiteral("Falha ao Restaurar Layout Laser"));
+            throw data::Exception(QStringLiteral("Falha ao Restaurar Layout Laser"));
         }
         m_rel->layout.nome = componente;
         const QByteArray bytes = m_rel->salvaLayout();
@@ -544,7 +544,7 @@ void TFRelatorio::SalvaremArquivo1Click()
     try {
         platform::SafeFile::writeWhole(caminho, bytes);
     } catch (const platform::FileError &e) {
-        throw core::Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. O arquivo anterior foi "
+        throw data::Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. O arquivo anterior foi "
                                              "mantido.")
                                   .arg(caminho, e.cause()));
     }
@@ -561,7 +561,7 @@ void TFRelatorio::CarregardeArquivo1Click()
         return;
     QByteArray bytes;
     try {
-        bytes = core::leArquivoLimitado(caminho, QStringLiteral("o layout"), QStringLiteral("um layout"));
+        bytes = data::leArquivoLimitado(caminho, QStringLiteral("o layout"), QStringLiteral("um layout"));
     } catch (const platform::FileError &e) {
         Mensagem(ui(), e.message(), mtWarning);
         return;

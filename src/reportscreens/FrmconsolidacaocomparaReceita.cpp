@@ -7,9 +7,9 @@
 #include "reports/dmRelatorios.h"
 
 #include "components/EvDateEdit.h"
-#include "components/LocalizaEmpGrupo.h"
-#include "components/LocalizaEmpresa.h"
-#include "components/LocalizaVinculo.h"
+#include "components/FLocalizaEmpGrupo.h"
+#include "components/FrmPesquisaEmpresa.h"
+#include "components/FrmPesquisaVinculo.h"
 #include "components/LogImp.h"
 #include "data/CadCli.h"
 #include "data/ClientDataSet.h"

@@ -1,7 +1,7 @@
 #include "reportscreens/TelasRelatorioWidgets.h"
 
 #include "reportscreens/FRelatorio.h"
-#include "reportscreens/RelatorioImp.h"
+#include "reportscreens/FRelatorioImp.h"
 
 #include "components/VisualizadorRelatorio.h"
 #include "forms/FundoModal.h"

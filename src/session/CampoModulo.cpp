@@ -1,6 +1,6 @@
 #include "session/CampoModulo.h"
 
-namespace core {
+namespace session {
 
 void CampoModulo::escreve(QByteArray &block, int offset, int capacity, const QString &text)
 {
@@ -21,4 +21,4 @@ std::optional<QString> CampoModulo::le(const QByteArray &block, int offset, int 
     return QString::fromLatin1(block.constData() + offset + 1, length);
 }
 
-} // namespace core
+} // namespace session

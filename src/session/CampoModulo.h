@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace core {
+namespace session {
 
 class CampoModulo
 {
@@ -20,4 +20,4 @@ public:
     static std::optional<QString> le(const QByteArray &block, int offset, int capacity);
 };
 
-} // namespace core
+} // namespace session

@@ -157,10 +157,10 @@ QList<TPipelineFD> TDmFD::pipelines() const
 QString TDmFD::chave(const QString &nome, const QString &padrao) const
 {
     const QString pasta = RetornaDiretorioIni(m_ctx, QStringLiteral("ZOLV.INI"), false);
-    QString arquivo = core::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
+    QString arquivo = data::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
     if (arquivo.isEmpty())
         arquivo = pasta + QStringLiteral("Zolv.ini");
-    return core::lerChaveIni(arquivo, kSecao, nome, padrao);
+    return data::lerChaveIni(arquivo, kSecao, nome, padrao);
 }
 
 QString TDmFD::caminhoComposto(int ano) const
@@ -194,8 +194,8 @@ void TDmFD::FDCnxBeforeConnect(TFDConnection &sender)
         caminho = dm->Conexao.params().database;
     }
     if (caminho.isEmpty())
-        caminho = caminhoComposto(core::lerInteiro(chave(QStringLiteral("Ano"))));
-    platform::db::ConnectionParams p = core::parametrosConexao(caminho, m_ctx.pastaPrograma());
+        caminho = caminhoComposto(data::lerInteiro(chave(QStringLiteral("Ano"))));
+    platform::db::ConnectionParams p = data::parametrosConexao(caminho, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }
@@ -208,8 +208,8 @@ void TDmFD::FDCnxAntBeforeConnect(TFDConnection &sender)
     else if (Tdm *dm = m_ctx.dmOuNulo())
         caminho = dm->ConexaoAnt.params().database;
     if (caminho.isEmpty())
-        caminho = caminhoComposto(core::lerInteiro(chave(QStringLiteral("Ano"))) - 1);
-    platform::db::ConnectionParams p = core::parametrosConexao(caminho, m_ctx.pastaPrograma());
+        caminho = caminhoComposto(data::lerInteiro(chave(QStringLiteral("Ano"))) - 1);
+    platform::db::ConnectionParams p = data::parametrosConexao(caminho, m_ctx.pastaPrograma());
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
 }
@@ -229,7 +229,7 @@ void TDmFD::FDCnxTcePcaspBeforeConnect(TFDConnection &sender)
                            + QLatin1Char(':') + partes.banco;
     const platform::db::ConnectionParams conta = dm && !dm->Conexao.params().user.isEmpty()
                                                      ? dm->Conexao.params()
-                                                     : core::parametrosConexao(QString(), m_ctx.pastaPrograma());
+                                                     : data::parametrosConexao(QString(), m_ctx.pastaPrograma());
     p.user = conta.user;
     p.password = conta.password;
     sender.setParams(p);
@@ -262,7 +262,7 @@ bool TDmFD::SalvarQuery(TFDConnection &Conexao, const QList<TFDQuery *> &Querys,
         if (q)
             dados.push_back(q);
     try {
-        const platform::ApplyResult r = core::gravaAlteracoes(Conexao, dados);
+        const platform::ApplyResult r = data::gravaAlteracoes(Conexao, dados);
         if (r.ok())
             return true;
         cancelaTodas(Querys);
@@ -270,7 +270,7 @@ bool TDmFD::SalvarQuery(TFDConnection &Conexao, const QList<TFDQuery *> &Querys,
     } catch (const std::exception &e) {
         // The save's transaction is rolled back by now.
         cancelaTodas(Querys);
-        throw core::EDatabaseError(textoLugar() + mascaraCredenciais(core::textoErro(e), Conexao.params()));
+        throw data::EDatabaseError(textoLugar() + mascaraCredenciais(data::textoErro(e), Conexao.params()));
     }
 }
 
@@ -278,11 +278,11 @@ void TDmFD::salvaUma(TFDQuery *pQuery, int pApplyUpdates)
 {
     Q_UNUSED(pApplyUpdates);
     if (!pQuery)
-        throw core::EDatabaseError(QStringLiteral("Consulta não informada para gravação."));
+        throw data::EDatabaseError(QStringLiteral("Consulta não informada para gravação."));
     const QString nome = nomeDe(pQuery);
     TFDConnection *conexao = pQuery->fdConnection();
     if (!conexao)
-        throw core::EDatabaseError(QStringLiteral("%1: Conexão não foi definida").arg(nome));
+        throw data::EDatabaseError(QStringLiteral("%1: Conexão não foi definida").arg(nome));
     bool iniciada = false;
     try {
         if (!conexao->inTransaction()) {
@@ -290,8 +290,8 @@ void TDmFD::salvaUma(TFDQuery *pQuery, int pApplyUpdates)
             iniciada = true;
         }
     } catch (const std::exception &e) {
-        throw core::EDatabaseError(
-            QStringLiteral("%1 - Connection: %2").arg(nome, mascaraCredenciais(core::textoErro(e), conexao->params())));
+        throw data::EDatabaseError(
+            QStringLiteral("%1 - Connection: %2").arg(nome, mascaraCredenciais(data::textoErro(e), conexao->params())));
     }
     if (!pQuery->updatesPending()) {
         // Nothing to write: the transaction started for it ends without committing anything.
@@ -305,7 +305,7 @@ void TDmFD::salvaUma(TFDQuery *pQuery, int pApplyUpdates)
     try {
         const platform::ApplyResult r = pQuery->applyUpdates(*conexao->activeTransaction());
         if (!r.ok())
-            throw core::EDatabaseError(QStringLiteral("%1(%2) - ApplyUpdates: Erro: ").arg(nome).arg(r.failed)
+            throw data::EDatabaseError(QStringLiteral("%1(%2) - ApplyUpdates: Erro: ").arg(nome).arg(r.failed)
                                        + primeiroErro(r));
         conexao->commit();
         pQuery->mergeChangeLog();
@@ -315,8 +315,8 @@ void TDmFD::salvaUma(TFDQuery *pQuery, int pApplyUpdates)
             if (conexao->inTransaction())
                 conexao->rollback();
         } catch (...) { }
-        throw core::EDatabaseError(
-            QStringLiteral("%1: %2").arg(nome, mascaraCredenciais(core::textoErro(e), conexao->params())));
+        throw data::EDatabaseError(
+            QStringLiteral("%1: %2").arg(nome, mascaraCredenciais(data::textoErro(e), conexao->params())));
     }
 }
 
@@ -377,7 +377,7 @@ void TDmFD::ExecDireto(const QString &Comando, bool gLog)
             if (transacao && transacao->isActive())
                 transacao->rollback();
         } catch (...) { }
-        throw core::EDatabaseError(mascaraCredenciais(core::textoErro(e), p));
+        throw data::EDatabaseError(mascaraCredenciais(data::textoErro(e), p));
     }
 }
 
@@ -438,7 +438,7 @@ void TDmFD::AtualizaCliente()
                 bool ok = false;
                 const int n = v.toString().trimmed().toInt(&ok);
                 if (!ok)
-                    throw core::EConvertError(QStringLiteral("'%1' não é um número inteiro válido").arg(v.toString()));
+                    throw data::EConvertError(QStringLiteral("'%1' não é um número inteiro válido").arg(v.toString()));
                 *campo.inteiro = n;
             }
         } catch (const std::exception &) {

@@ -61,13 +61,13 @@ TdmLog::TdmLog(TContexto &ctx)
     cdsPesq.setBeforeOpen([this](platform::DataSet &ds) { abrePesquisa(ds); });
     // Insert, update and delete are refused: the audit rows are the database's.
     const auto somenteLeitura = [](platform::DataSet &) {
-        throw core::Exception(QStringLiteral("A consulta do log de auditoria é somente para leitura."));
+        throw data::Exception(QStringLiteral("A consulta do log de auditoria é somente para leitura."));
     };
     cdsPesq.setOnNewRecord(somenteLeitura);
     cdsPesq.setBeforePost(somenteLeitura);
     cdsPesq.setBeforeDelete(somenteLeitura);
 
-    BDLog.setParams(core::parametrosConexao(QString(), m_ctx.pastaPrograma()));
+    BDLog.setParams(data::parametrosConexao(QString(), m_ctx.pastaPrograma()));
     BDLog.setBeforeConnect([this](TFDConnection &c) { antesDeConectar(c); });
     BDLog.addAfterConnect([this](TFDConnection &c) {
         if (Tdm *dm = m_ctx.dmOuNulo(); dm && dm->CadCli)
@@ -287,20 +287,20 @@ bool TdmLog::logPorTriggers()
 void TdmLog::antesDeConectar(TFDConnection &c)
 {
     const QString pasta = RetornaDiretorioIni(m_ctx, QStringLiteral("ZOLV.INI"), false);
-    QString arquivo = core::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
+    QString arquivo = data::localizaArquivo(pasta, QStringLiteral("Zolv.ini"));
     if (arquivo.isEmpty())
         arquivo = pasta + QStringLiteral("Zolv.ini");
     const QString ano
-        = core::lerChaveIni(arquivo, QStringLiteral("ZOLV"), QStringLiteral("ano"), QStringLiteral("2015"));
+        = data::lerChaveIni(arquivo, QStringLiteral("ZOLV"), QStringLiteral("ano"), QStringLiteral("2015"));
     const QString base = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
     if (TestaConexaoCaminho(m_ctx, base, QStringLiteral("D"))) {
         platform::db::ConnectionParams p
-            = core::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + base, m_ctx.pastaPrograma());
+            = data::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + base, m_ctx.pastaPrograma());
         c.setParams(p);
         return;
     }
     // The suite's backup program reports a missing database its own way.
-    const QString backup = m_ctx.ajuste(core::Ajuste::ProgramaBackup).trimmed().toLower();
+    const QString backup = m_ctx.ajuste(data::Ajuste::ProgramaBackup).trimmed().toLower();
     const QString executavel = QCoreApplication::instance()
                                    ? QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower()
                                    : QString();
@@ -309,7 +309,7 @@ void TdmLog::antesDeConectar(TFDConnection &c)
             {QStringLiteral("Erro na Base de Dados"),
              QStringLiteral("Base de Dados do sistema não encontrada ") + base + QStringLiteral("!!! Verifique..."),
              mtError, platform::ui::kOk, platform::ui::Button::None});
-    throw core::Exception(QStringLiteral("Base de Dados do sistema não encontrada ") + base);
+    throw data::Exception(QStringLiteral("Base de Dados do sistema não encontrada ") + base);
 }
 
 QString TdmLog::camIniUsr()
@@ -322,7 +322,7 @@ QString TdmLog::camIniUsr()
     if (!appData.trimmed().isEmpty()) {
         const QString sep = appData.contains(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral("\\");
         usuario = appData + sep + QStringLiteral("Velanori") + sep;
-        const QString dominio = m_ctx.ajuste(core::Ajuste::DominioFabricante).trimmed().toUpper();
+        const QString dominio = m_ctx.ajuste(data::Ajuste::DominioFabricante).trimmed().toUpper();
         if (!dominio.isEmpty() && GetEnvVarValue(QStringLiteral("USERDOMAIN")).trimmed().toUpper() == dominio) {
             QString pasta = programa;
             pasta.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -332,10 +332,10 @@ QString TdmLog::camIniUsr()
         }
         usuario += QStringLiteral("ZOLV_8") + sep;
     }
-    const QString ini = core::localizaArquivo(programa, QStringLiteral("ZOLV.INI"));
+    const QString ini = data::localizaArquivo(programa, QStringLiteral("ZOLV.INI"));
     const bool terminal
         = !ini.isEmpty()
-          && core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"))
+          && data::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("TERMINAL_SERVICES"), QStringLiteral("N"))
                      .trimmed()
                  == QStringLiteral("S");
     if (!terminal || usuario.isEmpty())

@@ -22,14 +22,14 @@ int lerHex(const QString &par)
     bool ok = false;
     const int v = par.toInt(&ok, 16);
     if (!ok || par.isEmpty())
-        throw core::EConvertError(QStringLiteral("'$%1' não é um valor inteiro válido").arg(par));
+        throw data::EConvertError(QStringLiteral("'$%1' não é um valor inteiro válido").arg(par));
     return v;
 }
 
 } // namespace
 
 TEvCriptografa::TEvCriptografa()
-    : FKey(core::ajuste(core::Ajuste::ChaveCriptografia))
+    : FKey(data::ajuste(data::Ajuste::ChaveCriptografia))
 { }
 
 TEvCriptografa::TEvCriptografa(const QString &key)
@@ -78,7 +78,7 @@ void TEvCriptografa::setCriptoHex(const QString &value)
 QString TEvCriptografa::mascara(const QString &text) const
 {
     if (FKey.isEmpty() && !text.isEmpty())
-        throw core::Exception(QStringLiteral("Chave de criptografia não configurada."));
+        throw data::Exception(QStringLiteral("Chave de criptografia não configurada."));
     const qsizetype L = FKey.size();
     QString out(text.size(), QChar());
     for (qsizetype n = 1; n <= text.size(); ++n) {

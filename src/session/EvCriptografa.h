@@ -23,14 +23,14 @@ public:
     void setCriptoHex(const QString &value);
 
     // Conversions under the current key. The binary and hexadecimal forms need a key
-    // (core::Exception otherwise).
+    // (data::Exception otherwise).
     QString TextToCriptoBin(const QString &text) const;
     QString CriptoBinToText(const QString &bin) const;
     QString TextToCriptoHex(const QString &text) const;
     QString CriptoHexToText(const QString &hex) const;
     // Salted form: a different text on every call; empty for a blank text or key.
     QString TextToCripto128(const QString &text) const;
-    // Raises core::EConvertError on a text that is not hexadecimal or holds only the seed.
+    // Raises data::EConvertError on a text that is not hexadecimal or holds only the seed.
     QString Cripto128ToText(const QString &text) const;
 
 private:

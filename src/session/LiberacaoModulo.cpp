@@ -25,7 +25,7 @@ QString ajusteModulo(const QString &pastaPrograma, const char *chave, const char
 {
     if (qEnvironmentVariableIsSet(ambiente))
         return qEnvironmentVariable(ambiente);
-    return core::lerChaveIni(core::arquivoInstalacao(pastaPrograma), QStringLiteral("INSTALACAO"),
+    return data::lerChaveIni(data::arquivoInstalacao(pastaPrograma), QStringLiteral("INSTALACAO"),
                              QString::fromLatin1(chave), padrao);
 }
 
@@ -134,7 +134,7 @@ bool TLiberacaoModulo::MODULO_LIBERADO()
         const QString chave = ChaveModulo(pasta);
         const QString token = TokenModulo(pasta);
         if (chave.isEmpty() || token.isEmpty())
-            throw core::Exception(
+            throw data::Exception(
                 QStringLiteral("Chave ou token da comunicação com o Módulo Principal não configurados."));
         CripAutentica.setKey(chave);
 
@@ -149,7 +149,7 @@ bool TLiberacaoModulo::MODULO_LIBERADO()
 
         const QString programa = ProgramaPrincipal(pasta);
         if (programa.isEmpty())
-            throw core::Exception(QStringLiteral("O programa do Módulo Principal não está configurado "
+            throw data::Exception(QStringLiteral("O programa do Módulo Principal não está configurado "
                                                  "(ProgramaPrincipal)."));
         platform::handoff::ExpectedPeer esperado;
         esperado.executable = programa;
@@ -199,7 +199,7 @@ void TLiberacaoModulo::WMCopyData(const QByteArray &bloco)
     TSessao &s = m_ctx.sessao();
     s.vRespostaRecebida = true;
     const auto resposta = TRespostaModulo::le(bloco, CripAutentica);
-    const auto provaHex = core::CampoModulo::le(m_requisicao, 101, 100);
+    const auto provaHex = session::CampoModulo::le(m_requisicao, 101, 100);
     if (!resposta || !provaHex) {
         // A short block or a bad length byte is no reply of the main application.
         s.vModuloLiberado = false;
@@ -239,7 +239,7 @@ QString TLiberacaoModulo::BANCO_DEPURACAO()
 {
     QString configurado;
     try {
-        configurado = core::lerChaveIni(RetornaDiretorioIni(m_ctx) + QStringLiteral("ZOLV.INI"), QStringLiteral("ZOLV"),
+        configurado = data::lerChaveIni(RetornaDiretorioIni(m_ctx) + QStringLiteral("ZOLV.INI"), QStringLiteral("ZOLV"),
                                         QStringLiteral("DebugDB"))
                           .trimmed();
     } catch (...) {

@@ -33,7 +33,7 @@ QString chaveCarimbo()
 {
     if (qEnvironmentVariableIsSet("MERAX_LOG_KEY"))
         return qEnvironmentVariable("MERAX_LOG_KEY");
-    return core::lerChaveIni(core::arquivoInstalacao(), QStringLiteral("INSTALACAO"), QStringLiteral("ChaveSessaoLog"));
+    return data::lerChaveIni(data::arquivoInstalacao(), QStringLiteral("INSTALACAO"), QStringLiteral("ChaveSessaoLog"));
 }
 
 QString nomeComputador() { return QSysInfo::machineHostName().left(15); }
@@ -79,7 +79,7 @@ QString nomeAcaoLogDB(TAcaoLogDB acao)
 
 TLogDB::TLogDB()
 {
-    throw core::Exception(
+    throw data::Exception(
         QStringLiteral("Não use o constructor da classe diretamente, recupere a instância ativa com %1.GetInstance")
             .arg(QStringLiteral("TLogDB")));
 }
@@ -101,7 +101,7 @@ std::shared_ptr<ILogDB> TLogDB::cria(Conexao conexao)
 std::shared_ptr<ILogDB> TLogDB::GetInstance(TFDConnection *conexao)
 {
     if (!conexao)
-        throw core::Exception(QStringLiteral("Obrigado informar a conexão!!!"));
+        throw data::Exception(QStringLiteral("Obrigado informar a conexão!!!"));
     return cria({[conexao] { return conexao->connected(); }, [conexao] { conexao->open(); },
                  [conexao] { return conexao->params().database; },
                  [conexao]() -> platform::db::Connection & { return conexao->connection(); }});
@@ -110,7 +110,7 @@ std::shared_ptr<ILogDB> TLogDB::GetInstance(TFDConnection *conexao)
 std::shared_ptr<ILogDB> TLogDB::GetInstance(platform::db::Connection *conexao)
 {
     if (!conexao)
-        throw core::Exception(QStringLiteral("Obrigado informar a conexão!!!"));
+        throw data::Exception(QStringLiteral("Obrigado informar a conexão!!!"));
     return cria({[conexao] { return conexao->isOpen(); }, [conexao] { conexao->open(); },
                  [conexao] { return conexao->params().database; },
                  [conexao]() -> platform::db::Connection & { return *conexao; }});
@@ -131,7 +131,7 @@ void TLogDB::contexto(const QString &variavel, const QString &valor)
 void TLogDB::executaComParametros(const QString &sql, const QStringList &nomes, const QVariantList &valores)
 {
     if (nomes.size() != valores.size())
-        throw core::Exception(QStringLiteral("Quantidade de parametros e valores diferente."));
+        throw data::Exception(QStringLiteral("Quantidade de parametros e valores diferente."));
     if (!FConexaoFD.conexao)
         return;
     platform::db::Connection &c = FConexaoFD.conexao();
@@ -203,9 +203,9 @@ ILogDB &TLogDB::iniciaLog()
                           ? ip
                           : (ip.isEmpty() ? computador : computador + QStringLiteral(" (") + ip + QLatin1Char(')'));
     const QString ini
-        = core::localizaArquivo(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), QStringLiteral("zolv.ini"));
+        = data::localizaArquivo(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), QStringLiteral("zolv.ini"));
     const QString tipo
-        = core::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("Tipo"), QStringLiteral("TERMINAL"));
+        = data::lerChaveIni(ini, QStringLiteral("ZOLV"), QStringLiteral("Tipo"), QStringLiteral("TERMINAL"));
     const QString servidor = versaoServidor();
     const QString so = QSysInfo::prettyProductName().trimmed();
 

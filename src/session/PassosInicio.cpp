@@ -85,7 +85,7 @@ void atualizaCatalogo(TContexto &ctx, const RotinaCatalogo &rotina, QObject *ori
         return;
     protegido(ctx, origem, [&] {
         const QString ini = RetornaCaminho(ctx, QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI");
-        const QString planilha = core::lerChaveIni(ini, QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
+        const QString planilha = data::lerChaveIni(ini, QStringLiteral("MERAX"), QStringLiteral("PLANILHA"));
         rotina(ctx, planilha);
     });
 }

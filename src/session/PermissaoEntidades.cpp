@@ -31,7 +31,7 @@ bool TPermissaoEntidades::Isento(const TContexto &ctx)
 
 QString TPermissaoEntidades::CodigoCriptografado(const TContexto &ctx)
 {
-    return TEvCriptografa(ctx.ajuste(core::Ajuste::ChaveCriptografia)).TextToCriptoBin(ctx.sessao().vZOLV_CodUsuario);
+    return TEvCriptografa(ctx.ajuste(data::Ajuste::ChaveCriptografia)).TextToCriptoBin(ctx.sessao().vZOLV_CodUsuario);
 }
 
 QStringList TPermissaoEntidades::entidadesPermitidas(const TContexto &ctx, platform::db::Connection &conexao)

@@ -16,7 +16,7 @@ public:
 
     // True when the user is granted some budget units but not all: Filtro receives
     // Alias + " IN ('u1', 'u2', ...)" and, with Alerta, the user is told the report
-    // shows only those units. A user id that is not an integer raises core::EConvertError.
+    // shows only those units. A user id that is not an integer raises data::EConvertError.
     bool PermissaoUnidadeOrc(const QString &Alias, QString &Filtro, bool Alerta);
 
     QString Entidades(const QString &Alias, const QString &Entidade, const QString &AndWhere);

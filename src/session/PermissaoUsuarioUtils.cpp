@@ -36,7 +36,7 @@ TPermissaoUsuarioUtils::TPermissaoUsuarioUtils(TContexto &ctx)
     , m_conexao([&ctx]() -> platform::db::Connection & {
         Tdm *dm = ctx.dmOuNulo();
         if (!dm)
-            throw core::Exception(QStringLiteral("Conexão das permissões não informada."));
+            throw data::Exception(QStringLiteral("Conexão das permissões não informada."));
         dm->Conexao.ensureConnected();
         return dm->Conexao.connection();
     })
@@ -67,7 +67,7 @@ int TPermissaoUsuarioUtils::IdUsuario(const QString &id)
     bool ok = false;
     const int n = id.trimmed().toInt(&ok);
     if (!ok)
-        throw core::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(id));
+        throw data::EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(id));
     return n;
 }
 

@@ -24,7 +24,7 @@ public:
     // For the context's user on a connection of the caller's, with an entity filter or none.
     TPermissaoUsuarioUtils(const TContexto &ctx, platform::db::Connection &conexao, FiltroEmpresa filtro = {});
 
-    platform::db::Connection &conexao() const; // throws core::Exception when none
+    platform::db::Connection &conexao() const; // throws data::Exception when none
     // The context whose user the filters answer for.
     const TContexto &contexto() const { return *m_ctx; }
 
@@ -51,7 +51,7 @@ public:
     // when it is "S" or empty.
     bool Pode(const QString &ActionName, const QString &coluna) const;
 
-    // The user id as an integer; a value that is not one raises core::EConvertError.
+    // The user id as an integer; a value that is not one raises data::EConvertError.
     static int IdUsuario(const QString &id);
 
 private:

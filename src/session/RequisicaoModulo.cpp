@@ -15,17 +15,17 @@ constexpr int kModulo = 202;
 QByteArray TRequisicaoModulo::bytes(const TEvCriptografa &crip) const
 {
     QByteArray block(kTamanho, '\0');
-    core::CampoModulo::escreve(block, kJanela, kCapacidade, crip.TextToCriptoHex(janela));
-    core::CampoModulo::escreve(block, kProva, kCapacidade, crip.TextToCriptoHex(prova));
-    core::CampoModulo::escreve(block, kModulo, kCapacidade, crip.TextToCriptoHex(modulo));
+    session::CampoModulo::escreve(block, kJanela, kCapacidade, crip.TextToCriptoHex(janela));
+    session::CampoModulo::escreve(block, kProva, kCapacidade, crip.TextToCriptoHex(prova));
+    session::CampoModulo::escreve(block, kModulo, kCapacidade, crip.TextToCriptoHex(modulo));
     return block;
 }
 
 std::optional<TRequisicaoModulo> TRequisicaoModulo::le(const QByteArray &block, const TEvCriptografa &crip)
 {
-    const auto j = core::CampoModulo::le(block, kJanela, kCapacidade);
-    const auto p = core::CampoModulo::le(block, kProva, kCapacidade);
-    const auto m = core::CampoModulo::le(block, kModulo, kCapacidade);
+    const auto j = session::CampoModulo::le(block, kJanela, kCapacidade);
+    const auto p = session::CampoModulo::le(block, kProva, kCapacidade);
+    const auto m = session::CampoModulo::le(block, kModulo, kCapacidade);
     if (!j || !p || !m)
         return std::nullopt;
     TRequisicaoModulo r;

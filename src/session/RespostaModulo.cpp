@@ -29,7 +29,7 @@ QByteArray TRespostaModulo::bytes(const TEvCriptografa &crip) const
 {
     QByteArray block(kTamanho, '\0');
     for (const Campo &c : campos)
-        core::CampoModulo::escreve(block, c.offset, c.capacidade, crip.TextToCriptoHex(this->*c.membro));
+        session::CampoModulo::escreve(block, c.offset, c.capacidade, crip.TextToCriptoHex(this->*c.membro));
     return block;
 }
 
@@ -41,7 +41,7 @@ std::optional<TRespostaModulo> TRespostaModulo::le(const QByteArray &block, cons
     for (const Campo &c : campos) {
         if (!c.lido)
             continue;
-        const auto hex = core::CampoModulo::le(block, c.offset, c.capacidade);
+        const auto hex = session::CampoModulo::le(block, c.offset, c.capacidade);
         if (!hex)
             return std::nullopt;
         r.*c.membro = crip.CriptoHexToText(*hex).left(c.capacidade);

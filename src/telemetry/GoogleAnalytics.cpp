@@ -1,6 +1,6 @@
 #include "telemetry/GoogleAnalytics.h"
 
-#include "telemetry/Analytics.h"
+#include "telemetry/AcessoAnalytics.h"
 #include "telemetry/GAHits.h"
 
 #include "platform/IniFile.h"

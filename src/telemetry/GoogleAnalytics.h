@@ -3,7 +3,7 @@
 // the context's accessor TAcessoAnalytics), shared with its hits and read and written under
 // the state's one lock, held only while values are copied or changed, never across a
 // request: hits run on threads of their own and prepare their parameters there.
-#include "telemetry/AmbienteAnalytics.h"
+#include "telemetry/AnalyticsAmbiente.h"
 #include "telemetry/IGoogleAnalytics.h"
 
 #include <QString>

@@ -24,7 +24,7 @@
 #include "pcasp/PCASPDataZOLV.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/Win1252.h"
-#include "telemetry/Analytics.h"
+#include "telemetry/AcessoAnalytics.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -72,7 +72,7 @@ TEST(ModuloExecutavel, TelemetriaLigadaEnviaAVistaDaJanelaComOLoginDaIdentificac
     EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("seg")), QStringLiteral("1"));
     EXPECT_TRUE(ColetorHttp::parametro(vista, QStringLiteral("an")).startsWith(QStringLiteral("MERAX ")));
     EXPECT_EQ(ColetorHttp::parametro(vista, QStringLiteral("geoid")), QStringLiteral(",SP,Brasil"));
-    const QString ini = core::localizaArquivo(inst.pastaPrograma, QStringLiteral("Zolv.ini"));
+    const QString ini = data::localizaArquivo(inst.pastaPrograma, QStringLiteral("Zolv.ini"));
     EXPECT_EQ(platform::IniFile(ini).readSection(QStringLiteral("analytics")),
               (QStringList{QStringLiteral("cidade"), QStringLiteral("estado"), QStringLiteral("pais"),
                            QStringLiteral("first_open")}));

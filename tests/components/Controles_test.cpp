@@ -395,14 +395,14 @@ TEST(ZOLVComboBoxCheck, ProgramadorSemTableNameOuFieldName)
     try {
         t.f->Filter();
         ADD_FAILURE();
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(), "Atenção, Programador! Preencher a propriedade FieldName do Componente cbCatecEcon");
     }
     t.f->TableName.clear();
     try {
         t.f->Filter();
         ADD_FAILURE();
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(), "Atenção, Programador! Preencher a propriedade TableName do Componente cbCatecEcon");
     }
 }

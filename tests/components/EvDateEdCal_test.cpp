@@ -1,5 +1,5 @@
 #include "AmbienteTeste.h"
-#include "components/EvDateEdCal.h"
+#include "components/FrmDateEdCal.h"
 #include "components/EvDateEdit.h"
 #include "components/EvXPStyle.h"
 

@@ -4,8 +4,8 @@
 #include "LookupFixture.h"
 #include "TitulosGrade.h"
 
-#include "components/LocalizaEmpGrupo.h"
-#include "components/LocalizaEmpresa.h"
+#include "components/FLocalizaEmpGrupo.h"
+#include "components/FrmPesquisaEmpresa.h"
 
 #include <QPushButton>
 #include <QTableView>

@@ -3,7 +3,7 @@
 #include "components/EvXPStyle.h"
 #include "LookupFixture.h"
 
-#include "components/LocalizaVinculo.h"
+#include "components/FrmPesquisaVinculo.h"
 #include "data/Funcoes.h"
 
 #include <QPushButton>

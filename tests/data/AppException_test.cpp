@@ -21,7 +21,7 @@ namespace {
 
 template <typename E> std::exception_ptr ptr(const E &e) { return std::make_exception_ptr(e); }
 
-core::EDatabaseError dataset(const char *m) { return core::EDatabaseError(QString::fromUtf8(m)); }
+data::EDatabaseError dataset(const char *m) { return data::EDatabaseError(QString::fromUtf8(m)); }
 
 TEST(AppException, MessageChainOfTheDatabaseLayer)
 {
@@ -54,68 +54,68 @@ TEST(AppException, MessageChainOfTheDatabaseLayer)
         {"algo desconhecido", "Atenção", "algo desconhecido"},
     };
     for (const Caso &c : casos) {
-        const core::Tratamento t = core::trataExcecao(ptr(dataset(c.mensagem)));
+        const data::Tratamento t = data::trataExcecao(ptr(dataset(c.mensagem)));
         ASSERT_EQ(t.caixas.size(), 1) << c.mensagem;
         EXPECT_EQ(t.caixas[0].titulo, QString::fromUtf8(c.titulo)) << c.mensagem;
         EXPECT_EQ(t.caixas[0].texto, QString::fromUtf8(c.texto)) << c.mensagem;
-        EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
+        EXPECT_EQ(t.reconexao, data::Reconexao::Nenhuma);
     }
-    EXPECT_TRUE(core::trataExcecao(ptr(dataset(""))).caixas.isEmpty());
+    EXPECT_TRUE(data::trataExcecao(ptr(dataset(""))).caixas.isEmpty());
 }
 
 TEST(AppException, OtherClasses)
 {
-    core::Tratamento t
-        = core::trataExcecao(ptr(core::EConvertError(QStringLiteral("'x' não é um valor inteiro válido"))));
+    data::Tratamento t
+        = data::trataExcecao(ptr(data::EConvertError(QStringLiteral("'x' não é um valor inteiro válido"))));
     ASSERT_EQ(t.caixas.size(), 1);
     EXPECT_EQ(t.caixas[0].texto,
               QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro "
                              "da faixa permitida! O seguinte Erro Ocorreu:'x' não é um valor inteiro válido"));
-    t = core::trataExcecao(ptr(std::runtime_error("Dynamic SQL Error\nTable unknown\nXYZ")));
+    t = data::trataExcecao(ptr(std::runtime_error("Dynamic SQL Error\nTable unknown\nXYZ")));
     ASSERT_EQ(t.caixas.size(), 1);
     EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("ERRO DE ESTRUTURA"));
     EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("A Tabela \"")));
-    t = core::trataExcecao(ptr(core::Exception(QStringLiteral("Column unknown\nX.CAMPO\nAt line 1"))));
+    t = data::trataExcecao(ptr(data::Exception(QStringLiteral("Column unknown\nX.CAMPO\nAt line 1"))));
     EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("O Campo \"X.CAMPO\" não foi encontrado na tabela !! ")));
-    t = core::trataExcecao(ptr(core::Exception(QStringLiteral("Não é possível criar o diretório: /x"))));
+    t = data::trataExcecao(ptr(data::Exception(QStringLiteral("Não é possível criar o diretório: /x"))));
     EXPECT_EQ(t.caixas[0].texto,
               QStringLiteral("O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: /x"));
     // A database-layer failure without a row of its own shows its own text; a row held by
     // another user (lock conflict) says so in the words of a failed save.
     const platform::db::DbError outra(QStringLiteral("arithmetic exception\nstring truncation"), {335544321}, -802, {});
-    t = core::trataExcecao(ptr(outra));
+    t = data::trataExcecao(ptr(outra));
     ASSERT_EQ(t.caixas.size(), 1);
     EXPECT_EQ(t.caixas[0].texto, QStringLiteral("arithmetic exception\nstring truncation"));
     const platform::db::DbError lock(QStringLiteral("lock conflict on no wait transaction\nupdate conflicts"),
                                      {335544345, 335544451}, -913, {});
-    t = core::trataExcecao(ptr(lock));
+    t = data::trataExcecao(ptr(lock));
     ASSERT_EQ(t.caixas.size(), 1);
     EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(t.caixas[0].texto, QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro "
                                                 "usuário.\r\rVerifique, ou tente mais tarde."));
-    EXPECT_EQ(t.caixas[0].icone, core::Icone::Informacao);
-    EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
+    EXPECT_EQ(t.caixas[0].icone, data::Icone::Informacao);
+    EXPECT_EQ(t.reconexao, data::Reconexao::Nenhuma);
     // The older client interface's failure: the text of its status code and nothing more,
     // even when its message would match a row of the chains.
-    t = core::trataExcecao(
-        ptr(core::EIBError(QStringLiteral("violation of PRIMARY or UNIQUE KEY; Key violation"), 335544665)));
+    t = data::trataExcecao(
+        ptr(data::EIBError(QStringLiteral("violation of PRIMARY or UNIQUE KEY; Key violation"), 335544665)));
     ASSERT_EQ(t.caixas.size(), 1);
     EXPECT_EQ(t.caixas[0].titulo, QStringLiteral("Atenção"));
     EXPECT_EQ(t.caixas[0].texto, QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"));
-    t = core::trataExcecao(ptr(core::EIBError(QStringLiteral("Unable to complete network request"), 335544345)));
+    t = data::trataExcecao(ptr(data::EIBError(QStringLiteral("Unable to complete network request"), 335544345)));
     EXPECT_TRUE(t.caixas.isEmpty());
-    EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
+    EXPECT_EQ(t.reconexao, data::Reconexao::Nenhuma);
     const platform::db::DbError dll(QStringLiteral("Cannot load vendor library [libfbclient] wrong architecture"));
-    t = core::trataExcecao(ptr(dll));
+    t = data::trataExcecao(ptr(dll));
     EXPECT_TRUE(t.caixas[0].texto.startsWith(QStringLiteral("DLL de conexão “FBCLIENT.DLL”")));
-    EXPECT_EQ(t.caixas[0].icone, core::Icone::Erro);
+    EXPECT_EQ(t.caixas[0].icone, data::Icone::Erro);
 }
 
 TEST(AppException, SilentAbortShowsNothingAndDoesNotReconnect)
 {
-    const core::Tratamento t = core::trataExcecao(ptr(EAbort()));
+    const data::Tratamento t = data::trataExcecao(ptr(EAbort()));
     EXPECT_TRUE(t.caixas.isEmpty());
-    EXPECT_EQ(t.reconexao, core::Reconexao::Nenhuma);
+    EXPECT_EQ(t.reconexao, data::Reconexao::Nenhuma);
 }
 
 class Reconexao : public ::testing::Test
@@ -168,7 +168,7 @@ TEST_F(Reconexao, OtherFailuresShowTheMaskedParametersFirst)
     ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
     TfrmAppException::instancia()->AppException(nullptr,
-                                                ptr(core::EDatabaseError(QStringLiteral("unable to complete x"))));
+                                                ptr(data::EDatabaseError(QStringLiteral("unable to complete x"))));
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls()[1].text, QStringLiteral("DriverID=FB\rUser_Name=***********\rPassword=***********\r"
                                                  "Database=srv:/d/ZOLV2024.FDB"));
@@ -193,7 +193,7 @@ TEST(AppExceptionSinais, InvalidMemoryAccessShowsTheInternalErrorAndEnds)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            core::instalaSinaisFatais(false);
+            data::instalaSinaisFatais(false);
             std::raise(SIGSEGV);
         },
         ::testing::ExitedWithCode(3), "Erro interno da aplica");
@@ -205,12 +205,12 @@ TEST(AppExceptionSinais, InternalErrorArgumentShowsTheBox)
     ui.answerMessage(Button::Ok);
     char programa[] = "merax", argumento[] = "--erro-interno";
     char *argv[] = {programa, argumento};
-    EXPECT_TRUE(core::exibeErroInternoSeSolicitado(ui, 2, argv));
+    EXPECT_TRUE(data::exibeErroInternoSeSolicitado(ui, 2, argv));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls()[0].text,
               QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o "
                              "módulo que você está operando\r e contate seu representante..."));
-    EXPECT_FALSE(core::exibeErroInternoSeSolicitado(ui, 1, argv));
+    EXPECT_FALSE(data::exibeErroInternoSeSolicitado(ui, 1, argv));
 }
 
 TEST(Mensagem, BoxesThroughTheModalSeam)
@@ -245,13 +245,13 @@ TEST(AppExceptionEventos, AnExceptionOfAnEventHandlerReachesTheHandler)
     ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok);
     QObject alvo;
-    const bool tratado = core::entregaProtegida(
-        &alvo, []() -> bool { throw core::Exception(QStringLiteral("Escolha o Bimestre de Referência !")); });
+    const bool tratado = data::entregaProtegida(
+        &alvo, []() -> bool { throw data::Exception(QStringLiteral("Escolha o Bimestre de Referência !")); });
     EXPECT_FALSE(tratado);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls()[0].text,
               QStringLiteral("O seguinte erro ocorreu...\rErro:Escolha o Bimestre de Referência !"));
-    EXPECT_TRUE(core::entregaProtegida(&alvo, [] { return true; }));
+    EXPECT_TRUE(data::entregaProtegida(&alvo, [] { return true; }));
 }
 
 } // namespace

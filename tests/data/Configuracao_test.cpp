@@ -184,9 +184,9 @@ TEST_F(Configuracao, FailuresAndDefaults)
     EXPECT_EQ(RetornaCaminho(QStringLiteral("PRAXEL")), QStringLiteral("/PRAXEL/"));
     escreveIni({"Servidor=SRV", "Ano=20x4"});
     EXPECT_EQ(RetornaCaminho(QStringLiteral("B")), QStringLiteral("SRV:ARQ20x4\\"));
-    EXPECT_THROW(RetornaCaminho(QStringLiteral("BS")), core::EConvertError);
+    EXPECT_THROW(RetornaCaminho(QStringLiteral("BS")), data::EConvertError);
     escreveIni({"Servidor=SRV", "Ano=2024"});
-    EXPECT_THROW(RetornaCaminho(QStringLiteral("BAX")), core::EConvertError);
+    EXPECT_THROW(RetornaCaminho(QStringLiteral("BAX")), data::EConvertError);
 
     // A folder that cannot be created names itself in the message.
     QFile bloqueio(tmp.path() + QStringLiteral("/arquivo"));
@@ -196,7 +196,7 @@ TEST_F(Configuracao, FailuresAndDefaults)
     try {
         RetornaCaminho(QStringLiteral("RTM"));
         FAIL() << "sem exceção";
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: ") + tmp.path() + "/arquivo/RTM/");
     }
 }
@@ -238,8 +238,8 @@ TEST_F(Configuracao, TerminalServicesCopyPerUser)
 
 TEST(ConfiguracaoAjudantes, NomeExecutavelAndEnvironment)
 {
-    EXPECT_EQ(core::nomeExecutavelDe(QStringLiteral("/opt/x/Merax.EXE")), QStringLiteral("merax"));
-    EXPECT_EQ(core::nomeExecutavelDe(QStringLiteral("/opt/x/merax")), QStringLiteral("merax"));
+    EXPECT_EQ(data::nomeExecutavelDe(QStringLiteral("/opt/x/Merax.EXE")), QStringLiteral("merax"));
+    EXPECT_EQ(data::nomeExecutavelDe(QStringLiteral("/opt/x/merax")), QStringLiteral("merax"));
     qputenv("MERAX_TESTE_VAR", "valor");
     EXPECT_EQ(LeVariavelAmbiente(QStringLiteral("MERAX_TESTE_VAR")), QStringLiteral("valor"));
     EXPECT_EQ(LeVariavelAmbiente(QStringLiteral("MERAX_TESTE_NAO_HA")), QString());

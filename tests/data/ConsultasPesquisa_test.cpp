@@ -41,7 +41,7 @@ protected:
     }
 
     // One column of each row of a statement (the source, or the first column).
-    QStringList coluna(const core::ConsultaPesquisa &c, const QString &campo = QStringLiteral("FONTE_STN"))
+    QStringList coluna(const data::ConsultaPesquisa &c, const QString &campo = QStringLiteral("FONTE_STN"))
     {
         platform::db::Query q(*conn, c.sql);
         for (auto it = c.parametros.begin(); it != c.parametros.end(); ++it)
@@ -66,11 +66,11 @@ protected:
 
 TEST_F(ConsultasPesquisa, SourcesOfTheEntityBySearch)
 {
-    EXPECT_EQ(coluna({core::sqlFontesStn(entidade1, QString()), {}}),
+    EXPECT_EQ(coluna({data::sqlFontesStn(entidade1, QString()), {}}),
               QStringList({"1.500", "1.540", "1.550", "1.869.0000", "2.540"}));
-    EXPECT_EQ(coluna({core::sqlFontesStn(nullptr, QStringLiteral("FONTE_STN STARTING WITH '2'")), {}}),
+    EXPECT_EQ(coluna({data::sqlFontesStn(nullptr, QStringLiteral("FONTE_STN STARTING WITH '2'")), {}}),
               QStringList({"2.540"}));
-    EXPECT_EQ(coluna({core::sqlFontesStn(entidade1, QStringLiteral("FONTE_STN STARTING WITH '1.5'")), {}}),
+    EXPECT_EQ(coluna({data::sqlFontesStn(entidade1, QStringLiteral("FONTE_STN STARTING WITH '1.5'")), {}}),
               QStringList({"1.500", "1.540", "1.550"}));
 
     const struct
@@ -89,24 +89,24 @@ TEST_F(ConsultasPesquisa, SourcesOfTheEntityBySearch)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE((c.codigo + "|" + c.nome + "|" + c.complementar).toStdString());
-        EXPECT_EQ(coluna(core::consultaFontesStn(c.codigo, c.nome, c.complementar, entidade1)), c.esperadas);
+        EXPECT_EQ(coluna(data::consultaFontesStn(c.codigo, c.nome, c.complementar, entidade1)), c.esperadas);
     }
     // Without the entity filter the other entity's sources are found too.
-    EXPECT_EQ(coluna(core::consultaFontesStn(QStringLiteral("1.6"), QString(), QString(), nullptr)),
+    EXPECT_EQ(coluna(data::consultaFontesStn(QStringLiteral("1.6"), QString(), QString(), nullptr)),
               QStringList({"1.600"}));
 }
 
 TEST_F(ConsultasPesquisa, PermittedGroupsAreBoundAndOnlyWholeNumbersCount)
 {
-    EXPECT_EQ(coluna({core::sqlGruposEntidade(), {}}), QStringList({"10", "20", "30"}));
-    EXPECT_EQ(coluna({core::sqlTodosGruposEntidade(), {}}), QStringList({"10", "20", "30"}));
-    const core::ConsultaPesquisa c
-        = core::consultaGruposEntidade({QStringLiteral("30"), QStringLiteral("1) OR (1=1"), QStringLiteral(" 10 ")});
+    EXPECT_EQ(coluna({data::sqlGruposEntidade(), {}}), QStringList({"10", "20", "30"}));
+    EXPECT_EQ(coluna({data::sqlTodosGruposEntidade(), {}}), QStringList({"10", "20", "30"}));
+    const data::ConsultaPesquisa c
+        = data::consultaGruposEntidade({QStringLiteral("30"), QStringLiteral("1) OR (1=1"), QStringLiteral(" 10 ")});
     EXPECT_FALSE(c.sql.contains(QLatin1String("30"))) << "codes go in bound";
     EXPECT_EQ(c.parametros.size(), 2);
     EXPECT_EQ(coluna(c), QStringList({"10", "30"}));
     // None given: every group (the dialog's list when the user's groups are none).
-    EXPECT_EQ(coluna(core::consultaGruposEntidade({})), QStringList({"10", "20", "30"}));
+    EXPECT_EQ(coluna(data::consultaGruposEntidade({})), QStringList({"10", "20", "30"}));
 }
 
 TEST_F(ConsultasPesquisa, PrintLogOfTheModuleByOriginTextAndPeriod)
@@ -128,26 +128,26 @@ TEST_F(ConsultasPesquisa, PrintLogOfTheModuleByOriginTextAndPeriod)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE((c.origem + "|" + c.descricao + "|" + c.usuario).toStdString());
-        const core::ConsultaPesquisa q = core::consultaLogImpressao(c.origem, c.descricao, c.usuario, c.de, c.ate);
+        const data::ConsultaPesquisa q = data::consultaLogImpressao(c.origem, c.descricao, c.usuario, c.de, c.ate);
         EXPECT_EQ(coluna(q, QStringLiteral("PROTOCOLO")), c.protocolos);
     }
 }
 
 TEST_F(ConsultasPesquisa, ExerciseOfTheEntityAndAGeneralParameter)
 {
-    EXPECT_EQ(core::exercicioDaEntidade(*conn,
+    EXPECT_EQ(data::exercicioDaEntidade(*conn,
                                         [](const QString &conector) {
                                             return QStringLiteral(" ") + conector + QStringLiteral(" CC.DB = 2 ");
                                         }),
               2024);
-    EXPECT_EQ(core::exercicioDaEntidade(*conn,
+    EXPECT_EQ(data::exercicioDaEntidade(*conn,
                                         [](const QString &conector) {
                                             return QStringLiteral(" ") + conector + QStringLiteral(" CC.DB = 9 ");
                                         }),
               0);
-    EXPECT_EQ(core::parametroGeral(*conn, QStringLiteral("CONTAS"), QStringLiteral("UTILIZA_LOG_IMP"), nullptr),
+    EXPECT_EQ(data::parametroGeral(*conn, QStringLiteral("CONTAS"), QStringLiteral("UTILIZA_LOG_IMP"), nullptr),
               QStringLiteral("S"));
-    EXPECT_EQ(core::parametroGeral(*conn, QStringLiteral("CONTAS'"), QStringLiteral("UTILIZA_LOG_IMP"), nullptr),
+    EXPECT_EQ(data::parametroGeral(*conn, QStringLiteral("CONTAS'"), QStringLiteral("UTILIZA_LOG_IMP"), nullptr),
               QString());
 }
 

@@ -64,7 +64,7 @@ TEST(TContexto, SemModuloPrincipalRecusaOAcesso)
     try {
         ctx.dm();
         FAIL() << "sem erro";
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_STREQ(e.what(), "O módulo de dados principal ainda não foi criado.");
     }
 }
@@ -326,17 +326,17 @@ TEST(TContexto, DoisContextosCadaUmComOsAjustesDaSuaInstalacao)
     TContexto ctxB;
     ctxB.definePastaPrograma(pastaB.path());
 
-    EXPECT_EQ(ctxA.ajuste(core::Ajuste::ContatoSuporte), "Suporte A");
-    EXPECT_EQ(ctxB.ajuste(core::Ajuste::ContatoSuporte), "Suporte B");
+    EXPECT_EQ(ctxA.ajuste(data::Ajuste::ContatoSuporte), "Suporte A");
+    EXPECT_EQ(ctxB.ajuste(data::Ajuste::ContatoSuporte), "Suporte B");
     EXPECT_EQ(ctxA.arquivoInstalacao(), pastaA.filePath(QStringLiteral("merax-instalacao.ini")));
     EXPECT_EQ(ctxB.arquivoInstalacao(), pastaB.filePath(QStringLiteral("merax-instalacao.ini")));
-    EXPECT_EQ(core::parametrosConexao(QStringLiteral("x.fdb"), ctxA.pastaPrograma()).user, "USUARIO_A");
-    EXPECT_EQ(core::parametrosConexao(QStringLiteral("x.fdb"), ctxB.pastaPrograma()).user, "USUARIO_B");
+    EXPECT_EQ(data::parametrosConexao(QStringLiteral("x.fdb"), ctxA.pastaPrograma()).user, "USUARIO_A");
+    EXPECT_EQ(data::parametrosConexao(QStringLiteral("x.fdb"), ctxB.pastaPrograma()).user, "USUARIO_B");
     EXPECT_EQ(TLiberacaoModulo::ChaveModulo(ctxA.pastaPrograma()), "CHAVE_A");
     EXPECT_EQ(TLiberacaoModulo::ChaveModulo(ctxB.pastaPrograma()), "CHAVE_B");
     // The environment still wins over either file.
     qputenv("MERAX_SUPPORT_CONTACT", "Suporte do ambiente");
-    EXPECT_EQ(ctxA.ajuste(core::Ajuste::ContatoSuporte), "Suporte do ambiente");
+    EXPECT_EQ(ctxA.ajuste(data::Ajuste::ContatoSuporte), "Suporte do ambiente");
 
     for (int i = 0; i < variaveis.size(); ++i) {
         if (anteriores.at(i))

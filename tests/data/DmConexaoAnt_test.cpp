@@ -35,7 +35,7 @@ TEST(TdmExercicioAnterior, ConectaComAEntidadeDaSessaoEFechaOExercicioAtual)
     ScriptedUi ui{ctx};
     Tdm d(ctx);
     d.CadCli->refreshConnection(2);
-    d.ConexaoAnt.setParams(core::parametrosConexao(anterior.path()));
+    d.ConexaoAnt.setParams(data::parametrosConexao(anterior.path()));
     d.ConexaoAnt.open();
     EXPECT_EQ(contexto(d.ConexaoAnt), "2");
     ASSERT_TRUE(d.Conexao.connected());

@@ -74,7 +74,7 @@ protected:
     {
         try {
             f();
-        } catch (const core::Exception &e) {
+        } catch (const data::Exception &e) {
             return e.message();
         }
         return QStringLiteral("<nenhum erro>");
@@ -324,7 +324,7 @@ TEST(TDmFD, ExecDiretoConfirmaOuAvisaSemASenha)
     QString texto;
     try {
         m.fd.ExecDireto(QStringLiteral("UPDATE TESTE_ITEM SET VALOR = CAST('s3gr3d0' AS INTEGER)"));
-    } catch (const core::EDatabaseError &e) {
+    } catch (const data::EDatabaseError &e) {
         texto = e.message();
     }
     qunsetenv("MERAX_DB_PASSWORD");

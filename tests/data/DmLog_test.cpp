@@ -190,12 +190,12 @@ TEST(TdmLog, PesquisaSomenteLeituraEConexaoDoProjeto)
     EXPECT_TRUE(log.cdsPesq.hasField(QStringLiteral("LOG")));
     EXPECT_TRUE(log.cdsPesq.hasField(QStringLiteral("CPF")));
     EXPECT_FALSE(log.cdsPesq.hasField(QStringLiteral("SQL")));
-    EXPECT_THROW(log.cdsPesq.append(), core::Exception);
+    EXPECT_THROW(log.cdsPesq.append(), data::Exception);
     log.cdsPesq.close();
     log.cdsPesq.setSQL(QStringLiteral("SELECT ID, USUARIO FROM LOG_DB"));
     log.cdsPesq.open();
     ASSERT_EQ(log.cdsPesq.recordCount(), 1);
-    EXPECT_THROW(log.cdsPesq.deleteRecord(), core::Exception);
+    EXPECT_THROW(log.cdsPesq.deleteRecord(), data::Exception);
     log.cdsPesq.close();
     log.BDLog.close();
 

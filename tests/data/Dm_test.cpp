@@ -354,7 +354,7 @@ TEST(TdmInicio, VerificadorCriadoUmaVezERecusaBaseComVariasEntidades)
         try {
             clVerificacoesCadastro(i.d);
             ADD_FAILURE() << "no refusal";
-        } catch (const core::Exception &e) {
+        } catch (const data::Exception &e) {
             EXPECT_EQ(e.message(),
                       "Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!");
         }

@@ -107,7 +107,7 @@ TEST(FiltroCodigos, CodigoQueNaoENumeroFicaNaLista)
         try {
             f.adiciona(QString::fromLatin1(ruim));
             ADD_FAILURE();
-        } catch (const core::EConvertError &e) {
+        } catch (const data::EConvertError &e) {
             EXPECT_TRUE(e.message().endsWith(QStringLiteral("' não é um valor inteiro válido")))
                 << e.message().toStdString();
         }
@@ -118,7 +118,7 @@ TEST(FiltroCodigos, CodigoQueNaoENumeroFicaNaLista)
     try {
         f.escolhe(1);
         ADD_FAILURE();
-    } catch (const core::EConvertError &e) {
+    } catch (const data::EConvertError &e) {
         EXPECT_EQ(e.message(), "'1+2' não é um valor inteiro válido");
     }
     EXPECT_FALSE(f.selecionado(1));
@@ -145,7 +145,7 @@ TEST(FiltroCodigos, NomesDaColuna)
     try {
         f.condicao(QString(), QStringLiteral("cbCatecEcon"));
         ADD_FAILURE();
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(), "Atenção, Programador! Preencher a propriedade FieldName do Componente cbCatecEcon");
     }
 }

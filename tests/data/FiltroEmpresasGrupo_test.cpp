@@ -17,7 +17,7 @@ TEST(FiltroEmpresasGrupo, OrFilterOverTheGroupsEntities)
                              "INSERT INTO TABEMPREL (PK_TABEMPREL, DB, GRUPO, EMPRESA) VALUES (-3, 1, 6, 9);"));
     auto conexao = db.connect();
     const auto FiltroEmpresasGrupo
-        = [&](const QString &campo, const QString &grupo) { return core::filtroEmpresasGrupo(*conexao, campo, grupo); };
+        = [&](const QString &campo, const QString &grupo) { return data::filtroEmpresasGrupo(*conexao, campo, grupo); };
     const QString a = FiltroEmpresasGrupo(QStringLiteral("A."), QStringLiteral("5"));
     EXPECT_TRUE(a == QStringLiteral("(A.EMPRESA=3 OR A.EMPRESA=7)")
                 || a == QStringLiteral("(A.EMPRESA=7 OR A.EMPRESA=3)"))
@@ -37,7 +37,7 @@ TEST(FiltroEmpresasGrupo, ContextWithoutMainDataModuleRefuses)
     try {
         ::FiltroEmpresasGrupo(ctx, QStringLiteral("A."), QStringLiteral("5"));
         ADD_FAILURE() << "no refusal";
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Conexão com o banco de dados não disponível."));
     }
 }

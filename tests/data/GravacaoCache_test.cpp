@@ -61,7 +61,7 @@ TEST_F(GravacaoCache, ARefusedRowInTheSecondDataSetSavesNothingAndKeepsEveryEdit
     altera(merenda, "NOME", QStringLiteral("MERENDA ESCOLAR"));
     altera(transporte, "VALOR", -1);
 
-    const platform::ApplyResult r = core::gravaAlteracoes(*conn, {&merenda, &transporte});
+    const platform::ApplyResult r = data::gravaAlteracoes(*conn, {&merenda, &transporte});
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.failed, 1);
     EXPECT_EQ(r.applied, 0);
@@ -77,7 +77,7 @@ TEST_F(GravacaoCache, ARefusedRowInTheSecondDataSetSavesNothingAndKeepsEveryEdit
 
     // Mended, the same edits save together.
     altera(transporte, "VALOR", 8);
-    const platform::ApplyResult r2 = core::gravaAlteracoes(*conn, {&merenda, &transporte});
+    const platform::ApplyResult r2 = data::gravaAlteracoes(*conn, {&merenda, &transporte});
     ASSERT_TRUE(r2.ok()) << r2.summary().toStdString();
     EXPECT_EQ(r2.applied, 2);
     EXPECT_FALSE(conn->inTransaction());
@@ -99,7 +99,7 @@ TEST_F(GravacaoCache, AnExceptionMidwayRollsBackAndKeepsEveryEdit)
     memoria.post();
     altera(merenda, "NOME", QStringLiteral("MERENDA ESCOLAR"));
 
-    EXPECT_ANY_THROW(core::gravaAlteracoes(*conn, {&merenda, &memoria}));
+    EXPECT_ANY_THROW(data::gravaAlteracoes(*conn, {&merenda, &memoria}));
     EXPECT_FALSE(conn->inTransaction());
     EXPECT_EQ(gravado(2), QStringLiteral("MERENDA 10.25"));
     EXPECT_EQ(merenda.changeCount(), 1);
@@ -109,14 +109,14 @@ TEST_F(GravacaoCache, AnExceptionMidwayRollsBackAndKeepsEveryEdit)
 TEST_F(GravacaoCache, TheGuardRollsBackTheConnectionsTransactionUnlessCommitted)
 {
     {
-        core::TransacaoConexao t(*conn);
+        data::TransacaoConexao t(*conn);
         EXPECT_TRUE(conn->inTransaction());
         conn->execSQL(QStringLiteral("UPDATE TESTE_ITEM SET NOME = 'X' WHERE PK_TESTE_ITEM = 2"));
     }
     EXPECT_FALSE(conn->inTransaction());
     EXPECT_EQ(gravado(2), QStringLiteral("MERENDA 10.25"));
     {
-        core::TransacaoConexao t(*conn);
+        data::TransacaoConexao t(*conn);
         conn->execSQL(QStringLiteral("UPDATE TESTE_ITEM SET NOME = 'X' WHERE PK_TESTE_ITEM = 2"));
         t.commit();
     }

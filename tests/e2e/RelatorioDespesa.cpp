@@ -5,7 +5,7 @@
 
 #include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
-#include "reportscreens/ConsolidacaoCategoria.h"
+#include "reportscreens/FrmconsolidacaoDespesaCat1.h"
 
 #include <QAbstractButton>
 #include <QAction>

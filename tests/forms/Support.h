@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the core screen tests.
 #include "ColetorHttp.h"
-#include "telemetry/Analytics.h"
+#include "telemetry/AcessoAnalytics.h"
 #include "telemetry/GAHits.h"
 
 #include <QPointer>

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 ALVO_EXIGE(filtro.itens().size() == (antes == 0 ? 2 : antes + 1));
             else
                 ALVO_EXIGE(filtro.itens().size() == antes || (antes == 0 && filtro.itens().size() == 1));
-        } catch (const core::EConvertError &) {
+        } catch (const data::EConvertError &) {
             // A code that is no number is refused with its message; its entry stays.
         }
         ALVO_EXIGE(filtro.itens().isEmpty() || filtro.itens().first() == QLatin1String("Todos"));

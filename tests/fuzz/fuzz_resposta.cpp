@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         } else {
             ALVO_EXIGE(r == std::nullopt);
         }
-    } catch (const core::Exception &) {
+    } catch (const data::Exception &) {
         // Refused as no reply of the main application, as the hand-off does.
     }
     // Fields at any place of a short or long block: never read outside it.
     if (size >= 2) {
         const int offset = data[0] * 8;
         const int capacidade = data[1];
-        const auto campo = core::CampoModulo::le(bloco, offset, capacidade);
+        const auto campo = session::CampoModulo::le(bloco, offset, capacidade);
         if (campo)
             ALVO_EXIGE(campo->size() <= capacidade && offset + 1 + capacidade <= bloco.size());
     }

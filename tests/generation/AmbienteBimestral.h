@@ -8,7 +8,7 @@
 
 #include "data/ClientDataSet.h"
 #include "data/Dm.h"
-#include "generation/GeradorBimestral.h"
+#include "generation/dmGeradorBimestral.h"
 #include "generation/TelaMemoria.h"
 
 #include <QDir>

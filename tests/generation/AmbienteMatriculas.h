@@ -8,7 +8,7 @@
 #include "data/ClientDataSet.h"
 #include "data/Dm.h"
 #include "generation/DmMatriculas.h"
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
 #include "platform/Win1252.h"
 

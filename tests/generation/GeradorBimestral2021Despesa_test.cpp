@@ -7,7 +7,7 @@
 
 #include "data/Dm.h"
 #include "generation/ArquivoRetorno.h"
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
@@ -248,7 +248,7 @@ TEST(GeradorDespesa2021, EntidadeDaTelaRestringeAsFichas)
     a.tela.defineEdit(&a.edEmpresa, QStringLiteral("X1"));
     TArquivoRetorno arquivo(a.saida.filePath("OUTRO.CSV"));
     a.gerador->estado().F = &arquivo;
-    EXPECT_THROW(a.gerador->GERA_CSV_DESPESA(), core::Exception);
+    EXPECT_THROW(a.gerador->GERA_CSV_DESPESA(), data::Exception);
     a.gerador->estado().F = nullptr;
 }
 

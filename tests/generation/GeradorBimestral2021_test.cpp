@@ -3,7 +3,7 @@
 #include "data/ClientDataSet.h"
 #include "data/Dm.h"
 #include "data/DocumentStore.h"
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
 #include "platform/IniFile.h"
 #include "relations/ListaMerax.h"

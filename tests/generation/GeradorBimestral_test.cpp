@@ -7,7 +7,7 @@
 
 #include "data/ClientDataSet.h"
 #include "data/Dm.h"
-#include "generation/GeradorBimestral.h"
+#include "generation/dmGeradorBimestral.h"
 #include "generation/TelaMemoria.h"
 #include "generation/VerificacaoGeracao.h"
 #include "platform/Win1252.h"

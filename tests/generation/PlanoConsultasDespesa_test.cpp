@@ -7,8 +7,8 @@
 
 #include "data/Dm.h"
 #include "generation/ConsultasDespesa.h"
-#include "generation/GeradorBimestral.h"
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral.h"
+#include "generation/dmGeradorBimestral2021.h"
 #include "generation/TelaMemoria.h"
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"

@@ -8,9 +8,9 @@
 #include "components/EvGauge.h"
 #include "data/AppException.h"
 #include "data/Exception.h"
-#include "components/LocalizaEmpresa.h"
+#include "components/FrmPesquisaEmpresa.h"
 #include "generationscreens/FrmGerarBimestral2021.h"
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral2021.h"
 #include "platform/IniFile.h"
 
 #include <QCheckBox>
@@ -306,7 +306,7 @@ TEST(FrmGerarBimestral2021, FalhaNoMeioDaGeracaoVaiAoTratadorETelaSegueUtilizave
     // The misses report, shown mid-run, fails.
     TfrmGerarBimestral2021 tela(i.ctx,
                                 {{}, [](const QString &, platform::DataSet &, const QStringList &) {
-                                     throw core::Exception(QStringLiteral("Não é possível criar o diretório: /x"));
+                                     throw data::Exception(QStringLiteral("Não é possível criar o diretório: /x"));
                                  }});
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));

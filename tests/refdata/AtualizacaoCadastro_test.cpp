@@ -73,7 +73,7 @@ TEST(CargaListas, ContagensDasTabelasDosTribunais)
     confereLinhas(casos);
     EXPECT_EQ(gerado::numObjetivos, 17);
     EXPECT_EQ(gerado::numMetas, 169);
-    EXPECT_THROW(lista("XX.2022.FONGRUPO"), core::Exception);
+    EXPECT_THROW(lista("XX.2022.FONGRUPO"), data::Exception);
 }
 
 TEST(CargaListas, TextosComoOsTribunaisOsEscrevem)
@@ -210,7 +210,7 @@ TEST(ZOLVCommit, UmaInstanciaEConstrutorRecusado)
     try {
         TZOLVCommit direto;
         FAIL() << "construído";
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(),
                   QStringLiteral(
                       "Não use o constructor da classe diretamente, recupere a instância ativa com TZOLVCommit.New"));

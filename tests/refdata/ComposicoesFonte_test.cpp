@@ -33,7 +33,7 @@ TEST(ComposicoesMA, ListasPorExercicio)
     EXPECT_EQ(l2025->first(), "0.1.00.100000000");
     EXPECT_EQ(l2025->last(), "0.2.93.293000000");
     EXPECT_TRUE(l2025->contains("0.1.15.115000049"));
-    EXPECT_THROW(vs("MA", "20X0").ComposicoesFonte().Composicoes("MA"), core::EConvertError);
+    EXPECT_THROW(vs("MA", "20X0").ComposicoesFonte().Composicoes("MA"), data::EConvertError);
 }
 
 TEST(ComposicoesMA, ValidaEPreencheComZeros)

@@ -147,7 +147,7 @@ TEST(ErrosConversao, ValoresQueNaoSaoNumeros)
         try {
             chamada(v, valor);
             ADD_FAILURE() << onde << ": answered instead of raising";
-        } catch (const core::EConvertError &e) {
+        } catch (const data::EConvertError &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.erro)) << onde;
         }
     }

@@ -117,7 +117,7 @@ TEST(FonteSTN, DerivacaoDaFontePorEstado)
                      .FontesSTN()
                      .RETORNA_FONTE_STN_TCE(QStringLiteral("1"), QStringLiteral("500000000000"), QString(), QString(),
                                             QString()),
-                 core::EConvertError);
+                 data::EConvertError);
     EXPECT_TRUE(ui.calls().isEmpty());
 }
 
@@ -186,9 +186,9 @@ TEST(FonteSTN, DerivacaoDoComplementoPorEstado)
     EXPECT_EQ(sp.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("3210"), QStringLiteral("x"), QString()), "3210");
     // A complement that is no number cannot be compared: the caller gets the conversion error.
     EXPECT_THROW(ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("1500"), QStringLiteral("1111")),
-                 core::EConvertError);
+                 data::EConvertError);
     EXPECT_THROW(sp.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("3210"), QString(), QStringLiteral("x")),
-                 core::EConvertError);
+                 data::EConvertError);
 }
 
 namespace {
@@ -274,11 +274,11 @@ TEST(VerificacoesCadastroFonteSTN, TamanhoDasListas)
 // exercise, or digits beyond the 32-bit range (from 2019 on only).
 TEST(VerificacoesCadastroFonteSTN, ExercicioOuCodigoNaoNumericoLevantaOErroDeConversao)
 {
-    EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QStringLiteral("20x4"), QStringLiteral("1.500")), core::EConvertError);
-    EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QString(), QStringLiteral("1.500")), core::EConvertError);
+    EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QStringLiteral("20x4"), QStringLiteral("1.500")), data::EConvertError);
+    EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QString(), QStringLiteral("1.500")), data::EConvertError);
     EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QStringLiteral("2023"), QStringLiteral("1.500.0000.0000")),
-                 core::EConvertError);
-    EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QStringLiteral("2023"), QStringLiteral("4294968796")), core::EConvertError);
+                 data::EConvertError);
+    EXPECT_THROW(TFontesSTN::ValidaFonteSTN(QStringLiteral("2023"), QStringLiteral("4294968796")), data::EConvertError);
     EXPECT_TRUE(TFontesSTN::ValidaFonteSTN(QStringLiteral("2018"), QStringLiteral("1.500.0000.0000")));
 }
 

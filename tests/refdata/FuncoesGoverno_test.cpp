@@ -80,7 +80,7 @@ TEST(FuncoesGoverno, Subfuncao)
     EXPECT_FALSE(sp2020.FuncoesGoverno().VALIDA_SUBFUNCAO(QStringLiteral("245")));
     EXPECT_TRUE(sp2020.FuncoesGoverno().VALIDA_SUBFUNCAO(QStringLiteral("245"), QStringLiteral("2025")));
     EXPECT_THROW(sp2020.FuncoesGoverno().VALIDA_SUBFUNCAO(QStringLiteral("245"), QStringLiteral("20x5")),
-                 core::EConvertError);
+                 data::EConvertError);
     // RR with the standard chart: every code from 2014, the base list before.
     TVerificacoesCadastro &rr = vs(QStringLiteral("RR"), QStringLiteral("2024"), QString(), true);
     EXPECT_TRUE(rr.FuncoesGoverno().VALIDA_SUBFUNCAO(QStringLiteral("0")));

@@ -252,13 +252,13 @@ TEST(PartesFonte, ExercicioOuValorForaDoNumeroLevantaOErroDeConversao)
 {
     VerificadoresDeTeste vs;
     EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("20x4")).RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("1")),
-                 core::EConvertError);
+                 data::EConvertError);
     EXPECT_TRUE(vs(QStringLiteral("SC"), QStringLiteral("20x4")).RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("1")));
     EXPECT_THROW(vs(QStringLiteral("ES"), QStringLiteral("2024")).RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("1x")),
-                 core::EConvertError);
+                 data::EConvertError);
     EXPECT_THROW(
         vs(QStringLiteral("ES"), QStringLiteral("2024")).RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("4294967297")),
-        core::EConvertError);
+        data::EConvertError);
     EXPECT_THROW(vs(QStringLiteral("AM"), QStringLiteral("2025")).RegrasFonte().VALIDA_GRUPO_FR(QStringLiteral("abc")),
-                 core::EConvertError);
+                 data::EConvertError);
 }

@@ -219,7 +219,7 @@ TEST(TriplosVerificador, TriploAnteriorEQraUsamOExercicioAnteriorApontado)
     EXPECT_FALSE(v.CDSANT()->isActive());
     EXPECT_NO_THROW(v.FechaConexoes());
 
-    v.ConexaoAnt().setParams(core::parametrosConexao(anterior.path()));
+    v.ConexaoAnt().setParams(data::parametrosConexao(anterior.path()));
     v.DSPANT()->Abre(*v.CDSANT());
     ASSERT_EQ(v.CDSANT()->recordCount(), 1);
     EXPECT_EQ(v.CDSANT()->value(QStringLiteral("MODULO")).toString(), "ANTERIOR");

@@ -166,6 +166,6 @@ TEST(AtualizaPlano, ExercicioQueNaoENumero)
     EXPECT_TRUE(vs("SP", "20X4").VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO());
     plano(vs.db(), {BASE});
     TVerificacoesCadastro &v = vs("SP", "20X4");
-    EXPECT_THROW(v.VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO(), core::EConvertError);
+    EXPECT_THROW(v.VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO(), data::EConvertError);
     EXPECT_FALSE(v.Conexao().isOpen());
 }

@@ -96,9 +96,9 @@ TEST_F(ReceitaFonte, ValidaEMontaFiltro)
     EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1.9.9.9", "FRG"), "");
     // A column that is no plain name never reaches the SQL text.
     EXPECT_THROW(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO; DROP TABLE X", "1718", "FRG"),
-                 core::Exception);
+                 data::Exception);
     EXPECT_THROW(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG) from rdb$database --", "FRG"),
-                 core::Exception);
+                 data::Exception);
     // After a look-up the entity's database is reached as before.
     mg.Qrx()->setCommandText("SELECT EST FROM CADCLI");
     mg.Qrx()->open();
@@ -160,5 +160,5 @@ TEST(DerivacaoMG, UsoEGrupoPeloGrupoDeAplicacao)
     }
     EXPECT_EQ(vs("MG", "2023").VinculoReceitaFonte().RetornaFoniduso_SICOMMG("070"), "");
     EXPECT_EQ(vs("MG", "2023").VinculoReceitaFonte().RetornaFongrupo_SICOMMG("abc"), "");
-    EXPECT_THROW(v.VinculoReceitaFonte().RetornaFoniduso_SICOMMG("1a"), core::EConvertError);
+    EXPECT_THROW(v.VinculoReceitaFonte().RetornaFoniduso_SICOMMG("1a"), data::EConvertError);
 }

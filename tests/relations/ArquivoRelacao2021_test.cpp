@@ -313,7 +313,7 @@ TEST(ArquivoRelacao2021, AFileBeyondTheCapIsRefusedBeforeItIsRead)
     try {
         relations::leArquivoRelacao(arquivo);
         ADD_FAILURE() << "a file beyond the cap was read";
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(),
                   QStringLiteral("O arquivo de relacionamento \"%1\" tem 1,5 MB, mais que o limite de 1 MB "
                                  "para um arquivo de relacionamento; confira o arquivo (o limite é o "

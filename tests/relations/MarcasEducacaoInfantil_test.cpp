@@ -71,7 +71,7 @@ TEST(MarcasEducacaoInfantil, EachClickKeepsAtMostOneMarkAndTheSaveWritesTheMarks
 
     // A kind changed meanwhile by another session stays: only the marks go out.
     f.inst.exercicio.runSql("UPDATE DESDIS SET TIPO = 'QE' WHERE FICHA = 1;\n");
-    const platform::ApplyResult r = core::gravaAlteracoes(f.dm->Conexao, ds);
+    const platform::ApplyResult r = data::gravaAlteracoes(f.dm->Conexao, ds);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(f.marcas(1), "NN");
     EXPECT_EQ(f.marcas(2), "NS");

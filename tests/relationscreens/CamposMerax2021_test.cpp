@@ -1,6 +1,6 @@
 // Field picker of 2021 to 2024: the groups with their names, the subgroups of the
 // current group and its fields ordered by description.
-#include "relationscreens/CamposMerax2021.h"
+#include "relationscreens/FCampos2021.h"
 
 #include "../relations/CamposFixture.h"
 #include "TitulosGrade.h"

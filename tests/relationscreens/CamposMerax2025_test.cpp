@@ -1,7 +1,7 @@
 // Field picker from 2025: groups by the ficha's STN source, subgroups by subfunction and
 // teaching stage, and automatic filtering switched off by hand or when a group has no
 // field of the ficha's subfunction.
-#include "relationscreens/CamposMerax2025.h"
+#include "relationscreens/FCampos2025.h"
 
 #include "../relations/CamposFixture.h"
 

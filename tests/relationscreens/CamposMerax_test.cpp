@@ -1,6 +1,6 @@
 // Field picker up to 2020: a group click lists the group's fields by the ficha's
 // subfunction and stage, asking which subfunction a general ficha stands for.
-#include "relationscreens/CamposMerax.h"
+#include "relationscreens/FCampos.h"
 
 #include "../relations/CamposFixture.h"
 

@@ -4,8 +4,8 @@
 #include "AmbienteTeste.h"
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
-#include "relationscreens/CamposMerax2021.h"
-#include "relationscreens/CamposMerax2025.h"
+#include "relationscreens/FCampos2021.h"
+#include "relationscreens/FCampos2025.h"
 #include "relationscreens/FRelacionaMERAX.h"
 
 #include "platform/cds/DataPacket.h"

@@ -189,7 +189,7 @@ TEST(dmRelatorios, ValorArmazenadoQueNaoEDoFormatoERecusado)
     try {
         a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
         ADD_FAILURE() << "a foreign value was loaded";
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_TRUE(e.message().startsWith("O layout \"Antigo\" não pode ser usado.\n"
                                            "O layout armazenado não está no formato de relatórios do MERAX"))
             << e.message().toStdString();
@@ -226,7 +226,7 @@ TEST(dmRelatorios, PadraoCortadoOuDeOutroRelatorioRecusadoComONome)
         try {
             a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
             ADD_FAILURE() << "loaded: " << c.nome;
-        } catch (const core::Exception &e) {
+        } catch (const data::Exception &e) {
             EXPECT_EQ(e.message(), QStringLiteral("O layout \"%1\" não pode ser usado.\nO layout não é deste relatório "
                                                   "ou está incompleto: %2. Nada foi carregado.")
                                        .arg(QString::fromUtf8(c.nome), QString::fromUtf8(c.motivo)));
@@ -245,7 +245,7 @@ TEST(dmRelatorios, PadraoAlemDoLimiteRecusadoAntesDeSerLido)
     try {
         a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
         ADD_FAILURE() << "a layout beyond the cap was loaded";
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(),
                   QStringLiteral("O layout \"Enorme\" não pode ser usado.\nO layout armazenado tem 1,5 MB, "
                                  "mais que o limite de 1 MB para um layout (o limite é o ajuste "
@@ -318,7 +318,7 @@ TEST(dmRelatorios, ImportaArquivoComoNovoPadraoERenomeia)
     EXPECT_EQ(a.titulo(), "IMPORTADO");
 
     // A file that is not a layout of ours is not stored.
-    EXPECT_THROW(a.dm->ImportarArquivoLayout(kForm, "Estranho.RTM", a.rel), core::Exception);
+    EXPECT_THROW(a.dm->ImportarArquivoLayout(kForm, "Estranho.RTM", a.rel), data::Exception);
     EXPECT_EQ(a.db.scalar("SELECT COUNT(*) FROM RB_RELATORIOS").toInt(), 2);
     EXPECT_TRUE(QFile::exists(base + "RTM/Estranho.RTM"));
     if (anterior.isEmpty())

@@ -5,14 +5,14 @@
 
 #include "components/EvCheckBox.h"
 #include "components/FonteSTN.h"
-#include "components/LocalizaVinculo.h"
+#include "components/FrmPesquisaVinculo.h"
 #include "components/ZOLVComboBoxCheck.h"
 #include "components/EvDateEdit.h"
 #include "data/Configuracao.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reportscreens/FRelatorio.h"
 #include "report/FormatoLayout.h"
-#include "reportscreens/ConsolidacaoCategoria.h"
+#include "reportscreens/FrmconsolidacaoDespesaCat1.h"
 #include "reportscreens/TelaParametros.h"
 #include "reportscreens/TelasRelatorioWidgets.h"
 

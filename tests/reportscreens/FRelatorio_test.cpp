@@ -421,7 +421,7 @@ TEST(FRelatorio, SalvaEmDiscoCheioMantemOAnteriorECarregaSoDentroDoLimite)
     try {
         t.SalvaremArquivo1Click();
         ADD_FAILURE() << "the layout was reported saved on a full disk";
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": No space left on device. O "
                                               "arquivo anterior foi mantido.")
                                    .arg(arquivo));

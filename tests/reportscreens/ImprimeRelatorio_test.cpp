@@ -116,7 +116,7 @@ TEST(ImprimeRelatorio, ZoomQueNaoEInteiroParaComOErroDeConversao)
         try {
             ImprimeRelatorio(telas, rel.r, QString(), "VENDAS", false, QString());
             ADD_FAILURE() << "printed with " << c.ini;
-        } catch (const core::Exception &e) {
+        } catch (const data::Exception &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
         }
         EXPECT_EQ(telas.visualizacoes, 0) << c.ini;

@@ -1,6 +1,6 @@
 // The widget side of the reports' seam: the chooser of the default layout to print with.
 #include "AmbienteTeste.h"
-#include "reportscreens/RelatorioImp.h"
+#include "reportscreens/FRelatorioImp.h"
 #include "reportscreens/TelasRelatorioWidgets.h"
 
 #include "ScriptedUi.h"

@@ -83,7 +83,7 @@ TEST(EvCriptografa, WithoutAKeyTheBinaryFormsRefuse)
 {
     TEvCriptografa c{QString()};
     EXPECT_TRUE(c.TextToCriptoBin(QString()).isEmpty());
-    EXPECT_THROW(c.TextToCriptoBin(QStringLiteral("a")), core::Exception);
+    EXPECT_THROW(c.TextToCriptoBin(QStringLiteral("a")), data::Exception);
 }
 
 TEST(EvCriptografa, SaltedFormRoundTripsAndVaries)
@@ -114,8 +114,8 @@ TEST(EvCriptografa, SaltedFormRoundTripsAndVaries)
     }
 
     EXPECT_TRUE(c.TextToCripto128(QStringLiteral("   ")).isEmpty());
-    EXPECT_THROW(c.Cripto128ToText(QStringLiteral("A1")), core::EConvertError);
-    EXPECT_THROW(c.Cripto128ToText(QStringLiteral("A1ZZ")), core::EConvertError);
+    EXPECT_THROW(c.Cripto128ToText(QStringLiteral("A1")), data::EConvertError);
+    EXPECT_THROW(c.Cripto128ToText(QStringLiteral("A1ZZ")), data::EConvertError);
 }
 
 } // namespace

@@ -119,8 +119,8 @@ TEST(HandoffBlocks, LengthBytePastItsFieldIsRefused)
     // The last field ends exactly at the block's end: a full length reads its 100 bytes only.
     QByteArray last = good;
     last[902] = char(100);
-    EXPECT_TRUE(core::CampoModulo::le(last, 902, 100));
-    EXPECT_FALSE(core::CampoModulo::le(last.left(1002), 902, 100));
+    EXPECT_TRUE(session::CampoModulo::le(last, 902, 100));
+    EXPECT_FALSE(session::CampoModulo::le(last.left(1002), 902, 100));
 }
 
 TEST(HandoffBlocks, ModuleNumberOfThisModuleIsZero)

@@ -24,13 +24,13 @@ TEST(LogDB, ConexaoObrigatoriaEConstrutorDiretoRecusado)
     try {
         TLogDB::GetInstance(static_cast<TFDConnection *>(nullptr));
         ADD_FAILURE() << "no refusal";
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(), "Obrigado informar a conexão!!!");
     }
     try {
         TLogDB direto;
         ADD_FAILURE() << "built";
-    } catch (const core::Exception &e) {
+    } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(),
                   "Não use o constructor da classe diretamente, recupere a instância ativa com TLogDB.GetInstance");
     }

@@ -167,7 +167,7 @@ TEST(PassosInicio, CatalogoRecebeAMarcaDoArquivoDeAjustes)
     // A failing rebuild is shown by the handler and ends only that step.
     i.ui.answerMessage(Button::Ok);
     session::atualizaCatalogo(
-        i.ctx, [](TContexto &, const QString &) { throw core::Exception(QStringLiteral("catálogo indisponível")); });
+        i.ctx, [](TContexto &, const QString &) { throw data::Exception(QStringLiteral("catálogo indisponível")); });
     ASSERT_EQ(i.ui.calls().size(), 2);
     EXPECT_EQ(i.ui.calls().at(1).title, "Atenção");
     EXPECT_EQ(i.ui.calls().at(1).text, "O seguinte erro ocorreu...\rErro:catálogo indisponível");

@@ -203,7 +203,7 @@ TEST_F(Permissao, BudgetUnitRestriction)
     // An empty user id does not run the report unrestricted.
     entra(QStringLiteral("joao"), QStringLiteral("João"), QStringLiteral("0042"), QString());
     QString filtro;
-    EXPECT_THROW(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true), core::EConvertError);
+    EXPECT_THROW(permissoes().PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true), data::EConvertError);
 }
 
 TEST_F(Permissao, UnitCodesWithQuotesStayInsideTheirLiterals)

@@ -2,7 +2,7 @@
 // that nothing of it ever holds the caller up.
 #include "ColetorHttp.h"
 #include "HookGuard.h"
-#include "telemetry/Analytics.h"
+#include "telemetry/AcessoAnalytics.h"
 #include "telemetry/GAHits.h"
 #include "telemetry/GoogleAnalytics.h"
 

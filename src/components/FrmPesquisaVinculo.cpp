@@ -1,4 +1,4 @@
-#include "components/LocalizaVinculo.h"
+#include "components/FrmPesquisaVinculo.h"
 
 #include "components/CoresGrade.h"
 #include "data/ConsultasPesquisa.h"
@@ -81,7 +81,7 @@ void TFrmPesquisaVinculo::carregaArvore()
     m_carregando = true;
     TreeView1->clear();
     cdsLocVinculo.close();
-    cdsLocVinculo.setCommandText(core::sqlVinculos());
+    cdsLocVinculo.setCommandText(data::sqlVinculos());
     try {
         cdsLocVinculo.open();
         cdsLocVinculo.setIndexFieldNames(QStringLiteral("VINGRUPO;VINCODIGO"));

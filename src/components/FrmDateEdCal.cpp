@@ -1,4 +1,4 @@
-#include "components/EvDateEdCal.h"
+#include "components/FrmDateEdCal.h"
 
 #include "components/EvDateEdit.h"
 #include "platform/CalendarioMes.h"

@@ -1,4 +1,4 @@
-#include "components/LocalizaEmpresa.h"
+#include "components/FrmPesquisaEmpresa.h"
 
 #include "components/CoresGrade.h"
 #include "components/GradeConsulta.h"
@@ -21,7 +21,7 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::ui::Interaction &ui, platform
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
     cdsLocEmpresa.setObjectName(QStringLiteral("cdsLocEmpresa"));
     cdsLocEmpresa.setConnection(&conexao);
-    cdsLocEmpresa.setCommandText(core::sqlEmpresas());
+    cdsLocEmpresa.setCommandText(data::sqlEmpresas());
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

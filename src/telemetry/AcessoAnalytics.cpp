@@ -1,4 +1,4 @@
-#include "telemetry/Analytics.h"
+#include "telemetry/AcessoAnalytics.h"
 
 #include "telemetry/GAHits.h"
 #include "telemetry/GoogleAnalytics.h"

@@ -1,4 +1,4 @@
-#include "reportscreens/ConsolidacaoCategoria.h"
+#include "reportscreens/FrmconsolidacaoDespesaCat1.h"
 
 #include "reportscreens/TelaParametros.h"
 
@@ -6,9 +6,9 @@
 #include "components/EvDateEdit.h"
 #include "components/FonteSTN.h"
 #include "components/ListaCategoriasWidget.h"
-#include "components/LocalizaEmpGrupo.h"
-#include "components/LocalizaEmpresa.h"
-#include "components/LocalizaVinculo.h"
+#include "components/FLocalizaEmpGrupo.h"
+#include "components/FrmPesquisaEmpresa.h"
+#include "components/FrmPesquisaVinculo.h"
 #include "components/ZOLVComboBoxCheck.h"
 #include "data/ClientDataSet.h"
 #include "data/Configuracao.h"
@@ -965,7 +965,7 @@ void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
     if (QFile::exists(arquivo)) {
         QByteArray bytes;
         try {
-            bytes = core::leArquivoLimitado(arquivo, QStringLiteral("o layout"), QStringLiteral("um layout"));
+            bytes = data::leArquivoLimitado(arquivo, QStringLiteral("o layout"), QStringLiteral("um layout"));
         } catch (const platform::FileError &e) {
             atencao(e.message());
             return;

@@ -1,4 +1,4 @@
-#include "report/Metricas.h"
+#include "report/Metrica.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Field picker of the exercises 2021 to 2024: three linked grids, group, subgroup and
 // the group's fields of that subgroup.
-#include "relationscreens/CamposMeraxBase.h"
+#include "relationscreens/FCamposMeraxBase.h"
 
 class TFCampos2021 : public TFCamposMeraxBase
 {

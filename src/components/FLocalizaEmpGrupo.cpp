@@ -1,4 +1,4 @@
-#include "components/LocalizaEmpGrupo.h"
+#include "components/FLocalizaEmpGrupo.h"
 
 #include "components/CoresGrade.h"
 #include "components/GradeConsulta.h"
@@ -27,7 +27,7 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(const TContexto &ctx, platform::db::Conne
     setWindowTitle(QStringLiteral("Entidades Contábeis Grupo"));
     cdsLocGrupo.setObjectName(QStringLiteral("cdsLocGrupo"));
     cdsLocGrupo.setConnection(&conexao);
-    cdsLocGrupo.setCommandText(core::sqlGruposEntidade());
+    cdsLocGrupo.setCommandText(data::sqlGruposEntidade());
 
     lblTitulo = new QLabel(QStringLiteral("   PESQUISA GRUPO DE ENTIDADES CONTÁBEIS"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
@@ -77,10 +77,10 @@ void TFLocalizaEmpGrupo::FormShow()
     setWindowTitle(VersaoExe());
     cdsLocGrupo.close();
     if (TPermissaoEntidades::Isento(m_ctx) || Tag() == 99) {
-        cdsLocGrupo.setCommandText(core::sqlTodosGruposEntidade());
+        cdsLocGrupo.setCommandText(data::sqlTodosGruposEntidade());
     } else {
-        const core::ConsultaPesquisa c
-            = core::consultaGruposEntidade(TPermissaoEntidades::grupoEntPermitidas(m_ctx, m_conexao));
+        const data::ConsultaPesquisa c
+            = data::consultaGruposEntidade(TPermissaoEntidades::grupoEntPermitidas(m_ctx, m_conexao));
         cdsLocGrupo.setCommandText(c.sql);
         for (auto it = c.parametros.begin(); it != c.parametros.end(); ++it)
             cdsLocGrupo.setParam(it.key(), it.value());

@@ -1,4 +1,4 @@
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral2021.h"
 #include "generation/QuadroGeracao.h"
 
 #include "data/ClientDataSet.h"

@@ -1,5 +1,5 @@
-#include "generation/GeradorBimestral.h"
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral.h"
+#include "generation/dmGeradorBimestral2021.h"
 #include "generation/QuadroGeracao.h"
 #include "generation/RelatorioValores.h"
 

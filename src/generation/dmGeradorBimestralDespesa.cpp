@@ -4,7 +4,7 @@
 // sheet and code (in the FUNDEB phase per source tag too); the sixth period adds the next
 // exercise's initial allocation; then one line per row goes to the return file and the
 // codes the list does not offer are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
-#include "generation/GeradorBimestral.h"
+#include "generation/dmGeradorBimestral.h"
 #include "generation/ConsultasDespesa.h"
 #include "generation/QuadroGeracao.h"
 
@@ -230,7 +230,7 @@ void TdmGeradorBimestral::CRIA_CDS_DESPESA()
     for (const QString &nome : {kDespesa, kDespesaNao}) {
         const QString arquivo = caminhoDocumento(nome);
         if (QFile::exists(arquivo) && !QFile::remove(arquivo))
-            throw core::Exception(QStringLiteral("Não foi possível apagar o arquivo de trabalho \"") + arquivo
+            throw data::Exception(QStringLiteral("Não foi possível apagar o arquivo de trabalho \"") + arquivo
                                   + QStringLiteral("\"."));
     }
     defineCampos(*cdsDespesa, camposDespesa(false));
@@ -549,7 +549,7 @@ void TdmGeradorBimestral::GERA_CSV_DESPESA()
         bool ok = false;
         empresa.toInt(&ok);
         if (!ok)
-            throw core::Exception(QStringLiteral("Código de entidade inválido: \"") + empresa
+            throw data::Exception(QStringLiteral("Código de entidade inválido: \"") + empresa
                                   + QStringLiteral("\". Informe o número da entidade ou deixe o campo vazio."));
     }
 

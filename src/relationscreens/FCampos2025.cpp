@@ -1,4 +1,4 @@
-#include "relationscreens/CamposMerax2025.h"
+#include "relationscreens/FCampos2025.h"
 
 #include "relations/ConsultasCamposMerax.h"
 #include "relations/GruposMerax.h"

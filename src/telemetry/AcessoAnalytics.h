@@ -3,7 +3,7 @@
 // program makes it with its context's environment; a test makes its own): it holds that
 // context's client, so two contexts side by side report each with its own client, user,
 // property and session.
-#include "telemetry/AmbienteAnalytics.h"
+#include "telemetry/AnalyticsAmbiente.h"
 #include "telemetry/IGoogleAnalytics.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // exercise (and on the sixth period the next exercise's forecast) summed per code of the
 // list into IMPORTAR_RECEITA_MERAX.XML, one line per code, the codes the list lacks in
 // REC_NAO_CSV_MERAX.XML and offered as a report.
-#include "generation/GeradorBimestral.h"
+#include "generation/dmGeradorBimestral.h"
 #include "generation/QuadroGeracao.h"
 
 #include "data/ClientDataSet.h"
@@ -51,7 +51,7 @@ void TdmGeradorBimestral::CRIA_CDS_RECEITA()
     for (const QString &nome : {kReceita, kReceitaNao}) {
         const QString arquivo = caminhoDocumento(nome);
         if (QFile::exists(arquivo) && !QFile::remove(arquivo))
-            throw core::Exception(QStringLiteral("Não foi possível apagar o arquivo de trabalho \"") + arquivo
+            throw data::Exception(QStringLiteral("Não foi possível apagar o arquivo de trabalho \"") + arquivo
                                   + QStringLiteral("\"."));
     }
     camposReceita(*cdsRECEITAS, false);

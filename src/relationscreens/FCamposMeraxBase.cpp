@@ -1,4 +1,4 @@
-#include "relationscreens/CamposMeraxBase.h"
+#include "relationscreens/FCamposMeraxBase.h"
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"

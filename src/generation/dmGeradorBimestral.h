@@ -5,9 +5,9 @@
 // complementary information) and calls GERA_ARQUIVO. It shares with the run from 2021 the
 // return file (TArquivoRetorno), the code lists (TListaMerax), the screen verbs and gauges,
 // the status list and the value and misses reports (TRelatorioValores):
-//   frame                  GeradorBimestral.cpp
-//   revenue lines          GeradorBimestralReceita.cpp
-//   expense sheets, lines  GeradorBimestralDespesa.cpp
+//   frame                  dmGeradorBimestral.cpp
+//   revenue lines          dmGeradorBimestralReceita.cpp
+//   expense sheets, lines  dmGeradorBimestralDespesa.cpp
 // Unlike the later layout, the work documents are client-dataset XML files in the data
 // folder (path code "D"), recreated by each writer at its start and left there after the run.
 #include "generation/ArquivoRetorno.h"
@@ -94,7 +94,7 @@ public:
     // "FO" for the FUNDEB sources of other expenses, "FM" for any other value.
     static QString tagFundeb(const QString &fonteStn);
 
-    // One sheet call of an expense phase (GeradorBimestralDespesa.cpp).
+    // One sheet call of an expense phase (dmGeradorBimestralDespesa.cpp).
     struct ChamadaPlanilha;
 
 protected:
@@ -104,7 +104,7 @@ protected:
 private:
     Q_DISABLE_COPY(TdmGeradorBimestral)
 
-    // ---- frame (GeradorBimestral.cpp) ----
+    // ---- frame (dmGeradorBimestral.cpp) ----
     Tdm *principal() const;
     bool verificaRelacionamentos(bool sexto);
     void imprimeRelatorios();
@@ -117,14 +117,14 @@ private:
     int indicePeriodo() const;
     QString entidadeDaTela() const;
 
-    // ---- revenue (GeradorBimestralReceita.cpp) ----
+    // ---- revenue (dmGeradorBimestralReceita.cpp) ----
     void CRIA_CDS_RECEITA();
     // The revenue query of one exercise: current (UNION ALL) or next (UNION).
     static QString sqlReceitas(bool seguinte, const QString &filtroContas);
     // Merges one exercise's query rows into the work document; the rows that took part.
     int juntaReceitas(TFDConnection &conexao, bool seguinte);
 
-    // ---- expense (GeradorBimestralDespesa.cpp) ----
+    // ---- expense (dmGeradorBimestralDespesa.cpp) ----
     void CRIA_CDS_DESPESA();
     enum class Fase { Propria = 1, Fundeb = 2, Vinculada = 3, Salario = 4 };
     void executaFase(Fase fase);

@@ -1,4 +1,4 @@
-#include "relationscreens/CamposMerax.h"
+#include "relationscreens/FCampos.h"
 
 #include "relationscreens/FrmHelp.h"
 

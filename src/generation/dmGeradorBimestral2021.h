@@ -3,12 +3,12 @@
 // 2021 to 2026. Its screen creates one instance over its context and the verbs over its
 // controls, hands it the record of those controls and calls GERA_ARQUIVO. The frame
 // (checks, dates, code lists, the output file, the order of the writers, status list and
-// gauges, value reports) lives in GeradorBimestral2021.cpp; each writer group has its own
+// gauges, value reports) lives in dmGeradorBimestral2021.cpp; each writer group has its own
 // source file:
-//   revenue                     GeradorBimestral2021Receita.cpp
-//   expense                     GeradorBimestral2021Despesa.cpp
-//   complementary information   GeradorBimestral2021Informacoes.cpp
-//   enrolment and full-time     GeradorBimestral2021Matriculas.cpp
+//   revenue                     dmGeradorBimestral2021Receita.cpp
+//   expense                     dmGeradorBimestral2021Despesa.cpp
+//   complementary information   dmGeradorBimestral2021Informacoes.cpp
+//   enrolment and full-time     dmGeradorBimestral2021Matriculas.cpp
 // The run's shared state is one EstadoGeracao. A writer writes its lines through its F; a
 // line that cannot be written raises ErroArquivoRetorno, which the frame turns into a
 // failed run (the target keeps its old bytes).
@@ -114,7 +114,7 @@ private:
     // The plan check of the expense group queries builds them as a run does.
     friend QStringList consultasGruposDespesa(TdmGeradorBimestral2021 &g);
 
-    // ---- frame (GeradorBimestral2021.cpp) ----
+    // ---- frame (dmGeradorBimestral2021.cpp) ----
     // The context's main data module; nullptr before one exists.
     Tdm *principal() const;
     int contaRegistros(TFDConnection &conexao, const QString &sql);
@@ -133,12 +133,12 @@ private:
     // Shows a report through the hook, or in the print preview with the entity's city.
     void IMPRIME(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores);
 
-    // ---- revenue writer (GeradorBimestral2021Receita.cpp) ----
+    // ---- revenue writer (dmGeradorBimestral2021Receita.cpp) ----
     void CRIA_CDS_RECEITA();
     // The revenue query (the entity filter is the bound parameter EMPRESA).
     static QString sqlReceitas();
 
-    // ---- expense writers (GeradorBimestral2021Despesa.cpp) ----
+    // ---- expense writers (dmGeradorBimestral2021Despesa.cpp) ----
     // Builds the four source conditions of the expense groups.
     void MONTA_FILTROS_DESPESA();
     // Recreates IMPORTAR_DESPESA_MERAX.XML and DEP_NAO_CSV_MERAX.XML empty.
@@ -148,7 +148,7 @@ private:
     void GERA_PLANILHAS_PROPRIAS();
     void GERA_PLANILHAS_FUNDEB();
     void GERA_PLANILHAS_VINCULADAS();
-    // One group of entries, by its number in GeradorBimestral2021Despesa.cpp.
+    // One group of entries, by its number in dmGeradorBimestral2021Despesa.cpp.
     void executaGrupoDespesa(int grupo);
     // True when an education ficha of a subfunction the sheets gather (573 included) has
     // no field yet: the check behind VerificaIdVazio.
@@ -158,7 +158,7 @@ private:
     // The current exercise's connection of the main data module.
     TFDConnection &conexaoDespesa() const;
 
-    // ---- complementary information (GeradorBimestral2021Informacoes.cpp) ----
+    // ---- complementary information (dmGeradorBimestral2021Informacoes.cpp) ----
     void CRIA_CDS_INFO();
     // The field of sheet 663 for an annex line code; variant "", "P" or "L". Empty when
     // the code has no field in that variant.

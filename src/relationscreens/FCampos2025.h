@@ -2,7 +2,7 @@
 // Field picker from 2025: the grids of the 2021 picker, narrowed while "usar filtragem
 // automática" is checked by the ficha's STN source (groups), subfunction and teaching
 // stage (subgroups and fields).
-#include "relationscreens/CamposMerax2021.h"
+#include "relationscreens/FCampos2021.h"
 
 class QCheckBox;
 

@@ -2,7 +2,7 @@
 // Field picker up to 2020: the user clicks one of ten group labels; the fields of the
 // group are narrowed by the ficha's subfunction and teaching stage, asking which
 // subfunction a general ficha stands for when that cannot be told.
-#include "relationscreens/CamposMeraxBase.h"
+#include "relationscreens/FCamposMeraxBase.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "reportscreens/RelatorioImp.h"
+#include "reportscreens/FRelatorioImp.h"
 
 #include "platform/ui/Interaction.h"
 

@@ -1,4 +1,4 @@
-#include "relationscreens/CamposMerax2021.h"
+#include "relationscreens/FCampos2021.h"
 
 #include "relations/ConsultasCamposMerax.h"
 #include "relations/GruposMerax.h"

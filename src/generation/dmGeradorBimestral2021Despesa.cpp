@@ -2,7 +2,7 @@
 // period's expense levels fill the work document IMPORTAR_DESPESA_MERAX.XML (one row per
 // sheet and code), then one line per row goes to the return file, the codes the exercise's
 // code list lacks are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
-#include "generation/GeradorBimestral2021.h"
+#include "generation/dmGeradorBimestral2021.h"
 #include "generation/ConsultasDespesa.h"
 #include "generation/QuadroGeracao.h"
 
@@ -206,7 +206,7 @@ int numeroEntidade(const QString &empresa)
     bool ok = false;
     const int n = empresa.toInt(&ok);
     if (!ok)
-        throw core::Exception(QStringLiteral("Código de entidade inválido: \"") + empresa
+        throw data::Exception(QStringLiteral("Código de entidade inválido: \"") + empresa
                               + QStringLiteral("\". Informe o número da entidade ou deixe o campo vazio."));
     return n;
 }
@@ -540,7 +540,7 @@ TFDConnection &TdmGeradorBimestral2021::conexaoDespesa() const
 {
     Tdm *d = principal();
     if (!d)
-        throw core::Exception(QStringLiteral("Módulo de dados principal não criado."));
+        throw data::Exception(QStringLiteral("Módulo de dados principal não criado."));
     return d->Conexao;
 }
 
