@@ -55,7 +55,9 @@ std::optional<QString> TDocumentStore::diskFile(const QString &ARQUIVO) const
     return std::nullopt;
 }
 
-void TDocumentStore::store(const QByteArray &bytes, const QString &nome)
+void TDocumentStore::store(const QByteArray &bytes, const QString &nome) { storeAll({{nome, bytes}}); }
+
+void TDocumentStore::storeAll(const std::vector<std::pair<QString, QByteArray>> &porNome)
 {
     m_conexao->ensureConnected();
     m_conexao->updateActivity();
@@ -64,10 +66,12 @@ void TDocumentStore::store(const QByteArray &bytes, const QString &nome)
         tr,
         QStringLiteral(
             "UPDATE OR INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES (:NOME, :ARQUIVO) MATCHING (NOMEARQUIVO)"));
-    q.setParam(QStringLiteral("NOME"), nome);
-    q.setParam(QStringLiteral("ARQUIVO"), bytes);
-    q.exec();
-    q.close();
+    for (const auto &[nome, bytes] : porNome) {
+        q.setParam(QStringLiteral("NOME"), nome);
+        q.setParam(QStringLiteral("ARQUIVO"), bytes);
+        q.exec();
+        q.close();
+    }
     tr.commit(); // leaving the scope without it rolls back
 }
 
@@ -127,30 +131,16 @@ bool TDocumentStore::LOAD_XML_DB(platform::cds::DataPacket &packet, const QStrin
     return true;
 }
 
-void TDocumentStore::save(const QByteArray &packet, const QString &ARQUIVO)
-{
-    store(packet, documentName(ARQUIVO));
-    // Only once the new content is committed: the old file is no longer needed.
-    if (const auto file = diskFile(ARQUIVO))
-        moveAway(*file);
-}
+void TDocumentStore::save(const QByteArray &packet, const QString &ARQUIVO) { saveAll({{ARQUIVO, packet}}); }
 
 void TDocumentStore::saveAll(const std::vector<std::pair<QString, QByteArray>> &documents)
 {
-    m_conexao->ensureConnected();
-    m_conexao->updateActivity();
-    {
-        platform::db::Transaction tr(m_conexao->connection());
-        platform::db::Query q(tr, QStringLiteral("UPDATE OR INSERT INTO XMLFORFILES (NOMEARQUIVO, ARQUIVO) VALUES "
-                                                 "(:NOME, :ARQUIVO) MATCHING (NOMEARQUIVO)"));
-        for (const auto &[nome, bytes] : documents) {
-            q.setParam(QStringLiteral("NOME"), documentName(nome));
-            q.setParam(QStringLiteral("ARQUIVO"), bytes);
-            q.exec();
-            q.close();
-        }
-        tr.commit(); // leaving the scope without it rolls back
-    }
+    std::vector<std::pair<QString, QByteArray>> porNome;
+    porNome.reserve(documents.size());
+    for (const auto &[arquivo, bytes] : documents)
+        porNome.emplace_back(documentName(arquivo), bytes);
+    storeAll(porNome);
+    // Only once the new content is committed: the old files are no longer needed.
     for (const auto &documento : documents)
         if (const auto file = diskFile(documento.first))
             moveAway(*file);

@@ -61,6 +61,8 @@ private:
     std::optional<QString> diskFile(const QString &ARQUIVO) const;
     void migrate(const QString &ARQUIVO);
     void store(const QByteArray &bytes, const QString &nome);
+    // Every (stored name, bytes) in one transaction: all or none.
+    void storeAll(const std::vector<std::pair<QString, QByteArray>> &porNome);
     void moveAway(const QString &filePath);
 
     TFDConnection *m_conexao;
