@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A program folder with its own ZOLV.INI; MERAX_PROGRAM_DIR points at it.
@@ -66,8 +68,8 @@ void confere(std::initializer_list<Caso> casos)
 
 TEST_F(Configuracao, ServerModeOnALinuxServer)
 {
-    escreveIni({"Servidor=SRV", "Caminho_Base_Dados=/dados/ZOLV_8/", "SO_Servidor=LINUX", "Ano=2024",
-                "Caminho_Base_Fotos=/fotos/Zolv.fdb", "ServidorFOTOS=FOTOSRV"});
+    escreveIni({u"Servidor=SRV"_s, u"Caminho_Base_Dados=/dados/ZOLV_8/"_s, u"SO_Servidor=LINUX"_s, u"Ano=2024"_s,
+                u"Caminho_Base_Fotos=/fotos/Zolv.fdb"_s, u"ServidorFOTOS=FOTOSRV"_s});
     confere({
         {"B", "SRV:/dados/ZOLV_8/ARQ2024/"},
         {"BA", "SRV:/dados/ZOLV_8/ARQ2023/"},
@@ -88,8 +90,8 @@ TEST_F(Configuracao, ServerModeOnALinuxServer)
 
 TEST_F(Configuracao, ServerModeOnAWindowsServer)
 {
-    escreveIni(
-        {"Servidor=SRV", "Caminho_Base_Dados=C:\\zolv_8\\DADOS\\", "Ano=2024", "Caminho_Base_Fotos=D:\\FOTOS\\"});
+    escreveIni({u"Servidor=SRV"_s, u"Caminho_Base_Dados=C:\\zolv_8\\DADOS\\"_s, u"Ano=2024"_s,
+                u"Caminho_Base_Fotos=D:\\FOTOS\\"_s});
     confere({
         {"B", "SRV:C:\\zolv_8\\DADOS\\ARQ2024\\"},
         {"DS", "ARQ2025/"},
@@ -103,8 +105,8 @@ TEST_F(Configuracao, ServerModeOnAWindowsServer)
 TEST_F(Configuracao, WorkstationFoldersAndRoots)
 {
     const QString dir = tmp.path() + QStringLiteral("/srv/zolv_8/dados/");
-    escreveIni({"Servidor=SRV", "Caminho_Base_Dados=/dados/ZOLV_8/", "SO_Servidor=LINUX", "Ano=2024",
-                "Diretorio_Servidor=" + dir, "Diretorio_Servidor_FOTOS=  "});
+    escreveIni({u"Servidor=SRV"_s, u"Caminho_Base_Dados=/dados/ZOLV_8/"_s, u"SO_Servidor=LINUX"_s, u"Ano=2024"_s,
+                u"Diretorio_Servidor="_s + dir, u"Diretorio_Servidor_FOTOS=  "_s});
     const QString raiz = tmp.path() + QStringLiteral("/srv/zolv_8/");
     EXPECT_EQ(RetornaCaminho(QStringLiteral("D")), dir + QStringLiteral("ARQ2024/"));
     EXPECT_EQ(RetornaCaminho(QStringLiteral("DA2")), dir + QStringLiteral("ARQ2022/"));
@@ -124,13 +126,13 @@ TEST_F(Configuracao, WorkstationFoldersAndRoots)
         QString criada;
     };
     const Pasta pastas[] = {
-        {"BKAD", dir + "ARQ2024/BCK/", dir + "ARQ2024/BCK"},
-        {"BKAB", "/dados/ZOLV_8/ARQ2024/BCK/", dir + "ARQ2024/BCK"},
-        {"TPD", dir + "ARQ2024/TEMP/", dir + "ARQ2024/TEMP"},
-        {"TPB", "/dados/ZOLV_8/ARQ2024/TEMP/", dir + "ARQ2024/TEMP"},
-        {"DE", dir + "ARQ2024/EXPORTA/", dir + "ARQ2024/EXPORTA"},
-        {"DI", dir + "ARQ2024/IMPORTA/", dir + "ARQ2024/IMPORTA"},
-        {"RTM", dir + "RTM/", dir + "RTM"},
+        {"BKAD", dir + u"ARQ2024/BCK/"_s, dir + u"ARQ2024/BCK"_s},
+        {"BKAB", u"/dados/ZOLV_8/ARQ2024/BCK/"_s, dir + u"ARQ2024/BCK"_s},
+        {"TPD", dir + u"ARQ2024/TEMP/"_s, dir + u"ARQ2024/TEMP"_s},
+        {"TPB", u"/dados/ZOLV_8/ARQ2024/TEMP/"_s, dir + u"ARQ2024/TEMP"_s},
+        {"DE", dir + u"ARQ2024/EXPORTA/"_s, dir + u"ARQ2024/EXPORTA"_s},
+        {"DI", dir + u"ARQ2024/IMPORTA/"_s, dir + u"ARQ2024/IMPORTA"_s},
+        {"RTM", dir + u"RTM/"_s, dir + u"RTM"_s},
     };
     for (const Pasta &p : pastas) {
         QDir(p.criada).removeRecursively();
@@ -142,7 +144,7 @@ TEST_F(Configuracao, WorkstationFoldersAndRoots)
 TEST_F(Configuracao, LocalMode)
 {
     const QString base = tmp.path() + QStringLiteral("/ZOLV_8/dados/");
-    escreveIni({"Caminho_Base_Dados=" + base, "Ano=2024"});
+    escreveIni({u"Caminho_Base_Dados="_s + base, u"Ano=2024"_s});
     const QString raiz = tmp.path() + QStringLiteral("/ZOLV_8/");
     struct C
     {
@@ -150,28 +152,28 @@ TEST_F(Configuracao, LocalMode)
         QString esperado;
     };
     const C casos[] = {
-        {"B", base + "ARQ2024/"},
-        {"D", base + "ARQ2024/"},
-        {"BK", base + "ARQ2024/"},
-        {"BA", base + "ARQ2023/"},
-        {"DA3", base + "ARQ2021/"},
-        {"B2A", base + "ARQ2022/"},
+        {"B", base + u"ARQ2024/"_s},
+        {"D", base + u"ARQ2024/"_s},
+        {"BK", base + u"ARQ2024/"_s},
+        {"BA", base + u"ARQ2023/"_s},
+        {"DA3", base + u"ARQ2021/"_s},
+        {"B2A", base + u"ARQ2022/"_s},
         {"AP", base},
         {"EXE", raiz},
-        {"TD", raiz + "PRAXEL/"},
-        {"TB", raiz + "PRAXEL/"},
-        {"XX", raiz + "PRAXEL/"},
-        {"DE", base + "ARQ2024/EXPORTA/"},
-        {"TPB", base + "ARQ2024/TEMP/"},
-        {"BKAD", base + "ARQ2024/BCK/"},
-        {"RTM", base + "RTM/"},
+        {"TD", raiz + u"PRAXEL/"_s},
+        {"TB", raiz + u"PRAXEL/"_s},
+        {"XX", raiz + u"PRAXEL/"_s},
+        {"DE", base + u"ARQ2024/EXPORTA/"_s},
+        {"TPB", base + u"ARQ2024/TEMP/"_s},
+        {"BKAD", base + u"ARQ2024/BCK/"_s},
+        {"RTM", base + u"RTM/"_s},
         // The next and previous exercises mean what they mean on a server.
-        {"DS", base + "ARQ2025/"},
-        {"BS", base + "ARQ2025/"},
-        {"BS2", base + "ARQ2026/"},
-        {"BP", base + "ARQ2025/"},
-        {"B5A", base + "ARQ2019/"},
-        {"BKA", base + "ARQ2023/"},
+        {"DS", base + u"ARQ2025/"_s},
+        {"BS", base + u"ARQ2025/"_s},
+        {"BS2", base + u"ARQ2026/"_s},
+        {"BP", base + u"ARQ2025/"_s},
+        {"B5A", base + u"ARQ2019/"_s},
+        {"BKA", base + u"ARQ2023/"_s},
     };
     for (const C &c : casos)
         EXPECT_EQ(RetornaCaminho(QString::fromLatin1(c.codigo)), c.esperado) << c.codigo;
@@ -182,49 +184,49 @@ TEST_F(Configuracao, FailuresAndDefaults)
 {
     // No configuration file: defaults, relative paths in local mode.
     EXPECT_EQ(RetornaCaminho(QStringLiteral("PRAXEL")), QStringLiteral("/PRAXEL/"));
-    escreveIni({"Servidor=SRV", "Ano=20x4"});
+    escreveIni({u"Servidor=SRV"_s, u"Ano=20x4"_s});
     EXPECT_EQ(RetornaCaminho(QStringLiteral("B")), QStringLiteral("SRV:ARQ20x4\\"));
     EXPECT_THROW(RetornaCaminho(QStringLiteral("BS")), data::EConvertError);
-    escreveIni({"Servidor=SRV", "Ano=2024"});
+    escreveIni({u"Servidor=SRV"_s, u"Ano=2024"_s});
     EXPECT_THROW(RetornaCaminho(QStringLiteral("BAX")), data::EConvertError);
 
     // A folder that cannot be created names itself in the message.
     QFile bloqueio(tmp.path() + QStringLiteral("/arquivo"));
     ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
     bloqueio.close();
-    escreveIni({"Servidor=SRV", "Ano=2024", "Diretorio_Servidor=" + tmp.path() + "/arquivo/"});
+    escreveIni({u"Servidor=SRV"_s, u"Ano=2024"_s, u"Diretorio_Servidor="_s + tmp.path() + u"/arquivo/"_s});
     try {
         RetornaCaminho(QStringLiteral("RTM"));
         FAIL() << "sem exceção";
     } catch (const data::Exception &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: ") + tmp.path() + "/arquivo/RTM/");
+        EXPECT_EQ(e.message(), QStringLiteral("Não é possível criar o diretório: ") + tmp.path() + u"/arquivo/RTM/"_s);
     }
 }
 
 TEST_F(Configuracao, IniFoundWhateverItsCase)
 {
-    escreveIni({"Servidor=SRV", "Ano=2030", "SO_Servidor=LINUX"}, QStringLiteral("zolv.ini"));
+    escreveIni({u"Servidor=SRV"_s, u"Ano=2030"_s, u"SO_Servidor=LINUX"_s}, QStringLiteral("zolv.ini"));
     EXPECT_EQ(RetornaCaminho(QStringLiteral("b")), QStringLiteral("SRV:ARQ2030/"));
     EXPECT_EQ(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), programa);
 }
 
 TEST_F(Configuracao, TerminalServicesCopyPerUser)
 {
-    escreveIni({"TERMINAL_SERVICES= S ", "TERMINAL_SERVICES_INSTALL_VELANORI_CIDADE_ZOLV_EXES=S", "Ano=2024"});
+    escreveIni({u"TERMINAL_SERVICES= S "_s, u"TERMINAL_SERVICES_INSTALL_VELANORI_CIDADE_ZOLV_EXES=S"_s, u"Ano=2024"_s});
     const QString appdata = tmp.path() + QStringLiteral("/appdata");
     qputenv("APPDATA", appdata.toLocal8Bit());
     const QString porUsuario = appdata + QStringLiteral("/Velanori/Cidade_Nova/ZOLV_8/");
     EXPECT_EQ(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), porUsuario);
     ASSERT_TRUE(QFileInfo(porUsuario + QStringLiteral("ZOLV.INI")).isFile());
     // Later lookups use the copy and never overwrite it.
-    escreveIni({"TERMINAL_SERVICES=S", "Ano=2025"}, QStringLiteral("ZOLV.INI"), porUsuario);
+    escreveIni({u"TERMINAL_SERVICES=S"_s, u"Ano=2025"_s}, QStringLiteral("ZOLV.INI"), porUsuario);
     EXPECT_EQ(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false), porUsuario);
     EXPECT_EQ(RetornaCaminho(QStringLiteral("B")), QStringLiteral("ARQ2025/"));
 
     // Without APPDATA the XDG configuration folder holds the copy; without the install
     // key there is no installation level.
     qunsetenv("APPDATA");
-    escreveIni({"TERMINAL_SERVICES=S", "Ano=2024"});
+    escreveIni({u"TERMINAL_SERVICES=S"_s, u"Ano=2024"_s});
     EXPECT_EQ(RetornaDiretorioIni(QStringLiteral("ZOLV.INI"), false),
               tmp.path() + QStringLiteral("/xdg/Velanori/ZOLV_8/"));
 
@@ -245,7 +247,8 @@ TEST(ConfiguracaoAjudantes, NomeExecutavelAndEnvironment)
     EXPECT_EQ(LeVariavelAmbiente(QStringLiteral("MERAX_TESTE_NAO_HA")), QString());
     TContexto ctx;
     EXPECT_EQ(FiltroEmpresa(ctx, QStringLiteral("A"), QStringLiteral("AND")), QString());
-    ctx.provedorFiltroEmpresa = [](const QString &a, const QString &c) { return " " + c + " " + a + ".DB = 2 "; };
+    ctx.provedorFiltroEmpresa
+        = [](const QString &a, const QString &c) -> QString { return u" "_s + c + u" "_s + a + u".DB = 2 "_s; };
     EXPECT_EQ(FiltroEmpresa(ctx, QStringLiteral("A"), QStringLiteral("AND")), QStringLiteral(" AND A.DB = 2 "));
 }
 
@@ -256,7 +259,7 @@ namespace {
 TEST_F(Configuracao, TestaConexaoOpensTheDatabaseOfTheCode)
 {
     const QString base = tmp.path() + QStringLiteral("/ZOLV_8/");
-    escreveIni({"Caminho_Base_Dados=" + base, "Ano=2024"});
+    escreveIni({u"Caminho_Base_Dados="_s + base, u"Ano=2024"_s});
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("ARQ2025")));
     platform::db::ConnectionParams p;
     p.database = base + QStringLiteral("ARQ2025/ZOLV2025.FDB");
@@ -285,8 +288,8 @@ TEST_F(Configuracao, ServerModeConnectionPathOpens)
         GTEST_SKIP() << "MERAX_FB_SERVER not set";
     TestDatabase db = TestDatabase::exercise(TestDatabase::exercisePath(2024));
     db.connectionString(TestDatabase::Engine::Server); // opens the folder to the server's user
-    escreveIni({"Servidor=" + TestDatabase::serverHost(), "SO_Servidor=LINUX", "Ano=2024",
-                "Caminho_Base_Dados=" + db.installRoot()});
+    escreveIni({u"Servidor="_s + TestDatabase::serverHost(), u"SO_Servidor=LINUX"_s, u"Ano=2024"_s,
+                u"Caminho_Base_Dados="_s + db.installRoot()});
     qputenv("MERAX_DB_USER", "SYSDBA");
     qputenv("MERAX_DB_PASSWORD", TestDatabase::serverPassword().toLocal8Bit());
     EXPECT_EQ(RetornaCaminho(QStringLiteral("B")),

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class ConsultasPesquisa : public ::testing::Test
@@ -67,46 +69,49 @@ protected:
 TEST_F(ConsultasPesquisa, SourcesOfTheEntityBySearch)
 {
     EXPECT_EQ(coluna({data::sqlFontesStn(entidade1, QString()), {}}),
-              QStringList({"1.500", "1.540", "1.550", "1.869.0000", "2.540"}));
+              QStringList({u"1.500"_s, u"1.540"_s, u"1.550"_s, u"1.869.0000"_s, u"2.540"_s}));
     EXPECT_EQ(coluna({data::sqlFontesStn(nullptr, QStringLiteral("FONTE_STN STARTING WITH '2'")), {}}),
-              QStringList({"2.540"}));
+              QStringList({u"2.540"_s}));
     EXPECT_EQ(coluna({data::sqlFontesStn(entidade1, QStringLiteral("FONTE_STN STARTING WITH '1.5'")), {}}),
-              QStringList({"1.500", "1.540", "1.550"}));
+              QStringList({u"1.500"_s, u"1.540"_s, u"1.550"_s}));
 
     const struct
     {
         QString codigo, nome, complementar;
         QStringList esperadas;
     } casos[] = {
-        {"1.5  ", "", "", {"1.500", "1.540", "1.550"}}, // the mask's blanks match any digit
-        {"1. 4", "", "", {"1.540"}},
-        {".   .", "", "", {"1.500", "1.540", "1.550", "1.869.0000", "2.540"}}, // the mask alone is no code
-        {"", "fundeb", "", {"1.540", "2.540"}}, // any case
-        {"1", "FUNDEB", "", {"1.540"}},
-        {"", "extra", "", {"1.869.0000"}}, // "extra" also finds the extra-budget sources
-        {"", "d'água", "", {}}, // a quote is text, not SQL
-        {"", "", "FONTE_STN STARTING WITH '2'", {"2.540"}},
+        {u"1.5  "_s, u""_s, u""_s, {u"1.500"_s, u"1.540"_s, u"1.550"_s}}, // the mask's blanks match any digit
+        {u"1. 4"_s, u""_s, u""_s, {u"1.540"_s}},
+        {u".   ."_s,
+         u""_s,
+         u""_s,
+         {u"1.500"_s, u"1.540"_s, u"1.550"_s, u"1.869.0000"_s, u"2.540"_s}}, // the mask alone is no code
+        {u""_s, u"fundeb"_s, u""_s, {u"1.540"_s, u"2.540"_s}}, // any case
+        {u"1"_s, u"FUNDEB"_s, u""_s, {u"1.540"_s}},
+        {u""_s, u"extra"_s, u""_s, {u"1.869.0000"_s}}, // "extra" also finds the extra-budget sources
+        {u""_s, u"d'água"_s, u""_s, {}}, // a quote is text, not SQL
+        {u""_s, u""_s, u"FONTE_STN STARTING WITH '2'"_s, {u"2.540"_s}},
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE((c.codigo + "|" + c.nome + "|" + c.complementar).toStdString());
+        SCOPED_TRACE(QString(c.codigo + u"|"_s + c.nome + u"|"_s + c.complementar).toStdString());
         EXPECT_EQ(coluna(data::consultaFontesStn(c.codigo, c.nome, c.complementar, entidade1)), c.esperadas);
     }
     // Without the entity filter the other entity's sources are found too.
     EXPECT_EQ(coluna(data::consultaFontesStn(QStringLiteral("1.6"), QString(), QString(), nullptr)),
-              QStringList({"1.600"}));
+              QStringList({u"1.600"_s}));
 }
 
 TEST_F(ConsultasPesquisa, PermittedGroupsAreBoundAndOnlyWholeNumbersCount)
 {
-    EXPECT_EQ(coluna({data::sqlGruposEntidade(), {}}), QStringList({"10", "20", "30"}));
-    EXPECT_EQ(coluna({data::sqlTodosGruposEntidade(), {}}), QStringList({"10", "20", "30"}));
+    EXPECT_EQ(coluna({data::sqlGruposEntidade(), {}}), QStringList({u"10"_s, u"20"_s, u"30"_s}));
+    EXPECT_EQ(coluna({data::sqlTodosGruposEntidade(), {}}), QStringList({u"10"_s, u"20"_s, u"30"_s}));
     const data::ConsultaPesquisa c
         = data::consultaGruposEntidade({QStringLiteral("30"), QStringLiteral("1) OR (1=1"), QStringLiteral(" 10 ")});
     EXPECT_FALSE(c.sql.contains(QLatin1String("30"))) << "codes go in bound";
     EXPECT_EQ(c.parametros.size(), 2);
-    EXPECT_EQ(coluna(c), QStringList({"10", "30"}));
+    EXPECT_EQ(coluna(c), QStringList({u"10"_s, u"30"_s}));
     // None given: every group (the dialog's list when the user's groups are none).
-    EXPECT_EQ(coluna(data::consultaGruposEntidade({})), QStringList({"10", "20", "30"}));
+    EXPECT_EQ(coluna(data::consultaGruposEntidade({})), QStringList({u"10"_s, u"20"_s, u"30"_s}));
 }
 
 TEST_F(ConsultasPesquisa, PrintLogOfTheModuleByOriginTextAndPeriod)
@@ -117,17 +122,18 @@ TEST_F(ConsultasPesquisa, PrintLogOfTheModuleByOriginTextAndPeriod)
         std::optional<QDate> de, ate;
         QStringList protocolos; // newest first
     } casos[] = {
-        {"", "", "", {}, {}, {"P2", "P1", "P3"}}, // never another program's rows
-        {"frmA", "", "", {}, {}, {"P1", "P3"}},
-        {" frmA ", "fonte", "", {}, {}, {"P3"}},
-        {"", "", "mar", {}, {}, {"P2", "P3"}},
-        {"", "d'água", "", {}, {}, {"P2"}},
-        {"", "", "", QDate(2024, 3, 1), {}, {"P1"}},
-        {"", "", "", QDate(2024, 2, 1), QDate(2024, 3, 4), {"P1", "P3"}},
-        {"", "", "", {}, QDate(2024, 3, 4), {"P2", "P1", "P3"}}, // an end without a start is no period
+        {u""_s, u""_s, u""_s, {}, {}, {u"P2"_s, u"P1"_s, u"P3"_s}}, // never another program's rows
+        {u"frmA"_s, u""_s, u""_s, {}, {}, {u"P1"_s, u"P3"_s}},
+        {u" frmA "_s, u"fonte"_s, u""_s, {}, {}, {u"P3"_s}},
+        {u""_s, u""_s, u"mar"_s, {}, {}, {u"P2"_s, u"P3"_s}},
+        {u""_s, u"d'água"_s, u""_s, {}, {}, {u"P2"_s}},
+        {u""_s, u""_s, u""_s, QDate(2024, 3, 1), {}, {u"P1"_s}},
+        {u""_s, u""_s, u""_s, QDate(2024, 2, 1), QDate(2024, 3, 4), {u"P1"_s, u"P3"_s}},
+        {u""_s, u""_s, u""_s, {}, QDate(2024, 3, 4), {u"P2"_s, u"P1"_s, u"P3"_s}}, // an end without a start is no
+                                                                                   // period
     };
     for (const auto &c : casos) {
-        SCOPED_TRACE((c.origem + "|" + c.descricao + "|" + c.usuario).toStdString());
+        SCOPED_TRACE(QString(c.origem + u"|"_s + c.descricao + u"|"_s + c.usuario).toStdString());
         const data::ConsultaPesquisa q = data::consultaLogImpressao(c.origem, c.descricao, c.usuario, c.de, c.ate);
         EXPECT_EQ(coluna(q, QStringLiteral("PROTOCOLO")), c.protocolos);
     }
@@ -136,12 +142,12 @@ TEST_F(ConsultasPesquisa, PrintLogOfTheModuleByOriginTextAndPeriod)
 TEST_F(ConsultasPesquisa, ExerciseOfTheEntityAndAGeneralParameter)
 {
     EXPECT_EQ(data::exercicioDaEntidade(*conn,
-                                        [](const QString &conector) {
+                                        [](const QString &conector) -> QString {
                                             return QStringLiteral(" ") + conector + QStringLiteral(" CC.DB = 2 ");
                                         }),
               2024);
     EXPECT_EQ(data::exercicioDaEntidade(*conn,
-                                        [](const QString &conector) {
+                                        [](const QString &conector) -> QString {
                                             return QStringLiteral(" ") + conector + QStringLiteral(" CC.DB = 9 ");
                                         }),
               0);

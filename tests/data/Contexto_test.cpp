@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString entidade(int script, const char *estado, int ano, const char *nome, int db = 1)
@@ -103,16 +105,16 @@ TEST(TContexto, DoisContextosLadoALadoCadaUmNaSuaBase)
     EXPECT_EQ(ctxB.dm().Conexao.params().database, instB.exercicio.path());
     EXPECT_NE(instA.exercicio.path(), instB.exercicio.path());
 
-    EXPECT_EQ(ctxA.dm().est, "MG");
-    EXPECT_EQ(ctxA.dm().ANO, "2024");
-    EXPECT_EQ(ctxB.dm().est, "SP");
-    EXPECT_EQ(ctxB.dm().ANO, "2025");
+    EXPECT_EQ(ctxA.dm().est, u"MG"_s);
+    EXPECT_EQ(ctxA.dm().ANO, u"2024"_s);
+    EXPECT_EQ(ctxB.dm().est, u"SP"_s);
+    EXPECT_EQ(ctxB.dm().ANO, u"2025"_s);
     // Alternate the queries: each module keeps reading its own database.
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(ctxA.dm().NroScript(), 22250);
         EXPECT_EQ(ctxB.dm().NroScript(), 22251);
-        EXPECT_EQ(ctxA.dm().Retorna_Entidade("NOME", 1), "PREFEITURA DE LAVRAS");
-        EXPECT_EQ(ctxB.dm().Retorna_Entidade("NOME", 1), "CAMARA DE PERDOES");
+        EXPECT_EQ(ctxA.dm().Retorna_Entidade(u"NOME"_s, 1), u"PREFEITURA DE LAVRAS"_s);
+        EXPECT_EQ(ctxB.dm().Retorna_Entidade(u"NOME"_s, 1), u"CAMARA DE PERDOES"_s);
     }
     EXPECT_EQ(fabricadosA, QList<Tdm *>{&dmA});
     EXPECT_EQ(fabricadosB, QList<Tdm *>{&dmB});
@@ -139,10 +141,10 @@ TEST(TContexto, DoisContextosCadaServicoNaSuaEntidade)
     dmA.CadCli->refreshConnection(1);
     dmB.CadCli->refreshConnection(2);
 
-    EXPECT_EQ(FiltroEmpresa(ctxA, "A", "AND"), "  AND A.DB = 1 ");
-    EXPECT_EQ(FiltroEmpresa(ctxB, "A", "AND"), "  AND A.DB = 2 ");
-    EXPECT_EQ(FiltroEmpresasGrupo(ctxA, "A.", "5"), "(A.EMPRESA=3)");
-    EXPECT_EQ(FiltroEmpresasGrupo(ctxB, "A.", "5"), "(A.EMPRESA=8)");
+    EXPECT_EQ(FiltroEmpresa(ctxA, u"A"_s, u"AND"_s), u"  AND A.DB = 1 "_s);
+    EXPECT_EQ(FiltroEmpresa(ctxB, u"A"_s, u"AND"_s), u"  AND A.DB = 2 "_s);
+    EXPECT_EQ(FiltroEmpresasGrupo(ctxA, u"A."_s, u"5"_s), u"(A.EMPRESA=3)"_s);
+    EXPECT_EQ(FiltroEmpresasGrupo(ctxB, u"A."_s, u"5"_s), u"(A.EMPRESA=8)"_s);
 
     struct Caso
     {
@@ -152,13 +154,13 @@ TEST(TContexto, DoisContextosCadaServicoNaSuaEntidade)
     };
     for (const Caso &c : {Caso{&dmA, 1, "A"}, Caso{&dmB, 2, "B"}}) {
         TClientDataSet cds(&c.dm->Conexao);
-        cds.setSQL("SELECT * FROM CONFIG_ZOLV WHERE DB = :DB ORDER BY PK_CONFIG_ZOLV");
+        cds.setSQL(u"SELECT * FROM CONFIG_ZOLV WHERE DB = :DB ORDER BY PK_CONFIG_ZOLV"_s);
         cds.open();
-        EXPECT_EQ(cds.param("DB").toInt(), c.db);
+        EXPECT_EQ(cds.param(u"DB"_s).toInt(), c.db);
         ASSERT_EQ(cds.recordCount(), 1) << c.db;
-        EXPECT_EQ(cds.value("VALOR").toString(), c.valor);
+        EXPECT_EQ(cds.value(u"VALOR"_s).toString(), QString::fromUtf8(c.valor));
         cds.append();
-        EXPECT_EQ(cds.value("DB").toInt(), c.db);
+        EXPECT_EQ(cds.value(u"DB"_s).toInt(), c.db);
         cds.cancel();
         EXPECT_EQ(&TPermissaoUsuarioUtils(c.dm->contexto()).conexao(), &c.dm->Conexao.connection());
     }
@@ -166,8 +168,8 @@ TEST(TContexto, DoisContextosCadaServicoNaSuaEntidade)
     TVerificacoesCadastro *verificadorA = clVerificacoesCadastro(dmA);
     TVerificacoesCadastro *verificadorB = clVerificacoesCadastro(dmB);
     EXPECT_NE(verificadorA, verificadorB);
-    EXPECT_EQ(verificadorA->Mexer(), "2024");
-    EXPECT_EQ(verificadorB->Mexer(), "2025");
+    EXPECT_EQ(verificadorA->Mexer(), u"2024"_s);
+    EXPECT_EQ(verificadorB->Mexer(), u"2025"_s);
     EXPECT_EQ(clVerificacoesCadastro(dmA), verificadorA);
 
     // A lost connection reconnects the named context's connection, or the one the handler
@@ -223,15 +225,15 @@ TEST(TContexto, DoisContextosCadaUmNaPastaDoSeuPrograma)
     EXPECT_EQ(ctxA.pastaPrograma(), instA.pastaPrograma);
     EXPECT_EQ(ctxB.pastaPrograma(), instB.pastaPrograma);
     EXPECT_EQ(RetornaDiretorioIni(ctxA), instA.pastaPrograma);
-    EXPECT_EQ(RetornaCaminho(ctxA, "B"), instA.exercicio.installRoot() + "ARQ2024/");
-    EXPECT_EQ(RetornaCaminho(ctxB, "B"), instB.exercicio.installRoot() + "ARQ2025/");
+    EXPECT_EQ(RetornaCaminho(ctxA, u"B"_s), instA.exercicio.installRoot() + u"ARQ2024/"_s);
+    EXPECT_EQ(RetornaCaminho(ctxB, u"B"_s), instB.exercicio.installRoot() + u"ARQ2025/"_s);
 
     Tdm dmA(ctxA);
     Tdm dmB(ctxB);
     EXPECT_EQ(dmA.Conexao.params().database, instA.exercicio.path());
     EXPECT_EQ(dmB.Conexao.params().database, instB.exercicio.path());
-    EXPECT_EQ(dmA.ANO, "2024");
-    EXPECT_EQ(dmB.ANO, "2025");
+    EXPECT_EQ(dmA.ANO, u"2024"_s);
+    EXPECT_EQ(dmB.ANO, u"2025"_s);
     for (int i = 0; i < 2; ++i) {
         dmA.Conexao.close();
         dmB.Conexao.close();
@@ -247,8 +249,8 @@ TEST(TContexto, DoisContextosCadaUmNaPastaDoSeuPrograma)
     const auto bloqueioB = ctxB.consultasErroBanco.bloqueio();
     ASSERT_TRUE(bloqueioA.has_value());
     ASSERT_TRUE(bloqueioB.has_value());
-    EXPECT_EQ(bloqueioA->mensagem, "INSTALACAO A");
-    EXPECT_EQ(bloqueioB->mensagem, "INSTALACAO B");
+    EXPECT_EQ(bloqueioA->mensagem, u"INSTALACAO A"_s);
+    EXPECT_EQ(bloqueioB->mensagem, u"INSTALACAO B"_s);
 
     // Without a folder of its own a context serves the process's.
     TContexto semPasta;
@@ -276,14 +278,14 @@ TEST(TContexto, DoisContextosCadaUmComSeuFimESuaBibliotecaCliente)
     Tdm dmB(instB.instala(ctxB));
 
     ctxA.defineBibliotecaCliente(QStringLiteral("libfbclient-inexistente.so.9"));
-    EXPECT_EQ(ctxA.bibliotecaCliente(), "libfbclient-inexistente.so.9");
-    EXPECT_EQ(ctxB.bibliotecaCliente(), "libfbclient.so.2");
+    EXPECT_EQ(ctxA.bibliotecaCliente(), u"libfbclient-inexistente.so.9"_s);
+    EXPECT_EQ(ctxB.bibliotecaCliente(), u"libfbclient.so.2"_s);
     uiA.answerMessage(platform::ui::Button::Ok);
     EXPECT_THROW(dmA.ConexaoPCASP.open(), EFimPrograma);
     EXPECT_EQ(instA.status, std::optional<int>(1));
     EXPECT_EQ(instB.status, std::nullopt);
     ASSERT_EQ(uiA.calls().size(), 1);
-    EXPECT_EQ(uiA.calls().at(0).title, "Erro na Base de Dados");
+    EXPECT_EQ(uiA.calls().at(0).title, u"Erro na Base de Dados"_s);
     EXPECT_TRUE(uiB.calls().isEmpty());
 
     dmB.ConexaoPCASP.open();
@@ -294,7 +296,7 @@ TEST(TContexto, DoisContextosCadaUmComSeuFimESuaBibliotecaCliente)
 
     // Back to the usual name, the first context reaches its own reference database too.
     ctxA.defineBibliotecaCliente(QString());
-    EXPECT_EQ(ctxA.bibliotecaCliente(), "libfbclient.so.2");
+    EXPECT_EQ(ctxA.bibliotecaCliente(), u"libfbclient.so.2"_s);
     dmA.ConexaoPCASP.open();
     EXPECT_EQ(dmA.ConexaoPCASP.params().database, instA.referencia->path());
 }
@@ -326,17 +328,17 @@ TEST(TContexto, DoisContextosCadaUmComOsAjustesDaSuaInstalacao)
     TContexto ctxB;
     ctxB.definePastaPrograma(pastaB.path());
 
-    EXPECT_EQ(ctxA.ajuste(data::Ajuste::ContatoSuporte), "Suporte A");
-    EXPECT_EQ(ctxB.ajuste(data::Ajuste::ContatoSuporte), "Suporte B");
+    EXPECT_EQ(ctxA.ajuste(data::Ajuste::ContatoSuporte), u"Suporte A"_s);
+    EXPECT_EQ(ctxB.ajuste(data::Ajuste::ContatoSuporte), u"Suporte B"_s);
     EXPECT_EQ(ctxA.arquivoInstalacao(), pastaA.filePath(QStringLiteral("merax-instalacao.ini")));
     EXPECT_EQ(ctxB.arquivoInstalacao(), pastaB.filePath(QStringLiteral("merax-instalacao.ini")));
-    EXPECT_EQ(data::parametrosConexao(QStringLiteral("x.fdb"), ctxA.pastaPrograma()).user, "USUARIO_A");
-    EXPECT_EQ(data::parametrosConexao(QStringLiteral("x.fdb"), ctxB.pastaPrograma()).user, "USUARIO_B");
-    EXPECT_EQ(TLiberacaoModulo::ChaveModulo(ctxA.pastaPrograma()), "CHAVE_A");
-    EXPECT_EQ(TLiberacaoModulo::ChaveModulo(ctxB.pastaPrograma()), "CHAVE_B");
+    EXPECT_EQ(data::parametrosConexao(QStringLiteral("x.fdb"), ctxA.pastaPrograma()).user, u"USUARIO_A"_s);
+    EXPECT_EQ(data::parametrosConexao(QStringLiteral("x.fdb"), ctxB.pastaPrograma()).user, u"USUARIO_B"_s);
+    EXPECT_EQ(TLiberacaoModulo::ChaveModulo(ctxA.pastaPrograma()), u"CHAVE_A"_s);
+    EXPECT_EQ(TLiberacaoModulo::ChaveModulo(ctxB.pastaPrograma()), u"CHAVE_B"_s);
     // The environment still wins over either file.
     qputenv("MERAX_SUPPORT_CONTACT", "Suporte do ambiente");
-    EXPECT_EQ(ctxA.ajuste(data::Ajuste::ContatoSuporte), "Suporte do ambiente");
+    EXPECT_EQ(ctxA.ajuste(data::Ajuste::ContatoSuporte), u"Suporte do ambiente"_s);
 
     for (int i = 0; i < variaveis.size(); ++i) {
         if (anteriores.at(i))

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const char *const kDuasEntidades
@@ -37,16 +39,16 @@ TEST(TdmExercicioAnterior, ConectaComAEntidadeDaSessaoEFechaOExercicioAtual)
     d.CadCli->refreshConnection(2);
     d.ConexaoAnt.setParams(data::parametrosConexao(anterior.path()));
     d.ConexaoAnt.open();
-    EXPECT_EQ(contexto(d.ConexaoAnt), "2");
+    EXPECT_EQ(contexto(d.ConexaoAnt), u"2"_s);
     ASSERT_TRUE(d.Conexao.connected());
 
     d.ConexaoAnt.close();
     EXPECT_FALSE(d.ConexaoAnt.connected());
     EXPECT_FALSE(d.Conexao.connected());
-    EXPECT_EQ(contexto(d.Conexao), "2");
+    EXPECT_EQ(contexto(d.Conexao), u"2"_s);
 
     d.ConexaoAnt.open();
-    EXPECT_EQ(contexto(d.ConexaoAnt), "2");
+    EXPECT_EQ(contexto(d.ConexaoAnt), u"2"_s);
     EXPECT_TRUE(ui.calls().isEmpty());
 }
 
@@ -70,9 +72,9 @@ TEST(TdmCadastrosFonte, AbremComOFiltroDaEntidade)
     d.CadCli->refreshConnection(2);
     d.cdsInduso->open();
     ASSERT_EQ(d.cdsInduso->recordCount(), 1);
-    EXPECT_EQ(d.cdsInduso->value("DESCRICAO").toString(), "SIM");
+    EXPECT_EQ(d.cdsInduso->value(u"DESCRICAO"_s).toString(), u"SIM"_s);
     d.CDSFonteSTN->open();
-    EXPECT_EQ(d.CDSFonteSTN->value("NOME").toString(), "LIVRES");
+    EXPECT_EQ(d.CDSFonteSTN->value(u"NOME"_s).toString(), u"LIVRES"_s);
     d.cdsfongrupo->open();
     EXPECT_EQ(d.cdsfongrupo->recordCount(), 0);
     d.cdsfoncodigo->open();
@@ -81,11 +83,11 @@ TEST(TdmCadastrosFonte, AbremComOFiltroDaEntidade)
     EXPECT_FALSE(d.CdsTipoVinc->isActive());
     d.cdsVinCod->open();
     ASSERT_EQ(d.cdsVinCod->recordCount(), 2);
-    EXPECT_EQ(d.cdsVinCod->value("VINCODIGONOME").toString(), "A");
+    EXPECT_EQ(d.cdsVinCod->value(u"VINCODIGONOME"_s).toString(), u"A"_s);
     d.cdsVinCod->next();
-    EXPECT_EQ(d.cdsVinCod->value("VINCODIGONOME").toString(), "B");
+    EXPECT_EQ(d.cdsVinCod->value(u"VINCODIGONOME"_s).toString(), u"B"_s);
     EXPECT_TRUE(d.CdsTipoVinc->isActive());
-    EXPECT_EQ(d.CdsTipoVinc->value("DESCRICAO").toString(), "PROPRIO");
+    EXPECT_EQ(d.CdsTipoVinc->value(u"DESCRICAO"_s).toString(), u"PROPRIO"_s);
 }
 
 // Once the module is gone the shared entity filter no longer reaches it.
@@ -98,7 +100,7 @@ TEST(TdmFim, FiltroDaEntidadeNaoApontaParaOModuloDestruido)
         ScriptedUi ui(ctx);
         Tdm d(ctx);
         d.CadCli->refreshConnection(2);
-        EXPECT_EQ(FiltroEmpresa(ctx, QStringLiteral("A"), QStringLiteral("WHERE")), "  WHERE A.DB = 2 ");
+        EXPECT_EQ(FiltroEmpresa(ctx, QStringLiteral("A"), QStringLiteral("WHERE")), u"  WHERE A.DB = 2 "_s);
     }
     EXPECT_EQ(FiltroEmpresa(ctx, QStringLiteral("A"), QStringLiteral("WHERE")), QString());
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct CasoFiltro
@@ -62,11 +64,11 @@ TEST(TdmConsultas, FiltrosDeContasDeReceitaPorEstado)
             EXPECT_EQ(t, c.re) << c.estado;
         }
     }
-    EXPECT_EQ(Tdm::RETORNA_FILTROCONTAS_REF("SP").toStdString(),
+    EXPECT_EQ(Tdm::RETORNA_FILTROCONTAS_REF(u"SP"_s).toStdString(),
               "((SUBSTRING(D.CODRE_REF FROM 1 FOR 2) = '91') OR  (SUBSTRING(D.CODRE_REF FROM 1 FOR 2) = '92') OR  "
               "(SUBSTRING(D.CODRE_REF FROM 1 FOR 2) = '93') OR  (SUBSTRING(D.CODRE_REF FROM 1 FOR 2) = '95')) ");
-    EXPECT_EQ(Tdm::RETORNA_FILTROCONTAS_REF("AM").toStdString(), "(SUBSTRING(D.CODRE_REF FROM 1 FOR 4) = '9510') ");
-    EXPECT_TRUE(Tdm::RETORNA_FILTROCONTAS_REF("GO").toStdString().ends_with(
+    EXPECT_EQ(Tdm::RETORNA_FILTROCONTAS_REF(u"AM"_s).toStdString(), "(SUBSTRING(D.CODRE_REF FROM 1 FOR 4) = '9510') ");
+    EXPECT_TRUE(Tdm::RETORNA_FILTROCONTAS_REF(u"GO"_s).toStdString().ends_with(
         "= '96') OR (SUBSTRING(D.CODRE_REF FROM 1 FOR 2) = '99')) "));
 }
 
@@ -81,40 +83,42 @@ TEST(TdmConsultas, ParametrosAssinantesEEntidadeSobreUmaBaseReal)
     d.qrCliente->close();
 
     // Parameters: the value trimmed; quotes in the names are literal text, not SQL.
-    EXPECT_EQ(d.RETORNA_PARAMETRO("CONTAS", "O'PARAM"), "valor");
-    EXPECT_EQ(d.RETORNA_PARAMETRO("CONTAS", "AUSENTE"), "");
+    EXPECT_EQ(d.RETORNA_PARAMETRO(u"CONTAS"_s, u"O'PARAM"_s), u"valor"_s);
+    EXPECT_EQ(d.RETORNA_PARAMETRO(u"CONTAS"_s, u"AUSENTE"_s), u""_s);
 
     // Period signatories: the budget unit first, then the rows without one.
-    EXPECT_EQ(d.Retorna_Cargo("AUTORIDADE", "NOME", 1, "15/06/2024", "0201"), "PREFEITO DA UNIDADE");
-    EXPECT_EQ(d.Retorna_Cargo("AUTORIDADE", "NOME", 1, "15/06/2024", "0999"), "PREFEITO GERAL");
+    EXPECT_EQ(d.Retorna_Cargo(u"AUTORIDADE"_s, u"NOME"_s, 1, u"15/06/2024"_s, u"0201"_s), u"PREFEITO DA UNIDADE"_s);
+    EXPECT_EQ(d.Retorna_Cargo(u"AUTORIDADE"_s, u"NOME"_s, 1, u"15/06/2024"_s, u"0999"_s), u"PREFEITO GERAL"_s);
     // No date: the entity register; its accountant's title carries the CRC.
-    EXPECT_EQ(d.Retorna_Cargo("CONTADOR", "CARGO", 1, "", ""), "CONTADOR - CRC: 0845/MG");
-    EXPECT_EQ(d.Retorna_Cargo("CONTADOR", "NOME", 0, "", ""), "MARIA");
+    EXPECT_EQ(d.Retorna_Cargo(u"CONTADOR"_s, u"CARGO"_s, 1, u""_s, u""_s), u"CONTADOR - CRC: 0845/MG"_s);
+    EXPECT_EQ(d.Retorna_Cargo(u"CONTADOR"_s, u"NOME"_s, 0, u""_s, u""_s), u"MARIA"_s);
     // A register without the accountant's name: the entity row of the session's entity.
-    EXPECT_EQ(d.Retorna_Cargo("CONTADOR", "CARGO", 3, "", ""), "CONTADOR GERAL");
-    EXPECT_EQ(d.Retorna_Cargo("ADMIN1", "NOME", 3, "", ""), "ADM UM");
+    EXPECT_EQ(d.Retorna_Cargo(u"CONTADOR"_s, u"CARGO"_s, 3, u""_s, u""_s), u"CONTADOR GERAL"_s);
+    EXPECT_EQ(d.Retorna_Cargo(u"ADMIN1"_s, u"NOME"_s, 3, u""_s, u""_s), u"ADM UM"_s);
 
     // Expense authoriser: value band, an expired unit still gives its row, last the entity row.
-    EXPECT_EQ(d.Retorna_Autorizador("NOME", "", "", 3, platform::Decimal(50000, 2), ""), "ATE MIL");
-    EXPECT_EQ(d.Retorna_Autorizador("NOME", "", "0301", 3, platform::Decimal(), ""), "VENCIDO");
-    EXPECT_EQ(d.Retorna_Autorizador("CARGO", "", "", 3, platform::Decimal(), ""), "SECRETARIO");
+    EXPECT_EQ(d.Retorna_Autorizador(u"NOME"_s, u""_s, u""_s, 3, platform::Decimal(50000, 2), u""_s), u"ATE MIL"_s);
+    EXPECT_EQ(d.Retorna_Autorizador(u"NOME"_s, u""_s, u"0301"_s, 3, platform::Decimal(), u""_s), u"VENCIDO"_s);
+    EXPECT_EQ(d.Retorna_Autorizador(u"CARGO"_s, u""_s, u""_s, 3, platform::Decimal(), u""_s), u"SECRETARIO"_s);
     // Budget unit and operation type are values, quotes and all: the one with a quote finds
     // its row, text shaped as a condition finds none and the search goes on.
-    EXPECT_EQ(d.Retorna_Autorizador("NOME", "15/06/2024", "", 1, platform::Decimal(), "O'P"), "ORDENADOR DA OPERACAO");
-    EXPECT_EQ(d.Retorna_Autorizador("NOME", "15/06/2024", "", 1, platform::Decimal(), "X' OR '1'='1"),
-              "PAULO AUTORIZA");
-    EXPECT_EQ(d.Retorna_Cargo("AUTORIDADE", "NOME", 1, "15/06/2024", "0201' OR '1'='1"), "PREFEITO GERAL");
+    EXPECT_EQ(d.Retorna_Autorizador(u"NOME"_s, u"15/06/2024"_s, u""_s, 1, platform::Decimal(), u"O'P"_s),
+              u"ORDENADOR DA OPERACAO"_s);
+    EXPECT_EQ(d.Retorna_Autorizador(u"NOME"_s, u"15/06/2024"_s, u""_s, 1, platform::Decimal(), u"X' OR '1'='1"_s),
+              u"PAULO AUTORIZA"_s);
+    EXPECT_EQ(d.Retorna_Cargo(u"AUTORIDADE"_s, u"NOME"_s, 1, u"15/06/2024"_s, u"0201' OR '1'='1"_s),
+              u"PREFEITO GERAL"_s);
 
     // Report heading: the register when it asks for its own name, else the entity row.
-    EXPECT_EQ(d.Retorna_Entidade("NOME", 1), "PREFEITURA MUNICIPAL");
-    EXPECT_EQ(d.Retorna_Entidade("NOME", 0), "PREFEITURA");
-    EXPECT_EQ(d.Retorna_Entidade("ENDERECO", 3), "RUA A");
-    EXPECT_EQ(d.Retorna_Entidade("OUTRO", 1), "");
+    EXPECT_EQ(d.Retorna_Entidade(u"NOME"_s, 1), u"PREFEITURA MUNICIPAL"_s);
+    EXPECT_EQ(d.Retorna_Entidade(u"NOME"_s, 0), u"PREFEITURA"_s);
+    EXPECT_EQ(d.Retorna_Entidade(u"ENDERECO"_s, 3), u"RUA A"_s);
+    EXPECT_EQ(d.Retorna_Entidade(u"OUTRO"_s, 1), u""_s);
 
     EXPECT_EQ(d.NroScript(), 22250);
-    EXPECT_FALSE(d.VerificaAssinatura(""));
-    EXPECT_TRUE(d.VerificaAssinatura("1"));
-    EXPECT_TRUE(d.XML_DB_EXISTE(RetornaCaminho("D") + "ASSINATURA_RELATORIO.XML"));
+    EXPECT_FALSE(d.VerificaAssinatura(u""_s));
+    EXPECT_TRUE(d.VerificaAssinatura(u"1"_s));
+    EXPECT_TRUE(d.XML_DB_EXISTE(RetornaCaminho(u"D"_s) + u"ASSINATURA_RELATORIO.XML"_s));
 }
 
 // Reads of the entity row follow the hand-off's entity in a database of several entities.
@@ -133,8 +137,8 @@ TEST(TdmConsultas, LeiturasDaEntidadeSeguemAEntidadeDaSessao)
     EXPECT_TRUE(d.Habilita_Empenho_Reserva());
     d.qrCliente->close();
     d.qrCliente->open();
-    EXPECT_EQ(d.qrCliente->value("CLNT1").toString(), "CAMARA");
-    EXPECT_EQ(d.Retorna_Cargo("CONTADOR", "CARGO", 9, "", ""), "CONTADOR");
+    EXPECT_EQ(d.qrCliente->value(u"CLNT1"_s).toString(), u"CAMARA"_s);
+    EXPECT_EQ(d.Retorna_Cargo(u"CONTADOR"_s, u"CARGO"_s, 9, u""_s, u""_s), u"CONTADOR"_s);
 }
 
 // The user name and the user id come from the hand-off's session values of the context.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void acrescentaIni(InstalacaoTeste &inst, const QString &linha)
@@ -58,9 +60,9 @@ TEST(TdmExer, SemBaseCompartilhadaListaAsPastasDosExercicios)
 
     QStringList anos;
     exer.DirReList(raiz + QStringLiteral("ARQ*"), anos, false);
-    EXPECT_EQ(anos, (QStringList{"2021", "2022", "2023"}));
+    EXPECT_EQ(anos, (QStringList{u"2021"_s, u"2022"_s, u"2023"_s}));
     exer.DirReList(raiz + QStringLiteral("*"), anos, true);
-    EXPECT_EQ(anos, (QStringList{"2021", "2022", "2023", "2024"}));
+    EXPECT_EQ(anos, (QStringList{u"2021"_s, u"2022"_s, u"2023"_s, u"2024"_s}));
 
     EXPECT_FALSE(exer.conexaoOK);
     EXPECT_FALSE(QFile::exists(raiz + QStringLiteral("EXER.FDB")));
@@ -86,7 +88,7 @@ TEST(TdmExer, CriaEXERNoPrimeiroUsoELeOsAnosDela)
         exer.DirReList(raiz + QStringLiteral("ARQ*"), anos, false);
         ASSERT_TRUE(exer.conexaoOK);
         EXPECT_TRUE(QFile::exists(raiz + QStringLiteral("EXER.FDB")));
-        EXPECT_EQ(anos, (QStringList{"2021", "2022", "2023"}));
+        EXPECT_EQ(anos, (QStringList{u"2021"_s, u"2022"_s, u"2023"_s}));
 
         auto dominio = exer.conEXER.query(QStringLiteral(
             "SELECT F.RDB$FIELD_LENGTH, C.RDB$CHARACTER_SET_NAME, L.RDB$COLLATION_NAME FROM RDB$FIELDS F "
@@ -95,22 +97,22 @@ TEST(TdmExer, CriaEXERNoPrimeiroUsoELeOsAnosDela)
             "AND L.RDB$COLLATION_ID = F.RDB$COLLATION_ID WHERE F.RDB$FIELD_NAME = 'V4'"));
         dominio.exec();
         ASSERT_TRUE(dominio.next());
-        EXPECT_EQ(dominio.asString(1).trimmed(), "WIN1252");
-        EXPECT_EQ(dominio.asString(2).trimmed(), "WIN_PTBR");
+        EXPECT_EQ(dominio.asString(1).trimmed(), u"WIN1252"_s);
+        EXPECT_EQ(dominio.asString(2).trimmed(), u"WIN_PTBR"_s);
         dominio.close();
 
         EXPECT_TRUE(exer.salvaNoBancoEXER(QStringLiteral(" 2019 "), false));
         EXPECT_TRUE(exer.salvaNoBancoEXER(QStringLiteral("2019"), false)); // already there: no duplicate
         EXPECT_TRUE(exer.salvaNoBancoEXER(QStringLiteral("2024"), false));
         exer.DirReList(raiz + QStringLiteral("ARQ*"), anos, false);
-        EXPECT_EQ(anos, (QStringList{"2019"}));
+        EXPECT_EQ(anos, (QStringList{u"2019"_s}));
         exer.DirReList(raiz + QStringLiteral("ARQ*"), anos, true);
-        EXPECT_EQ(anos, (QStringList{"2019", "2024"}));
+        EXPECT_EQ(anos, (QStringList{u"2019"_s, u"2024"_s}));
 
         // Only the current exercise left there: the folders give the list again.
         EXPECT_TRUE(exer.salvaNoBancoEXER(QStringLiteral("2019"), true));
         exer.DirReList(raiz + QStringLiteral("ARQ*"), anos, false);
-        EXPECT_EQ(anos, (QStringList{"2021", "2022", "2023"}));
+        EXPECT_EQ(anos, (QStringList{u"2021"_s, u"2022"_s, u"2023"_s}));
     }
     // A second data module opens the database made by the first.
     TdmExer outro(ctx);
@@ -118,7 +120,7 @@ TEST(TdmExer, CriaEXERNoPrimeiroUsoELeOsAnosDela)
     EXPECT_TRUE(outro.conexaoOK);
     QStringList anos;
     outro.DirReList(raiz + QStringLiteral("ARQ*"), anos, true);
-    EXPECT_EQ(anos, (QStringList{"2024"}));
+    EXPECT_EQ(anos, (QStringList{u"2024"_s}));
     EXPECT_TRUE(ui.calls().isEmpty());
 }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const char *const kEntidade
@@ -96,13 +98,13 @@ TEST(TDmFD, SegundaConexaoVeOQueFoiGravadoEServeAEntidade)
     m.fd.FDCnx.open();
     EXPECT_EQ(m.fd.FDCnx.params().database, m.dm.Conexao.params().database);
     EXPECT_EQ(m.fd.FDCnx.params().database, m.inst.exercicio.path());
-    EXPECT_EQ(coretest::contextoDB(m.fd.FDCnx), "1");
+    EXPECT_EQ(coretest::contextoDB(m.fd.FDCnx), u"1"_s);
     // The audit session names the user on the new attachment.
     EXPECT_EQ(
         m.fd.FDCnx.connection()
             .selectValue(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'SESSION_USER') FROM RDB$DATABASE"))
             .toString(),
-        "JOAO DA SILVA");
+        u"JOAO DA SILVA"_s);
 
     m.dm.Conexao.execSQL(QStringLiteral("INSERT INTO TESTE_ITEM VALUES (9, 'NOVO', 1)"));
     auto q = m.fd.CriaFDQuery();
@@ -110,7 +112,7 @@ TEST(TDmFD, SegundaConexaoVeOQueFoiGravadoEServeAEntidade)
     q->setSQL(QStringLiteral("SELECT * FROM TESTE_ITEM WHERE PK_TESTE_ITEM = 9"));
     q->open();
     ASSERT_EQ(q->recordCount(), 1);
-    EXPECT_EQ(q->value(QStringLiteral("NOME")).toString(), "NOVO");
+    EXPECT_EQ(q->value(QStringLiteral("NOME")).toString(), u"NOVO"_s);
 
     // The factory's queries leave required fields to the database: the row posts, the
     // save is refused by the server.
@@ -158,7 +160,7 @@ TEST(TDmFD, AbreConexaoAnoAnteriorPeloCodigoDoCaminho)
     EXPECT_TRUE(m.fd.FDCnxAnt.connected());
     EXPECT_EQ(m.fd.FDCnxAnt.params().database, doisAntes.path());
     EXPECT_EQ(m.fd.FDCnxAntTag, 0);
-    EXPECT_EQ(coretest::contextoDB(m.fd.FDCnxAnt), "1");
+    EXPECT_EQ(coretest::contextoDB(m.fd.FDCnxAnt), u"1"_s);
     EXPECT_TRUE(m.ui.calls().isEmpty());
 }
 
@@ -166,7 +168,7 @@ TEST_F(SalvarQuery, UmaConsultaGravaEConfirma)
 {
     altera(0, 11);
     EXPECT_TRUE(m.fd.SalvarQuery(q[0].get()));
-    EXPECT_EQ(gravado(m, 1), "MERENDA 11.00");
+    EXPECT_EQ(gravado(m, 1), u"MERENDA 11.00"_s);
     EXPECT_EQ(q[0]->changeCount(), 0);
     EXPECT_FALSE(m.fd.FDCnx.inTransaction());
 }
@@ -181,7 +183,7 @@ TEST_F(SalvarQuery, SemAlteracoesRespondeTrueSemConfirmarNada)
     m.fd.FDCnx.execSQL(QStringLiteral("UPDATE TESTE_ITEM SET NOME = 'PENDENTE' WHERE PK_TESTE_ITEM = 2"));
     EXPECT_TRUE(m.fd.SalvarQuery(q[0].get()));
     EXPECT_TRUE(m.fd.FDCnx.inTransaction());
-    EXPECT_EQ(gravado(m, 2), "TRANSPORTE 7.00");
+    EXPECT_EQ(gravado(m, 2), u"TRANSPORTE 7.00"_s);
     m.fd.FDCnx.rollback();
 }
 
@@ -201,9 +203,9 @@ TEST_F(SalvarQuery, UmaConsultaRecusadaCancelaEAvisaOuRespondeFalse)
             EXPECT_TRUE(texto.contains(QStringLiteral("CK_TESTE_ITEM_VALOR"))) << texto.toStdString();
         }
         EXPECT_EQ(q[1]->changeCount(), 0);
-        EXPECT_EQ(q[1]->value(QStringLiteral("VALOR")).toString(), "7.00");
+        EXPECT_EQ(q[1]->value(QStringLiteral("VALOR")).toString(), u"7.00"_s);
         EXPECT_FALSE(m.fd.FDCnx.inTransaction());
-        EXPECT_EQ(gravado(m, 2), "TRANSPORTE 7.00");
+        EXPECT_EQ(gravado(m, 2), u"TRANSPORTE 7.00"_s);
     }
 }
 
@@ -211,7 +213,7 @@ TEST_F(SalvarQuery, ConsultaSemConexao)
 {
     TFDQuery solta;
     solta.setObjectName(QStringLiteral("qrySolta"));
-    EXPECT_EQ(erroDe([&] { m.fd.SalvarQuery(&solta); }), "qrySolta: Conexão não foi definida");
+    EXPECT_EQ(erroDe([&] { m.fd.SalvarQuery(&solta); }), u"qrySolta: Conexão não foi definida"_s);
     EXPECT_FALSE(m.fd.SalvarQuery(&solta, 0, true));
 }
 
@@ -223,24 +225,24 @@ TEST_F(SalvarQuery, ListaSilenciosaRespondeFalseQuandoUmaFalha)
     altera(1, -1);
     altera(2, 4);
     EXPECT_FALSE(m.fd.SalvarQuery(todas(), 0, true));
-    EXPECT_EQ(gravado(m, 1), "MERENDA 11.00");
-    EXPECT_EQ(gravado(m, 2), "TRANSPORTE 7.00");
-    EXPECT_EQ(gravado(m, 3), "UNIFORME 4.00");
+    EXPECT_EQ(gravado(m, 1), u"MERENDA 11.00"_s);
+    EXPECT_EQ(gravado(m, 2), u"TRANSPORTE 7.00"_s);
+    EXPECT_EQ(gravado(m, 3), u"UNIFORME 4.00"_s);
     for (auto &c : q)
         EXPECT_EQ(c->changeCount(), 0);
 
     altera(0, 12);
     altera(2, 5);
     EXPECT_TRUE(m.fd.SalvarQuery(todas(), 0, true));
-    EXPECT_EQ(gravado(m, 1), "MERENDA 12.00");
-    EXPECT_EQ(gravado(m, 3), "UNIFORME 5.00");
+    EXPECT_EQ(gravado(m, 1), u"MERENDA 12.00"_s);
+    EXPECT_EQ(gravado(m, 3), u"UNIFORME 5.00"_s);
 
     altera(0, 13);
     altera(1, -1);
     altera(2, 6);
     EXPECT_TRUE(erroDe([&] { m.fd.SalvarQuery(todas(), 0, false); }).startsWith(QStringLiteral("qryTransporte: ")));
-    EXPECT_EQ(gravado(m, 1), "MERENDA 13.00");
-    EXPECT_EQ(gravado(m, 3), "UNIFORME 5.00");
+    EXPECT_EQ(gravado(m, 1), u"MERENDA 13.00"_s);
+    EXPECT_EQ(gravado(m, 3), u"UNIFORME 5.00"_s);
     EXPECT_EQ(q[2]->changeCount(), 1);
 }
 
@@ -260,17 +262,17 @@ TEST_F(SalvarQuery, SalvarFDQueryUmaFalhaDesfazTodas)
             EXPECT_TRUE(texto.startsWith(QStringLiteral("qryTransporte(1) - ApplyUpdates: Erro: ")))
                 << texto.toStdString();
         }
-        EXPECT_EQ(gravado(m, 1), "MERENDA 10.25");
-        EXPECT_EQ(gravado(m, 2), "TRANSPORTE 7.00");
-        EXPECT_EQ(gravado(m, 3), "UNIFORME 3.50");
+        EXPECT_EQ(gravado(m, 1), u"MERENDA 10.25"_s);
+        EXPECT_EQ(gravado(m, 2), u"TRANSPORTE 7.00"_s);
+        EXPECT_EQ(gravado(m, 3), u"UNIFORME 3.50"_s);
         for (auto &c : q)
             EXPECT_EQ(c->changeCount(), 0);
     }
     altera(0, 11);
     altera(2, 4);
     EXPECT_TRUE(m.fd.SalvarFDQuery(todas(), false));
-    EXPECT_EQ(gravado(m, 1), "MERENDA 11.00");
-    EXPECT_EQ(gravado(m, 3), "UNIFORME 4.00");
+    EXPECT_EQ(gravado(m, 1), u"MERENDA 11.00"_s);
+    EXPECT_EQ(gravado(m, 3), u"UNIFORME 4.00"_s);
 }
 
 // The connection form: a refused row gives false with nothing written and every change
@@ -280,7 +282,7 @@ TEST_F(SalvarQuery, FormaDaConexao)
     altera(0, 11);
     altera(1, -1);
     EXPECT_FALSE(m.fd.SalvarQuery(m.fd.FDCnx, todas(), 0));
-    EXPECT_EQ(gravado(m, 1), "MERENDA 10.25");
+    EXPECT_EQ(gravado(m, 1), u"MERENDA 10.25"_s);
     EXPECT_EQ(q[0]->changeCount(), 0);
     EXPECT_EQ(q[1]->changeCount(), 0);
     EXPECT_FALSE(m.fd.FDCnx.inTransaction());
@@ -288,8 +290,8 @@ TEST_F(SalvarQuery, FormaDaConexao)
     altera(0, 11);
     altera(2, 4);
     EXPECT_TRUE(m.fd.SalvarQuery(m.fd.FDCnx, todas(), 0));
-    EXPECT_EQ(gravado(m, 1), "MERENDA 11.00");
-    EXPECT_EQ(gravado(m, 3), "UNIFORME 4.00");
+    EXPECT_EQ(gravado(m, 1), u"MERENDA 11.00"_s);
+    EXPECT_EQ(gravado(m, 3), u"UNIFORME 4.00"_s);
     EXPECT_EQ(q[0]->changeCount(), 0);
 
     // A query whose columns name no table cannot be written.
@@ -306,7 +308,7 @@ TEST_F(SalvarQuery, FormaDaConexao)
         QStringLiteral("<b>Lugar</b>: Classe TDmFD \r<b>Método:</b> SalvarQuery\r<b>Descrição do Erro:</b> \r")))
         << texto.toStdString();
     EXPECT_GT(texto.size(), TDmFD::textoLugar().size());
-    EXPECT_EQ(gravado(m, 1), "MERENDA 11.00");
+    EXPECT_EQ(gravado(m, 1), u"MERENDA 11.00"_s);
     EXPECT_EQ(q[0]->changeCount(), 0);
     EXPECT_EQ(semTabela.changeCount(), 0);
     EXPECT_FALSE(m.fd.FDCnx.inTransaction());
@@ -319,7 +321,7 @@ TEST(TDmFD, ExecDiretoConfirmaOuAvisaSemASenha)
     Modulos m;
     qputenv("MERAX_DB_PASSWORD", "s3gr3d0");
     m.fd.ExecDireto(QStringLiteral("UPDATE TESTE_ITEM SET NOME = 'DIRETO' WHERE PK_TESTE_ITEM = 1"));
-    EXPECT_EQ(gravado(m, 1), "DIRETO 10.25");
+    EXPECT_EQ(gravado(m, 1), u"DIRETO 10.25"_s);
 
     QString texto;
     try {
@@ -331,7 +333,7 @@ TEST(TDmFD, ExecDiretoConfirmaOuAvisaSemASenha)
     EXPECT_TRUE(texto.contains(QStringLiteral("conversion error"))) << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("s3gr3d0"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("****"))) << texto.toStdString();
-    EXPECT_EQ(gravado(m, 2), "TRANSPORTE 7.00");
+    EXPECT_EQ(gravado(m, 2), u"TRANSPORTE 7.00"_s);
 }
 
 // Exactly one row gives its value (module and parameter compared upper-cased, values
@@ -375,12 +377,12 @@ TEST(TDmFD, CopyData)
 
     ASSERT_TRUE(TDmFD::CopyData(*de, para));
     EXPECT_TRUE(de->isActive());
-    EXPECT_EQ(para.fieldNames(), (QStringList{"PK_TESTE_ITEM", "NOME", "DOBRO"}));
+    EXPECT_EQ(para.fieldNames(), (QStringList{u"PK_TESTE_ITEM"_s, u"NOME"_s, u"DOBRO"_s}));
     ASSERT_EQ(para.recordCount(), 3);
     EXPECT_EQ(para.changeCount(), 3);
     para.last();
-    EXPECT_EQ(para.value(QStringLiteral("NOME")).toString(), "UNIFORME");
-    EXPECT_EQ(para.value(QStringLiteral("DOBRO")).toString(), "7.00");
+    EXPECT_EQ(para.value(QStringLiteral("NOME")).toString(), u"UNIFORME"_s);
+    EXPECT_EQ(para.value(QStringLiteral("DOBRO")).toString(), u"7.00"_s);
 
     auto ruim = m.fd.CriaFDQuery();
     ruim->setSQL(QStringLiteral("SELECT * FROM TABELA_QUE_NAO_EXISTE"));
@@ -402,21 +404,21 @@ TEST(TDmFD, AtualizaClientePreencheOsCamposPeloNome)
     TDmFD fd(ctx);
     fd.AtualizaCliente();
     const TCliente &c = fd.Cliente();
-    EXPECT_EQ(c.CGC, "22.222.222/0001-22");
-    EXPECT_EQ(c.CLNT1, "CAMARA DE BOA VISTA");
-    EXPECT_EQ(c.CLNT2, "MUNICIPIO");
-    EXPECT_EQ(c.CLNT3, "");
-    EXPECT_EQ(c.CID, "BOA VISTA");
-    EXPECT_EQ(c.ENDERE, "RUA 2");
-    EXPECT_EQ(c.MEXER, "2025");
+    EXPECT_EQ(c.CGC, u"22.222.222/0001-22"_s);
+    EXPECT_EQ(c.CLNT1, u"CAMARA DE BOA VISTA"_s);
+    EXPECT_EQ(c.CLNT2, u"MUNICIPIO"_s);
+    EXPECT_EQ(c.CLNT3, u""_s);
+    EXPECT_EQ(c.CID, u"BOA VISTA"_s);
+    EXPECT_EQ(c.ENDERE, u"RUA 2"_s);
+    EXPECT_EQ(c.MEXER, u"2025"_s);
     EXPECT_EQ(c.EMPRESA, 2);
     EXPECT_EQ(c.NROSCRIPT, 22182);
 
     inst.exercicio.runSql(QStringLiteral("UPDATE CADCLI SET CID = NULL, CLNT1 = 'CAMARA MUNICIPAL' WHERE DB = 2;\n"
                                          "COMMIT;\n"));
     fd.AtualizaCliente();
-    EXPECT_EQ(fd.Cliente().CID, "BOA VISTA");
-    EXPECT_EQ(fd.Cliente().CLNT1, "CAMARA MUNICIPAL");
+    EXPECT_EQ(fd.Cliente().CID, u"BOA VISTA"_s);
+    EXPECT_EQ(fd.Cliente().CLNT1, u"CAMARA MUNICIPAL"_s);
     EXPECT_TRUE(ui.calls().isEmpty());
 }
 
@@ -439,21 +441,21 @@ TEST(TDmFD, ConsultasDosRelatorios)
     fd.cdsCliente->open();
     ASSERT_EQ(fd.cdsCliente->recordCount(), 1);
     auto v = [&](const char *campo) { return fd.cdsCliente->value(QString::fromLatin1(campo)).toString(); };
-    EXPECT_EQ(v("CLNT1"), "PREFEITURA MUNICIPAL DE LAVRAS");
-    EXPECT_EQ(v("CLNT1_1"), "PREFEITURA DE LAVRAS"); // the entity row's own
-    EXPECT_EQ(v("ENDERE"), "PRACA DR. AUGUSTO SILVA, 1");
-    EXPECT_EQ(v("ENTIDADENOME"), "PREFEITURA MUNICIPAL DE LAVRAS");
-    EXPECT_EQ(v("BAIRRO"), "CENTRO");
-    EXPECT_EQ(v("END_CGC"), "PRACA DR. AUGUSTO SILVA, 1     -     CNPJ:18.244.276/0001-80");
-    EXPECT_EQ(v("ANO"), "Orçamento Programa     -     Exercício de  2024");
-    EXPECT_EQ(v("TIPO"), "2");
-    EXPECT_EQ(v("EST"), "MG");
+    EXPECT_EQ(v("CLNT1"), u"PREFEITURA MUNICIPAL DE LAVRAS"_s);
+    EXPECT_EQ(v("CLNT1_1"), u"PREFEITURA DE LAVRAS"_s); // the entity row's own
+    EXPECT_EQ(v("ENDERE"), u"PRACA DR. AUGUSTO SILVA, 1"_s);
+    EXPECT_EQ(v("ENTIDADENOME"), u"PREFEITURA MUNICIPAL DE LAVRAS"_s);
+    EXPECT_EQ(v("BAIRRO"), u"CENTRO"_s);
+    EXPECT_EQ(v("END_CGC"), u"PRACA DR. AUGUSTO SILVA, 1     -     CNPJ:18.244.276/0001-80"_s);
+    EXPECT_EQ(v("ANO"), u"Orçamento Programa     -     Exercício de  2024"_s);
+    EXPECT_EQ(v("TIPO"), u"2"_s);
+    EXPECT_EQ(v("EST"), u"MG"_s);
 
     fd.cdsEmpresa->setParam(QStringLiteral("EMPRESA"), 5);
     fd.cdsEmpresa->open();
     ASSERT_EQ(fd.cdsEmpresa->recordCount(), 1);
-    EXPECT_EQ(fd.cdsEmpresa->value(QStringLiteral("NOME")).toString(), "FUNDO DE EDUCACAO");
-    EXPECT_EQ(fd.cdsEmpresa->value(QStringLiteral("CGC")).toString(), "22.333.444/0001-55");
+    EXPECT_EQ(fd.cdsEmpresa->value(QStringLiteral("NOME")).toString(), u"FUNDO DE EDUCACAO"_s);
+    EXPECT_EQ(fd.cdsEmpresa->value(QStringLiteral("CGC")).toString(), u"22.333.444/0001-55"_s);
 
     fd.cdsLogo->setParam(QStringLiteral("EMPRESA"), 1);
     fd.cdsLogo->open();
@@ -465,18 +467,18 @@ TEST(TDmFD, ConsultasDosRelatorios)
     consulta.setParam(QStringLiteral("PRM_DB"), 1);
     consulta.open();
     ASSERT_EQ(consulta.recordCount(), 1);
-    EXPECT_EQ(consulta.fieldNames(), (QStringList{"DB", "EMPRESA", "NOME", "TIPO", "CADCLI_EMPRESA"}));
-    EXPECT_EQ(consulta.value(QStringLiteral("NOME")).toString(), "FUNDO DE EDUCACAO");
+    EXPECT_EQ(consulta.fieldNames(), (QStringList{u"DB"_s, u"EMPRESA"_s, u"NOME"_s, u"TIPO"_s, u"CADCLI_EMPRESA"_s}));
+    EXPECT_EQ(consulta.value(QStringLiteral("NOME")).toString(), u"FUNDO DE EDUCACAO"_s);
     EXPECT_EQ(consulta.value(QStringLiteral("TIPO")).toInt(), 7);
     EXPECT_EQ(consulta.value(QStringLiteral("CADCLI_EMPRESA")).toInt(), 1);
 
     const QList<TPipelineFD> p = fd.pipelines();
     ASSERT_EQ(p.size(), 3);
-    EXPECT_EQ(p[0].nome, "ppCliente");
+    EXPECT_EQ(p[0].nome, u"ppCliente"_s);
     EXPECT_EQ(p[0].dados, fd.cdsCliente);
-    EXPECT_EQ(p[1].nome, "ppEmpresa");
+    EXPECT_EQ(p[1].nome, u"ppEmpresa"_s);
     EXPECT_EQ(p[1].dados, fd.cdsEmpresa);
-    EXPECT_EQ(p[2].nome, "ppLogo");
+    EXPECT_EQ(p[2].nome, u"ppLogo"_s);
     EXPECT_EQ(p[2].dados, fd.cdsLogo);
 }
 
@@ -493,9 +495,9 @@ TEST(TDmFD, AtualizaClienteAvisaOCampoQueNaoConverte)
     TDmFD fd(ctx);
     fd.AtualizaCliente();
     ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls().at(0).text, "Erro ao Preencher Cliente (FireDAC)");
+    EXPECT_EQ(ui.calls().at(0).text, u"Erro ao Preencher Cliente (FireDAC)"_s);
     EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Information);
     EXPECT_EQ(fd.Cliente().EMPRESA, 0);
-    EXPECT_EQ(fd.Cliente().CLNT1, "PREFEITURA DE LAVRAS");
+    EXPECT_EQ(fd.Cliente().CLNT1, u"PREFEITURA DE LAVRAS"_s);
     EXPECT_EQ(fd.Cliente().NROSCRIPT, 22250);
 }

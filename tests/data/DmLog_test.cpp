@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const char *const kUsuarios
@@ -32,8 +34,8 @@ TEST(TdmLog, GravaLinhaDeAuditoriaComOCpfDoUsuario)
     log.BDLog.open();
 
     log.setUsuarioCPF(QStringLiteral(" joao "), QString(), QString());
-    EXPECT_EQ(log.vUsuarioAtivo, "JOAO DA SILVA");
-    EXPECT_EQ(log.vUsuarioCPF, "123.456.789-09");
+    EXPECT_EQ(log.vUsuarioAtivo, u"JOAO DA SILVA"_s);
+    EXPECT_EQ(log.vUsuarioCPF, u"123.456.789-09"_s);
 
     log.sqlLogParams[QStringLiteral("USUARIO")] = log.vUsuarioAtivo;
     log.sqlLogParams[QStringLiteral("CPF")] = log.vUsuarioCPF;
@@ -44,18 +46,18 @@ TEST(TdmLog, GravaLinhaDeAuditoriaComOCpfDoUsuario)
     auto q = log.BDLog.query(QStringLiteral("SELECT USUARIO, CPF, ACAO, TABELA, LOG, NOMEARQ, VERSAOARQ FROM LOG_DB"));
     q.exec();
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.asString(0), "JOAO DA SILVA");
-    EXPECT_EQ(q.asString(1), "123.456.789-09");
-    EXPECT_EQ(q.asString(2), "INSERT");
-    EXPECT_EQ(q.asString(3), "CADCLI");
-    EXPECT_EQ(q.asString(4), "inclusão");
+    EXPECT_EQ(q.asString(0), u"JOAO DA SILVA"_s);
+    EXPECT_EQ(q.asString(1), u"123.456.789-09"_s);
+    EXPECT_EQ(q.asString(2), u"INSERT"_s);
+    EXPECT_EQ(q.asString(3), u"CADCLI"_s);
+    EXPECT_EQ(q.asString(4), u"inclusão"_s);
     EXPECT_FALSE(q.asString(5).isEmpty());
     EXPECT_EQ(q.asString(6).count(QLatin1Char('.')), 3); // a.b.c.d
     EXPECT_FALSE(q.next());
 
     log.setUsuarioCPF(QStringLiteral("o'neil"), QString(), QString());
-    EXPECT_EQ(log.vUsuarioAtivo, "MARIA O'NEIL");
-    EXPECT_EQ(log.vUsuarioCPF, "987.654.321-00");
+    EXPECT_EQ(log.vUsuarioAtivo, u"MARIA O'NEIL"_s);
+    EXPECT_EQ(log.vUsuarioCPF, u"987.654.321-00"_s);
     EXPECT_TRUE(ui.calls().isEmpty());
 }
 
@@ -69,16 +71,16 @@ TEST(TdmLog, CpfPorNomeConsultaUmaVezEDepoisRespondeDoCache)
 
     // A name and a CPF with dots and a dash: no query.
     log.setUsuarioCPF(QString(), QStringLiteral("FULANO"), QStringLiteral("111.222.333-44"));
-    EXPECT_EQ(log.vUsuarioCPF, "111.222.333-44");
+    EXPECT_EQ(log.vUsuarioCPF, u"111.222.333-44"_s);
     // Only dots and dashes, no login: nothing changes.
     log.setUsuarioCPF(QString(), QStringLiteral("OUTRO"), QStringLiteral("..-"));
-    EXPECT_EQ(log.vUsuarioAtivo, "FULANO");
+    EXPECT_EQ(log.vUsuarioAtivo, u"FULANO"_s);
     EXPECT_EQ(log.consultasSenha, 0);
 
     EXPECT_TRUE(log.getUsuarioCPF(QStringLiteral("joao da silva"), QString()).isNull()); // not connected
     log.BDLog.open();
-    EXPECT_EQ(log.getUsuarioCPF(QStringLiteral("joao da silva"), QString()).toString(), "123.456.789-09");
-    EXPECT_EQ(log.getUsuarioCPF(QStringLiteral("  JOAO DA SILVA "), QString()).toString(), "123.456.789-09");
+    EXPECT_EQ(log.getUsuarioCPF(QStringLiteral("joao da silva"), QString()).toString(), u"123.456.789-09"_s);
+    EXPECT_EQ(log.getUsuarioCPF(QStringLiteral("  JOAO DA SILVA "), QString()).toString(), u"123.456.789-09"_s);
     EXPECT_EQ(log.consultasSenha, 1);
     EXPECT_TRUE(log.getUsuarioCPF(QStringLiteral("SEM CPF"), QString()).isNull());
 }
@@ -132,11 +134,11 @@ TEST(TdmLog, ComOGatilhoOBancoGravaOUsuarioEOCpf)
     const auto linhas = inst.exercicio.select(
         QStringLiteral("SELECT USUARIO, CPF, ACAO, TABELA, LOG FROM LOG_DB WHERE ACAO = 'ALTEROU'"));
     ASSERT_EQ(linhas.size(), 1);
-    EXPECT_EQ(linhas.at(0).at(0).toString(), "JOAO DA SILVA");
-    EXPECT_EQ(linhas.at(0).at(1).toString(), "123.456.789-09");
-    EXPECT_EQ(linhas.at(0).at(2).toString(), "ALTEROU");
-    EXPECT_EQ(linhas.at(0).at(3).toString(), "CADCLI");
-    EXPECT_EQ(linhas.at(0).at(4).toString(), "PK_CADCLI = 1");
+    EXPECT_EQ(linhas.at(0).at(0).toString(), u"JOAO DA SILVA"_s);
+    EXPECT_EQ(linhas.at(0).at(1).toString(), u"123.456.789-09"_s);
+    EXPECT_EQ(linhas.at(0).at(2).toString(), u"ALTEROU"_s);
+    EXPECT_EQ(linhas.at(0).at(3).toString(), u"CADCLI"_s);
+    EXPECT_EQ(linhas.at(0).at(4).toString(), u"PK_CADCLI = 1"_s);
     EXPECT_TRUE(ui.calls().isEmpty());
 }
 
@@ -167,11 +169,11 @@ TEST(TdmLog, ColunasDaChavePrimariaEDasUnicasIXU)
     };
     log.qrPK.setParam(QStringLiteral("TABELA"), QStringLiteral("teste_chaves"));
     log.qrPK.open();
-    EXPECT_EQ(linhas(log.qrPK), QStringList{"TESTE_CHAVES|PK_TESTE|0|8|LONG|4"});
+    EXPECT_EQ(linhas(log.qrPK), QStringList{u"TESTE_CHAVES|PK_TESTE|0|8|LONG|4"_s});
     log.qrUnqIXU.setParam(QStringLiteral("TABELA"), QStringLiteral("TESTE_CHAVES"));
     log.qrUnqIXU.open();
-    EXPECT_EQ(linhas(log.qrUnqIXU), (QStringList{"TESTE_CHAVES|C|0|8|LONG|4", "TESTE_CHAVES|B|0|37|VARYING|10",
-                                                 "TESTE_CHAVES|A|1|8|LONG|4"}));
+    EXPECT_EQ(linhas(log.qrUnqIXU), (QStringList{u"TESTE_CHAVES|C|0|8|LONG|4"_s, u"TESTE_CHAVES|B|0|37|VARYING|10"_s,
+                                                 u"TESTE_CHAVES|A|1|8|LONG|4"_s}));
     EXPECT_FALSE(log.BDLog.connected());
 }
 
@@ -226,8 +228,8 @@ TEST(TdmLog, BaseAusenteAvisaSalvoNoProgramaDeBackup)
         EXPECT_ANY_THROW(log.BDLog.open());
         EXPECT_FALSE(log.BDLog.connected());
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
-        EXPECT_EQ(ui.calls().at(0).text, "Base de Dados do sistema não encontrada ZOLV2031.FDB!!! Verifique...");
+        EXPECT_EQ(ui.calls().at(0).title, u"Erro na Base de Dados"_s);
+        EXPECT_EQ(ui.calls().at(0).text, u"Base de Dados do sistema não encontrada ZOLV2031.FDB!!! Verifique..."_s);
     }
     qputenv("MERAX_BACKUP_PROGRAM",
             QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUpper().toLocal8Bit());

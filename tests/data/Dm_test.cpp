@@ -13,6 +13,8 @@
 
 #include <functional>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 using platform::ui::MessageKind;
 
@@ -69,7 +71,7 @@ QString textoDoFim(const ScriptedUi &ui, const InstalacaoTeste &inst)
     EXPECT_EQ(ui.calls().size(), 1);
     if (ui.calls().size() != 1)
         return QString();
-    EXPECT_EQ(ui.calls().at(0).title, "Erro na Base de Dados");
+    EXPECT_EQ(ui.calls().at(0).title, u"Erro na Base de Dados"_s);
     return ui.calls().at(0).text;
 }
 
@@ -84,13 +86,13 @@ TEST(TdmInicio, ConectaMontaOContextoDaEntidadeEGuardaEstadoEExercicio)
     EXPECT_TRUE(d.Conexao.connected());
     EXPECT_EQ(d.Conexao.params().database, i.inst.exercicio.path());
     ASSERT_TRUE(d.CadCli);
-    EXPECT_EQ(d.est, "MG");
-    EXPECT_EQ(d.ANO, "2024");
+    EXPECT_EQ(d.est, u"MG"_s);
+    EXPECT_EQ(d.ANO, u"2024"_s);
     EXPECT_TRUE(d.qrCliente->isActive());
-    EXPECT_EQ(d.qrCliente->value("CLNT1").toString(), "PREFEITURA DE LAVRAS");
+    EXPECT_EQ(d.qrCliente->value(u"CLNT1"_s).toString(), u"PREFEITURA DE LAVRAS"_s);
     // Without an installed engine factory no engine is built.
     EXPECT_FALSE(d.PCASP_OBJ);
-    EXPECT_EQ(contexto(d.Conexao), "-1");
+    EXPECT_EQ(contexto(d.Conexao), u"-1"_s);
 }
 
 TEST(TdmInicio, BaseDoExercicioAusenteAvisaEEncerraComStatusDeFalha)
@@ -101,7 +103,7 @@ TEST(TdmInicio, BaseDoExercicioAusenteAvisaEEncerraComStatusDeFalha)
     ScriptedUi ui{ctx};
     ui.answerMessage(Button::Ok);
     EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
-    EXPECT_EQ(textoDoFim(ui, inst), "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");
+    EXPECT_EQ(textoDoFim(ui, inst), u"Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."_s);
     ASSERT_FALSE(ui.calls().isEmpty());
     EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Error);
 }
@@ -117,14 +119,15 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
         std::function<void(InstalacaoTeste &)> prepara;
         std::function<bool(const QString &)> confere;
     } casos[] = {
-        {"ZOLV.INI ausente", [](InstalacaoTeste &i) { QFile::remove(i.pastaPrograma + "ZOLV.INI"); },
+        {"ZOLV.INI ausente", [](InstalacaoTeste &i) { QFile::remove(i.pastaPrograma + u"ZOLV.INI"_s); },
          [&](const QString &t) {
-             return t.startsWith("O arquivo de configuração ZOLV.INI não foi encontrado na pasta ") && t.endsWith(fim);
+             return t.startsWith(u"O arquivo de configuração ZOLV.INI não foi encontrado na pasta "_s)
+                    && t.endsWith(fim);
          }},
         {"servidor que não responde",
          [](InstalacaoTeste &i) {
              // The database is there; the server named for it listens nowhere.
-             QFile f(i.pastaPrograma + "ZOLV.INI");
+             QFile f(i.pastaPrograma + u"ZOLV.INI"_s);
              f.open(QIODevice::ReadOnly);
              QByteArray texto = f.readAll();
              f.close();
@@ -133,43 +136,43 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
              f.write(texto);
          },
          [&](const QString &t) {
-             return t.startsWith("O servidor da Base de Dados do Sistema não responde (127.0.0.1/1:")
-                    && t.contains("ZOLV2024.FDB) !!!") && t.endsWith(fim);
+             return t.startsWith(u"O servidor da Base de Dados do Sistema não responde (127.0.0.1/1:"_s)
+                    && t.contains(u"ZOLV2024.FDB) !!!"_s) && t.endsWith(fim);
          }},
         {"base ausente", [](InstalacaoTeste &i) { i.escreveIni(2031); },
          [](const QString &t) {
-             return t == "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.";
+             return t == u"Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."_s;
          }},
         {"ZOLV.INI vazio",
          [](InstalacaoTeste &i) {
-             QFile(i.pastaPrograma + "ZOLV.INI").open(QIODevice::WriteOnly | QIODevice::Truncate);
+             QFile(i.pastaPrograma + u"ZOLV.INI"_s).open(QIODevice::WriteOnly | QIODevice::Truncate);
          },
          [](const QString &t) {
-             return t.startsWith("O arquivo de configuração ")
-                    && t.endsWith("/bin/ZOLV.INI não informa o exercício: "
-                                  "a chave Ano da seção [ZOLV] está ausente ou "
-                                  "vazia !!! O Sistema será finalizado.");
+             return t.startsWith(u"O arquivo de configuração "_s)
+                    && t.endsWith(u"/bin/ZOLV.INI não informa o exercício: "
+                                  u"a chave Ano da seção [ZOLV] está ausente ou "
+                                  u"vazia !!! O Sistema será finalizado."_s);
          }},
         {"ZOLV.INI sem Ano",
          [](InstalacaoTeste &i) {
-             QFile f(i.pastaPrograma + "ZOLV.INI");
+             QFile f(i.pastaPrograma + u"ZOLV.INI"_s);
              f.open(QIODevice::WriteOnly | QIODevice::Truncate);
              f.write("[ZOLV]\r\nServidor=\r\nCaminho_Base_Dados=" + QFile::encodeName(i.exercicio.installRoot())
                      + "\r\n");
          },
          [](const QString &t) {
-             return t.endsWith("/bin/ZOLV.INI não informa o exercício: a chave Ano da seção [ZOLV] "
-                               "está ausente ou vazia !!! O Sistema será finalizado.");
+             return t.endsWith(u"/bin/ZOLV.INI não informa o exercício: a chave Ano da seção [ZOLV] "
+                               u"está ausente ou vazia !!! O Sistema será finalizado."_s);
          }},
         {"Ano que não é um número",
          [](InstalacaoTeste &i) {
-             QFile f(i.pastaPrograma + "ZOLV.INI");
+             QFile f(i.pastaPrograma + u"ZOLV.INI"_s);
              f.open(QIODevice::WriteOnly | QIODevice::Truncate);
              f.write("[ZOLV]\r\nAno=dois mil\r\n");
          },
          [](const QString &t) {
-             return t.endsWith("/bin/ZOLV.INI informa um exercício inválido na chave Ano da seção "
-                               "[ZOLV] (\"dois mil\") !!! O Sistema será finalizado.");
+             return t.endsWith(u"/bin/ZOLV.INI informa um exercício inválido na chave Ano da seção "
+                               u"[ZOLV] (\"dois mil\") !!! O Sistema será finalizado."_s);
          }},
         {"base truncada",
          [](InstalacaoTeste &i) {
@@ -178,12 +181,12 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
              ASSERT_TRUE(f.resize(f.size() / 2));
          },
          [](const QString &t) {
-             return t.startsWith("A Base de Dados do Sistema (")
-                    && t.contains("/ARQ2024/ZOLV2024.FDB) está danificada ou "
-                                  "não é uma base de dados válida (arquivo "
-                                  "incompleto ou corrompido) !!!\r\r")
-                    && t.contains("File size is less than expected")
-                    && t.endsWith("\r\nRestaure-a a partir de uma cópia de segurança. O Sistema será finalizado.");
+             return t.startsWith(u"A Base de Dados do Sistema ("_s)
+                    && t.contains(u"/ARQ2024/ZOLV2024.FDB) está danificada ou "
+                                  u"não é uma base de dados válida (arquivo "
+                                  u"incompleto ou corrompido) !!!\r\r"_s)
+                    && t.contains(u"File size is less than expected"_s)
+                    && t.endsWith(u"\r\nRestaure-a a partir de uma cópia de segurança. O Sistema será finalizado."_s);
          }},
         {"arquivo que não é uma base",
          [](InstalacaoTeste &i) {
@@ -192,8 +195,8 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
              f.write(QByteArray(64 * 1024, 'x'));
          },
          [](const QString &t) {
-             return t.contains("/ARQ2024/ZOLV2024.FDB) está danificada ou não é uma base de dados válida")
-                    && t.contains("is not a valid database");
+             return t.contains(u"/ARQ2024/ZOLV2024.FDB) está danificada ou não é uma base de dados válida"_s)
+                    && t.contains(u"is not a valid database"_s);
          }},
     };
     for (const Caso &c : casos) {
@@ -235,10 +238,10 @@ TEST(TdmInicio, BaseAbertaPorOutroProcessoDizQueEstaEmUso)
     ui.answerMessage(Button::Ok);
     EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
     const QString texto = textoDoFim(ui, inst);
-    EXPECT_TRUE(texto.startsWith("A Base de Dados do Sistema (")) << texto.toStdString();
-    EXPECT_TRUE(texto.endsWith("/ARQ2024/ZOLV2024.FDB) está aberta por outro programa neste computador !!!\r\rNo modo "
-                               "local só um programa por vez pode abrir a base: feche o outro (outra instância deste "
-                               "módulo ou do sistema) e abra o módulo novamente. O Sistema será finalizado."))
+    EXPECT_TRUE(texto.startsWith(u"A Base de Dados do Sistema ("_s)) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(u"/ARQ2024/ZOLV2024.FDB) está aberta por outro programa neste computador !!!\r\rNo modo "
+                               u"local só um programa por vez pode abrir a base: feche o outro (outra instância deste "
+                               u"módulo ou do sistema) e abra o módulo novamente. O Sistema será finalizado."_s))
         << texto.toStdString();
     outro.closeWriteChannel();
     if (!outro.waitForFinished(10000))
@@ -252,7 +255,7 @@ TEST(TdmInicio, BaseDeReferenciaAusenteAvisaEEncerra)
     i.ui.answerMessage(Button::Ok);
     EXPECT_THROW(i.d.ConexaoPCASP.open(), EFimPrograma);
     EXPECT_EQ(textoDoFim(i.ui, i.inst),
-              "Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta PRAXEL!!! O Sistema será finalizado.");
+              u"Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta PRAXEL!!! O Sistema será finalizado."_s);
     EXPECT_FALSE(i.d.ConexaoPCASP.connected());
 }
 
@@ -266,11 +269,11 @@ TEST(TdmInicio, BaseDeReferenciaTruncadaDizQueEstaDanificada)
     i.ui.answerMessage(Button::Ok);
     EXPECT_THROW(i.d.ConexaoPCASP.open(), EFimPrograma);
     const QString texto = textoDoFim(i.ui, i.inst);
-    EXPECT_TRUE(texto.startsWith("A Base de Dados do PCASP (")) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("/PRAXEL/TCE_PCASP.FDB) está danificada ou não é uma base de dados válida (arquivo "
-                               "incompleto ou corrompido) !!!\r\r"))
+    EXPECT_TRUE(texto.startsWith(u"A Base de Dados do PCASP ("_s)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u"/PRAXEL/TCE_PCASP.FDB) está danificada ou não é uma base de dados válida (arquivo "
+                               u"incompleto ou corrompido) !!!\r\r"_s))
         << texto.toStdString();
-    EXPECT_TRUE(texto.endsWith("\r\nRestaure-a a partir de uma cópia de segurança. O Sistema será finalizado."));
+    EXPECT_TRUE(texto.endsWith(u"\r\nRestaure-a a partir de uma cópia de segurança. O Sistema será finalizado."_s));
 }
 
 TEST(TdmInicio, BaseDeReferenciaPresenteConecta)
@@ -297,9 +300,9 @@ TEST(TdmInicio, ColunasQueFaltamNaEntidadeSaoCriadas)
 {
     Inicio i(QStringLiteral("ALTER TABLE CADCLI DROP CIDADE_IBGE;\nALTER TABLE CADCLI DROP EMPRESA;\n"));
     const QStringList colunas = i.d.Conexao.connection().tableColumns(QStringLiteral("CADCLI"));
-    EXPECT_TRUE(colunas.contains("CIDADE_IBGE"));
-    EXPECT_TRUE(colunas.contains("EMPRESA"));
-    EXPECT_EQ(i.d.ANO, "2024");
+    EXPECT_TRUE(colunas.contains(u"CIDADE_IBGE"_s));
+    EXPECT_TRUE(colunas.contains(u"EMPRESA"_s));
+    EXPECT_EQ(i.d.ANO, u"2024"_s);
 }
 
 // The engines close the connections when they are built; every reconnect must serve the
@@ -312,12 +315,12 @@ TEST(TdmInicio, EntidadeDaSessaoSobreviveAoFechamentoDasConexoes)
     ScriptedUi ui{ctx};
     Tdm d(ctx);
     d.CadCli->refreshConnection(1);
-    EXPECT_EQ(contexto(d.Conexao), "1");
+    EXPECT_EQ(contexto(d.Conexao), u"1"_s);
     d.Conexao.close();
-    EXPECT_EQ(contexto(d.Conexao), "1");
+    EXPECT_EQ(contexto(d.Conexao), u"1"_s);
     d.ConexaoSeg.open();
     EXPECT_EQ(d.ConexaoSeg.params().database, seguinte.path());
-    EXPECT_EQ(contexto(d.ConexaoSeg), "1");
+    EXPECT_EQ(contexto(d.ConexaoSeg), u"1"_s);
 }
 
 TEST(TdmInicio, ExercicioSeguinteAusenteAvisaECancelaEmSilencio)
@@ -329,9 +332,9 @@ TEST(TdmInicio, ExercicioSeguinteAusenteAvisaECancelaEmSilencio)
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Warning);
     EXPECT_EQ(ui.calls().at(0).text,
-              "Não foi encontrado a Base de dados do Exercicio Seguinte (2025)\r\n\r\n"
-              "Para gerar os Arquivos do MERAX Anual será necessário o acesso ao Exercicio Seguinte \r\n"
-              "Afim de encontrar os valores do Orçamento!\r\n\r\nOperação Cancelada!");
+              u"Não foi encontrado a Base de dados do Exercicio Seguinte (2025)\r\n\r\n"
+              u"Para gerar os Arquivos do MERAX Anual será necessário o acesso ao Exercicio Seguinte \r\n"
+              u"Afim de encontrar os valores do Orçamento!\r\n\r\nOperação Cancelada!"_s);
     EXPECT_FALSE(i.inst.status.has_value());
     // The current exercise goes on working.
     EXPECT_EQ(i.d.NroScript(), 22250);
@@ -345,8 +348,8 @@ TEST(TdmInicio, VerificadorCriadoUmaVezERecusaBaseComVariasEntidades)
         EXPECT_EQ(v, clVerificacoesCadastro(i.d));
         EXPECT_EQ(v->DB(), -1);
         EXPECT_TRUE(v->Empresa().isEmpty());
-        EXPECT_EQ(v->Mexer(), "2024");
-        EXPECT_EQ(v->UF(), "MG");
+        EXPECT_EQ(v->Mexer(), u"2024"_s);
+        EXPECT_EQ(v->UF(), u"MG"_s);
     }
     {
         Inicio i(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) "
@@ -356,7 +359,7 @@ TEST(TdmInicio, VerificadorCriadoUmaVezERecusaBaseComVariasEntidades)
             ADD_FAILURE() << "no refusal";
         } catch (const data::Exception &e) {
             EXPECT_EQ(e.message(),
-                      "Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!");
+                      u"Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!"_s);
         }
     }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using coretest::paramsFor;
@@ -19,8 +21,8 @@ void fillDocument(TClientDataSet &cds, const QList<QPair<QString, int>> &rows)
     if (cds.isActive())
         cds.close();
     cds.clearFields();
-    cds.addField("CODIGO", platform::FieldType::String, 20);
-    cds.addField("VALOR", platform::FieldType::Integer);
+    cds.addField(u"CODIGO"_s, platform::FieldType::String, 20);
+    cds.addField(u"VALOR"_s, platform::FieldType::Integer);
     cds.createDataSet();
     for (const auto &r : rows)
         cds.appendRecord({r.first, r.second});
@@ -30,7 +32,7 @@ QStringList codes(TClientDataSet &cds)
 {
     QStringList out;
     for (cds.first(); !cds.eof(); cds.next())
-        out << cds.value("CODIGO").toString() + "=" + cds.value("VALOR").toString();
+        out << cds.value(u"CODIGO"_s).toString() + u"="_s + cds.value(u"VALOR"_s).toString();
     return out;
 }
 
@@ -65,183 +67,187 @@ protected:
     int rowsNamed(const QString &nome)
     {
         return conn.connection()
-            .selectValue("SELECT COUNT(*) FROM XMLFORFILES WHERE NOMEARQUIVO = :N", {{"N", nome}})
+            .selectValue(u"SELECT COUNT(*) FROM XMLFORFILES WHERE NOMEARQUIVO = :N"_s, {{u"N"_s, nome}})
             .toInt();
     }
 };
 
 TEST_F(DocumentStore, NamesIgnoreCaseAndFolder)
 {
-    EXPECT_EQ(TDocumentStore::documentName("x.xml"), "X.XML");
-    EXPECT_EQ(TDocumentStore::documentName("/dados/arq2025/Importar_Receita_MERAX.xml"), "IMPORTAR_RECEITA_MERAX.XML");
-    EXPECT_EQ(TDocumentStore::documentName("C:\\VELANORI\\ZOLV_8\\ARQ2025\\assinatura_relatorio.xml"),
-              "ASSINATURA_RELATORIO.XML");
+    EXPECT_EQ(TDocumentStore::documentName(u"x.xml"_s), u"X.XML"_s);
+    EXPECT_EQ(TDocumentStore::documentName(u"/dados/arq2025/Importar_Receita_MERAX.xml"_s),
+              u"IMPORTAR_RECEITA_MERAX.XML"_s);
+    EXPECT_EQ(TDocumentStore::documentName(u"C:\\VELANORI\\ZOLV_8\\ARQ2025\\assinatura_relatorio.xml"_s),
+              u"ASSINATURA_RELATORIO.XML"_s);
 
     TClientDataSet cds;
-    fillDocument(cds, {{"1.1.1", 10}, {"1.1.2", 20}});
-    store.SAVE_XML_DB(cds, "x.xml");
-    EXPECT_EQ(rowsNamed("X.XML"), 1);
-    EXPECT_TRUE(store.XML_DB_EXISTE("X.XML"));
-    EXPECT_TRUE(store.XML_DB_EXISTE(pasta.filePath("x.Xml")));
+    fillDocument(cds, {{u"1.1.1"_s, 10}, {u"1.1.2"_s, 20}});
+    store.SAVE_XML_DB(cds, u"x.xml"_s);
+    EXPECT_EQ(rowsNamed(u"X.XML"_s), 1);
+    EXPECT_TRUE(store.XML_DB_EXISTE(u"X.XML"_s));
+    EXPECT_TRUE(store.XML_DB_EXISTE(pasta.filePath(u"x.Xml"_s)));
 
     TClientDataSet lido;
-    ASSERT_TRUE(store.LOAD_XML_DB(lido, "X.XML"));
-    EXPECT_EQ(codes(lido), QStringList({"1.1.1=10", "1.1.2=20"}));
+    ASSERT_TRUE(store.LOAD_XML_DB(lido, u"X.XML"_s));
+    EXPECT_EQ(codes(lido), QStringList({u"1.1.1=10"_s, u"1.1.2=20"_s}));
 
     // Saving under another spelling replaces the one document.
-    fillDocument(cds, {{"2.2.2", 5}});
-    store.SAVE_XML_DB(cds, "X.xml");
-    EXPECT_EQ(rowsNamed("X.XML"), 1);
-    ASSERT_TRUE(store.LOAD_XML_DB(lido, "x.XML"));
-    EXPECT_EQ(codes(lido), QStringList({"2.2.2=5"}));
+    fillDocument(cds, {{u"2.2.2"_s, 5}});
+    store.SAVE_XML_DB(cds, u"X.xml"_s);
+    EXPECT_EQ(rowsNamed(u"X.XML"_s), 1);
+    ASSERT_TRUE(store.LOAD_XML_DB(lido, u"x.XML"_s));
+    EXPECT_EQ(codes(lido), QStringList({u"2.2.2=5"_s}));
 
     // A missing document leaves the dataset as it was.
-    EXPECT_FALSE(store.XML_DB_EXISTE("NADA.XML"));
-    EXPECT_FALSE(store.LOAD_XML_DB(lido, "NADA.XML"));
-    EXPECT_EQ(codes(lido), QStringList({"2.2.2=5"}));
+    EXPECT_FALSE(store.XML_DB_EXISTE(u"NADA.XML"_s));
+    EXPECT_FALSE(store.LOAD_XML_DB(lido, u"NADA.XML"_s));
+    EXPECT_EQ(codes(lido), QStringList({u"2.2.2=5"_s}));
 }
 
 TEST_F(DocumentStore, EmptySaveSticksAndPendingChangesAreMerged)
 {
     TClientDataSet cds;
-    fillDocument(cds, {{"A", 1}, {"B", 2}});
-    store.SAVE_XML_DB(cds, "MERAX_MATRICULAS_T.XML");
+    fillDocument(cds, {{u"A"_s, 1}, {u"B"_s, 2}});
+    store.SAVE_XML_DB(cds, u"MERAX_MATRICULAS_T.XML"_s);
 
     // Edits not yet merged are what gets stored; the dataset keeps no change log.
     TClientDataSet doc;
-    ASSERT_TRUE(store.LOAD_XML_DB(doc, "MERAX_MATRICULAS_T.XML"));
-    ASSERT_TRUE(doc.locate("CODIGO", "B"));
+    ASSERT_TRUE(store.LOAD_XML_DB(doc, u"MERAX_MATRICULAS_T.XML"_s));
+    ASSERT_TRUE(doc.locate(u"CODIGO"_s, u"B"_s));
     doc.edit();
-    doc.setValue("VALOR", 22);
+    doc.setValue(u"VALOR"_s, 22);
     doc.post();
     EXPECT_GT(doc.changeCount(), 0);
-    store.SAVE_XML_DB(doc, "MERAX_MATRICULAS_T.XML");
+    store.SAVE_XML_DB(doc, u"MERAX_MATRICULAS_T.XML"_s);
     EXPECT_EQ(doc.changeCount(), 0);
     TClientDataSet lido;
-    ASSERT_TRUE(store.LOAD_XML_DB(lido, "MERAX_MATRICULAS_T.XML"));
-    EXPECT_EQ(codes(lido), QStringList({"A=1", "B=22"}));
+    ASSERT_TRUE(store.LOAD_XML_DB(lido, u"MERAX_MATRICULAS_T.XML"_s));
+    EXPECT_EQ(codes(lido), QStringList({u"A=1"_s, u"B=22"_s}));
 
     // Emptied and saved: the old rows never come back.
     doc.emptyDataSet();
-    store.SAVE_XML_DB(doc, "MERAX_MATRICULAS_T.XML");
-    ASSERT_TRUE(store.LOAD_XML_DB(lido, "MERAX_MATRICULAS_T.XML"));
+    store.SAVE_XML_DB(doc, u"MERAX_MATRICULAS_T.XML"_s);
+    ASSERT_TRUE(store.LOAD_XML_DB(lido, u"MERAX_MATRICULAS_T.XML"_s));
     EXPECT_EQ(lido.recordCount(), 0);
-    EXPECT_TRUE(lido.hasField("CODIGO"));
-    EXPECT_TRUE(store.XML_DB_EXISTE("MERAX_MATRICULAS_T.XML"));
+    EXPECT_TRUE(lido.hasField(u"CODIGO"_s));
+    EXPECT_TRUE(store.XML_DB_EXISTE(u"MERAX_MATRICULAS_T.XML"_s));
 }
 
 TEST_F(DocumentStore, DiskFileTakenInOnceAndRenamed)
 {
-    const QByteArray antigo = packetBytes({{"ANTIGO", 1}});
-    const QString arquivo = pasta.filePath("IMPORTAR_DESPESA_MERAX.XML");
-    const QString importado = pasta.filePath("_IMPORTADO_IMPORTAR_DESPESA_MERAX.XML");
+    const QByteArray antigo = packetBytes({{u"ANTIGO"_s, 1}});
+    const QString arquivo = pasta.filePath(u"IMPORTAR_DESPESA_MERAX.XML"_s);
+    const QString importado = pasta.filePath(u"_IMPORTADO_IMPORTAR_DESPESA_MERAX.XML"_s);
     writeFile(arquivo, antigo);
 
     TClientDataSet cds;
-    ASSERT_TRUE(store.LOAD_XML_DB(cds, "IMPORTAR_DESPESA_MERAX.XML"));
-    EXPECT_EQ(codes(cds), QStringList({"ANTIGO=1"}));
+    ASSERT_TRUE(store.LOAD_XML_DB(cds, u"IMPORTAR_DESPESA_MERAX.XML"_s));
+    EXPECT_EQ(codes(cds), QStringList({u"ANTIGO=1"_s}));
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_EQ(readFile(importado), antigo);
     // Stored byte for byte.
     EXPECT_EQ(conn.connection()
-                  .selectValue("SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = 'IMPORTAR_DESPESA_MERAX.XML'")
+                  .selectValue(u"SELECT ARQUIVO FROM XMLFORFILES WHERE NOMEARQUIVO = 'IMPORTAR_DESPESA_MERAX.XML'"_s)
                   .toByteArray(),
               antigo);
 
     // Later saves are not undone by the moved file.
-    fillDocument(cds, {{"NOVO", 2}});
-    store.SAVE_XML_DB(cds, "IMPORTAR_DESPESA_MERAX.XML");
-    ASSERT_TRUE(store.LOAD_XML_DB(cds, "IMPORTAR_DESPESA_MERAX.XML"));
-    EXPECT_EQ(codes(cds), QStringList({"NOVO=2"}));
+    fillDocument(cds, {{u"NOVO"_s, 2}});
+    store.SAVE_XML_DB(cds, u"IMPORTAR_DESPESA_MERAX.XML"_s);
+    ASSERT_TRUE(store.LOAD_XML_DB(cds, u"IMPORTAR_DESPESA_MERAX.XML"_s));
+    EXPECT_EQ(codes(cds), QStringList({u"NOVO=2"_s}));
 
     // Another file of that name while the "_IMPORTADO_" name is taken: taken in once,
     // moved to a free name, the earlier import kept.
-    const QByteArray outro = packetBytes({{"OUTRO", 3}});
+    const QByteArray outro = packetBytes({{u"OUTRO"_s, 3}});
     writeFile(arquivo, outro);
-    EXPECT_TRUE(store.XML_DB_EXISTE("IMPORTAR_DESPESA_MERAX.XML"));
+    EXPECT_TRUE(store.XML_DB_EXISTE(u"IMPORTAR_DESPESA_MERAX.XML"_s));
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_EQ(readFile(importado), antigo);
-    EXPECT_EQ(readFile(pasta.filePath("_IMPORTADO_2_IMPORTAR_DESPESA_MERAX.XML")), outro);
-    fillDocument(cds, {{"DEPOIS", 4}});
-    store.SAVE_XML_DB(cds, "IMPORTAR_DESPESA_MERAX.XML");
-    ASSERT_TRUE(store.LOAD_XML_DB(cds, "IMPORTAR_DESPESA_MERAX.XML"));
-    EXPECT_EQ(codes(cds), QStringList({"DEPOIS=4"}));
+    EXPECT_EQ(readFile(pasta.filePath(u"_IMPORTADO_2_IMPORTAR_DESPESA_MERAX.XML"_s)), outro);
+    fillDocument(cds, {{u"DEPOIS"_s, 4}});
+    store.SAVE_XML_DB(cds, u"IMPORTAR_DESPESA_MERAX.XML"_s);
+    ASSERT_TRUE(store.LOAD_XML_DB(cds, u"IMPORTAR_DESPESA_MERAX.XML"_s));
+    EXPECT_EQ(codes(cds), QStringList({u"DEPOIS=4"_s}));
 }
 
 TEST_F(DocumentStore, DiskFileFoundWhateverItsCase)
 {
-    writeFile(pasta.filePath("importar_receita_merax.xml"), packetBytes({{"R", 7}}));
+    writeFile(pasta.filePath(u"importar_receita_merax.xml"_s), packetBytes({{u"R"_s, 7}}));
     TClientDataSet cds;
-    ASSERT_TRUE(store.LOAD_XML_DB(cds, "IMPORTAR_RECEITA_MERAX.XML"));
-    EXPECT_EQ(codes(cds), QStringList({"R=7"}));
-    EXPECT_TRUE(QFile::exists(pasta.filePath("_IMPORTADO_importar_receita_merax.xml")));
+    ASSERT_TRUE(store.LOAD_XML_DB(cds, u"IMPORTAR_RECEITA_MERAX.XML"_s));
+    EXPECT_EQ(codes(cds), QStringList({u"R=7"_s}));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(u"_IMPORTADO_importar_receita_merax.xml"_s)));
 }
 
 TEST_F(DocumentStore, SaveMovesTheDiskFileWithoutReadingIt)
 {
-    const QString arquivo = pasta.filePath("REC_NAO_CSV_MERAX.XML");
-    writeFile(arquivo, packetBytes({{"DO DISCO", 1}}));
+    const QString arquivo = pasta.filePath(u"REC_NAO_CSV_MERAX.XML"_s);
+    writeFile(arquivo, packetBytes({{u"DO DISCO"_s, 1}}));
     TClientDataSet cds;
-    fillDocument(cds, {{"SALVO", 9}});
+    fillDocument(cds, {{u"SALVO"_s, 9}});
     store.SAVE_XML_DB(cds, arquivo);
     EXPECT_FALSE(QFile::exists(arquivo));
-    EXPECT_TRUE(QFile::exists(pasta.filePath("_IMPORTADO_REC_NAO_CSV_MERAX.XML")));
-    ASSERT_TRUE(store.LOAD_XML_DB(cds, "REC_NAO_CSV_MERAX.XML"));
-    EXPECT_EQ(codes(cds), QStringList({"SALVO=9"}));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(u"_IMPORTADO_REC_NAO_CSV_MERAX.XML"_s)));
+    ASSERT_TRUE(store.LOAD_XML_DB(cds, u"REC_NAO_CSV_MERAX.XML"_s));
+    EXPECT_EQ(codes(cds), QStringList({u"SALVO=9"_s}));
 }
 
 TEST_F(DocumentStore, FailedStoreKeepsTheDiskFile)
 {
     // The database refuses this one document.
-    db.runSql("CREATE EXCEPTION E_TESTE_BLOQUEADO 'documento bloqueado';\nCOMMIT;\n"
-              "SET TERM ^ ;\n"
-              "CREATE TRIGGER XMLFORFILES_TESTE FOR XMLFORFILES BEFORE INSERT OR UPDATE AS BEGIN"
-              " IF (NEW.NOMEARQUIVO = 'BLOQUEADO.XML') THEN EXCEPTION E_TESTE_BLOQUEADO; END^\n"
-              "SET TERM ; ^\nCOMMIT;\n");
+    db.runSql(u"CREATE EXCEPTION E_TESTE_BLOQUEADO 'documento bloqueado';\nCOMMIT;\n"
+              u"SET TERM ^ ;\n"
+              u"CREATE TRIGGER XMLFORFILES_TESTE FOR XMLFORFILES BEFORE INSERT OR UPDATE AS BEGIN"
+              u" IF (NEW.NOMEARQUIVO = 'BLOQUEADO.XML') THEN EXCEPTION E_TESTE_BLOQUEADO; END^\n"
+              u"SET TERM ; ^\nCOMMIT;\n"_s);
     QStringList erros;
     store.setErrorReporter([&](const QString &m) { erros << m; });
-    const QString arquivo = pasta.filePath("BLOQUEADO.XML");
-    writeFile(arquivo, packetBytes({{"X", 1}}));
+    const QString arquivo = pasta.filePath(u"BLOQUEADO.XML"_s);
+    writeFile(arquivo, packetBytes({{u"X"_s, 1}}));
 
-    EXPECT_FALSE(store.XML_DB_EXISTE("BLOQUEADO.XML"));
+    EXPECT_FALSE(store.XML_DB_EXISTE(u"BLOQUEADO.XML"_s));
     ASSERT_EQ(erros.size(), 1);
-    EXPECT_TRUE(erros.first().contains("documento bloqueado"));
+    EXPECT_TRUE(erros.first().contains(u"documento bloqueado"_s));
     EXPECT_TRUE(QFile::exists(arquivo)); // to be taken in on a later call
 
     TClientDataSet cds;
-    fillDocument(cds, {{"Y", 2}});
-    EXPECT_ANY_THROW(store.SAVE_XML_DB(cds, "BLOQUEADO.XML"));
+    fillDocument(cds, {{u"Y"_s, 2}});
+    EXPECT_ANY_THROW(store.SAVE_XML_DB(cds, u"BLOQUEADO.XML"_s));
     EXPECT_TRUE(QFile::exists(arquivo));
-    EXPECT_FALSE(QFile::exists(pasta.filePath("_IMPORTADO_BLOQUEADO.XML")));
-    EXPECT_EQ(rowsNamed("BLOQUEADO.XML"), 0);
+    EXPECT_FALSE(QFile::exists(pasta.filePath(u"_IMPORTADO_BLOQUEADO.XML"_s)));
+    EXPECT_EQ(rowsNamed(u"BLOQUEADO.XML"_s), 0);
 }
 
 TEST_F(DocumentStore, CallersTransactionUntouched)
 {
     TClientDataSet cds;
-    fillDocument(cds, {{"A", 1}});
+    fillDocument(cds, {{u"A"_s, 1}});
 
     conn.startTransaction();
-    conn.execSQL("INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, MODULO, PARAMETRO, VALOR) VALUES (50, 'MERAX', 'P', 'V')");
-    store.SAVE_XML_DB(cds, "ASSINATURA_RELATORIO.XML");
-    writeFile(pasta.filePath("IMPORTAR_INFO_MERAX.XML"), packetBytes({{"I", 1}}));
-    EXPECT_TRUE(store.XML_DB_EXISTE("IMPORTAR_INFO_MERAX.XML"));
-    ASSERT_TRUE(store.LOAD_XML_DB(cds, "ASSINATURA_RELATORIO.XML"));
+    conn.execSQL(
+        u"INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, MODULO, PARAMETRO, VALOR) VALUES (50, 'MERAX', 'P', 'V')"_s);
+    store.SAVE_XML_DB(cds, u"ASSINATURA_RELATORIO.XML"_s);
+    writeFile(pasta.filePath(u"IMPORTAR_INFO_MERAX.XML"_s), packetBytes({{u"I"_s, 1}}));
+    EXPECT_TRUE(store.XML_DB_EXISTE(u"IMPORTAR_INFO_MERAX.XML"_s));
+    ASSERT_TRUE(store.LOAD_XML_DB(cds, u"ASSINATURA_RELATORIO.XML"_s));
     EXPECT_TRUE(conn.inTransaction());
     conn.rollback();
 
     // The caller's work is gone, the documents stay.
-    EXPECT_TRUE(conn.connection().selectValue("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 50").isNull());
-    EXPECT_EQ(rowsNamed("ASSINATURA_RELATORIO.XML"), 1);
-    EXPECT_EQ(rowsNamed("IMPORTAR_INFO_MERAX.XML"), 1);
+    EXPECT_TRUE(conn.connection().selectValue(u"SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 50"_s).isNull());
+    EXPECT_EQ(rowsNamed(u"ASSINATURA_RELATORIO.XML"_s), 1);
+    EXPECT_EQ(rowsNamed(u"IMPORTAR_INFO_MERAX.XML"_s), 1);
 
     // And a commit of the caller's work commits only that.
     conn.startTransaction();
-    conn.execSQL("INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, MODULO, PARAMETRO, VALOR) VALUES (51, 'MERAX', 'P2', 'V')");
-    store.SAVE_XML_DB(cds, "OUTRO.XML");
+    conn.execSQL(
+        u"INSERT INTO CONFIG_ZOLV (PK_CONFIG_ZOLV, MODULO, PARAMETRO, VALOR) VALUES (51, 'MERAX', 'P2', 'V')"_s);
+    store.SAVE_XML_DB(cds, u"OUTRO.XML"_s);
     EXPECT_TRUE(conn.inTransaction());
     conn.commit();
-    EXPECT_EQ(conn.connection().selectValue("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 51").toString(), "V");
+    EXPECT_EQ(conn.connection().selectValue(u"SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 51"_s).toString(),
+              u"V"_s);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 
 #include <csignal>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 using platform::ui::MessageKind;
 
@@ -98,7 +100,8 @@ TEST(TrataErroBanco, OneBoxPerSituationFound)
          QStringLiteral("Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do "
                         "PRAXEL...\r\rPode ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não "
                         "Encontrado:COLUMN UNKNOWN\nXPTO")},
-        {QStringLiteral("algo inesperado"), QStringLiteral("Erro"), MessageKind::Error, problemas + "algo inesperado"},
+        {QStringLiteral("algo inesperado"), QStringLiteral("Erro"), MessageKind::Error,
+         problemas + u"algo inesperado"_s},
     };
     for (const Caso &c : casos) {
         const QList<Box> b = boxes(1, [&](platform::ui::Interaction &ui) { EXPECT_TRUE(TrataErroBanco(ui, c.texto)); });

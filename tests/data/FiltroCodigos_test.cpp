@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 TFiltroCodigos filtro(bool adUltNivel)
@@ -41,15 +43,15 @@ TEST(FiltroCodigos, EntradasViramTermos)
         QStringList valores;
     };
     const Caso casos[] = {
-        {"3.3.90.  .  ", false, {"Todos", "3.3.90.__.__"}, {"3.3.90.__.__%"}},
-        {"3.3.90.39.01", true, {"Todos", "3.3.90.39.01"}, {"3.3.90.39.00", "3.3.90.39.01"}},
-        {"3.3.90.39.00", true, {"Todos", "3.3.90.39.00"}, {"3.3.90.39.00"}},
-        {"3.3.90.39.01", false, {"Todos", "3.3.90.39.01"}, {"3.3.90.39.01"}},
+        {"3.3.90.  .  ", false, {u"Todos"_s, u"3.3.90.__.__"_s}, {u"3.3.90.__.__%"_s}},
+        {"3.3.90.39.01", true, {u"Todos"_s, u"3.3.90.39.01"_s}, {u"3.3.90.39.00"_s, u"3.3.90.39.01"_s}},
+        {"3.3.90.39.00", true, {u"Todos"_s, u"3.3.90.39.00"_s}, {u"3.3.90.39.00"_s}},
+        {"3.3.90.39.01", false, {u"Todos"_s, u"3.3.90.39.01"_s}, {u"3.3.90.39.01"_s}},
         // 17 digits: the parent is the first 17 characters and "0000".
         {"1.2.3.4.5.67.89.01.23.45.67",
          true,
-         {"Todos", "1.2.3.4.5.67.89.01.23.45.67"},
-         {"1.2.3.4.5.67.89.00000", "1.2.3.4.5.67.89.01.23.45.67"}},
+         {u"Todos"_s, u"1.2.3.4.5.67.89.01.23.45.67"_s},
+         {u"1.2.3.4.5.67.89.00000"_s, u"1.2.3.4.5.67.89.01.23.45.67"_s}},
         {" .  .  .  .  ", false, {}, {}},
     };
     for (const Caso &k : casos) {
@@ -63,11 +65,11 @@ TEST(FiltroCodigos, EntradasViramTermos)
     f.adiciona(QStringLiteral("3.3.90.  .  "));
     EXPECT_FALSE(f.adiciona(QStringLiteral("3.3.90.  .  "))); // already in the list
     EXPECT_EQ(f.itens().size(), 2);
-    EXPECT_EQ(f.condicao(QString()).texto, " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) ");
+    EXPECT_EQ(f.condicao(QString()).texto, u" (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) "_s);
     f.adiciona(QStringLiteral("3.1.90.11.00"));
     const QString duas = f.condicao(QString()).texto;
-    EXPECT_TRUE(duas == " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255)) OR A.CATEC = :CATEC_F2) "
-                || duas == " (A.CATEC = :CATEC_F1 OR A.CATEC LIKE CAST(:CATEC_F2 AS VARCHAR(255))) ")
+    EXPECT_TRUE(duas == u" (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255)) OR A.CATEC = :CATEC_F2) "_s
+                || duas == u" (A.CATEC = :CATEC_F1 OR A.CATEC LIKE CAST(:CATEC_F2 AS VARCHAR(255))) "_s)
         << duas.toStdString();
 }
 
@@ -80,7 +82,7 @@ TEST(FiltroCodigos, EscolhasDaLista)
     EXPECT_FALSE(f.temFiltros());
     EXPECT_TRUE(f.escolhe(1));
     EXPECT_TRUE(f.selecionado(1));
-    EXPECT_EQ(valores(f.condicao(QString())), QStringList({"33903901", "3390390100"}));
+    EXPECT_EQ(valores(f.condicao(QString())), QStringList({u"33903901"_s, u"3390390100"_s}));
     EXPECT_TRUE(f.escolhe(0)); // every tick off first
     EXPECT_FALSE(f.selecionado(1));
     EXPECT_FALSE(f.temFiltros());
@@ -88,14 +90,14 @@ TEST(FiltroCodigos, EscolhasDaLista)
     EXPECT_TRUE(f.escolhe(0));
     EXPECT_TRUE(f.selecionado(1));
     EXPECT_TRUE(f.selecionado(2));
-    EXPECT_EQ(valores(f.condicao(QString())), QStringList({"3.1.90.11.00", "33903901", "3390390100"}));
+    EXPECT_EQ(valores(f.condicao(QString())), QStringList({u"3.1.90.11.00"_s, u"33903901"_s, u"3390390100"_s}));
     EXPECT_FALSE(f.escolhe(3));
     EXPECT_FALSE(f.escolhe(-1));
     f.limpa();
     EXPECT_TRUE(f.itens().isEmpty());
     EXPECT_FALSE(f.temFiltros());
     // No store: the entry's text filters when it holds digits.
-    EXPECT_EQ(valores(f.condicao(QStringLiteral("3.3.  .  .  "))), QStringList({"3.3.__.__.__%"}));
+    EXPECT_EQ(valores(f.condicao(QStringLiteral("3.3.  .  .  "))), QStringList({u"3.3.__.__.__%"_s}));
     EXPECT_TRUE(f.condicao(QStringLiteral(" .  .  .  .  ")).isEmpty());
 }
 
@@ -119,7 +121,7 @@ TEST(FiltroCodigos, CodigoQueNaoENumeroFicaNaLista)
         f.escolhe(1);
         ADD_FAILURE();
     } catch (const data::EConvertError &e) {
-        EXPECT_EQ(e.message(), "'1+2' não é um valor inteiro válido");
+        EXPECT_EQ(e.message(), u"'1+2' não é um valor inteiro válido"_s);
     }
     EXPECT_FALSE(f.selecionado(1));
 }
@@ -133,20 +135,20 @@ TEST(FiltroCodigos, NomesDaColuna)
     f.TableName = QStringLiteral("desdis");
     f.FieldName = QStringLiteral("cfpro");
     auto c = f.condicao(QString());
-    EXPECT_EQ(c.texto, " (DESDIS.CFPRO = :CFPRO_F1) ");
+    EXPECT_EQ(c.texto, u" (DESDIS.CFPRO = :CFPRO_F1) "_s);
     f.TableName = QStringLiteral("A = A OR 1");
     f.FieldName = QStringLiteral("CATEC\" --");
     c = f.condicao(QString());
-    EXPECT_EQ(c.texto, " (\"A = A OR 1\".\"CATEC\"\" --\" = :CATEC_F1) ");
-    EXPECT_EQ(c.parametros.at(0).first, "CATEC_F1");
+    EXPECT_EQ(c.texto, u" (\"A = A OR 1\".\"CATEC\"\" --\" = :CATEC_F1) "_s);
+    EXPECT_EQ(c.parametros.at(0).first, u"CATEC_F1"_s);
     f.FieldName = QStringLiteral("1X");
-    EXPECT_EQ(f.condicao(QString()).parametros.at(0).first, "F1X_F1");
+    EXPECT_EQ(f.condicao(QString()).parametros.at(0).first, u"F1X_F1"_s);
     f.FieldName.clear();
     try {
         f.condicao(QString(), QStringLiteral("cbCatecEcon"));
         ADD_FAILURE();
     } catch (const data::Exception &e) {
-        EXPECT_EQ(e.message(), "Atenção, Programador! Preencher a propriedade FieldName do Componente cbCatecEcon");
+        EXPECT_EQ(e.message(), u"Atenção, Programador! Preencher a propriedade FieldName do Componente cbCatecEcon"_s);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using coretest::addTwoEntities;
@@ -15,11 +17,11 @@ TestDatabase itensDatabase()
 {
     auto db = TestDatabase::exercise();
     addTwoEntities(db);
-    db.runSql("CREATE TABLE TESTE_ITEM (PK_TESTE_ITEM INTEGER NOT NULL, DB INTEGER NOT NULL,"
-              " NOME VARCHAR(40) NOT NULL, VALOR NUMERIC(15,2) CHECK (VALOR >= 0),"
-              " CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (PK_TESTE_ITEM));\nCOMMIT;\n"
-              "INSERT INTO TESTE_ITEM VALUES (2, 2, 'MERENDA', 10.25);\n"
-              "INSERT INTO TESTE_ITEM VALUES (3, 2, 'TRANSPORTE', 7.00);\nCOMMIT;\n");
+    db.runSql(u"CREATE TABLE TESTE_ITEM (PK_TESTE_ITEM INTEGER NOT NULL, DB INTEGER NOT NULL,"
+              u" NOME VARCHAR(40) NOT NULL, VALOR NUMERIC(15,2) CHECK (VALOR >= 0),"
+              u" CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (PK_TESTE_ITEM));\nCOMMIT;\n"
+              u"INSERT INTO TESTE_ITEM VALUES (2, 2, 'MERENDA', 10.25);\n"
+              u"INSERT INTO TESTE_ITEM VALUES (3, 2, 'TRANSPORTE', 7.00);\nCOMMIT;\n"_s);
     return db;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct FlagsCase
@@ -15,17 +17,17 @@ struct FlagsCase
 TEST(InterceptFlags, CommandLineSwitches)
 {
     const FlagsCase cases[] = {
-        {{"merax", "ok"}, true, false, true},
-        {{"merax", "ok", "design"}, true, true, false}, // the database's own definitions
-        {{"merax", "ok", "design", "ignorapk"}, true, true, true},
-        {{"merax", "ok", "DESIGN"}, true, false, true}, // compared exactly
-        {{"merax", "ok", "design"}, false, false, true}, // ignored without the developer option
-        {{"merax", "ok", "design", "IGNORAPK"}, true, true, false},
+        {{u"merax"_s, u"ok"_s}, true, false, true},
+        {{u"merax"_s, u"ok"_s, u"design"_s}, true, true, false}, // the database's own definitions
+        {{u"merax"_s, u"ok"_s, u"design"_s, u"ignorapk"_s}, true, true, true},
+        {{u"merax"_s, u"ok"_s, u"DESIGN"_s}, true, false, true}, // compared exactly
+        {{u"merax"_s, u"ok"_s, u"design"_s}, false, false, true}, // ignored without the developer option
+        {{u"merax"_s, u"ok"_s, u"design"_s, u"IGNORAPK"_s}, true, true, false},
     };
     for (const auto &c : cases) {
         const TInterceptFlags flags = TInterceptFlags::fromCommandLine(c.args, c.developerBuild);
-        EXPECT_EQ(flags.developerMode(), c.developerMode) << c.args.join(' ').toStdString();
-        EXPECT_EQ(flags.keyRuleApplies(), c.keyRule) << c.args.join(' ').toStdString();
+        EXPECT_EQ(flags.developerMode(), c.developerMode) << c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(flags.keyRuleApplies(), c.keyRule) << c.args.join(QLatin1Char(' ')).toStdString();
     }
 }
 

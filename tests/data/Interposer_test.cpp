@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using coretest::addTwoEntities;
@@ -25,12 +27,12 @@ TestDatabase itemDatabase()
 {
     auto db = TestDatabase::exercise();
     addTwoEntities(db);
-    db.runSql("CREATE TABLE TESTE_ITEM (PK_TESTE_ITEM INTEGER NOT NULL, DB INTEGER NOT NULL,"
-              " NOME VARCHAR(40) NOT NULL, VALOR NUMERIC(15,2),"
-              " CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (PK_TESTE_ITEM));\nCOMMIT;\n"
-              "INSERT INTO TESTE_ITEM VALUES (1, 1, 'OUTRA ENTIDADE', 1.50);\n"
-              "INSERT INTO TESTE_ITEM VALUES (2, 2, 'MERENDA', 10.25);\n"
-              "INSERT INTO TESTE_ITEM VALUES (3, 2, 'TRANSPORTE', 7.00);\nCOMMIT;\n");
+    db.runSql(u"CREATE TABLE TESTE_ITEM (PK_TESTE_ITEM INTEGER NOT NULL, DB INTEGER NOT NULL,"
+              u" NOME VARCHAR(40) NOT NULL, VALOR NUMERIC(15,2),"
+              u" CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (PK_TESTE_ITEM));\nCOMMIT;\n"
+              u"INSERT INTO TESTE_ITEM VALUES (1, 1, 'OUTRA ENTIDADE', 1.50);\n"
+              u"INSERT INTO TESTE_ITEM VALUES (2, 2, 'MERENDA', 10.25);\n"
+              u"INSERT INTO TESTE_ITEM VALUES (3, 2, 'TRANSPORTE', 7.00);\nCOMMIT;\n"_s);
     QFile keys(TestDatabase::scriptFolder() + QStringLiteral("/common/90_keys.sql"));
     EXPECT_TRUE(keys.open(QIODevice::ReadOnly));
     db.runSql(QString::fromUtf8(keys.readAll()));
@@ -56,12 +58,12 @@ TEST_F(Interposer, KeyAndEntityFieldsOptionalUnlessDesignWithoutIgnorapk)
          {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}, Case{false, true, false}}) {
         flags = TInterceptFlags(c.design, c.ignorapk);
         TFDQuery q(&conn);
-        q.setSQL("SELECT * FROM TESTE_ITEM");
+        q.setSQL(u"SELECT * FROM TESTE_ITEM"_s);
         q.open();
-        EXPECT_EQ(q.fieldDef("PK_TESTE_ITEM").required, c.keyRequired) << c.design << c.ignorapk;
-        EXPECT_EQ(q.fieldDef("DB").required, c.keyRequired) << c.design << c.ignorapk;
-        EXPECT_TRUE(q.fieldDef("NOME").required);
-        EXPECT_FALSE(q.fieldDef("VALOR").required);
+        EXPECT_EQ(q.fieldDef(u"PK_TESTE_ITEM"_s).required, c.keyRequired) << c.design << c.ignorapk;
+        EXPECT_EQ(q.fieldDef(u"DB"_s).required, c.keyRequired) << c.design << c.ignorapk;
+        EXPECT_TRUE(q.fieldDef(u"NOME"_s).required);
+        EXPECT_FALSE(q.fieldDef(u"VALOR"_s).required);
         EXPECT_EQ(q.recordCount(), 3);
     }
 }
@@ -72,27 +74,27 @@ TEST_F(Interposer, TwoContextsKeepTheirOwnDeveloperSwitches)
 {
     auto db = itemDatabase();
     TContexto desenvolvedor, usuario;
-    desenvolvedor.interceptFlags = TInterceptFlags::fromCommandLine({"merax", "ok", "design"}, true);
-    usuario.interceptFlags = TInterceptFlags::fromCommandLine({"merax", "ok"}, true);
+    desenvolvedor.interceptFlags = TInterceptFlags::fromCommandLine({u"merax"_s, u"ok"_s, u"design"_s}, true);
+    usuario.interceptFlags = TInterceptFlags::fromCommandLine({u"merax"_s, u"ok"_s}, true);
     TFDConnection connDesenvolvedor(paramsFor(db)), connUsuario(paramsFor(db));
     connDesenvolvedor.setInterceptFlags(&desenvolvedor.interceptFlags);
     connUsuario.setInterceptFlags(&usuario.interceptFlags);
     TFDQuery qd(&connDesenvolvedor), qu(&connUsuario);
-    qd.setSQL("SELECT * FROM TESTE_ITEM");
-    qu.setSQL("SELECT * FROM TESTE_ITEM");
+    qd.setSQL(u"SELECT * FROM TESTE_ITEM"_s);
+    qu.setSQL(u"SELECT * FROM TESTE_ITEM"_s);
     qd.open();
     qu.open();
-    EXPECT_TRUE(qd.fieldDef("PK_TESTE_ITEM").required);
-    EXPECT_TRUE(qd.fieldDef("DB").required);
-    EXPECT_FALSE(qu.fieldDef("PK_TESTE_ITEM").required);
-    EXPECT_FALSE(qu.fieldDef("DB").required);
+    EXPECT_TRUE(qd.fieldDef(u"PK_TESTE_ITEM"_s).required);
+    EXPECT_TRUE(qd.fieldDef(u"DB"_s).required);
+    EXPECT_FALSE(qu.fieldDef(u"PK_TESTE_ITEM"_s).required);
+    EXPECT_FALSE(qu.fieldDef(u"DB"_s).required);
 
     // The developer-mode report of a post goes to the developer's context only.
     ScriptedUi uiDesenvolvedor(desenvolvedor), uiUsuario(usuario);
     auto memoria = [](const TContexto &ctx) {
         auto cds = std::make_unique<TClientDataSet>(nullptr, nullptr, &ctx);
         cds->setObjectName("cdsTeste");
-        cds->addField("NOME", platform::FieldType::String, 10, true);
+        cds->addField(u"NOME"_s, platform::FieldType::String, 10, true);
         cds->createDataSet();
         return cds;
     };
@@ -104,8 +106,9 @@ TEST_F(Interposer, TwoContextsKeepTheirOwnDeveloperSwitches)
         cds->cancel();
     }
     ASSERT_EQ(uiDesenvolvedor.calls().size(), 1);
-    EXPECT_EQ(uiDesenvolvedor.calls().first().text,
-              "** ANALISE APENAS EM DESIGN        **\r** CAMPOS REQUERIDOS SEM PREENCHER **\r**cdsTeste**\rNOME()\r");
+    EXPECT_EQ(
+        uiDesenvolvedor.calls().first().text,
+        u"** ANALISE APENAS EM DESIGN        **\r** CAMPOS REQUERIDOS SEM PREENCHER **\r**cdsTeste**\rNOME()\r"_s);
     EXPECT_TRUE(uiUsuario.calls().isEmpty());
 }
 
@@ -118,37 +121,37 @@ TEST_F(Interposer, ClientDataSetFillsTheEntityParameterAndKeepsNewKeysUnique)
 
     TClientDataSet cds(&conn);
     cds.setObjectName("cdsItem");
-    cds.setSQL("SELECT * FROM TESTE_ITEM WHERE DB = :db ORDER BY PK_TESTE_ITEM");
+    cds.setSQL(u"SELECT * FROM TESTE_ITEM WHERE DB = :db ORDER BY PK_TESTE_ITEM"_s);
     cds.open();
-    EXPECT_EQ(cds.param("DB").toInt(), 2);
+    EXPECT_EQ(cds.param(u"DB"_s).toInt(), 2);
     ASSERT_EQ(cds.recordCount(), 2);
-    EXPECT_EQ(cds.value("NOME").toString(), "MERENDA");
-    EXPECT_EQ(cds.keyField(), "PK_TESTE_ITEM");
-    EXPECT_EQ(cds.entityField(), "DB");
-    EXPECT_TRUE(cds.fieldDef("PK_TESTE_ITEM").inKey);
-    EXPECT_TRUE(cds.fieldDef("DB").inKey);
+    EXPECT_EQ(cds.value(u"NOME"_s).toString(), u"MERENDA"_s);
+    EXPECT_EQ(cds.keyField(), u"PK_TESTE_ITEM"_s);
+    EXPECT_EQ(cds.entityField(), u"DB"_s);
+    EXPECT_TRUE(cds.fieldDef(u"PK_TESTE_ITEM"_s).inKey);
+    EXPECT_TRUE(cds.fieldDef(u"DB"_s).inKey);
 
     QSet<qint64> keys = {2, 3};
     for (const char *nome : {"UNIFORMES", "LIVROS", "MERENDA ESPECIAL"}) {
         cds.append();
-        const qint64 key = cds.value("PK_TESTE_ITEM").toLongLong();
+        const qint64 key = cds.value(u"PK_TESTE_ITEM"_s).toLongLong();
         EXPECT_LT(key, 0);
         EXPECT_FALSE(keys.contains(key));
         keys.insert(key);
-        EXPECT_EQ(cds.value("DB").toInt(), 2);
-        cds.setValue("NOME", QString::fromLatin1(nome));
+        EXPECT_EQ(cds.value(u"DB"_s).toInt(), 2);
+        cds.setValue(u"NOME"_s, QString::fromLatin1(nome));
         cds.post();
     }
-    ASSERT_TRUE(cds.locate("NOME", "LIVROS"));
+    ASSERT_TRUE(cds.locate(u"NOME"_s, u"LIVROS"_s));
     cds.edit();
-    cds.setValue("NOME", "LIVROS DIDATICOS");
+    cds.setValue(u"NOME"_s, u"LIVROS DIDATICOS"_s);
     cds.post();
 
     const auto result = cds.applyUpdates();
     ASSERT_TRUE(result.ok()) << result.summary().toStdString();
     // The key trigger gave every new row its permanent key, in the entity.
-    auto rows
-        = conn.query("SELECT PK_TESTE_ITEM, DB, NOME FROM TESTE_ITEM WHERE PK_TESTE_ITEM > 3 ORDER BY PK_TESTE_ITEM");
+    auto rows = conn.query(
+        u"SELECT PK_TESTE_ITEM, DB, NOME FROM TESTE_ITEM WHERE PK_TESTE_ITEM > 3 ORDER BY PK_TESTE_ITEM"_s);
     rows.exec();
     QStringList nomes;
     while (rows.next()) {
@@ -156,33 +159,33 @@ TEST_F(Interposer, ClientDataSetFillsTheEntityParameterAndKeepsNewKeysUnique)
         EXPECT_EQ(rows.asInt(1), 2);
         nomes << rows.asString(2);
     }
-    EXPECT_EQ(nomes, QStringList({"UNIFORMES", "LIVROS DIDATICOS", "MERENDA ESPECIAL"}));
-    EXPECT_EQ(conn.connection().selectValue("SELECT COUNT(*) FROM TESTE_ITEM WHERE PK_TESTE_ITEM < 0").toInt(), 0);
-    EXPECT_EQ(conn.connection().selectValue("SELECT NOME FROM TESTE_ITEM WHERE PK_TESTE_ITEM = 1").toString(),
-              "OUTRA ENTIDADE");
+    EXPECT_EQ(nomes, QStringList({u"UNIFORMES"_s, u"LIVROS DIDATICOS"_s, u"MERENDA ESPECIAL"_s}));
+    EXPECT_EQ(conn.connection().selectValue(u"SELECT COUNT(*) FROM TESTE_ITEM WHERE PK_TESTE_ITEM < 0"_s).toInt(), 0);
+    EXPECT_EQ(conn.connection().selectValue(u"SELECT NOME FROM TESTE_ITEM WHERE PK_TESTE_ITEM = 1"_s).toString(),
+              u"OUTRA ENTIDADE"_s);
 }
 
 TEST_F(Interposer, TemporaryKeysOfAMemoryTable)
 {
     TClientDataSet cds;
-    cds.addField("PK_AD_REQ", platform::FieldType::Integer);
-    cds.addField("pk_origem", platform::FieldType::Integer);
-    cds.addField("PK_ITEM", platform::FieldType::BigInt, 0, true);
-    cds.addField("DB", platform::FieldType::Integer);
-    cds.addField("NOME", platform::FieldType::String, 20);
+    cds.addField(u"PK_AD_REQ"_s, platform::FieldType::Integer);
+    cds.addField(u"pk_origem"_s, platform::FieldType::Integer);
+    cds.addField(u"PK_ITEM"_s, platform::FieldType::BigInt, 0, true);
+    cds.addField(u"DB"_s, platform::FieldType::Integer);
+    cds.addField(u"NOME"_s, platform::FieldType::String, 20);
     cds.createDataSet();
-    EXPECT_EQ(cds.keyField(), "PK_ITEM");
-    EXPECT_EQ(cds.entityField(), "DB");
+    EXPECT_EQ(cds.keyField(), u"PK_ITEM"_s);
+    EXPECT_EQ(cds.entityField(), u"DB"_s);
 
     QSet<qint64> keys;
     for (int i = 0; i < 300; ++i) {
         cds.append();
-        const qint64 key = cds.value("PK_ITEM").toLongLong();
+        const qint64 key = cds.value(u"PK_ITEM"_s).toLongLong();
         ASSERT_LT(key, 0);
         ASSERT_GE(key, -2147483648LL);
         keys.insert(key);
-        EXPECT_TRUE(cds.value("PK_AD_REQ").isNull());
-        EXPECT_TRUE(cds.value("DB").isNull()); // no entity context
+        EXPECT_TRUE(cds.value(u"PK_AD_REQ"_s).isNull());
+        EXPECT_TRUE(cds.value(u"DB"_s).isNull()); // no entity context
         cds.post();
     }
     EXPECT_EQ(keys.size(), 300);
@@ -192,49 +195,49 @@ TEST_F(Interposer, TemporaryKeysOfAMemoryTable)
 TEST_F(Interposer, DataSetWithoutKeyFieldKeepsEntityOutOfTheUpdateKey)
 {
     TClientDataSet cds;
-    cds.addField("DB", platform::FieldType::Integer);
-    cds.addField("NOME", platform::FieldType::String, 20);
+    cds.addField(u"DB"_s, platform::FieldType::Integer);
+    cds.addField(u"NOME"_s, platform::FieldType::String, 20);
     cds.createDataSet();
-    EXPECT_EQ(cds.keyField(), "");
-    EXPECT_EQ(cds.entityField(), "DB");
+    EXPECT_EQ(cds.keyField(), u""_s);
+    EXPECT_EQ(cds.entityField(), u"DB"_s);
     // Alone, DB would name every row of the entity.
-    EXPECT_FALSE(cds.fieldDef("DB").inKey);
+    EXPECT_FALSE(cds.fieldDef(u"DB"_s).inKey);
 }
 
 TEST_F(Interposer, PacketAppendRaisesOnMismatchAndAddsNothing)
 {
     TClientDataSet cds;
     cds.setObjectName("cdsLista");
-    cds.addField("PK_LISTA", platform::FieldType::Integer);
-    cds.addField("CODIGO", platform::FieldType::String, 10);
-    cds.addField("QTD", platform::FieldType::Integer);
+    cds.addField(u"PK_LISTA"_s, platform::FieldType::Integer);
+    cds.addField(u"CODIGO"_s, platform::FieldType::String, 10);
+    cds.addField(u"QTD"_s, platform::FieldType::Integer);
     cds.createDataSet();
-    cds.appendRecord({QVariant(), "A1", 1});
+    cds.appendRecord({QVariant(), u"A1"_s, 1});
 
     platform::cds::DataPacket bom;
-    bom.fields = {platform::cds::FieldDef::string("CODIGO", 10),
-                  platform::cds::FieldDef::of("QTD", platform::cds::FieldType::Int32)};
-    bom.rows = {{QString("B1"), 2}, {QString("B2"), 3}};
+    bom.fields = {platform::cds::FieldDef::string(u"CODIGO"_s, 10),
+                  platform::cds::FieldDef::of(u"QTD"_s, platform::cds::FieldType::Int32)};
+    bom.rows = {{u"B1"_s, 2}, {u"B2"_s, 3}};
 
     auto semCampo = bom;
-    semCampo.fields.append(platform::cds::FieldDef::string("OUTRO", 5));
+    semCampo.fields.append(platform::cds::FieldDef::string(u"OUTRO"_s, 5));
     for (auto &r : semCampo.rows)
-        r.append(QString("x"));
+        r.append(u"x"_s);
     EXPECT_THROW(cds.AppendData(semCampo), std::exception);
     EXPECT_EQ(cds.recordCount(), 1);
 
     auto valorRuim = bom;
-    valorRuim.fields[1] = platform::cds::FieldDef::string("QTD", 5);
-    valorRuim.rows[1][1] = QString("três");
+    valorRuim.fields[1] = platform::cds::FieldDef::string(u"QTD"_s, 5);
+    valorRuim.rows[1][1] = u"três"_s;
     EXPECT_THROW(cds.AppendData(valorRuim), std::exception);
     EXPECT_EQ(cds.recordCount(), 1);
 
     cds.AppendData(bom);
     ASSERT_EQ(cds.recordCount(), 3);
     cds.last();
-    EXPECT_EQ(cds.value("CODIGO").toString(), "B2");
-    EXPECT_EQ(cds.value("QTD").toInt(), 3);
-    EXPECT_LT(cds.value("PK_LISTA").toInt(), 0);
+    EXPECT_EQ(cds.value(u"CODIGO"_s).toString(), u"B2"_s);
+    EXPECT_EQ(cds.value(u"QTD"_s).toInt(), 3);
+    EXPECT_LT(cds.value(u"PK_LISTA"_s).toInt(), 0);
 }
 
 TEST_F(Interposer, RequiredFieldsReportOnlyInDesign)
@@ -244,13 +247,13 @@ TEST_F(Interposer, RequiredFieldsReportOnlyInDesign)
     ScriptedUi ui(ctx);
     TClientDataSet cds(nullptr, nullptr, &ctx);
     cds.setObjectName("cdsTeste");
-    cds.addField("PK_X", platform::FieldType::Integer);
-    cds.addField("NOME", platform::FieldType::String, 10, true);
-    cds.addField("CODIGO", platform::FieldType::String, 10, true);
+    cds.addField(u"PK_X"_s, platform::FieldType::Integer);
+    cds.addField(u"NOME"_s, platform::FieldType::String, 10, true);
+    cds.addField(u"CODIGO"_s, platform::FieldType::String, 10, true);
     cds.createDataSet();
 
     cds.append();
-    cds.setValue("CODIGO", "1");
+    cds.setValue(u"CODIGO"_s, u"1"_s);
     EXPECT_ANY_THROW(cds.post()); // the dataset refuses it; nothing reported outside design
     cds.cancel();
     EXPECT_TRUE(ui.calls().isEmpty());
@@ -262,8 +265,8 @@ TEST_F(Interposer, RequiredFieldsReportOnlyInDesign)
     cds.cancel();
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().first().messageKind, platform::ui::MessageKind::Plain);
-    EXPECT_EQ(ui.calls().first().text, "** ANALISE APENAS EM DESIGN        **\r** CAMPOS REQUERIDOS SEM PREENCHER **\r"
-                                       "**cdsTeste**\rNOME()\rCODIGO()\r");
+    EXPECT_EQ(ui.calls().first().text, u"** ANALISE APENAS EM DESIGN        **\r** CAMPOS REQUERIDOS SEM PREENCHER **\r"
+                                       u"**cdsTeste**\rNOME()\rCODIGO()\r"_s);
 }
 
 } // namespace
@@ -281,23 +284,23 @@ TEST(FDConnection, HooksOnEveryConnectAndCommitOnClose)
         ++antes;
         c.setParams(coretest::paramsFor(db));
     });
-    const int id = conn.addAfterConnect([&](TFDConnection &c) { depois << (c.connected() ? "ligado" : "?"); });
+    const int id = conn.addAfterConnect([&](TFDConnection &c) { depois << (c.connected() ? u"ligado"_s : u"?"_s); });
 
-    conn.execSQL("INSERT INTO VERSAO (NROSCRIPT) VALUES (1)");
+    conn.execSQL(u"INSERT INTO VERSAO (NROSCRIPT) VALUES (1)"_s);
     EXPECT_EQ(antes, 1);
-    EXPECT_EQ(depois, QStringList({"ligado"}));
+    EXPECT_EQ(depois, QStringList({u"ligado"_s}));
     const QDateTime stamp = conn.lastActivity();
 
     // Work in the connection's transaction is committed when the connection closes.
     conn.startTransaction();
     EXPECT_THROW(conn.startTransaction(), std::exception);
-    conn.execSQL("INSERT INTO VERSAO (NROSCRIPT) VALUES (2)");
+    conn.execSQL(u"INSERT INTO VERSAO (NROSCRIPT) VALUES (2)"_s);
     conn.close();
     EXPECT_FALSE(conn.inTransaction());
     conn.removeAfterConnect(id);
     EXPECT_EQ(conn.connection().isOpen(), false);
     EXPECT_EQ(coretest::paramsFor(db).database, conn.params().database);
-    auto q = conn.query("SELECT COUNT(*) FROM VERSAO");
+    auto q = conn.query(u"SELECT COUNT(*) FROM VERSAO"_s);
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.asInt(0), 2);

@@ -27,6 +27,8 @@
 
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kChaveModulo = QStringLiteral("a#7Q");
@@ -217,8 +219,8 @@ TEST(TSessao, DoisContextosDoisLoginsCadaPermissaoDoSeuUsuario)
     // Each entity context follows its own hand-off's database number.
     dmA.CadCli->refreshConnection(ctxA.sessao().vZOLV_DB.toInt());
     dmB.CadCli->refreshConnection(ctxB.sessao().vZOLV_DB.toInt());
-    EXPECT_EQ(FiltroEmpresa(ctxA, "A", "AND"), "  AND A.DB = 1 ");
-    EXPECT_EQ(FiltroEmpresa(ctxB, "A", "AND"), "  AND A.DB = 2 ");
+    EXPECT_EQ(FiltroEmpresa(ctxA, u"A"_s, u"AND"_s), u"  AND A.DB = 1 "_s);
+    EXPECT_EQ(FiltroEmpresa(ctxB, u"A"_s, u"AND"_s), u"  AND A.DB = 2 "_s);
 
     // Alternate the checks: each keeps answering for its own user.
     for (int i = 0; i < 2; ++i) {
@@ -229,10 +231,10 @@ TEST(TSessao, DoisContextosDoisLoginsCadaPermissaoDoSeuUsuario)
         auto &conB = dmB.Conexao.connection();
         EXPECT_FALSE(TPermissaoEntidades::Isento(ctxA));
         EXPECT_FALSE(TPermissaoUsuarioUtils::Isento(ctxB));
-        EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(ctxA, conA)), QStringList({"1", "2"}));
-        EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(ctxB, conB)), QStringList({"3"}));
-        EXPECT_EQ(TPermissaoEntidades::grupoEntPermitidas(ctxA, conA), QStringList({"10"}));
-        EXPECT_EQ(TPermissaoEntidades::grupoEntPermitidas(ctxB, conB), QStringList({"20"}));
+        EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(ctxA, conA)), QStringList({u"1"_s, u"2"_s}));
+        EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(ctxB, conB)), QStringList({u"3"_s}));
+        EXPECT_EQ(TPermissaoEntidades::grupoEntPermitidas(ctxA, conA), QStringList({u"10"_s}));
+        EXPECT_EQ(TPermissaoEntidades::grupoEntPermitidas(ctxB, conB), QStringList({u"20"_s}));
         EXPECT_FALSE(TPermissaoEntidades::permissaoConsolidado(ctxA, conA));
         EXPECT_FALSE(TPermissaoEntidades::permissaoConsolidado(ctxB, conB));
         // Under the other installation's key the code is another text: no row matches.
@@ -269,9 +271,9 @@ TEST(TSessao, DoisContextosDoisLoginsCadaPermissaoDoSeuUsuario)
     EXPECT_TRUE(TPermissaoEntidades::Isento(ctxB));
     EXPECT_FALSE(TPermissaoEntidades::Isento(ctxA));
     EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(ctxB, dmB.Conexao.connection())),
-              QStringList({"1", "2", "3"}));
+              QStringList({u"1"_s, u"2"_s, u"3"_s}));
     EXPECT_EQ(ordenada(TPermissaoEntidades::entidadesPermitidas(ctxA, dmA.Conexao.connection())),
-              QStringList({"1", "2"}));
+              QStringList({u"1"_s, u"2"_s}));
     QString filtro;
     EXPECT_FALSE(
         TPermissaoUser(TPermissaoUsuarioUtils(ctxB)).PermissaoUnidadeOrc(QStringLiteral("U.CODLO"), filtro, true));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Counts the paints a widget receives, with the text it showed each time.
@@ -44,7 +46,7 @@ TEST(ContadorRotulo, RepintaNoMaximoACada50msEMostraSempreOTextoFinal)
             contador(QStringLiteral("Registros %1 de 8").arg(++n));
             EXPECT_EQ(rotulo.text(), QStringLiteral("Registros %1 de 8").arg(n));
         }
-        EXPECT_EQ(pinturas.textos, QStringList({"Registros 1 de 8", "Registros 4 de 8", "Registros 7 de 8"}));
+        EXPECT_EQ(pinturas.textos, QStringList({u"Registros 1 de 8"_s, u"Registros 4 de 8"_s, u"Registros 7 de 8"_s}));
         contador.termina();
         EXPECT_EQ(pinturas.textos.last(), QStringLiteral("Registros 8 de 8"));
         EXPECT_EQ(pinturas.textos.size(), 4);
@@ -60,5 +62,5 @@ TEST(ContadorRotulo, RepintaNoMaximoACada50msEMostraSempreOTextoFinal)
         agora = 5000;
         contador(QStringLiteral("Registros 1 de 1"));
     }
-    EXPECT_EQ(pinturas.textos, QStringList({"Registros 1 de 1"}));
+    EXPECT_EQ(pinturas.textos, QStringList({u"Registros 1 de 1"_s}));
 }

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 void showAndHide(TForm &form)
 {
@@ -148,11 +150,11 @@ TEST(FormBase, LimitsOnlyTheFirstApplicationCodeEditToFourCharacters)
         QString limited; // the one expected at 4, or empty
     };
     const Case cases[] = {
-        {{"EDVINCOD", "EDTVC"}, {}, "EDTVC"},
-        {{"EDTVINCODIGO", "EDVINCODIGO", "EDITVINCCOD"}, {}, "EDITVINCCOD"},
-        {{"edtvincodigo"}, {}, "edtvincodigo"},
-        {{"EDTVC"}, "EDITVINCCOD", {}}, // the first found cannot be limited: nothing is
-        {{"edtCodigo"}, {}, {}},
+        {{u"EDVINCOD"_s, u"EDTVC"_s}, {}, u"EDTVC"_s},
+        {{u"EDTVINCODIGO"_s, u"EDVINCODIGO"_s, u"EDITVINCCOD"_s}, {}, u"EDITVINCCOD"_s},
+        {{u"edtvincodigo"_s}, {}, u"edtvincodigo"_s},
+        {{u"EDTVC"_s}, u"EDITVINCCOD"_s, {}}, // the first found cannot be limited: nothing is
+        {{u"edtCodigo"_s}, {}, {}},
     };
     for (const Case &c : cases) {
         TForm form(QStringLiteral("TFrmPesquisaEmpresa")); // excluded: no telemetry needed
@@ -172,7 +174,7 @@ TEST(FormBase, LimitsOnlyTheFirstApplicationCodeEditToFourCharacters)
         for (const QString &name : c.lineEdits) {
             auto *e = form.findChild<QLineEdit *>(name);
             EXPECT_EQ(e->maxLength(), name == c.limited ? 4 : 32767)
-                << qPrintable(name) << " in " << qPrintable(c.lineEdits.join(','));
+                << qPrintable(name) << " in " << qPrintable(c.lineEdits.join(QLatin1Char(',')));
         }
         form.hide();
     }

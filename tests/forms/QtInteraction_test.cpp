@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
 using namespace platform::ui;
 
 namespace {
@@ -87,7 +88,7 @@ TEST(QtInteraction, MessageBoxShowsTheCallersTextsAndPortugueseButtons)
          kYesNoCancel,
          Button::No,
          QMessageBox::Question,
-         {"Sim", "Não", "Cancelar"},
+         {u"Sim"_s, u"Não"_s, u"Cancelar"_s},
          "Não",
          "Sim",
          Button::Yes},
@@ -96,17 +97,17 @@ TEST(QtInteraction, MessageBoxShowsTheCallersTextsAndPortugueseButtons)
          kYesNoCancel,
          Button::None,
          QMessageBox::Question,
-         {"Sim", "Não", "Cancelar"},
+         {u"Sim"_s, u"Não"_s, u"Cancelar"_s},
          "Sim",
          "",
          Button::Cancel},
-        {"ok", MessageKind::Warning, kOk, Button::None, QMessageBox::Warning, {"OK"}, "OK", "OK", Button::Ok},
+        {"ok", MessageKind::Warning, kOk, Button::None, QMessageBox::Warning, {u"OK"_s}, "OK", "OK", Button::Ok},
         {"ok/cancel escape",
          MessageKind::Information,
          kOkCancel,
          Button::Cancel,
          QMessageBox::Information,
-         {"OK", "Cancelar"},
+         {u"OK"_s, u"Cancelar"_s},
          "Cancelar",
          "",
          Button::Cancel},
@@ -115,7 +116,7 @@ TEST(QtInteraction, MessageBoxShowsTheCallersTextsAndPortugueseButtons)
          kAbortRetryIgnore,
          Button::None,
          QMessageBox::Critical,
-         {"Anular", "Repetir", "Ignorar"},
+         {u"Anular"_s, u"Repetir"_s, u"Ignorar"_s},
          "Repetir",
          "Ignorar",
          Button::Ignore},
@@ -124,7 +125,7 @@ TEST(QtInteraction, MessageBoxShowsTheCallersTextsAndPortugueseButtons)
          kYesNo,
          Button::No,
          QMessageBox::NoIcon,
-         {"Sim", "Não"},
+         {u"Sim"_s, u"Não"_s},
          "Não",
          "Não",
          Button::No},

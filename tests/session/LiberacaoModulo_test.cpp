@@ -20,6 +20,8 @@
 
 #include <functional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kChave = QStringLiteral("a#7Q");
@@ -316,16 +318,17 @@ TEST_F(HandoffRun, AcceptedReplyFillsTheSessionValues)
 // application's window; any other first parameter to the usual one.
 TEST_F(HandoffRun, FirstParameterNamingAnotherMainApplicationSelectsItsWindowClass)
 {
-    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({"merax", "ok"}), QStringLiteral("TFrmPrincipalZOLV8"));
-    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({"merax"}), QStringLiteral("TFrmPrincipalZOLV8"));
-    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({"merax", "ZOLVWEB"}), QStringLiteral("TFrmPrincipalZOLVWeb"));
-    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({"merax", "zolvweb", "x"}), QStringLiteral("TFrmPrincipalZOLVWeb"));
+    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({u"merax"_s, u"ok"_s}), QStringLiteral("TFrmPrincipalZOLV8"));
+    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({u"merax"_s}), QStringLiteral("TFrmPrincipalZOLV8"));
+    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({u"merax"_s, u"ZOLVWEB"_s}), QStringLiteral("TFrmPrincipalZOLVWeb"));
+    EXPECT_EQ(TLiberacaoModulo::ClassePrincipal({u"merax"_s, u"zolvweb"_s, u"x"_s}),
+              QStringLiteral("TFrmPrincipalZOLVWeb"));
 
     const auto outro = principal(uma, QStringLiteral("TFrmPrincipalZOLVWeb"));
     {
         ScriptedUi ui(ctx);
         TLiberacaoModulo kwd(ctx);
-        kwd.setParametros({"merax", "ZOLVWEB"});
+        kwd.setParametros({u"merax"_s, u"ZOLVWEB"_s});
         EXPECT_TRUE(kwd.MODULO_LIBERADO());
         EXPECT_TRUE(ui.calls().isEmpty());
         EXPECT_EQ(ctx.sessao().vZOLV_Usuario, QStringLiteral("João"));
@@ -334,7 +337,7 @@ TEST_F(HandoffRun, FirstParameterNamingAnotherMainApplicationSelectsItsWindowCla
     ScriptedUi ui(ctx);
     ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
     TLiberacaoModulo kwd(ctx);
-    kwd.setParametros({"merax", "ok"});
+    kwd.setParametros({u"merax"_s, u"ok"_s});
     EXPECT_FALSE(kwd.MODULO_LIBERADO());
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls()[0].text,
@@ -375,8 +378,8 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         QTemporaryDir outra;
         const QByteArray aberta = QFile::encodeName(outra.path());
         ::chmod(aberta.constData(), 0755);
-        ::mkdir((aberta + "/merax-" + QByteArray::number(::geteuid())).constData(), 0755);
-        ::chmod((aberta + "/merax-" + QByteArray::number(::geteuid())).constData(), 0755);
+        ::mkdir(QByteArray(aberta + "/merax-" + QByteArray::number(::geteuid())).constData(), 0755);
+        ::chmod(QByteArray(aberta + "/merax-" + QByteArray::number(::geteuid())).constData(), 0755);
         qputenv("XDG_RUNTIME_DIR", aberta);
         const QByteArray tmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", aberta);

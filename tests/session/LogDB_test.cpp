@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString contexto(platform::db::Connection &c, const char *variavel)
@@ -25,14 +27,14 @@ TEST(LogDB, ConexaoObrigatoriaEConstrutorDiretoRecusado)
         TLogDB::GetInstance(static_cast<TFDConnection *>(nullptr));
         ADD_FAILURE() << "no refusal";
     } catch (const data::Exception &e) {
-        EXPECT_EQ(e.message(), "Obrigado informar a conexão!!!");
+        EXPECT_EQ(e.message(), u"Obrigado informar a conexão!!!"_s);
     }
     try {
         TLogDB direto;
         ADD_FAILURE() << "built";
     } catch (const data::Exception &e) {
         EXPECT_EQ(e.message(),
-                  "Não use o constructor da classe diretamente, recupere a instância ativa com TLogDB.GetInstance");
+                  u"Não use o constructor da classe diretamente, recupere a instância ativa com TLogDB.GetInstance"_s);
     }
 }
 
@@ -43,17 +45,17 @@ TEST(LogDB, VariaveisDaSessaoEmCadeia)
     auto log = TLogDB::GetInstance(c.get());
     EXPECT_NE(log, TLogDB::GetInstance(c.get()));
     log->logLigado().logNomeUsuarioZOLV(QStringLiteral("  MARIA  ")).logCpfUsuarioZOLV(QStringLiteral("123"));
-    EXPECT_EQ(contexto(*c, "SESSION_LOG"), "S");
-    EXPECT_EQ(contexto(*c, "SESSION_USER"), "MARIA");
-    EXPECT_EQ(contexto(*c, "SESSION_CPF"), "123");
+    EXPECT_EQ(contexto(*c, "SESSION_LOG"), u"S"_s);
+    EXPECT_EQ(contexto(*c, "SESSION_USER"), u"MARIA"_s);
+    EXPECT_EQ(contexto(*c, "SESSION_CPF"), u"123"_s);
     log->logDesligado().logAddHeaderLog(QStringLiteral("O'Brien"));
-    EXPECT_EQ(contexto(*c, "SESSION_LOG"), "N");
-    EXPECT_EQ(contexto(*c, "SESSION_ADD_HEADER_LOG"), "O'Brien");
+    EXPECT_EQ(contexto(*c, "SESSION_LOG"), u"N"_s);
+    EXPECT_EQ(contexto(*c, "SESSION_ADD_HEADER_LOG"), u"O'Brien"_s);
 
     // Tables left out of the audit, and put back.
     log->addTabelaIgnoraLog(QStringLiteral(" cadcli ")).addTabelaIgnoraLog(QStringLiteral("DESPES"));
     log->removeTabelaIgnoraLog(QStringLiteral("CADCLI")).removeTabelaIgnoraLog(QStringLiteral("-DESPES"));
-    EXPECT_EQ(contexto(*c, "SESSION_EXCEPT_TABLES"), ",DESPES,");
+    EXPECT_EQ(contexto(*c, "SESSION_EXCEPT_TABLES"), u",DESPES,"_s);
     c->close();
 }
 
@@ -73,10 +75,10 @@ TEST(LogDB, LinhasDeAuditoria)
         = db.select(QStringLiteral("SELECT LOG, ACAO, TABELA, DB, USUARIO FROM LOG_DB ORDER BY PK_LOG_DB"));
     ASSERT_EQ(linhas.size(), 4);
     const QStringList esperado[] = {
-        {"gerou o arquivo 'X'", "MSG", "", "3", "JOSE"},
-        {"falhou", "ERRO", "LOG_DB", "3", "JOSE"},
-        {"sem tabela", "ERRO", "", "3", "JOSE"},
-        {"gerou", "EXECUTOU", "", "-1", "JOSE"},
+        {u"gerou o arquivo 'X'"_s, u"MSG"_s, u""_s, u"3"_s, u"JOSE"_s},
+        {u"falhou"_s, u"ERRO"_s, u"LOG_DB"_s, u"3"_s, u"JOSE"_s},
+        {u"sem tabela"_s, u"ERRO"_s, u""_s, u"3"_s, u"JOSE"_s},
+        {u"gerou"_s, u"EXECUTOU"_s, u""_s, u"-1"_s, u"JOSE"_s},
     };
     for (int i = 0; i < 4; ++i)
         for (int col = 0; col < 5; ++col)
@@ -95,11 +97,11 @@ TEST(LogDB, ConexaoFechadaComBancoAbreEIniciaASessao)
     qunsetenv("MERAX_LOG_KEY");
     ASSERT_TRUE(c.connected());
     platform::db::Connection &x = c.connection();
-    EXPECT_EQ(contexto(x, "SESSION_WEB"), "N");
+    EXPECT_EQ(contexto(x, "SESSION_WEB"), u"N"_s);
     EXPECT_FALSE(contexto(x, "SESSION_PROCESSO_NOME").isEmpty());
-    EXPECT_EQ(contexto(x, "SESSION_TIPOCNX"), "TERMINAL");
+    EXPECT_EQ(contexto(x, "SESSION_TIPOCNX"), u"TERMINAL"_s);
     // The server's version text as its services give it ("LI-V3.0.11.33703 Firebird 3.0").
-    EXPECT_TRUE(contexto(x, "SESSION_CONECTADO_FB").contains("Firebird 3.0"))
+    EXPECT_TRUE(contexto(x, "SESSION_CONECTADO_FB").contains(u"Firebird 3.0"_s))
         << contexto(x, "SESSION_CONECTADO_FB").toStdString();
     const QString id = x.selectValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toString();
     const QString ch1 = contexto(x, "CH1");
@@ -126,6 +128,6 @@ TEST(LogDB, CarimboDaSessao)
     EXPECT_EQ(TLogDB::ch2(QString(), QStringLiteral("-1")), QStringLiteral("-1"));
     const QString longo(300, QLatin1Char('A'));
     EXPECT_EQ(TLogDB::ch1(longo).size(), 200);
-    EXPECT_EQ(TLogDB::ch2(longo, QStringLiteral("12")),
-              (QString(25, 'A') + QString(200, 'A') + "12" + QString(28, 'A')));
+    EXPECT_EQ(TLogDB::ch2(longo, QStringLiteral("12")), (QString(25, QLatin1Char('A')) + QString(200, QLatin1Char('A'))
+                                                         + u"12"_s + QString(28, QLatin1Char('A'))));
 }

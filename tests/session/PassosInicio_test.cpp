@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 
 namespace {
@@ -93,7 +95,7 @@ TEST(PassosInicio, ScriptAntigoRecusaComACaixaDaJanelaSalvoEmModoDesenvolvedor)
             continue;
         }
         ASSERT_TRUE(recusa.has_value());
-        EXPECT_EQ(recusa->title, "Atenção");
+        EXPECT_EQ(recusa->title, u"Atenção"_s);
         EXPECT_EQ(recusa->text, QString::fromUtf8(c.texto));
         EXPECT_EQ(recusa->kind, platform::ui::MessageKind::Information);
         EXPECT_EQ(recusa->buttons, platform::ui::kOk);
@@ -110,9 +112,9 @@ TEST(PassosInicio, ScriptIlegivelMostraOErroESegueSemRecusar)
     i.ui.answerMessage(Button::Ok);
     EXPECT_FALSE(session::recusaScript(i.ctx).has_value());
     ASSERT_EQ(i.ui.calls().size(), 1);
-    EXPECT_EQ(i.ui.calls().at(0).title, "Atenção");
+    EXPECT_EQ(i.ui.calls().at(0).title, u"Atenção"_s);
     EXPECT_EQ(i.ui.calls().at(0).text,
-              "Dynamic SQL Error\nSQL error code = -204\nTable unknown\nVERSAO\nAt line 1, column 23");
+              u"Dynamic SQL Error\nSQL error code = -204\nTable unknown\nVERSAO\nAt line 1, column 23"_s);
 }
 
 TEST(PassosInicio, NivelDaReceitaDaEntidadeOuDaEstruturaDoMotor)
@@ -159,18 +161,18 @@ TEST(PassosInicio, CatalogoRecebeAMarcaDoArquivoDeAjustes)
     i.ui.answerMessage(Button::Ok);
     session::atualizaCatalogo(i.ctx, AtualizaMeraxTipo);
     ASSERT_EQ(i.ui.calls().size(), 1);
-    EXPECT_EQ(i.ui.calls().at(0).text, "Fim da atualização dos Tipos de MERAX");
+    EXPECT_EQ(i.ui.calls().at(0).text, u"Fim da atualização dos Tipos de MERAX"_s);
     session::atualizaCatalogo(i.ctx, AtualizaMeraxTipo);
     EXPECT_EQ(i.ui.calls().size(), 1);
-    EXPECT_EQ(platform::IniFile(ini).readString(QStringLiteral("MERAX"), QStringLiteral("PLANILHA")), "4879");
+    EXPECT_EQ(platform::IniFile(ini).readString(QStringLiteral("MERAX"), QStringLiteral("PLANILHA")), u"4879"_s);
 
     // A failing rebuild is shown by the handler and ends only that step.
     i.ui.answerMessage(Button::Ok);
     session::atualizaCatalogo(
         i.ctx, [](TContexto &, const QString &) { throw data::Exception(QStringLiteral("catálogo indisponível")); });
     ASSERT_EQ(i.ui.calls().size(), 2);
-    EXPECT_EQ(i.ui.calls().at(1).title, "Atenção");
-    EXPECT_EQ(i.ui.calls().at(1).text, "O seguinte erro ocorreu...\rErro:catálogo indisponível");
+    EXPECT_EQ(i.ui.calls().at(1).title, u"Atenção"_s);
+    EXPECT_EQ(i.ui.calls().at(1).text, u"O seguinte erro ocorreu...\rErro:catálogo indisponível"_s);
 }
 
 // A routine walking rows of its own calls, for each row, the steps and the data module's
@@ -211,7 +213,7 @@ TEST(PassosInicio, PassosEServicosChamadosDentroDeUmaLeituraNaoAMovem)
                                   QStringLiteral("CÂMARA")}));
     ASSERT_EQ(i.ui.calls().size(), 3);
     for (const auto &c : i.ui.calls())
-        EXPECT_EQ(c.text, "Fim da atualização dos Tipos de MERAX");
+        EXPECT_EQ(c.text, u"Fim da atualização dos Tipos de MERAX"_s);
     i.dm->Conexao.close();
     const auto linhas = i.inst.exercicio.select(QStringLiteral("SELECT COUNT(*) FROM MERAX_TIPO"));
     EXPECT_EQ(linhas.value(0).value(0).toInt(), 285);
