@@ -22,18 +22,18 @@ inline QString lerFixture(const QString &nome)
 
 struct Coluna
 {
-    const char *nome, *tipo;
+    QString nome, tipo;
 };
 
 // Adds the table, or the columns it lacks, so the fixture also fits a fuller schema.
-inline QString garanteTabela(const char *tabela, std::initializer_list<Coluna> colunas)
+inline QString garanteTabela(const QString &tabela, std::initializer_list<Coluna> colunas)
 {
     QString s = QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS BEGIN\n"
                                "  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '%1')) THEN\n"
                                "    EXECUTE STATEMENT 'CREATE TABLE %1 (FICHA VARCHAR(10))';\nEND^\n")
                     .arg(tabela);
     // A table the schema already has gets the columns it lacks, FICHA included.
-    std::vector<Coluna> todas{{"FICHA", "VARCHAR(10)"}};
+    std::vector<Coluna> todas{{QStringLiteral("FICHA"), QStringLiteral("VARCHAR(10)")}};
     todas.insert(todas.end(), colunas.begin(), colunas.end());
     for (const Coluna &c : todas)
         s += QStringLiteral("EXECUTE BLOCK AS BEGIN\n"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const char *const FONTE_MG = "FONTE_MG_EXPR";
@@ -210,8 +212,8 @@ TEST(CamposTCE, AcAndMs)
         EXPECT_EQ(campos("AC", "2024", 7, m), campos("AC", "2024", 4, m)) << m;
         EXPECT_EQ(campos("AC", "2024", 9, m), campos("AC", "2024", 8, m)) << m;
     }
-    EXPECT_EQ(campos("MS", "2024", 16, "G").toString().split(',').size(), 5);
-    EXPECT_TRUE(campos("MS", "2024", 16, "S").toString().endsWith("ORDER BY X.CODIF) AS NOME "));
+    EXPECT_EQ(campos("MS", "2024", 16, "G").toString().split(QLatin1Char(',')).size(), 5);
+    EXPECT_TRUE(campos("MS", "2024", 16, "S").toString().endsWith(u"ORDER BY X.CODIF) AS NOME "_s));
     EXPECT_THROW(campos("MS", "20x4", 1, "A"), ErroPCASP);
 }
 
@@ -270,16 +272,16 @@ TEST(CamposTCE, Mt)
     conta("MT", "2024", 66, "A", 18);
     EXPECT_TRUE(campos("MT", "2024", 6, "S")
                     .toString()
-                    .endsWith("ORGAORECEBEDOR, ORGAOCONCESSOR, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT "));
+                    .endsWith(u"ORGAORECEBEDOR, ORGAOCONCESSOR, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT "_s));
     EXPECT_TRUE(campos("MT", "2015", 24, "S")
                     .toString()
-                    .contains("COALESCE(CONDIA_TCE.SUBDESDOBRO, '00'), CONDIA_TCE.FORN_TIPO"));
+                    .contains(u"COALESCE(CONDIA_TCE.SUBDESDOBRO, '00'), CONDIA_TCE.FORN_TIPO"_s));
     EXPECT_TRUE(
         campos("MT", "2024", 24, "S")
             .toString()
             .contains(
-                "COALESCE(CONDIA_TCE.SUBDESDOBRO, '00'), CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO, CONDIA_TCE.FONRO, CONDIA_TCE.FORN_TIPO"));
-    EXPECT_TRUE(campos("MT", "2024", 66, "S").toString().contains("CONDIA_TCE.BALCO, CONDIA_TCE.CONTRATO, "));
+                u"COALESCE(CONDIA_TCE.SUBDESDOBRO, '00'), CONDIA_TCE.FONINDUSO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO, CONDIA_TCE.FONRO, CONDIA_TCE.FORN_TIPO"_s));
+    EXPECT_TRUE(campos("MT", "2024", 66, "S").toString().contains(u"CONDIA_TCE.BALCO, CONDIA_TCE.CONTRATO, "_s));
 }
 
 TEST(CamposTCE, Ba)
@@ -357,8 +359,9 @@ TEST(CamposTCE, PaPbPe)
     };
     for (const Caso &c : casos)
         confere(c);
-    EXPECT_TRUE(
-        campos("PB", "2017", 4, "G").toString().endsWith(" end || VINCODIGO.VINCODIGO_TCE || VINCODIGO.VINCODIGO_TCE"));
+    EXPECT_TRUE(campos("PB", "2017", 4, "G")
+                    .toString()
+                    .endsWith(u" end || VINCODIGO.VINCODIGO_TCE || VINCODIGO.VINCODIGO_TCE"_s));
     EXPECT_EQ(campos("PB", "2022", 4, "G"), campos("PB", "2017", 4, "G"));
     conta("PE", "2021", 5, "A", 7);
     for (auto [uf, t, m] : {std::tuple{"PB", 3, "G"}, {"PB", 4, "A"}, {"PB", 5, "G"}, {"PE", 2, "A"}, {"PE", 7, "S"}})
@@ -449,9 +452,10 @@ TEST(CamposTCE, PrRrSe)
         confere(c);
     EXPECT_TRUE(campos("RR", "2024", 15, "G")
                     .toString()
-                    .contains("CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO, CONDIA_TCE.FONINDUSO"));
-    EXPECT_TRUE(
-        campos("SE", "2024", 16, "S").toString().contains("CONDIA_TCE.CONTA, CONDIA_TCE.NDOC_TIPO, CONDIA_TCE.PKEMP"));
+                    .contains(u"CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO, CONDIA_TCE.FONINDUSO"_s));
+    EXPECT_TRUE(campos("SE", "2024", 16, "S")
+                    .toString()
+                    .contains(u"CONDIA_TCE.CONTA, CONDIA_TCE.NDOC_TIPO, CONDIA_TCE.PKEMP"_s));
     EXPECT_THROW(campos("RR", "abc", 12, "G"), ErroPCASP);
 }
 
@@ -481,16 +485,17 @@ TEST(CamposTCE, Mg)
     for (const Caso &c : casos)
         confere(c);
     EXPECT_TRUE(
-        campos("MG", "2023", 20, "TCES").toString().endsWith("ELSE '2'||CONDIA_TCE.ANO_DOC END AS  TIPORECURSO  "));
-    EXPECT_TRUE(campos("MG", "2024", 20, "TCES").toString().endsWith(", CONDIA_TCE.TIPO_RECURSO TIPORECURSO "));
-    EXPECT_TRUE(campos("MG", "2023", 20, "TCEG").toString().endsWith(", CONDIA_TCE.ANO_DOC, CONDIA_TCE.TIPO_RECURSO"));
-    EXPECT_TRUE(campos("MG", "2020", 20, "TCEG").toString().endsWith("CONDIA_TCE.FORN_TIPO, CONDIA_TCE.ANO_DOC"));
+        campos("MG", "2023", 20, "TCES").toString().endsWith(u"ELSE '2'||CONDIA_TCE.ANO_DOC END AS  TIPORECURSO  "_s));
+    EXPECT_TRUE(campos("MG", "2024", 20, "TCES").toString().endsWith(u", CONDIA_TCE.TIPO_RECURSO TIPORECURSO "_s));
+    EXPECT_TRUE(
+        campos("MG", "2023", 20, "TCEG").toString().endsWith(u", CONDIA_TCE.ANO_DOC, CONDIA_TCE.TIPO_RECURSO"_s));
+    EXPECT_TRUE(campos("MG", "2020", 20, "TCEG").toString().endsWith(u"CONDIA_TCE.FORN_TIPO, CONDIA_TCE.ANO_DOC"_s));
     conta("MG", "2024", 29, "A", 9);
-    EXPECT_EQ(campos("MG", "2024", 29, "A").toStringList().at(2), "DIVIDACONSOLIDADA");
+    EXPECT_EQ(campos("MG", "2024", 29, "A").toStringList().at(2), u"DIVIDACONSOLIDADA"_s);
     conta("MG", "2025", 29, "A", 13);
     const QString t11 = campos("MG", "2020", 11, "TCES").toString();
-    EXPECT_TRUE(t11.contains("TABUNIDADE.CODTCE")) << t11.toStdString();
-    EXPECT_TRUE(campos("MG", "2020", 11, "TCEG").toString().contains("TABUNIDADE.CODTCE"));
-    EXPECT_FALSE(campos("MG", "2020", 11, "S").toString().contains("TABUNIDADE"));
+    EXPECT_TRUE(t11.contains(u"TABUNIDADE.CODTCE"_s)) << t11.toStdString();
+    EXPECT_TRUE(campos("MG", "2020", 11, "TCEG").toString().contains(u"TABUNIDADE.CODTCE"_s));
+    EXPECT_FALSE(campos("MG", "2020", 11, "S").toString().contains(u"TABUNIDADE"_s));
     EXPECT_THROW(campos("MG", "abc", 99, "A"), ErroPCASP);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace FiltrosFonte;
 
 namespace {
@@ -51,7 +53,7 @@ const Linha linhas[] = {
     {"s06", "12.362.002", "12", "362", nullptr, "1.120.0000", nullptr, nullptr, nullptr},
 };
 
-QString lit(const char *v) { return v ? QStringLiteral("'%1'").arg(v) : QStringLiteral("NULL"); }
+QString lit(const char *v) { return v ? QStringLiteral("'%1'").arg(QLatin1String(v)) : QStringLiteral("NULL"); }
 
 int numero(const char *nome) { return (nome[0] == 's' ? 200 : 100) + QByteArray(nome + 1).toInt(); }
 
@@ -62,56 +64,56 @@ QString nome(int ficha)
 
 QString fixture()
 {
-    QString s = garanteTabela("DESDIS", {{"DB", "INTEGER"},
-                                         {"CFPRO", "VARCHAR(40)"},
-                                         {"FUNCAO", "VARCHAR(2)"},
-                                         {"SUBFUNCAO", "VARCHAR(3)"},
-                                         {"TIPO_ZOLV", "VARCHAR(2)"},
-                                         {"FONTE_STN", "VARCHAR(20)"},
-                                         {"COMPFR_STN", "VARCHAR(4)"},
-                                         {"TIPO_MSC", "VARCHAR(2)"},
-                                         {"FONRO", "INTEGER"},
-                                         {"FONCODIGO", "VARCHAR(4)"},
-                                         {"FONGRUPO", "VARCHAR(4)"},
-                                         {"VINGRUPO", "VARCHAR(3)"},
-                                         {"VINCODIGO", "VARCHAR(4)"},
-                                         {"EVGRUPO", "VARCHAR(3)"},
-                                         {"EVCODIGO", "VARCHAR(4)"},
-                                         {"CONTA", "VARCHAR(21)"},
-                                         {"BALCO", "VARCHAR(21)"}});
+    QString s = garanteTabela(u"DESDIS"_s, {{u"DB"_s, u"INTEGER"_s},
+                                            {u"CFPRO"_s, u"VARCHAR(40)"_s},
+                                            {u"FUNCAO"_s, u"VARCHAR(2)"_s},
+                                            {u"SUBFUNCAO"_s, u"VARCHAR(3)"_s},
+                                            {u"TIPO_ZOLV"_s, u"VARCHAR(2)"_s},
+                                            {u"FONTE_STN"_s, u"VARCHAR(20)"_s},
+                                            {u"COMPFR_STN"_s, u"VARCHAR(4)"_s},
+                                            {u"TIPO_MSC"_s, u"VARCHAR(2)"_s},
+                                            {u"FONRO"_s, u"INTEGER"_s},
+                                            {u"FONCODIGO"_s, u"VARCHAR(4)"_s},
+                                            {u"FONGRUPO"_s, u"VARCHAR(4)"_s},
+                                            {u"VINGRUPO"_s, u"VARCHAR(3)"_s},
+                                            {u"VINCODIGO"_s, u"VARCHAR(4)"_s},
+                                            {u"EVGRUPO"_s, u"VARCHAR(3)"_s},
+                                            {u"EVCODIGO"_s, u"VARCHAR(4)"_s},
+                                            {u"CONTA"_s, u"VARCHAR(21)"_s},
+                                            {u"BALCO"_s, u"VARCHAR(21)"_s}});
     // The previous exercise's rows, joined by FICHA.
     // FICHA of this test-only table is created as text; it is compared with DESDIS's number.
-    s += garanteTabela("DESDIS_ANTERIOR", {{"CFPRO_ANT", "VARCHAR(40)"},
-                                           {"TIPO_ZOLV", "VARCHAR(2)"},
-                                           {"FONTE_STN", "VARCHAR(20)"},
-                                           {"COMPFR_STN", "VARCHAR(4)"},
-                                           {"TIPO_MSC", "VARCHAR(2)"},
-                                           {"FONRO", "INTEGER"},
-                                           {"FONCODIGO", "VARCHAR(4)"},
-                                           {"VINGRUPO", "VARCHAR(3)"},
-                                           {"VINCODIGO", "VARCHAR(4)"},
-                                           {"EVGRUPO", "VARCHAR(3)"},
-                                           {"EVCODIGO", "VARCHAR(4)"}});
+    s += garanteTabela(u"DESDIS_ANTERIOR"_s, {{u"CFPRO_ANT"_s, u"VARCHAR(40)"_s},
+                                              {u"TIPO_ZOLV"_s, u"VARCHAR(2)"_s},
+                                              {u"FONTE_STN"_s, u"VARCHAR(20)"_s},
+                                              {u"COMPFR_STN"_s, u"VARCHAR(4)"_s},
+                                              {u"TIPO_MSC"_s, u"VARCHAR(2)"_s},
+                                              {u"FONRO"_s, u"INTEGER"_s},
+                                              {u"FONCODIGO"_s, u"VARCHAR(4)"_s},
+                                              {u"VINGRUPO"_s, u"VARCHAR(3)"_s},
+                                              {u"VINCODIGO"_s, u"VARCHAR(4)"_s},
+                                              {u"EVGRUPO"_s, u"VARCHAR(3)"_s},
+                                              {u"EVCODIGO"_s, u"VARCHAR(4)"_s}});
     for (const Linha &l : linhas) {
-        QString cols = "PK_DESDIS, FICHA, CFPRO, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN, COMPFR_STN, TIPO_MSC";
+        QString cols = u"PK_DESDIS, FICHA, CFPRO, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN, COMPFR_STN, TIPO_MSC"_s;
         const QString ficha = QString::number(numero(l.ficha));
         QString vals = QStringList{ficha,       ficha,        lit(l.cfpro),  lit(l.funcao), lit(l.subfuncao),
                                    lit(l.tipo), lit(l.fonte), lit(l.compfr), lit(l.msc)}
-                           .join(", ");
+                           .join(u", "_s);
         if (l.outras)
-            for (const QString &par : QString::fromLatin1(l.outras).split(',')) {
-                cols += ", " + par.section('=', 0, 0);
-                vals += ", " + par.section('=', 1);
+            for (const QString &par : QString::fromLatin1(l.outras).split(QLatin1Char(','))) {
+                cols += u", "_s + par.section(QLatin1Char('='), 0, 0);
+                vals += u", "_s + par.section(QLatin1Char('='), 1);
             }
         s += QStringLiteral("INSERT INTO DESDIS (%1) VALUES (%2);\n").arg(cols, vals);
     }
-    s += "INSERT INTO DESDIS_ANTERIOR (FICHA, CFPRO_ANT, TIPO_ZOLV, FONTE_STN, COMPFR_STN) "
+    s += u"INSERT INTO DESDIS_ANTERIOR (FICHA, CFPRO_ANT, TIPO_ZOLV, FONTE_STN, COMPFR_STN) "
          "VALUES ('109', '12.365.001', 'CR', '1.500.0000', '1001');\n"
          "INSERT INTO DESDIS_ANTERIOR (FICHA, COMPFR_STN) VALUES ('114', '3110');\n"
          "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, FILTROPADRAO) VALUES (1, '100', '0001', 'covid19');\n"
          "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, FILTROPADRAO) VALUES (2, '312', '0000', 'OUTRO');\n"
          "INSERT INTO FONRO (PK_FONRO, FONRO, FILTROPADRAO) VALUES (1, 77000, 'COVID19');\n"
-         "INSERT INTO FONRO (PK_FONRO, FONRO, FILTROPADRAO) VALUES (2, 80000, 'OUTRO');\n";
+         "INSERT INTO FONRO (PK_FONRO, FONRO, FILTROPADRAO) VALUES (2, 80000, 'OUTRO');\n"_s;
     return s;
 }
 
@@ -133,11 +135,11 @@ protected:
     {
         EXPECT_FALSE(filtro.isEmpty());
         const TDadosPCASP d = TPCASPDataZOLV::Consulta(
-            &bases->conexao, "SELECT D.FICHA FROM DESDIS D LEFT JOIN DESDIS_ANTERIOR P ON P.FICHA = D.FICHA WHERE "
-                                 + filtro + " ORDER BY D.FICHA");
+            &bases->conexao, u"SELECT D.FICHA FROM DESDIS D LEFT JOIN DESDIS_ANTERIOR P ON P.FICHA = D.FICHA WHERE "_s
+                                 + filtro + u" ORDER BY D.FICHA"_s);
         QStringList r;
         for (int i = 0; i < d.count(); ++i)
-            r << nome(d.texto(i, "FICHA").toInt());
+            r << nome(d.texto(i, u"FICHA"_s).toInt());
         return r;
     }
 
@@ -148,9 +150,9 @@ BasesPCASP *FiltrosNaBase::bases = nullptr;
 
 struct Esperado
 {
-    const char *uf, *ano;
+    QString uf, ano;
     int categoria;
-    const char *alias, *anterior;
+    QString alias, anterior;
     QStringList fichas;
 };
 
@@ -159,41 +161,41 @@ struct Esperado
 TEST_F(FiltrosNaBase, EachCategorySelectsItsRows)
 {
     const Esperado casos[] = {
-        {"SP", "2023", 0, "D", "", {"r01"}},
-        {"SP", "2023", 1, "D", "", {"r02"}},
-        {"SP", "2023", 2, "D", "", {"r03"}},
-        {"SP", "2023", 3, "D", "", {"r06", "s06"}},
-        {"SP", "2023", 4, "D", "", {"r04"}},
-        {"SP", "2023", 5, "D", "", {"r15"}},
-        {"SP", "2023", 6, "D", "", {"r16"}},
-        {"SP", "2023", 7, "D", "", {"r17"}},
-        {"SP", "2023", 8, "D", "", {"r18"}},
-        {"SP", "2023", 9, "D", "", {"r05"}},
-        {"SP", "2023", 10, "D", "", {"r12", "r13"}},
-        {"SP", "2023", 11, "D", "", {"r07"}},
-        {"SP", "2023", 12, "D", "", {"r08"}},
-        {"SP", "2023", 13, "D", "", {"r09"}},
-        {"SP", "2023", 14, "D", "", {"r10"}},
-        {"SP", "2023", 15, "D", "", {"r11"}},
+        {u"SP"_s, u"2023"_s, 0, u"D"_s, u""_s, {u"r01"_s}},
+        {u"SP"_s, u"2023"_s, 1, u"D"_s, u""_s, {u"r02"_s}},
+        {u"SP"_s, u"2023"_s, 2, u"D"_s, u""_s, {u"r03"_s}},
+        {u"SP"_s, u"2023"_s, 3, u"D"_s, u""_s, {u"r06"_s, u"s06"_s}},
+        {u"SP"_s, u"2023"_s, 4, u"D"_s, u""_s, {u"r04"_s}},
+        {u"SP"_s, u"2023"_s, 5, u"D"_s, u""_s, {u"r15"_s}},
+        {u"SP"_s, u"2023"_s, 6, u"D"_s, u""_s, {u"r16"_s}},
+        {u"SP"_s, u"2023"_s, 7, u"D"_s, u""_s, {u"r17"_s}},
+        {u"SP"_s, u"2023"_s, 8, u"D"_s, u""_s, {u"r18"_s}},
+        {u"SP"_s, u"2023"_s, 9, u"D"_s, u""_s, {u"r05"_s}},
+        {u"SP"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r12"_s, u"r13"_s}},
+        {u"SP"_s, u"2023"_s, 11, u"D"_s, u""_s, {u"r07"_s}},
+        {u"SP"_s, u"2023"_s, 12, u"D"_s, u""_s, {u"r08"_s}},
+        {u"SP"_s, u"2023"_s, 13, u"D"_s, u""_s, {u"r09"_s}},
+        {u"SP"_s, u"2023"_s, 14, u"D"_s, u""_s, {u"r10"_s}},
+        {u"SP"_s, u"2023"_s, 15, u"D"_s, u""_s, {u"r11"_s}},
         // COVID-19 by state.
-        {"MT", "2023", 10, "D", "", {"r19", "r20"}},
-        {"RS", "2023", 10, "D", "", {"r22"}},
-        {"PR", "2023", 10, "D", "", {"r13"}},
-        {"RN", "2023", 10, "D", "", {"r13", "r23"}},
+        {u"MT"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r19"_s, u"r20"_s}},
+        {u"RS"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r22"_s}},
+        {u"PR"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r13"_s}},
+        {u"RN"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r13"_s, u"r23"_s}},
         // Earlier eras.
-        {"SP", "2021", 0, "D", "", {"s01"}},
-        {"SP", "2021", 3, "D", "", {"r06", "s03", "s06"}},
-        {"SP", "2021", 4, "D", "", {"s02"}},
-        {"SP", "2021", 13, "D", "", {"s03"}},
+        {u"SP"_s, u"2021"_s, 0, u"D"_s, u""_s, {u"s01"_s}},
+        {u"SP"_s, u"2021"_s, 3, u"D"_s, u""_s, {u"r06"_s, u"s03"_s, u"s06"_s}},
+        {u"SP"_s, u"2021"_s, 4, u"D"_s, u""_s, {u"s02"_s}},
+        {u"SP"_s, u"2021"_s, 13, u"D"_s, u""_s, {u"s03"_s}},
         // 2020: the unparenthesised own-source alternative takes a row of another function.
-        {"SP", "2020", 3, "D", "", {"s04", "s06"}},
-        {"SP", "2020", 4, "D", "", {}},
-        {"SP", "2020", 12, "D", "", {}},
+        {u"SP"_s, u"2020"_s, 3, u"D"_s, u""_s, {u"s04"_s, u"s06"_s}},
+        {u"SP"_s, u"2020"_s, 4, u"D"_s, u""_s, {}},
+        {u"SP"_s, u"2020"_s, 12, u"D"_s, u""_s, {}},
         // Before 2020 the health alternatives after the first escape the function test.
-        {"SP", "2019", 12, "D", "", {"s05"}},
+        {u"SP"_s, u"2019"_s, 12, u"D"_s, u""_s, {u"s05"_s}},
         // With the previous exercise's table.
-        {"SP", "2023", 0, "D", "P", {"r01", "r09"}},
-        {"SP", "2023", 14, "D", "P", {"r10", "r14"}},
+        {u"SP"_s, u"2023"_s, 0, u"D"_s, u"P"_s, {u"r01"_s, u"r09"_s}},
+        {u"SP"_s, u"2023"_s, 14, u"D"_s, u"P"_s, {u"r10"_s, u"r14"_s}},
     };
     for (const Esperado &e : casos) {
         const QString f = FiltroFonteCategoria(e.uf, e.ano, e.alias, e.anterior, e.categoria, {});
@@ -212,25 +214,28 @@ TEST_F(FiltrosNaBase, EveryCategoryRunsInEveryEraAndForm)
         for (const char *ano : {"2019", "2020", "2021", "2022", "2026"})
             for (int c = 0; c <= 15; ++c)
                 for (const char *ant : {"", "P"}) {
-                    const QString f = FiltroFonteCategoria(uf, ano, "D", ant, c, {});
+                    const QString f = FiltroFonteCategoria(QString::fromLatin1(uf), QString::fromLatin1(ano), u"D"_s,
+                                                           QString::fromLatin1(ant), c, {});
                     SCOPED_TRACE(f.toStdString());
                     EXPECT_NO_THROW(fichas(f));
                 }
     for (const char *ano : {"2019", "2020", "2021", "2022"})
         for (int c = 0; c <= 7; ++c)
-            EXPECT_NO_THROW(fichas(FiltroFonteVinculacao("MT", ano, "D", c, {})));
+            EXPECT_NO_THROW(fichas(FiltroFonteVinculacao(u"MT"_s, QString::fromLatin1(ano), u"D"_s, c, {})));
     for (const char *uf : {"MT", "RS", "SP", "RN", "GO"}) {
-        EXPECT_NO_THROW(fichas(FiltroFonteEmendas(uf, "2022", "D", 0, {})));
-        EXPECT_NO_THROW(fichas(FiltroFonteVinculacao(uf, "2022", "D", 4, {})));
+        EXPECT_NO_THROW(fichas(FiltroFonteEmendas(QString::fromLatin1(uf), u"2022"_s, u"D"_s, 0, {})));
+        EXPECT_NO_THROW(fichas(FiltroFonteVinculacao(QString::fromLatin1(uf), u"2022"_s, u"D"_s, 4, {})));
     }
 }
 
 TEST_F(FiltrosNaBase, CombinedAndOlderFiltersSelectTheirRows)
 {
-    EXPECT_EQ(fichas(FiltroFonteCategoria("SP", "2023", "D", "", grSelecionados, QList<int>{0, 13})),
-              QStringList({"r01", "r09"}));
-    EXPECT_EQ(fichas(FiltroRecursoProprio("SP", "D")), QStringList({"r01", "r07"}));
-    EXPECT_EQ(fichas(FiltroFonteVinculacao("SP", "2022", "D", 0, {})), QStringList({"r01", "r02", "r03"}));
-    EXPECT_EQ(fichas(FiltroFonteEmendas("SP", "2023", "D", 1, {})), QStringList({"r10"}));
-    EXPECT_EQ(fichas(FiltroFonteEmendas("MT", "2021", "D", 0, {})), QStringList({"r19", "r20", "r21"}));
+    EXPECT_EQ(fichas(FiltroFonteCategoria(u"SP"_s, u"2023"_s, u"D"_s, u""_s, grSelecionados, QList<int>{0, 13})),
+              QStringList({u"r01"_s, u"r09"_s}));
+    EXPECT_EQ(fichas(FiltroRecursoProprio(u"SP"_s, u"D"_s)), QStringList({u"r01"_s, u"r07"_s}));
+    EXPECT_EQ(fichas(FiltroFonteVinculacao(u"SP"_s, u"2022"_s, u"D"_s, 0, {})),
+              QStringList({u"r01"_s, u"r02"_s, u"r03"_s}));
+    EXPECT_EQ(fichas(FiltroFonteEmendas(u"SP"_s, u"2023"_s, u"D"_s, 1, {})), QStringList({u"r10"_s}));
+    EXPECT_EQ(fichas(FiltroFonteEmendas(u"MT"_s, u"2021"_s, u"D"_s, 0, {})),
+              QStringList({u"r19"_s, u"r20"_s, u"r21"_s}));
 }

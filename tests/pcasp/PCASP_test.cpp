@@ -9,13 +9,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 QString cliente(const char *est, const char *mexer, const char *pcasp, int db, const char *cgc = "12.345.678/0001-90")
 {
     return QStringLiteral(
                "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, PCASP, CGC) VALUES (%1, %1, '%2', '%3', '%4', '%5');\n")
         .arg(db)
-        .arg(est, mexer, pcasp, cgc);
+        .arg(QLatin1String(est), QLatin1String(mexer), QLatin1String(pcasp), QLatin1String(cgc));
 }
 } // namespace
 
@@ -24,16 +26,16 @@ TEST(PCASP, RefusesAnUnknownEntityWhenTheDatabaseHasSeveralCnpjs)
     BasesPCASP b;
     b.sqlExercicio(cliente("SP", "2024", "N", 1) + cliente("SP", "2024", "S", 3, "98.765.432/0001-10"));
     try {
-        TPCASP::Create("SP", "2024", b.acesso(), -1);
+        TPCASP::Create(u"SP"_s, u"2024"_s, b.acesso(), -1);
         FAIL() << "no refusal";
     } catch (const ErroPCASP &e) {
         EXPECT_EQ(e.mensagem(),
                   QStringLiteral("Necessário informar o DB no construtor da classe “TPCASP” do Projeto!"));
     }
     // With the entity number no count is made and that entity's row is read.
-    auto e = TPCASP::Create("SP", "2024", b.acesso(), 3);
+    auto e = TPCASP::Create(u"SP"_s, u"2024"_s, b.acesso(), 3);
     EXPECT_TRUE(dynamic_cast<TPCASP &>(*e).PCASPAtivo());
-    EXPECT_FALSE(dynamic_cast<TPCASP &>(*TPCASP::Create("SP", "2024", b.acesso(), 1)).PCASPAtivo());
+    EXPECT_FALSE(dynamic_cast<TPCASP &>(*TPCASP::Create(u"SP"_s, u"2024"_s, b.acesso(), 1)).PCASPAtivo());
     EXPECT_FALSE(b.conexao.isOpen());
     EXPECT_FALSE(b.conexaoPCASP.isOpen());
 }
@@ -56,40 +58,40 @@ TEST(PCASP, ChartDecisionFromTheReferenceRows)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.uf) + " " + c.ano);
-        auto e = TPCASP::Create(c.uf, c.ano, b.acesso(), 1);
-        EXPECT_EQ(e->GetUF_RECEITA(), c.rec);
-        EXPECT_EQ(e->GetUF_DESPESA(), c.desp);
-        EXPECT_EQ(e->GetUF_PLANO(), c.plano);
+        auto e = TPCASP::Create(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano), b.acesso(), 1);
+        EXPECT_EQ(e->GetUF_RECEITA(), QString::fromLatin1(c.rec));
+        EXPECT_EQ(e->GetUF_DESPESA(), QString::fromLatin1(c.desp));
+        EXPECT_EQ(e->GetUF_PLANO(), QString::fromLatin1(c.plano));
         EXPECT_EQ(e->GetUtilizaPlanoPadrao(), c.padrao);
         EXPECT_FALSE(b.conexao.isOpen());
         EXPECT_FALSE(b.conexaoPCASP.isOpen());
     }
     // MS in 2020 counts 9 levels only with the standard revenue chart (its row says so).
-    EXPECT_EQ(TPCASP::Create("MS", "2020", b.acesso(), 1)->QuantidadeNiveis(), 9);
+    EXPECT_EQ(TPCASP::Create(u"MS"_s, u"2020"_s, b.acesso(), 1)->QuantidadeNiveis(), 9);
     // A value with a quote reaches the reference query as a literal.
-    EXPECT_EQ(TPCASP::Create("X'", "2024", b.acesso(), 1)->GetUF_PLANO(), "X'");
+    EXPECT_EQ(TPCASP::Create(u"X'"_s, u"2024"_s, b.acesso(), 1)->GetUF_PLANO(), u"X'"_s);
 }
 
 TEST(PCASP, UnderPcaspByFirstExercise)
 {
     BasesPCASP b;
     b.sqlExercicio(cliente("PA", "2014", "S", 1) + cliente("PA", "2014", "N", 2, "1"));
-    EXPECT_TRUE(TPCASP::Create("SP", "2014", b.acesso(), 1)->GetUtilizaPcasp());
-    EXPECT_FALSE(TPCASP::Create("SP", "2013", b.acesso(), 1)->GetUtilizaPcasp());
-    EXPECT_TRUE(TPCASP::Create("GO", "2001", b.acesso(), 1)->GetUtilizaPcasp()); // no row
+    EXPECT_TRUE(TPCASP::Create(u"SP"_s, u"2014"_s, b.acesso(), 1)->GetUtilizaPcasp());
+    EXPECT_FALSE(TPCASP::Create(u"SP"_s, u"2013"_s, b.acesso(), 1)->GetUtilizaPcasp());
+    EXPECT_TRUE(TPCASP::Create(u"GO"_s, u"2001"_s, b.acesso(), 1)->GetUtilizaPcasp()); // no row
     // PA in 2014 with the entity under PCASP, although its first exercise is 2015.
-    EXPECT_TRUE(TPCASP::Create("PA", "2014", b.acesso(), 1)->GetUtilizaPcasp());
-    EXPECT_FALSE(TPCASP::Create("PA", "2014", b.acesso(), 2)->GetUtilizaPcasp());
-    EXPECT_TRUE(TPCASP::Create("PA", "2015", b.acesso(), 2)->UtilizaSubdesdobro());
-    EXPECT_FALSE(TPCASP::Create("SP", "2024", b.acesso(), 1)->UtilizaSubdesdobro());
-    EXPECT_FALSE(TPCASP::Create("PA", "2013", b.acesso(), 2)->UtilizaSubdesdobro());
+    EXPECT_TRUE(TPCASP::Create(u"PA"_s, u"2014"_s, b.acesso(), 1)->GetUtilizaPcasp());
+    EXPECT_FALSE(TPCASP::Create(u"PA"_s, u"2014"_s, b.acesso(), 2)->GetUtilizaPcasp());
+    EXPECT_TRUE(TPCASP::Create(u"PA"_s, u"2015"_s, b.acesso(), 2)->UtilizaSubdesdobro());
+    EXPECT_FALSE(TPCASP::Create(u"SP"_s, u"2024"_s, b.acesso(), 1)->UtilizaSubdesdobro());
+    EXPECT_FALSE(TPCASP::Create(u"PA"_s, u"2013"_s, b.acesso(), 2)->UtilizaSubdesdobro());
 }
 
 TEST(PCASP, EventVersion)
 {
     BasesPCASP b;
     b.sqlExercicio(cliente("SP", "2024", "S", 1));
-    auto e = TPCASP::Create("SP", "2024", b.acesso(), 1);
+    auto e = TPCASP::Create(u"SP"_s, u"2024"_s, b.acesso(), 1);
     EXPECT_EQ(e->GetVersaoEventos(), 2700);
     EXPECT_TRUE(e->VersaoEventosMinima(2700));
     EXPECT_FALSE(e->VersaoEventosMinima(2701));
@@ -97,12 +99,12 @@ TEST(PCASP, EventVersion)
     // A lost connection is no "no": it reaches the caller as the database failure it is.
     if (!b.conexaoPCASP.isOpen())
         b.conexaoPCASP.open();
-    const qint64 id = b.conexaoPCASP.selectValue("SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toLongLong();
+    const qint64 id = b.conexaoPCASP.selectValue(u"SELECT CURRENT_CONNECTION FROM RDB$DATABASE"_s).toLongLong();
     {
         platform::db::Connection outra(b.conexaoPCASP.params());
         outra.open();
-        platform::db::Query mata(outra, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID");
-        mata.setParam("ID", id);
+        platform::db::Query mata(outra, u"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"_s);
+        mata.setParam(u"ID"_s, id);
         mata.exec();
     }
     try {
@@ -115,17 +117,17 @@ TEST(PCASP, EventVersion)
 
     // A reference database without the version column, or without the table: false.
     b.conexaoPCASP.open();
-    b.conexaoPCASP.executeImmediate("ALTER TABLE VERSAO DROP NROVERSAOEVENTO");
+    b.conexaoPCASP.executeImmediate(u"ALTER TABLE VERSAO DROP NROVERSAOEVENTO"_s);
     EXPECT_FALSE(e->VersaoEventosMinima(1));
     if (!b.conexaoPCASP.isOpen())
         b.conexaoPCASP.open();
-    b.conexaoPCASP.executeImmediate("DROP TABLE VERSAO");
+    b.conexaoPCASP.executeImmediate(u"DROP TABLE VERSAO"_s);
     EXPECT_FALSE(e->VersaoEventosMinima(1));
 
     // A reference database that cannot be opened raises too.
     b.conexaoPCASP.close();
     platform::db::ConnectionParams p = b.conexaoPCASP.params();
-    p.database = b.ex.folder() + "/nao-existe.fdb";
+    p.database = b.ex.folder() + u"/nao-existe.fdb"_s;
     b.conexaoPCASP.setParams(p);
     EXPECT_THROW(e->VersaoEventosMinima(1), platform::db::DbError);
 }
@@ -134,7 +136,7 @@ TEST(PCASP, AssignCopiesEveryAnswerWithoutTheDatabase)
 {
     BasesPCASP b;
     b.sqlExercicio(cliente("MG", "2022", "S", 4));
-    auto origem = TPCASP::Create("MG", "2022", b.acesso(), 4);
+    auto origem = TPCASP::Create(u"MG"_s, u"2022"_s, b.acesso(), 4);
     EXPECT_TRUE(origem->GetUtilizaPcasp()); // asks the reference database once
     b.conexaoPCASP.close();
     std::shared_ptr<IPCASP> copia;
@@ -143,7 +145,7 @@ TEST(PCASP, AssignCopiesEveryAnswerWithoutTheDatabase)
     EXPECT_FALSE(b.conexao.isOpen());
     EXPECT_FALSE(b.conexaoPCASP.isOpen());
     EXPECT_EQ(copia->GetUtilizaPlanoPadrao(), origem->GetUtilizaPlanoPadrao());
-    EXPECT_EQ(copia->GetUF_RECEITA(), "SP");
+    EXPECT_EQ(copia->GetUF_RECEITA(), u"SP"_s);
     EXPECT_EQ(copia->GetUF_DESPESA(), origem->GetUF_DESPESA());
     EXPECT_EQ(copia->GetUF_PLANO(), origem->GetUF_PLANO());
     EXPECT_EQ(copia->UtilizaNovaEstrutura(), origem->UtilizaNovaEstrutura());
@@ -153,16 +155,16 @@ TEST(PCASP, AssignCopiesEveryAnswerWithoutTheDatabase)
     EXPECT_TRUE(copia->GetUtilizaPcasp()); // cached answer travels with the copy
     EXPECT_FALSE(copia->UtilizaSubdesdobro());
     auto &t = dynamic_cast<TPCASP &>(*copia);
-    EXPECT_EQ(t.FiltroFonte(), "SUBSTRING(LPAD(nullif(CONDIA_TCE.foncodigo, ''), 2, '0') from 2 for 1) || "
-                               "SUBSTRING(LPAD(nullif(CONDIA_TCE.vingrupo, ''), 3, '0') from 2 for 2)");
-    EXPECT_EQ(t.FiltraDB("", "WHERE"), "  WHERE DB = 4 ");
+    EXPECT_EQ(t.FiltroFonte(), u"SUBSTRING(LPAD(nullif(CONDIA_TCE.foncodigo, ''), 2, '0') from 2 for 1) || "
+                               "SUBSTRING(LPAD(nullif(CONDIA_TCE.vingrupo, ''), 3, '0') from 2 for 2)"_s);
+    EXPECT_EQ(t.FiltraDB(u""_s, u"WHERE"_s), u"  WHERE DB = 4 "_s);
     EXPECT_EQ(t.DataAccess(), dynamic_cast<TPCASP &>(*origem).DataAccess());
-    EXPECT_EQ(copia->FiltroFonteCategoria("D", "", grCrecheProprio),
-              origem->FiltroFonteCategoria("D", "", grCrecheProprio));
+    EXPECT_EQ(copia->FiltroFonteCategoria(u"D"_s, u""_s, grCrecheProprio),
+              origem->FiltroFonteCategoria(u"D"_s, u""_s, grCrecheProprio));
     EXPECT_FALSE(b.conexao.isOpen());
     EXPECT_FALSE(b.conexaoPCASP.isOpen());
     // Assigning over an existing engine overwrites it.
-    auto outro = TPCASP::Create("SP", "2024", b.acesso(), 4);
+    auto outro = TPCASP::Create(u"SP"_s, u"2024"_s, b.acesso(), 4);
     origem->Assign(outro);
     EXPECT_EQ(outro->GetUF_PLANO(), origem->GetUF_PLANO());
 }
@@ -171,16 +173,17 @@ TEST(PCASP, LegacyMgSourceFormAndEntityFilter)
 {
     BasesPCASP b;
     b.sqlExercicio(cliente("MG", "2017", "S", 1, "11111111/0001-11"));
-    auto legado = TPCASP::Create("MG", "2017", b.acesso(), 1, "11111111/0001-11");
-    EXPECT_EQ(dynamic_cast<TPCASP &>(*legado).FiltroFonte(), " CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo ");
-    auto sem = TPCASP::Create("MG", "2017", b.acesso(), 1);
-    EXPECT_TRUE(dynamic_cast<TPCASP &>(*sem).FiltroFonte().startsWith("SUBSTRING("));
-    auto novo = TPCASP::Create("MG", "2023", b.acesso(), 1, "11111111/0001-11");
+    auto legado = TPCASP::Create(u"MG"_s, u"2017"_s, b.acesso(), 1, u"11111111/0001-11"_s);
+    EXPECT_EQ(dynamic_cast<TPCASP &>(*legado).FiltroFonte(), u" CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo "_s);
+    auto sem = TPCASP::Create(u"MG"_s, u"2017"_s, b.acesso(), 1);
+    EXPECT_TRUE(dynamic_cast<TPCASP &>(*sem).FiltroFonte().startsWith(u"SUBSTRING("_s));
+    auto novo = TPCASP::Create(u"MG"_s, u"2023"_s, b.acesso(), 1, u"11111111/0001-11"_s);
     EXPECT_EQ(dynamic_cast<TPCASP &>(*novo).FiltroFonte(),
-              " CONDIA_TCE.fonINDUSO||CONDIA_TCE.fonGRUPO||CONDIA_TCE.foncodigo ");
+              u" CONDIA_TCE.fonINDUSO||CONDIA_TCE.fonGRUPO||CONDIA_TCE.foncodigo "_s);
     auto &t = dynamic_cast<TPCASP &>(*novo);
-    EXPECT_EQ(t.FiltraDB(" D ", " and "), "  and D.DB = 1 ");
-    EXPECT_EQ(dynamic_cast<TPCASP &>(*TPCASP::Create("SP", "2024", b.acesso(), -1)).FiltraDB("D", "AND"), QString());
+    EXPECT_EQ(t.FiltraDB(u" D "_s, u" and "_s), u"  and D.DB = 1 "_s);
+    EXPECT_EQ(dynamic_cast<TPCASP &>(*TPCASP::Create(u"SP"_s, u"2024"_s, b.acesso(), -1)).FiltraDB(u"D"_s, u"AND"_s),
+              QString());
 }
 
 TEST(PCASP, ExpenseAndRevenueAccounts)
@@ -188,50 +191,50 @@ TEST(PCASP, ExpenseAndRevenueAccounts)
     BasesPCASP b;
     b.sqlExercicio(
         cliente("SP", "2024", "S", 1)
-        + "INSERT INTO TABCATEC_SUB (PK_TABCATEC_SUB, DB, CATECSUB, VALIDO, IMPORTADO, EMPENHO_DEBITO, "
+        + u"INSERT INTO TABCATEC_SUB (PK_TABCATEC_SUB, DB, CATECSUB, VALIDO, IMPORTADO, EMPENHO_DEBITO, "
           "CONTA_VARIACAO, CONTA_COMPETEN) VALUES (1, 1, '3.3.90.39.05.01', 'S', 'N', '/*CONTA*/ = 9', '39', '40');\n"
           "INSERT INTO TABCATEC_SUB (PK_TABCATEC_SUB, DB, CATECSUB, VALIDO, IMPORTADO, CONTA_VARIACAO) "
-          "VALUES (2, 1, '3.3.90.39.05.02', 'S', 'S', 'imported');\n");
-    auto sp = TPCASP::Create("SP", "2024", b.acesso(), 1);
-    auto d = sp->RetornaContasDespesa("3.3.90.30.01");
-    EXPECT_EQ(d->GetFiltroDebito(), "BALCO LIKE '3311%' OR BALCO LIKE '3312%'");
-    EXPECT_EQ(d->GetFiltroCredito(), "BALCO LIKE '2131%'");
-    EXPECT_EQ(d->GetContaDebito(), "331110100");
-    EXPECT_EQ(d->GetContaCredito(), "213110100");
-    EXPECT_EQ(sp->RetornaContasDespesa("3.3.90.31.01")->GetContaDebito(), QString());
+          "VALUES (2, 1, '3.3.90.39.05.02', 'S', 'S', 'imported');\n"_s);
+    auto sp = TPCASP::Create(u"SP"_s, u"2024"_s, b.acesso(), 1);
+    auto d = sp->RetornaContasDespesa(u"3.3.90.30.01"_s);
+    EXPECT_EQ(d->GetFiltroDebito(), u"BALCO LIKE '3311%' OR BALCO LIKE '3312%'"_s);
+    EXPECT_EQ(d->GetFiltroCredito(), u"BALCO LIKE '2131%'"_s);
+    EXPECT_EQ(d->GetContaDebito(), u"331110100"_s);
+    EXPECT_EQ(d->GetContaCredito(), u"213110100"_s);
+    EXPECT_EQ(sp->RetornaContasDespesa(u"3.3.90.31.01"_s)->GetContaDebito(), QString());
 
-    auto rs = TPCASP::Create("RS", "2024", b.acesso(), 1);
-    auto r1 = rs->RetornaContasDespesa("3.3.90.30.01");
-    EXPECT_EQ(r1->GetFiltroDebito(), "/*conta*/ = '1'"); // the placeholder is case-sensitive
-    EXPECT_EQ(r1->GetContaDebito(), "331110199");
-    auto r2 = rs->RetornaContasDespesa("3.3.90.39.05.01"); // only in tabcatec_sub
-    EXPECT_EQ(r2->GetFiltroDebito(), "BALCO = 9");
-    EXPECT_EQ(r2->GetContaDebito(), "39");
-    EXPECT_EQ(r2->GetContaCredito(), "40");
-    auto r3 = rs->RetornaContasDespesa("3.3.90.39.05.02"); // imported: not taken
+    auto rs = TPCASP::Create(u"RS"_s, u"2024"_s, b.acesso(), 1);
+    auto r1 = rs->RetornaContasDespesa(u"3.3.90.30.01"_s);
+    EXPECT_EQ(r1->GetFiltroDebito(), u"/*conta*/ = '1'"_s); // the placeholder is case-sensitive
+    EXPECT_EQ(r1->GetContaDebito(), u"331110199"_s);
+    auto r2 = rs->RetornaContasDespesa(u"3.3.90.39.05.01"_s); // only in tabcatec_sub
+    EXPECT_EQ(r2->GetFiltroDebito(), u"BALCO = 9"_s);
+    EXPECT_EQ(r2->GetContaDebito(), u"39"_s);
+    EXPECT_EQ(r2->GetContaCredito(), u"40"_s);
+    auto r3 = rs->RetornaContasDespesa(u"3.3.90.39.05.02"_s); // imported: not taken
     EXPECT_EQ(r3->GetContaDebito(), QString());
     EXPECT_EQ(r3->GetFiltroCredito(), QString());
 
-    auto rec = sp->RetornaContasReceita("1.1.1.2.50.0.1.00.00");
-    EXPECT_EQ(rec->GetFILTRO_BALCO_PATRIM_V(), "BALCO LIKE '4112%'");
-    EXPECT_EQ(rec->GetFILTRO_BALCO_PATRIM_C(), "BALCO LIKE '1121%'");
-    EXPECT_EQ(rec->GetCONTA_BALCO_PATRIM_V(), "411250100");
-    EXPECT_EQ(rec->GetCONTA_BALCO_PATRIM_C(), "112110100");
-    EXPECT_EQ(sp->RetornaContasReceita("9.9.9.9")->GetCONTA_BALCO_PATRIM_V(), QString());
-    EXPECT_EQ(sp->TamanhoSubdesdobro("RO"), 6);
-    EXPECT_EQ(sp->TamanhoSubdesdobro("to"), 8);
-    EXPECT_EQ(sp->TamanhoSubdesdobro("XX"), 0);
+    auto rec = sp->RetornaContasReceita(u"1.1.1.2.50.0.1.00.00"_s);
+    EXPECT_EQ(rec->GetFILTRO_BALCO_PATRIM_V(), u"BALCO LIKE '4112%'"_s);
+    EXPECT_EQ(rec->GetFILTRO_BALCO_PATRIM_C(), u"BALCO LIKE '1121%'"_s);
+    EXPECT_EQ(rec->GetCONTA_BALCO_PATRIM_V(), u"411250100"_s);
+    EXPECT_EQ(rec->GetCONTA_BALCO_PATRIM_C(), u"112110100"_s);
+    EXPECT_EQ(sp->RetornaContasReceita(u"9.9.9.9"_s)->GetCONTA_BALCO_PATRIM_V(), QString());
+    EXPECT_EQ(sp->TamanhoSubdesdobro(u"RO"_s), 6);
+    EXPECT_EQ(sp->TamanhoSubdesdobro(u"to"_s), 8);
+    EXPECT_EQ(sp->TamanhoSubdesdobro(u"XX"_s), 0);
 }
 
 TEST(PCASP, CounterpartAccount)
 {
     BasesPCASP b;
     b.sqlExercicio(cliente("SP", "2024", "S", 1));
-    auto e = TPCASP::Create("SP", "2024", b.acesso(), 1);
+    auto e = TPCASP::Create(u"SP"_s, u"2024"_s, b.acesso(), 1);
     // Groups of 2023, ordered 01 (D), 02 (C), 03 (D, last).
-    EXPECT_EQ(e->RetornaContraPartida("211110101"), "211110102");
-    EXPECT_EQ(e->RetornaContraPartida("211110102"), QString()); // credit row
-    EXPECT_EQ(e->RetornaContraPartida("213110101"), QString()); // last row: no counterpart
-    EXPECT_EQ(e->RetornaContraPartida("111110101"), QString()); // not of group 2
-    EXPECT_EQ(e->RetornaContraPartida("999"), QString());
+    EXPECT_EQ(e->RetornaContraPartida(u"211110101"_s), u"211110102"_s);
+    EXPECT_EQ(e->RetornaContraPartida(u"211110102"_s), QString()); // credit row
+    EXPECT_EQ(e->RetornaContraPartida(u"213110101"_s), QString()); // last row: no counterpart
+    EXPECT_EQ(e->RetornaContraPartida(u"111110101"_s), QString()); // not of group 2
+    EXPECT_EQ(e->RetornaContraPartida(u"999"_s), QString());
 }

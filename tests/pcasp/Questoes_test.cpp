@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct Motor
@@ -34,121 +36,123 @@ struct Motor
 TEST(MSC, NaturesAgainstTheNationalCatalogue)
 {
     Motor m;
-    EXPECT_TRUE(m.e->ValidaNaturezaMSC("3.3.90.30.01", true));
-    EXPECT_FALSE(m.e->ValidaNaturezaMSC("3.3.90.30.00", true));
-    EXPECT_TRUE(m.e->ValidaNaturezaMSC("3.3.90.30.00", false)); // the synthetic row
-    EXPECT_FALSE(m.e->ValidaNaturezaMSC("3.3.90.30", false)); // shorter code, empty detail
-    EXPECT_FALSE(m.e->ValidaNaturezaMSC("3.3.90.31.01", false));
+    EXPECT_TRUE(m.e->ValidaNaturezaMSC(u"3.3.90.30.01"_s, true));
+    EXPECT_FALSE(m.e->ValidaNaturezaMSC(u"3.3.90.30.00"_s, true));
+    EXPECT_TRUE(m.e->ValidaNaturezaMSC(u"3.3.90.30.00"_s, false)); // the synthetic row
+    EXPECT_FALSE(m.e->ValidaNaturezaMSC(u"3.3.90.30"_s, false)); // shorter code, empty detail
+    EXPECT_FALSE(m.e->ValidaNaturezaMSC(u"3.3.90.31.01"_s, false));
 
-    EXPECT_EQ(m.e->FiltroNaturezaMSC("3.3.90.30.01", ""), " TABCATEC.CATEC LIKE '339030%' ");
-    EXPECT_EQ(m.e->FiltroNaturezaMSC("3.1.90.11.01", ""), " TABCATEC.CATEC LIKE '3190%' ");
-    EXPECT_EQ(m.e->FiltroNaturezaMSC("3.2.90.11.01", ""), " TABCATEC.CATEC LIKE '3%' ");
-    EXPECT_EQ(m.e->FiltroNaturezaMSC("7.1.90.11.01", ""), " TABCATEC.CATEC LIKE '99999999%' ");
-    EXPECT_EQ(m.e->FiltroNaturezaMSC("4.4.90.51.00", ""), " TABCATEC.CATEC LIKE '-1%' ");
+    EXPECT_EQ(m.e->FiltroNaturezaMSC(u"3.3.90.30.01"_s, u""_s), u" TABCATEC.CATEC LIKE '339030%' "_s);
+    EXPECT_EQ(m.e->FiltroNaturezaMSC(u"3.1.90.11.01"_s, u""_s), u" TABCATEC.CATEC LIKE '3190%' "_s);
+    EXPECT_EQ(m.e->FiltroNaturezaMSC(u"3.2.90.11.01"_s, u""_s), u" TABCATEC.CATEC LIKE '3%' "_s);
+    EXPECT_EQ(m.e->FiltroNaturezaMSC(u"7.1.90.11.01"_s, u""_s), u" TABCATEC.CATEC LIKE '99999999%' "_s);
+    EXPECT_EQ(m.e->FiltroNaturezaMSC(u"4.4.90.51.00"_s, u""_s), u" TABCATEC.CATEC LIKE '-1%' "_s);
     // SP widens 3.3.90.93.98 by the element 98.
-    EXPECT_EQ(m.e->FiltroNaturezaMSC("3.3.90.93.98", ""),
-              " (( TABCATEC.CATEC LIKE '3390%' ) OR (TABCATEC.CATEC LIKE '339098%')) ");
+    EXPECT_EQ(m.e->FiltroNaturezaMSC(u"3.3.90.93.98"_s, u""_s),
+              u" (( TABCATEC.CATEC LIKE '3390%' ) OR (TABCATEC.CATEC LIKE '339098%')) "_s);
     // A quote in the code cannot leave the literal.
-    EXPECT_EQ(m.e->FiltroNaturezaMSC("3'", ""), " TABCATEC.CATEC LIKE '3%' ");
+    EXPECT_EQ(m.e->FiltroNaturezaMSC(u"3'"_s, u""_s), u" TABCATEC.CATEC LIKE '3%' "_s);
 }
 
 TEST(MSC, GoSearchesTheElementOfTheOtherGroupAndOtherStatesWiden)
 {
     Motor go("GO");
-    EXPECT_EQ(go.e->FiltroNaturezaMSC("3.3.90.94.00", ""), " TABCATEC.CATEC LIKE '319094%' ");
+    EXPECT_EQ(go.e->FiltroNaturezaMSC(u"3.3.90.94.00"_s, u""_s), u" TABCATEC.CATEC LIKE '319094%' "_s);
     Motor rs("RS");
     EXPECT_EQ(
-        rs.e->FiltroNaturezaMSC("3.3.20.01.01", ""),
-        " (( TABCATEC.CATEC LIKE '332001%' ) OR (TABCATEC.CATEC LIKE '339098%') OR (TABCATEC.CATEC LIKE '339198%')) ");
+        rs.e->FiltroNaturezaMSC(u"3.3.20.01.01"_s, u""_s),
+        u" (( TABCATEC.CATEC LIKE '332001%' ) OR (TABCATEC.CATEC LIKE '339098%') OR (TABCATEC.CATEC LIKE '339198%')) "_s);
     // The complement replaces the detail in the tested code.
     EXPECT_EQ(
-        rs.e->FiltroNaturezaMSC("3.3.20.01.99", "01"),
-        " (( TABCATEC.CATEC LIKE '332001%' ) OR (TABCATEC.CATEC LIKE '339098%') OR (TABCATEC.CATEC LIKE '339198%')) ");
-    EXPECT_EQ(rs.e->FiltroNaturezaMSC("3.3.20.01.99", ""), " TABCATEC.CATEC LIKE '332001%' ");
+        rs.e->FiltroNaturezaMSC(u"3.3.20.01.99"_s, u"01"_s),
+        u" (( TABCATEC.CATEC LIKE '332001%' ) OR (TABCATEC.CATEC LIKE '339098%') OR (TABCATEC.CATEC LIKE '339198%')) "_s);
+    EXPECT_EQ(rs.e->FiltroNaturezaMSC(u"3.3.20.01.99"_s, u""_s), u" TABCATEC.CATEC LIKE '332001%' "_s);
 }
 
 TEST(MSC, EmptyCatalogueAnswersWithoutLooking)
 {
     Motor m("SP", "2030");
-    EXPECT_FALSE(m.e->ValidaNaturezaMSC("3.3.90.30.01", false));
-    EXPECT_EQ(m.e->FiltroNaturezaMSC("3.3.90.30.01", ""), "");
+    EXPECT_FALSE(m.e->ValidaNaturezaMSC(u"3.3.90.30.01"_s, false));
+    EXPECT_EQ(m.e->FiltroNaturezaMSC(u"3.3.90.30.01"_s, u""_s), u""_s);
     EXPECT_EQ(m.e->RetornaNaturezasMSC().count(), 0);
 }
 
 TEST(MSC, SqlPartsByBand)
 {
     Motor m("SP", "2017");
-    const QString s = m.e->SQLInfoComplementarMSC(3, "S").toString();
-    EXPECT_TRUE(s.startsWith("C.CONTA_MATRIZ AS PO, ")) << s.toStdString();
-    EXPECT_TRUE(s.contains("stn_sql")) << s.toStdString();
-    EXPECT_TRUE(s.endsWith(", "));
+    const QString s = m.e->SQLInfoComplementarMSC(3, u"S"_s).toString();
+    EXPECT_TRUE(s.startsWith(u"C.CONTA_MATRIZ AS PO, "_s)) << s.toStdString();
+    EXPECT_TRUE(s.contains(u"stn_sql"_s)) << s.toStdString();
+    EXPECT_TRUE(s.endsWith(u", "_s));
     EXPECT_EQ(
-        m.e->SQLInfoComplementarMSC(3, "G").toString(),
-        " , C.CONTA_MATRIZ, CASE WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('1','2') THEN CASE WHEN coalesce(a.isf, "
-        "X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' ELSE '2' END END");
-    EXPECT_TRUE(m.e->SQLInfoComplementarMSC(4, "S").toString().contains(" AS CF, "));
-    EXPECT_EQ(m.e->SQLInfoComplementarMSC(1, "L").toString(), " LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG ");
-    EXPECT_TRUE(
-        m.e->SQLInfoComplementarMSC(6, "L").toString().endsWith(" LEFT JOIN RECTAB RE ON RE.CODRE = D.CODRE_ORIGEM "));
-    EXPECT_EQ(m.e->SQLInfoComplementarMSC(0, "S").toString(), "");
-    EXPECT_TRUE(m.e->SQLInfoComplementarMSC(0, "S").isValid());
-    EXPECT_FALSE(m.e->SQLInfoComplementarMSC(1, "s").isValid());
-    EXPECT_FALSE(m.e->SQLInfoComplementarMSC(10, "S").isValid());
+        m.e->SQLInfoComplementarMSC(3, u"G"_s).toString(),
+        u" , C.CONTA_MATRIZ, CASE WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('1','2') THEN CASE WHEN coalesce(a.isf, "
+        "X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' ELSE '2' END END"_s);
+    EXPECT_TRUE(m.e->SQLInfoComplementarMSC(4, u"S"_s).toString().contains(u" AS CF, "_s));
+    EXPECT_EQ(m.e->SQLInfoComplementarMSC(1, u"L"_s).toString(), u" LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG "_s);
+    EXPECT_TRUE(m.e->SQLInfoComplementarMSC(6, u"L"_s).toString().endsWith(
+        u" LEFT JOIN RECTAB RE ON RE.CODRE = D.CODRE_ORIGEM "_s));
+    EXPECT_EQ(m.e->SQLInfoComplementarMSC(0, u"S"_s).toString(), u""_s);
+    EXPECT_TRUE(m.e->SQLInfoComplementarMSC(0, u"S"_s).isValid());
+    EXPECT_FALSE(m.e->SQLInfoComplementarMSC(1, u"s"_s).isValid());
+    EXPECT_FALSE(m.e->SQLInfoComplementarMSC(10, u"S"_s).isValid());
 
     Motor m18("SP", "2018");
     for (const char *p : {"S", "L", "G"})
-        EXPECT_FALSE(m18.e->SQLInfoComplementarMSC(9, p).isValid()) << p;
-    EXPECT_EQ(m18.e->SQLInfoComplementarMSC(7, "L").toString(),
-              " LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG  LEFT JOIN TABCATEC D ON D.CATEC = A.CDCATEC "
-              " LEFT JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO ");
-    EXPECT_EQ(m18.e->SQLInfoComplementarMSC(8, "S").toString().count(" AS "), 4);
+        EXPECT_FALSE(m18.e->SQLInfoComplementarMSC(9, QString::fromLatin1(p)).isValid()) << p;
+    EXPECT_EQ(m18.e->SQLInfoComplementarMSC(7, u"L"_s).toString(),
+              u" LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG  LEFT JOIN TABCATEC D ON D.CATEC = A.CDCATEC "
+              " LEFT JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO "_s);
+    EXPECT_EQ(m18.e->SQLInfoComplementarMSC(8, u"S"_s).toString().count(u" AS "_s), 4);
 
     // SP in 2024: 9 levels, the found row's origin.
     Motor m24("SP", "2024");
-    const QString l = m24.e->SQLInfoComplementarMSC(6, "L").toString();
-    EXPECT_TRUE(l.contains(" LEFT JOIN RECTAB F ON F.CODRENUMERO = CASE WHEN A.CODRE LIKE '97%'")) << l.toStdString();
+    const QString l = m24.e->SQLInfoComplementarMSC(6, u"L"_s).toString();
+    EXPECT_TRUE(l.contains(u" LEFT JOIN RECTAB F ON F.CODRENUMERO = CASE WHEN A.CODRE LIKE '97%'"_s))
+        << l.toStdString();
     EXPECT_TRUE(l.contains(
-        " AND F.VALIDO = 'S' AND F.CONTA_MATRIZ IS NOT NULL LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "))
+        u" AND F.VALIDO = 'S' AND F.CONTA_MATRIZ IS NOT NULL LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "_s))
         << l.toStdString();
 }
 
 TEST(MSC, FonroPartsFrom2022)
 {
     Motor m21("SP", "2021");
-    EXPECT_FALSE(m21.e->SQLInfoComplementarMSCFonro(1, "S").isValid());
+    EXPECT_FALSE(m21.e->SQLInfoComplementarMSCFonro(1, u"S"_s).isValid());
     Motor m("SP", "2024");
-    EXPECT_EQ(m.e->SQLInfoComplementarMSCFonro(9, "A").toStringList(),
-              QStringList({"UG", "BALCO", "CDCATEC", "CDFUNCAO", "CDSUBFUNCAO", "FONRO", "ANO_DOC", "NDOC"}));
-    EXPECT_EQ(m.e->SQLInfoComplementarMSCFonro(0, "A").toStringList(), QStringList({"UG", "BALCO"}));
-    EXPECT_EQ(m.e->SQLInfoComplementarMSCFonro(2, "S").toString().count(" AS "), 2);
-    EXPECT_TRUE(m.e->SQLInfoComplementarMSCFonro(7, "G").toString().contains("A.CDFUNCAO, A.CDSUBFUNCAO"));
-    EXPECT_FALSE(m.e->SQLInfoComplementarMSCFonro(3, "G").toString().contains("'0'"));
+    EXPECT_EQ(m.e->SQLInfoComplementarMSCFonro(9, u"A"_s).toStringList(),
+              QStringList({u"UG"_s, u"BALCO"_s, u"CDCATEC"_s, u"CDFUNCAO"_s, u"CDSUBFUNCAO"_s, u"FONRO"_s, u"ANO_DOC"_s,
+                           u"NDOC"_s}));
+    EXPECT_EQ(m.e->SQLInfoComplementarMSCFonro(0, u"A"_s).toStringList(), QStringList({u"UG"_s, u"BALCO"_s}));
+    EXPECT_EQ(m.e->SQLInfoComplementarMSCFonro(2, u"S"_s).toString().count(u" AS "_s), 2);
+    EXPECT_TRUE(m.e->SQLInfoComplementarMSCFonro(7, u"G"_s).toString().contains(u"A.CDFUNCAO, A.CDSUBFUNCAO"_s));
+    EXPECT_FALSE(m.e->SQLInfoComplementarMSCFonro(3, u"G"_s).toString().contains(u"'0'"_s));
     Motor m25("SP", "2025");
-    const QString s = m25.e->SQLInfoComplementarMSCFonro(2, "S").toString();
-    EXPECT_TRUE(s.contains("END AS FP, SUBSTRING(A.FONRO FROM 1 FOR 4) AS FR, ")) << s.toStdString();
-    EXPECT_TRUE(s.endsWith(" AS CO, ")) << s.toStdString();
+    const QString s = m25.e->SQLInfoComplementarMSCFonro(2, u"S"_s).toString();
+    EXPECT_TRUE(s.contains(u"END AS FP, SUBSTRING(A.FONRO FROM 1 FOR 4) AS FR, "_s)) << s.toStdString();
+    EXPECT_TRUE(s.endsWith(u" AS CO, "_s)) << s.toStdString();
 }
 
 TEST(Questoes, AuxiliaryFileCatalogueMaterialAndPlan)
 {
     Motor m;
-    EXPECT_EQ(m.e->RetornaArquivoAuxiliar("layout.txt").toString(), "linha 1\nlinha 2");
-    const QVariant ausente = m.e->RetornaArquivoAuxiliar("nao-existe.txt");
+    EXPECT_EQ(m.e->RetornaArquivoAuxiliar(u"layout.txt"_s).toString(), u"linha 1\nlinha 2"_s);
+    const QVariant ausente = m.e->RetornaArquivoAuxiliar(u"nao-existe.txt"_s);
     EXPECT_TRUE(ausente.isNull());
-    EXPECT_TRUE(m.e->RetornaArquivoAuxiliar("x' or '1'='1").isNull());
+    EXPECT_TRUE(m.e->RetornaArquivoAuxiliar(u"x' or '1'='1"_s).isNull());
     const TDadosPCASP n = m.e->RetornaNaturezasMSC();
     EXPECT_EQ(n.count(), 7);
-    EXPECT_GE(n.coluna("DESCRICAO"), 0);
+    EXPECT_GE(n.coluna(u"DESCRICAO"_s), 0);
 
-    EXPECT_TRUE(m.e->NaturezaDeMaterial("3.3.90.30.01"));
-    EXPECT_FALSE(m.e->NaturezaDeMaterial("3.3.71.30.01"));
-    EXPECT_FALSE(m.e->NaturezaDeMaterial("3.3.50.30.01"));
-    EXPECT_FALSE(m.e->NaturezaDeMaterial("3.3.90.32.00"));
+    EXPECT_TRUE(m.e->NaturezaDeMaterial(u"3.3.90.30.01"_s));
+    EXPECT_FALSE(m.e->NaturezaDeMaterial(u"3.3.71.30.01"_s));
+    EXPECT_FALSE(m.e->NaturezaDeMaterial(u"3.3.50.30.01"_s));
+    EXPECT_FALSE(m.e->NaturezaDeMaterial(u"3.3.90.32.00"_s));
     EXPECT_TRUE(m.e->PlanoUFHabilitado2022()); // the standard plan
     Motor mt("MT", "2020");
-    EXPECT_TRUE(mt.e->NaturezaDeMaterial("3.3.90.32.00"));
+    EXPECT_TRUE(mt.e->NaturezaDeMaterial(u"3.3.90.32.00"_s));
     Motor mt19("MT", "2019");
-    EXPECT_FALSE(mt19.e->NaturezaDeMaterial("3.3.90.32.00"));
+    EXPECT_FALSE(mt19.e->NaturezaDeMaterial(u"3.3.90.32.00"_s));
     Motor sp21("SP", "2021");
     EXPECT_FALSE(sp21.e->PlanoUFHabilitado2022());
 }
@@ -177,27 +181,27 @@ TEST(Questoes, MovementOfAPeriod)
         "INSERT INTO RECALP (FICHA, NLANC, VALOR, DTLAN) VALUES (20, 1, 50, '2024-05-02');\n"
         "COMMIT;\n");
     Motor m("SP", "2024", mov);
-    EXPECT_TRUE(m.e->PossuiMovimento(0, ""));
-    EXPECT_TRUE(m.e->PossuiMovimento(0, "1"));
-    EXPECT_FALSE(m.e->PossuiMovimento(0, "2")); // extinct before the exercise
-    EXPECT_FALSE(m.e->PossuiMovimento(0, "3")); // starts after 1 January
-    EXPECT_FALSE(m.e->PossuiMovimento(0, "4")); // keeps no diary
-    EXPECT_FALSE(m.e->PossuiMovimento(0, "9")); // no such unit
+    EXPECT_TRUE(m.e->PossuiMovimento(0, u""_s));
+    EXPECT_TRUE(m.e->PossuiMovimento(0, u"1"_s));
+    EXPECT_FALSE(m.e->PossuiMovimento(0, u"2"_s)); // extinct before the exercise
+    EXPECT_FALSE(m.e->PossuiMovimento(0, u"3"_s)); // starts after 1 January
+    EXPECT_FALSE(m.e->PossuiMovimento(0, u"4"_s)); // keeps no diary
+    EXPECT_FALSE(m.e->PossuiMovimento(0, u"9"_s)); // no such unit
     // The months with movement, for all units, unit 1 and unit 2.
     const QString todas = QStringLiteral("1,3,5,6,7"), um = QStringLiteral("1,3,6,7"), dois = QStringLiteral("5");
     for (int mes = 1; mes <= 14; ++mes) {
         SCOPED_TRACE(mes);
         const QString s = QString::number(mes);
-        EXPECT_EQ(m.e->PossuiMovimento(quint8(mes), ""), todas.split(',').contains(s));
-        EXPECT_EQ(m.e->PossuiMovimento(quint8(mes), "1"), um.split(',').contains(s));
-        EXPECT_EQ(m.e->PossuiMovimento(quint8(mes), "2"), dois.split(',').contains(s));
+        EXPECT_EQ(m.e->PossuiMovimento(quint8(mes), u""_s), todas.split(QLatin1Char(',')).contains(s));
+        EXPECT_EQ(m.e->PossuiMovimento(quint8(mes), u"1"_s), um.split(QLatin1Char(',')).contains(s));
+        EXPECT_EQ(m.e->PossuiMovimento(quint8(mes), u"2"_s), dois.split(QLatin1Char(',')).contains(s));
     }
     // Above 14 every probe compares the month with an empty text: nothing matches.
-    EXPECT_FALSE(m.e->PossuiMovimento(15, ""));
+    EXPECT_FALSE(m.e->PossuiMovimento(15, u""_s));
     // The unit code stays one quoted value: the server refuses it as a number instead of
     // reading a condition out of it.
     try {
-        m.e->PossuiMovimento(1, "1' or '1'='1");
+        m.e->PossuiMovimento(1, u"1' or '1'='1"_s);
         FAIL() << "the code was not refused";
     } catch (const std::exception &e) {
         EXPECT_NE(std::string(e.what()).find("conversion error from string \"1' or '1'='1\""), std::string::npos)
@@ -213,44 +217,44 @@ TEST(Questoes, EverySlotAnswers)
     IPCASP &e = *m.e;
     EXPECT_EQ(e.GetVersaoEventos(), 2700); // 3
     EXPECT_TRUE(e.VersaoEventosMinima(2700)); // 4
-    EXPECT_EQ(e.RetornaContasDespesa("3.3.90.30.01")->GetContaDebito(), "331110100"); // 5
-    EXPECT_EQ(e.RetornaContasReceita("1.1.1.2.50.0.1.00.00")->GetCONTA_BALCO_PATRIM_V(), "411250100"); // 6
+    EXPECT_EQ(e.RetornaContasDespesa(u"3.3.90.30.01"_s)->GetContaDebito(), u"331110100"_s); // 5
+    EXPECT_EQ(e.RetornaContasReceita(u"1.1.1.2.50.0.1.00.00"_s)->GetCONTA_BALCO_PATRIM_V(), u"411250100"_s); // 6
     EXPECT_TRUE(e.GetUtilizaPcasp()); // 7
     EXPECT_FALSE(e.UtilizaSubdesdobro()); // 8
     EXPECT_TRUE(e.GetUtilizaPlanoPadrao()); // 9
-    EXPECT_EQ(e.GetUF_RECEITA(), "SP"); // 10
-    EXPECT_EQ(e.GetUF_DESPESA(), "SP"); // 11
-    EXPECT_EQ(e.GetUF_PLANO(), "SP"); // 12
+    EXPECT_EQ(e.GetUF_RECEITA(), u"SP"_s); // 10
+    EXPECT_EQ(e.GetUF_DESPESA(), u"SP"_s); // 11
+    EXPECT_EQ(e.GetUF_PLANO(), u"SP"_s); // 12
     EXPECT_TRUE(e.UtilizaNovaEstrutura()); // 13
     EXPECT_EQ(e.QuantidadeNiveis(), 9); // 14
-    EXPECT_EQ(e.MascaraReceita(), "0000\\.00\\.0\\.0\\.00\\.00;1;_"); // 15
-    EXPECT_EQ(e.MascaraFonte(), "9.999;1;"); // 16
-    EXPECT_EQ(e.TamanhoSubdesdobro("RO"), 6); // 17
-    EXPECT_EQ(e.RetornaContraPartida("211110101"), "211110102"); // 18
-    EXPECT_EQ(e.CamposInfoComplementarTCE(13, "A").toStringList(), QStringList({"UG", "BALCO"})); // 19
-    EXPECT_TRUE(e.SQLInfoComplementarMSC(1, "S").toString().startsWith("C.CONTA_MATRIZ AS PO")); // 20
-    EXPECT_EQ(e.SQLInfoComplementarMSCFonro(1, "A").toStringList(), QStringList({"UG", "BALCO"})); // 21
-    EXPECT_EQ(e.RetornaArquivoAuxiliar("LAYOUT.TXT").toString(), "linha 1\nlinha 2"); // 22
-    EXPECT_FALSE(e.FiltroRecursoProprio("F").isEmpty()); // 23
-    EXPECT_TRUE(e.ValidaNaturezaMSC("3.3.90.30.01", true)); // 24
-    EXPECT_EQ(e.FiltroNaturezaMSC("3.3.90.30.01", ""), " TABCATEC.CATEC LIKE '339030%' "); // 25
-    EXPECT_FALSE(e.FiltroFonteEmendas("F", 1).isEmpty()); // 26
-    EXPECT_FALSE(e.FiltroFonteVinculacao("F", 1).isEmpty()); // 27
-    EXPECT_FALSE(e.FiltroFonteCategoria("F", "", grCrecheProprio).isEmpty()); // 28
-    EXPECT_FALSE(e.PossuiMovimento(13, "")); // 29
+    EXPECT_EQ(e.MascaraReceita(), u"0000\\.00\\.0\\.0\\.00\\.00;1;_"_s); // 15
+    EXPECT_EQ(e.MascaraFonte(), u"9.999;1;"_s); // 16
+    EXPECT_EQ(e.TamanhoSubdesdobro(u"RO"_s), 6); // 17
+    EXPECT_EQ(e.RetornaContraPartida(u"211110101"_s), u"211110102"_s); // 18
+    EXPECT_EQ(e.CamposInfoComplementarTCE(13, u"A"_s).toStringList(), QStringList({u"UG"_s, u"BALCO"_s})); // 19
+    EXPECT_TRUE(e.SQLInfoComplementarMSC(1, u"S"_s).toString().startsWith(u"C.CONTA_MATRIZ AS PO"_s)); // 20
+    EXPECT_EQ(e.SQLInfoComplementarMSCFonro(1, u"A"_s).toStringList(), QStringList({u"UG"_s, u"BALCO"_s})); // 21
+    EXPECT_EQ(e.RetornaArquivoAuxiliar(u"LAYOUT.TXT"_s).toString(), u"linha 1\nlinha 2"_s); // 22
+    EXPECT_FALSE(e.FiltroRecursoProprio(u"F"_s).isEmpty()); // 23
+    EXPECT_TRUE(e.ValidaNaturezaMSC(u"3.3.90.30.01"_s, true)); // 24
+    EXPECT_EQ(e.FiltroNaturezaMSC(u"3.3.90.30.01"_s, u""_s), u" TABCATEC.CATEC LIKE '339030%' "_s); // 25
+    EXPECT_FALSE(e.FiltroFonteEmendas(u"F"_s, 1).isEmpty()); // 26
+    EXPECT_FALSE(e.FiltroFonteVinculacao(u"F"_s, 1).isEmpty()); // 27
+    EXPECT_FALSE(e.FiltroFonteCategoria(u"F"_s, u""_s, grCrecheProprio).isEmpty()); // 28
+    EXPECT_FALSE(e.PossuiMovimento(13, u""_s)); // 29
     ComboComplementos c;
-    EXPECT_TRUE(e.CarregaComplementoFonte(&c, "1.540", "D", "", "", 0)); // 30
-    EXPECT_EQ(c.values, QStringList({"0", "1070"}));
-    EXPECT_TRUE(e.CarregaComplementoFonteV2(&c, "1.500", 0)); // 31
-    EXPECT_EQ(c.values.mid(0, 4), QStringList({"0", "1010", "1001", "1002"}));
+    EXPECT_TRUE(e.CarregaComplementoFonte(&c, u"1.540"_s, u"D"_s, u""_s, u""_s, 0)); // 30
+    EXPECT_EQ(c.values, QStringList({u"0"_s, u"1070"_s}));
+    EXPECT_TRUE(e.CarregaComplementoFonteV2(&c, u"1.500"_s, 0)); // 31
+    EXPECT_EQ(c.values.mid(0, 4), QStringList({u"0"_s, u"1010"_s, u"1001"_s, u"1002"_s}));
     EXPECT_EQ(e.RetornaNaturezasMSC().count(), 7); // 32
-    EXPECT_TRUE(e.NaturezaDeMaterial("3.3.90.30.01")); // 33
+    EXPECT_TRUE(e.NaturezaDeMaterial(u"3.3.90.30.01"_s)); // 33
     EXPECT_TRUE(e.PlanoUFHabilitado2022()); // 34
     std::shared_ptr<IPCASP> copia; // 35
     e.Assign(copia);
     ASSERT_TRUE(copia);
-    EXPECT_EQ(copia->GetUF_PLANO(), "SP");
-    EXPECT_TRUE(copia->ValidaNaturezaMSC("3.3.90.30.01", true)); // its own catalogue, loaded again
+    EXPECT_EQ(copia->GetUF_PLANO(), u"SP"_s);
+    EXPECT_TRUE(copia->ValidaNaturezaMSC(u"3.3.90.30.01"_s, true)); // its own catalogue, loaded again
 }
 
 // The key columns go by the state of the account plan: MG on the standard plan answers as SP,
@@ -258,13 +262,13 @@ TEST(Questoes, EverySlotAnswers)
 TEST(Questoes, KeyColumnsByThePlansState)
 {
     Motor mg("MG", "2023");
-    EXPECT_EQ(mg.e->GetUF_PLANO(), "SP");
-    EXPECT_EQ(mg.e->CamposInfoComplementarTCE(13, "S").toString(), "CONDIA_TCE.UG,CONDIA_TCE.BALCO");
-    EXPECT_FALSE(mg.e->CamposInfoComplementarTCE(17, "AP").isValid());
+    EXPECT_EQ(mg.e->GetUF_PLANO(), u"SP"_s);
+    EXPECT_EQ(mg.e->CamposInfoComplementarTCE(13, u"S"_s).toString(), u"CONDIA_TCE.UG,CONDIA_TCE.BALCO"_s);
+    EXPECT_FALSE(mg.e->CamposInfoComplementarTCE(17, u"AP"_s).isValid());
     Motor ms("MS", "2024");
-    EXPECT_EQ(ms.e->GetUF_PLANO(), "MS");
-    const QVariant v = ms.e->CamposInfoComplementarTCE(99, "S");
+    EXPECT_EQ(ms.e->GetUF_PLANO(), u"MS"_s);
+    const QVariant v = ms.e->CamposInfoComplementarTCE(99, u"S"_s);
     EXPECT_TRUE(v.isValid());
-    EXPECT_EQ(v.toString(), "");
-    EXPECT_EQ(ms.e->CamposInfoComplementarTCE(14, "A2").toStringList().size(), 7);
+    EXPECT_EQ(v.toString(), u""_s);
+    EXPECT_EQ(ms.e->CamposInfoComplementarTCE(14, u"A2"_s).toStringList().size(), 7);
 }

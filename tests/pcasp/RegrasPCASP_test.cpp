@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace RegrasPCASP;
 
 namespace {
@@ -43,21 +45,22 @@ TEST(RegrasPCASP, ChartDecisionPerStateAndExercise)
 {
     for (const CasoUFs &c : casosUFs) {
         SCOPED_TRACE(std::string(c.estado) + " " + c.exercicio);
-        const UFs u = DecideUFs(c.estado, c.exercicio, c.rec, c.desp, c.plano);
-        EXPECT_EQ(u.receita, c.ufReceita);
-        EXPECT_EQ(u.despesa, c.ufDespesa);
-        EXPECT_EQ(u.plano, c.ufPlano);
+        const UFs u
+            = DecideUFs(QString::fromLatin1(c.estado), QString::fromLatin1(c.exercicio), c.rec, c.desp, c.plano);
+        EXPECT_EQ(u.receita, QString::fromLatin1(c.ufReceita));
+        EXPECT_EQ(u.despesa, QString::fromLatin1(c.ufDespesa));
+        EXPECT_EQ(u.plano, QString::fromLatin1(c.ufPlano));
         EXPECT_EQ(u.planoPadrao, c.planoPadrao);
     }
 }
 
 TEST(RegrasPCASP, ExerciseIsConvertedOnlyByTheMatchingStateRule)
 {
-    EXPECT_THROW(DecideUFs("MA", "20x0", false, false, false), ErroPCASP);
-    EXPECT_THROW(DecideUFs("PB", "abc", false, false, false), ErroPCASP);
-    EXPECT_NO_THROW(DecideUFs("GO", "abc", false, false, false));
+    EXPECT_THROW(DecideUFs(u"MA"_s, u"20x0"_s, false, false, false), ErroPCASP);
+    EXPECT_THROW(DecideUFs(u"PB"_s, u"abc"_s, false, false, false), ErroPCASP);
+    EXPECT_NO_THROW(DecideUFs(u"GO"_s, u"abc"_s, false, false, false));
     try {
-        MascaraFonte("abc");
+        MascaraFonte(u"abc"_s);
         FAIL();
     } catch (const ErroPCASP &e) {
         EXPECT_EQ(e.mensagem(), QStringLiteral("'abc' não é um valor inteiro válido"));
@@ -91,30 +94,33 @@ TEST(RegrasPCASP, LevelsAndMasks)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.estado) + " " + c.exercicio + " " + c.ufReceita);
-        const int n = QuantidadeNiveis(c.estado, c.exercicio, c.ufReceita);
+        const int n = QuantidadeNiveis(QString::fromLatin1(c.estado), QString::fromLatin1(c.exercicio),
+                                       QString::fromLatin1(c.ufReceita));
         EXPECT_EQ(n, c.niveis);
-        EXPECT_EQ(MascaraReceita(n, UtilizaNovaEstrutura(c.estado, c.exercicio)), c.mascara);
+        EXPECT_EQ(
+            MascaraReceita(n, UtilizaNovaEstrutura(QString::fromLatin1(c.estado), QString::fromLatin1(c.exercicio))),
+            QString::fromLatin1(c.mascara));
     }
-    EXPECT_FALSE(UtilizaNovaEstrutura("TO", "2018"));
-    EXPECT_TRUE(UtilizaNovaEstrutura("GO", "2018"));
-    EXPECT_FALSE(UtilizaNovaEstrutura("GO", "2017"));
+    EXPECT_FALSE(UtilizaNovaEstrutura(u"TO"_s, u"2018"_s));
+    EXPECT_TRUE(UtilizaNovaEstrutura(u"GO"_s, u"2018"_s));
+    EXPECT_FALSE(UtilizaNovaEstrutura(u"GO"_s, u"2017"_s));
 }
 
 TEST(RegrasPCASP, SourceMaskByExercise)
 {
-    EXPECT_EQ(MascaraFonte("2018"), "9.999;1;");
-    EXPECT_EQ(MascaraFonte("2019"), "9.999.9999;1;");
-    EXPECT_EQ(MascaraFonte("2021"), "9.999.9999;1;");
-    EXPECT_EQ(MascaraFonte("2022"), "9.999;1;");
+    EXPECT_EQ(MascaraFonte(u"2018"_s), u"9.999;1;"_s);
+    EXPECT_EQ(MascaraFonte(u"2019"_s), u"9.999.9999;1;"_s);
+    EXPECT_EQ(MascaraFonte(u"2021"_s), u"9.999.9999;1;"_s);
+    EXPECT_EQ(MascaraFonte(u"2022"_s), u"9.999;1;"_s);
 }
 
 TEST(CodigosPCASP, StateIndexAndDigits)
 {
-    EXPECT_EQ(IndiceUF("sp"), 25);
-    EXPECT_EQ(IndiceUF("AC"), 0);
-    EXPECT_EQ(IndiceUF("TO"), 26);
-    EXPECT_EQ(IndiceUF("XX"), -1);
-    EXPECT_EQ(SomenteDigitos("1.234-5 a"), "12345");
+    EXPECT_EQ(IndiceUF(u"sp"_s), 25);
+    EXPECT_EQ(IndiceUF(u"AC"_s), 0);
+    EXPECT_EQ(IndiceUF(u"TO"_s), 26);
+    EXPECT_EQ(IndiceUF(u"XX"_s), -1);
+    EXPECT_EQ(SomenteDigitos(u"1.234-5 a"_s), u"12345"_s);
     // Every state has its row: a sub-detail and four lengths.
     for (int i = 0; i < 27; ++i) {
         EXPECT_FALSE(SubdesdobroPadrao(i).isEmpty()) << i;
@@ -126,30 +132,30 @@ TEST(CodigosPCASP, StateIndexAndDigits)
 
 TEST(CodigosPCASP, ExpenseNatureParts)
 {
-    const TCatec c("3.3.90.30.01.02.03");
-    EXPECT_EQ(c.Categoria, "3");
-    EXPECT_EQ(c.Grupo, "3");
-    EXPECT_EQ(c.Modalidade, "90");
-    EXPECT_EQ(c.Elemento, "30");
-    EXPECT_EQ(c.Desdobro, "01");
-    EXPECT_EQ(c.Subdesdobro, "0203");
-    EXPECT_EQ(c.ToString(), "3.3.90.30.01.0203");
-    EXPECT_EQ(TCatec("3.3.90.30.01.02").ToString(), "3.3.90.30.01.02");
-    EXPECT_EQ(TCatec("3.3.90.30").ToString(UfMT, "2024"), "3390300000");
-    EXPECT_EQ(TCatec("3.3.90.30.01").ToString(UfRS, "2024"), "33903001000000");
-    EXPECT_EQ(TCatec("3.3.90.30.01.99").ToString(UfSP, "2024"), "3390300199");
-    EXPECT_TRUE(TCatec("").Categoria.isEmpty());
+    const TCatec c(u"3.3.90.30.01.02.03"_s);
+    EXPECT_EQ(c.Categoria, u"3"_s);
+    EXPECT_EQ(c.Grupo, u"3"_s);
+    EXPECT_EQ(c.Modalidade, u"90"_s);
+    EXPECT_EQ(c.Elemento, u"30"_s);
+    EXPECT_EQ(c.Desdobro, u"01"_s);
+    EXPECT_EQ(c.Subdesdobro, u"0203"_s);
+    EXPECT_EQ(c.ToString(), u"3.3.90.30.01.0203"_s);
+    EXPECT_EQ(TCatec(u"3.3.90.30.01.02"_s).ToString(), u"3.3.90.30.01.02"_s);
+    EXPECT_EQ(TCatec(u"3.3.90.30"_s).ToString(UfMT, u"2024"_s), u"3390300000"_s);
+    EXPECT_EQ(TCatec(u"3.3.90.30.01"_s).ToString(UfRS, u"2024"_s), u"33903001000000"_s);
+    EXPECT_EQ(TCatec(u"3.3.90.30.01.99"_s).ToString(UfSP, u"2024"_s), u"3390300199"_s);
+    EXPECT_TRUE(TCatec(u""_s).Categoria.isEmpty());
 }
 
 TEST(CodigosPCASP, RevenueNatureLengthPerStateAndExercise)
 {
-    const TCodre r("1.1.1.2.50.0.1.00.00");
-    EXPECT_EQ(r.ToString(UfMS, "2021"), "111250010000");
-    EXPECT_EQ(r.ToString(UfMS, "2020"), "11125001");
-    EXPECT_EQ(r.ToString(UfSP, "2019"), "1112500100");
-    EXPECT_EQ(r.ToString(UfSP, "2018"), "11125001");
-    EXPECT_EQ(r.ToString(UfBA, "2018"), "111250010000");
-    EXPECT_EQ(r.ToString(UfTO, "2017"), "111250010000"); // shorter than 16: whole
-    EXPECT_EQ(r.ToString(-1, "2024"), "111250010000");
-    EXPECT_THROW(r.ToString(UfSP, "20X1"), ErroPCASP);
+    const TCodre r(u"1.1.1.2.50.0.1.00.00"_s);
+    EXPECT_EQ(r.ToString(UfMS, u"2021"_s), u"111250010000"_s);
+    EXPECT_EQ(r.ToString(UfMS, u"2020"_s), u"11125001"_s);
+    EXPECT_EQ(r.ToString(UfSP, u"2019"_s), u"1112500100"_s);
+    EXPECT_EQ(r.ToString(UfSP, u"2018"_s), u"11125001"_s);
+    EXPECT_EQ(r.ToString(UfBA, u"2018"_s), u"111250010000"_s);
+    EXPECT_EQ(r.ToString(UfTO, u"2017"_s), u"111250010000"_s); // shorter than 16: whole
+    EXPECT_EQ(r.ToString(-1, u"2024"_s), u"111250010000"_s);
+    EXPECT_THROW(r.ToString(UfSP, u"20X1"_s), ErroPCASP);
 }

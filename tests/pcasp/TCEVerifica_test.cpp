@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace UTCE_verifica;
 
 TEST(TCEVerifica, EachCourtNamesItsSystem)
@@ -22,19 +24,21 @@ TEST(TCEVerifica, EachCourtNamesItsSystem)
     QString sistema;
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.uf) + " " + c.mexer);
-        sistema = "antes";
-        EXPECT_FALSE(c.predicado(TClienteTCE{"SP", c.mexer, "S", {}}, sistema));
-        EXPECT_EQ(sistema, "antes");
-        EXPECT_TRUE(c.predicado(TClienteTCE{c.uf, c.mexer, "S", {}}, sistema));
-        EXPECT_EQ(sistema, c.sistema);
+        sistema = u"antes"_s;
+        EXPECT_FALSE(c.predicado(TClienteTCE{u"SP"_s, QString::fromLatin1(c.mexer), u"S"_s, {}}, sistema));
+        EXPECT_EQ(sistema, u"antes"_s);
+        EXPECT_TRUE(
+            c.predicado(TClienteTCE{QString::fromLatin1(c.uf), QString::fromLatin1(c.mexer), u"S"_s, {}}, sistema));
+        EXPECT_EQ(sistema, QString::fromLatin1(c.sistema));
         // The state is compared upper-cased by every court, MG included.
         sistema.clear();
-        EXPECT_TRUE(c.predicado(TClienteTCE{QString::fromLatin1(c.uf).toLower(), c.mexer, "N", {}}, sistema));
-        EXPECT_EQ(sistema, c.sistema);
+        EXPECT_TRUE(c.predicado(
+            TClienteTCE{QString::fromLatin1(c.uf).toLower(), QString::fromLatin1(c.mexer), u"N"_s, {}}, sistema));
+        EXPECT_EQ(sistema, QString::fromLatin1(c.sistema));
     }
-    sistema = "SICAP";
-    EXPECT_FALSE(TCE_PR(TClienteTCE{"PR", "2011", "S", {}}, sistema));
-    EXPECT_EQ(sistema, "SICAP");
-    EXPECT_TRUE(ClientePCASPAtivo(TClienteTCE{"SP", "2024", "S", {}}));
-    EXPECT_FALSE(ClientePCASPAtivo(TClienteTCE{"SP", "2024", "N", {}}));
+    sistema = u"SICAP"_s;
+    EXPECT_FALSE(TCE_PR(TClienteTCE{u"PR"_s, u"2011"_s, u"S"_s, {}}, sistema));
+    EXPECT_EQ(sistema, u"SICAP"_s);
+    EXPECT_TRUE(ClientePCASPAtivo(TClienteTCE{u"SP"_s, u"2024"_s, u"S"_s, {}}));
+    EXPECT_FALSE(ClientePCASPAtivo(TClienteTCE{u"SP"_s, u"2024"_s, u"N"_s, {}}));
 }

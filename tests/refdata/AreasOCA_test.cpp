@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(AreasOCA, AreasESubAreas)
 {
     struct Caso
@@ -13,13 +15,13 @@ TEST(AreasOCA, AreasESubAreas)
         QStringList esperado;
     };
     const Caso casos[] = {
-        {"08", "243", "D", {"3.2 - Exploração Sexual", "3.3 - Trabalho Infantil", "3.4 - Assistência Social"}},
-        {"10", "302", "V", {"1.1", "1.2", "1.3", "1.7"}},
-        {"10", "304", "V", {"1.8", "1.9"}},
-        {"12", "361", "V", {"2.2", "2.8", "2.9"}},
-        {"12", "243", "V", {"2.1"}},
-        {"04", "999", "D", {"1.10 - Atividades Administrativas"}},
-        {"27", "1", "V", {"2.12"}},
+        {"08", "243", "D", {u"3.2 - Exploração Sexual"_s, u"3.3 - Trabalho Infantil"_s, u"3.4 - Assistência Social"_s}},
+        {"10", "302", "V", {u"1.1"_s, u"1.2"_s, u"1.3"_s, u"1.7"_s}},
+        {"10", "304", "V", {u"1.8"_s, u"1.9"_s}},
+        {"12", "361", "V", {u"2.2"_s, u"2.8"_s, u"2.9"_s}},
+        {"12", "243", "V", {u"2.1"_s}},
+        {"04", "999", "D", {u"1.10 - Atividades Administrativas"_s}},
+        {"27", "1", "V", {u"2.12"_s}},
         {"27", " ", "V", {}},
         {"4", "122", "V", {}},
         {" 04", "122", "V", {}},

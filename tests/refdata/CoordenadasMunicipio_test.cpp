@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void municipios(const TestDatabase &db)
@@ -25,22 +27,22 @@ TEST(Coordenadas, IntervalosMostrados)
 {
     VerificadoresDeTeste vs;
     municipios(vs.db());
-    TVerificacoesCadastro &sp = vs("SP", "2024");
-    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLatitude(" 3550308 "), "Latitude entre: -24,008 e -23,357");
-    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLongitude("3550308"), "Longitude entre: -46,826 e -46,365");
+    TVerificacoesCadastro &sp = vs(u"SP"_s, u"2024"_s);
+    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLatitude(u" 3550308 "_s), u"Latitude entre: -24,008 e -23,357"_s);
+    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLongitude(u"3550308"_s), u"Longitude entre: -46,826 e -46,365"_s);
     EXPECT_FALSE(sp.Conexao().isOpen());
     // MG: negated and swapped.
-    TVerificacoesCadastro &mg = vs("MG", "2024");
-    EXPECT_EQ(mg.CoordenadasMunicipio().GetIntervaloLatitude("3138203"), "Latitude entre: -22,9 e -14,2");
-    EXPECT_EQ(mg.CoordenadasMunicipio().GetIntervaloLongitude("3138203"), "Longitude entre: -51,05 e -41,5");
+    TVerificacoesCadastro &mg = vs(u"MG"_s, u"2024"_s);
+    EXPECT_EQ(mg.CoordenadasMunicipio().GetIntervaloLatitude(u"3138203"_s), u"Latitude entre: -22,9 e -14,2"_s);
+    EXPECT_EQ(mg.CoordenadasMunicipio().GetIntervaloLongitude(u"3138203"_s), u"Longitude entre: -51,05 e -41,5"_s);
     // A municipality not in the table, a blank code, a quote in the code.
-    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLatitude("9999999"), "");
-    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLongitude("   "), "");
-    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLatitude("3550308' OR '1'='1"), "");
+    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLatitude(u"9999999"_s), u""_s);
+    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLongitude(u"   "_s), u""_s);
+    EXPECT_EQ(sp.CoordenadasMunicipio().GetIntervaloLatitude(u"3550308' OR '1'='1"_s), u""_s);
     // The shared work query still serves afterwards.
-    sp.Qrx()->setCommandText("SELECT MEXER FROM CADCLI");
+    sp.Qrx()->setCommandText(u"SELECT MEXER FROM CADCLI"_s);
     sp.Qrx()->open();
-    EXPECT_EQ(sp.Qrx()->value(0).toString(), "2024");
+    EXPECT_EQ(sp.Qrx()->value(0).toString(), u"2024"_s);
     sp.Qrx()->close();
 }
 
@@ -48,7 +50,7 @@ TEST(Coordenadas, DentroEForaDoIntervalo)
 {
     VerificadoresDeTeste vs;
     municipios(vs.db());
-    TVerificacoesCadastro &sp = vs("SP", "2024");
+    TVerificacoesCadastro &sp = vs(u"SP"_s, u"2024"_s);
     struct Caso
     {
         const char *codigo, *valor;
@@ -64,17 +66,19 @@ TEST(Coordenadas, DentroEForaDoIntervalo)
         {"3550308", "  ", true, true},        {"  ", "", false, true},
     };
     for (const Caso &c : casos) {
-        const bool r = c.latitude ? sp.CoordenadasMunicipio().LatitudePermitida(c.codigo, c.valor)
-                                  : sp.CoordenadasMunicipio().LongitudePermitida(c.codigo, c.valor);
+        const bool r = c.latitude ? sp.CoordenadasMunicipio().LatitudePermitida(QString::fromLatin1(c.codigo),
+                                                                                QString::fromLatin1(c.valor))
+                                  : sp.CoordenadasMunicipio().LongitudePermitida(QString::fromLatin1(c.codigo),
+                                                                                 QString::fromLatin1(c.valor));
         EXPECT_EQ(r, c.esperado) << c.codigo << " " << c.valor << (c.latitude ? " latitude" : " longitude");
     }
     // MG: the coordinate is negated before the stored range is compared.
-    TVerificacoesCadastro &mg = vs("MG", "2024");
-    EXPECT_TRUE(mg.CoordenadasMunicipio().LatitudePermitida("3138203", "-18.5"));
-    EXPECT_TRUE(mg.CoordenadasMunicipio().LatitudePermitida("3138203", "-22,9"));
-    EXPECT_FALSE(mg.CoordenadasMunicipio().LatitudePermitida("3138203", "18.5"));
-    EXPECT_TRUE(mg.CoordenadasMunicipio().LongitudePermitida("3138203", "-45"));
-    EXPECT_FALSE(mg.CoordenadasMunicipio().LongitudePermitida("3138203", "-52"));
+    TVerificacoesCadastro &mg = vs(u"MG"_s, u"2024"_s);
+    EXPECT_TRUE(mg.CoordenadasMunicipio().LatitudePermitida(u"3138203"_s, u"-18.5"_s));
+    EXPECT_TRUE(mg.CoordenadasMunicipio().LatitudePermitida(u"3138203"_s, u"-22,9"_s));
+    EXPECT_FALSE(mg.CoordenadasMunicipio().LatitudePermitida(u"3138203"_s, u"18.5"_s));
+    EXPECT_TRUE(mg.CoordenadasMunicipio().LongitudePermitida(u"3138203"_s, u"-45"_s));
+    EXPECT_FALSE(mg.CoordenadasMunicipio().LongitudePermitida(u"3138203"_s, u"-52"_s));
     EXPECT_FALSE(mg.Conexao().isOpen());
 }
 
@@ -83,26 +87,26 @@ TEST(Coordenadas, ErrosMostradosNaCaixa)
     VerificadoresDeTeste vs;
     TContexto ctx;
     ScriptedUi ui(ctx);
-    TVerificacoesCadastro &v = vs("SP", "2024");
+    TVerificacoesCadastro &v = vs(u"SP"_s, u"2024"_s);
     v.DefineContexto(&ctx);
     // A coordinate that is no number: refused, with its box.
     ui.answerMessage(platform::ui::Button::Ok).answerMessage(platform::ui::Button::Ok);
-    EXPECT_FALSE(v.CoordenadasMunicipio().LatitudePermitida("3550308", "vinte"));
-    EXPECT_FALSE(v.CoordenadasMunicipio().LongitudePermitida("3550308", "-46.6.1"));
+    EXPECT_FALSE(v.CoordenadasMunicipio().LatitudePermitida(u"3550308"_s, u"vinte"_s));
+    EXPECT_FALSE(v.CoordenadasMunicipio().LongitudePermitida(u"3550308"_s, u"-46.6.1"_s));
     ASSERT_EQ(ui.calls().size(), 2);
-    EXPECT_EQ(ui.calls().at(0).text, "Erro ao verificar se a latitude está dentro do intervalo permitido! \r"
-                                     "'vinte' não é um valor numérico válido");
-    EXPECT_EQ(ui.calls().at(1).text, "Erro ao verificar se a longitude esta dentro do intervalo permitido! \r"
-                                     "'-46.6.1' não é um valor numérico válido");
+    EXPECT_EQ(ui.calls().at(0).text, u"Erro ao verificar se a latitude está dentro do intervalo permitido! \r"
+                                     "'vinte' não é um valor numérico válido"_s);
+    EXPECT_EQ(ui.calls().at(1).text, u"Erro ao verificar se a longitude esta dentro do intervalo permitido! \r"
+                                     "'-46.6.1' não é um valor numérico válido"_s);
 
     // The table gone: every look-up shows its error; both tests answer false.
     vs.db().runSql(QStringLiteral("DROP TABLE TABMUNICIPIO;"));
     for (int i = 0; i < 4; ++i)
         ui.answerMessage(platform::ui::Button::Ok);
-    EXPECT_EQ(v.CoordenadasMunicipio().GetIntervaloLatitude("3550308"), "");
-    EXPECT_EQ(v.CoordenadasMunicipio().GetIntervaloLongitude("3550308"), "");
-    EXPECT_FALSE(v.CoordenadasMunicipio().LatitudePermitida("3550308", "-23.5"));
-    EXPECT_FALSE(v.CoordenadasMunicipio().LongitudePermitida("3550308", "-46.6"));
+    EXPECT_EQ(v.CoordenadasMunicipio().GetIntervaloLatitude(u"3550308"_s), u""_s);
+    EXPECT_EQ(v.CoordenadasMunicipio().GetIntervaloLongitude(u"3550308"_s), u""_s);
+    EXPECT_FALSE(v.CoordenadasMunicipio().LatitudePermitida(u"3550308"_s, u"-23.5"_s));
+    EXPECT_FALSE(v.CoordenadasMunicipio().LongitudePermitida(u"3550308"_s, u"-46.6"_s));
     ASSERT_EQ(ui.calls().size(), 6);
     const char *inicios[] = {"Erro ao buscar intervalo de latitude! \r", "Erro ao buscar intervalo de longitude! \r",
                              "Erro ao verificar se a latitude está dentro do intervalo permitido! \r",
@@ -110,7 +114,7 @@ TEST(Coordenadas, ErrosMostradosNaCaixa)
     for (int i = 0; i < 4; ++i) {
         const QString texto = ui.calls().at(2 + i).text;
         EXPECT_TRUE(texto.startsWith(QString::fromUtf8(inicios[i]))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains("TABMUNICIPIO", Qt::CaseInsensitive)) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(u"TABMUNICIPIO"_s, Qt::CaseInsensitive)) << texto.toStdString();
         EXPECT_EQ(ui.calls().at(2 + i).kind, platform::ui::CallKind::Message);
     }
     EXPECT_FALSE(v.Conexao().isOpen());

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString ERRO = QStringLiteral("*** ERRO ao efetuar a conferência dos empenhos extras ***");
@@ -89,7 +91,7 @@ TEST_F(CorrecaoExtras, PassagemSobreASessaoSemORelatorio)
     correcao.CorrigeEmpenhosExtras(relatorio);
     EXPECT_EQ(relatorio, QStringList());
     EXPECT_EQ(fichas(), (QList<QVariantList>{{1000, 60}, {1001, 61}, {1002, 60}}));
-    EXPECT_EQ(marcador().toString(), "C");
+    EXPECT_EQ(marcador().toString(), u"C"_s);
     EXPECT_FALSE(sessao.conexaoAnt().isOpen());
 }
 
@@ -98,9 +100,9 @@ TEST_F(CorrecaoExtras, MoveOsEmpenhosEMarcaVDepoisC)
     auto v = verificador();
     EXPECT_EQ(v->VERIFICACOES_COM_ERRO(), QStringList());
     EXPECT_EQ(fichas(), (QList<QVariantList>{{1000, 60}, {1001, 61}, {1002, 60}}));
-    EXPECT_EQ(marcador().toString(), "C");
+    EXPECT_EQ(marcador().toString(), u"C"_s);
     EXPECT_EQ(inst.exercicio.select(QStringLiteral("SELECT VALOR FROM MARCAS_VISTAS")),
-              (QList<QVariantList>{{"V"}, {"V"}}));
+              (QList<QVariantList>{{u"V"_s}, {u"V"_s}}));
     EXPECT_FALSE(v->Conexao().isOpen());
     EXPECT_FALSE(v->ConexaoAnt().isOpen());
     // A checker built now finds the marker and leaves the previous exercise alone.
@@ -131,15 +133,15 @@ TEST_F(CorrecaoExtras, AtualizacaoQueFalhaDesfazTudo)
     inst.exercicio.runSql(QStringLiteral("DROP TRIGGER DESPES_BLOQUEIO;"));
     EXPECT_EQ(verificador()->VERIFICACOES_COM_ERRO(), QStringList());
     EXPECT_EQ(fichas(), (QList<QVariantList>{{1000, 60}, {1001, 61}, {1002, 60}}));
-    EXPECT_EQ(marcador().toString(), "C");
+    EXPECT_EQ(marcador().toString(), u"C"_s);
 }
 
 TEST_F(CorrecaoExtras, BancoAnteriorDeOutroExercicioRecusado)
 {
     anterior.runSql(QStringLiteral("UPDATE CADCLI SET MEXER = '2022';"));
     EXPECT_EQ(verificador()->VERIFICACOES_COM_ERRO(),
-              QStringList({"*** A base de dados do exercício anterior não é do exercício 2023: a conferência dos "
-                           "empenhos extras não foi efetuada ***"}));
+              QStringList({u"*** A base de dados do exercício anterior não é do exercício 2023: a conferência dos "
+                           "empenhos extras não foi efetuada ***"_s}));
     EXPECT_EQ(fichas(), (QList<QVariantList>{{1000, 61}, {1001, 61}, {1002, 61}}));
     EXPECT_TRUE(marcador().isNull());
 }

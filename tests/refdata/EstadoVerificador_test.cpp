@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString contexto(TVerificacoesCadastro &v, const char *nome)
@@ -25,7 +27,7 @@ TEST(EstadoVerificador, FechaConexoesDuasVezesEErrosVazio)
     TestDatabase db = TestDatabase::exercise();
     db.runSql(QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER) VALUES (1, 1, 'SP', '2021');"));
     TVerificacoesCadastro v(nullptr, QString(), db.path(), QString(), false, -1);
-    EXPECT_EQ(v.Erros(), "");
+    EXPECT_EQ(v.Erros(), u""_s);
     EXPECT_TRUE(v.Conexao().isOpen());
     EXPECT_NO_THROW(v.FechaConexoes());
     EXPECT_FALSE(v.Conexao().isOpen());
@@ -48,8 +50,8 @@ TEST(EstadoVerificador, ConsultaDepoisDeFecharReconectaComOContexto)
     // The parameter query reconnects; the new session gets the entity and the log switch.
     EXPECT_TRUE(v.Obriga_fonte_extra_tce());
     ASSERT_TRUE(v.Conexao().isOpen());
-    EXPECT_EQ(contexto(v, "_DB"), "4");
-    EXPECT_EQ(contexto(v, "SESSION_LOG"), "N");
+    EXPECT_EQ(contexto(v, "_DB"), u"4"_s);
+    EXPECT_EQ(contexto(v, "SESSION_LOG"), u"N"_s);
 }
 
 TEST(EstadoVerificador, DestruirNaoLevantaMesmoSemBanco)

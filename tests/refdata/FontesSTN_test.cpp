@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(FonteSTN, ListaDoExercicio)
 {
     VerificadoresDeTeste vs;
@@ -75,16 +77,16 @@ TEST(FonteSTN, CodigoRegistradoDe2019)
     VerificadoresDeTeste vs;
     vs.db().runSql(QStringLiteral("INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN) VALUES (1, 1, '1.001.0000');"));
     TVerificacoesCadastro &v2019 = vs(QStringLiteral("SP"), QStringLiteral("2019"));
-    EXPECT_EQ(v2019.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("1.001")), "1.001.0000");
-    EXPECT_EQ(v2019.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("1.090")), "");
-    EXPECT_EQ(v2019.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("1.001.0000")), "");
-    EXPECT_EQ(v2019.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("  ")), "  ");
+    EXPECT_EQ(v2019.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("1.001")), u"1.001.0000"_s);
+    EXPECT_EQ(v2019.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("1.090")), u""_s);
+    EXPECT_EQ(v2019.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("1.001.0000")), u""_s);
+    EXPECT_EQ(v2019.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("  ")), u"  "_s);
     // The registry is read once: a code registered afterwards is not seen.
     vs.db().runSql(QStringLiteral("INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN) VALUES (2, 1, '1.090.0000');"));
-    EXPECT_EQ(v2019.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("1.090")), "");
+    EXPECT_EQ(v2019.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("1.090")), u""_s);
     TVerificacoesCadastro &v2023 = vs(QStringLiteral("SP"), QStringLiteral("2023"));
-    EXPECT_EQ(v2023.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("1.001")), "1.001");
-    EXPECT_EQ(v2023.FontesSTN().RETORNA_FONTE_STN(QString()), "");
+    EXPECT_EQ(v2023.FontesSTN().RETORNA_FONTE_STN(QStringLiteral("1.001")), u"1.001"_s);
+    EXPECT_EQ(v2023.FontesSTN().RETORNA_FONTE_STN(QString()), u""_s);
 }
 
 TEST(FonteSTN, DerivacaoDaFontePorEstado)
@@ -169,21 +171,22 @@ TEST(FonteSTN, DerivacaoDoComplementoPorEstado)
 {
     VerificadoresDeTeste vs;
     TVerificacoesCadastro &ce = vs(QStringLiteral("CE"), QStringLiteral("2023"));
-    EXPECT_EQ(ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QString()), "1121");
-    EXPECT_EQ(ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("01121")), "");
+    EXPECT_EQ(ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QString()), u"1121"_s);
+    EXPECT_EQ(ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QStringLiteral("01121")),
+              u""_s);
     EXPECT_EQ(vs(QStringLiteral("CE"), QStringLiteral("2019"))
                   .FontesSTN()
                   .RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("15001121"), QString()),
-              "");
+              u""_s);
     TVerificacoesCadastro &mg = vs(QStringLiteral("MG"), QStringLiteral("2023"));
-    EXPECT_EQ(mg.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("9"), QStringLiteral("3220"), QString()), "3220");
-    EXPECT_EQ(mg.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("9"), QStringLiteral("9999"), QString()), "");
+    EXPECT_EQ(mg.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("9"), QStringLiteral("3220"), QString()), u"3220"_s);
+    EXPECT_EQ(mg.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("9"), QStringLiteral("9999"), QString()), u""_s);
     // An invalid derived complement still asks when it differs from the given one.
     EXPECT_TRUE(mg.FontesSTN()
                     .RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("9999"), QStringLiteral("1111"))
                     .startsWith(QStringLiteral("Complemento da Fonte STN (1111) incompatível")));
     TVerificacoesCadastro &sp = vs(QStringLiteral("SP"), QStringLiteral("2023"));
-    EXPECT_EQ(sp.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("3210"), QStringLiteral("x"), QString()), "3210");
+    EXPECT_EQ(sp.FontesSTN().RETORNA_COMPL_STN_TCE(QStringLiteral("3210"), QStringLiteral("x"), QString()), u"3210"_s);
     // A complement that is no number cannot be compared: the caller gets the conversion error.
     EXPECT_THROW(ce.FontesSTN().RETORNA_COMPL_STN_TCE(QString(), QStringLiteral("1500"), QStringLiteral("1111")),
                  data::EConvertError);
@@ -290,7 +293,7 @@ TEST(VerificacoesCadastroFonteSTN, UsaOExercicioDaEntidadeDaBase)
     QObject dono;
     TSessaoVerificacao sessao(&dono, QString(), db.path(), QString(), false, -1);
     TFontesSTN fontes(sessao);
-    EXPECT_EQ(sessao.uf(), "SP");
+    EXPECT_EQ(sessao.uf(), u"SP"_s);
     EXPECT_TRUE(fontes.VALIDA_FONTESTN(QStringLiteral("1.500")));
     EXPECT_FALSE(fontes.VALIDA_FONTESTN(QStringLiteral("1.502")));
 }

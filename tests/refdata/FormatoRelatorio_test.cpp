@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(FormatoRelatorio, PadroesDeNumero)
 {
     struct Caso
@@ -31,16 +33,16 @@ TEST(FormatoRelatorio, PadroesDeNumero)
                   QString::fromLatin1(c.esperado))
             << c.padrao << " " << c.valor;
     // A column's value of any numeric kind, null as zero.
-    EXPECT_EQ(refdata::formataNumero(QStringLiteral("000000"), QVariant(42)), "000042");
-    EXPECT_EQ(refdata::formataNumero(QStringLiteral("#,##0.00"), QVariant()), "0,00");
-    EXPECT_EQ(refdata::formataNumero(QStringLiteral("0.00"), QVariant(2.675)), "2,68");
+    EXPECT_EQ(refdata::formataNumero(QStringLiteral("000000"), QVariant(42)), u"000042"_s);
+    EXPECT_EQ(refdata::formataNumero(QStringLiteral("#,##0.00"), QVariant()), u"0,00"_s);
+    EXPECT_EQ(refdata::formataNumero(QStringLiteral("0.00"), QVariant(2.675)), u"2,68"_s);
 }
 
 TEST(FormatoRelatorio, TextoDoCampo)
 {
-    EXPECT_EQ(refdata::textoCampo(QVariant(QDate(2023, 12, 31))), "31/12/2023");
-    EXPECT_EQ(refdata::textoCampo(QVariant::fromValue(platform::Decimal(-229000000, 7))), "-22,9");
-    EXPECT_EQ(refdata::textoCampo(QVariant::fromValue(platform::Decimal(140000, 4))), "14");
-    EXPECT_EQ(refdata::textoCampo(QVariant(QStringLiteral("0001"))), "0001");
-    EXPECT_EQ(refdata::textoCampo(QVariant()), "");
+    EXPECT_EQ(refdata::textoCampo(QVariant(QDate(2023, 12, 31))), u"31/12/2023"_s);
+    EXPECT_EQ(refdata::textoCampo(QVariant::fromValue(platform::Decimal(-229000000, 7))), u"-22,9"_s);
+    EXPECT_EQ(refdata::textoCampo(QVariant::fromValue(platform::Decimal(140000, 4))), u"14"_s);
+    EXPECT_EQ(refdata::textoCampo(QVariant(QStringLiteral("0001"))), u"0001"_s);
+    EXPECT_EQ(refdata::textoCampo(QVariant()), u""_s);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString URGENTE = QStringLiteral("  ********************    URGENTE ***************************");
@@ -70,7 +72,7 @@ TEST(RelatorioConsistencia, SemInconsistenciaRelatorioVazio)
                        "INSERT INTO VIEWLIQ (PK_VIEWLIQ, DB, FK_DESPES, NUMSUB) VALUES (2, 1, 11, 1);\n"
                        "INSERT INTO DESSUB (PK_DESSUB, DB, FK_VIEWLIQ, NUMSUB, DESCO) VALUES (2, 1, 2, 1, 5);\n"
                        "INSERT INTO DESCSUB (DB, FK_DESSUB, VALOR) VALUES (1, 2, 5);\n"));
-    TVerificacoesCadastro &v = vs("SP", "2024");
+    TVerificacoesCadastro &v = vs(u"SP"_s, u"2024"_s);
     EXPECT_EQ(v.RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
     EXPECT_FALSE(v.Conexao().isOpen());
 }
@@ -108,65 +110,65 @@ TEST(RelatorioConsistencia, CadaSecaoComSuasLinhas)
                        "INSERT INTO DESCSUB (DB, FK_DESSUB, VALOR) VALUES (1, 2, 5);\n"));
     const QStringList esperado{
         URGENTE,
-        "  As seguintes fichas de despesa estão com SALDOS DE DOTAÇÃO NEGATIVOS!!!",
-        "  Providencie a correção da dotação através de decretos de suplementação ou com anulação de empenhos!!!",
-        "  Esse erro só ocorre em casos que o banco de dados esta com problemas estruturais e com triggers de "
-        "verificação de saldos desligadas ou com mal funcionamento!!!",
-        "  O banco deve ser enviado ao suporte técnico ou Representação para correção e inspeção para verificar "
-        "possível correção do problema!!!",
-        "  Após corrigir os saldos o script 8943 deve ser executado novamente até que o banco possa ser enviado "
-        "para correção !!!",
+        u"  As seguintes fichas de despesa estão com SALDOS DE DOTAÇÃO NEGATIVOS!!!"_s,
+        u"  Providencie a correção da dotação através de decretos de suplementação ou com anulação de empenhos!!!"_s,
+        u"  Esse erro só ocorre em casos que o banco de dados esta com problemas estruturais e com triggers de "
+        "verificação de saldos desligadas ou com mal funcionamento!!!"_s,
+        u"  O banco deve ser enviado ao suporte técnico ou Representação para correção e inspeção para verificar "
+        "possível correção do problema!!!"_s,
+        u"  Após corrigir os saldos o script 8943 deve ser executado novamente até que o banco possa ser enviado "
+        "para correção !!!"_s,
         URGENTE,
-        "Ficha n.º 1 --- Entidade: 1 --SALDO DE DOTAÇÃO -1.234,500",
-        "Inconsistência encontrada com o valor a pagar dos seguintes empenhos! Tire a situação do empenho e verifique "
-        "a possível solução!",
-        "EMPENHO:5 A PAGAR:100,00 A PAGAR PROCESSADO:120,00 A PAGAR NÃO PROCESSADO: -20,00",
-        "EMPENHO:7 A PAGAR:70,00 A PAGAR PROCESSADO:-20,00 A PAGAR NÃO PROCESSADO: 90,00",
-        "Inconsistência encontrada com o valor a pagar processado dos seguintes empenhos! Tire a situação do empenho "
-        "e verifique a possível solução!",
-        "ENTIDADE:1->   EMPENHO:7     VALOR A PAGAR PROCESSADO ESTÁ NEGATIVO:-20,00",
-        "Inconsistência encontrada com o valor Liquidado maior que o empenhado dos seguintes empenhos! Tire a "
-        "situação do empenho e verifique a possível solução!",
-        "ENTIDADE:1->   EMPENHO:000005/OR\r     EMPENHADO:100,00\r     LIQUIDADO:120,00\r\r",
-        "Receita Numero 77 no dia 31/12/2023! Não podem haver receitas efetuadas fora do exercício! Altere a data ou "
-        "zere a receita!",
-        "",
-        "ERRO:EXISTEM EMPENHOS COM DATA FORA DO EXERCÍCIO!",
-        "SOLUÇÃO: Altere a data dos empenhos abaixo para o data correta ou zere o valor do empenho!",
-        "Empenho Numero 8-OR no valor de 1.500,50 !",
-        "",
-        "",
-        "",
-        "",
-        "Os seguintes empenhos estão classificadas com fichas Orçamentárias e com o Tipo do Empenho "
-        "Extra-Orçamentário!!! ",
-        "Entre na tela de empenho e efetue a alteração ou reincorpore!!! ",
-        "Empenho n.º 9 - Entidade: 1",
-        "As seguintes Ordens de Pagamento estão pagas e não constam os empenhos!!! ",
-        "Entre na Ordem de Pagamento (tecla F10) e efetue a correção!!! ",
-        "Ordem de Pagamento n.º 101 - Entidade: 1",
-        "As seguintes Fichas de Receita estão com o Controle de Variação divergente do Orçamento com o Contas!!! ",
-        "Ficha n.º 1-1.1 --- Entidade: 1",
-        "",
+        u"Ficha n.º 1 --- Entidade: 1 --SALDO DE DOTAÇÃO -1.234,500"_s,
+        u"Inconsistência encontrada com o valor a pagar dos seguintes empenhos! Tire a situação do empenho e verifique "
+        "a possível solução!"_s,
+        u"EMPENHO:5 A PAGAR:100,00 A PAGAR PROCESSADO:120,00 A PAGAR NÃO PROCESSADO: -20,00"_s,
+        u"EMPENHO:7 A PAGAR:70,00 A PAGAR PROCESSADO:-20,00 A PAGAR NÃO PROCESSADO: 90,00"_s,
+        u"Inconsistência encontrada com o valor a pagar processado dos seguintes empenhos! Tire a situação do empenho "
+        "e verifique a possível solução!"_s,
+        u"ENTIDADE:1->   EMPENHO:7     VALOR A PAGAR PROCESSADO ESTÁ NEGATIVO:-20,00"_s,
+        u"Inconsistência encontrada com o valor Liquidado maior que o empenhado dos seguintes empenhos! Tire a "
+        "situação do empenho e verifique a possível solução!"_s,
+        u"ENTIDADE:1->   EMPENHO:000005/OR\r     EMPENHADO:100,00\r     LIQUIDADO:120,00\r\r"_s,
+        u"Receita Numero 77 no dia 31/12/2023! Não podem haver receitas efetuadas fora do exercício! Altere a data ou "
+        "zere a receita!"_s,
+        u""_s,
+        u"ERRO:EXISTEM EMPENHOS COM DATA FORA DO EXERCÍCIO!"_s,
+        u"SOLUÇÃO: Altere a data dos empenhos abaixo para o data correta ou zere o valor do empenho!"_s,
+        u"Empenho Numero 8-OR no valor de 1.500,50 !"_s,
+        u""_s,
+        u""_s,
+        u""_s,
+        u""_s,
+        u"Os seguintes empenhos estão classificadas com fichas Orçamentárias e com o Tipo do Empenho "
+        "Extra-Orçamentário!!! "_s,
+        u"Entre na tela de empenho e efetue a alteração ou reincorpore!!! "_s,
+        u"Empenho n.º 9 - Entidade: 1"_s,
+        u"As seguintes Ordens de Pagamento estão pagas e não constam os empenhos!!! "_s,
+        u"Entre na Ordem de Pagamento (tecla F10) e efetue a correção!!! "_s,
+        u"Ordem de Pagamento n.º 101 - Entidade: 1"_s,
+        u"As seguintes Fichas de Receita estão com o Controle de Variação divergente do Orçamento com o Contas!!! "_s,
+        u"Ficha n.º 1-1.1 --- Entidade: 1"_s,
+        u""_s,
         URGENTE,
-        "      As Liquidações e Parcelas listadas abaixo apresentam divergências nas retenções ",
-        "  a princípio informadas na liquidação e que NÃO foram transportadas para a Parcela. ",
-        "  Favor revisar as mesmas e fazer os ajustes na(s) Parcela(s) incluindo a(s) retenção(ões) ",
-        "  necessária(s). Essa divergência afeta a Ordem de Pagamento, Baixa Empenho e Borderô também.",
-        "  - Entidade: 1 Liquidação OR 5/1 Parc. 2, valor descontos não encontrados na parcela R$ 12,50 ",
+        u"      As Liquidações e Parcelas listadas abaixo apresentam divergências nas retenções "_s,
+        u"  a princípio informadas na liquidação e que NÃO foram transportadas para a Parcela. "_s,
+        u"  Favor revisar as mesmas e fazer os ajustes na(s) Parcela(s) incluindo a(s) retenção(ões) "_s,
+        u"  necessária(s). Essa divergência afeta a Ordem de Pagamento, Baixa Empenho e Borderô também."_s,
+        u"  - Entidade: 1 Liquidação OR 5/1 Parc. 2, valor descontos não encontrados na parcela R$ 12,50 "_s,
         URGENTE,
     };
-    TVerificacoesCadastro &v = vs("SP", "2024");
+    TVerificacoesCadastro &v = vs(u"SP"_s, u"2024"_s);
     const QStringList r = v.RelatorioConsistencia().VERIFICACOES_COM_ERRO();
     for (int i = 0; i < std::max(r.size(), esperado.size()); ++i)
         EXPECT_EQ(r.value(i), esperado.value(i)) << "line " << i;
     EXPECT_FALSE(v.Conexao().isOpen());
     // Without the public-sector chart the variation control is not looked at.
     vs.db().runSql(QStringLiteral("UPDATE CADCLI SET PCASP = 'N';"));
-    EXPECT_FALSE(vs("SP", "2024", "sem-pcasp")
+    EXPECT_FALSE(vs(u"SP"_s, u"2024"_s, u"sem-pcasp"_s)
                      .RelatorioConsistencia()
                      .VERIFICACOES_COM_ERRO()
-                     .contains("Ficha n.º 1-1.1 --- Entidade: 1"));
+                     .contains(u"Ficha n.º 1-1.1 --- Entidade: 1"_s));
 }
 
 TEST(RelatorioConsistencia, FiltroDaEntidadeEExercicioQueNaoEAno)
@@ -180,10 +182,11 @@ TEST(RelatorioConsistencia, FiltroDaEntidadeEExercicioQueNaoEAno)
                        "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (2, 1, 90, '2022-01-01', 10);\n"
                        "INSERT INTO RECEIT (DB, FICHA, NLANC, DTLAN, VAREC) VALUES (1, 1, 91, '2025-01-01', 10);\n"));
     TVerificacoesCadastro v(nullptr, QString(), vs.db().path(), QString(), false, 1);
-    EXPECT_EQ(v.RelatorioConsistencia().VERIFICACOES_COM_ERRO(),
-              QStringList({"Receita Numero 91 no dia 01/01/2025! Não podem haver receitas efetuadas fora do exercício! "
-                           "Altere a data ou zere a receita!",
-                           "", "", ""}));
+    EXPECT_EQ(
+        v.RelatorioConsistencia().VERIFICACOES_COM_ERRO(),
+        QStringList({u"Receita Numero 91 no dia 01/01/2025! Não podem haver receitas efetuadas fora do exercício! "
+                     "Altere a data ou zere a receita!"_s,
+                     u""_s, u""_s, u""_s}));
     vs.db().runSql(QStringLiteral("UPDATE CADCLI SET MEXER = '20X4';"));
     TVerificacoesCadastro errado(nullptr, QString(), vs.db().path(), QString(), false, 1);
     EXPECT_THROW(errado.RelatorioConsistencia().VERIFICACOES_COM_ERRO(), std::exception);
@@ -203,10 +206,10 @@ TEST(RelatorioConsistencia, CategoriaRecusadaSoEmSP2020)
         "ELEMENTO, DESDOBRO) VALUES (1, 30, 12, 'OR', 2, '2020-05-01', 0, '3.3.90.30.01', '3', '3', '90', '30', '01');\n"
         "INSERT INTO DESPES (DB, PKEMP, NEMPG, TPEM, FICHA, DATAE, VADEM, CATEC, CATEGORIA, GRUPO, MODALIDADE, "
         "ELEMENTO, DESDOBRO) VALUES (1, 31, 13, 'OR', 2, '2020-05-01', 0, '3.3.90.39.01', '3', '3', '90', '39', '01');\n"));
-    EXPECT_EQ(vs("SP", "2020").RelatorioConsistencia().VERIFICACOES_COM_ERRO(),
-              QStringList({"Os Empenhos abaixo estão com Categoria Econômica inválida para o AUDESP!!! ",
-                           "Empenho n.º 12- Ficha: 2 --- Categoria: 3.3.90.30.01"}));
-    EXPECT_EQ(vs("MG", "2020").RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
+    EXPECT_EQ(vs(u"SP"_s, u"2020"_s).RelatorioConsistencia().VERIFICACOES_COM_ERRO(),
+              QStringList({u"Os Empenhos abaixo estão com Categoria Econômica inválida para o AUDESP!!! "_s,
+                           u"Empenho n.º 12- Ficha: 2 --- Categoria: 3.3.90.30.01"_s}));
+    EXPECT_EQ(vs(u"MG"_s, u"2020"_s).RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
 }
 
 TEST(RelatorioConsistencia, FontesDivergentesEmRR)
@@ -223,17 +226,17 @@ TEST(RelatorioConsistencia, FontesDivergentesEmRR)
         "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, FONCODIGO, VINGRUPO) VALUES (1, 7, '1.1', 1, '01', '100');\n"
         "INSERT INTO RECORC (DB, FICHA, CODRE, FONCODIGO, VINGRUPO) VALUES (1, 7, '1.1', '02', '101');\n"));
     const QStringList esperado{
-        "As seguintes Fichas da Despesa estão com informações divergentes no módulo contas e no módulo orçamento:",
-        "Ficha 1: \"Código\" do Código de Aplicação.",
-        "Ficha 2: \"Identificador de Uso\" da Fonte de Recurso (IDUSO), \"Grupo\" da Fonte de Recurso, "
-        "\"Detalhamento\" da Fonte de Recurso (FONRO).",
-        "",
-        "As seguintes Fichas da Receita estão com informações divergentes no módulo contas e no módulo orçamento:",
-        "Ficha 7: \"Código\" da Fonte de Recurso, \"Grupo\" do Código de Aplicação.",
+        u"As seguintes Fichas da Despesa estão com informações divergentes no módulo contas e no módulo orçamento:"_s,
+        u"Ficha 1: \"Código\" do Código de Aplicação."_s,
+        u"Ficha 2: \"Identificador de Uso\" da Fonte de Recurso (IDUSO), \"Grupo\" da Fonte de Recurso, "
+        "\"Detalhamento\" da Fonte de Recurso (FONRO)."_s,
+        u""_s,
+        u"As seguintes Fichas da Receita estão com informações divergentes no módulo contas e no módulo orçamento:"_s,
+        u"Ficha 7: \"Código\" da Fonte de Recurso, \"Grupo\" do Código de Aplicação."_s,
     };
-    EXPECT_EQ(vs("RR", "2018").RelatorioConsistencia().VERIFICACOES_COM_ERRO(), esperado);
-    EXPECT_EQ(vs("RR", "2017").RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
-    EXPECT_EQ(vs("RO", "2024").RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
+    EXPECT_EQ(vs(u"RR"_s, u"2018"_s).RelatorioConsistencia().VERIFICACOES_COM_ERRO(), esperado);
+    EXPECT_EQ(vs(u"RR"_s, u"2017"_s).RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
+    EXPECT_EQ(vs(u"RO"_s, u"2024"_s).RelatorioConsistencia().VERIFICACOES_COM_ERRO(), QStringList());
 }
 
 TEST(RelatorioConsistencia, EntidadeDoCodigoNaSituacaoDosEmpenhos)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The registries every complete ficha below refers to.
@@ -61,7 +63,7 @@ TEST(RelatorioDescon, FichasCompletasRelatorioVazio)
                    // An extra-budget ficha of account 3211 needs no STN source.
                    + extraBudget(701, "0", "'1'", "'01'", "100", "'0001'", "NULL", "'3211'"));
     for (const char *uf : {"SP", "RO", "MG"}) {
-        TVerificacoesCadastro &v = vs(uf, "2024");
+        TVerificacoesCadastro &v = vs(QString::fromLatin1(uf), u"2024"_s);
         EXPECT_EQ(v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE(), QStringList()) << uf;
         EXPECT_FALSE(v.Conexao().isOpen());
     }
@@ -81,12 +83,13 @@ TEST(RelatorioDescon, CompletaAsFichasExtras)
         + ficha("DESDIS", 9003, "S", "702", "0", "'1'", "'01'")
         // A quote in a value goes in bound, as it is.
         + extraBudget(703, "NULL", "NULL", "NULL", "100") + ficha("DESDIS", 9006, "S", "703", "0", "'1''X'", "'01'"));
-    TVerificacoesCadastro &v = vs("SP", "2018");
+    TVerificacoesCadastro &v = vs(u"SP"_s, u"2018"_s);
     v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
-    EXPECT_EQ(
-        vs.db().select("SELECT EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, FONRO FROM EXTRA ORDER BY EXTRA"),
-        (QList<QVariantList>{
-            {700, 0, "1", "01", 100}, {701, 0, "2", "01", 100}, {702, 0, "1", "01", 100}, {703, 0, "1'X", "01", 100}}));
+    EXPECT_EQ(vs.db().select(u"SELECT EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, FONRO FROM EXTRA ORDER BY EXTRA"_s),
+              (QList<QVariantList>{{700, 0, u"1"_s, u"01"_s, 100},
+                                   {701, 0, u"2"_s, u"01"_s, 100},
+                                   {702, 0, u"1"_s, u"01"_s, 100},
+                                   {703, 0, u"1'X"_s, u"01"_s, 100}}));
 }
 
 TEST(RelatorioDescon, CadaSecaoComSuasLinhas)
@@ -124,59 +127,61 @@ TEST(RelatorioDescon, CadaSecaoComSuasLinhas)
     const QString ficha1 = QStringLiteral("Ficha n.º 1 --- Entidade: 1");
     const QString ficha30 = QStringLiteral("Ficha n.º 30 --- Entidade: 1");
     const QStringList esperado{
-        "As seguintes fichas de receita estão com a fonte iduso vazio !!!",
+        u"As seguintes fichas de receita estão com a fonte iduso vazio !!!"_s,
         ficha1,
-        "As seguintes fichas de receita estão com a fonte grupo vazio !!!",
+        u"As seguintes fichas de receita estão com a fonte grupo vazio !!!"_s,
         ficha1,
-        "As seguintes fichas de receita estão com a fonte código vazio !!!",
+        u"As seguintes fichas de receita estão com a fonte código vazio !!!"_s,
         ficha1,
-        "As seguintes fichas de receita estão com a vínculo grupo vazio !!!",
+        u"As seguintes fichas de receita estão com a vínculo grupo vazio !!!"_s,
         ficha1,
-        "As seguintes fichas de receita estão com a vínculo código vazio !!!",
+        u"As seguintes fichas de receita estão com a vínculo código vazio !!!"_s,
         ficha1,
-        "Existe(m) divergência(s) entre vínculo ou fonte de recurso para as seguintes fichas de receita !!!",
-        "Ficha Rec. n.º 9002 --- Ficha Extra: 701 --- Entidade: 1  \r\n",
-        "As seguintes fichas de despesa estão com a fonte iduso vazio !!!",
+        u"Existe(m) divergência(s) entre vínculo ou fonte de recurso para as seguintes fichas de receita !!!"_s,
+        u"Ficha Rec. n.º 9002 --- Ficha Extra: 701 --- Entidade: 1  \r\n"_s,
+        u"As seguintes fichas de despesa estão com a fonte iduso vazio !!!"_s,
         ficha30,
-        "As seguintes fichas de despesa estão com a fonte grupo vazio !!!",
-        "Ficha n.º 9005 --- Entidade: 1",
-        "As seguintes fichas de despesa estão com a fonte código vazio !!!",
+        u"As seguintes fichas de despesa estão com a fonte grupo vazio !!!"_s,
+        u"Ficha n.º 9005 --- Entidade: 1"_s,
+        u"As seguintes fichas de despesa estão com a fonte código vazio !!!"_s,
         ficha30,
-        "As seguintes fichas de despesa estão com a vínculo grupo vazio !!!",
+        u"As seguintes fichas de despesa estão com a vínculo grupo vazio !!!"_s,
         ficha30,
-        "As seguintes fichas de despesa estão com a vínculo código vazio !!!",
+        u"As seguintes fichas de despesa estão com a vínculo código vazio !!!"_s,
         ficha30,
-        "Existe(m) divergência(s) entre vínculo ou fonte de recurso para as seguintes fichas de despesa !!!",
-        "Ficha Desp. n.º 9004 --- Ficha Extra: 703 --- Entidade: 1  \r\nSolução Ficha Desp. n° 9004 - Verrifique, os "
+        u"Existe(m) divergência(s) entre vínculo ou fonte de recurso para as seguintes fichas de despesa !!!"_s,
+        u"Ficha Desp. n.º 9004 --- Ficha Extra: 703 --- Entidade: 1  \r\nSolução Ficha Desp. n° 9004 - Verrifique, os "
         "dados do FONCODIGO da Ficha e da Ficha Extra, os mesmo estão em desacordo. FONCODIGO Ficha: 01, Ficha Extra: "
-        "02\r\n",
-        "Ficha Desp. n.º 9005 --- Ficha Extra: 704 --- Entidade: 1  \r\nSolução Ficha Desp. n° 9005 - Verrifique, os "
+        "02\r\n"_s,
+        u"Ficha Desp. n.º 9005 --- Ficha Extra: 704 --- Entidade: 1  \r\nSolução Ficha Desp. n° 9005 - Verrifique, os "
         "dados do VINCODIGO da Ficha e da Ficha Extra, os mesmo estão em desacordo. VINCODIGO Ficha: 0001, Ficha "
         "Extra: 0002\r\nInforme o FONGRUPO nos dados da Ficha, em: menu Despesa -> 5 - Fichas de Despesa -> 1 - "
-        "Manutenção de Ficha \r\n",
-        "As seguintes Fichas Extras estão com a Fonte STN vazia!!! ",
-        "Extra n.º 705 --- Entidade: 1",
-        "As seguintes Fichas Extras de Receitas estão com a Fonte STN vazia!!! ",
+        "Manutenção de Ficha \r\n"_s,
+        u"As seguintes Fichas Extras estão com a Fonte STN vazia!!! "_s,
+        u"Extra n.º 705 --- Entidade: 1"_s,
+        u"As seguintes Fichas Extras de Receitas estão com a Fonte STN vazia!!! "_s,
         ficha1,
-        "As seguintes Fichas Extras de Despesas estão com a Fonte STN vazia!!! ",
-        "Ficha n.º 20 --- Entidade: 1",
-        "Detalhamentos de Contas Bancárias estão com a Fonte STN vazia!!! ",
-        "Solução: Informe a Fonte STN para o Detalhamento da Conta através do cadastro de Conta Bancária.",
-        "Conta n.º C1 --- Entidade: 1",
-        "ERRO: Existe Detalhamento de Aplicação Financeira (Conta Bancária) ou sua Conta Contábil com "
-        "\"Identificador Superávit Financeiro\" igual a \"P\" ",
-        "A partir de 2023 não é mais permitido!",
-        "Conta Bancária n.º C1 --- Detalhamento Número: 2",
+        u"As seguintes Fichas Extras de Despesas estão com a Fonte STN vazia!!! "_s,
+        u"Ficha n.º 20 --- Entidade: 1"_s,
+        u"Detalhamentos de Contas Bancárias estão com a Fonte STN vazia!!! "_s,
+        u"Solução: Informe a Fonte STN para o Detalhamento da Conta através do cadastro de Conta Bancária."_s,
+        u"Conta n.º C1 --- Entidade: 1"_s,
+        u"ERRO: Existe Detalhamento de Aplicação Financeira (Conta Bancária) ou sua Conta Contábil com "
+        "\"Identificador Superávit Financeiro\" igual a \"P\" "_s,
+        u"A partir de 2023 não é mais permitido!"_s,
+        u"Conta Bancária n.º C1 --- Detalhamento Número: 2"_s,
     };
-    const QStringList r = vs("PR", "2024").RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
+    const QStringList r = vs(u"PR"_s, u"2024"_s).RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     for (int i = 0; i < std::max(r.size(), esperado.size()); ++i)
         EXPECT_EQ(r.value(i), esperado.value(i)) << "line " << i;
     // The STN sections wait for 2019; the surplus one for 2023, and never runs in MG.
-    EXPECT_FALSE(
-        vs("PR", "2018").RelatorioDescon().VERIFICACOES_DESCON_DETALHE().contains("Conta n.º C1 --- Entidade: 1"));
-    const QStringList mg = vs("MG", "2024").RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
-    EXPECT_TRUE(mg.contains("Conta n.º C1 --- Entidade: 1"));
-    EXPECT_FALSE(mg.contains("Conta Bancária n.º C1 --- Detalhamento Número: 2"));
+    EXPECT_FALSE(vs(u"PR"_s, u"2018"_s)
+                     .RelatorioDescon()
+                     .VERIFICACOES_DESCON_DETALHE()
+                     .contains(u"Conta n.º C1 --- Entidade: 1"_s));
+    const QStringList mg = vs(u"MG"_s, u"2024"_s).RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
+    EXPECT_TRUE(mg.contains(u"Conta n.º C1 --- Entidade: 1"_s));
+    EXPECT_FALSE(mg.contains(u"Conta Bancária n.º C1 --- Detalhamento Número: 2"_s));
 }
 
 TEST(RelatorioDescon, SecoesDeROEDeSP)
@@ -192,17 +197,17 @@ TEST(RelatorioDescon, SecoesDeROEDeSP)
         + extraBudget(710, "0", "'1'", "'01'", "NULL") + ficha("RECDIS", 9010, "S", "710", "0", "'1'", "'01'")
         + extraBudget(711, "0", "'1'", "'01'", "100") + ficha("RECDIS", 9011, "S", "711", "0", "'1'", "'01'")
         + QStringLiteral("UPDATE RECDIS SET FONRO = NULL WHERE FICHA IN (3, 9011);\n"));
-    const QStringList ro = vs("RO", "2018").RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
-    EXPECT_EQ(ro, QStringList({"As seguintes fichas de receita estão com a fonte detalhada vazia !!!",
-                               "Ficha n.º 3 --- Entidade: 1"}));
-    EXPECT_EQ(vs.db().select("SELECT EXTRA, FONRO FROM EXTRA ORDER BY EXTRA"),
+    const QStringList ro = vs(u"RO"_s, u"2018"_s).RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
+    EXPECT_EQ(ro, QStringList({u"As seguintes fichas de receita estão com a fonte detalhada vazia !!!"_s,
+                               u"Ficha n.º 3 --- Entidade: 1"_s}));
+    EXPECT_EQ(vs.db().select(u"SELECT EXTRA, FONRO FROM EXTRA ORDER BY EXTRA"_s),
               (QList<QVariantList>{{710, 100}, {711, 100}}));
-    EXPECT_EQ(vs.db().select("SELECT FICHA, FONRO FROM RECDIS WHERE FICHA >= 9000 ORDER BY FICHA"),
+    EXPECT_EQ(vs.db().select(u"SELECT FICHA, FONRO FROM RECDIS WHERE FICHA >= 9000 ORDER BY FICHA"_s),
               (QList<QVariantList>{{9010, 100}, {9011, 100}}));
-    const QStringList sp = vs("SP", "2018").RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
-    EXPECT_EQ(sp, QStringList({"As seguintes fichas de despesa estão com a vínculo 001 001. Este vínculo é inválido "
-                               "para o AUDESP !!!",
-                               "Ficha n.º 4 --- Entidade: 1"}));
+    const QStringList sp = vs(u"SP"_s, u"2018"_s).RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
+    EXPECT_EQ(sp, QStringList({u"As seguintes fichas de despesa estão com a vínculo 001 001. Este vínculo é inválido "
+                               "para o AUDESP !!!"_s,
+                               u"Ficha n.º 4 --- Entidade: 1"_s}));
 }
 
 TEST(RelatorioDescon, ParametroLidoACadaRelatorioEEscritaSoNaEntidade)
@@ -221,11 +226,11 @@ TEST(RelatorioDescon, ParametroLidoACadaRelatorioEEscritaSoNaEntidade)
     TVerificacoesCadastro v(nullptr, QString(), vs.db().path(), QString(), false, 1);
     v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
     // Without the switch the detailed source is left alone.
-    EXPECT_EQ(vs.db().select("SELECT DB, FONRO FROM EXTRA ORDER BY DB"),
+    EXPECT_EQ(vs.db().select(u"SELECT DB, FONRO FROM EXTRA ORDER BY DB"_s),
               (QList<QVariantList>{{1, QVariant()}, {2, QVariant()}}));
     vs.db().runSql(QStringLiteral("INSERT INTO CONFIG_ZOLV (DB, MODULO, PARAMETRO, VALOR) VALUES (1, 'CONTAS', "
                                   "'HABIL_FONRO', 'S');"));
     v.RelatorioDescon().VERIFICACOES_DESCON_DETALHE();
-    EXPECT_EQ(vs.db().select("SELECT DB, FONRO FROM EXTRA ORDER BY DB"),
+    EXPECT_EQ(vs.db().select(u"SELECT DB, FONRO FROM EXTRA ORDER BY DB"_s),
               (QList<QVariantList>{{1, 100}, {2, QVariant()}}));
 }

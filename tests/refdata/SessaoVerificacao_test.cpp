@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString contexto(TVerificacoesCadastro &v, const char *nome)
@@ -55,7 +57,7 @@ TEST(TriplosVerificador, ConstrucaoFazOsConjuntosFechadosComSeusNomesENoDono)
 
     EXPECT_EQ(v->Qrx()->connection(), &v->Conexao());
     EXPECT_EQ(v->Qra()->connection(), &v->ConexaoAnt());
-    EXPECT_EQ(v->QrxGrava()->objectName(), "QRXGRAVA_TEMP");
+    EXPECT_EQ(v->QrxGrava()->objectName(), u"QRXGRAVA_TEMP"_s);
     EXPECT_EQ(v->QrxGrava()->connection(), &v->Conexao());
     EXPECT_TRUE(v->QrxGrava()->logChanges());
 
@@ -76,10 +78,10 @@ TEST(TriplosVerificador, ConstrucaoFazOsConjuntosFechadosComSeusNomesENoDono)
         SCOPED_TRACE(c.sufixo);
         const QString s = QString::fromLatin1(c.sufixo);
         ASSERT_TRUE(c.cds && c.dsp && c.q);
-        EXPECT_EQ(c.q->objectName(), "Q_" + s + "_TEMP");
-        EXPECT_EQ(c.dsp->objectName(), "DSP_" + s + "_TEMP");
-        EXPECT_EQ(c.cds->objectName(), "CDS_" + s + "_TEMP");
-        EXPECT_EQ(c.cds->property("ProviderName").toString(), "DSP_" + s + "_TEMP");
+        EXPECT_EQ(c.q->objectName(), u"Q_"_s + s + u"_TEMP"_s);
+        EXPECT_EQ(c.dsp->objectName(), u"DSP_"_s + s + u"_TEMP"_s);
+        EXPECT_EQ(c.cds->objectName(), u"CDS_"_s + s + u"_TEMP"_s);
+        EXPECT_EQ(c.cds->property("ProviderName").toString(), u"DSP_"_s + s + u"_TEMP"_s);
         EXPECT_EQ(c.dsp->DataSet(), c.q);
         EXPECT_EQ(c.q->connection(), c.conexao);
         EXPECT_EQ(c.dsp->options(), TDataSetProvider::poIncFieldProps | TDataSetProvider::poAutoRefresh
@@ -127,8 +129,8 @@ TEST(TriplosVerificador, TriplosDoExercicioLeemEGravamDepoisDeFecharAsConexoes)
         EXPECT_EQ(c.cds->recordCount(), 0);
         // The reconnect put the entity and the log switch into the new session.
         ASSERT_TRUE(v.Conexao().isOpen());
-        EXPECT_EQ(contexto(v, "_DB"), "3");
-        EXPECT_EQ(contexto(v, "SESSION_LOG"), "N");
+        EXPECT_EQ(contexto(v, "_DB"), u"3"_s);
+        EXPECT_EQ(contexto(v, "SESSION_LOG"), u"N"_s);
 
         c.cds->setParam(QStringLiteral("MODULO"), QStringLiteral("CONTAS"));
         c.dsp->Abre(*c.cds);
@@ -141,7 +143,7 @@ TEST(TriplosVerificador, TriplosDoExercicioLeemEGravamDepoisDeFecharAsConexoes)
         c.cds->setValue(QStringLiteral("PK_CONFIG_ZOLV"), c.chave);
         c.cds->setValue(QStringLiteral("DB"), 3);
         c.cds->setValue(QStringLiteral("MODULO"), QStringLiteral("NOVO"));
-        c.cds->setValue(QStringLiteral("PARAMETRO"), QStringLiteral("NOVO_") + QString::fromLatin1(c.nome));
+        c.cds->setValue(QStringLiteral("PARAMETRO"), QString(QStringLiteral("NOVO_") + QString::fromLatin1(c.nome)));
         c.cds->setValue(QStringLiteral("VALOR"), QStringLiteral("'; DELETE FROM CONFIG_ZOLV; --"));
         c.cds->post();
         v.FechaConexoes();
@@ -161,7 +163,7 @@ TEST(TriplosVerificador, TriplosDoExercicioLeemEGravamDepoisDeFecharAsConexoes)
             v.Conexao()
                 .selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = %1").arg(c.chave))
                 .toString(),
-            "'; DELETE FROM CONFIG_ZOLV; --");
+            u"'; DELETE FROM CONFIG_ZOLV; --"_s);
         v.FechaConexoes();
         EXPECT_FALSE(v.Conexao().isOpen());
     }
@@ -177,7 +179,7 @@ TEST(TriplosVerificador, QrxEQrxGravaReconectamEGravamComCache)
     v.Qrx()->open();
     EXPECT_EQ(v.Qrx()->value(0).toInt(), 2);
     v.Qrx()->close();
-    EXPECT_EQ(contexto(v, "_DB"), "3");
+    EXPECT_EQ(contexto(v, "_DB"), u"3"_s);
 
     v.FechaConexoes();
     platform::DataSet &grava = *v.QrxGrava();
@@ -199,7 +201,7 @@ TEST(TriplosVerificador, QrxEQrxGravaReconectamEGravamComCache)
     EXPECT_TRUE(r.ok()) << r.summary().toStdString();
     EXPECT_EQ(
         v.Conexao().selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 20")).toString(),
-        "V");
+        u"V"_s);
     grava.close();
     v.FechaConexoes();
     EXPECT_FALSE(v.Conexao().isOpen());
@@ -222,14 +224,14 @@ TEST(TriplosVerificador, TriploAnteriorEQraUsamOExercicioAnteriorApontado)
     v.ConexaoAnt().setParams(data::parametrosConexao(anterior.path()));
     v.DSPANT()->Abre(*v.CDSANT());
     ASSERT_EQ(v.CDSANT()->recordCount(), 1);
-    EXPECT_EQ(v.CDSANT()->value(QStringLiteral("MODULO")).toString(), "ANTERIOR");
+    EXPECT_EQ(v.CDSANT()->value(QStringLiteral("MODULO")).toString(), u"ANTERIOR"_s);
     v.CDSANT()->edit();
     v.CDSANT()->setValue(QStringLiteral("VALOR"), QStringLiteral("C"));
     v.CDSANT()->post();
     EXPECT_TRUE(v.DSPANT()->Aplica(*v.CDSANT()).ok());
     EXPECT_EQ(
         v.ConexaoAnt().selectValue(QStringLiteral("SELECT VALOR FROM CONFIG_ZOLV WHERE PK_CONFIG_ZOLV = 7")).toString(),
-        "C");
+        u"C"_s);
 
     v.FechaConexoes();
     v.Qra()->setCommandText(QStringLiteral("SELECT COUNT(*) FROM CONFIG_ZOLV"));
@@ -260,9 +262,9 @@ TEST(TriplosVerificador, DestruirDeixaAoDonoSoOQueEleLibera)
     ASSERT_TRUE(grava && qAnt && dspAnt && cdsAnt);
     // Their connections went with the checker: using them is refused, not a crash.
     grava->setCommandText(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
-    EXPECT_EQ(mensagem([&] { grava->open(); }), "Conjunto de dados sem conexão.");
+    EXPECT_EQ(mensagem([&] { grava->open(); }), u"Conjunto de dados sem conexão."_s);
     cdsAnt->setCommandText(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
-    EXPECT_EQ(mensagem([&] { dspAnt->Abre(*cdsAnt); }), "Provedor DSP_ANT_TEMP sem consulta.");
+    EXPECT_EQ(mensagem([&] { dspAnt->Abre(*cdsAnt); }), u"Provedor DSP_ANT_TEMP sem consulta."_s);
 }
 
 TEST(TriplosVerificador, DestruirDuasVezesOuSemBancoNaoLevanta)
@@ -293,6 +295,6 @@ TEST(TriplosVerificador, ConstrucaoRecusadaNaoDeixaNadaNoDono)
                        "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC) VALUES (2, 2, 'SP', '2024', '2');\n"));
     QObject dono;
     EXPECT_EQ(mensagem([&] { new TVerificacoesCadastro(&dono, QString(), db.path(), QString(), false, -1); }),
-              "Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!");
+              u"Necessário informar o DB no construtor da classe “TVerificacoesCadastro” do Projeto!"_s);
     EXPECT_TRUE(dono.children().isEmpty());
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // One account of the fixture chart: code, kind, nature, financial-surplus mark,
@@ -90,7 +92,7 @@ TEST(AtualizaPlano, SondasEmOrdem)
     };
     for (const Caso &c : casos) {
         plano(vs.db(), c.contas);
-        TVerificacoesCadastro &v = vs(c.uf, c.ano, QString(), c.padrao);
+        TVerificacoesCadastro &v = vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano), QString(), c.padrao);
         EXPECT_EQ(v.VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO(), c.esperado)
             << c.uf << " " << c.ano << ": " << c.porque;
         EXPECT_FALSE(v.Conexao().isOpen());
@@ -103,9 +105,9 @@ TEST(AtualizaPlano, ContaDe23SemUsuarioDecideAntesDoEstado)
     vs.db().runSql(QStringLiteral("DELETE FROM CONPLA_TCE;\n"
                                   "INSERT INTO CONPLA_TCE (BALCO, TIPO) VALUES ('2311', 'A');"));
     for (const char *uf : {"SP", "MG", "RS", "PE"})
-        EXPECT_TRUE(vs(uf, "2016").VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO()) << uf;
+        EXPECT_TRUE(vs(QString::fromLatin1(uf), u"2016"_s).VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO()) << uf;
     // Outside 2013 to 2023 it is no marker.
-    EXPECT_FALSE(vs("SP", "2024").VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO());
+    EXPECT_FALSE(vs(u"SP"_s, u"2024"_s).VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO());
 }
 
 TEST(AtualizaPlano, RegraFinalDoEstado)
@@ -153,7 +155,10 @@ TEST(AtualizaPlano, RegraFinalDoEstado)
     };
     for (const Caso &c : casos) {
         plano(vs.db(), c.contas);
-        EXPECT_EQ(vs(c.uf, c.ano, QString(), c.padrao).VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO(), c.esperado)
+        EXPECT_EQ(vs(QString::fromLatin1(c.uf), QString::fromLatin1(c.ano), QString(), c.padrao)
+                      .VerificacaoPlano()
+                      .VERIFICA_SE_ATUALIZA_PLANO(),
+                  c.esperado)
             << c.uf << " " << c.ano << ": " << c.porque;
     }
 }
@@ -163,9 +168,9 @@ TEST(AtualizaPlano, ExercicioQueNaoENumero)
     VerificadoresDeTeste vs;
     plano(vs.db(), {});
     // An empty chart decides before the exercise is read.
-    EXPECT_TRUE(vs("SP", "20X4").VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO());
+    EXPECT_TRUE(vs(u"SP"_s, u"20X4"_s).VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO());
     plano(vs.db(), {BASE});
-    TVerificacoesCadastro &v = vs("SP", "20X4");
+    TVerificacoesCadastro &v = vs(u"SP"_s, u"20X4"_s);
     EXPECT_THROW(v.VerificacaoPlano().VERIFICA_SE_ATUALIZA_PLANO(), data::EConvertError);
     EXPECT_FALSE(v.Conexao().isOpen());
 }

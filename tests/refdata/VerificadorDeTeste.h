@@ -25,7 +25,8 @@ public:
     TVerificacoesCadastro &operator()(const QString &uf, const QString &ano, const QString &cgc = QString(),
                                       bool planoPadrao = false)
     {
-        const QString chave = uf + QLatin1Char('|') + ano + QLatin1Char('|') + cgc + (planoPadrao ? "|P" : "");
+        const QString chave = uf + QLatin1Char('|') + ano + QLatin1Char('|') + cgc
+                              + (planoPadrao ? QStringLiteral("|P") : QStringLiteral(""));
         auto it = m_cache.find(chave);
         if (it != m_cache.end())
             return *it->get();

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class ReceitaFonte : public ::testing::Test
@@ -45,7 +47,8 @@ protected:
 
     TVerificacoesCadastro &verificador(const char *uf, const char *ano)
     {
-        ex.runSql(QStringLiteral("UPDATE CADCLI SET EST = '%1', MEXER = '%2';").arg(uf, ano));
+        ex.runSql(QStringLiteral("UPDATE CADCLI SET EST = '%1', MEXER = '%2';")
+                      .arg(QString::fromLatin1(uf), QString::fromLatin1(ano)));
         v = std::make_unique<TVerificacoesCadastro>(nullptr, QString(), ex.path(), ref.path(), false, -1);
         v->Conexao().close();
         return *v;
@@ -71,12 +74,13 @@ TEST_F(ReceitaFonte, MGPorOitoOuDezDigitos)
     TVerificacoesCadastro &mg = verificador("MG", "2022");
     // Not beginning with 9: the first eight digits (17180111), so a shorter code reaches
     // both links.
-    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1.7.1.8.01.1.1.00.00", "FRG", "FRG"), "15");
-    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG", "FRG"), "15, 16");
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita(u"1.7.1.8.01.1.1.00.00"_s, u"FRG"_s, u"FRG"_s),
+              u"15"_s);
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita(u"1718"_s, u"FRG"_s, u"FRG"_s), u"15, 16"_s);
     // Beginning with 95: ten digits tell the two apart.
-    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("9.5.1.2.34.5.6", "FRG", "FRG"), "20");
-    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("9.5.1.2.34", "FRG", "FRG"), "20, 21");
-    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1.7.1.8.01.1.1", "FRG, FRC", "FRC"), "01");
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita(u"9.5.1.2.34.5.6"_s, u"FRG"_s, u"FRG"_s), u"20"_s);
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita(u"9.5.1.2.34"_s, u"FRG"_s, u"FRG"_s), u"20, 21"_s);
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita(u"1.7.1.8.01.1.1"_s, u"FRG, FRC"_s, u"FRC"_s), u"01"_s);
     EXPECT_FALSE(mg.Conexao().isOpen());
     EXPECT_FALSE(mg.ConexaoPCASP().isOpen());
 }
@@ -84,25 +88,26 @@ TEST_F(ReceitaFonte, MGPorOitoOuDezDigitos)
 TEST_F(ReceitaFonte, ValidaEMontaFiltro)
 {
     TVerificacoesCadastro &mg = verificador("MG", "2022");
-    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "1500000", "FRG"));
-    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "16", "FRG"));
-    EXPECT_FALSE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "17", "FRG"));
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1718"_s, u"1500000"_s, u"FRG"_s));
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1718"_s, u"16"_s, u"FRG"_s));
+    EXPECT_FALSE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1718"_s, u"17"_s, u"FRG"_s));
     // No link known, or nothing to test: accepted.
-    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1.9.9.9.99", "17", "FRG"));
-    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("", "17", "FRG"));
-    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", " ", "FRG"));
-    EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"),
-              " AND ((A.FONGRUPO LIKE '15%') OR (A.FONGRUPO LIKE '16%')) ");
-    EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1.9.9.9", "FRG"), "");
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1.9.9.9.99"_s, u"17"_s, u"FRG"_s));
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u""_s, u"17"_s, u"FRG"_s));
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1718"_s, u" "_s, u"FRG"_s));
+    EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte(u"A.FONGRUPO"_s, u"1718"_s, u"FRG"_s),
+              u" AND ((A.FONGRUPO LIKE '15%') OR (A.FONGRUPO LIKE '16%')) "_s);
+    EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte(u"A.FONGRUPO"_s, u"1.9.9.9"_s, u"FRG"_s), u""_s);
     // A column that is no plain name never reaches the SQL text.
-    EXPECT_THROW(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO; DROP TABLE X", "1718", "FRG"),
-                 data::Exception);
-    EXPECT_THROW(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG) from rdb$database --", "FRG"),
+    EXPECT_THROW(
+        mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte(u"A.FONGRUPO; DROP TABLE X"_s, u"1718"_s, u"FRG"_s),
+        data::Exception);
+    EXPECT_THROW(mg.VinculoReceitaFonte().RetornaFiltroVincReceita(u"1718"_s, u"FRG) from rdb$database --"_s, u"FRG"_s),
                  data::Exception);
     // After a look-up the entity's database is reached as before.
-    mg.Qrx()->setCommandText("SELECT EST FROM CADCLI");
+    mg.Qrx()->setCommandText(u"SELECT EST FROM CADCLI"_s);
     mg.Qrx()->open();
-    EXPECT_EQ(mg.Qrx()->value(0).toString(), "MG");
+    EXPECT_EQ(mg.Qrx()->value(0).toString(), u"MG"_s);
     mg.Qrx()->close();
 }
 
@@ -113,40 +118,43 @@ TEST_F(ReceitaFonte, LigacaoSemFonteNaoAceitaTodas)
     ref.runSql(QStringLiteral("INSERT INTO TABRECEITA_FONTE (CODRE, EXERCICIO, UF, FONTE_ORIGEM, FRG, FRC, VINGRUPO) "
                               "VALUES ('1.7.1.8.01.9.0.00.00', '2022', 'MG', 'N', '', '09', '109');"));
     TVerificacoesCadastro &mg = verificador("MG", "2022");
-    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG", "FRG"), "15, 16, ");
-    EXPECT_FALSE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "17", "FRG"));
-    EXPECT_FALSE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "9", "FRG"));
-    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "1600", "FRG"));
-    EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"),
-              " AND ((A.FONGRUPO LIKE '15%') OR (A.FONGRUPO LIKE '16%')) ");
+    EXPECT_EQ(mg.VinculoReceitaFonte().RetornaFiltroVincReceita(u"1718"_s, u"FRG"_s, u"FRG"_s), u"15, 16, "_s);
+    EXPECT_FALSE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1718"_s, u"17"_s, u"FRG"_s));
+    EXPECT_FALSE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1718"_s, u"9"_s, u"FRG"_s));
+    EXPECT_TRUE(mg.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1718"_s, u"1600"_s, u"FRG"_s));
+    EXPECT_EQ(mg.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte(u"A.FONGRUPO"_s, u"1718"_s, u"FRG"_s),
+              u" AND ((A.FONGRUPO LIKE '15%') OR (A.FONGRUPO LIKE '16%')) "_s);
 }
 
 TEST_F(ReceitaFonte, GOPorSeteDigitosEFiltros)
 {
     TVerificacoesCadastro &go = verificador("GO", "2023");
-    EXPECT_EQ(go.VinculoReceitaFonte().RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG"), "15, 25");
-    const QStringList frg{"FRG=1", "VINGRUPO=100", "FRC= "};
-    EXPECT_EQ(go.VinculoReceitaFonte().RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG", &frg), "15");
-    const QStringList aspas{"FRG=1' OR '1'='1"};
-    EXPECT_EQ(go.VinculoReceitaFonte().RetornaFiltroVincReceita("1.1.1.2.50.0.1", "FRG", "FRG", &aspas), "");
+    EXPECT_EQ(go.VinculoReceitaFonte().RetornaFiltroVincReceita(u"1.1.1.2.50.0.1"_s, u"FRG"_s, u"FRG"_s), u"15, 25"_s);
+    const QStringList frg{u"FRG=1"_s, u"VINGRUPO=100"_s, u"FRC= "_s};
+    EXPECT_EQ(go.VinculoReceitaFonte().RetornaFiltroVincReceita(u"1.1.1.2.50.0.1"_s, u"FRG"_s, u"FRG"_s, &frg),
+              u"15"_s);
+    const QStringList aspas{u"FRG=1' OR '1'='1"_s};
+    EXPECT_EQ(go.VinculoReceitaFonte().RetornaFiltroVincReceita(u"1.1.1.2.50.0.1"_s, u"FRG"_s, u"FRG"_s, &aspas),
+              u""_s);
     // The application group is never looked up for GO.
-    EXPECT_TRUE(go.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1112500", "999", "vingrupo"));
-    EXPECT_EQ(go.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.VINGRUPO", "1112500", "VinGrupo"), "");
-    EXPECT_FALSE(go.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1112500", "35", "FRG"));
+    EXPECT_TRUE(go.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1112500"_s, u"999"_s, u"vingrupo"_s));
+    EXPECT_EQ(go.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte(u"A.VINGRUPO"_s, u"1112500"_s, u"VinGrupo"_s),
+              u""_s);
+    EXPECT_FALSE(go.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1112500"_s, u"35"_s, u"FRG"_s));
 }
 
 TEST_F(ReceitaFonte, OutrosEstadosSemConsulta)
 {
     TVerificacoesCadastro &sp = verificador("SP", "2022");
-    EXPECT_EQ(sp.VinculoReceitaFonte().RetornaFiltroVincReceita("1718", "FRG", "FRG"), "");
-    EXPECT_TRUE(sp.VinculoReceitaFonte().ValidaVinculoReceitaFonte("1718", "17", "FRG"));
-    EXPECT_EQ(sp.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte("A.FONGRUPO", "1718", "FRG"), "");
+    EXPECT_EQ(sp.VinculoReceitaFonte().RetornaFiltroVincReceita(u"1718"_s, u"FRG"_s, u"FRG"_s), u""_s);
+    EXPECT_TRUE(sp.VinculoReceitaFonte().ValidaVinculoReceitaFonte(u"1718"_s, u"17"_s, u"FRG"_s));
+    EXPECT_EQ(sp.VinculoReceitaFonte().MontaFiltroVinculoReceitaFonte(u"A.FONGRUPO"_s, u"1718"_s, u"FRG"_s), u""_s);
 }
 
 TEST(DerivacaoMG, UsoEGrupoPeloGrupoDeAplicacao)
 {
     VerificadoresDeTeste vs;
-    TVerificacoesCadastro &v = vs("MG", "2022");
+    TVerificacoesCadastro &v = vs(u"MG"_s, u"2022"_s);
     struct Caso
     {
         const char *grupo, *iduso, *fongrupo;
@@ -155,10 +163,14 @@ TEST(DerivacaoMG, UsoEGrupoPeloGrupoDeAplicacao)
                           {"3", "4", "40"},   {"9", "", ""},    {"50", "1", "11"}, {"56", "3", "31"},
                           {"93", "4", "40"},  {"94", "", ""},   {"-1", "", ""},    {"  ", "", ""}};
     for (const Caso &c : casos) {
-        EXPECT_EQ(v.VinculoReceitaFonte().RetornaFoniduso_SICOMMG(c.grupo), c.iduso) << c.grupo;
-        EXPECT_EQ(v.VinculoReceitaFonte().RetornaFongrupo_SICOMMG(c.grupo), c.fongrupo) << c.grupo;
+        EXPECT_EQ(v.VinculoReceitaFonte().RetornaFoniduso_SICOMMG(QString::fromLatin1(c.grupo)),
+                  QString::fromLatin1(c.iduso))
+            << c.grupo;
+        EXPECT_EQ(v.VinculoReceitaFonte().RetornaFongrupo_SICOMMG(QString::fromLatin1(c.grupo)),
+                  QString::fromLatin1(c.fongrupo))
+            << c.grupo;
     }
-    EXPECT_EQ(vs("MG", "2023").VinculoReceitaFonte().RetornaFoniduso_SICOMMG("070"), "");
-    EXPECT_EQ(vs("MG", "2023").VinculoReceitaFonte().RetornaFongrupo_SICOMMG("abc"), "");
-    EXPECT_THROW(v.VinculoReceitaFonte().RetornaFoniduso_SICOMMG("1a"), data::EConvertError);
+    EXPECT_EQ(vs(u"MG"_s, u"2023"_s).VinculoReceitaFonte().RetornaFoniduso_SICOMMG(u"070"_s), u""_s);
+    EXPECT_EQ(vs(u"MG"_s, u"2023"_s).VinculoReceitaFonte().RetornaFongrupo_SICOMMG(u"abc"_s), u""_s);
+    EXPECT_THROW(v.VinculoReceitaFonte().RetornaFoniduso_SICOMMG(u"1a"_s), data::EConvertError);
 }
