@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 // ---- date edit ----
 
 TEST(EvDateEdit, NormalizaTextos)
@@ -70,22 +72,22 @@ TEST(EvDateEdit, DateTextDateValueEBranco)
     const FixedClock hoje(QDate(2026, 3, 31));
     TEvDateEdit e(nullptr, hoje);
     EXPECT_TRUE(e.DateEmpty());
-    EXPECT_EQ(e.DateText(), "00/00/0000");
-    e.setDateText("1/2/25");
+    EXPECT_EQ(e.DateText(), u"00/00/0000"_s);
+    e.setDateText(u"1/2/25"_s);
     EXPECT_EQ(e.Date(), QDate(2025, 2, 1));
-    EXPECT_EQ(e.DateText(), "01/02/2025");
+    EXPECT_EQ(e.DateText(), u"01/02/2025"_s);
     EXPECT_EQ(e.DateValue(), 45689.0);
-    e.setDateText("31/02/2024"); // impossible: no date
+    e.setDateText(u"31/02/2024"_s); // impossible: no date
     EXPECT_TRUE(e.DateEmpty());
-    e.setDateText("00/00/0000");
+    e.setDateText(u"00/00/0000"_s);
     EXPECT_TRUE(e.DateEmpty());
     e.setDate(QDate(2024, 12, 25));
-    EXPECT_EQ(e.text(), "25/12/2024");
+    EXPECT_EQ(e.text(), u"25/12/2024"_s);
     e.setDateValue(TEvDateEdit::kSemData);
     EXPECT_TRUE(e.text().isEmpty());
     EXPECT_TRUE(e.inputMask().isEmpty());
-    EXPECT_TRUE(e.ehBranco("00/00/0000"));
-    EXPECT_FALSE(e.ehBranco("00/01/0000"));
+    EXPECT_TRUE(e.ehBranco(u"00/00/0000"_s));
+    EXPECT_FALSE(e.ehBranco(u"00/01/0000"_s));
 }
 
 namespace {
@@ -126,32 +128,32 @@ TEST(EvDateEdit, SaidaComDataIncompletaOuImpossivel)
 {
     const FixedClock hoje(QDate(2026, 4, 17));
     TelaData t(hoje);
-    EXPECT_EQ(t.edit->inputMask(), "99/99/9999;_");
-    t.digita("31022023");
+    EXPECT_EQ(t.edit->inputMask(), u"99/99/9999;_"_s);
+    t.digita(u"31022023"_s);
     t.sai();
-    EXPECT_EQ(t.edit->text(), "28/02/2023");
+    EXPECT_EQ(t.edit->text(), u"28/02/2023"_s);
     EXPECT_EQ(t.edit->Date(), QDate(2023, 2, 28));
     // Only the day: the current month and year.
     t.edit->setDateValue(TEvDateEdit::kSemData);
-    t.digita("10");
+    t.digita(u"10"_s);
     t.sai();
-    EXPECT_EQ(t.edit->text(), "10/04/2026");
+    EXPECT_EQ(t.edit->text(), u"10/04/2026"_s);
     // "." types the separator.
     t.edit->setDateValue(TEvDateEdit::kSemData);
-    t.digita("05.");
-    EXPECT_TRUE(t.edit->displayText().startsWith("05/")) << t.edit->displayText().toStdString();
+    t.digita(u"05."_s);
+    EXPECT_TRUE(t.edit->displayText().startsWith(u"05/"_s)) << t.edit->displayText().toStdString();
     // An untouched edit stays blank.
     t.edit->setDateValue(TEvDateEdit::kSemData);
     t.edit->setFocus();
     t.sai();
     EXPECT_TRUE(t.edit->DateEmpty());
-    EXPECT_EQ(t.edit->DateText(), "00/00/0000");
+    EXPECT_EQ(t.edit->DateText(), u"00/00/0000"_s);
 
     // Without AssumeDefault an impossible date keeps the focus and reports.
     int erros = 0;
     t.edit->AssumeDefault = false;
     t.edit->OnDateError = [&](QObject *) { ++erros; };
-    t.digita("31022024");
+    t.digita(u"31022024"_s);
     t.sai();
     EXPECT_EQ(erros, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return t.edit->hasFocus(); }));
@@ -193,7 +195,7 @@ TEST(EvCheckBox, MouseETecladoComEstadoPressionado)
 {
     QWidget janela;
     auto *c = new TEvCheckBox(&janela);
-    c->setCaption("Mostrar &Fichas");
+    c->setCaption(u"Mostrar &Fichas"_s);
     c->setChecked(true);
     int cliques = 0;
     c->OnClick = [&](QObject *) { ++cliques; };
@@ -239,14 +241,14 @@ TEST(EvCheckBox, PintaOFundoDoPaiSemRemendo)
     QWidget janela;
     janela.setObjectName("janelaCaixa");
     janela.setAttribute(Qt::WA_StyledBackground);
-    janela.setStyleSheet("#janelaCaixa { background: #ECE9D8; }");
+    janela.setStyleSheet(u"#janelaCaixa { background: #ECE9D8; }"_s);
     janela.resize(200, 60);
     auto *c = new TEvCheckBox(&janela);
-    c->setCaption("Mostrar Fichas");
+    c->setCaption(u"Mostrar Fichas"_s);
     c->setChecked(true);
     c->move(10, 10);
     auto *propria = new TEvCheckBox(&janela);
-    propria->setCaption("Destacar");
+    propria->setCaption(u"Destacar"_s);
     propria->setColor(QColor(0xFF, 0xFF, 0xE0));
     propria->move(10, 35);
     janela.show();
@@ -278,8 +280,8 @@ struct Filtro
         f = new TZOLVComboBoxCheck(&janela);
         f->setObjectName("cbCatecEcon");
         f->setEditMask(QString::fromLatin1(mask));
-        f->TableName = "A";
-        f->FieldName = "CATEC";
+        f->TableName = u"A"_s;
+        f->FieldName = u"CATEC"_s;
         f->Parentheses = true;
         f->AdUltNivel = adUltNivel;
         janela.show();
@@ -323,15 +325,15 @@ TEST(ZOLVComboBoxCheck, CodigoIncompletoViraLikeComParametro)
         ++mudancas;
         temItens = h;
     };
-    t.digita("3390");
-    EXPECT_EQ(t.f->Items(), QStringList({"Todos", "3.3.90.__.__"}));
+    t.digita(u"3390"_s);
+    EXPECT_EQ(t.f->Items(), QStringList({u"Todos"_s, u"3.3.90.__.__"_s}));
     EXPECT_TRUE(t.f->selecionado(1));
-    EXPECT_EQ(TZOLVComboBoxCheck::chave("3.3.90.__.__"), 3390);
+    EXPECT_EQ(TZOLVComboBoxCheck::chave(u"3.3.90.__.__"_s), 3390);
     const auto c = t.f->Filter();
-    EXPECT_EQ(c.texto, " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) ");
+    EXPECT_EQ(c.texto, u" (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) "_s);
     ASSERT_EQ(c.parametros.size(), 1);
-    EXPECT_EQ(c.parametros[0].first, "CATEC_F1");
-    EXPECT_EQ(c.parametros[0].second.toString(), "3.3.90.__.__%");
+    EXPECT_EQ(c.parametros[0].first, u"CATEC_F1"_s);
+    EXPECT_EQ(c.parametros[0].second.toString(), u"3.3.90.__.__%"_s);
     EXPECT_EQ(mudancas, 1);
     EXPECT_TRUE(temItens);
 }
@@ -339,42 +341,42 @@ TEST(ZOLVComboBoxCheck, CodigoIncompletoViraLikeComParametro)
 TEST(ZOLVComboBoxCheck, UltimoNivelAcrescentaOCodigoPai)
 {
     Filtro t("#.#.##.##.##;1;_", true);
-    t.digita("33903901");
+    t.digita(u"33903901"_s);
     auto c = t.f->Filter();
-    EXPECT_EQ(c.texto, " (A.CATEC = :CATEC_F1 OR A.CATEC = :CATEC_F2) ");
-    EXPECT_EQ(t.valores(), QStringList({"3.3.90.39.00", "3.3.90.39.01"}));
+    EXPECT_EQ(c.texto, u" (A.CATEC = :CATEC_F1 OR A.CATEC = :CATEC_F2) "_s);
+    EXPECT_EQ(t.valores(), QStringList({u"3.3.90.39.00"_s, u"3.3.90.39.01"_s}));
     // A parent code itself is stored once.
     Filtro u("#.#.##.##.##;1;_", true);
-    u.digita("33903900");
-    EXPECT_EQ(u.valores(), QStringList({"3.3.90.39.00"}));
+    u.digita(u"33903900"_s);
+    EXPECT_EQ(u.valores(), QStringList({u"3.3.90.39.00"_s}));
     // Without the option, only the code.
     Filtro v("#.#.##.##.##;1;_", false);
-    v.digita("33903901");
-    EXPECT_EQ(v.valores(), QStringList({"3.3.90.39.01"}));
+    v.digita(u"33903901"_s);
+    EXPECT_EQ(v.valores(), QStringList({u"3.3.90.39.01"_s}));
 }
 
 TEST(ZOLVComboBoxCheck, ListaTodosDesmarcaEMarcaELimpa)
 {
     Filtro t("#.#.##.##.##;1;_", false);
-    t.digita("3390");
-    t.digita("31901100");
-    EXPECT_EQ(t.f->Items(), QStringList({"Todos", "3.3.90.__.__", "3.1.90.11.00"}));
+    t.digita(u"3390"_s);
+    t.digita(u"31901100"_s);
+    EXPECT_EQ(t.f->Items(), QStringList({u"Todos"_s, u"3.3.90.__.__"_s, u"3.1.90.11.00"_s}));
     const QString duas = t.f->Filter().texto;
-    EXPECT_TRUE(duas == " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255)) OR A.CATEC = :CATEC_F2) "
-                || duas == " (A.CATEC = :CATEC_F1 OR A.CATEC LIKE CAST(:CATEC_F2 AS VARCHAR(255))) ")
+    EXPECT_TRUE(duas == u" (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255)) OR A.CATEC = :CATEC_F2) "_s
+                || duas == u" (A.CATEC = :CATEC_F1 OR A.CATEC LIKE CAST(:CATEC_F2 AS VARCHAR(255))) "_s)
         << duas.toStdString();
     t.f->escolhe(0); // "Todos" first clears every tick
     EXPECT_FALSE(t.f->selecionado(1));
     EXPECT_FALSE(t.f->selecionado(2));
-    t.f->FieldName = "CATEC";
+    t.f->FieldName = u"CATEC"_s;
     // Nothing ticked: the entry's own text still filters.
-    EXPECT_EQ(t.f->Filter().texto, " (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) ");
-    EXPECT_EQ(t.valores(), QStringList({"3.1.90.11.00%"}));
+    EXPECT_EQ(t.f->Filter().texto, u" (A.CATEC LIKE CAST(:CATEC_F1 AS VARCHAR(255))) "_s);
+    EXPECT_EQ(t.valores(), QStringList({u"3.1.90.11.00%"_s}));
     t.f->escolhe(0);
     EXPECT_TRUE(t.f->selecionado(1));
-    EXPECT_EQ(t.valores(), QStringList({"3.1.90.11.00", "3.3.90.__.__%"}));
+    EXPECT_EQ(t.valores(), QStringList({u"3.1.90.11.00"_s, u"3.3.90.__.__%"_s}));
     t.f->escolhe(2); // one entry untick
-    EXPECT_EQ(t.valores(), QStringList({"3.3.90.__.__%"}));
+    EXPECT_EQ(t.valores(), QStringList({u"3.3.90.__.__%"_s}));
 
     int botao = 0;
     bool temItens = true;
@@ -396,26 +398,26 @@ TEST(ZOLVComboBoxCheck, ProgramadorSemTableNameOuFieldName)
         t.f->Filter();
         ADD_FAILURE();
     } catch (const data::Exception &e) {
-        EXPECT_EQ(e.message(), "Atenção, Programador! Preencher a propriedade FieldName do Componente cbCatecEcon");
+        EXPECT_EQ(e.message(), u"Atenção, Programador! Preencher a propriedade FieldName do Componente cbCatecEcon"_s);
     }
     t.f->TableName.clear();
     try {
         t.f->Filter();
         ADD_FAILURE();
     } catch (const data::Exception &e) {
-        EXPECT_EQ(e.message(), "Atenção, Programador! Preencher a propriedade TableName do Componente cbCatecEcon");
+        EXPECT_EQ(e.message(), u"Atenção, Programador! Preencher a propriedade TableName do Componente cbCatecEcon"_s);
     }
 }
 
 TEST(ZOLVComboBoxCheck, MascaraFuncionalEPrograma)
 {
     Filtro t("##.###.####.####.####;1;_", false);
-    t.f->TableName = "DESDIS";
-    t.f->FieldName = "CFPRO";
-    t.digita("12361");
+    t.f->TableName = u"DESDIS"_s;
+    t.f->FieldName = u"CFPRO"_s;
+    t.digita(u"12361"_s);
     const auto c = t.f->Filter();
-    EXPECT_EQ(c.texto, " (DESDIS.CFPRO LIKE CAST(:CFPRO_F1 AS VARCHAR(255))) ");
-    EXPECT_EQ(t.valores(), QStringList({"12.361.____.____.____%"}));
+    EXPECT_EQ(c.texto, u" (DESDIS.CFPRO LIKE CAST(:CFPRO_F1 AS VARCHAR(255))) "_s);
+    EXPECT_EQ(t.valores(), QStringList({u"12.361.____.____.____%"_s}));
 }
 
 // The three controls on one window, for review.
@@ -426,20 +428,20 @@ TEST(Controles, FotoDosControles)
     janela.resize(320, 120);
     auto *l = new QVBoxLayout(&janela);
     auto *ficha = new TEvCheckBox(&janela);
-    ficha->setCaption("Mostrar &Fichas");
+    ficha->setCaption(u"Mostrar &Fichas"_s);
     ficha->setChecked(true);
     auto *destaque = new TEvCheckBox(&janela);
-    destaque->setCaption("Destacar Agrupamento");
+    destaque->setCaption(u"Destacar Agrupamento"_s);
     auto *data = new TEvDateEdit(&janela, hoje);
     data->setShowButton(true);
     data->setDate(QDate(2026, 4, 30));
     auto *filtro = new TZOLVComboBoxCheck(&janela);
-    filtro->setEditMask("#.#.##.##.##;1;_");
+    filtro->setEditMask(u"#.#.##.##.##;1;_"_s);
     filtro->setMinimumSize(138, 22);
     for (QWidget *w : std::initializer_list<QWidget *>{ficha, destaque, data, filtro})
         l->addWidget(w);
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     EXPECT_TRUE(janela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/controles.png")));
-    EXPECT_EQ(data->text(), "30/04/2026");
+    EXPECT_EQ(data->text(), u"30/04/2026"_s);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QString kPasta = testsupport::pastaCapturas() + QStringLiteral("/calendario");
@@ -82,14 +84,14 @@ TEST(FrmDateEdCal, OpensOnTheEditsDateWithTheMonthGrid)
     TFrmDateEdCal *c = t.abre();
     EXPECT_EQ(c, TFrmDateEdCal::daExecucao()); // one calendar for the run
     EXPECT_EQ(c->size(), QSize(179, 131));
-    EXPECT_EQ(c->PanMonth()->text(), "Março/2024");
+    EXPECT_EQ(c->PanMonth()->text(), u"Março/2024"_s);
     EXPECT_EQ(c->PanMonth()->height(), 16);
     EXPECT_EQ(c->UpDownMonth()->size(), QSize(30, 13));
     EXPECT_EQ(c->BtnClose()->size(), QSize(15, 13));
     EXPECT_EQ(c->FActiveDate, QDate(2024, 3, 31));
     EXPECT_EQ(c->FOnwerEdt.data(), t.edit);
-    EXPECT_EQ(c->nomeDia(0), "dom");
-    EXPECT_EQ(c->nomeDia(6), "sáb");
+    EXPECT_EQ(c->nomeDia(0), u"dom"_s);
+    EXPECT_EQ(c->nomeDia(6), u"sáb"_s);
     // 1 March 2024 is a Friday: the grid starts on Sunday 25 February.
     EXPECT_EQ(c->dataDaCelula(0), QDate(2024, 2, 25));
     EXPECT_EQ(c->dataDaCelula(c->cursor()), QDate(2024, 3, 31));
@@ -111,7 +113,7 @@ TEST(FrmDateEdCal, OpensOnTheEditsDateWithTheMonthGrid)
     t.edit->setDateValue(TEvDateEdit::kSemData);
     EXPECT_EQ(t.abre(), c);
     EXPECT_EQ(c->FActiveDate, QDate(2026, 4, 30));
-    EXPECT_EQ(c->PanMonth()->text(), "Abril/2026");
+    EXPECT_EQ(c->PanMonth()->text(), u"Abril/2026"_s);
 }
 
 TEST(FrmDateEdCal, ArrowsStepMonthsYearsAndTenYears)
@@ -122,7 +124,7 @@ TEST(FrmDateEdCal, ArrowsStepMonthsYearsAndTenYears)
     TFrmDateEdCal *c = t.abre();
     clicaSeta(c->UpDownMonth()->esquerda());
     EXPECT_EQ(c->FActiveDate, QDate(2024, 2, 29));
-    EXPECT_EQ(c->PanMonth()->text(), "Fevereiro/2024");
+    EXPECT_EQ(c->PanMonth()->text(), u"Fevereiro/2024"_s);
     EXPECT_EQ(c->dataDaCelula(c->cursor()), QDate(2024, 2, 29));
     clicaSeta(c->UpDownMonth()->direita(), Qt::ShiftModifier);
     EXPECT_EQ(c->FActiveDate, QDate(2025, 2, 28));
@@ -135,7 +137,7 @@ TEST(FrmDateEdCal, ArrowsStepMonthsYearsAndTenYears)
     for (int i = 0; i < 11; ++i)
         clicaSeta(c->UpDownMonth()->direita());
     EXPECT_EQ(c->FActiveDate, QDate(2025, 1, 28));
-    EXPECT_EQ(c->PanMonth()->text(), "Janeiro/2025");
+    EXPECT_EQ(c->PanMonth()->text(), u"Janeiro/2025"_s);
     // The edit is unchanged until a day is chosen; the close button leaves it so.
     QTest::mouseClick(c->BtnClose(), Qt::LeftButton);
     ASSERT_TRUE(fechado(c));
@@ -159,22 +161,22 @@ TEST(FrmDateEdCal, KeysAndClicksPickTheDay)
     QTest::keyClick(grade, Qt::Key_Down);
     QTest::keyClick(grade, Qt::Key_Down); // 9 May: the grid turns to May
     EXPECT_EQ(c->FActiveDate, QDate(2026, 5, 9));
-    EXPECT_EQ(c->PanMonth()->text(), "Maio/2026");
+    EXPECT_EQ(c->PanMonth()->text(), u"Maio/2026"_s);
     EXPECT_EQ(c->dataDaCelula(c->cursor()), QDate(2026, 5, 9));
     QTest::keyClick(grade, Qt::Key_Return);
     ASSERT_TRUE(fechado(c));
-    EXPECT_EQ(t.edit->text(), "09/05/2026");
+    EXPECT_EQ(t.edit->text(), u"09/05/2026"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return t.edit->hasFocus(); }));
-    EXPECT_EQ(t.edit->selectedText(), "09/05/2026");
+    EXPECT_EQ(t.edit->selectedText(), u"09/05/2026"_s);
 
     // "c" in the edit opens it; a click on a grey day of the month before turns the grid,
     // a double-click takes the day.
     QTest::keyClick(t.edit, Qt::Key_C);
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->isVisible() && c->isActiveWindow(); }));
-    EXPECT_EQ(t.edit->text(), "09/05/2026"); // the "c" is not typed
+    EXPECT_EQ(t.edit->text(), u"09/05/2026"_s); // the "c" is not typed
     QTest::mouseClick(grade, Qt::LeftButton, {}, centroDaCelula(0)); // Sunday 26 April
     EXPECT_EQ(c->FActiveDate, QDate(2026, 4, 26));
-    EXPECT_EQ(c->PanMonth()->text(), "Abril/2026");
+    EXPECT_EQ(c->PanMonth()->text(), u"Abril/2026"_s);
     const int i = c->cursor();
     EXPECT_EQ(c->dataDaCelula(i), QDate(2026, 4, 26));
     QTest::mouseDClick(grade, Qt::LeftButton, {}, centroDaCelula(i + 1));
@@ -186,7 +188,7 @@ TEST(FrmDateEdCal, KeysAndClicksPickTheDay)
     QTest::keyClick(grade, Qt::Key_Left);
     QTest::keyClick(grade, Qt::Key_Escape);
     ASSERT_TRUE(fechado(c));
-    EXPECT_EQ(t.edit->text(), "27/04/2026");
+    EXPECT_EQ(t.edit->text(), u"27/04/2026"_s);
 }
 
 TEST(FrmDateEdCal, NearTheRightAndBottomEdgesItMovesInside)
@@ -257,8 +259,8 @@ TEST(EvDateEdit, ButtonPictureEnabledAndHint)
     EXPECT_EQ(b->NumGlyphs(), 2);
 
     t.edit->setHintBtn(QStringLiteral("Calendário"));
-    EXPECT_EQ(b->toolTip(), "Calendário");
-    EXPECT_EQ(t.edit->HintBtn(), "Calendário");
+    EXPECT_EQ(b->toolTip(), u"Calendário"_s);
+    EXPECT_EQ(t.edit->HintBtn(), u"Calendário"_s);
 
     QDir().mkpath(kPasta);
     EXPECT_TRUE(t.janela.grab().save(kPasta + QStringLiteral("/botao.png")));

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QColor kTeal(0, 128, 128); // $808000
@@ -45,16 +47,16 @@ TEST(EvGauge, PadroesERegrasDosValores)
     g.setMaxValue(0); // not above MinValue
     EXPECT_EQ(g.MaxValue(), 100);
     g.setProgress(5);
-    EXPECT_EQ(g.PercentText(), "5%");
+    EXPECT_EQ(g.PercentText(), u"5%"_s);
     g.setProgress(150);
     EXPECT_EQ(g.Progress(), 100);
-    EXPECT_EQ(g.PercentText(), "100%");
+    EXPECT_EQ(g.PercentText(), u"100%"_s);
     g.setProgress(-5);
     EXPECT_EQ(g.Progress(), 0);
     g.setProgress(80);
     g.setMaxValue(50); // lowering the maximum keeps the progress
     EXPECT_EQ(g.Progress(), 80);
-    EXPECT_EQ(g.PercentText(), "160%");
+    EXPECT_EQ(g.PercentText(), u"160%"_s);
     g.setMaxValue(100);
     g.Initialize(200, 300); // 200 refused (not below 100), 300 taken
     EXPECT_EQ(g.MinValue(), 0);
@@ -62,7 +64,7 @@ TEST(EvGauge, PadroesERegrasDosValores)
     EXPECT_EQ(g.Progress(), 0);
     g.setMaxValue(8);
     g.setProgress(1);
-    EXPECT_EQ(g.PercentText(), "12%"); // 12.5 to the even neighbour
+    EXPECT_EQ(g.PercentText(), u"12%"_s); // 12.5 to the even neighbour
     g.Add(3);
     EXPECT_EQ(g.Progress(), 4);
 }
@@ -102,7 +104,7 @@ TEST(EvGauge, BarraPintadaNaProporcao)
         // No bevel, margin 1: the area is 198 pixels wide.
         EXPECT_EQ(colunasPreenchidas(g, 2), int(std::nearbyint(198.0f * (float(i) / 7.0f)))) << i;
     }
-    EXPECT_EQ(g.PercentText(), "100%");
+    EXPECT_EQ(g.PercentText(), u"100%"_s);
 }
 
 TEST(EvGauge, PercentualEscritoNoCentro)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString rgb(QRgb c) { return QColor(c).name(); }
@@ -54,7 +56,7 @@ TEST(EvGradient, DefaultsAndTheTitleBandPalette)
 
     g.setBeginColor(QColor(0x00, 0x80, 0x80));
     g.setEndColor(QColor(0x64, 0xB3, 0xB3));
-    EXPECT_EQ(rgb(g.paleta()[128]), "#329a9a") << "a colour change rebuilds the palette";
+    EXPECT_EQ(rgb(g.paleta()[128]), u"#329a9a"_s) << "a colour change rebuilds the palette";
 }
 
 TEST(EvGradient, LineEntriesRunFromOneToTwoFiftyFour)
@@ -114,7 +116,7 @@ TEST(EvGradient, PaintsEachRowOrColumnInItsEntry)
     g.setEndColor(QColor(0x80, 0x80, 0x40));
     const QImage plano = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < plano.height(); y += 7)
-        ASSERT_EQ(rgb(plano.pixel(y % plano.width(), y)), "#808040") << y;
+        ASSERT_EQ(rgb(plano.pixel(y % plano.width(), y)), u"#808040"_s) << y;
 }
 
 TEST(EvGradient, NoLengthInItsDirectionPaintsNothing)

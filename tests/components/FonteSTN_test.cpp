@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class FontesSTN : public LookupFixture
@@ -64,7 +66,7 @@ protected:
 
 TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
 {
-    pesquisa.filtroEmpresa = [](const QString &alias, const QString &conector) {
+    pesquisa.filtroEmpresa = [](const QString &alias, const QString &conector) -> QString {
         return QStringLiteral("  ") + conector + QLatin1Char(' ')
                + (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + QStringLiteral("DB = 1 ");
     };
@@ -77,7 +79,8 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
     // Showing reads the entity row afresh, once.
     EXPECT_EQ(clienteReaberto, 1);
     // Invalid (1.999) and extra-budget (x.86..) sources hidden; other entities' never read.
-    EXPECT_EQ(fontes(dlg), (QStringList{"1.111.0000", "1.500", "1.540", "1.550", "1.970.0000", "2.540"}));
+    EXPECT_EQ(fontes(dlg),
+              (QStringList{u"1.111.0000"_s, u"1.500"_s, u"1.540"_s, u"1.550"_s, u"1.970.0000"_s, u"2.540"_s}));
 
     struct Caso
     {
@@ -85,31 +88,31 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
         QStringList esperadas;
     };
     const QList<Caso> casos{
-        {"15", "", {"1.500", "1.540", "1.550"}}, // 1.5 and any digits after
-        {"", "fundeb", {"1.540", "2.540"}}, // any case
-        {"1", "FUNDEB", {"1.540"}},
-        {"", "d'água", {}}, // a quote is text, not SQL
+        {u"15"_s, u""_s, {u"1.500"_s, u"1.540"_s, u"1.550"_s}}, // 1.5 and any digits after
+        {u""_s, u"fundeb"_s, {u"1.540"_s, u"2.540"_s}}, // any case
+        {u"1"_s, u"FUNDEB"_s, {u"1.540"_s}},
+        {u""_s, u"d'água"_s, {}}, // a quote is text, not SQL
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE((c.codigo + "|" + c.nome).toStdString());
+        SCOPED_TRACE(QString(c.codigo + u"|"_s + c.nome).toStdString());
         localiza(dlg, c.codigo, c.nome);
         EXPECT_EQ(fontes(dlg), c.esperadas);
         EXPECT_TRUE(dlg.isVisible()); // Enter searches, it does not confirm
     }
 
     // Unchecked: invalid sources come back; extra-budget ones stay hidden.
-    localiza(dlg, "", "");
+    localiza(dlg, u""_s, u""_s);
     QTest::mouseClick(dlg.ckValido, Qt::LeftButton);
-    EXPECT_TRUE(fontes(dlg).contains("1.999"));
-    EXPECT_FALSE(fontes(dlg).contains("1.869.0000"));
+    EXPECT_TRUE(fontes(dlg).contains(u"1.999"_s));
+    EXPECT_FALSE(fontes(dlg).contains(u"1.869.0000"_s));
 }
 
 TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
 {
     TFrmFonteSTN dlg(ui, *conn, pesquisa);
     mostra(dlg);
-    localiza(dlg, "", "sal");
-    ASSERT_EQ(fontes(dlg), QStringList{"1.550"});
+    localiza(dlg, u""_s, u"sal"_s);
+    ASSERT_EQ(fontes(dlg), QStringList{u"1.550"_s});
     QTest::mouseDClick(dlg.DBGrid1->viewport(), Qt::LeftButton, {},
                        dlg.DBGrid1->visualRect(dlg.DBGrid1->model()->index(0, 0)).center());
     if (dlg.result() != QDialog::Accepted)
@@ -133,12 +136,12 @@ TEST_F(FontesSTN, EarlierExercisesHideTheOldCodesAndExtraWidensTheDescription)
     EXPECT_TRUE(dlg.pnlegenda->isHidden());
     QTest::mouseClick(dlg.ckValido, Qt::LeftButton);
     const QStringList todas = fontes(dlg);
-    EXPECT_FALSE(todas.contains("1.970.0000"));
-    EXPECT_FALSE(todas.contains("1.500"));
-    EXPECT_TRUE(todas.contains("1.869.0000")); // extra-budget codes are shown before 2022
-    EXPECT_TRUE(todas.contains("1.600"));
-    localiza(dlg, "", "extra");
-    EXPECT_EQ(fontes(dlg), QStringList{"1.869.0000"});
+    EXPECT_FALSE(todas.contains(u"1.970.0000"_s));
+    EXPECT_FALSE(todas.contains(u"1.500"_s));
+    EXPECT_TRUE(todas.contains(u"1.869.0000"_s)); // extra-budget codes are shown before 2022
+    EXPECT_TRUE(todas.contains(u"1.600"_s));
+    localiza(dlg, u""_s, u"extra"_s);
+    EXPECT_EQ(fontes(dlg), QStringList{u"1.869.0000"_s});
 }
 
 TEST(FonteSTNMask, ClassLibraryMaskInQtForm)

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace FiltrosFonte;
 
 // The engine fills the list form, the widget shows it, the user ticks, the engine combines
@@ -11,9 +13,9 @@ using namespace FiltrosFonte;
 TEST(ListaCategoriasWidget, FillTickAndCombineThroughTheWidget)
 {
     QListWidget widget;
-    widget.addItem("antigo");
+    widget.addItem(u"antigo"_s);
     ListaCategorias lista = LeListaCategorias(widget);
-    ASSERT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grPreencher, &lista), QString());
+    ASSERT_EQ(FiltroFonteCategoria(u"SP"_s, u"2024"_s, u"D"_s, u""_s, grPreencher, &lista), QString());
     MostraListaCategorias(widget, lista);
     ASSERT_EQ(widget.count(), 16);
     for (int i = 0; i < 16; ++i) {
@@ -27,9 +29,9 @@ TEST(ListaCategoriasWidget, FillTickAndCombineThroughTheWidget)
     widget.item(0)->setCheckState(Qt::Checked);
     lista = LeListaCategorias(widget);
     EXPECT_EQ(lista.marcados, (QList<int>{0, 13}));
-    EXPECT_EQ(FiltroFonteCategoria("SP", "2024", "D", "", grSelecionados, &lista),
-              "(" + TextoFiltroCategoria("SP", "2024", "D", "", 0) + " OR "
-                  + TextoFiltroCategoria("SP", "2024", "D", "", 13) + ")");
+    EXPECT_EQ(FiltroFonteCategoria(u"SP"_s, u"2024"_s, u"D"_s, u""_s, grSelecionados, &lista),
+              u"("_s + TextoFiltroCategoria(u"SP"_s, u"2024"_s, u"D"_s, u""_s, 0) + u" OR "_s
+                  + TextoFiltroCategoria(u"SP"_s, u"2024"_s, u"D"_s, u""_s, 13) + u")"_s);
 
     // Shown again, the ticks stay where the list form has them.
     MostraListaCategorias(widget, lista);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class LogImpressao : public LookupFixture
@@ -66,18 +68,18 @@ TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
     EXPECT_EQ(todos.windowTitle(), QStringLiteral("Log de impressão de documentos"));
     mostra(todos);
     EXPECT_EQ(titulos::ilegiveis(todos.DBGrid1, QStringLiteral("LogImp")), QStringList());
-    EXPECT_EQ(protocolos(todos), (QStringList{"P2", "P1", "P3"}));
+    EXPECT_EQ(protocolos(todos), (QStringList{u"P2"_s, u"P1"_s, u"P3"_s}));
     QTest::mouseClick(todos.BtnSair, Qt::LeftButton);
     EXPECT_EQ(todos.result(), QDialog::Rejected);
 
     TfrmLogImp despesa(ui, *conn);
     despesa._Origem = QStringLiteral(" frmconsolidacaoDespesaCat1 ");
     mostra(despesa);
-    EXPECT_EQ(protocolos(despesa), (QStringList{"P1", "P3"}));
+    EXPECT_EQ(protocolos(despesa), (QStringList{u"P1"_s, u"P3"_s}));
     // The filters keep the origin.
     digita(despesa.edUser, QStringLiteral("maria"));
     QTest::mouseClick(despesa.BtnLocalizar, Qt::LeftButton);
-    EXPECT_EQ(protocolos(despesa), QStringList{"P3"});
+    EXPECT_EQ(protocolos(despesa), QStringList{u"P3"_s});
 }
 
 TEST_F(LogImpressao, FiltersByDescriptionUserAndPeriod)
@@ -91,14 +93,14 @@ TEST_F(LogImpressao, FiltersByDescriptionUserAndPeriod)
         QStringList esperados;
     };
     const QList<Caso> casos{
-        {"d'água", "", "", "", {"P2"}}, // a quote is text, not SQL
-        {"Despesa", "", "", "", {"P1", "P3"}},
+        {"d'água", "", "", "", {u"P2"_s}}, // a quote is text, not SQL
+        {"Despesa", "", "", "", {u"P1"_s, u"P3"_s}},
         {"despesa", "", "", "", {}}, // case as typed
-        {"", "jo", "", "", {"P1"}},
-        {"", "", "01022024", "01032024", {"P1", "P3"}},
-        {"", "", "05032024", "", {"P2"}}, // only the first date: that day
-        {"", "", "", "01032024", {"P2", "P1", "P3"}}, // only the second: no date condition
-        {"Despesa", "maria", "01012024", "31122024", {"P3"}},
+        {"", "jo", "", "", {u"P1"_s}},
+        {"", "", "01022024", "01032024", {u"P1"_s, u"P3"_s}},
+        {"", "", "05032024", "", {u"P2"_s}}, // only the first date: that day
+        {"", "", "", "01032024", {u"P2"_s, u"P1"_s, u"P3"_s}}, // only the second: no date condition
+        {"Despesa", "maria", "01012024", "31122024", {u"P3"_s}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.descricao + std::string("|") + c.usuario + "|" + c.de + "|" + c.ate);
@@ -118,7 +120,7 @@ TEST_F(LogImpressao, FiltersByDescriptionUserAndPeriod)
     QTest::mouseClick(f.BtnLocalizar, Qt::LeftButton);
     ASSERT_FALSE(ui.calls().isEmpty());
     EXPECT_TRUE(ui.calls().last().text.contains(QStringLiteral("31/02/2024")));
-    EXPECT_EQ(protocolos(f), QStringList{"P3"});
+    EXPECT_EQ(protocolos(f), QStringList{u"P3"_s});
 }
 
 } // namespace

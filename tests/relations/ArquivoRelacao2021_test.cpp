@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using relations::ModoImportacao;
 
 namespace {
@@ -113,11 +115,11 @@ TEST(ArquivoRelacao2021, MatchesTheFileToTheAccountsByEachWayOfApplyingIt)
         // The first account of the block takes the code, related or not.
         {"receita",
          ModoImportacao::PrimeiraConta,
-         {"1113.03.0.1.00=1113030101", "1112.50.0.1.00=1112500100", "1112.50.0.1.00.01=1112500101"}},
+         {u"1113.03.0.1.00=1113030101"_s, u"1112.50.0.1.00=1112500100"_s, u"1112.50.0.1.00.01=1112500101"_s}},
         // Every unrelated account of the block; an account the file related earlier stays.
         {"despesa",
          ModoImportacao::ContasSemRelacao,
-         {"1113.03.0.1.00=1113030101", "1112.50.0.1.00=1112500100", "1112.50.0.1.00.01=1112500100"}},
+         {u"1113.03.0.1.00=1113030101"_s, u"1112.50.0.1.00=1112500100"_s, u"1112.50.0.1.00.01=1112500100"_s}},
     };
     const auto linhas = relations::leArquivoRelacao(kArquivo);
     ASSERT_TRUE(linhas);
@@ -177,24 +179,24 @@ TEST(ArquivoRelacao2021, RevenueLinesOfOneCodeReachEachFichaOfThatCode)
     } casos[] = {
         {"two fichas of one code, in the grid's order",
          duas,
-         {{"1112500100", "1112.50.0.1.00"}, {"1112500101", "1112.50.0.1.00"}},
-         {"7=1112500100", "3=1112500101"},
+         {{u"1112500100"_s, u"1112.50.0.1.00"_s}, {u"1112500101"_s, u"1112.50.0.1.00"_s}},
+         {u"7=1112500100"_s, u"3=1112500101"_s},
          {}},
         {"the very code before a sub-account listed first",
          subPrimeiro,
-         {{"1112500100", "1112.50.0.1.00"}, {"1112500101", "1112.50.0.1.00.01"}},
-         {"7=1112500100", "9=1112500101"},
+         {{u"1112500100"_s, u"1112.50.0.1.00"_s}, {u"1112500101"_s, u"1112.50.0.1.00.01"_s}},
+         {u"7=1112500100"_s, u"9=1112500101"_s},
          {}},
         {"a code only begun goes to the first ficha not yet taken",
          duas,
-         {{"1112500100", "1112.50.0.1.00"}, {"1112500199", "1112.50"}},
-         {"7=1112500100", "3=1112500199"},
+         {{u"1112500100"_s, u"1112.50.0.1.00"_s}, {u"1112500199"_s, u"1112.50"_s}},
+         {u"7=1112500100"_s, u"3=1112500199"_s},
          {}},
         {"a line more than the fichas of its code",
          subPrimeiro,
-         {{"1112500100", "1112.50.0.1.00.01"}, {"1112500101", "1112.50.0.1.00.01"}},
-         {"9=1112500100"},
-         {"1112.50.0.1.00.01 -> 1112500101: as contas do código já receberam outras linhas do arquivo"}},
+         {{u"1112500100"_s, u"1112.50.0.1.00.01"_s}, {u"1112500101"_s, u"1112.50.0.1.00.01"_s}},
+         {u"9=1112500100"_s},
+         {u"1112.50.0.1.00.01 -> 1112500101: as contas do código já receberam outras linhas do arquivo"_s}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -254,7 +256,7 @@ TEST(ArquivoRelacao2021, ExportWritesTheRelatedAccountsAndReadsBack)
     QStringList lidas;
     for (const relations::LinhaRelacao &l : *linhas)
         lidas << l.codigo + QLatin1Char('=') + l.conta;
-    EXPECT_EQ(lidas, QStringList({"1112.50.0.1.00.02=1112500102", "1110.00.0.0.00=1110000000"}));
+    EXPECT_EQ(lidas, QStringList({u"1112.50.0.1.00.02=1112500102"_s, u"1110.00.0.0.00=1110000000"_s}));
 
     // A closed grid writes a file with no rows, still a relation file.
     platform::DataSet fechado;
@@ -274,7 +276,7 @@ TEST(ArquivoRelacao2021, ExportOnAFullDiskKeepsTheOldFileDiscoCheio)
     EXIGE_DISCO_CHEIO(disco);
     platform::DataSet ds;
     contas(ds);
-    const QString arquivo = disco.caminho("relacao.xml");
+    const QString arquivo = disco.caminho(u"relacao.xml"_s);
     relations::gravaArquivoRelacao(arquivo, ds, QStringLiteral("CODRE"));
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -297,13 +299,13 @@ TEST(ArquivoRelacao2021, ExportOnAFullDiskKeepsTheOldFileDiscoCheio)
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antigo);
-    EXPECT_EQ(disco.conteudo(), QStringList{"relacao.xml"});
+    EXPECT_EQ(disco.conteudo(), QStringList{u"relacao.xml"_s});
 }
 
 TEST(ArquivoRelacao2021, AFileBeyondTheCapIsRefusedBeforeItIsRead)
 {
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath("relacao.xml");
+    const QString arquivo = dir.filePath(u"relacao.xml"_s);
     {
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

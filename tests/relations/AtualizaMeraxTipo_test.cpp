@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 
 namespace {
@@ -30,7 +32,7 @@ QString entidade(int ano)
 
 QString iniPlanilha()
 {
-    return platform::IniFile(RetornaCaminho("D") + "MERAXZOLV.INI").readString("MERAX", "PLANILHA");
+    return platform::IniFile(RetornaCaminho(u"D"_s) + u"MERAXZOLV.INI"_s).readString(u"MERAX"_s, u"PLANILHA"_s);
 }
 
 struct Catalogo
@@ -45,7 +47,7 @@ struct Catalogo
     ~Catalogo()
     {
         dm.reset();
-        QFile::remove(RetornaCaminho("D") + "MERAXZOLV.INI");
+        QFile::remove(RetornaCaminho(u"D"_s) + u"MERAXZOLV.INI"_s);
     }
     QList<QVariantList> linhas(const char *where = "1 = 1")
     {
@@ -94,15 +96,16 @@ TEST(AtualizaMeraxTipo, RowsAndMarkersPerExerciseBand)
             ui.answerMessage(Button::Ok);
             AtualizaMeraxTipo(cat.ctx, QString());
             ASSERT_EQ(ui.calls().size(), 1);
-            EXPECT_EQ(ui.calls().at(0).text, "Fim da atualização dos Tipos de MERAX");
+            EXPECT_EQ(ui.calls().at(0).text, u"Fim da atualização dos Tipos de MERAX"_s);
         }
-        EXPECT_EQ(iniPlanilha(), "4879");
+        EXPECT_EQ(iniPlanilha(), u"4879"_s);
         const QList<QVariantList> rows = cat.linhas();
         ASSERT_EQ(rows.size(), c.linhas);
-        EXPECT_EQ(texto(rows.first()), QStringList({"1", "1", "EF", "", "N", "122", "122 - Administração Geral", "1397",
-                                                    "1872", "2517", "3162", "3807", "4794"}));
+        EXPECT_EQ(texto(rows.first()),
+                  QStringList({u"1"_s, u"1"_s, u"EF"_s, u""_s, u"N"_s, u"122"_s, u"122 - Administração Geral"_s,
+                               u"1397"_s, u"1872"_s, u"2517"_s, u"3162"_s, u"3807"_s, u"4794"_s}));
         EXPECT_EQ(rows.last().at(0).toInt(), c.linhas);
-        EXPECT_EQ(rows.last().at(7).toString(), c.ultimo);
+        EXPECT_EQ(rows.last().at(7).toString(), QString::fromUtf8(c.ultimo));
         QSet<QString> campos;
         QSet<int> grupos;
         for (const QVariantList &r : rows) {
@@ -132,30 +135,38 @@ TEST(AtualizaMeraxTipo, RowsOfEveryShapeCarryTheirFields)
         QStringList linha; // GRUPO .. CAMPO_PLANILHA_T
     } casos[] = {
         {"7",
-         {"1", "EF", "", "N", "361", "361 - Ensino Fundamental - Exceto FUNDEB", "7", "1874", "2519", "3164", "3809",
-          "4796"}},
-        {"609", {"1", "DM", "N", "N", "813", "813 - Lazer", "609", "1909", "2554", "3199", "3844", "4831"}},
+         {u"1"_s, u"EF"_s, u""_s, u"N"_s, u"361"_s, u"361 - Ensino Fundamental - Exceto FUNDEB"_s, u"7"_s, u"1874"_s,
+          u"2519"_s, u"3164"_s, u"3809"_s, u"4796"_s}},
+        {"609",
+         {u"1"_s, u"DM"_s, u"N"_s, u"N"_s, u"813"_s, u"813 - Lazer"_s, u"609"_s, u"1909"_s, u"2554"_s, u"3199"_s,
+          u"3844"_s, u"4831"_s}},
         {"1770",
-         {"11", "EI", "C", "N", "122", "FUNDEB 70 (Fonte: 540) (Impostos e Transferências)\\122 - Administração Geral",
-          "1770", "1919", "2564", "3209", "3854", "4841"}},
+         {u"11"_s, u"EI"_s, u"C"_s, u"N"_s, u"122"_s,
+          u"FUNDEB 70 (Fonte: 540) (Impostos e Transferências)\\122 - Administração Geral"_s, u"1770"_s, u"1919"_s,
+          u"2564"_s, u"3209"_s, u"3854"_s, u"4841"_s}},
         {"1715",
-         {"19", "EF", "", "S", "361", "361 - Ensino Fundamental", "1715", "2335", "2980", "3625", "4270", "5291"}},
+         {u"19"_s, u"EF"_s, u""_s, u"S"_s, u"361"_s, u"361 - Ensino Fundamental"_s, u"1715"_s, u"2335"_s, u"2980"_s,
+          u"3625"_s, u"4270"_s, u"5291"_s}},
         {"1800",
-         {"23", "EF", "", "S", "361", "361 - Ensino Fundamental", "1800", "2478", "3123", "3768", "4413", "5424"}},
+         {u"23"_s, u"EF"_s, u""_s, u"S"_s, u"361"_s, u"361 - Ensino Fundamental"_s, u"1800"_s, u"2478"_s, u"3123"_s,
+          u"3768"_s, u"4413"_s, u"5424"_s}},
         {"4471",
-         {"25", "EI", "C", "S", "306", "306 - Alimentação e Nutrição - Merenda Escolar", "4471", "0", "0", "0", "0",
-          "0"}},
+         {u"25"_s, u"EI"_s, u"C"_s, u"S"_s, u"306"_s, u"306 - Alimentação e Nutrição - Merenda Escolar"_s, u"4471"_s,
+          u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s}},
         {"4480",
-         {"25", "EI", "P", "S", "782", "782 - Transporte Escolar", "4480", "4514", "4548", "4582", "4516", "5500"}},
+         {u"25"_s, u"EI"_s, u"P"_s, u"S"_s, u"782"_s, u"782 - Transporte Escolar"_s, u"4480"_s, u"4514"_s, u"4548"_s,
+          u"4582"_s, u"4516"_s, u"5500"_s}},
         {"4650",
-         {"12", "EI", "P", "N", "782", "FUNDEB 30 (Fonte: 546) (Fomento ETI)\\782 - Transporte Escolar", "4650", "4684",
-          "4718", "4752", "4786", "4990"}},
+         {u"12"_s, u"EI"_s, u"P"_s, u"N"_s, u"782"_s,
+          u"FUNDEB 30 (Fonte: 546) (Fomento ETI)\\782 - Transporte Escolar"_s, u"4650"_s, u"4684"_s, u"4718"_s,
+          u"4752"_s, u"4786"_s, u"4990"_s}},
         {"5520",
-         {"12", "EI", "C", "N", "000", "FUNDEB 30 (Fonte: 543) (VAAR)\\Fomento Tempo Integral ( 4% )", "5520", "NULL",
-          "NULL", "NULL", "NULL", "NULL"}},
+         {u"12"_s, u"EI"_s, u"C"_s, u"N"_s, u"000"_s, u"FUNDEB 30 (Fonte: 543) (VAAR)\\Fomento Tempo Integral ( 4% )"_s,
+          u"5520"_s, u"NULL"_s, u"NULL"_s, u"NULL"_s, u"NULL"_s, u"NULL"_s}},
     };
     for (const auto &c : casos) {
-        const QList<QVariantList> r = cat.linhas(qPrintable(QStringLiteral("CAMPO_PLANILHA = '%1'").arg(c.campo)));
+        const QList<QVariantList> r
+            = cat.linhas(qPrintable(QStringLiteral("CAMPO_PLANILHA = '%1'").arg(QLatin1String(c.campo))));
         ASSERT_EQ(r.size(), 1) << c.campo;
         EXPECT_EQ(texto(r.first()).mid(1), c.linha) << c.campo;
     }
@@ -170,12 +181,12 @@ TEST(AtualizaMeraxTipo, SecondStartChangesNothingAndAnotherVersionRebuildsWithTh
         AtualizaMeraxTipo(cat.ctx, QString());
     }
     const QList<QVariantList> antes = cat.linhas();
-    cat.inst.exercicio.runSql("UPDATE MERAX_TIPO SET DESCRICAO = 'marca' WHERE MERAX_ID = 5;");
+    cat.inst.exercicio.runSql(u"UPDATE MERAX_TIPO SET DESCRICAO = 'marca' WHERE MERAX_ID = 5;"_s);
     {
         ScriptedUi ui(cat.ctx); // no box at all
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
     }
-    EXPECT_EQ(cat.linhas("MERAX_ID = 5").first().at(6).toString(), "marca");
+    EXPECT_EQ(cat.linhas("MERAX_ID = 5").first().at(6).toString(), u"marca"_s);
     {
         ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
@@ -183,7 +194,7 @@ TEST(AtualizaMeraxTipo, SecondStartChangesNothingAndAnotherVersionRebuildsWithTh
     }
     EXPECT_EQ(cat.linhas(), antes);
     // The marker row missing rebuilds even with the version in the settings.
-    cat.inst.exercicio.runSql("DELETE FROM MERAX_TIPO WHERE CAMPO_PLANILHA = '1397';");
+    cat.inst.exercicio.runSql(u"DELETE FROM MERAX_TIPO WHERE CAMPO_PLANILHA = '1397';"_s);
     {
         ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
@@ -195,49 +206,50 @@ TEST(AtualizaMeraxTipo, SecondStartChangesNothingAndAnotherVersionRebuildsWithTh
 TEST(AtualizaMeraxTipo, ExerciseBefore2021IsNeverTouched)
 {
     Catalogo cat(2020);
-    cat.inst.exercicio.runSql("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (7, 2, '99');");
+    cat.inst.exercicio.runSql(u"INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (7, 2, '99');"_s);
     {
         ScriptedUi ui(cat.ctx);
         AtualizaMeraxTipo(cat.ctx, QString());
     }
     EXPECT_EQ(cat.linhas().size(), 1);
-    EXPECT_FALSE(QFile::exists(RetornaCaminho("D") + "MERAXZOLV.INI"));
+    EXPECT_FALSE(QFile::exists(RetornaCaminho(u"D"_s) + u"MERAXZOLV.INI"_s));
 }
 
 TEST(AtualizaMeraxTipo, FailedRebuildKeepsTheOldCatalogueAndTheVersionUnwritten)
 {
     Catalogo cat(2025);
-    cat.inst.exercicio.runSql("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (1, 3, '867');\n"
-                              "CREATE EXCEPTION E_CATALOGO 'campo recusado';\n"
-                              "GRANT USAGE ON EXCEPTION E_CATALOGO TO PUBLIC;\n"
-                              "SET TERM ^ ;\n"
-                              "CREATE TRIGGER MERAX_TIPO_RECUSA FOR MERAX_TIPO BEFORE INSERT AS BEGIN\n"
-                              "  IF (NEW.CAMPO_PLANILHA = '4650') THEN EXCEPTION E_CATALOGO;\n"
-                              "END^\n"
-                              "SET TERM ; ^\n");
+    cat.inst.exercicio.runSql(
+        QStringLiteral("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (1, 3, '867');\n"
+                       "CREATE EXCEPTION E_CATALOGO 'campo recusado';\n"
+                       "GRANT USAGE ON EXCEPTION E_CATALOGO TO PUBLIC;\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE TRIGGER MERAX_TIPO_RECUSA FOR MERAX_TIPO BEFORE INSERT AS BEGIN\n"
+                       "  IF (NEW.CAMPO_PLANILHA = '4650') THEN EXCEPTION E_CATALOGO;\n"
+                       "END^\n"
+                       "SET TERM ; ^\n"));
     {
         ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_TRUE(ui.calls().at(0).text.startsWith("O seguinte erro ocorreu:"))
+        EXPECT_TRUE(ui.calls().at(0).text.startsWith(u"O seguinte erro ocorreu:"_s))
             << ui.calls().at(0).text.toStdString();
-        EXPECT_TRUE(ui.calls().at(0).text.contains("campo recusado")) << ui.calls().at(0).text.toStdString();
+        EXPECT_TRUE(ui.calls().at(0).text.contains(u"campo recusado"_s)) << ui.calls().at(0).text.toStdString();
     }
     const QList<QVariantList> rows = cat.linhas();
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first().at(7).toString(), "867");
-    EXPECT_EQ(iniPlanilha(), "");
+    EXPECT_EQ(rows.first().at(7).toString(), u"867"_s);
+    EXPECT_EQ(iniPlanilha(), u""_s);
 
     // Once the cause is gone the next start rebuilds.
-    cat.inst.exercicio.runSql("DROP TRIGGER MERAX_TIPO_RECUSA;");
+    cat.inst.exercicio.runSql(u"DROP TRIGGER MERAX_TIPO_RECUSA;"_s);
     {
         ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
     }
     EXPECT_EQ(cat.linhas().size(), 285);
-    EXPECT_EQ(iniPlanilha(), "4879");
+    EXPECT_EQ(iniPlanilha(), u"4879"_s);
 }
 
 // A catalogue row held by another connection at start-up: within the lock wait the box
@@ -246,7 +258,7 @@ TEST(AtualizaMeraxTipo, FailedRebuildKeepsTheOldCatalogueAndTheVersionUnwritten)
 TEST(AtualizaMeraxTipo, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait)
 {
     Catalogo cat(2025);
-    cat.inst.exercicio.runSql("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (1, 3, '867');\n");
+    cat.inst.exercicio.runSql(u"INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, CAMPO_PLANILHA) VALUES (1, 3, '867');\n"_s);
     cat.dm->Conexao.connection().setLockTimeout(1);
     auto outro = cat.inst.exercicio.connect();
     {
@@ -261,22 +273,23 @@ TEST(AtualizaMeraxTipo, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWa
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
         EXPECT_LT(relogio.elapsed(), 8000) << "the rebuild waits for the lock time-out only";
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_EQ(ui.calls().at(0).text, "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
-                                         "Verifique, ou tente mais tarde.");
+        EXPECT_EQ(ui.calls().at(0).text,
+                  QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                                 "Verifique, ou tente mais tarde."));
         segura.rollback();
     }
     outro->close();
-    EXPECT_EQ(iniPlanilha(), "");
+    EXPECT_EQ(iniPlanilha(), u""_s);
     const QList<QVariantList> rows = cat.linhas();
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first().at(7).toString(), "867");
+    EXPECT_EQ(rows.first().at(7).toString(), u"867"_s);
     {
         ScriptedUi ui(cat.ctx);
         ui.answerMessage(Button::Ok);
         AtualizaMeraxTipo(cat.ctx, QStringLiteral("4879"));
     }
     EXPECT_EQ(cat.linhas().size(), 285);
-    EXPECT_EQ(iniPlanilha(), "4879");
+    EXPECT_EQ(iniPlanilha(), u"4879"_s);
 }
 
 // Two contexts in one process, each with its own entity and database: each rebuild works
@@ -287,7 +300,8 @@ TEST(AtualizaMeraxTipo, EachContextRebuildsItsOwnCatalogue)
 {
     Catalogo primeiro(2023);
     Catalogo segundo(2025);
-    const auto linhas = [](Catalogo &c) { return c.inst.exercicio.scalar("SELECT COUNT(*) FROM MERAX_TIPO").toInt(); };
+    const auto linhas
+        = [](Catalogo &c) { return c.inst.exercicio.scalar(u"SELECT COUNT(*) FROM MERAX_TIPO"_s).toInt(); };
     // Each context's box goes to its own answerer.
     ScriptedUi uiPrimeiro(primeiro.ctx);
     ScriptedUi uiSegundo(segundo.ctx);

@@ -42,18 +42,19 @@ public:
         ficha(13, "12", "361", "EF", "1.500", "S", "33903000");
         ficha(14, "12", "999", "EF", "1.500", "N", "33903000");
         // The year's expense levels: one row per budget line, as the accounting database gives them.
-        const bool temNivel
-            = inst.exercicio.scalar("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'DESPESA_NIVEL'")
-                  .toInt()
-              > 0;
+        const bool temNivel = inst.exercicio
+                                  .scalar(QStringLiteral(
+                                      "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'DESPESA_NIVEL'"))
+                                  .toInt()
+                              > 0;
         if (!temNivel)
-            inst.exercicio.runSql(
+            inst.exercicio.runSql(QStringLiteral(
                 "SET TERM ^ ;\n"
                 "CREATE PROCEDURE DESPESA_NIVEL (DATAINI DATE, DATAFIM DATE) RETURNS (FICHA INTEGER, CATEC VARCHAR(20))\n"
                 "AS BEGIN FOR SELECT FICHA, CATEC FROM DESDIS INTO :FICHA, :CATEC DO SUSPEND; END^\n"
                 "SET TERM ; ^\n"
                 "GRANT SELECT ON DESDIS TO PROCEDURE DESPESA_NIVEL;\n"
-                "GRANT EXECUTE ON PROCEDURE DESPESA_NIVEL TO PUBLIC;\n");
+                "GRANT EXECUTE ON PROCEDURE DESPESA_NIVEL TO PUBLIC;\n"));
         dm = std::make_unique<Tdm>(ctx);
         dm->CadCli->refreshConnection(1);
         if (ano >= 2021) {
@@ -65,7 +66,7 @@ public:
     ~CamposFixture()
     {
         dm.reset();
-        QFile::remove(RetornaCaminho("D") + "MERAXZOLV.INI");
+        QFile::remove(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MERAXZOLV.INI"));
     }
 
     void ficha(int n, const char *funcao, const char *subfuncao, const char *tipo, const char *fonte, const char *extra,

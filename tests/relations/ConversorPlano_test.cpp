@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(ConversorPlano, LinhasDeCadaPlano)
 {
     const auto r
@@ -152,7 +154,8 @@ TEST(ConversorPlano, DocumentoLidoPelaListaMerax)
     TListaMerax lista;
     lista.carrega(dir.path(), QStringLiteral("MERAX_RECEITA_2022.XML"), LayoutListaMerax::Desde2021);
     EXPECT_EQ(lista.quantidade(), 7);
-    EXPECT_EQ(lista.codigosComPrefixo(QString()), (QStringList{"1", "1112", "111250", "13", "132", "1321", "171"}));
+    EXPECT_EQ(lista.codigosComPrefixo(QString()),
+              (QStringList{u"1"_s, u"1112"_s, u"111250"_s, u"13"_s, u"132"_s, u"1321"_s, u"171"_s}));
     EXPECT_EQ(lista.descricao(QStringLiteral("1112")), QStringLiteral("Impostos sobre a Renda e Proventos"));
     EXPECT_EQ(lista.descricao(QStringLiteral("111250")), QStringLiteral("Imposto; retido"));
     EXPECT_EQ(lista.descricao(QStringLiteral("171")), QStringLiteral("Transferências da União"));
@@ -164,7 +167,7 @@ TEST(ConversorPlano, DocumentoLidoPelaListaMerax)
     conversorplano::grava(desp.linhas, dir.filePath(QStringLiteral("MERAX_DESPESA_2022.XML")));
     TListaMerax listaDesp;
     listaDesp.carrega(dir.path(), QStringLiteral("MERAX_DESPESA_2022.XML"), LayoutListaMerax::Desde2021);
-    EXPECT_EQ(listaDesp.codigosComPrefixo(QString()), (QStringList{"3190", "339039"}));
+    EXPECT_EQ(listaDesp.codigosComPrefixo(QString()), (QStringList{u"3190"_s, u"339039"_s}));
     EXPECT_EQ(listaDesp.descricao(QStringLiteral("3190")), QStringLiteral("Aplicações Diretas"));
     EXPECT_EQ(listaDesp.descricao(QStringLiteral("339039")), QStringLiteral("Outros Serviços de Terceiros"));
     platform::DataSet &ds = listaDesp.dados();
@@ -200,13 +203,13 @@ TEST(ConversorPlano, GravacaoFalhaMantemListaAnterior)
 {
     QTemporaryDir dir;
     const QString alvo = dir.filePath(QStringLiteral("MERAX_DESPESA_2024.XML"));
-    conversorplano::grava({LinhaPlano{"V", 1, 1, "3190", "Aplicações Diretas"}}, alvo);
+    conversorplano::grava({LinhaPlano{u"V"_s, 1, 1, u"3190"_s, u"Aplicações Diretas"_s}}, alvo);
     const QByteArray antes = conteudo(alvo);
     ASSERT_FALSE(antes.isEmpty());
 
     // A row that does not fit the document (only a caller bypassing the reader makes one).
-    QList<LinhaPlano> ruins{LinhaPlano{"V", 1, 1, "3190", "ok"},
-                            LinhaPlano{"V", 2, 1, QString(40, QLatin1Char('9')), "x"}};
+    QList<LinhaPlano> ruins{LinhaPlano{u"V"_s, 1, 1, u"3190"_s, u"ok"_s},
+                            LinhaPlano{u"V"_s, 2, 1, QString(40, QLatin1Char('9')), u"x"_s}};
     try {
         conversorplano::grava(ruins, alvo);
         ADD_FAILURE() << "a code beyond the document's width written";
@@ -301,7 +304,7 @@ TEST(ConversorPlano, MarcaUtf8EFimDeLinhaSoComCRLidosComoOUsuarioEscreveu)
 TEST(ConversorPlano, PlanoAlemDoLimiteRecusadoAntesDeSerLido)
 {
     QTemporaryDir dir;
-    const QString plano = dir.filePath("plano.csv");
+    const QString plano = dir.filePath(u"plano.csv"_s);
     QByteArray grande;
     while (grande.size() < 1536 * 1024)
         grande += "V;12;3;1.1.1.2;Impostos sobre a Renda e Proventos de Qualquer Natureza\r\n";

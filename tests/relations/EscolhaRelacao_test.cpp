@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using relations::AlcanceEscolha;
 
 namespace {
@@ -57,10 +59,12 @@ TEST(EscolhaRelacao, EachKindAndTabReachesItsSubAccounts)
     } casos[] = {
         // 1112.51 only begins like the row's code's digits, not with it: never reached.
         {AlcanceEscolha::LinhaESubcontasSemRelacao,
-         {"", "1112500101", "1112500101", "1112500102", "", "1113030101"},
+         {u""_s, u"1112500101"_s, u"1112500101"_s, u"1112500102"_s, u""_s, u"1113030101"_s},
          2},
-        {AlcanceEscolha::LinhaESubcontas, {"", "1112500101", "1112500101", "1112500101", "", "1113030101"}, 3},
-        {AlcanceEscolha::Linha, {"", "1112500101", "", "1112500102", "", "1113030101"}, 1},
+        {AlcanceEscolha::LinhaESubcontas,
+         {u""_s, u"1112500101"_s, u"1112500101"_s, u"1112500101"_s, u""_s, u"1113030101"_s},
+         3},
+        {AlcanceEscolha::Linha, {u""_s, u"1112500101"_s, u""_s, u"1112500102"_s, u""_s, u"1113030101"_s}, 1},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(int(c.alcance));
@@ -108,7 +112,7 @@ TEST(EscolhaRelacao, ClearingAndImportedWritesEndOnTheFirstRow)
     contas(ds);
     ds.last();
     relations::limpaRelacoes(ds);
-    EXPECT_EQ(relacoes(ds), QStringList({"", "", "", "", "", ""}));
+    EXPECT_EQ(relacoes(ds), QStringList({u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}));
     EXPECT_EQ(ds.changeCount(), 2) << "only the related rows change";
     EXPECT_EQ(ds.recNo(), 1);
 
@@ -120,6 +124,6 @@ TEST(EscolhaRelacao, ClearingAndImportedWritesEndOnTheFirstRow)
     relations::aplicaEscritas(
         outra,
         {{segunda, QStringLiteral("1")}, {outra.bookmarkAt(4), QStringLiteral("2")}, {segunda, QStringLiteral("3")}});
-    EXPECT_EQ(relacoes(outra), QStringList({"", "3", "", "1112500102", "2", "1113030101"}));
+    EXPECT_EQ(relacoes(outra), QStringList({u""_s, u"3"_s, u""_s, u"1112500102"_s, u"2"_s, u"1113030101"_s}));
     EXPECT_EQ(outra.recNo(), 1);
 }

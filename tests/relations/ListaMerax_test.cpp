@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void escreve(const QString &caminho, const QByteArray &xml)
@@ -76,25 +78,26 @@ TEST(ListaMerax, ArquivosDoExercicio)
 TEST(ListaMerax, LayoutDesde2021CamposPorNomeEBuscas)
 {
     QTemporaryDir dir;
-    escreve(dir.filePath("merax_receita_2023.xml"), kReceita2023); // name in another case
+    escreve(dir.filePath(u"merax_receita_2023.xml"_s), kReceita2023); // name in another case
     TListaMerax lista;
-    lista.carrega(dir.path(), "MERAX_RECEITA_2023.XML", LayoutListaMerax::Desde2021);
+    lista.carrega(dir.path(), u"MERAX_RECEITA_2023.XML"_s, LayoutListaMerax::Desde2021);
     ASSERT_TRUE(lista.carregada());
     EXPECT_EQ(lista.quantidade(), 4);
-    EXPECT_TRUE(lista.contem("11125001000"));
-    EXPECT_FALSE(lista.contem("1112500100"));
-    EXPECT_EQ(lista.descricao("17189"), QString::fromUtf8("Cota-Parte Educação"));
-    EXPECT_TRUE(lista.selecionavel("1"));
-    EXPECT_EQ(lista.codigosComPrefixo("111"), (QStringList{"111250", "11125001000"}));
-    EXPECT_EQ(lista.maiorPrefixo("11125009999"), "111250");
-    EXPECT_EQ(lista.maiorPrefixo("29"), "");
+    EXPECT_TRUE(lista.contem(u"11125001000"_s));
+    EXPECT_FALSE(lista.contem(u"1112500100"_s));
+    EXPECT_EQ(lista.descricao(u"17189"_s), QString::fromUtf8("Cota-Parte Educação"));
+    EXPECT_TRUE(lista.selecionavel(u"1"_s));
+    EXPECT_EQ(lista.codigosComPrefixo(u"111"_s), (QStringList{u"111250"_s, u"11125001000"_s}));
+    EXPECT_EQ(lista.maiorPrefixo(u"11125009999"_s), u"111250"_s);
+    EXPECT_EQ(lista.maiorPrefixo(u"29"_s), u""_s);
 
     platform::DataSet &d = lista.dados();
     d.first();
-    EXPECT_EQ(d.value("CODIGO").toString(), "1"); // ordered by code
-    EXPECT_EQ(d.fieldDef("CODIGO_INSTITU").type, platform::FieldType::Integer);
-    EXPECT_EQ(d.value("CODIGO_INSTITU"), QVariant(1));
-    EXPECT_EQ(d.fieldNames(), (QStringList{"TIPO", "CODIGO_INSTITU", "CODIGO_PLANILHA", "CODIGO", "DESCRICAO"}));
+    EXPECT_EQ(d.value(u"CODIGO"_s).toString(), u"1"_s); // ordered by code
+    EXPECT_EQ(d.fieldDef(u"CODIGO_INSTITU"_s).type, platform::FieldType::Integer);
+    EXPECT_EQ(d.value(u"CODIGO_INSTITU"_s), QVariant(1));
+    EXPECT_EQ(d.fieldNames(),
+              (QStringList{u"TIPO"_s, u"CODIGO_INSTITU"_s, u"CODIGO_PLANILHA"_s, u"CODIGO"_s, u"DESCRICAO"_s}));
 }
 
 // A row written without a code still loads: an empty prefix, null or not, lists it with
@@ -104,28 +107,28 @@ TEST(ListaMerax, PrefixoVazioListaTudoMesmoComLinhaSemCodigo)
     QTemporaryDir dir;
     QByteArray xml = kReceita2023;
     xml.replace("</ROWDATA>", "<ROW TIPO=\"V\" CODIGO_INSTITU=\"5\" DESCRICAO=\"Sem codigo\"/></ROWDATA>");
-    escreve(dir.filePath("MERAX_RECEITA_2023.XML"), xml);
+    escreve(dir.filePath(u"MERAX_RECEITA_2023.XML"_s), xml);
     TListaMerax lista;
-    lista.carrega(dir.path(), "MERAX_RECEITA_2023.XML", LayoutListaMerax::Desde2021);
+    lista.carrega(dir.path(), u"MERAX_RECEITA_2023.XML"_s, LayoutListaMerax::Desde2021);
     ASSERT_EQ(lista.quantidade(), 5);
-    const QStringList todos{"", "1", "111250", "11125001000", "17189"};
+    const QStringList todos{u""_s, u"1"_s, u"111250"_s, u"11125001000"_s, u"17189"_s};
     EXPECT_EQ(lista.codigosComPrefixo(QString()), todos);
     EXPECT_EQ(lista.codigosComPrefixo(QStringLiteral("")), todos);
-    EXPECT_EQ(lista.codigosComPrefixo(QStringLiteral("1112")), (QStringList{"111250", "11125001000"}));
+    EXPECT_EQ(lista.codigosComPrefixo(QStringLiteral("1112")), (QStringList{u"111250"_s, u"11125001000"_s}));
 }
 
 TEST(ListaMerax, LayoutAte2020ChaveDecideSelecionaveis)
 {
     QTemporaryDir dir;
-    escreve(dir.filePath("MERAX_DESPESA_2020.XML"), kDespesa2020);
+    escreve(dir.filePath(u"MERAX_DESPESA_2020.XML"_s), kDespesa2020);
     TListaMerax lista;
-    lista.carrega(dir.path(), "MERAX_DESPESA_2020.XML", LayoutListaMerax::Ate2020);
+    lista.carrega(dir.path(), u"MERAX_DESPESA_2020.XML"_s, LayoutListaMerax::Ate2020);
     EXPECT_EQ(lista.quantidade(), 3);
-    EXPECT_FALSE(lista.selecionavel("33")); // "N"
-    EXPECT_FALSE(lista.selecionavel("331")); // empty
-    EXPECT_TRUE(lista.selecionavel("3319011")); // "#"
-    EXPECT_FALSE(lista.selecionavel("9"));
-    EXPECT_EQ(lista.dados().fieldNames(), (QStringList{"TIPO", "CODIGO", "DESCRICAO", "CHAVE", "TAG"}));
+    EXPECT_FALSE(lista.selecionavel(u"33"_s)); // "N"
+    EXPECT_FALSE(lista.selecionavel(u"331"_s)); // empty
+    EXPECT_TRUE(lista.selecionavel(u"3319011"_s)); // "#"
+    EXPECT_FALSE(lista.selecionavel(u"9"_s));
+    EXPECT_EQ(lista.dados().fieldNames(), (QStringList{u"TIPO"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"CHAVE"_s, u"TAG"_s}));
 }
 
 TEST(ListaMerax, AusenteOuMalformadaRecusadaComMensagem)
@@ -133,11 +136,11 @@ TEST(ListaMerax, AusenteOuMalformadaRecusadaComMensagem)
     QTemporaryDir dir;
     TListaMerax lista;
     try {
-        lista.carrega(dir.path(), "MERAX_DESPESA_2024.XML", LayoutListaMerax::Desde2021);
+        lista.carrega(dir.path(), u"MERAX_DESPESA_2024.XML"_s, LayoutListaMerax::Desde2021);
         FAIL();
     } catch (const ErroListaMerax &e) {
         EXPECT_TRUE(e.ausente());
-        EXPECT_TRUE(e.message().contains("MERAX_DESPESA_2024.XML"));
+        EXPECT_TRUE(e.message().contains(u"MERAX_DESPESA_2024.XML"_s));
     }
     EXPECT_FALSE(lista.carregada());
 
@@ -158,9 +161,9 @@ TEST(ListaMerax, AusenteOuMalformadaRecusadaComMensagem)
          "deve ser um número inteiro"},
     };
     for (const auto &c : casos) {
-        escreve(dir.filePath(c.nome), c.conteudo);
+        escreve(dir.filePath(QString::fromUtf8(c.nome)), c.conteudo);
         try {
-            lista.carrega(dir.path(), c.nome, LayoutListaMerax::Desde2021);
+            lista.carrega(dir.path(), QString::fromUtf8(c.nome), LayoutListaMerax::Desde2021);
             ADD_FAILURE() << c.nome;
         } catch (const ErroListaMerax &e) {
             EXPECT_FALSE(e.ausente());
@@ -179,16 +182,16 @@ TEST(ListaMerax, ListaAlemDoLimiteRecusadaAntesDeSerLida)
     qunsetenv("MERAX_LISTA_MAX_MB");
     const QByteArray instalacao = qgetenv("MERAX_INSTALL_FILE");
     QTemporaryDir dir;
-    qputenv("MERAX_INSTALL_FILE", dir.filePath("sem-instalacao.ini").toLocal8Bit());
+    qputenv("MERAX_INSTALL_FILE", dir.filePath(u"sem-instalacao.ini"_s).toLocal8Bit());
     EXPECT_EQ(TListaMerax::tamanhoMaximo(), 32 * 1024 * 1024);
 
     qputenv("MERAX_LISTA_MAX_MB", "1");
     EXPECT_EQ(TListaMerax::tamanhoMaximo(), 1024 * 1024);
     // Not even a data packet: refused by its size alone, before anything is read.
-    escreve(dir.filePath("MERAX_RECEITA_2023.XML"), QByteArray(1536 * 1024, 'x'));
+    escreve(dir.filePath(u"MERAX_RECEITA_2023.XML"_s), QByteArray(1536 * 1024, 'x'));
     TListaMerax lista;
     try {
-        lista.carrega(dir.path(), "MERAX_RECEITA_2023.XML", LayoutListaMerax::Desde2021);
+        lista.carrega(dir.path(), u"MERAX_RECEITA_2023.XML"_s, LayoutListaMerax::Desde2021);
         ADD_FAILURE() << "a list beyond the limit was read";
     } catch (const ErroListaMerax &e) {
         EXPECT_FALSE(e.ausente());
@@ -196,16 +199,16 @@ TEST(ListaMerax, ListaAlemDoLimiteRecusadaAntesDeSerLida)
                   QString::fromUtf8("A lista de códigos MERAX \"%1\" tem 1,5 MB, mais que o limite de 1 MB para "
                                     "uma lista de códigos; confira o arquivo (o limite é o ajuste "
                                     "TamanhoMaximoListaMB).")
-                      .arg(dir.filePath("MERAX_RECEITA_2023.XML")));
+                      .arg(dir.filePath(u"MERAX_RECEITA_2023.XML"_s)));
     }
     EXPECT_FALSE(lista.carregada());
 
     // A real list under the limit loads; a higher setting lets the large file through to the reader.
-    escreve(dir.filePath("MERAX_RECEITA_2022.XML"), kReceita2023);
-    lista.carrega(dir.path(), "MERAX_RECEITA_2022.XML", LayoutListaMerax::Desde2021);
+    escreve(dir.filePath(u"MERAX_RECEITA_2022.XML"_s), kReceita2023);
+    lista.carrega(dir.path(), u"MERAX_RECEITA_2022.XML"_s, LayoutListaMerax::Desde2021);
     EXPECT_EQ(lista.quantidade(), 4);
     qputenv("MERAX_LISTA_MAX_MB", "2");
-    EXPECT_THROW(lista.carrega(dir.path(), "MERAX_RECEITA_2023.XML", LayoutListaMerax::Desde2021), ErroListaMerax);
+    EXPECT_THROW(lista.carrega(dir.path(), u"MERAX_RECEITA_2023.XML"_s, LayoutListaMerax::Desde2021), ErroListaMerax);
 
     qunsetenv("MERAX_LISTA_MAX_MB");
     if (instalacao.isNull())

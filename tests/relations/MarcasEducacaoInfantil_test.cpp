@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString marcas(const platform::DataSet &ds)
@@ -34,12 +36,12 @@ TEST(MarcasEducacaoInfantil, ReadsTheDayCareFichasOfTheListedKindsWithTheirNames
         fichas << ds.recordAt(i).value(QStringLiteral("FICHA")).toInt();
     EXPECT_EQ(fichas, QList<int>({1, 2, 3}));
     ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 2));
-    EXPECT_EQ(marcas(ds), "SN");
-    EXPECT_EQ(ds.value(QStringLiteral("PROGRAMA")).toString(), "EDUCACAO INFANTIL");
-    EXPECT_EQ(ds.value(QStringLiteral("PROJ/ATIV.")).toString(), "MANUTENCAO DAS CRECHES");
-    EXPECT_TRUE(relations::ehMarcaEducacaoInfantil("EDCRECHE"));
-    EXPECT_TRUE(relations::ehMarcaEducacaoInfantil("EDPREESCOLA"));
-    EXPECT_FALSE(relations::ehMarcaEducacaoInfantil("FICHA"));
+    EXPECT_EQ(marcas(ds), u"SN"_s);
+    EXPECT_EQ(ds.value(QStringLiteral("PROGRAMA")).toString(), u"EDUCACAO INFANTIL"_s);
+    EXPECT_EQ(ds.value(QStringLiteral("PROJ/ATIV.")).toString(), u"MANUTENCAO DAS CRECHES"_s);
+    EXPECT_TRUE(relations::ehMarcaEducacaoInfantil(u"EDCRECHE"_s));
+    EXPECT_TRUE(relations::ehMarcaEducacaoInfantil(u"EDPREESCOLA"_s));
+    EXPECT_FALSE(relations::ehMarcaEducacaoInfantil(u"FICHA"_s));
 }
 
 TEST(MarcasEducacaoInfantil, EachClickKeepsAtMostOneMarkAndTheSaveWritesTheMarksAlone)
@@ -67,19 +69,19 @@ TEST(MarcasEducacaoInfantil, EachClickKeepsAtMostOneMarkAndTheSaveWritesTheMarks
         relations::alternaMarcaEducacaoInfantil(ds, QString::fromLatin1(c.campo));
         EXPECT_EQ(marcas(ds), QString::fromLatin1(c.depois));
     }
-    EXPECT_EQ(f.marcas(1), "--") << "cached, not saved";
+    EXPECT_EQ(f.marcas(1), u"--"_s) << "cached, not saved";
 
     // A kind changed meanwhile by another session stays: only the marks go out.
-    f.inst.exercicio.runSql("UPDATE DESDIS SET TIPO = 'QE' WHERE FICHA = 1;\n");
+    f.inst.exercicio.runSql(u"UPDATE DESDIS SET TIPO = 'QE' WHERE FICHA = 1;\n"_s);
     const platform::ApplyResult r = data::gravaAlteracoes(f.dm->Conexao, ds);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(f.marcas(1), "NN");
-    EXPECT_EQ(f.marcas(2), "NS");
-    EXPECT_EQ(f.marcas(3), "NS");
-    EXPECT_EQ(f.marcas(4), "--");
-    EXPECT_EQ(f.marcas(5), "--");
+    EXPECT_EQ(f.marcas(1), u"NN"_s);
+    EXPECT_EQ(f.marcas(2), u"NS"_s);
+    EXPECT_EQ(f.marcas(3), u"NS"_s);
+    EXPECT_EQ(f.marcas(4), u"--"_s);
+    EXPECT_EQ(f.marcas(5), u"--"_s);
     auto q = f.dm->Conexao.query(QStringLiteral("SELECT TIPO FROM DESDIS WHERE FICHA = 1"));
     q.exec();
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString().trimmed(), "QE");
+    EXPECT_EQ(q.value(0).toString().trimmed(), u"QE"_s);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using relations::ItemParametro;
 
 namespace {
@@ -50,10 +52,10 @@ TEST(ParametrosRecursos, CutsAStoredValueIntoGroupsOfThree)
     } casos[] = {
         {"", {}},
         {"01", {}},
-        {"018", {"018"}},
-        {"0181001", {"018", "100"}}, // seven characters: the last one is ignored
-        {"02 018", {"02 ", "018"}},
-        {"5 -100", {"5 -", "100"}},
+        {"018", {u"018"_s}},
+        {"0181001", {u"018"_s, u"100"_s}}, // seven characters: the last one is ignored
+        {"02 018", {u"02 "_s, u"018"_s}},
+        {"5 -100", {u"5 -"_s, u"100"_s}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.valor);

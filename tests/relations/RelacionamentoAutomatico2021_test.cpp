@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::DataSet;
 using platform::FieldType;
 using relations::TRelacionamentoAutomatico2021;
@@ -60,7 +62,7 @@ QStringList relacoes(DataSet &ds)
 
 TEST(IndiceCodigos, FirstAndLastByListOrderForAnyPrefix)
 {
-    const relations::TIndiceCodigos i({"20", "1203", "1201", "", "13", "1202"});
+    const relations::TIndiceCodigos i({u"20"_s, u"1203"_s, u"1201"_s, u""_s, u"13"_s, u"1202"_s});
     EXPECT_EQ(i.count(), 5);
     EXPECT_EQ(i.Primeiro(QStringLiteral("12")).value(), QStringLiteral("1203"));
     EXPECT_EQ(i.Ultimo(QStringLiteral("12")).value(), QStringLiteral("1202"));
@@ -81,16 +83,16 @@ TEST(RelacionamentoAutomatico2021, RevenueKeyByExerciseAndTab)
         const char *codre;
         const char *chave;
     } casos[] = {
-        {{2021, "MG", false}, "1112.50.0.1.00", "11125001 00"},
-        {{2021, "MG", true}, "1112.50.0.1.00", "1112500100"},
-        {{2022, "MG", false}, "1112.50.0.1.00", "11180111"},
-        {{2022, "MG", false}, "1112.50.0.1.07", "1112500107"}, // not in the table: whole
-        {{2022, "SP", true}, "1112.50.0.1.07", "11180111"}, // first 11 + ".00"
-        {{2022, "SP", true}, "1999.77.0.1.03", "1999770100"}, // absent: ends in 00
-        {{2022, "MG", true}, "1112.50.0.1.00.05", "11180111"}, // first 14
-        {{2022, "MG", true}, "1112.50.0.1.07", "1112500107"},
-        {{2023, "MG", false}, "1112.50.0.1.07", "11125001"},
-        {{2030, "MG", true}, "7215.02.1.1.00", "72150211"},
+        {{2021, u"MG"_s, false}, "1112.50.0.1.00", "11125001 00"},
+        {{2021, u"MG"_s, true}, "1112.50.0.1.00", "1112500100"},
+        {{2022, u"MG"_s, false}, "1112.50.0.1.00", "11180111"},
+        {{2022, u"MG"_s, false}, "1112.50.0.1.07", "1112500107"}, // not in the table: whole
+        {{2022, u"SP"_s, true}, "1112.50.0.1.07", "11180111"}, // first 11 + ".00"
+        {{2022, u"SP"_s, true}, "1999.77.0.1.03", "1999770100"}, // absent: ends in 00
+        {{2022, u"MG"_s, true}, "1112.50.0.1.00.05", "11180111"}, // first 14
+        {{2022, u"MG"_s, true}, "1112.50.0.1.07", "1112500107"},
+        {{2023, u"MG"_s, false}, "1112.50.0.1.07", "11125001"},
+        {{2030, u"MG"_s, true}, "7215.02.1.1.00", "72150211"},
     };
     for (const auto &c : casos) {
         QString esperado = QString::fromLatin1(c.chave).remove(QLatin1Char(' '));
@@ -105,30 +107,30 @@ TEST(RelacionamentoAutomatico2021, RevenueKeyByExerciseAndTab)
 TEST(RelacionamentoAutomatico2021, RevenuePrefixLoopFromTheWholeKeyDown)
 {
     DataSet xml;
-    lista(xml, {{2, "1112501110"},
-                {1, "1112501190"},
-                {1, "1215021100"},
-                {1, "1719950001"},
-                {1, "1321010000"},
-                {1, "1718000000"},
-                {1, "1400000000"}});
+    lista(xml, {{2, u"1112501110"_s},
+                {1, u"1112501190"_s},
+                {1, u"1215021100"_s},
+                {1, u"1719950001"_s},
+                {1, u"1321010000"_s},
+                {1, u"1718000000"_s},
+                {1, u"1400000000"_s}});
     DataSet rec;
     contas(rec, "CODRE", "TIPO",
            {
-               {"1112.50.1.1.00", "A"}, // first in list order, not code order
-               {"1321.01.0.0.00", "A"}, // key ends in 00: left alone
-               {"7215.02.1.1.00", "A"}, // 7 matched as 1
-               {"1719.99.1.1.00", "A"}, // longest prefix 17199
-               {"1112.50.1.1.00", "S"}, // synthetic
-               {"1719.99.1.1.00", "A", "1718000000"}, // "0000" kept: whole key begins nothing
-               {"1215.02.1.1.00", "A", "1200000000"}, // "0000" replaced: whole key begins a code
-               {"1400.00.0.1.00", "A", "9999999999"}, // related: never changed
-               {"8888.00.0.1.00", "A"}, // nothing begins with 8
+               {u"1112.50.1.1.00"_s, u"A"_s}, // first in list order, not code order
+               {u"1321.01.0.0.00"_s, u"A"_s}, // key ends in 00: left alone
+               {u"7215.02.1.1.00"_s, u"A"_s}, // 7 matched as 1
+               {u"1719.99.1.1.00"_s, u"A"_s}, // longest prefix 17199
+               {u"1112.50.1.1.00"_s, u"S"_s}, // synthetic
+               {u"1719.99.1.1.00"_s, u"A"_s, u"1718000000"_s}, // "0000" kept: whole key begins nothing
+               {u"1215.02.1.1.00"_s, u"A"_s, u"1200000000"_s}, // "0000" replaced: whole key begins a code
+               {u"1400.00.0.1.00"_s, u"A"_s, u"9999999999"_s}, // related: never changed
+               {u"8888.00.0.1.00"_s, u"A"_s}, // nothing begins with 8
            });
     rec.setLogChanges(true);
-    const int n = TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {2023, "MG", false});
-    EXPECT_EQ(relacoes(rec), QStringList({"1112501190", "", "1215021100", "1719950001", "", "1718000000", "1215021100",
-                                          "9999999999", ""}));
+    const int n = TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {2023, u"MG"_s, false});
+    EXPECT_EQ(relacoes(rec), QStringList({u"1112501190"_s, u""_s, u"1215021100"_s, u"1719950001"_s, u""_s,
+                                          u"1718000000"_s, u"1215021100"_s, u"9999999999"_s, u""_s}));
     EXPECT_EQ(n, 4);
     EXPECT_EQ(rec.changeCount(), 4);
     EXPECT_EQ(rec.recNo(), 1);
@@ -137,63 +139,71 @@ TEST(RelacionamentoAutomatico2021, RevenuePrefixLoopFromTheWholeKeyDown)
 TEST(RelacionamentoAutomatico2021, Revenue2022KeyThroughThePreviousCodeTable)
 {
     DataSet xml;
-    lista(xml, {{1, "1118011100"}, {1, "1990140100"}, {1, "1112"}});
+    lista(xml, {{1, u"1118011100"_s}, {1, u"1990140100"_s}, {1, u"1112"_s}});
     DataSet rec;
-    contas(rec, "CODRE", "TIPO", {{"1112.50.0.1.00", "A"}, {"1999.99.1.1.00", "A"}, {"1112.51.0.1.09", "A"}});
-    TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {2022, "MG", false});
+    contas(rec, "CODRE", "TIPO",
+           {{u"1112.50.0.1.00"_s, u"A"_s}, {u"1999.99.1.1.00"_s, u"A"_s}, {u"1112.51.0.1.09"_s, u"A"_s}});
+    TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {2022, u"MG"_s, false});
     // the unmapped code keeps its own digits: longest prefix "1112"
-    EXPECT_EQ(relacoes(rec), QStringList({"1118011100", "1990140100", "1112"}));
+    EXPECT_EQ(relacoes(rec), QStringList({u"1118011100"_s, u"1990140100"_s, u"1112"_s}));
 }
 
 TEST(RelacionamentoAutomatico2021, ExpenseExactNinetyNineAndLastOfPrefix)
 {
     DataSet xml;
-    lista(xml, {{1, "33904003"}, {2, "33904001"}, {3, "33904002"}, {1, "33903000"}, {1, "33903999"}, {1, "44905200"}});
+    lista(xml, {{1, u"33904003"_s},
+                {2, u"33904001"_s},
+                {3, u"33904002"_s},
+                {1, u"33903000"_s},
+                {1, u"33903999"_s},
+                {1, u"44905200"_s}});
     DataSet des;
     contas(des, "CATEC", "TIPO_CAT",
            {
-               {"3.3.90.30.00", "A", "11111111"}, // exact code replaces a relation
-               {"3.3.90.39.01", "A"}, // six digits + 99
-               {"3.3.90.40.05", "A"}, // three codes of 3390400: last in CODIGO order
-               {"3.3.90.30.00", "S"}, // synthetic
-               {"4.4.90.52.01", "A", "44900000"}, // whole key begins nothing: kept
+               {u"3.3.90.30.00"_s, u"A"_s, u"11111111"_s}, // exact code replaces a relation
+               {u"3.3.90.39.01"_s, u"A"_s}, // six digits + 99
+               {u"3.3.90.40.05"_s, u"A"_s}, // three codes of 3390400: last in CODIGO order
+               {u"3.3.90.30.00"_s, u"S"_s}, // synthetic
+               {u"4.4.90.52.01"_s, u"A"_s, u"44900000"_s}, // whole key begins nothing: kept
            });
     QStringList contador;
     TRelacionamentoAutomatico2021::RelacionaDespesa(des, xml, false, [&](const QString &t) { contador << t; });
-    EXPECT_EQ(relacoes(des), QStringList({"33903000", "33903999", "33904003", "", "44900000"}));
-    EXPECT_EQ(contador, QStringList({"Registros 1 de 5", "Registros 2 de 5", "Registros 3 de 5", "Registros 5 de 5"}));
+    EXPECT_EQ(relacoes(des), QStringList({u"33903000"_s, u"33903999"_s, u"33904003"_s, u""_s, u"44900000"_s}));
+    EXPECT_EQ(contador, QStringList({u"Registros 1 de 5"_s, u"Registros 2 de 5"_s, u"Registros 3 de 5"_s,
+                                     u"Registros 5 de 5"_s}));
     EXPECT_EQ(xml.index().size(), 1); // the list stays ordered by CODIGO
 
     // Next-exercise tab: prefix step alone, in the list's current order; fixed-width codes padded.
     DataSet xml2;
-    lista(xml2, {{1, "33903000"}, {2, "3390300001"}, {1, "77"}});
+    lista(xml2, {{1, u"33903000"_s}, {2, u"3390300001"_s}, {1, u"77"_s}});
     DataSet seg;
-    contas(seg, "CATEC", "TIPO_CAT", {{"3.3.90.30.00 ", "A", "55"}, {"9.9", "A"}});
+    contas(seg, "CATEC", "TIPO_CAT", {{u"3.3.90.30.00 "_s, u"A"_s, u"55"_s}, {u"9.9"_s, u"A"_s}});
     TRelacionamentoAutomatico2021::RelacionaDespesa(seg, xml2, true);
     // "33903000" begins two codes: the last in list order; "99" begins none down to the empty prefix
-    EXPECT_EQ(relacoes(seg), QStringList({"3390300001", "3390300001"}));
+    EXPECT_EQ(relacoes(seg), QStringList({u"3390300001"_s, u"3390300001"_s}));
 }
 
 TEST(RelacionamentoAutomatico2021, WalkVisitsEveryRowWhenTheGridIsSortedByTheRelation)
 {
     DataSet xml;
-    lista(xml, {{1, "11"}, {1, "12"}, {1, "13"}});
+    lista(xml, {{1, u"11"_s}, {1, u"12"_s}, {1, u"13"_s}});
     DataSet rec;
-    contas(rec, "CODRE", "TIPO", {{"1.3", "A"}, {"1.2", "A"}, {"1.1", "A"}});
+    contas(rec, "CODRE", "TIPO", {{u"1.3"_s, u"A"_s}, {u"1.2"_s, u"A"_s}, {u"1.1"_s, u"A"_s}});
     rec.setIndexFieldNames(QStringLiteral("CONTA_MERAX"));
-    TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {2021, "MG", false});
-    EXPECT_EQ(relacoes(rec), QStringList({"11", "12", "13"}));
+    TRelacionamentoAutomatico2021::RelacionaReceita(rec, xml, {2021, u"MG"_s, false});
+    EXPECT_EQ(relacoes(rec), QStringList({u"11"_s, u"12"_s, u"13"_s}));
 }
 
 TEST(RelacionamentoAutomatico2021, ScreenPartsShowTheirMessages)
 {
     DataSet semLista; // inactive: the document was missing
     DataSet rec;
-    contas(rec, "CODRE", "TIPO", {{"1.1", "A"}});
+    contas(rec, "CODRE", "TIPO", {{u"1.1"_s, u"A"_s}});
     {
         ScriptedUi ui;
         ui.answerMessage(platform::ui::Button::Ok);
-        EXPECT_FALSE(TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(ui, rec, semLista, {2023, "MG", false}));
+        EXPECT_FALSE(
+            TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(ui, rec, semLista, {2023, u"MG"_s, false}));
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls().at(0).text,
                   QStringLiteral("Praxel está desatualizado! Atualize o Modulo \"Definição das Tabelas\"!\r"
@@ -201,13 +211,13 @@ TEST(RelacionamentoAutomatico2021, ScreenPartsShowTheirMessages)
     }
     EXPECT_EQ(rec.changeCount(), 0);
     DataSet xml;
-    lista(xml, {{1, "11"}});
+    lista(xml, {{1, u"11"_s}});
     ScriptedUi ui;
     ui.answerMessage(platform::ui::Button::Ok);
-    EXPECT_TRUE(TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(ui, rec, xml, {2023, "MG", false}));
+    EXPECT_TRUE(TRelacionamentoAutomatico2021::RelacionaReceitaAutomatico(ui, rec, xml, {2023, u"MG"_s, false}));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_TRUE(ui.calls().at(0).text.endsWith(QStringLiteral("limpe todos os campos ou os desejados. ")));
-    EXPECT_EQ(relacoes(rec), QStringList({"11"}));
+    EXPECT_EQ(relacoes(rec), QStringList({u"11"_s}));
 }
 
 TEST(RelacionamentoAutomatico2021, ProposalsStayUnsavedUntilApplyUpdates)
@@ -240,9 +250,9 @@ TEST(RelacionamentoAutomatico2021, ProposalsStayUnsavedUntilApplyUpdates)
     cat.setKeyFields(QStringLiteral("CATEC"));
 
     DataSet xmlR, xmlD;
-    lista(xmlR, {{1, "1112500100"}, {1, "1112000000"}});
-    lista(xmlD, {{1, "33903000"}});
-    TRelacionamentoAutomatico2021::RelacionaReceita(rec, xmlR, {2023, "MG", false});
+    lista(xmlR, {{1, u"1112500100"_s}, {1, u"1112000000"_s}});
+    lista(xmlD, {{1, u"33903000"_s}});
+    TRelacionamentoAutomatico2021::RelacionaReceita(rec, xmlR, {2023, u"MG"_s, false});
     TRelacionamentoAutomatico2021::RelacionaDespesa(cat, xmlD, false);
 
     EXPECT_EQ(rec.changeCount(), 1);
@@ -270,18 +280,18 @@ TEST(RelacionamentoAutomatico2021, Revenue2022KeyOfEveryEntryOfThePreviousCodeTa
         vistas.insert(chave);
         const QString esperado = QString::fromLatin1(e.codigo).remove(QLatin1Char('.'));
         // Current tab: the code of the first 14 characters, whatever groups follow.
-        EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave + QStringLiteral(".01"), {2022, "MG", false}),
+        EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave + QStringLiteral(".01"), {2022, u"MG"_s, false}),
                   esperado)
             << e.chave;
         // Next tab, other states: the first 14 characters.
-        EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave + QStringLiteral(".01"), {2022, "MG", true}),
+        EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave + QStringLiteral(".01"), {2022, u"MG"_s, true}),
                   esperado)
             << e.chave;
         // Next tab of SP: the first 11 characters with ".00", so only keys ending in 00 map.
         if (chave.endsWith(QLatin1String(".00"))) {
-            EXPECT_EQ(
-                TRelacionamentoAutomatico2021::ChaveReceita(chave.left(11) + QStringLiteral(".37"), {2022, "SP", true}),
-                esperado)
+            EXPECT_EQ(TRelacionamentoAutomatico2021::ChaveReceita(chave.left(11) + QStringLiteral(".37"),
+                                                                  {2022, u"SP"_s, true}),
+                      esperado)
                 << e.chave;
         }
     }

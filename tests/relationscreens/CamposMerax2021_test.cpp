@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
 {
     CamposFixture f(2023);
     ScriptedUi ui(f.ctx);
     TFCampos2021 p(f.ctx.interacao(), f.dm->Conexao);
-    p.subFuncao = "999"; // not used by this picker
+    p.subFuncao = u"999"_s; // not used by this picker
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     // A fixed-size dialog, its grids' titles readable.
@@ -25,27 +27,27 @@ TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
     EXPECT_EQ(titulos::ilegiveis(p.DBGrid3, QStringLiteral("FCampos2021-3")), QStringList());
     QList<int> grupos;
     for (int i = 0; i < p.cdsGrupo.recordCount(); ++i)
-        grupos << p.cdsGrupo.recordAt(i).value("GRUPO").toInt();
+        grupos << p.cdsGrupo.recordAt(i).value(u"GRUPO"_s).toInt();
     EXPECT_EQ(grupos, QList<int>({1, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
-    EXPECT_EQ(p.cdsGrupo.recordAt(15).text("GRUPONOME").toStdString(),
+    EXPECT_EQ(p.cdsGrupo.recordAt(15).text(u"GRUPONOME"_s).toStdString(),
               "19 - Transferências de Convênios e Instrumentos Congêneres vinculados à Educação");
 
-    ASSERT_TRUE(p.cdsGrupo.locate("GRUPO", 1));
+    ASSERT_TRUE(p.cdsGrupo.locate(u"GRUPO"_s, 1));
     QStringList sub;
     for (int i = 0; i < p.cdsSubGrupo.recordCount(); ++i)
-        sub << p.cdsSubGrupo.recordAt(i).text("SUBGRUPONOME");
+        sub << p.cdsSubGrupo.recordAt(i).text(u"SUBGRUPONOME"_s);
     std::sort(sub.begin(), sub.end());
-    EXPECT_EQ(sub,
-              QStringList({"Demais", "Ensino Fundamental", "Ensino Infantil (Creche)", "Ensino Infantil (Pré-Escola)",
-                           "Ensino Médio", "Ensino Profissional", "Ensino Superior"}));
-    ASSERT_TRUE(p.cdsSubGrupo.locate("SUBGRUPO;CRECHE_PREESCOLA", QVariantList{"EI", "P"}));
+    EXPECT_EQ(sub, QStringList({u"Demais"_s, u"Ensino Fundamental"_s, u"Ensino Infantil (Creche)"_s,
+                                u"Ensino Infantil (Pré-Escola)"_s, u"Ensino Médio"_s, u"Ensino Profissional"_s,
+                                u"Ensino Superior"_s}));
+    ASSERT_TRUE(p.cdsSubGrupo.locate(u"SUBGRUPO;CRECHE_PREESCOLA"_s, QVariantList{u"EI"_s, u"P"_s}));
     QStringList descricoes;
     for (int i = 0; i < p.cdsCampos.recordCount(); ++i)
-        descricoes << p.cdsCampos.recordAt(i).text("DESCRICAO");
+        descricoes << p.cdsCampos.recordAt(i).text(u"DESCRICAO"_s);
     EXPECT_EQ(descricoes,
-              QStringList({"122 - Administração Geral", "306 - Alimentação e Nutrição - Merenda Escolar",
-                           "365 - Educação Infantil", "367 - Educação Especial", "782 - Transporte Escolar"}));
-    EXPECT_EQ(p.Filter, "GRUPO = '1' AND SUBGRUPO = 'EI' AND CRECHE_PREESCOLA LIKE'P'");
-    ASSERT_TRUE(p.cdsCampos.locate("CAMPO_PLANILHA", "11"));
+              QStringList({u"122 - Administração Geral"_s, u"306 - Alimentação e Nutrição - Merenda Escolar"_s,
+                           u"365 - Educação Infantil"_s, u"367 - Educação Especial"_s, u"782 - Transporte Escolar"_s}));
+    EXPECT_EQ(p.Filter, u"GRUPO = '1' AND SUBGRUPO = 'EI' AND CRECHE_PREESCOLA LIKE'P'"_s);
+    ASSERT_TRUE(p.cdsCampos.locate(u"CAMPO_PLANILHA"_s, u"11"_s));
     EXPECT_EQ(p.MERAX_ID(), f.id("11"));
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QList<int> grupos(platform::DataSet &ds)
@@ -36,48 +38,48 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
     ScriptedUi ui(f.ctx);
     {
         TFCampos2025 p(f.ctx.interacao(), f.dm->Conexao);
-        p.subFuncao = "365";
-        p.TIPO = "CR";
-        p.FONTE_STN = "1.540";
+        p.subFuncao = u"365"_s;
+        p.TIPO = u"CR"_s;
+        p.FONTE_STN = u"1.540"_s;
         p.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
-        EXPECT_EQ(p.windowTitle(), "Relacionar");
+        EXPECT_EQ(p.windowTitle(), u"Relacionar"_s);
         EXPECT_TRUE(p.chAuto->isChecked());
         EXPECT_EQ(grupos(p.cdsGrupo), QList<int>({11, 12}));
-        EXPECT_EQ(textos(p.cdsSubGrupo, "SUBGRUPONOME"), QStringList({"Ensino Infantil (Creche)"}));
+        EXPECT_EQ(textos(p.cdsSubGrupo, "SUBGRUPONOME"), QStringList({u"Ensino Infantil (Creche)"_s}));
         // Only the day-care fields of subfunction 365 of the first group (FUNDEB 70).
-        QStringList esperados{"1658", "1677", "1696", "4625"};
+        QStringList esperados{u"1658"_s, u"1677"_s, u"1696"_s, u"4625"_s};
         QStringList vistos = textos(p.cdsCampos, "CAMPO_PLANILHA");
         std::sort(vistos.begin(), vistos.end());
         EXPECT_EQ(vistos, esperados);
-        EXPECT_EQ(p.Filter, "GRUPO = '11' AND SUBFUNCAO LIKE'365' AND SUBGRUPO = 'EI' AND CRECHE_PREESCOLA LIKE'C'");
+        EXPECT_EQ(p.Filter, u"GRUPO = '11' AND SUBFUNCAO LIKE'365' AND SUBGRUPO = 'EI' AND CRECHE_PREESCOLA LIKE'C'"_s);
 
         // Unchecked: every group in the spreadsheet's order, every subgroup of the group.
         QTest::mouseClick(p.chAuto, Qt::LeftButton);
         EXPECT_FALSE(p.chAuto->isChecked());
         EXPECT_EQ(grupos(p.cdsGrupo), QList<int>({1, 11, 12, 20, 21, 19, 22, 23, 24, 25}));
-        p.cdsGrupo.locate("GRUPO", 11);
+        p.cdsGrupo.locate(u"GRUPO"_s, 11);
         EXPECT_EQ(textos(p.cdsSubGrupo, "SUBGRUPO").size(), 3);
     }
     {
         // Group 20 has no field of subfunction 365: automatic filtering goes off for good.
         TFCampos2025 p(f.ctx.interacao(), f.dm->Conexao);
-        p.subFuncao = "365";
-        p.TIPO = "EF";
-        p.FONTE_STN = "1.544";
+        p.subFuncao = u"365"_s;
+        p.TIPO = u"EF"_s;
+        p.FONTE_STN = u"1.544"_s;
         p.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
         EXPECT_FALSE(p.chAuto->isChecked());
         EXPECT_FALSE(p.chAuto->isEnabled());
         EXPECT_EQ(grupos(p.cdsGrupo).size(), 10) << "the source filter is off";
-        EXPECT_EQ(textos(p.cdsSubGrupo, "SUBGRUPO"), QStringList({"EF"}));
+        EXPECT_EQ(textos(p.cdsSubGrupo, "SUBGRUPO"), QStringList({u"EF"_s}));
         EXPECT_FALSE(p.cdsCampos.isEmpty());
     }
     {
         // A source whose groups the catalogue of 2025 lacks: no group until unchecked.
         TFCampos2025 p(f.ctx.interacao(), f.dm->Conexao);
-        p.subFuncao = "306";
-        p.FONTE_STN = "1.552";
+        p.subFuncao = u"306"_s;
+        p.FONTE_STN = u"1.552"_s;
         p.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
         EXPECT_TRUE(p.cdsGrupo.isEmpty());

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QStringList ids(TFCampos &p)
@@ -19,7 +21,7 @@ QStringList ids(TFCampos &p)
     if (!p.cdsCampos.isActive())
         return out;
     for (int i = 0; i < p.cdsCampos.recordCount(); ++i)
-        out << p.cdsCampos.recordAt(i).text("MERAX_ID");
+        out << p.cdsCampos.recordAt(i).text(u"MERAX_ID"_s);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -29,12 +31,12 @@ QStringList ids(TFCampos &p)
 TEST(CamposMerax, GroupClickFiltersBySubfunctionAndStage)
 {
     CamposFixture f(2020);
-    f.inst.exercicio.runSql(
+    f.inst.exercicio.runSql(QStringLiteral(
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (1, 1, '361', '', 'S', 'Ensino Fundamental');\n"
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (2, 1, '365', 'C', 'N', 'Creche');\n"
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (3, 1, '365', 'P', 'N', 'Pre-Escola');\n"
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (4, 2, '361', '', 'N', 'Ensino Fundamental');\n"
-        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (5, 1, '366', '', 'N', 'Educação de Jovens e Adultos');\n");
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, EXCETO_FUNDEB, DESCRICAO) VALUES (5, 1, '366', '', 'N', 'Educação de Jovens e Adultos');\n"));
     ScriptedUi ui(f.ctx);
     const struct
     {
@@ -42,14 +44,14 @@ TEST(CamposMerax, GroupClickFiltersBySubfunctionAndStage)
         QList<int> respostas; // buttons of the questions, from 1
         QStringList listados;
     } casos[] = {
-        {"306", "EF", {}, {"1"}}, // no question: subfunction 361
-        {"122", "CR", {1}, {"2"}}, // day care or pre-school
-        {"368", "", {5, 2}, {"3"}}, // which subfunction: 365, then pre-school
+        {"306", "EF", {}, {u"1"_s}}, // no question: subfunction 361
+        {"122", "CR", {1}, {u"2"_s}}, // day care or pre-school
+        {"368", "", {5, 2}, {u"3"_s}}, // which subfunction: 365, then pre-school
         {"368", "", {2}, {}}, // 362: the group has none
-        {"365", "EM", {}, {"1", "2", "3", "4", "5"}}, // every catalogue row
-        {"365", "CR", {}, {"2"}},
-        {"366", "", {}, {"5"}},
-        {"361", "", {}, {"1"}},
+        {"365", "EM", {}, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s}}, // every catalogue row
+        {"365", "CR", {}, {u"2"_s}},
+        {"366", "", {}, {u"5"_s}},
+        {"361", "", {}, {u"1"_s}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.subfuncao) + "/" + c.tipo);
@@ -61,36 +63,36 @@ TEST(CamposMerax, GroupClickFiltersBySubfunctionAndStage)
         EXPECT_TRUE(ids(p).isEmpty()) << "nothing before a group is chosen";
         for (int r : c.respostas)
             ui.answerModal(r);
-        QLabel *grupo1 = p.findChild<QLabel *>("Label4");
+        QLabel *grupo1 = p.findChild<QLabel *>(u"Label4"_s);
         ASSERT_TRUE(grupo1);
         QTest::mouseClick(grupo1, Qt::LeftButton);
         EXPECT_EQ(ids(p), c.listados);
-        EXPECT_EQ(p.lblStatus->text(), "1 - Despesas Próprias Custeadas com impostos e Transferências");
+        EXPECT_EQ(p.lblStatus->text(), u"1 - Despesas Próprias Custeadas com impostos e Transferências"_s);
     }
 }
 
 TEST(CamposMerax, CancelLeavesTheGridAndALaterClickAsksAgain)
 {
     CamposFixture f(2020);
-    f.inst.exercicio.runSql(
+    f.inst.exercicio.runSql(QStringLiteral(
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (1, 1, '361', '', 'EF');\n"
-        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (2, 3, '361', '', 'EF');\n");
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (2, 3, '361', '', 'EF');\n"));
     ScriptedUi ui(f.ctx);
     TFCampos p(f.ctx.interacao(), f.dm->Conexao);
-    p.subFuncao = "368";
+    p.subFuncao = u"368"_s;
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     ui.answerModal(1); // 361
-    p.clicaGrupo(p.findChild<QLabel *>("Label4"));
-    EXPECT_EQ(ids(p), QStringList({"1"}));
+    p.clicaGrupo(p.findChild<QLabel *>(u"Label4"_s));
+    EXPECT_EQ(ids(p), QStringList({u"1"_s}));
     ui.answerModal(6); // Cancelar
-    p.clicaGrupo(p.findChild<QLabel *>("Label3"));
-    EXPECT_EQ(ids(p), QStringList({"1"}));
+    p.clicaGrupo(p.findChild<QLabel *>(u"Label3"_s));
+    EXPECT_EQ(ids(p), QStringList({u"1"_s}));
     ui.answerModal(1);
-    p.clicaGrupo(p.findChild<QLabel *>("Label3"));
-    EXPECT_EQ(ids(p), QStringList({"2"}));
+    p.clicaGrupo(p.findChild<QLabel *>(u"Label3"_s));
+    EXPECT_EQ(ids(p), QStringList({u"2"_s}));
     EXPECT_EQ(ui.calls().size(), 3);
-    EXPECT_EQ(ui.calls().at(0).text, "PerguntaSubfuncao");
+    EXPECT_EQ(ui.calls().at(0).text, u"PerguntaSubfuncao"_s);
 }
 
 // Two pickers side by side: while the first one's question is open, the second one's
@@ -98,9 +100,9 @@ TEST(CamposMerax, CancelLeavesTheGridAndALaterClickAsksAgain)
 TEST(CamposMerax, CancelOfAnotherPickerLeavesThisOneFiltering)
 {
     CamposFixture f(2020);
-    f.inst.exercicio.runSql(
+    f.inst.exercicio.runSql(QStringLiteral(
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (1, 1, '361', '', 'EF');\n"
-        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (2, 3, '361', '', 'EF');\n");
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (2, 3, '361', '', 'EF');\n"));
     struct PerguntaAberta : ScriptedUi
     {
         std::function<void()> enquantoAberta;
@@ -114,18 +116,18 @@ TEST(CamposMerax, CancelOfAnotherPickerLeavesThisOneFiltering)
     ScriptedUi uiB;
     TFCampos a(uiA, f.dm->Conexao);
     TFCampos b(uiB, f.dm->Conexao);
-    a.subFuncao = b.subFuncao = "368";
+    a.subFuncao = b.subFuncao = u"368"_s;
     a.show();
     b.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
     uiA.enquantoAberta = [&] {
         uiB.answerModal(6); // Cancelar
-        b.clicaGrupo(b.findChild<QLabel *>("Label3"));
+        b.clicaGrupo(b.findChild<QLabel *>(u"Label3"_s));
     };
     uiA.answerModal(1); // 361
-    a.clicaGrupo(a.findChild<QLabel *>("Label4"));
-    EXPECT_EQ(ids(a), QStringList({"1"}));
+    a.clicaGrupo(a.findChild<QLabel *>(u"Label4"_s));
+    EXPECT_EQ(ids(a), QStringList({u"1"_s}));
     EXPECT_TRUE(ids(b).isEmpty());
     EXPECT_EQ(uiA.calls().size(), 1);
     EXPECT_EQ(uiB.calls().size(), 1);

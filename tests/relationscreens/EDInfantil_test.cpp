@@ -23,6 +23,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 
 namespace {
@@ -83,20 +85,21 @@ TEST(EDInfantil, ListsOnlyTheDayCareFichasOfTheListedKinds)
     ScriptedUi ui(f.ctx);
     TfrmEDInfantil tela(f.ctx);
     abre(tela);
-    EXPECT_EQ(tela.objectName(), "frmEDInfantil");
-    EXPECT_EQ(tela.windowTitle(), "frmEDInfantil");
+    EXPECT_EQ(tela.objectName(), u"frmEDInfantil"_s);
+    EXPECT_EQ(tela.windowTitle(), u"frmEDInfantil"_s);
     EXPECT_EQ(tela.lblTitulo->text().toStdString(),
               "EDUCAÇÃO INFANTIL\nMarque as Fichas se \"Creche\" ou \"Pré-Escola\"");
-    EXPECT_EQ(tela.BtnOk->text(), "&Confirmar");
-    EXPECT_EQ(tela.BtnSair->text(), "Sair (Esc)");
+    EXPECT_EQ(tela.BtnOk->text(), u"&Confirmar"_s);
+    EXPECT_EQ(tela.BtnSair->text(), u"Sair (Esc)"_s);
     EXPECT_EQ(fichas(tela), QList<int>({1, 2, 3}));
     QStringList titulos;
     for (int c = 0; c < tela.DBGrid1->model()->columnCount(); ++c)
         titulos << tela.DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(titulos, QStringList({"Creche", "Pré-Escola", "TIPO", "FICHA", "PROGRAMA", "PROJ/ATIV."}));
+    EXPECT_EQ(titulos,
+              QStringList({u"Creche"_s, u"Pré-Escola"_s, u"TIPO"_s, u"FICHA"_s, u"PROGRAMA"_s, u"PROJ/ATIV."_s}));
     const int l = linhaDa(tela, 2);
-    EXPECT_EQ(tela.DBGrid1->model()->index(l, 4).data().toString(), "EDUCACAO INFANTIL");
-    EXPECT_EQ(tela.DBGrid1->model()->index(l, 5).data().toString(), "MANUTENCAO DAS CRECHES");
+    EXPECT_EQ(tela.DBGrid1->model()->index(l, 4).data().toString(), u"EDUCACAO INFANTIL"_s);
+    EXPECT_EQ(tela.DBGrid1->model()->index(l, 5).data().toString(), u"MANUTENCAO DAS CRECHES"_s);
     EXPECT_TRUE(ui.calls().isEmpty());
 }
 
@@ -125,22 +128,22 @@ TEST(EDInfantil, ClicksKeepAtMostOneMarkAndWaitForConfirmar)
         clica(tela, c.ficha, c.coluna);
         EXPECT_EQ(naTela(tela, c.ficha), QString::fromLatin1(c.depois));
     }
-    EXPECT_EQ(f.marcas(1), "--") << "cached until Confirmar";
-    EXPECT_EQ(f.marcas(2), "SN");
+    EXPECT_EQ(f.marcas(1), u"--"_s) << "cached until Confirmar";
+    EXPECT_EQ(f.marcas(2), u"SN"_s);
 
     QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
     EXPECT_TRUE(ui.calls().isEmpty());
-    EXPECT_EQ(f.marcas(1), "NN");
-    EXPECT_EQ(f.marcas(2), "NS");
-    EXPECT_EQ(f.marcas(3), "NS");
+    EXPECT_EQ(f.marcas(1), u"NN"_s);
+    EXPECT_EQ(f.marcas(2), u"NS"_s);
+    EXPECT_EQ(f.marcas(3), u"NS"_s);
     EXPECT_FALSE(tela.Q_FICHA.updatesPending());
     EXPECT_EQ(fichas(tela), QList<int>({1, 2, 3})) << "reopened";
 
     // Read back by a fresh screen.
     TfrmEDInfantil outra(f.ctx);
     abre(outra);
-    EXPECT_EQ(naTela(outra, 1), "NN");
-    EXPECT_EQ(naTela(outra, 2), "NS");
+    EXPECT_EQ(naTela(outra, 1), u"NN"_s);
+    EXPECT_EQ(naTela(outra, 2), u"NS"_s);
 }
 
 TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
@@ -158,33 +161,33 @@ TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
     abre(tela);
     clica(tela, 1, 0); // 1 day-care: would be written
     clica(tela, 3, 0); // 3 day-care: refused by the trigger
-    ASSERT_EQ(naTela(tela, 1), "SN");
-    ASSERT_EQ(naTela(tela, 3), "SN");
+    ASSERT_EQ(naTela(tela, 1), u"SN"_s);
+    ASSERT_EQ(naTela(tela, 3), u"SN"_s);
 
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
     ASSERT_GE(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Message);
-    EXPECT_EQ(f.marcas(1), "--") << "the row that went through is rolled back too";
-    EXPECT_EQ(f.marcas(3), "NS");
-    EXPECT_EQ(naTela(tela, 1), "SN") << "the marks stay on screen";
-    EXPECT_EQ(naTela(tela, 3), "SN");
+    EXPECT_EQ(f.marcas(1), u"--"_s) << "the row that went through is rolled back too";
+    EXPECT_EQ(f.marcas(3), u"NS"_s);
+    EXPECT_EQ(naTela(tela, 1), u"SN"_s) << "the marks stay on screen";
+    EXPECT_EQ(naTela(tela, 3), u"SN"_s);
     EXPECT_TRUE(tela.Q_FICHA.updatesPending());
 
     // Sair with the refusal still there keeps the screen open, marks and all.
     ui.answerMessage(Button::Ok);
     QTest::keyClick(&tela, Qt::Key_Escape);
     EXPECT_TRUE(tela.isVisible());
-    EXPECT_EQ(naTela(tela, 1), "SN");
+    EXPECT_EQ(naTela(tela, 1), u"SN"_s);
 
     // The user takes the refused mark back and saves again: the rest goes through.
     clica(tela, 3, 1);
-    ASSERT_EQ(naTela(tela, 3), "NS");
+    ASSERT_EQ(naTela(tela, 3), u"NS"_s);
     const auto antes = ui.calls().size();
     QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
     EXPECT_EQ(ui.calls().size(), antes);
-    EXPECT_EQ(f.marcas(1), "SN");
-    EXPECT_EQ(f.marcas(3), "NS");
+    EXPECT_EQ(f.marcas(1), u"SN"_s);
+    EXPECT_EQ(f.marcas(3), u"NS"_s);
 }
 
 TEST(EDInfantil, EscSavesThenCloses)
@@ -197,7 +200,7 @@ TEST(EDInfantil, EscSavesThenCloses)
     QTest::keyClick(&tela, Qt::Key_Escape);
     EXPECT_FALSE(tela.isVisible());
     EXPECT_EQ(tela.result(), QDialog::Accepted);
-    EXPECT_EQ(f.marcas(2), "NS");
+    EXPECT_EQ(f.marcas(2), u"NS"_s);
     EXPECT_TRUE(ui.calls().isEmpty());
 }
 
@@ -265,10 +268,10 @@ TEST(EDInfantil, EveryWayOfClosingSavesOrAsksAboutTheCachedMarks)
         fechaTela(tela, c.modo, tela.BtnSair);
         ASSERT_EQ(ui.calls().size(), c.pergunta ? 1 : 0);
         if (c.pergunta) {
-            EXPECT_EQ(ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+            EXPECT_EQ(ui.calls().at(0).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
         }
         EXPECT_FALSE(tela.isVisible());
-        EXPECT_EQ(f.marcas(2), c.resposta == Button::No ? "SN" : "NS");
+        EXPECT_EQ(f.marcas(2), c.resposta == Button::No ? u"SN"_s : u"NS"_s);
         EXPECT_FALSE(tela.Q_FICHA.updatesPending());
     }
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 
 namespace {
@@ -48,13 +50,13 @@ TEST(FLista2021, OkRefusesSyntheticRevenueAndNonAnalyticExpenseCodes)
     };
     for (int ano : {2023, 2024}) {
         RelacaoTeste t(ano);
-        t.escreveLista(QStringLiteral("LISTA.XML"), {{1, "1112500100", "IPTU"},
-                                                     {1, "1112500101", "IPTU PRINCIPAL"},
-                                                     {1, "33903000", "MATERIAL"},
-                                                     {1, "33903001", "COMBUSTIVEL"},
-                                                     {1, "33904000", "TIC"},
-                                                     {1, "44900000", "INVESTIMENTOS"},
-                                                     {1, "33900000", "APLICACOES"}});
+        t.escreveLista(QStringLiteral("LISTA.XML"), {{1, u"1112500100"_s, u"IPTU"_s},
+                                                     {1, u"1112500101"_s, u"IPTU PRINCIPAL"_s},
+                                                     {1, u"33903000"_s, u"MATERIAL"_s},
+                                                     {1, u"33903001"_s, u"COMBUSTIVEL"_s},
+                                                     {1, u"33904000"_s, u"TIC"_s},
+                                                     {1, u"44900000"_s, u"INVESTIMENTOS"_s},
+                                                     {1, u"33900000"_s, u"APLICACOES"_s}});
         for (const auto &c : casos) {
             if (c.ano != ano)
                 continue;
@@ -86,10 +88,10 @@ TEST(FLista2021, OkRefusesSyntheticRevenueAndNonAnalyticExpenseCodes)
 TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
 {
     RelacaoTeste t(2023);
-    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), {{1, "33903001", "Combustíveis e Lubrificantes"},
-                                                              {1, "33903002", "Gêneros de Alimentação"},
-                                                              {1, "33904001", "Locação de Software"},
-                                                              {1, "44905201", "Equipamentos de Processamento"}});
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), {{1, u"33903001"_s, u"Combustíveis e Lubrificantes"_s},
+                                                              {1, u"33903002"_s, u"Gêneros de Alimentação"_s},
+                                                              {1, u"33904001"_s, u"Locação de Software"_s},
+                                                              {1, u"44905201"_s, u"Equipamentos de Processamento"_s}});
     ScriptedUi ui;
     TFLista2021 p(ui, 2023);
     p.Arquivo = t.pastaListas + QStringLiteral("MERAX_DESPESA_2023.XML");
@@ -98,18 +100,18 @@ TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     EXPECT_EQ(titulos::ilegiveis(p.DBGrid1, QStringLiteral("FLista2021")), QStringList());
-    EXPECT_EQ(codigosVisiveis(p), QStringList({"33903001", "33903002", "33904001"}));
+    EXPECT_EQ(codigosVisiveis(p), QStringList({u"33903001"_s, u"33903002"_s, u"33904001"_s}));
 
     QTest::keyClicks(p.edCodigo, QStringLiteral("30"));
-    EXPECT_EQ(codigosVisiveis(p), QStringList({"33903001", "33903002"}));
+    EXPECT_EQ(codigosVisiveis(p), QStringList({u"33903001"_s, u"33903002"_s}));
     QTest::keyClicks(p.edCodigo, QStringLiteral("x")); // digits only
     EXPECT_EQ(p.edCodigo->text(), QStringLiteral("339030"));
 
     // The description narrows only on Enter, whatever the letter case.
     p.edPesquisa->setText(QStringLiteral("gÊNEROS"));
-    EXPECT_EQ(codigosVisiveis(p), QStringList({"33903001", "33903002"}));
+    EXPECT_EQ(codigosVisiveis(p), QStringList({u"33903001"_s, u"33903002"_s}));
     QTest::keyClick(p.edPesquisa, Qt::Key_Return);
-    EXPECT_EQ(codigosVisiveis(p), QStringList({"33903002"}));
+    EXPECT_EQ(codigosVisiveis(p), QStringList({u"33903002"_s}));
 
     // Text that would mean something in a filter expression is only text.
     p.edCodigo->clear();

@@ -36,6 +36,8 @@
 
 #include <cstdio>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 
 namespace {
@@ -81,14 +83,14 @@ TEST(FRelacionaMERAX, ListsTheEducationBudgetFichasOfTheBand)
         ScriptedUi ui(f.ctx);
         TFRelacionaMERAX tela(f.ctx);
         abre(tela);
-        EXPECT_EQ(tela.objectName(), "FRelacionaMERAX");
+        EXPECT_EQ(tela.objectName(), u"FRelacionaMERAX"_s);
         EXPECT_EQ(fichas(tela.cdsDespesa), QList<int>({10, 11}));
-        EXPECT_EQ(tela.StatusBar1->currentMessage(), "2 Registros Encontrados...");
-        EXPECT_EQ(tela.cdsDespesa.hasField("ACAONOME"), ano >= 2025);
-        tela.cdsDespesa.locate("FICHA", 10);
-        EXPECT_EQ(tela.cdsDespesa.value("CODIGO_APLICACAO").toString(), "220-0001");
-        EXPECT_EQ(tela.cdsDespesa.value("FONCODIGODESC").toString(), "IMPOSTOS");
-        EXPECT_EQ(tela.cdsDespesa.value("SUBNOME").toString(), "ENSINO FUNDAMENTAL");
+        EXPECT_EQ(tela.StatusBar1->currentMessage(), u"2 Registros Encontrados..."_s);
+        EXPECT_EQ(tela.cdsDespesa.hasField(u"ACAONOME"_s), ano >= 2025);
+        tela.cdsDespesa.locate(u"FICHA"_s, 10);
+        EXPECT_EQ(tela.cdsDespesa.value(u"CODIGO_APLICACAO"_s).toString(), u"220-0001"_s);
+        EXPECT_EQ(tela.cdsDespesa.value(u"FONCODIGODESC"_s).toString(), u"IMPOSTOS"_s);
+        EXPECT_EQ(tela.cdsDespesa.value(u"SUBNOME"_s).toString(), u"ENSINO FUNDAMENTAL"_s);
     }
 }
 
@@ -99,30 +101,30 @@ TEST(FRelacionaMERAX, RelatesByPickerSavesAndReadsBack)
     {
         TFRelacionaMERAX tela(f.ctx);
         abre(tela);
-        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
+        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 10));
         ui.answerModal(escolhe(1, "EF", "", "7"));
         QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_EQ(ui.calls().at(0).text, "FCampos2021");
-        EXPECT_EQ(tela.cdsDespesa.value("MERAX_ID").toInt(), f.id("7"));
-        EXPECT_EQ(tela.cdsDespesa.value("NOMEGRUPO").toString(),
-                  "1 - Despesas Próprias Custeadas com impostos e Transferências");
-        EXPECT_EQ(tela.DBTextDescricao->text(), "361 - Ensino Fundamental - Exceto FUNDEB");
+        EXPECT_EQ(ui.calls().at(0).text, u"FCampos2021"_s);
+        EXPECT_EQ(tela.cdsDespesa.value(u"MERAX_ID"_s).toInt(), f.id("7"));
+        EXPECT_EQ(tela.cdsDespesa.value(u"NOMEGRUPO"_s).toString(),
+                  u"1 - Despesas Próprias Custeadas com impostos e Transferências"_s);
+        EXPECT_EQ(tela.DBTextDescricao->text(), u"361 - Ensino Fundamental - Exceto FUNDEB"_s);
         EXPECT_TRUE(f.relacao(10).isNull()) << "cached until Salvar";
 
         ui.answerMessage(Button::Ok);
         QTest::mouseClick(tela.btnOK, Qt::LeftButton);
-        EXPECT_EQ(ui.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+        EXPECT_EQ(ui.calls().last().text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
         EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
         EXPECT_TRUE(f.relacao(11).isNull());
         EXPECT_FALSE(tela.cdsDespesa.updatesPending());
     }
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
-    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
-    EXPECT_EQ(tela.cdsDespesa.value("NOMEGRUPO").toString(),
-              "1 - Despesas Próprias Custeadas com Impostos e Transferências");
-    EXPECT_EQ(tela.cdsDespesa.value("SUBFUNCAOMERAX").toString(), "361");
+    ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 10));
+    EXPECT_EQ(tela.cdsDespesa.value(u"NOMEGRUPO"_s).toString(),
+              u"1 - Despesas Próprias Custeadas com Impostos e Transferências"_s);
+    EXPECT_EQ(tela.cdsDespesa.value(u"SUBFUNCAOMERAX"_s).toString(), u"361"_s);
 }
 
 TEST(FRelacionaMERAX, APickWithoutAFieldNeverClearsTheRelation)
@@ -132,7 +134,7 @@ TEST(FRelacionaMERAX, APickWithoutAFieldNeverClearsTheRelation)
     ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
-    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
+    ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 11));
     const platform::ui::ScriptedInteraction::ModalDriver respostas[] = {
         [](QWidget &w) { // OK on an empty field list
             auto &p = dynamic_cast<TFCampos2021 &>(w);
@@ -148,7 +150,7 @@ TEST(FRelacionaMERAX, APickWithoutAFieldNeverClearsTheRelation)
     for (const auto &r : respostas) {
         ui.answerModal(r);
         tela.AbreCamposMerax();
-        EXPECT_EQ(tela.cdsDespesa.value("MERAX_ID").toInt(), f.id("712"));
+        EXPECT_EQ(tela.cdsDespesa.value(u"MERAX_ID"_s).toInt(), f.id("712"));
         EXPECT_FALSE(tela.cdsDespesa.updatesPending());
     }
 }
@@ -161,13 +163,13 @@ TEST(FRelacionaMERAX, ClearOneAndAllStayCachedUntilSaved)
     {
         TFRelacionaMERAX tela(f.ctx);
         abre(tela);
-        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
+        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 11));
         tela.LimparaCampo1->trigger();
-        EXPECT_TRUE(tela.cdsDespesa.value("MERAX_ID").isNull());
+        EXPECT_TRUE(tela.cdsDespesa.value(u"MERAX_ID"_s).isNull());
         // Fechar with changes asks; No leaves the database as it was.
         ui.answerMessage(Button::No);
         QTest::mouseClick(tela.btncancelar, Qt::LeftButton);
-        EXPECT_EQ(ui.calls().last().text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+        EXPECT_EQ(ui.calls().last().text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
         EXPECT_EQ(f.relacao(11).toInt(), f.id("7"));
     }
     TFRelacionaMERAX tela(f.ctx);
@@ -195,15 +197,15 @@ TEST(FRelacionaMERAX, ExchangeFileOutAndBackIn)
         const char *nome, *gravado;
     } nomes[] = {{"rel", "rel.xml"}, {"REL2.XML", "REL2.XML"}, {"rel3.xml.bak", "rel3.xml.bak"}};
     for (const auto &n : nomes) {
-        ui.answerSaveFile(pasta.filePath(n.nome)).answerMessage(Button::Ok);
+        ui.answerSaveFile(pasta.filePath(QString::fromUtf8(n.nome))).answerMessage(Button::Ok);
         QTest::mouseClick(tela.BntExportar, Qt::LeftButton);
-        EXPECT_EQ(ui.calls().last().text, "Exportado Com Sucesso!");
-        ASSERT_TRUE(QFile::exists(pasta.filePath(n.gravado))) << n.gravado;
+        EXPECT_EQ(ui.calls().last().text, u"Exportado Com Sucesso!"_s);
+        ASSERT_TRUE(QFile::exists(pasta.filePath(QString::fromUtf8(n.gravado)))) << n.gravado;
     }
-    const auto pacote = platform::cds::DataPacket::readFile(pasta.filePath("rel.xml"));
+    const auto pacote = platform::cds::DataPacket::readFile(pasta.filePath(u"rel.xml"_s));
     ASSERT_EQ(pacote.fields.size(), 2);
-    EXPECT_EQ(pacote.fields.at(0).name, "FICHA");
-    EXPECT_EQ(pacote.fields.at(1).name, "MERAX_ID");
+    EXPECT_EQ(pacote.fields.at(0).name, u"FICHA"_s);
+    EXPECT_EQ(pacote.fields.at(1).name, u"MERAX_ID"_s);
     ASSERT_EQ(pacote.rows.size(), 1) << "only related fichas";
     EXPECT_EQ(pacote.rows.at(0).at(0).toInt(), 10);
     EXPECT_EQ(pacote.rows.at(0).at(1).toInt(), campo);
@@ -213,12 +215,12 @@ TEST(FRelacionaMERAX, ExchangeFileOutAndBackIn)
     ui.answerMessage(Button::Ok);
     tela.btnOKClick();
     ASSERT_TRUE(f.relacao(10).isNull());
-    ui.answerOpenFile(pasta.filePath("rel.xml")).answerMessage(Button::Ok);
+    ui.answerOpenFile(pasta.filePath(u"rel.xml"_s)).answerMessage(Button::Ok);
     QTest::mouseClick(tela.BntImportar, Qt::LeftButton);
-    EXPECT_EQ(ui.calls().last().text, "Arquivo Importado Com Sucesso!");
-    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
-    EXPECT_EQ(tela.cdsDespesa.value("MERAX_ID").toInt(), campo);
-    EXPECT_EQ(tela.cdsDespesa.value("SUBFUNCAOMERAX").toString(), "361");
+    EXPECT_EQ(ui.calls().last().text, u"Arquivo Importado Com Sucesso!"_s);
+    ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 10));
+    EXPECT_EQ(tela.cdsDespesa.value(u"MERAX_ID"_s).toInt(), campo);
+    EXPECT_EQ(tela.cdsDespesa.value(u"SUBFUNCAOMERAX"_s).toString(), u"361"_s);
     ui.answerMessage(Button::Ok);
     tela.btnOKClick();
     EXPECT_EQ(f.relacao(10).toInt(), campo);
@@ -230,8 +232,8 @@ TEST(FRelacionaMERAX, ImportRefusesFieldsTheCatalogueLacksAndEmptyFiles)
     QTemporaryDir pasta;
     auto arquivo = [&](const QString &nome, const QList<QPair<int, int>> &linhas) {
         platform::DataSet ds;
-        ds.addField("FICHA", platform::FieldType::Integer);
-        ds.addField("MERAX_ID", platform::FieldType::Integer);
+        ds.addField(u"FICHA"_s, platform::FieldType::Integer);
+        ds.addField(u"MERAX_ID"_s, platform::FieldType::Integer);
         ds.createDataSet();
         for (const auto &[ficha, id] : linhas)
             ds.appendRecord({ficha, id});
@@ -242,21 +244,21 @@ TEST(FRelacionaMERAX, ImportRefusesFieldsTheCatalogueLacksAndEmptyFiles)
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
 
-    ui.answerOpenFile(arquivo("ruim.xml", {{11, f.id("712")}, {10, 99999}})).answerMessage(Button::Ok);
+    ui.answerOpenFile(arquivo(u"ruim.xml"_s, {{11, f.id("712")}, {10, 99999}})).answerMessage(Button::Ok);
     tela.BntImportarClick();
     const QString aviso = ui.calls().last().text;
-    EXPECT_TRUE(aviso.contains("Ficha 10")) << aviso.toStdString();
-    EXPECT_FALSE(aviso.contains("Ficha 11")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(u"Ficha 10"_s)) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(u"Ficha 11"_s)) << aviso.toStdString();
     EXPECT_FALSE(tela.cdsDespesa.updatesPending()) << "nothing of the file is taken";
 
-    ui.answerOpenFile(arquivo("vazio.xml", {})).answerMessage(Button::Ok);
+    ui.answerOpenFile(arquivo(u"vazio.xml"_s, {})).answerMessage(Button::Ok);
     tela.BntImportarClick();
-    EXPECT_EQ(ui.calls().last().text, "Nenhuma Conta Encontrada para Relacionamento no Arquivo!");
+    EXPECT_EQ(ui.calls().last().text, u"Nenhuma Conta Encontrada para Relacionamento no Arquivo!"_s);
 
     // Fichas the screen does not list change nothing, and the import still reports success.
-    ui.answerOpenFile(arquivo("outras.xml", {{12, f.id("7")}})).answerMessage(Button::Ok);
+    ui.answerOpenFile(arquivo(u"outras.xml"_s, {{12, f.id("7")}})).answerMessage(Button::Ok);
     tela.BntImportarClick();
-    EXPECT_EQ(ui.calls().last().text, "Arquivo Importado Com Sucesso!");
+    EXPECT_EQ(ui.calls().last().text, u"Arquivo Importado Com Sucesso!"_s);
     EXPECT_FALSE(tela.cdsDespesa.updatesPending());
 }
 
@@ -282,13 +284,13 @@ TEST(FRelacionaMERAX, SixteenThousandFichasImportInOnePassInEitherOrder)
     QTemporaryDir pasta;
     {
         platform::DataSet ds;
-        ds.addField("FICHA", platform::FieldType::Integer);
-        ds.addField("MERAX_ID", platform::FieldType::Integer);
+        ds.addField(u"FICHA"_s, platform::FieldType::Integer);
+        ds.addField(u"MERAX_ID"_s, platform::FieldType::Integer);
         ds.createDataSet();
         for (int i = n - 1; i >= 0; --i) // the file's order is not the grid's
             ds.appendRecord({1000 + i, campos[i % 2]});
         ds.appendRecord({999999, campos[0]}); // a ficha the grid lacks
-        ds.saveToFile(pasta.filePath("grande.xml"));
+        ds.saveToFile(pasta.filePath(u"grande.xml"_s));
     }
     for (const char *ordem : {"", "MERAX_ID"}) {
         SCOPED_TRACE(ordem);
@@ -298,24 +300,24 @@ TEST(FRelacionaMERAX, SixteenThousandFichasImportInOnePassInEitherOrder)
         ASSERT_EQ(tela.cdsDespesa.recordCount(), n + 2);
         tela.cdsDespesa.setIndexFieldNames(QString::fromLatin1(ordem));
         QSignalSpy recargas(&tela.cdsDespesa, &platform::DataSet::dataChanged);
-        ui.answerOpenFile(pasta.filePath("grande.xml")).answerMessage(Button::Ok);
+        ui.answerOpenFile(pasta.filePath(u"grande.xml"_s)).answerMessage(Button::Ok);
         QElapsedTimer t;
         t.start();
         tela.BntImportarClick();
         const qint64 ms = t.elapsed();
         std::printf("import of %d fichas%s: %lld ms\n", n, *ordem ? " (grid sorted by MERAX_ID)" : "", ms);
-        EXPECT_EQ(ui.calls().last().text, "Arquivo Importado Com Sucesso!");
+        EXPECT_EQ(ui.calls().last().text, u"Arquivo Importado Com Sucesso!"_s);
         EXPECT_LT(ms, 5000) << "a scan of the grid per line";
         EXPECT_LE(recargas.count(), 2);
         EXPECT_EQ(tela.cdsDespesa.changeCount(), n);
         EXPECT_EQ(tela.cdsDespesa.recNo(), 1);
         for (const int ficha : {1000, 1001, 1000 + n / 2, 1000 + n - 1}) {
-            ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha)) << ficha;
-            EXPECT_EQ(tela.cdsDespesa.value("MERAX_ID").toInt(), campos[(ficha - 1000) % 2]) << ficha;
-            EXPECT_FALSE(tela.cdsDespesa.value("DESCRICAOMERAX").toString().isEmpty()) << ficha;
+            ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, ficha)) << ficha;
+            EXPECT_EQ(tela.cdsDespesa.value(u"MERAX_ID"_s).toInt(), campos[(ficha - 1000) % 2]) << ficha;
+            EXPECT_FALSE(tela.cdsDespesa.value(u"DESCRICAOMERAX"_s).toString().isEmpty()) << ficha;
         }
-        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
-        EXPECT_TRUE(tela.cdsDespesa.value("MERAX_ID").isNull()) << "a ficha the file lacks keeps its relation";
+        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 10));
+        EXPECT_TRUE(tela.cdsDespesa.value(u"MERAX_ID"_s).isNull()) << "a ficha the file lacks keeps its relation";
         tela.cdsDespesa.cancelUpdates();
     }
 }
@@ -353,14 +355,14 @@ TEST(FRelacionaMERAX, Picker2025GetsTheFichaSummary)
     ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
-    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
+    ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 11));
     QString resumo;
     ui.answerModal([&](QWidget &w) {
         auto &p = dynamic_cast<TFCampos2025 &>(w);
         resumo = p.lblStatus->text();
-        EXPECT_EQ(p.subFuncao, "365");
-        EXPECT_EQ(p.TIPO, "CR");
-        EXPECT_EQ(p.FONTE_STN, "1.540");
+        EXPECT_EQ(p.subFuncao, u"365"_s);
+        EXPECT_EQ(p.TIPO, u"CR"_s);
+        EXPECT_EQ(p.FONTE_STN, u"1.540"_s);
         return int(QDialog::Rejected);
     });
     QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
@@ -373,28 +375,28 @@ TEST(FRelacionaMERAX, Picker2025GetsTheFichaSummary)
 TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
 {
     CamposFixture f(2023);
-    f.inst.exercicio.runSql("CREATE EXCEPTION E_FICHA 'ficha travada';\n"
-                            "GRANT USAGE ON EXCEPTION E_FICHA TO PUBLIC;\n"
-                            "SET TERM ^ ;\n"
-                            "CREATE TRIGGER DESDIS_TRAVA FOR DESDIS BEFORE UPDATE AS BEGIN\n"
-                            "  IF (NEW.FICHA = 11) THEN EXCEPTION E_FICHA;\n"
-                            "END^\n"
-                            "SET TERM ; ^\n");
+    f.inst.exercicio.runSql(QStringLiteral("CREATE EXCEPTION E_FICHA 'ficha travada';\n"
+                                           "GRANT USAGE ON EXCEPTION E_FICHA TO PUBLIC;\n"
+                                           "SET TERM ^ ;\n"
+                                           "CREATE TRIGGER DESDIS_TRAVA FOR DESDIS BEFORE UPDATE AS BEGIN\n"
+                                           "  IF (NEW.FICHA = 11) THEN EXCEPTION E_FICHA;\n"
+                                           "END^\n"
+                                           "SET TERM ; ^\n"));
     ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     for (int ficha : {10, 11}) {
-        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha));
+        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, ficha));
         tela.cdsDespesa.edit();
-        tela.cdsDespesa.setValue("MERAX_ID", f.id("7"));
+        tela.cdsDespesa.setValue(u"MERAX_ID"_s, f.id("7"));
         tela.cdsDespesa.post();
     }
     // The refused row's reason, then the save's own message.
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
     EXPECT_FALSE(tela.btnOKClick());
     ASSERT_EQ(ui.calls().size(), 2);
-    EXPECT_TRUE(ui.calls().at(0).text.contains("ficha travada")) << ui.calls().at(0).text.toStdString();
-    EXPECT_EQ(ui.calls().last().text, "Erro ao gravar o(s) registro(s)");
+    EXPECT_TRUE(ui.calls().at(0).text.contains(u"ficha travada"_s)) << ui.calls().at(0).text.toStdString();
+    EXPECT_EQ(ui.calls().last().text, u"Erro ao gravar o(s) registro(s)"_s);
     EXPECT_EQ(ui.calls().last().messageKind, platform::ui::MessageKind::Error);
     EXPECT_TRUE(f.relacao(10).isNull()) << "rolled back with the failed row";
     EXPECT_TRUE(tela.cdsDespesa.updatesPending());
@@ -410,9 +412,9 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
     for (int ficha : {10, 11}) {
-        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha));
+        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, ficha));
         tela.cdsDespesa.edit();
-        tela.cdsDespesa.setValue("MERAX_ID", f.id("7"));
+        tela.cdsDespesa.setValue(u"MERAX_ID"_s, f.id("7"));
         tela.cdsDespesa.post();
     }
     f.dm->Conexao.connection().setLockTimeout(1);
@@ -428,10 +430,11 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
         QTest::mouseClick(tela.btncancelar, Qt::LeftButton);
         EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
         ASSERT_EQ(ui.calls().size(), 3);
-        EXPECT_EQ(ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
-        EXPECT_EQ(ui.calls().at(1).text, "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
-                                         "Verifique, ou tente mais tarde.");
-        EXPECT_EQ(ui.calls().at(2).text, "Erro ao gravar o(s) registro(s)");
+        EXPECT_EQ(ui.calls().at(0).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
+        EXPECT_EQ(ui.calls().at(1).text,
+                  QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                                 "Verifique, ou tente mais tarde."));
+        EXPECT_EQ(ui.calls().at(2).text, u"Erro ao gravar o(s) registro(s)"_s);
         EXPECT_TRUE(tela.isVisible()) << "the screen closed over the failed save";
         EXPECT_EQ(tela.cdsDespesa.changeCount(), 2);
         EXPECT_TRUE(f.relacao(10).isNull()) << "nothing half-saved";
@@ -440,7 +443,7 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
     outro->close();
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela.btnOK, Qt::LeftButton);
-    EXPECT_EQ(ui.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+    EXPECT_EQ(ui.calls().last().text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
     EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
     EXPECT_EQ(f.relacao(11).toInt(), f.id("7"));
 }
@@ -448,12 +451,13 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
 TEST(FRelacionaMERAX, UpTo2020TheGenerationListsTheSubfunctions366To368)
 {
     CamposFixture f(2020);
-    f.inst.exercicio.runSql("INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (5, '366', 'EJA');\n"
-                            "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (6, '368', 'BASICA');\n"
-                            "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO) VALUES (1, 1, 'X');\n");
+    f.inst.exercicio.runSql(
+        QStringLiteral("INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (5, '366', 'EJA');\n"
+                       "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (6, '368', 'BASICA');\n"
+                       "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO) VALUES (1, 1, 'X');\n"));
     f.ficha(16, "12", "366", "EF", "1.500", "N", "33903000");
     f.ficha(17, "12", "368", "EF", "1.500", "N", "33903000");
-    f.inst.exercicio.runSql("UPDATE DESDIS SET MERAX_ID = 1 WHERE FICHA = 17;");
+    f.inst.exercicio.runSql(u"UPDATE DESDIS SET MERAX_ID = 1 WHERE FICHA = 17;"_s);
     ScriptedUi ui(f.ctx);
     QList<int> vistas;
     ui.answerModal([&](QWidget &w) {
@@ -476,7 +480,7 @@ TEST(FRelacionaMERAX, FieldColumnMarksUnrelatedFichasAndF2OnAnEmptyListIgnoresTh
         abre(tela);
         auto *m = tela.DBGrid1->model();
         for (int linha = 0; linha < 2; ++linha) {
-            const bool semCampo = tela.cdsDespesa.recordAt(linha).isNull("MERAX_ID");
+            const bool semCampo = tela.cdsDespesa.recordAt(linha).isNull(u"MERAX_ID"_s);
             EXPECT_EQ(m->index(linha, 0).data(Qt::BackgroundRole).value<QColor>() == QColor(0xFF, 0x80, 0x80), semCampo)
                 << linha;
         }
@@ -528,10 +532,10 @@ TEST(FRelacionaMERAX, SelectedRowFirstColumnEmptyApplicationCodeAndTheWaitWindow
     ui.aguarde = &tela.aguarde();
     tela.resize(900, 300);
     abre(tela);
-    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 11));
-    EXPECT_EQ(tela.cdsDespesa.value("CODIGO_APLICACAO").toString(), QString());
-    ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
-    EXPECT_EQ(tela.cdsDespesa.value("CODIGO_APLICACAO").toString(), "220-0001");
+    ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 11));
+    EXPECT_EQ(tela.cdsDespesa.value(u"CODIGO_APLICACAO"_s).toString(), QString());
+    ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 10));
+    EXPECT_EQ(tela.cdsDespesa.value(u"CODIGO_APLICACAO"_s).toString(), u"220-0001"_s);
 
     // Both fichas lack a field: the first column of the selected row stays $8080FF, the
     // other cells of that row are $64B1FF.
@@ -546,7 +550,7 @@ TEST(FRelacionaMERAX, SelectedRowFirstColumnEmptyApplicationCodeAndTheWaitWindow
 
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela.btnOK, Qt::LeftButton);
-    EXPECT_EQ(ui.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+    EXPECT_EQ(ui.calls().last().text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
     EXPECT_EQ(ui.aguardeNaMensagem, QList<bool>{true});
     EXPECT_FALSE(tela.aguarde().visivel());
 }
@@ -595,15 +599,15 @@ void duasSessoesNumaFicha(bool servidor)
     abre(primeira);
     abre(segunda);
     const auto relaciona = [](TFRelacionaMERAX &tela, int ficha, int id) {
-        ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", ficha));
+        ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, ficha));
         tela.cdsDespesa.edit();
-        tela.cdsDespesa.setValue("MERAX_ID", id);
+        tela.cdsDespesa.setValue(u"MERAX_ID"_s, id);
         tela.cdsDespesa.post();
     };
     relaciona(primeira, 10, f.id("7"));
     ui.answerMessage(Button::Ok);
     ASSERT_TRUE(primeira.btnOKClick());
-    EXPECT_EQ(ui.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+    EXPECT_EQ(ui.calls().last().text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
 
     relaciona(segunda, 10, f.id("11"));
     relaciona(segunda, 11, f.id("11"));
@@ -612,26 +616,27 @@ void duasSessoesNumaFicha(bool servidor)
         uiOutro.answerMessage(resposta);
         EXPECT_FALSE(segunda.btnOKClick());
         ASSERT_EQ(uiOutro.calls().size(), 1);
-        EXPECT_EQ(uiOutro.calls().at(0).text,
-                  "Outro usuário alterou, depois que esta tela os leu: ficha 10.\r\rNada foi gravado.\r\r"
-                  "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
-                  "as demais continuam na tela para gravar.");
+        EXPECT_EQ(
+            uiOutro.calls().at(0).text,
+            QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 10.\r\rNada foi gravado.\r\r"
+                           "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                           "as demais continuam na tela para gravar."));
         EXPECT_EQ(uiOutro.calls().at(0).buttons, platform::ui::kYesNo);
         EXPECT_EQ(f.relacao(10).toInt(), f.id("7")) << "the first session's relation stays";
         EXPECT_TRUE(f.relacao(11).isNull()) << "nothing of the refused save written";
     }
     // Reloaded: ficha 10 shows what is stored, with its catalogue columns; 11 keeps the edit.
     EXPECT_EQ(segunda.cdsDespesa.changeCount(), 1);
-    ASSERT_TRUE(segunda.cdsDespesa.locate("FICHA", 10));
-    EXPECT_EQ(segunda.cdsDespesa.value("MERAX_ID").toInt(), f.id("7"));
-    EXPECT_EQ(segunda.cdsDespesa.value("SUBFUNCAOMERAX").toString(), "361");
-    ASSERT_TRUE(segunda.cdsDespesa.locate("FICHA", 11));
-    EXPECT_EQ(segunda.cdsDespesa.value("MERAX_ID").toInt(), f.id("11"));
+    ASSERT_TRUE(segunda.cdsDespesa.locate(u"FICHA"_s, 10));
+    EXPECT_EQ(segunda.cdsDespesa.value(u"MERAX_ID"_s).toInt(), f.id("7"));
+    EXPECT_EQ(segunda.cdsDespesa.value(u"SUBFUNCAOMERAX"_s).toString(), u"361"_s);
+    ASSERT_TRUE(segunda.cdsDespesa.locate(u"FICHA"_s, 11));
+    EXPECT_EQ(segunda.cdsDespesa.value(u"MERAX_ID"_s).toInt(), f.id("11"));
 
     uiOutro.clear();
     uiOutro.answerMessage(Button::Ok);
     EXPECT_TRUE(segunda.btnOKClick());
-    EXPECT_EQ(uiOutro.calls().last().text, "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+    EXPECT_EQ(uiOutro.calls().last().text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
     EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
     EXPECT_EQ(f.relacao(11).toInt(), f.id("11"));
 }
@@ -656,18 +661,18 @@ TEST(FRelacionaMERAX, EveryWayOfClosingAsksAboutTheCachedRelations)
     for (const ModoDeFechar modo : kModosDeFechar) {
         for (const Button resposta : {Button::No, Button::Yes}) {
             SCOPED_TRACE(std::string(nomeDoModo(modo)) + (resposta == Button::Yes ? ", Sim" : ", Não"));
-            f.inst.exercicio.runSql("UPDATE DESDIS SET MERAX_ID = NULL;");
+            f.inst.exercicio.runSql(u"UPDATE DESDIS SET MERAX_ID = NULL;"_s);
             TFRelacionaMERAX tela(f.ctx);
             abre(tela);
-            ASSERT_TRUE(tela.cdsDespesa.locate("FICHA", 10));
+            ASSERT_TRUE(tela.cdsDespesa.locate(u"FICHA"_s, 10));
             tela.cdsDespesa.edit();
-            tela.cdsDespesa.setValue("MERAX_ID", f.id("7"));
+            tela.cdsDespesa.setValue(u"MERAX_ID"_s, f.id("7"));
             tela.cdsDespesa.post();
             ui.clear();
             ui.answerMessage(resposta);
             fechaTela(tela, modo, tela.btncancelar);
             ASSERT_EQ(ui.calls().size(), 1);
-            EXPECT_EQ(ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+            EXPECT_EQ(ui.calls().at(0).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
             EXPECT_EQ(ui.calls().at(0).buttons, platform::ui::kYesNo);
             EXPECT_FALSE(tela.isVisible());
             if (resposta == Button::Yes) {

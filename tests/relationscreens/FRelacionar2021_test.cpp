@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 using platform::ui::MessageKind;
 
@@ -81,20 +83,20 @@ const QString kRelacoesReceita = QStringLiteral("select FICHA, CONTA_MERAX from 
 
 QList<std::tuple<int, QString, QString>> listaReceita()
 {
-    return {{1, "1112500100", "IPTU"},
-            {1, "1112500101", "IPTU PRINCIPAL"},
-            {1, "1112500102", "IPTU MULTAS"},
-            {2, "1113030101", "ITBI"},
-            {1, "1110000000", "IMPOSTOS"}};
+    return {{1, u"1112500100"_s, u"IPTU"_s},
+            {1, u"1112500101"_s, u"IPTU PRINCIPAL"_s},
+            {1, u"1112500102"_s, u"IPTU MULTAS"_s},
+            {2, u"1113030101"_s, u"ITBI"_s},
+            {1, u"1110000000"_s, u"IMPOSTOS"_s}};
 }
 
 QList<std::tuple<int, QString, QString>> listaDespesa()
 {
-    return {{1, "33903000", "MATERIAL"},
-            {1, "33903001", "MATERIAL ESCOLAR"},
-            {1, "33903002", "COMBUSTIVEIS"},
-            {1, "33900000", "APLICACOES DIRETAS"},
-            {1, "33903900", "SERVICOS"}};
+    return {{1, u"33903000"_s, u"MATERIAL"_s},
+            {1, u"33903001"_s, u"MATERIAL ESCOLAR"_s},
+            {1, u"33903002"_s, u"COMBUSTIVEIS"_s},
+            {1, u"33900000"_s, u"APLICACOES DIRETAS"_s},
+            {1, u"33903900"_s, u"SERVICOS"_s}};
 }
 
 QMap<QString, QString> mapa(std::initializer_list<std::pair<const char *, const char *>> l)
@@ -171,7 +173,7 @@ TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Atenção!\r\rCódigo Sintético no MERAX!"));
 
     // Grid order CODRE: 1110 (14), 1112.50 (10), .01 (11), .02 (12), 1113 (13).
-    EXPECT_EQ(relacoes(ds), QStringList({"", "1112500101", "1112500101", "1112500102", ""}));
+    EXPECT_EQ(relacoes(ds), QStringList({u""_s, u"1112500101"_s, u"1112500101"_s, u"1112500102"_s, u""_s}));
 
     // OK on a search that found nothing is a Cancel: the relations stay.
     ui.answerModal([](QWidget &w) {
@@ -183,7 +185,7 @@ TEST(FRelacionar2021, RevenuePickerFillsTheEmptySubAccountsAndTheSaveWritesThem)
         return p.result();
     });
     QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
-    EXPECT_EQ(relacoes(ds), QStringList({"", "1112500101", "1112500101", "1112500102", ""}));
+    EXPECT_EQ(relacoes(ds), QStringList({u""_s, u"1112500101"_s, u"1112500101"_s, u"1112500102"_s, u""_s}));
     EXPECT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), 10);
     // Nothing reached the database yet.
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("<null>"));
@@ -230,7 +232,7 @@ TEST(FRelacionar2021, ExpensePickerRefusesNonAnalyticCodesAndReplacesTheSubCateg
     QStringList catec;
     for (int i = 0; i < ds.recordCount(); ++i)
         catec << ds.recordAt(i).text(QStringLiteral("CATEC"));
-    EXPECT_EQ(catec, QStringList({"3.3.90.30", "3.3.90.30.01", "3.3.90.39"}));
+    EXPECT_EQ(catec, QStringList({u"3.3.90.30"_s, u"3.3.90.30.01"_s, u"3.3.90.39"_s}));
     EXPECT_EQ(ds.recordAt(1).text(QStringLiteral("NOME")), QStringLiteral("COMBUSTIVEIS"));
 
     ds.first();
@@ -254,7 +256,7 @@ TEST(FRelacionar2021, ExpensePickerRefusesNonAnalyticCodesAndReplacesTheSubCateg
     ASSERT_EQ(ui.calls().size(), 3);
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Selecione uma Categoria da Despesa Analítica!"));
     EXPECT_EQ(ui.calls().at(2).text, QStringLiteral("Selecione uma Categoria da Despesa Analítica!"));
-    EXPECT_EQ(relacoes(ds), QStringList({"33903001", "33903001", ""}));
+    EXPECT_EQ(relacoes(ds), QStringList({u"33903001"_s, u"33903001"_s, u""_s}));
 
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(QStringLiteral("select CATEC, CONTA_MERAX from TABCATEC")), mapa({{"3.3.90.30", "33903001"},
@@ -282,16 +284,16 @@ TEST(FRelacionar2021, ExportClearImportAndSaveGiveBackTheSameRelations)
     EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Exportado Com Sucesso!"));
     platform::DataSet exportado;
     exportado.loadFromFile(arquivo + QStringLiteral(".xml"));
-    EXPECT_EQ(exportado.fieldNames(), QStringList({"CONTA_MERAX", "CODIGO"}));
+    EXPECT_EQ(exportado.fieldNames(), QStringList({u"CONTA_MERAX"_s, u"CODIGO"_s}));
     QStringList linhas;
     for (int i = 0; i < exportado.recordCount(); ++i)
         linhas << exportado.recordAt(i).text(QStringLiteral("CODIGO")) + QLatin1Char('=')
                       + exportado.recordAt(i).text(QStringLiteral("CONTA_MERAX"));
-    EXPECT_EQ(linhas, QStringList({"1112.50.0.1.00=1112500101", "1112.50.0.1.00.01=1112500101",
-                                   "1112.50.0.1.00.02=1112500102", "1113.03.0.1.00=1113030101"}));
+    EXPECT_EQ(linhas, QStringList({u"1112.50.0.1.00=1112500101"_s, u"1112.50.0.1.00.01=1112500101"_s,
+                                   u"1112.50.0.1.00.02=1112500102"_s, u"1113.03.0.1.00=1113030101"_s}));
 
     tela->LimparTodosMERAX1->trigger();
-    EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"", "", "", "", ""}));
+    EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({u""_s, u""_s, u""_s, u""_s, u""_s}));
     salvaComSucesso(ui, *tela);
     for (const QString &v : t.relacoes(kRelacoesReceita))
         EXPECT_EQ(v, QStringLiteral("<null>"));
@@ -326,12 +328,12 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
         ds.saveToFile(pasta + nome);
         return pasta + nome;
     };
-    const QString misto
-        = relacao(QStringLiteral("misto.xml"), {{"1113030101", "1113.03.0.1.00"},
-                                                {"7777777777", "1112.50.0.1.00"},
-                                                {"1112500101", "1999.99"},
-                                                {"", "1112.50.0.1.00.01"},
-                                                {"1112500100", "1112.50.0.1.00.02"}}); // revenue replaces a relation
+    const QString misto = relacao(QStringLiteral("misto.xml"),
+                                  {{u"1113030101"_s, u"1113.03.0.1.00"_s},
+                                   {u"7777777777"_s, u"1112.50.0.1.00"_s},
+                                   {u"1112500101"_s, u"1999.99"_s},
+                                   {u""_s, u"1112.50.0.1.00.01"_s},
+                                   {u"1112500100"_s, u"1112.50.0.1.00.02"_s}}); // revenue replaces a relation
     const QString vazio = relacao(QStringLiteral("vazio.xml"), {});
     QFile texto(pasta + QStringLiteral("texto.xml"));
     ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
@@ -370,7 +372,7 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
               QStringLiteral("Arquivo importado em parte. As linhas abaixo não foram aplicadas:\r"
                              "1112.50.0.1.00 -> 7777777777: código que não consta da lista do MERAX do exercício\r"
                              "1999.99 -> 1112500101: conta não encontrada no exercício"));
-    EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"", "", "", "1112500100", "1113030101"}));
+    EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({u""_s, u""_s, u""_s, u"1112500100"_s, u"1113030101"_s}));
 }
 
 TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
@@ -608,9 +610,13 @@ TEST(FRelacionar2021, GridTitlesAreWhiteBoldOnTheTealGradient)
         const char *nome;
         QStringList titulos;
     } casos[] = {
-        {TipoRelacao2021::Receita, "FRelacionar2021-receita", {"Código MERAX [F2]", "FICHA", "CÓDIGO", "DESCRIÇÃO"}},
-        {TipoRelacao2021::Despesa, "FRelacionar2021-despesa", {"Código MERAX [F2]", "CÓDIGO", "DESCRIÇÃO"}},
-        {TipoRelacao2021::Deducao, "FRelacionar2021-deducao", {"Código MERAX [F2]", "FICHA", "CÓDIGO", "DESCRIÇÃO"}},
+        {TipoRelacao2021::Receita,
+         "FRelacionar2021-receita",
+         {u"Código MERAX [F2]"_s, u"FICHA"_s, u"CÓDIGO"_s, u"DESCRIÇÃO"_s}},
+        {TipoRelacao2021::Despesa, "FRelacionar2021-despesa", {u"Código MERAX [F2]"_s, u"CÓDIGO"_s, u"DESCRIÇÃO"_s}},
+        {TipoRelacao2021::Deducao,
+         "FRelacionar2021-deducao",
+         {u"Código MERAX [F2]"_s, u"FICHA"_s, u"CÓDIGO"_s, u"DESCRIÇÃO"_s}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -640,7 +646,7 @@ TEST(FRelacionar2021, GridTitlesAreWhiteBoldOnTheTealGradient)
             for (int xx = 0; xx < g->horizontalHeader()->sectionSize(0) && !branco; ++xx)
                 branco = img.pixelColor(xx, y).lightness() > 240;
         EXPECT_TRUE(branco);
-        EXPECT_TRUE(g->horizontalHeader()->font().bold() || g->horizontalHeader()->styleSheet().contains("bold"));
+        EXPECT_TRUE(g->horizontalHeader()->font().bold() || g->horizontalHeader()->styleSheet().contains(u"bold"_s));
     }
 }
 
@@ -681,9 +687,9 @@ TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)
             " VALUES (1, 10, '1112.50.0.1.00', '9511.02.0.1.00');\n"
             "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
             " VALUES (2, 10, '1112.50.0.1.00', '9511.01.0.1.00');\n"));
-        t.escreveLista(
-            QStringLiteral("MERAX_RECEITA_2023.XML"),
-            {{1, "1112500101", "IPTU"}, {1, "4951101001", "DEDUCAO IPTU"}, {1, "4951101002", "DEDUCAO ITBI"}});
+        t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), {{1, u"1112500101"_s, u"IPTU"_s},
+                                                                  {1, u"4951101001"_s, u"DEDUCAO IPTU"_s},
+                                                                  {1, u"4951101002"_s, u"DEDUCAO ITBI"_s}});
         tela->RzPageControlA->setCurrentIndex(1);
         EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("2 Registro Encontrados..."));
         ui.answerModal([](QWidget &w) {
@@ -697,7 +703,7 @@ TEST(FRelacionar2021, NextExerciseTabsOnlyUpTo2024WhenTheNextDatabaseExists)
             return p.result();
         });
         QTest::keyClick(tela->DBGridDEDUZ_ANU, Qt::Key_F2);
-        EXPECT_EQ(relacoes(*tela->cdsDEDUZ_S), QStringList({"4951101001", ""}));
+        EXPECT_EQ(relacoes(*tela->cdsDEDUZ_S), QStringList({u"4951101001"_s, u""_s}));
     }
 }
 
@@ -815,7 +821,7 @@ TEST(FRelacionar2021, AutomaticRelationProposesUnsavedCodesAndSaysSoOnlyWhenItRa
         EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
         // Keys of 2023: the first eight digits; the synthetic account stays empty.
         EXPECT_EQ(relacoes(*tela->cdsRECEITA),
-                  QStringList({"", "1112500100", "1112500100", "1112500102", "1113030101"}));
+                  QStringList({u""_s, u"1112500100"_s, u"1112500100"_s, u"1112500102"_s, u"1113030101"_s}));
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
 
         // Without its list the part says only that.
@@ -843,7 +849,7 @@ TEST(FRelacionar2021, ExpenseAutomaticRelationCountsItsRowsAndOrdersTheListByCod
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Relacionamento Automático Executado com Sucesso!"));
     // 339030: last code of the prefix; 33903001: exact, replacing; 339039: prefix.
-    EXPECT_EQ(relacoes(*tela->cdsDESPESA), QStringList({"33903002", "33903001", "33903900"}));
+    EXPECT_EQ(relacoes(*tela->cdsDESPESA), QStringList({u"33903002"_s, u"33903001"_s, u"33903900"_s}));
     EXPECT_EQ(tela->lblContadorDespesa->text(), QStringLiteral("Registros 3 de 3"));
     ASSERT_EQ(tela->cdsXML().index().size(), 1);
     EXPECT_EQ(tela->cdsXML().index().at(0).name, QStringLiteral("CODIGO"));

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 using platform::ui::MessageKind;
 
@@ -97,22 +99,22 @@ const QString kSucessoAutomatico = QStringLiteral("Relacionamento Automático Ex
 
 QList<std::tuple<QString, QString, QString>> listaReceita()
 {
-    return {{"41000000", "RECEITAS CORRENTES", "N"},
-            {"41112000", "IMPOSTOS", ""},
-            {"4111202001", "IPTU", "#"},
-            {"4111202002", "IPTU MULTAS", "#"},
-            {"4111305001", "ITBI", "#"},
-            {"4711202001", "IPTU INTRA", "#"},
-            {"4900000000", "DEDUCOES DA RECEITA", "N"},
-            {"4951100101", "DEDUCAO FUNDEB IPTU", "#"},
-            {"4951100102", "DEDUCAO FUNDEB ITBI", "#"}};
+    return {{u"41000000"_s, u"RECEITAS CORRENTES"_s, u"N"_s},
+            {u"41112000"_s, u"IMPOSTOS"_s, u""_s},
+            {u"4111202001"_s, u"IPTU"_s, u"#"_s},
+            {u"4111202002"_s, u"IPTU MULTAS"_s, u"#"_s},
+            {u"4111305001"_s, u"ITBI"_s, u"#"_s},
+            {u"4711202001"_s, u"IPTU INTRA"_s, u"#"_s},
+            {u"4900000000"_s, u"DEDUCOES DA RECEITA"_s, u"N"_s},
+            {u"4951100101"_s, u"DEDUCAO FUNDEB IPTU"_s, u"#"_s},
+            {u"4951100102"_s, u"DEDUCAO FUNDEB ITBI"_s, u"#"_s}};
 }
 
 QList<std::tuple<QString, QString, QString>> listaDespesa()
 {
-    return {{"3000000000", "DESPESAS", "N"},        {"3339030", "MATERIAL DE CONSUMO", "N"},
-            {"333903001", "MATERIAL ESCOLAR", "#"}, {"333903002", "COMBUSTIVEIS", "#"},
-            {"333903900", "SERVICOS", "#"},         {"3449052", "EQUIPAMENTOS", ""}};
+    return {{u"3000000000"_s, u"DESPESAS"_s, u"N"_s},        {u"3339030"_s, u"MATERIAL DE CONSUMO"_s, u"N"_s},
+            {u"333903001"_s, u"MATERIAL ESCOLAR"_s, u"#"_s}, {u"333903002"_s, u"COMBUSTIVEIS"_s, u"#"_s},
+            {u"333903900"_s, u"SERVICOS"_s, u"#"_s},         {u"3449052"_s, u"EQUIPAMENTOS"_s, u""_s}};
 }
 
 QStringList relacoes(platform::DataSet &ds)
@@ -309,7 +311,7 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
         return p.result();
     });
     QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
-    EXPECT_EQ(relacoes(ds), QStringList({"", "4951100101"}));
+    EXPECT_EQ(relacoes(ds), QStringList({u""_s, u"4951100101"_s}));
     EXPECT_EQ(t.relacoes(kRelacoesDeducao), antes);
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesDeducao), mapa({{"9511.01.01", "<null>"}, {"9511.01.02", "4951100101"}}));
@@ -384,10 +386,10 @@ TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTab
         return p.result();
     });
     QTest::keyClick(tela->DBGridR_BIM, Qt::Key_F2);
-    EXPECT_EQ(relacoes(ds), QStringList({"4111202002", "4111202002", "4111202002", "", "", ""}));
+    EXPECT_EQ(relacoes(ds), QStringList({u"4111202002"_s, u"4111202002"_s, u"4111202002"_s, u""_s, u""_s, u""_s}));
     EXPECT_EQ(ds.value(QStringLiteral("FICHA")).toInt(), 10);
     tela->LimparTodosMERAX1->trigger();
-    EXPECT_EQ(relacoes(ds), QStringList({"", "", "", "", "", ""}));
+    EXPECT_EQ(relacoes(ds), QStringList({u""_s, u""_s, u""_s, u""_s, u""_s, u""_s}));
     poe(12, "4111202002");
     ui.clear();
 
@@ -403,7 +405,8 @@ TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTab
     EXPECT_EQ(ui.calls().at(1).text, kSucessoAutomatico);
     // 1112... -> 11120200 -> 4111202001; 12 kept; 1113 -> 11130500 -> 4111305001; 2471 has
     // no MG row and stays empty; the intra 7112 -> 11120200 -> searched as 471120200.
-    EXPECT_EQ(relacoes(ds), QStringList({"4111202001", "4111202001", "4111202002", "4111305001", "", "4711202001"}));
+    EXPECT_EQ(relacoes(ds), QStringList({u"4111202001"_s, u"4111202001"_s, u"4111202002"_s, u"4111305001"_s, u""_s,
+                                         u"4711202001"_s}));
     EXPECT_EQ(ds.recNo(), 1);
     captura(*tela, QStringLiteral("FRelacionar-receita"));
     salvaComSucesso(ui, *tela);
@@ -465,7 +468,7 @@ TEST(FRelacionar, ExpenseAutomaticRelationExportClearImportRoundTrip)
     EXPECT_EQ(ui.calls().at(1).text, kSucessoAutomatico);
     // 3.3.90.30: 333903000 none, 33390300 none, 3339030 is a title: 333903001. 3.3.90.30.01 kept.
     // 3.3.90.39: 333903900. 4.4.90.52: its own code 3449052 (an empty CHAVE is taken here).
-    EXPECT_EQ(relacoes(ds), QStringList({"333903001", "333903002", "333903900", "3449052"}));
+    EXPECT_EQ(relacoes(ds), QStringList({u"333903001"_s, u"333903002"_s, u"333903900"_s, u"3449052"_s}));
     // Not a "#" code: flagged for the user to review.
     EXPECT_EQ(fundoRelacao(tela->DBGridD_BIM, 3), QColor(0xFF, 0x80, 0x80));
     captura(*tela, QStringLiteral("FRelacionar-despesa"));
@@ -479,7 +482,7 @@ TEST(FRelacionar, ExpenseAutomaticRelationExportClearImportRoundTrip)
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Exportado Com Sucesso!"));
     platform::DataSet exportado;
     exportado.loadFromFile(arquivo);
-    EXPECT_EQ(exportado.fieldNames(), QStringList({"CONTA_MERAX", "CODIGO"}));
+    EXPECT_EQ(exportado.fieldNames(), QStringList({u"CONTA_MERAX"_s, u"CODIGO"_s}));
     EXPECT_EQ(exportado.recordCount(), 4);
     tela->LimparTodosMERAX1->trigger();
     salvaComSucesso(ui, *tela);
@@ -495,7 +498,7 @@ TEST(FRelacionar, ExpenseAutomaticRelationExportClearImportRoundTrip)
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
     // A file line relates every empty category its code begins: the sub-category 3.3.90.30.01
     // takes its parent's line (the first in the file), and its own line then finds it related.
-    EXPECT_EQ(relacoes(ds), QStringList({"333903001", "333903001", "333903001", "3449052"}));
+    EXPECT_EQ(relacoes(ds), QStringList({u"333903001"_s, u"333903001"_s, u"333903001"_s, u"3449052"_s}));
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesDespesa).value(QStringLiteral("4.4.90.52")), QStringLiteral("3449052"));
 }
@@ -528,7 +531,8 @@ TEST(FRelacionar, RevenueImportTakesCodesAsDataAndReplacesTheFirstMatchingAccoun
               QStringLiteral("Arquivo importado em parte. As linhas abaixo não foram aplicadas:\r"
                              "9.9 -> 4111202001: conta não encontrada no exercício"));
     TClientDataSet &ds = *tela->cdsRECEITA;
-    EXPECT_EQ(relacoes(ds), QStringList({"", "x';delete from RECDIS--", "4111202001", "4111305001", "", ""}));
+    EXPECT_EQ(relacoes(ds),
+              QStringList({u""_s, u"x';delete from RECDIS--"_s, u"4111202001"_s, u"4111305001"_s, u""_s, u""_s}));
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("11")), QStringLiteral("x';delete from RECDIS--"));
     EXPECT_EQ(t.relacoes(kRelacoesReceita).size(), 7);
@@ -632,8 +636,8 @@ TEST(FRelacionar, NextExerciseTabsWhenItsDatabaseExistsAndAMissingListSaysSo)
     // 1112.02.00 -> 411120200: 4111202001; .02 kept; 1113.05.00 -> 4111305001;
     // 2471.00.00 -> down to "4" alone: the first code that is no "N" title, 41112000;
     // 7112.02.00 -> 471120200: 4711202001.
-    EXPECT_EQ(relacoes(*tela->cdsRECEITA_S),
-              QStringList({"4111202001", "4111202001", "4111202002", "4111305001", "41112000", "4711202001"}));
+    EXPECT_EQ(relacoes(*tela->cdsRECEITA_S), QStringList({u"4111202001"_s, u"4111202001"_s, u"4111202002"_s,
+                                                          u"4111305001"_s, u"41112000"_s, u"4711202001"_s}));
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(ui.calls().last().text, QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"));
     EXPECT_EQ(t.seguinte->scalar(QStringLiteral("select CONTA_MERAX from RECDIS where FICHA = 16")).toString(),
@@ -653,7 +657,7 @@ TEST(FRelacionar, AFailingCorrelationQueryReachesTheHandlerWithTheWaitWindowClos
     EXPECT_ANY_THROW(tela->BitRelacionarClick());
     EXPECT_FALSE(tela->aguarde().visivel());
     EXPECT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({"", "", "4111202002", "", "", ""}));
+    EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({u""_s, u""_s, u"4111202002"_s, u""_s, u""_s, u""_s}));
     EXPECT_EQ(tela->cdsRECEITA->state(), platform::DataSetState::Browse);
     // "Imprimir Relacionamento" previews the revenue layout over the grid's rows.
     QString impresso;
@@ -685,9 +689,13 @@ TEST(FRelacionar, GridTitlesOfTheThreeKindsCanBeRead)
         const char *nome;
         QStringList titulos;
     } casos[] = {
-        {TipoRelacao::Receita, "FRelacionar-titulos-receita", {"Código MERAX [F2]", "FICHA", "CÓDIGO", "DESCRIÇÃO"}},
-        {TipoRelacao::Despesa, "FRelacionar-titulos-despesa", {"Código MERAX [F2]", "CÓDIGO", "DESCRIÇÃO"}},
-        {TipoRelacao::Deducao, "FRelacionar-titulos-deducao", {"Código MERAX [F2]", "FICHA", "CÓDIGO", "DESCRIÇÃO"}},
+        {TipoRelacao::Receita,
+         "FRelacionar-titulos-receita",
+         {u"Código MERAX [F2]"_s, u"FICHA"_s, u"CÓDIGO"_s, u"DESCRIÇÃO"_s}},
+        {TipoRelacao::Despesa, "FRelacionar-titulos-despesa", {u"Código MERAX [F2]"_s, u"CÓDIGO"_s, u"DESCRIÇÃO"_s}},
+        {TipoRelacao::Deducao,
+         "FRelacionar-titulos-deducao",
+         {u"Código MERAX [F2]"_s, u"FICHA"_s, u"CÓDIGO"_s, u"DESCRIÇÃO"_s}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -732,8 +740,8 @@ TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
         ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
         tela->BitRelacionarClick();
         // Ordered by CODRE; fichas 1 and 7 share the IPTU code.
-        EXPECT_EQ(relacoes(*tela->cdsRECEITA),
-                  QStringList({"411120200", "411120200", "411130500", "417210102", "417240100", "424710000"}));
+        EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({u"411120200"_s, u"411120200"_s, u"411130500"_s,
+                                                            u"417210102"_s, u"417240100"_s, u"424710000"_s}));
         captura(*tela, QStringLiteral("FRelacionar-demo-receita"));
         salvaComSucesso(ui, *tela);
     }
@@ -741,7 +749,7 @@ TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
         auto tela = abre(ctx, TipoRelacao::Despesa);
         ui.answerMessage(Button::Ok);
         tela->BitRelacionar->click();
-        EXPECT_EQ(relacoes(*tela->cdsDESPESA), QStringList({"333190110", "333390300", "344490520"}));
+        EXPECT_EQ(relacoes(*tela->cdsDESPESA), QStringList({u"333190110"_s, u"333390300"_s, u"344490520"_s}));
         salvaComSucesso(ui, *tela);
     }
     {
@@ -756,7 +764,7 @@ TEST(FRelacionar, TheDemoExercise2020RelatesEveryAccountAutomatically)
             return p.result();
         });
         QTest::keyClick(tela->DBGridDEDUZ, Qt::Key_F2);
-        EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({"4917210102"}));
+        EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({u"4917210102"_s}));
     }
     dm.reset();
 }

@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 using platform::ui::CallKind;
 using relations::ItemParametro;
@@ -134,22 +136,22 @@ TEST(FrmVinculo, ListsTheGroupsOfTheRevenueFichasTickedAsStored)
     ScriptedUi ui(f.ctx);
     TFrmVinculo tela(f.ctx);
     abre(tela);
-    EXPECT_EQ(tela.windowTitle(), "DESPESAS CUSTEADAS C/ RECURSO VINCULADO/");
-    EXPECT_EQ(tela.Label1->text(), "DESPESAS CUSTEADAS C/ RECURSO VINCULADO.");
+    EXPECT_EQ(tela.windowTitle(), u"DESPESAS CUSTEADAS C/ RECURSO VINCULADO/"_s);
+    EXPECT_EQ(tela.Label1->text(), u"DESPESAS CUSTEADAS C/ RECURSO VINCULADO."_s);
     EXPECT_EQ(tela.Label2->text().toStdString(),
               "Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:");
     EXPECT_EQ(tela.Label3->text().toStdString(),
               "Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\n"
               "mesmo se não escolher nenhum vinculo acima.\n\n"
               "Se escolher algum o sistema ignora o critério citado acima e adota os vinculos selecionados.");
-    EXPECT_EQ(tela.findChild<QLabel *>("CheckVINCULOCabecalho")->text(), "GRUPO DE VINCULOS");
-    EXPECT_EQ(tela.Button1->text(), "Apagar Itens Selecionados");
-    EXPECT_EQ(tela.btnOk->text(), "&Salvar");
+    EXPECT_EQ(tela.findChild<QLabel *>(u"CheckVINCULOCabecalho"_s)->text(), u"GRUPO DE VINCULOS"_s);
+    EXPECT_EQ(tela.Button1->text(), u"Apagar Itens Selecionados"_s);
+    EXPECT_EQ(tela.btnOk->text(), u"&Salvar"_s);
     EXPECT_TRUE(tela.btnOk->isDefault());
-    EXPECT_EQ(tela.BitBtn1->text(), "&Cancela");
+    EXPECT_EQ(tela.BitBtn1->text(), u"&Cancela"_s);
     EXPECT_EQ(textos(tela.CheckVINCULO),
-              QStringList({"018 - FUNDEB 70%", "02 - TRANSFERENCIAS ESTADUAIS", "100 - RECURSOS ORDINARIOS"}));
-    EXPECT_EQ(marcas(tela.CheckVINCULO), ".xx");
+              QStringList({u"018 - FUNDEB 70%"_s, u"02 - TRANSFERENCIAS ESTADUAIS"_s, u"100 - RECURSOS ORDINARIOS"_s}));
+    EXPECT_EQ(marcas(tela.CheckVINCULO), u".xx"_s);
     tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/FrmVinculo.png"));
     EXPECT_TRUE(ui.calls().isEmpty());
 
@@ -157,7 +159,7 @@ TEST(FrmVinculo, ListsTheGroupsOfTheRevenueFichasTickedAsStored)
     f.inst.exercicio.runSql(QStringLiteral("UPDATE CADCLI SET MERAX_VINCULO = '0181000';"));
     TFrmVinculo sete(f.ctx);
     abre(sete);
-    EXPECT_EQ(marcas(sete.CheckVINCULO), "x.x");
+    EXPECT_EQ(marcas(sete.CheckVINCULO), u"x.x"_s);
 }
 
 TEST(FrmVinculo, SavesTheTickedGroupsToEveryEntityRowAndReadsThemBack)
@@ -168,18 +170,18 @@ TEST(FrmVinculo, SavesTheTickedGroupsToEveryEntityRowAndReadsThemBack)
     abre(tela);
     alterna(tela.CheckVINCULO, 0); // 018 on
     alterna(tela.CheckVINCULO, 2); // 100 off
-    ASSERT_EQ(marcas(tela.CheckVINCULO), "xx.");
+    ASSERT_EQ(marcas(tela.CheckVINCULO), u"xx."_s);
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela.btnOk, Qt::LeftButton);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text.toStdString(), "Parâmetros Salvos Com Sucesso!");
     EXPECT_FALSE(tela.isVisible());
     EXPECT_EQ(tela.result(), QDialog::Accepted);
-    EXPECT_EQ(f.vinculos(), "01802 |01802 ");
+    EXPECT_EQ(f.vinculos(), u"01802 |01802 "_s);
 
     TFrmVinculo outra(f.ctx);
     abre(outra);
-    EXPECT_EQ(marcas(outra.CheckVINCULO), "xx.");
+    EXPECT_EQ(marcas(outra.CheckVINCULO), u"xx."_s);
 }
 
 TEST(FrmVinculo, NothingTickedSavesNothingSaysSavedAndClosesAndOnlyApagarClears)
@@ -191,7 +193,7 @@ TEST(FrmVinculo, NothingTickedSavesNothingSaysSavedAndClosesAndOnlyApagarClears)
         abre(tela);
         alterna(tela.CheckVINCULO, 1);
         alterna(tela.CheckVINCULO, 2);
-        ASSERT_EQ(marcas(tela.CheckVINCULO), "...");
+        ASSERT_EQ(marcas(tela.CheckVINCULO), u"..."_s);
         tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/FrmVinculo-nada-marcado.png"));
         ui.answerMessage(Button::Ok);
         QTest::mouseClick(tela.btnOk, Qt::LeftButton);
@@ -200,18 +202,18 @@ TEST(FrmVinculo, NothingTickedSavesNothingSaysSavedAndClosesAndOnlyApagarClears)
         EXPECT_EQ(ui.calls().at(0).text.toStdString(), "Parâmetros Salvos Com Sucesso!");
         EXPECT_FALSE(tela.isVisible());
         EXPECT_EQ(tela.result(), QDialog::Accepted);
-        EXPECT_EQ(f.vinculos(), "02 100|02 100") << "the stored choice holds";
+        EXPECT_EQ(f.vinculos(), u"02 100|02 100"_s) << "the stored choice holds";
     }
 
     // Apagar clears every row and every tick, with no box, and the screen stays.
     TFrmVinculo tela(f.ctx);
     abre(tela);
-    EXPECT_EQ(marcas(tela.CheckVINCULO), ".xx");
+    EXPECT_EQ(marcas(tela.CheckVINCULO), u".xx"_s);
     QTest::mouseClick(tela.Button1, Qt::LeftButton);
     EXPECT_EQ(ui.calls().size(), 1);
     EXPECT_TRUE(tela.isVisible());
-    EXPECT_EQ(marcas(tela.CheckVINCULO), "...");
-    EXPECT_EQ(f.vinculos(), "-|-");
+    EXPECT_EQ(marcas(tela.CheckVINCULO), u"..."_s);
+    EXPECT_EQ(f.vinculos(), u"-|-"_s);
 }
 
 TEST(FrmVinculo, ARefusedSaveWritesNothingAndKeepsTheTicks)
@@ -226,18 +228,18 @@ TEST(FrmVinculo, ARefusedSaveWritesNothingAndKeepsTheTicks)
     QTest::mouseClick(tela.btnOk, Qt::LeftButton);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).kind, CallKind::Message);
-    EXPECT_TRUE(ui.calls().at(0).text.contains("Gravacao recusada")) << ui.calls().at(0).text.toStdString();
+    EXPECT_TRUE(ui.calls().at(0).text.contains(u"Gravacao recusada"_s)) << ui.calls().at(0).text.toStdString();
     EXPECT_TRUE(tela.isVisible());
-    EXPECT_EQ(marcas(tela.CheckVINCULO), "xxx");
-    EXPECT_EQ(f.vinculos(), "02 100|02 100") << "the first row is rolled back too";
+    EXPECT_EQ(marcas(tela.CheckVINCULO), u"xxx"_s);
+    EXPECT_EQ(f.vinculos(), u"02 100|02 100"_s) << "the first row is rolled back too";
     EXPECT_FALSE(f.dm->Conexao.inTransaction());
 
     // So is a refused Apagar: the ticks stay.
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela.Button1, Qt::LeftButton);
     EXPECT_EQ(ui.calls().size(), 2);
-    EXPECT_EQ(marcas(tela.CheckVINCULO), "xxx");
-    EXPECT_EQ(f.vinculos(), "02 100|02 100");
+    EXPECT_EQ(marcas(tela.CheckVINCULO), u"xxx"_s);
+    EXPECT_EQ(f.vinculos(), u"02 100|02 100"_s);
 }
 
 TEST(FrmRecursos, ListsTheSourcesOfTheEducationFichasTickedWhenOwn)
@@ -246,20 +248,20 @@ TEST(FrmRecursos, ListsTheSourcesOfTheEducationFichasTickedWhenOwn)
     ScriptedUi ui(f.ctx);
     TfrmRecursos tela(f.ctx);
     abre(tela);
-    EXPECT_EQ(tela.windowTitle(), "");
+    EXPECT_EQ(tela.windowTitle(), u""_s);
     EXPECT_EQ(tela.Label1->text().toStdString(), "DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFÊRENCIAS.");
     EXPECT_EQ(tela.Label2->text().toStdString(),
               "Selecione os Recursos Próprios que deseja Utilizar para a geração do Arquivo:");
     EXPECT_EQ(tela.Label3->text().toStdString(),
               "OBS : É de suma importância para a geração dos valores corretos, que sejam indicados os \n"
               "recursos próprios da entidade.");
-    EXPECT_EQ(tela.findChild<QLabel *>("CheckRecursoCabecalho")->text().toStdString(), "RECURSOS PRÓPRIOS");
-    EXPECT_EQ(tela.btnOk->text(), "&Salvar");
+    EXPECT_EQ(tela.findChild<QLabel *>(u"CheckRecursoCabecalho"_s)->text().toStdString(), "RECURSOS PRÓPRIOS");
+    EXPECT_EQ(tela.btnOk->text(), u"&Salvar"_s);
     EXPECT_TRUE(tela.btnOk->isDefault());
-    EXPECT_EQ(tela.BitBtn1->text(), "&Cancela");
-    EXPECT_EQ(textos(tela.CheckRecurso).join('|').toStdString(),
+    EXPECT_EQ(tela.BitBtn1->text(), u"&Cancela"_s);
+    EXPECT_EQ(textos(tela.CheckRecurso).join(QLatin1Char('|')).toStdString(),
               "01 - RECURSOS DO EXERCICIO|0500 - NAO VINCULADOS DE IMPOSTOS|12 - FUNDEB");
-    EXPECT_EQ(marcas(tela.CheckRecurso), "x.x");
+    EXPECT_EQ(marcas(tela.CheckRecurso), u"x.x"_s);
     tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/FrmRecursos.png"));
     EXPECT_TRUE(ui.calls().isEmpty());
 
@@ -272,14 +274,15 @@ TEST(FrmRecursos, ListsTheSourcesOfTheEducationFichasTickedWhenOwn)
 // 01, 0500 and 12 listed that is two characters, so 0500's tick reaches the rows of 05.
 TEST(FrmRecursos, SavesEverySourceUnderItsTextCutToTheLastCodesLength)
 {
-    const QList<ItemParametro> fontes{{"01", "RECURSOS", true}, {"0500", "IMPOSTOS", false}, {"12", "FUNDEB", true}};
+    const QList<ItemParametro> fontes{
+        {u"01"_s, u"RECURSOS"_s, true}, {u"0500"_s, u"IMPOSTOS"_s, false}, {u"12"_s, u"FUNDEB"_s, true}};
     const struct
     {
         QList<ItemParametro> lista;
         QStringList codigos;
     } cortes[] = {
-        {fontes, {"01", "05", "12"}},
-        {{{"12", "FUNDEB", true}, {"0500", "IMPOSTOS", false}}, {"12 -", "0500"}},
+        {fontes, {u"01"_s, u"05"_s, u"12"_s}},
+        {{{u"12"_s, u"FUNDEB"_s, true}, {u"0500"_s, u"IMPOSTOS"_s, false}}, {u"12 -"_s, u"0500"_s}},
         {{}, {}},
     };
     for (const auto &c : cortes) {
@@ -295,7 +298,7 @@ TEST(FrmRecursos, SavesEverySourceUnderItsTextCutToTheLastCodesLength)
     abre(tela);
     alterna(tela.CheckRecurso, 0); // 01 off
     alterna(tela.CheckRecurso, 1); // 0500 on; the last code listed is two characters long
-    ASSERT_EQ(marcas(tela.CheckRecurso), ".xx");
+    ASSERT_EQ(marcas(tela.CheckRecurso), u".xx"_s);
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela.btnOk, Qt::LeftButton);
     ASSERT_EQ(ui.calls().size(), 1);
@@ -303,17 +306,17 @@ TEST(FrmRecursos, SavesEverySourceUnderItsTextCutToTheLastCodesLength)
     EXPECT_FALSE(tela.isVisible());
     EXPECT_EQ(tela.result(), QDialog::Accepted);
     // 01, 05, 0500, 0700, 12: 0500's tick is written to 05; 0500 and 0700 stay as they were.
-    EXPECT_EQ(f.fontes(), "S|N|S|S|N");
+    EXPECT_EQ(f.fontes(), u"S|N|S|S|N"_s);
 
     TfrmRecursos outra(f.ctx);
     abre(outra);
-    EXPECT_EQ(marcas(outra.CheckRecurso), "..x");
+    EXPECT_EQ(marcas(outra.CheckRecurso), u"..x"_s);
 
     // Nothing ticked: every listed code, as cut, is linked.
     alterna(outra.CheckRecurso, 2);
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(outra.btnOk, Qt::LeftButton);
-    EXPECT_EQ(f.fontes(), "S|S|S|S|S");
+    EXPECT_EQ(f.fontes(), u"S|S|S|S|S"_s);
 }
 
 TEST(FrmRecursos, ARefusedSaveRollsEverySourceBackAndKeepsTheTicks)
@@ -326,14 +329,14 @@ TEST(FrmRecursos, ARefusedSaveRollsEverySourceBackAndKeepsTheTicks)
     alterna(tela.CheckRecurso, 0); // 01 off: written first
     alterna(tela.CheckRecurso, 1); // 0500 on
     alterna(tela.CheckRecurso, 2); // 12 off: refused
-    ASSERT_EQ(marcas(tela.CheckRecurso), ".x.");
+    ASSERT_EQ(marcas(tela.CheckRecurso), u".x."_s);
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela.btnOk, Qt::LeftButton);
     ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_TRUE(ui.calls().at(0).text.contains("Gravacao recusada")) << ui.calls().at(0).text.toStdString();
+    EXPECT_TRUE(ui.calls().at(0).text.contains(u"Gravacao recusada"_s)) << ui.calls().at(0).text.toStdString();
     EXPECT_TRUE(tela.isVisible());
-    EXPECT_EQ(marcas(tela.CheckRecurso), ".x.");
-    EXPECT_EQ(f.fontes(), "N|S|S|S|N") << "the sources written before the refusal are rolled back";
+    EXPECT_EQ(marcas(tela.CheckRecurso), u".x."_s);
+    EXPECT_EQ(f.fontes(), u"N|S|S|S|N"_s) << "the sources written before the refusal are rolled back";
     EXPECT_FALSE(f.dm->Conexao.inTransaction());
 
     // With the refused source ticked again the save goes through.
@@ -341,7 +344,7 @@ TEST(FrmRecursos, ARefusedSaveRollsEverySourceBackAndKeepsTheTicks)
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela.btnOk, Qt::LeftButton);
     EXPECT_EQ(ui.calls().last().text.toStdString(), "Salvo Com Sucesso!");
-    EXPECT_EQ(f.fontes(), "S|N|S|S|N");
+    EXPECT_EQ(f.fontes(), u"S|N|S|S|N"_s);
 }
 
 namespace {
@@ -371,7 +374,7 @@ void fechaCadaModo(Parametros &f, QListWidget *Tela::*lista, const char *sucesso
             fechaTela(tela, modo, tela.BitBtn1);
             ASSERT_EQ(ui.calls().size(), !pergunta ? 0 : resposta == Button::Yes ? 2 : 1);
             if (pergunta) {
-                EXPECT_EQ(ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+                EXPECT_EQ(ui.calls().at(0).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
             }
             if (resposta == Button::Yes) {
                 EXPECT_EQ(ui.calls().at(1).text, QString::fromUtf8(sucesso));
