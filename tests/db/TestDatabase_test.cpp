@@ -80,7 +80,8 @@ TEST(TestDatabase, ServesTheSameCopyOverTheServer)
     if (!TestDatabase::serverConfigured())
         GTEST_SKIP() << "MERAX_FB_SERVER not set";
     const auto db = TestDatabase::exercise(TestDatabase::exercisePath(2024));
-    EXPECT_EQ(db.connectionString(TestDatabase::Engine::Server), TestDatabase::serverHost() + ":" + db.path());
+    EXPECT_EQ(db.connectionString(TestDatabase::Engine::Server),
+              QString(TestDatabase::serverHost() + QStringLiteral(":") + db.path()));
     db.runSql(QStringLiteral("INSERT INTO TABDB (PK_TABDB, DB) VALUES (-1, 2);"
                              "EXECUTE PROCEDURE SET_CONTEXTO('_DB', '2');"),
               TestDatabase::Engine::Server);

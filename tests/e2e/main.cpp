@@ -747,12 +747,12 @@ int executa(const QString &pasta)
     }
     if (acao == QLatin1String("call")) {
         // The calls run on the module as start-up left it, in the order of their numbers.
-        QString erro;
-        const QString saida
-            = chamadas::executa(c.secao(QStringLiteral("call")), rodando ? programa.contexto() : nullptr, &erro);
+        QString erroChamadas;
+        const QString saida = chamadas::executa(c.secao(QStringLiteral("call")),
+                                                rodando ? programa.contexto() : nullptr, &erroChamadas);
         QFile f(trabalho + QStringLiteral("/chamadas.txt"));
-        if (!erro.isEmpty())
-            falhas << erro;
+        if (!erroChamadas.isEmpty())
+            falhas << erroChamadas;
         else if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(saida.toUtf8()) < 0)
             falhas << QStringLiteral("could not write chamadas.txt");
     }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using platform::Decimal;
@@ -30,11 +32,11 @@ report::Layout vendas() { return report::FormatoLayout::leArquivo(dataDir() + QS
 
 void preenche(platform::DataSet &ds, const QList<QVariantList> &linhas, int descricao = 60)
 {
-    ds.addField("REGIAO", FieldType::String, 30);
-    ds.addField("CIDADE", FieldType::String, 60);
-    ds.addField("CODIGO", FieldType::String, 10);
-    ds.addField("DESCRICAO", FieldType::String, descricao);
-    ds.addField("VALOR", FieldType::Decimal).scale = 2;
+    ds.addField(u"REGIAO"_s, FieldType::String, 30);
+    ds.addField(u"CIDADE"_s, FieldType::String, 60);
+    ds.addField(u"CODIGO"_s, FieldType::String, 10);
+    ds.addField(u"DESCRICAO"_s, FieldType::String, descricao);
+    ds.addField(u"VALOR"_s, FieldType::Decimal).scale = 2;
     ds.createDataSet();
     for (const QVariantList &l : linhas)
         ds.appendRecord(l);
@@ -60,16 +62,16 @@ struct Fixture
     report::Relatorio r{vendas()};
     Fixture()
     {
-        preenche(ds, {{"Norte", "Belém", "001", "Açaí", dec("1000000.25")},
-                      {"Norte", "Belém", "002", "Castanha", dec("455000.25")},
-                      {"Norte", "Manaus", "003", "Borracha", dec("0.10")},
-                      {"Sul", "Curitiba", "004", "Erva-mate", dec("-10.00")},
-                      {"Sul", "Curitiba", "005", "Pinhão", dec("0.20")}});
+        preenche(ds, {{u"Norte"_s, u"Belém"_s, u"001"_s, u"Açaí"_s, dec("1000000.25")},
+                      {u"Norte"_s, u"Belém"_s, u"002"_s, u"Castanha"_s, dec("455000.25")},
+                      {u"Norte"_s, u"Manaus"_s, u"003"_s, u"Borracha"_s, dec("0.10")},
+                      {u"Sul"_s, u"Curitiba"_s, u"004"_s, u"Erva-mate"_s, dec("-10.00")},
+                      {u"Sul"_s, u"Curitiba"_s, u"005"_s, u"Pinhão"_s, dec("0.20")}});
         r.defineDados(&ds);
-        r.autor = "Velanori Sociedade Civil Ltda. - Software";
-        r.tituloDocumento = "Impressão";
+        r.autor = u"Velanori Sociedade Civil Ltda. - Software"_s;
+        r.tituloDocumento = u"Impressão"_s;
     }
-    QString pdf() const { return dir.filePath("r.pdf"); }
+    QString pdf() const { return dir.filePath(u"r.pdf"_s); }
 };
 
 } // namespace
@@ -79,27 +81,27 @@ TEST(Relatorio, PdfComCabecalhoGruposTotaisEResumoExatos)
     Fixture f;
     ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
     const QString t = texto(f.pdf());
-    EXPECT_TRUE(t.contains("VENDAS POR REGIÃO")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Código Descrição Valor")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"VENDAS POR REGIÃO"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Código Descrição Valor"_s)) << t.toStdString();
     // Region headers carry the region's total ahead of its rows.
-    EXPECT_TRUE(t.contains("Norte 1.455.000,60")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Sul -9,80")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Cidade: Belém")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Cidade: Manaus")) << t.toStdString();
-    EXPECT_TRUE(t.contains("001 Açaí 1.000.000,25")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Total da cidade 1.455.000,50")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Total da cidade 0,10")) << t.toStdString();
-    EXPECT_TRUE(t.contains("3 Total da região 1.455.000,60")) << t.toStdString();
-    EXPECT_TRUE(t.contains("2 Total da região -9,80")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Total geral 1.454.990,80")) << t.toStdString();
-    EXPECT_TRUE(t.contains("ZOLV - Velanori")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Página 1 de 1")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Norte 1.455.000,60"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Sul -9,80"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Cidade: Belém"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Cidade: Manaus"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"001 Açaí 1.000.000,25"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total da cidade 1.455.000,50"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total da cidade 0,10"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"3 Total da região 1.455.000,60"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"2 Total da região -9,80"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total geral 1.454.990,80"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"ZOLV - Velanori"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Página 1 de 1"_s)) << t.toStdString();
     // Groups print in order: Belém's total before Manaus' header.
-    EXPECT_LT(t.indexOf("Total da cidade 1.455.000,50"), t.indexOf("Cidade: Manaus")) << t.toStdString();
+    EXPECT_LT(t.indexOf(u"Total da cidade 1.455.000,50"_s), t.indexOf(u"Cidade: Manaus"_s)) << t.toStdString();
 
-    const QString info = roda("pdfinfo", {f.pdf()});
-    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Impressão"))) << info.toStdString();
-    EXPECT_TRUE(info.contains("Velanori Sociedade Civil Ltda. - Software")) << info.toStdString();
+    const QString info = roda(u"pdfinfo"_s, {f.pdf()});
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Impressão"_s))) << info.toStdString();
+    EXPECT_TRUE(info.contains(u"Velanori Sociedade Civil Ltda. - Software"_s)) << info.toStdString();
     QFile arq(f.pdf());
     ASSERT_TRUE(arq.open(QIODevice::ReadOnly));
     EXPECT_TRUE(arq.readAll().contains("pdfaid:part")) << "PDF/A identification missing";
@@ -111,16 +113,16 @@ TEST(Relatorio, MuitasLinhasQuebramPaginaERepetemCabecalho)
     platform::DataSet ds;
     QList<QVariantList> linhas;
     for (int i = 0; i < 130; ++i)
-        linhas.append({"Norte", "Belém", QString::number(i), "Item", dec("1.00")});
+        linhas.append({u"Norte"_s, u"Belém"_s, QString::number(i), u"Item"_s, dec("1.00")});
     preenche(ds, linhas);
     report::Relatorio r(vendas());
     r.defineDados(&ds);
-    ASSERT_TRUE(r.gravaPdf(dir.filePath("p.pdf")));
-    const QString t = texto(dir.filePath("p.pdf"));
-    EXPECT_EQ(t.count("Código Descrição Valor"), 3) << t.toStdString();
-    EXPECT_EQ(t.count("VENDAS POR REGIÃO"), 1) << t.toStdString(); // the title band prints on the first page only
-    EXPECT_TRUE(t.contains("Página 3 de 3")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Total geral 130,00")) << t.toStdString();
+    ASSERT_TRUE(r.gravaPdf(dir.filePath(u"p.pdf"_s)));
+    const QString t = texto(dir.filePath(u"p.pdf"_s));
+    EXPECT_EQ(t.count(u"Código Descrição Valor"_s), 3) << t.toStdString();
+    EXPECT_EQ(t.count(u"VENDAS POR REGIÃO"_s), 1) << t.toStdString(); // the title band prints on the first page only
+    EXPECT_TRUE(t.contains(u"Página 3 de 3"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total geral 130,00"_s)) << t.toStdString();
 }
 
 TEST(Relatorio, SemDadosUmaPaginaEmBranco)
@@ -133,32 +135,32 @@ TEST(Relatorio, SemDadosUmaPaginaEmBranco)
         r.defineDados(dados);
         const report::Documento d = r.pagina();
         EXPECT_TRUE(d.semDados);
-        ASSERT_TRUE(r.gravaPdf(dir.filePath("b.pdf")));
-        EXPECT_TRUE(roda("pdfinfo", {dir.filePath("b.pdf")}).contains(QRegularExpression("Pages:\\s+1\\n")));
-        EXPECT_TRUE(texto(dir.filePath("b.pdf")).trimmed().isEmpty());
+        ASSERT_TRUE(r.gravaPdf(dir.filePath(u"b.pdf"_s)));
+        EXPECT_TRUE(roda(u"pdfinfo"_s, {dir.filePath(u"b.pdf"_s)}).contains(QRegularExpression(u"Pages:\\s+1\\n"_s)));
+        EXPECT_TRUE(texto(dir.filePath(u"b.pdf"_s)).trimmed().isEmpty());
     }
 }
 
 TEST(Relatorio, ComponentesPorNomeEGrupoDefinidoEmExecucao)
 {
     Fixture f;
-    ASSERT_TRUE(f.r.layout.defineTexto("LBLTITULO", "OUTRO TÍTULO"));
-    EXPECT_FALSE(f.r.layout.defineTexto("naoExiste", "x"));
+    ASSERT_TRUE(f.r.layout.defineTexto(u"LBLTITULO"_s, u"OUTRO TÍTULO"_s));
+    EXPECT_FALSE(f.r.layout.defineTexto(u"naoExiste"_s, u"x"_s));
     // The city group now breaks on the code: one "Cidade:" line per row.
-    f.r.layout.grupo("grpCidade")->quebra = "CODIGO";
-    f.r.layout.componente("lblTotalCidade")->texto = "Subtotal";
+    f.r.layout.grupo(u"grpCidade"_s)->quebra = u"CODIGO"_s;
+    f.r.layout.componente(u"lblTotalCidade"_s)->texto = u"Subtotal"_s;
     ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
     const QString t = texto(f.pdf());
-    EXPECT_TRUE(t.contains("OUTRO TÍTULO")) << t.toStdString();
-    EXPECT_EQ(t.count("Cidade:"), 5) << t.toStdString();
-    EXPECT_TRUE(t.contains("Subtotal 1.000.000,25")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Subtotal 455.000,25")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"OUTRO TÍTULO"_s)) << t.toStdString();
+    EXPECT_EQ(t.count(u"Cidade:"_s), 5) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Subtotal 1.000.000,25"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Subtotal 455.000,25"_s)) << t.toStdString();
     // A group added at run time, with its own footer total.
-    f.r.layout.removeGrupo("grpCidade");
-    f.r.layout.adicionaGrupo("grpDesc", "DESCRICAO");
-    EXPECT_EQ(f.r.layout.componente("lblCidade"), nullptr);
+    f.r.layout.removeGrupo(u"grpCidade"_s);
+    f.r.layout.adicionaGrupo(u"grpDesc"_s, u"DESCRICAO"_s);
+    EXPECT_EQ(f.r.layout.componente(u"lblCidade"_s), nullptr);
     ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
-    EXPECT_FALSE(texto(f.pdf()).contains("Cidade:"));
+    EXPECT_FALSE(texto(f.pdf()).contains(u"Cidade:"_s));
 }
 
 TEST(Relatorio, FormatoBrasileiro)
@@ -168,13 +170,8 @@ TEST(Relatorio, FormatoBrasileiro)
         QVariant v;
         const char *esperado;
     } casos[] = {
-        {dec("1455000.50"), "1.455.000,50"},
-        {-0.5, "-0,50"},
-        {QVariant(), "0,00"},
-        {1234567.891, "1.234.567,89"},
-        {dec("-1000000.005"), "-1.000.000,01"},
-        {999, "999,00"},
-        {QString("12.5"), "12,50"},
+        {dec("1455000.50"), "1.455.000,50"},    {-0.5, "-0,50"}, {QVariant(), "0,00"}, {1234567.891, "1.234.567,89"},
+        {dec("-1000000.005"), "-1.000.000,01"}, {999, "999,00"}, {u"12.5"_s, "12,50"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(report::formataValor(report::paraDecimal(c.v)), QString::fromLatin1(c.esperado)) << c.esperado;
@@ -188,8 +185,8 @@ TEST(FormatoLayout, EscritoERelidoIgual)
     EXPECT_EQ(report::FormatoLayout::escreve(relido), texto);
     EXPECT_EQ(relido.zoom, 90);
     EXPECT_EQ(relido.grupos.size(), 2);
-    ASSERT_NE(relido.componente("somaCidade"), nullptr);
-    EXPECT_EQ(relido.componente("somaCidade")->reinicia, "grpCidade");
+    ASSERT_NE(relido.componente(u"somaCidade"_s), nullptr);
+    EXPECT_EQ(relido.componente(u"somaCidade"_s)->reinicia, u"grpCidade"_s);
     EXPECT_TRUE(texto.startsWith("MERAX-LAYOUT 1\n"));
 }
 
@@ -234,35 +231,35 @@ TEST(FormatoLayout, RecusaValorQueNaoEDoFormatoSemCarregarMetade)
 TEST(Planilha, ExportadaERelidaComNumeros)
 {
     Fixture f;
-    const QString xlsx = f.dir.filePath("r.xlsx");
-    f.r.aplicacao = "ZOLV 8.0";
+    const QString xlsx = f.dir.filePath(u"r.xlsx"_s);
+    f.r.aplicacao = u"ZOLV 8.0"_s;
     f.r.exportaPlanilha(xlsx);
-    const QString folha = roda("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
-    const QString textos = roda("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
-    const QString core = roda("unzip", {"-p", xlsx, "docProps/core.xml"});
-    const QString app = roda("unzip", {"-p", xlsx, "docProps/app.xml"});
-    EXPECT_TRUE(textos.contains("VENDAS POR REGIÃO")) << textos.toStdString();
-    EXPECT_TRUE(textos.contains("<t>Total da cidade</t>")) << textos.toStdString();
-    EXPECT_TRUE(textos.contains("<t>Açaí</t>")) << textos.toStdString();
-    EXPECT_TRUE(textos.contains("<t>Belém</t>")) << textos.toStdString();
+    const QString folha = roda(u"unzip"_s, {u"-p"_s, xlsx, u"xl/worksheets/sheet1.xml"_s});
+    const QString textos = roda(u"unzip"_s, {u"-p"_s, xlsx, u"xl/sharedStrings.xml"_s});
+    const QString core = roda(u"unzip"_s, {u"-p"_s, xlsx, u"docProps/core.xml"_s});
+    const QString app = roda(u"unzip"_s, {u"-p"_s, xlsx, u"docProps/app.xml"_s});
+    EXPECT_TRUE(textos.contains(u"VENDAS POR REGIÃO"_s)) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(u"<t>Total da cidade</t>"_s)) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(u"<t>Açaí</t>"_s)) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(u"<t>Belém</t>"_s)) << textos.toStdString();
     // Amounts are numbers, not texts: the values column (G) read back, in order.
     QList<double> valores;
-    const QRegularExpression numero(R"(<c r="G\d+" s="\d+"><v>([-0-9.e+]+)</v></c>)");
+    const QRegularExpression numero(uR"(<c r="G\d+" s="\d+"><v>([-0-9.e+]+)</v></c>)"_s);
     for (auto m = numero.globalMatch(folha); m.hasNext();)
         valores << m.next().captured(1).toDouble();
     const QList<double> esperados = {1455000.60, 1000000.25, 455000.25, 1455000.50, 0.10,  0.10,      1455000.60,
                                      -9.80,      -10.00,     0.20,      -9.80,      -9.80, 1454990.80};
     EXPECT_EQ(valores, esperados) << folha.toStdString();
-    EXPECT_TRUE(folha.contains(R"(<c r="E11" s="4"><v>3</v></c>)")) << folha.toStdString(); // the count
-    EXPECT_FALSE(textos.contains("1.455.000,50")) << textos.toStdString();
-    EXPECT_TRUE(core.contains("Velanori Sociedade Civil Ltda. - Software")) << core.toStdString();
+    EXPECT_TRUE(folha.contains(uR"(<c r="E11" s="4"><v>3</v></c>)"_s)) << folha.toStdString(); // the count
+    EXPECT_FALSE(textos.contains(u"1.455.000,50"_s)) << textos.toStdString();
+    EXPECT_TRUE(core.contains(u"Velanori Sociedade Civil Ltda. - Software"_s)) << core.toStdString();
     // The application the workbook names is ours; the archive stays whole (unzip tests it).
-    EXPECT_TRUE(app.contains("<Application>ZOLV 8.0</Application>")) << app.toStdString();
-    EXPECT_FALSE(app.contains("Microsoft Excel")) << app.toStdString();
-    EXPECT_TRUE(roda("unzip", {"-t", xlsx}).contains("No errors detected"));
+    EXPECT_TRUE(app.contains(u"<Application>ZOLV 8.0</Application>"_s)) << app.toStdString();
+    EXPECT_FALSE(app.contains(u"Microsoft Excel"_s)) << app.toStdString();
+    EXPECT_TRUE(roda(u"unzip"_s, {u"-t"_s, xlsx}).contains(u"No errors detected"_s));
     // The page footer's text is there, its line is not (no drawing part).
-    EXPECT_TRUE(textos.contains("ZOLV - Velanori"));
-    EXPECT_FALSE(roda("unzip", {"-l", xlsx}).contains("drawing"));
+    EXPECT_TRUE(textos.contains(u"ZOLV - Velanori"_s));
+    EXPECT_FALSE(roda(u"unzip"_s, {u"-l"_s, xlsx}).contains(u"drawing"_s));
 }
 
 namespace {
@@ -271,19 +268,19 @@ namespace {
 // as written), in the order of the sheet.
 QList<QStringList> linhasDaPlanilha(const QString &xlsx)
 {
-    const QString folha = roda("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
-    const QString compartilhados = roda("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
+    const QString folha = roda(u"unzip"_s, {u"-p"_s, xlsx, u"xl/worksheets/sheet1.xml"_s});
+    const QString compartilhados = roda(u"unzip"_s, {u"-p"_s, xlsx, u"xl/sharedStrings.xml"_s});
     QStringList textos;
-    for (auto m = QRegularExpression("<si><t[^>]*>([^<]*)</t></si>").globalMatch(compartilhados); m.hasNext();)
+    for (auto m = QRegularExpression(u"<si><t[^>]*>([^<]*)</t></si>"_s).globalMatch(compartilhados); m.hasNext();)
         textos << m.next().captured(1);
     QList<QStringList> linhas;
-    for (auto l = QRegularExpression("<row [^>]*>(.*?)</row>").globalMatch(folha); l.hasNext();) {
+    for (auto l = QRegularExpression(u"<row [^>]*>(.*?)</row>"_s).globalMatch(folha); l.hasNext();) {
         QStringList celulas;
         const QString corpo = l.next().captured(1);
-        for (auto c = QRegularExpression("<c r=\"[A-Z]+\\d+\"([^>]*)><v>([^<]*)</v></c>").globalMatch(corpo);
+        for (auto c = QRegularExpression(u"<c r=\"[A-Z]+\\d+\"([^>]*)><v>([^<]*)</v></c>"_s).globalMatch(corpo);
              c.hasNext();) {
             const auto m = c.next();
-            celulas << (m.captured(1).contains("t=\"s\"") ? textos.value(m.captured(2).toInt()) : m.captured(2));
+            celulas << (m.captured(1).contains(u"t=\"s\""_s) ? textos.value(m.captured(2).toInt()) : m.captured(2));
         }
         linhas << celulas;
     }
@@ -298,22 +295,22 @@ TEST(Planilha, DescricaoNaLinhaDosValores)
 {
     Fixture f;
     report::Layout &l = f.r.layout;
-    l.componente("dbCidade")->caixa.moveTop(0.5); // the description lower than its label
-    l.componente("dbRegiao")->caixa.moveTop(0.3); // and than the region's total
-    const QString xlsx = f.dir.filePath("linhas.xlsx");
+    l.componente(u"dbCidade"_s)->caixa.moveTop(0.5); // the description lower than its label
+    l.componente(u"dbRegiao"_s)->caixa.moveTop(0.3); // and than the region's total
+    const QString xlsx = f.dir.filePath(u"linhas.xlsx"_s);
     f.r.exportaPlanilha(xlsx);
     const QList<QStringList> linhas = linhasDaPlanilha(xlsx);
     const auto linhaCom = [&](const QString &texto) {
-        for (const QStringList &l : linhas)
-            if (l.contains(texto))
-                return l;
+        for (const QStringList &linha : linhas)
+            if (linha.contains(texto))
+                return linha;
         return QStringList();
     };
-    EXPECT_EQ(linhaCom("Belém"), (QStringList{"Cidade:", "Belém"}));
-    EXPECT_EQ(linhaCom("Norte"), (QStringList{"Norte", "1455000.6"}));
+    EXPECT_EQ(linhaCom(u"Belém"_s), (QStringList{u"Cidade:"_s, u"Belém"_s}));
+    EXPECT_EQ(linhaCom(u"Norte"_s), (QStringList{u"Norte"_s, u"1455000.6"_s}));
     // The column heads and the line under them: one row; the title a row of its own.
-    EXPECT_EQ(linhaCom("Código"), (QStringList{"Código", "Descrição", "Valor"}));
-    EXPECT_EQ(linhaCom("VENDAS POR REGIÃO"), QStringList{"VENDAS POR REGIÃO"});
+    EXPECT_EQ(linhaCom(u"Código"_s), (QStringList{u"Código"_s, u"Descrição"_s, u"Valor"_s}));
+    EXPECT_EQ(linhaCom(u"VENDAS POR REGIÃO"_s), QStringList{u"VENDAS POR REGIÃO"_s});
 }
 
 // A layout that reads as one of ours yet does not fit the report: cut at a line boundary
@@ -340,17 +337,17 @@ TEST(FormatoLayout, VarianteQueNaoServeAoRelatorioRecusadaSemCarregar)
         QByteArray bytes;
         QString motivo;
     } casos[] = {
-        {"cut before the detail band", ate("banda tipo=detalhe"), "falta a banda \"detalhe\""},
+        {"cut before the detail band", ate("banda tipo=detalhe"), u"falta a banda \"detalhe\""_s},
         {"cut inside the detail band", ate("memo nome=\"mmDescricao\""),
-         "falta o componente \"mmDescricao\" (memo \"DESCRICAO\")"},
+         u"falta o componente \"mmDescricao\" (memo \"DESCRICAO\")"_s},
         {"cut before the last group footer", ate("banda tipo=rodapeGrupo grupo=\"grpRegiao\""),
-         "falta a banda \"rodapeGrupo\" do grupo \"grpRegiao\""},
+         u"falta a banda \"rodapeGrupo\" do grupo \"grpRegiao\""_s},
         {"another report's layout",
          "MERAX-LAYOUT 1\nrelatorio nome=RelRec titulo=RECEITA\nbanda tipo=detalhe\n"
          "campo nome=dbCodigo dados=CODIGO\n",
-         "falta a banda \"titulo\""},
+         u"falta a banda \"titulo\""_s},
         {"a field this report does not have", outro,
-         "o componente \"dbReceita\" lê o campo \"VALOR_ARRECADADO\", que este relatório não tem"},
+         u"o componente \"dbReceita\" lê o campo \"VALOR_ARRECADADO\", que este relatório não tem"_s},
     };
     for (const auto &c : casos) {
         Fixture f;
@@ -370,14 +367,14 @@ TEST(FormatoLayout, VarianteQueNaoServeAoRelatorioRecusadaSemCarregar)
     // A variant as the designer makes it (moved, hidden, relabelled) loads, keeping the report's name.
     Fixture f;
     report::Layout variante = vendas();
-    variante.nome = "OutroNome";
-    variante.componente("dbValor")->caixa.moveLeft(120);
-    variante.componente("lblTitulo")->texto = "VENDAS";
+    variante.nome = u"OutroNome"_s;
+    variante.componente(u"dbValor"_s)->caixa.moveLeft(120);
+    variante.componente(u"lblTitulo"_s)->texto = u"VENDAS"_s;
     variante.banda(report::TipoBanda::Titulo)->visivel = false;
     variante.bandas.last().componentes.removeLast(); // the page number gone: it reads no data
     f.r.carregaVariante(report::FormatoLayout::escreve(variante));
-    EXPECT_EQ(f.r.layout.nome, "RelVendas");
-    EXPECT_EQ(f.r.layout.componente("dbValor")->caixa.left(), 120);
+    EXPECT_EQ(f.r.layout.nome, u"RelVendas"_s);
+    EXPECT_EQ(f.r.layout.componente(u"dbValor"_s)->caixa.left(), 120);
 }
 
 // A full disk under a PDF printed over an old one: the painter reports success, yet the
@@ -387,7 +384,7 @@ TEST(Relatorio, PdfEmDiscoCheioMantemOAnteriorENomeiaACausa)
     DiscoCheio disco;
     EXIGE_DISCO_CHEIO(disco);
     Fixture f;
-    const QString pdf = disco.caminho("relatorio.pdf");
+    const QString pdf = disco.caminho(u"relatorio.pdf"_s);
     ASSERT_TRUE(f.r.gravaPdf(pdf));
     const QByteArray antigo = [&] {
         QFile a(pdf);
@@ -401,9 +398,9 @@ TEST(Relatorio, PdfEmDiscoCheioMantemOAnteriorENomeiaACausa)
     QFile a(pdf);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), antigo);
-    EXPECT_EQ(disco.conteudo(), QStringList{"relatorio.pdf"});
+    EXPECT_EQ(disco.conteudo(), QStringList{u"relatorio.pdf"_s});
     // Still the readable report it was.
-    EXPECT_TRUE(texto(pdf).contains("VENDAS POR REGIÃO"));
+    EXPECT_TRUE(texto(pdf).contains(u"VENDAS POR REGIÃO"_s));
 }
 
 TEST(Planilha, DiscoCheioMantemAPlanilhaAnteriorENomeiaACausa)
@@ -411,7 +408,7 @@ TEST(Planilha, DiscoCheioMantemAPlanilhaAnteriorENomeiaACausa)
     DiscoCheio disco;
     EXIGE_DISCO_CHEIO(disco);
     Fixture f;
-    const QString xlsx = disco.caminho("r.xlsx");
+    const QString xlsx = disco.caminho(u"r.xlsx"_s);
     f.r.exportaPlanilha(xlsx);
     QFile a(xlsx);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
@@ -428,7 +425,7 @@ TEST(Planilha, DiscoCheioMantemAPlanilhaAnteriorENomeiaACausa)
     }
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), antigo);
-    EXPECT_EQ(disco.conteudo(), QStringList{"r.xlsx"});
+    EXPECT_EQ(disco.conteudo(), QStringList{u"r.xlsx"_s});
 }
 
 namespace {
@@ -476,7 +473,7 @@ struct Largas
         preenche(ds, linhas, 250);
         r.defineDados(&ds);
     }
-    QString pdf() const { return dir.filePath("largas.pdf"); }
+    QString pdf() const { return dir.filePath(u"largas.pdf"_s); }
 };
 
 QString foto(const char *nome) { return QDir(testsupport::pastaCapturas()).filePath(QLatin1String(nome)); }
@@ -489,10 +486,11 @@ QString foto(const char *nome) { return QDir(testsupport::pastaCapturas()).fileP
 // and rule included) grows with it, and the next row starts below.
 TEST(Relatorio, FiguraNuncaCortadaENomeLongoEsticaABanda)
 {
-    Largas f({{"Norte", "Belém", "001", "Curta", dec("9999999999999999.99")},
-              {"Norte", "Belém", "002", nomeLongo(1), dec("-9999999999999999.99")},
-              {"Norte", "Belém", "003", "Outra", dec("1234567890123.45")},
-              {"Norte", QStringLiteral("CIDADE DE NOME MUITO LONGO QUE NAO CABE"), "004", "Pequena", dec("0.10")}});
+    Largas f(
+        {{u"Norte"_s, u"Belém"_s, u"001"_s, u"Curta"_s, dec("9999999999999999.99")},
+         {u"Norte"_s, u"Belém"_s, u"002"_s, nomeLongo(1), dec("-9999999999999999.99")},
+         {u"Norte"_s, u"Belém"_s, u"003"_s, u"Outra"_s, dec("1234567890123.45")},
+         {u"Norte"_s, QStringLiteral("CIDADE DE NOME MUITO LONGO QUE NAO CABE"), u"004"_s, u"Pequena"_s, dec("0.10")}});
     ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
     EXPECT_NEAR(caixas::tamanhoMm(f.pdf()).width(), 284, 0.4);
     EXPECT_NEAR(caixas::tamanhoMm(f.pdf()).height(), 216, 0.4);
@@ -516,18 +514,18 @@ TEST(Relatorio, FiguraNuncaCortadaENomeLongoEsticaABanda)
                               caixas::pontos(kMargem + colunas[k + 1]), "coluna " + std::to_string(k + 1));
     }
     // Each row's three amounts and the total, read whole.
-    const QStringList esperadas = {"9.999.999.999.999.999,99", "-9.999.999.999.999.999,99", "1.234.567.890.123,45",
-                                   "0,10", "1.234.567.890.123,55"};
+    const QStringList esperadas = {u"9.999.999.999.999.999,99"_s, u"-9.999.999.999.999.999,99"_s,
+                                   u"1.234.567.890.123,45"_s, u"0,10"_s, u"1.234.567.890.123,55"_s};
     for (const QString &e : esperadas)
         EXPECT_GE(figuras.count(e), e == esperadas.last() ? 1 : 3)
-            << e.toStdString() << " in " << figuras.join(' ').toStdString();
+            << e.toStdString() << " in " << figuras.join(QLatin1Char(' ')).toStdString();
 
     // The long name: over several lines, all inside its column, above the next row's code.
     const QString nome = nomeLongo(1);
     double fimDoNome = 0, esquerda = 1e9, direita = 0;
     QList<double> linhas;
     for (const caixas::Palavra &p : ps)
-        if (p.texto.startsWith("FONTE1")
+        if (p.texto.startsWith(u"FONTE1"_s)
             || (nome.contains(p.texto) && p.caixa.top() > 0 && p.texto.size() > 3
                 && p.caixa.left() > caixas::pontos(kMargem + 19.9)
                 && p.caixa.right() < caixas::pontos(kMargem + 63.1))) {
@@ -574,7 +572,7 @@ TEST(Relatorio, BandasAltasQuebramPaginaSemSobreporNada)
 {
     QList<QVariantList> linhas;
     for (int i = 0; i < 60; ++i)
-        linhas.append({"Norte", "Belém", QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), nomeLongo(i),
+        linhas.append({u"Norte"_s, u"Belém"_s, QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), nomeLongo(i),
                        dec("98765432109.87")});
     Largas f(linhas);
     ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
@@ -627,7 +625,7 @@ TEST(Relatorio, PapelDoLayout)
         // Written back as it was read.
         EXPECT_EQ(report::FormatoLayout::escreve(report::FormatoLayout::le(report::FormatoLayout::escreve(l))),
                   report::FormatoLayout::escreve(l));
-        Largas f({{"Norte", "Belém", "001", "x", dec("1.00")}});
+        Largas f({{u"Norte"_s, u"Belém"_s, u"001"_s, u"x"_s, dec("1.00")}});
         f.r.layout = l;
         ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
         const QSizeF mm = caixas::tamanhoMm(f.pdf());

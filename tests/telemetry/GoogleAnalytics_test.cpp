@@ -17,6 +17,8 @@
 #include <map>
 #include <set>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr std::int64_t kInicio = 1700000000;
@@ -559,15 +561,15 @@ TEST(TelemetriaDeDoisContextos, EachContextReportsThroughItsOwnClient)
     bia.acesso.GetAnalytics()->PageView(QStringLiteral("TFrmVinculo"), QStringLiteral("TFrmVinculo"));
     ASSERT_TRUE(ana.acesso.AguardaHits(20000));
     ana.acesso.GetAnalytics()->PageView(QStringLiteral("TFRelacionar"), QStringLiteral("TFRelacionar"));
-    EXPECT_EQ(ana.recebidos(2),
-              (std::map<QString, QString>{{"TFRelatorio", "G-ANA ana 1"}, {"TFRelacionar", "G-ANA ana 2"}}));
-    EXPECT_EQ(bia.recebidos(1), (std::map<QString, QString>{{"TFrmVinculo", "G-BIA bia 1"}}));
+    EXPECT_EQ(ana.recebidos(2), (std::map<QString, QString>{{u"TFRelatorio"_s, u"G-ANA ana 1"_s},
+                                                            {u"TFRelacionar"_s, u"G-ANA ana 2"_s}}));
+    EXPECT_EQ(bia.recebidos(1), (std::map<QString, QString>{{u"TFrmVinculo"_s, u"G-BIA bia 1"_s}}));
     EXPECT_NE(ana.acesso.GetAnalytics(), bia.acesso.GetAnalytics());
 
     ana.acesso.Encerra();
     bia.login = QStringLiteral("bia2");
     bia.acesso.GetAnalytics()->PageView(QStringLiteral("TfrmRecursos"), QStringLiteral("TfrmRecursos"));
-    EXPECT_EQ(bia.recebidos(2),
-              (std::map<QString, QString>{{"TFrmVinculo", "G-BIA bia 1"}, {"TfrmRecursos", "G-BIA bia2 2"}}));
+    EXPECT_EQ(bia.recebidos(2), (std::map<QString, QString>{{u"TFrmVinculo"_s, u"G-BIA bia 1"_s},
+                                                            {u"TfrmRecursos"_s, u"G-BIA bia2 2"_s}}));
     EXPECT_EQ(ana.coletor.pedidos().size(), 2u);
 }
