@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class Janela : public ::testing::Test
@@ -674,5 +676,5 @@ TEST_F(Janela, FecharAJanelaPerguntaACadaTelaAbertaEParaNaQueFica)
     for (const auto &c : ui.calls())
         if (c.kind == platform::ui::CallKind::Message)
             perguntas << c.title;
-    EXPECT_EQ(perguntas, QStringList({"matriculas", "matriculas", "campos", "campos"}));
+    EXPECT_EQ(perguntas, QStringList({u"matriculas"_s, u"matriculas"_s, u"campos"_s, u"campos"_s}));
 }

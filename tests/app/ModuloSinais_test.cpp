@@ -59,7 +59,7 @@ QList<QByteArray> descritores(qint64 pid)
 bool abertoNaPasta(qint64 pid, const QString &pasta)
 {
     for (const QByteArray &a : descritores(pid))
-        if (a.startsWith(QFile::encodeName(pasta) + '/'))
+        if (a.startsWith(QByteArray(QFile::encodeName(pasta) + '/')))
             return true;
     return false;
 }

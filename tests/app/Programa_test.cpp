@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(Programa, BaseDoExercicioAusenteEncerraComStatusDeFalha)
 {
     InstalacaoTeste inst;
@@ -24,7 +26,7 @@ TEST(Programa, BaseDoExercicioAusenteEncerraComStatusDeFalha)
     TPrograma programa(&ui);
     const int status = programa.executa({QStringLiteral("merax"), QStringLiteral("ok")});
     EXPECT_NE(status, 0);
-    EXPECT_EQ(QCoreApplication::applicationName(), "Gerador de Arquivos - MERAX");
+    EXPECT_EQ(QCoreApplication::applicationName(), u"Gerador de Arquivos - MERAX"_s);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text.toStdString(),
               "Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.");

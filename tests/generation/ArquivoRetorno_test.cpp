@@ -10,6 +10,8 @@
 
 #include <sys/file.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::Decimal;
 
 namespace {
@@ -63,11 +65,11 @@ private:
 
 TEST(ArquivoRetorno, CodigoDe11CaracteresPontuadoOutrosInalterados)
 {
-    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO("11125001000"), "1.11.25.00.10.00");
-    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO("ABCDEFGHIJK"), "A.BC.DE.FG.HI.JK");
-    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO("1112500100"), "1112500100");
-    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO("111250010000"), "111250010000");
-    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO(""), "");
+    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO(u"11125001000"_s), u"1.11.25.00.10.00"_s);
+    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO(u"ABCDEFGHIJK"_s), u"A.BC.DE.FG.HI.JK"_s);
+    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO(u"1112500100"_s), u"1112500100"_s);
+    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO(u"111250010000"_s), u"111250010000"_s);
+    EXPECT_EQ(TArquivoRetorno::FORMATA_CODIGO(u""_s), u""_s);
 }
 
 TEST(ArquivoRetorno, ValoresNoFormatoComVirgulaArredondadosParaLongeDoZero)
@@ -86,23 +88,23 @@ TEST(ArquivoRetorno, ValoresNoFormatoComVirgulaArredondadosParaLongeDoZero)
 
 TEST(ArquivoRetorno, DescricaoAparadaESemSeparadoresNemQuebras)
 {
-    EXPECT_EQ(TArquivoRetorno::limpaDescricao(" IPTU "), "IPTU");
-    EXPECT_EQ(TArquivoRetorno::limpaDescricao("\t\x01Taxa\r\n"), "Taxa");
-    EXPECT_EQ(TArquivoRetorno::limpaDescricao("Taxa;de\rlixo\nurbano"), "Taxa de lixo urbano");
-    EXPECT_EQ(TArquivoRetorno::limpaDescricao(";"), "");
+    EXPECT_EQ(TArquivoRetorno::limpaDescricao(u" IPTU "_s), u"IPTU"_s);
+    EXPECT_EQ(TArquivoRetorno::limpaDescricao(u"\t\x01Taxa\r\n"_s), u"Taxa"_s);
+    EXPECT_EQ(TArquivoRetorno::limpaDescricao(u"Taxa;de\rlixo\nurbano"_s), u"Taxa de lixo urbano"_s);
+    EXPECT_EQ(TArquivoRetorno::limpaDescricao(u";"_s), u""_s);
 }
 
 TEST(ArquivoRetorno, BytesDoArquivoExatos)
 {
     QTemporaryDir dir;
-    const QString caminho = dir.filePath("MERAX.CSV");
+    const QString caminho = dir.filePath(u"MERAX.CSV"_s);
     {
         TArquivoRetorno arq(caminho);
-        arq.escreveLinha("V", "1", "1", "11125001000", " IPTU ",
+        arq.escreveLinha(u"V"_s, u"1"_s, u"1"_s, u"11125001000"_s, u" IPTU "_s,
                          {dec("1000"), dec("250.5"), Decimal(), dec("0"), dec("0")});
-        arq.escreveLinha("V", "1", "1", "1718999", QString::fromUtf8("Cota-Parte; Educação\r\n"),
+        arq.escreveLinha(u"V"_s, u"1"_s, u"1"_s, u"1718999"_s, QString::fromUtf8("Cota-Parte; Educação\r\n"),
                          {dec("-3.456"), dec("12.345")});
-        arq.escreveLinha("V", "3", "12", "", QString::fromUtf8("Índice"), {});
+        arq.escreveLinha(u"V"_s, u"3"_s, u"12"_s, u""_s, QString::fromUtf8("Índice"), {});
         EXPECT_EQ(ler(caminho), "<ausente>"); // nothing in place before the commit
         arq.confirma();
         EXPECT_EQ(arq.linhas(), 3);
@@ -110,7 +112,7 @@ TEST(ArquivoRetorno, BytesDoArquivoExatos)
     const QByteArray esperado = QByteArray("V;1;1;1.11.25.00.10.00;IPTU;1000,00;250,50;0,00;0,00;0,00\r\n")
                                 + "V;1;1;1718999;Cota-Parte  Educa\xE7\xE3o;-3,46;12,35\r\n" + "V;3;12;;\xCDndice\r\n";
     EXPECT_EQ(ler(caminho), esperado);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"MERAX.CSV"_s});
 }
 
 // A character Windows-1252 cannot hold (a description read from a UTF-8 column) refuses
@@ -119,7 +121,7 @@ TEST(ArquivoRetorno, BytesDoArquivoExatos)
 TEST(ArquivoRetorno, TextoForaDoWin1252RecusadoSemGravarNada)
 {
     QTemporaryDir dir;
-    const QString caminho = dir.filePath("MERAX.CSV");
+    const QString caminho = dir.filePath(u"MERAX.CSV"_s);
     const QByteArray antigo("V;1;1;4.11.12.00.00.00;ANTIGO;1,00\r\n");
     grava(caminho, antigo);
     const struct
@@ -140,9 +142,10 @@ TEST(ArquivoRetorno, TextoForaDoWin1252RecusadoSemGravarNada)
     };
     for (const auto &c : casos) {
         TArquivoRetorno arq(caminho);
-        arq.escreveLinha("V", "1", "1", "11125001000", "IPTU", {dec("1")});
+        arq.escreveLinha(u"V"_s, u"1"_s, u"1"_s, u"11125001000"_s, u"IPTU"_s, {dec("1")});
         try {
-            arq.escreveLinha("V", "1", "1", QString::fromUtf8(c.codigo), QString::fromUtf8(c.descricao), {dec("2")});
+            arq.escreveLinha(u"V"_s, u"1"_s, u"1"_s, QString::fromUtf8(c.codigo), QString::fromUtf8(c.descricao),
+                             {dec("2")});
             ADD_FAILURE() << "the line should be refused: " << c.descricao;
         } catch (const ErroArquivoRetorno &e) {
             EXPECT_EQ(e.mensagem(), QString::fromUtf8(c.mensagem));
@@ -152,7 +155,7 @@ TEST(ArquivoRetorno, TextoForaDoWin1252RecusadoSemGravarNada)
     }
     {
         TArquivoRetorno arq(caminho);
-        arq.escreveLinha("V", "1", "1", "1", QString::fromUtf8("Custo € – “aspas”"), {dec("1")});
+        arq.escreveLinha(u"V"_s, u"1"_s, u"1"_s, u"1"_s, QString::fromUtf8("Custo € – “aspas”"), {dec("1")});
         arq.confirma();
     }
     EXPECT_EQ(ler(caminho), QByteArray("V;1;1;1;Custo \x80 \x96 \x93"
@@ -162,7 +165,7 @@ TEST(ArquivoRetorno, TextoForaDoWin1252RecusadoSemGravarNada)
 TEST(ArquivoRetorno, SemLinhasConfirmaArquivoVazioSobreOAntigo)
 {
     QTemporaryDir dir;
-    const QString caminho = dir.filePath("merax.csv");
+    const QString caminho = dir.filePath(u"merax.csv"_s);
     grava(caminho, "antigo\r\n");
     TArquivoRetorno arq(caminho);
     arq.confirma();
@@ -172,57 +175,57 @@ TEST(ArquivoRetorno, SemLinhasConfirmaArquivoVazioSobreOAntigo)
 TEST(ArquivoRetorno, FalhaNaGravacaoMantemOAntigoENaoDeixaParcial)
 {
     QTemporaryDir dir;
-    const QString caminho = dir.filePath("MERAX.CSV");
+    const QString caminho = dir.filePath(u"MERAX.CSV"_s);
     const QByteArray antigo("V;1;1;4.11.12.00.00.00;ANTIGO;1,00;2,00;3,00;4,00;5,00\r\n");
     grava(caminho, antigo);
     {
         ArquivoQueFalha arq(caminho, 1);
-        arq.escreveLinha("V", "1", "1", "11125001000", "IPTU", {dec("1")});
+        arq.escreveLinha(u"V"_s, u"1"_s, u"1"_s, u"11125001000"_s, u"IPTU"_s, {dec("1")});
         try {
-            arq.escreveLinha("V", "1", "1", "11125002000", "ITBI", {dec("2")});
+            arq.escreveLinha(u"V"_s, u"1"_s, u"1"_s, u"11125002000"_s, u"ITBI"_s, {dec("2")});
             FAIL() << "a gravação recusada deveria falhar";
         } catch (const ErroArquivoRetorno &e) {
-            EXPECT_TRUE(e.mensagem().contains("MERAX.CSV")) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.mensagem().contains(u"MERAX.CSV"_s)) << e.mensagem().toStdString();
         }
         // A commit after a failed line is refused too: never a partial file in place.
         EXPECT_THROW(arq.confirma(), ErroArquivoRetorno);
         EXPECT_FALSE(arq.confirmado());
     }
     EXPECT_EQ(ler(caminho), antigo);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MERAX.CSV"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"MERAX.CSV"_s});
 }
 
 TEST(ArquivoRetorno, ExcecaoNoMeioDaExecucaoDescartaAoSairDoEscopo)
 {
     QTemporaryDir dir;
-    const QString caminho = dir.filePath("MERAX.CSV");
+    const QString caminho = dir.filePath(u"MERAX.CSV"_s);
     grava(caminho, "velho");
     try {
         TArquivoRetorno arq(caminho);
-        arq.escreveLinha("V", "1", "1", "1", "x", {});
+        arq.escreveLinha(u"V"_s, u"1"_s, u"1"_s, u"1"_s, u"x"_s, {});
         throw std::runtime_error("falha do banco");
     } catch (const std::runtime_error &) { }
     EXPECT_EQ(ler(caminho), "velho");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MERAX.CSV"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"MERAX.CSV"_s});
 }
 
 TEST(ArquivoRetorno, DestinoInvalidoRecusadoComMensagem)
 {
     QTemporaryDir dir;
     try {
-        TArquivoRetorno arq(dir.filePath("nao/existe/MERAX.CSV"));
+        TArquivoRetorno arq(dir.filePath(u"nao/existe/MERAX.CSV"_s));
         FAIL();
     } catch (const ErroArquivoRetorno &e) {
-        EXPECT_TRUE(e.mensagem().contains("a pasta não existe")) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().contains(u"a pasta não existe"_s)) << e.mensagem().toStdString();
     }
-    QDir(dir.path()).mkdir("MERAX.CSV");
-    EXPECT_THROW(TArquivoRetorno(dir.filePath("MERAX.CSV")), ErroArquivoRetorno);
+    QDir(dir.path()).mkdir(u"MERAX.CSV"_s);
+    EXPECT_THROW(TArquivoRetorno(dir.filePath(u"MERAX.CSV"_s)), ErroArquivoRetorno);
 }
 
 TEST(ArquivoRetorno, TemporariosDeExecucoesInterrompidasRemovidosNaProxima)
 {
     QTemporaryDir dir;
-    const QString alvo = dir.filePath("MERAX_2024_6.csv");
+    const QString alvo = dir.filePath(u"MERAX_2024_6.csv"_s);
     grava(alvo, "antigo\r\n");
     const QDateTime velho = QDateTime::currentDateTime().addSecs(-2 * 3600);
     const auto cria = [&](const QString &nome, const QDateTime &quando) {
@@ -234,8 +237,8 @@ TEST(ArquivoRetorno, TemporariosDeExecucoesInterrompidasRemovidosNaProxima)
         EXPECT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
         return c;
     };
-    const QString parado = cria("MERAX_2024_6.csv.QkRRDh", velho);
-    const QString outroParado = cria("MERAX_2024_6.csv.aZECZH", velho);
+    const QString parado = cria(u"MERAX_2024_6.csv.QkRRDh"_s, velho);
+    const QString outroParado = cria(u"MERAX_2024_6.csv.aZECZH"_s, velho);
     const struct
     {
         const char *nome;
@@ -254,19 +257,19 @@ TEST(ArquivoRetorno, TemporariosDeExecucoesInterrompidasRemovidosNaProxima)
     };
     QStringList caminhosMantidos;
     for (const auto &m : mantidos)
-        caminhosMantidos << cria(m.nome, m.recente ? QDateTime::currentDateTime() : velho);
+        caminhosMantidos << cria(QString::fromUtf8(m.nome), m.recente ? QDateTime::currentDateTime() : velho);
     // One held by a run still writing it (its lock), one a link, one a folder.
-    const QString travado = cria("MERAX_2024_6.csv.LckFil", velho);
+    const QString travado = cria(u"MERAX_2024_6.csv.LckFil"_s, velho);
     QFile trava(travado);
     ASSERT_TRUE(trava.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(trava.handle(), LOCK_EX | LOCK_NB), 0);
-    const QString apontado = cria("importante.txt", velho);
-    ASSERT_TRUE(QFile::link(apontado, dir.filePath("MERAX_2024_6.csv.SymLnk")));
-    ASSERT_TRUE(QDir(dir.path()).mkdir("MERAX_2024_6.csv.DirAbc"));
+    const QString apontado = cria(u"importante.txt"_s, velho);
+    ASSERT_TRUE(QFile::link(apontado, dir.filePath(u"MERAX_2024_6.csv.SymLnk"_s)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"MERAX_2024_6.csv.DirAbc"_s));
 
     {
         TArquivoRetorno arquivo(alvo);
-        arquivo.escreveLinha("R", "1", "1", "11125001000", "IPTU", {dec("1")});
+        arquivo.escreveLinha(u"R"_s, u"1"_s, u"1"_s, u"11125001000"_s, u"IPTU"_s, {dec("1")});
         arquivo.confirma();
     }
     EXPECT_FALSE(QFile::exists(parado));
@@ -274,9 +277,9 @@ TEST(ArquivoRetorno, TemporariosDeExecucoesInterrompidasRemovidosNaProxima)
     for (int i = 0; i < caminhosMantidos.size(); ++i)
         EXPECT_TRUE(QFile::exists(caminhosMantidos[i])) << mantidos[i].nome << ": " << mantidos[i].porque;
     EXPECT_TRUE(QFile::exists(travado));
-    EXPECT_TRUE(QFileInfo(dir.filePath("MERAX_2024_6.csv.SymLnk")).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"MERAX_2024_6.csv.SymLnk"_s)).isSymLink());
     EXPECT_EQ(ler(apontado), "R;1;1;1;parcial;1,00\r\n");
-    EXPECT_TRUE(QFileInfo(dir.filePath("MERAX_2024_6.csv.DirAbc")).isDir());
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"MERAX_2024_6.csv.DirAbc"_s)).isDir());
     EXPECT_EQ(ler(alvo), "R;1;1;1.11.25.00.10.00;IPTU;1,00\r\n");
 
     // Once its run has ended (the lock is gone) the held one goes too.

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 
 namespace {
@@ -193,7 +195,8 @@ TEST(GeradorDespesa2021, QuatroGruposPorPlanilhaEmOrdemDeTextoComOsValoresDoPeri
                   "1161|4490520|Despesas Custeadas c/ Recurso Vinculado \n"
                   "771|3319011|Salario Educação");
         ASSERT_EQ(a.ui.calls().size(), 1);
-        EXPECT_TRUE(a.ui.calls().at(0).text.startsWith("Existem Despesas Que Não Serão Importadas Automáticamente!\r"));
+        EXPECT_TRUE(
+            a.ui.calls().at(0).text.startsWith(u"Existem Despesas Que Não Serão Importadas Automáticamente!\r"_s));
         EXPECT_EQ(a.ui.calls().at(0).defaultButton, Button::Yes);
         // Every group step and the writing step advance the overall gauge.
         EXPECT_EQ(a.tela.gauge(&a.gTodos).posicao, 5);
@@ -228,11 +231,11 @@ TEST(GeradorDespesa2021, DespesasNaoImportadasSaoListadasEOferecidasComoRelatori
         "|365|33903900000|Ficha 502 - Outros Serviços de Terceiros|365|FICHAS FORA DOS GRUPOS DE RECURSO|80.00|0.00");
     // The report gets the misses ordered by sheet, subfunction and code, and the exercise
     // as its four year labels.
-    EXPECT_EQ(titulo, "Lista das Despesas que Não Foram Importadas para o MERAX");
-    EXPECT_EQ(titulos, QStringList({"2023", "2023", "2023", "2023"}));
+    EXPECT_EQ(titulo, u"Lista das Despesas que Não Foram Importadas para o MERAX"_s);
+    EXPECT_EQ(titulos, QStringList({u"2023"_s, u"2023"_s, u"2023"_s, u"2023"_s}));
     EXPECT_EQ(linhas,
-              QStringList({"3319011|FICHAS SEM FONTE DE RECURSO", "33903900000|FICHAS FORA DOS GRUPOS DE RECURSO",
-                           "4490520|DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA"}));
+              QStringList({u"3319011|FICHAS SEM FONTE DE RECURSO"_s, u"33903900000|FICHAS FORA DOS GRUPOS DE RECURSO"_s,
+                           u"4490520|DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA"_s}));
 }
 
 // The entity typed on the screen restricts every group to its fichas.
@@ -242,11 +245,11 @@ TEST(GeradorDespesa2021, EntidadeDaTelaRestringeAsFichas)
     a.tela.defineEdit(&a.edEmpresa, QStringLiteral(" 1 "));
     a.ui.answerMessage(Button::No);
     const QString linhas = a.gera();
-    EXPECT_TRUE(linhas.contains("V;1;1651;3319011;Vencimentos e Vantagens Fixas;2000,00;1500,00;1000,00;900,00\r\n"))
+    EXPECT_TRUE(linhas.contains(u"V;1;1651;3319011;Vencimentos e Vantagens Fixas;2000,00;1500,00;1000,00;900,00\r\n"_s))
         << linhas.toStdString();
 
     a.tela.defineEdit(&a.edEmpresa, QStringLiteral("X1"));
-    TArquivoRetorno arquivo(a.saida.filePath("OUTRO.CSV"));
+    TArquivoRetorno arquivo(a.saida.filePath(u"OUTRO.CSV"_s));
     a.gerador->estado().F = &arquivo;
     EXPECT_THROW(a.gerador->GERA_CSV_DESPESA(), data::Exception);
     a.gerador->estado().F = nullptr;
@@ -374,7 +377,7 @@ TEST(GeradorDespesa2021, ListaDeCodigosAusenteAvisaENaoEscreveLinhas)
     ASSERT_EQ(a.ui.calls().size(), 1);
     EXPECT_EQ(
         a.ui.calls().at(0).text,
-        "Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo \"Arquivos Auxiliares (Praxel)\"");
+        u"Arquivo de Parametro Não Encontrado!\r\nFaça uma Atualização do Módulo \"Arquivos Auxiliares (Praxel)\""_s);
     EXPECT_TRUE(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), {QStringLiteral("CODIGO")}).isEmpty());
 }
 
@@ -506,7 +509,7 @@ TEST(GeradorDespesa2021, ExecucaoCompletaComOsPassosDaDespesaNaListaDeStatus)
 
     ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
     EXPECT_EQ(lerArquivo(caminho).toStdString(), kLinhasConsolidadas);
-    EXPECT_EQ(a.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_EQ(a.ui.calls().last().text, u"Arquivos Gerados Com Sucesso!"_s);
     QStringList passos;
     for (const auto &l : a.tela.linhasStatus(&lstStatus))
         passos << l.arquivo + QLatin1Char('|') + l.ocorrencia + QLatin1Char('|') + QString::number(l.imagem);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 using platform::ui::MessageKind;
 using namespace geracao;
@@ -86,7 +88,7 @@ QString mensagemFaltas()
                           "Respectivos Valores?");
 }
 
-QByteArray linhas(const QStringList &l) { return platform::toWin1252(l.join(QStringLiteral("\r\n")) + "\r\n"); }
+QByteArray linhas(const QStringList &l) { return platform::toWin1252(l.join(QStringLiteral("\r\n")) + u"\r\n"_s); }
 
 // A device that refuses the n-th line.
 class ArquivoQueFalha : public TArquivoRetorno
@@ -181,7 +183,7 @@ TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
         i.escreveLista(QLatin1String(c.receita), {QStringLiteral("1")});
         i.ui.answerMessage(Button::Ok);
         EXPECT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
-        EXPECT_EQ(i.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");
+        EXPECT_EQ(i.ui.calls().last().text, u"Arquivos Gerados Com Sucesso!"_s);
         EXPECT_EQ(le(i.arquivoSaida()), QByteArray()); // no revenue rows: an empty file
     }
 }
@@ -199,8 +201,8 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
 
     ASSERT_TRUE(g.GERA_ARQUIVO()) << texto(i.ui).toStdString();
 
-    EXPECT_EQ(g.estado().DTI, "01/01/2023");
-    EXPECT_EQ(g.estado().DTF, "28/02/2023");
+    EXPECT_EQ(g.estado().DTI, u"01/01/2023"_s);
+    EXPECT_EQ(g.estado().DTF, u"28/02/2023"_s);
     EXPECT_EQ(g.estado().mes, 2);
     // Both entities summed per code, sorted by code, the code dotted, the description
     // trimmed and without its ';', Windows-1252, CR LF after every line; the ficha
@@ -212,19 +214,19 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
                 QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
                 QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2800,00;2200,00;380,00;50,00;0,00"),
                 QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
-    EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
+    EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{u"MERAX.CSV"_s});
 
     ASSERT_EQ(i.ui.calls().size(), 2);
     EXPECT_EQ(i.ui.calls().at(0).text, mensagemFaltas());
     EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Confirmation);
     EXPECT_EQ(i.ui.calls().at(0).defaultButton, Button::Yes);
-    EXPECT_EQ(i.ui.calls().at(1).text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_EQ(i.ui.calls().at(1).text, u"Arquivos Gerados Com Sucesso!"_s);
     EXPECT_EQ(i.ui.calls().at(1).messageKind, MessageKind::Information);
 
     // 7 query rows (entity, code, description); 4 lines written.
     EXPECT_EQ(t.status(), (QStringList{QStringLiteral("Balancete da Receita - Exercicio 2023|7|1"),
                                        QStringLiteral("Gerando o Arquivo CVS da Receita|4|1")}));
-    EXPECT_EQ(t.verbos.textoDoLabel(&t.lblGerando), "");
+    EXPECT_EQ(t.verbos.textoDoLabel(&t.lblGerando), u""_s);
     EXPECT_EQ(t.verbos.gauge(&t.Gtodos).maximo, 2);
     EXPECT_EQ(t.verbos.gauge(&t.Gtodos).posicao, 0);
 
@@ -234,16 +236,16 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
     faltas.setIndexFieldNames(QStringLiteral("CODIGO"));
     QStringList f;
     for (faltas.first(); !faltas.eof(); faltas.next())
-        f << faltas.value("CODIGO").toString() + "|" + faltas.value("GRUPO").toString() + "|"
-                 + faltas.value("NOME_GRUPO").toString() + "|" + faltas.value("DESCRICAO").toString() + "|"
-                 + QString::number(faltas.value("VALOR2").toDouble());
+        f << faltas.value(u"CODIGO"_s).toString() + u"|"_s + faltas.value(u"GRUPO"_s).toString() + u"|"_s
+                 + faltas.value(u"NOME_GRUPO"_s).toString() + u"|"_s + faltas.value(u"DESCRICAO"_s).toString() + u"|"_s
+                 + QString::number(faltas.value(u"VALOR2"_s).toDouble());
     EXPECT_EQ(f, (QStringList{QStringLiteral("|||RECEITA A CLASSIFICAR|10"),
                               QStringLiteral("11130311001|1|RECEITAS CORRENTES|TAXA DE FISCALIZAÇÃO|5.25")}));
 
     // Remembered for the next opening of the screen.
-    const platform::IniFile ini(i.pastaDados() + "MERAXZOLV.INI");
-    EXPECT_EQ(ini.readString("MERAX", "CAMINHO"), i.arquivoSaida());
-    EXPECT_EQ(ini.readString("MERAX", "EMPRESA"), "");
+    const platform::IniFile ini(i.pastaDados() + u"MERAXZOLV.INI"_s);
+    EXPECT_EQ(ini.readString(u"MERAX"_s, u"CAMINHO"_s), i.arquivoSaida());
+    EXPECT_EQ(ini.readString(u"MERAX"_s, u"EMPRESA"_s), u""_s);
 }
 
 // Amounts past the 53 bits of a double (100000000000000.01 is 100000000000000.015625 there)
@@ -279,7 +281,7 @@ TEST(GeradorBimestral2021, ReceitaDeValoresGrandesExataAteOArquivo)
     for (const char *campo : {"VALOR1", "VALOR2"}) {
         const QVariant v = documento.value(QLatin1String(campo));
         ASSERT_EQ(v.userType(), qMetaTypeId<platform::Decimal>()) << campo;
-        EXPECT_EQ(v.value<platform::Decimal>().toString(), "100000000000000.01") << campo;
+        EXPECT_EQ(v.value<platform::Decimal>().toString(), u"100000000000000.01"_s) << campo;
     }
 }
 
@@ -292,9 +294,9 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
     QStringList impressos;
     TdmGeradorBimestral2021 g(
         i.ctx, t.verbos, [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
-            impressos << titulo + " [" + v.join(",") + "]";
+            impressos << titulo + u" ["_s + v.join(u","_s) + u"]"_s;
             for (dados.first(); !dados.eof(); dados.next())
-                impressos << dados.value("CODIGO").toString() + "|" + dados.value("GRUPO").toString();
+                impressos << dados.value(u"CODIGO"_s).toString() + u"|"_s + dados.value(u"GRUPO"_s).toString();
         });
     t.liga(g);
     i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
@@ -314,9 +316,9 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
                                     "2023,Receitas Realizadas 2023,Deduções do Fundeb 2023,Outras Deduções "
                                     "2023,Intra 2023]"),
                      QStringLiteral("|"), QStringLiteral("11130311001|1")}));
-    EXPECT_EQ(t.status().first(), "Balancete da Receita - Exercicio 2023|5|1");
-    const platform::IniFile ini(i.pastaDados() + "MERAXZOLV.INI");
-    EXPECT_EQ(ini.readString("MERAX", "EMPRESA"), "1");
+    EXPECT_EQ(t.status().first(), u"Balancete da Receita - Exercicio 2023|5|1"_s);
+    const platform::IniFile ini(i.pastaDados() + u"MERAXZOLV.INI"_s);
+    EXPECT_EQ(ini.readString(u"MERAX"_s, u"EMPRESA"_s), u"1"_s);
 }
 
 // Two contexts side by side in one process: each generator reads the entity, the
@@ -344,8 +346,8 @@ TEST(GeradorBimestral2021, DoisContextosGeramCadaUmASuaEntidade)
     TdmGeradorBimestral2021 gb(b.ctx, tb.verbos);
     ta.liga(ga);
     tb.liga(gb);
-    EXPECT_EQ(ga.estado().est, "MG");
-    EXPECT_EQ(gb.estado().est, "SP");
+    EXPECT_EQ(ga.estado().est, u"MG"_s);
+    EXPECT_EQ(gb.estado().est, u"SP"_s);
 
     b.ui.answerMessage(Button::Ok);
     ASSERT_TRUE(gb.GERA_ARQUIVO()) << texto(b.ui).toStdString();
@@ -354,8 +356,8 @@ TEST(GeradorBimestral2021, DoisContextosGeramCadaUmASuaEntidade)
     ASSERT_TRUE(ga.GERA_ARQUIVO()) << texto(a.ui).toStdString();
     EXPECT_EQ(b.ui.calls().size(), 1);
 
-    EXPECT_EQ(ga.estado().DTF, "28/02/2023");
-    EXPECT_EQ(gb.estado().DTF, "29/02/2024");
+    EXPECT_EQ(ga.estado().DTF, u"28/02/2023"_s);
+    EXPECT_EQ(gb.estado().DTF, u"29/02/2024"_s);
     EXPECT_EQ(le(b.arquivoSaida()),
               linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;700,00;123,45;0,00;0,00;0,00")}));
     EXPECT_TRUE(le(a.arquivoSaida()).startsWith("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00;0,00;0,00\r\n"));
@@ -442,7 +444,7 @@ TEST(GeradorBimestral2021, RecusasDeixamOArquivoAnteriorIntacto)
         EXPECT_EQ(i.ui.calls().at(0).text.toStdString(), c.mensagem.toStdString());
         EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
         EXPECT_EQ(le(i.arquivoSaida()), kAntigo);
-        EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
+        EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{u"MERAX.CSV"_s});
         EXPECT_TRUE(t.status().isEmpty());
         i.dm->ConexaoSeg.close();
     }
@@ -484,11 +486,11 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
                                         "novamente!")))
             << m.toStdString();
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.causa))) << m.toStdString();
-        EXPECT_TRUE(m.endsWith("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido.")) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(u"Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."_s)) << m.toStdString();
         EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Error);
-        EXPECT_FALSE(m.contains("Sucesso"));
+        EXPECT_FALSE(m.contains(u"Sucesso"_s));
         EXPECT_EQ(le(i.arquivoSaida()), kAntigo);
-        EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{"MERAX.CSV"});
+        EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{u"MERAX.CSV"_s});
         EXPECT_EQ(g.estado().F, nullptr);
         for (const char *d : {"IMPORTAR_RECEITA_MERAX.XML", "REC_NAO_CSV_MERAX.XML"})
             EXPECT_EQ(i.dm->documentos().load(QLatin1String(d)).value_or(QByteArray()), anterior) << d;
@@ -521,19 +523,19 @@ TEST(GeradorBimestral2021, ReceitaNivelNasDuasFormasDeChamada)
     };
     // The period of March alone: MES counts March, ATUAL January to March; the deduction
     // entries (FICHADEDUZ set) are not the ficha's own.
-    EXPECT_EQ(linha("RECEITA_NIVEL('2023-03-01', '2023-03-31')", 1),
-              "1|900.00|1000.00|999.00|1499.50|500.50|1|1112500100| IPTU | IPTU | IPTU ");
-    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28')", 7),
-              "1|0.00|0.00|0.00|0.00|0.00|9|9517115101|"
-              "DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM");
+    EXPECT_EQ(linha(u"RECEITA_NIVEL('2023-03-01', '2023-03-31')"_s, 1),
+              u"1|900.00|1000.00|999.00|1499.50|500.50|1|1112500100| IPTU | IPTU | IPTU "_s);
+    EXPECT_EQ(linha(u"RECEITA_NIVEL('2023-01-01', '2023-02-28')"_s, 7),
+              u"1|0.00|0.00|0.00|0.00|0.00|9|9517115101|"
+              "DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM|DEDUCAO FUNDEB FPM"_s);
     // Without entries nor forecast: zeros, never null.
-    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28')", 12),
-              "1|0.00|0.00|0.00|0.00|0.00|1|1112500300|null|null|null");
+    EXPECT_EQ(linha(u"RECEITA_NIVEL('2023-01-01', '2023-02-28')"_s, 12),
+              u"1|0.00|0.00|0.00|0.00|0.00|1|1112500300|null|null|null"_s);
     // The database number keeps that entity's fichas; "S" is accepted.
-    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 2, 'S')", 2), "2|500.00|500.00|100.00|100.00|0.00|1|"
-                                                                             "1112500100| IPTU | IPTU | IPTU ");
-    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 2, 'S')", 1), "");
-    EXPECT_EQ(linha("RECEITA_NIVEL('2023-01-01', '2023-02-28', 1)", 1).count(QLatin1Char('\n')), 0);
+    EXPECT_EQ(linha(u"RECEITA_NIVEL('2023-01-01', '2023-02-28', 2, 'S')"_s, 2), u"2|500.00|500.00|100.00|100.00|0.00|1|"
+                                                                                "1112500100| IPTU | IPTU | IPTU "_s);
+    EXPECT_EQ(linha(u"RECEITA_NIVEL('2023-01-01', '2023-02-28', 2, 'S')"_s, 1), u""_s);
+    EXPECT_EQ(linha(u"RECEITA_NIVEL('2023-01-01', '2023-02-28', 1)"_s, 1).count(QLatin1Char('\n')), 0);
 }
 
 TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
@@ -562,9 +564,9 @@ TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
         QStringList impressos;
         TdmGeradorBimestral2021 g(i.ctx, t.verbos,
                                   [&](const QString &titulo, platform::DataSet &dados, const QStringList &v) {
-                                      QString s = titulo + " [" + v.join(",") + "]";
+                                      QString s = titulo + u" ["_s + v.join(u","_s) + u"]"_s;
                                       for (dados.first(); !dados.eof(); dados.next())
-                                          s += " " + dados.value("CODIGO").toString();
+                                          s += u" "_s + dados.value(u"CODIGO"_s).toString();
                                       impressos << s;
                                   });
         t.liga(g);
@@ -579,7 +581,7 @@ TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
         EXPECT_EQ(impressos, c.impressos);
         if (!c.comDados) {
             ASSERT_EQ(i.ui.calls().size(), 2);
-            EXPECT_EQ(i.ui.calls().at(0).text, "Não existem dados a serem impressos!");
+            EXPECT_EQ(i.ui.calls().at(0).text, u"Não existem dados a serem impressos!"_s);
             EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Warning);
         }
         EXPECT_EQ(i.ui.calls().last().text, c.ultimaMensagem);
@@ -614,8 +616,8 @@ TEST(GeradorBimestral2021, RelatoriosSemGanchoAbremAVisualizacao)
         ASSERT_EQ(i.ui.calls().size(), 2);
         ASSERT_EQ(i.visualizacoes.size(), 1);
         EXPECT_EQ(i.visualizacoes.at(0).titulo, QString::fromUtf8(c.titulo));
-        EXPECT_EQ(i.visualizacoes.at(0).nome, "RelatorioValores");
+        EXPECT_EQ(i.visualizacoes.at(0).nome, u"RelatorioValores"_s);
         EXPECT_GE(i.visualizacoes.at(0).paginas, 1);
-        EXPECT_EQ(i.ui.calls().at(1).text, "Arquivos Gerados Com Sucesso!");
+        EXPECT_EQ(i.ui.calls().at(1).text, u"Arquivos Gerados Com Sucesso!"_s);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Catalogue: an EF row, a day-care row whose rural and deprived-of-liberty fields are
@@ -53,15 +55,15 @@ QString anexoDoPeriodo()
 
 QVariantMap contagens(int indigena, int quilombola, int campo, int privado, int regular, int tempoInt = 0)
 {
-    return {{"INDIGENA", indigena}, {"QUILOMBOLA", quilombola}, {"CAMPO", campo},
-            {"PRIVADO", privado},   {"REGULAR", regular},       {"TEMPOINT", tempoInt}};
+    return {{u"INDIGENA"_s, indigena}, {u"QUILOMBOLA"_s, quilombola}, {u"CAMPO"_s, campo},
+            {u"PRIVADO"_s, privado},   {u"REGULAR"_s, regular},       {u"TEMPOINT"_s, tempoInt}};
 }
 
 const QList<QVariantList> kDespesas = {
-    {"1397", "122", "339039", "Serviços de terceiros", 1000.0, 500.0, 250.0, 1234.5},
-    {"1417", "366", "339030", "Material de consumo", 100.0, 80.0, 60.0, 40.0},
-    {"712", "365", "339036", "Pessoa física", 200.0, 100.0, 50.0, 10.0},
-    {"9999", "122", "339014", "Diárias", 10.0, 10.0, 10.0, 10.0},
+    {u"1397"_s, u"122"_s, u"339039"_s, u"Serviços de terceiros"_s, 1000.0, 500.0, 250.0, 1234.5},
+    {u"1417"_s, u"366"_s, u"339030"_s, u"Material de consumo"_s, 100.0, 80.0, 60.0, 40.0},
+    {u"712"_s, u"365"_s, u"339036"_s, u"Pessoa física"_s, 200.0, 100.0, 50.0, 10.0},
+    {u"9999"_s, u"122"_s, u"339014"_s, u"Diárias"_s, 10.0, 10.0, 10.0, 10.0},
 };
 
 } // namespace
@@ -110,9 +112,9 @@ TEST(GeradorMatriculas, Retorno2025ComInformacoesDoPeriodoEDivisaoPorCategoria)
     ASSERT_TRUE(amb.d->LOAD_XML_DB(info, QStringLiteral("IMPORTAR_INFO_MERAX.XML")));
     info.setIndexFieldNames(QStringLiteral("CODIGO"));
     ASSERT_TRUE(info.locate(QStringLiteral("CODIGO"), QStringLiteral("21")));
-    EXPECT_EQ(info.value(QStringLiteral("PREFIXO")).toString(), "V");
-    EXPECT_EQ(info.value(QStringLiteral("EMPRESA")).toString(), "1");
-    EXPECT_EQ(info.value(QStringLiteral("PLANILHA")).toString(), "663");
+    EXPECT_EQ(info.value(QStringLiteral("PREFIXO")).toString(), u"V"_s);
+    EXPECT_EQ(info.value(QStringLiteral("EMPRESA")).toString(), u"1"_s);
+    EXPECT_EQ(info.value(QStringLiteral("PLANILHA")).toString(), u"663"_s);
     EXPECT_DOUBLE_EQ(info.value(QStringLiteral("VALOR1")).toDouble(), 88.0);
 }
 
@@ -123,7 +125,8 @@ TEST(GeradorMatriculas, ValoresGrandesEParcelasExatos)
 {
     AmbienteMatriculas amb(2025, QString::fromUtf8(kCatalogo)
                                      + anexo(1, 2, "S", 1, 66, "Total", "100000000000000.01, 0, 0, 0, 0, 0, 0, 0, 0"));
-    amb.guardaDespesas({{"1397", "122", "339039", "Grande", "100000000000000.01", "0.10", "0", "0"}});
+    amb.guardaDespesas(
+        {{u"1397"_s, u"122"_s, u"339039"_s, u"Grande"_s, u"100000000000000.01"_s, u"0.10"_s, u"0"_s, u"0"_s}});
     amb.guardaMatriculas({{10, contagens(100, 0, 0, 0, 200)}}); // TOTAL 300: 0.33
     auto g = amb.gerador(true, true, QStringLiteral("2º Bimestre"));
 
@@ -137,7 +140,7 @@ TEST(GeradorMatriculas, ValoresGrandesEParcelasExatos)
     TClientDataSet info;
     ASSERT_TRUE(amb.d->LOAD_XML_DB(info, QStringLiteral("IMPORTAR_INFO_MERAX.XML")));
     info.first();
-    EXPECT_EQ(info.value(QStringLiteral("VALOR1")).value<platform::Decimal>().toString(), "100000000000000.01");
+    EXPECT_EQ(info.value(QStringLiteral("VALOR1")).value<platform::Decimal>().toString(), u"100000000000000.01"_s);
 }
 
 TEST(GeradorMatriculas, Retorno2026AcrescentaTempoIntegralDepoisDasCategorias)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using platform::Decimal;
@@ -30,13 +32,13 @@ void preenche(platform::DataSet &ds, int nValores, const QList<Linha> &linhas)
     ds.createDataSet();
     for (const Linha &l : linhas) {
         ds.append();
-        ds.setValue("CODIGO", QString::fromUtf8(l.codigo));
-        ds.setValue("DESCRICAO", QString::fromUtf8(l.descricao));
-        ds.setValue("GRUPO", QString::fromUtf8(l.grupo));
-        ds.setValue("NOME_GRUPO", QString::fromUtf8(l.nomeGrupo));
-        ds.setValue("PLANILHA", QString::fromUtf8(l.planilha));
-        ds.setValue("SUBFUNCAO", QString::fromUtf8(l.subfuncao));
-        ds.setValue("NOME_PLANILHA", QString::fromUtf8(l.nomePlanilha));
+        ds.setValue(u"CODIGO"_s, QString::fromUtf8(l.codigo));
+        ds.setValue(u"DESCRICAO"_s, QString::fromUtf8(l.descricao));
+        ds.setValue(u"GRUPO"_s, QString::fromUtf8(l.grupo));
+        ds.setValue(u"NOME_GRUPO"_s, QString::fromUtf8(l.nomeGrupo));
+        ds.setValue(u"PLANILHA"_s, QString::fromUtf8(l.planilha));
+        ds.setValue(u"SUBFUNCAO"_s, QString::fromUtf8(l.subfuncao));
+        ds.setValue(u"NOME_PLANILHA"_s, QString::fromUtf8(l.nomePlanilha));
         for (int i = 0; i < l.valores.size(); ++i)
             ds.setValue(QStringLiteral("VALOR%1").arg(i + 1), l.valores.at(i));
         ds.post();
@@ -62,7 +64,8 @@ TEST(RelatorioValores, FormatoBrasileiroComSinal)
         {999.0, "999,00"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(TRelatorioValores::formata(TRelatorioValores::valor(c.v)), c.esperado) << c.esperado;
+        EXPECT_EQ(TRelatorioValores::formata(TRelatorioValores::valor(c.v)), QString::fromUtf8(c.esperado))
+            << c.esperado;
 }
 
 TEST(RelatorioValores, ReceitaAgrupadaPorGrupoComTotaisExatos)
@@ -73,19 +76,19 @@ TEST(RelatorioValores, ReceitaAgrupadaPorGrupoComTotaisExatos)
              {{"11125001001", "IPTU", "1", "Impostos", "", "", "", {1234.56, 0.1, 0, 0, 0}},
               {"11125002001", "ITBI", "1", "Impostos", "", "", "", {-10.0, 0.2, 0, 0, 1}},
               {"17115101001", "FPM", "2", "Transferências", "", "", "", {500.0, 0, -3.25, 0, 0}}});
-    const TRelatorioValores r(
-        "RECEITA", ds,
-        {"Previsão Atualizada", "Receita Realizada", "Deduções do FUNDEB", "Outras Deduções", "IntraOrçamentaria"});
+    const TRelatorioValores r(u"RECEITA"_s, ds,
+                              {u"Previsão Atualizada"_s, u"Receita Realizada"_s, u"Deduções do FUNDEB"_s,
+                               u"Outras Deduções"_s, u"IntraOrçamentaria"_s});
     const QString t = textoDoPdf(r);
-    EXPECT_TRUE(t.contains("RECEITA")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Codigo Descrição Previsão Atualizada Receita Realizada")) << t.toStdString();
-    EXPECT_TRUE(t.contains("1 Impostos")) << t.toStdString();
-    EXPECT_TRUE(t.contains("2 Transferências")) << t.toStdString();
-    EXPECT_TRUE(t.contains("11125001001 IPTU 1.234,56 0,10 0,00 0,00 0,00")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Total 1.224,56 0,30 0,00 0,00 1,00")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Total 500,00 0,00 -3,25 0,00 0,00")) << t.toStdString();
-    EXPECT_TRUE(t.contains("ZOLV - Velanori")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Página 1 de 1")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"RECEITA"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Codigo Descrição Previsão Atualizada Receita Realizada"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"1 Impostos"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"2 Transferências"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"11125001001 IPTU 1.234,56 0,10 0,00 0,00 0,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total 1.224,56 0,30 0,00 0,00 1,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total 500,00 0,00 -3,25 0,00 0,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"ZOLV - Velanori"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Página 1 de 1"_s)) << t.toStdString();
 }
 
 TEST(RelatorioValores, DespesaAgrupadaPorPlanilha)
@@ -95,15 +98,15 @@ TEST(RelatorioValores, DespesaAgrupadaPorPlanilha)
              {{"33903900000", "Creche", "", "", "1", "365", "Despesas Próprias", {1234.56, 1000.0, 900.0, 800.0}},
               {"33903900001", "Pré-escola", "", "", "1", "365", "Despesas Próprias", {10.0, 1.0, 1.0, 1.0}},
               {"31901100000", "Pessoal", "", "", "2", "361", "Despesas do FUNDEB", {5.0, 5.0, 5.0, 5.0}}});
-    const QString t = textoDoPdf(TRelatorioValores("DESPESA", ds, {"2023", "2023", "2023", "2023"}));
-    EXPECT_TRUE(t.contains("DESPESA")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Descrição da Despesa Dotação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas"))
+    const QString t = textoDoPdf(TRelatorioValores(u"DESPESA"_s, ds, {u"2023"_s, u"2023"_s, u"2023"_s, u"2023"_s}));
+    EXPECT_TRUE(t.contains(u"DESPESA"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Descrição da Despesa Dotação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas"_s))
         << t.toStdString();
-    EXPECT_TRUE(t.contains("2023 2023 2023 2023")) << t.toStdString();
-    EXPECT_TRUE(t.contains("365 do Despesas Próprias")) << t.toStdString();
-    EXPECT_TRUE(t.contains("361 do Despesas do FUNDEB")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Total 1.244,56 1.001,00 901,00 801,00")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Total 5,00 5,00 5,00 5,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"2023 2023 2023 2023"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"365 do Despesas Próprias"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"361 do Despesas do FUNDEB"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total 1.244,56 1.001,00 901,00 801,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total 5,00 5,00 5,00 5,00"_s)) << t.toStdString();
 }
 
 TEST(RelatorioValores, FaltasDeDespesaPorNomeDoGrupoEGrupoComSomasNoCabecalhoECidade)
@@ -114,15 +117,15 @@ TEST(RelatorioValores, FaltasDeDespesaPorNomeDoGrupoEGrupoComSomasNoCabecalhoECi
              {{"A1", "Primeira", "1", "Próprios", "", "", "", {1.0, 2.0, 3.0, 4.0}},
               {"B1", "Segunda", "2", "FUNDEB", "", "", "", {7.0, 0, 0, 0}},
               {"A2", "Terceira", "1", "Próprios", "", "", "", {1234.56, 0, 0, 0}}});
-    const QString t = textoDoPdf(TRelatorioValores("Lista das Despesas que Não Foram Importadas para o MERAX", ds,
-                                                   {"2023", "2023", "2023", "2023"}, "LAVRAS"));
-    EXPECT_TRUE(t.contains("Lista das Despesas que Não Foram Importadas para o MERAX")) << t.toStdString();
-    EXPECT_TRUE(t.contains("LAVRAS")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Código da Despesa Descrição da Despesa Dotacação Atualizada")) << t.toStdString();
-    EXPECT_TRUE(t.contains("1 Próprios 1.235,56 2,00 3,00 4,00")) << t.toStdString();
-    EXPECT_TRUE(t.contains("2 FUNDEB 7,00 0,00 0,00 0,00")) << t.toStdString();
-    EXPECT_FALSE(t.contains("Total")) << t.toStdString();
-    EXPECT_LT(t.indexOf("Terceira"), t.indexOf("2 FUNDEB")) << t.toStdString();
+    const QString t = textoDoPdf(TRelatorioValores(u"Lista das Despesas que Não Foram Importadas para o MERAX"_s, ds,
+                                                   {u"2023"_s, u"2023"_s, u"2023"_s, u"2023"_s}, u"LAVRAS"_s));
+    EXPECT_TRUE(t.contains(u"Lista das Despesas que Não Foram Importadas para o MERAX"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"LAVRAS"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Código da Despesa Descrição da Despesa Dotacação Atualizada"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"1 Próprios 1.235,56 2,00 3,00 4,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"2 FUNDEB 7,00 0,00 0,00 0,00"_s)) << t.toStdString();
+    EXPECT_FALSE(t.contains(u"Total"_s)) << t.toStdString();
+    EXPECT_LT(t.indexOf(u"Terceira"_s), t.indexOf(u"2 FUNDEB"_s)) << t.toStdString();
 }
 
 TEST(RelatorioValores, FaltasDeReceitaComCidadeTitulosDoExercicioESomasNoCabecalho)
@@ -131,17 +134,18 @@ TEST(RelatorioValores, FaltasDeReceitaComCidadeTitulosDoExercicioESomasNoCabecal
     preenche(ds, 5,
              {{"17115101001", "FPM", "7", "Transferências", "", "", "", {1000000.25, 0, 0, 0, 0}},
               {"17115102001", "ITR", "7", "Transferências", "", "", "", {455000.25, 1.0, 0, 0, 0}}});
-    const QString t = textoDoPdf(TRelatorioValores("Lista das Receitas que Não Foram Importadas para o MERAX", ds,
-                                                   {"Previsão Atualizada 2023", "Receitas Realizadas 2023",
-                                                    "Deduções do Fundeb 2023", "Outras Deduções 2023", "Intra 2023"},
-                                                   "LAVRAS"));
-    EXPECT_TRUE(t.contains("Lista das Receitas que Não Foram Importadas para o MERAX")) << t.toStdString();
-    EXPECT_TRUE(t.contains("LAVRAS")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Código da Receita Descrição da Receita Previsão Atualizada 2023")) << t.toStdString();
-    EXPECT_TRUE(t.contains("7 Transferências 1.455.000,50 1,00 0,00 0,00 0,00")) << t.toStdString();
-    EXPECT_TRUE(t.contains("17115102001 ITR 455.000,25 1,00")) << t.toStdString();
-    EXPECT_TRUE(t.contains("ZOLV - Velanori")) << t.toStdString();
-    EXPECT_FALSE(t.contains("Total")) << t.toStdString();
+    const QString t
+        = textoDoPdf(TRelatorioValores(u"Lista das Receitas que Não Foram Importadas para o MERAX"_s, ds,
+                                       {u"Previsão Atualizada 2023"_s, u"Receitas Realizadas 2023"_s,
+                                        u"Deduções do Fundeb 2023"_s, u"Outras Deduções 2023"_s, u"Intra 2023"_s},
+                                       u"LAVRAS"_s));
+    EXPECT_TRUE(t.contains(u"Lista das Receitas que Não Foram Importadas para o MERAX"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"LAVRAS"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Código da Receita Descrição da Receita Previsão Atualizada 2023"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"7 Transferências 1.455.000,50 1,00 0,00 0,00 0,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"17115102001 ITR 455.000,25 1,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"ZOLV - Velanori"_s)) << t.toStdString();
+    EXPECT_FALSE(t.contains(u"Total"_s)) << t.toStdString();
 }
 
 // The layout up to 2020: three revenue values, five expense values with "Despesa Orçadas".
@@ -151,24 +155,25 @@ TEST(RelatorioValores, LayoutAte2020TresValoresDeReceitaECincoDeDespesa)
     preenche(rec, 3,
              {{"11125001001", "IPTU", "1", "Impostos", "", "", "", {1000000.25, 0.1, 2.0}},
               {"11125002001", "ITBI", "1", "Impostos", "", "", "", {455000.25, 0.2, 3.0}}});
-    QString t = textoDoPdf(TRelatorioValores("RECEITA", rec, {"Orçada 2020", "Arrecadada 2020", "Deduções 2020"}));
-    EXPECT_TRUE(t.contains("Codigo Descrição Orçada 2020 Arrecadada 2020 Deduções 2020")) << t.toStdString();
-    EXPECT_TRUE(t.contains("11125001001 IPTU 1.000.000,25 0,10 2,00")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Total 1.455.000,50 0,30 5,00")) << t.toStdString();
+    QString t = textoDoPdf(
+        TRelatorioValores(u"RECEITA"_s, rec, {u"Orçada 2020"_s, u"Arrecadada 2020"_s, u"Deduções 2020"_s}));
+    EXPECT_TRUE(t.contains(u"Codigo Descrição Orçada 2020 Arrecadada 2020 Deduções 2020"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"11125001001 IPTU 1.000.000,25 0,10 2,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total 1.455.000,50 0,30 5,00"_s)) << t.toStdString();
 
     platform::DataSet desp;
     preenche(
         desp, 5,
         {{"33903900000", "Creche", "1", "Próprios", "1", "365", "Despesas Próprias", {1.0, 2.0, 3.0, 4.0, 1455000.5}}});
-    t = textoDoPdf(TRelatorioValores("DESPESA", desp, {"2020", "2020", "2020", "2020", "2020"}));
-    EXPECT_TRUE(t.contains("Dotação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas Despesa Orçadas"))
+    t = textoDoPdf(TRelatorioValores(u"DESPESA"_s, desp, {u"2020"_s, u"2020"_s, u"2020"_s, u"2020"_s, u"2020"_s}));
+    EXPECT_TRUE(t.contains(u"Dotação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas Despesa Orçadas"_s))
         << t.toStdString();
-    EXPECT_TRUE(t.contains("2020 2020 2020 2020 2020")) << t.toStdString();
-    EXPECT_TRUE(t.contains("Total 1,00 2,00 3,00 4,00 1.455.000,50")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"2020 2020 2020 2020 2020"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"Total 1,00 2,00 3,00 4,00 1.455.000,50"_s)) << t.toStdString();
 
-    t = textoDoPdf(TRelatorioValores("Lista das Despesas que Não Foram Importadas para o MERAX", desp,
-                                     {"2020", "2020", "2020", "2020", "2020"}, "LAVRAS"));
-    EXPECT_TRUE(t.contains("Dotacação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas Despesa Orçadas"))
+    t = textoDoPdf(TRelatorioValores(u"Lista das Despesas que Não Foram Importadas para o MERAX"_s, desp,
+                                     {u"2020"_s, u"2020"_s, u"2020"_s, u"2020"_s, u"2020"_s}, u"LAVRAS"_s));
+    EXPECT_TRUE(t.contains(u"Dotacação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas Despesa Orçadas"_s))
         << t.toStdString();
-    EXPECT_TRUE(t.contains("1 Próprios 1,00 2,00 3,00 4,00 1.455.000,50")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"1 Próprios 1,00 2,00 3,00 4,00 1.455.000,50"_s)) << t.toStdString();
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using generation::CampoGeracao;
@@ -25,25 +27,25 @@ TEST(VerificacaoGeracao, TheFirstFailedCheckGivesItsMessageAndField)
         CampoGeracao campo;
     };
     const Caso casos[] = {
-        {-1, "2024", sexto, dir + "M.CSV", "Escolha o Bimestre de Referência !", true, CampoGeracao::Referencia},
-        {0, "2027", {}, dir + "M.CSV", "Não Disponível para o Exercício 2027 !", true, CampoGeracao::Referencia},
+        {-1, "2024", sexto, dir + u"M.CSV"_s, "Escolha o Bimestre de Referência !", true, CampoGeracao::Referencia},
+        {0, "2027", {}, dir + u"M.CSV"_s, "Não Disponível para o Exercício 2027 !", true, CampoGeracao::Referencia},
         {1,
          "2019",
          {},
-         dir + "M.CSV",
+         dir + u"M.CSV"_s,
          "Disponível Somente até o  Bimestre para o MERAX 2019 !",
          true,
          CampoGeracao::Referencia},
-        {5, "2024", sexto, "M.CSV", "Escolha um Diretório Válido para Salvar o Arquivo !", false,
+        {5, "2024", sexto, u"M.CSV"_s, "Escolha um Diretório Válido para Salvar o Arquivo !", false,
          CampoGeracao::Caminho},
-        {5, "2024", sexto, dir + "falta/M.CSV", "Escolha um Diretório Válido para Salvar o Arquivo !", false,
+        {5, "2024", sexto, dir + u"falta/M.CSV"_s, "Escolha um Diretório Válido para Salvar o Arquivo !", false,
          CampoGeracao::Caminho},
-        {5, "2024", sexto, dir + "MERAX", "Informe um Nome Válido para Salvar o Arquivo !", false,
+        {5, "2024", sexto, dir + u"MERAX"_s, "Informe um Nome Válido para Salvar o Arquivo !", false,
          CampoGeracao::Caminho},
-        {5, "2024", sexto, dir + "MERAX.TXT", "Informe um Nome Válido para Salvar o Arquivo !", false,
+        {5, "2024", sexto, dir + u"MERAX.TXT"_s, "Informe um Nome Válido para Salvar o Arquivo !", false,
          CampoGeracao::Caminho},
-        {5, "2024", sexto, dir + "merax.csv", "", false, CampoGeracao::Nenhum},
-        {0, "2026", sexto, dir + "MERAX.CSV", "", false, CampoGeracao::Nenhum},
+        {5, "2024", sexto, dir + u"merax.csv"_s, "", false, CampoGeracao::Nenhum},
+        {0, "2026", sexto, dir + u"MERAX.CSV"_s, "", false, CampoGeracao::Nenhum},
     };
     for (const Caso &c : casos) {
         const auto r

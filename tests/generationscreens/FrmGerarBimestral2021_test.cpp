@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 using platform::ui::MessageKind;
 using namespace geracao;
@@ -58,18 +60,19 @@ TEST(FrmGerarBimestral2021, AbreComOCaminhoLembradoEOsGruposDoExercicio)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ano);
         Instalacao i(c.ano);
-        platform::IniFile(i.pastaDados() + "MERAXZOLV.INI").writeString("MERAX", "CAMINHO", "/tmp/ULTIMO.CSV");
+        platform::IniFile(i.pastaDados() + u"MERAXZOLV.INI"_s)
+            .writeString(u"MERAX"_s, u"CAMINHO"_s, u"/tmp/ULTIMO.CSV"_s);
         TfrmGerarBimestral2021 tela(i.ctx);
         tela.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
 
-        EXPECT_EQ(tela.objectName(), "frmGerarBimestral2021");
-        EXPECT_EQ(tela.FormClassName(), "TfrmGerarBimestral2021");
+        EXPECT_EQ(tela.objectName(), u"frmGerarBimestral2021"_s);
+        EXPECT_EQ(tela.FormClassName(), u"TfrmGerarBimestral2021"_s);
         for (const char *nome :
              {"cboReferencia", "edEmpresa", "chReceitas", "chDespesas", "chInformacoes", "chImprimir", "edCaminho",
               "lstStatus", "GTodos", "GParte", "btnGeraArq", "lblStatus", "lblNome", "btnAbrir", "btnEntidade"})
             EXPECT_NE(tela.findChild<QObject *>(QLatin1String(nome)), nullptr) << nome;
-        EXPECT_EQ(controle<QLineEdit>(tela, "edCaminho")->text(), "/tmp/ULTIMO.CSV");
+        EXPECT_EQ(controle<QLineEdit>(tela, "edCaminho")->text(), u"/tmp/ULTIMO.CSV"_s);
         EXPECT_EQ(controle<QComboBox>(tela, "cboReferencia")->currentIndex(), -1);
         EXPECT_EQ(controle<QComboBox>(tela, "cboReferencia")->count(), 6);
         EXPECT_TRUE(controle<QCheckBox>(tela, "chReceitas")->isChecked());
@@ -78,9 +81,9 @@ TEST(FrmGerarBimestral2021, AbreComOCaminhoLembradoEOsGruposDoExercicio)
         EXPECT_EQ(controle<QCheckBox>(tela, "chInformacoes")->isVisible(), c.informacoes);
         EXPECT_EQ(controle<QCheckBox>(tela, "chInformacoes")->isChecked(), c.informacoes);
         EXPECT_EQ(tela.BIMESTRE_LIBERADO, 5);
-        EXPECT_EQ(tela.BIMESTRE, "Sexto");
+        EXPECT_EQ(tela.BIMESTRE, u"Sexto"_s);
         EXPECT_EQ(controle<TEvGauge>(tela, "GTodos")->property("Tag").toInt(), 99);
-        EXPECT_NE(botao(tela, "Gerar Arquivos"), nullptr);
+        EXPECT_NE(botao(tela, u"Gerar Arquivos"_s), nullptr);
         EXPECT_TRUE(i.ui.calls().isEmpty());
     }
 }
@@ -106,15 +109,15 @@ TEST(FrmGerarBimestral2021, ImprimirTravaOsGruposEEntidadeVaziaLimpaONome)
 
     auto *empresa = controle<QLineEdit>(tela, "edEmpresa");
     auto *nome = controle<QLabel>(tela, "lblNome");
-    nome->setText("PREFEITURA");
+    nome->setText(u"PREFEITURA"_s);
     empresa->setFocus();
-    QTest::keyClicks(empresa, "7");
+    QTest::keyClicks(empresa, u"7"_s);
     controle<QLineEdit>(tela, "edCaminho")->setFocus();
-    EXPECT_EQ(nome->text(), "PREFEITURA"); // a typed code is not looked up
+    EXPECT_EQ(nome->text(), u"PREFEITURA"_s); // a typed code is not looked up
     empresa->setFocus();
     empresa->clear();
     controle<QLineEdit>(tela, "edCaminho")->setFocus();
-    EXPECT_EQ(nome->text(), "...");
+    EXPECT_EQ(nome->text(), u"..."_s);
 }
 
 TEST(FrmGerarBimestral2021, VerificaTelaRecusaNaOrdem)
@@ -136,13 +139,13 @@ TEST(FrmGerarBimestral2021, VerificaTelaRecusaNaOrdem)
         const char *foco;
     } casos[] = {
         {"sem bimestre", -1, ok, false, "Escolha o Bimestre de Referência !", MessageKind::Warning, "cboReferencia"},
-        {"pasta inexistente", 5, pasta.filePath("nao/existe.csv"), false,
+        {"pasta inexistente", 5, pasta.filePath(u"nao/existe.csv"_s), false,
          "Escolha um Diretório Válido para Salvar o Arquivo !", MessageKind::Information, "edCaminho"},
         {"sem pasta", 0, QStringLiteral("merax.csv"), false, "Escolha um Diretório Válido para Salvar o Arquivo !",
          MessageKind::Information, "edCaminho"},
-        {"extensao txt", 0, pasta.filePath("merax.txt"), false, "Informe um Nome Válido para Salvar o Arquivo !",
+        {"extensao txt", 0, pasta.filePath(u"merax.txt"_s), false, "Informe um Nome Válido para Salvar o Arquivo !",
          MessageKind::Information, "edCaminho"},
-        {"so a pasta", 0, pasta.path() + "/", false, "Informe um Nome Válido para Salvar o Arquivo !",
+        {"so a pasta", 0, pasta.path() + u"/"_s, false, "Informe um Nome Válido para Salvar o Arquivo !",
          MessageKind::Information, "edCaminho"},
         {"ficha da educacao sem campo", 0, ok, true, "Existem Fichas sem relacionar o ID MERAX, por favor relacione !",
          MessageKind::Warning, nullptr},
@@ -215,27 +218,27 @@ TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
     controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
-    QTest::keyClicks(controle<QLineEdit>(tela, "edEmpresa"), "1");
-    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida("tela.csv"));
+    QTest::keyClicks(controle<QLineEdit>(tela, "edEmpresa"), u"1"_s);
+    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida(u"tela.csv"_s));
     i.ui.answerMessage(Button::No).answerMessage(Button::Ok);
 
-    QPushButton *gerar = botao(tela, "Gerar Arquivos");
+    QPushButton *gerar = botao(tela, u"Gerar Arquivos"_s);
     ASSERT_NE(gerar, nullptr);
     QTest::mouseClick(gerar, Qt::LeftButton);
 
     ASSERT_EQ(i.ui.calls().size(), 2);
-    EXPECT_EQ(i.ui.calls().at(1).text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_EQ(i.ui.calls().at(1).text, u"Arquivos Gerados Com Sucesso!"_s);
     EXPECT_TRUE(gerar->isEnabled());
-    EXPECT_TRUE(le(i.arquivoSaida("tela.csv")).startsWith("V;1;1;1.11.25.00.10.01;IPTU;1000,00;500,50;"));
+    EXPECT_TRUE(le(i.arquivoSaida(u"tela.csv"_s)).startsWith("V;1;1;1.11.25.00.10.01;IPTU;1000,00;500,50;"));
     auto *lista = controle<QTreeWidget>(tela, "lstStatus");
     ASSERT_EQ(lista->topLevelItemCount(), 2);
-    EXPECT_EQ(lista->topLevelItem(0)->text(0), "Balancete da Receita - Exercicio 2023");
-    EXPECT_EQ(lista->topLevelItem(0)->text(1), "5");
-    EXPECT_EQ(lista->topLevelItem(0)->text(2), "29/02/2024");
+    EXPECT_EQ(lista->topLevelItem(0)->text(0), u"Balancete da Receita - Exercicio 2023"_s);
+    EXPECT_EQ(lista->topLevelItem(0)->text(1), u"5"_s);
+    EXPECT_EQ(lista->topLevelItem(0)->text(2), u"29/02/2024"_s);
     EXPECT_EQ(lista->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 1);
-    EXPECT_EQ(lista->topLevelItem(1)->text(0), "Gerando o Arquivo CVS da Receita");
-    EXPECT_EQ(lista->topLevelItem(1)->text(1), "4");
-    EXPECT_EQ(controle<QLabel>(tela, "lblStatus")->text(), "");
+    EXPECT_EQ(lista->topLevelItem(1)->text(0), u"Gerando o Arquivo CVS da Receita"_s);
+    EXPECT_EQ(lista->topLevelItem(1)->text(1), u"4"_s);
+    EXPECT_EQ(controle<QLabel>(tela, "lblStatus")->text(), u""_s);
     EXPECT_EQ(controle<TEvGauge>(tela, "GTodos")->MaxValue(), 2);
     EXPECT_EQ(controle<TEvGauge>(tela, "GTodos")->Progress(), 0);
 
@@ -244,7 +247,7 @@ TEST(FrmGerarBimestral2021, GerarArquivosPeloBotao)
     i.ui.answerMessage(Button::Ok);
     QTest::mouseClick(gerar, Qt::LeftButton);
     EXPECT_EQ(lista->topLevelItemCount(), 0);
-    EXPECT_EQ(i.ui.calls().last().text, "Escolha o Bimestre de Referência !");
+    EXPECT_EQ(i.ui.calls().last().text, u"Escolha o Bimestre de Referência !"_s);
     EXPECT_TRUE(gerar->isEnabled());
 }
 
@@ -264,12 +267,12 @@ TEST(FrmGerarBimestral2021, EntidadeEscolhidaNaPesquisa)
         return int(QDialog::Accepted);
     });
     QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
-    EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), "2");
-    EXPECT_EQ(controle<QLabel>(tela, "lblNome")->text(), "CAMARA DE LAVRAS");
+    EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), u"2"_s);
+    EXPECT_EQ(controle<QLabel>(tela, "lblNome")->text(), u"CAMARA DE LAVRAS"_s);
 
     i.ui.answerModal(int(QDialog::Rejected));
     QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
-    EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), "2");
+    EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), u"2"_s);
 }
 
 TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)
@@ -288,10 +291,10 @@ TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)
     controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
     controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida());
     i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-    QTest::mouseClick(botao(tela, "Gerar Arquivos"), Qt::LeftButton);
+    QTest::mouseClick(botao(tela, u"Gerar Arquivos"_s), Qt::LeftButton);
     EXPECT_FALSE(fechou);
     EXPECT_TRUE(tela.isVisible());
-    EXPECT_EQ(i.ui.calls().last().text, "Arquivos Gerados Com Sucesso!");
+    EXPECT_EQ(i.ui.calls().last().text, u"Arquivos Gerados Com Sucesso!"_s);
     EXPECT_TRUE(tela.close());
 }
 
@@ -312,17 +315,17 @@ TEST(FrmGerarBimestral2021, FalhaNoMeioDaGeracaoVaiAoTratadorETelaSegueUtilizave
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     controle<QComboBox>(tela, "cboReferencia")->setCurrentIndex(0);
     controle<QCheckBox>(tela, "chDespesas")->setChecked(false);
-    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida("falha.csv"));
+    controle<QLineEdit>(tela, "edCaminho")->setText(i.arquivoSaida(u"falha.csv"_s));
     i.ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
-    QPushButton *gerar = botao(tela, "Gerar Arquivos");
+    QPushButton *gerar = botao(tela, u"Gerar Arquivos"_s);
     ASSERT_NE(gerar, nullptr);
     QTest::mouseClick(gerar, Qt::LeftButton);
 
     ASSERT_FALSE(i.ui.calls().isEmpty());
-    EXPECT_EQ(i.ui.calls().last().text, "O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: /x");
+    EXPECT_EQ(i.ui.calls().last().text, u"O seguinte erro ocorreu...\rErro:Não é possível criar o diretório: /x"_s);
     for (const auto &c : i.ui.calls())
-        EXPECT_NE(c.text, "Arquivos Gerados Com Sucesso!");
-    EXPECT_FALSE(QFile::exists(i.arquivoSaida("falha.csv")));
+        EXPECT_NE(c.text, u"Arquivos Gerados Com Sucesso!"_s);
+    EXPECT_FALSE(QFile::exists(i.arquivoSaida(u"falha.csv"_s)));
     EXPECT_TRUE(gerar->isEnabled());
     EXPECT_TRUE(tela.isVisible());
     EXPECT_TRUE(tela.close());
@@ -345,8 +348,8 @@ TEST(FrmGerarBimestral2021, DuasTelasLadoALadoCadaUmaComAsCaixasDoSeuContexto)
     ScriptedUi uiB(ctxB);
     Tdm dmA(instA.instala(ctxA));
     Tdm dmB(instB.instala(ctxB));
-    ASSERT_EQ(dmA.ANO, "2027");
-    ASSERT_EQ(dmB.ANO, "2019");
+    ASSERT_EQ(dmA.ANO, u"2027"_s);
+    ASSERT_EQ(dmB.ANO, u"2019"_s);
 
     TfrmGerarBimestral2021 telaA(ctxA);
     TfrmGerarBimestral2021 telaB(ctxB);

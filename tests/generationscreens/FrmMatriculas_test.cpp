@@ -22,11 +22,14 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 
 namespace {
 
-const QStringList kReferencia{"CODIGO", "MODALIDADE", "INDIGENA", "QUILOMBOLA", "CAMPO", "PRIVADO", "TOTAL", "REGULAR"};
+const QStringList kReferencia{u"CODIGO"_s, u"MODALIDADE"_s, u"INDIGENA"_s, u"QUILOMBOLA"_s,
+                              u"CAMPO"_s,  u"PRIVADO"_s,    u"TOTAL"_s,    u"REGULAR"_s};
 
 // Grid row of a modality code.
 int linha(const TfrmMatriculas &f, int codigo)
@@ -88,21 +91,21 @@ TEST(FrmMatriculas, PrimeiroUsoMesclaAReferenciaEDigitacaoTotalizaAoConfirmar)
 {
     AmbienteMatriculas amb(2025);
     amb.guardaDocumento(TDmMatriculas::kReferencia, kReferencia,
-                        {{50, "Creche", 5, 0, 0, 0, 120, 0},
-                         {10, "Fundamental", 20, 0, 0, 0, 100, 0},
-                         {99, "Sem modalidade", 1, 1, 1, 1, 10, 6}});
+                        {{50, u"Creche"_s, 5, 0, 0, 0, 120, 0},
+                         {10, u"Fundamental"_s, 20, 0, 0, 0, 100, 0},
+                         {99, u"Sem modalidade"_s, 1, 1, 1, 1, 10, 6}});
     {
         TfrmMatriculas f(amb.ctx);
         f.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
         EXPECT_EQ(titulos::ilegiveis(f.Grid, QStringLiteral("FrmMatriculas")), QStringList());
-        EXPECT_EQ(f.objectName(), "frmMatriculas");
-        EXPECT_EQ(f.windowTitle(), "Matrículas");
+        EXPECT_EQ(f.objectName(), u"frmMatriculas"_s);
+        EXPECT_EQ(f.windowTitle(), u"Matrículas"_s);
         ASSERT_EQ(f.Grid->model()->rowCount(), 9);
         const QAbstractItemModel *m = f.Grid->model();
-        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Modalidade de Ensino");
-        EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), "Privado de Liberdade");
-        EXPECT_EQ(m->data(m->index(8, 0)).toString(), "TOTAL GERAL DE MATRÍCULAS");
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), u"Modalidade de Ensino"_s);
+        EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), u"Privado de Liberdade"_s);
+        EXPECT_EQ(m->data(m->index(8, 0)).toString(), u"TOTAL GERAL DE MATRÍCULAS"_s);
 
         // The reference counts: REGULAR is the rest of the reference total.
         EXPECT_EQ(celula(f, 50, TfrmMatriculas::colRegular), 115);
@@ -126,7 +129,7 @@ TEST(FrmMatriculas, PrimeiroUsoMesclaAReferenciaEDigitacaoTotalizaAoConfirmar)
         // Typed, not yet totalled nor stored.
         EXPECT_EQ(celula(f, 10, TfrmMatriculas::colTempoInt), 10);
         EXPECT_EQ(celula(f, 10, TfrmMatriculas::colTotal), 100);
-        EXPECT_EQ(guardado(*amb.d).value(10).value("TEMPOINT").toInt(), 0);
+        EXPECT_EQ(guardado(*amb.d).value(10).value(u"TEMPOINT"_s).toInt(), 0);
 
         QTest::mouseClick(f.BtnOk, Qt::LeftButton);
         EXPECT_EQ(celula(f, 10, TfrmMatriculas::colTotal), 110);
@@ -145,7 +148,7 @@ TEST(FrmMatriculas, PrimeiroUsoMesclaAReferenciaEDigitacaoTotalizaAoConfirmar)
             for (const QString &c : TDmMatriculas::camposContagem())
                 soma[c] = soma.value(c).toInt() + it.value().value(c).toInt();
     EXPECT_EQ(doc.value(TDmMatriculas::kCodigoTotal), soma);
-    EXPECT_EQ(doc.value(10).value("TOTAL").toInt(), 110);
+    EXPECT_EQ(doc.value(10).value(u"TOTAL"_s).toInt(), 110);
 
     TfrmMatriculas outra(amb.ctx);
     outra.show();
@@ -166,7 +169,7 @@ TEST(FrmMatriculas, SairDescartaEContagemNegativaERecusada)
         amb.ui.answerMessage(Button::Ok);
         digita(f, 40, TfrmMatriculas::colCampo, QStringLiteral("-5"));
         ASSERT_EQ(amb.ui.calls().size(), 1);
-        EXPECT_EQ(amb.ui.calls().at(0).text, "A quantidade de matrículas não pode ser negativa.");
+        EXPECT_EQ(amb.ui.calls().at(0).text, u"A quantidade de matrículas não pode ser negativa."_s);
         EXPECT_EQ(celula(f, 40, TfrmMatriculas::colCampo), 0);
 
         digita(f, 40, TfrmMatriculas::colCampo, QStringLiteral("12"));
@@ -175,13 +178,13 @@ TEST(FrmMatriculas, SairDescartaEContagemNegativaERecusada)
         amb.ui.answerMessage(Button::No);
         QTest::mouseClick(f.BtnSair, Qt::LeftButton);
         ASSERT_EQ(amb.ui.calls().size(), 2);
-        EXPECT_EQ(amb.ui.calls().at(1).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+        EXPECT_EQ(amb.ui.calls().at(1).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
         EXPECT_EQ(f.result(), int(QDialog::Rejected));
     }
     TfrmMatriculas outra(amb.ctx);
     outra.show();
     EXPECT_EQ(celula(outra, 40, TfrmMatriculas::colCampo), 0);
-    EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), 0);
+    EXPECT_EQ(guardado(*amb.d).value(40).value(u"CAMPO"_s).toInt(), 0);
 }
 
 // Every way of closing asks about the counts typed and not confirmed: Não leaves without
@@ -192,7 +195,7 @@ TEST(FrmMatriculas, TodoModoDeFecharPerguntaPelaDigitacao)
     for (const ModoDeFechar modo : kModosDeFechar) {
         for (const Button resposta : {Button::No, Button::Yes}) {
             SCOPED_TRACE(std::string(nomeDoModo(modo)) + (resposta == Button::Yes ? ", Sim" : ", Não"));
-            const int antes = guardado(*amb.d).value(40).value("CAMPO").toInt();
+            const int antes = guardado(*amb.d).value(40).value(u"CAMPO"_s).toInt();
             TfrmMatriculas f(amb.ctx);
             f.show();
             digita(f, 40, TfrmMatriculas::colCampo, QString::number(antes + 1));
@@ -200,9 +203,10 @@ TEST(FrmMatriculas, TodoModoDeFecharPerguntaPelaDigitacao)
             amb.ui.answerMessage(resposta);
             fechaTela(f, modo, f.BtnSair);
             ASSERT_EQ(amb.ui.calls().size(), 1);
-            EXPECT_EQ(amb.ui.calls().at(0).text, "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+            EXPECT_EQ(amb.ui.calls().at(0).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
             EXPECT_FALSE(f.isVisible());
-            EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), resposta == Button::Yes ? antes + 1 : antes);
+            EXPECT_EQ(guardado(*amb.d).value(40).value(u"CAMPO"_s).toInt(),
+                      resposta == Button::Yes ? antes + 1 : antes);
         }
     }
 }
@@ -235,18 +239,18 @@ TEST(FrmMatriculas, DocumentoPresoPorOutroUsuarioMantemADigitacao)
         EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
         ASSERT_EQ(amb.ui.calls().size(), 1);
         EXPECT_EQ(amb.ui.calls().at(0).text,
-                  "Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
-                  "Verifique, ou tente mais tarde.");
+                  u"Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                  "Verifique, ou tente mais tarde."_s);
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(celula(f, 40, TfrmMatriculas::colCampo), 12);
         segura.rollback();
     }
     outro->close();
-    EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), 0);
+    EXPECT_EQ(guardado(*amb.d).value(40).value(u"CAMPO"_s).toInt(), 0);
     QTest::mouseClick(f.BtnOk, Qt::LeftButton);
     EXPECT_EQ(amb.ui.calls().size(), 1);
-    EXPECT_EQ(guardado(*amb.d).value(40).value("CAMPO").toInt(), 12);
-    EXPECT_EQ(guardado(*amb.d).value(40).value("TOTAL").toInt(), 12);
+    EXPECT_EQ(guardado(*amb.d).value(40).value(u"CAMPO"_s).toInt(), 12);
+    EXPECT_EQ(guardado(*amb.d).value(40).value(u"TOTAL"_s).toInt(), 12);
 }
 
 // The server dies while Confirmar waits on the stored document's row, held by another
@@ -294,8 +298,8 @@ TEST(FrmMatriculas, ServidorDerrubadoNaGravacaoNaoGravaMetadeEMantemADigitacao)
     }
     ASSERT_EQ(amb.ui.calls().size(), 1);
     EXPECT_EQ(amb.ui.calls().at(0).text,
-              "A conexão com o servidor da Base de Dados foi perdida durante a gravação: nada foi gravado.\r\r"
-              "As alterações continuam na tela. Verifique o servidor e a rede e grave novamente.");
+              u"A conexão com o servidor da Base de Dados foi perdida durante a gravação: nada foi gravado.\r\r"
+              "As alterações continuam na tela. Verifique o servidor e a rede e grave novamente."_s);
     EXPECT_EQ(amb.ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(celula(f, 40, TfrmMatriculas::colCampo), 12);
@@ -312,7 +316,7 @@ TEST(FrmMatriculas, TelaNoEstiloDaSuite)
     TEvXPStyle estilo;
     estilo.setSkipTag(99);
     AmbienteMatriculas amb(2025);
-    amb.guardaDocumento(TDmMatriculas::kReferencia, kReferencia, {{50, "Creche", 5, 0, 0, 0, 120, 0}});
+    amb.guardaDocumento(TDmMatriculas::kReferencia, kReferencia, {{50, u"Creche"_s, 5, 0, 0, 0, 120, 0}});
     TfrmMatriculas f(amb.ctx);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));

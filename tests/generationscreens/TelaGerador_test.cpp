@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 int preenchidas(TEvGauge &g)
@@ -46,16 +48,16 @@ TEST(TelaGerador, VerbosSobreWidgetsReais)
     EXPECT_FALSE(MARCADO(verbos, ch));
     EXPECT_FALSE(MARCADO(verbos, cbo)); // not a check box
     EXPECT_FALSE(MARCADO(verbos, nullptr));
-    EXPECT_EQ(LE_COMBO(verbos, "PEGA_INDEX", cbo), QVariant(1));
-    EXPECT_EQ(LE_COMBO(verbos, "PEGA_TEXTO", cbo).toString(), QString::fromUtf8("2º Bimestre (Março - Abril)"));
-    EXPECT_TRUE(LE_COMBO(verbos, "OUTRO", cbo).isNull());
-    EXPECT_EQ(LE_EDIT(verbos, "PEGA_TEXTO", ed).toString(), QString::fromUtf8("/tmp/MERAX Educação.CSV"));
-    EXPECT_TRUE(LE_EDIT(verbos, "PEGA_INDEX", ed).isNull());
-    ESCREVE_LABEL(verbos, "TEXTO", lbl, QString::fromUtf8("Balancete da Receita - Exercicio 2023"));
+    EXPECT_EQ(LE_COMBO(verbos, u"PEGA_INDEX"_s, cbo), QVariant(1));
+    EXPECT_EQ(LE_COMBO(verbos, u"PEGA_TEXTO"_s, cbo).toString(), QString::fromUtf8("2º Bimestre (Março - Abril)"));
+    EXPECT_TRUE(LE_COMBO(verbos, u"OUTRO"_s, cbo).isNull());
+    EXPECT_EQ(LE_EDIT(verbos, u"PEGA_TEXTO"_s, ed).toString(), QString::fromUtf8("/tmp/MERAX Educação.CSV"));
+    EXPECT_TRUE(LE_EDIT(verbos, u"PEGA_INDEX"_s, ed).isNull());
+    ESCREVE_LABEL(verbos, u"TEXTO"_s, lbl, QString::fromUtf8("Balancete da Receita - Exercicio 2023"));
     EXPECT_EQ(lbl->text(), QString::fromUtf8("Balancete da Receita - Exercicio 2023"));
-    ESCREVE_LABEL(verbos, "MOSTRAR", lbl, false);
+    ESCREVE_LABEL(verbos, u"MOSTRAR"_s, lbl, false);
     EXPECT_FALSE(lbl->isVisible());
-    ESCREVE_LABEL(verbos, "OUTRO", lbl, "x");
+    ESCREVE_LABEL(verbos, u"OUTRO"_s, lbl, u"x"_s);
     EXPECT_EQ(lbl->text(), QString::fromUtf8("Balancete da Receita - Exercicio 2023"));
 }
 
@@ -81,7 +83,7 @@ TEST(TelaGerador, GaugeConduzidoPeloAjusta)
     AJUSTA_GAUGE(verbos, g, 3, -99, false); // -99 keeps the maximum
     EXPECT_EQ(g->MaxValue(), 4);
     EXPECT_EQ(preenchidas(*g), 148); // 148.5
-    EXPECT_EQ(g->PercentText(), "75%");
+    EXPECT_EQ(g->PercentText(), u"75%"_s);
     AJUSTA_GAUGE(verbos, g, -99, 0, false); // a maximum not above the minimum is refused
     EXPECT_EQ(g->MaxValue(), 4);
     for (int i = 0; i < 3; ++i)
@@ -102,18 +104,18 @@ TEST(TelaGerador, VerbosSemWidgets)
     TTelaMemoria verbos;
     verbos.defineMarcado(&ch, true);
     verbos.defineCombo(&cbo, 5, QString::fromUtf8("6º Bimestre (Novembro - Dezembro)"));
-    verbos.defineEdit(&ed, "/tmp/M.CSV");
+    verbos.defineEdit(&ed, u"/tmp/M.CSV"_s);
     verbos.defineLabel(&lbl);
     verbos.defineGauge(&gauge);
 
     EXPECT_TRUE(MARCADO(verbos, &ch));
     EXPECT_FALSE(MARCADO(verbos, &outro));
-    EXPECT_EQ(LE_COMBO(verbos, "PEGA_INDEX", &cbo), QVariant(5));
-    EXPECT_TRUE(LE_COMBO(verbos, "PEGA_INDEX", &outro).isNull());
-    EXPECT_EQ(LE_EDIT(verbos, "PEGA_TEXTO", &ed).toString(), "/tmp/M.CSV");
-    ESCREVE_LABEL(verbos, "TEXTO", &lbl, "Gerando");
-    ESCREVE_LABEL(verbos, "MOSTRAR", &lbl, false);
-    EXPECT_EQ(verbos.textoDoLabel(&lbl), "Gerando");
+    EXPECT_EQ(LE_COMBO(verbos, u"PEGA_INDEX"_s, &cbo), QVariant(5));
+    EXPECT_TRUE(LE_COMBO(verbos, u"PEGA_INDEX"_s, &outro).isNull());
+    EXPECT_EQ(LE_EDIT(verbos, u"PEGA_TEXTO"_s, &ed).toString(), u"/tmp/M.CSV"_s);
+    ESCREVE_LABEL(verbos, u"TEXTO"_s, &lbl, u"Gerando"_s);
+    ESCREVE_LABEL(verbos, u"MOSTRAR"_s, &lbl, false);
+    EXPECT_EQ(verbos.textoDoLabel(&lbl), u"Gerando"_s);
     EXPECT_FALSE(verbos.labelVisivel(&lbl));
 
     AJUSTA_GAUGE(verbos, &gauge, 0, 2, false);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using comparativoreceita::teste::Ambiente;
 using platform::ui::Button;
 
@@ -17,15 +19,15 @@ TEST(ComparativoReceita, ConsolidadoPorEntidadeSemDetalhe)
     Ambiente a;
     ScriptedUi ui(a.ctx);
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-    a.prepara(m, {"ENTIDADE"});
+    a.prepara(m, {u"ENTIDADE"_s});
     const QString t = a.imprime(m);
-    EXPECT_TRUE(t.contains("COMPARATIVO DA RECEITA PREVISTA/ARRECADADA")) << t.toStdString();
-    EXPECT_TRUE(t.contains("DE 01/03/2024 ATÉ 30/04/2024")) << t.toStdString();
-    EXPECT_TRUE(t.contains("CONSOLIDADO")) << t.toStdString();
-    EXPECT_TRUE(t.contains("1 PREFEITURA DE AURORA 1.500,00 1.700,00 375,75 475,75 1.224,25")) << t.toStdString();
-    EXPECT_TRUE(t.contains("2 CAMARA DE AURORA 300,00 250,00 0,00 80,00 170,00")) << t.toStdString();
-    EXPECT_TRUE(t.contains("TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25")) << t.toStdString();
-    EXPECT_FALSE(t.contains("IPTU PRINCIPAL")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"COMPARATIVO DA RECEITA PREVISTA/ARRECADADA"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"DE 01/03/2024 ATÉ 30/04/2024"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"CONSOLIDADO"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"1 PREFEITURA DE AURORA 1.500,00 1.700,00 375,75 475,75 1.224,25"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"2 CAMARA DE AURORA 300,00 250,00 0,00 80,00 170,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << t.toStdString();
+    EXPECT_FALSE(t.contains(u"IPTU PRINCIPAL"_s)) << t.toStdString();
     EXPECT_FALSE(m.query2().isActive()); // closed after the print
 }
 
@@ -34,18 +36,19 @@ TEST(ComparativoReceita, UmaEntidadeComNiveisEDetalhe)
     Ambiente a;
     ScriptedUi ui(a.ctx);
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-    a.prepara(m, {"N1", "N4"}, 1, "1");
+    a.prepara(m, {u"N1"_s, u"N4"_s}, 1, u"1"_s);
     m.Parametros.MostrarDetalhe = true;
     const QString t = a.imprime(m);
-    EXPECT_FALSE(t.contains("CONSOLIDADO")) << t.toStdString();
-    EXPECT_TRUE(t.contains("1 RECEITAS CORRENTES 1.500,00 1.700,00 375,75 475,75 1.224,25")) << t.toStdString();
-    EXPECT_TRUE(t.contains("1112 IMPOSTOS SOBRE O PATRIMONIO 1.500,00 1.700,00 375,75 475,75 1.224,25"))
+    EXPECT_FALSE(t.contains(u"CONSOLIDADO"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"1 RECEITAS CORRENTES 1.500,00 1.700,00 375,75 475,75 1.224,25"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"1112 IMPOSTOS SOBRE O PATRIMONIO 1.500,00 1.700,00 375,75 475,75 1.224,25"_s))
         << t.toStdString();
-    EXPECT_TRUE(t.contains("1112.50.01.01 IPTU PRINCIPAL 1.000,00 1.200,00 250,25 350,25 849,75")) << t.toStdString();
-    EXPECT_TRUE(t.contains("1112.50.02.01 IPTU MULTAS 500,00 500,00 125,50 125,50 374,50")) << t.toStdString();
-    EXPECT_FALSE(t.contains("1321")) << t.toStdString();
-    EXPECT_TRUE(t.contains("TOTAL 1.500,00 1.700,00 375,75 475,75 1.224,25")) << t.toStdString();
-    EXPECT_TRUE(t.contains("CODIGO")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"1112.50.01.01 IPTU PRINCIPAL 1.000,00 1.200,00 250,25 350,25 849,75"_s))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(u"1112.50.02.01 IPTU MULTAS 500,00 500,00 125,50 125,50 374,50"_s)) << t.toStdString();
+    EXPECT_FALSE(t.contains(u"1321"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"TOTAL 1.500,00 1.700,00 375,75 475,75 1.224,25"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"CODIGO"_s)) << t.toStdString();
 }
 
 TEST(ComparativoReceita, NivelDaReceitaMostraAFichaENiveisAcimaNaoImprimemBanda)
@@ -53,14 +56,14 @@ TEST(ComparativoReceita, NivelDaReceitaMostraAFichaENiveisAcimaNaoImprimemBanda)
     Ambiente a;
     ScriptedUi ui(a.ctx);
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-    a.prepara(m, {"N4", "N8"});
+    a.prepara(m, {u"N4"_s, u"N8"_s});
     m.Parametros.NivelReceita = 4;
     const QString t = a.imprime(m);
-    EXPECT_TRUE(t.contains("FICHA CODIGO")) << t.toStdString();
-    EXPECT_TRUE(t.contains("1321 REMUNERACAO DE DEPOSITOS 300,00 250,00 0,00 80,00 170,00")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"FICHA CODIGO"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"1321 REMUNERACAO DE DEPOSITOS 300,00 250,00 0,00 80,00 170,00"_s)) << t.toStdString();
     // Level 8 breaks but prints no band.
-    EXPECT_FALSE(t.contains("IPTU")) << t.toStdString();
-    EXPECT_EQ(m.relatorio2.layout.componente("pcodigo")->texto, "FICHA  CODIGO");
+    EXPECT_FALSE(t.contains(u"IPTU"_s)) << t.toStdString();
+    EXPECT_EQ(m.relatorio2.layout.componente(u"pcodigo"_s)->texto, u"FICHA  CODIGO"_s);
 }
 
 // "CONSOLIDADO" is set for the scope on the layout the module was built with, before the
@@ -81,26 +84,26 @@ TEST(ComparativoReceita, ConsolidadoDoLayoutArmazenadoFicaComoFoiGuardado)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.escopo);
         Ambiente a;
-        report::Layout l = report::layoutPadrao("ComparativoReceita.layout");
-        l.componente("LBLCONC")->visivel = c.guardado;
+        report::Layout l = report::layoutPadrao(u"ComparativoReceita.layout"_s);
+        l.componente(u"LBLCONC"_s)->visivel = c.guardado;
         report::Componente anterior;
         anterior.tipo = report::TipoComponente::Campo;
-        anterior.nome = "dbAnterior";
-        anterior.campo = "ANTERIOR";
+        anterior.nome = u"dbAnterior"_s;
+        anterior.campo = u"ANTERIOR"_s;
         anterior.formato = report::Formato::Valor;
         anterior.caixa = QRectF(40, 0, 30, 4);
         l.banda(report::TipoBanda::Resumo)->componentes.append(anterior);
-        a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Meu",
+        a.relatorios->GravarLayout(u"frmconsolidacaocomparaReceita"_s, u"relatorio2"_s, u"Meu"_s,
                                    report::FormatoLayout::escreve(l), true);
         ScriptedUi ui(a.ctx);
         TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-        a.prepara(m, {"ENTIDADE"}, c.escopo, QString::fromLatin1(c.empresa));
-        m.Parametros.EDIT1 = "MEU TITULO";
+        a.prepara(m, {u"ENTIDADE"_s}, c.escopo, QString::fromLatin1(c.empresa));
+        m.Parametros.EDIT1 = u"MEU TITULO"_s;
         const QString t = a.imprime(m);
         EXPECT_TRUE(a.relatorios->bCarregouLayoutPadrao);
-        EXPECT_EQ(t.contains("CONSOLIDADO"), c.impresso) << t.toStdString();
-        EXPECT_TRUE(t.contains("MEU TITULO")) << t.toStdString();
-        EXPECT_NE(m.relatorio2.layout.componente("dbAnterior"), nullptr);
+        EXPECT_EQ(t.contains(u"CONSOLIDADO"_s), c.impresso) << t.toStdString();
+        EXPECT_TRUE(t.contains(u"MEU TITULO"_s)) << t.toStdString();
+        EXPECT_NE(m.relatorio2.layout.componente(u"dbAnterior"_s), nullptr);
     }
 }
 
@@ -109,19 +112,19 @@ TEST(ComparativoReceita, ConsolidadoDoLayoutArmazenadoFicaComoFoiGuardado)
 TEST(ComparativoReceita, PadraoIlegivelAvisaComONomeENaoImprime)
 {
     Ambiente a;
-    a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Antigo",
+    a.relatorios->GravarLayout(u"frmconsolidacaocomparaReceita"_s, u"relatorio2"_s, u"Antigo"_s,
                                QByteArray("TPF0\x0bTppReport\x08Relatorio", 24), true);
     ScriptedUi ui(a.ctx);
     ui.answerMessage(Button::Ok);
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-    a.prepara(m, {"ENTIDADE"});
+    a.prepara(m, {u"ENTIDADE"_s});
     EXPECT_NO_THROW(m.Imprimir());
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
-    EXPECT_TRUE(ui.calls().at(0).text.startsWith("O layout \"Antigo\" não pode ser usado.\n"
-                                                 "O layout armazenado não está no formato de relatórios do MERAX"))
+    EXPECT_TRUE(ui.calls().at(0).text.startsWith(u"O layout \"Antigo\" não pode ser usado.\n"
+                                                 "O layout armazenado não está no formato de relatórios do MERAX"_s))
         << ui.calls().at(0).text.toStdString();
-    EXPECT_TRUE(ui.calls().at(0).text.endsWith("\nO relatório não foi impresso."))
+    EXPECT_TRUE(ui.calls().at(0).text.endsWith(u"\nO relatório não foi impresso."_s))
         << ui.calls().at(0).text.toStdString();
     EXPECT_FALSE(a.relatorios->bCarregouLayoutPadrao);
     EXPECT_FALSE(m.query2().isActive());
@@ -141,20 +144,20 @@ TEST(ComparativoReceita, Recusas)
     };
     const Caso casos[] = {
         {0,
-         "",
-         {"ENTIDADE"},
+         u""_s,
+         {u"ENTIDADE"_s},
          "usuario",
-         "01/03/2024",
-         "Sem permissão de entidade!\r\rO Usuário não tem permissão de acesso a todas às entidades!"},
+         u"01/03/2024"_s,
+         u"Sem permissão de entidade!\r\rO Usuário não tem permissão de acesso a todas às entidades!"_s},
         {1,
-         "1",
-         {"ENTIDADE"},
+         u"1"_s,
+         {u"ENTIDADE"_s},
          "usuario",
-         "01/03/2024",
-         "Sem permissão de entidade!\r\rO Usuário não tem permissão de acesso à entidade 1"},
-        {1, "  ", {"ENTIDADE"}, "MASTER", "01/03/2024", "Empresa deve ser informada!"},
-        {0, "", {}, "MASTER", "01/03/2024", "Especifique pelo menos um totalizador!"},
-        {0, "", {"ENTIDADE"}, "MASTER", "01/06/2024", ""},
+         u"01/03/2024"_s,
+         u"Sem permissão de entidade!\r\rO Usuário não tem permissão de acesso à entidade 1"_s},
+        {1, u"  "_s, {u"ENTIDADE"_s}, "MASTER", u"01/03/2024"_s, u"Empresa deve ser informada!"_s},
+        {0, u""_s, {}, "MASTER", u"01/03/2024"_s, u"Especifique pelo menos um totalizador!"_s},
+        {0, u""_s, {u"ENTIDADE"_s}, "MASTER", u"01/06/2024"_s, u""_s},
     };
     for (const Caso &c : casos) {
         ScriptedUi ui(a.ctx);
@@ -162,8 +165,8 @@ TEST(ComparativoReceita, Recusas)
         TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
         a.prepara(m, c.totalizadores, c.escopo, c.empresa);
         m.Parametros.DATAINICIAL = c.inicio;
-        if (c.inicio == "01/06/2024") // a period with no collection still lists the forecast: none in June-May
-            m.Parametros.DATAFINAL = "31/05/2024", m.Parametros.zolv_db = "9";
+        if (c.inicio == u"01/06/2024"_s) // a period with no collection still lists the forecast: none in June-May
+            m.Parametros.DATAFINAL = u"31/05/2024"_s, m.Parametros.zolv_db = u"9"_s;
         ui.answerMessage(Button::Ok);
         m.Imprimir();
         ASSERT_FALSE(ui.calls().isEmpty());
@@ -171,7 +174,7 @@ TEST(ComparativoReceita, Recusas)
                                      ? QStringLiteral("Não foram retornados registros para geração do relatório!")
                                      : c.mensagem;
         EXPECT_EQ(ui.calls().last().text, esperado);
-        EXPECT_EQ(ui.calls().last().title, "Aviso");
+        EXPECT_EQ(ui.calls().last().title, u"Aviso"_s);
     }
 }
 
@@ -179,69 +182,69 @@ TEST(ComparativoReceita, CondicoesDosFiltrosVaoComoParametros)
 {
     Ambiente a;
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-    a.prepara(m, {"ENTIDADE"});
+    a.prepara(m, {u"ENTIDADE"_s});
     auto &p = m.Parametros;
-    p.Chconta = QStringList{"1112.  .  .  "};
-    p.ckComplementoSTN = QStringList{"0000-Não se Aplica"};
-    p.ckVinculo = QStringList{"001.0002-IPTU"};
-    p.CKFonteRecurso = QStringList{"1500000-Recursos livres"};
+    p.Chconta = QStringList{u"1112.  .  .  "_s};
+    p.ckComplementoSTN = QStringList{u"0000-Não se Aplica"_s};
+    p.ckVinculo = QStringList{u"001.0002-IPTU"_s};
+    p.CKFonteRecurso = QStringList{u"1500000-Recursos livres"_s};
     QVariantMap par;
     const QString sql = m.TextoConsulta(&par, nullptr);
-    EXPECT_EQ(sql, " WHERE RECDIS.FICHA>0 AND RECDIS.DB = :P1 AND (RECDIS.CODRE LIKE :P2)"
+    EXPECT_EQ(sql, u" WHERE RECDIS.FICHA>0 AND RECDIS.DB = :P1 AND (RECDIS.CODRE LIKE :P2)"
                    " AND (RECDIS.FONTE_STN STARTING WITH :P3) AND (RECDIS.COMPFR_STN = :P4)"
-                   " AND ((RECDIS.VINGRUPO = :P5 AND RECDIS.VINCODIGO = :P6))");
-    EXPECT_EQ(par.value("P1").toInt(), 1);
-    EXPECT_EQ(par.value("P2").toString(), "1112.__.__.__%");
-    EXPECT_EQ(par.value("P3").toString(), "1500000");
-    EXPECT_EQ(par.value("P4").toString(), "0000");
-    EXPECT_EQ(par.value("P5").toString(), "001");
-    EXPECT_EQ(par.value("P6").toString(), "0002");
+                   " AND ((RECDIS.VINGRUPO = :P5 AND RECDIS.VINCODIGO = :P6))"_s);
+    EXPECT_EQ(par.value(u"P1"_s).toInt(), 1);
+    EXPECT_EQ(par.value(u"P2"_s).toString(), u"1112.__.__.__%"_s);
+    EXPECT_EQ(par.value(u"P3"_s).toString(), u"1500000"_s);
+    EXPECT_EQ(par.value(u"P4"_s).toString(), u"0000"_s);
+    EXPECT_EQ(par.value(u"P5"_s).toString(), u"001"_s);
+    EXPECT_EQ(par.value(u"P6"_s).toString(), u"0002"_s);
     // Both application-code edits filled: the checked application codes are ignored.
-    p.EDVINGRUPO = "001";
-    p.EDVINCODIGO = "00";
+    p.EDVINGRUPO = u"001"_s;
+    p.EDVINCODIGO = u"00"_s;
     par.clear();
-    EXPECT_FALSE(m.TextoConsulta(&par, nullptr).contains("VINGRUPO = "));
+    EXPECT_FALSE(m.TextoConsulta(&par, nullptr).contains(u"VINGRUPO = "_s));
     // Checked in the list, the group filter prints only ficha 2 (complement 1001).
     ScriptedUi ui(a.ctx);
     TdmConsolidacaoReceitaComparativo m2(a.ctx, a.relatorios.get());
-    a.prepara(m2, {"ENTIDADE"});
-    m2.Parametros.ckComplementoSTN = QStringList{"1001-X"};
+    a.prepara(m2, {u"ENTIDADE"_s});
+    m2.Parametros.ckComplementoSTN = QStringList{u"1001-X"_s};
     const QString t = a.imprime(m2);
-    EXPECT_TRUE(t.contains("TOTAL 500,00 500,00 125,50 125,50 374,50")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"TOTAL 500,00 500,00 125,50 125,50 374,50"_s)) << t.toStdString();
 }
 
 TEST(ComparativoReceita, LayoutAnteriorAosTresGruposNovosDeixaOsDeFora)
 {
     Ambiente a;
-    report::Layout l = report::layoutPadrao("ComparativoReceita.layout");
+    report::Layout l = report::layoutPadrao(u"ComparativoReceita.layout"_s);
     for (const char *g : {"ppGroup18", "ppGroup19", "ppGroup20"})
         l.removeGrupo(QString::fromLatin1(g));
-    a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Antigo",
+    a.relatorios->GravarLayout(u"frmconsolidacaocomparaReceita"_s, u"relatorio2"_s, u"Antigo"_s,
                                report::FormatoLayout::escreve(l), true);
     ScriptedUi ui(a.ctx);
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-    a.prepara(m, {"FONTE_STN", "ENTIDADE"});
+    a.prepara(m, {u"FONTE_STN"_s, u"ENTIDADE"_s});
     const QString t = a.imprime(m);
     // Only the entity groups: the STN source is no group of that layout.
-    EXPECT_TRUE(t.contains("1 PREFEITURA DE AURORA 1.500,00")) << t.toStdString();
-    EXPECT_FALSE(m.relatorio2.layout.grupo("ppGroup18"));
-    EXPECT_EQ(m.relatorio2.layout.grupo("ppGroup1")->quebra, "EMPRESA");
+    EXPECT_TRUE(t.contains(u"1 PREFEITURA DE AURORA 1.500,00"_s)) << t.toStdString();
+    EXPECT_FALSE(m.relatorio2.layout.grupo(u"ppGroup18"_s));
+    EXPECT_EQ(m.relatorio2.layout.grupo(u"ppGroup1"_s)->quebra, u"EMPRESA"_s);
 }
 
 TEST(ComparativoReceita, GrupoSemEntidadesAvisaESaiConsolidado)
 {
     Ambiente a;
     a.inst.exercicio.runSql(
-        "INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'VAZIO');\n"
-        "COMMIT;\n");
+        u"INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'VAZIO');\n"
+        "COMMIT;\n"_s);
     ScriptedUi ui(a.ctx);
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-    a.prepara(m, {"ENTIDADE"}, 2);
-    m.Parametros.edgrupo = "7";
-    m.Parametros.LBLGRUPO = "VAZIO";
+    a.prepara(m, {u"ENTIDADE"_s}, 2);
+    m.Parametros.edgrupo = u"7"_s;
+    m.Parametros.LBLGRUPO = u"VAZIO"_s;
     ui.answerMessage(Button::Ok);
     const QString t = a.imprime(m);
-    EXPECT_EQ(ui.calls().at(0).text, "Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !");
-    EXPECT_TRUE(t.contains("TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25")) << t.toStdString();
-    EXPECT_FALSE(m.relatorio2.layout.componente("ppLabel1")->visivel);
+    EXPECT_EQ(ui.calls().at(0).text, u"Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"_s);
+    EXPECT_TRUE(t.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << t.toStdString();
+    EXPECT_FALSE(m.relatorio2.layout.componente(u"ppLabel1"_s)->visivel);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace cp = ConsultasParametros;
 using comparativoreceita::teste::Ambiente;
 
@@ -33,12 +35,12 @@ TEST(ConsultasParametros, NomesEExistenciaDosCodigosDigitados)
 {
     Ambiente a;
     a.inst.exercicio.runSql(QString::fromLatin1(kCadastros));
-    EXPECT_EQ(cp::NomeEmpresa(a.ctx, 2), std::optional<QString>("CAMARA DE AURORA"));
+    EXPECT_EQ(cp::NomeEmpresa(a.ctx, 2), std::optional<QString>(u"CAMARA DE AURORA"_s));
     EXPECT_EQ(cp::NomeEmpresa(a.ctx, 55), std::nullopt);
-    EXPECT_EQ(cp::NomeGrupo(a.ctx, 7, true), std::optional<QString>("LEGISLATIVO"));
+    EXPECT_EQ(cp::NomeGrupo(a.ctx, 7, true), std::optional<QString>(u"LEGISLATIVO"_s));
     // Another entity's group: found only by the look-up that does not filter by entity.
     EXPECT_EQ(cp::NomeGrupo(a.ctx, 8, true), std::nullopt);
-    EXPECT_EQ(cp::NomeGrupo(a.ctx, 8, false), std::optional<QString>("DE OUTRA ENTIDADE"));
+    EXPECT_EQ(cp::NomeGrupo(a.ctx, 8, false), std::optional<QString>(u"DE OUTRA ENTIDADE"_s));
 
     const struct
     {
@@ -59,9 +61,9 @@ TEST(ConsultasParametros, NomesEExistenciaDosCodigosDigitados)
     }
     EXPECT_TRUE(cp::ExisteFonro(a.ctx, 15));
     EXPECT_FALSE(cp::ExisteFonro(a.ctx, 16));
-    EXPECT_TRUE(cp::ExisteFonteSTN(a.ctx, "1500000"));
-    EXPECT_FALSE(cp::ExisteFonteSTN(a.ctx, "1700000")); // another entity's
-    EXPECT_FALSE(cp::ExisteFonteSTN(a.ctx, "15")); // a code, not a prefix
+    EXPECT_TRUE(cp::ExisteFonteSTN(a.ctx, u"1500000"_s));
+    EXPECT_FALSE(cp::ExisteFonteSTN(a.ctx, u"1700000"_s)); // another entity's
+    EXPECT_FALSE(cp::ExisteFonteSTN(a.ctx, u"15"_s)); // a code, not a prefix
 }
 
 TEST(ConsultasParametros, TiposDasFichasDeCadaRelatorio)
@@ -71,15 +73,15 @@ TEST(ConsultasParametros, TiposDasFichasDeCadaRelatorio)
     // Ficha 3 has no type: the revenue list leaves it out.
     QStringList receita = cp::TiposDeFicha(a.ctx, cp::Fichas::Receita);
     receita.sort();
-    EXPECT_EQ(receita, QStringList({"EX", "OR"}));
+    EXPECT_EQ(receita, QStringList({u"EX"_s, u"OR"_s}));
     // The fixture has no expense ficha.
     EXPECT_TRUE(cp::TiposDeFicha(a.ctx, cp::Fichas::Despesa).isEmpty());
-    a.inst.exercicio.runSql("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, TIPO) VALUES (1, 1, 1, 1, 'OR');\n"
+    a.inst.exercicio.runSql(u"INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, TIPO) VALUES (1, 1, 1, 1, 'OR');\n"
                             "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA) VALUES (2, 1, 2, 1);\n"
                             "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, TIPO) VALUES (3, 2, 3, 1, 'XX');\n"
-                            "COMMIT;\n");
+                            "COMMIT;\n"_s);
     // The expense list keeps the ficha without a type as an empty entry; entity 2's is not there.
     QStringList despesa = cp::TiposDeFicha(a.ctx, cp::Fichas::Despesa);
     despesa.sort();
-    EXPECT_EQ(despesa, QStringList({"", "OR"}));
+    EXPECT_EQ(despesa, QStringList({u""_s, u"OR"_s}));
 }

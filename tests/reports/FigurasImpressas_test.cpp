@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString nomeLongo()
@@ -77,7 +79,7 @@ int confere(const QString &pdf, const QList<Coluna> &cols, const Coluna &nome, c
         }
     }
     for (const QString &v : deveTer)
-        EXPECT_TRUE(lidas.contains(v)) << v.toStdString() << " not printed; read: " << lidas.join(' ').toStdString();
+        EXPECT_TRUE(lidas.contains(v)) << v.toStdString() << " not printed; read: " << lidas.join(u' ').toStdString();
     // Nothing overprinted.
     for (qsizetype i = 0; i < ps.size(); ++i)
         for (qsizetype j = i + 1; j < ps.size(); ++j) {
@@ -127,9 +129,9 @@ TEST(FigurasImpressas, ComparativoDaDespesaEmCadaEscopo)
     } casos[] = {
         // Budgets of 1.234.567.890.123,45 a ficha (plus 200 and less 100 of changes), movements of
         // 99.999.999.999,99 (fichas 1 and 2) and 98.765.432.109,87 (ficha 3).
-        {"despesa-consolidado", 0, "", {"3.703.703.670.470,35", "2.469.135.780.346,90", "298.765.432.109,85"}},
-        {"despesa-entidade", 1, "1", {"2.469.135.780.346,90", "199.999.999.999,97", "199.999.999.999,98"}},
-        {"despesa-grupo", 2, "7", {"1.234.567.890.123,45", "98.765.432.109,87", "1.135.802.458.013,58"}},
+        {"despesa-consolidado", 0, "", {u"3.703.703.670.470,35"_s, u"2.469.135.780.346,90"_s, u"298.765.432.109,85"_s}},
+        {"despesa-entidade", 1, "1", {u"2.469.135.780.346,90"_s, u"199.999.999.999,97"_s, u"199.999.999.999,98"_s}},
+        {"despesa-grupo", 2, "7", {u"1.234.567.890.123,45"_s, u"98.765.432.109,87"_s, u"1.135.802.458.013,58"_s}},
     };
     for (const auto &c : casos) {
         auto m = a.modulo({QStringLiteral("Fonte Codigo"), QStringLiteral("Função")});
@@ -219,13 +221,17 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
          0,
          "",
          false,
-         {"3.703.703.670.370,35", "29.629.629.632.962,95", "299.999.999.999,97", "499.999.999.999,95"}},
+         {u"3.703.703.670.370,35"_s, u"29.629.629.632.962,95"_s, u"299.999.999.999,97"_s, u"499.999.999.999,95"_s}},
         {"receita-entidade",
          1,
          "1",
          true,
-         {"2.469.135.780.246,90", "19.753.086.421.975,30", "399.999.999.999,96", "1.234.567.890.123,45"}},
-        {"receita-grupo", 2, "7", false, {"1.234.567.890.123,45", "9.876.543.210.987,65", "9.776.543.210.987,66"}},
+         {u"2.469.135.780.246,90"_s, u"19.753.086.421.975,30"_s, u"399.999.999.999,96"_s, u"1.234.567.890.123,45"_s}},
+        {"receita-grupo",
+         2,
+         "7",
+         false,
+         {u"1.234.567.890.123,45"_s, u"9.876.543.210.987,65"_s, u"9.776.543.210.987,66"_s}},
     };
     for (const auto &c : casos) {
         TdmConsolidacaoReceitaComparativo m(ctx, &relatorios);
@@ -239,15 +245,15 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
         p.NivelReceita = 6;
         p.zolv_db = QStringLiteral("1");
         p.MostrarDetalhe = c.detalhe;
-        p.lista = totalizadores({"ENTIDADE", "FONCODIGO"});
+        p.lista = totalizadores({u"ENTIDADE"_s, u"FONCODIGO"_s});
         QFile::remove(pdf);
         m.Imprimir();
         ASSERT_TRUE(QFile::exists(pdf)) << c.nome;
         // The revenue report's paper: Letter, lying.
-        EXPECT_EQ(caixas::tamanho(pdf), "792 x 612 pts (letter)") << c.nome;
+        EXPECT_EQ(caixas::tamanho(pdf), u"792 x 612 pts (letter)"_s) << c.nome;
         const report::Layout &l = m.relatorio2.layout;
-        const QList<Coluna> cols
-            = colunas(l, {"sPFONCODIGO_1", "sPFONCODIGO_2", "sPFONCODIGO_3", "sPFONCODIGO_4", "sPFONCODIGO_5"});
+        const QList<Coluna> cols = colunas(
+            l, {u"sPFONCODIGO_1"_s, u"sPFONCODIGO_2"_s, u"sPFONCODIGO_3"_s, u"sPFONCODIGO_4"_s, u"sPFONCODIGO_5"_s});
         const Coluna nome = colunas(l, {QStringLiteral("pNOMEFONCODIGO")}).first();
         const int n = confere(pdf, cols, nome, QLatin1String(c.nome), c.deveTer);
         EXPECT_GE(n, 5 * 3) << c.nome;

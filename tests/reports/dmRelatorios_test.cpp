@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using platform::ui::Button;
@@ -33,7 +35,7 @@ report::Layout vendas()
 QByteArray variante(const QString &titulo)
 {
     report::Layout l = vendas();
-    l.defineTexto("lblTitulo", titulo);
+    l.defineTexto(u"lblTitulo"_s, titulo);
     return report::FormatoLayout::escreve(l);
 }
 
@@ -75,7 +77,7 @@ struct Ambiente
         conn = std::make_unique<TFDConnection>(paramsFor(db));
         cad = std::make_unique<TCadCli>(*conn, entidade);
         dm = std::make_unique<TdmRelatorios>(*conn, nullptr, &ctx);
-        rel.layout.nome = "relatorio2";
+        rel.layout.nome = u"relatorio2"_s;
     }
     ~Ambiente()
     {
@@ -83,7 +85,7 @@ struct Ambiente
         cad.reset();
         conn->close();
     }
-    QString titulo() const { return rel.layout.componente("lblTitulo")->texto; }
+    QString titulo() const { return rel.layout.componente(u"lblTitulo"_s)->texto; }
 };
 
 } // namespace
@@ -91,54 +93,54 @@ struct Ambiente
 TEST(dmRelatorios, SemPadraoOProprioLayoutFica)
 {
     Ambiente a;
-    a.dm->GravarLayout(kForm, "relatorio2", "Não padrão", variante("NAO PADRAO"), false);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Não padrão"_s, variante(u"NAO PADRAO"_s), false);
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
     EXPECT_FALSE(a.dm->bCarregouLayoutPadrao);
-    EXPECT_EQ(a.titulo(), "VENDAS POR REGIÃO");
+    EXPECT_EQ(a.titulo(), u"VENDAS POR REGIÃO"_s);
 }
 
 TEST(dmRelatorios, GravaECarregaOPadraoSemPerguntar)
 {
     Ambiente a;
-    const qint64 chave = a.dm->GravarLayout(kForm, "relatorio2", "Meu layout", variante("MEU LAYOUT"), true);
+    const qint64 chave = a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Meu layout"_s, variante(u"MEU LAYOUT"_s), true);
     // The temporary negative key became a permanent one.
     EXPECT_GT(chave, 0);
-    const auto linha = a.db.select("SELECT PASTA, CODIGO, TIPO, FORMULARIO, COMPONENTE, PADRAO, DB, MODIFICADO "
-                                   "FROM RB_RELATORIOS");
+    const auto linha = a.db.select(u"SELECT PASTA, CODIGO, TIPO, FORMULARIO, COMPONENTE, PADRAO, DB, MODIFICADO "
+                                   "FROM RB_RELATORIOS"_s);
     ASSERT_EQ(linha.size(), 1);
     EXPECT_EQ(linha[0][0].toInt(), 0);
     EXPECT_EQ(linha[0][1].toInt(), 1);
     EXPECT_EQ(linha[0][2].toInt(), 1);
-    EXPECT_EQ(linha[0][3].toString(), "FRMCONSOLIDACAOCOMPARARECEITA");
-    EXPECT_EQ(linha[0][4].toString(), "RELATORIO2");
-    EXPECT_EQ(linha[0][5].toString(), "S");
+    EXPECT_EQ(linha[0][3].toString(), u"FRMCONSOLIDACAOCOMPARARECEITA"_s);
+    EXPECT_EQ(linha[0][4].toString(), u"RELATORIO2"_s);
+    EXPECT_EQ(linha[0][5].toString(), u"S"_s);
     EXPECT_TRUE(linha[0][6].isNull()); // a database without an entity column
     const QDateTime modificado = TdmRelatorios::deDataHora(linha[0][7].toDouble());
     EXPECT_LT(std::abs(modificado.secsTo(QDateTime::currentDateTime())), 120);
 
     ScriptedUi ui(a.ctx); // no dialog may open with a single default
-    a.rel.layout.nome = "RELATORIO2"; // names match whatever their case
+    a.rel.layout.nome = u"RELATORIO2"_s; // names match whatever their case
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm.toLower(), a.rel);
     EXPECT_TRUE(a.dm->bCarregouLayoutPadrao);
-    EXPECT_EQ(a.titulo(), "MEU LAYOUT");
-    EXPECT_EQ(a.rel.layout.nome, "RELATORIO2");
+    EXPECT_EQ(a.titulo(), u"MEU LAYOUT"_s);
+    EXPECT_EQ(a.rel.layout.nome, u"RELATORIO2"_s);
     EXPECT_TRUE(ui.calls().isEmpty());
     // The next number continues over the whole table.
-    a.dm->GravarLayout("OUTRO", "X", "Outro", variante("X"), false);
-    EXPECT_EQ(a.db.scalar("SELECT MAX(CODIGO) FROM RB_RELATORIOS").toInt(), 2);
+    a.dm->GravarLayout(u"OUTRO"_s, u"X"_s, u"Outro"_s, variante(u"X"_s), false);
+    EXPECT_EQ(a.db.scalar(u"SELECT MAX(CODIGO) FROM RB_RELATORIOS"_s).toInt(), 2);
     EXPECT_EQ(TdmRelatorios::paraDataHora(QDateTime(QDate(1900, 1, 1), QTime(12, 0))), 2.5);
 }
 
 TEST(dmRelatorios, DoisPadroesOEscolhidoNoSeletor)
 {
     Ambiente a;
-    a.dm->GravarLayout(kForm, "relatorio2", "Zeta", variante("ZETA"), true);
-    a.dm->GravarLayout(kForm, "relatorio2", "Alfa", variante("ALFA"), true);
-    a.dm->GravarLayout(kForm, "relatorio2", "Beta", variante("BETA"), true);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Zeta"_s, variante(u"ZETA"_s), true);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Alfa"_s, variante(u"ALFA"_s), true);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Beta"_s, variante(u"BETA"_s), true);
     // Rows of another folder, form or component never appear.
-    a.db.runSql("UPDATE RB_RELATORIOS SET PASTA = 1 WHERE NOME = 'Beta';");
-    a.dm->GravarLayout("frmconsolidacaoDespesaCat1", "relatorio2", "Outro form", variante("X"), true);
-    a.dm->GravarLayout(kForm, "Relatorio", "Outro componente", variante("Y"), true);
+    a.db.runSql(u"UPDATE RB_RELATORIOS SET PASTA = 1 WHERE NOME = 'Beta';"_s);
+    a.dm->GravarLayout(u"frmconsolidacaoDespesaCat1"_s, u"relatorio2"_s, u"Outro form"_s, variante(u"X"_s), true);
+    a.dm->GravarLayout(kForm, u"Relatorio"_s, u"Outro componente"_s, variante(u"Y"_s), true);
 
     // The chooser offers the defaults of the set in name order, with their moments.
     TelasGravadas telas;
@@ -151,47 +153,47 @@ TEST(dmRelatorios, DoisPadroesOEscolhidoNoSeletor)
         linhas << p.nome;
         EXPECT_LE(qAbs(p.modificado.secsTo(QDateTime::currentDateTime())), 600) << p.nome.toStdString();
     }
-    EXPECT_EQ(linhas, QStringList({"Alfa", "Zeta"}));
+    EXPECT_EQ(linhas, QStringList({u"Alfa"_s, u"Zeta"_s}));
     EXPECT_TRUE(a.dm->bCarregouLayoutPadrao);
-    EXPECT_EQ(a.titulo(), "ZETA");
+    EXPECT_EQ(a.titulo(), u"ZETA"_s);
 }
 
 TEST(dmRelatorios, DoisPadroesDeMesmoNomeCarregaOPrimeiro)
 {
     Ambiente a;
-    const qint64 primeiro = a.dm->GravarLayout(kForm, "relatorio2", "Igual", variante("PRIMEIRO"), true);
-    a.dm->GravarLayout(kForm, "relatorio2", "Igual", variante("SEGUNDO"), true);
-    ASSERT_LT(primeiro, a.db.scalar("SELECT MAX(PK_RB_RELATORIOS) FROM RB_RELATORIOS").toLongLong());
+    const qint64 primeiro = a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Igual"_s, variante(u"PRIMEIRO"_s), true);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Igual"_s, variante(u"SEGUNDO"_s), true);
+    ASSERT_LT(primeiro, a.db.scalar(u"SELECT MAX(PK_RB_RELATORIOS) FROM RB_RELATORIOS"_s).toLongLong());
     TelasGravadas telas;
     telas.aoEscolher = [](const QList<ITelasRelatorio::Padrao> &) { return QStringLiteral("Igual"); };
     a.dm->defineTelas(&telas);
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
     ASSERT_EQ(telas.escolhas.size(), 1);
     EXPECT_EQ(telas.escolhas.at(0).size(), 2);
-    EXPECT_EQ(a.titulo(), "PRIMEIRO");
+    EXPECT_EQ(a.titulo(), u"PRIMEIRO"_s);
 }
 
 // Without screens (none installed), of several defaults the first in name order prints.
 TEST(dmRelatorios, SemTelasDeVariosPadroesOPrimeiro)
 {
     Ambiente a;
-    a.dm->GravarLayout(kForm, "relatorio2", "Zeta", variante("ZETA"), true);
-    a.dm->GravarLayout(kForm, "relatorio2", "Alfa", variante("ALFA"), true);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Zeta"_s, variante(u"ZETA"_s), true);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Alfa"_s, variante(u"ALFA"_s), true);
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
     EXPECT_TRUE(a.dm->bCarregouLayoutPadrao);
-    EXPECT_EQ(a.titulo(), "ALFA");
+    EXPECT_EQ(a.titulo(), u"ALFA"_s);
 }
 
 TEST(dmRelatorios, ValorArmazenadoQueNaoEDoFormatoERecusado)
 {
     Ambiente a;
-    a.dm->GravarLayout(kForm, "relatorio2", "Antigo", QByteArray("TPF0\x0bTppReport\x08Relatorio", 24), true);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Antigo"_s, QByteArray("TPF0\x0bTppReport\x08Relatorio", 24), true);
     try {
         a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
         ADD_FAILURE() << "a foreign value was loaded";
     } catch (const data::Exception &e) {
-        EXPECT_TRUE(e.message().startsWith("O layout \"Antigo\" não pode ser usado.\n"
-                                           "O layout armazenado não está no formato de relatórios do MERAX"))
+        EXPECT_TRUE(e.message().startsWith(u"O layout \"Antigo\" não pode ser usado.\n"
+                                           "O layout armazenado não está no formato de relatórios do MERAX"_s))
             << e.message().toStdString();
     }
     EXPECT_FALSE(a.dm->bCarregouLayoutPadrao);
@@ -222,7 +224,7 @@ TEST(dmRelatorios, PadraoCortadoOuDeOutroRelatorioRecusadoComONome)
     };
     for (const auto &c : casos) {
         Ambiente a;
-        a.dm->GravarLayout(kForm, "relatorio2", QString::fromUtf8(c.nome), c.bytes, true);
+        a.dm->GravarLayout(kForm, u"relatorio2"_s, QString::fromUtf8(c.nome), c.bytes, true);
         try {
             a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
             ADD_FAILURE() << "loaded: " << c.nome;
@@ -240,7 +242,7 @@ TEST(dmRelatorios, PadraoCortadoOuDeOutroRelatorioRecusadoComONome)
 TEST(dmRelatorios, PadraoAlemDoLimiteRecusadoAntesDeSerLido)
 {
     Ambiente a;
-    a.dm->GravarLayout(kForm, "relatorio2", "Enorme", variante(QString(1536 * 1024, QLatin1Char('x'))), true);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Enorme"_s, variante(QString(1536 * 1024, QLatin1Char('x'))), true);
     qputenv("MERAX_LISTA_MAX_MB", "1");
     try {
         a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
@@ -253,29 +255,29 @@ TEST(dmRelatorios, PadraoAlemDoLimiteRecusadoAntesDeSerLido)
     }
     qunsetenv("MERAX_LISTA_MAX_MB");
     EXPECT_FALSE(a.dm->bCarregouLayoutPadrao);
-    EXPECT_EQ(a.titulo(), "VENDAS POR REGIÃO");
+    EXPECT_EQ(a.titulo(), u"VENDAS POR REGIÃO"_s);
 }
 
 TEST(dmRelatorios, CondicaoDaEntidadeEmBancoDeDuasEntidades)
 {
     Ambiente a(2);
-    EXPECT_EQ(a.dm->CondicaoEntidade(), "  AND DB = 2 ");
-    a.dm->GravarLayout(kForm, "relatorio2", "Da entidade 2", variante("DOIS"), true);
-    EXPECT_EQ(a.db.scalar("SELECT DB FROM RB_RELATORIOS").toInt(), 2);
-    a.db.runSql("INSERT INTO RB_RELATORIOS (PK_RB_RELATORIOS, DB, PASTA, CODIGO, NOME, TIPO, MODIFICADO, FORMULARIO, "
+    EXPECT_EQ(a.dm->CondicaoEntidade(), u"  AND DB = 2 "_s);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Da entidade 2"_s, variante(u"DOIS"_s), true);
+    EXPECT_EQ(a.db.scalar(u"SELECT DB FROM RB_RELATORIOS"_s).toInt(), 2);
+    a.db.runSql(u"INSERT INTO RB_RELATORIOS (PK_RB_RELATORIOS, DB, PASTA, CODIGO, NOME, TIPO, MODIFICADO, FORMULARIO, "
                 "COMPONENTE, PADRAO) VALUES (-5, 1, 0, 9, 'Da entidade 1', 1, 45000, "
-                "'FRMCONSOLIDACAOCOMPARARECEITA', 'RELATORIO2', 'S');");
-    const auto padroes = a.dm->LayoutsPadrao(kForm, "relatorio2");
+                "'FRMCONSOLIDACAOCOMPARARECEITA', 'RELATORIO2', 'S');"_s);
+    const auto padroes = a.dm->LayoutsPadrao(kForm, u"relatorio2"_s);
     ASSERT_EQ(padroes.size(), 1);
-    EXPECT_EQ(padroes[0].nome, "Da entidade 2");
+    EXPECT_EQ(padroes[0].nome, u"Da entidade 2"_s);
     ScriptedUi ui(a.ctx); // one default of this entity: no chooser
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
-    EXPECT_EQ(a.titulo(), "DOIS");
+    EXPECT_EQ(a.titulo(), u"DOIS"_s);
 
     a.cad->refreshConnection(1);
-    const auto outra = a.dm->LayoutsPadrao(kForm, "relatorio2");
+    const auto outra = a.dm->LayoutsPadrao(kForm, u"relatorio2"_s);
     ASSERT_EQ(outra.size(), 1);
-    EXPECT_EQ(outra[0].nome, "Da entidade 1");
+    EXPECT_EQ(outra[0].nome, u"Da entidade 1"_s);
 }
 
 TEST(dmRelatorios, ImportaArquivoComoNovoPadraoERenomeia)
@@ -283,9 +285,9 @@ TEST(dmRelatorios, ImportaArquivoComoNovoPadraoERenomeia)
     Ambiente a;
     // An installation whose report-layout folder is <base>/RTM/.
     QTemporaryDir programa;
-    const QString base = QFileInfo(a.db.path()).absolutePath() + "/";
+    const QString base = QFileInfo(a.db.path()).absolutePath() + u"/"_s;
     {
-        QFile ini(programa.filePath("ZOLV.INI"));
+        QFile ini(programa.filePath(u"ZOLV.INI"_s));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[ZOLV]\r\nAno=2024\r\nServidor=\r\nCaminho_Base_Dados=%1\r\nTERMINAL_SERVICES=N\r\n")
                       .arg(base)
@@ -293,34 +295,34 @@ TEST(dmRelatorios, ImportaArquivoComoNovoPadraoERenomeia)
     }
     const QByteArray anterior = qgetenv("MERAX_PROGRAM_DIR");
     qputenv("MERAX_PROGRAM_DIR", programa.path().toLocal8Bit());
-    QDir().mkpath(base + "RTM");
+    QDir().mkpath(base + u"RTM"_s);
     {
-        QFile f(base + "RTM/Novo.layout");
+        QFile f(base + u"RTM/Novo.layout"_s);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(variante("IMPORTADO"));
-        QFile g(base + "RTM/Estranho.RTM");
+        f.write(variante(u"IMPORTADO"_s));
+        QFile g(base + u"RTM/Estranho.RTM"_s);
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
         g.write("TPF0 binário");
     }
-    a.dm->GravarLayout(kForm, "relatorio2", "Antigo padrão", variante("ANTIGO"), true);
-    a.dm->ImportarArquivoLayout(kForm, "Novo.layout", a.rel);
-    EXPECT_TRUE(QFile::exists(base + "RTM/_IMPORTADO_Novo.layout"));
-    EXPECT_FALSE(QFile::exists(base + "RTM/Novo.layout"));
-    const auto linhas = a.db.select("SELECT NOME, PADRAO, CODIGO FROM RB_RELATORIOS ORDER BY NOME");
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Antigo padrão"_s, variante(u"ANTIGO"_s), true);
+    a.dm->ImportarArquivoLayout(kForm, u"Novo.layout"_s, a.rel);
+    EXPECT_TRUE(QFile::exists(base + u"RTM/_IMPORTADO_Novo.layout"_s));
+    EXPECT_FALSE(QFile::exists(base + u"RTM/Novo.layout"_s));
+    const auto linhas = a.db.select(u"SELECT NOME, PADRAO, CODIGO FROM RB_RELATORIOS ORDER BY NOME"_s);
     ASSERT_EQ(linhas.size(), 2);
-    EXPECT_EQ(linhas[0][0].toString(), "Antigo padrão");
-    EXPECT_EQ(linhas[0][1].toString(), "N");
-    EXPECT_EQ(linhas[1][0].toString(), "Novo.layout");
-    EXPECT_EQ(linhas[1][1].toString(), "S");
+    EXPECT_EQ(linhas[0][0].toString(), u"Antigo padrão"_s);
+    EXPECT_EQ(linhas[0][1].toString(), u"N"_s);
+    EXPECT_EQ(linhas[1][0].toString(), u"Novo.layout"_s);
+    EXPECT_EQ(linhas[1][1].toString(), u"S"_s);
     EXPECT_EQ(linhas[1][2].toInt(), 0);
     ScriptedUi ui(a.ctx);
     a.dm->CarregarLayoutPadrao(a.dm.get(), kForm, a.rel);
-    EXPECT_EQ(a.titulo(), "IMPORTADO");
+    EXPECT_EQ(a.titulo(), u"IMPORTADO"_s);
 
     // A file that is not a layout of ours is not stored.
-    EXPECT_THROW(a.dm->ImportarArquivoLayout(kForm, "Estranho.RTM", a.rel), data::Exception);
-    EXPECT_EQ(a.db.scalar("SELECT COUNT(*) FROM RB_RELATORIOS").toInt(), 2);
-    EXPECT_TRUE(QFile::exists(base + "RTM/Estranho.RTM"));
+    EXPECT_THROW(a.dm->ImportarArquivoLayout(kForm, u"Estranho.RTM"_s, a.rel), data::Exception);
+    EXPECT_EQ(a.db.scalar(u"SELECT COUNT(*) FROM RB_RELATORIOS"_s).toInt(), 2);
+    EXPECT_TRUE(QFile::exists(base + u"RTM/Estranho.RTM"_s));
     if (anterior.isEmpty())
         qunsetenv("MERAX_PROGRAM_DIR");
     else

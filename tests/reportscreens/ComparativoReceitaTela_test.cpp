@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 
 namespace {
@@ -62,7 +64,7 @@ TEST(TelaComparativoReceita, TelaComplementosTiposECodigos)
                       QString::fromUtf8("1111-Benefícios previdenciários - Poder Executivo – Fundo em Capitalização "
                                         "(Plano Previdenciário)"));
             // The code edit shows "_" in the places still to fill; the dates their calendar button.
-            EXPECT_EQ(tela.EdCategoria->displayText(), "____.__.__.__");
+            EXPECT_EQ(tela.EdCategoria->displayText(), u"____.__.__.__"_s);
             for (TEvDateEdit *d : {tela.DATAINICIAL, tela.DATAFINAL}) {
                 EXPECT_TRUE(d->ShowButton());
                 ASSERT_NE(d->botao(), nullptr);
@@ -70,17 +72,17 @@ TEST(TelaComparativoReceita, TelaComplementosTiposECodigos)
                 EXPECT_GT(d->botao()->width(), 8);
             }
             tela.EdCategoria->setFocus();
-            QTest::keyClicks(tela.EdCategoria, "1112");
+            QTest::keyClicks(tela.EdCategoria, u"1112"_s);
             QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
-            QTest::keyClicks(tela.EdCategoria, "1112");
+            QTest::keyClicks(tela.EdCategoria, u"1112"_s);
             QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
-            QTest::keyClicks(tela.EdCategoria, "111250");
-            EXPECT_EQ(tela.EdCategoria->displayText(), "1112.50.__.__");
+            QTest::keyClicks(tela.EdCategoria, u"111250"_s);
+            EXPECT_EQ(tela.EdCategoria->displayText(), u"1112.50.__.__"_s);
             tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita-codigo.png"));
             QTest::keyClick(tela.EdCategoria, Qt::Key_Down);
             ASSERT_EQ(tela.Chconta->count(), 2);
-            EXPECT_EQ(tela.Chconta->item(0)->text(), "1112.  .  .  ");
-            EXPECT_EQ(tela.Chconta->item(1)->text(), "1112.50.  .  ");
+            EXPECT_EQ(tela.Chconta->item(0)->text(), u"1112.  .  .  "_s);
+            EXPECT_EQ(tela.Chconta->item(1)->text(), u"1112.50.  .  "_s);
             EXPECT_FALSE(tela.Chconta->isHidden());
             tela.defineEscopo(2);
             EXPECT_TRUE(tela.PAINELGRUPO->isVisible());
@@ -91,8 +93,8 @@ TEST(TelaComparativoReceita, TelaComplementosTiposECodigos)
             ui.answerMessage(Button::Ok);
             tela.DATAINICIAL->clear();
             tela.BtnImprimir->click();
-            EXPECT_EQ(ui.calls().last().title, "Atenção");
-            EXPECT_EQ(ui.calls().last().text, "Especifique a data inicial!");
+            EXPECT_EQ(ui.calls().last().title, u"Atenção"_s);
+            EXPECT_EQ(ui.calls().last().text, u"Especifique a data inicial!"_s);
         }
     }
 }
@@ -100,8 +102,8 @@ TEST(TelaComparativoReceita, TelaComplementosTiposECodigos)
 TEST(TelaComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
 {
     Ambiente a;
-    a.relatorios->GravarLayout("frmconsolidacaocomparaReceita", "relatorio2", "Variante",
-                               report::FormatoLayout::escreve(report::layoutPadrao("ComparativoReceita.layout")),
+    a.relatorios->GravarLayout(u"frmconsolidacaocomparaReceita"_s, u"relatorio2"_s, u"Variante"_s,
+                               report::FormatoLayout::escreve(report::layoutPadrao(u"ComparativoReceita.layout"_s)),
                                false);
     TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
@@ -126,32 +128,32 @@ TEST(TelaComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
     });
     relogio.start();
     tela.BtnLayout->click();
-    EXPECT_EQ(formulario, "FRMCONSOLIDACAOCOMPARARECEITA");
+    EXPECT_EQ(formulario, u"FRMCONSOLIDACAOCOMPARARECEITA"_s);
     EXPECT_EQ(linhas, 1);
     // The design data stays open (no rows, every field) for the manager and its designer.
     EXPECT_TRUE(tela.Dados().query2().isActive());
     EXPECT_EQ(tela.Dados().query2().recordCount(), 0);
-    EXPECT_TRUE(tela.Dados().query2().hasField("SALDO"));
-    EXPECT_TRUE(tela.Dados().query2().hasField("NOMEFONTE_STN"));
+    EXPECT_TRUE(tela.Dados().query2().hasField(u"SALDO"_s));
+    EXPECT_TRUE(tela.Dados().query2().hasField(u"NOMEFONTE_STN"_s));
 }
 
 TEST(TelaComparativoReceita, TelaCodigosDeAplicacaoTravamALista)
 {
     Ambiente a;
     a.inst.exercicio.runSql(
-        "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '001', 'GERAL');\n"
+        u"INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '001', 'GERAL');\n"
         "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME) "
         "VALUES (1, 1, '001', '0001', 'LIVRE', 'LIVRE');\n"
-        "COMMIT;\n");
+        "COMMIT;\n"_s);
     TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
     ASSERT_EQ(tela.ckVinculo->count(), 1);
-    EXPECT_EQ(tela.ckVinculo->item(0)->text(), "001.0001-LIVRE");
+    EXPECT_EQ(tela.ckVinculo->item(0)->text(), u"001.0001-LIVRE"_s);
     tela.ckVinculo->item(0)->setCheckState(Qt::Checked);
-    tela.edVingrupo->setText("001");
+    tela.edVingrupo->setText(u"001"_s);
     tela.edVingrupoExit();
-    tela.edVinCodigo->setText("00");
+    tela.edVinCodigo->setText(u"00"_s);
     tela.edVinCodigoExit();
     EXPECT_FALSE(tela.ckVinculo->isEnabled());
     EXPECT_EQ(tela.ckVinculo->item(0)->checkState(), Qt::Unchecked);
@@ -161,19 +163,19 @@ TEST(TelaComparativoReceita, TelaCodigosDeAplicacaoTravamALista)
     // An unknown prefix: its message, then the look-up (cancelled).
     ScriptedUi ui(a.ctx);
     ui.answerMessage(Button::Ok).answerModal(0);
-    tela.edVingrupo->setText("9");
+    tela.edVingrupo->setText(u"9"_s);
     tela.edVingrupoExit();
-    EXPECT_EQ(ui.calls().at(0).title, "Atenção");
-    EXPECT_EQ(ui.calls().at(0).text, "Não existem vinculos iniciando com 9");
+    EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
+    EXPECT_EQ(ui.calls().at(0).text, u"Não existem vinculos iniciando com 9"_s);
     // An unknown entity code opens the entity look-up; cancelled, the code stays, no name.
     ui.answerModal(0);
-    tela.editempresa->setText("55");
+    tela.editempresa->setText(u"55"_s);
     tela.editempresaExit2();
-    EXPECT_EQ(tela.editempresa->text(), "55");
+    EXPECT_EQ(tela.editempresa->text(), u"55"_s);
     EXPECT_TRUE(tela.LABELEMPRESA->text().isEmpty());
-    tela.editempresa->setText("2");
+    tela.editempresa->setText(u"2"_s);
     tela.editempresaExit2();
-    EXPECT_EQ(tela.LABELEMPRESA->text(), "CAMARA DE AURORA");
+    EXPECT_EQ(tela.LABELEMPRESA->text(), u"CAMARA DE AURORA"_s);
 }
 
 TEST(TelaComparativoReceita, TelaEnterEBaixoAvancamCimaVolta)
@@ -200,36 +202,36 @@ TEST(TelaComparativoReceita, VarianteFeitaNoGerenciadorImprimeNoLugarDoEmbutido)
     dados.AbreDataSet();
     {
         TFRelatorio g(*a.relatorios);
-        g.Formulario = "FRMCONSOLIDACAOCOMPARARECEITA";
+        g.Formulario = u"FRMCONSOLIDACAOCOMPARARECEITA"_s;
         g.defineRelatorios(dados.relatorio2, dados.relatorio2);
         g.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
-        ui.answerInput(true, "Descrição curta");
+        ui.answerInput(true, u"Descrição curta"_s);
         g.BtnNovo->click();
         ASSERT_EQ(g.lvRelatorios->topLevelItemCount(), 1);
         g.lvRelatorios->setCurrentItem(g.lvRelatorios->topLevelItem(0));
         ui.answerModal([](QWidget &w) {
             auto &d = dynamic_cast<TFDesignerLayout &>(w);
             // The break fields offered are the report's.
-            EXPECT_GE(d.cbQuebra->findText("FONTE_STN"), 0);
-            EXPECT_TRUE(d.selecionaComponente("ppLabel3"));
+            EXPECT_GE(d.cbQuebra->findText(u"FONTE_STN"_s), 0);
+            EXPECT_TRUE(d.selecionaComponente(u"ppLabel3"_s));
             d.edTexto->selectAll();
-            QTest::keyClicks(d.edTexto, "DESCRICAO DA RECEITA");
+            QTest::keyClicks(d.edTexto, u"DESCRICAO DA RECEITA"_s);
             return 1;
         });
         ui.answerMessage(Button::Yes);
         g.BtnAlterar->click();
         g.BtnPadrao->click();
-        EXPECT_EQ(g.lvRelatorios->topLevelItem(0)->text(2), "S");
+        EXPECT_EQ(g.lvRelatorios->topLevelItem(0)->text(2), u"S"_s);
     }
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-    a.prepara(m, {"ENTIDADE"});
+    a.prepara(m, {u"ENTIDADE"_s});
     // The print itself through the recorded screens: its text as the preview got it.
     a.relatorios->defineTelas(&a.telas);
     const QString t = a.imprime(m);
-    EXPECT_TRUE(t.contains("DESCRICAO DA RECEITA")) << t.toStdString();
-    EXPECT_FALSE(t.contains("ESPECIFICAÇÃO")) << t.toStdString();
-    EXPECT_TRUE(t.contains("TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25")) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"DESCRICAO DA RECEITA"_s)) << t.toStdString();
+    EXPECT_FALSE(t.contains(u"ESPECIFICAÇÃO"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << t.toStdString();
 }
 
 // "Imprimir" with no totaliser checked: the report's refusal, then the focus on the list;
@@ -250,7 +252,7 @@ TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
     ui.answerMessage(Button::Ok);
     tela.BtnImprimir->click();
     ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls().at(0).text, "Especifique pelo menos um totalizador!");
+    EXPECT_EQ(ui.calls().at(0).text, u"Especifique pelo menos um totalizador!"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return tela.lista->hasFocus(); }));
 
     tela.lista->item(0)->setCheckState(Qt::Checked); // ENTIDADE
@@ -259,5 +261,5 @@ TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
     a.telas.aoVisualizar = [&texto](report::Relatorio &r, int) { texto = textoDoRelatorio(r); };
     tela.BtnImprimir->click();
     EXPECT_EQ(a.telas.visualizacoes, 1);
-    EXPECT_TRUE(texto.contains("TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();
 }

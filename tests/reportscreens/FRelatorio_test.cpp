@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using platform::ui::Button;
@@ -47,7 +49,7 @@ report::Layout vendas()
 QByteArray variante(const QString &titulo)
 {
     report::Layout l = vendas();
-    l.defineTexto("lblTitulo", titulo);
+    l.defineTexto(u"lblTitulo"_s, titulo);
     return report::FormatoLayout::escreve(l);
 }
 
@@ -73,7 +75,7 @@ struct Gerenciador
         dm = std::make_unique<TdmRelatorios>(*conn, nullptr, &ctx);
         for (const char *campo : {"REGIAO", "CIDADE", "CODIGO", "DESCRICAO"})
             dados.addField(QString::fromLatin1(campo), platform::FieldType::String, 40);
-        dados.addField("VALOR", platform::FieldType::Decimal, 18);
+        dados.addField(u"VALOR"_s, platform::FieldType::Decimal, 18);
         dados.createDataSet();
         rel.defineDados(&dados);
     }
@@ -97,8 +99,8 @@ struct Gerenciador
     QTreeWidgetItem *linha(int i) const { return tela->lvRelatorios->topLevelItem(i); }
     void seleciona(int i) { tela->lvRelatorios->setCurrentItem(linha(i)); }
     qint64 chave(int i) const { return linha(i)->data(0, TFRelatorio::kChave).toLongLong(); }
-    QString titulo() const { return rel.layout.componente("lblTitulo")->texto; }
-    int contagem() const { return db.scalar("SELECT COUNT(*) FROM RB_RELATORIOS").toInt(); }
+    QString titulo() const { return rel.layout.componente(u"lblTitulo"_s)->texto; }
+    int contagem() const { return db.scalar(u"SELECT COUNT(*) FROM RB_RELATORIOS"_s).toInt(); }
 };
 
 } // namespace
@@ -108,7 +110,7 @@ TEST(FRelatorio, ConjuntoVazioPadraoEOriginalNadaFazemEAlterarSemSelecaoERecusad
     Gerenciador g;
     ScriptedUi ui(g.ctx);
     TFRelatorio &t = g.abre();
-    EXPECT_EQ(t.windowTitle(), "ZOLV 8.0");
+    EXPECT_EQ(t.windowTitle(), u"ZOLV 8.0"_s);
     EXPECT_EQ(g.linhas(), 0);
     t.BtnPadrao->click();
     t.btnOriginal->click();
@@ -116,7 +118,7 @@ TEST(FRelatorio, ConjuntoVazioPadraoEOriginalNadaFazemEAlterarSemSelecaoERecusad
     ui.answerMessage(Button::Ok);
     t.BtnAlterar->click();
     ASSERT_EQ(ui.calls().size(), 1);
-    EXPECT_EQ(ui.calls().at(0).text, "Selecionar o relatório e aguardar o carregamento do layout !");
+    EXPECT_EQ(ui.calls().at(0).text, u"Selecionar o relatório e aguardar o carregamento do layout !"_s);
     EXPECT_EQ(g.contagem(), 0);
     // Zoom by 5 points; "Ok" has nothing pending and says so; "Cancelar" stops the preview.
     t.btnZM->click();
@@ -125,10 +127,10 @@ TEST(FRelatorio, ConjuntoVazioPadraoEOriginalNadaFazemEAlterarSemSelecaoERecusad
     EXPECT_EQ(t.zoom(), 105);
     ui.answerMessage(Button::Ok);
     t.BtnOK->click();
-    EXPECT_EQ(ui.calls().last().text, "Informações salvas com sucesso!");
+    EXPECT_EQ(ui.calls().last().text, u"Informações salvas com sucesso!"_s);
     EXPECT_TRUE(t.btnCancelar->isEnabled());
     t.btnCancelar->click();
-    EXPECT_EQ(t.ppStatus->currentMessage(), "Visualização Cancelada");
+    EXPECT_EQ(t.ppStatus->currentMessage(), u"Visualização Cancelada"_s);
 }
 
 TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
@@ -137,17 +139,17 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
     ScriptedUi ui(g.ctx);
     TFRelatorio &t = g.abre();
     // A blank name is refused and asked again.
-    ui.answerInput(true, "   ").answerMessage(Button::Ok).answerInput(true, "Vendas (resumo): 2024/1");
+    ui.answerInput(true, u"   "_s).answerMessage(Button::Ok).answerInput(true, u"Vendas (resumo): 2024/1"_s);
     t.BtnNovo->click();
     ASSERT_EQ(ui.calls().size(), 3);
-    EXPECT_EQ(ui.calls().at(0).title, "Gerador de Relatórios");
-    EXPECT_EQ(ui.calls().at(0).text, "Nome do Relatório");
-    EXPECT_EQ(ui.calls().at(1).title, "Validação");
-    EXPECT_EQ(ui.calls().at(1).text, "Nome de Relatório Inválido");
+    EXPECT_EQ(ui.calls().at(0).title, u"Gerador de Relatórios"_s);
+    EXPECT_EQ(ui.calls().at(0).text, u"Nome do Relatório"_s);
+    EXPECT_EQ(ui.calls().at(1).title, u"Validação"_s);
+    EXPECT_EQ(ui.calls().at(1).text, u"Nome de Relatório Inválido"_s);
     ASSERT_EQ(g.linhas(), 1);
-    EXPECT_EQ(g.linha(0)->text(0), "Vendas (resumo): 2024/1");
-    EXPECT_EQ(g.linha(0)->text(2), "N");
-    EXPECT_EQ(g.db.scalar("SELECT CODIGO FROM RB_RELATORIOS").toInt(), 1);
+    EXPECT_EQ(g.linha(0)->text(0), u"Vendas (resumo): 2024/1"_s);
+    EXPECT_EQ(g.linha(0)->text(2), u"N"_s);
+    EXPECT_EQ(g.db.scalar(u"SELECT CODIGO FROM RB_RELATORIOS"_s).toInt(), 1);
 
     // Alterar before its layout is in the preview is refused.
     {
@@ -156,7 +158,7 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
     }
     ui.answerMessage(Button::Ok);
     t.BtnAlterar->click();
-    EXPECT_EQ(ui.calls().last().text, "Selecionar o relatório e aguardar o carregamento do layout !");
+    EXPECT_EQ(ui.calls().last().text, u"Selecionar o relatório e aguardar o carregamento do layout !"_s);
     t.lvRelatorios->clearSelection();
     g.seleciona(0);
     EXPECT_TRUE(g.linha(0)->data(0, TFRelatorio::kCarregado).toBool());
@@ -164,13 +166,13 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
 
     ui.answerModal([&](QWidget &w) {
         auto &d = dynamic_cast<TFDesignerLayout &>(w);
-        EXPECT_EQ(d.windowTitle(), "ReportBuilder");
+        EXPECT_EQ(d.windowTitle(), u"ReportBuilder"_s);
         d.showNormal();
         d.resize(1100, 700);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
-        EXPECT_TRUE(d.selecionaComponente("lblTitulo"));
+        EXPECT_TRUE(d.selecionaComponente(u"lblTitulo"_s));
         d.edTexto->selectAll();
-        QTest::keyClicks(d.edTexto, "VENDAS DO ANO");
+        QTest::keyClicks(d.edTexto, u"VENDAS DO ANO"_s);
         d.spFonte->setValue(14);
         d.ckItalico->setChecked(true);
         d.spX->setValue(5);
@@ -180,36 +182,36 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
         // A band's height and a group's break field.
         d.selecionaBanda(0);
         d.spAlturaBanda->setValue(15);
-        EXPECT_TRUE(d.selecionaComponente("dbCidade"));
+        EXPECT_TRUE(d.selecionaComponente(u"dbCidade"_s));
         d.ckVisivel->setChecked(false);
         d.selecionaBanda(3); // the header of grpCidade
         EXPECT_TRUE(d.cbQuebra->isEnabled());
-        EXPECT_EQ(d.cbQuebra->currentText(), "CIDADE");
-        d.cbQuebra->setCurrentText("CODIGO");
-        EXPECT_TRUE(d.selecionaComponente("lblTitulo"));
+        EXPECT_EQ(d.cbQuebra->currentText(), u"CIDADE"_s);
+        d.cbQuebra->setCurrentText(u"CODIGO"_s);
+        EXPECT_TRUE(d.selecionaComponente(u"lblTitulo"_s));
         d.grab().save(testsupport::pastaCapturas() + QStringLiteral("/designer-de-layout.png"));
         d.btnFechar->click();
         return d.result();
     });
     ui.answerMessage(Button::Yes);
     t.BtnAlterar->click();
-    EXPECT_EQ(ui.calls().last().title, "Salvar alterações");
-    EXPECT_EQ(ui.calls().last().text, "Deseja Salvar as Alterações feitas no Relatório Selecionado?");
+    EXPECT_EQ(ui.calls().last().title, u"Salvar alterações"_s);
+    EXPECT_EQ(ui.calls().last().text, u"Deseja Salvar as Alterações feitas no Relatório Selecionado?"_s);
 
     const report::Layout guardado
-        = report::FormatoLayout::le(g.db.scalar("SELECT LAYOUT FROM RB_RELATORIOS").toByteArray());
-    const report::Componente *titulo = guardado.componente("lblTitulo");
+        = report::FormatoLayout::le(g.db.scalar(u"SELECT LAYOUT FROM RB_RELATORIOS"_s).toByteArray());
+    const report::Componente *titulo = guardado.componente(u"lblTitulo"_s);
     ASSERT_NE(titulo, nullptr);
-    EXPECT_EQ(titulo->texto, "VENDAS DO ANO");
+    EXPECT_EQ(titulo->texto, u"VENDAS DO ANO"_s);
     EXPECT_EQ(titulo->tamanhoFonte, 14);
     EXPECT_TRUE(titulo->italico);
     EXPECT_EQ(titulo->caixa.x(), 0);
     EXPECT_EQ(guardado.bandas.at(0).altura, 15);
-    EXPECT_FALSE(guardado.componente("dbCidade")->visivel);
-    EXPECT_EQ(guardado.grupos.at(1).quebra, "CODIGO");
+    EXPECT_FALSE(guardado.componente(u"dbCidade"_s)->visivel);
+    EXPECT_EQ(guardado.grupos.at(1).quebra, u"CODIGO"_s);
 
     t.BtnPadrao->click();
-    EXPECT_EQ(g.linha(0)->text(2), "S");
+    EXPECT_EQ(g.linha(0)->text(2), u"S"_s);
     t.accept();
 
     // The next print of the report (a fresh one, with the built-in layout) takes it.
@@ -219,20 +221,20 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
     platform::DataSet linhas;
     for (const char *campo : {"REGIAO", "CIDADE", "CODIGO", "DESCRICAO"})
         linhas.addField(QString::fromLatin1(campo), platform::FieldType::String, 40);
-    linhas.addField("VALOR", platform::FieldType::String, 10);
+    linhas.addField(u"VALOR"_s, platform::FieldType::String, 10);
     linhas.createDataSet();
-    linhas.appendRecord({"Sul", "Pelotas", "1", "Arroz", "10"});
+    linhas.appendRecord({u"Sul"_s, u"Pelotas"_s, u"1"_s, u"Arroz"_s, u"10"_s});
     impresso.defineDados(&linhas);
     const QString texto = textoDoRelatorio(impresso);
-    EXPECT_TRUE(texto.contains("VENDAS DO ANO")) << texto.toStdString();
-    EXPECT_FALSE(texto.contains("VENDAS POR REGIÃO")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u"VENDAS DO ANO"_s)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(u"VENDAS POR REGIÃO"_s)) << texto.toStdString();
 }
 
 TEST(FRelatorio, DuasLinhasDeMesmoNomeExcluirERenomearAgemNaSelecionada)
 {
     Gerenciador g;
-    const qint64 a = g.dm->GravarLayout(kForm, "relatorio2", "Igual", variante("PRIMEIRO"), false);
-    const qint64 b = g.dm->GravarLayout(kForm, "relatorio2", "Igual", variante("SEGUNDO"), false);
+    const qint64 a = g.dm->GravarLayout(kForm, u"relatorio2"_s, u"Igual"_s, variante(u"PRIMEIRO"_s), false);
+    const qint64 b = g.dm->GravarLayout(kForm, u"relatorio2"_s, u"Igual"_s, variante(u"SEGUNDO"_s), false);
     ScriptedUi ui(g.ctx);
     TFRelatorio &t = g.abre();
     ASSERT_EQ(g.linhas(), 2);
@@ -241,32 +243,32 @@ TEST(FRelatorio, DuasLinhasDeMesmoNomeExcluirERenomearAgemNaSelecionada)
 
     // Renaming the second line renames the second row.
     g.seleciona(1);
-    EXPECT_EQ(g.titulo(), "SEGUNDO");
-    ui.answerInput(true, "Renomeado");
+    EXPECT_EQ(g.titulo(), u"SEGUNDO"_s);
+    ui.answerInput(true, u"Renomeado"_s);
     t.Renomear1->trigger();
-    EXPECT_EQ(ui.calls().last().text, "Novo nome do Relatório");
-    EXPECT_EQ(g.db.scalar(QString("SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(b)).toString(),
-              "Renomeado");
-    EXPECT_EQ(g.db.scalar(QString("SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(a)).toString(),
-              "Igual");
+    EXPECT_EQ(ui.calls().last().text, u"Novo nome do Relatório"_s);
+    EXPECT_EQ(g.db.scalar(u"SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1"_s.arg(b)).toString(),
+              u"Renomeado"_s);
+    EXPECT_EQ(g.db.scalar(u"SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1"_s.arg(a)).toString(),
+              u"Igual"_s);
     // A name of blanks is refused; the old one stays.
-    ui.answerInput(true, "   ").answerMessage(Button::Ok);
+    ui.answerInput(true, u"   "_s).answerMessage(Button::Ok);
     t.Renomear1->trigger();
-    EXPECT_EQ(ui.calls().last().text, "Nome de Relatório Inválido");
-    EXPECT_EQ(g.db.scalar(QString("SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(b)).toString(),
-              "Renomeado");
+    EXPECT_EQ(ui.calls().last().text, u"Nome de Relatório Inválido"_s);
+    EXPECT_EQ(g.db.scalar(u"SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1"_s.arg(b)).toString(),
+              u"Renomeado"_s);
 
     // Back to one name, then delete the second line: the second row goes.
-    g.db.runSql(QString("UPDATE RB_RELATORIOS SET NOME = 'Igual' WHERE PK_RB_RELATORIOS = %1;").arg(b));
+    g.db.runSql(u"UPDATE RB_RELATORIOS SET NOME = 'Igual' WHERE PK_RB_RELATORIOS = %1;"_s.arg(b));
     t.PreencheRelatorios();
     ASSERT_EQ(g.chave(1), b);
     g.seleciona(1);
     ui.answerMessage(Button::Yes);
     t.BtnExcluir->click();
-    EXPECT_EQ(ui.calls().last().title, "Excluir Relatório");
-    EXPECT_EQ(ui.calls().last().text, "Confirma Exclusão do Relatório Selecionado?");
+    EXPECT_EQ(ui.calls().last().title, u"Excluir Relatório"_s);
+    EXPECT_EQ(ui.calls().last().text, u"Confirma Exclusão do Relatório Selecionado?"_s);
     EXPECT_EQ(g.linhas(), 1);
-    EXPECT_EQ(g.db.scalar("SELECT PK_RB_RELATORIOS FROM RB_RELATORIOS").toLongLong(), a);
+    EXPECT_EQ(g.db.scalar(u"SELECT PK_RB_RELATORIOS FROM RB_RELATORIOS"_s).toLongLong(), a);
     // Answering No keeps the row.
     g.seleciona(0);
     ui.answerMessage(Button::No);
@@ -277,111 +279,111 @@ TEST(FRelatorio, DuasLinhasDeMesmoNomeExcluirERenomearAgemNaSelecionada)
 TEST(FRelatorio, LinhaDaSuiteProtegidaECopiaEditavel)
 {
     Gerenciador g;
-    const qint64 suite = g.dm->GravarLayout(kForm, "relatorio2", "Da suíte", variante("SUITE"), false);
-    g.db.runSql(QString("UPDATE RB_RELATORIOS SET CHAVE_VELANORI = 7 WHERE PK_RB_RELATORIOS = %1;").arg(suite));
+    const qint64 suite = g.dm->GravarLayout(kForm, u"relatorio2"_s, u"Da suíte"_s, variante(u"SUITE"_s), false);
+    g.db.runSql(u"UPDATE RB_RELATORIOS SET CHAVE_VELANORI = 7 WHERE PK_RB_RELATORIOS = %1;"_s.arg(suite));
     ScriptedUi ui(g.ctx);
     TFRelatorio &t = g.abre();
     g.seleciona(0);
-    EXPECT_EQ(g.titulo(), "SUITE"); // previewed all the same
+    EXPECT_EQ(g.titulo(), u"SUITE"_s); // previewed all the same
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok).answerMessage(Button::Ok);
     t.BtnAlterar->click();
     t.BtnExcluir->click();
     t.Renomear1->trigger();
     ASSERT_EQ(ui.calls().size(), 3);
-    EXPECT_EQ(ui.calls().at(0).text, "Esse Relatório não Pode Sofrer Alteração\r\nSe Desejar Altera-lo Clique em "
-                                     "\"Opções\" >> \"Copiar\" e Salve com outro nome!");
+    EXPECT_EQ(ui.calls().at(0).text, u"Esse Relatório não Pode Sofrer Alteração\r\nSe Desejar Altera-lo Clique em "
+                                     "\"Opções\" >> \"Copiar\" e Salve com outro nome!"_s);
     EXPECT_EQ(ui.calls().at(1).text,
-              "Esse Relatório não Pode ser Excluído\r\nSe Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\"");
+              u"Esse Relatório não Pode ser Excluído\r\nSe Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\""_s);
     EXPECT_EQ(ui.calls().at(2).text,
-              "Esse Relatório não Pode Sofre Alteração\r\nSe Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\"");
+              u"Esse Relatório não Pode Sofre Alteração\r\nSe Desejar Altera-lo Clique em \"Opções\" >> \"Copiar\""_s);
     // The store refuses them too, whoever asks.
     EXPECT_FALSE(g.dm->Excluir(suite));
-    EXPECT_FALSE(g.dm->Renomear(suite, "X"));
-    EXPECT_FALSE(g.dm->AtualizarLayout(suite, variante("X")));
+    EXPECT_FALSE(g.dm->Renomear(suite, u"X"_s));
+    EXPECT_FALSE(g.dm->AtualizarLayout(suite, variante(u"X"_s)));
     EXPECT_EQ(g.contagem(), 1);
 
     // It may be marked as default and copied; the copy is an ordinary row.
     t.BtnPadrao->click();
-    EXPECT_EQ(g.linha(0)->text(2), "S");
+    EXPECT_EQ(g.linha(0)->text(2), u"S"_s);
     g.seleciona(0);
-    ui.answerInput(true, "Minha cópia");
+    ui.answerInput(true, u"Minha cópia"_s);
     t.Copiar1->trigger();
     ASSERT_EQ(g.linhas(), 2);
     const auto copia
-        = g.db.select("SELECT CHAVE_VELANORI, PADRAO, LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Minha cópia'");
+        = g.db.select(u"SELECT CHAVE_VELANORI, PADRAO, LAYOUT FROM RB_RELATORIOS WHERE NOME = 'Minha cópia'"_s);
     ASSERT_EQ(copia.size(), 1);
     EXPECT_TRUE(copia[0][0].isNull());
-    EXPECT_EQ(copia[0][1].toString(), "N");
-    EXPECT_EQ(copia[0][2].toByteArray(), variante("SUITE"));
+    EXPECT_EQ(copia[0][1].toString(), u"N"_s);
+    EXPECT_EQ(copia[0][2].toByteArray(), variante(u"SUITE"_s));
     // Cancelled copy: the notice, nothing stored.
     g.seleciona(0);
     ui.answerInput(false).answerMessage(Button::Ok);
     t.Copiar1->trigger();
-    EXPECT_EQ(ui.calls().last().title, "Atenção");
-    EXPECT_EQ(ui.calls().last().text, "Você clicou em \"Cancelar\". O Relatório não foi Salvo");
+    EXPECT_EQ(ui.calls().last().title, u"Atenção"_s);
+    EXPECT_EQ(ui.calls().last().text, u"Você clicou em \"Cancelar\". O Relatório não foi Salvo"_s);
     EXPECT_EQ(g.contagem(), 2);
 }
 
 TEST(FRelatorio, OriginalTiraTodosOsPadroes)
 {
     Gerenciador g;
-    g.dm->GravarLayout(kForm, "relatorio2", "Um", variante("UM"), true);
-    g.dm->GravarLayout(kForm, "relatorio2", "Dois", variante("DOIS"), true);
+    g.dm->GravarLayout(kForm, u"relatorio2"_s, u"Um"_s, variante(u"UM"_s), true);
+    g.dm->GravarLayout(kForm, u"relatorio2"_s, u"Dois"_s, variante(u"DOIS"_s), true);
     ScriptedUi ui(g.ctx);
     TFRelatorio &t = g.abre();
-    EXPECT_EQ(g.linha(0)->text(2), "S");
-    EXPECT_EQ(g.linha(1)->text(2), "S");
+    EXPECT_EQ(g.linha(0)->text(2), u"S"_s);
+    EXPECT_EQ(g.linha(1)->text(2), u"S"_s);
     ui.answerMessage(Button::No);
     t.btnOriginal->click();
-    EXPECT_EQ(g.db.scalar("SELECT COUNT(*) FROM RB_RELATORIOS WHERE PADRAO = 'S'").toInt(), 2);
+    EXPECT_EQ(g.db.scalar(u"SELECT COUNT(*) FROM RB_RELATORIOS WHERE PADRAO = 'S'"_s).toInt(), 2);
     ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
     t.btnOriginal->click();
-    EXPECT_EQ(ui.calls().at(1).text, "Tem certeza que deseja voltar o Layout Original ?");
+    EXPECT_EQ(ui.calls().at(1).text, u"Tem certeza que deseja voltar o Layout Original ?"_s);
     EXPECT_EQ(ui.calls().last().text,
-              "Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior...");
-    EXPECT_EQ(g.db.scalar("SELECT COUNT(*) FROM RB_RELATORIOS WHERE PADRAO = 'S'").toInt(), 0);
+              u"Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior..."_s);
+    EXPECT_EQ(g.db.scalar(u"SELECT COUNT(*) FROM RB_RELATORIOS WHERE PADRAO = 'S'"_s).toInt(), 0);
     EXPECT_TRUE(t.btnCancelar->isEnabled());
     report::Relatorio impresso{vendas()};
     g.dm->CarregarLayoutPadrao(nullptr, kForm, impresso);
     EXPECT_FALSE(g.dm->bCarregouLayoutPadrao);
-    EXPECT_EQ(impresso.layout.componente("lblTitulo")->texto, "VENDAS POR REGIÃO");
+    EXPECT_EQ(impresso.layout.componente(u"lblTitulo"_s)->texto, u"VENDAS POR REGIÃO"_s);
 }
 
 TEST(FRelatorio, SalvaEmArquivoECarregaDeVoltaIdentico)
 {
     Gerenciador g;
-    const QByteArray original = variante("DO ARQUIVO");
-    g.dm->GravarLayout(kForm, "relatorio2", "Plano: 2024/1 (a)", original, false);
+    const QByteArray original = variante(u"DO ARQUIVO"_s);
+    g.dm->GravarLayout(kForm, u"relatorio2"_s, u"Plano: 2024/1 (a)"_s, original, false);
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath("layout.RTM");
+    const QString arquivo = dir.filePath(u"layout.RTM"_s);
     ScriptedUi ui(g.ctx);
     TFRelatorio &t = g.abre();
     // Without a selection.
     ui.answerMessage(Button::Ok);
     t.SalvaremArquivo1->trigger();
-    EXPECT_EQ(ui.calls().last().title, "Validação");
-    EXPECT_EQ(ui.calls().last().text, "Selecione um Relatório");
+    EXPECT_EQ(ui.calls().last().title, u"Validação"_s);
+    EXPECT_EQ(ui.calls().last().text, u"Selecione um Relatório"_s);
     g.seleciona(0);
     ui.answerSaveFile(arquivo);
     t.SalvaremArquivo1->trigger();
-    EXPECT_EQ(ui.calls().last().value, "Plano 20241 a.RTM");
+    EXPECT_EQ(ui.calls().last().value, u"Plano 20241 a.RTM"_s);
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), original);
     f.close();
 
-    ui.answerOpenFile(arquivo).answerInput(true, "De volta");
+    ui.answerOpenFile(arquivo).answerInput(true, u"De volta"_s);
     t.CarregardeArquivo1->trigger();
     ASSERT_EQ(g.linhas(), 2);
-    EXPECT_EQ(g.db.scalar("SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = 'De volta'").toByteArray(), original);
-    EXPECT_EQ(g.titulo(), "DO ARQUIVO");
+    EXPECT_EQ(g.db.scalar(u"SELECT LAYOUT FROM RB_RELATORIOS WHERE NOME = 'De volta'"_s).toByteArray(), original);
+    EXPECT_EQ(g.titulo(), u"DO ARQUIVO"_s);
 }
 
 TEST(FRelatorio, ArquivoQueNaoEUmLayoutNossoERecusadoSemMudarNada)
 {
     Gerenciador g;
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath("alheio.RTM");
+    const QString arquivo = dir.filePath(u"alheio.RTM"_s);
     QFile f(arquivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray("TPF0\x0bTppReport\x08Relatorio", 24));
@@ -393,7 +395,7 @@ TEST(FRelatorio, ArquivoQueNaoEUmLayoutNossoERecusadoSemMudarNada)
     t.CarregardeArquivo1->trigger();
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_TRUE(ui.calls().at(1).text.startsWith(
-        QString("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n").arg(arquivo)))
+        u"O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n"_s.arg(arquivo)))
         << ui.calls().at(1).text.toStdString();
     EXPECT_EQ(g.contagem(), 0);
     EXPECT_EQ(g.rel.salvaLayout(), antes);
@@ -406,8 +408,8 @@ TEST(FRelatorio, SalvaEmDiscoCheioMantemOAnteriorECarregaSoDentroDoLimite)
     DiscoCheio disco;
     EXIGE_DISCO_CHEIO(disco);
     Gerenciador g;
-    g.dm->GravarLayout(kForm, "relatorio2", "Grande", variante(QString(40000, QLatin1Char('x'))), false);
-    const QString arquivo = disco.caminho("layout.RTM");
+    g.dm->GravarLayout(kForm, u"relatorio2"_s, u"Grande"_s, variante(QString(40000, QLatin1Char('x'))), false);
+    const QString arquivo = disco.caminho(u"layout.RTM"_s);
     {
         QFile f(arquivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -430,12 +432,12 @@ TEST(FRelatorio, SalvaEmDiscoCheioMantemOAnteriorECarregaSoDentroDoLimite)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "MERAX-LAYOUT 1\nrelatorio nome=antigo\n");
     f.close();
-    EXPECT_EQ(disco.conteudo(), QStringList{"layout.RTM"});
+    EXPECT_EQ(disco.conteudo(), QStringList{u"layout.RTM"_s});
     disco.esvazia();
 
     // "Carregar de Arquivo" through the bounded reader.
     QTemporaryDir dir;
-    const QString grande = dir.filePath("grande.RTM");
+    const QString grande = dir.filePath(u"grande.RTM"_s);
     {
         QFile gf(grande);
         ASSERT_TRUE(gf.open(QIODevice::WriteOnly));
@@ -473,7 +475,7 @@ TEST(FRelatorio, RetiraSimbolos)
 TEST(FRelatorio, OkTentaDeNovoAGravacaoRecusadaEDizQueNaoSalvou)
 {
     Gerenciador g;
-    const qint64 a = g.dm->GravarLayout(kForm, "relatorio2", "Antigo", variante("PRIMEIRO"), false);
+    const qint64 a = g.dm->GravarLayout(kForm, u"relatorio2"_s, u"Antigo"_s, variante(u"PRIMEIRO"_s), false);
     // The store refuses every change while RECUSA holds a row.
     g.db.runSql(QStringLiteral("CREATE TABLE RECUSA (X INTEGER);\n"
                                "INSERT INTO RECUSA VALUES (1);\n"
@@ -483,35 +485,35 @@ TEST(FRelatorio, OkTentaDeNovoAGravacaoRecusadaEDizQueNaoSalvou)
                                "BEGIN IF (EXISTS (SELECT 1 FROM RECUSA)) THEN EXCEPTION E_RECUSADO; END^\n"
                                "SET TERM ; ^\n"));
     const auto nome = [&] {
-        return g.db.scalar(QString("SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(a)).toString();
+        return g.db.scalar(u"SELECT NOME FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1"_s.arg(a)).toString();
     };
     ScriptedUi ui(g.ctx);
     TFRelatorio &t = g.abre();
     ASSERT_EQ(g.linhas(), 1);
     g.seleciona(0);
-    ui.answerInput(true, "Novo").answerMessage(Button::Ok);
+    ui.answerInput(true, u"Novo"_s).answerMessage(Button::Ok);
     t.Renomear1->trigger();
-    EXPECT_TRUE(ui.calls().last().text.contains("Gravacao recusada")) << ui.calls().last().text.toStdString();
-    EXPECT_EQ(nome(), "Antigo");
-    EXPECT_EQ(g.linha(0)->text(0), "Antigo");
+    EXPECT_TRUE(ui.calls().last().text.contains(u"Gravacao recusada"_s)) << ui.calls().last().text.toStdString();
+    EXPECT_EQ(nome(), u"Antigo"_s);
+    EXPECT_EQ(g.linha(0)->text(0), u"Antigo"_s);
 
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
     t.BtnOK->click();
     ASSERT_GE(ui.calls().size(), 2);
-    EXPECT_TRUE(ui.calls().at(ui.calls().size() - 2).text.contains("Gravacao recusada"));
-    EXPECT_EQ(ui.calls().last().text, "Ocorreu algum erro! O layout não foi salvo!");
-    EXPECT_EQ(nome(), "Antigo");
+    EXPECT_TRUE(ui.calls().at(ui.calls().size() - 2).text.contains(u"Gravacao recusada"_s));
+    EXPECT_EQ(ui.calls().last().text, u"Ocorreu algum erro! O layout não foi salvo!"_s);
+    EXPECT_EQ(nome(), u"Antigo"_s);
 
     g.db.runSql(QStringLiteral("DELETE FROM RECUSA;\n"));
     ui.answerMessage(Button::Ok);
     t.BtnOK->click();
-    EXPECT_EQ(ui.calls().last().text, "Informações salvas com sucesso!");
-    EXPECT_EQ(nome(), "Novo");
-    EXPECT_EQ(g.linha(0)->text(0), "Novo");
+    EXPECT_EQ(ui.calls().last().text, u"Informações salvas com sucesso!"_s);
+    EXPECT_EQ(nome(), u"Novo"_s);
+    EXPECT_EQ(g.linha(0)->text(0), u"Novo"_s);
     // Nothing is left to write the next time.
     ui.answerMessage(Button::Ok);
     t.BtnOK->click();
-    EXPECT_EQ(ui.calls().last().text, "Informações salvas com sucesso!");
+    EXPECT_EQ(ui.calls().last().text, u"Informações salvas com sucesso!"_s);
 }
 
 // "Alterar" answered No: the stored row is left as it was, and the live report keeps what
@@ -519,28 +521,27 @@ TEST(FRelatorio, OkTentaDeNovoAGravacaoRecusadaEDizQueNaoSalvou)
 TEST(FRelatorio, AlterarRespondidoNaoDeixaALinhaComoEstava)
 {
     Gerenciador g;
-    const qint64 chave = g.dm->GravarLayout(kForm, "relatorio2", "Resumo", variante("GUARDADO"), false);
+    const qint64 chave = g.dm->GravarLayout(kForm, u"relatorio2"_s, u"Resumo"_s, variante(u"GUARDADO"_s), false);
     ScriptedUi ui(g.ctx);
     TFRelatorio &t = g.abre();
     g.seleciona(0);
-    ASSERT_EQ(g.titulo(), "GUARDADO");
+    ASSERT_EQ(g.titulo(), u"GUARDADO"_s);
     ui.answerModal([](QWidget &w) {
         auto &d = dynamic_cast<TFDesignerLayout &>(w);
-        EXPECT_TRUE(d.selecionaComponente("lblTitulo"));
+        EXPECT_TRUE(d.selecionaComponente(u"lblTitulo"_s));
         d.edTexto->selectAll();
-        QTest::keyClicks(d.edTexto, "EDITADO");
+        QTest::keyClicks(d.edTexto, u"EDITADO"_s);
         return 1;
     });
     ui.answerMessage(Button::No);
     t.BtnAlterar->click();
-    EXPECT_EQ(ui.calls().last().text, "Deseja Salvar as Alterações feitas no Relatório Selecionado?");
-    EXPECT_EQ(
-        g.db.scalar(QString("SELECT LAYOUT FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1").arg(chave)).toByteArray(),
-        variante("GUARDADO"));
-    EXPECT_EQ(g.titulo(), "EDITADO");
+    EXPECT_EQ(ui.calls().last().text, u"Deseja Salvar as Alterações feitas no Relatório Selecionado?"_s);
+    EXPECT_EQ(g.db.scalar(u"SELECT LAYOUT FROM RB_RELATORIOS WHERE PK_RB_RELATORIOS = %1"_s.arg(chave)).toByteArray(),
+              variante(u"GUARDADO"_s));
+    EXPECT_EQ(g.titulo(), u"EDITADO"_s);
     // A fresh report with the row as default prints what is stored.
     g.dm->MarcarPadrao(chave);
     report::Relatorio impresso{vendas()};
     g.dm->CarregarLayoutPadrao(nullptr, kForm, impresso);
-    EXPECT_EQ(impresso.layout.componente("lblTitulo")->texto, "GUARDADO");
+    EXPECT_EQ(impresso.layout.componente(u"lblTitulo"_s)->texto, u"GUARDADO"_s);
 }

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // ZOLV.INI in a program folder of its own, for the life of the object.
@@ -38,7 +40,7 @@ public:
     {
         m_anterior = qgetenv("MERAX_PROGRAM_DIR");
         qputenv("MERAX_PROGRAM_DIR", m_dir.path().toLocal8Bit());
-        QFile f(m_dir.filePath("ZOLV.INI"));
+        QFile f(m_dir.filePath(u"ZOLV.INI"_s));
         f.open(QIODevice::WriteOnly);
         f.write(platform::toWin1252(QStringLiteral("[ZOLV]\r\nTERMINAL_SERVICES=N\r\n") + texto));
     }
@@ -63,14 +65,16 @@ struct Relatorio
         report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout"))};
     Relatorio()
     {
-        ds.addField("REGIAO", platform::FieldType::String, 30);
-        ds.addField("CIDADE", platform::FieldType::String, 30);
-        ds.addField("CODIGO", platform::FieldType::String, 10);
-        ds.addField("DESCRICAO", platform::FieldType::String, 60);
-        ds.addField("VALOR", platform::FieldType::Decimal).scale = 2;
+        ds.addField(u"REGIAO"_s, platform::FieldType::String, 30);
+        ds.addField(u"CIDADE"_s, platform::FieldType::String, 30);
+        ds.addField(u"CODIGO"_s, platform::FieldType::String, 10);
+        ds.addField(u"DESCRICAO"_s, platform::FieldType::String, 60);
+        ds.addField(u"VALOR"_s, platform::FieldType::Decimal).scale = 2;
         ds.createDataSet();
-        ds.appendRecord({"Norte", "Belém", "001", "Açaí", QVariant::fromValue(platform::Decimal(145500050, 2))});
-        ds.appendRecord({"Sul", "Curitiba", "002", "Pinhão", QVariant::fromValue(platform::Decimal(-980, 2))});
+        ds.appendRecord(
+            {u"Norte"_s, u"Belém"_s, u"001"_s, u"Açaí"_s, QVariant::fromValue(platform::Decimal(145500050, 2))});
+        ds.appendRecord(
+            {u"Sul"_s, u"Curitiba"_s, u"002"_s, u"Pinhão"_s, QVariant::fromValue(platform::Decimal(-980, 2))});
         r.defineDados(&ds);
     }
 };
@@ -114,7 +118,7 @@ TEST(ImprimeRelatorio, ZoomQueNaoEInteiroParaComOErroDeConversao)
         Relatorio rel;
         TelasGravadas telas;
         try {
-            ImprimeRelatorio(telas, rel.r, QString(), "VENDAS", false, QString());
+            ImprimeRelatorio(telas, rel.r, QString(), u"VENDAS"_s, false, QString());
             ADD_FAILURE() << "printed with " << c.ini;
         } catch (const data::Exception &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
@@ -127,11 +131,11 @@ TEST(ImprimeRelatorio, ZoomQueNaoEInteiroParaComOErroDeConversao)
 // that page) and a text search that goes to the page holding the text.
 TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
 {
-    Configuracao cfg("");
+    Configuracao cfg(u""_s);
     Relatorio rel;
     // Enough rows for three pages, a text only on the last.
     for (int i = 0; i < 150; ++i)
-        rel.ds.appendRecord({"Sul", QStringLiteral("Cidade %1").arg(i / 10), QString::number(i),
+        rel.ds.appendRecord({u"Sul"_s, QStringLiteral("Cidade %1").arg(i / 10), QString::number(i),
                              i == 149 ? QStringLiteral("Erva-mate do fim") : QStringLiteral("Item %1").arg(i),
                              QVariant::fromValue(platform::Decimal(100, 2))});
     ScriptedUi ui;
@@ -149,12 +153,12 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
         miniaturas = dlg.miniaturas()->count();
         EXPECT_TRUE(dlg.miniaturas()->isVisible());
         EXPECT_TRUE(dlg.busca()->isVisible());
-        dlg.busca()->setText("erva-MATE");
+        dlg.busca()->setText(u"erva-MATE"_s);
         QTest::keyClick(dlg.busca(), Qt::Key_Return);
         achada = dlg.previa()->currentPage();
-        denovo = dlg.procura("erva-mate"); // the same text again: round to the same page
-        dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath("previa-miniaturas-busca.png"));
-        nenhuma = dlg.procura("abacaxi");
+        denovo = dlg.procura(u"erva-mate"_s); // the same text again: round to the same page
+        dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath(u"previa-miniaturas-busca.png"_s));
+        nenhuma = dlg.procura(u"abacaxi"_s);
         aviso = dlg.resultadoBusca()->text();
         const QRect r = dlg.miniaturas()->visualItemRect(dlg.miniaturas()->item(1));
         QTest::mouseClick(dlg.miniaturas()->viewport(), Qt::LeftButton, {}, r.center());
@@ -167,16 +171,16 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
         return int(dlg.result());
     });
     TTelasRelatorioWidgets telas(ui);
-    ImprimeRelatorio(telas, rel.r, QString(), "VENDAS", false, QString());
+    ImprimeRelatorio(telas, rel.r, QString(), u"VENDAS"_s, false, QString());
     EXPECT_TRUE(maximizada);
     EXPECT_GE(paginas, 3);
     EXPECT_EQ(miniaturas, paginas);
     EXPECT_EQ(achada, paginas);
     EXPECT_EQ(denovo, paginas);
     EXPECT_EQ(nenhuma, 0);
-    EXPECT_EQ(aviso, "Texto não encontrado: \"abacaxi\"");
+    EXPECT_EQ(aviso, u"Texto não encontrado: \"abacaxi\""_s);
     EXPECT_EQ(depoisDoClique, 2);
-    EXPECT_TRUE(numerosNaBarra.contains("2")) << numerosNaBarra.join('|').toStdString();
+    EXPECT_TRUE(numerosNaBarra.contains(u"2"_s)) << numerosNaBarra.join(u'|').toStdString();
 }
 
 // Opens the preview through the print routine, offscreen, and saves its picture.
@@ -206,40 +210,40 @@ TEST(ImprimeRelatorio, VisualizacaoNoZoomConfigurado)
             zoom = dlg.zoom();
             paginas = dlg.previa()->pageCount();
             EXPECT_EQ(dlg.previa()->viewMode(), QPrintPreviewWidget::SinglePageView);
-            EXPECT_EQ(dlg.windowTitle(), "Vendas por Região");
+            EXPECT_EQ(dlg.windowTitle(), u"Vendas por Região"_s);
             dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath(QLatin1String(c.foto)));
             dlg.reject();
             return int(dlg.result());
         });
         TTelasRelatorioWidgets telas(ui);
-        ImprimeRelatorio(telas, rel.r, "   ", "VENDAS", false, QString()); // blanks: the screen
+        ImprimeRelatorio(telas, rel.r, u"   "_s, u"VENDAS"_s, false, QString()); // blanks: the screen
         EXPECT_EQ(zoom, c.esperado) << c.ini;
         EXPECT_EQ(paginas, 1);
         ASSERT_EQ(ui.calls().size(), 1);
-        EXPECT_EQ(ui.calls().at(0).text, "ppVisualizador");
+        EXPECT_EQ(ui.calls().at(0).text, u"ppVisualizador"_s);
     }
 }
 
 TEST(ImprimeRelatorio, ArquivoVaiDiretoParaPdfComAutorETitulo)
 {
-    Configuracao cfg("");
+    Configuracao cfg(u""_s);
     Relatorio rel;
     TelasGravadas telas; // no preview, no printer
-    const QString pdf = QDir(cfg.pasta()).filePath("saida.pdf");
-    ImprimeRelatorio(telas, rel.r, pdf, "VENDAS", false, QString());
+    const QString pdf = QDir(cfg.pasta()).filePath(u"saida.pdf"_s);
+    ImprimeRelatorio(telas, rel.r, pdf, u"VENDAS"_s, false, QString());
     EXPECT_EQ(telas.visualizacoes + telas.impressoes, 0);
     QProcess p;
-    p.start("pdfinfo", {pdf});
+    p.start(u"pdfinfo"_s, {pdf});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString info = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Impressão"))) << info.toStdString();
-    EXPECT_TRUE(info.contains("Velanori Sociedade Civil Ltda. - Software")) << info.toStdString();
-    EXPECT_TRUE(textoDoPdf(pdf).contains("1.455.000,50"));
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Impressão"_s))) << info.toStdString();
+    EXPECT_TRUE(info.contains(u"Velanori Sociedade Civil Ltda. - Software"_s)) << info.toStdString();
+    EXPECT_TRUE(textoDoPdf(pdf).contains(u"1.455.000,50"_s));
 }
 
 TEST(ImprimeRelatorio, SemDadosPaginaEmBrancoSemMensagem)
 {
-    Configuracao cfg("");
+    Configuracao cfg(u""_s);
     report::Relatorio r(
         report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout")));
     ScriptedUi ui;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 using platform::ui::Button;
 
 TEST(TelasRelatorioWidgets, SeletorDoPadraoRecusaFecharSemEscolha)
@@ -21,12 +23,12 @@ TEST(TelasRelatorioWidgets, SeletorDoPadraoRecusaFecharSemEscolha)
     QStringList linhas;
     ui.answerModal([&](QWidget &w) {
         auto &chooser = dynamic_cast<TFRelatorioImp &>(w);
-        EXPECT_EQ(chooser.windowTitle(), "Gerênciador de Relatórios");
+        EXPECT_EQ(chooser.windowTitle(), u"Gerênciador de Relatórios"_s);
         chooser.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&chooser));
         chooser.grab().save(testsupport::pastaCapturas() + QStringLiteral("/seletor-de-layout.png"));
         for (int i = 0; i < chooser.lvRelatorios->topLevelItemCount(); ++i)
-            linhas << chooser.lvRelatorios->topLevelItem(i)->text(0) + " | "
+            linhas << chooser.lvRelatorios->topLevelItem(i)->text(0) + u" | "_s
                           + QString::number(chooser.lvRelatorios->topLevelItem(i)->text(1).size());
         // Closing without a choice is refused.
         chooser.BtnOk->click();
@@ -36,9 +38,9 @@ TEST(TelasRelatorioWidgets, SeletorDoPadraoRecusaFecharSemEscolha)
         return chooser.result();
     });
     ui.answerMessage(Button::Ok);
-    EXPECT_EQ(telas.escolhePadrao({{"Alfa", momento}, {"Zeta", momento}}), "Zeta");
-    EXPECT_EQ(linhas, QStringList({"Alfa | 16", "Zeta | 16"}));
+    EXPECT_EQ(telas.escolhePadrao({{u"Alfa"_s, momento}, {u"Zeta"_s, momento}}), u"Zeta"_s);
+    EXPECT_EQ(linhas, QStringList({u"Alfa | 16"_s, u"Zeta | 16"_s}));
     ASSERT_EQ(ui.calls().size(), 2);
-    EXPECT_EQ(ui.calls().at(1).title, "Atenção");
-    EXPECT_EQ(ui.calls().at(1).text, "Selecione um layout deseja usar para imprimir!");
+    EXPECT_EQ(ui.calls().at(1).title, u"Atenção"_s);
+    EXPECT_EQ(ui.calls().at(1).text, u"Selecione um layout deseja usar para imprimir!"_s);
 }
