@@ -69,11 +69,21 @@ endfunction()
 # include of a library above (one not in DEPS) then fails to compile with "No such file
 # or directory". A target that links the library sees the same folders (PUBLIC), so a
 # test folder sees exactly the libraries its test target links.
+#
+# UNITY_ALONE names the sources a unity build (CMAKE_UNITY_BUILD, as scripts/demo builds)
+# compiles on their own: their file-local helpers or constants share a name with those of
+# another file of the library. The rest of the library compiles as one unit without a clash.
 function(merax_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;UNITY_ALONE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(merax_${name} STATIC ${_src})
+  foreach(_s ${ARG_UNITY_ALONE})
+    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_s}")
+      message(FATAL_ERROR "merax_library(${name}): UNITY_ALONE names ${_s}, which is not there")
+    endif()
+    set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/${_s}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   target_link_libraries(merax_${name} PUBLIC ${ARG_DEPS})
   merax_strict(merax_${name})
   get_filename_component(_folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
@@ -108,7 +118,12 @@ endfunction()
 
 # -Wconversion and -Wsign-conversion on a library's own sources (src/), not on what the build
 # generates from them (moc's output, the tables made from data files).
+# A unity build leaves them out: a source with options of its own would compile alone (the
+# demo's build, which is no warning gate).
 function(merax_conversion_warnings target)
+  if(CMAKE_UNITY_BUILD)
+    return()
+  endif()
   get_target_property(_src ${target} SOURCES)
   list(FILTER _src INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/.*\\.cpp$")
   set_property(SOURCE ${_src} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Wconversion -Wsign-conversion)
