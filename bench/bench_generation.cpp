@@ -13,7 +13,9 @@
 // the floor's definition and, last, "ratio: X" with the worst median generation / floor.
 //   bench_generation [size ...]     (default 0.5 1 2 4; MERAX_BENCH_RUNS changes the 3)
 // The loaded databases are kept under the build folder (MERAX_BENCH_DIR overrides it) and
-// rebuilt only when the schema changed; each run works on a copy.
+// rebuilt only when the schema changed; each run works on a copy. MERAX_BENCH_RASTRO=1
+// also prints every statement of each generation with its time from the run's start and
+// the time to the next one (its preparation and the client's work included).
 #include "data/Dm.h"
 #include "generation/ArquivoRetorno.h"
 #include "generation/dmGeradorBimestral2021.h"
@@ -21,6 +23,7 @@
 #include "pcasp/PCASP.h"
 #include "pcasp/PCASPDataZOLV.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Observer.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "data/MotorPCASP.h"
@@ -257,6 +260,27 @@ public:
     }
 };
 
+// The statements of a run with the milliseconds from its start, when traced.
+struct Rastro
+{
+    bool ligado = false;
+    QElapsedTimer relogio;
+    QList<QPair<qint64, QString>> comandos;
+};
+Rastro g_rastro;
+
+void observaComandos()
+{
+    if (!g_rastro.ligado)
+        return;
+    platform::db::Observer o;
+    o.executed = [](const platform::db::ConnectionParams &, const QString &sql) {
+        if (g_rastro.relogio.isValid())
+            g_rastro.comandos.append({g_rastro.relogio.elapsed(), sql.simplified().left(110)});
+    };
+    platform::db::setObserver(std::move(o));
+}
+
 // Reads every row of a procedure call: the floor a run cannot go under.
 double leProcedimento(TFDConnection &c, const QString &sql, qint64 *linhas = nullptr)
 {
@@ -338,9 +362,12 @@ Resultado gera(const QString &rotulo, platform::ui::Interaction &ui)
     QElapsedTimer t;
     t.start();
     tela.relogio.start();
+    g_rastro.comandos.clear();
+    g_rastro.relogio.start();
     const bool gerado = g.GERA_ARQUIVO();
     Resultado r;
     r.geracao = t.elapsed() / 1000.0;
+    g_rastro.relogio.invalidate();
     if (!gerado)
         throw std::runtime_error("the generation was refused (see the boxes above)");
     const Piso depois = piso(d.Conexao);
@@ -352,6 +379,11 @@ Resultado gera(const QString &rotulo, platform::ui::Interaction &ui)
         const qint64 fim = i + 1 < tela.inicios.size() ? tela.inicios[i + 1].second : qint64(r.geracao * 1000);
         std::printf("  %-75s %8.3f s  %s\n", qPrintable(tela.inicios[i].first), (fim - tela.inicios[i].second) / 1000.0,
                     i < linhas.size() ? qPrintable(linhas[i].ocorrencia) : "");
+    }
+    for (int i = 0; i < g_rastro.comandos.size(); ++i) {
+        const qint64 fim = i + 1 < g_rastro.comandos.size() ? g_rastro.comandos[i + 1].first : qint64(r.geracao * 1000);
+        std::printf("    %8.3f s %7.3f s  %s\n", g_rastro.comandos[i].first / 1000.0,
+                    (fim - g_rastro.comandos[i].first) / 1000.0, qPrintable(g_rastro.comandos[i].second));
     }
     std::printf("  floor before %.3f s, after %.3f s (DESPESA_NIVEL %.3f s, RECEITA_NIVEL %.3f s)\n", antes.total(),
                 depois.total(), r.piso.despesa, r.piso.receita);
@@ -374,6 +406,8 @@ int main(int argc, char **argv)
             preparaBanco(t);
         escreveIni(kAno);
 
+        g_rastro.ligado = qEnvironmentVariableIntValue("MERAX_BENCH_RASTRO") > 0;
+        observaComandos();
         platform::ui::ScriptedInteraction ui;
         ui.setUnexpectedHandler([](const QString &) {});
 

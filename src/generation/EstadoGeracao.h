@@ -46,8 +46,8 @@ struct EstadoGeracao
     QString FILTRO_FUNDEB_FM;
     QString FILTRO_SALARIO_EDU;
     bool PARTE_FUNDEB = false;
-    // Read the period's expense levels once per run into DESPESA_NIVEL_PERIODO and run the
-    // entries over it; false runs DESPESA_NIVEL in every entry (the same rows either way).
+    // Read the period's expense levels once per run into DESPESA_NIVEL_PERIODO and read the
+    // fichas over it; false calls DESPESA_NIVEL in that reading (the same rows either way).
     bool DESPESA_NIVEL_UNICO = true;
     // The key (period and connection) of the levels DESPESA_NIVEL_PERIODO holds; empty
     // when it holds none of this run's.

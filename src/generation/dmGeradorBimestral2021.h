@@ -40,6 +40,9 @@ class IPCASP;
 namespace platform {
 class DataSet;
 }
+namespace generation {
+struct LeituraDespesa;
+}
 
 class TdmGeradorBimestral2021 : public QObject
 {
@@ -143,13 +146,14 @@ private:
     void MONTA_FILTROS_DESPESA();
     // Recreates IMPORTAR_DESPESA_MERAX.XML and DEP_NAO_CSV_MERAX.XML empty.
     void CRIA_CDS_DESPESA();
-    // The groups (status line, part gauge, overall gauge); the linked routine runs both
-    // the linked-resources and the salário-educação groups.
-    void GERA_PLANILHAS_PROPRIAS();
-    void GERA_PLANILHAS_FUNDEB();
-    void GERA_PLANILHAS_VINCULADAS();
+    // The groups (status line, part gauge, overall gauge) over the period's education
+    // fichas read once; the linked routine runs both the linked-resources and the
+    // salário-educação groups.
+    void GERA_PLANILHAS_PROPRIAS(const generation::LeituraDespesa &leitura);
+    void GERA_PLANILHAS_FUNDEB(const generation::LeituraDespesa &leitura);
+    void GERA_PLANILHAS_VINCULADAS(const generation::LeituraDespesa &leitura);
     // One group of entries, by its number in dmGeradorBimestral2021Despesa.cpp.
-    void executaGrupoDespesa(int grupo);
+    void executaGrupoDespesa(int grupo, const generation::LeituraDespesa &leitura);
     // True when an education ficha of a subfunction the sheets gather (573 included) has
     // no field yet: the check behind VerificaIdVazio.
     bool FICHAS_SEM_CAMPO_DESPESA();

@@ -1,7 +1,8 @@
-// Expense sheets and lines of the return file from 2021: four groups of queries over the
-// period's expense levels fill the work document IMPORTAR_DESPESA_MERAX.XML (one row per
-// sheet and code), then one line per row goes to the return file, the codes the exercise's
-// code list lacks are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
+// Expense sheets and lines of the return file from 2021: the period's education fichas,
+// read once with their levels, are gathered by the entries of four groups into the work
+// document IMPORTAR_DESPESA_MERAX.XML (one row per sheet and code), then one line per row
+// goes to the return file, the codes the exercise's code list lacks and the fichas no group
+// gathers are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
 #include "generation/dmGeradorBimestral2021.h"
 #include "generation/ConsultasDespesa.h"
 #include "generation/QuadroGeracao.h"
@@ -17,9 +18,14 @@
 #include "platform/dataset/FieldValues.h"
 #include "platform/dataset/KeyIndex.h"
 #include "platform/db/SqlText.h"
+#include "platform/Win1252.h"
 #include "relations/ListaMerax.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <cstring>
+#include <map>
 #include <vector>
 
 using platform::Decimal;
@@ -215,8 +221,8 @@ int numeroEntidade(const QString &empresa)
 // and looks each one's levels up by its index: an outer join is never reordered, so the
 // plan stays whatever the statistics say (driven from the period table, a query reads all
 // of it and looks each row's ficha up, 10 to 60 times slower from twice today's data on).
-// The condition on C.CATEC = A.CATEC that follows drops the fichas without levels, as an
-// inner join would.
+// The condition on A.FICHA that follows drops the fichas without levels, as an inner join
+// would.
 QString fichasComNivel(const EstadoGeracao &g, TFDConnection &conexao)
 {
     if (g.DESPESA_NIVEL_UNICO && !g.nivelCarregado.isEmpty()
@@ -293,43 +299,265 @@ std::vector<std::pair<int, int>> lotesDe(const std::vector<Entrada> &entradas)
     return lotes;
 }
 
-// The statement of entries [de, ate) of a group: the rows of every entry, each with its
-// entry's number (ENTRADA), in entry order and within an entry as one entry's query
-// returns them (subfunction, code; then category, name and field).
-QString montaSql(const EstadoGeracao &g, TFDConnection &conexao, const std::vector<Entrada> &entradas, int de, int ate,
-                 const QString &fonte, bool comEntidade)
+// The CASE that gives a row of entries [de, ate) of a group the number of the one it
+// belongs to (the entries of a run share no ficha), NULL for none.
+QString casoDasEntradas(const std::vector<Entrada> &entradas, int de, int ate)
 {
     QString caso = QStringLiteral("CASE");
-    QStringList algumas;
-    for (int i = de; i < ate; ++i) {
-        const QString c = QStringLiteral("(") + condicaoEntrada(entradas[std::size_t(i)]) + QStringLiteral(")");
-        caso += QStringLiteral(" WHEN ") + c + QStringLiteral(" THEN ") + QString::number(i);
-        algumas << c;
+    for (int i = de; i < ate; ++i)
+        caso += QStringLiteral(" WHEN (") + condicaoEntrada(entradas[std::size_t(i)]) + QStringLiteral(") THEN ")
+                + QString::number(i);
+    return caso + QStringLiteral(" END");
+}
+
+// The runs of entries of the four groups, in run order.
+struct Lote
+{
+    Grupo grupo;
+    int de, ate;
+};
+
+std::vector<Lote> lotesDosGrupos()
+{
+    std::vector<Lote> lotes;
+    for (Grupo grupo : {Grupo::Proprio, Grupo::Fundeb, Grupo::Vinculado, Grupo::Salario})
+        for (const auto &[de, ate] : lotesDe(entradasDe(grupo)))
+            lotes.push_back({grupo, de, ate});
+    return lotes;
+}
+
+bool inicioDeNome(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool parteDeNome(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+// The columns of the fichas (alias D) a condition reads, upper case, in order of first
+// appearance; literals, quoted names and comments are skipped.
+void colunasDasFichas(const QString &s, QStringList &colunas)
+{
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            for (++i; i < n && s.at(i) != c; ++i) { }
+            continue; // a doubled quote reads as two literals, neither holding a name
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
+            for (; i < n && s.at(i) != QLatin1Char('\n'); ++i) { }
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype fim = s.indexOf(QLatin1String("*/"), i + 2);
+            i = fim < 0 ? n : fim + 1;
+            continue;
+        }
+        if ((c == QLatin1Char('D') || c == QLatin1Char('d')) && (i == 0 || !parteDeNome(s.at(i - 1))) && i + 2 < n
+            && s.at(i + 1) == QLatin1Char('.') && inicioDeNome(s.at(i + 2))) {
+            qsizetype j = i + 2;
+            while (j < n && parteDeNome(s.at(j)))
+                ++j;
+            const QString nome = s.mid(i + 2, j - i - 2).toUpper();
+            if (!colunas.contains(nome))
+                colunas << nome;
+            i = j - 1;
+        } else if (parteDeNome(c)) {
+            while (i + 1 < n && parteDeNome(s.at(i + 1)))
+                ++i;
+        }
     }
-    caso += QStringLiteral(" END");
-    QString sql = QStringLiteral(
-        "SELECT  D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, C.CONTA_MERAX as CODIGO, ");
-    sql += caso;
-    sql += QStringLiteral(
-        " AS ENTRADA, "
-        "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL,  SUM(A.EMPATUAL) AS EMPENHADO,  SUM(A.LIQATUAL) AS LIQUIDADO,  "
-        "SUM(A.PAGOATUAL) AS PAGO, SUM(A.RP_PROCESSADOS) AS RP_PROCESSADOS, "
-        "SUM(A.RP_NAO_PROCESSADOS) AS RP_NAO_PROCESSADOS FROM ");
-    sql += fichasComNivel(g, conexao);
-    sql += QStringLiteral(" INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC"
-                          " LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID"
-                          " WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND (");
-    sql += algumas.join(QStringLiteral(" OR "));
-    sql += QLatin1Char(')');
-    if (comEntidade)
-        sql += QStringLiteral(" AND (D.EMPRESA = :EMPRESA)");
-    sql += QStringLiteral(" AND (") + fonte + QStringLiteral(") ");
-    sql += QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 7, D.SUBFUNCAO, C.CONTA_MERAX, D.CATEC, C.NOME, "
-                          "D.MERAX_ID, M.CAMPO_PLANILHA ");
+}
+
+// Every condition of the four groups, and the columns of the fichas they read.
+QStringList colunasDasCondicoes(const EstadoGeracao &g)
+{
+    QStringList colunas;
+    for (Grupo grupo : {Grupo::Proprio, Grupo::Fundeb, Grupo::Vinculado, Grupo::Salario}) {
+        colunasDasFichas(condicaoFonte(g, grupo), colunas);
+        for (const Entrada &e : entradasDe(grupo))
+            colunasDasFichas(condicaoEntrada(e), colunas);
+    }
+    if (colunas.isEmpty())
+        colunas << QStringLiteral("EXTRA"); // conditions of constants alone: one class for all
+    return colunas;
+}
+
+// One column per run of entries: the entry the run gives a ficha of that source and
+// entry, NULL when its group's source or none of its entries admits it.
+QString colunasDosLotes(const EstadoGeracao &g, const std::vector<Lote> &lotes)
+{
+    QString sql;
+    for (std::size_t k = 0; k < lotes.size(); ++k)
+        sql += QStringLiteral(", CASE WHEN (") + condicaoFonte(g, lotes[k].grupo) + QStringLiteral(") THEN ")
+               + casoDasEntradas(entradasDe(lotes[k].grupo), lotes[k].de, lotes[k].ate) + QStringLiteral(" END AS L")
+               + QString::number(k);
     return sql;
 }
 
-QVariant soma(const QVariant &guardado, const Decimal &valor)
+// The conditions weigh on a run by how many rows they are tried on, and their columns
+// repeat over the fichas: they are tried once per distinct set of those columns (the
+// length of each column kept apart, so that texts the database groups as equal but
+// that differ in their trailing blanks are tried on their own).
+QString sqlClassificacao(const EstadoGeracao &g, const QStringList &colunas, const std::vector<Lote> &lotes)
+{
+    QString sql = QStringLiteral("SELECT ");
+    QString distintas;
+    for (int i = 0; i < colunas.size(); ++i) {
+        sql += (i ? QStringLiteral(", D.") : QStringLiteral("D.")) + colunas.at(i) + QStringLiteral(" AS T")
+               + QString::number(i);
+        distintas += (i ? QStringLiteral(", ") : QString()) + colunas.at(i);
+    }
+    for (int i = 0; i < colunas.size(); ++i)
+        distintas += QStringLiteral(", CHAR_LENGTH(") + colunas.at(i) + QStringLiteral(") AS MERAX_COMPRIMENTO_")
+                     + QString::number(i);
+    return sql + colunasDosLotes(g, lotes) + QStringLiteral(" FROM (SELECT DISTINCT ") + distintas
+           + QStringLiteral(" FROM DESDIS WHERE (EXTRA = 'N') AND (FUNCAO = '12')) D");
+}
+
+// The statement that reads the period's education fichas for the four groups and for
+// the fichas outside them: each ficha with its levels A, its category C (none when
+// TABCATEC lacks it) and its field M, row by row; colunas are the columns of the fichas
+// the conditions read (T0, T1 ...).
+QString sqlNivel(const EstadoGeracao &g, TFDConnection &conexao, const QStringList &colunas, bool comEntidade)
+{
+    QString sql = QStringLiteral(
+        "SELECT D.PK_DESDIS, D.FICHA, D.CATEC, D.SUBFUNCAO, D.FONTE_STN, C.CATEC AS CATEGORIA, C.NOME, D.MERAX_ID, "
+        "M.CAMPO_PLANILHA, C.CONTA_MERAX AS CODIGO, A.DOTAC, A.ALTDO, A.EMPATUAL, A.LIQATUAL, A.PAGOATUAL");
+    for (int i = 0; i < colunas.size(); ++i)
+        sql += QStringLiteral(", D.") + colunas.at(i) + QStringLiteral(" AS T") + QString::number(i);
+    sql += QStringLiteral(" FROM ") + fichasComNivel(g, conexao);
+    sql += QStringLiteral(" LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC"
+                          " LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID"
+                          " WHERE (A.FICHA IS NOT NULL) AND (D.EXTRA = 'N') AND (D.FUNCAO = '12')");
+    if (comEntidade)
+        sql += QStringLiteral(" AND (D.EMPRESA = :EMPRESA)");
+    return sql;
+}
+
+// A text as the exercise database orders and groups it (its code page, no collation): its
+// bytes without the trailing blanks, compared as unsigned bytes; NULL before any text.
+struct Texto
+{
+    bool nulo = true;
+    QString valor; // as the query answers it
+    QByteArray chave;
+};
+
+Texto texto(const platform::db::Query &q, int i)
+{
+    Texto t;
+    t.nulo = q.isNull(i);
+    t.valor = q.asString(i);
+    if (!t.nulo) {
+        t.chave = platform::toWin1252(t.valor);
+        qsizetype n = t.chave.size();
+        while (n > 0 && t.chave.at(n - 1) == ' ')
+            --n;
+        t.chave.truncate(n);
+    }
+    return t;
+}
+
+int compara(const Texto &a, const Texto &b)
+{
+    if (a.nulo || b.nulo)
+        return int(b.nulo) - int(a.nulo);
+    const qsizetype n = std::min(a.chave.size(), b.chave.size());
+    if (const int c = n > 0 ? std::memcmp(a.chave.constData(), b.chave.constData(), std::size_t(n)) : 0)
+        return c;
+    return a.chave.size() < b.chave.size() ? -1 : (a.chave.size() > b.chave.size() ? 1 : 0);
+}
+
+struct Inteiro
+{
+    bool nulo = true;
+    qint64 valor = 0;
+};
+
+Inteiro inteiro(const platform::db::Query &q, int i) { return {q.isNull(i), q.asInt64(i)}; }
+
+int compara(const Inteiro &a, const Inteiro &b)
+{
+    if (a.nulo || b.nulo)
+        return int(b.nulo) - int(a.nulo);
+    return a.valor < b.valor ? -1 : (a.valor > b.valor ? 1 : 0);
+}
+
+// A SUM as the database makes it: NULL until a value that is not NULL.
+struct Soma
+{
+    bool nulo = true;
+    Decimal valor;
+    void soma(const Soma &s)
+    {
+        if (s.nulo)
+            return;
+        valor = nulo ? s.valor : valor + s.valor;
+        nulo = false;
+    }
+};
+
+Soma soma(const platform::db::Query &q, int i)
+{
+    Soma s;
+    s.nulo = q.isNull(i);
+    s.valor = q.asDecimal(i);
+    return s;
+}
+
+// A NUMERIC(18,2) sum as a query row answers it: NULL reads as 0.00.
+Decimal lido(const Soma &s) { return s.nulo ? Decimal(0, 2) : s.valor; }
+// SUM(A.DOTAC) + SUM(A.ALTDO): NULL when either is.
+Decimal dotacaoAtual(const Soma &dotacao, const Soma &alteracoes)
+{
+    return dotacao.nulo || alteracoes.nulo ? Decimal(0, 2) : dotacao.valor + alteracoes.valor;
+}
+
+// One row of the reading: a ficha with one of its level rows and the category of it.
+struct LinhaNivel
+{
+    qint64 chave = 0; // PK_DESDIS
+    Inteiro ficha, meraxId;
+    Texto catec, subfuncao, fonte, categoria, nome, campo, codigo;
+    Soma dotacao, alteracoes, empenhado, liquidado, pago;
+    // What the runs of entries give it (a class of generation::LeituraDespesa).
+    std::size_t classe = 0;
+};
+
+// The sums of a group of rows.
+struct Somas
+{
+    Soma dotacao, alteracoes, empenhado, liquidado, pago;
+    void soma(const LinhaNivel &l)
+    {
+        dotacao.soma(l.dotacao);
+        alteracoes.soma(l.alteracoes);
+        empenhado.soma(l.empenhado);
+        liquidado.soma(l.liquidado);
+        pago.soma(l.pago);
+    }
+    void valores(Decimal v[4]) const
+    {
+        v[0] = dotacaoAtual(dotacao, alteracoes);
+        v[1] = lido(empenhado);
+        v[2] = lido(liquidado);
+        v[3] = lido(pago);
+    }
+};
+
+// The key of a classification: the columns the conditions read, exactly as read.
+QString chaveDaTupla(const platform::db::Query &q, int primeira, int quantas)
+{
+    QString chave;
+    for (int i = 0; i < quantas; ++i) {
+        if (q.isNull(primeira + i)) {
+            chave += QLatin1Char('-');
+            continue;
+        }
+        const QString v = q.value(primeira + i).toString();
+        chave += QString::number(v.size()) + QLatin1Char(':') + v;
+    }
+    return chave;
+}
+
+QVariant somaVariante(const QVariant &guardado, const Decimal &valor)
 {
     if (guardado.isNull())
         return QVariant::fromValue(valor);
@@ -338,51 +566,166 @@ QVariant soma(const QVariant &guardado, const Decimal &valor)
 
 Decimal decimalDe(const QVariant &v) { return v.isNull() ? Decimal(0, 2) : v.value<Decimal>(); }
 
-// Entries [de, ate) of a group in one statement: each row is summed into the work
-// document doc by sheet and code (linhas holds doc's rows by the two) as its entry's own
-// query would.
-void executaEntradas(const EstadoGeracao &g, TFDConnection &conexao, TClientDataSet &doc, platform::KeyIndex &linhas,
-                     Grupo grupo, int de, int ate, const QString &empresa)
+} // namespace
+
+// The period's education fichas as one statement read them for every group and for the
+// fichas outside the groups.
+struct generation::LeituraDespesa
 {
-    const std::vector<Entrada> &entradas = entradasDe(grupo);
-    auto q = conexao.query(montaSql(g, conexao, entradas, de, ate, condicaoFonte(g, grupo), !empresa.isEmpty()));
+    std::vector<Lote> lotes;
+    std::vector<LinhaNivel> linhas;
+    // Per class of rows, the entry each run of lotes gives them (-1: none).
+    std::vector<std::vector<int>> classes;
+};
+
+namespace {
+
+// Reads the fichas, then gives each the entries the conditions give its columns.
+void leDespesa(const EstadoGeracao &g, TFDConnection &conexao, const QString &empresa,
+               generation::LeituraDespesa &leitura)
+{
+    leitura.lotes = lotesDosGrupos();
+    const QStringList colunas = colunasDasCondicoes(g);
+    const int nColunas = int(colunas.size());
+
+    auto q = conexao.query(sqlNivel(g, conexao, colunas, !empresa.isEmpty()));
     if (!empresa.isEmpty())
         q.setParam(QStringLiteral("EMPRESA"), numeroEntidade(empresa));
     q.exec();
-    const int cSub = q.fieldIndex(QStringLiteral("SUBFUNCAO"));
-    const int cNome = q.fieldIndex(QStringLiteral("NOME"));
-    const int cId = q.fieldIndex(QStringLiteral("MERAX_ID"));
-    const int cCampo = q.fieldIndex(QStringLiteral("CAMPO_PLANILHA"));
-    const int cCodigo = q.fieldIndex(QStringLiteral("CODIGO"));
-    const int cEntrada = q.fieldIndex(QStringLiteral("ENTRADA"));
-    const int cValores[4] = {q.fieldIndex(QStringLiteral("DOT_ATUAL")), q.fieldIndex(QStringLiteral("EMPENHADO")),
-                             q.fieldIndex(QStringLiteral("LIQUIDADO")), q.fieldIndex(QStringLiteral("PAGO"))};
+    QHash<QString, std::size_t> classePorTupla;
+    while (q.next()) {
+        LinhaNivel l;
+        l.chave = q.asInt64(0);
+        l.ficha = inteiro(q, 1);
+        l.catec = texto(q, 2);
+        l.subfuncao = texto(q, 3);
+        l.fonte = texto(q, 4);
+        l.categoria = texto(q, 5);
+        l.nome = texto(q, 6);
+        l.meraxId = inteiro(q, 7);
+        l.campo = texto(q, 8);
+        l.codigo = texto(q, 9);
+        l.dotacao = soma(q, 10);
+        l.alteracoes = soma(q, 11);
+        l.empenhado = soma(q, 12);
+        l.liquidado = soma(q, 13);
+        l.pago = soma(q, 14);
+        const QString tupla = chaveDaTupla(q, 15, nColunas);
+        auto it = classePorTupla.constFind(tupla);
+        if (it == classePorTupla.constEnd())
+            it = classePorTupla.insert(tupla, std::size_t(classePorTupla.size()));
+        l.classe = *it;
+        leitura.linhas.push_back(std::move(l));
+    }
+    q.close();
+
+    const std::size_t nLotes = leitura.lotes.size();
+    const auto entradasDaLinha = [nLotes](const platform::db::Query &c, int primeira) {
+        std::vector<int> entradas(nLotes, -1);
+        for (std::size_t k = 0; k < nLotes; ++k)
+            if (!c.isNull(primeira + int(k)))
+                entradas[k] = c.asInt(primeira + int(k));
+        return entradas;
+    };
+    leitura.classes.assign(std::size_t(classePorTupla.size()), {});
+    std::vector<bool> classificada(leitura.classes.size(), false);
+    auto c = conexao.query(sqlClassificacao(g, colunas, leitura.lotes));
+    c.exec();
+    while (c.next()) {
+        const auto it = classePorTupla.constFind(chaveDaTupla(c, 0, nColunas));
+        if (it == classePorTupla.constEnd())
+            continue;
+        leitura.classes[*it] = entradasDaLinha(c, nColunas);
+        classificada[*it] = true;
+    }
+    c.close();
+    if (std::find(classificada.begin(), classificada.end(), false) == classificada.end())
+        return;
+    // A ficha someone changed between the two readings: its entries from the row as it is
+    // now, or left out when it no longer is an education ficha of the run.
+    auto r = conexao.query(QStringLiteral("SELECT FIRST 1 D.PK_DESDIS") + colunasDosLotes(g, leitura.lotes)
+                           + QStringLiteral(" FROM DESDIS D WHERE (D.PK_DESDIS = :PK) AND (D.EXTRA = 'N') AND "
+                                            "(D.FUNCAO = '12')"));
+    std::vector<LinhaNivel> mantidas;
+    mantidas.reserve(leitura.linhas.size());
+    for (LinhaNivel &l : leitura.linhas) {
+        if (classificada[l.classe]) {
+            mantidas.push_back(std::move(l));
+            continue;
+        }
+        r.setParam(QStringLiteral("PK"), l.chave);
+        r.exec();
+        if (r.next()) {
+            l.classe = leitura.classes.size();
+            leitura.classes.push_back(entradasDaLinha(r, 1));
+            mantidas.push_back(std::move(l));
+        }
+        r.close();
+    }
+    leitura.linhas = std::move(mantidas);
+}
+
+// Run k of the reading (entries [de, ate) of a group): its fichas grouped and ordered as
+// that run's own statement would return them (by entry, subfunction, code, category, name,
+// field id and field), each group summed into the work document doc by sheet and code
+// (linhas holds doc's rows by the two).
+void somaLote(const EstadoGeracao &g, const generation::LeituraDespesa &leitura, std::size_t k, TClientDataSet &doc,
+              platform::KeyIndex &linhas)
+{
+    const std::vector<Entrada> &entradas = entradasDe(leitura.lotes[k].grupo);
+    struct Chave
+    {
+        int entrada;
+        const LinhaNivel *l;
+    };
+    const auto menor = [](const Chave &a, const Chave &b) {
+        if (a.entrada != b.entrada)
+            return a.entrada < b.entrada;
+        int c = compara(a.l->subfuncao, b.l->subfuncao);
+        if (!c)
+            c = compara(a.l->codigo, b.l->codigo);
+        if (!c)
+            c = compara(a.l->catec, b.l->catec);
+        if (!c)
+            c = compara(a.l->nome, b.l->nome);
+        if (!c)
+            c = compara(a.l->meraxId, b.l->meraxId);
+        if (!c)
+            c = compara(a.l->campo, b.l->campo);
+        return c < 0;
+    };
+    std::map<Chave, Somas, decltype(menor)> grupos(menor);
+    for (const LinhaNivel &l : leitura.linhas) {
+        const int e = leitura.classes[l.classe][k];
+        if (e >= 0 && !l.categoria.nulo) // the groups read only the fichas whose category TABCATEC has
+            grupos[Chave{e, &l}].soma(l);
+    }
     const QString camposValor[4]
         = {QStringLiteral("VALOR1"), QStringLiteral("VALOR2"), QStringLiteral("VALOR3"), QStringLiteral("VALOR4")};
-    while (q.next()) {
-        const Entrada &e = entradas.at(std::size_t(q.asInt(cEntrada)));
+    for (const auto &[chave, somas] : grupos) {
+        const Entrada &e = entradas.at(std::size_t(chave.entrada));
+        const LinhaNivel &l = *chave.l;
         QString planilha = e.planilha;
-        if (!q.isNull(cId))
-            planilha = q.asString(cCampo).trimmed();
+        if (!l.meraxId.nulo)
+            planilha = l.campo.valor.trimmed();
         if (planilha.isEmpty())
             continue;
-        const QString codigo = q.asString(cCodigo);
+        const QString &codigo = l.codigo.valor;
         Decimal valores[4];
-        for (int i = 0; i < 4; ++i)
-            valores[i] = q.asDecimal(cValores[i]);
-        const QVariantList chave{planilha, codigo};
-        const platform::RowId linha = linhas.first(chave);
+        somas.valores(valores);
+        const QVariantList chaveDoc{planilha, codigo};
+        const platform::RowId linha = linhas.first(chaveDoc);
         if (linha && doc.gotoBookmark(linha)) {
             doc.edit();
             for (int i = 0; i < 4; ++i)
-                doc.setValue(camposValor[i], soma(doc.value(camposValor[i]), valores[i]));
+                doc.setValue(camposValor[i], somaVariante(doc.value(camposValor[i]), valores[i]));
             doc.post();
         } else {
-            doc.appendRecord({g.PREFIXO, QStringLiteral("1"), planilha, q.asString(cSub), codigo, q.asString(cNome),
+            doc.appendRecord({g.PREFIXO, QStringLiteral("1"), planilha, l.subfuncao.valor, codigo, l.nome.valor,
                               e.nomePlanilha, QVariant(), QVariant(), QVariant::fromValue(valores[0]),
                               QVariant::fromValue(valores[1]), QVariant::fromValue(valores[2]),
                               QVariant::fromValue(valores[3])});
-            linhas.add(doc.bookmark(), chave);
+            linhas.add(doc.bookmark(), chaveDoc);
         }
     }
 }
@@ -487,43 +830,37 @@ struct FichaFora
 
 // Education fichas of the period that no entry of any group gathers (a source none of
 // the conditions admits, a NULL source, a subfunction or kind of teaching outside every
-// entry, a category missing from TABCATEC): they would vanish from the file unseen.
-std::vector<FichaFora> fichasForaDosGrupos(const EstadoGeracao &g, TFDConnection &conexao, const QString &empresa)
+// entry, a category missing from TABCATEC): they would vanish from the file unseen. One
+// per ficha, subfunction, source, category name and code, by subfunction and ficha.
+std::vector<FichaFora> fichasForaDosGrupos(const generation::LeituraDespesa &leitura)
 {
-    QStringList admitidas;
-    for (Grupo grupo : {Grupo::Proprio, Grupo::Fundeb, Grupo::Vinculado, Grupo::Salario}) {
-        QStringList entradas;
-        for (const Entrada &e : entradasDe(grupo))
-            entradas << QStringLiteral("(") + condicaoEntrada(e) + QStringLiteral(")");
-        admitidas << QStringLiteral("((") + condicaoFonte(g, grupo) + QStringLiteral(") AND (")
-                         + entradas.join(QStringLiteral(" OR ")) + QStringLiteral("))");
+    const auto menor = [](const LinhaNivel *a, const LinhaNivel *b) {
+        int c = compara(a->subfuncao, b->subfuncao);
+        if (!c)
+            c = compara(a->ficha, b->ficha);
+        if (!c)
+            c = compara(a->fonte, b->fonte);
+        if (!c)
+            c = compara(a->nome, b->nome);
+        if (!c)
+            c = compara(a->codigo, b->codigo);
+        return c < 0;
+    };
+    std::map<const LinhaNivel *, Somas, decltype(menor)> grupos(menor);
+    for (const LinhaNivel &l : leitura.linhas) {
+        const std::vector<int> &entradas = leitura.classes[l.classe];
+        if (l.categoria.nulo || std::all_of(entradas.begin(), entradas.end(), [](int e) { return e < 0; }))
+            grupos[&l].soma(l);
     }
-    QString sql = QStringLiteral(
-        "SELECT D.FICHA, D.SUBFUNCAO, D.FONTE_STN, C.NOME, C.CONTA_MERAX AS CODIGO, "
-        "(SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, "
-        "SUM(A.PAGOATUAL) AS PAGO FROM ");
-    sql += fichasComNivel(g, conexao);
-    sql += QStringLiteral(" LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC"
-                          " WHERE (A.FICHA IS NOT NULL) AND (D.EXTRA = 'N') AND (D.FUNCAO = '12')");
-    if (!empresa.isEmpty())
-        sql += QStringLiteral(" AND (D.EMPRESA = :EMPRESA)");
-    sql += QStringLiteral(" AND ((C.CATEC IS NULL) OR ((") + admitidas.join(QStringLiteral(" OR "))
-           + QStringLiteral(") IS NOT TRUE))");
-    sql += QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY D.SUBFUNCAO, D.FICHA");
-    auto q = conexao.query(sql);
-    if (!empresa.isEmpty())
-        q.setParam(QStringLiteral("EMPRESA"), numeroEntidade(empresa));
-    q.exec();
     std::vector<FichaFora> fora;
-    while (q.next()) {
+    for (const auto &[l, somas] : grupos) {
         FichaFora f;
-        f.subfuncao = q.asString(1);
-        f.codigo = q.asString(4);
-        QString nome = q.isNull(3) ? QStringLiteral("categoria não cadastrada") : q.asString(3);
-        f.descricao = QString(QStringLiteral("Ficha %1 - ").arg(q.asInt(0)) + nome).left(80);
-        f.nomeGrupo = q.isNull(2) || q.asString(2).trimmed().isEmpty() ? kGrupoSemFonte : kGrupoForaDosGrupos;
-        for (int i = 0; i < 4; ++i)
-            f.valores[i] = q.asDecimal(5 + i);
+        f.subfuncao = l->subfuncao.valor;
+        f.codigo = l->codigo.valor;
+        const QString nome = l->nome.nulo ? QStringLiteral("categoria não cadastrada") : l->nome.valor;
+        f.descricao = QString(QStringLiteral("Ficha %1 - ").arg(int(l->ficha.valor)) + nome).left(80);
+        f.nomeGrupo = l->fonte.nulo || l->fonte.valor.trimmed().isEmpty() ? kGrupoSemFonte : kGrupoForaDosGrupos;
+        somas.valores(f.valores);
         fora.push_back(f);
     }
     return fora;
@@ -544,15 +881,18 @@ TFDConnection &TdmGeradorBimestral2021::conexaoDespesa() const
     return d->Conexao;
 }
 
-void TdmGeradorBimestral2021::executaGrupoDespesa(int numero)
+void TdmGeradorBimestral2021::executaGrupoDespesa(int numero, const generation::LeituraDespesa &leitura)
 {
     const Grupo grupo = Grupo(numero);
     ATUALIZA_STATUS(legenda(grupo) + m_estado.ANO, QStringLiteral("2"));
     const auto &entradas = entradasDe(grupo);
     AJUSTA_GAUGE(tela.Gparte, 0, int(entradas.size()), false);
-    for (const auto &[de, ate] : lotesDe(entradas)) {
-        executaEntradas(m_estado, conexaoDespesa(), *cdsDespesa, *m_linhasDespesa, grupo, de, ate, entidadeDaTela());
-        for (int i = de; i < ate; ++i)
+    for (std::size_t k = 0; k < leitura.lotes.size(); ++k) {
+        const Lote &lote = leitura.lotes[k];
+        if (lote.grupo != grupo)
+            continue;
+        somaLote(m_estado, leitura, k, *cdsDespesa, *m_linhasDespesa);
+        for (int i = lote.de; i < lote.ate; ++i)
             AJUSTA_GAUGE(tela.Gparte, -99, -99, true);
     }
     m_estado.I = cdsDespesa->recordCount();
@@ -603,24 +943,24 @@ void TdmGeradorBimestral2021::CRIA_CDS_DESPESA()
     defineCampos(*cdsDespesaNao, camposNao());
 }
 
-void TdmGeradorBimestral2021::GERA_PLANILHAS_PROPRIAS()
+void TdmGeradorBimestral2021::GERA_PLANILHAS_PROPRIAS(const generation::LeituraDespesa &leitura)
 {
     m_estado.PARTE_FUNDEB = false;
-    executaGrupoDespesa(int(Grupo::Proprio));
+    executaGrupoDespesa(int(Grupo::Proprio), leitura);
 }
 
-void TdmGeradorBimestral2021::GERA_PLANILHAS_FUNDEB()
+void TdmGeradorBimestral2021::GERA_PLANILHAS_FUNDEB(const generation::LeituraDespesa &leitura)
 {
     m_estado.PARTE_FUNDEB = true;
-    executaGrupoDespesa(int(Grupo::Fundeb));
+    executaGrupoDespesa(int(Grupo::Fundeb), leitura);
     m_estado.PARTE_FUNDEB = false;
 }
 
-void TdmGeradorBimestral2021::GERA_PLANILHAS_VINCULADAS()
+void TdmGeradorBimestral2021::GERA_PLANILHAS_VINCULADAS(const generation::LeituraDespesa &leitura)
 {
     m_estado.PARTE_FUNDEB = false;
-    executaGrupoDespesa(int(Grupo::Vinculado));
-    executaGrupoDespesa(int(Grupo::Salario));
+    executaGrupoDespesa(int(Grupo::Vinculado), leitura);
+    executaGrupoDespesa(int(Grupo::Salario), leitura);
 }
 
 bool TdmGeradorBimestral2021::FICHAS_SEM_CAMPO_DESPESA()
@@ -682,11 +1022,15 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     } limpeza{*this};
     if (m_estado.DESPESA_NIVEL_UNICO)
         carregaNivel(m_estado, conexaoDespesa(), &m_ctx.interacao());
-    GERA_PLANILHAS_PROPRIAS();
-    GERA_PLANILHAS_FUNDEB();
-    GERA_PLANILHAS_VINCULADAS();
-    fora = fichasForaDosGrupos(m_estado, conexaoDespesa(), empresa);
+    // One reading of the period's education fichas serves the four groups and the fichas
+    // outside them.
+    generation::LeituraDespesa leitura;
+    leDespesa(m_estado, conexaoDespesa(), empresa, leitura);
     descartaNivel(m_estado, conexaoDespesa());
+    GERA_PLANILHAS_PROPRIAS(leitura);
+    GERA_PLANILHAS_FUNDEB(leitura);
+    GERA_PLANILHAS_VINCULADAS(leitura);
+    fora = fichasForaDosGrupos(leitura);
 
     // 4-5. One line per row, sorted as text.
     ATUALIZA_STATUS(QStringLiteral("Gerando o Arquivo CVS da Despesa"), QStringLiteral("2"));
@@ -761,10 +1105,5 @@ QStringList consultasGruposDespesa(TdmGeradorBimestral2021 &g)
     g.MONTA_FILTROS_DESPESA();
     TFDConnection &conexao = g.conexaoDespesa();
     carregaNivel(g.m_estado, conexao);
-    QStringList consultas;
-    for (Grupo grupo : {Grupo::Proprio, Grupo::Fundeb, Grupo::Vinculado, Grupo::Salario})
-        for (const auto &[de, ate] : lotesDe(entradasDe(grupo)))
-            consultas << montaSql(g.m_estado, conexao, entradasDe(grupo), de, ate, condicaoFonte(g.m_estado, grupo),
-                                  false);
-    return consultas;
+    return {sqlNivel(g.m_estado, conexao, colunasDasCondicoes(g.m_estado), false)};
 }

@@ -78,7 +78,6 @@ QString TdmGeradorBimestral2021::CODIGO_INFO(int codigo, const QString &variante
 
 void TdmGeradorBimestral2021::CRIA_CDS_INFO()
 {
-    Tdm &d = exigePrincipal(m_ctx);
     if (!cdsInfo)
         cdsInfo = new TClientDataSet(nullptr, this, &m_ctx);
     if (cdsInfo->isActive())
@@ -93,7 +92,6 @@ void TdmGeradorBimestral2021::CRIA_CDS_INFO()
     cdsInfo->addField(campoValor("VALOR2"));
     cdsInfo->createDataSet();
     cdsInfo->setIndexFieldNames(QStringLiteral("PREFIXO"));
-    d.SAVE_XML_DB(*cdsInfo, kDocumentoInfo);
 }
 
 void TdmGeradorBimestral2021::INSERE_INFO(const QString &campo, TFDQuery &anexo)
@@ -176,7 +174,6 @@ void TdmGeradorBimestral2021::GERA_CSV_INFORMACOES()
         AJUSTA_GAUGE(tela.Gparte, 0, 0, true);
     }
     cdsAnexo8.close();
-    d.SAVE_XML_DB(*cdsInfo, kDocumentoInfo);
     AJUSTA_GAUGE(tela.Gtodos, 0, 0, true);
     m_estado.STATUS_TXT = m_estado.I > 0 ? QStringLiteral("1") : QStringLiteral("3");
     ATUALIZA_STATUS(QString(), m_estado.STATUS_TXT);
@@ -184,8 +181,6 @@ void TdmGeradorBimestral2021::GERA_CSV_INFORMACOES()
     // Writing, ordered by the field code as text.
     ATUALIZA_STATUS(QStringLiteral("Gerando o Arquivo CVS das Informações Complementares"), QStringLiteral("2"));
     AJUSTA_GAUGE(tela.Gparte, 0, -99, false);
-    if (!d.LOAD_XML_DB(*cdsInfo, kDocumentoInfo))
-        CRIA_CDS_INFO();
     cdsInfo->setIndexFieldNames(QStringLiteral("CODIGO"));
     AJUSTA_GAUGE(tela.Gparte, -99, cdsInfo->recordCount(), false);
     m_estado.I = 0;
@@ -204,6 +199,9 @@ void TdmGeradorBimestral2021::GERA_CSV_INFORMACOES()
             AJUSTA_GAUGE(tela.Gparte, 0, 0, true);
         }
     }
+    // Stored once, filled, now that its lines are written (a line that could not be written
+    // left before this, the store as the run found it).
+    guardaDocumentos({{kDocumentoInfo, cdsInfo}});
     AJUSTA_GAUGE(tela.Gtodos, 0, 0, true);
     m_estado.STATUS_TXT = m_estado.I > 0 ? QStringLiteral("1") : QStringLiteral("3");
     ATUALIZA_STATUS(QString(), m_estado.STATUS_TXT);

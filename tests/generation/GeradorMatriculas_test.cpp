@@ -118,6 +118,35 @@ TEST(GeradorMatriculas, Retorno2025ComInformacoesDoPeriodoEDivisaoPorCategoria)
     EXPECT_DOUBLE_EQ(info.value(QStringLiteral("VALOR1")).toDouble(), 88.0);
 }
 
+// The complementary-information writer stores its document once, filled, after its lines
+// (not empty first and filled again).
+TEST(GeradorMatriculas, InformacoesGuardadasUmaVezPreenchidas)
+{
+    AmbienteMatriculas amb(2025,
+                           QString::fromUtf8(kCatalogo) + anexoDoPeriodo()
+                               + QStringLiteral("CREATE TABLE GRAVACOES_TESTE (NOME VARCHAR(100), TAMANHO INTEGER);\n"
+                                                "SET TERM ^ ;\n"
+                                                "CREATE TRIGGER CONTA_GRAVACOES FOR XMLFORFILES AFTER INSERT OR "
+                                                "UPDATE AS BEGIN INSERT INTO GRAVACOES_TESTE (NOME, TAMANHO) VALUES "
+                                                "(NEW.NOMEARQUIVO, CHAR_LENGTH(NEW.ARQUIVO)); END^\n"
+                                                "SET TERM ; ^\n"
+                                                "GRANT INSERT ON GRAVACOES_TESTE TO TRIGGER CONTA_GRAVACOES;\n"));
+    auto g = amb.gerador(false, true, QStringLiteral("2º Bimestre (Mar/Abr)"));
+    const QString texto = amb.gera(*g, [&] { g->GERA_CSV_INFORMACOES(); });
+    EXPECT_EQ(texto.count(QStringLiteral("\r\n")), 10) << texto.toStdString();
+
+    const QList<QVariantList> gravacoes = amb.inst.exercicio.select(
+        QStringLiteral("SELECT TAMANHO FROM GRAVACOES_TESTE WHERE NOME = 'IMPORTAR_INFO_MERAX.XML'"));
+    const QList<QVariantList> guardado = amb.inst.exercicio.select(
+        QStringLiteral("SELECT CHAR_LENGTH(ARQUIVO) FROM XMLFORFILES WHERE NOMEARQUIVO = 'IMPORTAR_INFO_MERAX.XML'"));
+    ASSERT_EQ(gravacoes.size(), 1);
+    ASSERT_EQ(guardado.size(), 1);
+    EXPECT_EQ(gravacoes.at(0).at(0).toInt(), guardado.at(0).at(0).toInt()) << "the filled one";
+    TClientDataSet info;
+    ASSERT_TRUE(amb.d->LOAD_XML_DB(info, QStringLiteral("IMPORTAR_INFO_MERAX.XML")));
+    EXPECT_EQ(info.recordCount(), 10);
+}
+
 // Past the 53 bits of a double (100000000000000.01 is 100000000000000.015625 there) the
 // complementary information and a share of an expense stay exact: 0.33 of it is
 // 33000000000000.0033, written as 33000000000000,00.

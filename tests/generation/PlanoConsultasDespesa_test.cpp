@@ -104,12 +104,13 @@ TEST(PlanoConsultasDespesa, NenhumaConsultaDeGrupoPercorreATabelaDoPeriodoComEst
         SCOPED_TRACE(caso);
         if (QByteArray(caso) == "estatisticas recalculadas")
             inst.exercicio.runSql(recalcula);
-        // Every statement of the four groups from 2021 (own resources, FUNDEB, linked,
-        // salário-educação) and every sheet call of the four phases up to 2020.
+        // The statement that reads the period's levels for the four groups from 2021 (own
+        // resources, FUNDEB, linked, salário-educação) and every sheet call of the four
+        // phases up to 2020.
         const QStringList de2021 = planos<TdmGeradorBimestral2021>();
         const QStringList ate2020 = planos<TdmGeradorBimestral>();
-        // One statement per group from 2021 (its entries share no ficha).
-        ASSERT_EQ(de2021.size(), 4);
+        // From 2021 one statement reads the period's fichas for the four groups.
+        ASSERT_EQ(de2021.size(), 1);
         ASSERT_EQ(ate2020.size(), 47);
         for (const QString &plano : de2021 + ate2020) {
             EXPECT_EQ(primeiroFluxo(plano).toStdString(), "D") << plano.toStdString();
