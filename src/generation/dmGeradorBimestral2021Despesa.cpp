@@ -551,7 +551,7 @@ QString chaveDaTupla(const platform::db::Query &q, int primeira, int quantas)
             chave += QLatin1Char('-');
             continue;
         }
-        const QString v = q.value(primeira + i).toString();
+        const QString v = q.asString(primeira + i);
         chave += QString::number(v.size()) + QLatin1Char(':') + v;
     }
     return chave;
