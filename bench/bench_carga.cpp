@@ -6,8 +6,12 @@
 // database. Prints each run, the median and spread of each and, last, "ratio: X" =
 // median fill / median batch.
 //   bench_carga [runs]    (default 7)
+// MERAX_BENCH_RASTRO=1 prints, for each fill timed with the database held, every attach and
+// statement with its time from the start of the fill and to the next one (a statement repeated
+// back to back on one line, with its count).
 #include "data/Configuracao.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Observer.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "refdata/VerificacoesCadastro.h"
@@ -40,6 +44,46 @@ QString copia(const QTemporaryDir &dir, const QString &nome)
 
 const char *const tabelas[] = {"FONTE_STN", "FONGRUPO", "FONRO"};
 
+struct Rastro
+{
+    bool ligado = false;
+    QElapsedTimer relogio;
+    QList<QPair<qint64, QString>> passos; // nanoseconds from the start of the fill
+};
+Rastro g_rastro;
+
+void observa()
+{
+    g_rastro.ligado = qEnvironmentVariableIntValue("MERAX_BENCH_RASTRO") > 0;
+    if (!g_rastro.ligado)
+        return;
+    platform::db::Observer o;
+    o.attached = [](const platform::db::ConnectionParams &) {
+        if (g_rastro.relogio.isValid())
+            g_rastro.passos.append({g_rastro.relogio.nsecsElapsed(), QStringLiteral("(attach)")});
+    };
+    o.executed = [](const platform::db::ConnectionParams &, const QString &sql) {
+        if (g_rastro.relogio.isValid())
+            g_rastro.passos.append({g_rastro.relogio.nsecsElapsed(), sql.simplified().left(110)});
+    };
+    platform::db::setObserver(std::move(o));
+}
+
+void imprimeRastro(qint64 fim)
+{
+    const auto &p = g_rastro.passos;
+    for (int i = 0; i < p.size();) {
+        int j = i + 1;
+        while (j < p.size() && p[j].second == p[i].second)
+            ++j;
+        const qint64 ate = j < p.size() ? p[j].first : fim;
+        std::printf("    %7.2f ms %6.2f ms %4dx  %s\n", p[i].first / 1e6, (ate - p[i].first) / 1e6, j - i,
+                    qPrintable(p[i].second));
+        i = j;
+    }
+    std::printf("    %7.2f ms  (end)\n", fim / 1e6);
+}
+
 // The fill of a fresh copy; held: the copy stays attached by a connection of the run's own
 // meanwhile, as the module's main data module keeps the exercise attached, so the fill's
 // own detach is not the last (which closes the database in the embedded engine).
@@ -57,9 +101,17 @@ double carga(const QString &banco, bool held)
         modulo.open(data::parametrosConexao(banco));
     TVerificacoesCadastro v(nullptr, QString(), banco, QString(), false, -1);
     QElapsedTimer t;
+    g_rastro.passos.clear();
     t.start();
+    if (held && g_rastro.ligado)
+        g_rastro.relogio.start();
     v.ATUALIZA_FONTES();
-    const double s = t.nsecsElapsed() / 1e9;
+    const qint64 ns = t.nsecsElapsed();
+    const double s = ns / 1e9;
+    if (g_rastro.relogio.isValid()) {
+        g_rastro.relogio.invalidate();
+        imprimeRastro(ns);
+    }
     if (!v.Erros().isEmpty())
         throw std::runtime_error("falha: " + v.Erros().toStdString());
     return s;
@@ -72,6 +124,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     std::vector<double> cargas, sozinhas, lotes;
+    observa();
     int linhas = 0;
     try {
         for (int r = 0; r < rodadas; ++r) {

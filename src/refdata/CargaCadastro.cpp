@@ -416,7 +416,7 @@ void TCargaCadastro::escreve(const char *nome, const std::function<void()> &mais
         m_lote = false;
         bool inteiro = false;
         try {
-            inteiro = m_sessao.dspAux()->Aplica(cds()).ok();
+            inteiro = m_sessao.dspAux()->AplicaSemReler(cds()).ok();
         } catch (const std::exception &) { }
         if (!inteiro) {
             cds().cancelUpdates();

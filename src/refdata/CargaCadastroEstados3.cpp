@@ -32,7 +32,7 @@ void TCargaCadastro::escreveLote(const QString &select, const QString &indice, c
     }
     bool inteiro = false;
     try {
-        inteiro = m_sessao.dspAux()->Aplica(cds()).ok();
+        inteiro = m_sessao.dspAux()->AplicaSemReler(cds()).ok();
     } catch (const std::exception &) { }
     if (!inteiro) {
         cds().cancelUpdates();

@@ -8,6 +8,7 @@
 #include "refdata/ListasCarga.h"
 #include "data/ZOLVCommit.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 #include <set>
 
@@ -84,6 +85,13 @@ void TCargaCadastro::fonteSTN(bool fecha)
         q.open();
         return !q.isEmpty();
     };
+    // Whether the entity has any STN source row.
+    auto temLinhas = [&] {
+        platform::db::Query c(m_sessao.conectada(),
+                              QStringLiteral("SELECT FIRST 1 1 FROM FONTE_STN") + filtro(QStringLiteral("WHERE")));
+        c.exec();
+        return c.next();
+    };
     auto termina = [&] {
         q.close();
         q.clearIndex();
@@ -128,8 +136,10 @@ void TCargaCadastro::fonteSTN(bool fecha)
                     if (y == 2019)
                         executa(QStringLiteral("DELETE FROM FONTE_STN WHERE FONTE_STN = '1.941.0000'")
                                 + filtro(QStringLiteral("AND")));
-                } else if (y >= 2023) {
+                } else if (y >= 2023 && temLinhas()) {
                     // Rows no record of the entity refers to go: by code, and from 2024 by key.
+                    // A registry with no row of the entity has none to go (the clean-up would
+                    // read nine tables for nothing).
                     const QString fx = filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
                     const QString ex = fx.isEmpty() ? QString() : QStringLiteral(" ") + fx;
                     QStringList condicoes;

@@ -42,7 +42,11 @@ void TDataSetProvider::Abre(TClientDataSet &cliente)
     cliente.platform::DataSet::setConnection(m_query->connection());
 }
 
-platform::ApplyResult TDataSetProvider::Aplica(TClientDataSet &cliente)
+platform::ApplyResult TDataSetProvider::Aplica(TClientDataSet &cliente) { return aplica(cliente, true); }
+
+platform::ApplyResult TDataSetProvider::AplicaSemReler(TClientDataSet &cliente) { return aplica(cliente, false); }
+
+platform::ApplyResult TDataSetProvider::aplica(TClientDataSet &cliente, bool releitura)
 {
     if (!m_query)
         throw data::EDatabaseError(QStringLiteral("Provedor %1 sem consulta.").arg(objectName()));
@@ -53,7 +57,7 @@ platform::ApplyResult TDataSetProvider::Aplica(TClientDataSet &cliente)
         m_conecta();
     cliente.platform::DataSet::setConnection(m_query->connection());
     platform::ApplyResult resultado = cliente.applyUpdates();
-    if (resultado.ok() && m_options.testFlag(poAutoRefresh)) {
+    if (releitura && resultado.ok() && m_options.testFlag(poAutoRefresh)) {
         const int posicao = cliente.recNo();
         Abre(cliente);
         if (posicao > 0 && !cliente.isEmpty())

@@ -40,11 +40,14 @@ public:
     // Writes the client's pending changes in one transaction; with poAutoRefresh the
     // client is read again after a complete write.
     platform::ApplyResult Aplica(TClientDataSet &cliente);
+    // The same write, never followed by a reading: for a client that is closed once written.
+    platform::ApplyResult AplicaSemReler(TClientDataSet &cliente);
 
     // Leaves the query and the connection hook: the provider outlives what it served.
     void Desliga();
 
 private:
+    platform::ApplyResult aplica(TClientDataSet &cliente, bool releitura);
     platform::DataSet *m_query;
     std::function<void()> m_conecta;
     Options m_options;
