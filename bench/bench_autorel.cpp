@@ -2,8 +2,8 @@
 // the revenue walks (exercise 2023 and 2022) and the expense walks (current and next
 // exercise), on a grid in its natural order and on one sorted by the relation column
 // (every row the walk fills moves in the index). After a warm-up run, each size runs
-// five times on fresh grids; the median counts and the spread (lowest to highest) is
-// printed beside it. Times are the walk thread's CPU time: on a shared machine the wall
+// five times on fresh grids, the sizes in turn; the median counts and the spread (lowest to
+// highest) is printed beside it. Times are the walk thread's CPU time: on a shared machine the wall
 // clock also counts the other programs' turns, which the walks do not cause. The metric is the ratio of increments
 //   (t(40k) - t(20k)) / (t(20k) - t(10k))
 // for each grid: 2 is linear, 4 quadratic. Prints, last, "ratio: X" with the larger of the two.
@@ -104,13 +104,20 @@ struct Medida
     double mediana = 0, menor = 0, maior = 0;
 };
 
-Medida mede(int nContas, int nCodigos, bool ordenada, int rodadas)
+// The sizes run in turn within each round (10k, 20k, 40k, 10k, ...), so that a slower spell
+// of a shared machine falls on every size alike rather than on the runs of one.
+std::vector<Medida> mede(const std::vector<int> &tamanhos, int nCodigos, bool ordenada, int rodadas)
 {
-    std::vector<double> ts;
+    std::vector<std::vector<double>> ts(tamanhos.size());
     for (int i = 0; i < rodadas; ++i)
-        ts.push_back(umaRodada(nContas, nCodigos, ordenada, i));
-    std::sort(ts.begin(), ts.end());
-    return {ts[ts.size() / 2], ts.front(), ts.back()};
+        for (std::size_t k = 0; k < tamanhos.size(); ++k)
+            ts[k].push_back(umaRodada(tamanhos[k], nCodigos, ordenada, i));
+    std::vector<Medida> m;
+    for (std::vector<double> &t : ts) {
+        std::sort(t.begin(), t.end());
+        m.push_back({t[t.size() / 2], t.front(), t.back()});
+    }
+    return m;
 }
 
 } // namespace
@@ -126,10 +133,9 @@ int main(int argc, char **argv)
     QStringList resumo;
     for (bool ordenada : {false, true}) {
         const char *grade = ordenada ? "sorted by CONTA_MERAX" : "natural order";
-        Medida m[3];
-        const int tamanhos[3] = {10000, 20000, 40000};
-        for (int i = 0; i < 3; ++i) {
-            m[i] = mede(tamanhos[i], nCodigos, ordenada, rodadas);
+        const std::vector<int> tamanhos = {10000, 20000, 40000};
+        const std::vector<Medida> m = mede(tamanhos, nCodigos, ordenada, rodadas);
+        for (std::size_t i = 0; i < tamanhos.size(); ++i) {
             std::printf("%-22s %5d contas x %d codigos: %8.1f ms median of %d (%.1f-%.1f ms), %.2f us/conta\n", grade,
                         tamanhos[i], nCodigos, m[i].mediana, rodadas, m[i].menor, m[i].maior,
                         m[i].mediana * 1000.0 / tamanhos[i]);
