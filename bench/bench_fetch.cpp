@@ -223,6 +223,7 @@ int main(int argc, char **argv)
         std::printf("platform/db: %.3f s (%.0f rows/s)\n", ours, double(t.rows) / ours);
         std::printf("plain loop:  %.3f s\n", plain);
         std::printf("isql-fb:     %.3f s (ours / isql-fb %.3f)\n", isql, ours / isql);
+        std::printf("floor: the plain loop, the client library's own API decoding and summing the same fields\n");
         std::printf("ratio: %.3f\n", ours / plain);
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
