@@ -682,6 +682,28 @@ TEST(CargaSTN, Limpeza2024SemTabelaQueReferePorChave)
               QStringLiteral("Recursos de Alienação de Ativos - Cessão de Direitos Creditórios"));
 }
 
+// 2023: a clean-up that cannot run (a referring table missing) ends the fill with its
+// failure whether or not the entity has STN rows yet; nothing of the band is written.
+TEST(CargaSTN, Limpeza2023QueNaoRodaFalhaComESemLinhas)
+{
+    for (const bool comLinha : {true, false}) {
+        SCOPED_TRACE(comLinha ? "with a row" : "without rows");
+        Base b;
+        b.db.runSql(QStringLiteral("DROP TABLE CADCONV_DETALHE;"));
+        if (comLinha)
+            b.db.runSql(QStringLiteral("INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('8.888', 'sem uso');"));
+        auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2023"));
+        QString falha;
+        try {
+            v->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
+        } catch (const std::exception &e) {
+            falha = data::textoErro(e);
+        }
+        EXPECT_TRUE(falha.contains(QStringLiteral("CADCONV_DETALHE"))) << falha.toStdString();
+        EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), comLinha ? 1 : 0);
+    }
+}
+
 // ---- the goals and targets ----------------------------------------------------------
 
 TEST(CargaODS, ObjetivosEMetasUmaVezComAChaveDoObjetivo)
