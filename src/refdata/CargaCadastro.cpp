@@ -120,9 +120,26 @@ void TCargaCadastro::falhaDoBloco(const QString &texto, const std::exception &e)
     mostraPendentes();
 }
 
-void TCargaCadastro::registra(const QString &texto)
+void TCargaCadastro::registra(const QString &texto, const QString &tabela)
 {
-    m_falhas << texto;
+    // The same failure again (a column every row of a list lacks, on every table that
+    // lacks it) is said once, with the tables it hit; one already shown is said anew.
+    int i = m_mostradas;
+    while (i < m_falhas.size() && m_textos.at(i) != texto)
+        ++i;
+    if (i == m_falhas.size()) {
+        m_textos << texto;
+        m_tabelas << QStringList();
+        m_vezes << 0;
+        m_falhas << texto;
+    }
+    if (!tabela.isEmpty() && !m_tabelas[i].contains(tabela))
+        m_tabelas[i] << tabela;
+    if (++m_vezes[i] > 1 && !m_tabelas.at(i).isEmpty())
+        m_falhas[i]
+            = QStringLiteral("%1 (%2 %3)")
+                  .arg(texto, m_tabelas.at(i).size() == 1 ? QStringLiteral("tabela") : QStringLiteral("tabelas"),
+                       m_tabelas.at(i).join(QStringLiteral(", ")));
     m_erros = m_falhas.join(QLatin1Char('\r'));
 }
 
@@ -165,10 +182,15 @@ QStringList TCargaCadastro::linhasRecusadas(const platform::ApplyResult &r)
 
 void TCargaCadastro::falhou(const std::exception &e)
 {
-    if (m_recusas)
+    if (m_recusas) {
         m_recusas->linhas << mensagem(e);
-    else
-        registra(QStringLiteral("Erro :") + mensagem(e));
+    } else {
+        QString tabela;
+        try {
+            tabela = cds().updateTableName();
+        } catch (...) { }
+        registra(QStringLiteral("Erro :") + mensagem(e), tabela.toUpper());
+    }
     // What the row left pending goes, so the next row's write does not carry it (while a
     // list is written whole, only the row's own edit).
     try {

@@ -903,3 +903,19 @@ TEST(CargaFontes, CadaFaixaDaTabelaTemSeuEstado)
                                 [&](const char *uf) { return QLatin1String(uf) == QLatin1String(c.uf); }))
             << c.uf << c.ano;
 }
+
+// A column that every table it belongs to lacks fails every row written there: the failure
+// is said once, with the tables it hit, not once a row; the other registries are written.
+TEST(CargaFontes, ColunaAusenteEmTodasAsTabelasDitaUmaVezComAsTabelas)
+{
+    Base b;
+    b.db.runSql(QStringLiteral("ALTER TABLE FONINDUSO DROP DESCRICAO; ALTER TABLE FONRO DROP DESCRICAO;"));
+    QString erros;
+    const QStringList caixas = b.roda(QStringLiteral("RR"), QStringLiteral("2023"), -1, &erros, 1);
+    const QString esperado = QStringLiteral("Erro :Campo DESCRICAO não encontrado. (tabelas FONINDUSO, FONRO)");
+    EXPECT_EQ(erros, esperado);
+    EXPECT_EQ(caixas, QStringList{esperado});
+    EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")), 0);
+    EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 0);
+    EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 86);
+}
