@@ -456,4 +456,70 @@ TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
     EXPECT_FALSE(r.why.contains(QStringLiteral("o processo %1 ").arg(ouvinte))) << r.why.toStdString();
 }
 
+// The same with a writer that replaces itself by the configured program the moment it has
+// written: read when the reply arrives, its program would already be the configured one.
+// The reply must come from the process that took the call, checked then and held by its
+// handle: every try is refused.
+TEST_F(HandoffExchange, AWriterThatBecomesTheProgramRightAfterWritingIsRefused)
+{
+    const QByteArray p = QFile::encodeName(path);
+    const char programa[] = "/usr/bin/sleep";
+    for (int tentativa = 0; tentativa < 20; ++tentativa) {
+        SCOPED_TRACE(tentativa);
+        QFile::remove(path);
+        const pid_t ouvinte = ::fork();
+        ASSERT_GE(ouvinte, 0);
+        if (ouvinte == 0) {
+            // Only async-signal-safe calls from here: the test process has threads. A group
+            // of its own, so the test ends the writer with the listener.
+            ::setpgid(0, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+            const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+            if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+                || ::listen(escuta, 4) != 0)
+                ::_exit(126);
+            if (::fork() == 0) {
+                const int c = ::accept(escuta, nullptr, nullptr);
+                char pedido[512];
+                if (c < 0 || ::recv(c, pedido, sizeof pedido, 0) <= 0)
+                    ::_exit(1);
+                char resposta[1003];
+                std::memset(resposta, 'r', sizeof resposta);
+                (void)!::send(c, resposta, sizeof resposta, MSG_NOSIGNAL);
+                char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
+                ::execv(programa, argv);
+                ::_exit(127);
+            }
+            char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
+            ::execv(programa, argv);
+            ::_exit(127);
+        }
+        const QString exe = QStringLiteral("/proc/%1/exe").arg(ouvinte);
+        const bool pronto = [&] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 10000) {
+                if (QFile::exists(path) && QFile::symLinkTarget(exe) == QLatin1String(programa))
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return false;
+        }();
+        ExchangeResult r;
+        if (pronto)
+            r = exchange(path, "pedido", 5000, {QString::fromLatin1(programa), 1003});
+        // The listener and the writer (its child, in the listener's process group).
+        ::setpgid(ouvinte, ouvinte); // in case the listener had not got that far
+        ::kill(-ouvinte, SIGKILL);
+        ::waitpid(ouvinte, nullptr, 0);
+        ASSERT_TRUE(pronto) << "the listening process never ran " << programa;
+        EXPECT_EQ(r.status, ExchangeStatus::UntrustedPeer) << r.why.toStdString();
+        EXPECT_TRUE(r.reply.isEmpty());
+        EXPECT_TRUE(r.why.startsWith(QStringLiteral("a resposta não foi enviada pelo Módulo Principal: o processo ")))
+            << r.why.toStdString();
+    }
+}
+
 } // namespace
