@@ -242,19 +242,14 @@ bool TfrmEDInfantil::salva()
     // Every row or none: a refused row rolls the whole save back, and the marks stay
     // cached and on screen for another attempt.
     const platform::ApplyResult resultado = data::gravaAlteracoes(m_ctx.dm().Conexao, Q_FICHA);
-    const QList<platform::RowId> deOutro = data::alteradosPorOutro(resultado);
-    if (!deOutro.isEmpty()) {
-        // Fichas another session marked after this screen read them: nothing was saved;
-        // the user may take what is stored for them and keep the other marks.
-        QStringList fichas;
-        for (const platform::RowId linha : deOutro)
-            if (Q_FICHA.gotoBookmark(linha))
-                fichas << QStringLiteral("ficha ") + Q_FICHA.value(QStringLiteral("FICHA")).toString();
-        const platform::ApplyResult outros = data::semAlteradosPorOutro(resultado);
-        if (!outros.ok())
-            data::avisaErrosGravacao(m_ctx, outros);
-        if (data::perguntaRecarregar(m_ctx, QStringLiteral("Atenção"), fichas))
-            data::recarrega(m_ctx.dm().Conexao, Q_FICHA, deOutro);
+    // Fichas another session marked after this screen read them: nothing was saved; the
+    // user may take what is stored for them and keep the other marks.
+    if (!data::trataAlteradosPorOutro(m_ctx, m_ctx.dm().Conexao, Q_FICHA, resultado, QStringLiteral("Atenção"),
+                                      [this]() -> QString {
+                                          return QStringLiteral("ficha ")
+                                                 + Q_FICHA.value(QStringLiteral("FICHA")).toString();
+                                      })
+             .isEmpty()) {
         DBGrid1->viewport()->update();
         return false;
     }
