@@ -397,17 +397,24 @@ TEST_F(HandoffExchange, APeerThatNeverAcceptsIsBoundedByTheWaitAndCanBeCancelled
     ::close(escuta);
 }
 
-// A process listens and execs the configured program after handing the socket to a child
-// of its own, which takes the call and writes a complete reply: the socket's credentials
-// name the program, the reply's name the child, and the reply is refused.
-TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
+// A process that listens at `path` and execs `programa` after forking a child of its own,
+// which takes the call and writes a complete reply (1003 bytes); the child then waits for
+// the caller to close or, with escritorViraPrograma, execs `programa` itself right after
+// writing. One exchange with it once the listener runs the program; the listener and its
+// child (a process group of their own) are ended before it answers. *ouvinte: its pid.
+ExchangeResult trocaComOuvinteQueEntregaAChamada(const QString &path, bool escritorViraPrograma, pid_t *ouvinte)
 {
     const QByteArray p = QFile::encodeName(path);
-    const char programa[] = "/usr/bin/sleep";
-    const pid_t ouvinte = ::fork();
-    ASSERT_GE(ouvinte, 0);
-    if (ouvinte == 0) {
+    static const char programa[] = "/usr/bin/sleep";
+    QFile::remove(path);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "fork";
+        return {};
+    }
+    if (pid == 0) {
         // Only async-signal-safe calls from here: the test process has threads.
+        ::setpgid(0, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
@@ -415,6 +422,7 @@ TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
         if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
             || ::listen(escuta, 4) != 0)
             ::_exit(126);
+        char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
         if (::fork() == 0) {
             const int c = ::accept(escuta, nullptr, nullptr);
             char pedido[512];
@@ -423,30 +431,44 @@ TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
             char resposta[1003];
             std::memset(resposta, 'r', sizeof resposta);
             (void)!::send(c, resposta, sizeof resposta, MSG_NOSIGNAL);
-            (void)!::recv(c, pedido, sizeof pedido, 0); // until the caller closes
+            if (escritorViraPrograma)
+                ::execv(programa, argv);
+            else
+                (void)!::recv(c, pedido, sizeof pedido, 0); // until the caller closes
             ::_exit(0);
         }
-        char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
         ::execv(programa, argv);
         ::_exit(127);
     }
-    const QString exe = QStringLiteral("/proc/%1/exe").arg(ouvinte);
+    *ouvinte = pid;
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(pid);
     const bool pronto = [&] {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 10000) {
             if (QFile::exists(path) && QFile::symLinkTarget(exe) == QLatin1String(programa))
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
     }();
     ExchangeResult r;
     if (pronto)
         r = exchange(path, "pedido", 5000, {QString::fromLatin1(programa), 1003});
-    ::kill(ouvinte, SIGKILL);
-    ::waitpid(ouvinte, nullptr, 0);
-    ASSERT_TRUE(pronto) << "the listening process never ran " << programa;
+    ::setpgid(pid, pid); // in case the listener had not got that far
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(pronto) << "the listening process never ran " << programa;
+    return r;
+}
+
+// A process listens and execs the configured program after handing the socket to a child
+// of its own, which takes the call and writes a complete reply: the socket's credentials
+// name the program, the reply's name the child, and the reply is refused.
+TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
+{
+    pid_t ouvinte = 0;
+    const ExchangeResult r = trocaComOuvinteQueEntregaAChamada(path, false, &ouvinte);
     EXPECT_EQ(r.status, ExchangeStatus::UntrustedPeer);
     EXPECT_TRUE(r.reply.isEmpty());
     EXPECT_TRUE(r.why.startsWith(QStringLiteral("a resposta não foi enviada pelo Módulo Principal: o processo ")))
@@ -462,59 +484,10 @@ TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
 // handle: every try is refused.
 TEST_F(HandoffExchange, AWriterThatBecomesTheProgramRightAfterWritingIsRefused)
 {
-    const QByteArray p = QFile::encodeName(path);
-    const char programa[] = "/usr/bin/sleep";
     for (int tentativa = 0; tentativa < 20; ++tentativa) {
         SCOPED_TRACE(tentativa);
-        QFile::remove(path);
-        const pid_t ouvinte = ::fork();
-        ASSERT_GE(ouvinte, 0);
-        if (ouvinte == 0) {
-            // Only async-signal-safe calls from here: the test process has threads. A group
-            // of its own, so the test ends the writer with the listener.
-            ::setpgid(0, 0);
-            sockaddr_un addr{};
-            addr.sun_family = AF_UNIX;
-            std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
-            const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-            if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
-                || ::listen(escuta, 4) != 0)
-                ::_exit(126);
-            if (::fork() == 0) {
-                const int c = ::accept(escuta, nullptr, nullptr);
-                char pedido[512];
-                if (c < 0 || ::recv(c, pedido, sizeof pedido, 0) <= 0)
-                    ::_exit(1);
-                char resposta[1003];
-                std::memset(resposta, 'r', sizeof resposta);
-                (void)!::send(c, resposta, sizeof resposta, MSG_NOSIGNAL);
-                char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
-                ::execv(programa, argv);
-                ::_exit(127);
-            }
-            char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
-            ::execv(programa, argv);
-            ::_exit(127);
-        }
-        const QString exe = QStringLiteral("/proc/%1/exe").arg(ouvinte);
-        const bool pronto = [&] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 10000) {
-                if (QFile::exists(path) && QFile::symLinkTarget(exe) == QLatin1String(programa))
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            return false;
-        }();
-        ExchangeResult r;
-        if (pronto)
-            r = exchange(path, "pedido", 5000, {QString::fromLatin1(programa), 1003});
-        // The listener and the writer (its child, in the listener's process group).
-        ::setpgid(ouvinte, ouvinte); // in case the listener had not got that far
-        ::kill(-ouvinte, SIGKILL);
-        ::waitpid(ouvinte, nullptr, 0);
-        ASSERT_TRUE(pronto) << "the listening process never ran " << programa;
+        pid_t ouvinte = 0;
+        const ExchangeResult r = trocaComOuvinteQueEntregaAChamada(path, true, &ouvinte);
         EXPECT_EQ(r.status, ExchangeStatus::UntrustedPeer) << r.why.toStdString();
         EXPECT_TRUE(r.reply.isEmpty());
         EXPECT_TRUE(r.why.startsWith(QStringLiteral("a resposta não foi enviada pelo Módulo Principal: o processo ")))

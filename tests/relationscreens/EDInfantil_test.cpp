@@ -8,6 +8,7 @@
 #include "platform/dataset/DataSet.h"
 
 #include "../relations/MarcasFixture.h"
+#include "../relations/ModoServidor.h"
 #include "ModosDeFechar.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
@@ -84,13 +85,8 @@ QList<int> fichas(TfrmEDInfantil &tela)
 void duasSessoesNasMarcas(bool servidor)
 {
     MarcasFixture f;
-    if (servidor) {
-        f.dm.reset();
-        f.inst.exercicio.connectionString(TestDatabase::Engine::Server); // opens the folder to the server
-        f.inst.usaServidor(2024, TestDatabase::serverHost(), TestDatabase::serverPassword());
-        f.dm = std::make_unique<Tdm>(f.ctx);
-        f.dm->CadCli->refreshConnection(1);
-        ASSERT_TRUE(f.dm->Conexao.connection().params().database.startsWith(TestDatabase::serverHost()));
+    if (servidor) { // both sessions reach the database through the server
+        ASSERT_TRUE(passaAoServidor(f.inst, 2024, f.ctx, f.dm));
     }
     TContexto outroCtx;
     Tdm outroDm(outroCtx);
