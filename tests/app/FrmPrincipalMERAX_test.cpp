@@ -297,6 +297,7 @@ TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(tela->objectName(), QStringLiteral("frmGerarBimestral2021"));
     EXPECT_TRUE(j->pcenter->isHidden());
+    ASSERT_NE(j->mdi->activeSubWindow(), nullptr);
     EXPECT_TRUE(j->mdi->activeSubWindow()->isMaximized());
     // Opening it again replaces the first: one work screen at a time.
     j->spGera->click();
