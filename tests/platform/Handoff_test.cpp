@@ -149,6 +149,51 @@ TEST(HandoffPeer, OnlyThePeerOfTheSameUserIsTrusted)
     ::close(sv[1]);
 }
 
+// The peer of a socket held by its handle: named, running its program, for as long as it
+// runs; once it has ended (and been reaped, its pid free for another) it is so no more.
+TEST(HandoffPeer, TheProcessHeldIsTheOneThatTookTheCallUntilItEnds)
+{
+    QTemporaryDir dir;
+    const QByteArray caminho = QFile::encodeName(dir.path() + QStringLiteral("/s"));
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, caminho.constData(), size_t(caminho.size()));
+    int pronto[2];
+    ASSERT_EQ(::pipe2(pronto, O_CLOEXEC), 0);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        // Only async-signal-safe calls from here: the test process has threads.
+        const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+            || ::listen(escuta, 4) != 0)
+            ::_exit(126);
+        (void)!::write(pronto[1], "x", 1);
+        ::pause(); // until killed
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(pronto[0], &c, 1), 1);
+    ::close(pronto[0]);
+    ::close(pronto[1]);
+    const int s = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(s, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
+    const PeerCredentials cred = peerCredentials(s);
+    EXPECT_EQ(cred.pid, filho);
+    const PeerProcess peer = peerProcess(s, cred);
+    EXPECT_TRUE(peer.held()) << "this kernel gives a handle";
+    EXPECT_EQ(peer.pid(), filho);
+    EXPECT_TRUE(peer.alive());
+    const QString estePrograma = QCoreApplication::applicationFilePath();
+    QString why;
+    EXPECT_TRUE(peerRunsProgram(peer, estePrograma, &why)) << why.toStdString();
+    ::kill(filho, SIGKILL);
+    ::waitpid(filho, nullptr, 0);
+    EXPECT_FALSE(peer.alive());
+    EXPECT_FALSE(peerRunsProgram(peer, estePrograma, &why));
+    ::close(s);
+}
+
 class HandoffExchange : public ::testing::Test
 {
 protected:

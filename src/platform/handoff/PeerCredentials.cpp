@@ -88,8 +88,12 @@ PeerProcess &PeerProcess::operator=(PeerProcess &&other) noexcept
 
 bool PeerProcess::alive() const
 {
-    // Signal 0 checks without sending; a process that has ended answers ESRCH.
-    return m_fd >= 0 && ::syscall(SYS_pidfd_send_signal, m_fd, 0, nullptr, 0) == 0;
+    // Signal 0 checks without sending; a process that has ended answers ESRCH. Without a
+    // handle (a kernel that gives none) only the pid can be asked, which a later process
+    // may have taken.
+    if (m_fd >= 0)
+        return ::syscall(SYS_pidfd_send_signal, m_fd, 0, nullptr, 0) == 0;
+    return m_pid > 0 && ::kill(m_pid, 0) == 0;
 }
 
 PeerProcess peerProcess(int fd, const PeerCredentials &credentials)
@@ -98,15 +102,10 @@ PeerProcess peerProcess(int fd, const PeerCredentials &credentials)
     socklen_t len = sizeof pidfd;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &len) == 0 && len == sizeof pidfd && pidfd >= 0)
         return PeerProcess(credentials.pid, pidfd);
-    // An older kernel: the handle of the credentials' pid, taken at once; the process must
-    // still be running (the socket's peer is the only one that pid can name then).
+    // An older kernel: the handle of the credentials' pid, taken at once (a pid that names
+    // no process any more gives none, and the checks then refuse it); older still, none.
     pidfd = int(::syscall(SYS_pidfd_open, credentials.pid, 0));
-    if (pidfd < 0)
-        throw HandoffError(std::string("pidfd_open: ") + std::strerror(errno));
-    PeerProcess p(credentials.pid, pidfd);
-    if (!p.alive())
-        throw HandoffError("o processo que atendeu a chamada terminou");
-    return p;
+    return PeerProcess(credentials.pid, pidfd >= 0 ? pidfd : -1);
 }
 
 bool peerRunsProgram(const PeerProcess &peer, const QString &executable, QString *why)

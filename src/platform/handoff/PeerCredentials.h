@@ -44,7 +44,8 @@ public:
 
     pid_t pid() const { return m_pid; }
     bool held() const { return m_fd >= 0; }
-    // Whether the process held is still running, so its pid still names it.
+    // Whether the process held is still running, so its pid still names it (not held: only
+    // whether some process has that pid).
     bool alive() const;
 
 private:
@@ -54,7 +55,8 @@ private:
 
 // The peer process of a connected Unix-domain socket, held from its credentials: the
 // kernel's own handle taken with them (SO_PEERPIDFD, Linux 6.5), or else one opened on the
-// credentials' pid (pidfd_open, Linux 5.3). Throws HandoffError when neither is given.
+// credentials' pid (pidfd_open, Linux 5.3); not held on a kernel that gives neither, or
+// when that pid names no process any more.
 PeerProcess peerProcess(int fd, const PeerCredentials &credentials);
 
 // peerRunsProgram for the process held: its program read while the handle shows it alive,
