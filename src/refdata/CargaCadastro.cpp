@@ -163,10 +163,28 @@ QString TCargaCadastro::resumoRecusas(const QString &tabela, const QStringList &
         texto += QStringLiteral(" (1 outro foi gravado)");
     else if (gravadas > 1)
         texto += QStringLiteral(" (%1 outros foram gravados)").arg(gravadas);
+    // The same cause for several rows (one that names no row, as a column the table
+    // lacks) is said once, with how many rows it refused.
+    QStringList causas;
+    QList<int> vezes;
+    for (const QString &r : recusas) {
+        const qsizetype i = causas.indexOf(r);
+        if (i >= 0) {
+            ++vezes[i];
+        } else {
+            causas << r;
+            vezes << 1;
+        }
+    }
     QStringList linhas{texto + QLatin1Char(':')};
-    linhas << recusas.mid(0, kRecusasNomeadas);
-    if (n > kRecusasNomeadas)
-        linhas << QStringLiteral("... e mais %1 registros recusados.").arg(n - kRecusasNomeadas);
+    int nomeadas = 0;
+    for (qsizetype i = 0; i < causas.size() && i < kRecusasNomeadas; ++i) {
+        linhas << (vezes.at(i) == 1 ? causas.at(i)
+                                    : QStringLiteral("%1 (%2 registros)").arg(causas.at(i)).arg(vezes.at(i)));
+        nomeadas += vezes.at(i);
+    }
+    if (n > nomeadas)
+        linhas << QStringLiteral("... e mais %1 registros recusados.").arg(n - nomeadas);
     return linhas.join(QLatin1Char('\n'));
 }
 

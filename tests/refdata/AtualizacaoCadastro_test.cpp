@@ -919,3 +919,17 @@ TEST(CargaFontes, ColunaAusenteEmTodasAsTabelasDitaUmaVezComAsTabelas)
     EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 0);
     EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 86);
 }
+
+// The same with the pair writer, which writes row by row: the rows' one cause is said once,
+// with how many rows it refused, not once a row up to five.
+TEST(CargaFontes, RecusasDeUmaMesmaCausaDitasUmaVezComAContagem)
+{
+    Base b;
+    b.db.runSql(QStringLiteral("ALTER TABLE VINGRUPO DROP VINGRUPONOME;"));
+    QString erros;
+    const QStringList caixas = b.roda(QStringLiteral("RR"), QStringLiteral("2023"), -1, &erros, 1);
+    const QString esperado = QStringLiteral("Erro :42 registros de VINGRUPO/VINCODIGO não foram gravados (42 outros "
+                                            "foram gravados):\nCampo VINGRUPONOME não encontrado. (42 registros)");
+    EXPECT_EQ(erros, esperado);
+    EXPECT_EQ(caixas, QStringList{esperado});
+}
