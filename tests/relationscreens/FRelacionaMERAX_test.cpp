@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 
 #include "../relations/CamposFixture.h"
+#include "../relations/ModoServidor.h"
 #include "TestDatabase.h"
 #include "ModosDeFechar.h"
 #include "TitulosGrade.h"
@@ -579,15 +580,8 @@ namespace {
 void duasSessoesNumaFicha(bool servidor)
 {
     CamposFixture f(2023);
-    if (servidor) {
-        // The same installation in server mode: both sessions reach the database through
-        // the server, as two users on two machines would.
-        f.dm.reset();
-        f.inst.exercicio.connectionString(TestDatabase::Engine::Server); // opens the folder to the server
-        f.inst.usaServidor(2023, TestDatabase::serverHost(), TestDatabase::serverPassword());
-        f.dm = std::make_unique<Tdm>(f.ctx);
-        f.dm->CadCli->refreshConnection(1);
-        ASSERT_TRUE(f.dm->Conexao.connection().params().database.startsWith(TestDatabase::serverHost()));
+    if (servidor) { // both sessions reach the database through the server
+        ASSERT_TRUE(passaAoServidor(f.inst, 2023, f.ctx, f.dm));
     }
     TContexto outroCtx;
     Tdm outroDm(outroCtx);
