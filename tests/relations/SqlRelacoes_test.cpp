@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -141,13 +142,29 @@ protected:
         return l;
     }
 
-    // The fichas (second column) of the rows.
-    static QStringList fichas(const QStringList &l)
+    struct PorEstado
     {
-        QStringList out;
-        for (const QString &s : l)
-            out << s.section(QLatin1Char('|'), 1, 1);
-        return out;
+        const char *estado;
+        QStringList valores; // of the column compared, in the rows' order
+    };
+
+    // For each state, one column of the rows of the form up to 2020 (sorted first when
+    // the statement has no order); the form from 2021 gives the same rows, each with
+    // the account's type last.
+    void confereEstados(QString (*ate2020)(const QString &), QString (*de2021)(const QString &), int coluna,
+                        bool semOrdem, std::initializer_list<PorEstado> casos)
+    {
+        for (const auto &c : casos) {
+            const QString estado = QString::fromLatin1(c.estado);
+            const QStringList antigas = semOrdem ? ordenadas(ate2020(estado)) : linhas(ate2020(estado));
+            QStringList valores;
+            for (const QString &l : antigas)
+                valores << l.section(QLatin1Char('|'), coluna, coluna);
+            if (semOrdem)
+                valores.sort();
+            EXPECT_EQ(valores, c.valores) << c.estado;
+            EXPECT_EQ(semTipo(semOrdem ? ordenadas(de2021(estado)) : linhas(de2021(estado))), antigas) << c.estado;
+        }
     }
 
     TestDatabase db = TestDatabase::exercise();
@@ -163,27 +180,17 @@ TEST_F(SqlRelacoes, RevenueListsTheBudgetFichasWithoutTheStatesDeductionCodesByC
     EXPECT_EQ(colunas(relations::sqlRelacaoReceita(u"MG"_s)),
               QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE"_s, u"NOMRE"_s}));
 
-    // Other states by their own codes; the extra-budget ficha 12, the one of unknown kind
-    // 17 and the one of an account without a name 16 in none.
-    const struct
-    {
-        const char *estado;
-        QStringList fichas;
-    } casos[] = {
-        {"RS", {u"10"_s, u"11"_s, u"13"_s, u"14"_s}}, // four characters: 9510 out, 9511 in
-        {"BA", {u"10"_s, u"11"_s, u"9"_s, u"13"_s}}, // 95 in, 97 out
-        {"GO", {u"10"_s, u"11"_s, u"14"_s}},
-        {"SC", {u"10"_s, u"11"_s, u"15"_s, u"13"_s, u"14"_s}}, // any other state: 9510 alone out
-        {"", {u"10"_s, u"11"_s, u"15"_s, u"13"_s, u"14"_s}},
-    };
-    for (const auto &c : casos) {
-        const QString estado = QString::fromLatin1(c.estado);
-        const QStringList ate2020 = linhas(relations::sqlRelacaoReceita(estado));
-        EXPECT_EQ(fichas(ate2020), c.fichas) << c.estado;
-        // From 2021 the same rows, each with its account's type.
-        const QStringList de2021 = linhas(relations::sqlRelacaoReceita2021(estado));
-        EXPECT_EQ(semTipo(de2021), ate2020) << c.estado;
-    }
+    // Other states by their own codes (the fichas listed); the extra-budget ficha 12, the
+    // one of unknown kind 17 and the one of an account without a name 16 in none.
+    confereEstados(relations::sqlRelacaoReceita, relations::sqlRelacaoReceita2021, 1, false,
+                   {
+                       {"MG", {u"10"_s, u"11"_s, u"14"_s}},
+                       {"RS", {u"10"_s, u"11"_s, u"13"_s, u"14"_s}}, // four characters: 9510 out, 9511 in
+                       {"BA", {u"10"_s, u"11"_s, u"9"_s, u"13"_s}}, // 95 in, 97 out
+                       {"GO", {u"10"_s, u"11"_s, u"14"_s}},
+                       {"SC", {u"10"_s, u"11"_s, u"15"_s, u"13"_s, u"14"_s}}, // any other state: 9510 alone out
+                       {"", {u"10"_s, u"11"_s, u"15"_s, u"13"_s, u"14"_s}},
+                   });
     EXPECT_EQ(linhas(relations::sqlRelacaoReceita2021(u"MG"_s)),
               QStringList({u"4111202001|10|1112.02.00|IPTU|A"_s, u"<null>|11|1113.05.00|ITBI|S"_s,
                            u"<null>|14|9710.00.00|OUTRA DEDUCAO|<null>"_s}));
@@ -216,27 +223,15 @@ TEST_F(SqlRelacoes, DeductionsListTheStatesDeductionCodesOfBudgetFichasWithTheir
     EXPECT_EQ(colunas(relations::sqlRelacaoDeducao(u"MG"_s)),
               QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE_REF"_s, u"NOMRE"_s}));
 
-    const struct
-    {
-        const char *estado;
-        QStringList codigos;
-    } casos[] = {
-        {"RS", {u"9510.00.01"_s}}, // four characters: 9511 is not one of them
-        {"BA", {u"9710.00.01"_s}}, // 97 is, 95 is not
-        {"GO", {u"9510.00.01"_s, u"9511.01.01"_s, u"9511.01.02"_s}},
-        {"SC", {u"9510.00.01"_s}}, // any other state: 9510 alone
-    };
-    for (const auto &c : casos) {
-        const QString estado = QString::fromLatin1(c.estado);
-        const QStringList ate2020 = ordenadas(relations::sqlRelacaoDeducao(estado));
-        QStringList codigos;
-        for (const QString &l : ate2020)
-            codigos << l.section(QLatin1Char('|'), 2, 2);
-        codigos.sort();
-        EXPECT_EQ(codigos, c.codigos) << c.estado;
-        // From 2021 the same rows, each with the type of the deducted ficha's account.
-        EXPECT_EQ(semTipo(ordenadas(relations::sqlRelacaoDeducao2021(estado))), ate2020) << c.estado;
-    }
+    // Other states by their own codes (the codes deducted).
+    confereEstados(relations::sqlRelacaoDeducao, relations::sqlRelacaoDeducao2021, 2, true,
+                   {
+                       {"RS", {u"9510.00.01"_s}}, // four characters: 9511 is not one of them
+                       {"BA", {u"9710.00.01"_s}}, // 97 is, 95 is not
+                       {"GO", {u"9510.00.01"_s, u"9511.01.01"_s, u"9511.01.02"_s}},
+                       {"SC", {u"9510.00.01"_s}}, // any other state: 9510 alone
+                       {"", {u"9510.00.01"_s}},
+                   });
     EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao2021(u"MG"_s)),
               QStringList({u"4951100101|10|9511.01.02|IPTU|A"_s, u"<null>|11|9510.00.01|ITBI|S"_s,
                            u"<null>|11|9511.01.01|ITBI|S"_s}));
