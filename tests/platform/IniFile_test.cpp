@@ -372,6 +372,22 @@ ino_t inode(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// A new key too long for the room left: refused naming the cause, and the file holds what it
+// held, with no temporary left beside it.
+void recusadaNoDiscoCheio(IniFile &arquivo, const QString &valor, const QByteArray &antes, const DiscoCheio &disco)
+{
+    try {
+        arquivo.writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Nova"), valor);
+        ADD_FAILURE() << "a write beyond the disk's room went through";
+    } catch (const IniError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": não há espaço "
+                                              "livre no disco (No space left on device). O arquivo ficou como estava.")
+                                   .arg(arquivo.fileName()));
+    }
+    EXPECT_EQ(readAll(arquivo.fileName()), antes);
+    EXPECT_EQ(disco.conteudo(), QStringList{QStringLiteral("MERAXZOLV.INI")});
+}
+
 } // namespace
 
 // A folder that takes no new file (no file left on its disk) while the INI itself may be
@@ -390,16 +406,7 @@ TEST_F(IniFileTest, InPlaceOnAFullDiskKeepsEveryKeyAndNamesTheCauseDiscoCheio)
 
     IniFile arquivo(ini);
     const QString longo(8000, QLatin1Char('v'));
-    try {
-        arquivo.writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Nova"), longo);
-        ADD_FAILURE() << "a write beyond the disk's room went through";
-    } catch (const IniError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": não há espaço "
-                                              "livre no disco (No space left on device). O arquivo ficou como estava.")
-                                   .arg(ini));
-    }
-    EXPECT_EQ(readAll(ini), antes);
-    EXPECT_EQ(disco.conteudo(), QStringList{QStringLiteral("MERAXZOLV.INI")});
+    recusadaNoDiscoCheio(arquivo, longo, antes, disco);
     EXPECT_EQ(arquivo.readString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Chave199")),
               QStringLiteral("valor da chave 199"));
 
@@ -428,14 +435,6 @@ TEST_F(IniFileTest, ThroughTheTemporaryOnAFullDiskTheFileStaysDiscoCheio)
     const QByteArray antes = iniDeChaves(200);
     writeAll(ini, antes);
     disco.enche();
-    try {
-        IniFile(ini).writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Nova"), QString(8000, u'v'));
-        ADD_FAILURE() << "a write beyond the disk's room went through";
-    } catch (const IniError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": não há espaço "
-                                              "livre no disco (No space left on device). O arquivo ficou como estava.")
-                                   .arg(ini));
-    }
-    EXPECT_EQ(readAll(ini), antes);
-    EXPECT_EQ(disco.conteudo(), QStringList{QStringLiteral("MERAXZOLV.INI")});
+    IniFile arquivo(ini);
+    recusadaNoDiscoCheio(arquivo, QString(8000, u'v'), antes, disco);
 }

@@ -25,6 +25,16 @@
 // A FIFO at `caminho`; false when it cannot be made.
 inline bool criaFifo(const QString &caminho) { return ::mkfifo(QFile::encodeName(caminho).constData(), 0600) == 0; }
 
+// Opens the FIFO for writing and closes it at once: a reading held on it sees its end.
+inline void soltaFifo(const QString &fifo)
+{
+    if (fifo.isEmpty())
+        return;
+    const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 // Runs `leitura` and rethrows what it raised; a reading not done within `limite` fails the
 // test. `fifo` is the FIFO the reading may be held on (empty: none).
 inline void semTravar(const std::function<void()> &leitura, const QString &fifo,
@@ -42,12 +52,11 @@ inline void semTravar(const std::function<void()> &leitura, const QString &fifo,
     });
     if (feito.wait_for(limite) != std::future_status::ready) {
         ADD_FAILURE() << "the reading of " << qPrintable(fifo) << " was still held after " << limite.count() << " s";
-        // A writer that comes and goes: the held open or read sees the end of the FIFO.
-        if (!fifo.isEmpty()) {
-            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-        }
+        // A writer that comes and goes, again until the reading is over (it may open the
+        // FIFO more than once): each held open or read sees the end of the FIFO.
+        do
+            soltaFifo(fifo);
+        while (feito.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
     }
     t.join();
     feito.get();
@@ -60,16 +69,17 @@ class VigiaFifo
 {
 public:
     explicit VigiaFifo(const QString &fifo, std::chrono::seconds limite = std::chrono::seconds(10))
-        : m_fifo(QFile::encodeName(fifo))
+        : m_fifo(fifo)
     {
         m_vigia = std::thread([this, limite] {
             std::unique_lock<std::mutex> trava(m_mutex);
             if (m_fim.wait_for(trava, limite, [this] { return m_terminou; }))
                 return;
             m_disparou = true;
-            const int fd = ::open(m_fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
+            // Again until the watch ends: the reading may open the FIFO more than once.
+            do
+                soltaFifo(m_fifo);
+            while (!m_fim.wait_for(trava, std::chrono::milliseconds(100), [this] { return m_terminou; }));
         });
     }
     ~VigiaFifo() { termina(); }
@@ -91,7 +101,7 @@ public:
     }
 
 private:
-    QByteArray m_fifo;
+    QString m_fifo;
     std::mutex m_mutex;
     std::condition_variable m_fim;
     bool m_terminou = false;
