@@ -8,6 +8,7 @@
 #include "data/ClientDataSet.h"
 #include "data/Configuracao.h"
 #include "data/Dm.h"
+#include "data/Exception.h"
 #include "data/ErroBanco.h"
 #include "data/GravacaoCache.h"
 #include "data/Mensagem.h"
@@ -750,10 +751,18 @@ void TFRelacionarContas::BntImportarClick()
     pedido.title = QStringLiteral("Importar Arquivos de Relacionamento");
     pedido.filter = QStringLiteral("Arquivos de Exportação|*.xml");
     const QString arquivo = m_ctx.interacao().openFile(pedido);
-    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+    if (arquivo.isEmpty())
         return;
 
-    const std::optional<QList<relations::LinhaRelacao>> linhas = relations::leArquivoRelacao(arquivo);
+    std::optional<QList<relations::LinhaRelacao>> linhas;
+    try {
+        linhas = relations::leArquivoRelacao(arquivo);
+    } catch (const data::Exception &e) {
+        // Missing, unreadable, not a plain file, too large: the reader's message, in the
+        // same box as the refusal of a file of another kind.
+        Mensagem(m_ctx.interacao(), e.message(), mtError);
+        return;
+    }
     if (!linhas) {
         Mensagem(m_ctx.interacao(), mensagemArquivoInvalido(arquivo), mtError);
         return;

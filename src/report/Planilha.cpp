@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <map>
 #include <set>
@@ -82,11 +83,12 @@ std::optional<QByteArray> descomprime(const QByteArray &dados, quint32 tamanho)
 
 bool defineAplicacao(const QString &caminho, const QString &aplicacao)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray zip;
+    try {
+        zip = platform::readBounded(caminho, std::numeric_limits<qint64>::max(), {});
+    } catch (const platform::FileError &) {
         return false;
-    const QByteArray zip = f.readAll();
-    f.close();
+    }
     qsizetype fim = zip.size() - 22;
     while (fim >= 0 && le32(zip, fim) != 0x06054b50)
         --fim;
@@ -176,6 +178,7 @@ bool defineAplicacao(const QString &caminho, const QString &aplicacao)
     poe32(novo, quint32(diretorio.size()));
     poe32(novo, inicioDiretorio);
     poe16(novo, 0);
+    QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(novo) == novo.size() && f.flush();

@@ -11,6 +11,7 @@
 #include "DiscoCheio.h"
 #include "LarguraPlanilha.h"
 #include "QtPrint.h"
+#include "SemTravar.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,6 +227,29 @@ TEST(FormatoLayout, RecusaValorQueNaoEDoFormatoSemCarregarMetade)
         }
         // The layout it had stays whole.
         EXPECT_EQ(report::FormatoLayout::escreve(r.layout), bom);
+    }
+}
+
+// A layout that is a FIFO or a device is refused at once, naming it (a FIFO held the reading).
+TEST(FormatoLayout, FifoOuDispositivoRecusadoSemEsperar)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("vendas.layout"));
+    ASSERT_TRUE(criaFifo(fifo));
+    for (const QString &caminho : {fifo, QStringLiteral("/dev/zero")}) {
+        QString mensagem;
+        semTravar(
+            [&] {
+                try {
+                    report::FormatoLayout::leArquivo(caminho);
+                    mensagem = QStringLiteral("<lido>");
+                } catch (const report::ErroLayout &e) {
+                    mensagem = e.mensagem();
+                }
+            },
+            fifo);
+        EXPECT_EQ(mensagem,
+                  QStringLiteral("Não foi possível ler o layout \"%1\": não é um arquivo comum").arg(caminho));
     }
 }
 
