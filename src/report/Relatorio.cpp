@@ -24,6 +24,7 @@
 #include <QList>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -253,6 +254,10 @@ private:
     struct Estiramento
     {
         double extra = 0;
+        // A totals line too wide for its columns: how far its lower line lies, and the
+        // components on it.
+        double degrau = 0;
+        QVarLengthArray<const Componente *, 8> descem;
         struct Texto
         {
             const Componente *componente;
@@ -268,6 +273,7 @@ private:
                     return &t;
             return nullptr;
         }
+        bool desce(const Componente *c) const { return std::find(descem.begin(), descem.end(), c) != descem.end(); }
     };
 
     static bool estica(const Componente &c)
@@ -287,7 +293,28 @@ private:
         }
     }
 
-    Estiramento mede(const Banda *b, int linha) const
+    // The sum or count a calculation prints: ahead of the rows in the header of the group
+    // being opened, else what was added up so far.
+    Acumulador acumulado(const Componente &c, const Banda *b)
+    {
+        return m_grupoAberto >= 0 && b->tipo == TipoBanda::CabecalhoGrupo ? antecipa(c) : m_calculos.value(&c);
+    }
+
+    static QString textoDoCalculo(const Componente &c, const Acumulador &a)
+    {
+        if (c.funcao == Funcao::Contagem)
+            return QString::number(a.contagem);
+        return c.formato == Formato::Inteiro ? QString::number(a.soma.toInt64()) : formataValor(a.soma);
+    }
+
+    // Whether a one-line text fits its box at the component's own size, clear of its edges.
+    static bool cabeNaCaixa(const QString &texto, const Componente &c)
+    {
+        const double folga = std::min(1.0, c.caixa.width() * 0.05);
+        return Metrica::de(c.tamanhoFonte, c.negrito, c.italico).largura(texto) <= c.caixa.width() - folga;
+    }
+
+    Estiramento mede(const Banda *b, int linha)
     {
         // What sits under a stretching text moves down by its growth, so the band grows by
         // the largest growth.
@@ -304,6 +331,28 @@ private:
                 = c.tipo == TipoComponente::Memo ? 0 : std::max(0.0, (c.caixa.height() - m.alturaLinha()) / 2);
             e.extra = std::max(e.extra, recuo + double(linhas.size()) * m.alturaLinha() - c.caixa.height());
             e.textos.append({&c, std::move(texto), std::move(linhas), recuo});
+        }
+        // The texts that may run past their boxes (estende) stand on one line while each fits
+        // its box; when one does not, every second of them, left to right, goes one line
+        // lower, so that each may take the room its neighbour left on its line.
+        QVarLengthArray<const Componente *, 16> extensos;
+        bool cabem = true;
+        for (const Componente &c : b->componentes) {
+            if (!c.visivel || c.estende <= 0 || estica(c))
+                continue;
+            extensos.append(&c);
+            if (cabem)
+                cabem = cabeNaCaixa(
+                    c.tipo == TipoComponente::Calculo ? textoDoCalculo(c, acumulado(c, b)) : textoDe(c, linha), c);
+        }
+        if (!cabem) {
+            std::stable_sort(extensos.begin(), extensos.end(),
+                             [](const Componente *x, const Componente *y) { return x->caixa.x() < y->caixa.x(); });
+            for (qsizetype i = 1; i < extensos.size(); i += 2) {
+                e.descem.append(extensos[i]);
+                e.degrau = std::max(e.degrau, extensos[i]->caixa.height());
+            }
+            e.extra += e.degrau;
         }
         return e;
     }
@@ -327,13 +376,30 @@ private:
             desenha(b, linha, mede(b, linha));
     }
 
-    // A figure wider than its box prints smaller, never cut: the size that fits, a little
-    // short of the box so that it never touches the figure of the next column.
-    static void cabe(Item &it, const Componente &c)
+    // A one-line text (a figure, a code) wider than its box is never cut: it runs past the
+    // box as far as the layout lets it (estende, away from its alignment), then prints at the
+    // size that fits, a little short of the room so that it never touches what stands beside
+    // it.
+    static void cabe(Item &it, const Componente &c, bool estende = false)
     {
-        const double folga = std::min(1.0, it.caixa.width() * 0.05);
-        const double s
-            = Metrica::tamanhoQueCabe(it.texto, it.caixa.width() - folga, c.tamanhoFonte, c.negrito, c.italico);
+        if (it.texto.isEmpty())
+            return;
+        const double largura = it.caixa.width();
+        const double folga = std::min(1.0, largura * 0.05);
+        const double w = Metrica::de(c.tamanhoFonte, c.negrito, c.italico).largura(it.texto);
+        if (w <= largura - folga)
+            return;
+        double sala = largura;
+        if (estende && c.estende > 0) {
+            sala += c.estende;
+            it.area = it.caixa;
+            switch (c.alinhamento) {
+            case Alinhamento::Direita: it.area.setLeft(it.caixa.left() - c.estende); break;
+            case Alinhamento::Esquerda: it.area.setRight(it.caixa.right() + c.estende); break;
+            case Alinhamento::Centro: it.area.adjust(-c.estende / 2, 0, c.estende / 2, 0); break;
+            }
+        }
+        const double s = Metrica::tamanhoQueCabe(it.texto, sala - folga, c.tamanhoFonte, c.negrito, c.italico);
         if (s < c.tamanhoFonte)
             it.tamanhoFonte = s;
     }
@@ -348,7 +414,9 @@ private:
             Item it;
             it.componente = &c;
             it.caixa = c.caixa.translated(0, m_y);
-            if (c.acompanha == Acompanha::Desloca)
+            if (e.desce(&c))
+                it.caixa.translate(0, e.degrau);
+            else if (c.acompanha == Acompanha::Desloca)
                 it.caixa.translate(0, e.extra);
             else if (c.acompanha == Acompanha::Estica)
                 it.caixa.setHeight(it.caixa.height() + e.extra);
@@ -366,7 +434,10 @@ private:
                 continue;
             }
             switch (c.tipo) {
-            case TipoComponente::Rotulo: it.texto = c.texto; break;
+            case TipoComponente::Rotulo:
+                it.texto = c.texto;
+                cabe(it, c);
+                break;
             case TipoComponente::Campo: {
                 const QVariant v = valorCampo(c, linha);
                 it.texto = formata(v, c.formato);
@@ -374,8 +445,7 @@ private:
                     it.valor = QVariant::fromValue(paraDecimal(v));
                 else if (c.formato == Formato::Inteiro)
                     it.valor = v.toLongLong();
-                if (c.formato == Formato::Valor || c.formato == Formato::Inteiro)
-                    cabe(it, c);
+                cabe(it, c, e.degrau > 0);
                 break;
             }
             case TipoComponente::Memo: break; // always stretches: above
@@ -389,16 +459,13 @@ private:
             }
             case TipoComponente::Linha: it.tipo = Item::Tipo::Linha; break;
             case TipoComponente::Calculo: {
-                const Acumulador a
-                    = m_grupoAberto >= 0 && b->tipo == TipoBanda::CabecalhoGrupo ? antecipa(c) : m_calculos.value(&c);
-                if (c.funcao == Funcao::Contagem) {
-                    it.texto = QString::number(a.contagem);
+                const Acumulador a = acumulado(c, b);
+                it.texto = textoDoCalculo(c, a);
+                if (c.funcao == Funcao::Contagem)
                     it.valor = a.contagem;
-                } else {
-                    it.texto = c.formato == Formato::Inteiro ? QString::number(a.soma.toInt64()) : formataValor(a.soma);
+                else
                     it.valor = QVariant::fromValue(a.soma);
-                }
-                cabe(it, c);
+                cabe(it, c, e.degrau > 0);
                 break;
             }
             case TipoComponente::Sistema:
@@ -411,6 +478,9 @@ private:
                     it.texto = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
                 else
                     it.texto = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+                // "Página N de M" is measured when painted, with M known; the others here.
+                if (!it.paginaDeTotal)
+                    cabe(it, c);
                 break;
             }
             p.itens.append(std::move(it));
@@ -637,15 +707,17 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
                     break;
                 const auto [chave, f]
                     = fonteDe(it.tamanhoFonte > 0 ? it.tamanhoFonte : c.tamanhoFonte, c.negrito, c.italico);
-                const qreal base = r.top() + (r.height() - f->alturaTexto) / 2 + f->ascendente;
-                if (poeLinha(chave, *f, texto, r.left(), r.width(), c.alinhamento, base))
+                // Where the text goes: its box, or the room past it the layout gave it.
+                const QRectF rt = it.area.isEmpty() ? r : px(it.area);
+                const qreal base = rt.top() + (rt.height() - f->alturaTexto) / 2 + f->ascendente;
+                if (poeLinha(chave, *f, texto, rt.left(), rt.width(), c.alinhamento, base))
                     break;
-                // Text wider than its box (figures never are: the layout made them fit) is
-                // cut at the box; text without glyphs is left to the painter.
+                // The layout made every text fit; what is left (text without glyphs, a page
+                // count wider than its box) goes to the painter, cut at the room.
                 p.save();
                 p.setFont(f->metrica->fonte());
-                p.setClipRect(r);
-                p.drawText(r, alinhamento(c) | Qt::AlignVCenter | Qt::TextSingleLine, texto);
+                p.setClipRect(rt);
+                p.drawText(rt, alinhamento(c) | Qt::AlignVCenter | Qt::TextSingleLine, texto);
                 p.restore();
                 break;
             }
