@@ -132,6 +132,7 @@ public:
             if (i > 0)
                 for (int g = nGrupos - 1; g >= k; --g)
                     coloca(m_rodapes[g], i - 1);
+            mantemComAPrimeiraLinha(k, i, detalhe);
             for (int g = k; g < nGrupos; ++g) {
                 for (auto it = m_calculos.begin(); it != m_calculos.end(); ++it)
                     if (m_l.indiceGrupo(it.key()->reinicia) == g)
@@ -236,6 +237,31 @@ private:
         if (m_numeroPagina == 1)
             desenha(visivel(m_l.banda(TipoBanda::Titulo)), -1);
         desenha(visivel(m_l.banda(TipoBanda::Cabecalho)), m_linhaAtual);
+        m_topo = m_y;
+    }
+
+    // A group heading never stays alone at a page's foot: the headings that open at a row
+    // go to the next page with the row's first band (the detail, or the innermost heading
+    // when the detail is hidden and the headings are the report's lines) when they do not
+    // all fit where the page is. At the top of a page they print as they come.
+    void mantemComAPrimeiraLinha(int k, int linha, const Banda *detalhe)
+    {
+        double altura = 0;
+        int bandas = 0;
+        for (int g = k; g < int(m_cabecalhos.size()); ++g)
+            if (const Banda *b = m_cabecalhos[g]) {
+                altura += b->altura + mede(b, linha).extra;
+                ++bandas;
+            }
+        if (detalhe) {
+            altura += detalhe->altura + mede(detalhe, linha).extra;
+            ++bandas;
+        }
+        if (bandas < 2 || m_y <= m_topo + 1e-9 || m_y + altura <= m_limite + 1e-9)
+            return;
+        m_linhaAtual = linha;
+        fechaPagina();
+        novaPagina();
     }
 
     void fechaPagina()
@@ -495,6 +521,7 @@ private:
     platform::DataSet *m_dados = nullptr;
     int m_n = 0;
     double m_alturaUtil = 0, m_limite = 0, m_y = 0;
+    double m_topo = 0; // where the page's bands start, under its header
     const Banda *m_rodape = nullptr;
     QList<int> m_quebras;
     QList<const Banda *> m_cabecalhos, m_rodapes;

@@ -749,3 +749,94 @@ TEST(Relatorio, TotaisDeNumeric18ComSeisPontosAoMenos)
             EXPECT_EQ(lidas, rel.totais) << onde;
         }
 }
+
+namespace {
+
+// Groups by region and by city over a detail row, the band heights of the comparison
+// reports; the detail may be hidden, the headings then being the report's lines.
+QByteArray layoutDeGrupos(bool detalhe)
+{
+    return QByteArray("MERAX-LAYOUT 1\n"
+                      "relatorio nome=RelGrupos titulo=GRUPOS orientacao=paisagem papel=carta margem=10\n"
+                      "grupo nome=regiao quebra=REGIAO\n"
+                      "grupo nome=cidade quebra=CIDADE\n"
+                      "banda tipo=cabecalho altura=10\n"
+                      "rotulo nome=titulo x=0 y=0 largura=100 altura=5 texto=GRUPOS\n"
+                      "banda tipo=cabecalhoGrupo grupo=regiao altura=4.5\n"
+                      "campo nome=regiao dados=REGIAO x=0 y=0 largura=50 altura=4.5 negrito\n"
+                      "banda tipo=cabecalhoGrupo grupo=cidade altura=4.5\n"
+                      "campo nome=cidade dados=CIDADE x=10 y=0 largura=50 altura=4.5\n"
+                      "banda tipo=detalhe altura=4.5")
+           + (detalhe ? "" : " visivel=nao")
+           + "\n"
+             "campo nome=codigo dados=CODIGO x=20 y=0 largura=20 altura=4.5\n"
+             "banda tipo=rodape altura=6\n"
+             "sistema nome=pag texto=pagina x=0 y=1 largura=40 altura=4\n";
+}
+
+} // namespace
+
+// A heading never stays alone at a page's foot: over many groups of several sizes, so that
+// headings fall at every place of the page, no page ends with a group's heading, and every
+// heading is followed on its page by its first line (with the detail hidden, the region's
+// heading by its first city's). The pages of the first case are kept as pictures.
+TEST(Relatorio, CabecalhoDeGrupoVaiComASuaPrimeiraLinha)
+{
+    for (const bool detalhe : {true, false}) {
+        QList<QVariantList> linhas;
+        int n = 0;
+        for (int regiao = 0; regiao < 40; ++regiao)
+            for (int cidade = 0; cidade < 1 + regiao % 3; ++cidade)
+                for (int linha = 0; linha < 1 + (regiao + cidade) % 4; ++linha)
+                    linhas.append({QStringLiteral("REGIAO %1").arg(regiao),
+                                   QStringLiteral("CIDADE %1.%2").arg(regiao).arg(cidade), QString::number(++n), u"x"_s,
+                                   dec("1.00")});
+        platform::DataSet ds;
+        preenche(ds, linhas);
+        report::Relatorio r(report::FormatoLayout::le(layoutDeGrupos(detalhe)));
+        r.defineDados(&ds);
+        const report::Documento d = r.pagina();
+        ASSERT_GE(d.paginas.size(), 3) << detalhe;
+        // The kind of band each printed band is, page by page, in printing order.
+        QHash<const report::Componente *, const report::Banda *> banda;
+        for (const report::Banda &b : r.layout.bandas)
+            for (const report::Componente &c : b.componentes)
+                banda.insert(&c, &b);
+        int cabecalhos = 0;
+        for (qsizetype p = 0; p < d.paginas.size(); ++p) {
+            QList<const report::Banda *> bandas;
+            int ultima = -1;
+            for (const report::Item &it : d.paginas.at(p).itens)
+                if (it.instancia != ultima) {
+                    ultima = it.instancia;
+                    const report::Banda *b = banda.value(it.componente);
+                    if (b->tipo != report::TipoBanda::Cabecalho && b->tipo != report::TipoBanda::Rodape)
+                        bandas << b;
+                }
+            ASSERT_FALSE(bandas.isEmpty()) << "page " << p + 1;
+            for (qsizetype i = 0; i < bandas.size(); ++i) {
+                if (bandas[i]->tipo != report::TipoBanda::CabecalhoGrupo)
+                    continue;
+                ++cabecalhos;
+                // With the detail hidden a city's heading is a line of the report, and may
+                // end a page; a region's never does, nor, with the detail, a city's.
+                const bool regiao = bandas[i]->grupo == QLatin1String("regiao");
+                if (!regiao && !detalhe)
+                    continue;
+                ASSERT_LT(i + 1, bandas.size()) << (detalhe ? "detail" : "no detail") << ": page " << p + 1
+                                                << " ends with the heading of a " << (regiao ? "region" : "city");
+                // What follows it on its page: its first city's heading, or its first line.
+                EXPECT_EQ(bandas[i + 1]->tipo, regiao ? report::TipoBanda::CabecalhoGrupo : report::TipoBanda::Detalhe);
+            }
+        }
+        EXPECT_GT(cabecalhos, 80);
+        if (detalhe) {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(u"g.pdf"_s);
+            ASSERT_TRUE(r.gravaPdf(pdf));
+            for (int p = 1; p <= 2; ++p)
+                caixas::pagina(pdf, p, 80,
+                               foto(QStringLiteral("relatorio-grupos-p%1.png").arg(p).toLatin1().constData()));
+        }
+    }
+}
