@@ -246,19 +246,24 @@ private:
     // all fit where the page is. At the top of a page they print as they come.
     void mantemComAPrimeiraLinha(int k, int linha, const Banda *detalhe)
     {
-        double altura = 0;
-        int bandas = 0;
+        QVarLengthArray<const Banda *, 16> bandas;
         for (int g = k; g < int(m_cabecalhos.size()); ++g)
-            if (const Banda *b = m_cabecalhos[g]) {
-                altura += b->altura + mede(b, linha).extra;
-                ++bandas;
-            }
-        if (detalhe) {
-            altura += detalhe->altura + mede(detalhe, linha).extra;
-            ++bandas;
-        }
-        if (bandas < 2 || m_y <= m_topo + 1e-9 || m_y + altura <= m_limite + 1e-9)
+            if (m_cabecalhos[g])
+                bandas.append(m_cabecalhos[g]);
+        if (detalhe)
+            bandas.append(detalhe);
+        if (bandas.size() < 2 || m_y <= m_topo + 1e-9)
             return;
+        // Their heights as laid out, then (only while they fit) with their texts' growth.
+        double altura = 0;
+        for (const Banda *b : bandas)
+            altura += b->altura;
+        if (m_y + altura <= m_limite + 1e-9) {
+            for (const Banda *b : bandas)
+                altura += mede(b, linha).extra;
+            if (m_y + altura <= m_limite + 1e-9)
+                return;
+        }
         m_linhaAtual = linha;
         fechaPagina();
         novaPagina();

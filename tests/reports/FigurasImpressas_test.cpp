@@ -251,6 +251,7 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
         int escopo;
         const char *codigo;
         bool detalhe;
+        bool conta; // the account level's headings (N11) shown too
         QStringList deveTer;
     } casos[] = {
         // Forecasts of 1.234.567.890.123,45 and 9.876.543.210.987,65 a ficha, entries of
@@ -259,15 +260,18 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
          0,
          "",
          false,
+         true,
          {u"3.703.703.670.370,35"_s, u"29.629.629.632.962,95"_s, u"299.999.999.999,97"_s, u"499.999.999.999,95"_s}},
         {"receita-entidade",
          1,
          "1",
          true,
+         false,
          {u"2.469.135.780.246,90"_s, u"19.753.086.421.975,30"_s, u"399.999.999.999,96"_s, u"1.234.567.890.123,45"_s}},
         {"receita-grupo",
          2,
          "7",
+         false,
          false,
          {u"1.234.567.890.123,45"_s, u"9.876.543.210.987,65"_s, u"9.776.543.210.987,66"_s}},
     };
@@ -280,10 +284,11 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
         p.LBLGRUPO = QStringLiteral("LEGISLATIVO");
         p.DATAINICIAL = QStringLiteral("01/03/2024");
         p.DATAFINAL = QStringLiteral("30/04/2024");
-        p.NivelReceita = 6;
+        p.NivelReceita = c.conta ? 11 : 6;
         p.zolv_db = QStringLiteral("1");
         p.MostrarDetalhe = c.detalhe;
-        p.lista = totalizadores({u"ENTIDADE"_s, u"FONCODIGO"_s});
+        p.lista = c.conta ? totalizadores({u"ENTIDADE"_s, u"FONCODIGO"_s, u"N11"_s})
+                          : totalizadores({u"ENTIDADE"_s, u"FONCODIGO"_s});
         QFile::remove(pdf);
         m.Imprimir();
         ASSERT_TRUE(QFile::exists(pdf)) << c.nome;
@@ -293,12 +298,13 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
         const QList<Coluna> cols = colunas(
             l, {u"sPFONCODIGO_1"_s, u"sPFONCODIGO_2"_s, u"sPFONCODIGO_3"_s, u"sPFONCODIGO_4"_s, u"sPFONCODIGO_5"_s});
         const Coluna nome = colunas(l, {QStringLiteral("pNOMEFONCODIGO")}).first();
-        // The detail lines print the 25-character account code of ficha 1.
+        // The detail lines print the 25-character account code of ficha 1, and so, in bold,
+        // does its account level's heading. The page's margin of 10 mm lands on whole points
+        // (28 pt): everything sits 0.35 pt left of where the millimetres put it, which a
+        // left-aligned code shows.
         QList<Codigo> codigos;
-        // The page's margin of 10 mm lands on whole points (28 pt): everything sits 0.35 pt
-        // left of where the millimetres put it, which a left-aligned code shows.
-        if (c.detalhe) {
-            Coluna k = colunas(l, {QStringLiteral("pN11det")}).first();
+        if (c.detalhe || c.conta) {
+            Coluna k = colunas(l, {c.detalhe ? u"pN11det"_s : u"pN11"_s}).first();
             k.de -= 0.4;
             k.ate -= 0.4;
             codigos.append({u"1.1.1.2.50.0.1.01.01.0001"_s, k});
