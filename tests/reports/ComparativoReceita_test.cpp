@@ -41,7 +41,8 @@ TEST(ComparativoReceita, UmaEntidadeComNiveisEDetalhe)
     const QString t = a.imprime(m);
     EXPECT_FALSE(t.contains(u"CONSOLIDADO"_s)) << t.toStdString();
     EXPECT_TRUE(t.contains(u"1 RECEITAS CORRENTES 1.500,00 1.700,00 375,75 475,75 1.224,25"_s)) << t.toStdString();
-    EXPECT_TRUE(t.contains(u"1112 IMPOSTOS SOBRE O PATRIMONIO 1.500,00 1.700,00 375,75 475,75 1.224,25"_s))
+    // The account's name wraps inside its column, its figures on its first line.
+    EXPECT_TRUE(t.contains(u"1112 IMPOSTOS SOBRE O 1.500,00 1.700,00 375,75 475,75 1.224,25\n PATRIMONIO"_s))
         << t.toStdString();
     EXPECT_TRUE(t.contains(u"1112.50.01.01 IPTU PRINCIPAL 1.000,00 1.200,00 250,25 350,25 849,75"_s))
         << t.toStdString();
@@ -60,7 +61,7 @@ TEST(ComparativoReceita, NivelDaReceitaMostraAFichaENiveisAcimaNaoImprimemBanda)
     m.Parametros.NivelReceita = 4;
     const QString t = a.imprime(m);
     EXPECT_TRUE(t.contains(u"FICHA CODIGO"_s)) << t.toStdString();
-    EXPECT_TRUE(t.contains(u"1321 REMUNERACAO DE DEPOSITOS 300,00 250,00 0,00 80,00 170,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"3 1321 REMUNERACAO DE 300,00 250,00 0,00 80,00 170,00\n DEPOSITOS"_s)) << t.toStdString();
     // Level 8 breaks but prints no band.
     EXPECT_FALSE(t.contains(u"IPTU"_s)) << t.toStdString();
     EXPECT_EQ(m.relatorio2.layout.componente(u"pcodigo"_s)->texto, u"FICHA  CODIGO"_s);
