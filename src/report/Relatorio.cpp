@@ -509,7 +509,7 @@ private:
                     it.texto = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
                 else
                     it.texto = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-                // "Página N de M" is measured when painted, with M known; the others here.
+                // "Página N de M" is fitted when painted, with M known; the others here.
                 if (!it.paginaDeTotal)
                     cabe(it, c);
                 break;
@@ -737,8 +737,11 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
                 const QString texto = it.paginaDeTotal ? it.texto + total : it.texto;
                 if (texto.isEmpty())
                     break;
-                const auto [chave, f]
-                    = fonteDe(it.tamanhoFonte > 0 ? it.tamanhoFonte : c.tamanhoFonte, c.negrito, c.italico);
+                double pontos = it.tamanhoFonte > 0 ? it.tamanhoFonte : c.tamanhoFonte;
+                if (it.paginaDeTotal) // fitted here, with the page count known
+                    pontos = Metrica::tamanhoQueCabe(texto, it.caixa.width() - std::min(1.0, it.caixa.width() * 0.05),
+                                                     pontos, c.negrito, c.italico);
+                const auto [chave, f] = fonteDe(pontos, c.negrito, c.italico);
                 // Where the text goes: its box, or the room past it the layout gave it.
                 const QRectF rt = it.area.isEmpty() ? r : px(it.area);
                 const qreal base = rt.top() + (rt.height() - f->alturaTexto) / 2 + f->ascendente;
