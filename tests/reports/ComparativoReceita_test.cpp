@@ -5,7 +5,11 @@
 #include "ComparativoReceitaFixture.h"
 #include "ScriptedUi.h"
 
+#include "report/Documento.h"
 #include "report/FormatoLayout.h"
+#include "report/Relatorio.h"
+
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -248,4 +252,64 @@ TEST(ComparativoReceita, GrupoSemEntidadesAvisaESaiConsolidado)
     EXPECT_EQ(ui.calls().at(0).text, u"Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"_s);
     EXPECT_TRUE(t.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << t.toStdString();
     EXPECT_FALSE(m.relatorio2.layout.componente(u"ppLabel1"_s)->visivel);
+}
+
+// An entity's or a source's heading never stays alone at a page's foot: the entities get two
+// hundred more fichas over eighty sources of one to four fichas each, so that headings fall at
+// every place of the pages' feet. With the detail lines, no page ends with either heading;
+// without them (the sources' headings being the report's lines), none ends with an entity's.
+TEST(ComparativoReceita, CabecalhoDeEntidadeOuFonteVaiComASuaPrimeiraLinha)
+{
+    Ambiente a;
+    QString sql;
+    int ficha = 10;
+    for (int fonte = 0; fonte < 80; ++fonte)
+        for (int k = 0; k <= fonte % 4; ++k, ++ficha)
+            sql += QStringLiteral(
+                       "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, ORCADA_INICIAL, ORCADA_ATUAL,"
+                       " FONTE_STN, COMPFR_STN, VINGRUPO, VINCODIGO, FONCODIGO)"
+                       " VALUES (%1, 1, %1, '1112.50.01.01', %2, 10, 10, '1500000', 0, '001', '0001', '%3');\n")
+                       .arg(ficha)
+                       .arg(ficha < 110 ? 1 : 2)
+                       .arg(fonte + 100, 4, 10, QLatin1Char('0'));
+    a.inst.exercicio.runSql(sql + QStringLiteral("COMMIT;\n"));
+    ScriptedUi ui(a.ctx);
+    for (const bool detalhe : {true, false}) {
+        SCOPED_TRACE(detalhe);
+        TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
+        a.prepara(m, {u"ENTIDADE"_s, u"FONCODIGO"_s});
+        m.Parametros.MostrarDetalhe = detalhe;
+        int paginas = 0, cabecalhos = 0;
+        a.telas.aoVisualizar = [&](report::Relatorio &r, int) {
+            QHash<const report::Componente *, const report::Banda *> banda;
+            for (const report::Banda &b : r.layout.bandas)
+                for (const report::Componente &c : b.componentes)
+                    banda.insert(&c, &b);
+            const report::Documento d = r.pagina();
+            paginas = int(d.paginas.size());
+            for (qsizetype p = 0; p < d.paginas.size(); ++p) {
+                QList<const report::Banda *> bandas;
+                int ultima = -1;
+                for (const report::Item &it : d.paginas.at(p).itens)
+                    if (it.instancia != ultima) {
+                        ultima = it.instancia;
+                        const report::Banda *b = banda.value(it.componente);
+                        if (b->tipo != report::TipoBanda::Cabecalho && b->tipo != report::TipoBanda::Rodape)
+                            bandas << b;
+                    }
+                for (const report::Banda *b : bandas)
+                    cabecalhos += b->tipo == report::TipoBanda::CabecalhoGrupo;
+                ASSERT_FALSE(bandas.isEmpty()) << "page " << p + 1;
+                const report::Banda *fim = bandas.last();
+                if (fim->tipo != report::TipoBanda::CabecalhoGrupo)
+                    continue;
+                EXPECT_TRUE(!detalhe && fim->grupo == QLatin1String("ppGroup13"))
+                    << "page " << p + 1 << " ends with the heading of " << fim->grupo.toStdString();
+            }
+        };
+        m.Imprimir();
+        a.telas.aoVisualizar = nullptr;
+        EXPECT_GE(paginas, detalhe ? 8 : 3);
+        EXPECT_GE(cabecalhos, 80); // the entities' and the sources' headings all printed
+    }
 }
