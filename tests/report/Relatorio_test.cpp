@@ -7,6 +7,7 @@
 
 #include "platform/dataset/DataSet.h"
 
+#include "BandasImpressas.h"
 #include "CaixasPdf.h"
 #include "DiscoCheio.h"
 #include "QtPrint.h"
@@ -798,21 +799,10 @@ TEST(Relatorio, CabecalhoDeGrupoVaiComASuaPrimeiraLinha)
         const report::Documento d = r.pagina();
         ASSERT_GE(d.paginas.size(), 3) << detalhe;
         // The kind of band each printed band is, page by page, in printing order.
-        QHash<const report::Componente *, const report::Banda *> banda;
-        for (const report::Banda &b : r.layout.bandas)
-            for (const report::Componente &c : b.componentes)
-                banda.insert(&c, &b);
+        const QList<QList<const report::Banda *>> porPagina = bandasimpressas::porPagina(r.layout, d);
         int cabecalhos = 0;
-        for (qsizetype p = 0; p < d.paginas.size(); ++p) {
-            QList<const report::Banda *> bandas;
-            int ultima = -1;
-            for (const report::Item &it : d.paginas.at(p).itens)
-                if (it.instancia != ultima) {
-                    ultima = it.instancia;
-                    const report::Banda *b = banda.value(it.componente);
-                    if (b->tipo != report::TipoBanda::Cabecalho && b->tipo != report::TipoBanda::Rodape)
-                        bandas << b;
-                }
+        for (qsizetype p = 0; p < porPagina.size(); ++p) {
+            const QList<const report::Banda *> &bandas = porPagina.at(p);
             ASSERT_FALSE(bandas.isEmpty()) << "page " << p + 1;
             for (qsizetype i = 0; i < bandas.size(); ++i) {
                 if (bandas[i]->tipo != report::TipoBanda::CabecalhoGrupo)

@@ -2,14 +2,12 @@
 // receita_comparativo.sql read back from the printed report (per entity and consolidated,
 // detail on and off), the refusals, the conditions built from the filters, the stored
 // default layout and the "CONSOLIDADO" label.
+#include "BandasImpressas.h"
 #include "ComparativoReceitaFixture.h"
 #include "ScriptedUi.h"
 
-#include "report/Documento.h"
 #include "report/FormatoLayout.h"
 #include "report/Relatorio.h"
-
-#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -281,22 +279,11 @@ TEST(ComparativoReceita, CabecalhoDeEntidadeOuFonteVaiComASuaPrimeiraLinha)
         m.Parametros.MostrarDetalhe = detalhe;
         int paginas = 0, cabecalhos = 0;
         a.telas.aoVisualizar = [&](report::Relatorio &r, int) {
-            QHash<const report::Componente *, const report::Banda *> banda;
-            for (const report::Banda &b : r.layout.bandas)
-                for (const report::Componente &c : b.componentes)
-                    banda.insert(&c, &b);
             const report::Documento d = r.pagina();
-            paginas = int(d.paginas.size());
-            for (qsizetype p = 0; p < d.paginas.size(); ++p) {
-                QList<const report::Banda *> bandas;
-                int ultima = -1;
-                for (const report::Item &it : d.paginas.at(p).itens)
-                    if (it.instancia != ultima) {
-                        ultima = it.instancia;
-                        const report::Banda *b = banda.value(it.componente);
-                        if (b->tipo != report::TipoBanda::Cabecalho && b->tipo != report::TipoBanda::Rodape)
-                            bandas << b;
-                    }
+            const QList<QList<const report::Banda *>> porPagina = bandasimpressas::porPagina(r.layout, d);
+            paginas = int(porPagina.size());
+            for (qsizetype p = 0; p < porPagina.size(); ++p) {
+                const QList<const report::Banda *> &bandas = porPagina.at(p);
                 for (const report::Banda *b : bandas)
                     cabecalhos += b->tipo == report::TipoBanda::CabecalhoGrupo;
                 ASSERT_FALSE(bandas.isEmpty()) << "page " << p + 1;
