@@ -816,12 +816,12 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     EXPECT_TRUE(pipelines.contains(QStringLiteral("ppDBPipeline6")));
     EXPECT_TRUE(cargos.contains(QStringLiteral("NOME_AUTORIDADE")));
     EXPECT_TRUE(cargos.contains(QStringLiteral("CPF_ADMIN3")));
-    EXPECT_EQ(percentual, QStringLiteral("Campo1"));
-    EXPECT_EQ(prefeito, QStringLiteral("Campo2"));
+    EXPECT_EQ(percentual, QStringLiteral("dbPERC_EMPATUAL_DOTAC"));
+    EXPECT_EQ(prefeito, QStringLiteral("dbNOME_AUTORIDADE"));
     const report::Layout guardado = report::FormatoLayout::le(
         a.inst.exercicio.scalar(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE PADRAO = 'S'")).toByteArray());
-    ASSERT_NE(guardado.componente(QStringLiteral("Campo2")), nullptr);
-    EXPECT_EQ(guardado.componente(QStringLiteral("Campo2"))->pipeline, QStringLiteral("ppDBPipeline6"));
+    ASSERT_NE(guardado.componente(QStringLiteral("dbNOME_AUTORIDADE")), nullptr);
+    EXPECT_EQ(guardado.componente(QStringLiteral("dbNOME_AUTORIDADE"))->pipeline, QStringLiteral("ppDBPipeline6"));
 
     // The next print takes the stored default: the percentage on each ficha's line
     // (700 of 1.200, 200 of 400, 120 of 300) and the mayor under the total.
