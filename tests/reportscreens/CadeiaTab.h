@@ -14,7 +14,8 @@ namespace testsupport {
 inline QStringList palavras(const char *texto) { return QString::fromLatin1(texto).split(QLatin1Char(' ')); }
 
 // The controls the Tab key visits, in order, from inicio round to it again: each widget
-// of the focus chain that is shown, enabled and takes the focus by Tab, named by the
+// of the focus chain that is shown, enabled and takes the focus by Tab itself (not through
+// a proxy, as Tab skips those), named by the
 // nearest of itself and its ancestors whose name nomes lists (a control's parts are the
 // control), else by its own name or class; a control met twice in a row counts once.
 inline QStringList cadeiaDeTab(QWidget *inicio, const QStringList &nomes)
@@ -23,7 +24,8 @@ inline QStringList cadeiaDeTab(QWidget *inicio, const QStringList &nomes)
     QWidget *w = inicio;
     int passos = 0;
     do {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(inicio->window()) && w->isEnabled()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(inicio->window())
+            && w->isEnabled()) {
             QString nome;
             for (QWidget *p = w; p && nome.isEmpty(); p = p->parentWidget())
                 if (nomes.contains(p->objectName()))

@@ -876,6 +876,22 @@ TEST(TelaComparativoDespesa, TabSegueATelaDesdeAsDatas)
         testsupport::cadeiaDeTab(s.datainicial, nomes),
         testsupport::palavras(
             "datainicial datafinal Edit1 REntidade0 REntidade1 REntidade2 editempresa SpeedButton4 CbClassZOLV CbClassMSC chprocessado ckIntra ckPessoal CboAgrupa1 CboAgrupa2 btngrupo chFicha chDestaque BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
+    // The page "Despesa" from its top, and the inner page "Vínculo" of "Fonte / Vínculo".
+    const QStringList outras = nomes
+                               + testsupport::palavras("edlocal cbFuncional cbCatecEcon cbCatecSTN "
+                                                       "RzPgCtrolFiltrosFonteVinc ckVinculo SpeedButton1 edVingrupo "
+                                                       "edVinCodigo btnconsultaPre");
+    s.RzPageControl1->setCurrentIndex(1);
+    EXPECT_EQ(testsupport::cadeiaDeTab(s.edlocal, outras),
+              testsupport::palavras("edlocal cbFuncional cbCatecEcon cbCatecSTN CboAgrupa1 CboAgrupa2 btngrupo chFicha "
+                                    "chDestaque BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
+    s.RzPageControl1->setCurrentIndex(2);
+    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(3);
+    EXPECT_EQ(testsupport::cadeiaDeTab(s.SpeedButton1, outras),
+              testsupport::palavras("SpeedButton1 ckVinculo edVingrupo edVinCodigo btnconsultaPre CboAgrupa1 "
+                                    "CboAgrupa2 btngrupo chFicha chDestaque BtnLayout BtnImprimir btncancel btnLogImp "
+                                    "RzPageControl1 RzPgCtrolFiltrosFonteVinc"));
+    s.RzPageControl1->setCurrentIndex(0);
     // The period at the top of the page, the grouping column beside the pages.
     EXPECT_LT(s.datainicial->mapTo(&s, QPoint()).y(), s.Edit1->mapTo(&s, QPoint()).y());
     EXPECT_LT(s.Edit1->mapTo(&s, QPoint()).y(), s.REntidade->button(0)->mapTo(&s, QPoint()).y());
