@@ -233,16 +233,26 @@ TEST(EvCheckBox, MouseETecladoComEstadoPressionado)
     EXPECT_FALSE(c->Checked());
 }
 
+namespace {
+
+// A window painted as the report screens paint themselves: a style sheet's background.
+void comFundoDasTelas(QWidget &janela, const QSize &tamanho)
+{
+    janela.setObjectName("janelaCaixa");
+    janela.setAttribute(Qt::WA_StyledBackground);
+    janela.setStyleSheet(u"#janelaCaixa { background: #ECE9D8; }"_s);
+    janela.resize(tamanho);
+}
+
+} // namespace
+
 // The box and its caption stand on the parent's own background, whatever paints it (here
 // a style sheet, as the report screens colour themselves): no patch of the palette's grey
 // around them. A colour of its own fills the control.
 TEST(EvCheckBox, PintaOFundoDoPaiSemRemendo)
 {
     QWidget janela;
-    janela.setObjectName("janelaCaixa");
-    janela.setAttribute(Qt::WA_StyledBackground);
-    janela.setStyleSheet(u"#janelaCaixa { background: #ECE9D8; }"_s);
-    janela.resize(200, 60);
+    comFundoDasTelas(janela, QSize(200, 60));
     auto *c = new TEvCheckBox(&janela);
     c->setCaption(u"Mostrar Fichas"_s);
     c->setChecked(true);
@@ -276,10 +286,7 @@ TEST(EvCheckBox, PintaOFundoDoPaiSemRemendo)
 TEST(EvCheckBox, FocoEmolduraSemSombrearALegenda)
 {
     QWidget janela;
-    janela.setObjectName("janelaFoco");
-    janela.setAttribute(Qt::WA_StyledBackground);
-    janela.setStyleSheet(u"#janelaFoco { background: #ECE9D8; }"_s);
-    janela.resize(220, 40);
+    comFundoDasTelas(janela, QSize(220, 40));
     auto *outro = new QLineEdit(&janela);
     outro->move(10, 20);
     auto *c = new TEvCheckBox(&janela);

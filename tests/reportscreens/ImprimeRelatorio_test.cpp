@@ -65,6 +65,15 @@ struct Relatorio
     platform::DataSet ds;
     report::Relatorio r{
         report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout"))};
+
+    // Enough rows for three pages of the report, a text ("Erva-mate do fim") only on the last.
+    void enchePaginas()
+    {
+        for (int i = 0; i < 150; ++i)
+            ds.appendRecord({u"Sul"_s, QStringLiteral("Cidade %1").arg(i / 10), QString::number(i),
+                             i == 149 ? QStringLiteral("Erva-mate do fim") : QStringLiteral("Item %1").arg(i),
+                             QVariant::fromValue(platform::Decimal(100, 2))});
+    }
     Relatorio()
     {
         ds.addField(u"REGIAO"_s, platform::FieldType::String, 30);
@@ -135,11 +144,7 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
 {
     Configuracao cfg(u""_s);
     Relatorio rel;
-    // Enough rows for three pages, a text only on the last.
-    for (int i = 0; i < 150; ++i)
-        rel.ds.appendRecord({u"Sul"_s, QStringLiteral("Cidade %1").arg(i / 10), QString::number(i),
-                             i == 149 ? QStringLiteral("Erva-mate do fim") : QStringLiteral("Item %1").arg(i),
-                             QVariant::fromValue(platform::Decimal(100, 2))});
+    rel.enchePaginas();
     ScriptedUi ui;
     bool maximizada = false;
     int paginas = 0, miniaturas = 0, achada = -1, denovo = -1, nenhuma = -1, depoisDoClique = 0;
@@ -269,10 +274,7 @@ TEST(ImprimeRelatorio, BuscaDestacaOQueAcha)
 {
     Configuracao cfg(u""_s);
     Relatorio rel;
-    for (int i = 0; i < 150; ++i)
-        rel.ds.appendRecord({u"Sul"_s, QStringLiteral("Cidade %1").arg(i / 10), QString::number(i),
-                             i == 149 ? QStringLiteral("Erva-mate do fim") : QStringLiteral("Item %1").arg(i),
-                             QVariant::fromValue(platform::Decimal(100, 2))});
+    rel.enchePaginas();
     ScriptedUi ui;
     int amarelosAchado = -1, amarelosFora = -1, amarelosSemAchado = -1, amarelosAntes = -1;
     QRect area, areaDepois;
