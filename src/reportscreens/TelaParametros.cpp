@@ -21,6 +21,9 @@ QLabel *cabecalho(const QString &texto, QWidget *parent)
 
 QHBoxLayout *barraDeBotoes(QPushButton *layout, QPushButton *imprimir, QPushButton *cancela)
 {
+    // Enter in a field that does not take it for itself prints, on both screens (not the
+    // first button the Tab order meets, which is "Layout").
+    imprimir->setDefault(true);
     auto *h = new QHBoxLayout;
     h->addWidget(layout);
     h->addStretch();

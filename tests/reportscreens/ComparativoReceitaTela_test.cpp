@@ -298,6 +298,8 @@ TEST(TelaComparativoReceita, TabSegueATelaDesdeAsDatas)
                                     "RzPageControl1"));
     EXPECT_LT(tela.BtnLayout->x(), tela.BtnImprimir->x());
     EXPECT_LT(tela.BtnImprimir->x(), tela.btncancel->x());
+    EXPECT_TRUE(tela.BtnImprimir->isDefault());
+    EXPECT_FALSE(tela.BtnLayout->isDefault());
 }
 
 // The page "Receita" from 2019 holds only the code box: the box sits at the top of the

@@ -898,6 +898,8 @@ TEST(TelaComparativoDespesa, TabSegueATelaDesdeAsDatas)
     EXPECT_GT(s.CboAgrupa[0]->mapTo(&s, QPoint()).x(), s.RzPageControl1->geometry().right());
     EXPECT_LT(s.BtnLayout->x(), s.BtnImprimir->x());
     EXPECT_LT(s.BtnImprimir->x(), s.btncancel->x());
+    EXPECT_TRUE(s.BtnImprimir->isDefault());
+    EXPECT_FALSE(s.BtnLayout->isDefault());
     salva(s, "comparativo-despesa-ordem");
 }
 
