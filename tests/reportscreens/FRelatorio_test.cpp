@@ -577,9 +577,9 @@ TEST(FDesignerLayout, NomesInteirosTipoAVistaECampoNovoComONomeDoCampo)
     EXPECT_TRUE(d.selecionaComponente(longo));
     // The properties show the name whole too.
     EXPECT_EQ(d.lblComponente->text(), longo);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return d.lblComponente->width() >= QFontMetrics(d.lblComponente->font()).horizontalAdvance(longo); }))
-        << d.lblComponente->width();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return d.lblComponente->width() >= QFontMetrics(d.lblComponente->font()).horizontalAdvance(longo);
+    })) << d.lblComponente->width();
     d.grab().save(testsupport::pastaCapturas() + QStringLiteral("/designer-nomes-inteiros.png"));
 
     d.selecionaBanda(4); // the detail band
