@@ -22,6 +22,7 @@
 #include "relations/ListaMerax.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -996,16 +997,11 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     if (!empresa.isEmpty())
         numeroEntidade(empresa);
     std::vector<FichaFora> fora;
-    struct Limpeza
-    {
-        TdmGeradorBimestral2021 &g;
-        ~Limpeza()
-        {
-            try {
-                descartaNivel(g.m_estado, g.conexaoDespesa());
-            } catch (...) { }
-        }
-    } limpeza{*this};
+    const auto limpeza = qScopeGuard([this] {
+        try {
+            descartaNivel(m_estado, conexaoDespesa());
+        } catch (...) { }
+    });
     if (m_estado.DESPESA_NIVEL_UNICO)
         carregaNivel(m_estado, conexaoDespesa(), &m_ctx.interacao());
     // One reading of the period's education fichas serves the four groups and the fichas

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QSet>
 #include <QStatusBar>
@@ -625,16 +626,11 @@ void TFRelacionaMERAX::BntImportarClick()
             QHash<int, std::optional<relations::CampoCatalogo>> campos;
             {
                 // Also when a row fails, the grid is shown again as the dataset now stands.
-                struct Suspensao
-                {
-                    platform::DataSet &ds;
-                    QSignalBlocker bloqueio{&ds};
-                    ~Suspensao()
-                    {
-                        bloqueio.unblock();
-                        emit ds.dataChanged();
-                    }
-                } suspensao{cdsDespesa};
+                QSignalBlocker bloqueio{&cdsDespesa};
+                const auto mostra = qScopeGuard([this, &bloqueio] {
+                    bloqueio.unblock();
+                    emit cdsDespesa.dataChanged();
+                });
                 for (int i = 0; i < troca.recordCount(); ++i) {
                     const platform::Record r = troca.recordAt(i);
                     if (r.isNull(QStringLiteral("FICHA")))
