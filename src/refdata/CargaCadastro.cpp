@@ -118,9 +118,26 @@ void TCargaCadastro::falhaDoBloco(const QString &texto, const std::exception &e)
     mostraPendentes();
 }
 
-void TCargaCadastro::registra(const QString &texto)
+void TCargaCadastro::registra(const QString &texto, const QString &tabela)
 {
-    m_falhas << texto;
+    // The same failure again (a column every row of a list lacks, on every table that
+    // lacks it) is said once, with the tables it hit; one already shown is said anew.
+    int i = m_mostradas;
+    while (i < m_falhas.size() && m_textos.at(i) != texto)
+        ++i;
+    if (i == m_falhas.size()) {
+        m_textos << texto;
+        m_tabelas << QStringList();
+        m_vezes << 0;
+        m_falhas << texto;
+    }
+    if (!tabela.isEmpty() && !m_tabelas[i].contains(tabela))
+        m_tabelas[i] << tabela;
+    if (++m_vezes[i] > 1 && !m_tabelas.at(i).isEmpty())
+        m_falhas[i]
+            = QStringLiteral("%1 (%2 %3)")
+                  .arg(texto, m_tabelas.at(i).size() == 1 ? QStringLiteral("tabela") : QStringLiteral("tabelas"),
+                       m_tabelas.at(i).join(QStringLiteral(", ")));
     m_erros = m_falhas.join(QLatin1Char('\r'));
 }
 
@@ -144,10 +161,28 @@ QString TCargaCadastro::resumoRecusas(const QString &tabela, const QStringList &
         texto += QStringLiteral(" (1 outro foi gravado)");
     else if (gravadas > 1)
         texto += QStringLiteral(" (%1 outros foram gravados)").arg(gravadas);
+    // The same cause for several rows (one that names no row, as a column the table
+    // lacks) is said once, with how many rows it refused.
+    QStringList causas;
+    QList<int> vezes;
+    for (const QString &r : recusas) {
+        const qsizetype i = causas.indexOf(r);
+        if (i >= 0) {
+            ++vezes[i];
+        } else {
+            causas << r;
+            vezes << 1;
+        }
+    }
     QStringList linhas{texto + QLatin1Char(':')};
-    linhas << recusas.mid(0, kRecusasNomeadas);
-    if (n > kRecusasNomeadas)
-        linhas << QStringLiteral("... e mais %1 registros recusados.").arg(n - kRecusasNomeadas);
+    int nomeadas = 0;
+    for (qsizetype i = 0; i < causas.size() && i < kRecusasNomeadas; ++i) {
+        linhas << (vezes.at(i) == 1 ? causas.at(i)
+                                    : QStringLiteral("%1 (%2 registros)").arg(causas.at(i)).arg(vezes.at(i)));
+        nomeadas += vezes.at(i);
+    }
+    if (n > nomeadas)
+        linhas << QStringLiteral("... e mais %1 registros recusados.").arg(n - nomeadas);
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -163,10 +198,15 @@ QStringList TCargaCadastro::linhasRecusadas(const platform::ApplyResult &r)
 
 void TCargaCadastro::falhou(const std::exception &e)
 {
-    if (m_recusas)
+    if (m_recusas) {
         m_recusas->linhas << mensagem(e);
-    else
-        registra(QStringLiteral("Erro :") + mensagem(e));
+    } else {
+        QString tabela;
+        try {
+            tabela = cds().updateTableName();
+        } catch (...) { }
+        registra(QStringLiteral("Erro :") + mensagem(e), tabela.toUpper());
+    }
     // What the row left pending goes, so the next row's write does not carry it (while a
     // list is written whole, only the row's own edit).
     try {

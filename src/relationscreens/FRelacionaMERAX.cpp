@@ -395,17 +395,15 @@ bool TFRelacionaMERAX::salva()
         cdsDespesa.checkBrowseMode();
         resultado = data::gravaAlteracoes(m_ctx.dm().Conexao, cdsDespesa);
         // The wait window stays up behind the message and closes after it.
-        const QList<platform::RowId> deOutro = data::alteradosPorOutro(resultado);
+        bool recarregou = false;
+        const QList<platform::RowId> deOutro = data::trataAlteradosPorOutro(
+            m_ctx, m_ctx.dm().Conexao, cdsDespesa, resultado, kTitulo,
+            [this]() -> QString {
+                return QStringLiteral("ficha ") + cdsDespesa.value(QStringLiteral("FICHA")).toString();
+            },
+            {}, &recarregou);
         if (!deOutro.isEmpty()) {
-            QStringList fichas;
-            for (const platform::RowId linha : deOutro)
-                if (cdsDespesa.gotoBookmark(linha))
-                    fichas << QStringLiteral("ficha ") + cdsDespesa.value(QStringLiteral("FICHA")).toString();
-            const platform::ApplyResult outros = data::semAlteradosPorOutro(resultado);
-            if (!outros.ok())
-                data::avisaErrosGravacao(m_ctx, outros);
-            if (data::perguntaRecarregar(m_ctx, kTitulo, fichas)) {
-                data::recarrega(m_ctx.dm().Conexao, cdsDespesa, deOutro);
+            if (recarregou) {
                 // The catalogue columns follow the relation read again.
                 for (const platform::RowId linha : deOutro)
                     if (cdsDespesa.gotoBookmark(linha)) {

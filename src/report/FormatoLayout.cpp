@@ -1,5 +1,7 @@
 #include "report/FormatoLayout.h"
 
+#include "platform/SafeFile.h"
+
 #include <QRegularExpression>
 
 #include <QCoreApplication>
@@ -9,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+
+#include <limits>
 
 namespace report {
 
@@ -370,10 +374,14 @@ Layout FormatoLayout::le(const QByteArray &bytes)
 
 Layout FormatoLayout::leArquivo(const QString &caminho)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErroLayout(QStringLiteral("Não foi possível ler o layout \"%1\": %2").arg(caminho, f.errorString()));
-    return le(f.readAll());
+    QByteArray bytes;
+    try {
+        // A regular file only, never waited on (a FIFO would hold the module).
+        bytes = platform::readBounded(caminho, std::numeric_limits<qint64>::max(), {});
+    } catch (const platform::FileError &e) {
+        throw ErroLayout(QStringLiteral("Não foi possível ler o layout \"%1\": %2").arg(caminho, e.cause()));
+    }
+    return le(bytes);
 }
 
 namespace {

@@ -9,7 +9,9 @@
 
 #include "CaixasPdf.h"
 #include "DiscoCheio.h"
+#include "LarguraPlanilha.h"
 #include "QtPrint.h"
+#include "SemTravar.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,6 +230,29 @@ TEST(FormatoLayout, RecusaValorQueNaoEDoFormatoSemCarregarMetade)
     }
 }
 
+// A layout that is a FIFO or a device is refused at once, naming it (a FIFO held the reading).
+TEST(FormatoLayout, FifoOuDispositivoRecusadoSemEsperar)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("vendas.layout"));
+    ASSERT_TRUE(criaFifo(fifo));
+    for (const QString &caminho : {fifo, QStringLiteral("/dev/zero")}) {
+        QString mensagem;
+        semTravar(
+            [&] {
+                try {
+                    report::FormatoLayout::leArquivo(caminho);
+                    mensagem = QStringLiteral("<lido>");
+                } catch (const report::ErroLayout &e) {
+                    mensagem = e.mensagem();
+                }
+            },
+            fifo);
+        EXPECT_EQ(mensagem,
+                  QStringLiteral("Não foi possível ler o layout \"%1\": não é um arquivo comum").arg(caminho));
+    }
+}
+
 TEST(Planilha, ExportadaERelidaComNumeros)
 {
     Fixture f;
@@ -250,7 +275,8 @@ TEST(Planilha, ExportadaERelidaComNumeros)
     const QList<double> esperados = {1455000.60, 1000000.25, 455000.25, 1455000.50, 0.10,  0.10,      1455000.60,
                                      -9.80,      -10.00,     0.20,      -9.80,      -9.80, 1454990.80};
     EXPECT_EQ(valores, esperados) << folha.toStdString();
-    EXPECT_TRUE(folha.contains(uR"(<c r="E11" s="4"><v>3</v></c>)"_s)) << folha.toStdString(); // the count
+    EXPECT_TRUE(folha.contains(QRegularExpression(uR"(<c r="E11" s="\d+"><v>3</v></c>)"_s)))
+        << folha.toStdString(); // the count
     EXPECT_FALSE(textos.contains(u"1.455.000,50"_s)) << textos.toStdString();
     EXPECT_TRUE(core.contains(u"Velanori Sociedade Civil Ltda. - Software"_s)) << core.toStdString();
     // The application the workbook names is ours; the archive stays whole (unzip tests it).
@@ -633,4 +659,82 @@ TEST(Relatorio, PapelDoLayout)
         EXPECT_NEAR(mm.height(), c.mm.height(), 0.4) << c.relatorio;
         EXPECT_TRUE(caixas::tamanho(f.pdf()).endsWith(QLatin1String(c.nome))) << c.relatorio;
     }
+}
+
+namespace {
+
+// kLargas under a page header whose texts start where no data does, as the comparison
+// reports' headings do: the entity's name and the exercise between the amount columns, the
+// title across the page, the amounts' captions over their columns.
+QByteArray comCabecalho()
+{
+    QByteArray l(kLargas);
+    const QByteArray cabecalho
+        = "banda tipo=cabecalho altura=14\n"
+          "rotulo nome=ent x=10 y=0 largura=100 altura=4 texto=\"PREFEITURA MUNICIPAL DE EXEMPLO\" negrito\n"
+          "rotulo nome=exe x=75 y=4 largura=20 altura=4 texto=\"Exercício: 2023\" alinha=direita\n"
+          "rotulo nome=tit x=0 y=8 largura=271.3 altura=4 texto=\"COMPARATIVO DA DESPESA AUTORIZADA/REALIZADA\" "
+          "alinha=centro\n"
+          "rotulo nome=c1 x=63 y=12 largura=21.3 altura=2 texto=\"PAGO ACUMULADO\" fonte=6 alinha=direita\n"
+          "rotulo nome=c2 x=84.3 y=12 largura=21.3 altura=2 texto=\"A PAGAR\" fonte=6 alinha=direita\n";
+    const qsizetype banda = l.indexOf("banda tipo=cabecalhoGrupo");
+    l.insert(banda, cabecalho);
+    return l;
+}
+
+} // namespace
+
+// The spreadsheet's columns follow the data, not every left edge of the page: the heading's
+// texts fall into the data's columns (the title merged across them), and each column is at
+// least as wide as the widest value it shows (the widest NUMERIC(18,2) figures, bold or
+// not; a 250-character name by its longest line, wrapping in its cell as on the page),
+// never far wider.
+TEST(Planilha, ColunasSeguemOsDadosECabemOQueMostram)
+{
+    Largas f({{u"Norte"_s, u"Belém"_s, u"001"_s, u"Curta"_s, dec("9999999999999999.99")},
+              {u"Norte"_s, u"Belém"_s, u"002"_s, nomeLongo(1), dec("-9999999999999999.99")},
+              {u"Norte"_s, u"Belém"_s, u"003"_s, u"Outra"_s, dec("1234567890123.45")}});
+    f.r.layout = report::FormatoLayout::le(comCabecalho());
+    const QString xlsx = f.dir.filePath(u"largas.xlsx"_s);
+    f.r.exportaPlanilha(xlsx);
+    const planilha::Planilha p = planilha::le(xlsx);
+
+    // Code, name, three amounts and the city: six columns, whatever the heading.
+    EXPECT_EQ(p.colunas, 6);
+    EXPECT_EQ(planilha::estreitas(p), QStringList());
+    const QMap<int, qsizetype> largos = planilha::maisLargos(p);
+    for (auto it = largos.cbegin(); it != largos.cend(); ++it)
+        EXPECT_LE(p.largura(it.key()), 1.5 * double(it.value()) + 4)
+            << "column " << it.key() << " far wider than its widest value (" << it.value() << ")";
+    // The widest figures, as the sheet shows them (the bold column too), fit their columns.
+    QStringList figuras;
+    for (const planilha::Celula &c : p.celulas)
+        if (c.numero)
+            figuras << c.linhas.first();
+    EXPECT_TRUE(figuras.contains(u"-10.000.000.000.000.000,00"_s)) << figuras.join(u' ').toStdString();
+    // The long name whole, over lines no longer than on the page, its row as tall as they are.
+    const QString nome = nomeLongo(1);
+    bool achou = false;
+    for (const planilha::Celula &c : p.celulas)
+        if (!c.numero && c.linhas.size() > 1) {
+            achou = true;
+            EXPECT_EQ(c.linhas.join(u' '), nome);
+            EXPECT_EQ(c.coluna, 1);
+        }
+    EXPECT_TRUE(achou) << "the long name does not wrap in its cell";
+    // The title spans the columns it covers on the page; the heading's captions sit over
+    // their amounts.
+    bool titulo = false;
+    for (const planilha::Mesclada &m : p.mescladas)
+        titulo = titulo || (m.primeira == 0 && m.ultima == 5);
+    EXPECT_TRUE(titulo);
+    const auto colunaDe = [&](const QString &texto) {
+        for (const planilha::Celula &c : p.celulas)
+            if (c.linhas.first() == texto)
+                return c.coluna;
+        return -1;
+    };
+    EXPECT_EQ(colunaDe(u"PAGO ACUMULADO"_s), 2);
+    EXPECT_EQ(colunaDe(u"A PAGAR"_s), 3);
+    EXPECT_EQ(colunaDe(u"Exercício: 2023"_s), 3);
 }
