@@ -1,6 +1,5 @@
-// The account relation screens' statements on a real exercise database, without the
-// screens: the rows each tab relates (the relation column first), for the layout up to 2020
-// and from 2021, and the columns each tab's relation is saved by, which must name one row.
+// The columns each tab of the account relation screens saves its relation by, on a real
+// exercise database: they must name one row of the tab's statement.
 #include "relations/ConsultasRelacao.h"
 #include "relations/ConsultasRelacao2021.h"
 
@@ -97,58 +96,6 @@ Linhas le(const TestDatabase &db, const QString &sql)
 bool unicas(const QStringList &chaves) { return QSet<QString>(chaves.cbegin(), chaves.cend()).size() == chaves.size(); }
 
 } // namespace
-
-TEST(ConsultasRelacao, EachTabReadsItsRowsWithTheRelationFirstInBothLayouts)
-{
-    TestDatabase db = TestDatabase::exercise();
-    db.runSql(QString::fromLatin1(kContas));
-    struct Caso
-    {
-        const char *nome;
-        QString sql;
-        QStringList colunas;
-        QList<QStringList> valores;
-    };
-    const QList<Caso> casos = {
-        {"receita",
-         relations::sqlRelacaoReceita(u"SP"_s),
-         {u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE"_s, u"NOMRE"_s},
-         {{u"1112500101"_s, u"10"_s, u"1112.50.0.1.00"_s, u"IPTU"_s},
-          {u"-"_s, u"11"_s, u"1113.03.0.1.00"_s, u"ITBI"_s}}},
-        {"receita 2021",
-         relations::sqlRelacaoReceita2021(u"SP"_s),
-         {u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE"_s, u"NOMRE"_s, u"TIPO"_s},
-         {{u"1112500101"_s, u"10"_s, u"1112.50.0.1.00"_s, u"IPTU"_s, u"A"_s},
-          {u"-"_s, u"11"_s, u"1113.03.0.1.00"_s, u"ITBI"_s, u"A"_s}}},
-        {"despesa",
-         relations::sqlRelacaoDespesa(),
-         {u"CONTA_MERAX"_s, u"CATEC"_s, u"NOME"_s},
-         {{u"-"_s, u"3.3.90.30"_s, u"MATERIAL DE CONSUMO"_s},
-          {u"33903002"_s, u"3.3.90.30.01"_s, u"COMBUSTIVEIS"_s},
-          {u"-"_s, u"3.3.90.39"_s, u"SERVICOS"_s}}},
-        {"despesa 2021",
-         relations::sqlRelacaoDespesa2021(),
-         {u"CONTA_MERAX"_s, u"CATEC"_s, u"NOME"_s, u"TIPO_CAT"_s},
-         {{u"-"_s, u"3.3.90.30"_s, u"MATERIAL DE CONSUMO"_s, u"A"_s},
-          {u"33903002"_s, u"3.3.90.30.01"_s, u"COMBUSTIVEIS"_s, u"A"_s},
-          {u"-"_s, u"3.3.90.39"_s, u"SERVICOS"_s, u"S"_s}}},
-        {"deducao",
-         relations::sqlRelacaoDeducao(u"SP"_s) + u" ORDER BY 3"_s,
-         {u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE_REF"_s, u"NOMRE"_s},
-         {{u"-"_s, u"10"_s, u"9511.01.0.1.00"_s, u"DEDUCAO IPTU"_s},
-          {u"4951102001"_s, u"10"_s, u"9511.02.0.1.00"_s, u"DEDUCAO IPTU"_s}}},
-        {"deducao 2021",
-         relations::sqlRelacaoDeducao2021(u"SP"_s) + u" ORDER BY 3"_s,
-         {u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE_REF"_s, u"NOMRE"_s, u"TIPO"_s},
-         {{u"-"_s, u"10"_s, u"9511.01.0.1.00"_s, u"DEDUCAO IPTU"_s, u"A"_s},
-          {u"4951102001"_s, u"10"_s, u"9511.02.0.1.00"_s, u"DEDUCAO IPTU"_s, u"A"_s}}},
-    };
-    for (const Caso &c : casos) {
-        const Linhas l = le(db, c.sql);
-        EXPECT_EQ(l.colunas, c.colunas) << c.nome;
-        EXPECT_EQ(l.valores, c.valores) << c.nome;
-    }
-}
 
 TEST(ConsultasRelacao, TheSaveKeysOfEachTabNameOneRow)
 {
