@@ -10,6 +10,8 @@
 #include "refdata/ListasCarga.h"
 #include "session/LogDB.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // A whole number of the detailed-source width; EConvertError for another text.
@@ -75,11 +77,7 @@ void TCargaCadastro::fecha()
 
 bool TCargaCadastro::falta(const QString &probe)
 {
-    struct Fecha
-    {
-        TCargaCadastro &c;
-        ~Fecha() { c.fecha(); }
-    } fecha{*this};
+    const auto fechaAoSair = qScopeGuard([this] { fecha(); });
     abre(probe + filtro(QStringLiteral("AND")));
     return cds().isEmpty();
 }
@@ -264,11 +262,7 @@ void TCargaCadastro::aplica()
 void TCargaCadastro::reescreveLinhaALinha(const QString &tabela, const std::function<void()> &linhas)
 {
     Recusas recusas;
-    struct Coleta
-    {
-        Recusas *&r;
-        ~Coleta() { r = nullptr; }
-    } coleta{m_recusas};
+    const auto coleta = qScopeGuard([this] { m_recusas = nullptr; });
     m_recusas = &recusas;
     linhas();
     m_recusas = nullptr;
@@ -407,11 +401,7 @@ void TCargaCadastro::escreve(const char *nome, const std::function<void()> &mais
     const refdata::carga::ListaCarga &l = refdata::carga::lista(nome);
     const int exercicio = ano();
     const QString tabela = QString::fromLatin1(l.tabela);
-    struct Fecha
-    {
-        TCargaCadastro &c;
-        ~Fecha() { c.fecha(); }
-    } fecha{*this};
+    const auto fechaAoSair = qScopeGuard([this] { fecha(); });
     static const QMap<QString, std::pair<const char *, const char *>> selects = {
         {QStringLiteral("foninduso"), {"SELECT * FROM FONINDUSO ", "FONINDUSO"}},
         {QStringLiteral("fongrupo"), {"SELECT * FROM FONGRUPO ", "FONGRUPO"}},
@@ -446,11 +436,7 @@ void TCargaCadastro::escreve(const char *nome, const std::function<void()> &mais
     if (tabela == QLatin1String("vingrupo")) {
         reescreveLinhaALinha(QStringLiteral("VINGRUPO/VINCODIGO"), linhas);
     } else {
-        struct Lote
-        {
-            bool &b;
-            ~Lote() { b = false; }
-        } lote{m_lote};
+        const auto lote = qScopeGuard([this] { m_lote = false; });
         m_lote = true;
         linhas();
         m_lote = false;

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -627,21 +628,14 @@ bool TFRelacionarContas::salva(Grade &g)
     TClientDataSet &ds = *g.ds;
     TFDConnection &conexao = this->conexao(g);
     bool erro = false;
-    struct Fim
-    {
-        TFRelacionarContas *tela;
-        bool &erro;
-        ~Fim()
-        {
-            tela->aguarde().fecha();
-            tela->PENDENTES = false;
-            if (erro)
-                tela->m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
-                                                   platform::ui::MessageKind::Error);
-        }
-    };
     aguarde().mostra();
-    Fim fim{this, erro};
+    const auto fim = qScopeGuard([this, &erro] {
+        aguarde().fecha();
+        PENDENTES = false;
+        if (erro)
+            m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
+                                         platform::ui::MessageKind::Error);
+    });
     if (!ds.isActive())
         return true;
     ds.checkBrowseMode();

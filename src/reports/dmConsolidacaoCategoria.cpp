@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -793,16 +794,11 @@ bool TdmConsolidacaoCategoria::abreComReserva(const QStringList &ordem)
     Tdm &dm = m_ctx.dm();
     const QString filtro = m_ctx.filtroEmpresa(QString(), QStringLiteral("where"));
     dm.Conexao.startTransaction();
-    struct Desfaz
-    {
-        TFDConnection &c;
-        ~Desfaz()
-        {
-            try {
-                c.rollback();
-            } catch (...) { }
-        }
-    } desfaz{dm.Conexao};
+    const auto desfaz = qScopeGuard([&dm] {
+        try {
+            dm.Conexao.rollback();
+        } catch (...) { }
+    });
     {
         auto q = dm.Conexao.query(QStringLiteral("SELECT RD_DESPESANIVEL AS RD FROM CADCLI ") + filtro);
         q.exec();

@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1006,11 +1007,7 @@ void TfrmconsolidacaoDespesaCat1::BtnLayoutClick()
     // The manager and its designer see every field of the report (break fields, fields to
     // add) and no row; the data are closed again afterwards.
     m_dados->AbreDadosDesenho();
-    struct Fecha
-    {
-        TdmConsolidacaoCategoria &d;
-        ~Fecha() { d.FechaDadosDesenho(); }
-    } fecha{*m_dados};
+    const auto fecha = qScopeGuard([&d = *m_dados] { d.FechaDadosDesenho(); });
     if (m_servicos.abreGerenciadorLayout)
         m_servicos.abreGerenciadorLayout(this, *m_dados);
 }

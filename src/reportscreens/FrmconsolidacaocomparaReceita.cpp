@@ -1,6 +1,6 @@
 #include "reportscreens/FrmconsolidacaocomparaReceita.h"
 
-#include "reportscreens/ComplementosSTN.h"
+#include "reports/ComplementosSTN.h"
 #include "reportscreens/TelaParametros.h"
 #include "reports/ConsultasParametros.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
@@ -385,10 +385,7 @@ void TfrmconsolidacaocomparaReceita::hideEvent(QHideEvent *evento)
     m_saindo = false;
 }
 
-QStringList TfrmconsolidacaocomparaReceita::Complementos(int exercicio)
-{
-    return exercicio < 2025 ? complementosAte2024() : complementosDesde2025();
-}
+QStringList TfrmconsolidacaocomparaReceita::Complementos(int exercicio) { return reports::complementosSTN(exercicio); }
 
 void TfrmconsolidacaocomparaReceita::FormShow()
 {

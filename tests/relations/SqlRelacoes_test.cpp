@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
@@ -238,3 +240,61 @@ TEST_F(SqlRelacoes, DeductionsListTheStatesDeductionCodesOfBudgetFichasWithTheir
 }
 
 } // namespace
+
+namespace {
+
+// Each row's values of the save keys ("A;B") of a statement, joined by "|".
+QStringList chavesDasLinhas(const QStringList &colunas, const QStringList &linhas, const QString &chaves)
+{
+    QStringList r;
+    for (const QString &linha : linhas) {
+        const QStringList v = linha.split(u'|');
+        QStringList k;
+        for (const QString &c : chaves.split(u';'))
+            k << v.value(colunas.indexOf(c), u"?"_s);
+        r << k.join(u'|');
+    }
+    return r;
+}
+
+bool unicas(const QStringList &l) { return QSet<QString>(l.cbegin(), l.cend()).size() == l.size(); }
+
+} // namespace
+
+// The columns each tab saves its relation by name one row of its statement.
+TEST_F(SqlRelacoes, TheSaveKeysOfEachTabNameOneRow)
+{
+    using enum TipoRelacao;
+    EXPECT_EQ(relations::chavesRelacao(Receita), u"FICHA"_s);
+    EXPECT_EQ(relations::chavesRelacao(Despesa), u"CATEC"_s);
+    EXPECT_EQ(relations::chavesRelacao(Deducao), u"FICHA;CODRE_REF"_s);
+    EXPECT_EQ(relations::chavesRelacao2021(Receita, false), u"FICHA;CODRE"_s);
+    EXPECT_EQ(relations::chavesRelacao2021(Receita, true), u"FICHA"_s);
+    EXPECT_EQ(relations::chavesRelacao2021(Despesa, false), u"CATEC"_s);
+    EXPECT_EQ(relations::chavesRelacao2021(Deducao, true), u"FICHA;CODRE_REF"_s);
+
+    const auto chaves = [this](const QString &sql, const QString &nomes) {
+        return chavesDasLinhas(colunas(sql), linhas(sql), nomes);
+    };
+    for (const QString &uf : {u"SP"_s, u"GO"_s, u"MG"_s}) {
+        for (const bool de2021 : {false, true}) {
+            const auto nomes = [de2021](TipoRelacao t) {
+                return de2021 ? relations::chavesRelacao2021(t, false) : relations::chavesRelacao(t);
+            };
+            const QString receita = de2021 ? relations::sqlRelacaoReceita2021(uf) : relations::sqlRelacaoReceita(uf);
+            const QString deducao = de2021 ? relations::sqlRelacaoDeducao2021(uf) : relations::sqlRelacaoDeducao(uf);
+            const QString despesa = de2021 ? relations::sqlRelacaoDespesa2021() : relations::sqlRelacaoDespesa();
+            EXPECT_TRUE(unicas(chaves(receita, nomes(Receita)))) << uf.toStdString() << de2021;
+            EXPECT_TRUE(unicas(chaves(deducao, nomes(Deducao)))) << uf.toStdString() << de2021;
+            EXPECT_TRUE(unicas(chaves(despesa, nomes(Despesa)))) << uf.toStdString() << de2021;
+            EXPECT_FALSE(chaves(receita, nomes(Receita)).isEmpty()) << uf.toStdString();
+            EXPECT_FALSE(chaves(despesa, nomes(Despesa)).isEmpty());
+        }
+    }
+    // From 2021 a ficha of the current exercise may come with a second code: the ficha
+    // alone no longer names its row.
+    db.runSql(u"INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (20, 10, '1113.05.00', 'N');\n"_s);
+    const QString receita = relations::sqlRelacaoReceita2021(u"SP"_s);
+    EXPECT_TRUE(unicas(chaves(receita, relations::chavesRelacao2021(Receita, false))));
+    EXPECT_FALSE(unicas(chaves(receita, u"FICHA"_s)));
+}
