@@ -54,8 +54,7 @@ constexpr int kSemTag = 99; // controls the restyler and the focus highlighter l
 void mostraErro(const TContexto &ctx, QObject *origem)
 {
     AtivaTratamentoExcecao();
-    if (TfrmAppException *h = TfrmAppException::instancia())
-        h->AppException(origem, std::current_exception(), &ctx);
+    ctx.tratadorExcecao().AppException(origem, std::current_exception());
 }
 
 template <class F> void protegido(const TContexto &ctx, QObject *origem, F &&passo)

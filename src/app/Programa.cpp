@@ -124,7 +124,6 @@ struct TPrograma::Estado
     platform::ui::HeadlessInteraction semResposta;
     bool sinalAvisado = false;
     std::unique_ptr<TContexto> ctx;
-    std::unique_ptr<TfrmAppException::Atende> atende;
     QPointer<Tdm> dm;
     QPointer<TDmFD> dmFD;
     QPointer<TdmRelatorios> relatorios;
@@ -164,7 +163,10 @@ int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
         interacao = e.interacao;
     ctx.defineInteracao(interacao ? interacao : &e.telasModais);
     ctx.sessao().vModoDesenvolvedor = ctx.interceptFlags.developerMode();
-    e.atende = std::make_unique<TfrmAppException::Atende>(ctx);
+    AtivaTratamentoExcecao();
+    // What escapes to the event loop is reported by this run's context.
+    if (auto *app = qobject_cast<TAplicacao *>(QCoreApplication::instance()))
+        app->defineContexto(&ctx);
     instalaServicos(ctx);
     if (!e.analytics)
         e.analytics = std::make_unique<TAcessoAnalytics>(ambienteAnalytics([&e] { return e.ctx.get(); }));
@@ -296,7 +298,9 @@ void TPrograma::encerraModulos()
     delete e.dmFD.data();
     e.exerPrimeiro.reset();
     delete e.dm.data();
-    e.atende.reset();
+    if (auto *app = qobject_cast<TAplicacao *>(QCoreApplication::instance());
+        app && e.ctx && app->contexto() == e.ctx.get())
+        app->defineContexto(nullptr);
     e.ctx.reset();
 }
 

@@ -1,10 +1,12 @@
 #include "components/CoresGrade.h"
 
-#include "data/AppException.h"
+#include "data/Contexto.h"
 #include "data/Exception.h"
 #include "data/Mensagem.h"
+#include "forms/Aplicacao.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QPalette>
@@ -37,13 +39,16 @@ void aplicaTitulosGrade(QAbstractItemView *grade)
                                .arg(corTColor(0xA7A653).name(), corTColor(0x808040).name()));
 }
 
-void executaProtegido(platform::ui::Interaction &ui, QWidget *origem, const std::function<void()> &rotina)
+namespace {
+
+void protegeRotina(const TContexto *ctx, platform::ui::Interaction &ui, QWidget *origem,
+                   const std::function<void()> &rotina)
 {
     try {
         rotina();
     } catch (...) {
-        if (TfrmAppException *tratador = TfrmAppException::instancia()) {
-            tratador->AppException(origem, std::current_exception(), nullptr, &ui);
+        if (ctx) {
+            ctx->tratadorExcecao().AppException(origem, std::current_exception(), &ui);
             return;
         }
         try {
@@ -54,6 +59,19 @@ void executaProtegido(platform::ui::Interaction &ui, QWidget *origem, const std:
             Mensagem(ui, QString::fromUtf8(e.what()), mtError);
         }
     }
+}
+
+} // namespace
+
+void executaProtegido(const TContexto &ctx, QWidget *origem, const std::function<void()> &rotina)
+{
+    protegeRotina(&ctx, ctx.interacao(), origem, rotina);
+}
+
+void executaProtegido(platform::ui::Interaction &ui, QWidget *origem, const std::function<void()> &rotina)
+{
+    const auto *app = qobject_cast<const TAplicacao *>(QCoreApplication::instance());
+    protegeRotina(app ? app->contexto() : nullptr, ui, origem, rotina);
 }
 
 } // namespace components

@@ -9,6 +9,7 @@
 
 class QAbstractItemView;
 class QWidget;
+class TContexto;
 
 namespace platform::ui {
 class Interaction;
@@ -29,9 +30,12 @@ void aplicaCorSelecao(QAbstractItemView *grade, int cor = kCorSelecao);
 // Column titles of the suite's grids: white bold on the teal gradient from $A7A653 (top)
 // to $808040 (bottom), so the white text is always on a dark ground.
 void aplicaTitulosGrade(QAbstractItemView *grade);
-// Runs a routine of a button or key handler, handing an exception to the application's
-// handler instead of the event loop; its boxes (or, with no handler installed, an error
-// box) go through ui: the screen's context's interaction.
+// Runs a routine of a button or key handler, handing an exception to the exception handler
+// of the screen's context instead of the event loop; its boxes go through the context's
+// interaction.
+void executaProtegido(const TContexto &ctx, QWidget *origem, const std::function<void()> &rotina);
+// The same for a form handed only an interaction: the handler is the one of the context of
+// the application's program; with no program running, an error box through ui.
 void executaProtegido(platform::ui::Interaction &ui, QWidget *origem, const std::function<void()> &rotina);
 
 } // namespace components

@@ -48,7 +48,7 @@ TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(const TContexto &ctx, platform::db::Conne
     connect(BtnConfirmar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnIncluir, &QPushButton::clicked, this,
-            [this] { components::executaProtegido(m_ctx.interacao(), this, [this] { BtnIncluirClick(); }); });
+            [this] { components::executaProtegido(m_ctx, this, [this] { BtnIncluirClick(); }); });
 
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(BtnIncluir);
@@ -90,7 +90,7 @@ void TFLocalizaEmpGrupo::FormShow()
 
 void TFLocalizaEmpGrupo::abreGrupos()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] { cdsLocGrupo.open(); });
+    components::executaProtegido(m_ctx, this, [this] { cdsLocGrupo.open(); });
 }
 
 void TFLocalizaEmpGrupo::BtnIncluirClick()

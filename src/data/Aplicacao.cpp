@@ -1,14 +1,14 @@
 #include "data/Aplicacao.h"
 
-#include "data/AppException.h"
+#include "data/Contexto.h"
 
-bool data::entregaProtegida(QObject *receiver, const std::function<bool()> &entrega)
+bool data::entregaProtegida(QObject *receiver, const TContexto *ctx, const std::function<bool()> &entrega)
 {
     try {
         return entrega();
     } catch (...) {
-        if (TfrmAppException *h = TfrmAppException::instancia())
-            h->AppException(receiver, std::current_exception());
+        if (ctx)
+            ctx->tratadorExcecao().AppException(receiver, std::current_exception());
         else
             throw;
     }

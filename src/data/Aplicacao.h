@@ -6,11 +6,13 @@
 #include <functional>
 
 class QObject;
+class TContexto;
 
 namespace data {
 
-// Runs one event delivery; an exception it raises goes to the application's exception
-// handler (or on, when none is installed) and the event counts as not handled.
-bool entregaProtegida(QObject *receiver, const std::function<bool()> &entrega);
+// Runs one event delivery; an exception it raises goes to the exception handler of ctx
+// (the context of the application's program; on when there is none) and the event counts
+// as not handled.
+bool entregaProtegida(QObject *receiver, const TContexto *ctx, const std::function<bool()> &entrega);
 
 } // namespace data

@@ -15,7 +15,6 @@
 #include <mutex>
 #include <cstring>
 #include <unistd.h>
-#include <utility>
 
 using data::Caixa;
 using data::Icone;
@@ -272,12 +271,6 @@ void aoSinalFatal(int sinal)
     _exit(3);
 }
 
-TfrmAppException *&instanciaUnica()
-{
-    static TfrmAppException *instancia = nullptr;
-    return instancia;
-}
-
 } // namespace
 
 namespace data {
@@ -385,42 +378,24 @@ bool exibeErroInternoSeSolicitado(platform::ui::Interaction &ui, int argc, char 
 
 } // namespace data
 
-TfrmAppException::TfrmAppException(QObject *parent)
-    : QObject(parent)
+TfrmAppException::TfrmAppException(const TContexto &ctx)
+    : m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmAppException"));
 }
 
-TfrmAppException *TfrmAppException::instancia() { return instanciaUnica(); }
-
-TfrmAppException::Atende::Atende(const TContexto &ctx)
-{
-    AtivaTratamentoExcecao();
-    TfrmAppException *h = instanciaUnica();
-    m_anterior = std::exchange(h->m_contexto, &ctx);
-}
-
-TfrmAppException::Atende::~Atende() { instanciaUnica()->m_contexto = m_anterior; }
-
-void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TContexto *ctx,
-                                    platform::ui::Interaction *interacao)
+void TfrmAppException::AppException(QObject *, std::exception_ptr e, platform::ui::Interaction *interacao)
 {
     if (m_profundidade > 2)
         return;
     ++m_profundidade;
     try {
         const data::Tratamento t = data::trataExcecao(e);
-        static const data::ConexaoPrincipal nenhuma;
-        if (!ctx)
-            ctx = m_contexto;
-        // The boxes go to the screen's interaction, else the context's; with no context
-        // served nobody could answer them: the handler's headless one keeps them (and the
-        // log has them).
-        platform::ui::Interaction &ui = interacao ? *interacao : ctx ? ctx->interacao() : m_semContexto;
+        platform::ui::Interaction &ui = interacao ? *interacao : m_ctx.interacao();
         data::mostraCaixas(ui, t.caixas);
-        const data::ConexaoPrincipal &c = ctx ? ctx->conexaoPrincipal : nenhuma;
+        const data::ConexaoPrincipal &c = m_ctx.conexaoPrincipal;
         // The account shown is the one of the installation the context serves.
-        const QString pasta = ctx ? ctx->pastaPrograma() : QString();
+        const QString pasta = m_ctx.pastaPrograma();
         if (t.reconexao != data::Reconexao::Nenhuma && c.reconectar) {
             if (t.reconexao == data::Reconexao::ComParametros && c.parametros)
                 data::mostraCaixas(
@@ -432,7 +407,7 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TCont
             try {
                 c.reconectar();
             } catch (...) {
-                AppException(nullptr, std::current_exception(), ctx, interacao);
+                AppException(nullptr, std::current_exception(), interacao);
             }
         }
     } catch (...) { }
@@ -441,11 +416,9 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TCont
 
 void AtivaTratamentoExcecao()
 {
-    // The configuration lookup may also run on the telemetry thread: create it once.
-    static std::once_flag criado;
-    std::call_once(criado, [] {
-        // Lives until the process ends.
-        instanciaUnica() = new TfrmAppException(nullptr);
+    // The configuration lookup may also run on the telemetry thread: install them once.
+    static std::once_flag instalado;
+    std::call_once(instalado, [] {
         if (!sinaisInstalados)
             data::instalaSinaisFatais(false);
     });

@@ -16,44 +16,23 @@ class TfrmAppException : public QObject
 {
     Q_OBJECT
 public:
-    // The one handler; null until AtivaTratamentoExcecao ran.
-    static TfrmAppException *instancia();
+    // The handler of one context (TContexto::tratadorExcecao): two contexts side by side
+    // each report through their own.
+    explicit TfrmAppException(const TContexto &ctx);
 
-    // Shows what the exception means and reconnects when the connection was lost: the
-    // current-exercise connection of ctx, or of the context the handler serves when none
-    // is named. The boxes go to ui when given (the interaction of the screen where it
-    // happened), else to that context's interaction; with neither, to the handler's
-    // headless one (semContexto()). Never raises; a failed reconnection is handled as the
-    // next exception.
-    void AppException(QObject *sender, std::exception_ptr e, const TContexto *ctx = nullptr,
-                      platform::ui::Interaction *ui = nullptr);
-
-    // The context whose connection the handler reconnects for the exceptions that escape
-    // to the event loop (they name none): the program's, for the scope of one object.
-    class [[nodiscard]] Atende
-    {
-    public:
-        explicit Atende(const TContexto &ctx);
-        ~Atende();
-        Atende(const Atende &) = delete;
-        Atende &operator=(const Atende &) = delete;
-
-    private:
-        const TContexto *m_anterior;
-    };
-
-    // What was shown with no context at hand.
-    const platform::ui::HeadlessInteraction &semContexto() const { return m_semContexto; }
+    // Shows what the exception means and reconnects the context's current-exercise
+    // connection when it was lost. The boxes go to ui when given (the interaction of the
+    // screen where it happened), else to the context's interaction. Never raises; a failed
+    // reconnection is handled as the next exception.
+    void AppException(QObject *sender, std::exception_ptr e, platform::ui::Interaction *ui = nullptr);
 
 private:
-    explicit TfrmAppException(QObject *parent);
-    friend void AtivaTratamentoExcecao();
+    const TContexto &m_ctx;
     int m_profundidade = 0;
-    const TContexto *m_contexto = nullptr;
-    platform::ui::HeadlessInteraction m_semContexto;
 };
 
-// Creates the handler once and routes escaping exceptions and fatal signals to it.
+// Routes the fatal signals to the internal-error message (once; each context has its own
+// handler for the exceptions).
 void AtivaTratamentoExcecao();
 
 namespace data {

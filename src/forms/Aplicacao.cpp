@@ -6,5 +6,5 @@ TAplicacao::TAplicacao(int &argc, char **argv)
 
 bool TAplicacao::notify(QObject *receiver, QEvent *event)
 {
-    return data::entregaProtegida(receiver, [&] { return QApplication::notify(receiver, event); });
+    return data::entregaProtegida(receiver, m_contexto, [&] { return QApplication::notify(receiver, event); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The application object: an exception that escapes an event handler reaches the
-// application's exception handler instead of ending the program (data::entregaProtegida,
-// data/Aplicacao.h).
+// exception handler of its program's context instead of ending the program
+// (data::entregaProtegida, data/Aplicacao.h).
 #include "data/Aplicacao.h"
 
 #include <QApplication>
@@ -12,4 +12,12 @@ class TAplicacao : public QApplication
 public:
     TAplicacao(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // The context of the program this application runs: the exceptions that escape to the
+    // event loop name none and are reported by its handler. Null while no program runs.
+    const TContexto *contexto() const { return m_contexto; }
+    void defineContexto(const TContexto *ctx) { m_contexto = ctx; }
+
+private:
+    const TContexto *m_contexto = nullptr;
 };

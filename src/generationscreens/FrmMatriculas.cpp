@@ -258,7 +258,7 @@ TfrmMatriculas::TfrmMatriculas(TContexto &ctx, QWidget *parent)
     layout->addWidget(painelBotoes);
 
     connect(BtnOk, &QPushButton::clicked, this,
-            [this] { components::executaProtegido(m_ctx.interacao(), this, [this] { BtnOkClick(); }); });
+            [this] { components::executaProtegido(m_ctx, this, [this] { BtnOkClick(); }); });
     // Sair: leaves, asking first about counts typed and not confirmed.
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -277,7 +277,7 @@ TfrmMatriculas::~TfrmMatriculas()
 
 void TfrmMatriculas::FormShow()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] { _DMMatriculas->Show(); });
+    components::executaProtegido(m_ctx, this, [this] { _DMMatriculas->Show(); });
     centraliza();
     if (m_modelo->rowCount() > 0)
         Grid->setCurrentIndex(m_modelo->index(0, colIndigena));
@@ -298,7 +298,7 @@ bool TfrmMatriculas::eventFilter(QObject *watched, QEvent *event)
 {
     // GridEnter
     if (watched == Grid && event->type() == QEvent::FocusIn)
-        components::executaProtegido(m_ctx.interacao(), this, [this] { _DMMatriculas->Editar(); });
+        components::executaProtegido(m_ctx, this, [this] { _DMMatriculas->Editar(); });
     return TForm::eventFilter(watched, event);
 }
 
@@ -315,7 +315,7 @@ void TfrmMatriculas::reject()
     // Every way of closing comes here (Sair, Esc, the title bar, Alt+F4, the main window):
     // counts typed and not confirmed are not thrown away unasked.
     bool fecha = false;
-    components::executaProtegido(m_ctx.interacao(), this, [this, &fecha] {
+    components::executaProtegido(m_ctx, this, [this, &fecha] {
         TClientDataSet &cds = *_DMMatriculas->cdsMatricula;
         if (!cds.isActive()) {
             fecha = true;

@@ -332,10 +332,7 @@ void ControlesGeracao::executaGeracao(QWidget *self, TContexto &ctx, bool &geran
         gerando = false;
         btnGeraArq->setEnabled(true);
         // The application's handler explains it; the screen stays open.
-        if (TfrmAppException *h = TfrmAppException::instancia())
-            h->AppException(self, std::current_exception(), &ctx);
-        else
-            throw;
+        ctx.tratadorExcecao().AppException(self, std::current_exception());
     }
 }
 

@@ -207,14 +207,14 @@ TfrmEDInfantil::~TfrmEDInfantil() = default;
 
 void TfrmEDInfantil::FormShow()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] { reabre(); });
+    components::executaProtegido(m_ctx, this, [this] { reabre(); });
 }
 
 void TfrmEDInfantil::reabre() { relations::abreFichasEducacaoInfantil(Q_FICHA); }
 
 void TfrmEDInfantil::DBGrid1CellClick(const QModelIndex &index)
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this, index] {
+    components::executaProtegido(m_ctx, this, [this, index] {
         if (!index.isValid() || !Q_FICHA.isActive() || index.row() >= Q_FICHA.recordCount())
             return;
         const QString campo = m_modelo->campo(index.column());
@@ -230,7 +230,7 @@ void TfrmEDInfantil::DBGrid1CellClick(const QModelIndex &index)
 bool TfrmEDInfantil::BtnOkClick()
 {
     bool gravou = false;
-    components::executaProtegido(m_ctx.interacao(), this, [this, &gravou] { gravou = salva(); });
+    components::executaProtegido(m_ctx, this, [this, &gravou] { gravou = salva(); });
     return gravou;
 }
 
@@ -277,7 +277,7 @@ void TfrmEDInfantil::reject()
     // The title bar, Alt+F4 and the main window's close: marks still cached are not thrown
     // away unasked (Sair and Esc save them first).
     bool fecha = false;
-    components::executaProtegido(m_ctx.interacao(), this, [this, &fecha] {
+    components::executaProtegido(m_ctx, this, [this, &fecha] {
         if (!Q_FICHA.isActive()) {
             fecha = true;
             return;

@@ -149,7 +149,7 @@ TFRelacionaMERAX::TFRelacionaMERAX(TContexto &ctx, QWidget *parent)
     DBGrid1->installEventFilter(this);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
-        components::executaProtegido(m_ctx.interacao(), this, [this, coluna] {
+        components::executaProtegido(m_ctx, this, [this, coluna] {
             if (!cdsDespesa.isActive())
                 return;
             QCoreApplication::processEvents();
@@ -245,7 +245,7 @@ QString TFRelacionaMERAX::RetornaSQLDespesa(int exercicio) { return relations::s
 
 void TFRelacionaMERAX::FormShow()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         // The entity row read afresh: the exercise may have changed since the last show.
         m_ctx.dm().qrCliente->close();
         const int ano = exercicio();
@@ -303,7 +303,7 @@ void TFRelacionaMERAX::keyPressEvent(QKeyEvent *event)
 
 void TFRelacionaMERAX::AbreCamposMerax()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         const int ano = exercicio();
         if (ano >= 2025)
             CamposMerax2025();
@@ -381,7 +381,7 @@ void TFRelacionaMERAX::AtualizaCampoMerax(int meraxId)
 bool TFRelacionaMERAX::btnOKClick()
 {
     bool gravou = false;
-    components::executaProtegido(m_ctx.interacao(), this, [this, &gravou] { gravou = salva(); });
+    components::executaProtegido(m_ctx, this, [this, &gravou] { gravou = salva(); });
     return gravou;
 }
 
@@ -480,7 +480,7 @@ void TFRelacionaMERAX::btncancelarClick()
 bool TFRelacionaMERAX::perguntaAoFechar()
 {
     bool fecha = false;
-    components::executaProtegido(m_ctx.interacao(), this, [this, &fecha] { fecha = podeFechar(); });
+    components::executaProtegido(m_ctx, this, [this, &fecha] { fecha = podeFechar(); });
     return fecha;
 }
 
@@ -494,7 +494,7 @@ void TFRelacionaMERAX::reject()
 
 void TFRelacionaMERAX::LimparaCampo1Click()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         if (!cdsDespesa.isActive() || cdsDespesa.isEmpty())
             return;
         cdsDespesa.edit();
@@ -505,7 +505,7 @@ void TFRelacionaMERAX::LimparaCampo1Click()
 
 void TFRelacionaMERAX::LimparTodosMERAX1Click()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         if (!cdsDespesa.isActive())
             return;
         const TAguardeAberto aberto(&aguarde());
@@ -524,7 +524,7 @@ void TFRelacionaMERAX::LimparTodosMERAX1Click()
 
 void TFRelacionaMERAX::BntExportarClick()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         platform::ui::FileRequest pedido;
         pedido.title = QStringLiteral("Exportar Arquivos de Relacionamento");
         pedido.filter = kFiltroArquivos;
@@ -553,7 +553,7 @@ void TFRelacionaMERAX::BntExportarClick()
 
 void TFRelacionaMERAX::BntImportarClick()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         platform::ui::FileRequest pedido;
         pedido.title = QStringLiteral("Importar Arquivos de Relacionamento");
         pedido.filter = kFiltroArquivos;

@@ -310,9 +310,7 @@ void TFRelacionarContas::montaTela()
     cdsDEDUZ_S = m_grades[5]->ds;
 
     const auto protegido = [this](auto rotina) {
-        return [this, rotina] {
-            components::executaProtegido(m_ctx.interacao(), this, [this, rotina] { (this->*rotina)(); });
-        };
+        return [this, rotina] { components::executaProtegido(m_ctx, this, [this, rotina] { (this->*rotina)(); }); };
     };
     connect(BitRelacionar, &QPushButton::clicked, this, protegido(&TFRelacionarContas::BitRelacionarClick));
     connect(BntExportar, &QPushButton::clicked, this, protegido(&TFRelacionarContas::BntExportarClick));
@@ -324,8 +322,7 @@ void TFRelacionarContas::montaTela()
     connect(LimparTodosMERAX1, &QAction::triggered, this, protegido(&TFRelacionarContas::LimparTodosMERAX1Click));
     for (QTabWidget *controle : {RzPageControlR, RzPageControlD, RzPageControlA})
         connect(controle, &QTabWidget::currentChanged, this, [this, controle](int indice) {
-            components::executaProtegido(m_ctx.interacao(), this,
-                                         [this, controle, indice] { trocaAba(controle, indice); });
+            components::executaProtegido(m_ctx, this, [this, controle, indice] { trocaAba(controle, indice); });
         });
 }
 
@@ -349,7 +346,7 @@ void TFRelacionarContas::montaGrade(Grade &g)
     connect(v, &QWidget::customContextMenuRequested, this,
             [this, v](const QPoint &p) { PopLimpar->popup(v->viewport()->mapToGlobal(p)); });
     connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, &g](int coluna) {
-        components::executaProtegido(m_ctx.interacao(), this, [this, &g, coluna] {
+        components::executaProtegido(m_ctx, this, [this, &g, coluna] {
             QCoreApplication::processEvents();
             if (!g.ds->isActive())
                 return;
@@ -445,7 +442,7 @@ void TFRelacionarContas::preparaTipo(TipoRelacao t, int exercicio)
 
 void TFRelacionarContas::FormShow()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         // Only the chosen kind's page is seen.
         RzPageControlTipo->tabBar()->setVisible(false);
         TClientDataSet &cliente = *m_ctx.dm().qrCliente;
@@ -576,7 +573,7 @@ bool TFRelacionarContas::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2) {
         if (auto *view = qobject_cast<QTableView *>(watched); view && gradeDe(view)) {
-            components::executaProtegido(m_ctx.interacao(), this, [this] { DBGridKeyF2(); });
+            components::executaProtegido(m_ctx, this, [this] { DBGridKeyF2(); });
             return true;
         }
     }
@@ -711,7 +708,7 @@ void TFRelacionarContas::btncancelarClick() { reject(); }
 void TFRelacionarContas::reject()
 {
     bool fecha = false;
-    components::executaProtegido(m_ctx.interacao(), this, [this, &fecha] { fecha = podeFechar(); });
+    components::executaProtegido(m_ctx, this, [this, &fecha] { fecha = podeFechar(); });
     if (fecha)
         TForm::reject();
 }

@@ -48,7 +48,7 @@ TfrmRecursos::~TfrmRecursos() = default;
 
 void TfrmRecursos::FormShow()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         telasparametros::preenche(CheckRecurso, relations::leRecursosProprios(m_ctx.dm().Conexao));
         m_mostrados = telasparametros::codigosMarcados(CheckRecurso);
     });
@@ -57,7 +57,7 @@ void TfrmRecursos::FormShow()
 bool TfrmRecursos::btnOkClick()
 {
     bool gravou = false;
-    components::executaProtegido(m_ctx.interacao(), this, [this, &gravou] {
+    components::executaProtegido(m_ctx, this, [this, &gravou] {
         relations::gravaRecursosProprios(m_ctx.dm().Conexao, telasparametros::marcados(CheckRecurso));
         gravou = true;
     });

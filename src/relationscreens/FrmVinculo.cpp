@@ -67,7 +67,7 @@ TFrmVinculo::~TFrmVinculo() = default;
 
 void TFrmVinculo::FormShow()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         telasparametros::preenche(CheckVINCULO, relations::leGruposVinculo(m_ctx.dm().Conexao));
         m_mostrados = telasparametros::codigosMarcados(CheckVINCULO);
     });
@@ -80,7 +80,7 @@ bool TFrmVinculo::btnOkClick()
     // Selecionados") and still ends as a save.
     bool gravou = valor.isEmpty();
     if (!gravou)
-        components::executaProtegido(m_ctx.interacao(), this, [this, &valor, &gravou] {
+        components::executaProtegido(m_ctx, this, [this, &valor, &gravou] {
             relations::gravaVinculo(m_ctx.dm().Conexao, valor);
             gravou = true;
         });
@@ -93,7 +93,7 @@ bool TFrmVinculo::btnOkClick()
 
 void TFrmVinculo::Button1Click()
 {
-    components::executaProtegido(m_ctx.interacao(), this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         relations::gravaVinculo(m_ctx.dm().Conexao, QString());
         telasparametros::desmarcaTodos(CheckVINCULO);
         m_mostrados.clear();

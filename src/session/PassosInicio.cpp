@@ -23,8 +23,7 @@ template <class F> bool protegido(const TContexto &ctx, QObject *origem, F &&pas
         throw;
     } catch (...) {
         AtivaTratamentoExcecao();
-        if (TfrmAppException *h = TfrmAppException::instancia())
-            h->AppException(origem, std::current_exception(), &ctx);
+        ctx.tratadorExcecao().AppException(origem, std::current_exception());
         return false;
     }
 }

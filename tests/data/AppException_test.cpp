@@ -123,7 +123,6 @@ class Reconexao : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AtivaTratamentoExcecao();
         qputenv("MERAX_DB_USER", "KWDZOLV8");
         qputenv("MERAX_DB_PASSWORD", "segredo");
         ctx.conexaoPrincipal = {
@@ -136,16 +135,13 @@ protected:
                 if (falhar)
                     throw std::runtime_error("Unable to complete network request");
             }};
-        atende = std::make_unique<TfrmAppException::Atende>(ctx);
     }
     void TearDown() override
     {
-        atende.reset();
         qunsetenv("MERAX_DB_USER");
         qunsetenv("MERAX_DB_PASSWORD");
     }
     TContexto ctx;
-    std::unique_ptr<TfrmAppException::Atende> atende;
     int reconexoes = 0;
     bool falhar = false;
 };
@@ -156,7 +152,7 @@ TEST_F(Reconexao, ServerFailureReconnectsWithoutShowingTheParameters)
 {
     ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok);
-    TfrmAppException::instancia()->AppException(nullptr, ptr(platform::db::DbError(lost, {335544721}, -902, {lost})));
+    ctx.tratadorExcecao().AppException(nullptr, ptr(platform::db::DbError(lost, {335544721}, -902, {lost})));
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls()[0].title, QStringLiteral("Atenção"));
     EXPECT_EQ(ui.calls()[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + lost);
@@ -167,8 +163,7 @@ TEST_F(Reconexao, OtherFailuresShowTheMaskedParametersFirst)
 {
     ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
-    TfrmAppException::instancia()->AppException(nullptr,
-                                                ptr(data::EDatabaseError(QStringLiteral("unable to complete x"))));
+    ctx.tratadorExcecao().AppException(nullptr, ptr(data::EDatabaseError(QStringLiteral("unable to complete x"))));
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls()[1].text, QStringLiteral("DriverID=FB\rUser_Name=***********\rPassword=***********\r"
                                                  "Database=srv:/d/ZOLV2024.FDB"));
@@ -181,11 +176,66 @@ TEST_F(Reconexao, AFailedReconnectionIsHandledAsTheNextException)
     ScriptedUi ui(ctx);
     for (int i = 0; i < 6; ++i)
         ui.answerMessage(Button::Ok);
-    TfrmAppException::instancia()->AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE")));
+    ctx.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE")));
     // Three rounds (each a connection box and the parameter box), then it gives up.
     EXPECT_EQ(ui.calls().size(), 6);
     EXPECT_EQ(ui.calls().last().text.left(8), QStringLiteral("DriverID"));
     EXPECT_EQ(reconexoes, 3);
+}
+
+// Two contexts side by side in one process, each with its own handler: each report goes to
+// its own context's boxes and reconnects its own connection, and a report of one in the
+// middle of the other's (here the second entity's connection lost while the first one
+// reconnects) runs its full three rounds, as it would alone.
+TEST(AppExceptionContextos, TwoContextsSideBySideEachReportThroughTheirOwnHandler)
+{
+    qputenv("MERAX_DB_USER", "KWDZOLV8");
+    qputenv("MERAX_DB_PASSWORD", "segredo");
+    TContexto a, b;
+    int reconexoesA = 0, reconexoesB = 0;
+    auto parametros = [](const char *banco) {
+        return [banco] {
+            return QStringList{QStringLiteral("User_Name=KWDZOLV8"),
+                               QStringLiteral("Database=") + QLatin1String(banco)};
+        };
+    };
+    b.conexaoPrincipal = {parametros("srv:/b/ZOLV2025.FDB"), [&] {
+                              ++reconexoesB;
+                              throw std::runtime_error("Unable to complete network request");
+                          }};
+    a.conexaoPrincipal
+        = {parametros("srv:/a/ZOLV2024.FDB"), [&] {
+               ++reconexoesA;
+               b.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE B")));
+           }};
+    ScriptedUi uiA(a), uiB(b);
+    uiA.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    for (int i = 0; i < 6; ++i)
+        uiB.answerMessage(Button::Ok);
+
+    a.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE A")));
+
+    const QString falha = QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!");
+    ASSERT_EQ(uiA.calls().size(), 2);
+    EXPECT_EQ(uiA.calls()[0].text, falha + QStringLiteral("UNABLE TO COMPLETE A"));
+    EXPECT_EQ(uiA.calls()[1].text, QStringLiteral("User_Name=***********\rDatabase=srv:/a/ZOLV2024.FDB"));
+    EXPECT_EQ(reconexoesA, 1);
+    ASSERT_EQ(uiB.calls().size(), 6);
+    EXPECT_EQ(uiB.calls()[0].text, falha + QStringLiteral("UNABLE TO COMPLETE B"));
+    EXPECT_EQ(uiB.calls()[1].text, QStringLiteral("User_Name=***********\rDatabase=srv:/b/ZOLV2025.FDB"));
+    EXPECT_EQ(uiB.calls()[2].text, falha + QStringLiteral("Unable to complete network request"));
+    EXPECT_EQ(uiB.calls()[5].text, QStringLiteral("User_Name=***********\rDatabase=srv:/b/ZOLV2025.FDB"));
+    EXPECT_EQ(reconexoesB, 3);
+
+    // Each handler is ready for its next report: the first again, alone.
+    a.conexaoPrincipal.reconectar = [&] { ++reconexoesA; };
+    uiA.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    a.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE A")));
+    EXPECT_EQ(uiA.calls().size(), 4);
+    EXPECT_EQ(uiB.calls().size(), 6);
+    EXPECT_EQ(reconexoesA, 2);
+    qunsetenv("MERAX_DB_USER");
+    qunsetenv("MERAX_DB_PASSWORD");
 }
 
 TEST(AppExceptionSinais, InvalidMemoryAccessShowsTheInternalErrorAndEnds)
@@ -238,20 +288,21 @@ namespace {
 
 TEST(AppExceptionEventos, AnExceptionOfAnEventHandlerReachesTheHandler)
 {
-    AtivaTratamentoExcecao();
-    // The boxes go to the context the handler serves.
+    // The boxes go to the context named (the application's program's).
     TContexto ctx;
-    TfrmAppException::Atende atende(ctx);
     ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok);
     QObject alvo;
     const bool tratado = data::entregaProtegida(
-        &alvo, []() -> bool { throw data::Exception(QStringLiteral("Escolha o Bimestre de Referência !")); });
+        &alvo, &ctx, []() -> bool { throw data::Exception(QStringLiteral("Escolha o Bimestre de Referência !")); });
     EXPECT_FALSE(tratado);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls()[0].text,
               QStringLiteral("O seguinte erro ocorreu...\rErro:Escolha o Bimestre de Referência !"));
-    EXPECT_TRUE(data::entregaProtegida(&alvo, [] { return true; }));
+    EXPECT_TRUE(data::entregaProtegida(&alvo, &ctx, [] { return true; }));
+    // With no program's context the exception goes on.
+    EXPECT_THROW(data::entregaProtegida(&alvo, nullptr, []() -> bool { throw data::Exception(QStringLiteral("x")); }),
+                 data::Exception);
 }
 
 } // namespace

@@ -172,30 +172,19 @@ TEST(TContexto, DoisContextosCadaServicoNaSuaEntidade)
     EXPECT_EQ(verificadorB->Mexer(), u"2025"_s);
     EXPECT_EQ(clVerificacoesCadastro(dmA), verificadorA);
 
-    // A lost connection reconnects the named context's connection, or the one the handler
-    // serves; never the other entity's.
+    // A lost connection reconnects the connection of the context whose handler reports it;
+    // never the other entity's.
     dmA.Conexao.close();
     dmB.Conexao.close();
-    AtivaTratamentoExcecao();
+    EXPECT_NE(&ctxA.tratadorExcecao(), &ctxB.tratadorExcecao());
     uiB.answerMessage(platform::ui::Button::Ok);
-    TfrmAppException::instancia()->AppException(nullptr, conexaoPerdida(), &ctxB);
+    ctxB.tratadorExcecao().AppException(nullptr, conexaoPerdida());
     EXPECT_FALSE(dmA.Conexao.connected());
     EXPECT_TRUE(dmB.Conexao.connected());
     dmB.Conexao.close();
-    {
-        TfrmAppException::Atende atende(ctxA);
-        uiA.answerMessage(platform::ui::Button::Ok);
-        TfrmAppException::instancia()->AppException(nullptr, conexaoPerdida());
-    }
+    uiA.answerMessage(platform::ui::Button::Ok);
+    ctxA.tratadorExcecao().AppException(nullptr, conexaoPerdida());
     EXPECT_TRUE(dmA.Conexao.connected());
-    EXPECT_FALSE(dmB.Conexao.connected());
-    // Served by no context, the handler reconnects nothing (and nobody answers its box:
-    // the handler keeps it).
-    dmA.Conexao.close();
-    const qsizetype semContexto = TfrmAppException::instancia()->semContexto().messages().size();
-    TfrmAppException::instancia()->AppException(nullptr, conexaoPerdida());
-    EXPECT_EQ(TfrmAppException::instancia()->semContexto().messages().size(), semContexto + 1);
-    EXPECT_FALSE(dmA.Conexao.connected());
     EXPECT_FALSE(dmB.Conexao.connected());
 }
 

@@ -269,10 +269,8 @@ TEST_F(ErroBancoComBanco, UniqueViolationFromTheEngine)
     c.drop();
     ASSERT_TRUE(duplicado && orfao);
 
-    AtivaTratamentoExcecao();
     TContexto servido;
-    const TfrmAppException::Atende atende(servido);
-    QList<Box> b = boxesIn(servido, 1, [&] { TfrmAppException::instancia()->AppException(nullptr, duplicado); });
+    QList<Box> b = boxesIn(servido, 1, [&] { servido.tratadorExcecao().AppException(nullptr, duplicado); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].title, QStringLiteral("Atenção"));
     // A database-layer error that no row of the chain matches shows its own text.
