@@ -49,8 +49,8 @@ namespace {
 
 constexpr int kSemTag = 99; // controls the restyler and the focus highlighter leave alone
 
-// An error of a start-up step: shown by the application's handler (through the window's
-// context), the step stops there.
+// An error of a start-up step: shown by the exception handler of the window's context, the
+// step stops there.
 void mostraErro(const TContexto &ctx, QObject *origem)
 {
     AtivaTratamentoExcecao();

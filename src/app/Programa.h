@@ -36,11 +36,12 @@ struct GanchosPrograma
     std::function<platform::ui::Interaction *()> interacao;
 };
 
-// One run of the program: the context (the exception handler serves it meanwhile), the
-// data modules in their order of creation (the application object owns the Qt ones,
-// should the end never come), the registry of the work screens and the main window. The
-// executable makes one (EntradaPrograma); a driver that starts the program in-process
-// makes its own. Its end (the destructor) frees what is still up.
+// One run of the program: the context (the application object reports what escapes to the
+// event loop through its exception handler meanwhile), the data modules in their order of
+// creation (the application object owns the Qt ones, should the end never come), the
+// registry of the work screens and the main window. The executable makes one
+// (EntradaPrograma); a driver that starts the program in-process makes its own. Its end
+// (the destructor) frees what is still up.
 class TPrograma
 {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The protected event delivery of the application object: an exception that escapes an
-// event handler reaches the application's exception handler instead of ending the
-// program. The application object itself (TAplicacao) lives with the screens
+// event handler reaches the exception handler of the application's program's context
+// instead of ending the program. The application object itself (TAplicacao) lives with the screens
 // (forms/Aplicacao.h); the rule is here, headless.
 #include <functional>
 

@@ -331,7 +331,7 @@ void ControlesGeracao::executaGeracao(QWidget *self, TContexto &ctx, bool &geran
     } catch (...) {
         gerando = false;
         btnGeraArq->setEnabled(true);
-        // The application's handler explains it; the screen stays open.
+        // The context's handler explains it; the screen stays open.
         ctx.tratadorExcecao().AppException(self, std::current_exception());
     }
 }

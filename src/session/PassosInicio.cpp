@@ -13,7 +13,7 @@ namespace session {
 
 namespace {
 
-// An error of a step: shown by the application's handler, the step ends there.
+// An error of a step: shown by the context's handler, the step ends there.
 template <class F> bool protegido(const TContexto &ctx, QObject *origem, F &&passo)
 {
     try {
