@@ -2,10 +2,10 @@
 # rather than once per file, for the libraries that link Qt Core (and Gui) only: made by
 # the first of them and reused by the others (REUSE_FROM), as their flags match (the Core
 # headers do not read QT_GUI_LIB). Measured cold, it cut those files' compile by about a
-# sixth; the widget libraries' own (Qt Widgets headers) cut nothing, and the test programs
-# build without. Only Core headers: no library sees through it what its include path keeps
-# from it. GCC only (the clang fuzz tree builds without); with ccache, scripts/env sets the
-# sloppiness it needs to hit them.
+# sixth; the widget libraries' own (Qt Widgets headers) cut nothing. The test programs share
+# one of their own (merax_test_code below). Only Core headers: no library sees through it
+# what its include path keeps from it. GCC only (the clang fuzz tree builds without); with
+# ccache, scripts/env sets the sloppiness it needs to hit them.
 option(MERAX_PCH "Precompiled headers for the libraries (GCC)" ON)
 
 # Qt Test puts the folders of each target that links it into its compile definitions
@@ -184,13 +184,14 @@ function(merax_layer_includes target folder)
 endfunction()
 
 # The test programs' own sources (the *_test.cpp files, the test support, the scenario runner)
-# compile at -O1 with one precompiled header each of the Qt, GoogleTest and standard headers
-# they include most: most of a test file's compile is the optimiser's and the headers' work,
-# and the tests' time goes to the module's code and the engine, not to their own. Measured on
-# one core, a test file took a third of its -O2 time. -O1 keeps the warnings that need the
-# optimiser's analysis (-Wmaybe-uninitialized and the like). The libraries keep the build
-# type's flags. MERAX_QUICK_TESTS=OFF compiles the tests with those too.
-option(MERAX_QUICK_TESTS "Test programs' own sources at -O1 with a precompiled header each" ON)
+# compile at -O1 with one precompiled header of the Qt, GoogleTest and standard headers they
+# include most, made by the first of them (the test support) and reused by the others: most of
+# a test file's compile is the optimiser's and the headers' work, and the tests' time goes to
+# the module's code and the engine, not to their own. Measured on an idle core, a test file
+# took a third of its time at -O2 with full debug information. -O1 keeps the warnings that
+# need the optimiser's analysis (-Wmaybe-uninitialized and the like). The libraries keep the
+# build type's flags. MERAX_QUICK_TESTS=OFF compiles the tests with those too.
+option(MERAX_QUICK_TESTS "Test programs' own sources at -O1 with a shared precompiled header" ON)
 set(MERAX_PCH_TESTES ${MERAX_PCH_CORE} <QApplication> <QCoreApplication> <QTemporaryDir> <QTest> <QWidget>
     <gtest/gtest.h>)
 
@@ -201,7 +202,13 @@ function(merax_test_code target)
   endif()
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   if(MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_precompile_headers(${target} PRIVATE ${MERAX_PCH_TESTES})
+    get_property(_produtor GLOBAL PROPERTY MERAX_PCH_PRODUTOR_TESTES)
+    if(_produtor)
+      target_precompile_headers(${target} REUSE_FROM ${_produtor})
+    else()
+      target_precompile_headers(${target} PRIVATE ${MERAX_PCH_TESTES})
+      set_property(GLOBAL PROPERTY MERAX_PCH_PRODUTOR_TESTES ${target})
+    endif()
   endif()
 endfunction()
 
