@@ -5,8 +5,8 @@
 // query on the same exercise (most of either is the engine loading). A second floor line
 // gives isql-fb with the engine's look-up of ICU spared as the program spares it (its dlopen
 // preloaded). The runs alternate (start-up, floor, spared floor, ...); a first round (the
-// first start on the fresh copy, which updates its code tables) is not counted. Prints each run, the medians and spreads and, last, "ratio: X" = median start-up /
-// median floor.
+// first start on the fresh copy, which updates its code tables) is not counted. Prints each run, the medians and
+// spreads and, last, "ratio: X" = median start-up / median floor.
 //   bench_arranque [runs]    (default 9; MERAX_BENCH_COMPARA=<another merax-teste> times it too)
 #include "platform/db/Connection.h"
 
@@ -107,9 +107,14 @@ int main(int argc, char **argv)
         QTemporaryDir pastaScript;
         const QString script = pastaScript.filePath(QStringLiteral("consulta.sql"));
         bench::escreveArquivo(script, "SELECT CLNT1 FROM CADCLI;\n");
-        const QStringList argumentosIsql{QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                         QStringLiteral("-ch"), QStringLiteral("WIN1252"), QStringLiteral("-i"),
-                                         script, bench::bancoExercicio(kAno)};
+        const QStringList argumentosIsql{QStringLiteral("-q"),
+                                         QStringLiteral("-user"),
+                                         QStringLiteral("SYSDBA"),
+                                         QStringLiteral("-ch"),
+                                         QStringLiteral("WIN1252"),
+                                         QStringLiteral("-i"),
+                                         script,
+                                         bench::bancoExercicio(kAno)};
         const QProcessEnvironment ambienteIsql = QProcessEnvironment::systemEnvironment();
         QProcessEnvironment ambientePoupado = ambienteIsql;
         ambientePoupado.insert(QStringLiteral("LD_PRELOAD"), bench::aoLadoDoPrograma(MERAX_BUSCAICU));
