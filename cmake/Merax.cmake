@@ -2,10 +2,10 @@
 # rather than once per file, for the libraries that link Qt Core (and Gui) only: made by
 # the first of them and reused by the others (REUSE_FROM), as their flags match (the Core
 # headers do not read QT_GUI_LIB). Measured cold, it cut those files' compile by about a
-# sixth; the widget libraries' own (Qt Widgets headers) cut nothing, and the test programs
-# build without. Only Core headers: no library sees through it what its include path keeps
-# from it. GCC only (the clang fuzz tree builds without); with ccache, scripts/env sets the
-# sloppiness it needs to hit them.
+# sixth; the widget libraries' own (Qt Widgets headers) cut nothing. The test programs share
+# one of their own (merax_test_code below). Only Core headers: no library sees through it
+# what its include path keeps from it. GCC only (the clang fuzz tree builds without); with
+# ccache, scripts/env sets the sloppiness it needs to hit them.
 option(MERAX_PCH "Precompiled headers for the libraries (GCC)" ON)
 
 # Qt Test puts the folders of each target that links it into its compile definitions
@@ -70,18 +70,26 @@ endfunction()
 # or directory". A target that links the library sees the same folders (PUBLIC), so a
 # test folder sees exactly the libraries its test target links.
 #
-# UNITY_ALONE names the sources a unity build (CMAKE_UNITY_BUILD, as scripts/demo builds)
-# compiles on their own: their file-local helpers or constants share a name with those of
-# another file of the library. The rest of the library compiles as one unit without a clash.
+# UNITY_ALONE names the sources a unity build (CMAKE_UNITY_BUILD, as scripts/demo builds, or
+# MERAX_UNITY_LIBRARIES) compiles on their own: their file-local helpers or constants share a
+# name with those of another file of the library. The rest of the library compiles as one unit
+# without a clash.
+# MERAX_UNITY_LIBRARIES makes only these libraries unity builds, not the test programs (whose
+# files repeat one another's helper names): the sanitizer, ThreadSanitizer and fuzz builds,
+# which are no warning gate (a unity build leaves -Wconversion out, see below).
+option(MERAX_UNITY_LIBRARIES "The libraries of src/ as unity builds (eight sources a unit)" OFF)
 function(merax_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;UNITY_ALONE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(merax_${name} STATIC ${_src})
+  if(MERAX_UNITY_LIBRARIES)
+    set_target_properties(merax_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   # In a unity build moc runs on each header of its own (a custom command that needs only the
   # header), not as the target's automatic step: that step waits for every library below to be
   # built, which would compile the libraries one after the other.
-  if(CMAKE_UNITY_BUILD)
+  if(CMAKE_UNITY_BUILD OR MERAX_UNITY_LIBRARIES)
     set(_moc_hdr)
     foreach(_h ${_src})
       if(_h MATCHES "\\.h$")
@@ -140,7 +148,7 @@ endfunction()
 # A unity build leaves them out: a source with options of its own would compile alone (the
 # demo's build, which is no warning gate).
 function(merax_conversion_warnings target)
-  if(CMAKE_UNITY_BUILD)
+  if(CMAKE_UNITY_BUILD OR MERAX_UNITY_LIBRARIES)
     return()
   endif()
   get_target_property(_src ${target} SOURCES)
@@ -175,6 +183,35 @@ function(merax_layer_includes target folder)
   target_include_directories(${target} PUBLIC "${_inc}")
 endfunction()
 
+# The test programs' own sources (the *_test.cpp files, the test support, the scenario runner)
+# compile at -O1 with one precompiled header of the Qt, GoogleTest and standard headers they
+# include most, made by the first of them (the test support) and reused by the others: most of
+# a test file's compile is the optimiser's and the headers' work, and the tests' time goes to
+# the module's code and the engine, not to their own. Measured on an idle core, a test file
+# took a third of its time at -O2 with full debug information. -O1 keeps the warnings that
+# need the optimiser's analysis (-Wmaybe-uninitialized and the like). The libraries keep the
+# build type's flags. MERAX_QUICK_TESTS=OFF compiles the tests with those too.
+option(MERAX_QUICK_TESTS "Test programs' own sources at -O1 with a shared precompiled header" ON)
+set(MERAX_PCH_TESTES ${MERAX_PCH_CORE} <QApplication> <QCoreApplication> <QTemporaryDir> <QTest> <QWidget>
+    <gtest/gtest.h>)
+
+# merax_test_code(target)
+function(merax_test_code target)
+  if(NOT MERAX_QUICK_TESTS)
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  if(MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    get_property(_produtor GLOBAL PROPERTY MERAX_PCH_PRODUTOR_TESTES)
+    if(_produtor)
+      target_precompile_headers(${target} REUSE_FROM ${_produtor})
+    else()
+      target_precompile_headers(${target} PRIVATE ${MERAX_PCH_TESTES})
+      set_property(GLOBAL PROPERTY MERAX_PCH_PRODUTOR_TESTES ${target})
+    endif()
+  endif()
+endfunction()
+
 # One test executable per test folder, built from its *_test.cpp files and the
 # shared test support (main with an offscreen QApplication, throw-away databases).
 #   ASAN              its tests are labelled "asan" too: the sanitizer pass of .ci/run runs
@@ -189,6 +226,7 @@ function(merax_tests name)
   file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_executable(test_${name} ${_src} ${_hdr})
   target_link_libraries(test_${name} PRIVATE merax_testsupport ${ARG_DEPS})
+  merax_test_code(test_${name})
   add_dependencies(test_${name} merax_db_templates)
   # The test's folders come from the file beside the program, not from compile definitions
   # (tests/support/AmbienteTeste.h).

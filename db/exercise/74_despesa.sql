@@ -23,9 +23,9 @@ SET TERM ^ ;
    first row when the session serves none); null or any other value leaves them out. The
    row is read as the calling transaction sees it: the expense comparison report switches
    it inside the transaction of its query and rolls the switch back.
-   Set-based: the movements and the budget changes are each summed per ficha in one
-   pass, in ficha order, and merged with the fichas read in the same order (no lookup
-   per ficha). */
+   Set-based: the movements are summed per ficha and type and the budget changes per
+   ficha, each in one pass, in ficha order, and merged with the fichas read in the same
+   order (no lookup per ficha). */
 CREATE OR ALTER PROCEDURE DESPESA_NIVEL (
     DATAINI DATE,
     DATAFIM DATE)
@@ -62,31 +62,23 @@ AS
     DECLARE VARIABLE INICIO_ANO DATE;
     DECLARE VARIABLE DESDE DATE;
     DECLARE VARIABLE M_FICHA INTEGER;
-    DECLARE VARIABLE M_EMPMES NUMERIC(18,2);
-    DECLARE VARIABLE M_EMPATUAL NUMERIC(18,2);
-    DECLARE VARIABLE M_LIQMES NUMERIC(18,2);
-    DECLARE VARIABLE M_LIQATUAL NUMERIC(18,2);
-    DECLARE VARIABLE M_PAGOMES NUMERIC(18,2);
-    DECLARE VARIABLE M_PAGOATUAL NUMERIC(18,2);
-    DECLARE VARIABLE M_RESERVA NUMERIC(18,2);
-    DECLARE VARIABLE M_RESERVAMES NUMERIC(18,2);
+    DECLARE VARIABLE M_TIPO CHAR(1);
+    DECLARE VARIABLE M_MES NUMERIC(18,2);
+    DECLARE VARIABLE M_ANO NUMERIC(18,2);
+    DECLARE VARIABLE S_FICHA INTEGER;
     DECLARE VARIABLE CONTA_RESERVA CHAR(1);
     DECLARE VARIABLE A_FICHA INTEGER;
     DECLARE VARIABLE A_ALTDO NUMERIC(18,2);
-    /* One raw scan and a sort: the movements of a year are most of the table. */
+    /* One raw scan and a sort: the movements of a year are most of the table. Grouped by
+       ficha and type, two sums a row (of the period and of the year), spread into the
+       columns as the rows of a ficha are read: a narrower sort than eight sums a ficha. */
     DECLARE MOVIMENTOS CURSOR FOR (
-        SELECT M.FICHA,
-               SUM(CASE WHEN M.TIPO = 'E' AND M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS EMPMES,
-               SUM(CASE WHEN M.TIPO = 'E' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS EMPATUAL,
-               SUM(CASE WHEN M.TIPO = 'L' AND M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS LIQMES,
-               SUM(CASE WHEN M.TIPO = 'L' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS LIQATUAL,
-               SUM(CASE WHEN M.TIPO = 'P' AND M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS PAGOMES,
-               SUM(CASE WHEN M.TIPO = 'P' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS PAGOATUAL,
-               SUM(CASE WHEN M.TIPO = 'R' AND M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS RESERVA,
-               SUM(CASE WHEN M.TIPO = 'R' AND M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS RESERVAMES
+        SELECT M.FICHA, M.TIPO,
+               SUM(CASE WHEN M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS NO_PERIODO,
+               SUM(CASE WHEN M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS NO_ANO
           FROM DESMOV M
-         WHERE M.DATA >= :DESDE AND M.DATA <= :DATAFIM
-         GROUP BY M.FICHA
+         WHERE M.DATA >= :DESDE AND M.DATA <= :DATAFIM AND M.TIPO IN ('E', 'L', 'P', 'R')
+         GROUP BY M.FICHA, M.TIPO
          PLAN SORT (M NATURAL));
     DECLARE ALTERACOES CURSOR FOR (
         SELECT A.FICHA, SUM(A.VALOR) AS ALTDO
@@ -105,8 +97,7 @@ BEGIN
       INTO :CONTA_RESERVA;
     CONTA_RESERVA = COALESCE(CONTA_RESERVA, '');
     OPEN MOVIMENTOS;
-    FETCH MOVIMENTOS INTO :M_FICHA, :M_EMPMES, :M_EMPATUAL, :M_LIQMES, :M_LIQATUAL,
-                          :M_PAGOMES, :M_PAGOATUAL, :M_RESERVA, :M_RESERVAMES;
+    FETCH MOVIMENTOS INTO :M_FICHA, :M_TIPO, :M_MES, :M_ANO;
     IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
     OPEN ALTERACOES;
     FETCH ALTERACOES INTO :A_FICHA, :A_ALTDO;
@@ -121,13 +112,43 @@ BEGIN
                :COMPFR_STN, :DOTAC
     DO
     BEGIN
-        /* Fichas sharing a number (one per entity) share its sums: the sums stay
-           until a greater ficha is read. */
-        WHILE (M_FICHA IS NOT NULL AND M_FICHA < FICHA) DO
+        /* Fichas sharing a number (one per entity) share its sums: they are summed
+           once, at the first of them (S_FICHA), and stay until a greater ficha is read. */
+        IF (S_FICHA IS DISTINCT FROM FICHA) THEN
         BEGIN
-            FETCH MOVIMENTOS INTO :M_FICHA, :M_EMPMES, :M_EMPATUAL, :M_LIQMES, :M_LIQATUAL,
-                                  :M_PAGOMES, :M_PAGOATUAL, :M_RESERVA, :M_RESERVAMES;
-            IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
+            WHILE (M_FICHA IS NOT NULL AND M_FICHA < FICHA) DO
+            BEGIN
+                FETCH MOVIMENTOS INTO :M_FICHA, :M_TIPO, :M_MES, :M_ANO;
+                IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
+            END
+            EMPMES = 0; EMPATUAL = 0; LIQMES = 0; LIQATUAL = 0; PAGOMES = 0; PAGOATUAL = 0;
+            RESERVA = 0;
+            WHILE (M_FICHA = FICHA) DO
+            BEGIN
+                IF (M_TIPO = 'E') THEN
+                BEGIN
+                    EMPMES = EMPMES + M_MES; EMPATUAL = EMPATUAL + M_ANO;
+                END
+                ELSE IF (M_TIPO = 'L') THEN
+                BEGIN
+                    LIQMES = M_MES; LIQATUAL = M_ANO;
+                END
+                ELSE IF (M_TIPO = 'P') THEN
+                BEGIN
+                    PAGOMES = M_MES; PAGOATUAL = M_ANO;
+                END
+                ELSE IF (M_TIPO = 'R') THEN
+                BEGIN
+                    RESERVA = M_ANO;
+                    IF (CONTA_RESERVA = 'T') THEN
+                    BEGIN
+                        EMPMES = EMPMES + M_MES; EMPATUAL = EMPATUAL + M_ANO;
+                    END
+                END
+                FETCH MOVIMENTOS INTO :M_FICHA, :M_TIPO, :M_MES, :M_ANO;
+                IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
+            END
+            S_FICHA = FICHA;
         END
         WHILE (A_FICHA IS NOT NULL AND A_FICHA < FICHA) DO
         BEGIN
@@ -135,21 +156,6 @@ BEGIN
             IF (ROW_COUNT = 0) THEN A_FICHA = NULL;
         END
         CATEC_STN = NULL;
-        IF (M_FICHA = FICHA) THEN
-        BEGIN
-            EMPMES = M_EMPMES; EMPATUAL = M_EMPATUAL; LIQMES = M_LIQMES; LIQATUAL = M_LIQATUAL;
-            PAGOMES = M_PAGOMES; PAGOATUAL = M_PAGOATUAL; RESERVA = M_RESERVA;
-            IF (CONTA_RESERVA = 'T') THEN
-            BEGIN
-                EMPMES = EMPMES + M_RESERVAMES;
-                EMPATUAL = EMPATUAL + M_RESERVA;
-            END
-        END
-        ELSE
-        BEGIN
-            EMPMES = 0; EMPATUAL = 0; LIQMES = 0; LIQATUAL = 0; PAGOMES = 0; PAGOATUAL = 0;
-            RESERVA = 0;
-        END
         ALTDO = IIF(A_FICHA = FICHA, A_ALTDO, 0);
         RESERVA_EMP = 0;
         RESERVA_SALDO = RESERVA;
