@@ -49,12 +49,12 @@ namespace {
 
 constexpr int kSemTag = 99; // controls the restyler and the focus highlighter leave alone
 
-// An error of a start-up step: shown by the exception handler of the window's context, the
-// step stops there.
+// An error of a start-up step: the exception handler reports it for the window's context,
+// the step stops there.
 void mostraErro(const TContexto &ctx, QObject *origem)
 {
     AtivaTratamentoExcecao();
-    ctx.tratadorExcecao().AppException(origem, std::current_exception());
+    ctx.tratadorExcecao().AppException(origem, std::current_exception(), ctx);
 }
 
 template <class F> void protegido(const TContexto &ctx, QObject *origem, F &&passo)

@@ -36,8 +36,8 @@ struct GanchosPrograma
     std::function<platform::ui::Interaction *()> interacao;
 };
 
-// One run of the program: the context (the application object reports what escapes to the
-// event loop through its exception handler meanwhile), the data modules in their order of
+// One run of the program: the context (what escapes to the event loop is reported for it
+// meanwhile), the data modules in their order of
 // creation (the application object owns the Qt ones, should the end never come), the
 // registry of the work screens and the main window. The executable makes one
 // (EntradaPrograma); a driver that starts the program in-process makes its own. Its end

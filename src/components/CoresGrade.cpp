@@ -48,7 +48,7 @@ void protegeRotina(const TContexto *ctx, platform::ui::Interaction &ui, QWidget 
         rotina();
     } catch (...) {
         if (ctx) {
-            ctx->tratadorExcecao().AppException(origem, std::current_exception(), &ui);
+            ctx->tratadorExcecao().AppException(origem, std::current_exception(), *ctx, &ui);
             return;
         }
         try {

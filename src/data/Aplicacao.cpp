@@ -8,7 +8,7 @@ bool data::entregaProtegida(QObject *receiver, const TContexto *ctx, const std::
         return entrega();
     } catch (...) {
         if (ctx)
-            ctx->tratadorExcecao().AppException(receiver, std::current_exception());
+            ctx->tratadorExcecao().AppException(receiver, std::current_exception(), *ctx);
         else
             throw;
     }

@@ -9,7 +9,10 @@
 #include "data/GravacaoCache.h"
 #include "platform/db/DbError.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThread>
 
 #include <csignal>
 #include <mutex>
@@ -378,24 +381,37 @@ bool exibeErroInternoSeSolicitado(platform::ui::Interaction &ui, int argc, char 
 
 } // namespace data
 
-TfrmAppException::TfrmAppException(const TContexto &ctx)
-    : m_ctx(ctx)
+namespace {
+
+// The one handler: the application object deletes it with itself, and the next
+// AtivaTratamentoExcecao makes another.
+std::mutex mutexTratador;
+QPointer<TfrmAppException> tratadorUnico;
+
+} // namespace
+
+TfrmAppException::TfrmAppException() { setObjectName(QStringLiteral("frmAppException")); }
+
+TfrmAppException *TfrmAppException::instancia()
 {
-    setObjectName(QStringLiteral("frmAppException"));
+    std::lock_guard trava(mutexTratador);
+    return tratadorUnico.data();
 }
 
-void TfrmAppException::AppException(QObject *, std::exception_ptr e, platform::ui::Interaction *interacao)
+void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TContexto &ctx,
+                                    platform::ui::Interaction *interacao)
 {
-    if (m_profundidade > 2)
+    // Looked up each time: a report of another context may run inside this one.
+    if (m_profundidade.value(&ctx) > 2)
         return;
-    ++m_profundidade;
+    ++m_profundidade[&ctx];
     try {
         const data::Tratamento t = data::trataExcecao(e);
-        platform::ui::Interaction &ui = interacao ? *interacao : m_ctx.interacao();
+        platform::ui::Interaction &ui = interacao ? *interacao : ctx.interacao();
         data::mostraCaixas(ui, t.caixas);
-        const data::ConexaoPrincipal &c = m_ctx.conexaoPrincipal;
+        const data::ConexaoPrincipal &c = ctx.conexaoPrincipal;
         // The account shown is the one of the installation the context serves.
-        const QString pasta = m_ctx.pastaPrograma();
+        const QString pasta = ctx.pastaPrograma();
         if (t.reconexao != data::Reconexao::Nenhuma && c.reconectar) {
             if (t.reconexao == data::Reconexao::ComParametros && c.parametros)
                 data::mostraCaixas(
@@ -407,19 +423,28 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, platform::u
             try {
                 c.reconectar();
             } catch (...) {
-                AppException(nullptr, std::current_exception(), interacao);
+                AppException(nullptr, std::current_exception(), ctx, interacao);
             }
         }
     } catch (...) { }
-    --m_profundidade;
+    if (--m_profundidade[&ctx] == 0)
+        m_profundidade.remove(&ctx);
 }
 
 void AtivaTratamentoExcecao()
 {
-    // The configuration lookup may also run on the telemetry thread: install them once.
-    static std::once_flag instalado;
-    std::call_once(instalado, [] {
-        if (!sinaisInstalados)
-            data::instalaSinaisFatais(false);
-    });
+    // The configuration lookup may also run on the telemetry thread.
+    std::lock_guard trava(mutexTratador);
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!tratadorUnico) {
+        tratadorUnico = new TfrmAppException;
+        if (app && tratadorUnico->thread() != app->thread())
+            tratadorUnico->moveToThread(app->thread());
+    }
+    // The application object takes it from its own thread (a call from another one leaves
+    // that to the next call there).
+    if (app && !tratadorUnico->parent() && QThread::currentThread() == app->thread())
+        tratadorUnico->setParent(app);
+    if (!sinaisInstalados)
+        data::instalaSinaisFatais(false);
 }

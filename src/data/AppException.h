@@ -4,6 +4,7 @@
 #include "data/Caixa.h"
 #include "platform/ui/HeadlessInteraction.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -16,23 +17,28 @@ class TfrmAppException : public QObject
 {
     Q_OBJECT
 public:
-    // The handler of one context (TContexto::tratadorExcecao): two contexts side by side
-    // each report through their own.
-    explicit TfrmAppException(const TContexto &ctx);
+    // The one handler of the process (the application object holds it); null until
+    // AtivaTratamentoExcecao ran.
+    static TfrmAppException *instancia();
 
-    // Shows what the exception means and reconnects the context's current-exercise
-    // connection when it was lost. The boxes go to ui when given (the interaction of the
-    // screen where it happened), else to the context's interaction. Never raises; a failed
-    // reconnection is handled as the next exception.
-    void AppException(QObject *sender, std::exception_ptr e, platform::ui::Interaction *ui = nullptr);
+    // Shows what the exception means and reconnects the current-exercise connection of ctx
+    // when it was lost. The boxes go to ui when given (the interaction of the screen where
+    // it happened), else to the interaction of ctx. Never raises; a failed reconnection is
+    // handled as the next exception of the same context. Each report names its context:
+    // two contexts side by side share the handler and nothing of their reports.
+    void AppException(QObject *sender, std::exception_ptr e, const TContexto &ctx,
+                      platform::ui::Interaction *ui = nullptr);
 
 private:
-    const TContexto &m_ctx;
-    int m_profundidade = 0;
+    TfrmAppException();
+    friend void AtivaTratamentoExcecao();
+    // How deep each context's report is nested (a failed reconnection reported inside the
+    // report); a context is here only while one of its reports runs.
+    QHash<const TContexto *, int> m_profundidade;
 };
 
-// Routes the fatal signals to the internal-error message (once; each context has its own
-// handler for the exceptions).
+// Creates the handler when none exists, has the application object hold it and routes the
+// fatal signals to the internal-error message; runs on every call.
 void AtivaTratamentoExcecao();
 
 namespace data {

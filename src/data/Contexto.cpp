@@ -78,3 +78,9 @@ bool TContexto::utilizaPCASP() const
         throw data::Exception(QStringLiteral("O motor do PCASP ainda não foi criado."));
     return m_dm->PCASP_OBJ->UtilizaNovaEstrutura();
 }
+
+TfrmAppException &TContexto::tratadorExcecao() const
+{
+    AtivaTratamentoExcecao();
+    return *TfrmAppException::instancia();
+}

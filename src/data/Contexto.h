@@ -3,13 +3,13 @@
 // connections and the entity), the logged-in user (the session values), the
 // installation it serves (its program folder, with
 // ZOLV.INI and the installation settings, and the client library its start-up checks),
-// how the program ends on a fatal problem, its exception handler, the services the main
-// data module offers the routines below the screens (the entity filter, the reconnection
-// the exception handler runs, the lookups of the database-error translator) and the
-// services the layers above install for the layers below (the chart-of-accounts engine
-// factory and data module, the standard-plan answer, how a screen is closed). Built by the
-// program at start-up (tests build their own) and handed to the modules that need it; two
-// contexts in one process serve two entities and two logins side by side.
+// how the program ends on a fatal problem, the services the main data module offers the
+// routines below the screens (the entity filter, the reconnection the exception handler
+// runs, the lookups of the database-error translator) and the services the layers above
+// install for the layers below (the chart-of-accounts engine factory and data module, the
+// standard-plan answer, how a screen is closed). Built by the program at start-up (tests build their own) and
+// handed to the modules that need it; two contexts in one process serve two entities
+// and two logins side by side.
 #include "data/AppException.h"
 #include "data/ErroBanco.h"
 #include "data/FimPrograma.h"
@@ -121,9 +121,10 @@ public:
     VisualizacaoRelatorio visualizaRelatorio;
     // The current-exercise connection the exception handler reconnects.
     data::ConexaoPrincipal conexaoPrincipal;
-    // The exception handler of this context: it shows its boxes through this context's
-    // interaction and reconnects this context's connection.
-    TfrmAppException &tratadorExcecao() const { return m_tratador; }
+    // The process's one exception handler (made by AtivaTratamentoExcecao when none exists);
+    // its reports for this context name it (AppException(..., *this)) and go to this
+    // context's interaction and connection.
+    TfrmAppException &tratadorExcecao() const;
     // What the database-error translator reads (data::consultasErroBancoPadrao(*this)).
     data::ConsultasErroBanco consultasErroBanco;
 
@@ -172,5 +173,4 @@ private:
     TSessao m_sessao;
     QString m_pastaPrograma;
     QString m_bibliotecaCliente = QStringLiteral("libfbclient.so.2");
-    mutable TfrmAppException m_tratador{*this};
 };

@@ -346,7 +346,7 @@ void Tdm::DataModuleCreate()
     } catch (...) {
         // Shown like any escaping error; start-up goes on without the rest of this step.
         AtivaTratamentoExcecao();
-        m_ctx.tratadorExcecao().AppException(this, std::current_exception());
+        m_ctx.tratadorExcecao().AppException(this, std::current_exception(), m_ctx);
     }
 }
 

@@ -331,8 +331,8 @@ void ControlesGeracao::executaGeracao(QWidget *self, TContexto &ctx, bool &geran
     } catch (...) {
         gerando = false;
         btnGeraArq->setEnabled(true);
-        // The context's handler explains it; the screen stays open.
-        ctx.tratadorExcecao().AppException(self, std::current_exception());
+        // The exception handler explains it for the context; the screen stays open.
+        ctx.tratadorExcecao().AppException(self, std::current_exception(), ctx);
     }
 }
 

@@ -66,7 +66,7 @@ struct ControlesGeracao
     bool aceitaVerificacao(platform::ui::Interaction &ui, const generation::RecusaGeracao &recusa);
     // btnGeraArqClick: clears the status list and, when verifica accepts, runs gera with the
     // button off and gerando set (Esc and closing wait on it) until the run ends. An exception
-    // goes to the exception handler of ctx with the screen `self` left open.
+    // is reported by the exception handler for ctx with the screen `self` left open.
     void executaGeracao(QWidget *self, TContexto &ctx, bool &gerando, const std::function<bool()> &verifica,
                         const std::function<void()> &gera);
     // The generator's record of these controls before a run (lblNome and btnVisualizar stay

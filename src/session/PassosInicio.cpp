@@ -13,7 +13,7 @@ namespace session {
 
 namespace {
 
-// An error of a step: shown by the context's handler, the step ends there.
+// An error of a step: reported by the exception handler for the context, the step ends there.
 template <class F> bool protegido(const TContexto &ctx, QObject *origem, F &&passo)
 {
     try {
@@ -23,7 +23,7 @@ template <class F> bool protegido(const TContexto &ctx, QObject *origem, F &&pas
         throw;
     } catch (...) {
         AtivaTratamentoExcecao();
-        ctx.tratadorExcecao().AppException(origem, std::current_exception());
+        ctx.tratadorExcecao().AppException(origem, std::current_exception(), ctx);
         return false;
     }
 }

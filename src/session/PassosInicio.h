@@ -2,7 +2,7 @@
 // The start-up steps of the main window that need no window: the database's script
 // version, the revenue level the revenue report uses and the field-catalogue rebuild.
 // Each runs on the context's main data module with datasets of its own; an error of a
-// step is shown by the context's exception handler and ends that step only, so the
+// step is reported for the context by the exception handler and ends that step only, so the
 // start goes on as the main window's other steps do. The window runs them in its show
 // order and shows what they answer.
 #include "platform/ui/Interaction.h"

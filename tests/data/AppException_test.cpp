@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <csignal>
 #include <memory>
 
@@ -152,7 +154,7 @@ TEST_F(Reconexao, ServerFailureReconnectsWithoutShowingTheParameters)
 {
     ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok);
-    ctx.tratadorExcecao().AppException(nullptr, ptr(platform::db::DbError(lost, {335544721}, -902, {lost})));
+    ctx.tratadorExcecao().AppException(nullptr, ptr(platform::db::DbError(lost, {335544721}, -902, {lost})), ctx);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls()[0].title, QStringLiteral("Atenção"));
     EXPECT_EQ(ui.calls()[0].text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + lost);
@@ -163,7 +165,7 @@ TEST_F(Reconexao, OtherFailuresShowTheMaskedParametersFirst)
 {
     ScriptedUi ui(ctx);
     ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
-    ctx.tratadorExcecao().AppException(nullptr, ptr(data::EDatabaseError(QStringLiteral("unable to complete x"))));
+    ctx.tratadorExcecao().AppException(nullptr, ptr(data::EDatabaseError(QStringLiteral("unable to complete x"))), ctx);
     ASSERT_EQ(ui.calls().size(), 2);
     EXPECT_EQ(ui.calls()[1].text, QStringLiteral("DriverID=FB\rUser_Name=***********\rPassword=***********\r"
                                                  "Database=srv:/d/ZOLV2024.FDB"));
@@ -176,18 +178,19 @@ TEST_F(Reconexao, AFailedReconnectionIsHandledAsTheNextException)
     ScriptedUi ui(ctx);
     for (int i = 0; i < 6; ++i)
         ui.answerMessage(Button::Ok);
-    ctx.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE")));
+    ctx.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE")), ctx);
     // Three rounds (each a connection box and the parameter box), then it gives up.
     EXPECT_EQ(ui.calls().size(), 6);
     EXPECT_EQ(ui.calls().last().text.left(8), QStringLiteral("DriverID"));
     EXPECT_EQ(reconexoes, 3);
 }
 
-// Two contexts side by side in one process, each with its own handler: each report goes to
-// its own context's boxes and reconnects its own connection, and a report of one in the
-// middle of the other's (here the second entity's connection lost while the first one
-// reconnects) runs its full three rounds, as it would alone.
-TEST(AppExceptionContextos, TwoContextsSideBySideEachReportThroughTheirOwnHandler)
+// Two contexts side by side in one process share the one handler the application object
+// holds, and nothing else: each report goes to its own context's boxes and reconnects its
+// own connection, and a report of one in the middle of the other's (here the second
+// entity's connection lost while the first one reconnects) runs its full three rounds, as
+// it would alone.
+TEST(AppExceptionContextos, TwoContextsSideBySideEachReportThroughTheirOwnContext)
 {
     qputenv("MERAX_DB_USER", "KWDZOLV8");
     qputenv("MERAX_DB_PASSWORD", "segredo");
@@ -206,14 +209,21 @@ TEST(AppExceptionContextos, TwoContextsSideBySideEachReportThroughTheirOwnHandle
     a.conexaoPrincipal
         = {parametros("srv:/a/ZOLV2024.FDB"), [&] {
                ++reconexoesA;
-               b.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE B")));
+               b.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE B")), b);
            }};
     ScriptedUi uiA(a), uiB(b);
+    TfrmAppException *tratador = &a.tratadorExcecao();
+    EXPECT_EQ(&b.tratadorExcecao(), tratador);
+    EXPECT_EQ(TfrmAppException::instancia(), tratador);
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    EXPECT_EQ(tratador->parent(), QCoreApplication::instance());
+    AtivaTratamentoExcecao();
+    EXPECT_EQ(TfrmAppException::instancia(), tratador);
     uiA.answerMessage(Button::Ok).answerMessage(Button::Ok);
     for (int i = 0; i < 6; ++i)
         uiB.answerMessage(Button::Ok);
 
-    a.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE A")));
+    a.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE A")), a);
 
     const QString falha = QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!");
     ASSERT_EQ(uiA.calls().size(), 2);
@@ -227,10 +237,10 @@ TEST(AppExceptionContextos, TwoContextsSideBySideEachReportThroughTheirOwnHandle
     EXPECT_EQ(uiB.calls()[5].text, QStringLiteral("User_Name=***********\rDatabase=srv:/b/ZOLV2025.FDB"));
     EXPECT_EQ(reconexoesB, 3);
 
-    // Each handler is ready for its next report: the first again, alone.
+    // The handler is ready for each context's next report: the first again, alone.
     a.conexaoPrincipal.reconectar = [&] { ++reconexoesA; };
     uiA.answerMessage(Button::Ok).answerMessage(Button::Ok);
-    a.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE A")));
+    a.tratadorExcecao().AppException(nullptr, ptr(std::runtime_error("UNABLE TO COMPLETE A")), a);
     EXPECT_EQ(uiA.calls().size(), 4);
     EXPECT_EQ(uiB.calls().size(), 6);
     EXPECT_EQ(reconexoesA, 2);

@@ -172,18 +172,18 @@ TEST(TContexto, DoisContextosCadaServicoNaSuaEntidade)
     EXPECT_EQ(verificadorB->Mexer(), u"2025"_s);
     EXPECT_EQ(clVerificacoesCadastro(dmA), verificadorA);
 
-    // A lost connection reconnects the connection of the context whose handler reports it;
-    // never the other entity's.
+    // A lost connection reconnects the connection of the context the report names; never
+    // the other entity's (the handler is the same one).
     dmA.Conexao.close();
     dmB.Conexao.close();
-    EXPECT_NE(&ctxA.tratadorExcecao(), &ctxB.tratadorExcecao());
+    EXPECT_EQ(&ctxA.tratadorExcecao(), &ctxB.tratadorExcecao());
     uiB.answerMessage(platform::ui::Button::Ok);
-    ctxB.tratadorExcecao().AppException(nullptr, conexaoPerdida());
+    ctxB.tratadorExcecao().AppException(nullptr, conexaoPerdida(), ctxB);
     EXPECT_FALSE(dmA.Conexao.connected());
     EXPECT_TRUE(dmB.Conexao.connected());
     dmB.Conexao.close();
     uiA.answerMessage(platform::ui::Button::Ok);
-    ctxA.tratadorExcecao().AppException(nullptr, conexaoPerdida());
+    ctxA.tratadorExcecao().AppException(nullptr, conexaoPerdida(), ctxA);
     EXPECT_TRUE(dmA.Conexao.connected());
     EXPECT_FALSE(dmB.Conexao.connected());
 }

@@ -270,7 +270,7 @@ TEST_F(ErroBancoComBanco, UniqueViolationFromTheEngine)
     ASSERT_TRUE(duplicado && orfao);
 
     TContexto servido;
-    QList<Box> b = boxesIn(servido, 1, [&] { servido.tratadorExcecao().AppException(nullptr, duplicado); });
+    QList<Box> b = boxesIn(servido, 1, [&] { servido.tratadorExcecao().AppException(nullptr, duplicado, servido); });
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].title, QStringLiteral("Atenção"));
     // A database-layer error that no row of the chain matches shows its own text.
