@@ -1,35 +1,26 @@
-// The module's start-up, from its data modules to the main window shown (offscreen,
-// embedded engine, the hand-off answered by the stand-in of the suite's main application),
-// against the floor: attaching the exercise and the reference database, one query on each
-// and a window shown. Both run in this process, one after the other, each run from closed
-// databases (everything of the previous run ended); a first run of each (not counted)
-// loads the engine, fills the page cache and rebuilds the field catalogue once. Prints each
-// run, the median and spread of both, then, last, "ratio: X" = median start-up / median
-// floor. The last start-up's attachments and reads of the entity table are printed too;
-// with MERAX_BENCH_RASTRO=1 every statement of it, with its time from the start.
-//   bench_arranque [runs]    (default 9)
-#include "app/Programa.h"
-#include "data/Contexto.h"
-#include "data/Dm.h"
-#include "data/Configuracao.h"
+// The module's start-up as a user has it: each run a fresh process of the program
+// (merax-teste: merax with "Sair" pressed once the main window is up; offscreen, embedded
+// engine, the hand-off answered by the stand-in of the suite's main application), timed from
+// its start to its end, against the floor: a fresh isql-fb process running one embedded
+// query on the same exercise (most of either is the engine loading). A second floor line
+// gives isql-fb with the engine's look-up of ICU spared as the program spares it (its dlopen
+// preloaded). The runs alternate (start-up, floor, spared floor, ...); a first round (the
+// first start on the fresh copy, which updates its code tables) is not counted. Prints each run, the medians and
+// spreads and, last, "ratio: X" = median start-up / median floor.
+//   bench_arranque [runs]    (default 9; MERAX_BENCH_COMPARA=<another merax-teste> times it too)
 #include "platform/db/Connection.h"
-#include "platform/db/Observer.h"
-#include "platform/db/Query.h"
-#include "platform/ui/ScriptedInteraction.h"
 
 #include "BancoBench.h"
 #include "Mediana.h"
 
-#include <QApplication>
-#include <QFileInfo>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #include <sys/stat.h>
@@ -40,112 +31,6 @@ using bench::linha;
 using bench::mediana;
 
 const int kAno = 2024;
-
-qint64 agoraNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// The process's peak resident memory in MiB (VmHWM).
-double picoMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-// Statements the last start-up prepared on the exercise and on the reference database.
-std::pair<int, int> g_preparadas;
-
-// What the last start-up made of the databases.
-struct Acessos
-{
-    int anexosExercicio = 0;
-    int anexosReferencia = 0;
-    int anexosOutros = 0;
-    int leiturasCadcli = 0;
-    int comandos = 0;
-};
-Acessos g_acessos;
-bool g_rastro = false;
-
-void observa(qint64 t0)
-{
-    g_acessos = {};
-    const QString exercicio = QFileInfo(bench::bancoExercicio(kAno)).fileName();
-    platform::db::setObserver({[exercicio](const platform::db::ConnectionParams &p) {
-                                   const QString nome = QFileInfo(p.database).fileName();
-                                   if (nome.compare(exercicio, Qt::CaseInsensitive) == 0)
-                                       ++g_acessos.anexosExercicio;
-                                   else if (nome.compare(QStringLiteral("TCE_PCASP.FDB"), Qt::CaseInsensitive) == 0)
-                                       ++g_acessos.anexosReferencia;
-                                   else
-                                       ++g_acessos.anexosOutros;
-                                   if (g_rastro)
-                                       std::printf("  (attached %s)\n", qPrintable(nome));
-                               },
-                               [t0](const platform::db::ConnectionParams &p, const QString &sql) {
-                                   static const QRegularExpression cadcli(QStringLiteral("\\bCADCLI\\b"),
-                                                                          QRegularExpression::CaseInsensitiveOption);
-                                   ++g_acessos.comandos;
-                                   if (sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)
-                                       && cadcli.match(sql).hasMatch())
-                                       ++g_acessos.leiturasCadcli;
-                                   if (g_rastro)
-                                       std::printf("  %7.1f ms %s: %s\n", (agoraNs() - t0) / 1e6,
-                                                   qPrintable(QFileInfo(p.database).fileName()),
-                                                   qPrintable(sql.simplified().left(150)));
-                               }});
-}
-
-double inicio()
-{
-    platform::ui::ScriptedInteraction ui;
-    ui.setUnexpectedHandler([](const QString &) {});
-    const qint64 t0 = agoraNs();
-    observa(t0);
-    TPrograma programa(&ui);
-    if (programa.inicia({QStringLiteral("merax"), QStringLiteral("ok")}) != -1)
-        throw std::runtime_error("the start-up was refused");
-    QCoreApplication::processEvents();
-    const double t = (agoraNs() - t0) / 1e9;
-    if (Tdm *dm = programa.contexto() ? programa.contexto()->dmOuNulo() : nullptr)
-        g_preparadas = {dm->Conexao.connection().prepareCount(), dm->ConexaoPCASP.connection().prepareCount()};
-    platform::db::setObserver({});
-    programa.encerra();
-    return t;
-}
-
-double piso()
-{
-    const qint64 t0 = agoraNs();
-    {
-        platform::db::Connection a(data::parametrosConexao(bench::bancoExercicio(kAno)));
-        platform::db::Connection b(
-            data::parametrosConexao(bench::instalacao() + QStringLiteral("PRAXEL/TCE_PCASP.FDB")));
-        a.open();
-        b.open();
-        a.selectValue(QStringLiteral("SELECT CLNT1 FROM CADCLI"));
-        b.selectValue(QStringLiteral("SELECT COUNT(*) FROM ESTADOS_PCASP"));
-        QWidget janela;
-        janela.setWindowTitle(QStringLiteral("piso"));
-        janela.showMaximized();
-        QCoreApplication::processEvents();
-        const double t = (agoraNs() - t0) / 1e9;
-        return t;
-    }
-}
-
-struct Medida
-{
-    std::vector<double> tempos;
-};
 
 void prepara()
 {
@@ -160,12 +45,30 @@ void prepara()
     c.close();
 }
 
+// Runs a program to its end; the seconds from its start.
+double processo(const QString &programa, const QStringList &argumentos, const QProcessEnvironment &ambiente)
+{
+    QProcess p;
+    p.setProcessEnvironment(ambiente);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer t;
+    t.start();
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(QStringLiteral("%1 failed (status %2): %3")
+                                     .arg(programa)
+                                     .arg(p.exitCode())
+                                     .arg(QString::fromLocal8Bit(p.readAllStandardError()))
+                                     .toStdString());
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const int execucoes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 9;
     QProcess standIn;
     try {
@@ -173,8 +76,8 @@ int main(int argc, char **argv)
         QDir().mkpath(bench::raiz() + QStringLiteral("travas"));
         qputenv("FIREBIRD_LOCK", QFile::encodeName(bench::raiz() + QStringLiteral("travas")));
         prepara();
-        // The stand-in listens in a private runtime folder with the hand-off settings this
-        // process shares.
+        // The stand-in listens in a private runtime folder with the hand-off settings the
+        // program's processes share.
         QTemporaryDir runtime;
         ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
@@ -190,31 +93,76 @@ int main(int argc, char **argv)
         if (!QFile::exists(sock))
             throw std::runtime_error("the stand-in of the main application did not listen");
 
-        Medida mi, mp;
-        const bool rastro = qEnvironmentVariableIntValue("MERAX_BENCH_RASTRO") > 0;
-        inicio();
-        piso();
-        for (int i = 0; i < execucoes; ++i) {
-            g_rastro = rastro && i == execucoes - 1;
-            const double ti = inicio();
-            const double tp = piso();
-            mi.tempos.push_back(ti);
-            mp.tempos.push_back(tp);
-            std::printf("run %d: start-up %.3f s, floor %.3f s\n", i + 1, ti, tp);
+        // The program: every box it shows is logged and answered at once (none is expected).
+        const QString caixas = bench::raiz() + QStringLiteral("caixas.txt");
+        QProcessEnvironment ambientePrograma = QProcessEnvironment::systemEnvironment();
+        ambientePrograma.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        ambientePrograma.insert(QStringLiteral("MERAX_TESTE_ENCERRA"), QStringLiteral("1"));
+        ambientePrograma.insert(QStringLiteral("MERAX_TESTE_CAIXAS"), caixas);
+        const QString programa = bench::aoLadoDoPrograma(MERAX_TESTE_PROGRAMA);
+        // MERAX_BENCH_COMPARA: another build of merax-teste (an earlier one), timed in each round too.
+        const QString outro = qEnvironmentVariable("MERAX_BENCH_COMPARA");
+
+        // The floor: isql-fb, one query on the exercise, embedded.
+        QTemporaryDir pastaScript;
+        const QString script = pastaScript.filePath(QStringLiteral("consulta.sql"));
+        bench::escreveArquivo(script, "SELECT CLNT1 FROM CADCLI;\n");
+        const QStringList argumentosIsql{QStringLiteral("-q"),
+                                         QStringLiteral("-user"),
+                                         QStringLiteral("SYSDBA"),
+                                         QStringLiteral("-ch"),
+                                         QStringLiteral("WIN1252"),
+                                         QStringLiteral("-i"),
+                                         script,
+                                         bench::bancoExercicio(kAno)};
+        const QProcessEnvironment ambienteIsql = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment ambientePoupado = ambienteIsql;
+        ambientePoupado.insert(QStringLiteral("LD_PRELOAD"), bench::aoLadoDoPrograma(MERAX_BUSCAICU));
+
+        std::vector<double> inicios, pisos, poupados, outros;
+        for (int i = -1; i < execucoes; ++i) {
+            // With another build, the two take turns at starting each round.
+            const bool outroPrimeiro = !outro.isEmpty() && i % 2 != 0;
+            double to = outroPrimeiro ? processo(outro, {QStringLiteral("ok")}, ambientePrograma) : 0.0;
+            QFile::remove(caixas);
+            const double ti = processo(programa, {QStringLiteral("ok")}, ambientePrograma);
+            // The first start on the fresh copy updates its code tables once, with a box, as an
+            // installation's first start does; none after it.
+            if (i >= 0 && QFile::exists(caixas) && QFileInfo(caixas).size() > 0) {
+                QFile f(caixas);
+                f.open(QIODevice::ReadOnly);
+                const QByteArray linhas = f.readAll();
+                // The window's own lines are logged too; a box is any other line.
+                for (const QByteArray &l : linhas.split('\n'))
+                    if (!l.isEmpty() && !l.startsWith("janela |") && !l.startsWith("grupos |"))
+                        throw std::runtime_error("the start-up showed a box: " + l.toStdString());
+            }
+            const double tp = processo(QStringLiteral(MERAX_ISQL_FB), argumentosIsql, ambienteIsql);
+            const double ts = processo(QStringLiteral(MERAX_ISQL_FB), argumentosIsql, ambientePoupado);
+            if (!outro.isEmpty() && !outroPrimeiro)
+                to = processo(outro, {QStringLiteral("ok")}, ambientePrograma);
+            if (i < 0)
+                continue; // the first round fills the page cache
+            inicios.push_back(ti);
+            pisos.push_back(tp);
+            poupados.push_back(ts);
+            if (!outro.isEmpty())
+                outros.push_back(to);
+            std::printf("run %d: start-up to \"Sair\" %.3f s, isql-fb %.3f s, isql-fb with the ICU look-up spared "
+                        "%.3f s",
+                        i + 1, ti, tp, ts);
+            if (!outro.isEmpty())
+                std::printf(", the other build %.3f s", to);
+            std::printf("\n");
             std::fflush(stdout);
         }
-        linha("start-up to the main window", mi.tempos);
-        linha("floor", mp.tempos);
-        std::printf("peak memory of the process: %.1f MiB; statements a start-up prepares: %d on the exercise, %d on "
-                    "the reference database\n",
-                    picoMiB(), g_preparadas.first, g_preparadas.second);
-        std::printf("a start-up: %d attachments of the exercise, %d of the reference database, %d of others; %d "
-                    "statements, %d of them reading CADCLI\n",
-                    g_acessos.anexosExercicio, g_acessos.anexosReferencia, g_acessos.anexosOutros, g_acessos.comandos,
-                    g_acessos.leiturasCadcli);
-        std::printf("floor: attaching the exercise and the reference database, one query on each and a window "
-                    "shown\n");
-        std::printf("ratio: %.2f\n", mediana(mi.tempos) / mediana(mp.tempos));
+        linha("start-up of a fresh process to \"Sair\"", inicios);
+        linha("floor: isql-fb", pisos);
+        linha("isql-fb with the ICU look-up spared as the program spares it", poupados);
+        if (!outros.empty())
+            linha(qPrintable(QStringLiteral("start-up of the other build (%1)").arg(outro)), outros);
+        std::printf("floor: a fresh isql-fb process running one embedded query on the exercise\n");
+        std::printf("ratio: %.2f\n", mediana(inicios) / mediana(pisos));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_arranque: %s\n", e.what());
         standIn.terminate();

@@ -1,10 +1,12 @@
 // The registry fill of the largest band of CE, RN, RR, PB and PI (CE from 2023: 202
 // detailed sources, 85 source groups, and first the 258 STN sources) into an empty
-// registry, against inserting the same rows with one prepared statement per table in one
-// transaction. Each run on fresh copies; the fill is timed with the exercise attached
-// meanwhile by another connection, as in the module, and, for reference, alone on the
-// database. Prints each run, the median and spread of each and, last, "ratio: X" =
-// median fill / median batch.
+// registry, against the floor: inserting the same rows with one prepared statement per table in
+// one transaction, on a connection of its own attached for it and detached after it, as the
+// fill's checker attaches its own. Each run on fresh copies; the fill and the batch are timed
+// with the exercise attached meanwhile by another connection, as in the module; for
+// reference, the fill alone on the database and the batch without its attach and detach.
+// Prints each run, the median and spread of each and, last, "ratio: X" = median fill /
+// median batch.
 //   bench_carga [runs]    (default 7)
 // MERAX_BENCH_RASTRO=1 prints, for each fill timed with the database held, every attach and
 // statement with its time from the start of the fill and to the next one (a statement repeated
@@ -123,7 +125,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rodadas = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    std::vector<double> cargas, sozinhas, lotes;
+    std::vector<double> cargas, sozinhas, lotes, semAnexo;
     observa();
     int linhas = 0;
     try {
@@ -156,10 +158,14 @@ int main(int argc, char **argv)
                 dados.append({QLatin1String(tabela) + QLatin1Char('|') + colunas.join(QLatin1Char(',')), rs});
             }
             origem.close();
+            platform::db::Connection modulo;
+            modulo.open(data::parametrosConexao(b));
             platform::db::Connection destino;
-            destino.open(data::parametrosConexao(b));
             QElapsedTimer t;
             t.start();
+            destino.open(data::parametrosConexao(b));
+            QElapsedTimer s;
+            s.start();
             {
                 platform::db::Transaction tr(destino);
                 for (const auto &[nome, rs] : dados) {
@@ -180,10 +186,13 @@ int main(int argc, char **argv)
                 }
                 tr.commit();
             }
-            lotes.push_back(t.nsecsElapsed() / 1e9);
+            semAnexo.push_back(s.nsecsElapsed() / 1e9);
             destino.close();
-            std::printf("run %d: fill %.3f s (alone on the database %.3f s), batch %.3f s\n", r + 1, cargas.back(),
-                        sozinhas.back(), lotes.back());
+            lotes.push_back(t.nsecsElapsed() / 1e9);
+            modulo.close();
+            std::printf("run %d: fill %.3f s (alone on the database %.3f s), batch %.3f s (without its attach and "
+                        "detach %.3f s)\n",
+                        r + 1, cargas.back(), sozinhas.back(), lotes.back(), semAnexo.back());
             std::fflush(stdout);
         }
     } catch (const std::exception &e) {
@@ -193,9 +202,10 @@ int main(int argc, char **argv)
     std::printf("rows: %d (FONTE_STN, FONGRUPO, FONRO of CE 2023)\n", linhas);
     linha("fill, the database attached meanwhile as by the module", cargas);
     linha("fill alone on the database (its detach closes the database)", sozinhas);
-    linha("batch", lotes);
-    std::printf("floor: the same rows inserted with one prepared statement per table in one transaction, on an "
-                "attached database\n");
+    linha("batch, attached and detached for it", lotes);
+    linha("batch without its attach and detach", semAnexo);
+    std::printf("floor: the same rows inserted with one prepared statement per table in one transaction, on a "
+                "connection attached for it, the database attached meanwhile as by the module\n");
     std::printf("ratio: %.2f\n", mediana(cargas) / mediana(lotes));
     return 0;
 }

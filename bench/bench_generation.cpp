@@ -6,11 +6,11 @@
 // have forced writes on, as the suite's databases do. Each size is run twice: on the
 // database as loaded (index statistics as the empty template left them, i.e. stale) and
 // after recomputing them. The floor is one full read of DESPESA_NIVEL and RECEITA_NIVEL
-// for the period, taken warm before and after the generation (the smaller counts: a
-// reading slowed by the machine's other work says nothing of the generation). Each size
-// and variant runs three times (a fresh copy each) and counts by the median ratio, with
-// the spread of the three beside it. A line per run, a summary per size and variant, then
-// the floor's definition and, last, "ratio: X" with the worst median generation / floor.
+// for the period, taken warm before and after each generation, so generations and floor
+// readings interleave and a slower spell of the machine falls on both. Each size and variant
+// runs three times (a fresh copy each) and counts by the median generation over the median
+// of its six floor readings, with the spreads beside them. A line per run, a summary per size
+// and variant, then the floor's definition and, last, "ratio: X" with the worst of those.
 //   bench_generation [size ...]     (default 0.5 1 2 4; MERAX_BENCH_RUNS changes the 3)
 // The loaded databases are kept under the build folder (MERAX_BENCH_DIR overrides it) and
 // rebuilt only when the schema changed; each run works on a copy. MERAX_BENCH_RASTRO=1
@@ -29,6 +29,7 @@
 #include "data/MotorPCASP.h"
 
 #include "BancoBench.h"
+#include "Mediana.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -317,8 +318,7 @@ Piso piso(TFDConnection &c)
 struct Resultado
 {
     double geracao = 0;
-    Piso piso;
-    double ratio() const { return piso.total() > 0 ? geracao / piso.total() : 0.0; }
+    Piso antes, depois; // the floor read before and after it
 };
 
 Resultado gera(const QString &rotulo, platform::ui::Interaction &ui)
@@ -371,7 +371,8 @@ Resultado gera(const QString &rotulo, platform::ui::Interaction &ui)
     if (!gerado)
         throw std::runtime_error("the generation was refused (see the boxes above)");
     const Piso depois = piso(d.Conexao);
-    r.piso = antes.total() <= depois.total() ? antes : depois;
+    r.antes = antes;
+    r.depois = depois;
 
     std::printf("%s\n", qPrintable(rotulo));
     const auto linhas = tela.linhasStatus(&lstStatus);
@@ -385,8 +386,8 @@ Resultado gera(const QString &rotulo, platform::ui::Interaction &ui)
         std::printf("    %8.3f s %7.3f s  %s\n", g_rastro.comandos[i].first / 1000.0,
                     (fim - g_rastro.comandos[i].first) / 1000.0, qPrintable(g_rastro.comandos[i].second));
     }
-    std::printf("  floor before %.3f s, after %.3f s (DESPESA_NIVEL %.3f s, RECEITA_NIVEL %.3f s)\n", antes.total(),
-                depois.total(), r.piso.despesa, r.piso.receita);
+    std::printf("  floor before %.3f s (DESPESA_NIVEL %.3f s, RECEITA_NIVEL %.3f s), after %.3f s\n", antes.total(),
+                antes.despesa, antes.receita, depois.total());
     return r;
 }
 
@@ -421,45 +422,38 @@ int main(int argc, char **argv)
                 const QString rotulo
                     = nomeTamanho(t)
                       + (estatisticas ? QStringLiteral(" with statistics") : QStringLiteral(" stale statistics"));
-                std::vector<Resultado> rs;
+                std::vector<double> geracoes, pisos;
                 for (int i = 0; i < rodadas; ++i) {
                     preparaInstalacao(t);
                     if (estatisticas)
                         recalculaEstatisticas(bancoExercicio());
-                    rs.push_back(gera(QStringLiteral("%1, run %2 of %3").arg(rotulo).arg(i + 1).arg(rodadas), ui));
-                    std::printf("  ratio %.2f\n", rs.back().ratio());
+                    const Resultado r
+                        = gera(QStringLiteral("%1, run %2 of %3").arg(rotulo).arg(i + 1).arg(rodadas), ui);
+                    geracoes.push_back(r.geracao);
+                    pisos.push_back(r.antes.total());
+                    pisos.push_back(r.depois.total());
+                    std::printf("  generation %.3f s\n", r.geracao);
                 }
-                // The run of the median ratio stands for the three; the spread says how far
-                // the others were.
-                std::sort(rs.begin(), rs.end(),
-                          [](const Resultado &a, const Resultado &b) { return a.ratio() < b.ratio(); });
-                const Resultado &m = rs[rs.size() / 2];
-                pior = std::max(pior, m.ratio());
-                const auto [gMin, gMax] = std::minmax_element(
-                    rs.begin(), rs.end(), [](const Resultado &a, const Resultado &b) { return a.geracao < b.geracao; });
-                const auto [pMin, pMax]
-                    = std::minmax_element(rs.begin(), rs.end(), [](const Resultado &a, const Resultado &b) {
-                          return a.piso.total() < b.piso.total();
-                      });
-                resumo << QStringLiteral("%1: generation %2 s, floor %3 s, ratio %4 (median of %5; ratios %6-%7, "
-                                         "generation %8-%9 s, floor %10-%11 s)")
+                const double razao = mediana(geracoes) / mediana(pisos);
+                pior = std::max(pior, razao);
+                resumo << QStringLiteral("%1: generation %2 s (%3-%4, %5 runs), floor %6 s (%7-%8, %9 readings), "
+                                         "ratio %10")
                               .arg(rotulo, -22)
-                              .arg(m.geracao, 0, 'f', 3)
-                              .arg(m.piso.total(), 0, 'f', 3)
-                              .arg(m.ratio(), 0, 'f', 2)
-                              .arg(rodadas)
-                              .arg(rs.front().ratio(), 0, 'f', 2)
-                              .arg(rs.back().ratio(), 0, 'f', 2)
-                              .arg(gMin->geracao, 0, 'f', 3)
-                              .arg(gMax->geracao, 0, 'f', 3)
-                              .arg(pMin->piso.total(), 0, 'f', 3)
-                              .arg(pMax->piso.total(), 0, 'f', 3);
+                              .arg(mediana(geracoes), 0, 'f', 3)
+                              .arg(*std::min_element(geracoes.begin(), geracoes.end()), 0, 'f', 3)
+                              .arg(*std::max_element(geracoes.begin(), geracoes.end()), 0, 'f', 3)
+                              .arg(geracoes.size())
+                              .arg(mediana(pisos), 0, 'f', 3)
+                              .arg(*std::min_element(pisos.begin(), pisos.end()), 0, 'f', 3)
+                              .arg(*std::max_element(pisos.begin(), pisos.end()), 0, 'f', 3)
+                              .arg(pisos.size())
+                              .arg(razao, 0, 'f', 2);
             }
         }
         for (const QString &l : resumo)
             std::printf("%s\n", qPrintable(l));
-        std::printf("floor: one full read of DESPESA_NIVEL and RECEITA_NIVEL for the period, warm, the smaller of "
-                    "the readings before and after the run; ratio = generation / floor\n");
+        std::printf("floor: one full read of DESPESA_NIVEL and RECEITA_NIVEL for the period, warm, before and "
+                    "after each generation; ratio = median generation / median floor reading\n");
         std::printf("ratio: %.2f\n", pior);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_generation: %s\n", e.what());

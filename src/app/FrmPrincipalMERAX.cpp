@@ -513,9 +513,27 @@ bool TfrmPrincipalMERAX::fechaFilha(QWidget *T)
     return true;
 }
 
+QString TfrmPrincipalMERAX::mensagemTelaAusente(const QString &classe)
+{
+    return QStringLiteral("Erro interno da aplicação: a tela %1 não está registrada neste módulo.\r"
+                          "Anote o módulo que você está operando\r e contate seu representante...")
+        .arg(classe);
+}
+
+FabricaTela TfrmPrincipalMERAX::fabricaDe(const QString &classe)
+{
+    FabricaTela fabrica = m_telas.fabrica(classe);
+    // A name the menus use always has its screen: one without is a fault of this build,
+    // said as such rather than a menu that does nothing.
+    if (!fabrica)
+        m_ctx.interacao().messageBox(QStringLiteral("Atenção"), mensagemTelaAusente(classe),
+                                     platform::ui::MessageKind::Error, platform::ui::kOk);
+    return fabrica;
+}
+
 QWidget *TfrmPrincipalMERAX::ABRE(const QString &classe)
 {
-    const FabricaTela fabrica = m_telas.fabrica(classe);
+    const FabricaTela fabrica = fabricaDe(classe);
     if (!fabrica)
         return nullptr;
     fechaFilha(nullptr);
@@ -533,11 +551,17 @@ QWidget *TfrmPrincipalMERAX::ABRE(const QString &classe)
         setUpdatesEnabled(true);
         return nullptr;
     }
+    // The screen is maximised before it is first shown: maximising a shown sub-window
+    // hides and shows it again (its show steps and page view twice), and one added to a
+    // visible work area is shown at once. The area, empty now, is hidden meanwhile (the
+    // window's drawing is frozen).
+    mdi->hide();
     QMdiSubWindow *sub = mdi->addSubWindow(tela, Qt::SubWindow | Qt::FramelessWindowHint);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
     pcenter->hide();
     mdi->show();
-    sub->showMaximized();
+    sub->show();
     mdi->setActiveSubWindow(sub);
     setUpdatesEnabled(true);
     return tela;
@@ -545,7 +569,7 @@ QWidget *TfrmPrincipalMERAX::ABRE(const QString &classe)
 
 void TfrmPrincipalMERAX::AbreModal(const QString &classe)
 {
-    const FabricaTela fabrica = m_telas.fabrica(classe);
+    const FabricaTela fabrica = fabricaDe(classe);
     if (!fabrica)
         return;
     // The day-care marks screen is reused when the application already holds one.
@@ -568,8 +592,7 @@ void TfrmPrincipalMERAX::Relacionamento(Relacao tipo)
 {
     const int ano = exercicioCliente();
     const bool antigo = ano <= 2020;
-    const FabricaTela fabrica
-        = m_telas.fabrica(antigo ? QStringLiteral("TFRelacionar") : QStringLiteral("TFRelacionar2021"));
+    const FabricaTela fabrica = fabricaDe(antigo ? QStringLiteral("TFRelacionar") : QStringLiteral("TFRelacionar2021"));
     if (!fabrica)
         return;
     std::unique_ptr<QWidget> tela(fabrica(this));

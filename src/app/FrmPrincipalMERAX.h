@@ -3,6 +3,7 @@
 // status bar and the area where work screens open. Creating it runs the hand-off with
 // the suite's main application; showing it runs the start-up checks and fills the
 // status bar. Work screens are found by class name in the screen registry of the run.
+#include "app/RegistroTelas.h"
 #include "data/JanelaDm.h"
 #include "forms/Form.h"
 
@@ -46,8 +47,11 @@ public:
     int recusa() const { return m_recusa; }
 
     // Opens a work screen of the class as the one maximised MDI child; answers it, or
-    // nullptr when the class has no screen in this build.
+    // nullptr when it did not open (a class with no screen in this build is shown as the
+    // internal error it is).
     QWidget *ABRE(const QString &classe);
+    // The box of a screen class the registry does not hold.
+    static QString mensagemTelaAusente(const QString &classe);
     // The visible active work screen, or nullptr.
     QWidget *filhaAtiva() const;
     // Closes and frees the active work screen when T is it (Tdm.FECHA_FORM).
@@ -114,6 +118,8 @@ private:
     void montaJanela();
     void montaMenu();
     void passosExibicao();
+    // The registry's factory of a class; empty, after the internal-error box, when none.
+    FabricaTela fabricaDe(const QString &classe);
     void recusaInicio(int status);
     // MEXER of Tdm.qrCliente as a number (the dataset opened when closed).
     int exercicioCliente();

@@ -1,12 +1,15 @@
 #include "components/EvCheckBox.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
-#include <QStyleOptionFocusRect>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 #include <cmath>
 
@@ -148,23 +151,7 @@ void TEvCheckBox::paintEvent(QPaintEvent *)
         const QPixmap &img = m_lista->at(indice);
         p.drawPixmap((g.left() + g.right() + 1 - img.width()) / 2, (g.top() + g.bottom() + 1 - img.height()) / 2, img);
     } else {
-        const QPoint o = origemCaixa();
-        const QColor face = palette().color(QPalette::Button);
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawLine(o, o + QPoint(12, 0));
-        p.drawLine(o, o + QPoint(0, 12));
-        p.setPen(palette().color(QPalette::Light));
-        p.drawLine(o + QPoint(0, 12), o + QPoint(12, 12));
-        p.drawLine(o + QPoint(12, 0), o + QPoint(12, 12));
-        const QColor preenche = e == Marcado ? QColor(0x00, 0x80, 0x00) : face;
-        const QColor tique = e == Marcado ? QColor(Qt::white) : e == Pressionado ? QColor(0x80, 0x80, 0x80) : face;
-        const QPoint x = o + QPoint(1, 1);
-        p.fillRect(QRect(x, QSize(11, 11)), preenche);
-        p.setPen(tique);
-        for (int i = 1; i <= 3; ++i) {
-            p.drawLine(x + QPoint(2, i + 3), x + QPoint(4, i + 5));
-            p.drawLine(x + QPoint(4, i + 5), x + QPoint(9, i));
-        }
+        desenhaCaixa(p, origemCaixa(), e, palette());
     }
     const QRect t = areaTexto();
     const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextShowMnemonic | Qt::TextSingleLine;
@@ -184,10 +171,7 @@ void TEvCheckBox::paintEvent(QPaintEvent *)
         const int top = t.top() + (height() - fm.height()) / 2;
         QRect foco(t.left(), top, w, fm.height() + 1);
         foco.adjust(-2, -1, 2, 1);
-        QStyleOptionFocusRect opt;
-        opt.initFrom(this);
-        opt.rect = foco;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+        desenhaFoco(p, foco, palette());
     }
 }
 
@@ -256,4 +240,76 @@ bool TEvCheckBox::event(QEvent *e)
         return true;
     }
     return QWidget::event(e);
+}
+
+void TEvCheckBox::desenhaCaixa(QPainter &p, const QPoint &o, int estado, const QPalette &paleta)
+{
+    const QColor face = paleta.color(QPalette::Button);
+    p.setPen(paleta.color(QPalette::Dark));
+    p.drawLine(o, o + QPoint(12, 0));
+    p.drawLine(o, o + QPoint(0, 12));
+    p.setPen(paleta.color(QPalette::Light));
+    p.drawLine(o + QPoint(0, 12), o + QPoint(12, 12));
+    p.drawLine(o + QPoint(12, 0), o + QPoint(12, 12));
+    const QColor preenche = estado == Marcado ? QColor(0x00, 0x80, 0x00) : face;
+    const QColor tique = estado == Marcado       ? QColor(Qt::white)
+                         : estado == Pressionado ? QColor(0x80, 0x80, 0x80)
+                                                 : face;
+    const QPoint x = o + QPoint(1, 1);
+    p.fillRect(QRect(x, QSize(11, 11)), preenche);
+    p.setPen(tique);
+    for (int i = 1; i <= 3; ++i) {
+        p.drawLine(x + QPoint(2, i + 3), x + QPoint(4, i + 5));
+        p.drawLine(x + QPoint(4, i + 5), x + QPoint(9, i));
+    }
+}
+
+void TEvCheckBox::desenhaFoco(QPainter &p, const QRect &r, const QPalette &paleta)
+{
+    // A dotted frame only: some styles' focus frame is a tinted, filled box that would
+    // shade the caption.
+    p.save();
+    p.setPen(QPen(paleta.color(QPalette::WindowText), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.restore();
+}
+
+TEstiloCaixas::TEstiloCaixas()
+    : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+{ }
+
+void TEstiloCaixas::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const
+{
+    if (pe == PE_IndicatorCheckBox) {
+        const int estado = (opt->state & State_Sunken) ? TEvCheckBox::Pressionado
+                           : (opt->state & State_On)   ? TEvCheckBox::Marcado
+                                                       : TEvCheckBox::Desmarcado;
+        const QRect &r = opt->rect;
+        p->save();
+        TEvCheckBox::desenhaCaixa(*p, QPoint(r.left() + (r.width() - 13) / 2, r.top() + (r.height() - 13) / 2), estado,
+                                  opt->palette);
+        p->restore();
+        return;
+    }
+    if (pe == PE_FrameFocusRect && qobject_cast<const QCheckBox *>(w)) {
+        TEvCheckBox::desenhaFoco(*p, opt->rect, opt->palette);
+        return;
+    }
+    QProxyStyle::drawPrimitive(pe, opt, p, w);
+}
+
+int TEstiloCaixas::pixelMetric(PixelMetric m, const QStyleOption *opt, const QWidget *w) const
+{
+    if (m == PM_IndicatorWidth || m == PM_IndicatorHeight)
+        return 13;
+    return QProxyStyle::pixelMetric(m, opt, w);
+}
+
+void TEstiloCaixas::aplica(QWidget *tela)
+{
+    auto *estilo = new TEstiloCaixas;
+    estilo->setParent(tela);
+    for (QCheckBox *c : tela->findChildren<QCheckBox *>())
+        c->setStyle(estilo);
 }

@@ -5,9 +5,12 @@
 #include <QColor>
 #include <QList>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QWidget>
 
 #include <functional>
+
+class QPainter;
 
 class TEvCheckBox : public QWidget
 {
@@ -52,6 +55,11 @@ public:
     // Re-adjusts the height to the font and the image list (never shrinks).
     void ajustaAltura();
 
+    // The built-in 13 x 13 box of a state (1 checked, 2 unchecked, 3 pressed) at o.
+    static void desenhaCaixa(QPainter &p, const QPoint &o, int estado, const QPalette &paleta);
+    // The focus frame around a caption: dotted, nothing filled.
+    static void desenhaFoco(QPainter &p, const QRect &r, const QPalette &paleta);
+
 protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
@@ -75,4 +83,18 @@ private:
     const QList<QPixmap> *m_lista = nullptr;
     int m_indices[3] = {-1, -1, -1};
     QColor m_cor; // invalid: the parent's
+};
+
+// The style that draws the plain check boxes of a screen as the owner-drawn one draws its
+// box (the green box with the white tick) and its focus (a dotted frame around the
+// caption), so that every check box of the screen looks alike.
+class TEstiloCaixas : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    TEstiloCaixas();
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override;
+    int pixelMetric(PixelMetric m, const QStyleOption *opt = nullptr, const QWidget *w = nullptr) const override;
+    // Gives every plain check box under tela this style (owned by tela).
+    static void aplica(QWidget *tela);
 };

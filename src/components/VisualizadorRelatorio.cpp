@@ -7,11 +7,15 @@
 #include "platform/ui/Interaction.h"
 
 #include <QAction>
-#include <QBoxLayout>
+#include <QVBoxLayout>
 #include <QDesktopServices>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -20,6 +24,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,6 +86,30 @@ QImage miniatura(const report::Documento &d, int n)
     return img;
 }
 
+// The mark over the text a search found, on its page of the preview: a translucent
+// yellow box with an orange frame, above what the page prints (the printout itself never
+// carries it).
+class Destaque : public QGraphicsObject
+{
+public:
+    Destaque(const QRectF &caixa, QGraphicsItem *pagina)
+        : QGraphicsObject(pagina)
+        , m_caixa(caixa)
+    {
+        setZValue(1);
+    }
+    QRectF boundingRect() const override { return m_caixa.adjusted(-2, -2, 2, 2); }
+    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        p->setPen(QPen(QColor(0xFF, 0x8C, 0x00), 0));
+        p->setBrush(QColor(0xFF, 0xE6, 0x00, 110));
+        p->drawRect(m_caixa);
+    }
+
+private:
+    QRectF m_caixa;
+};
+
 } // namespace
 
 TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, const report::Relatorio &relatorio,
@@ -114,18 +143,35 @@ TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, co
         if (linha >= 0)
             mostraPagina(linha + 1);
     });
-    if (auto *caixa = qobject_cast<QBoxLayout *>(layout()); caixa && m_previa) {
-        const int indice = caixa->indexOf(m_previa);
-        auto *divisor = new QSplitter(this);
+    // The dialog's window part holds its tool bar and, in the middle, the pages; the middle
+    // becomes the search bar over the thumbnails and the pages side by side.
+    auto *janela = findChild<QMainWindow *>();
+    if (janela && janela->centralWidget() == m_previa)
+        janela->takeCentralWidget();
+    auto *meio = new QWidget(this);
+    meio->setObjectName(QStringLiteral("pnMeio"));
+    auto *colunaMeio = new QVBoxLayout(meio);
+    colunaMeio->setContentsMargins(0, 0, 0, 0);
+    colunaMeio->setSpacing(0);
+    if (m_previa) {
+        auto *divisor = new QSplitter(meio);
         divisor->setObjectName(QStringLiteral("divMiniaturas"));
-        caixa->removeWidget(m_previa);
         divisor->addWidget(m_miniaturas);
         divisor->addWidget(m_previa);
         divisor->setStretchFactor(1, 1);
-        caixa->insertWidget(indice < 0 ? caixa->count() : indice, divisor, 1);
+        colunaMeio->addWidget(divisor, 1);
     }
+    if (janela)
+        janela->setCentralWidget(meio);
+    else if (layout())
+        layout()->addWidget(meio);
     montaMiniaturas();
     if (m_previa) {
+        // A preview made again (the page set up anew) loses the mark with its pages.
+        connect(m_previa, &QPrintPreviewWidget::previewChanged, this, [this] {
+            if (!m_destaque && m_achado.pagina > 0)
+                destacaAchado();
+        });
         // Pages one under another, at the zoom asked for.
         m_previa->setViewMode(QPrintPreviewWidget::SinglePageView);
         m_previa->setZoomMode(QPrintPreviewWidget::CustomZoom);
@@ -142,7 +188,8 @@ TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, co
         planilha->setToolTip(QStringLiteral("Exportar para planilha"));
         connect(planilha, &QAction::triggered, this, &TVisualizadorRelatorio::exportaPlanilha);
     }
-    // The text search, in a bar of its own under the tool bar (which hides what does not fit).
+    // The text search, in a bar of its own right under the tool bar (which hides what does
+    // not fit).
     {
         auto *painel = new QWidget(this);
         painel->setObjectName(QStringLiteral("pnBusca"));
@@ -166,10 +213,7 @@ TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, co
         const auto procuraDigitado = [this] { procura(m_busca->text()); };
         connect(procurar, &QToolButton::clicked, this, procuraDigitado);
         connect(m_busca, &QLineEdit::returnPressed, this, procuraDigitado);
-        if (auto *caixa = qobject_cast<QBoxLayout *>(layout())) {
-            const int indice = caixa->indexOf(findChild<QSplitter *>(QStringLiteral("divMiniaturas")));
-            caixa->insertWidget(indice < 0 ? 1 : indice, painel);
-        }
+        colunaMeio->insertWidget(0, painel);
     }
 }
 
@@ -231,13 +275,53 @@ int TVisualizadorRelatorio::procura(const QString &texto)
         const int n = (atual - 1 + i) % paginas;
         for (const report::Item &it : d.paginas.at(n).itens)
             if (it.texto.contains(procurado, Qt::CaseInsensitive)) {
+                m_achado = {n + 1, it.caixa};
                 mostraPagina(n + 1);
+                destacaAchado();
                 m_resultado->setText(QStringLiteral("Encontrado na página %1").arg(n + 1));
                 return n + 1;
             }
     }
+    m_achado = {};
+    destacaAchado();
     m_resultado->setText(QStringLiteral("Texto não encontrado: \"%1\"").arg(procurado));
     return 0;
+}
+
+void TVisualizadorRelatorio::destacaAchado()
+{
+    delete m_destaque.data();
+    if (!m_previa || m_achado.pagina < 1)
+        return;
+    auto *vista = m_previa->findChild<QGraphicsView *>();
+    if (!vista || !vista->scene())
+        return;
+    // The preview's pages are the scene's top-level items, one under another.
+    QList<QGraphicsItem *> paginas;
+    for (QGraphicsItem *item : vista->scene()->items())
+        if (!item->parentItem())
+            paginas.append(item);
+    std::sort(paginas.begin(), paginas.end(),
+              [](const QGraphicsItem *a, const QGraphicsItem *b) { return a->pos().y() < b->pos().y(); });
+    if (m_achado.pagina > paginas.size())
+        return;
+    // A page item is in the printer's pixels from the paper's corner; the report draws
+    // from the printable area's corner, in millimetres.
+    QPrinter *impressora = printer();
+    const double ppm = impressora->resolution() / 25.4;
+    const QPointF origem = impressora->pageLayout().paintRectPixels(impressora->resolution()).topLeft();
+    const QRectF &c = m_achado.caixa;
+    const QRectF caixa(origem + QPointF(c.x() * ppm, c.y() * ppm), QSizeF(c.width() * ppm, c.height() * ppm));
+    m_destaque
+        = new Destaque(caixa.adjusted(-ppm * 0.4, -ppm * 0.2, ppm * 0.4, ppm * 0.2), paginas.at(m_achado.pagina - 1));
+}
+
+QRect TVisualizadorRelatorio::areaDestacada() const
+{
+    auto *vista = m_previa ? m_previa->findChild<QGraphicsView *>() : nullptr;
+    if (!m_destaque || !vista)
+        return {};
+    return vista->mapFromScene(m_destaque->sceneBoundingRect()).boundingRect();
 }
 
 int TVisualizadorRelatorio::zoom() const

@@ -4,6 +4,7 @@
 // them (a click shows that page), a text search, and the printer and the two exports (PDF
 // and spreadsheet) in its tool bar. Shown through the modal seam, so it returns when the
 // window closes.
+#include <QPointer>
 #include <QPrintPreviewDialog>
 
 #include <memory>
@@ -13,6 +14,7 @@ class Relatorio;
 struct Documento;
 } // namespace report
 
+class QGraphicsObject;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -45,6 +47,9 @@ public:
     int procura(const QString &texto);
     // Shows page n (from 1).
     void mostraPagina(int n);
+    // Where the mark over the text last found lies in the preview's view (its viewport's
+    // coordinates); empty when nothing is marked.
+    QRect areaDestacada() const;
 
     // Opens the preview modally through ui and returns its result.
     static int visualiza(platform::ui::Interaction &ui, const report::Relatorio &relatorio, int zoom,
@@ -58,6 +63,8 @@ private:
     void exportaPdf();
     void exportaPlanilha();
     void montaMiniaturas();
+    // Marks the text last found on its page of the preview (and only there).
+    void destacaAchado();
     const report::Documento &documento() const;
 
     platform::ui::Interaction &m_ui;
@@ -67,6 +74,12 @@ private:
     QLineEdit *m_busca = nullptr;
     QLabel *m_resultado = nullptr;
     QString m_ultimaBusca;
+    struct Achado
+    {
+        int pagina = 0; // from 1; 0: nothing found
+        QRectF caixa; // millimetres from the printable area's corner
+    } m_achado;
+    QPointer<QGraphicsObject> m_destaque;
     int m_zoomInicial = 100;
     // The pages laid out once, for the preview, the thumbnails and the search.
     mutable std::unique_ptr<report::Documento> m_documento;

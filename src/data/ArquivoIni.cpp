@@ -21,7 +21,9 @@ QString localizaArquivo(const QString &pasta, const QString &nome)
 
 QString lerChaveIni(const QString &arquivo, const QString &secao, const QString &chave, const QString &padrao)
 {
-    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+    // Not there: the default. Something else of that name (a FIFO, a device) is refused by
+    // the reading with a message that names it.
+    if (arquivo.isEmpty() || !QFileInfo::exists(arquivo))
         return padrao;
     platform::IniFile ini(arquivo);
     return ini.readString(secao, chave, padrao);

@@ -10,6 +10,8 @@
 #include "data/Funcoes.h"
 #include "data/JanelaDm.h"
 #include "data/Mensagem.h"
+#include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Interaction.h"
 
@@ -375,16 +377,18 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
     // Without a readable ZOLV.INI there is no exercise to look for: say so, not "not found".
     const QString pastaIni = RetornaDiretorioIni(m_ctx);
     const QString ini = data::localizaArquivo(pastaIni, QStringLiteral("ZOLV.INI"));
-    QFile arquivoIni(ini);
     if (ini.isEmpty())
         falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração ZOLV.INI não foi encontrado na pasta %1 !!! "
                                          "O Sistema será finalizado.")
                               .arg(QDir::toNativeSeparators(pastaIni)));
-    if (!arquivoIni.open(QIODevice::ReadOnly))
+    try {
+        // Opened without waiting and only as a regular file: a FIFO of that name never holds the start-up.
+        platform::readBounded(ini, platform::IniFile::kMaximumBytes, {});
+    } catch (const platform::FileError &e) {
         falhaFatal(m_ctx,
                    QStringLiteral("O arquivo de configuração %1 não pôde ser lido (%2) !!! O Sistema será finalizado.")
-                       .arg(QDir::toNativeSeparators(ini), arquivoIni.errorString()));
-    arquivoIni.close();
+                       .arg(QDir::toNativeSeparators(ini), e.cause()));
+    }
     // The exercise names the database file: without it there is nothing to look for.
     const QString ano = anoIni();
     if (ano.isEmpty())

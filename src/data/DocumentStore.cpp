@@ -2,6 +2,7 @@
 
 #include "data/ClientDataSet.h"
 #include "data/FDConnection.h"
+#include "platform/SafeFile.h"
 #include "platform/cds/DataPacket.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <limits>
 
 TDocumentStore::TDocumentStore(TFDConnection &conexao, QString baseFolder)
     : m_conexao(&conexao)
@@ -86,14 +89,15 @@ void TDocumentStore::migrate(const QString &ARQUIVO)
     const auto file = diskFile(ARQUIVO);
     if (!file)
         return;
-    QFile f(*file);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    try {
+        // A regular file only, never waited on (a FIFO would hold the module).
+        bytes = platform::readBounded(*file, std::numeric_limits<qint64>::max(), {});
+    } catch (const platform::FileError &e) {
         if (m_report)
-            m_report(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(*file, f.errorString()));
+            m_report(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(*file, e.cause()));
         return;
     }
-    const QByteArray bytes = f.readAll();
-    f.close();
     try {
         store(bytes, documentName(ARQUIVO));
     } catch (const std::exception &e) {

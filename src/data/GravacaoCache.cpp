@@ -144,4 +144,31 @@ void recarrega(TFDConnection &conexao, platform::DataSet &dataSet, const QList<p
     transacao.commit();
 }
 
+QList<platform::RowId> trataAlteradosPorOutro(const TContexto &ctx, TFDConnection &conexao, platform::DataSet &dataSet,
+                                              const platform::ApplyResult &resultado, const QString &titulo,
+                                              const std::function<QString()> &nome,
+                                              const std::function<void()> &antesDaPergunta, bool *recarregou)
+{
+    if (recarregou)
+        *recarregou = false;
+    const QList<platform::RowId> deOutro = alteradosPorOutro(resultado);
+    if (deOutro.isEmpty())
+        return deOutro;
+    QStringList nomes;
+    for (const platform::RowId linha : deOutro)
+        if (dataSet.gotoBookmark(linha))
+            nomes << nome();
+    const platform::ApplyResult outros = semAlteradosPorOutro(resultado);
+    if (!outros.ok())
+        avisaErrosGravacao(ctx, outros);
+    if (antesDaPergunta)
+        antesDaPergunta();
+    if (perguntaRecarregar(ctx, titulo, nomes)) {
+        recarrega(conexao, dataSet, deOutro);
+        if (recarregou)
+            *recarregou = true;
+    }
+    return deOutro;
+}
+
 } // namespace data

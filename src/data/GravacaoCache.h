@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -72,5 +73,16 @@ bool perguntaRecarregar(const TContexto &ctx, const QString &titulo, const QStri
 // Reads the rows again from the database in a transaction of the connection: what another
 // user saved replaces their changes; the other changes stay cached.
 void recarrega(TFDConnection &conexao, platform::DataSet &dataSet, const QList<platform::RowId> &linhas);
+
+// A save of dataSet refused for rows another user changed meanwhile, as every screen says
+// it: the save's other refusals shown first, then antesDaPergunta (when given), then the
+// reload question naming each such row (nome, with the dataset on the row); Yes reloads
+// them. Answers the rows another user changed (empty: none, and nothing was shown), and in
+// *recarregou whether they were reloaded.
+QList<platform::RowId> trataAlteradosPorOutro(const TContexto &ctx, TFDConnection &conexao, platform::DataSet &dataSet,
+                                              const platform::ApplyResult &resultado, const QString &titulo,
+                                              const std::function<QString()> &nome,
+                                              const std::function<void()> &antesDaPergunta = {},
+                                              bool *recarregou = nullptr);
 
 } // namespace data

@@ -141,8 +141,11 @@ void TFrmFundo::Timer1Timer()
         if (X)
             setTag(X->Tag());
     } catch (...) {
+        // Not a cancel: the backdrop ends and the failure goes on to the caller of its
+        // modal loop (MostraFundoModal raises it there).
+        m_erro = std::current_exception();
         result = 0;
     }
-    // A zero result ends the backdrop as cancelled; the caller frees X either way.
+    // The caller frees X either way.
     done(result);
 }

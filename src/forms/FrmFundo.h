@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <exception>
+
 class QTimer;
 
 class TFrmFundo : public TForm
@@ -22,6 +24,8 @@ public:
     QTimer *Timer1 = nullptr;
 
     int Level() const { return m_level; }
+    // What the dialog raised, once the backdrop has ended (null when it ended normally).
+    std::exception_ptr Erro() const { return m_erro; }
 
     static constexpr int Niveis = 5;
     // The backdrop holding a level (1..Niveis), nullptr while the level is free.
@@ -43,4 +47,5 @@ private:
 
     int m_level;
     bool m_timerStarted = false;
+    std::exception_ptr m_erro;
 };

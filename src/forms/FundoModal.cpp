@@ -38,5 +38,8 @@ int MostraFundoModal(TForm *dialog)
     fundo->X = dialog;
     const int result = fundo->exec();
     TFrmFundo::SetAtivo(level, nullptr);
+    // A dialog that raised was not cancelled: its failure reaches the error handler.
+    if (const std::exception_ptr erro = fundo->Erro())
+        std::rethrow_exception(erro);
     return result;
 }

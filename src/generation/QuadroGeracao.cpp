@@ -12,6 +12,7 @@
 #include "platform/IniFile.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 namespace generation {
 
@@ -200,17 +201,6 @@ void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, c
              mtError);
 }
 
-namespace {
-
-// Clears the writers' handle of the output file whatever way they end.
-struct LiberaArquivo
-{
-    TArquivoRetorno *&F;
-    ~LiberaArquivo() { F = nullptr; }
-};
-
-} // namespace
-
 bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, EstadoGeracao &estado,
                     const std::function<std::unique_ptr<TArquivoRetorno>()> &cria, const std::function<void()> &escreve,
                     const std::function<void()> &imprime)
@@ -218,7 +208,8 @@ bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, Est
     try {
         const std::unique_ptr<TArquivoRetorno> arquivo = cria();
         estado.F = arquivo.get();
-        LiberaArquivo libera{estado.F};
+        // The writers' handle of the output file is cleared whatever way they end.
+        const auto libera = qScopeGuard([&estado] { estado.F = nullptr; });
         escreve();
         estado.F = nullptr;
         arquivo->confirma();

@@ -31,9 +31,7 @@ const QString TdmGeradorBimestral::kReceitaRelatorio = QStringLiteral("IMPORTAR_
 
 TdmGeradorBimestral::TdmGeradorBimestral(TContexto &ctx, ITelaGerador &verbos, Impressao impressao, QObject *parent)
     : QObject(parent)
-    , m_ctx(ctx)
-    , m_verbos(verbos)
-    , m_impressao(std::move(impressao))
+    , generation::Gerador(ctx, verbos, std::move(impressao))
     , m_listaReceita(std::make_unique<TListaMerax>())
     , m_listaDespesa(std::make_unique<TListaMerax>())
 {
@@ -86,13 +84,6 @@ QString TdmGeradorBimestral::tagFundeb(const QString &fonteStn)
     return fo.contains(fonteStn) ? QStringLiteral("FO") : QStringLiteral("FM");
 }
 
-Tdm *TdmGeradorBimestral::principal() const { return m_ctx.dmOuNulo(); }
-
-std::unique_ptr<TArquivoRetorno> TdmGeradorBimestral::criaArquivo(const QString &caminho)
-{
-    return std::make_unique<TArquivoRetorno>(caminho);
-}
-
 QString TdmGeradorBimestral::caminhoDocumento(const QString &nome) const
 {
     return RetornaCaminho(m_ctx, QStringLiteral("D")) + nome;
@@ -101,21 +92,6 @@ QString TdmGeradorBimestral::caminhoDocumento(const QString &nome) const
 int TdmGeradorBimestral::indicePeriodo() const
 {
     return LE_COMBO(m_verbos, QStringLiteral("PEGA_INDEX"), tela.cboReferencia).toInt();
-}
-
-QString TdmGeradorBimestral::entidadeDaTela() const
-{
-    return LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString().trimmed();
-}
-
-void TdmGeradorBimestral::AJUSTA_GAUGE(QObject *gauge, int posicao, int maximo, bool passo)
-{
-    ::AJUSTA_GAUGE(m_verbos, gauge, posicao, maximo, passo);
-}
-
-void TdmGeradorBimestral::ATUALIZA_STATUS(const QString &caption, const QString &estado)
-{
-    generation::atualizaStatus(m_verbos, tela, m_estado, *m_clock, caption, estado);
 }
 
 bool TdmGeradorBimestral::VERIFICA_366()
@@ -307,25 +283,4 @@ void TdmGeradorBimestral::imprimeRelatorios()
     if (temDespesa)
         IMPRIME(QStringLiteral("DESPESA"), *cdsRelDesp,
                 {m_estado.ANO, m_estado.ANO, m_estado.ANO, m_estado.ANO, seguinte});
-}
-
-void TdmGeradorBimestral::IMPRIME(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores)
-{
-    if (m_impressao) {
-        m_impressao(titulo, dados, titulosValores);
-        return;
-    }
-    const Tdm *d = principal();
-    const QString cidade = d && d->CadCli ? d->CadCli->CIDADE() : QString();
-    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza(m_ctx);
-}
-
-QString TdmGeradorBimestral::VERIFICA_FILTRO_VINCULO()
-{
-    return generation::VERIFICA_FILTRO_VINCULO(m_ctx.dm().Conexao, m_ctx.interacao(), abreVinculos);
-}
-
-QStringList TdmGeradorBimestral::VERIFICA_FONCODIGO()
-{
-    return generation::VERIFICA_FONCODIGO(m_ctx.dm().Conexao, m_ctx.interacao(), abreRecursos);
 }

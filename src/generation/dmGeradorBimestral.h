@@ -10,11 +10,7 @@
 //   expense sheets, lines  dmGeradorBimestralDespesa.cpp
 // Unlike the later layout, the work documents are client-dataset XML files in the data
 // folder (path code "D"), recreated by each writer at its start and left there after the run.
-#include "generation/ArquivoRetorno.h"
-#include "generation/EstadoGeracao.h"
-#include "generation/TelaGerador.h"
-#include "generation/VerificaRecursos.h"
-#include "platform/Clock.h"
+#include "generation/Gerador.h"
 
 #include <QObject>
 #include <QString>
@@ -32,14 +28,10 @@ namespace platform {
 class DataSet;
 }
 
-class TdmGeradorBimestral : public QObject
+class TdmGeradorBimestral : public QObject, public generation::Gerador
 {
     Q_OBJECT
 public:
-    // Shows one value or misses report of the run.
-    using Impressao
-        = std::function<void(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores)>;
-
     // ctx: the main data module the run reads (its connections, entity row); it must
     // outlive the generator. verbos: the screen's controls. impressao: how reports are
     // shown; empty shows them in the print preview. Builds the state's account conditions
@@ -47,29 +39,14 @@ public:
     TdmGeradorBimestral(TContexto &ctx, ITelaGerador &verbos, Impressao impressao = {}, QObject *parent = nullptr);
     ~TdmGeradorBimestral() override;
 
-    // The date the run writes as today's (the system clock unless set).
-    void setClock(const platform::Clock &clock) { m_clock = &clock; }
-
-    TTela tela;
-
     // True when the file was written; false when the run was refused or the file could
     // not be written (the message was shown and the target keeps its old bytes). A
     // database error leaves as an exception, the target untouched as well.
     bool GERA_ARQUIVO();
 
-    // The checks of the linked- and own-resource parameters over the exercise's
-    // connection (generation/VerificaRecursos.h); the screens they open go through these
-    // openers, empty until someone installs them.
-    generation::AbreParametro abreVinculos;
-    generation::AbreParametro abreRecursos;
-    QString VERIFICA_FILTRO_VINCULO();
-    QStringList VERIFICA_FONCODIGO();
-
     // Education fichas of subfunctions 366 to 368 still without a spreadsheet field.
     bool VERIFICA_366();
 
-    EstadoGeracao &estado() { return m_estado; }
-    const EstadoGeracao &estado() const { return m_estado; }
     // The revenue code being merged (the last one the revenue writer took).
     const QString &CODIGO_VALIDO() const { return m_codigoValido; }
 
@@ -97,25 +74,16 @@ public:
     // One sheet call of an expense phase (dmGeradorBimestralDespesa.cpp).
     struct ChamadaPlanilha;
 
-protected:
-    // The return file of a run (a test puts a failing device here).
-    virtual std::unique_ptr<TArquivoRetorno> criaArquivo(const QString &caminho);
-
 private:
     Q_DISABLE_COPY(TdmGeradorBimestral)
 
     // ---- frame (dmGeradorBimestral.cpp) ----
-    Tdm *principal() const;
     bool verificaRelacionamentos(bool sexto);
     void imprimeRelatorios();
-    void ATUALIZA_STATUS(const QString &caption, const QString &estado);
-    void AJUSTA_GAUGE(QObject *gauge, int posicao, int maximo, bool passo);
     void PREPARA_REL_RECEITA();
     void PREPARA_REL_DESPESA();
-    void IMPRIME(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores);
     // The period combo's index (5: the sixth period).
     int indicePeriodo() const;
-    QString entidadeDaTela() const;
 
     // ---- revenue (dmGeradorBimestralReceita.cpp) ----
     void CRIA_CDS_RECEITA();
@@ -147,10 +115,6 @@ private:
     bool nivelCarregado(TFDConnection &conexao, const QString &chave) const;
     friend QStringList consultasGruposDespesa(TdmGeradorBimestral &g);
 
-    TContexto &m_ctx;
-    ITelaGerador &m_verbos;
-    Impressao m_impressao;
-    EstadoGeracao m_estado;
     QString m_codigoValido;
     std::unique_ptr<TListaMerax> m_listaReceita;
     std::unique_ptr<TListaMerax> m_listaDespesa;
@@ -158,7 +122,6 @@ private:
     // during the expense phases (empty: none, the queries call DESPESA_NIVEL).
     QString m_nivelPrincipal;
     QString m_nivelSeguinte;
-    const platform::Clock *m_clock = &platform::systemClock();
 
     TClientDataSet *cdsRECEITAS;
     TClientDataSet *cdsRecNaoCsv;

@@ -20,9 +20,7 @@
 TdmGeradorBimestral2021::TdmGeradorBimestral2021(TContexto &ctx, ITelaGerador &verbos, Impressao impressao,
                                                  QObject *parent)
     : QObject(parent)
-    , m_ctx(ctx)
-    , m_verbos(verbos)
-    , m_impressao(std::move(impressao))
+    , generation::Gerador(ctx, verbos, std::move(impressao))
     , m_listaReceita(std::make_unique<TListaMerax>())
 {
     cdsRECEITAS = new TClientDataSet(nullptr, this, &m_ctx);
@@ -40,13 +38,6 @@ TdmGeradorBimestral2021::TdmGeradorBimestral2021(TContexto &ctx, ITelaGerador &v
 }
 
 TdmGeradorBimestral2021::~TdmGeradorBimestral2021() = default;
-
-Tdm *TdmGeradorBimestral2021::principal() const { return m_ctx.dmOuNulo(); }
-
-std::unique_ptr<TArquivoRetorno> TdmGeradorBimestral2021::criaArquivo(const QString &caminho)
-{
-    return std::make_unique<TArquivoRetorno>(caminho);
-}
 
 QString TdmGeradorBimestral2021::ULTIMO_DIA_MES(int mes, int ano)
 {
@@ -215,16 +206,6 @@ void TdmGeradorBimestral2021::imprimeRelatorios()
         IMPRIME(QStringLiteral("DESPESA"), *cdsRelDesp, {m_estado.ANO, m_estado.ANO, m_estado.ANO, m_estado.ANO});
 }
 
-void TdmGeradorBimestral2021::AJUSTA_GAUGE(QObject *gauge, int posicao, int maximo, bool passo)
-{
-    ::AJUSTA_GAUGE(m_verbos, gauge, posicao, maximo, passo);
-}
-
-void TdmGeradorBimestral2021::ATUALIZA_STATUS(const QString &caption, const QString &estado)
-{
-    generation::atualizaStatus(m_verbos, tela, m_estado, *m_clock, caption, estado);
-}
-
 std::shared_ptr<IPCASP> TdmGeradorBimestral2021::getPCASP_OBJ() const
 {
     const Tdm *d = principal();
@@ -271,27 +252,4 @@ void TdmGeradorBimestral2021::PREPARA_REL_DESPESA()
         cdsRelDesp->setIndexFieldNames(QStringLiteral("PLANILHA;SUBFUNCAO;CODIGO"));
         cdsRelDesp->first();
     }
-}
-
-void TdmGeradorBimestral2021::IMPRIME(const QString &titulo, platform::DataSet &dados,
-                                      const QStringList &titulosValores)
-{
-    if (m_impressao) {
-        m_impressao(titulo, dados, titulosValores);
-        return;
-    }
-    // The misses reports show the entity's city.
-    const Tdm *d = principal();
-    const QString cidade = d && d->CadCli ? d->CadCli->CIDADE() : QString();
-    TRelatorioValores(titulo, dados, titulosValores, cidade).visualiza(m_ctx);
-}
-
-QString TdmGeradorBimestral2021::VERIFICA_FILTRO_VINCULO()
-{
-    return generation::VERIFICA_FILTRO_VINCULO(m_ctx.dm().Conexao, m_ctx.interacao(), abreVinculos);
-}
-
-QStringList TdmGeradorBimestral2021::VERIFICA_FONCODIGO()
-{
-    return generation::VERIFICA_FONCODIGO(m_ctx.dm().Conexao, m_ctx.interacao(), abreRecursos);
 }

@@ -12,11 +12,7 @@
 // The run's shared state is one EstadoGeracao. A writer writes its lines through its F; a
 // line that cannot be written raises ErroArquivoRetorno, which the frame turns into a
 // failed run (the target keeps its old bytes).
-#include "generation/ArquivoRetorno.h"
-#include "generation/EstadoGeracao.h"
-#include "generation/TelaGerador.h"
-#include "generation/VerificaRecursos.h"
-#include "platform/Clock.h"
+#include "generation/Gerador.h"
 #include "platform/Decimal.h"
 #include "platform/dataset/KeyIndex.h"
 
@@ -44,14 +40,10 @@ namespace generation {
 struct LeituraDespesa;
 }
 
-class TdmGeradorBimestral2021 : public QObject
+class TdmGeradorBimestral2021 : public QObject, public generation::Gerador
 {
     Q_OBJECT
 public:
-    // Shows one value or misses report of the run.
-    using Impressao
-        = std::function<void(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores)>;
-
     // ctx: the main data module the run reads and writes (its connections, document store,
     // entity row and engine); it must outlive the generator. verbos: the screen's controls.
     // impressao: how reports are shown; empty shows them in the print preview.
@@ -60,33 +52,16 @@ public:
     TdmGeradorBimestral2021(TContexto &ctx, ITelaGerador &verbos, Impressao impressao = {}, QObject *parent = nullptr);
     ~TdmGeradorBimestral2021() override;
 
-    // The date the run writes as today's (the system clock unless set; it must outlive
-    // the generator).
-    void setClock(const platform::Clock &clock) { m_clock = &clock; }
-
-    // The record of the screen's controls; set by the screen before GERA_ARQUIVO.
-    TTela tela;
-
     // True when the file was written; false when the run was refused or failed (the
     // failure message was shown and the target keeps its old bytes). A database error
     // leaves it as an exception, the target untouched as well.
     bool GERA_ARQUIVO();
 
-    // The checks of the linked- and own-resource parameters over the exercise's
-    // connection (generation/VerificaRecursos.h); the screens they open go through these
-    // openers, empty until someone installs them.
-    generation::AbreParametro abreVinculos;
-    generation::AbreParametro abreRecursos;
-    QString VERIFICA_FILTRO_VINCULO();
-    QStringList VERIFICA_FONCODIGO();
-
     // Education expense fichas still without a spreadsheet field.
     bool VerificaIdVazio();
 
-    // The run's shared state. GERA_ARQUIVO fills it; a test that runs one writer on its
-    // own sets what that writer reads (period, prefix, the open return file).
-    EstadoGeracao &estado() { return m_estado; }
-    const EstadoGeracao &estado() const { return m_estado; }
+    // The run's shared state (estado()): GERA_ARQUIVO fills it; a test that runs one writer
+    // on its own sets what that writer reads (period, prefix, the open return file).
 
     // The writers, in the order GERA_ARQUIVO runs them; each does nothing when its group
     // is not ticked (or not part of the exercise).
@@ -108,33 +83,21 @@ public:
     // is 0 or the total is not positive.
     static platform::Decimal PERCENTUAL_MATRICULA(qint64 quantidade, qint64 total);
 
-protected:
-    // The return file of a run (a test puts a failing device here).
-    virtual std::unique_ptr<TArquivoRetorno> criaArquivo(const QString &caminho);
-
 private:
     Q_DISABLE_COPY(TdmGeradorBimestral2021)
     // The plan check of the expense group queries builds them as a run does.
     friend QStringList consultasGruposDespesa(TdmGeradorBimestral2021 &g);
 
     // ---- frame (dmGeradorBimestral2021.cpp) ----
-    // The context's main data module; nullptr before one exists.
-    Tdm *principal() const;
     int contaRegistros(TFDConnection &conexao, const QString &sql);
     bool verificaRelacionamentos(int b);
     void imprimeRelatorios();
-    void AJUSTA_GAUGE(QObject *gauge, int posicao, int maximo, bool passo);
-    // "2" opens a status line with the caption; "3" marks it "nothing found"; any other
-    // state closes it with the count I and today's date.
-    void ATUALIZA_STATUS(const QString &caption, const QString &estado);
     std::shared_ptr<IPCASP> getPCASP_OBJ() const;
     void PREPARA_REL_RECEITA();
     void PREPARA_REL_DESPESA();
     // Stores the writer's work documents as they are now, all in one transaction: a writer
     // that fails before it stores them leaves the store as it was.
     void guardaDocumentos(std::initializer_list<std::pair<QString, TClientDataSet *>> documentos);
-    // Shows a report through the hook, or in the print preview with the entity's city.
-    void IMPRIME(const QString &titulo, platform::DataSet &dados, const QStringList &titulosValores);
 
     // ---- revenue writer (dmGeradorBimestral2021Receita.cpp) ----
     void CRIA_CDS_RECEITA();
@@ -157,8 +120,6 @@ private:
     // True when an education ficha of a subfunction the sheets gather (573 included) has
     // no field yet: the check behind VerificaIdVazio.
     bool FICHAS_SEM_CAMPO_DESPESA();
-    // The entity typed on the screen: empty for every entity.
-    QString entidadeDaTela() const;
     // The current exercise's connection of the main data module.
     TFDConnection &conexaoDespesa() const;
 
@@ -170,12 +131,7 @@ private:
     // Appends a work row for the field with the values the field takes from the annex row.
     void INSERE_INFO(const QString &campo, TFDQuery &anexo);
 
-    TContexto &m_ctx;
-    ITelaGerador &m_verbos;
-    Impressao m_impressao;
-    EstadoGeracao m_estado;
     std::unique_ptr<TListaMerax> m_listaReceita; // the revenue code list of the run
-    const platform::Clock *m_clock = &platform::systemClock();
 
     // The work documents and report rows of the run (the document names they are kept
     // under are in the writers' files).

@@ -22,6 +22,7 @@
 #include "relations/ListaMerax.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -557,15 +558,6 @@ QString chaveDaTupla(const platform::db::Query &q, int primeira, int quantas)
     return chave;
 }
 
-QVariant somaVariante(const QVariant &guardado, const Decimal &valor)
-{
-    if (guardado.isNull())
-        return QVariant::fromValue(valor);
-    return QVariant::fromValue(guardado.value<Decimal>() + valor);
-}
-
-Decimal decimalDe(const QVariant &v) { return v.isNull() ? Decimal(0, 2) : v.value<Decimal>(); }
-
 } // namespace
 
 // The period's education fichas as one statement read them for every group and for the
@@ -718,7 +710,7 @@ void somaLote(const EstadoGeracao &g, const generation::LeituraDespesa &leitura,
         if (linha && doc.gotoBookmark(linha)) {
             doc.edit();
             for (int i = 0; i < 4; ++i)
-                doc.setValue(camposValor[i], somaVariante(doc.value(camposValor[i]), valores[i]));
+                doc.setValue(camposValor[i], generation::somaValor(doc.value(camposValor[i]), valores[i]));
             doc.post();
         } else {
             doc.appendRecord({g.PREFIXO, QStringLiteral("1"), planilha, l.subfuncao.valor, codigo, l.nome.valor,
@@ -868,11 +860,6 @@ std::vector<FichaFora> fichasForaDosGrupos(const generation::LeituraDespesa &lei
 
 } // namespace
 
-QString TdmGeradorBimestral2021::entidadeDaTela() const
-{
-    return LE_EDIT(m_verbos, QStringLiteral("PEGA_TEXTO"), tela.edEmpresa).toString().trimmed();
-}
-
 TFDConnection &TdmGeradorBimestral2021::conexaoDespesa() const
 {
     Tdm *d = principal();
@@ -1010,16 +997,11 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
     if (!empresa.isEmpty())
         numeroEntidade(empresa);
     std::vector<FichaFora> fora;
-    struct Limpeza
-    {
-        TdmGeradorBimestral2021 &g;
-        ~Limpeza()
-        {
-            try {
-                descartaNivel(g.m_estado, g.conexaoDespesa());
-            } catch (...) { }
-        }
-    } limpeza{*this};
+    const auto limpeza = qScopeGuard([this] {
+        try {
+            descartaNivel(m_estado, conexaoDespesa());
+        } catch (...) { }
+    });
     if (m_estado.DESPESA_NIVEL_UNICO)
         carregaNivel(m_estado, conexaoDespesa(), &m_ctx.interacao());
     // One reading of the period's education fichas serves the four groups and the fichas
@@ -1050,7 +1032,7 @@ void TdmGeradorBimestral2021::GERA_CSV_DESPESA()
             const QString codigo = doc.value(QStringLiteral("CODIGO")).toString();
             QList<Decimal> valores;
             for (int i = 1; i <= 4; ++i)
-                valores << decimalDe(doc.value(QStringLiteral("VALOR%1").arg(i)));
+                valores << generation::valorDecimal(doc.value(QStringLiteral("VALOR%1").arg(i)));
             // An empty code begins every listed code, yet names none of them: a miss.
             const bool achado = !codigo.isEmpty() && algumComeca(codigosLista, codigo);
             if (!achado) {

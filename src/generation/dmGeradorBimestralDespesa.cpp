@@ -23,6 +23,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -567,23 +568,17 @@ void TdmGeradorBimestral::GERA_CSV_DESPESA()
     // 3. The four phases, over the period's levels read once on each connection they read
     // (the next exercise's in the sixth period), dropped when they end, whatever happens.
     Tdm &d = m_ctx.dm();
-    struct Limpeza
-    {
-        TdmGeradorBimestral &g;
-        Tdm &d;
-        ~Limpeza()
-        {
-            for (auto [chave, conexao] :
-                 {std::pair{&g.m_nivelPrincipal, &d.Conexao}, std::pair{&g.m_nivelSeguinte, &d.ConexaoSeg}}) {
-                if (chave->isEmpty())
-                    continue;
-                chave->clear();
-                try {
-                    generation::descartaNivelPeriodo(*conexao);
-                } catch (...) { }
-            }
+    const auto limpeza = qScopeGuard([this, &d] {
+        for (auto [chave, conexao] :
+             {std::pair{&m_nivelPrincipal, &d.Conexao}, std::pair{&m_nivelSeguinte, &d.ConexaoSeg}}) {
+            if (chave->isEmpty())
+                continue;
+            chave->clear();
+            try {
+                generation::descartaNivelPeriodo(*conexao);
+            } catch (...) { }
         }
-    } limpeza{*this, d};
+    });
     m_nivelPrincipal = generation::carregaNivelPeriodo(d.Conexao, m_estado.DTI, m_estado.DTF, &m_ctx.interacao());
     if (indicePeriodo() == 5)
         m_nivelSeguinte = generation::carregaNivelPeriodo(d.ConexaoSeg, m_estado.DTI, m_estado.DTF, &m_ctx.interacao());

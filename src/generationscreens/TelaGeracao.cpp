@@ -19,8 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -31,6 +34,38 @@ const char *const kBotao = "QPushButton { border: 1px solid #003C74; background:
 const char *const kCheck = "QCheckBox::indicator { border: 1px solid #1C5180; width: 12px; height: 12px; }"
                            "QCheckBox::indicator:checked { background: #21A121; }"
                            "QCheckBox::indicator:disabled { background: #D0D0D0; }";
+
+// A check box of the screen's style (the box in the screen's blue frame, green when
+// checked) that shows a white tick in its green box: the style sheet colours the box but
+// draws no mark in it.
+class CaixaComTique : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QCheckBox::paintEvent(e);
+        if (checkState() != Qt::Checked)
+            return;
+        QStyleOptionButton opcao;
+        initStyleOption(&opcao);
+        // Inside the box's 1-pixel frame.
+        const QRectF r
+            = QRectF(style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcao, this)).adjusted(1, 1, -1, -1);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen caneta(isEnabled() ? QColor(Qt::white) : QColor(0x80, 0x80, 0x80), std::max(1.5, r.width() / 6));
+        caneta.setCapStyle(Qt::RoundCap);
+        caneta.setJoinStyle(Qt::RoundJoin);
+        p.setPen(caneta);
+        const QPointF tique[] = {{r.left() + r.width() * 0.2, r.top() + r.height() * 0.5},
+                                 {r.left() + r.width() * 0.42, r.top() + r.height() * 0.75},
+                                 {r.left() + r.width() * 0.8, r.top() + r.height() * 0.25}};
+        p.drawPolyline(tique, 3);
+    }
+};
 
 } // namespace
 
@@ -120,7 +155,7 @@ void ControlesGeracao::montaTelaGeracao(QWidget *self, const QString &nome, cons
 
     auto *lChecks = new QHBoxLayout;
     const auto check = [this, self, lChecks](QCheckBox *&c, const char *objeto, const QString &texto, bool marcado) {
-        c = new QCheckBox(texto, self);
+        c = new CaixaComTique(texto, self);
         c->setObjectName(QLatin1String(objeto));
         c->setChecked(marcado);
         c->setStyleSheet(QLatin1String(kCheck));

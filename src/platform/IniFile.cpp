@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/SafeFile.h"
 #include "platform/Win1252.h"
 
 #include <QDir>
@@ -7,13 +8,119 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
+
+const QString kWhat = QStringLiteral("o arquivo de configuração");
+const BoundedRead kNames{kWhat, QStringLiteral("um arquivo de configuração"), QString()};
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// The cause of a failed write in the user's words, with the system's own text after it
+// for whoever looks further.
+QString causeOf(int error, const QString &systemText)
+{
+    QString text;
+    switch (error) {
+    case ENOSPC: text = QStringLiteral("não há espaço livre no disco"); break;
+    case EDQUOT: text = QStringLiteral("a cota de disco do usuário se esgotou"); break;
+    case EACCES:
+    case EPERM: text = QStringLiteral("sem permissão para gravar"); break;
+    case EROFS: text = QStringLiteral("o disco só permite leitura"); break;
+    case EIO: text = QStringLiteral("erro de leitura ou gravação no disco"); break;
+    default: return systemText;
+    }
+    return QStringLiteral("%1 (%2)").arg(text, systemText);
+}
+
+enum class Left { Kept, Restored, NotRestored, Nothing };
+
+IniError writeError(const QString &path, const QString &cause, Left left = Left::Kept)
+{
+    QString tail;
+    switch (left) {
+    case Left::Kept:
+    case Left::Restored: tail = QStringLiteral(" O arquivo ficou como estava."); break;
+    case Left::NotRestored: tail = QStringLiteral(" O conteúdo anterior não pôde ser restaurado."); break;
+    case Left::Nothing: break;
+    }
+    return IniError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3.%4").arg(kWhat, shown(path), cause, tail));
+}
+
+bool writeAt(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// The file rewritten in place, for a folder that takes no new file beside it. What it held
+// is never lost: the new size is reserved on the disk before a byte changes, and a write
+// that fails all the same puts the old bytes back.
+void rewriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        throw writeError(path, causeOf(error, systemErrorText(error)));
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st
+    { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw writeError(path, QStringLiteral("não é um arquivo comum"));
+    QByteArray old(qsizetype(st.st_size), Qt::Uninitialized);
+    for (qsizetype done = 0; done < old.size();) {
+        const ssize_t n = ::pread(fd, old.data() + done, size_t(old.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            throw writeError(path, causeOf(error, systemErrorText(error)));
+        }
+        done += n;
+    }
+    if (bytes.size() > old.size()) {
+        const int error = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+        if (error != 0) {
+            // Nothing of the old bytes changed; a size the failed reservation left goes back.
+            struct stat now
+            { };
+            if (::fstat(fd, &now) == 0 && now.st_size != st.st_size)
+                (void)::ftruncate(fd, st.st_size);
+            throw writeError(path, causeOf(error, systemErrorText(error)));
+        }
+    }
+    if (!writeAt(fd, bytes) || (bytes.size() < old.size() && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        || ::fsync(fd) != 0) {
+        const int error = errno;
+        const bool restored = writeAt(fd, old) && ::ftruncate(fd, st.st_size) == 0 && ::fsync(fd) == 0;
+        throw writeError(path, causeOf(error, systemErrorText(error)), restored ? Left::Restored : Left::NotRestored);
+    }
+}
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -119,30 +226,39 @@ public:
             entries.remove(key);
             return std::make_shared<const Parsed>();
         }
+        // Only a plain file is a profile file: a FIFO or a device would hold the module (or
+        // feed it without end), a folder is no file at all.
+        if (!S_ISREG(st.st_mode)) {
+            entries.remove(key);
+            throw IniError(
+                QStringLiteral("Não foi possível ler %1 \"%2\": não é um arquivo comum.").arg(kWhat, shown(path)));
+        }
         // The common case: the file has not changed since its last parse, and is not so
         // recent that its times could hide a change. One stat, no open.
         auto it = entries.find(key);
         if (it != entries.end() && !it->racy && it->stamp == Stamp::of(st))
             return it->parsed;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &st) != 0) {
+        QByteArray bytes;
+        try {
+            // The status of the file as opened, so that what is read is what the stamp names.
+            bytes = readBounded(path, IniFile::kMaximumBytes, kNames, &st);
+        } catch (const FileTooLarge &e) {
             entries.remove(key);
+            throw IniError(e.message());
+        } catch (const FileError &e) {
+            entries.remove(key);
+            // Replaced by something else since the stat: said as such. A file that cannot
+            // be opened (no right to read it) reads as missing, as on Windows.
+            if (e.error() == EINVAL || e.error() == EISDIR)
+                throw IniError(e.message() + QLatin1Char('.'));
             return std::make_shared<const Parsed>();
         }
-        // The stamp of the file as opened, so that what is read is what the stamp names.
         const Stamp stamp = Stamp::of(st);
         it = entries.find(key);
-        if (it != entries.end() && it->stamp == stamp) {
-            if (!it->racy)
-                return it->parsed;
-            const QByteArray bytes = file.readAll();
-            if (bytes.size() == it->size && qHash(bytes) == it->hash) {
-                it->racy = racy(stamp);
-                return it->parsed;
-            }
-            return store(key, stamp, bytes, std::make_shared<const Parsed>(IniFile::parse(bytes)));
+        if (it != entries.end() && it->stamp == stamp && bytes.size() == it->size && qHash(bytes) == it->hash) {
+            it->racy = racy(stamp);
+            return it->parsed;
         }
-        const QByteArray bytes = file.readAll();
         return store(key, stamp, bytes, std::make_shared<const Parsed>(IniFile::parse(bytes)));
     }
 
@@ -294,12 +410,31 @@ void IniFile::save(Parsed &p) const
 {
     p.index();
     const QByteArray bytes = p.bytes();
-    QSaveFile file(m_path);
-    // A folder that allows no temporary file next to the INI still gets the write.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw IniError(QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": %2")
-                           .arg(m_path, file.errorString()));
+    struct stat st
+    { };
+    const bool exists = ::stat(local().constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const Left left = exists ? Left::Kept : Left::Nothing;
+    const auto causeIn = [](const FileError &e) { return e.error() ? causeOf(e.error(), e.cause()) : e.cause(); };
+    std::optional<SafeFile> file;
+    try {
+        file.emplace(m_path, kWhat);
+    } catch (const FileError &e) {
+        // A folder that takes no temporary beside the file (no right to add files, no inode
+        // left) while the file itself may be written: the file is rewritten in place.
+        const bool fallback
+            = exists && (e.error() == EACCES || e.error() == EPERM || e.error() == ENOSPC || e.error() == EDQUOT);
+        if (!fallback)
+            throw writeError(m_path, causeIn(e), left);
+        rewriteInPlace(m_path, bytes);
+    }
+    if (file) {
+        file->write(bytes);
+        try {
+            file->commit();
+        } catch (const FileError &e) {
+            throw writeError(m_path, causeIn(e), left);
+        }
+    }
     p.exists = true;
     IniCache::written(key(), local(), bytes, std::make_shared<const Parsed>(p));
 }

@@ -28,9 +28,14 @@ class IniFile
 public:
     explicit IniFile(const QString &path);
 
+    // A profile file is read whole; one beyond this size is refused (IniError) rather than
+    // read. The suite's files are a few kilobytes.
+    static constexpr qint64 kMaximumBytes = 16 * 1024 * 1024;
+
     QString fileName() const { return m_path; }
 
-    // Missing file, section or key: the default.
+    // Missing file, section or key: the default. A name that is not a plain file (a FIFO,
+    // a device, a folder) or a file beyond kMaximumBytes: IniError, never a wait.
     QString readString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
     // As the class library: decimal or hexadecimal ("$1F", "0x1F"); not a number: the default.
     int readInteger(const QString &section, const QString &key, int defaultValue = 0) const;
@@ -43,7 +48,9 @@ public:
     QStringList readSection(const QString &section) const; // key names, in order
     QList<QPair<QString, QString>> readSectionValues(const QString &section) const; // key, value
 
-    // Writes to disk at once; a missing file is created. Throws IniError when the file
+    // Writes to disk at once (through a temporary renamed over the file; where the folder
+    // takes no new file, in place, with the room reserved first so that what the file held
+    // is never lost); a missing file is created. Throws IniError when the file
     // cannot be written or a name or value holds a line break (it would change other keys).
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);

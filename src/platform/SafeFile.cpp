@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <clocale>
 #include <cstring>
 #include <ctime>
@@ -28,17 +30,43 @@ constexpr qsizetype kBuffer = 64 * 1024;
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
-QString randomLetters()
+// The fixed part of every temporary's name: a dot in front (hidden), this marker and a
+// suffix of their own after the random part. No person names a file so, and the clean-up
+// takes nothing else for one of ours.
+const QLatin1StringView kMarker(".merax-");
+const QLatin1StringView kSuffix(".tmp");
+constexpr int kRandom = 8;
+constexpr int kNameMax = 255; // bytes, as the file systems the module writes to allow
+
+QString randomPart()
 {
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString s;
     auto *rng = QRandomGenerator::global();
-    for (int i = 0; i < 6; ++i)
-        s += QLatin1Char(kLetters[rng->bounded(52)]);
-    // Mixed case always, so the clean-up never takes an ordinary word for one of ours.
-    s[0] = s.at(0).toUpper();
-    s[1] = s.at(1).toLower();
+    for (int i = 0; i < kRandom; ++i)
+        s += QLatin1Char(kChars[rng->bounded(36)]);
     return s;
+}
+
+bool isRandomPart(QStringView s)
+{
+    if (s.size() != kRandom)
+        return false;
+    for (const QChar c : s)
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+            return false;
+    return true;
+}
+
+// "." + the target's name, cut (whole characters) so that the whole temporary name fits
+// the file system's limit even for the longest target name.
+QString temporaryStem(const QString &targetName)
+{
+    const qsizetype room = kNameMax - 1 - kMarker.size() - kRandom - kSuffix.size();
+    QString stem = targetName;
+    while (!stem.isEmpty() && QFile::encodeName(stem).size() > room)
+        stem.chop(stem.size() >= 2 && stem.at(stem.size() - 1).isLowSurrogate() ? 2 : 1);
+    return QLatin1Char('.') + stem;
 }
 
 } // namespace
@@ -76,9 +104,7 @@ SafeFile::SafeFile(const QString &target, const QString &what)
     , m_destination(target)
     , m_what(what)
 {
-    // A link is kept a link: the file it points at is the one replaced.
-    if (QFileInfo(target).isSymLink() && !QFileInfo(target).symLinkTarget().isEmpty())
-        m_destination = QFileInfo(target).symLinkTarget();
+    m_destination = destinationOf(target);
     const QFileInfo info(m_destination);
     if (info.fileName().isEmpty() || info.isDir())
         throw FileError(
@@ -96,7 +122,7 @@ SafeFile::SafeFile(const QString &target, const QString &what)
     const QByteArray targetLocal = QFile::encodeName(info.absoluteFilePath());
     const bool exists = ::stat(targetLocal.constData(), &old) == 0 && S_ISREG(old.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder.filePath(info.fileName() + QLatin1Char('.') + randomLetters());
+        const QString candidate = folder.filePath(temporaryStem(info.fileName()) + kMarker + randomPart() + kSuffix);
         // 0666 under the process's umask, as a plain new file gets.
         m_fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0) {
@@ -107,15 +133,71 @@ SafeFile::SafeFile(const QString &target, const QString &what)
             break;
     }
     if (m_fd < 0) {
-        const QString cause = systemErrorText(errno);
+        const int error = errno;
+        const QString cause = systemErrorText(error);
         throw FileError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3").arg(whatText(), shown(target), cause),
-                        cause);
+                        cause, error);
     }
     // Held until the rename, so another run's clean-up never takes a temporary still being written.
     ::flock(m_fd, LOCK_EX | LOCK_NB);
     // A file replaced keeps who may read it.
     if (exists)
         ::fchmod(m_fd, old.st_mode & 07777);
+}
+
+QString SafeFile::destinationOf(const QString &target) const
+{
+    // A link is kept a link: the file at the end of its chain is the one replaced. Each
+    // folder on the way is taken as the kernel resolves it, so ".." after a link goes where
+    // the system would go.
+    QString path = QDir::isAbsolutePath(target) ? target : QDir::currentPath() + QLatin1Char('/') + target;
+    for (int hops = 0;; ++hops) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString name = path.mid(slash + 1);
+        if (name.isEmpty())
+            return path;
+        const QByteArray folderLocal = QFile::encodeName(slash == 0 ? QStringLiteral("/") : path.left(slash));
+        char resolved[PATH_MAX];
+        if (!::realpath(folderLocal.constData(), resolved))
+            return path; // no such folder: the constructor says so
+        QString folder = QFile::decodeName(resolved);
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        const QString full = folder + name;
+        const QByteArray local = QFile::encodeName(full);
+        struct stat link
+        { };
+        if (::lstat(local.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return full;
+        if (hops == 40) {
+            const QString cause = systemErrorText(ELOOP);
+            throw FileError(
+                QStringLiteral("Não foi possível gravar %1 \"%2\": %3").arg(whatText(), shown(m_target), cause), cause,
+                ELOOP);
+        }
+        // In a shared folder (world-writable, sticky) a link is followed only when it is
+        // the user's own or the folder owner's, as the kernel follows them: anyone may put
+        // a link there, and through it the user's write would land on a file of the
+        // link's choosing.
+        struct stat dir
+        { };
+        if (::stat(resolved, &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH)
+            && link.st_uid != ::geteuid() && link.st_uid != dir.st_uid) {
+            const QString cause
+                = QStringLiteral("o link \"%1\" pertence a outro usuário numa pasta compartilhada e não é seguido")
+                      .arg(shown(full));
+            throw FileError(
+                QStringLiteral("Não foi possível gravar %1 \"%2\": %3.").arg(whatText(), shown(m_target), cause),
+                cause);
+        }
+        QByteArray to(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(local.constData(), to.data(), size_t(to.size()));
+        if (n <= 0 || n >= to.size())
+            return full;
+        to.truncate(n);
+        const QString next = QFile::decodeName(to);
+        path = next.startsWith(QLatin1Char('/')) ? next : folder + next;
+    }
 }
 
 SafeFile::~SafeFile()
@@ -183,7 +265,7 @@ void SafeFile::fail(const QString &cause)
     const QString text = this->cause();
     discard();
     throw FileError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3").arg(whatText(), shown(m_target), text),
-                    text);
+                    text, m_cause.isEmpty() ? m_error : 0);
 }
 
 void SafeFile::finish(bool checkSize)
@@ -265,19 +347,12 @@ void SafeFile::writeWhole(const QString &target, const QByteArray &bytes, const 
 
 bool SafeFile::isTemporaryName(const QString &targetName, const QString &name)
 {
-    if (targetName.isEmpty() || name.size() != targetName.size() + 7 || !name.startsWith(targetName)
-        || name.at(targetName.size()) != QLatin1Char('.'))
+    if (targetName.isEmpty())
         return false;
-    bool upper = false, lower = false;
-    for (const QChar c : QStringView(name).mid(targetName.size() + 1)) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            upper = true;
-        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            lower = true;
-        else
-            return false;
-    }
-    return upper && lower;
+    const QString stem = temporaryStem(targetName);
+    const qsizetype size = stem.size() + kMarker.size() + kRandom + kSuffix.size();
+    return name.size() == size && name.startsWith(stem) && QStringView(name).sliced(stem.size()).startsWith(kMarker)
+           && name.endsWith(kSuffix) && isRandomPart(QStringView(name).sliced(stem.size() + kMarker.size(), kRandom));
 }
 
 int SafeFile::removeStaleTemporaries(const QString &target, int minimumAgeSeconds)
@@ -315,26 +390,29 @@ int SafeFile::removeStaleTemporaries(const QString &target, int minimumAgeSecond
     return removed;
 }
 
-QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &names)
+QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &names, struct stat *opened)
 {
     QString what = names.what.isEmpty() ? QStringLiteral("o arquivo") : names.what;
     const QString whatCapital = what.left(1).toUpper() + what.mid(1);
     const auto tooLarge = [&](qint64 size, bool known) {
         const QString mb = QString::number(limit / (1024 * 1024));
+        const QString where = names.setting.isEmpty() ? QStringLiteral(".")
+                                                      : QStringLiteral(" (o limite é o ajuste %1).").arg(names.setting);
         const QString text
-            = known ? QStringLiteral("%1 \"%2\" tem %3 MB, mais que o limite de %4 MB para %5; confira o arquivo "
-                                     "(o limite é o ajuste %6).")
-                          .arg(whatCapital, shown(path), megabytesText(size), mb, names.kind, names.setting)
-                    : QStringLiteral("%1 \"%2\" passa do limite de %3 MB para %4; confira o arquivo (o limite é o "
-                                     "ajuste %5).")
-                          .arg(whatCapital, shown(path), mb, names.kind, names.setting);
-        return FileTooLarge(text, size, limit);
+            = known ? QStringLiteral("%1 \"%2\" tem %3 MB, mais que o limite de %4 MB para %5; confira o arquivo")
+                          .arg(whatCapital, shown(path), megabytesText(size), mb, names.kind)
+                    : QStringLiteral("%1 \"%2\" passa do limite de %3 MB para %4; confira o arquivo")
+                          .arg(whatCapital, shown(path), mb, names.kind);
+        return FileTooLarge(text + where, size, limit);
     };
-    const auto cannotRead = [&](int error) {
-        const QString cause = systemErrorText(error);
-        return FileError(QStringLiteral("Não foi possível ler %1 \"%2\": %3").arg(what, shown(path), cause), cause);
+    const auto cannotRead = [&](int error, const QString &text = QString()) {
+        const QString cause = text.isEmpty() ? systemErrorText(error) : text;
+        return FileError(QStringLiteral("Não foi possível ler %1 \"%2\": %3").arg(what, shown(path), cause), cause,
+                         error);
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Never waits on the open (a FIFO with no writer, a device): what is not a plain file
+    // is refused below before anything is read from it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         throw cannotRead(errno);
     struct Closer
@@ -348,13 +426,14 @@ QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &nam
         throw cannotRead(errno);
     if (S_ISDIR(st.st_mode))
         throw cannotRead(EISDIR);
-    if (S_ISREG(st.st_mode) && st.st_size > limit)
+    if (!S_ISREG(st.st_mode))
+        throw cannotRead(EINVAL, QStringLiteral("não é um arquivo comum"));
+    if (st.st_size > limit)
         throw tooLarge(st.st_size, true);
-    // Blocking reads from here on (a pipe's writer is waited for, as any reader would).
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (opened)
+        *opened = st;
     QByteArray bytes;
-    if (S_ISREG(st.st_mode))
-        bytes.reserve(qsizetype(st.st_size));
+    bytes.reserve(qsizetype(st.st_size));
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -364,6 +443,7 @@ QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &nam
             throw cannotRead(errno);
         if (n == 0)
             break;
+        // A file that grows while it is read is still cut off at the cap.
         if (bytes.size() + n > limit)
             throw tooLarge(bytes.size() + n, false);
         bytes.append(chunk, qsizetype(n));

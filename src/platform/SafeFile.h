@@ -1,14 +1,18 @@
 #pragma once
 // Every file the module writes for the user goes through here: the bytes go to a temporary
-// file beside the target ("<target name>." + six random letters), which is checked (every
-// byte taken, flushed to the disk, its size, its close) and only then renamed over the
-// target. A failure anywhere keeps the old target as it was and removes the temporary; the
-// error names the cause in the C library's own words ("No space left on device"), the same
+// file beside the target (".<target name>.merax-" + eight random letters and digits +
+// ".tmp": hidden, and in a form no person gives a file), which is checked (every byte
+// taken, flushed to the disk, its size, its close) and only then renamed over the target.
+// A link at the target is followed to the end of its chain and the file there replaced;
+// in a shared folder (world-writable, sticky) a link owned by neither the user nor the
+// folder's owner is refused, as the kernel refuses to follow it. A failure anywhere keeps the old target as it was and
+// removes the temporary; the error names the cause in the C library's own words ("No space left on device"), the same
 // on every machine whatever its locale.
 //
 // Also the one bounded reader of the files users hand the module (code lists, exchange
-// files, layouts, plans): a file beyond the cap is refused before it is read, and no more
-// than the cap is ever read even when the file grows meanwhile.
+// files, layouts, plans, profile files): only a regular file is read, opened without
+// waiting (a FIFO never holds the module); a file beyond the cap is refused before it is
+// read, and no more than the cap is ever read even when the file grows meanwhile.
 #include <QByteArray>
 #include <QString>
 
@@ -16,6 +20,7 @@
 #include <stdexcept>
 
 class QIODevice;
+struct stat;
 
 namespace platform {
 
@@ -24,17 +29,21 @@ namespace platform {
 class FileError : public std::runtime_error
 {
 public:
-    FileError(const QString &message, const QString &cause)
+    FileError(const QString &message, const QString &cause, int error = 0)
         : std::runtime_error(message.toStdString())
         , m_message(message)
         , m_cause(cause)
+        , m_error(error)
     { }
     const QString &message() const { return m_message; }
     const QString &cause() const { return m_cause; }
+    // The system's error number when the system gave the cause; 0 otherwise.
+    int error() const { return m_error; }
 
 private:
     QString m_message;
     QString m_cause;
+    int m_error = 0;
 };
 
 // The text of a system error number as the C library gives it untranslated.
@@ -79,10 +88,10 @@ public:
     void discard();
     bool committed() const { return m_committed; }
 
-    // Removes temporaries of this naming that killed runs left beside `target`: regular
-    // files of this user, named exactly "<target name>." + six letters of mixed case, not
-    // changed for `minimumAgeSeconds` and not locked by a run still writing them. The
-    // number removed.
+    // Removes temporaries that killed runs left beside `target`: regular files of this
+    // user, named exactly as this writer names its temporaries of that target, not changed
+    // for `minimumAgeSeconds` and not locked by a run still writing them. Any other name,
+    // however close, is the user's and stays. The number removed.
     static int removeStaleTemporaries(const QString &target, int minimumAgeSeconds);
     // The age after which the constructor takes a temporary of its target for a killed run's.
     static constexpr int kStaleSeconds = 30 * 60;
@@ -92,6 +101,7 @@ public:
     static void writeWhole(const QString &target, const QByteArray &bytes, const QString &what = QString());
 
 private:
+    QString destinationOf(const QString &target) const;
     bool flushBuffer();
     void finish(bool checkSize);
     [[noreturn]] void fail(const QString &cause);
@@ -136,10 +146,13 @@ struct BoundedRead
     QString what;
     // What the cap is for, with its article: "uma lista de códigos", "um layout".
     QString kind;
-    // The setting that moves the cap, named in the refusal.
+    // The setting that moves the cap, named in the refusal; empty for a fixed cap.
     QString setting;
 };
 
-QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &names);
+// Opened without waiting (a FIFO or a device is never waited for) and read only when it is
+// a regular file; anything else is refused with a message that names it. `opened`, when
+// given, receives the file's status as opened.
+QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &names, struct stat *opened = nullptr);
 
 } // namespace platform

@@ -10,6 +10,8 @@
 #include "refdata/ListasCarga.h"
 #include "session/LogDB.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // A whole number of the detailed-source width; EConvertError for another text.
@@ -75,11 +77,7 @@ void TCargaCadastro::fecha()
 
 bool TCargaCadastro::falta(const QString &probe)
 {
-    struct Fecha
-    {
-        TCargaCadastro &c;
-        ~Fecha() { c.fecha(); }
-    } fecha{*this};
+    const auto fechaAoSair = qScopeGuard([this] { fecha(); });
     abre(probe + filtro(QStringLiteral("AND")));
     return cds().isEmpty();
 }
@@ -120,9 +118,26 @@ void TCargaCadastro::falhaDoBloco(const QString &texto, const std::exception &e)
     mostraPendentes();
 }
 
-void TCargaCadastro::registra(const QString &texto)
+void TCargaCadastro::registra(const QString &texto, const QString &tabela)
 {
-    m_falhas << texto;
+    // The same failure again (a column every row of a list lacks, on every table that
+    // lacks it) is said once, with the tables it hit; one already shown is said anew.
+    int i = m_mostradas;
+    while (i < m_falhas.size() && m_textos.at(i) != texto)
+        ++i;
+    if (i == m_falhas.size()) {
+        m_textos << texto;
+        m_tabelas << QStringList();
+        m_vezes << 0;
+        m_falhas << texto;
+    }
+    if (!tabela.isEmpty() && !m_tabelas[i].contains(tabela))
+        m_tabelas[i] << tabela;
+    if (++m_vezes[i] > 1 && !m_tabelas.at(i).isEmpty())
+        m_falhas[i]
+            = QStringLiteral("%1 (%2 %3)")
+                  .arg(texto, m_tabelas.at(i).size() == 1 ? QStringLiteral("tabela") : QStringLiteral("tabelas"),
+                       m_tabelas.at(i).join(QStringLiteral(", ")));
     m_erros = m_falhas.join(QLatin1Char('\r'));
 }
 
@@ -146,10 +161,28 @@ QString TCargaCadastro::resumoRecusas(const QString &tabela, const QStringList &
         texto += QStringLiteral(" (1 outro foi gravado)");
     else if (gravadas > 1)
         texto += QStringLiteral(" (%1 outros foram gravados)").arg(gravadas);
+    // The same cause for several rows (one that names no row, as a column the table
+    // lacks) is said once, with how many rows it refused.
+    QStringList causas;
+    QList<int> vezes;
+    for (const QString &r : recusas) {
+        const qsizetype i = causas.indexOf(r);
+        if (i >= 0) {
+            ++vezes[i];
+        } else {
+            causas << r;
+            vezes << 1;
+        }
+    }
     QStringList linhas{texto + QLatin1Char(':')};
-    linhas << recusas.mid(0, kRecusasNomeadas);
-    if (n > kRecusasNomeadas)
-        linhas << QStringLiteral("... e mais %1 registros recusados.").arg(n - kRecusasNomeadas);
+    int nomeadas = 0;
+    for (qsizetype i = 0; i < causas.size() && i < kRecusasNomeadas; ++i) {
+        linhas << (vezes.at(i) == 1 ? causas.at(i)
+                                    : QStringLiteral("%1 (%2 registros)").arg(causas.at(i)).arg(vezes.at(i)));
+        nomeadas += vezes.at(i);
+    }
+    if (n > nomeadas)
+        linhas << QStringLiteral("... e mais %1 registros recusados.").arg(n - nomeadas);
     return linhas.join(QLatin1Char('\n'));
 }
 
@@ -165,10 +198,15 @@ QStringList TCargaCadastro::linhasRecusadas(const platform::ApplyResult &r)
 
 void TCargaCadastro::falhou(const std::exception &e)
 {
-    if (m_recusas)
+    if (m_recusas) {
         m_recusas->linhas << mensagem(e);
-    else
-        registra(QStringLiteral("Erro :") + mensagem(e));
+    } else {
+        QString tabela;
+        try {
+            tabela = cds().updateTableName();
+        } catch (...) { }
+        registra(QStringLiteral("Erro :") + mensagem(e), tabela.toUpper());
+    }
     // What the row left pending goes, so the next row's write does not carry it (while a
     // list is written whole, only the row's own edit).
     try {
@@ -224,11 +262,7 @@ void TCargaCadastro::aplica()
 void TCargaCadastro::reescreveLinhaALinha(const QString &tabela, const std::function<void()> &linhas)
 {
     Recusas recusas;
-    struct Coleta
-    {
-        Recusas *&r;
-        ~Coleta() { r = nullptr; }
-    } coleta{m_recusas};
+    const auto coleta = qScopeGuard([this] { m_recusas = nullptr; });
     m_recusas = &recusas;
     linhas();
     m_recusas = nullptr;
@@ -367,11 +401,7 @@ void TCargaCadastro::escreve(const char *nome, const std::function<void()> &mais
     const refdata::carga::ListaCarga &l = refdata::carga::lista(nome);
     const int exercicio = ano();
     const QString tabela = QString::fromLatin1(l.tabela);
-    struct Fecha
-    {
-        TCargaCadastro &c;
-        ~Fecha() { c.fecha(); }
-    } fecha{*this};
+    const auto fechaAoSair = qScopeGuard([this] { fecha(); });
     static const QMap<QString, std::pair<const char *, const char *>> selects = {
         {QStringLiteral("foninduso"), {"SELECT * FROM FONINDUSO ", "FONINDUSO"}},
         {QStringLiteral("fongrupo"), {"SELECT * FROM FONGRUPO ", "FONGRUPO"}},
@@ -406,11 +436,7 @@ void TCargaCadastro::escreve(const char *nome, const std::function<void()> &mais
     if (tabela == QLatin1String("vingrupo")) {
         reescreveLinhaALinha(QStringLiteral("VINGRUPO/VINCODIGO"), linhas);
     } else {
-        struct Lote
-        {
-            bool &b;
-            ~Lote() { b = false; }
-        } lote{m_lote};
+        const auto lote = qScopeGuard([this] { m_lote = false; });
         m_lote = true;
         linhas();
         m_lote = false;

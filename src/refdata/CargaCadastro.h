@@ -60,8 +60,10 @@ public:
     void falhaDoBloco(const QString &texto, const std::exception &e);
 
     // Every failure of one fill, in order: Erros holds them all (one after the other, a
-    // line break between two), none replaces an earlier one, and each is shown once.
-    void registra(const QString &texto);
+    // line break between two), none replaces an earlier one, and each is shown once. The
+    // same text again, before it is shown, is not repeated: the failure is said once and,
+    // when it recurred, followed by the tables (`tabela`, the table written) it hit.
+    void registra(const QString &texto, const QString &tabela = QString());
     // One error box with the failures not shown yet; none when there are none.
     void mostraPendentes();
     bool falhou() const { return !m_falhas.isEmpty(); }
@@ -157,7 +159,10 @@ private:
     qint64 m_chave = 0;
     // Writing a list: rows are posted and the list applied once at its end.
     bool m_lote = false;
-    QStringList m_falhas;
+    QStringList m_falhas; // as said
+    QStringList m_textos; // each failure's own text, and the tables and times it recurred
+    QList<QStringList> m_tabelas;
+    QList<int> m_vezes;
     int m_mostradas = 0;
     // While a list is written row by row: its refused rows and its written ones.
     struct Recusas

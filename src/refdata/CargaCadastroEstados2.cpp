@@ -7,6 +7,7 @@
 #include "platform/dataset/DataSet.h"
 #include "refdata/ListasCarga.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -92,11 +93,7 @@ void TCargaCadastro::blocoSP()
                 return;
             // Only the source groups the entity lacks; those it holds keep their values.
             {
-                struct Fecha
-                {
-                    TCargaCadastro &c;
-                    ~Fecha() { c.fecha(); }
-                } fecha{*this};
+                const auto fechaAoSair = qScopeGuard([this] { fecha(); });
                 abre(QStringLiteral("SELECT * FROM FONGRUPO ") + filtro(QStringLiteral("where")),
                      QStringLiteral("FONGRUPO"));
                 QSet<QString> existentes;

@@ -8,6 +8,7 @@
 #include "refdata/ListasCarga.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 namespace {
 const QString TO = QStringLiteral("TO"), SE = QStringLiteral("SE");
@@ -15,18 +16,10 @@ const QString TO = QStringLiteral("TO"), SE = QStringLiteral("SE");
 
 void TCargaCadastro::escreveLote(const QString &select, const QString &indice, const std::function<void()> &linhas)
 {
-    struct Fecha
-    {
-        TCargaCadastro &c;
-        ~Fecha() { c.fecha(); }
-    } fecha{*this};
+    const auto fechaAoSair = qScopeGuard([this] { fecha(); });
     abre(select + filtro(QStringLiteral("where")), indice);
     {
-        struct Lote
-        {
-            bool &b;
-            ~Lote() { b = false; }
-        } lote{m_lote};
+        const auto lote = qScopeGuard([this] { m_lote = false; });
         m_lote = true;
         linhas();
     }
@@ -416,11 +409,7 @@ void TCargaCadastro::blocoMS()
 {
     if (m_sessao.uf() != MS)
         return;
-    struct Fecha
-    {
-        TCargaCadastro &c;
-        ~Fecha() { c.fecha(); }
-    } guarda{*this};
+    const auto fechaAoSair = qScopeGuard([this] { fecha(); });
     try {
         const int y = data::lerInteiro(m_sessao.mexer().trimmed());
         if (y >= 2023) {
@@ -487,11 +476,7 @@ void TCargaCadastro::blocoAM()
 {
     if (m_sessao.uf() != AM)
         return;
-    struct Fecha
-    {
-        TCargaCadastro &c;
-        ~Fecha() { c.fecha(); }
-    } guarda{*this};
+    const auto fechaAoSair = qScopeGuard([this] { fecha(); });
     if (ano() < 2025)
         return;
     if (falta(QStringLiteral("select fongrupo from fongrupo where fongrupo = '762' "))) {

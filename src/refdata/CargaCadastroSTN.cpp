@@ -136,10 +136,8 @@ void TCargaCadastro::fonteSTN(bool fecha)
                     if (y == 2019)
                         executa(QStringLiteral("DELETE FROM FONTE_STN WHERE FONTE_STN = '1.941.0000'")
                                 + filtro(QStringLiteral("AND")));
-                } else if (y >= 2023 && temLinhas()) {
+                } else if (y >= 2023) {
                     // Rows no record of the entity refers to go: by code, and from 2024 by key.
-                    // A registry with no row of the entity has none to go (the clean-up would
-                    // read nine tables for nothing).
                     const QString fx = filtro(QStringLiteral("x"), QStringLiteral("AND")).trimmed();
                     const QString ex = fx.isEmpty() ? QString() : QStringLiteral(" ") + fx;
                     QStringList condicoes;
@@ -156,9 +154,18 @@ void TCargaCadastro::fonteSTN(bool fecha)
                     const QString limpa = QStringLiteral("DELETE FROM FONTE_STN r WHERE ")
                                           + condicoes.join(QStringLiteral(" AND "))
                                           + (fr.isEmpty() ? QString() : QStringLiteral(" ") + fr);
+                    // A registry with no row of the entity has none to go: the clean-up is
+                    // only prepared then (not run over nine tables for nothing), so a
+                    // database where it cannot run fails all the same.
+                    const bool semLinhas = !temLinhas();
                     if (y == 2023) {
-                        executa(limpa);
-                    } else {
+                        if (semLinhas) {
+                            platform::db::Query preparo(m_sessao.conectada(), limpa);
+                            preparo.prepare();
+                        } else {
+                            executa(limpa);
+                        }
+                    } else if (!semLinhas) {
                         try {
                             executa(limpa);
                         } catch (const std::exception &) {

@@ -57,12 +57,35 @@ void TCorrecaoEmpenhosExtras::CorrigeEmpenhosExtras(QStringList &relatorio)
     if (ano < 2012 || m_sessao.corrExtra() == QLatin1String("C") || m_sessao.corrExtra() == QLatin1String("V"))
         return;
 
+    const QString filtroCadcli = m_sessao.filtroDB(QString(), QStringLiteral("AND"));
+    std::unique_ptr<platform::db::Transaction> transacao;
+    // A step that raises undoes every move, resets the marker so the pass runs again, and
+    // reports the error line; nothing of it raises.
+    auto falha = [&] {
+        try {
+            if (m_sessao.cdsVerifica())
+                m_sessao.cdsVerifica()->cancel();
+            if (transacao && transacao->isActive())
+                transacao->rollback();
+            transacao.reset();
+            m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = NULL "
+                                                                 "where corr_extra IS NOT NULL ")
+                                                  + filtroCadcli);
+        } catch (...) { }
+        try {
+            m_sessao.conexaoAnt().close();
+        } catch (...) { }
+        relatorio << QStringLiteral("*** ERRO ao efetuar a conferência dos empenhos extras ***");
+    };
+
     QString caminho;
     try {
         caminho = CaminhoBancoAnterior();
     } catch (...) {
-        caminho.clear();
+        falha();
+        return;
     }
+    // A previous exercise's database that cannot be opened leaves the pass with nothing to do.
     if (caminho.isEmpty() || !ConectaBancoAnterior(caminho))
         return;
 
@@ -81,32 +104,10 @@ void TCorrecaoEmpenhosExtras::CorrigeEmpenhosExtras(QStringList &relatorio)
             return;
         }
     } catch (...) {
-        try {
-            m_sessao.conexaoAnt().close();
-        } catch (...) { }
+        falha();
         return;
     }
 
-    const QString filtroCadcli = m_sessao.filtroDB(QString(), QStringLiteral("AND"));
-    std::unique_ptr<platform::db::Transaction> transacao;
-    // A failed step undoes every move, resets the marker so the pass runs again, and
-    // reports the error line; nothing of it raises.
-    auto falha = [&] {
-        try {
-            if (m_sessao.cdsVerifica())
-                m_sessao.cdsVerifica()->cancel();
-            if (transacao && transacao->isActive())
-                transacao->rollback();
-            transacao.reset();
-            m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = NULL "
-                                                                 "where corr_extra IS NOT NULL ")
-                                                  + filtroCadcli);
-        } catch (...) { }
-        try {
-            m_sessao.conexaoAnt().close();
-        } catch (...) { }
-        relatorio << QStringLiteral("*** ERRO ao efetuar a conferência dos empenhos extras ***");
-    };
     try {
         m_sessao.conectada().executeImmediate(QStringLiteral("update cadcli set corr_extra = 'V' "
                                                              "where coalesce(corr_extra,'')<>'V' ")

@@ -80,10 +80,10 @@ std::optional<QList<LinhaRelacao>> leArquivoRelacao(const QString &arquivo)
     try {
         bytes = data::leArquivoLimitado(arquivo, QStringLiteral("o arquivo de relacionamento"),
                                         QStringLiteral("um arquivo de relacionamento"));
-    } catch (const platform::FileTooLarge &e) {
+    } catch (const platform::FileError &e) {
+        // Not there, not readable, not a plain file, too large: said as such, never taken
+        // for a file of another kind.
         throw data::Exception(e.message());
-    } catch (const platform::FileError &) {
-        return std::nullopt; // not there or not readable: no relation file either
     }
     return leRelacoes(bytes);
 }

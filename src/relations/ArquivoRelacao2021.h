@@ -34,8 +34,9 @@ struct LinhaRelacao
 };
 
 // The lines of a relation file, in the file's order; nullopt when the file is not a data
-// packet or lacks the fields CONTA_MERAX and CODIGO (or cannot be read). Read through the
-// bounded reader: raises data::Exception, naming the file and the cap, beyond the cap.
+// packet or lacks the fields CONTA_MERAX and CODIGO. Read through the bounded reader:
+// raises data::Exception with the reader's message when the file cannot be read (missing,
+// no right to read it, not a plain file, beyond the cap).
 std::optional<QList<LinhaRelacao>> leArquivoRelacao(const QString &arquivo);
 std::optional<QList<LinhaRelacao>> leRelacoes(const QByteArray &conteudo);
 QString mensagemArquivoRelacaoInvalido(const QString &arquivo);

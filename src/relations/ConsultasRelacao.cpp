@@ -51,4 +51,17 @@ QString sqlRelacaoReceita2021(const QString &estado) { return receita(estado, QS
 QString sqlRelacaoDespesa2021() { return despesa(QStringLiteral(", T.TIPO_CAT")); }
 QString sqlRelacaoDeducao2021(const QString &estado) { return deducao(estado, QStringLiteral(", T.TIPO")); }
 
+// Up to 2020 each tab is saved by the keys the next exercise's tabs take from 2021.
+QString chavesRelacao(TipoRelacao tipo) { return chavesRelacao2021(tipo, true); }
+
+QString chavesRelacao2021(TipoRelacao tipo, bool seguinte)
+{
+    switch (tipo) {
+    case TipoRelacao::Receita: return seguinte ? QStringLiteral("FICHA") : QStringLiteral("FICHA;CODRE");
+    case TipoRelacao::Despesa: return QStringLiteral("CATEC");
+    case TipoRelacao::Deducao: return QStringLiteral("FICHA;CODRE_REF");
+    }
+    return {};
+}
+
 } // namespace relations

@@ -9,6 +9,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace conversorplano {
 
@@ -182,8 +185,13 @@ PlanoImportado leTexto(TipoPlano tipo, const QByteArray &bytes)
 PlanoImportado leArquivo(TipoPlano tipo, const QString &caminho)
 {
     const QString nome = caminho.trimmed();
-    const QFileInfo info(nome);
-    if (nome.isEmpty() || !info.exists() || !info.isFile())
+    // Only a name that is not there (or a folder) is missing; a file there that cannot be
+    // read (no right to it, a FIFO, a device) is refused below with its cause.
+    struct stat st
+    { };
+    if (nome.isEmpty()
+        || (::stat(QFile::encodeName(nome).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        || S_ISDIR(st.st_mode))
         throw ErroPlano(QStringLiteral("Arquivo inexistente."));
     QByteArray bytes;
     try {

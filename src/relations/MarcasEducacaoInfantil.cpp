@@ -27,6 +27,8 @@ void abreFichasEducacaoInfantil(platform::DataSet &fichas)
     fichas.open();
     fichas.setUpdateTableName(QStringLiteral("DESDIS"));
     fichas.setKeyFields(QStringLiteral("FICHA"));
+    // Marks another session saved meanwhile are not overwritten unseen.
+    fichas.setCheckOriginals(true);
     for (int i = 0; i < fichas.fieldCount(); ++i) {
         platform::FieldDef &d = fichas.fieldDef(i);
         const QString nome = d.name.toUpper();

@@ -21,7 +21,8 @@ bool ehMarcaEducacaoInfantil(const QString &campo);
 QString sqlFichasEducacaoInfantil();
 
 // Reads the fichas into `fichas` (on its connection) and makes its cached updates write
-// the two marks alone, found by FICHA.
+// the two marks alone, found by FICHA and by the marks as read (a ficha whose marks another
+// session saved since is refused, RowError::changedByOther).
 void abreFichasEducacaoInfantil(platform::DataSet &fichas);
 
 // A click on a mark of the current ficha, as a cached edit: a mark set goes off; a mark

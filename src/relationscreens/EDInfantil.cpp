@@ -242,6 +242,17 @@ bool TfrmEDInfantil::salva()
     // Every row or none: a refused row rolls the whole save back, and the marks stay
     // cached and on screen for another attempt.
     const platform::ApplyResult resultado = data::gravaAlteracoes(m_ctx.dm().Conexao, Q_FICHA);
+    // Fichas another session marked after this screen read them: nothing was saved; the
+    // user may take what is stored for them and keep the other marks.
+    if (!data::trataAlteradosPorOutro(m_ctx, m_ctx.dm().Conexao, Q_FICHA, resultado, QStringLiteral("Atenção"),
+                                      [this]() -> QString {
+                                          return QStringLiteral("ficha ")
+                                                 + Q_FICHA.value(QStringLiteral("FICHA")).toString();
+                                      })
+             .isEmpty()) {
+        DBGrid1->viewport()->update();
+        return false;
+    }
     if (!resultado.ok()) {
         data::avisaErrosGravacao(m_ctx, resultado);
         DBGrid1->viewport()->update();

@@ -4,6 +4,7 @@
 #include "relationscreens/FCampos2021.h"
 #include "relationscreens/FCampos2025.h"
 #include "relations/ConsultasRelacaoCampos.h"
+#include "relations/RegrasRelacaoCampos.h"
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
@@ -15,7 +16,6 @@
 #include "data/LeituraLimitada.h"
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/DataSet.h"
-#include "platform/dataset/KeyIndex.h"
 #include "platform/dataset/Record.h"
 #include "platform/ui/Interaction.h"
 
@@ -30,8 +30,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
-#include <QSet>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -251,29 +251,17 @@ void TFRelacionaMERAX::FormShow()
         const int ano = exercicio();
         cdsDespesa.close();
         cdsDespesa.setCommandText(RetornaSQLDespesa(ano));
-        if (erro_366) {
-            const QSet<int> fichas(fichasSemCampo.cbegin(), fichasSemCampo.cend());
-            if (ano > 2020)
-                cdsDespesa.setFilter([fichas](const platform::Record &r) {
-                    return r.isNull(QStringLiteral("MERAX_ID"))
-                           && (fichas.isEmpty() || fichas.contains(r.value(QStringLiteral("FICHA")).toInt()));
-                });
-            else
-                cdsDespesa.setFilter([fichas](const platform::Record &r) {
-                    const QString s = r.text(QStringLiteral("SUBFUNCAO"));
-                    return (s == QLatin1String("366") || s == QLatin1String("367") || s == QLatin1String("368"))
-                           && (fichas.isEmpty() || fichas.contains(r.value(QStringLiteral("FICHA")).toInt()));
-                });
-        } else {
+        if (erro_366)
+            cdsDespesa.setFilter(relations::filtroFichasSemCampo(ano, fichasSemCampo));
+        else
             cdsDespesa.clearFilter();
-        }
         erro_366 = false;
         fichasSemCampo.clear();
 
         const TAguardeAberto aberto(&aguarde());
-        if (ano < 2025) {
-            cdsDespesa.setParam(QStringLiteral("DATAINI"), QDate(ano, 1, 1));
-            cdsDespesa.setParam(QStringLiteral("DATAFIM"), QDate(ano, 12, 31));
+        if (const auto periodo = relations::periodoFichasRelacaoCampos(ano)) {
+            cdsDespesa.setParam(QStringLiteral("DATAINI"), periodo->first);
+            cdsDespesa.setParam(QStringLiteral("DATAFIM"), periodo->second);
         }
         cdsDespesa.open();
         relations::preparaGravacaoFichasCampos(cdsDespesa);
@@ -383,24 +371,11 @@ void TFRelacionaMERAX::CamposMerax2025()
     escolheCampo(picker);
 }
 
-namespace {
-
-void gravaCampo(platform::DataSet &ds, const std::optional<relations::CampoCatalogo> &campo)
-{
-    if (!campo)
-        return;
-    ds.setValue(QStringLiteral("DESCRICAOMERAX"), campo->descricao);
-    ds.setValue(QStringLiteral("SUBFUNCAOMERAX"), campo->subfuncao);
-    if (!campo->nomeGrupo.isEmpty())
-        ds.setValue(QStringLiteral("NOMEGRUPO"), campo->nomeGrupo);
-}
-
-} // namespace
-
 void TFRelacionaMERAX::AtualizaCampoMerax(int meraxId)
 {
     Tdm &principal = m_ctx.dm();
-    gravaCampo(cdsDespesa, relations::campoCatalogo(principal.Conexao, meraxId, principal.CadCli->Exercicio().toInt()));
+    relations::gravaCampoCatalogo(
+        cdsDespesa, relations::campoCatalogo(principal.Conexao, meraxId, principal.CadCli->Exercicio().toInt()));
 }
 
 bool TFRelacionaMERAX::btnOKClick()
@@ -420,17 +395,15 @@ bool TFRelacionaMERAX::salva()
         cdsDespesa.checkBrowseMode();
         resultado = data::gravaAlteracoes(m_ctx.dm().Conexao, cdsDespesa);
         // The wait window stays up behind the message and closes after it.
-        const QList<platform::RowId> deOutro = data::alteradosPorOutro(resultado);
+        bool recarregou = false;
+        const QList<platform::RowId> deOutro = data::trataAlteradosPorOutro(
+            m_ctx, m_ctx.dm().Conexao, cdsDespesa, resultado, kTitulo,
+            [this]() -> QString {
+                return QStringLiteral("ficha ") + cdsDespesa.value(QStringLiteral("FICHA")).toString();
+            },
+            {}, &recarregou);
         if (!deOutro.isEmpty()) {
-            QStringList fichas;
-            for (const platform::RowId linha : deOutro)
-                if (cdsDespesa.gotoBookmark(linha))
-                    fichas << QStringLiteral("ficha ") + cdsDespesa.value(QStringLiteral("FICHA")).toString();
-            const platform::ApplyResult outros = data::semAlteradosPorOutro(resultado);
-            if (!outros.ok())
-                data::avisaErrosGravacao(m_ctx, outros);
-            if (data::perguntaRecarregar(m_ctx, kTitulo, fichas)) {
-                data::recarrega(m_ctx.dm().Conexao, cdsDespesa, deOutro);
+            if (recarregou) {
                 // The catalogue columns follow the relation read again.
                 for (const platform::RowId linha : deOutro)
                     if (cdsDespesa.gotoBookmark(linha)) {
@@ -617,42 +590,18 @@ void TFRelacionaMERAX::BntImportarClick()
         }
         {
             const TAguardeAberto aberto(&aguarde());
-            // The fichas of the grid by number and each field's catalogue row read once:
-            // a file of thousands of fichas costs one pass. The grid is shown again at the end.
-            const platform::KeyIndex porFicha(cdsDespesa, QStringLiteral("FICHA"));
             Tdm &principal = m_ctx.dm();
             const int ano = principal.CadCli->Exercicio().toInt();
-            QHash<int, std::optional<relations::CampoCatalogo>> campos;
             {
                 // Also when a row fails, the grid is shown again as the dataset now stands.
-                struct Suspensao
-                {
-                    platform::DataSet &ds;
-                    QSignalBlocker bloqueio{&ds};
-                    ~Suspensao()
-                    {
-                        bloqueio.unblock();
-                        emit ds.dataChanged();
-                    }
-                } suspensao{cdsDespesa};
-                for (int i = 0; i < troca.recordCount(); ++i) {
-                    const platform::Record r = troca.recordAt(i);
-                    if (r.isNull(QStringLiteral("FICHA")))
-                        continue;
-                    const platform::RowId linha = porFicha.first(r.value(QStringLiteral("FICHA")));
-                    if (!linha || !cdsDespesa.gotoBookmark(linha))
-                        continue;
-                    cdsDespesa.edit();
-                    cdsDespesa.setValue(QStringLiteral("MERAX_ID"), r.value(QStringLiteral("MERAX_ID")));
-                    if (!r.isNull(QStringLiteral("MERAX_ID"))) {
-                        const int id = r.value(QStringLiteral("MERAX_ID")).toInt();
-                        auto campo = campos.find(id);
-                        if (campo == campos.end())
-                            campo = campos.insert(id, relations::campoCatalogo(principal.Conexao, id, ano));
-                        gravaCampo(cdsDespesa, *campo);
-                    }
-                    cdsDespesa.post();
-                }
+                QSignalBlocker bloqueio{&cdsDespesa};
+                const auto mostra = qScopeGuard([this, &bloqueio] {
+                    bloqueio.unblock();
+                    emit cdsDespesa.dataChanged();
+                });
+                relations::aplicaRelacoesCampos(cdsDespesa, troca, [&principal, ano](int id) {
+                    return relations::campoCatalogo(principal.Conexao, id, ano);
+                });
             }
             cdsDespesa.first();
         }

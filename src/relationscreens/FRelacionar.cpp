@@ -49,15 +49,7 @@ QString TFRelacionar::sqlDoTipo(TipoRelacao t, const QString &estado) const
     return {};
 }
 
-QString TFRelacionar::chavesGravacao(TipoRelacao t, bool) const
-{
-    switch (t) {
-    case TipoRelacao::Receita: return QStringLiteral("FICHA");
-    case TipoRelacao::Despesa: return QStringLiteral("CATEC");
-    case TipoRelacao::Deducao: return QStringLiteral("FICHA;CODRE_REF");
-    }
-    return {};
-}
+QString TFRelacionar::chavesGravacao(TipoRelacao t, bool) const { return relations::chavesRelacao(t); }
 
 ArquivosMerax TFRelacionar::arquivosLista() const
 {

@@ -42,12 +42,7 @@ QString TFRelacionar2021::sqlDoTipo(TipoRelacao t, const QString &estado) const
 
 QString TFRelacionar2021::chavesGravacao(TipoRelacao t, bool seguinte) const
 {
-    switch (t) {
-    case TipoRelacao::Receita: return seguinte ? QStringLiteral("FICHA") : QStringLiteral("FICHA;CODRE");
-    case TipoRelacao::Despesa: return QStringLiteral("CATEC");
-    case TipoRelacao::Deducao: return QStringLiteral("FICHA;CODRE_REF");
-    }
-    return {};
+    return relations::chavesRelacao2021(t, seguinte);
 }
 
 ArquivosMerax TFRelacionar2021::arquivosLista() const { return TListaMerax::arquivosDoExercicio(m_exercicio); }

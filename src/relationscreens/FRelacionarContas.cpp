@@ -8,6 +8,7 @@
 #include "data/ClientDataSet.h"
 #include "data/Configuracao.h"
 #include "data/Dm.h"
+#include "data/Exception.h"
 #include "data/ErroBanco.h"
 #include "data/GravacaoCache.h"
 #include "data/Mensagem.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -626,46 +628,33 @@ bool TFRelacionarContas::salva(Grade &g)
     TClientDataSet &ds = *g.ds;
     TFDConnection &conexao = this->conexao(g);
     bool erro = false;
-    struct Fim
-    {
-        TFRelacionarContas *tela;
-        bool &erro;
-        ~Fim()
-        {
-            tela->aguarde().fecha();
-            tela->PENDENTES = false;
-            if (erro)
-                tela->m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
-                                                   platform::ui::MessageKind::Error);
-        }
-    };
     aguarde().mostra();
-    Fim fim{this, erro};
+    const auto fim = qScopeGuard([this, &erro] {
+        aguarde().fecha();
+        PENDENTES = false;
+        if (erro)
+            m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
+                                         platform::ui::MessageKind::Error);
+    });
     if (!ds.isActive())
         return true;
     ds.checkBrowseMode();
     // Nothing is written when any row fails: the rows stay cached for another try.
     const platform::ApplyResult resultado = data::gravaAlteracoes(conexao, ds);
-    const QList<platform::RowId> deOutro = data::alteradosPorOutro(resultado);
-    if (!deOutro.isEmpty()) {
-        // Rows another session saved after this screen read them: nothing was saved; the
-        // user may take what is stored for them and keep the other changes.
-        QStringList nomes;
-        const bool porFicha = g.tipo == TipoRelacao::Receita && ds.hasField(QStringLiteral("FICHA"));
-        for (const platform::RowId linha : deOutro)
-            if (ds.gotoBookmark(linha))
-                nomes << (porFicha ? QStringLiteral("ficha ") + ds.value(QStringLiteral("FICHA")).toString()
-                          : g.tipo == TipoRelacao::Despesa
-                              ? QStringLiteral("categoria ") + ds.value(g.campoCodigo).toString()
-                              : QStringLiteral("conta ") + ds.value(g.campoCodigo).toString());
-        const platform::ApplyResult outros = data::semAlteradosPorOutro(resultado);
-        if (!outros.ok())
-            data::avisaErrosGravacao(m_ctx, outros);
-        aguarde().fecha();
-        if (data::perguntaRecarregar(m_ctx, kTitulo, nomes)) {
-            data::recarrega(conexao, ds, deOutro);
+    // Rows another session saved after this screen read them: nothing was saved; the
+    // user may take what is stored for them and keep the other changes.
+    const bool porFicha = g.tipo == TipoRelacao::Receita && ds.hasField(QStringLiteral("FICHA"));
+    bool recarregou = false;
+    const auto nome = [&]() -> QString {
+        return porFicha ? QStringLiteral("ficha ") + ds.value(QStringLiteral("FICHA")).toString()
+               : g.tipo == TipoRelacao::Despesa ? QStringLiteral("categoria ") + ds.value(g.campoCodigo).toString()
+                                                : QStringLiteral("conta ") + ds.value(g.campoCodigo).toString();
+    };
+    if (!data::trataAlteradosPorOutro(
+             m_ctx, conexao, ds, resultado, kTitulo, nome, [this] { aguarde().fecha(); }, &recarregou)
+             .isEmpty()) {
+        if (recarregou)
             emit ds.dataChanged();
-        }
         ds.first();
         return false;
     }
@@ -756,10 +745,18 @@ void TFRelacionarContas::BntImportarClick()
     pedido.title = QStringLiteral("Importar Arquivos de Relacionamento");
     pedido.filter = QStringLiteral("Arquivos de Exportação|*.xml");
     const QString arquivo = m_ctx.interacao().openFile(pedido);
-    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+    if (arquivo.isEmpty())
         return;
 
-    const std::optional<QList<relations::LinhaRelacao>> linhas = relations::leArquivoRelacao(arquivo);
+    std::optional<QList<relations::LinhaRelacao>> linhas;
+    try {
+        linhas = relations::leArquivoRelacao(arquivo);
+    } catch (const data::Exception &e) {
+        // Missing, unreadable, not a plain file, too large: the reader's message, in the
+        // same box as the refusal of a file of another kind.
+        Mensagem(m_ctx.interacao(), e.message(), mtError);
+        return;
+    }
     if (!linhas) {
         Mensagem(m_ctx.interacao(), mensagemArquivoInvalido(arquivo), mtError);
         return;

@@ -23,7 +23,8 @@ struct Item
     QVariant valor; // the number behind a formatted amount (Decimal, qint64), else invalid
     const Componente *componente = nullptr; // font, alignment, frame
     QImage imagem;
-    double tamanhoFonte = 0; // points; 0: the component's (a figure too wide for it shrinks)
+    double tamanhoFonte = 0; // points; 0: the component's (a text too wide for its box shrinks)
+    QRectF area; // where a one-line text is drawn when it runs past its box (estende); empty: the box
     QStringList linhas; // a wrapped text's lines as laid out; empty: not laid out
     int instancia = 0; // which printed band it belongs to, in printing order
     bool paginaDeTotal = false; // "Página N de M": M filled in when painting

@@ -1,5 +1,7 @@
 #include "report/FormatoLayout.h"
 
+#include "platform/SafeFile.h"
+
 #include <QRegularExpression>
 
 #include <QCoreApplication>
@@ -9,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+
+#include <limits>
 
 namespace report {
 
@@ -273,14 +277,14 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                 = escolha(ins.palavra, kComponentes, numeroLinha, QStringLiteral("o início da linha"));
             if (l.bandas.isEmpty())
                 recusa(numeroLinha, QStringLiteral("componente antes de qualquer banda"));
-            const auto h
-                = valores({QStringLiteral("nome"),     QStringLiteral("x"),       QStringLiteral("y"),
-                           QStringLiteral("largura"),  QStringLiteral("altura"),  QStringLiteral("texto"),
-                           QStringLiteral("pipeline"), QStringLiteral("dados"),   QStringLiteral("funcao"),
-                           QStringLiteral("reinicia"), QStringLiteral("formato"), QStringLiteral("alinha"),
-                           QStringLiteral("fonte"),    QStringLiteral("negrito"), QStringLiteral("italico"),
-                           QStringLiteral("borda"),    QStringLiteral("visivel"), QStringLiteral("imagem"),
-                           QStringLiteral("fundo"),    QStringLiteral("estica"),  QStringLiteral("acompanha")});
+            const auto h = valores({QStringLiteral("nome"),     QStringLiteral("x"),       QStringLiteral("y"),
+                                    QStringLiteral("largura"),  QStringLiteral("altura"),  QStringLiteral("texto"),
+                                    QStringLiteral("pipeline"), QStringLiteral("dados"),   QStringLiteral("funcao"),
+                                    QStringLiteral("reinicia"), QStringLiteral("formato"), QStringLiteral("alinha"),
+                                    QStringLiteral("fonte"),    QStringLiteral("negrito"), QStringLiteral("italico"),
+                                    QStringLiteral("borda"),    QStringLiteral("visivel"), QStringLiteral("imagem"),
+                                    QStringLiteral("fundo"),    QStringLiteral("estica"),  QStringLiteral("acompanha"),
+                                    QStringLiteral("estende")});
             Componente c;
             c.tipo = tipo;
             c.nome = h.value(QStringLiteral("nome"));
@@ -294,6 +298,9 @@ Layout FormatoLayout::le(const QByteArray &bytes)
                 return h.contains(chave) ? numero(h.value(chave), numeroLinha, chave) : 0.0;
             };
             c.caixa = QRectF(med("x"), med("y"), med("largura"), med("altura"));
+            c.estende = med("estende");
+            if (c.estende < 0)
+                recusa(numeroLinha, QStringLiteral("estende não pode ser negativo"));
             c.texto = h.value(QStringLiteral("texto"));
             c.pipeline = h.value(QStringLiteral("pipeline"));
             c.campo = h.value(QStringLiteral("dados"));
@@ -370,10 +377,14 @@ Layout FormatoLayout::le(const QByteArray &bytes)
 
 Layout FormatoLayout::leArquivo(const QString &caminho)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErroLayout(QStringLiteral("Não foi possível ler o layout \"%1\": %2").arg(caminho, f.errorString()));
-    return le(f.readAll());
+    QByteArray bytes;
+    try {
+        // A regular file only, never waited on (a FIFO would hold the module).
+        bytes = platform::readBounded(caminho, std::numeric_limits<qint64>::max(), {});
+    } catch (const platform::FileError &e) {
+        throw ErroLayout(QStringLiteral("Não foi possível ler o layout \"%1\": %2").arg(caminho, e.cause()));
+    }
+    return le(bytes);
 }
 
 namespace {
@@ -500,6 +511,8 @@ QByteArray FormatoLayout::escreve(const Layout &l)
                 t += QStringLiteral(" estica");
             if (c.acompanha != Acompanha::Nada)
                 t += QStringLiteral(" acompanha=") + nomeDe(c.acompanha, kAcompanha);
+            if (c.estende > 0)
+                t += QStringLiteral(" estende=") + medida(c.estende);
             if (!c.imagem.isEmpty())
                 t += QStringLiteral(" imagem=") + QString::fromLatin1(c.imagem.toBase64());
             s << t;

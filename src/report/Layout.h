@@ -58,6 +58,11 @@ struct Componente
     // with it (memos always do).
     bool estica = false;
     Acompanha acompanha = Acompanha::Nada;
+    // A line of totals that may stagger: the band's components with `estende` stand on
+    // one line while each fits its box; when one does not, every second of them (left to
+    // right) prints one line lower, and each may run this far (mm) past its box, on the side
+    // away from its alignment, into the room its neighbour left, before it prints smaller.
+    double estende = 0;
 };
 
 struct Banda

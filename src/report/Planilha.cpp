@@ -2,8 +2,11 @@
 // band a row (or several when its components stand one above another: a component starts
 // a row of its own when it starts lower than the row's first component by half the height
 // of the smaller of the two or more (a quarter of a millimetre at least), so a description set a little lower than its
-// figures stays on their row), every distinct left edge of a component a column. Amounts and counts go in as numbers;
-// labels, fields and memos as text; pictures as pictures; lines and frames are left out.
+// figures stays on their row). The columns follow the data: every distinct left edge of what the detail, group and
+// summary bands print is a column; what the title, page header and footer print goes into the columns its box
+// covers (merged when it covers several). Each column is as wide as the widest value it holds as the page shows it
+// (a wrapped text by its longest line, the text wrapping in its cell the same way). Amounts and counts go in as
+// numbers; labels, fields and memos as text; pictures as pictures; lines and frames are left out.
 #include "report/Documento.h"
 #include "report/FormatoLayout.h"
 #include "report/Relatorio.h"
@@ -24,6 +27,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <map>
 #include <set>
@@ -36,8 +40,9 @@ int meioMilimetro(double v) { return int(std::lround(v * 2)); }
 
 struct Celula
 {
-    QString texto;
+    QStringList linhas; // the text as shown, one entry per line
     QVariant valor;
+    int ultima = 0; // the last column it covers (merged when past its own)
     bool negrito = false;
     QImage imagem;
 };
@@ -78,11 +83,12 @@ std::optional<QByteArray> descomprime(const QByteArray &dados, quint32 tamanho)
 
 bool defineAplicacao(const QString &caminho, const QString &aplicacao)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray zip;
+    try {
+        zip = platform::readBounded(caminho, std::numeric_limits<qint64>::max(), {});
+    } catch (const platform::FileError &) {
         return false;
-    const QByteArray zip = f.readAll();
-    f.close();
+    }
     qsizetype fim = zip.size() - 22;
     while (fim >= 0 && le32(zip, fim) != 0x06054b50)
         --fim;
@@ -172,6 +178,7 @@ bool defineAplicacao(const QString &caminho, const QString &aplicacao)
     poe32(novo, quint32(diretorio.size()));
     poe32(novo, inicioDiretorio);
     poe16(novo, 0);
+    QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(novo) == novo.size() && f.flush();
@@ -183,30 +190,85 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
 {
     const Documento d = pagina(true);
 
-    std::set<int> bordas;
+    // The bands that print the report's rows.
+    QSet<const Componente *> deDados;
+    for (const Banda &b : layout.bandas)
+        if (b.tipo == TipoBanda::Detalhe || b.tipo == TipoBanda::CabecalhoGrupo || b.tipo == TipoBanda::RodapeGrupo
+            || b.tipo == TipoBanda::Resumo)
+            for (const Componente &c : b.componentes)
+                deDados.insert(&c);
+    const auto mostra = [](const Item &it) {
+        return it.tipo != Item::Tipo::Linha && (!it.imagem.isNull() || !it.texto.isEmpty() || it.valor.isValid());
+    };
+    std::vector<const Item *> itens;
     for (const Pagina &p : d.paginas)
         for (const Item &it : p.itens)
-            if (it.tipo != Item::Tipo::Linha)
-                bordas.insert(meioMilimetro(it.caixa.x()));
+            if (mostra(it))
+                itens.push_back(&it);
+
+    // The columns: the left edges of the data (of everything shown when no data band prints).
+    std::set<int> bordas;
+    for (const Item *it : itens)
+        if (deDados.contains(it->componente))
+            bordas.insert(meioMilimetro(it->caixa.x()));
+    const bool porDados = !bordas.empty();
+    if (!porDados)
+        for (const Item *it : itens)
+            bordas.insert(meioMilimetro(it->caixa.x()));
+    if (bordas.empty())
+        bordas.insert(0);
     std::map<int, int> coluna;
     for (int x : bordas)
         coluna.emplace(x, int(coluna.size()));
+    const std::vector<int> xs(bordas.begin(), bordas.end());
+    const int nColunas = int(xs.size());
+    // Each column's stretch of the page, in half millimetres: to the next column's edge, the
+    // last one to the right of its widest data.
+    std::vector<std::pair<int, int>> faixa(static_cast<size_t>(nColunas));
+    for (int i = 0; i < nColunas; ++i)
+        faixa[size_t(i)] = {xs[size_t(i)], i + 1 < nColunas ? xs[size_t(i) + 1] : xs[size_t(i)]};
+    for (const Item *it : itens)
+        if (meioMilimetro(it->caixa.x()) == xs.back() && (!porDados || deDados.contains(it->componente)))
+            faixa.back().second = std::max(faixa.back().second, meioMilimetro(it->caixa.right()));
+    // The columns an item covers (first, last): a data item its own; any other the columns
+    // whose stretch it covers by half or more, else the one it overlaps most (the first, left of them all).
+    const auto colunasDe = [&](const Item &it) -> std::pair<int, int> {
+        const int x = meioMilimetro(it.caixa.x());
+        if (const auto c = coluna.find(x); c != coluna.end() && (!porDados || deDados.contains(it.componente)))
+            return {c->second, c->second};
+        const int fim = meioMilimetro(it.caixa.right());
+        int primeira = -1, ultima = -1, melhor = 0, maior = 0;
+        for (int i = 0; i < nColunas; ++i) {
+            const auto [a, b] = faixa[size_t(i)];
+            const int sobre = std::min(b, fim) - std::max(a, x);
+            if (sobre > maior) {
+                maior = sobre;
+                melhor = i;
+            }
+            if (b > a && 2 * sobre >= b - a) {
+                if (primeira < 0)
+                    primeira = i;
+                ultima = i;
+            }
+        }
+        if (primeira >= 0)
+            return {primeira, ultima};
+        return {melhor, melhor};
+    };
 
     // The rows of each printed band: its items by their component's top, each starting a
     // new row unless it starts about as high as the row's first item.
     std::map<int, std::vector<const Item *>> porBanda;
-    for (const Pagina &p : d.paginas)
-        for (const Item &it : p.itens)
-            if (it.tipo != Item::Tipo::Linha)
-                porBanda[it.instancia].push_back(&it);
+    for (const Item *it : itens)
+        porBanda[it->instancia].push_back(it);
     QHash<const Item *, int> linhaDoItem;
-    for (auto &[instancia, itens] : porBanda) {
-        std::stable_sort(itens.begin(), itens.end(), [](const Item *a, const Item *b) {
+    for (auto &[instancia, doBando] : porBanda) {
+        std::stable_sort(doBando.begin(), doBando.end(), [](const Item *a, const Item *b) {
             return a->componente->caixa.y() < b->componente->caixa.y();
         });
         int linha = -1;
         const Item *primeiro = nullptr;
-        for (const Item *it : itens) {
+        for (const Item *it : doBando) {
             const QRectF &caixa = it->componente->caixa;
             if (!primeiro
                 || caixa.y() - primeiro->componente->caixa.y()
@@ -218,22 +280,63 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
         }
     }
 
-    // (band printed, row inside it) -> column -> cell
+    // (band printed, row inside it) -> first column -> cell
     std::map<std::pair<int, int>, std::map<int, Celula>> linhas;
-    for (const Pagina &p : d.paginas)
-        for (const Item &it : p.itens) {
-            if (it.tipo == Item::Tipo::Linha)
-                continue;
-            Celula &c = linhas[{it.instancia, linhaDoItem.value(&it)}][coluna.at(meioMilimetro(it.caixa.x()))];
-            if (it.tipo == Item::Tipo::Imagem) {
-                c.imagem = it.imagem;
-                continue;
-            }
-            const QString texto = it.paginaDeTotal ? it.texto + QString::number(d.paginas.size()) : it.texto;
-            c.texto = c.texto.isEmpty() ? texto : c.texto + QLatin1Char(' ') + texto;
-            c.valor = it.valor;
-            c.negrito = c.negrito || it.componente->negrito;
+    for (const Item *it : itens) {
+        const auto [primeira, ultima] = colunasDe(*it);
+        Celula &c = linhas[{it->instancia, linhaDoItem.value(it)}][primeira];
+        c.ultima = std::max(c.ultima, ultima);
+        if (it->tipo == Item::Tipo::Imagem) {
+            c.imagem = it->imagem;
+            continue;
         }
+        const QString texto = it->paginaDeTotal ? it->texto + QString::number(d.paginas.size()) : it->texto;
+        const QStringList partes = it->linhas.size() > 1 ? it->linhas : QStringList{texto};
+        if (c.linhas.isEmpty())
+            c.linhas = partes;
+        else {
+            c.linhas.last() += QLatin1Char(' ') + partes.first();
+            c.linhas += partes.mid(1);
+        }
+        c.valor = it->valor;
+        c.negrito = c.negrito || it->componente->negrito;
+    }
+    // A cell covering several columns stops before the next cell of its row.
+    for (auto &[chave, celulas] : linhas)
+        for (auto c = celulas.begin(); c != celulas.end(); ++c) {
+            c->second.ultima = std::max(c->second.ultima, c->first);
+            if (auto prox = std::next(c); prox != celulas.end())
+                c->second.ultima = std::min(c->second.ultima, prox->first - 1);
+        }
+
+    // The widths, in the spreadsheet's characters (the width of a digit): each column as
+    // wide as its widest value as shown (a wrapped text by its longest line; letters run
+    // wider than digits, bold wider still), a merged cell's width spread over its last column.
+    const auto largura = [](const Celula &c) {
+        if (!c.imagem.isNull())
+            return 0.0;
+        qsizetype maior = 0;
+        for (const QString &l : c.linhas)
+            maior = std::max(maior, l.size());
+        const double porCaractere = c.valor.isValid() ? 1.0 : 1.2;
+        return std::ceil(double(maior) * porCaractere * (c.negrito ? 1.1 : 1.0)) + 2;
+    };
+    constexpr double kMaximo = 255; // the widest column a spreadsheet program opens
+    std::vector<double> larguras(size_t(nColunas), 2.0);
+    for (const auto &[chave, celulas] : linhas)
+        for (const auto &[col, c] : celulas)
+            if (c.ultima == col)
+                larguras[size_t(col)] = std::max(larguras[size_t(col)], std::min(kMaximo, largura(c)));
+    for (const auto &[chave, celulas] : linhas)
+        for (const auto &[col, c] : celulas)
+            if (c.ultima > col) {
+                double soma = 0;
+                for (int i = col; i <= c.ultima; ++i)
+                    soma += larguras[size_t(i)];
+                const double falta = std::min(kMaximo * (c.ultima - col + 1), largura(c)) - soma;
+                if (falta > 0)
+                    larguras[size_t(c.ultima)] = std::min(kMaximo, larguras[size_t(c.ultima)] + falta);
+            }
 
     // The library writes the path it is given: a temporary beside the target, which takes
     // the target's place only when the workbook closed without error; the old file stays.
@@ -255,26 +358,33 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
     workbook_set_properties(wb, &props);
 
     lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
-    lxw_format *numero = workbook_add_format(wb);
-    format_set_num_format(numero, "#,##0.00");
-    lxw_format *numeroNegrito = workbook_add_format(wb);
-    format_set_num_format(numeroNegrito, "#,##0.00");
-    format_set_bold(numeroNegrito);
-    lxw_format *inteiro = workbook_add_format(wb);
-    format_set_num_format(inteiro, "0");
-    lxw_format *negrito = workbook_add_format(wb);
-    format_set_bold(negrito);
+    // Every cell reads from its top, as the page does beside a wrapped description.
+    const auto formato = [wb](const char *numero, bool negrito, bool quebra) {
+        lxw_format *f = workbook_add_format(wb);
+        if (numero)
+            format_set_num_format(f, numero);
+        if (negrito)
+            format_set_bold(f);
+        if (quebra)
+            format_set_text_wrap(f);
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        return f;
+    };
+    lxw_format *numero = formato("#,##0.00", false, false);
+    lxw_format *numeroNegrito = formato("#,##0.00", true, false);
+    lxw_format *inteiro = formato("0", false, false);
+    lxw_format *texto = formato(nullptr, false, false);
+    lxw_format *negrito = formato(nullptr, true, false);
+    lxw_format *quebra = formato(nullptr, false, true);
+    lxw_format *quebraNegrito = formato(nullptr, true, true);
 
-    // Column widths from the gap to the next column (about 2 mm per character).
-    std::vector<int> xs(bordas.begin(), bordas.end());
-    for (size_t i = 0; i < xs.size(); ++i) {
-        const double largura = i + 1 < xs.size() ? (xs[i + 1] - xs[i]) / 2.0 : 30.0;
-        worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), std::max(4.0, largura / 2.0), nullptr);
-    }
+    for (int i = 0; i < nColunas; ++i)
+        worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), larguras[size_t(i)], nullptr);
 
     std::vector<QByteArray> imagens; // kept alive until the workbook is closed
     lxw_row_t linha = 0;
     for (const auto &[chave, celulas] : linhas) {
+        qsizetype altura = 1;
         for (const auto &[col, c] : celulas) {
             if (!c.imagem.isNull()) {
                 QByteArray png;
@@ -287,18 +397,27 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
                                               size_t(imagens.back().size()));
                 continue;
             }
-            if (c.valor.userType() == qMetaTypeId<platform::Decimal>()) {
-                worksheet_write_number(
-                    ws, linha,
-                    lxw_col_t(col), // Through the decimal text: the nearest double, written back as the same digits.
-                    c.valor.value<platform::Decimal>().toString().toDouble(), c.negrito ? numeroNegrito : numero);
+            const bool numeroDecimal = c.valor.userType() == qMetaTypeId<platform::Decimal>();
+            const QString t = c.linhas.join(QLatin1Char('\n'));
+            lxw_format *f = numeroDecimal         ? (c.negrito ? numeroNegrito : numero)
+                            : c.valor.isValid()   ? inteiro
+                            : c.linhas.size() > 1 ? (c.negrito ? quebraNegrito : quebra)
+                                                  : (c.negrito ? negrito : texto);
+            if (c.ultima > col)
+                worksheet_merge_range(ws, linha, lxw_col_t(col), linha, lxw_col_t(c.ultima), "", f);
+            if (numeroDecimal) {
+                // Through the decimal text: the nearest double, written back as the same digits.
+                worksheet_write_number(ws, linha, lxw_col_t(col),
+                                       c.valor.value<platform::Decimal>().toString().toDouble(), f);
             } else if (c.valor.isValid()) {
-                worksheet_write_number(ws, linha, lxw_col_t(col), double(c.valor.toLongLong()), inteiro);
-            } else if (!c.texto.isEmpty()) {
-                worksheet_write_string(ws, linha, lxw_col_t(col), c.texto.toUtf8().constData(),
-                                       c.negrito ? negrito : nullptr);
+                worksheet_write_number(ws, linha, lxw_col_t(col), double(c.valor.toLongLong()), f);
+            } else if (!t.isEmpty()) {
+                worksheet_write_string(ws, linha, lxw_col_t(col), t.toUtf8().constData(), f);
+                altura = std::max(altura, c.linhas.size());
             }
         }
+        if (altura > 1)
+            worksheet_set_row(ws, linha, LXW_DEF_ROW_HEIGHT * double(altura), nullptr);
         ++linha;
     }
     errno = 0;

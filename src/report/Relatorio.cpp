@@ -24,6 +24,7 @@
 #include <QList>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <array>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -131,6 +132,7 @@ public:
             if (i > 0)
                 for (int g = nGrupos - 1; g >= k; --g)
                     coloca(m_rodapes[g], i - 1);
+            mantemComAPrimeiraLinha(k, i, detalhe);
             for (int g = k; g < nGrupos; ++g) {
                 for (auto it = m_calculos.begin(); it != m_calculos.end(); ++it)
                     if (m_l.indiceGrupo(it.key()->reinicia) == g)
@@ -235,6 +237,36 @@ private:
         if (m_numeroPagina == 1)
             desenha(visivel(m_l.banda(TipoBanda::Titulo)), -1);
         desenha(visivel(m_l.banda(TipoBanda::Cabecalho)), m_linhaAtual);
+        m_topo = m_y;
+    }
+
+    // A group heading never stays alone at a page's foot: the headings that open at a row
+    // go to the next page with the row's first band (the detail, or the innermost heading
+    // when the detail is hidden and the headings are the report's lines) when they do not
+    // all fit where the page is. At the top of a page they print as they come.
+    void mantemComAPrimeiraLinha(int k, int linha, const Banda *detalhe)
+    {
+        QVarLengthArray<const Banda *, 16> bandas;
+        for (int g = k; g < int(m_cabecalhos.size()); ++g)
+            if (m_cabecalhos[g])
+                bandas.append(m_cabecalhos[g]);
+        if (detalhe)
+            bandas.append(detalhe);
+        if (bandas.size() < 2 || m_y <= m_topo + 1e-9)
+            return;
+        // Their heights as laid out, then (only while they fit) with their texts' growth.
+        double altura = 0;
+        for (const Banda *b : bandas)
+            altura += b->altura;
+        if (m_y + altura <= m_limite + 1e-9) {
+            for (const Banda *b : bandas)
+                altura += mede(b, linha).extra;
+            if (m_y + altura <= m_limite + 1e-9)
+                return;
+        }
+        m_linhaAtual = linha;
+        fechaPagina();
+        novaPagina();
     }
 
     void fechaPagina()
@@ -253,6 +285,10 @@ private:
     struct Estiramento
     {
         double extra = 0;
+        // A totals line too wide for its columns: how far its lower line lies, and the
+        // components on it.
+        double degrau = 0;
+        QVarLengthArray<const Componente *, 8> descem;
         struct Texto
         {
             const Componente *componente;
@@ -268,6 +304,7 @@ private:
                     return &t;
             return nullptr;
         }
+        bool desce(const Componente *c) const { return std::find(descem.begin(), descem.end(), c) != descem.end(); }
     };
 
     static bool estica(const Componente &c)
@@ -287,7 +324,28 @@ private:
         }
     }
 
-    Estiramento mede(const Banda *b, int linha) const
+    // The sum or count a calculation prints: ahead of the rows in the header of the group
+    // being opened, else what was added up so far.
+    Acumulador acumulado(const Componente &c, const Banda *b)
+    {
+        return m_grupoAberto >= 0 && b->tipo == TipoBanda::CabecalhoGrupo ? antecipa(c) : m_calculos.value(&c);
+    }
+
+    static QString textoDoCalculo(const Componente &c, const Acumulador &a)
+    {
+        if (c.funcao == Funcao::Contagem)
+            return QString::number(a.contagem);
+        return c.formato == Formato::Inteiro ? QString::number(a.soma.toInt64()) : formataValor(a.soma);
+    }
+
+    // Whether a one-line text fits its box at the component's own size, clear of its edges.
+    static bool cabeNaCaixa(const QString &texto, const Componente &c)
+    {
+        const double folga = std::min(1.0, c.caixa.width() * 0.05);
+        return Metrica::de(c.tamanhoFonte, c.negrito, c.italico).largura(texto) <= c.caixa.width() - folga;
+    }
+
+    Estiramento mede(const Banda *b, int linha)
     {
         // What sits under a stretching text moves down by its growth, so the band grows by
         // the largest growth.
@@ -304,6 +362,28 @@ private:
                 = c.tipo == TipoComponente::Memo ? 0 : std::max(0.0, (c.caixa.height() - m.alturaLinha()) / 2);
             e.extra = std::max(e.extra, recuo + double(linhas.size()) * m.alturaLinha() - c.caixa.height());
             e.textos.append({&c, std::move(texto), std::move(linhas), recuo});
+        }
+        // The texts that may run past their boxes (estende) stand on one line while each fits
+        // its box; when one does not, every second of them, left to right, goes one line
+        // lower, so that each may take the room its neighbour left on its line.
+        QVarLengthArray<const Componente *, 16> extensos;
+        bool cabem = true;
+        for (const Componente &c : b->componentes) {
+            if (!c.visivel || c.estende <= 0 || estica(c))
+                continue;
+            extensos.append(&c);
+            if (cabem)
+                cabem = cabeNaCaixa(
+                    c.tipo == TipoComponente::Calculo ? textoDoCalculo(c, acumulado(c, b)) : textoDe(c, linha), c);
+        }
+        if (!cabem) {
+            std::stable_sort(extensos.begin(), extensos.end(),
+                             [](const Componente *x, const Componente *y) { return x->caixa.x() < y->caixa.x(); });
+            for (qsizetype i = 1; i < extensos.size(); i += 2) {
+                e.descem.append(extensos[i]);
+                e.degrau = std::max(e.degrau, extensos[i]->caixa.height());
+            }
+            e.extra += e.degrau;
         }
         return e;
     }
@@ -327,13 +407,30 @@ private:
             desenha(b, linha, mede(b, linha));
     }
 
-    // A figure wider than its box prints smaller, never cut: the size that fits, a little
-    // short of the box so that it never touches the figure of the next column.
-    static void cabe(Item &it, const Componente &c)
+    // A one-line text (a figure, a code) wider than its box is never cut: it runs past the
+    // box as far as the layout lets it (estende, away from its alignment), then prints at the
+    // size that fits, a little short of the room so that it never touches what stands beside
+    // it.
+    static void cabe(Item &it, const Componente &c, bool estende = false)
     {
-        const double folga = std::min(1.0, it.caixa.width() * 0.05);
-        const double s
-            = Metrica::tamanhoQueCabe(it.texto, it.caixa.width() - folga, c.tamanhoFonte, c.negrito, c.italico);
+        if (it.texto.isEmpty())
+            return;
+        const double largura = it.caixa.width();
+        const double folga = std::min(1.0, largura * 0.05);
+        const double w = Metrica::de(c.tamanhoFonte, c.negrito, c.italico).largura(it.texto);
+        if (w <= largura - folga)
+            return;
+        double sala = largura;
+        if (estende && c.estende > 0) {
+            sala += c.estende;
+            it.area = it.caixa;
+            switch (c.alinhamento) {
+            case Alinhamento::Direita: it.area.setLeft(it.caixa.left() - c.estende); break;
+            case Alinhamento::Esquerda: it.area.setRight(it.caixa.right() + c.estende); break;
+            case Alinhamento::Centro: it.area.adjust(-c.estende / 2, 0, c.estende / 2, 0); break;
+            }
+        }
+        const double s = Metrica::tamanhoQueCabe(it.texto, sala - folga, c.tamanhoFonte, c.negrito, c.italico);
         if (s < c.tamanhoFonte)
             it.tamanhoFonte = s;
     }
@@ -348,7 +445,9 @@ private:
             Item it;
             it.componente = &c;
             it.caixa = c.caixa.translated(0, m_y);
-            if (c.acompanha == Acompanha::Desloca)
+            if (e.desce(&c))
+                it.caixa.translate(0, e.degrau);
+            else if (c.acompanha == Acompanha::Desloca)
                 it.caixa.translate(0, e.extra);
             else if (c.acompanha == Acompanha::Estica)
                 it.caixa.setHeight(it.caixa.height() + e.extra);
@@ -366,7 +465,10 @@ private:
                 continue;
             }
             switch (c.tipo) {
-            case TipoComponente::Rotulo: it.texto = c.texto; break;
+            case TipoComponente::Rotulo:
+                it.texto = c.texto;
+                cabe(it, c);
+                break;
             case TipoComponente::Campo: {
                 const QVariant v = valorCampo(c, linha);
                 it.texto = formata(v, c.formato);
@@ -374,8 +476,7 @@ private:
                     it.valor = QVariant::fromValue(paraDecimal(v));
                 else if (c.formato == Formato::Inteiro)
                     it.valor = v.toLongLong();
-                if (c.formato == Formato::Valor || c.formato == Formato::Inteiro)
-                    cabe(it, c);
+                cabe(it, c, e.degrau > 0);
                 break;
             }
             case TipoComponente::Memo: break; // always stretches: above
@@ -389,16 +490,13 @@ private:
             }
             case TipoComponente::Linha: it.tipo = Item::Tipo::Linha; break;
             case TipoComponente::Calculo: {
-                const Acumulador a
-                    = m_grupoAberto >= 0 && b->tipo == TipoBanda::CabecalhoGrupo ? antecipa(c) : m_calculos.value(&c);
-                if (c.funcao == Funcao::Contagem) {
-                    it.texto = QString::number(a.contagem);
+                const Acumulador a = acumulado(c, b);
+                it.texto = textoDoCalculo(c, a);
+                if (c.funcao == Funcao::Contagem)
                     it.valor = a.contagem;
-                } else {
-                    it.texto = c.formato == Formato::Inteiro ? QString::number(a.soma.toInt64()) : formataValor(a.soma);
+                else
                     it.valor = QVariant::fromValue(a.soma);
-                }
-                cabe(it, c);
+                cabe(it, c, e.degrau > 0);
                 break;
             }
             case TipoComponente::Sistema:
@@ -411,6 +509,9 @@ private:
                     it.texto = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
                 else
                     it.texto = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+                // "Página N de M" is fitted when painted, with M known; the others here.
+                if (!it.paginaDeTotal)
+                    cabe(it, c);
                 break;
             }
             p.itens.append(std::move(it));
@@ -425,6 +526,7 @@ private:
     platform::DataSet *m_dados = nullptr;
     int m_n = 0;
     double m_alturaUtil = 0, m_limite = 0, m_y = 0;
+    double m_topo = 0; // where the page's bands start, under its header
     const Banda *m_rodape = nullptr;
     QList<int> m_quebras;
     QList<const Banda *> m_cabecalhos, m_rodapes;
@@ -635,17 +737,22 @@ bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) cons
                 const QString texto = it.paginaDeTotal ? it.texto + total : it.texto;
                 if (texto.isEmpty())
                     break;
-                const auto [chave, f]
-                    = fonteDe(it.tamanhoFonte > 0 ? it.tamanhoFonte : c.tamanhoFonte, c.negrito, c.italico);
-                const qreal base = r.top() + (r.height() - f->alturaTexto) / 2 + f->ascendente;
-                if (poeLinha(chave, *f, texto, r.left(), r.width(), c.alinhamento, base))
+                double pontos = it.tamanhoFonte > 0 ? it.tamanhoFonte : c.tamanhoFonte;
+                if (it.paginaDeTotal) // fitted here, with the page count known
+                    pontos = Metrica::tamanhoQueCabe(texto, it.caixa.width() - std::min(1.0, it.caixa.width() * 0.05),
+                                                     pontos, c.negrito, c.italico);
+                const auto [chave, f] = fonteDe(pontos, c.negrito, c.italico);
+                // Where the text goes: its box, or the room past it the layout gave it.
+                const QRectF rt = it.area.isEmpty() ? r : px(it.area);
+                const qreal base = rt.top() + (rt.height() - f->alturaTexto) / 2 + f->ascendente;
+                if (poeLinha(chave, *f, texto, rt.left(), rt.width(), c.alinhamento, base))
                     break;
-                // Text wider than its box (figures never are: the layout made them fit) is
-                // cut at the box; text without glyphs is left to the painter.
+                // The layout made every text fit; what is left (text without glyphs, a page
+                // count wider than its box) goes to the painter, cut at the room.
                 p.save();
                 p.setFont(f->metrica->fonte());
-                p.setClipRect(r);
-                p.drawText(r, alinhamento(c) | Qt::AlignVCenter | Qt::TextSingleLine, texto);
+                p.setClipRect(rt);
+                p.drawText(rt, alinhamento(c) | Qt::AlignVCenter | Qt::TextSingleLine, texto);
                 p.restore();
                 break;
             }

@@ -24,11 +24,15 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
 // The select list of the main statement: (field, expression); the sums come after the
-// grouped columns, and COMPFR_STN (grouped) closes the list.
+// grouped columns, and COMPFR_STN (grouped) closes the list. The registries' names that may
+// run longer than the report's own text widths (the entity, programme, action, source and
+// application-code names) and the joined application code are read as their columns hold
+// them: a cast to a narrower text stops the whole statement on the first longer value.
 struct Coluna
 {
     const char *campo;
@@ -49,7 +53,7 @@ const Coluna kColunas[] = {
      false},
     {"ESFERA", "CAST(DESDIS.ESFERA AS VARCHAR(2))", false},
     {"EMPRESA", "DESDIS.EMPRESA", false},
-    {"EMPRESANOME", "CAST(TABEMPRESA.NOME AS VARCHAR(80))", false},
+    {"EMPRESANOME", "TABEMPRESA.NOME", false},
     {"PODER", "CAST(DESDIS.PODER AS VARCHAR(2))", false},
     {"PODERNOME", "CAST(TABPODER.NOME AS VARCHAR(60))", false},
     {"ORGAO", "CAST(COALESCE(DESDIS.PODER, '') || COALESCE(DESDIS.ORGAO, '') AS VARCHAR(7))", false},
@@ -65,9 +69,9 @@ const Coluna kColunas[] = {
     {"SUBFUNCAO", "CAST(DESDIS.SUBFUNCAO AS VARCHAR(3))", false},
     {"SUBFUNCAONOME", "CAST(TABSUBFUNCAO.NOME AS VARCHAR(60))", false},
     {"PROGRAMA", "CAST(DESDIS.PROGRAMA AS VARCHAR(4))", false},
-    {"PROGRAMANOME", "CAST(TABPROGRAMA.NOME AS VARCHAR(60))", false},
+    {"PROGRAMANOME", "TABPROGRAMA.NOME", false},
     {"ACAO", "CAST(DESDIS.ACAO AS VARCHAR(4))", false},
-    {"ACAONOME", "CAST(PA.NOME AS VARCHAR(60))", false},
+    {"ACAONOME", "PA.NOME", false},
     {"PROJATIV", "CAST(DESDIS.PROJATIV AS VARCHAR(4))", false},
     {"PROJATIVNOME", "CAST(TABPROJATIV.NOME AS VARCHAR(60))", false},
     {"CATEC", "CAST(A.CATEC AS CHAR(13))", false},
@@ -87,11 +91,11 @@ const Coluna kColunas[] = {
     {"DESDOBRO", "CAST(A.DESDOBRO AS CHAR(2))", false},
     {"DESDOBRONOME", "CAST(TABCATEC.NOME AS VARCHAR(60))", false},
     {"FONINDUSO", "CAST(DESDIS.FONINDUSO AS INTEGER)", false},
-    {"FONINDUSONOME", "CAST(FONINDUSO.DESCRICAO AS VARCHAR(100))", false},
+    {"FONINDUSONOME", "FONINDUSO.DESCRICAO", false},
     {"FONGRUPO", "CAST(DESDIS.FONGRUPO AS VARCHAR(3))", false},
-    {"FONGRUPONOME", "CAST(FONGRUPO.FONGRUPODESC AS VARCHAR(70))", false},
+    {"FONGRUPONOME", "FONGRUPO.FONGRUPODESC", false},
     {"FONCODIGO", "CAST(DESDIS.FONCODIGO AS VARCHAR(4))", false},
-    {"FONCODIGONOME", "CAST(FONCODIGO.FONCODIGODESC AS VARCHAR(250))", false},
+    {"FONCODIGONOME", "FONCODIGO.FONCODIGODESC", false},
     {"CFPRO", "CAST(DESDIS.CFPRO AS VARCHAR(21))", false},
     {"CFPRONOME", "CAST(PA.NOME AS VARCHAR(120))", false},
     {"VINGRUPO", "CAST(A.VINGRUPO AS VARCHAR(3))", false},
@@ -102,9 +106,9 @@ const Coluna kColunas[] = {
     {"FONRO", "DESDIS.FONRO", false},
     {"FONRONOME", "CAST(FR.DESCRICAO AS VARCHAR(255))", false},
     {"FONTE_STN", "CAST(FONTE_STN.FONTE_STN AS VARCHAR(10))", false},
-    {"FONTE_STNNOME", "CAST(FONTE_STN.NOME AS VARCHAR(200))", false},
-    {"VINCULO", "CAST(COALESCE(A.VINGRUPO, '') || '.' || COALESCE(A.VINCODIGO, '') AS VARCHAR(7))", false},
-    {"VINCULONOME", "CAST(VINCODIGO.VINCODIGONOME AS VARCHAR(40))", false},
+    {"FONTE_STNNOME", "FONTE_STN.NOME", false},
+    {"VINCULO", "COALESCE(A.VINGRUPO, '') || '.' || COALESCE(A.VINCODIGO, '')", false},
+    {"VINCULONOME", "VINCODIGO.VINCODIGONOME", false},
     {"DOTAC", "SUM(A.DOTAC)", true},
     {"ALTDO", "SUM(A.ALTDO)", true},
     {"EMPMES", "SUM(CAST(A.EMPMES AS NUMERIC(13,2)))", true},
@@ -790,16 +794,11 @@ bool TdmConsolidacaoCategoria::abreComReserva(const QStringList &ordem)
     Tdm &dm = m_ctx.dm();
     const QString filtro = m_ctx.filtroEmpresa(QString(), QStringLiteral("where"));
     dm.Conexao.startTransaction();
-    struct Desfaz
-    {
-        TFDConnection &c;
-        ~Desfaz()
-        {
-            try {
-                c.rollback();
-            } catch (...) { }
-        }
-    } desfaz{dm.Conexao};
+    const auto desfaz = qScopeGuard([&dm] {
+        try {
+            dm.Conexao.rollback();
+        } catch (...) { }
+    });
     {
         auto q = dm.Conexao.query(QStringLiteral("SELECT RD_DESPESANIVEL AS RD FROM CADCLI ") + filtro);
         q.exec();

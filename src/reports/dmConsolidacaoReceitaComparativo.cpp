@@ -18,6 +18,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
@@ -494,11 +495,7 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
           + QStringLiteral(") A INNER JOIN RECDIS ON (RECDIS.FICHA = A.FICHA AND RECDIS.DB = A.DB) "
                            "LEFT JOIN FONRO FR ON (FR.FONRO = RECDIS.FONRO AND FR.DB = RECDIS.DB) ")
           + sql + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND"));
-    struct Fecha
-    {
-        platform::DataSet &ds;
-        ~Fecha() { ds.close(); }
-    } fecha{*m_query2};
+    const auto fecha = qScopeGuard([&ds = *m_query2] { ds.close(); });
     m_sqlPrincipal = consulta;
     m_parametrosPrincipal = parametros;
     abreConsulta(consulta, parametros);

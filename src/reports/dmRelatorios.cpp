@@ -11,6 +11,7 @@
 #include "platform/Megabytes.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Interaction.h"
 #include "report/FormatoLayout.h"
 #include "report/Relatorio.h"
@@ -94,23 +95,44 @@ QList<TdmRelatorios::Linha> TdmRelatorios::Layouts(const QString &FORMULARIO, co
 
 qint64 TdmRelatorios::escreve(const QString &sql, const QVariantMap &parametros)
 {
-    const bool propria = !m_conexao.inTransaction();
-    if (propria)
-        m_conexao.startTransaction();
     try {
-        const qint64 linhas = m_conexao.execSQL(sql, parametros);
+        std::optional<platform::db::Transaction> propria;
+        const qint64 linhas = executa(transacao(propria), sql, parametros);
         if (propria)
-            m_conexao.commit();
+            propria->commit();
         return linhas;
     } catch (const platform::db::DbError &e) {
-        if (propria && m_conexao.inTransaction())
-            m_conexao.rollback();
-        if (m_ctx)
-            TrataErroBanco(*m_ctx, QString::fromStdString(e.what()));
-        else
-            TrataErroBanco(m_semContexto, QString::fromStdString(e.what()));
+        trataErroBanco(e);
         throw;
     }
+}
+
+platform::db::Transaction &TdmRelatorios::transacao(std::optional<platform::db::Transaction> &propria)
+{
+    if (platform::db::Transaction *aberta = m_conexao.activeTransaction())
+        return *aberta;
+    m_conexao.ensureConnected();
+    return propria.emplace(m_conexao.connection());
+}
+
+qint64 TdmRelatorios::executa(platform::db::Transaction &tr, const QString &sql, const QVariantMap &parametros)
+{
+    auto q = m_conexao.query(sql);
+    q.setTransaction(&tr);
+    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+        q.setParam(it.key(), it.value());
+    q.exec();
+    const qint64 linhas = q.rowsAffected();
+    q.close();
+    return linhas;
+}
+
+void TdmRelatorios::trataErroBanco(const platform::db::DbError &e)
+{
+    if (m_ctx)
+        TrataErroBanco(*m_ctx, QString::fromStdString(e.what()));
+    else
+        TrataErroBanco(m_semContexto, QString::fromStdString(e.what()));
 }
 
 // The suite's rows are guarded in the statements too, not only by the screen.
@@ -224,48 +246,50 @@ bool TdmRelatorios::CarregarLayoutPadraoParaImprimir(QObject *FORM, const QStrin
 qint64 TdmRelatorios::GravarLayout(const QString &FORMULARIO, const QString &COMPONENTE, const QString &NOME,
                                    const QByteArray &LAYOUT, bool padrao, bool numerar)
 {
-    const bool propria = !m_conexao.inTransaction();
-    if (propria)
-        m_conexao.startTransaction();
     try {
-        qint64 codigo = 0;
-        if (numerar) {
-            auto q = m_conexao.query(QStringLiteral("SELECT COALESCE (MAX(CODIGO),0) + 1 CODIGO FROM RB_RELATORIOS"));
-            q.exec();
-            if (q.next())
-                codigo = q.asInt64(0);
-            q.close();
-        }
-        // A negative temporary key: the database's trigger gives the permanent one.
-        const qint64 temporaria = -(1 + QRandomGenerator::global()->bounded(1000));
-        auto q = m_conexao.query(
-            QStringLiteral("INSERT INTO RB_RELATORIOS (PK_RB_RELATORIOS, DB, PASTA, CODIGO, NOME, TIPO, MODIFICADO, "
-                           "LAYOUT, FORMULARIO, PADRAO, COMPONENTE) VALUES (:PK, :DB, 0, :CODIGO, :NOME, 1, "
-                           ":MODIFICADO, :LAYOUT, :FORMULARIO, :PADRAO, :COMPONENTE) RETURNING PK_RB_RELATORIOS"));
-        q.setParam(QStringLiteral("PK"), temporaria);
-        q.setParam(QStringLiteral("DB"), entidade() >= 0 ? QVariant(entidade()) : QVariant());
-        q.setParam(QStringLiteral("CODIGO"), codigo);
-        q.setParam(QStringLiteral("NOME"), NOME.left(60));
-        q.setParam(QStringLiteral("MODIFICADO"), paraDataHora(QDateTime::currentDateTime()));
-        q.setParam(QStringLiteral("LAYOUT"), LAYOUT);
-        q.setParam(QStringLiteral("FORMULARIO"), FORMULARIO.toUpper());
-        q.setParam(QStringLiteral("PADRAO"), padrao ? QStringLiteral("S") : QStringLiteral("N"));
-        q.setParam(QStringLiteral("COMPONENTE"), COMPONENTE.toUpper());
-        q.exec();
-        const qint64 chave = q.next() ? q.asInt64(0) : 0;
-        q.close();
+        std::optional<platform::db::Transaction> propria;
+        const qint64 chave = gravaLayout(transacao(propria), FORMULARIO, COMPONENTE, NOME, LAYOUT, padrao, numerar);
         if (propria)
-            m_conexao.commit();
+            propria->commit();
         return chave;
     } catch (const platform::db::DbError &e) {
-        if (propria)
-            m_conexao.rollback();
-        if (m_ctx)
-            TrataErroBanco(*m_ctx, QString::fromStdString(e.what()));
-        else
-            TrataErroBanco(m_semContexto, QString::fromStdString(e.what()));
+        trataErroBanco(e);
         throw;
     }
+}
+
+qint64 TdmRelatorios::gravaLayout(platform::db::Transaction &tr, const QString &FORMULARIO, const QString &COMPONENTE,
+                                  const QString &NOME, const QByteArray &LAYOUT, bool padrao, bool numerar)
+{
+    qint64 codigo = 0;
+    if (numerar) {
+        auto q = m_conexao.query(QStringLiteral("SELECT COALESCE (MAX(CODIGO),0) + 1 CODIGO FROM RB_RELATORIOS"));
+        q.setTransaction(&tr);
+        q.exec();
+        if (q.next())
+            codigo = q.asInt64(0);
+        q.close();
+    }
+    // A negative temporary key: the database's trigger gives the permanent one.
+    const qint64 temporaria = -(1 + QRandomGenerator::global()->bounded(1000));
+    auto q = m_conexao.query(
+        QStringLiteral("INSERT INTO RB_RELATORIOS (PK_RB_RELATORIOS, DB, PASTA, CODIGO, NOME, TIPO, MODIFICADO, "
+                       "LAYOUT, FORMULARIO, PADRAO, COMPONENTE) VALUES (:PK, :DB, 0, :CODIGO, :NOME, 1, "
+                       ":MODIFICADO, :LAYOUT, :FORMULARIO, :PADRAO, :COMPONENTE) RETURNING PK_RB_RELATORIOS"));
+    q.setTransaction(&tr);
+    q.setParam(QStringLiteral("PK"), temporaria);
+    q.setParam(QStringLiteral("DB"), entidade() >= 0 ? QVariant(entidade()) : QVariant());
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    q.setParam(QStringLiteral("NOME"), NOME.left(60));
+    q.setParam(QStringLiteral("MODIFICADO"), paraDataHora(QDateTime::currentDateTime()));
+    q.setParam(QStringLiteral("LAYOUT"), LAYOUT);
+    q.setParam(QStringLiteral("FORMULARIO"), FORMULARIO.toUpper());
+    q.setParam(QStringLiteral("PADRAO"), padrao ? QStringLiteral("S") : QStringLiteral("N"));
+    q.setParam(QStringLiteral("COMPONENTE"), COMPONENTE.toUpper());
+    q.exec();
+    const qint64 chave = q.next() ? q.asInt64(0) : 0;
+    q.close();
+    return chave;
 }
 
 void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QString &ARQUIVO,
@@ -289,21 +313,21 @@ void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QStri
         } catch (const report::ErroLayout &e) {
             throw data::Exception(QStringLiteral("O arquivo \"%1\" não foi importado.\n%2").arg(caminho, e.mensagem()));
         }
-        const bool propria = !m_conexao.inTransaction();
-        if (propria)
-            m_conexao.startTransaction();
-        try {
-            m_conexao.execSQL(QStringLiteral("UPDATE RB_RELATORIOS SET PADRAO = 'N' WHERE ") + kConjunto
-                                  + CondicaoEntidade(),
-                              {{QStringLiteral("FORM"), FORMULARIO.toUpper()},
-                               {QStringLiteral("REPORT"), RELATORIO.layout.nome.toUpper()}});
-            GravarLayout(FORMULARIO, RELATORIO.layout.nome, ARQUIVO, bytes, true, false);
+        {
+            // The set's old default and the new row go together or not at all.
+            std::optional<platform::db::Transaction> propria;
+            platform::db::Transaction &tr = transacao(propria);
+            executa(tr, QStringLiteral("UPDATE RB_RELATORIOS SET PADRAO = 'N' WHERE ") + kConjunto + CondicaoEntidade(),
+                    {{QStringLiteral("FORM"), FORMULARIO.toUpper()},
+                     {QStringLiteral("REPORT"), RELATORIO.layout.nome.toUpper()}});
+            try {
+                gravaLayout(tr, FORMULARIO, RELATORIO.layout.nome, ARQUIVO, bytes, true, false);
+            } catch (const platform::db::DbError &e) {
+                trataErroBanco(e);
+                throw;
+            }
             if (propria)
-                m_conexao.commit();
-        } catch (const platform::db::DbError &) {
-            if (propria && m_conexao.inTransaction())
-                m_conexao.rollback();
-            throw;
+                propria->commit();
         }
         QFile::rename(caminho, QDir(pasta).filePath(QStringLiteral("_IMPORTADO_") + ARQUIVO));
     }

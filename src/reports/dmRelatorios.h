@@ -14,12 +14,18 @@
 #include "reports/TelasRelatorio.h"
 #include <QVariantMap>
 
+#include <optional>
+
 class TFDConnection;
 class TContexto;
 class QObject;
 namespace platform::ui {
 class Interaction;
 }
+namespace platform::db {
+class DbError;
+class Transaction;
+} // namespace platform::db
 
 namespace report {
 class Relatorio;
@@ -112,6 +118,16 @@ private:
     // Runs one write in a transaction of its own (or the caller's); a database error goes
     // to the translator and is thrown on. Answers the rows the statement touched.
     qint64 escreve(const QString &sql, const QVariantMap &parametros);
+    // The transaction a write runs in: the connection's open one (the caller's), else
+    // `propria`, started here. The write commits `propria` once it is done; however else it
+    // ends, `propria` rolls back as it goes.
+    platform::db::Transaction &transacao(std::optional<platform::db::Transaction> &propria);
+    // One statement with its parameters in tr; the rows it touched.
+    qint64 executa(platform::db::Transaction &tr, const QString &sql, const QVariantMap &parametros);
+    qint64 gravaLayout(platform::db::Transaction &tr, const QString &FORMULARIO, const QString &COMPONENTE,
+                       const QString &NOME, const QByteArray &LAYOUT, bool padrao, bool numerar);
+    // The database error of a write, through the translator of the context (or the headless one).
+    void trataErroBanco(const platform::db::DbError &e);
 
     TFDConnection &m_conexao;
     TContexto *m_ctx = nullptr;

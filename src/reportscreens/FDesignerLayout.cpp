@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -88,7 +89,6 @@ TFDesignerLayout::TFDesignerLayout(report::Relatorio &relatorio, const QStringLi
     arvore = new QTreeWidget(divisor);
     arvore->setObjectName(QStringLiteral("arvore"));
     arvore->setHeaderLabels({QStringLiteral("Banda / componente"), QStringLiteral("Tipo")});
-    arvore->setColumnWidth(0, 190);
 
     auto *painel = new QWidget(divisor);
     auto *colunas = new QVBoxLayout(painel);
@@ -228,9 +228,12 @@ QString TFDesignerLayout::adicionaCampo(const QString &pipeline, const QString &
     if (!bandaAtual() || indice < 0)
         return QString();
     const platform::FieldDef &def = dados->fieldDef(indice);
-    QString nome;
-    for (int n = 1; nome.isEmpty() || m_rel.layout.componente(nome); ++n)
-        nome = QStringLiteral("Campo%1").arg(n);
+    // Named after the field it prints, as the layouts name theirs ("db" and the field);
+    // a number follows when the layout has that name already.
+    const QString base = QStringLiteral("db") + def.name;
+    QString nome = base;
+    for (int n = 2; m_rel.layout.componente(nome); ++n)
+        nome = base + QString::number(n);
     antesDeMudar(QStringLiteral("novo/") + nome);
     report::Banda *b = bandaAtual();
     report::Componente c;
@@ -286,6 +289,12 @@ void TFDesignerLayout::montaArvore()
         }
     }
     arvore->expandAll();
+    // Every name whole and the type beside it: the tree is as wide as both columns.
+    arvore->resizeColumnToContents(0);
+    arvore->resizeColumnToContents(1);
+    const int largura = arvore->columnWidth(0) + arvore->columnWidth(1) + 2 * arvore->frameWidth()
+                        + arvore->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    arvore->setMinimumWidth(std::min(largura, 560));
     m_carregando = false;
 }
 

@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -136,9 +137,16 @@ void TfrmconsolidacaoDespesaCat1::monta()
         raiz->addLayout(barra);
     }
 
+    // The filters' pages at the left, the grouping levels in a column at the right.
+    auto *meio = new QHBoxLayout;
+    raiz->addLayout(meio, 1);
+    RzPageControl1 = nomeado(new QTabWidget(this), "RzPageControl1");
+    meio->addWidget(RzPageControl1, 1);
+
     // Grouping.
     {
-        raiz->addWidget(cabecalho(QStringLiteral("Agrupar por"), this));
+        auto *coluna = new QVBoxLayout;
+        coluna->addWidget(cabecalho(QStringLiteral("Agrupar por"), this));
         auto *grade = new QGridLayout;
         for (int i = 0; i < 12; ++i) {
             auto *c = new telasrelatorio::ComboAoAbrir(this);
@@ -152,13 +160,11 @@ void TfrmconsolidacaoDespesaCat1::monta()
             rotulo->setBuddy(c);
             rotulo->setObjectName(QStringLiteral("lblAgrupa%1").arg(i + 1));
             rotulo->setVisible(i == 0);
-            grade->addWidget(rotulo, i / 4, (i % 4) * 2);
-            grade->addWidget(c, i / 4, (i % 4) * 2 + 1);
+            grade->addWidget(rotulo, i, 0);
+            grade->addWidget(c, i, 1);
             nivel(CboAgrupa, i) = c;
         }
-        grade->setColumnStretch(8, 1);
-        raiz->addLayout(grade);
-        auto *linha = new QHBoxLayout;
+        coluna->addLayout(grade);
         btngrupo = nomeado(new QPushButton(QStringLiteral("Limpar Agrupamento"), this), "btngrupo");
         connect(btngrupo, &QPushButton::clicked, this, [this] {
             LimpaCombo(1);
@@ -176,20 +182,35 @@ void TfrmconsolidacaoDespesaCat1::monta()
             c->ajustaAltura();
             c->setMinimumSize(170, std::max(20, c->height()));
         }
-        linha->addWidget(btngrupo);
-        linha->addWidget(chFicha);
-        linha->addWidget(chDestaque);
-        linha->addStretch();
-        raiz->addLayout(linha);
+        coluna->addWidget(btngrupo);
+        coluna->addWidget(chFicha);
+        coluna->addWidget(chDestaque);
+        coluna->addStretch();
+        meio->addLayout(coluna);
     }
-
-    RzPageControl1 = nomeado(new QTabWidget(this), "RzPageControl1");
-    raiz->addWidget(RzPageControl1, 1);
 
     // "Geral".
     {
         auto *pg = new QWidget;
         auto *v = new QVBoxLayout(pg);
+        v->addWidget(cabecalho(QStringLiteral("Período"), pg));
+        auto *per = new QHBoxLayout;
+        datainicial = nomeado(new TEvDateEdit(pg), "datainicial");
+        datafinal = nomeado(new TEvDateEdit(pg), "datafinal");
+        for (TEvDateEdit *d : {datainicial, datafinal}) {
+            d->setShowButton(true);
+            d->setMinimumWidth(100);
+        }
+        per->addWidget(new QLabel(QStringLiteral("De:"), pg));
+        per->addWidget(datainicial);
+        per->addWidget(new QLabel(QStringLiteral("Até:"), pg));
+        per->addWidget(datafinal);
+        per->addStretch();
+        v->addLayout(per);
+        v->addWidget(cabecalho(QStringLiteral("Título para o Relatório"), pg));
+        Edit1 = nomeado(new QLineEdit(pg), "Edit1");
+        v->addWidget(Edit1);
+
         auto *escopo = new QHBoxLayout;
         REntidade = new QButtonGroup(pg);
         REntidade->setObjectName(QStringLiteral("REntidade"));
@@ -273,24 +294,6 @@ void TfrmconsolidacaoDespesaCat1::monta()
         opc->addWidget(ckPessoal, 1, 1);
         v->addLayout(opc);
 
-        v->addWidget(cabecalho(QStringLiteral("Título para o Relatório"), pg));
-        Edit1 = nomeado(new QLineEdit(pg), "Edit1");
-        v->addWidget(Edit1);
-
-        v->addWidget(cabecalho(QStringLiteral("Período"), pg));
-        auto *per = new QHBoxLayout;
-        datainicial = nomeado(new TEvDateEdit(pg), "datainicial");
-        datafinal = nomeado(new TEvDateEdit(pg), "datafinal");
-        for (TEvDateEdit *d : {datainicial, datafinal}) {
-            d->setShowButton(true);
-            d->setMinimumWidth(100);
-        }
-        per->addWidget(new QLabel(QStringLiteral("De:"), pg));
-        per->addWidget(datainicial);
-        per->addWidget(new QLabel(QStringLiteral("Até:"), pg));
-        per->addWidget(datafinal);
-        per->addStretch();
-        v->addLayout(per);
         v->addStretch();
         RzPageControl1->addTab(pg, QStringLiteral("Geral"));
         m_foco->instala({datainicial});
@@ -497,20 +500,15 @@ void TfrmconsolidacaoDespesaCat1::monta()
         RzPageControl1->addTab(pg, QStringLiteral("Filtro Padronizado (Fonte STN)"));
     }
 
-    // Buttons.
+    // Buttons, in the order both report screens give them.
     {
-        auto *h = new QHBoxLayout;
         BtnLayout = nomeado(new QPushButton(QStringLiteral("&Layout "), this), "BtnLayout");
         BtnImprimir = nomeado(new QPushButton(QStringLiteral("&Imprimir"), this), "BtnImprimir");
         btncancel = nomeado(new QPushButton(QStringLiteral("Cancela&r"), this), "btncancel");
         connect(BtnLayout, &QPushButton::clicked, this, [this] { BtnLayoutClick(); });
         connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
         connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
-        h->addStretch();
-        h->addWidget(BtnLayout);
-        h->addWidget(BtnImprimir);
-        h->addWidget(btncancel);
-        raiz->addLayout(h);
+        raiz->addLayout(telasrelatorio::barraDeBotoes(BtnLayout, BtnImprimir, btncancel));
     }
     pop1 = nomeado(new QMenu(this), "pop1");
     VisualizarLayoutdeImpresso1 = pop1->addAction(QStringLiteral("Alterar Layout do Relatório"));
@@ -520,7 +518,73 @@ void TfrmconsolidacaoDespesaCat1::monta()
     connect(VisualizarLayoutdeImpresso1, &QAction::triggered, this, [this] { VisualizarLayoutdeImpresso1Click(); });
     connect(RestaurarLayoutInicial1, &QAction::triggered, this, [this] { RestaurarLayoutInicial1Click(); });
     m_foco->instala({editempresa});
-    resize(760, 620);
+    // The Tab key follows the screen from the period on: the general page from top to
+    // bottom, the other pages, the grouping column, the buttons, then the title bar's log
+    // button and the pages' tabs.
+    telasrelatorio::ordemDeTab({datainicial,
+                                datafinal,
+                                Edit1,
+                                REntidade->button(0),
+                                REntidade->button(1),
+                                REntidade->button(2),
+                                editempresa,
+                                SpeedButton4,
+                                edgrupo,
+                                spGrupo,
+                                CbClassZOLV,
+                                CbClassMSC,
+                                chprocessado,
+                                ckIntra,
+                                ckReserva,
+                                ckPessoal,
+                                ENS,
+                                ckCreche,
+                                ckPreEscola,
+                                btnClassifica,
+                                edlocal,
+                                cbFuncional,
+                                cbCatecEcon,
+                                cbCatecSTN,
+                                RzPgCtrolFiltrosFonteVinc,
+                                ckIduso,
+                                ckGrupo,
+                                ckFonCodigo,
+                                EdFonro,
+                                BtnFonro,
+                                SpeedButton1,
+                                ckVinculo,
+                                edVingrupo,
+                                edVinCodigo,
+                                btnconsultaPre,
+                                ckFonte_STN,
+                                EdFonteSTN,
+                                BtnFonteSTN,
+                                chTodas,
+                                ckComplementoSTN,
+                                ckComp,
+                                clFiltroPadronizado,
+                                CboAgrupa[0],
+                                CboAgrupa[1],
+                                CboAgrupa[2],
+                                CboAgrupa[3],
+                                CboAgrupa[4],
+                                CboAgrupa[5],
+                                CboAgrupa[6],
+                                CboAgrupa[7],
+                                CboAgrupa[8],
+                                CboAgrupa[9],
+                                CboAgrupa[10],
+                                CboAgrupa[11],
+                                btngrupo,
+                                chFicha,
+                                chDestaque,
+                                BtnLayout,
+                                BtnImprimir,
+                                btncancel,
+                                btnLogImp,
+                                RzPageControl1});
+    TEstiloCaixas::aplica(this);
+    resize(800, 620);
 }
 
 void TfrmconsolidacaoDespesaCat1::FormShow()
@@ -588,6 +652,7 @@ void TfrmconsolidacaoDespesaCat1::FormShow()
         cbCatecEcon->setItems(eco);
         cbCatecSTN->setItems(stn);
     }
+    datainicial->setFocus();
 }
 
 void TfrmconsolidacaoDespesaCat1::done(int resultado)
@@ -942,11 +1007,7 @@ void TfrmconsolidacaoDespesaCat1::BtnLayoutClick()
     // The manager and its designer see every field of the report (break fields, fields to
     // add) and no row; the data are closed again afterwards.
     m_dados->AbreDadosDesenho();
-    struct Fecha
-    {
-        TdmConsolidacaoCategoria &d;
-        ~Fecha() { d.FechaDadosDesenho(); }
-    } fecha{*m_dados};
+    const auto fecha = qScopeGuard([&d = *m_dados] { d.FechaDadosDesenho(); });
     if (m_servicos.abreGerenciadorLayout)
         m_servicos.abreGerenciadorLayout(this, *m_dados);
 }

@@ -1,11 +1,12 @@
 #include "reportscreens/FrmconsolidacaocomparaReceita.h"
 
-#include "reportscreens/ComplementosSTN.h"
+#include "reports/ComplementosSTN.h"
 #include "reportscreens/TelaParametros.h"
 #include "reports/ConsultasParametros.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 #include "reports/dmRelatorios.h"
 
+#include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
 #include "components/FLocalizaEmpGrupo.h"
 #include "components/FrmPesquisaEmpresa.h"
@@ -207,6 +208,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
     EdCategoria->setMaxLength(13);
     EdCategoria->installEventFilter(this);
     gc->addWidget(EdCategoria);
+    EdCategoria->setMaximumWidth(160);
     Chconta = listaMarcavel(codigo, "Chconta");
     Chconta->setToolTip(QStringLiteral("Clique com o botão direito para limpar"));
     Chconta->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -231,6 +233,8 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
         adiciona(ENS, QString::fromLatin1(t));
     gtf->addWidget(ENS);
     gre->addWidget(PnTipoFicha);
+    // The boxes at the top of the page, as tall as what they hold.
+    gre->addStretch();
     RzPageControl1->addTab(receita, QStringLiteral("Receita"));
 
     // Page "Fonte / Vinculo".
@@ -280,18 +284,13 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
     RzPageControl2->addTab(ckComplementoSTN, QStringLiteral("Complemento da Fonte STN"));
     RzPageControl1->addTab(fonte, QStringLiteral("Fonte / Vinculo"));
 
-    auto *base = new QHBoxLayout;
     BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
     BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
     btncancel = new QPushButton(QStringLiteral("Cancela&r"), this);
     btncancel->setObjectName(QStringLiteral("btncancel"));
     BtnLayout = new QPushButton(QStringLiteral("&Layout "), this);
     BtnLayout->setObjectName(QStringLiteral("BtnLayout"));
-    base->addStretch();
-    base->addWidget(BtnImprimir);
-    base->addWidget(btncancel);
-    base->addWidget(BtnLayout);
-    raiz->addLayout(base);
+    raiz->addLayout(telasrelatorio::barraDeBotoes(BtnLayout, BtnImprimir, btncancel));
 
     connect(grupoEntidade, &QButtonGroup::idClicked, this, [this] { REntidadeClick(); });
     connect(BtnImprimir, &QPushButton::clicked, this, &TfrmconsolidacaocomparaReceita::BtnImprimirClick);
@@ -325,6 +324,41 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
                          edgrupo, edVingrupo, edVinCodigo})
         e->installEventFilter(this);
     m_dados = std::make_unique<TdmConsolidacaoReceitaComparativo>(m_ctx, m_relatorios);
+    // The Tab key follows the screen from the period on: the pages from top to bottom, the
+    // totalisers at the right, the buttons, then the title bar's log button and the tabs.
+    telasrelatorio::ordemDeTab({DATAINICIAL,
+                                DATAFINAL,
+                                MostrarDetalhe,
+                                Edit1,
+                                grupoEntidade->button(0),
+                                grupoEntidade->button(1),
+                                grupoEntidade->button(2),
+                                editempresa,
+                                SpeedButton4,
+                                edgrupo,
+                                spGrupo,
+                                chAgrupar,
+                                EdCategoria,
+                                Chconta,
+                                ENS,
+                                RzPageControl2,
+                                ckIduso,
+                                ckGrupo,
+                                ckFonCodigo,
+                                edVingrupo,
+                                btnconsultaPre,
+                                edVinCodigo,
+                                SpeedButton1,
+                                ckVinculo,
+                                ckFonte_STN,
+                                ckComplementoSTN,
+                                lista,
+                                BtnLayout,
+                                BtnImprimir,
+                                btncancel,
+                                btnLogImp,
+                                RzPageControl1});
+    TEstiloCaixas::aplica(this);
     resize(820, 520);
 }
 
@@ -351,10 +385,7 @@ void TfrmconsolidacaocomparaReceita::hideEvent(QHideEvent *evento)
     m_saindo = false;
 }
 
-QStringList TfrmconsolidacaocomparaReceita::Complementos(int exercicio)
-{
-    return exercicio < 2025 ? complementosAte2024() : complementosDesde2025();
-}
+QStringList TfrmconsolidacaocomparaReceita::Complementos(int exercicio) { return reports::complementosSTN(exercicio); }
 
 void TfrmconsolidacaocomparaReceita::FormShow()
 {

@@ -1,8 +1,12 @@
 #include "reportscreens/TelaParametros.h"
 
 #include <QAbstractItemView>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace telasrelatorio {
 
@@ -13,6 +17,50 @@ QLabel *cabecalho(const QString &texto, QWidget *parent)
         QStringLiteral("QLabel { color: white; font-weight: bold; padding: 2px 4px;"
                        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #408080, stop:1 #53A6A7); }"));
     return l;
+}
+
+QHBoxLayout *barraDeBotoes(QPushButton *layout, QPushButton *imprimir, QPushButton *cancela)
+{
+    // Enter in a field that does not take it for itself prints, on both screens (not the
+    // first button the Tab order meets, which is "Layout").
+    imprimir->setDefault(true);
+    auto *h = new QHBoxLayout;
+    h->addWidget(layout);
+    h->addStretch();
+    h->addWidget(imprimir);
+    h->addWidget(cancela);
+    return h;
+}
+
+namespace {
+
+// The widget that takes the focus for a control in the Tab chain: a page control's tabs;
+// for a control that takes no focus itself (an edit made of parts), its first part that does.
+QWidget *recebeFoco(QWidget *w)
+{
+    if (auto *paginas = qobject_cast<QTabWidget *>(w))
+        return paginas->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    if (w->focusPolicy() & Qt::TabFocus)
+        return w;
+    // Its parts follow it in the focus chain (its drop-down windows are not among them).
+    for (QWidget *f = w->nextInFocusChain(); f && f != w && w->isAncestorOf(f); f = f->nextInFocusChain())
+        if ((f->focusPolicy() & Qt::TabFocus) && f->window() == w->window())
+            return f;
+    return w;
+}
+
+} // namespace
+
+void ordemDeTab(std::initializer_list<QWidget *> controles)
+{
+    QWidget *anterior = nullptr;
+    for (QWidget *w : controles) {
+        QWidget *atual = w ? recebeFoco(w) : nullptr;
+        if (anterior && atual)
+            QWidget::setTabOrder(anterior, atual);
+        if (atual)
+            anterior = atual;
+    }
 }
 
 void preencheLista(QListWidget *lista, const QStringList &itens)

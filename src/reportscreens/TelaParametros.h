@@ -8,13 +8,22 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QListWidget;
+class QPushButton;
 
 namespace telasrelatorio {
 
 // A section header: a gradient from $808040 to $A7A653 (Delphi BGR order) with a white bold caption.
 QLabel *cabecalho(const QString &texto, QWidget *parent);
+
+// The button bar of both report screens: "Layout" at the left, "Imprimir" (the default
+// button) and "Cancelar" at the right.
+QHBoxLayout *barraDeBotoes(QPushButton *layout, QPushButton *imprimir, QPushButton *cancela);
+// Sets the Tab order of the controls as given (a page control: its tabs).
+void ordemDeTab(std::initializer_list<QWidget *> controles);
 
 // Replaces a list's items by checkable ones, unchecked.
 void preencheLista(QListWidget *lista, const QStringList &itens);

@@ -17,6 +17,7 @@
 #include "platform/db/Transaction.h"
 #include "session/LogDB.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <optional>
@@ -393,11 +394,7 @@ bool TDmFD::AbreConexaoAnoAnterior(const QString &AnoANT, const QString &PathAno
     FDCnxAnt.setParams(p);
     // Only this connect takes the database given here; a later one takes the main module's again.
     FDCnxAntTag = 1;
-    struct Volta
-    {
-        int &tag;
-        ~Volta() { tag = 0; }
-    } volta{FDCnxAntTag};
+    const auto volta = qScopeGuard([this] { FDCnxAntTag = 0; });
     FDCnxAnt.open();
     return true;
 }

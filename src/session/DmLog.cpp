@@ -343,7 +343,9 @@ QString TdmLog::camIniUsr()
     if (!QFile::exists(usuario + QStringLiteral("system.ini"))) {
         if (!QDir().mkpath(usuario))
             return programa;
-        if (!QFile::copy(programa + QStringLiteral("system.ini"), usuario + QStringLiteral("system.ini")))
+        // A plain file only: the copy would wait on a FIFO of that name for good.
+        if (!QFileInfo(programa + QStringLiteral("system.ini")).isFile()
+            || !QFile::copy(programa + QStringLiteral("system.ini"), usuario + QStringLiteral("system.ini")))
             return programa;
     }
     return QFile::exists(usuario + QStringLiteral("system.ini")) ? usuario : programa;

@@ -38,6 +38,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QScopeGuard>
+
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -54,9 +57,6 @@ protected:
         // The program goes before the installation whose databases it holds.
         EncerraPrograma();
         inst.reset();
-        for (const QString &c : telasRegistradas())
-            if (c != QLatin1String("TfrmLogImp"))
-                registraTela(c, {});
     }
 
     InstalacaoTeste &instala(int ano = 2024, const QString &sql = QString::fromLatin1(kEntidade2024))
@@ -125,30 +125,30 @@ protected:
     QStringList catalogo;
 };
 
-// A work screen stand-in: a widget carrying the object names the main window looks for.
-QWidget *telaRelacao(QWidget *parent, const QString &nome)
+// A control of a screen the test reads, by its object name: a screen without it fails the
+// test (not the whole program).
+template <class T> T *filho(const QObject &tela, const QString &nome)
 {
-    auto *w = new QWidget(parent);
-    w->setObjectName(nome);
-    auto *lay = new QVBoxLayout(w);
-    auto *titulo = new QLabel(w);
-    titulo->setObjectName(QStringLiteral("lblTitulo"));
-    lay->addWidget(titulo);
-    auto *paginas = new QTabWidget(w);
-    paginas->setObjectName(QStringLiteral("RzPageControlTipo"));
-    for (const char *p : {"TabSheetReceita", "TabSheetDespesa", "TabSheetDeduz"}) {
-        auto *pg = new QWidget(paginas);
-        pg->setObjectName(QString::fromLatin1(p));
-        paginas->addTab(pg, QString::fromLatin1(p));
-    }
-    lay->addWidget(paginas);
-    for (const char *b : {"BitRelacionar", "BntExportar", "BntImportar"}) {
-        auto *btn = new QPushButton(QString::fromLatin1(b), w);
-        btn->setObjectName(QString::fromLatin1(b));
-        lay->addWidget(btn);
-    }
-    return w;
+    T *c = tela.findChild<T *>(nome);
+    if (!c)
+        ADD_FAILURE() << tela.objectName().toStdString() << " has no " << T::staticMetaObject.className() << " "
+                      << nome.toStdString();
+    return c;
 }
+
+// Counts the show steps of the screens it watches: the shows a form acts on (the window
+// system's own, spontaneous ones are not).
+class ContaExibicoes : public QObject
+{
+public:
+    int exibicoes = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && !e->spontaneous())
+            ++exibicoes;
+        return QObject::eventFilter(o, e);
+    }
+};
 
 TEST_F(Janela, InicioNormalPreencheBarraDeStatusSessaoEEntidadeDaIdentificacao)
 {
@@ -289,27 +289,15 @@ private:
 TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
 {
     instala();
-    registraTela(QStringLiteral("TfrmGerarBimestral2021"), [](QWidget *parent) {
-        auto *w = new QWidget(parent);
-        w->setObjectName(QStringLiteral("frmGerarBimestral2021"));
-        return w;
-    });
     ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     TfrmPrincipalMERAX *j = janelaPrincipal();
-    // A screen without a factory opens nothing and says nothing.
-    registraTela(QStringLiteral("TfrmMatriculas"), nullptr);
-    registraTela(QStringLiteral("TfrmconsolidacaoDespesaCat1"), nullptr);
-    j->spDigita->click();
-    j->mnRelDespesaCat1->trigger();
-    EXPECT_EQ(j->filhaAtiva(), nullptr);
-    EXPECT_FALSE(j->pcenter->isHidden());
-
     j->spGera->click();
     QWidget *tela = j->filhaAtiva();
     ASSERT_NE(tela, nullptr);
     EXPECT_EQ(tela->objectName(), QStringLiteral("frmGerarBimestral2021"));
     EXPECT_TRUE(j->pcenter->isHidden());
+    ASSERT_NE(j->mdi->activeSubWindow(), nullptr);
     EXPECT_TRUE(j->mdi->activeSubWindow()->isMaximized());
     // Opening it again replaces the first: one work screen at a time.
     j->spGera->click();
@@ -320,7 +308,194 @@ TEST_F(Janela, SairFechaATelaAbertaEDepoisAJanela)
     EXPECT_TRUE(j->isVisible());
     j->SpeedButton1->click();
     EXPECT_FALSE(j->isVisible());
-    EXPECT_TRUE(ui.calls().isEmpty());
+    EXPECT_TRUE(ui.calls().isEmpty()) << textos(ui).join(QLatin1Char('\n')).toStdString();
+}
+
+// A screen name the menus use that the registry does not hold is a fault of the build: it
+// opens nothing and says so as the internal error it is (not a menu that does nothing).
+TEST_F(Janela, UmaTelaSemRegistroEUmErroInternoDito)
+{
+    instala();
+    ScriptedUi &ui = caixas();
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    TfrmPrincipalMERAX *j = janelaPrincipal();
+    const struct
+    {
+        const char *classe;
+        std::function<void()> abre;
+    } casos[] = {
+        {"TfrmGerarBimestral2021", [j] { j->spGera->click(); }},
+        {"TfrmMatriculas", [j] { j->spDigita->click(); }},
+        {"TfrmconsolidacaoDespesaCat1", [j] { j->mnRelDespesaCat1->trigger(); }},
+        {"TFRelacionar2021", [j] { j->mnRelReceita->trigger(); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.classe);
+        registraTela(QString::fromLatin1(c.classe), nullptr);
+        ui.clear();
+        ui.answerMessage(platform::ui::Button::Ok);
+        c.abre();
+        ASSERT_EQ(ui.calls().size(), 1u);
+        EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
+        EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
+        EXPECT_EQ(ui.calls().at(0).text,
+                  u"Erro interno da aplicação: a tela "_s + QString::fromLatin1(c.classe)
+                      + u" não está registrada neste módulo.\rAnote o módulo que você está operando\r e contate seu "
+                        "representante..."_s);
+        EXPECT_EQ(j->filhaAtiva(), nullptr);
+        EXPECT_FALSE(j->pcenter->isHidden());
+    }
+}
+
+// Every screen name the menus and buttons use has its screen in the registry the run
+// fills: each item of every menu and each button of the group bar, in an exercise up to
+// 2020 and in one from 2025 (the names change with the exercise), opens with no
+// internal-error box.
+TEST_F(Janela, CadaTelaQueOsMenusAbremEstaNoRegistro)
+{
+    for (const int ano : {2020, 2025}) {
+        SCOPED_TRACE(ano);
+        instala(ano, entidade(ano));
+        QFile depura(inst->pastaPrograma + QStringLiteral("TCE_DEBUG.CONFIG")); // shows "IMPORTA CSV"
+        ASSERT_TRUE(depura.open(QIODevice::WriteOnly));
+        depura.close();
+        ScriptedUi &ui = caixas();
+        ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+        TfrmPrincipalMERAX *j = janelaPrincipal();
+        // Each factory the registry holds, wrapped to note the names asked for; what it
+        // makes is set aside, so no screen runs.
+        QStringList pedidas;
+        for (const QString &classe : telasRegistradas())
+            registraTela(classe, [&pedidas, classe](QWidget *) -> QWidget * {
+                pedidas << classe;
+                return nullptr;
+            });
+        QStringList itens;
+        std::function<void(QMenu *)> percorre = [&](QMenu *m) {
+            for (QAction *a : m->actions()) {
+                if (a->menu())
+                    percorre(a->menu());
+                else if (!a->isSeparator())
+                    itens << a->text();
+            }
+        };
+        for (QAction *a : j->MainMenu1->actions())
+            if (a->menu())
+                percorre(a->menu());
+        std::function<void(QMenu *)> dispara = [&](QMenu *m) {
+            for (QAction *a : m->actions()) {
+                if (a->menu()) {
+                    dispara(a->menu());
+                } else if (!a->isSeparator()) {
+                    if (a == j->mnRelCamposDespesa && ano <= 2020) // the warning first, answered Sim
+                        ui.answerMessage(platform::ui::Button::Yes);
+                    a->trigger();
+                }
+            }
+        };
+        for (QAction *a : j->MainMenu1->actions())
+            if (a->menu())
+                dispara(a->menu());
+        for (QToolButton *b : {j->spGera, j->sb, j->spDigita})
+            b->click();
+        for (const auto &c : ui.calls())
+            EXPECT_FALSE(c.text.startsWith(u"Erro interno"_s)) << c.text.toStdString();
+        EXPECT_EQ(itens.size(), 9) << itens.join(u", "_s).toStdString();
+        // Every entry that names a screen asked the registry for it.
+        const QStringList esperadas = ano <= 2020 ? QStringList{u"TFrmVinculo"_s,
+                                                                u"TfrmRecursos"_s,
+                                                                u"TfrmEDInfantil"_s,
+                                                                u"TFRelacionar"_s,
+                                                                u"TFRelacionar"_s,
+                                                                u"TFRelacionar"_s,
+                                                                u"TFRelacionaMERAX"_s,
+                                                                u"TfrmconsolidacaoDespesaCat1"_s,
+                                                                u"TfrmconsolidacaocomparaReceita"_s,
+                                                                u"TfrmGerarBimestral"_s,
+                                                                u"TFrmConverteCSV"_s,
+                                                                u"TfrmMatriculas"_s}
+                                                  : QStringList{u"TFrmVinculo"_s,
+                                                                u"TfrmRecursos"_s,
+                                                                u"TfrmEDInfantil"_s,
+                                                                u"TFRelacionar2021"_s,
+                                                                u"TFRelacionar2021"_s,
+                                                                u"TFRelacionar2021"_s,
+                                                                u"TFRelacionaMERAX"_s,
+                                                                u"TfrmconsolidacaoDespesaCat1"_s,
+                                                                u"TfrmconsolidacaocomparaReceita"_s,
+                                                                u"TfrmGerarBimestral2021"_s,
+                                                                u"TFrmConverteCSV"_s,
+                                                                u"TfrmMatriculas"_s};
+        EXPECT_EQ(pedidas, esperadas);
+        EncerraPrograma();
+        inst.reset();
+        modulo.para();
+        m_caixas.reset();
+    }
+}
+
+// Each opening of a work screen from the menus shows it once: its show steps run once and
+// one page view reaches the collector, whether the screen then goes on or refuses the run.
+TEST_F(Janela, CadaAberturaDeUmaTelaDaAreaDeTrabalhoMostraUmaVez)
+{
+    const struct
+    {
+        int ano;
+        const char *classe;
+        const char *nome;
+        int vistasPorAbertura; // the screen up to 2020 is a plain dialog: it reports none
+    } casos[] = {
+        {2020, "TfrmGerarBimestral", "spGera", 0},
+        {2024, "TfrmGerarBimestral2021", "spGera", 1},
+        {2020, "TFRelacionaMERAX", "mnRelCamposDespesa", 1},
+        {2024, "TFRelacionaMERAX", "mnRelCamposDespesa", 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::to_string(c.ano) + " " + c.classe);
+        ColetorHttp coletor;
+        qputenv("MERAX_ANALYTICS_BASE", coletor.base().toUtf8());
+        qputenv("MERAX_ANALYTICS_TID", "G-TELAS");
+        const auto limpa = qScopeGuard([] {
+            qunsetenv("MERAX_ANALYTICS_BASE");
+            qunsetenv("MERAX_ANALYTICS_TID");
+        });
+        instala(c.ano, entidade(c.ano));
+        ScriptedUi &ui = caixas();
+        ui.setUnexpectedHandler({}); // what the screen says at its show is not this test's
+        ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+        TfrmPrincipalMERAX *j = janelaPrincipal();
+        // The screen the registry makes, with a counter of its show steps.
+        const FabricaTela real = programa.telas().fabrica(QString::fromLatin1(c.classe));
+        ASSERT_TRUE(real);
+        ContaExibicoes conta;
+        registraTela(QString::fromLatin1(c.classe), [&](QWidget *parent) {
+            QWidget *w = real(parent);
+            if (w)
+                w->installEventFilter(&conta);
+            return w;
+        });
+        for (int vez = 1; vez <= 2; ++vez) {
+            if (QLatin1String(c.nome) == QLatin1String("spGera")) {
+                j->spGera->click();
+            } else {
+                if (c.ano <= 2020)
+                    ui.answerMessage(platform::ui::Button::Yes); // the warning before the field relation
+                j->mnRelCamposDespesa->trigger();
+            }
+            ASSERT_NE(j->filhaAtiva(), nullptr);
+            EXPECT_EQ(conta.exibicoes, vez) << "show steps after opening " << vez << " time(s)";
+        }
+        // The run's end waits for the hits under way.
+        EncerraPrograma();
+        int vistas = 0;
+        for (const QByteArray &p : coletor.pedidos())
+            if (ColetorHttp::parametro(p, QStringLiteral("dl")) == QLatin1String(c.classe))
+                ++vistas;
+        EXPECT_EQ(vistas, 2 * c.vistasPorAbertura) << "page views of two openings";
+        inst.reset();
+        modulo.para();
+        m_caixas.reset();
+    }
 }
 
 // The report menu's first item opens the expense comparison report's screen, modally.
@@ -356,8 +531,6 @@ TEST_F(Janela, ImportaCsvAbreOConversorDePlanos)
 TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
 {
     instala();
-    registraTela(QStringLiteral("TFRelacionar2021"),
-                 [](QWidget *parent) { return telaRelacao(parent, QStringLiteral("FRelacionar2021")); });
     ScriptedUi &ui = caixas();
     ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
     struct Caso
@@ -379,13 +552,19 @@ TEST_F(Janela, TelasDeRelacionamentoRecebemTituloPaginaEBotoesDoTipo)
         SCOPED_TRACE(c.titulo.toStdString());
         ui.answerModal([&](QWidget &w) {
             EXPECT_EQ(w.objectName(), QStringLiteral("FRelacionar2021"));
-            EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("lblTitulo"))->text(), c.titulo);
-            auto *paginas = w.findChild<QTabWidget *>(QStringLiteral("RzPageControlTipo"));
-            EXPECT_EQ(paginas->currentWidget()->objectName(), c.pagina);
-            for (int i = 0; i < paginas->count(); ++i)
-                EXPECT_FALSE(paginas->isTabVisible(i));
-            for (const char *b : {"BitRelacionar", "BntExportar", "BntImportar"})
-                EXPECT_EQ(!w.findChild<QWidget *>(QString::fromLatin1(b))->isHidden(), c.botoes) << b;
+            if (auto *titulo = filho<QLabel>(w, QStringLiteral("lblTitulo"))) {
+                EXPECT_EQ(titulo->text(), c.titulo);
+            }
+            if (auto *paginas = filho<QTabWidget>(w, QStringLiteral("RzPageControlTipo"))) {
+                EXPECT_EQ(paginas->currentWidget() ? paginas->currentWidget()->objectName() : QString(), c.pagina);
+                for (int i = 0; i < paginas->count(); ++i)
+                    EXPECT_FALSE(paginas->isTabVisible(i));
+            }
+            for (const char *b : {"BitRelacionar", "BntExportar", "BntImportar"}) {
+                if (auto *botao = filho<QWidget>(w, QString::fromLatin1(b))) {
+                    EXPECT_EQ(!botao->isHidden(), c.botoes) << b;
+                }
+            }
             return 1;
         });
         c.item->trigger();
@@ -469,14 +648,23 @@ TEST_F(Janela, Exercicio2020AbreATelaDeRelacionamentoAntigaEmCadaEntrada)
             ui.answerMessage(platform::ui::Button::Ok);
             w.show();
             EXPECT_TRUE(ui.calls().last().text.startsWith(QStringLiteral("Praxel está desatualizado!")));
-            EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("lblTitulo"))->text(), c.titulo);
-            auto *paginas = w.findChild<QTabWidget *>(QStringLiteral("RzPageControlTipo"));
-            EXPECT_EQ(paginas->currentWidget()->objectName(), c.pagina);
-            EXPECT_EQ(w.findChild<QWidget *>(QStringLiteral("BitRelacionar"))->isVisible(), c.automatico);
-            for (const char *b : {"BntExportar", "BntImportar"})
-                EXPECT_EQ(w.findChild<QWidget *>(QString::fromLatin1(b))->isVisible(), c.arquivos) << b;
-            EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("StatusPainel"))->text(),
-                      QStringLiteral("0 Registros Encontrados..."));
+            if (auto *titulo = filho<QLabel>(w, QStringLiteral("lblTitulo"))) {
+                EXPECT_EQ(titulo->text(), c.titulo);
+            }
+            if (auto *paginas = filho<QTabWidget>(w, QStringLiteral("RzPageControlTipo"))) {
+                EXPECT_EQ(paginas->currentWidget() ? paginas->currentWidget()->objectName() : QString(), c.pagina);
+            }
+            if (auto *automatico = filho<QWidget>(w, QStringLiteral("BitRelacionar"))) {
+                EXPECT_EQ(automatico->isVisible(), c.automatico);
+            }
+            for (const char *b : {"BntExportar", "BntImportar"}) {
+                if (auto *botao = filho<QWidget>(w, QString::fromLatin1(b))) {
+                    EXPECT_EQ(botao->isVisible(), c.arquivos) << b;
+                }
+            }
+            if (auto *status = filho<QLabel>(w, QStringLiteral("StatusPainel"))) {
+                EXPECT_EQ(status->text(), QStringLiteral("0 Registros Encontrados..."));
+            }
             w.hide();
             return 0;
         });
@@ -554,9 +742,7 @@ TEST_F(Janela, ClassificacaoDoComparativoDaDespesaAbreAsMarcasDaEducacaoInfantil
     TfrmPrincipalMERAX *j = janelaPrincipal();
     bool marcas = false;
     ui.answerModal([&](QWidget &w) {
-        auto *b = w.findChild<QPushButton *>(QStringLiteral("btnClassifica"));
-        EXPECT_NE(b, nullptr);
-        if (b)
+        if (auto *b = filho<QPushButton>(w, QStringLiteral("btnClassifica")))
             b->click();
         return 0;
     });

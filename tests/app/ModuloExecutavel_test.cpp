@@ -102,7 +102,7 @@ TEST(ModuloExecutavel, CadaFalhaDaIdentificacaoMostraSuasMensagensEEncerra)
     }
     // No main application at all: nobody listens on the hand-off socket.
     ModuloTeste m;
-    QProcess p;
+    ProcessoFilho p;
     p.setProcessEnvironment(m.ambienteModulo(inst));
     p.start(testsupport::pasta("merax-teste"), {QStringLiteral("ok")});
     ASSERT_TRUE(p.waitForFinished(60000));

@@ -113,19 +113,6 @@ private:
     int m_fila = -1;
 };
 
-// Ends the process when a check failed before it did.
-struct Encerra
-{
-    QProcess &p;
-    ~Encerra()
-    {
-        if (p.state() != QProcess::NotRunning) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
-    }
-};
-
 // The running module takes SIGTERM and SIGINT as "Sair": at rest, and in the middle of a
 // work whose transaction holds a new row and whose return file is a temporary being
 // written. It ends by itself (before the forced end), says so on the standard error, and
@@ -149,8 +136,7 @@ TEST(ModuloSinais, SigtermESigintEncerramComoSairDesfazendoOTrabalho)
         env.remove(QStringLiteral("MERAX_TESTE_ENCERRA"));
         if (c.trabalho)
             env.insert(QStringLiteral("MERAX_TESTE_TRABALHO"), arquivo);
-        QProcess p;
-        Encerra encerra{p};
+        ProcessoFilho p; // ended when a check fails before it ends
         p.setProcessEnvironment(env);
         p.start(testsupport::pasta("merax-teste"), {QStringLiteral("ok")});
         ASSERT_TRUE(p.waitForStarted(10000));
@@ -201,8 +187,7 @@ TEST(ModuloSinais, InicioComPrincipalQueNaoAtendeTemLimiteETerminaComSigterm)
         QFile::remove(m.log());
         QProcessEnvironment env = m.ambienteModulo(inst);
         env.insert(QStringLiteral("MERAX_HANDOFF_TIMEOUT_MS"), sinal ? QStringLiteral("60000") : QStringLiteral("400"));
-        QProcess p;
-        Encerra encerra{p};
+        ProcessoFilho p; // ended when a check fails before it ends
         p.setProcessEnvironment(env);
         QElapsedTimer relogio;
         relogio.start();

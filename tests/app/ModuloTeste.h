@@ -5,6 +5,7 @@
 // or starts the built module itself (executa: merax-teste, the program with the test
 // aids), which then records its boxes in a log.
 #include "AmbienteTeste.h"
+#include "ProcessoFilho.h"
 #include "../data/InstalacaoTeste.h"
 
 #include <QFile>
@@ -54,13 +55,7 @@ public:
             QTest::qWaitFor([&] { return QFile::exists(sock) || standIn.state() == QProcess::NotRunning; }, 5000));
         ASSERT_TRUE(QFile::exists(sock)) << "stand-in ended early";
     }
-    void para()
-    {
-        if (standIn.state() != QProcess::NotRunning) {
-            standIn.terminate();
-            standIn.waitForFinished(5000);
-        }
-    }
+    void para() { standIn.encerra(); }
 
     // The environment the built module runs in: the installation's program folder, no
     // display, boxes logged and answered, "Sair" pressed once the window is up.
@@ -77,7 +72,7 @@ public:
     // Starts the stand-in, which starts the built module; answers the exit status.
     int executa(const InstalacaoTeste &inst, const QStringList &argsStandIn)
     {
-        QProcess p;
+        ProcessoFilho p;
         p.setProcessEnvironment(ambienteModulo(inst));
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(testsupport::pasta("zolv-principal"),
@@ -107,7 +102,7 @@ public:
     QString log() const { return runtime.path() + QStringLiteral("/caixas.log"); }
 
     QTemporaryDir runtime;
-    QProcess standIn;
+    ProcessoFilho standIn;
 
 private:
     std::vector<std::pair<const char *, QByteArray>> variaveis() const

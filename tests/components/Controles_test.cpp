@@ -233,16 +233,26 @@ TEST(EvCheckBox, MouseETecladoComEstadoPressionado)
     EXPECT_FALSE(c->Checked());
 }
 
+namespace {
+
+// A window painted as the report screens paint themselves: a style sheet's background.
+void comFundoDasTelas(QWidget &janela, const QSize &tamanho)
+{
+    janela.setObjectName("janelaCaixa");
+    janela.setAttribute(Qt::WA_StyledBackground);
+    janela.setStyleSheet(u"#janelaCaixa { background: #ECE9D8; }"_s);
+    janela.resize(tamanho);
+}
+
+} // namespace
+
 // The box and its caption stand on the parent's own background, whatever paints it (here
 // a style sheet, as the report screens colour themselves): no patch of the palette's grey
 // around them. A colour of its own fills the control.
 TEST(EvCheckBox, PintaOFundoDoPaiSemRemendo)
 {
     QWidget janela;
-    janela.setObjectName("janelaCaixa");
-    janela.setAttribute(Qt::WA_StyledBackground);
-    janela.setStyleSheet(u"#janelaCaixa { background: #ECE9D8; }"_s);
-    janela.resize(200, 60);
+    comFundoDasTelas(janela, QSize(200, 60));
     auto *c = new TEvCheckBox(&janela);
     c->setCaption(u"Mostrar Fichas"_s);
     c->setChecked(true);
@@ -255,6 +265,9 @@ TEST(EvCheckBox, PintaOFundoDoPaiSemRemendo)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
     EXPECT_TRUE(c->ParentColor());
     EXPECT_FALSE(propria->ParentColor());
+    // Unfocused (a focused box has its dotted frame around the caption).
+    if (QWidget *f = janela.focusWidget())
+        f->clearFocus();
     const QImage foto = janela.grab().toImage();
     foto.save(testsupport::pastaCapturas() + QStringLiteral("/caixa-de-marcar-sobre-o-fundo.png"));
     const QColor fundo(0xEC, 0xE9, 0xD8);
@@ -265,6 +278,45 @@ TEST(EvCheckBox, PintaOFundoDoPaiSemRemendo)
     EXPECT_EQ(foto.pixelColor(c->pos() + c->origemCaixa() + QPoint(2, 2)), QColor(0x00, 0x80, 0x00));
     EXPECT_EQ(foto.pixelColor(propria->pos() + QPoint(118, 8)), QColor(0xFF, 0xFF, 0xE0));
     EXPECT_EQ(foto.pixelColor(QPoint(150, 55)), fundo);
+}
+
+// Focused from the keyboard, the caption gets a dotted frame around it and nothing else:
+// inside the frame the caption stands on the parent's background as it does unfocused
+// (no tinted box of the style's focus frame behind it).
+TEST(EvCheckBox, FocoEmolduraSemSombrearALegenda)
+{
+    QWidget janela;
+    comFundoDasTelas(janela, QSize(220, 40));
+    auto *outro = new QLineEdit(&janela);
+    outro->move(10, 20);
+    auto *c = new TEvCheckBox(&janela);
+    c->setCaption(u"Destacar &Agrupamento"_s);
+    c->setChecked(true);
+    c->resize(170, 20);
+    c->move(4, 0);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    outro->setFocus(Qt::TabFocusReason);
+    const QImage semFoco = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    c->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(c->hasFocus());
+    const QImage comFoco = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    comFoco.save(testsupport::pastaCapturas() + QStringLiteral("/caixa-de-marcar-com-foco.png"));
+    // The pixels the focus changes, and the rectangle that holds them.
+    QRect moldura;
+    QList<QPoint> mudados;
+    for (int y = 0; y < comFoco.height(); ++y)
+        for (int x = 0; x < comFoco.width(); ++x)
+            if (comFoco.pixel(x, y) != semFoco.pixel(x, y)) {
+                mudados.append(QPoint(x, y));
+                moldura |= QRect(x, y, 1, 1);
+            }
+    ASSERT_FALSE(mudados.isEmpty()); // a frame shows the focus
+    EXPECT_GT(moldura.width(), 100) << "the frame surrounds the whole caption";
+    for (const QPoint &p : mudados)
+        EXPECT_TRUE(p.x() == moldura.left() || p.x() == moldura.right() || p.y() == moldura.top()
+                    || p.y() == moldura.bottom())
+            << "changed inside the frame at " << p.x() << "," << p.y();
 }
 
 // ---- code-filter edit ----

@@ -265,7 +265,7 @@ struct NoServidor
     }
     static QString texto(const QString &arquivo)
     {
-        return testsupport::fbServer() + QStringLiteral("/3050:") + arquivo;
+        return testsupport::fbServerComPorta() + QLatin1Char(':') + arquivo;
     }
     static platform::db::ConnectionParams params(const QString &arquivo)
     {

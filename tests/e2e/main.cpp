@@ -384,6 +384,40 @@ QString valorDump(const QVariant &v)
 // [dump] tables=: each table of the exercise database as dump/<TABLE>.txt in the work
 // folder, one row per line, the columns in table order without the PK_<TABLE> key,
 // values joined by ";", rows sorted as text, UTF-8 with LF.
+// One table as [dump] writes it: the rows sorted as text, without the table's key.
+bool escreveTabela(platform::db::Connection &conexao, const QString &tabela, const QString &arquivo,
+                   QStringList &falhas)
+{
+    QStringList colunas = conexao.tableColumns(tabela);
+    if (colunas.isEmpty()) {
+        falhas << QStringLiteral("[dump] tables=: the exercise database has no table %1").arg(tabela);
+        return false;
+    }
+    colunas.removeAll(QStringLiteral("PK_") + tabela);
+    platform::db::Query q(conexao, QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
+                                       + QStringLiteral(" FROM ") + tabela);
+    q.exec();
+    QStringList linhas;
+    while (q.next()) {
+        QStringList valores;
+        for (int i = 0; i < colunas.size(); ++i)
+            valores << valorDump(q.value(i));
+        linhas << valores.join(QLatin1Char(';'));
+    }
+    q.close();
+    linhas.sort();
+    QDir().mkpath(QFileInfo(arquivo).path());
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        falhas << QStringLiteral("[dump] could not write %1/%2")
+                      .arg(QFileInfo(arquivo).dir().dirName(), QFileInfo(arquivo).fileName());
+        return false;
+    }
+    for (const QString &l : linhas)
+        f.write(l.toUtf8() + '\n');
+    return true;
+}
+
 void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trabalho, QStringList &falhas)
 {
     const QStringList tabelas
@@ -399,36 +433,47 @@ void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trab
                 falhas << QStringLiteral("[dump] tables=: \"%1\" is not a table name").arg(tabela);
                 continue;
             }
-            QStringList colunas = conexao->tableColumns(tabela);
-            if (colunas.isEmpty()) {
-                falhas << QStringLiteral("[dump] tables=: the exercise database has no table %1").arg(tabela);
-                continue;
-            }
-            colunas.removeAll(QStringLiteral("PK_") + tabela);
-            platform::db::Query q(*conexao, QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
-                                                + QStringLiteral(" FROM ") + tabela);
-            q.exec();
-            QStringList linhas;
-            while (q.next()) {
-                QStringList valores;
-                for (int i = 0; i < colunas.size(); ++i)
-                    valores << valorDump(q.value(i));
-                linhas << valores.join(QLatin1Char(';'));
-            }
-            q.close();
-            linhas.sort();
-            QDir().mkpath(trabalho + QStringLiteral("/dump"));
-            QFile f(trabalho + QStringLiteral("/dump/") + tabela + QStringLiteral(".txt"));
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                falhas << QStringLiteral("[dump] could not write dump/%1.txt").arg(tabela);
-                continue;
-            }
-            for (const QString &l : linhas)
-                f.write(l.toUtf8() + '\n');
+            escreveTabela(*conexao, tabela, trabalho + QStringLiteral("/dump/") + tabela + QStringLiteral(".txt"),
+                          falhas);
         }
     } catch (const std::exception &e) {
         falhas << QStringLiteral("[dump] %1").arg(QString::fromLocal8Bit(e.what()));
     }
+}
+
+// MERAX_SCENARIO_KEEP: beside the work folder, the kept folder holds under guardado/ what
+// else the run left (tests/e2e/snapshot compares two runs by it): the data folder, every
+// table of the exercise database as [dump] writes one, the boxes and forms of the run and
+// how it ended.
+void guardaRun(const QString &raiz, const TestDatabase &base, const InteracaoCenario &ui, const QString &dados,
+               const QString &fim)
+{
+    const QString guardado = raiz + QStringLiteral("/guardado");
+    copiaPasta(dados, guardado + QStringLiteral("/dados"));
+    QStringList falhas;
+    try {
+        const auto conexao = base.connect();
+        platform::db::Query q(*conexao, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                                       "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL"));
+        q.exec();
+        QStringList tabelas;
+        while (q.next())
+            tabelas << q.value(0).toString();
+        q.close();
+        for (const QString &t : tabelas)
+            escreveTabela(*conexao, t, guardado + QStringLiteral("/banco/") + t + QStringLiteral(".txt"), falhas);
+    } catch (const std::exception &e) {
+        falhas << QString::fromLocal8Bit(e.what());
+    }
+    const auto escreve = [&](const char *nome, const QStringList &linhas) {
+        QFile f(guardado + QLatin1Char('/') + QLatin1String(nome));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write((linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    };
+    escreve("messages.txt", ui.caixas());
+    escreve("modals.txt", ui.formularios());
+    escreve("status.txt", {fim});
+    escreve("falhas.txt", falhas);
 }
 
 // Compares expected/ with the run; each difference goes to `falhas`.
@@ -762,8 +807,10 @@ int executa(const QString &pasta)
     const QString fim = rodando ? QStringLiteral("running") : QStringLiteral("ended %1").arg(status);
     compara(c, ui, trabalho, dados, fim, falhas);
     falhas += ui.falhas();
-    if (manter)
+    if (manter) {
+        guardaRun(raiz.path(), inst.exercicio, ui, dados, fim);
         diz(QStringLiteral("kept in %1").arg(raiz.path()));
+    }
     encerraModulo(programa);
 
     if (!falhas.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "forms/Form.h"
 #include "forms/FrmFundo.h"
 #include "forms/FundoModal.h"
+#include "data/Exception.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -188,3 +189,63 @@ TEST_F(Backdrop, AltF4IsSwallowedOnTheFirstLevelButClosesTheDialog)
 }
 
 TEST_F(Backdrop, NoDialogEndsAtOnce) { EXPECT_EQ(MostraFundoModal(nullptr), 0); }
+
+namespace {
+// A dialog whose modal loop raises: from its own show step, or from exec itself.
+class DialogoQueFalha : public TForm
+{
+public:
+    enum class Onde { AoMostrar, NoExec };
+    explicit DialogoQueFalha(Onde onde)
+        : TForm(QStringLiteral("TFrmPesquisaEmpresa"))
+        , m_onde(onde)
+    { }
+    int exec() override
+    {
+        if (m_onde == Onde::NoExec)
+            throw data::Exception(QStringLiteral("falha no exec"));
+        return TForm::exec();
+    }
+
+protected:
+    void FormShow() override
+    {
+        if (m_onde == Onde::AoMostrar)
+            throw data::Exception(QStringLiteral("falha ao mostrar"));
+    }
+
+private:
+    Onde m_onde;
+};
+} // namespace
+
+// A failure inside the dialog is no cancel: the backdrop ends, its level is free again, and
+// the failure reaches the caller (and through it the error handler), not a zero result.
+TEST_F(Backdrop, AFailureOfTheDialogIsRaisedNotAnsweredAsACancel)
+{
+    const struct
+    {
+        DialogoQueFalha::Onde onde;
+        const char *texto;
+    } casos[]
+        = {{DialogoQueFalha::Onde::AoMostrar, "falha ao mostrar"}, {DialogoQueFalha::Onde::NoExec, "falha no exec"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        DialogoQueFalha d(c.onde);
+        QString erro;
+        int resultado = -1;
+        try {
+            resultado = MostraFundoModal(&d);
+        } catch (const data::Exception &e) {
+            erro = e.message();
+        }
+        EXPECT_EQ(erro, QString::fromLatin1(c.texto)) << "answered " << resultado;
+        EXPECT_TRUE(allLevelsFree());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<TFrmFundo *>(w) && w->isVisible()) << "a backdrop left up";
+        // The next dialog is shown as usual.
+        auto proximo = dialog();
+        whenVisible(proximo.get(), [&] { proximo->accept(); });
+        EXPECT_EQ(MostraFundoModal(proximo.get()), QDialog::Accepted);
+    }
+}

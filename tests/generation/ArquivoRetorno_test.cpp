@@ -237,35 +237,39 @@ TEST(ArquivoRetorno, TemporariosDeExecucoesInterrompidasRemovidosNaProxima)
         EXPECT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
         return c;
     };
-    const QString parado = cria(u"MERAX_2024_6.csv.QkRRDh"_s, velho);
-    const QString outroParado = cria(u"MERAX_2024_6.csv.aZECZH"_s, velho);
+    const QString parado = cria(u".MERAX_2024_6.csv.merax-qkrrdh12.tmp"_s, velho);
+    const QString outroParado = cria(u".MERAX_2024_6.csv.merax-azeczh34.tmp"_s, velho);
     const struct
     {
         const char *nome;
         bool recente;
         const char *porque;
     } mantidos[] = {
-        {"MERAX_2024_6.csv.JwNPzU", true, "changed a moment ago: a run may still be writing it"},
-        {"MERAX_2024_6.csv.backup", false, "an ordinary word, not a random part"},
-        {"MERAX_2024_6.csv.BACKUP", false, "an ordinary word, not a random part"},
-        {"MERAX_2024_6.csv.AbcDe1", false, "a digit"},
-        {"MERAX_2024_6.csv.AbcDefg", false, "seven letters"},
-        {"MERAX_2024_6.csv.AbcDe", false, "five letters"},
-        {"MERAX_2024_5.csv.AbcDef", false, "another target"},
-        {"XMERAX_2024_6.csv.AbcDef", false, "another target"},
-        {"MERAX_2024_6.csvAbcDef", false, "no dot"},
+        {".MERAX_2024_6.csv.merax-jwnpzu56.tmp", true, "changed a moment ago: a run may still be writing it"},
+        {"MERAX_2024_6.csv.QkRRDh", false, "the old six-letter form: a person may name a copy so"},
+        {"MERAX_2024_6.csv.Backup", false, "the user's copy"},
+        {"MERAX_2024_6.csv.backup", false, "the user's copy"},
+        {".MERAX_2024_6.csv.Backup", false, "a hidden copy"},
+        {"MERAX_2024_6.csv.merax-abcdef12.tmp", false, "not hidden"},
+        {".MERAX_2024_6.csv.merax-abcdef12", false, "no suffix"},
+        {".MERAX_2024_6.csv.merax-abcdef1.tmp", false, "seven characters"},
+        {".MERAX_2024_6.csv.merax-abcdef123.tmp", false, "nine characters"},
+        {".MERAX_2024_6.csv.merax-ABCDEF12.tmp", false, "capitals"},
+        {".MERAX_2024_5.csv.merax-abcdef12.tmp", false, "another target"},
+        {".XMERAX_2024_6.csv.merax-abcdef12.tmp", false, "another target"},
+        {".MERAX_2024_6.csvmerax-abcdef12.tmp", false, "no dot"},
     };
     QStringList caminhosMantidos;
     for (const auto &m : mantidos)
         caminhosMantidos << cria(QString::fromUtf8(m.nome), m.recente ? QDateTime::currentDateTime() : velho);
     // One held by a run still writing it (its lock), one a link, one a folder.
-    const QString travado = cria(u"MERAX_2024_6.csv.LckFil"_s, velho);
+    const QString travado = cria(u".MERAX_2024_6.csv.merax-lckfil00.tmp"_s, velho);
     QFile trava(travado);
     ASSERT_TRUE(trava.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(trava.handle(), LOCK_EX | LOCK_NB), 0);
     const QString apontado = cria(u"importante.txt"_s, velho);
-    ASSERT_TRUE(QFile::link(apontado, dir.filePath(u"MERAX_2024_6.csv.SymLnk"_s)));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(u"MERAX_2024_6.csv.DirAbc"_s));
+    ASSERT_TRUE(QFile::link(apontado, dir.filePath(u".MERAX_2024_6.csv.merax-symlnk00.tmp"_s)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u".MERAX_2024_6.csv.merax-dirabc00.tmp"_s));
 
     {
         TArquivoRetorno arquivo(alvo);
@@ -277,9 +281,9 @@ TEST(ArquivoRetorno, TemporariosDeExecucoesInterrompidasRemovidosNaProxima)
     for (int i = 0; i < caminhosMantidos.size(); ++i)
         EXPECT_TRUE(QFile::exists(caminhosMantidos[i])) << mantidos[i].nome << ": " << mantidos[i].porque;
     EXPECT_TRUE(QFile::exists(travado));
-    EXPECT_TRUE(QFileInfo(dir.filePath(u"MERAX_2024_6.csv.SymLnk"_s)).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath(u".MERAX_2024_6.csv.merax-symlnk00.tmp"_s)).isSymLink());
     EXPECT_EQ(ler(apontado), "R;1;1;1;parcial;1,00\r\n");
-    EXPECT_TRUE(QFileInfo(dir.filePath(u"MERAX_2024_6.csv.DirAbc"_s)).isDir());
+    EXPECT_TRUE(QFileInfo(dir.filePath(u".MERAX_2024_6.csv.merax-dirabc00.tmp"_s)).isDir());
     EXPECT_EQ(ler(alvo), "R;1;1;1.11.25.00.10.00;IPTU;1,00\r\n");
 
     // Once its run has ended (the lock is gone) the held one goes too.

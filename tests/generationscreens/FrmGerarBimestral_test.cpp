@@ -2,6 +2,7 @@
 // the generator's tests: the screen's caption and boxes, its check 5 opening the field
 // relation screen, and the error list's texts and printed report.
 #include "../generation/AmbienteBimestral.h"
+#include "AmbienteTeste.h"
 #include "TextoPdf.h"
 
 #include "generationscreens/FrmErros.h"
@@ -16,6 +17,9 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,4 +103,42 @@ TEST(FrmErros, JanelaEDadosDoRelatorio)
           "Exercício: 2020", "Ficha 1 sem fonte", "Ficha 120 sem fonte", "Página 1 de 3", "Página 3 de 3"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(trecho))) << trecho << "\n" << texto.toStdString();
     EXPECT_EQ(texto.count(QRegularExpression(QStringLiteral("Ficha \\d+ sem fonte"))), 120);
+}
+
+// A ticked box shows a white tick in its green box (not a plain green square); an unticked
+// one shows neither. Counted on the pixels inside the box's frame.
+TEST(FrmGerarBimestral, CaixasMarcadasMostramOTique)
+{
+    Ambiente a(2020);
+    TfrmGerarBimestral tela(a.ctx);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/frmGerarBimestral-caixas.png"));
+    const auto conta = [](QCheckBox *c) {
+        QStyleOptionButton opcao;
+        opcao.initFrom(c);
+        const QRect caixa = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcao, c).adjusted(1, 1, -1, -1);
+        const QImage foto = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        struct
+        {
+            int verdes = 0, brancos = 0;
+        } n;
+        for (int y = caixa.top(); y <= caixa.bottom(); ++y)
+            for (int x = caixa.left(); x <= caixa.right(); ++x) {
+                const QColor cor = foto.pixelColor(x, y);
+                if (cor == QColor(0x21, 0xA1, 0x21))
+                    ++n.verdes;
+                else if (cor.red() > 230 && cor.green() > 230 && cor.blue() > 230)
+                    ++n.brancos;
+            }
+        return std::pair{n.verdes, n.brancos};
+    };
+    ASSERT_TRUE(tela.chReceitas->isChecked());
+    const auto [verdes, brancos] = conta(tela.chReceitas);
+    EXPECT_GT(verdes, 40) << "the box is green";
+    EXPECT_GE(brancos, 10) << "a white tick in it";
+    ASSERT_FALSE(tela.chImprimir->isChecked());
+    EXPECT_EQ(conta(tela.chImprimir).first, 0);
+    tela.chImprimir->setChecked(true);
+    EXPECT_GE(conta(tela.chImprimir).second, 10);
 }

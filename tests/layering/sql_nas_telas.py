@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when a screen or component source holds SQL text in a string literal.
+"""Fails when a source of the screens, the suite's controls, the main program or the shared
+forms holds SQL text in a string literal.
 
 Usage: sql_nas_telas.py SRC_DIR [--pastas GLOB ...] [--exclui PASTA ...]
 
 Every statement belongs to a headless layer (relations, refdata, data, session ...): the
-screens and the suite's controls only call it. Literals next to each other (C++ joins
+screens, the suite's controls, the main window (app) and the shared forms only call it. Literals next to each other (C++ joins
 them) are read as one text, comments are skipped. Each finding is printed as
 "file:line: text" and the exit status is 1 when there is any.
 """
@@ -101,7 +102,7 @@ def literais(texto):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument('src')
-    p.add_argument('--pastas', nargs='+', default=['*screens', 'components'])
+    p.add_argument('--pastas', nargs='+', default=['*screens', 'components', 'app', 'forms'])
     p.add_argument('--exclui', nargs='*', default=[])
     a = p.parse_args()
 

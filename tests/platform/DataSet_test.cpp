@@ -5,6 +5,9 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 using namespace platform;
@@ -184,6 +187,52 @@ TEST(DataSet, IndexOrdersAndKeepsOrderThroughEdits)
     ds.clearIndex();
     EXPECT_EQ(codes(ds), QList<int>({3, 1, 5, 2, 0, 3})); // natural order again
     EXPECT_THROW(ds.setIndexFieldNames(QStringLiteral("NADA")), std::runtime_error);
+}
+
+// Rows added to an indexed view between look-ups (a fill by key locates before each write) go
+// to the same places however many wait for them: after the rows of an equal key, in the order
+// they came; and an edited key moves its row the same way.
+TEST(DataSet, RowsAddedBetweenLookupsTakeTheOrderOfAnIndex)
+{
+    for (const int lote : {1, 2, 8, 9, 60}) {
+        SCOPED_TRACE(lote);
+        DataSet ds;
+        ds.addField(QStringLiteral("GRUPO"), FieldType::Integer);
+        ds.addField(QStringLiteral("SEQ"), FieldType::Integer);
+        ds.createDataSet();
+        ds.appendRecord({5, 0});
+        ds.appendRecord({2, 1});
+        ds.mergeChangeLog();
+        ds.setIndexFieldNames(QStringLiteral("GRUPO"));
+        std::vector<std::pair<int, int>> esperado{{5, 0}, {2, 1}};
+        for (int seq = 2; seq < 62; ++seq) {
+            const int grupo = (seq * 7) % 11; // repeats, out of order
+            ds.append();
+            ds.setValue(QStringLiteral("GRUPO"), grupo);
+            ds.setValue(QStringLiteral("SEQ"), seq);
+            ds.post();
+            esperado.emplace_back(grupo, seq);
+            if ((seq - 1) % lote == 0)
+                ds.locate(QStringLiteral("GRUPO"), grupo); // the view settles here
+        }
+        // An edited key: its row goes after the rows of its new key.
+        ASSERT_TRUE(ds.locate(QStringLiteral("SEQ"), 1));
+        ds.edit();
+        ds.setValue(QStringLiteral("GRUPO"), 3);
+        ds.post();
+        esperado[1].first = 3;
+        std::rotate(esperado.begin() + 1, esperado.begin() + 2, esperado.end()); // the latest edit comes last
+        std::stable_sort(esperado.begin(), esperado.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<int> lidos, seqs;
+        for (ds.first(); !ds.eof(); ds.next())
+            lidos << ds.field(u"SEQ"_s).asInt();
+        for (const auto &[g, q] : esperado)
+            seqs << q;
+        EXPECT_EQ(lidos, seqs);
+        EXPECT_TRUE(ds.locate(QStringLiteral("GRUPO"), 10));
+        EXPECT_EQ(ds.field(u"GRUPO"_s).asInt(), 10);
+    }
 }
 
 TEST(DataSet, FilterHidesRowsAndFollowsEdits)

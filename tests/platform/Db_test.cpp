@@ -466,8 +466,8 @@ TEST_P(DbTest, TransactionsCommitRollBackAndAutoCommit)
 {
     conn.executeImmediate(QStringLiteral("CREATE TABLE T (A INTEGER)"));
     ConnectionParams otherParams = params;
-    if (server()) // the "host/port:path" form too
-        otherParams.database.replace(testsupport::fbServer() + u':', testsupport::fbServer() + u"/3050:"_s);
+    if (server()) // the "host/port:path" form too, on the port configured
+        otherParams.database.replace(testsupport::fbServer() + u':', testsupport::fbServerComPorta() + u':');
     Connection other(otherParams);
     other.open();
     const QString count = QStringLiteral("SELECT COUNT(*) FROM T");

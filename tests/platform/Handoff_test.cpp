@@ -149,6 +149,51 @@ TEST(HandoffPeer, OnlyThePeerOfTheSameUserIsTrusted)
     ::close(sv[1]);
 }
 
+// The peer of a socket held by its handle: named, running its program, for as long as it
+// runs; once it has ended (and been reaped, its pid free for another) it is so no more.
+TEST(HandoffPeer, TheProcessHeldIsTheOneThatTookTheCallUntilItEnds)
+{
+    QTemporaryDir dir;
+    const QByteArray caminho = QFile::encodeName(dir.path() + QStringLiteral("/s"));
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, caminho.constData(), size_t(caminho.size()));
+    int pronto[2];
+    ASSERT_EQ(::pipe2(pronto, O_CLOEXEC), 0);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        // Only async-signal-safe calls from here: the test process has threads.
+        const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+            || ::listen(escuta, 4) != 0)
+            ::_exit(126);
+        (void)!::write(pronto[1], "x", 1);
+        ::pause(); // until killed
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(pronto[0], &c, 1), 1);
+    ::close(pronto[0]);
+    ::close(pronto[1]);
+    const int s = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(s, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
+    const PeerCredentials cred = peerCredentials(s);
+    EXPECT_EQ(cred.pid, filho);
+    const PeerProcess peer = peerProcess(s, cred);
+    EXPECT_TRUE(peer.held()) << "this kernel gives a handle";
+    EXPECT_EQ(peer.pid(), filho);
+    EXPECT_TRUE(peer.alive());
+    const QString estePrograma = QCoreApplication::applicationFilePath();
+    QString why;
+    EXPECT_TRUE(peerRunsProgram(peer, estePrograma, &why)) << why.toStdString();
+    ::kill(filho, SIGKILL);
+    ::waitpid(filho, nullptr, 0);
+    EXPECT_FALSE(peer.alive());
+    EXPECT_FALSE(peerRunsProgram(peer, estePrograma, &why));
+    ::close(s);
+}
+
 class HandoffExchange : public ::testing::Test
 {
 protected:
@@ -397,17 +442,24 @@ TEST_F(HandoffExchange, APeerThatNeverAcceptsIsBoundedByTheWaitAndCanBeCancelled
     ::close(escuta);
 }
 
-// A process listens and execs the configured program after handing the socket to a child
-// of its own, which takes the call and writes a complete reply: the socket's credentials
-// name the program, the reply's name the child, and the reply is refused.
-TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
+// A process that listens at `path` and execs `programa` after forking a child of its own,
+// which takes the call and writes a complete reply (1003 bytes); the child then waits for
+// the caller to close or, with escritorViraPrograma, execs `programa` itself right after
+// writing. One exchange with it once the listener runs the program; the listener and its
+// child (a process group of their own) are ended before it answers. *ouvinte: its pid.
+ExchangeResult trocaComOuvinteQueEntregaAChamada(const QString &path, bool escritorViraPrograma, pid_t *ouvinte)
 {
     const QByteArray p = QFile::encodeName(path);
-    const char programa[] = "/usr/bin/sleep";
-    const pid_t ouvinte = ::fork();
-    ASSERT_GE(ouvinte, 0);
-    if (ouvinte == 0) {
+    static const char programa[] = "/usr/bin/sleep";
+    QFile::remove(path);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "fork";
+        return {};
+    }
+    if (pid == 0) {
         // Only async-signal-safe calls from here: the test process has threads.
+        ::setpgid(0, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
@@ -415,6 +467,7 @@ TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
         if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
             || ::listen(escuta, 4) != 0)
             ::_exit(126);
+        char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
         if (::fork() == 0) {
             const int c = ::accept(escuta, nullptr, nullptr);
             char pedido[512];
@@ -423,30 +476,44 @@ TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
             char resposta[1003];
             std::memset(resposta, 'r', sizeof resposta);
             (void)!::send(c, resposta, sizeof resposta, MSG_NOSIGNAL);
-            (void)!::recv(c, pedido, sizeof pedido, 0); // until the caller closes
+            if (escritorViraPrograma)
+                ::execv(programa, argv);
+            else
+                (void)!::recv(c, pedido, sizeof pedido, 0); // until the caller closes
             ::_exit(0);
         }
-        char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
         ::execv(programa, argv);
         ::_exit(127);
     }
-    const QString exe = QStringLiteral("/proc/%1/exe").arg(ouvinte);
+    *ouvinte = pid;
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(pid);
     const bool pronto = [&] {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 10000) {
             if (QFile::exists(path) && QFile::symLinkTarget(exe) == QLatin1String(programa))
                 return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
     }();
     ExchangeResult r;
     if (pronto)
         r = exchange(path, "pedido", 5000, {QString::fromLatin1(programa), 1003});
-    ::kill(ouvinte, SIGKILL);
-    ::waitpid(ouvinte, nullptr, 0);
-    ASSERT_TRUE(pronto) << "the listening process never ran " << programa;
+    ::setpgid(pid, pid); // in case the listener had not got that far
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(pronto) << "the listening process never ran " << programa;
+    return r;
+}
+
+// A process listens and execs the configured program after handing the socket to a child
+// of its own, which takes the call and writes a complete reply: the socket's credentials
+// name the program, the reply's name the child, and the reply is refused.
+TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
+{
+    pid_t ouvinte = 0;
+    const ExchangeResult r = trocaComOuvinteQueEntregaAChamada(path, false, &ouvinte);
     EXPECT_EQ(r.status, ExchangeStatus::UntrustedPeer);
     EXPECT_TRUE(r.reply.isEmpty());
     EXPECT_TRUE(r.why.startsWith(QStringLiteral("a resposta não foi enviada pelo Módulo Principal: o processo ")))
@@ -454,6 +521,23 @@ TEST_F(HandoffExchange, AReplyWrittenByAnotherProcessThanTheProgramIsRefused)
     EXPECT_TRUE(r.why.contains(QStringLiteral("não é o programa do Módulo Principal configurado (/usr/bin/sleep)")))
         << r.why.toStdString();
     EXPECT_FALSE(r.why.contains(QStringLiteral("o processo %1 ").arg(ouvinte))) << r.why.toStdString();
+}
+
+// The same with a writer that replaces itself by the configured program the moment it has
+// written: read when the reply arrives, its program would already be the configured one.
+// The reply must come from the process that took the call, checked then and held by its
+// handle: every try is refused.
+TEST_F(HandoffExchange, AWriterThatBecomesTheProgramRightAfterWritingIsRefused)
+{
+    for (int tentativa = 0; tentativa < 20; ++tentativa) {
+        SCOPED_TRACE(tentativa);
+        pid_t ouvinte = 0;
+        const ExchangeResult r = trocaComOuvinteQueEntregaAChamada(path, true, &ouvinte);
+        EXPECT_EQ(r.status, ExchangeStatus::UntrustedPeer) << r.why.toStdString();
+        EXPECT_TRUE(r.reply.isEmpty());
+        EXPECT_TRUE(r.why.startsWith(QStringLiteral("a resposta não foi enviada pelo Módulo Principal: o processo ")))
+            << r.why.toStdString();
+    }
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 #include "platform/IniFile.h"
 #include "platform/Win1252.h"
 
+#include "DiscoCheio.h"
+#include "SemTravar.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -297,4 +303,138 @@ TEST_F(IniFileTest, ChangeRightAfterAReadIsSeen)
     bytes.replace("Ano=2040", "Ano=2041");
     writeAll(path, bytes);
     EXPECT_EQ(ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano")), QStringLiteral("2041"));
+}
+
+// A profile file that is a FIFO, a device or a folder is refused at once with a message that
+// names it (a FIFO used to hold the module for good, a device to be read without end), for
+// reads and writes alike; a file beyond the cap is refused before it is read.
+TEST_F(IniFileTest, AFifoADeviceOrAFileBeyondTheCapIsRefusedNamingIt)
+{
+    const QString fifo = dir.filePath(QStringLiteral("MERAXZOLV.INI"));
+    ASSERT_TRUE(criaFifo(fifo));
+    const QString pasta = dir.filePath(QStringLiteral("PASTA.INI"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("PASTA.INI")));
+    for (const QString &caminho : {fifo, QStringLiteral("/dev/zero"), pasta}) {
+        const QString esperado
+            = QStringLiteral("Não foi possível ler o arquivo de configuração \"%1\": não é um arquivo comum.")
+                  .arg(caminho);
+        semTravar(
+            [&] {
+                IniFile ini(caminho);
+                try {
+                    ini.readString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("d"));
+                    ADD_FAILURE() << "read " << qPrintable(caminho);
+                } catch (const IniError &e) {
+                    EXPECT_EQ(e.message(), esperado);
+                }
+                try {
+                    ini.writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2025"));
+                    ADD_FAILURE() << "wrote " << qPrintable(caminho);
+                } catch (const IniError &e) {
+                    EXPECT_EQ(e.message(), esperado);
+                }
+            },
+            fifo);
+    }
+    EXPECT_TRUE(QFileInfo(fifo).isReadable() && !QFileInfo(fifo).isFile());
+
+    // Generous, but a cap: a file of hundreds of megabytes is never read whole.
+    const QByteArray grande = kZolv + "\r\n; " + QByteArray(IniFile::kMaximumBytes, 'x') + "\r\n";
+    writeAll(path, grande);
+    try {
+        IniFile(path).readString(QStringLiteral("ZOLV"), QStringLiteral("Ano"));
+        ADD_FAILURE() << "read a file beyond the cap";
+    } catch (const IniError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("O arquivo de configuração \"%1\" tem 16,0 MB, mais que o limite de 16 MB "
+                                 "para um arquivo de configuração; confira o arquivo.")
+                      .arg(path));
+    }
+    // Just under it is still read.
+    writeAll(path, kZolv + "\r\n; " + QByteArray(IniFile::kMaximumBytes - kZolv.size() - 6, 'x') + "\r\n");
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("ZOLV"), QStringLiteral("Ano")), QStringLiteral("2024"));
+}
+
+namespace {
+
+QByteArray iniDeChaves(int n)
+{
+    QByteArray bytes = "[PARAMINDIVIDUAL]\r\n";
+    for (int i = 0; i < n; ++i)
+        bytes += "Chave" + QByteArray::number(i) + "=valor da chave " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+ino_t inode(const QString &path)
+{
+    struct stat st
+    { };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A new key too long for the room left: refused naming the cause, and the file holds what it
+// held, with no temporary left beside it.
+void recusadaNoDiscoCheio(IniFile &arquivo, const QString &valor, const QByteArray &antes, const DiscoCheio &disco)
+{
+    try {
+        arquivo.writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Nova"), valor);
+        ADD_FAILURE() << "a write beyond the disk's room went through";
+    } catch (const IniError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": não há espaço "
+                                              "livre no disco (No space left on device). O arquivo ficou como estava.")
+                                   .arg(arquivo.fileName()));
+    }
+    EXPECT_EQ(readAll(arquivo.fileName()), antes);
+    EXPECT_EQ(disco.conteudo(), QStringList{QStringLiteral("MERAXZOLV.INI")});
+}
+
+} // namespace
+
+// A folder that takes no new file (no file left on its disk) while the INI itself may be
+// written: the INI is rewritten in place. On a full disk that write never cuts the file: it
+// keeps every byte it held and the box names the cause; with room again it goes in place.
+TEST_F(IniFileTest, InPlaceOnAFullDiskKeepsEveryKeyAndNamesTheCauseDiscoCheio)
+{
+    DiscoCheio disco(32);
+    EXIGE_DISCO_CHEIO(disco);
+    const QString ini = disco.caminho(QStringLiteral("MERAXZOLV.INI"));
+    const QByteArray antes = iniDeChaves(200);
+    writeAll(ini, antes);
+    const ino_t original = inode(ini);
+    disco.enche();
+    disco.esgotaArquivos();
+
+    IniFile arquivo(ini);
+    const QString longo(8000, QLatin1Char('v'));
+    recusadaNoDiscoCheio(arquivo, longo, antes, disco);
+    EXPECT_EQ(arquivo.readString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Chave199")),
+              QStringLiteral("valor da chave 199"));
+
+    // A change that needs no more room goes in place even on the full disk.
+    arquivo.writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Chave0"), QStringLiteral("novo"));
+    QByteArray depois = antes;
+    depois.replace("Chave0=valor da chave 0\r\n", "Chave0=novo\r\n");
+    EXPECT_EQ(readAll(ini), depois);
+    EXPECT_EQ(inode(ini), original);
+
+    // Room again (still no file to spare): the longer file goes in place too.
+    disco.esvazia();
+    disco.esgotaArquivos();
+    arquivo.writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Nova"), longo);
+    EXPECT_EQ(readAll(ini), depois + "Nova=" + longo.toLatin1() + "\r\n");
+    EXPECT_EQ(inode(ini), original);
+    EXPECT_EQ(IniFile(ini).readSection(QStringLiteral("PARAMINDIVIDUAL")).size(), 201);
+}
+
+// The usual path on a full disk: the temporary cannot take the bytes and the file stays.
+TEST_F(IniFileTest, ThroughTheTemporaryOnAFullDiskTheFileStaysDiscoCheio)
+{
+    DiscoCheio disco;
+    EXIGE_DISCO_CHEIO(disco);
+    const QString ini = disco.caminho(QStringLiteral("MERAXZOLV.INI"));
+    const QByteArray antes = iniDeChaves(200);
+    writeAll(ini, antes);
+    disco.enche();
+    IniFile arquivo(ini);
+    recusadaNoDiscoCheio(arquivo, QString(8000, u'v'), antes, disco);
 }

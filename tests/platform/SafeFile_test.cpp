@@ -2,6 +2,7 @@
 #include "platform/Megabytes.h"
 
 #include "DiscoCheio.h"
+#include "SemTravar.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,21 +131,204 @@ TEST(SafeFile, DiscoCheioMantemOAntigoENomeiaACausa)
     EXPECT_EQ(disco.conteudo(), QStringList{u"relatorio.pdf"_s});
 }
 
-TEST(SafeFile, RemovesOnlyStaleTemporariesOfItsTarget)
+namespace {
+
+// A file with these bytes, last changed `horas` hours ago.
+void criaAntigo(const QString &caminho, const QByteArray &bytes, int horas)
+{
+    grava(caminho, bytes);
+    const QByteArray local = QFile::encodeName(caminho);
+    const timespec t[2] = {{::time(nullptr) - horas * 3600, 0}, {::time(nullptr) - horas * 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, local.constData(), t, 0), 0);
+}
+
+QStringList arquivos(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+// The user's own copies beside the return file or a print, of every form near a temporary's
+// (the writer's old six-letter form too), hours old: a write keeps every one of them with its
+// bytes. Only a leftover of the writer's own form, old and unlocked, goes.
+TEST(SafeFile, TheUsersCopiesBesideTheTargetAreKeptAndOnlyItsOwnLeftoverGoes)
 {
     QTemporaryDir dir;
-    const QString alvo = dir.filePath(u"a.xlsx"_s);
-    const auto cria = [&](const QString &nome) {
-        grava(dir.filePath(nome), "x");
-        const QByteArray local = QFile::encodeName(dir.filePath(nome));
-        timespec t[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
-        ::utimensat(AT_FDCWD, local.constData(), t, 0);
+    const QStringList doUsuario = {
+        u"MERAX_2024_6.csv.Backup"_s,
+        u"MERAX_2024_6.csv.Antigo"_s,
+        u"MERAX_2024_6.csv.QkRRDh"_s, // the writer's old form: a person may write it too
+        u"MERAX_2024_6.csv.backup"_s,
+        u".MERAX_2024_6.csv.Backup"_s,
+        u".MERAX_2024_6.csv.QkRRDh"_s,
+        u".MERAX_2024_6.csv.swp"_s,
+        u".MERAX_2024_6.csv.tmp"_s,
+        u"MERAX_2024_6.csv~"_s,
+        u"MERAX_2024_6.csv.merax-k3j9x0qa.tmp"_s, // not hidden
+        u".MERAX_2024_6.csv.merax-k3j9x0qa"_s, // no suffix
+        u".MERAX_2024_6.csv.merax-k3j9x0q.tmp"_s, // seven
+        u".MERAX_2024_6.csv.merax-k3j9x0qab.tmp"_s, // nine
+        u".MERAX_2024_6.csv.merax-K3J9X0QA.tmp"_s, // capitals
+        u".MERAX_2024_6.csv.merax-k3j9x0qa.tmp.bak"_s,
+        u".MERAX_2024_6.csv.MERAX-k3j9x0qa.tmp"_s,
+        u".MERAX_2024_6.csv.merax-k3j9-0qa.tmp"_s,
+        u".merax_2024_6.csv.merax-k3j9x0qa.tmp"_s, // another name's
+        u"relatorio.pdf.Antigo"_s,
+        u".relatorio.pdf.merax-k3j9x0qa.tmp"_s, // another target's
     };
-    cria(u"a.xlsx.QkRRDh"_s);
-    cria(u"a.xlsx.backup"_s);
-    cria(u"b.xlsx.QkRRDh"_s);
+    for (const QString &nome : doUsuario)
+        criaAntigo(dir.filePath(nome), "do usuário: " + nome.toUtf8(), 5);
+    const QString sobra = u".MERAX_2024_6.csv.merax-a1b2c3d4.tmp"_s;
+    criaAntigo(dir.filePath(sobra), "de uma execução morta", 5);
+    // Recent: a run may still be writing it.
+    const QString recente = u".MERAX_2024_6.csv.merax-z9y8x7w6.tmp"_s;
+    criaAntigo(dir.filePath(recente), "de uma execução em curso", 0);
+
+    const QString alvo = dir.filePath(u"MERAX_2024_6.csv"_s);
+    criaAntigo(alvo, "retorno antigo", 5);
+    platform::SafeFile::writeWhole(alvo, "retorno novo");
+    EXPECT_EQ(ler(alvo), "retorno novo");
+    QStringList esperado = doUsuario;
+    esperado << recente << u"MERAX_2024_6.csv"_s;
+    esperado.sort();
+    EXPECT_EQ(arquivos(dir.path()), esperado);
+    for (const QString &nome : doUsuario)
+        EXPECT_EQ(ler(dir.filePath(nome)), "do usuário: " + nome.toUtf8()) << qPrintable(nome);
+
+    // The print beside it too; what was another target's leftover above is this one's.
+    criaAntigo(dir.filePath(u"relatorio.pdf"_s), "impresso antigo", 5);
+    platform::SafeFile::writeWhole(dir.filePath(u"relatorio.pdf"_s), "impresso novo");
+    EXPECT_EQ(ler(dir.filePath(u"relatorio.pdf"_s)), "impresso novo");
+    EXPECT_EQ(ler(dir.filePath(u"relatorio.pdf.Antigo"_s)), "do usuário: relatorio.pdf.Antigo");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u".relatorio.pdf.merax-k3j9x0qa.tmp"_s)));
+
+    // The name the writer gives its temporary is the one form it takes back: hidden, the
+    // module's marker, its own suffix.
+    platform::SafeFile f(alvo);
+    const QString nome = QFileInfo(f.temporaryPath()).fileName();
+    EXPECT_TRUE(nome.startsWith(u".MERAX_2024_6.csv.merax-"_s)) << qPrintable(nome);
+    EXPECT_TRUE(nome.endsWith(u".tmp"_s)) << qPrintable(nome);
+    EXPECT_TRUE(platform::SafeFile::isTemporaryName(u"MERAX_2024_6.csv"_s, nome));
+    for (const QString &n : doUsuario)
+        EXPECT_FALSE(platform::SafeFile::isTemporaryName(u"MERAX_2024_6.csv"_s, n)) << qPrintable(n);
+}
+
+// The longest name a file may have (255 bytes, here in two-byte letters): its temporary
+// still fits, and a leftover of it is still known as the writer's.
+TEST(SafeFile, TheLongestTargetNameGetsATemporaryThatFits)
+{
+    QTemporaryDir dir;
+    const QString nome = QString(125, QChar(0x00E7)) + u".csv"_s; // "ç" x 125: 254 bytes
+    ASSERT_EQ(QFile::encodeName(nome).size(), 254);
+    const QString alvo = dir.filePath(nome);
+    QString temporario;
+    {
+        platform::SafeFile f(alvo);
+        temporario = QFileInfo(f.temporaryPath()).fileName();
+        EXPECT_LE(QFile::encodeName(temporario).size(), 255);
+        EXPECT_TRUE(platform::SafeFile::isTemporaryName(nome, temporario)) << qPrintable(temporario);
+        f.write("longo");
+        f.commit();
+    }
+    EXPECT_EQ(ler(alvo), "longo");
+    criaAntigo(dir.filePath(temporario), "sobra", 2);
     EXPECT_EQ(platform::SafeFile::removeStaleTemporaries(alvo, 1800), 1);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"a.xlsx.backup"_s, u"b.xlsx.QkRRDh"_s}));
+    EXPECT_EQ(arquivos(dir.path()), QStringList{nome});
+}
+
+// A chain of links is followed to its end: every link stays a link and the file at the
+// end takes the bytes; a relative link is taken from its own folder, ".." as the kernel goes.
+TEST(SafeFile, AChainOfLinksIsFollowedToItsEnd)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"sub/fundo"_s));
+    grava(dir.filePath(u"real.pdf"_s), "antigo");
+    ASSERT_EQ(::symlink("sub/l2.pdf", QFile::encodeName(dir.filePath(u"l1.pdf"_s)).constData()), 0);
+    // "fundo/.." from sub is sub itself; "sub/fundo/../.." would be the top folder.
+    ASSERT_EQ(::symlink("fundo/../l3.pdf", QFile::encodeName(dir.filePath(u"sub/l2.pdf"_s)).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath(u"real.pdf"_s)).constData(),
+                        QFile::encodeName(dir.filePath(u"sub/l3.pdf"_s)).constData()),
+              0);
+    platform::SafeFile::writeWhole(dir.filePath(u"l1.pdf"_s), "novo");
+    EXPECT_EQ(ler(dir.filePath(u"real.pdf"_s)), "novo");
+    for (const char *link : {"l1.pdf", "sub/l2.pdf", "sub/l3.pdf"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(QString::fromLatin1(link))).isSymLink()) << link;
+    EXPECT_EQ(arquivos(dir.path()), (QStringList{u"l1.pdf"_s, u"real.pdf"_s}));
+    EXPECT_EQ(arquivos(dir.filePath(u"sub"_s)), (QStringList{u"l2.pdf"_s, u"l3.pdf"_s}));
+
+    // A link to a name not there yet: the file is made there.
+    ASSERT_EQ(::symlink("sub/novo.pdf", QFile::encodeName(dir.filePath(u"pendente.pdf"_s)).constData()), 0);
+    platform::SafeFile::writeWhole(dir.filePath(u"pendente.pdf"_s), "criado");
+    EXPECT_EQ(ler(dir.filePath(u"sub/novo.pdf"_s)), "criado");
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"pendente.pdf"_s)).isSymLink());
+
+    // A loop is refused in the system's words, and nothing is written.
+    ASSERT_EQ(::symlink("b.pdf", QFile::encodeName(dir.filePath(u"a.pdf"_s)).constData()), 0);
+    ASSERT_EQ(::symlink("a.pdf", QFile::encodeName(dir.filePath(u"b.pdf"_s)).constData()), 0);
+    try {
+        platform::SafeFile::writeWhole(dir.filePath(u"a.pdf"_s), "x");
+        FAIL() << "wrote through a loop of links";
+    } catch (const platform::FileError &e) {
+        EXPECT_EQ(e.message(), u"Não foi possível gravar o arquivo \"%1\": Too many levels of symbolic links"_s.arg(
+                                   dir.filePath(u"a.pdf"_s)));
+    }
+}
+
+// In a shared folder (world-writable, sticky, as /tmp) anyone may leave a link: one owned
+// by neither the user nor the folder's owner is refused, as the kernel refuses to follow it,
+// and the file it points at keeps its bytes. The user's own link and the folder owner's are
+// followed, and so is another user's link in a folder that is not shared.
+TEST(SafeFile, ALinkOfAnotherUserInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    QTemporaryDir dir;
+    const QString privado = dir.filePath(u"privado.txt"_s);
+    grava(privado, "segredo");
+    const QString pasta = dir.filePath(u"compartilhada"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"compartilhada"_s));
+    const QByteArray pastaLocal = QFile::encodeName(pasta);
+    ASSERT_EQ(::chmod(pastaLocal.constData(), 01777), 0);
+    constexpr uid_t kOutro = 4321;
+    const QString link = pasta + u"/MERAX_2024_6.csv"_s;
+    const QByteArray linkLocal = QFile::encodeName(link);
+    ASSERT_EQ(::symlink(QFile::encodeName(privado).constData(), linkLocal.constData()), 0);
+    ASSERT_EQ(::lchown(linkLocal.constData(), kOutro, kOutro), 0);
+
+    try {
+        platform::SafeFile::writeWhole(link, "sobrescrito", QStringLiteral("o arquivo de importação"));
+        FAIL() << "followed another user's link in a shared folder";
+    } catch (const platform::FileError &e) {
+        EXPECT_EQ(e.message(), u"Não foi possível gravar o arquivo de importação \"%1\": o link \"%1\" pertence a "
+                               u"outro usuário numa pasta compartilhada e não é seguido."_s.arg(link));
+    }
+    EXPECT_EQ(ler(privado), "segredo");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(arquivos(pasta), QStringList{u"MERAX_2024_6.csv"_s});
+
+    // The second link of a chain is checked as well.
+    const QString primeiro = dir.filePath(u"atalho.csv"_s);
+    ASSERT_EQ(::symlink(linkLocal.constData(), QFile::encodeName(primeiro).constData()), 0);
+    EXPECT_THROW(platform::SafeFile::writeWhole(primeiro, "sobrescrito"), platform::FileError);
+    EXPECT_EQ(ler(privado), "segredo");
+
+    // The folder's owner's link is followed.
+    ASSERT_EQ(::chown(pastaLocal.constData(), kOutro, kOutro), 0);
+    platform::SafeFile::writeWhole(link, "do dono da pasta");
+    EXPECT_EQ(ler(privado), "do dono da pasta");
+    ASSERT_EQ(::chown(pastaLocal.constData(), 0, 0), 0);
+
+    // The user's own link is followed.
+    ASSERT_EQ(::lchown(linkLocal.constData(), ::geteuid(), ::getegid()), 0);
+    platform::SafeFile::writeWhole(link, "do próprio usuário");
+    EXPECT_EQ(ler(privado), "do próprio usuário");
+
+    // Not shared (not sticky): another user's link is followed, as the kernel does.
+    ASSERT_EQ(::lchown(linkLocal.constData(), kOutro, kOutro), 0);
+    ASSERT_EQ(::chmod(pastaLocal.constData(), 0777), 0);
+    platform::SafeFile::writeWhole(link, "pasta comum");
+    EXPECT_EQ(ler(privado), "pasta comum");
 }
 
 TEST(BoundedRead, RefusesAFileBeyondTheCapNamingFileAndCap)
@@ -174,16 +358,55 @@ TEST(BoundedRead, RefusesAFileBeyondTheCapNamingFileAndCap)
     }
 }
 
-TEST(BoundedRead, AnEndlessFileIsCutOffAtTheCap)
+// Only a regular file is read: a device that never ends, a FIFO no one writes to (it
+// would hold the module for good) and a folder are refused at once, naming the file.
+TEST(BoundedRead, OnlyARegularFileIsReadAndAFifoNeverHolds)
 {
-    // A device that never ends reads no more than the cap.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"MERAX_DESPESA_2024.XML"_s);
+    ASSERT_TRUE(criaFifo(fifo));
+    const struct
+    {
+        QString caminho;
+        const char *causa;
+    } casos[] = {
+        {QStringLiteral("/dev/zero"), "não é um arquivo comum"},
+        {fifo, "não é um arquivo comum"},
+        {dir.path(), "Is a directory"},
+    };
+    for (const auto &c : casos) {
+        semTravar(
+            [&] {
+                try {
+                    platform::readBounded(c.caminho, 1024 * 1024, kLista);
+                    ADD_FAILURE() << "read " << qPrintable(c.caminho);
+                } catch (const platform::FileError &e) {
+                    EXPECT_EQ(e.message(), u"Não foi possível ler a lista de códigos MERAX \"%1\": %2"_s.arg(
+                                               c.caminho, QString::fromUtf8(c.causa)));
+                }
+            },
+            fifo);
+    }
+    // A link to the FIFO is the FIFO.
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath(u"atalho.xml"_s)));
+    semTravar(
+        [&] { EXPECT_THROW(platform::readBounded(dir.filePath(u"atalho.xml"_s), 1024, kLista), platform::FileError); },
+        fifo);
+}
+
+// A cap fixed in the code names no setting.
+TEST(BoundedRead, AFixedCapNamesNoSetting)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(u"ZOLV.INI"_s);
+    grava(ini, QByteArray(3 * 1024 * 1024, ';'));
     try {
-        platform::readBounded(QStringLiteral("/dev/zero"), 1024 * 1024, kLista);
+        platform::readBounded(ini, 2 * 1024 * 1024,
+                              {u"o arquivo de configuração"_s, u"um arquivo de configuração"_s, QString()});
         FAIL();
     } catch (const platform::FileTooLarge &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("A lista de códigos MERAX \"/dev/zero\" passa do limite de 1 MB para uma "
-                                              "lista de códigos; confira o arquivo (o limite é o ajuste "
-                                              "TamanhoMaximoListaMB)."));
+        EXPECT_EQ(e.message(), u"O arquivo de configuração \"%1\" tem 3,0 MB, mais que o limite de 2 MB para um "
+                               u"arquivo de configuração; confira o arquivo."_s.arg(ini));
     }
 }
 

@@ -682,6 +682,28 @@ TEST(CargaSTN, Limpeza2024SemTabelaQueReferePorChave)
               QStringLiteral("Recursos de Alienação de Ativos - Cessão de Direitos Creditórios"));
 }
 
+// 2023: a clean-up that cannot run (a referring table missing) ends the fill with its
+// failure whether or not the entity has STN rows yet; nothing of the band is written.
+TEST(CargaSTN, Limpeza2023QueNaoRodaFalhaComESemLinhas)
+{
+    for (const bool comLinha : {true, false}) {
+        SCOPED_TRACE(comLinha ? "with a row" : "without rows");
+        Base b;
+        b.db.runSql(QStringLiteral("DROP TABLE CADCONV_DETALHE;"));
+        if (comLinha)
+            b.db.runSql(QStringLiteral("INSERT INTO FONTE_STN (FONTE_STN, NOME) VALUES ('8.888', 'sem uso');"));
+        auto v = b.verificador(QStringLiteral("SP"), QStringLiteral("2023"));
+        QString falha;
+        try {
+            v->AtualizacaoCadastro().ATUALIZA_FONTE_STN();
+        } catch (const std::exception &e) {
+            falha = data::textoErro(e);
+        }
+        EXPECT_TRUE(falha.contains(QStringLiteral("CADCONV_DETALHE"))) << falha.toStdString();
+        EXPECT_EQ(b.conta(QStringLiteral("FONTE_STN")), comLinha ? 1 : 0);
+    }
+}
+
 // ---- the goals and targets ----------------------------------------------------------
 
 TEST(CargaODS, ObjetivosEMetasUmaVezComAChaveDoObjetivo)
@@ -880,4 +902,34 @@ TEST(CargaFontes, CadaFaixaDaTabelaTemSeuEstado)
         EXPECT_TRUE(std::any_of(std::begin(kCasosIdempotentesEstados), std::end(kCasosIdempotentesEstados),
                                 [&](const char *uf) { return QLatin1String(uf) == QLatin1String(c.uf); }))
             << c.uf << c.ano;
+}
+
+// A column that every table it belongs to lacks fails every row written there: the failure
+// is said once, with the tables it hit, not once a row; the other registries are written.
+TEST(CargaFontes, ColunaAusenteEmTodasAsTabelasDitaUmaVezComAsTabelas)
+{
+    Base b;
+    b.db.runSql(QStringLiteral("ALTER TABLE FONINDUSO DROP DESCRICAO; ALTER TABLE FONRO DROP DESCRICAO;"));
+    QString erros;
+    const QStringList caixas = b.roda(QStringLiteral("RR"), QStringLiteral("2023"), -1, &erros, 1);
+    const QString esperado = QStringLiteral("Erro :Campo DESCRICAO não encontrado. (tabelas FONINDUSO, FONRO)");
+    EXPECT_EQ(erros, esperado);
+    EXPECT_EQ(caixas, QStringList{esperado});
+    EXPECT_EQ(b.conta(QStringLiteral("FONINDUSO")), 0);
+    EXPECT_EQ(b.conta(QStringLiteral("FONRO")), 0);
+    EXPECT_EQ(b.conta(QStringLiteral("FONGRUPO")), 86);
+}
+
+// The same with the pair writer, which writes row by row: the rows' one cause is said once,
+// with how many rows it refused, not once a row up to five.
+TEST(CargaFontes, RecusasDeUmaMesmaCausaDitasUmaVezComAContagem)
+{
+    Base b;
+    b.db.runSql(QStringLiteral("ALTER TABLE VINGRUPO DROP VINGRUPONOME;"));
+    QString erros;
+    const QStringList caixas = b.roda(QStringLiteral("RR"), QStringLiteral("2023"), -1, &erros, 1);
+    const QString esperado = QStringLiteral("Erro :42 registros de VINGRUPO/VINCODIGO não foram gravados (42 outros "
+                                            "foram gravados):\nCampo VINGRUPONOME não encontrado. (42 registros)");
+    EXPECT_EQ(erros, esperado);
+    EXPECT_EQ(caixas, QStringList{esperado});
 }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <functional>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -171,5 +174,33 @@ TEST_F(CorrecaoExtras, MarcadorJaPostoNaConstrucao)
         EXPECT_EQ(v->VERIFICACOES_COM_ERRO(), QStringList());
         EXPECT_EQ(fichas(), (QList<QVariantList>{{1000, 61}, {1001, 61}, {1002, 61}})) << m;
         EXPECT_EQ(marcador().toString(), QString::fromLatin1(m));
+    }
+}
+
+// A step before the moves that raises (the previous exercise's path, or the query that
+// checks its database) is an error of the pass like any other: its line, nothing moved.
+TEST_F(CorrecaoExtras, CaminhoOuConferenciaQueFalhaDaALinhaDeErro)
+{
+    const struct
+    {
+        const char *caso;
+        std::function<void()> prepara;
+    } casos[] = {
+        {"path",
+         [this] {
+             // A year in the settings that is not a number: the path cannot be made.
+             QFile ini(inst.pastaPrograma + QStringLiteral("ZOLV.INI"));
+             ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ini.write("[ZOLV]\r\nAno=dois mil\r\nSO_Servidor=LINUX\r\n");
+         }},
+        {"check query", [this] { anterior.runSql(QStringLiteral("ALTER TABLE CADCLI DROP MEXER;")); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.prepara();
+        EXPECT_EQ(verificador()->VERIFICACOES_COM_ERRO(), QStringList({ERRO}));
+        EXPECT_EQ(fichas(), (QList<QVariantList>{{1000, 61}, {1001, 61}, {1002, 61}}));
+        EXPECT_TRUE(marcador().isNull());
+        inst.escreveIni(2024);
     }
 }

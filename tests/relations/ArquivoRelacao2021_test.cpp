@@ -5,6 +5,7 @@
 #include "relations/ArquivoRelacao2021.h"
 
 #include "DiscoCheio.h"
+#include "SemTravar.h"
 
 #include "data/Exception.h"
 #include "platform/cds/PacketError.h"
@@ -93,10 +94,40 @@ TEST(ArquivoRelacao2021, ReadsOnlyPacketsWithBothFields)
     ASSERT_EQ(linhas->size(), 7);
     EXPECT_EQ(linhas->at(4).conta, QStringLiteral(" 1112500100 ")); // as written; the match trims
     EXPECT_EQ(linhas->at(4).codigo, QStringLiteral(" 1112.50.0.1.00 "));
-    EXPECT_FALSE(relations::leArquivoRelacao(kArquivo + QStringLiteral(".nao-existe")));
+    // A file that cannot be read is said so, never taken for a file of another kind.
+    try {
+        relations::leArquivoRelacao(kArquivo + QStringLiteral(".nao-existe"));
+        ADD_FAILURE() << "read a missing file";
+    } catch (const data::Exception &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1.nao-existe\": No "
+                                              "such file or directory")
+                                   .arg(kArquivo));
+    }
     EXPECT_EQ(relations::mensagemArquivoRelacaoInvalido(QStringLiteral("/tmp/x/texto.xml")),
               QStringLiteral("O arquivo \"texto.xml\" não é um arquivo de relacionamento do MERAX.\r"
                              "Escolha um arquivo exportado por esta tela (campos CONTA_MERAX e CODIGO)."));
+}
+
+// A relation file the user may not read: the box says it cannot be read (it used to call
+// it "não é um arquivo de relacionamento").
+TEST(ArquivoRelacao2021, AnUnreadableFileIsSaidToBeUnreadable)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("relacao.xml"));
+    ASSERT_TRUE(QFile::copy(kArquivo, arquivo));
+    ASSERT_TRUE(QFile::setPermissions(arquivo, QFileDevice::Permissions()));
+    QString mensagem;
+    comoOutroUsuario([&] {
+        try {
+            relations::leArquivoRelacao(arquivo);
+            mensagem = QStringLiteral("<lido>");
+        } catch (const data::Exception &e) {
+            mensagem = e.message();
+        }
+    });
+    EXPECT_EQ(
+        mensagem,
+        QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1\": Permission denied").arg(arquivo));
 }
 
 TEST(ArquivoRelacao2021, MatchesTheFileToTheAccountsByEachWayOfApplyingIt)

@@ -2,7 +2,9 @@
 #include "relations/ListaMerax.h"
 
 #include "PlanosCsv.h"
+#include "SemTravar.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -127,6 +129,27 @@ TEST(ConversorPlano, ArquivoQueNaoETexto)
             EXPECT_EQ(e.message(), QStringLiteral("Arquivo inexistente."));
         }
     }
+}
+
+// A plan that is there but cannot be read is not "Arquivo inexistente.": the box says why.
+TEST(ConversorPlano, PlanoQueNaoPodeSerLidoDizPorQue)
+{
+    QTemporaryDir dir;
+    const QString plano = dir.filePath(QStringLiteral("plano.csv"));
+    escreve(plano, "V;1;2;1.1;ok\r\n");
+    ASSERT_TRUE(QFile::setPermissions(plano, QFileDevice::Permissions()));
+    QString mensagem;
+    comoOutroUsuario([&] {
+        try {
+            conversorplano::leArquivo(TipoPlano::Receita, plano);
+            mensagem = QStringLiteral("<lido>");
+        } catch (const ErroPlano &e) {
+            mensagem = e.message();
+        }
+    });
+    EXPECT_EQ(
+        mensagem,
+        QStringLiteral("Erro ao importar arquivo.\rNão foi possível ler o plano \"%1\": Permission denied").arg(plano));
 }
 
 // Each plan converted and read back through the code-list reader of the later layout.

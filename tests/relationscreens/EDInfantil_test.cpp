@@ -8,8 +8,10 @@
 #include "platform/dataset/DataSet.h"
 
 #include "../relations/MarcasFixture.h"
+#include "../relations/ModoServidor.h"
 #include "ModosDeFechar.h"
 #include "ScriptedUi.h"
+#include "TestDatabase.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -77,7 +79,69 @@ QList<int> fichas(TfrmEDInfantil &tela)
     return out;
 }
 
+// Two sessions on the same fichas, as two users on two machines: the later save of a ficha
+// the first one marked meanwhile overwrites nothing; the user is told which ficha and may
+// take what is stored for it, keeping the other marks for the next save.
+void duasSessoesNasMarcas(bool servidor)
+{
+    MarcasFixture f;
+    if (servidor) { // both sessions reach the database through the server
+        ASSERT_TRUE(passaAoServidor(f.inst, 2024, f.ctx, f.dm));
+    }
+    TContexto outroCtx;
+    Tdm outroDm(outroCtx);
+    outroDm.CadCli->refreshConnection(1);
+    ScriptedUi ui(f.ctx);
+    ScriptedUi uiOutro(outroCtx);
+    TfrmEDInfantil primeira(f.ctx);
+    TfrmEDInfantil segunda(outroCtx);
+    abre(primeira);
+    abre(segunda);
+
+    clica(primeira, 1, 0); // ficha 1: day care
+    QTest::mouseClick(primeira.BtnOk, Qt::LeftButton);
+    EXPECT_TRUE(ui.calls().isEmpty());
+    ASSERT_EQ(f.marcas(1), u"SN"_s);
+
+    clica(segunda, 1, 1); // ficha 1 pre-school, over marks this screen read before the save
+    clica(segunda, 3, 0); // ficha 3 day care
+    ASSERT_EQ(naTela(segunda, 1), u"NS"_s);
+    for (const Button resposta : {Button::No, Button::Yes}) {
+        SCOPED_TRACE(resposta == Button::No ? "Não" : "Sim");
+        uiOutro.clear();
+        uiOutro.answerMessage(resposta);
+        EXPECT_FALSE(segunda.BtnOkClick());
+        ASSERT_EQ(uiOutro.calls().size(), 1);
+        EXPECT_EQ(uiOutro.calls().at(0).title, u"Atenção"_s);
+        EXPECT_EQ(
+            uiOutro.calls().at(0).text,
+            QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 1.\r\rNada foi gravado.\r\r"
+                           "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                           "as demais continuam na tela para gravar."));
+        EXPECT_EQ(uiOutro.calls().at(0).buttons, platform::ui::kYesNo);
+        EXPECT_EQ(f.marcas(1), u"SN"_s) << "the first session's marks stay";
+        EXPECT_EQ(f.marcas(3), u"NS"_s) << "nothing of the refused save written";
+    }
+    // Reloaded: ficha 1 shows what is stored; ficha 3 keeps its mark for the next save.
+    EXPECT_EQ(naTela(segunda, 1), u"SN"_s);
+    EXPECT_EQ(naTela(segunda, 3), u"SN"_s);
+    uiOutro.clear();
+    EXPECT_TRUE(segunda.BtnOkClick());
+    EXPECT_TRUE(uiOutro.calls().isEmpty());
+    EXPECT_EQ(f.marcas(1), u"SN"_s);
+    EXPECT_EQ(f.marcas(3), u"SN"_s);
+}
+
 } // namespace
+
+TEST(EDInfantil, TheLaterOfTwoSessionsOverwritesNoMarksAndOffersToReload) { duasSessoesNasMarcas(false); }
+
+TEST(EDInfantil, TheLaterOfTwoServerSessionsOverwritesNoMarksAndOffersToReload)
+{
+    if (!TestDatabase::serverConfigured())
+        GTEST_SKIP() << "MERAX_FB_SERVER not set";
+    duasSessoesNasMarcas(true);
+}
 
 TEST(EDInfantil, ListsOnlyTheDayCareFichasOfTheListedKinds)
 {

@@ -14,6 +14,8 @@
 #include "platform/db/Transaction.h"
 
 #include "../relations/CamposFixture.h"
+#include "../relations/ModoServidor.h"
+#include "SemTravar.h"
 #include "TestDatabase.h"
 #include "ModosDeFechar.h"
 #include "TitulosGrade.h"
@@ -260,6 +262,30 @@ TEST(FRelacionaMERAX, ImportRefusesFieldsTheCatalogueLacksAndEmptyFiles)
     tela.BntImportarClick();
     EXPECT_EQ(ui.calls().last().text, u"Arquivo Importado Com Sucesso!"_s);
     EXPECT_FALSE(tela.cdsDespesa.updatesPending());
+}
+
+// A FIFO or a device chosen for the import: said to be no file, naming it, at once (the
+// screen only checked that the name exists, and a FIFO then held it for good).
+TEST(FRelacionaMERAX, AFifoOrADeviceChosenForImportIsSaidToBeNoFile)
+{
+    CamposFixture f(2023);
+    QTemporaryDir pasta;
+    const QString fifo = pasta.filePath(u"relacao.xml"_s);
+    ASSERT_TRUE(criaFifo(fifo));
+    ScriptedUi ui(f.ctx);
+    TFRelacionaMERAX tela(f.ctx);
+    abre(tela);
+    for (const QString &arquivo : {fifo, u"/dev/zero"_s}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
+        VigiaFifo vigia(fifo);
+        QTest::mouseClick(tela.BntImportar, Qt::LeftButton);
+        EXPECT_FALSE(vigia.termina()) << "the import was held on the FIFO";
+        EXPECT_EQ(ui.calls().last().text,
+                  u"O seguinte erro ocorreu...\rErro:Não foi possível ler o arquivo de relacionamento \"%1\": não é um "
+                  u"arquivo comum"_s.arg(arquivo));
+        EXPECT_FALSE(tela.cdsDespesa.updatesPending());
+    }
 }
 
 // A file of 16,000 fichas over a grid of as many: each line finds its ficha at once, the
@@ -579,15 +605,8 @@ namespace {
 void duasSessoesNumaFicha(bool servidor)
 {
     CamposFixture f(2023);
-    if (servidor) {
-        // The same installation in server mode: both sessions reach the database through
-        // the server, as two users on two machines would.
-        f.dm.reset();
-        f.inst.exercicio.connectionString(TestDatabase::Engine::Server); // opens the folder to the server
-        f.inst.usaServidor(2023, TestDatabase::serverHost(), TestDatabase::serverPassword());
-        f.dm = std::make_unique<Tdm>(f.ctx);
-        f.dm->CadCli->refreshConnection(1);
-        ASSERT_TRUE(f.dm->Conexao.connection().params().database.startsWith(TestDatabase::serverHost()));
+    if (servidor) { // both sessions reach the database through the server
+        ASSERT_TRUE(passaAoServidor(f.inst, 2023, f.ctx, f.dm));
     }
     TContexto outroCtx;
     Tdm outroDm(outroCtx);

@@ -7,6 +7,7 @@
 #include "components/EvXPStyle.h"
 #include "TextoPdf.h"
 #include "RelacaoTeste.h"
+#include "SemTravar.h"
 #include "ServidorPrivado.h"
 #include "ModosDeFechar.h"
 #include "TitulosGrade.h"
@@ -373,6 +374,34 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
                              "1112.50.0.1.00 -> 7777777777: código que não consta da lista do MERAX do exercício\r"
                              "1999.99 -> 1112500101: conta não encontrada no exercício"));
     EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({u""_s, u""_s, u""_s, u"1112500100"_s, u"1113030101"_s}));
+}
+
+// A device or a FIFO chosen where a relation file is asked for used to do nothing at all
+// (and a FIFO picked past that check would hold the screen): each is said to be no file,
+// naming it, and nothing is imported.
+TEST(FRelacionar2021, ADeviceOrAFifoChosenForImportIsSaidToBeNoFile)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    const QString fifo = t.inst.exercicio.folder() + QStringLiteral("/relacao.xml");
+    ASSERT_TRUE(criaFifo(fifo));
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+    for (const QString &arquivo : {QStringLiteral("/dev/zero"), fifo}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        const qsizetype antes = ui.calls().size();
+        ui.answerOpenFile(arquivo).answerMessage(Button::Ok);
+        VigiaFifo vigia(fifo);
+        QTest::mouseClick(tela->BntImportar, Qt::LeftButton);
+        EXPECT_FALSE(vigia.termina()) << "the import was held on the FIFO";
+        ASSERT_EQ(ui.calls().size(), antes + 2) << "the open dialog and one box";
+        EXPECT_EQ(ui.calls().last().text,
+                  QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1\": não é um arquivo comum")
+                      .arg(arquivo));
+        EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Error);
+        EXPECT_EQ(tela->cdsRECEITA->changeCount(), 0);
+    }
 }
 
 TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)

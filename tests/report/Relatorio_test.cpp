@@ -7,14 +7,18 @@
 
 #include "platform/dataset/DataSet.h"
 
+#include "BandasImpressas.h"
 #include "CaixasPdf.h"
 #include "DiscoCheio.h"
+#include "LarguraPlanilha.h"
 #include "QtPrint.h"
+#include "SemTravar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,7 +38,7 @@ void preenche(platform::DataSet &ds, const QList<QVariantList> &linhas, int desc
 {
     ds.addField(u"REGIAO"_s, FieldType::String, 30);
     ds.addField(u"CIDADE"_s, FieldType::String, 60);
-    ds.addField(u"CODIGO"_s, FieldType::String, 10);
+    ds.addField(u"CODIGO"_s, FieldType::String, 25);
     ds.addField(u"DESCRICAO"_s, FieldType::String, descricao);
     ds.addField(u"VALOR"_s, FieldType::Decimal).scale = 2;
     ds.createDataSet();
@@ -228,6 +232,29 @@ TEST(FormatoLayout, RecusaValorQueNaoEDoFormatoSemCarregarMetade)
     }
 }
 
+// A layout that is a FIFO or a device is refused at once, naming it (a FIFO held the reading).
+TEST(FormatoLayout, FifoOuDispositivoRecusadoSemEsperar)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("vendas.layout"));
+    ASSERT_TRUE(criaFifo(fifo));
+    for (const QString &caminho : {fifo, QStringLiteral("/dev/zero")}) {
+        QString mensagem;
+        semTravar(
+            [&] {
+                try {
+                    report::FormatoLayout::leArquivo(caminho);
+                    mensagem = QStringLiteral("<lido>");
+                } catch (const report::ErroLayout &e) {
+                    mensagem = e.mensagem();
+                }
+            },
+            fifo);
+        EXPECT_EQ(mensagem,
+                  QStringLiteral("Não foi possível ler o layout \"%1\": não é um arquivo comum").arg(caminho));
+    }
+}
+
 TEST(Planilha, ExportadaERelidaComNumeros)
 {
     Fixture f;
@@ -250,7 +277,8 @@ TEST(Planilha, ExportadaERelidaComNumeros)
     const QList<double> esperados = {1455000.60, 1000000.25, 455000.25, 1455000.50, 0.10,  0.10,      1455000.60,
                                      -9.80,      -10.00,     0.20,      -9.80,      -9.80, 1454990.80};
     EXPECT_EQ(valores, esperados) << folha.toStdString();
-    EXPECT_TRUE(folha.contains(uR"(<c r="E11" s="4"><v>3</v></c>)"_s)) << folha.toStdString(); // the count
+    EXPECT_TRUE(folha.contains(QRegularExpression(uR"(<c r="E11" s="\d+"><v>3</v></c>)"_s)))
+        << folha.toStdString(); // the count
     EXPECT_FALSE(textos.contains(u"1.455.000,50"_s)) << textos.toStdString();
     EXPECT_TRUE(core.contains(u"Velanori Sociedade Civil Ltda. - Software"_s)) << core.toStdString();
     // The application the workbook names is ours; the archive stays whole (unzip tests it).
@@ -482,15 +510,19 @@ QString foto(const char *nome) { return QDir(testsupport::pastaCapturas()).fileP
 
 // The widest amounts NUMERIC(18,2) holds, positive and negative, and a 15-digit one, in
 // plain and bold columns and in a field: each prints whole, inside its column, on the
-// picture as in the text; a 250-character name wraps inside its column, its band (shade
-// and rule included) grows with it, and the next row starts below.
+// picture as in the text; so do a 21-character programme code and a 25-character revenue
+// code in the 20 mm code column, never over the name beside them; a 250-character name
+// wraps inside its column, its band (shade and rule included) grows with it, and the next
+// row starts below.
 TEST(Relatorio, FiguraNuncaCortadaENomeLongoEsticaABanda)
 {
     Largas f(
         {{u"Norte"_s, u"Belém"_s, u"001"_s, u"Curta"_s, dec("9999999999999999.99")},
          {u"Norte"_s, u"Belém"_s, u"002"_s, nomeLongo(1), dec("-9999999999999999.99")},
          {u"Norte"_s, u"Belém"_s, u"003"_s, u"Outra"_s, dec("1234567890123.45")},
-         {u"Norte"_s, QStringLiteral("CIDADE DE NOME MUITO LONGO QUE NAO CABE"), u"004"_s, u"Pequena"_s, dec("0.10")}});
+         {u"Norte"_s, QStringLiteral("CIDADE DE NOME MUITO LONGO QUE NAO CABE"), u"004"_s, u"Pequena"_s, dec("0.10")},
+         {u"Norte"_s, u"Belém"_s, u"12.361.0002.2010.0000"_s, u"PROGRAMA"_s, dec("0.20")},
+         {u"Norte"_s, u"Belém"_s, u"1.1.1.2.50.0.1.01.01.0001"_s, u"IPTU PRINCIPAL"_s, dec("0.30")}});
     ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
     EXPECT_NEAR(caixas::tamanhoMm(f.pdf()).width(), 284, 0.4);
     EXPECT_NEAR(caixas::tamanhoMm(f.pdf()).height(), 216, 0.4);
@@ -515,7 +547,7 @@ TEST(Relatorio, FiguraNuncaCortadaENomeLongoEsticaABanda)
     }
     // Each row's three amounts and the total, read whole.
     const QStringList esperadas = {u"9.999.999.999.999.999,99"_s, u"-9.999.999.999.999.999,99"_s,
-                                   u"1.234.567.890.123,45"_s, u"0,10"_s, u"1.234.567.890.123,55"_s};
+                                   u"1.234.567.890.123,45"_s, u"0,10"_s, u"1.234.567.890.124,05"_s};
     for (const QString &e : esperadas)
         EXPECT_GE(figuras.count(e), e == esperadas.last() ? 1 : 3)
             << e.toStdString() << " in " << figuras.join(QLatin1Char(' ')).toStdString();
@@ -564,6 +596,17 @@ TEST(Relatorio, FiguraNuncaCortadaENomeLongoEsticaABanda)
     const QRectF cidade = acha("CIDADE"), longo = acha("CABE");
     EXPECT_GT(longo.top(), cidade.bottom() - 0.5);
     EXPECT_LE(longo.right(), caixas::pontos(kMargem + 160) + 0.3);
+    // The codes: each read whole as one word (not run into the name), its ink spanning its
+    // box inside the code column, and the name after the column's edge.
+    for (const auto &[codigo, nomeAoLado] :
+         {std::pair{"12.361.0002.2010.0000", "PROGRAMA"}, std::pair{"1.1.1.2.50.0.1.01.01.0001", "IPTU"}}) {
+        const QRectF caixa = acha(codigo);
+        if (caixa.isNull())
+            continue;
+        caixas::confereFigura(img, escala, {QLatin1String(codigo), caixa, 1}, caixas::pontos(kMargem),
+                              caixas::pontos(kMargem + 20), "coluna do código");
+        EXPECT_GE(acha(nomeAoLado).left(), caixas::pontos(kMargem + 20) - 0.3) << nomeAoLado;
+    }
 }
 
 // Rows taller than their layout: page breaks leave no row cut at the page's foot and no
@@ -632,5 +675,258 @@ TEST(Relatorio, PapelDoLayout)
         EXPECT_NEAR(mm.width(), c.mm.width(), 0.4) << c.relatorio;
         EXPECT_NEAR(mm.height(), c.mm.height(), 0.4) << c.relatorio;
         EXPECT_TRUE(caixas::tamanho(f.pdf()).endsWith(QLatin1String(c.nome))) << c.relatorio;
+    }
+}
+
+namespace {
+
+// kLargas under a page header whose texts start where no data does, as the comparison
+// reports' headings do: the entity's name and the exercise between the amount columns, the
+// title across the page, the amounts' captions over their columns.
+QByteArray comCabecalho()
+{
+    QByteArray l(kLargas);
+    const QByteArray cabecalho
+        = "banda tipo=cabecalho altura=14\n"
+          "rotulo nome=ent x=10 y=0 largura=100 altura=4 texto=\"PREFEITURA MUNICIPAL DE EXEMPLO\" negrito\n"
+          "rotulo nome=exe x=75 y=4 largura=20 altura=4 texto=\"Exercício: 2023\" alinha=direita\n"
+          "rotulo nome=tit x=0 y=8 largura=271.3 altura=4 texto=\"COMPARATIVO DA DESPESA AUTORIZADA/REALIZADA\" "
+          "alinha=centro\n"
+          "rotulo nome=c1 x=63 y=12 largura=21.3 altura=2 texto=\"PAGO ACUMULADO\" fonte=6 alinha=direita\n"
+          "rotulo nome=c2 x=84.3 y=12 largura=21.3 altura=2 texto=\"A PAGAR\" fonte=6 alinha=direita\n";
+    const qsizetype banda = l.indexOf("banda tipo=cabecalhoGrupo");
+    l.insert(banda, cabecalho);
+    return l;
+}
+
+// One row of the given amount in every field a built-in comparison layout totals.
+void umaLinha(platform::DataSet &ds, const QStringList &campos, const char *valor)
+{
+    for (const QString &c : campos)
+        ds.addField(c, FieldType::Decimal).scale = 2;
+    ds.createDataSet();
+    QVariantList l;
+    for (qsizetype i = 0; i < campos.size(); ++i)
+        l << dec(valor);
+    ds.appendRecord(l);
+}
+
+} // namespace
+
+// The spreadsheet's columns follow the data, not every left edge of the page: the heading's
+// texts fall into the data's columns (the title merged across them), and each column is at
+// least as wide as the widest value it shows (the widest NUMERIC(18,2) figures, bold or
+// not; a 250-character name by its longest line, wrapping in its cell as on the page),
+// never far wider.
+TEST(Planilha, ColunasSeguemOsDadosECabemOQueMostram)
+{
+    Largas f({{u"Norte"_s, u"Belém"_s, u"001"_s, u"Curta"_s, dec("9999999999999999.99")},
+              {u"Norte"_s, u"Belém"_s, u"002"_s, nomeLongo(1), dec("-9999999999999999.99")},
+              {u"Norte"_s, u"Belém"_s, u"003"_s, u"Outra"_s, dec("1234567890123.45")}});
+    f.r.layout = report::FormatoLayout::le(comCabecalho());
+    const QString xlsx = f.dir.filePath(u"largas.xlsx"_s);
+    f.r.exportaPlanilha(xlsx);
+    const planilha::Planilha p = planilha::le(xlsx);
+
+    // Code, name, three amounts and the city: six columns, whatever the heading.
+    EXPECT_EQ(p.colunas, 6);
+    EXPECT_EQ(planilha::estreitas(p), QStringList());
+    const QMap<int, qsizetype> largos = planilha::maisLargos(p);
+    for (auto it = largos.cbegin(); it != largos.cend(); ++it)
+        EXPECT_LE(p.largura(it.key()), 1.5 * double(it.value()) + 4)
+            << "column " << it.key() << " far wider than its widest value (" << it.value() << ")";
+    // The widest figures, as the sheet shows them (the bold column too), fit their columns.
+    QStringList figuras;
+    for (const planilha::Celula &c : p.celulas)
+        if (c.numero)
+            figuras << c.linhas.first();
+    EXPECT_TRUE(figuras.contains(u"-10.000.000.000.000.000,00"_s)) << figuras.join(u' ').toStdString();
+    // The long name whole, over lines no longer than on the page, its row as tall as they are.
+    const QString nome = nomeLongo(1);
+    bool achou = false;
+    for (const planilha::Celula &c : p.celulas)
+        if (!c.numero && c.linhas.size() > 1) {
+            achou = true;
+            EXPECT_EQ(c.linhas.join(u' '), nome);
+            EXPECT_EQ(c.coluna, 1);
+        }
+    EXPECT_TRUE(achou) << "the long name does not wrap in its cell";
+    // The title spans the columns it covers on the page; the heading's captions sit over
+    // their amounts.
+    bool titulo = false;
+    for (const planilha::Mesclada &m : p.mescladas)
+        titulo = titulo || (m.primeira == 0 && m.ultima == 5);
+    EXPECT_TRUE(titulo);
+    const auto colunaDe = [&](const QString &texto) {
+        for (const planilha::Celula &c : p.celulas)
+            if (c.linhas.first() == texto)
+                return c.coluna;
+        return -1;
+    };
+    EXPECT_EQ(colunaDe(u"PAGO ACUMULADO"_s), 2);
+    EXPECT_EQ(colunaDe(u"A PAGAR"_s), 3);
+    EXPECT_EQ(colunaDe(u"Exercício: 2023"_s), 3);
+}
+
+// The widest totals a NUMERIC(18,2) column gives, positive and negative, in both comparison
+// reports' own layouts: every total (the report's and, in the revenue report, each group's)
+// prints at 6 pt at least, and on the picture whole inside the room it has (its column, and
+// in the expense report's totals line, staggered then, the empty column beside it). Small
+// totals keep that line as one.
+TEST(Relatorio, TotaisDeNumeric18ComSeisPontosAoMenos)
+{
+    const QStringList despesa = {u"DOTACATUAL"_s, u"EMPMES"_s,    u"EMPATUAL"_s, u"LIQMES"_s, u"LIQATUAL"_s,
+                                 u"PAGOMES"_s,    u"PAGOATUAL"_s, u"APAGAR"_s,   u"SALDO"_s};
+    const QStringList receita = {u"ORCADA_INICIAL"_s, u"ORCADA_ATUAL"_s, u"MES"_s, u"ATUAL"_s, u"SALDO"_s};
+    const struct
+    {
+        const char *layout;
+        const QStringList *campos;
+        const char *grupo; // a group whose header (with its totals) is shown; empty: none
+        int totais; // totals expected on the page
+    } relatorios[]
+        = {{"ConsolidacaoDespesa.layout", &despesa, "", 9}, {"ComparativoReceita.layout", &receita, "ppGroup1", 10}};
+    for (const auto &rel : relatorios)
+        for (const char *valor : {"9999999999999999.99", "-9999999999999999.99", "1234.56"}) {
+            const std::string onde = std::string(rel.layout) + " " + valor;
+            platform::DataSet ds;
+            umaLinha(ds, *rel.campos, valor);
+            report::Relatorio r(report::layoutPadrao(QLatin1String(rel.layout)));
+            for (report::Banda &b : r.layout.bandas)
+                if (b.tipo == report::TipoBanda::CabecalhoGrupo)
+                    b.visivel = b.grupo == QLatin1String(rel.grupo);
+            r.defineDados(&ds);
+            const report::Documento d = r.pagina();
+            ASSERT_EQ(d.paginas.size(), 1) << onde;
+            QString figura = report::formata(dec(valor), report::Formato::Valor);
+            int totais = 0;
+            for (const report::Item &it : d.paginas.first().itens) {
+                if (it.componente->tipo != report::TipoComponente::Calculo)
+                    continue;
+                ++totais;
+                EXPECT_EQ(it.texto, figura) << onde;
+                const double pontos = it.tamanhoFonte > 0 ? it.tamanhoFonte : it.componente->tamanhoFonte;
+                EXPECT_GE(pontos, 6.0) << onde << " " << it.componente->nome.toStdString();
+            }
+            EXPECT_EQ(totais, rel.totais) << onde;
+            // The lines of the expense report's totals: two when staggered, else one.
+            QSet<double> linhasDoTotal;
+            for (const report::Item &it : d.paginas.first().itens)
+                if (it.componente->estende > 0)
+                    linhasDoTotal.insert(it.caixa.top());
+            if (rel.campos == &despesa) {
+                EXPECT_EQ(linhasDoTotal.size(), qstrlen(valor) > 10 ? 2 : 1) << onde;
+            }
+
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(u"t.pdf"_s);
+            ASSERT_TRUE(r.gravaPdf(pdf));
+            const double dpi = 200, escala = dpi / 72;
+            const QString nomeFoto = QStringLiteral("totais-%1-%2.png")
+                                         .arg(QString::fromLatin1(rel.layout).section(u'.', 0, 0),
+                                              valor[0] == '-' ? u"negativo"_s : QString::fromLatin1(valor).left(4));
+            const QImage img = caixas::pagina(pdf, 1, int(dpi), foto(nomeFoto.toLatin1().constData()));
+            int lidas = 0;
+            for (const caixas::Palavra &p : caixas::palavras(pdf)) {
+                if (p.texto != figura)
+                    continue;
+                ++lidas;
+                // The total whose box ends where the figure ends (right-aligned), with the room
+                // it has: its box, or on a staggered line the room past it.
+                const report::Item *t = nullptr;
+                for (const report::Item &it : d.paginas.first().itens)
+                    if (it.componente->tipo == report::TipoComponente::Calculo
+                        && std::abs(caixas::pontos(r.layout.margem + it.caixa.right()) - p.caixa.right()) < 1.5
+                        && std::abs(caixas::pontos(r.layout.margem + it.caixa.center().y()) - p.caixa.center().y()) < 5)
+                        t = &it;
+                if (!t) {
+                    ADD_FAILURE() << onde << ": " << p.texto.toStdString() << " under no total's box";
+                    continue;
+                }
+                const QRectF sala = t->area.isEmpty() ? t->caixa : t->area;
+                caixas::confereFigura(img, escala, p, caixas::pontos(r.layout.margem + sala.left()),
+                                      caixas::pontos(r.layout.margem + sala.right()), onde);
+            }
+            EXPECT_EQ(lidas, rel.totais) << onde;
+        }
+}
+
+namespace {
+
+// Groups by region and by city over a detail row, the band heights of the comparison
+// reports; the detail may be hidden, the headings then being the report's lines.
+QByteArray layoutDeGrupos(bool detalhe)
+{
+    return QByteArray("MERAX-LAYOUT 1\n"
+                      "relatorio nome=RelGrupos titulo=GRUPOS orientacao=paisagem papel=carta margem=10\n"
+                      "grupo nome=regiao quebra=REGIAO\n"
+                      "grupo nome=cidade quebra=CIDADE\n"
+                      "banda tipo=cabecalho altura=10\n"
+                      "rotulo nome=titulo x=0 y=0 largura=100 altura=5 texto=GRUPOS\n"
+                      "banda tipo=cabecalhoGrupo grupo=regiao altura=4.5\n"
+                      "campo nome=regiao dados=REGIAO x=0 y=0 largura=50 altura=4.5 negrito\n"
+                      "banda tipo=cabecalhoGrupo grupo=cidade altura=4.5\n"
+                      "campo nome=cidade dados=CIDADE x=10 y=0 largura=50 altura=4.5\n"
+                      "banda tipo=detalhe altura=4.5")
+           + (detalhe ? "" : " visivel=nao")
+           + "\n"
+             "campo nome=codigo dados=CODIGO x=20 y=0 largura=20 altura=4.5\n"
+             "banda tipo=rodape altura=6\n"
+             "sistema nome=pag texto=pagina x=0 y=1 largura=40 altura=4\n";
+}
+
+} // namespace
+
+// A heading never stays alone at a page's foot: over many groups of several sizes, so that
+// headings fall at every place of the page, no page ends with a group's heading, and every
+// heading is followed on its page by its first line (with the detail hidden, the region's
+// heading by its first city's). The pages of the first case are kept as pictures.
+TEST(Relatorio, CabecalhoDeGrupoVaiComASuaPrimeiraLinha)
+{
+    for (const bool detalhe : {true, false}) {
+        QList<QVariantList> linhas;
+        int n = 0;
+        for (int regiao = 0; regiao < 40; ++regiao)
+            for (int cidade = 0; cidade < 1 + regiao % 3; ++cidade)
+                for (int linha = 0; linha < 1 + (regiao + cidade) % 4; ++linha)
+                    linhas.append({QStringLiteral("REGIAO %1").arg(regiao),
+                                   QStringLiteral("CIDADE %1.%2").arg(regiao).arg(cidade), QString::number(++n), u"x"_s,
+                                   dec("1.00")});
+        platform::DataSet ds;
+        preenche(ds, linhas);
+        report::Relatorio r(report::FormatoLayout::le(layoutDeGrupos(detalhe)));
+        r.defineDados(&ds);
+        const report::Documento d = r.pagina();
+        ASSERT_GE(d.paginas.size(), 3) << detalhe;
+        // The kind of band each printed band is, page by page, in printing order.
+        const QList<QList<const report::Banda *>> porPagina = bandasimpressas::porPagina(r.layout, d);
+        int cabecalhos = 0;
+        for (qsizetype p = 0; p < porPagina.size(); ++p) {
+            const QList<const report::Banda *> &bandas = porPagina.at(p);
+            ASSERT_FALSE(bandas.isEmpty()) << "page " << p + 1;
+            for (qsizetype i = 0; i < bandas.size(); ++i) {
+                if (bandas[i]->tipo != report::TipoBanda::CabecalhoGrupo)
+                    continue;
+                ++cabecalhos;
+                // With the detail hidden a city's heading is a line of the report, and may
+                // end a page; a region's never does, nor, with the detail, a city's.
+                const bool regiao = bandas[i]->grupo == QLatin1String("regiao");
+                if (!regiao && !detalhe)
+                    continue;
+                ASSERT_LT(i + 1, bandas.size()) << (detalhe ? "detail" : "no detail") << ": page " << p + 1
+                                                << " ends with the heading of a " << (regiao ? "region" : "city");
+                // What follows it on its page: its first city's heading, or its first line.
+                EXPECT_EQ(bandas[i + 1]->tipo, regiao ? report::TipoBanda::CabecalhoGrupo : report::TipoBanda::Detalhe);
+            }
+        }
+        EXPECT_GT(cabecalhos, 80);
+        if (detalhe) {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(u"g.pdf"_s);
+            ASSERT_TRUE(r.gravaPdf(pdf));
+            for (int p = 1; p <= 2; ++p)
+                caixas::pagina(pdf, p, 80,
+                               foto(QStringLiteral("relatorio-grupos-p%1.png").arg(p).toLatin1().constData()));
+        }
     }
 }

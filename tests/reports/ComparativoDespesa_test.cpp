@@ -3,6 +3,7 @@
 // the payable column, the refusals, the reservation choice per connection and a stored
 // default layout.
 #include "ComparativoDespesaFixture.h"
+#include "LarguraPlanilha.h"
 
 #include "report/Formata.h"
 #include "report/FormatoLayout.h"
@@ -535,4 +536,38 @@ TEST(ComparativoDespesa, TheGroupByMergesRepeatedJoinsAndLinesOfOneFicha)
     EXPECT_EQ(linhasDaDespesa(a, semAgrupamento(sql), parametros).size(), 4);
     EXPECT_EQ(linhasDaDespesa(a, sql, parametros),
               (Linhas{{1, mil}, {2, quinhentos}, {3, trezentos + quarentaECinco}}));
+}
+
+// The spreadsheet the preview exports: one column per column of data (the level's label,
+// code and description, the nine amounts), none from the heading's edges (its captions over
+// their amounts), each at least as wide as the widest value it shows, 16-digit totals included.
+TEST(ComparativoDespesa, SpreadsheetColumnsFollowTheDataAndHoldTheirWidestValues)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    a.dm->Conexao.execSQL(QStringLiteral("UPDATE DESDIS SET DOTAC = 999999999999999.00 WHERE FICHA = 1"));
+    auto m = a.modulo(kFuncaoSub);
+    m->Parametros.chficha = false;
+    m->ArquivoImpressao.clear();
+    const QString xlsx = a.saida.filePath(QStringLiteral("comparativo.xlsx"));
+    a.telas.aoVisualizar = [&](report::Relatorio &r, int) { r.exportaPlanilha(xlsx); };
+    ASSERT_TRUE(m->Imprimir());
+    ASSERT_EQ(a.telas.visualizacoes, 1);
+    const planilha::Planilha p = planilha::le(xlsx);
+    EXPECT_EQ(p.colunas, 12);
+    const QStringList estreitas = planilha::estreitas(p);
+    EXPECT_TRUE(estreitas.isEmpty()) << estreitas.join(QLatin1Char('\n')).toStdString();
+    const QMap<int, qsizetype> largos = planilha::maisLargos(p);
+    for (auto it = largos.cbegin(); it != largos.cend(); ++it)
+        EXPECT_LE(p.largura(it.key()), 1.5 * double(it.value()) + 4)
+            << "column " << it.key() << " far wider than its widest value (" << it.value() << ")";
+    // The report's total of the current budget, as the sheet shows it, under its caption.
+    int total = -1, legenda = -2;
+    for (const planilha::Celula &c : p.celulas) {
+        if (c.numero && c.linhas.first() == QStringLiteral("1.000.000.000.000.899,00"))
+            total = c.coluna;
+        if (c.linhas.first() == QStringLiteral("DOTAÇÃO"))
+            legenda = c.coluna;
+    }
+    EXPECT_EQ(total, legenda);
 }

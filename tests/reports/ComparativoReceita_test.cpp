@@ -2,10 +2,12 @@
 // receita_comparativo.sql read back from the printed report (per entity and consolidated,
 // detail on and off), the refusals, the conditions built from the filters, the stored
 // default layout and the "CONSOLIDADO" label.
+#include "BandasImpressas.h"
 #include "ComparativoReceitaFixture.h"
 #include "ScriptedUi.h"
 
 #include "report/FormatoLayout.h"
+#include "report/Relatorio.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +43,8 @@ TEST(ComparativoReceita, UmaEntidadeComNiveisEDetalhe)
     const QString t = a.imprime(m);
     EXPECT_FALSE(t.contains(u"CONSOLIDADO"_s)) << t.toStdString();
     EXPECT_TRUE(t.contains(u"1 RECEITAS CORRENTES 1.500,00 1.700,00 375,75 475,75 1.224,25"_s)) << t.toStdString();
-    EXPECT_TRUE(t.contains(u"1112 IMPOSTOS SOBRE O PATRIMONIO 1.500,00 1.700,00 375,75 475,75 1.224,25"_s))
+    // The account's name wraps inside its column, its figures on its first line.
+    EXPECT_TRUE(t.contains(u"1112 IMPOSTOS SOBRE O 1.500,00 1.700,00 375,75 475,75 1.224,25\n PATRIMONIO"_s))
         << t.toStdString();
     EXPECT_TRUE(t.contains(u"1112.50.01.01 IPTU PRINCIPAL 1.000,00 1.200,00 250,25 350,25 849,75"_s))
         << t.toStdString();
@@ -60,7 +63,7 @@ TEST(ComparativoReceita, NivelDaReceitaMostraAFichaENiveisAcimaNaoImprimemBanda)
     m.Parametros.NivelReceita = 4;
     const QString t = a.imprime(m);
     EXPECT_TRUE(t.contains(u"FICHA CODIGO"_s)) << t.toStdString();
-    EXPECT_TRUE(t.contains(u"1321 REMUNERACAO DE DEPOSITOS 300,00 250,00 0,00 80,00 170,00"_s)) << t.toStdString();
+    EXPECT_TRUE(t.contains(u"3 1321 REMUNERACAO DE 300,00 250,00 0,00 80,00 170,00\n DEPOSITOS"_s)) << t.toStdString();
     // Level 8 breaks but prints no band.
     EXPECT_FALSE(t.contains(u"IPTU"_s)) << t.toStdString();
     EXPECT_EQ(m.relatorio2.layout.componente(u"pcodigo"_s)->texto, u"FICHA  CODIGO"_s);
@@ -247,4 +250,53 @@ TEST(ComparativoReceita, GrupoSemEntidadesAvisaESaiConsolidado)
     EXPECT_EQ(ui.calls().at(0).text, u"Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"_s);
     EXPECT_TRUE(t.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << t.toStdString();
     EXPECT_FALSE(m.relatorio2.layout.componente(u"ppLabel1"_s)->visivel);
+}
+
+// An entity's or a source's heading never stays alone at a page's foot: the entities get two
+// hundred more fichas over eighty sources of one to four fichas each, so that headings fall at
+// every place of the pages' feet. With the detail lines, no page ends with either heading;
+// without them (the sources' headings being the report's lines), none ends with an entity's.
+TEST(ComparativoReceita, CabecalhoDeEntidadeOuFonteVaiComASuaPrimeiraLinha)
+{
+    Ambiente a;
+    QString sql;
+    int ficha = 10;
+    for (int fonte = 0; fonte < 80; ++fonte)
+        for (int k = 0; k <= fonte % 4; ++k, ++ficha)
+            sql += QStringLiteral(
+                       "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, ORCADA_INICIAL, ORCADA_ATUAL,"
+                       " FONTE_STN, COMPFR_STN, VINGRUPO, VINCODIGO, FONCODIGO)"
+                       " VALUES (%1, 1, %1, '1112.50.01.01', %2, 10, 10, '1500000', 0, '001', '0001', '%3');\n")
+                       .arg(ficha)
+                       .arg(ficha < 110 ? 1 : 2)
+                       .arg(fonte + 100, 4, 10, QLatin1Char('0'));
+    a.inst.exercicio.runSql(sql + QStringLiteral("COMMIT;\n"));
+    ScriptedUi ui(a.ctx);
+    for (const bool detalhe : {true, false}) {
+        SCOPED_TRACE(detalhe);
+        TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
+        a.prepara(m, {u"ENTIDADE"_s, u"FONCODIGO"_s});
+        m.Parametros.MostrarDetalhe = detalhe;
+        int paginas = 0, cabecalhos = 0;
+        a.telas.aoVisualizar = [&](report::Relatorio &r, int) {
+            const report::Documento d = r.pagina();
+            const QList<QList<const report::Banda *>> porPagina = bandasimpressas::porPagina(r.layout, d);
+            paginas = int(porPagina.size());
+            for (qsizetype p = 0; p < porPagina.size(); ++p) {
+                const QList<const report::Banda *> &bandas = porPagina.at(p);
+                for (const report::Banda *b : bandas)
+                    cabecalhos += b->tipo == report::TipoBanda::CabecalhoGrupo;
+                ASSERT_FALSE(bandas.isEmpty()) << "page " << p + 1;
+                const report::Banda *fim = bandas.last();
+                if (fim->tipo != report::TipoBanda::CabecalhoGrupo)
+                    continue;
+                EXPECT_TRUE(!detalhe && fim->grupo == QLatin1String("ppGroup13"))
+                    << "page " << p + 1 << " ends with the heading of " << fim->grupo.toStdString();
+            }
+        };
+        m.Imprimir();
+        a.telas.aoVisualizar = nullptr;
+        EXPECT_GE(paginas, detalhe ? 8 : 3);
+        EXPECT_GE(cabecalhos, 80); // the entities' and the sources' headings all printed
+    }
 }

@@ -6,6 +6,7 @@
 #include "data/Exception.h"
 #include "data/FDConnection.h"
 #include "report/FormatoLayout.h"
+#include "platform/ui/HeadlessInteraction.h"
 #include "report/Relatorio.h"
 
 #include "ScriptedUi.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -86,6 +89,35 @@ struct Ambiente
         conn->close();
     }
     QString titulo() const { return rel.layout.componente(u"lblTitulo"_s)->texto; }
+};
+
+// An installation whose report-layout folder is <base>/RTM/, the database's folder, for
+// the life of the object.
+struct PastaLayouts
+{
+    QTemporaryDir programa;
+    QString base;
+    QByteArray anterior = qgetenv("MERAX_PROGRAM_DIR");
+
+    explicit PastaLayouts(const TestDatabase &db)
+        : base(QFileInfo(db.path()).absolutePath() + u"/"_s)
+    {
+        QFile ini(programa.filePath(u"ZOLV.INI"_s));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write(
+                QStringLiteral("[ZOLV]\r\nAno=2024\r\nServidor=\r\nCaminho_Base_Dados=%1\r\nTERMINAL_SERVICES=N\r\n")
+                    .arg(base)
+                    .toLatin1());
+        qputenv("MERAX_PROGRAM_DIR", programa.path().toLocal8Bit());
+        QDir().mkpath(base + u"RTM"_s);
+    }
+    ~PastaLayouts()
+    {
+        if (anterior.isEmpty())
+            qunsetenv("MERAX_PROGRAM_DIR");
+        else
+            qputenv("MERAX_PROGRAM_DIR", anterior);
+    }
 };
 
 } // namespace
@@ -283,19 +315,8 @@ TEST(dmRelatorios, CondicaoDaEntidadeEmBancoDeDuasEntidades)
 TEST(dmRelatorios, ImportaArquivoComoNovoPadraoERenomeia)
 {
     Ambiente a;
-    // An installation whose report-layout folder is <base>/RTM/.
-    QTemporaryDir programa;
-    const QString base = QFileInfo(a.db.path()).absolutePath() + u"/"_s;
-    {
-        QFile ini(programa.filePath(u"ZOLV.INI"_s));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[ZOLV]\r\nAno=2024\r\nServidor=\r\nCaminho_Base_Dados=%1\r\nTERMINAL_SERVICES=N\r\n")
-                      .arg(base)
-                      .toLatin1());
-    }
-    const QByteArray anterior = qgetenv("MERAX_PROGRAM_DIR");
-    qputenv("MERAX_PROGRAM_DIR", programa.path().toLocal8Bit());
-    QDir().mkpath(base + u"RTM"_s);
+    const PastaLayouts pasta(a.db);
+    const QString &base = pasta.base;
     {
         QFile f(base + u"RTM/Novo.layout"_s);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -323,8 +344,48 @@ TEST(dmRelatorios, ImportaArquivoComoNovoPadraoERenomeia)
     EXPECT_THROW(a.dm->ImportarArquivoLayout(kForm, u"Estranho.RTM"_s, a.rel), data::Exception);
     EXPECT_EQ(a.db.scalar(u"SELECT COUNT(*) FROM RB_RELATORIOS"_s).toInt(), 2);
     EXPECT_TRUE(QFile::exists(base + u"RTM/Estranho.RTM"_s));
-    if (anterior.isEmpty())
-        qunsetenv("MERAX_PROGRAM_DIR");
-    else
-        qputenv("MERAX_PROGRAM_DIR", anterior);
+}
+
+namespace {
+
+// A box that does not come back: the program is being ended while it shows.
+class CaixaQueEncerra : public platform::ui::HeadlessInteraction
+{
+public:
+    platform::ui::Button message(const platform::ui::MessageRequest &) override
+    {
+        throw std::runtime_error("o programa está sendo encerrado");
+    }
+};
+
+} // namespace
+
+TEST(dmRelatorios, ImportacaoQueFalhaNaoDeixaTransacaoAbertaNemQuandoACaixaNaoVolta)
+{
+    Ambiente a;
+    const PastaLayouts pasta(a.db);
+    {
+        QFile f(pasta.base + u"RTM/Recusado.layout"_s);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(variante(u"RECUSADO"_s));
+    }
+    // The database refuses the new row after the set's old default was unmarked.
+    a.db.runSql(u"CREATE EXCEPTION E_RECUSADO 'linha recusada';\n"
+                "SET TERM ^;\n"
+                "CREATE TRIGGER RB_RECUSA FOR RB_RELATORIOS BEFORE INSERT AS BEGIN\n"
+                "  IF (NEW.NOME = 'Recusado.layout') THEN EXCEPTION E_RECUSADO;\n"
+                "END^\n"
+                "SET TERM ;^\n"_s);
+    a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Antigo padrão"_s, variante(u"ANTIGO"_s), true);
+    const qint64 outro = a.dm->GravarLayout(kForm, u"relatorio2"_s, u"Outro"_s, variante(u"OUTRO"_s), false);
+    CaixaQueEncerra caixa;
+    platform::ui::Interaction *anterior = a.ctx.defineInteracao(&caixa);
+    EXPECT_THROW(a.dm->ImportarArquivoLayout(kForm, u"Recusado.layout"_s, a.rel), std::runtime_error);
+    a.ctx.defineInteracao(anterior);
+    EXPECT_FALSE(a.conn->inTransaction());
+    // The next write commits only itself: the old default is still the default.
+    EXPECT_TRUE(a.dm->Renomear(outro, u"Renomeado"_s));
+    EXPECT_EQ(a.db.scalar(u"SELECT PADRAO FROM RB_RELATORIOS WHERE NOME = 'Antigo padrão'"_s).toString(), u"S"_s);
+    EXPECT_EQ(a.db.scalar(u"SELECT COUNT(*) FROM RB_RELATORIOS"_s).toInt(), 2);
+    EXPECT_TRUE(QFile::exists(pasta.base + u"RTM/Recusado.layout"_s));
 }

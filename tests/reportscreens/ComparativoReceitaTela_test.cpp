@@ -3,8 +3,10 @@
 // keys, and the layout button with the manager and designer over the report.
 #include "AmbienteTeste.h"
 #include "../reports/ComparativoReceitaFixture.h"
+#include "CadeiaTab.h"
 #include "ScriptedUi.h"
 
+#include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
 #include "report/FormatoLayout.h"
 #include "reportscreens/FDesignerLayout.h"
@@ -262,4 +264,91 @@ TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
     tela.BtnImprimir->click();
     EXPECT_EQ(a.telas.visualizacoes, 1);
     EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();
+}
+
+// The Tab key follows the screen from the period on (the screen opens there): the general
+// page from top to bottom, the totalisers at the right, the buttons ("Layout" at the left,
+// "Imprimir" and "Cancelar" at the right, as on the expense screen), the title bar's log
+// button and the tabs. On the page "Receita" the code edit and its list come first.
+TEST(TelaComparativoReceita, TabSegueATelaDesdeAsDatas)
+{
+    Ambiente a;
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    EXPECT_EQ(tela.focusWidget(), tela.DATAINICIAL);
+    const QStringList nomes = testsupport::palavras(
+        "DATAINICIAL DATAFINAL MostrarDetalhe Edit1 REntidade0 REntidade1 REntidade2 editempresa SpeedButton4 edgrupo "
+        "spGrupo chAgrupar EdCategoria Chconta ENS lista BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1");
+    EXPECT_EQ(testsupport::cadeiaDeTab(tela.DATAINICIAL, nomes),
+              testsupport::palavras("DATAINICIAL DATAFINAL MostrarDetalhe Edit1 REntidade0 REntidade1 REntidade2 "
+                                    "chAgrupar lista BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
+    tela.defineEscopo(2);
+    EXPECT_EQ(testsupport::cadeiaDeTab(tela.DATAINICIAL, nomes),
+              testsupport::palavras("DATAINICIAL DATAFINAL MostrarDetalhe Edit1 REntidade0 REntidade1 REntidade2 "
+                                    "edgrupo spGrupo chAgrupar lista BtnLayout BtnImprimir btncancel btnLogImp "
+                                    "RzPageControl1"));
+    tela.RzPageControl1->setCurrentIndex(1);
+    tela.EdCategoria->setFocus();
+    QTest::keyClicks(tela.EdCategoria, u"1112"_s);
+    QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
+    ASSERT_TRUE(tela.Chconta->isVisible());
+    EXPECT_EQ(testsupport::cadeiaDeTab(tela.EdCategoria, nomes),
+              testsupport::palavras("EdCategoria Chconta lista BtnLayout BtnImprimir btncancel btnLogImp "
+                                    "RzPageControl1"));
+    EXPECT_LT(tela.BtnLayout->x(), tela.BtnImprimir->x());
+    EXPECT_LT(tela.BtnImprimir->x(), tela.btncancel->x());
+    EXPECT_TRUE(tela.BtnImprimir->isDefault());
+    EXPECT_FALSE(tela.BtnLayout->isDefault());
+}
+
+// The page "Receita" from 2019 holds only the code box: the box sits at the top of the
+// page, as tall as the edit (and, once a code is in, the list) it holds, not a panel the
+// height of the page with the edit floating in its middle.
+TEST(TelaComparativoReceita, PaginaReceitaSemEditSolto)
+{
+    Ambiente a;
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    tela.RzPageControl1->setCurrentIndex(1);
+    QWidget *pagina = tela.RzPageControl1->currentWidget();
+    ASSERT_FALSE(tela.PnTipoFicha->isVisible());
+    ASSERT_FALSE(tela.Chconta->isVisible());
+    QTest::qWait(0);
+    tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita-pagina-receita.png"));
+    auto *caixa = tela.EdCategoria->parentWidget();
+    EXPECT_LT(caixa->height(), tela.EdCategoria->height() * 3) << "the box hugs the edit";
+    EXPECT_LT(tela.EdCategoria->mapTo(pagina, QPoint()).y(), 40) << "the edit at the top of the page";
+    tela.EdCategoria->setFocus();
+    QTest::keyClicks(tela.EdCategoria, u"1112"_s);
+    QTest::keyClick(tela.EdCategoria, Qt::Key_Return);
+    ASSERT_TRUE(tela.Chconta->isVisible());
+    EXPECT_LT(tela.EdCategoria->mapTo(pagina, QPoint()).y(), 40);
+    EXPECT_GT(tela.Chconta->height(), 60);
+    tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita-pagina-receita-lista.png"));
+}
+
+// The screen's check boxes draw the owner-drawn box's box, as the expense screen's do.
+TEST(TelaComparativoReceita, CaixasDeMarcarNumSoEstilo)
+{
+    Ambiente a;
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    TEvCheckBox propria(&tela);
+    propria.setChecked(true);
+    propria.show();
+    const QImage marcada = propria.grab()
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32)
+                               .copy(QRect(propria.origemCaixa(), QSize(13, 13)));
+    ASSERT_TRUE(tela.chAgrupar->isChecked());
+    EXPECT_EQ(testsupport::caixaDe(tela.chAgrupar), marcada);
+    propria.setChecked(false);
+    const QImage desmarcada = propria.grab()
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32)
+                                  .copy(QRect(propria.origemCaixa(), QSize(13, 13)));
+    EXPECT_EQ(testsupport::caixaDe(tela.MostrarDetalhe), desmarcada);
 }

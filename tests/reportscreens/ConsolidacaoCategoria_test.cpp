@@ -2,6 +2,7 @@
 // combos, the scope panels, a print to PDF from the screen's controls, and its pictures.
 #include "AmbienteTeste.h"
 #include "../reports/ComparativoDespesaFixture.h"
+#include "CadeiaTab.h"
 
 #include "components/EvCheckBox.h"
 #include "components/FonteSTN.h"
@@ -114,7 +115,10 @@ TEST(TelaComparativoDespesa, DesignStateAndPictures)
     EXPECT_FALSE(s.ckReserva->isChecked());
     EXPECT_EQ(s.ckComplementoSTN->count(), 15);
     EXPECT_EQ(s.ckComplementoSTN->item(0)->text(), QStringLiteral("0000-Não se Aplica"));
-    EXPECT_EQ(s.datainicial->text(), s.datafinal->text());
+    // Both dates empty at first (the first, which has the focus, shows its mask).
+    EXPECT_TRUE(s.datainicial->DateEmpty());
+    EXPECT_TRUE(s.datafinal->DateEmpty());
+    EXPECT_EQ(s.datainicial->DateText(), s.datafinal->DateText());
     salva(s, "comparativo-despesa-geral");
     s.RzPageControl1->setCurrentIndex(1);
     salva(s, "comparativo-despesa-despesa");
@@ -816,12 +820,12 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     EXPECT_TRUE(pipelines.contains(QStringLiteral("ppDBPipeline6")));
     EXPECT_TRUE(cargos.contains(QStringLiteral("NOME_AUTORIDADE")));
     EXPECT_TRUE(cargos.contains(QStringLiteral("CPF_ADMIN3")));
-    EXPECT_EQ(percentual, QStringLiteral("Campo1"));
-    EXPECT_EQ(prefeito, QStringLiteral("Campo2"));
+    EXPECT_EQ(percentual, QStringLiteral("dbPERC_EMPATUAL_DOTAC"));
+    EXPECT_EQ(prefeito, QStringLiteral("dbNOME_AUTORIDADE"));
     const report::Layout guardado = report::FormatoLayout::le(
         a.inst.exercicio.scalar(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE PADRAO = 'S'")).toByteArray());
-    ASSERT_NE(guardado.componente(QStringLiteral("Campo2")), nullptr);
-    EXPECT_EQ(guardado.componente(QStringLiteral("Campo2"))->pipeline, QStringLiteral("ppDBPipeline6"));
+    ASSERT_NE(guardado.componente(QStringLiteral("dbNOME_AUTORIDADE")), nullptr);
+    EXPECT_EQ(guardado.componente(QStringLiteral("dbNOME_AUTORIDADE"))->pipeline, QStringLiteral("ppDBPipeline6"));
 
     // The next print takes the stored default: the percentage on each ficha's line
     // (700 of 1.200, 200 of 400, 120 of 300) and the mayor under the total.
@@ -845,4 +849,75 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     const QImage pagina(testsupport::pastaCapturas() + QStringLiteral("/comparativo-despesa-campos-novos.png"));
     ASSERT_FALSE(pagina.isNull());
     EXPECT_GT(pagina.width(), pagina.height()); // landscape
+}
+
+// The Tab key follows the screen from the period on: the general page from top to bottom,
+// the grouping column, the buttons ("Layout" at the left, "Imprimir" and "Cancelar" at
+// the right, as on the revenue screen), then the title bar's log button and the tabs; the
+// screen opens with the focus on the first date. A scope's panel joins the walk where it
+// shows.
+TEST(TelaComparativoDespesa, TabSegueATelaDesdeAsDatas)
+{
+    Ambiente a;
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    EXPECT_EQ(s.focusWidget(), s.datainicial);
+    const QStringList nomes = testsupport::palavras(
+        "datainicial datafinal Edit1 REntidade0 REntidade1 REntidade2 editempresa SpeedButton4 edgrupo spGrupo CbClassZOLV CbClassMSC chprocessado ckIntra ckReserva ckPessoal CboAgrupa1 CboAgrupa2 btngrupo chFicha chDestaque BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1");
+    EXPECT_EQ(
+        testsupport::cadeiaDeTab(s.datainicial, nomes),
+        testsupport::palavras(
+            "datainicial datafinal Edit1 REntidade0 REntidade1 REntidade2 CbClassZOLV CbClassMSC chprocessado ckIntra ckPessoal CboAgrupa1 btngrupo chFicha chDestaque BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
+    s.REntidade->button(1)->click();
+    s.CarregaComboBox(QStringLiteral("1"));
+    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
+    ASSERT_TRUE(s.CboAgrupa[1]->isVisible());
+    EXPECT_EQ(
+        testsupport::cadeiaDeTab(s.datainicial, nomes),
+        testsupport::palavras(
+            "datainicial datafinal Edit1 REntidade0 REntidade1 REntidade2 editempresa SpeedButton4 CbClassZOLV CbClassMSC chprocessado ckIntra ckPessoal CboAgrupa1 CboAgrupa2 btngrupo chFicha chDestaque BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
+    // The page "Despesa" from its top, and the inner page "Vínculo" of "Fonte / Vínculo".
+    const QStringList outras = nomes
+                               + testsupport::palavras("edlocal cbFuncional cbCatecEcon cbCatecSTN "
+                                                       "RzPgCtrolFiltrosFonteVinc ckVinculo SpeedButton1 edVingrupo "
+                                                       "edVinCodigo btnconsultaPre");
+    s.RzPageControl1->setCurrentIndex(1);
+    EXPECT_EQ(testsupport::cadeiaDeTab(s.edlocal, outras),
+              testsupport::palavras("edlocal cbFuncional cbCatecEcon cbCatecSTN CboAgrupa1 CboAgrupa2 btngrupo chFicha "
+                                    "chDestaque BtnLayout BtnImprimir btncancel btnLogImp RzPageControl1"));
+    s.RzPageControl1->setCurrentIndex(2);
+    s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(3);
+    EXPECT_EQ(testsupport::cadeiaDeTab(s.SpeedButton1, outras),
+              testsupport::palavras("SpeedButton1 ckVinculo edVingrupo edVinCodigo btnconsultaPre CboAgrupa1 "
+                                    "CboAgrupa2 btngrupo chFicha chDestaque BtnLayout BtnImprimir btncancel btnLogImp "
+                                    "RzPageControl1 RzPgCtrolFiltrosFonteVinc"));
+    s.RzPageControl1->setCurrentIndex(0);
+    // The period at the top of the page, the grouping column beside the pages.
+    EXPECT_LT(s.datainicial->mapTo(&s, QPoint()).y(), s.Edit1->mapTo(&s, QPoint()).y());
+    EXPECT_LT(s.Edit1->mapTo(&s, QPoint()).y(), s.REntidade->button(0)->mapTo(&s, QPoint()).y());
+    EXPECT_GT(s.CboAgrupa[0]->mapTo(&s, QPoint()).x(), s.RzPageControl1->geometry().right());
+    EXPECT_LT(s.BtnLayout->x(), s.BtnImprimir->x());
+    EXPECT_LT(s.BtnImprimir->x(), s.btncancel->x());
+    EXPECT_TRUE(s.BtnImprimir->isDefault());
+    EXPECT_FALSE(s.BtnLayout->isDefault());
+    salva(s, "comparativo-despesa-ordem");
+}
+
+// Every check box of the screen draws the owner-drawn box's box: a plain box, checked or
+// not, is pixel for pixel the owner-drawn one in the same state.
+TEST(TelaComparativoDespesa, CaixasDeMarcarNumSoEstilo)
+{
+    Ambiente a;
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    const auto propria = [](TEvCheckBox *c) {
+        return c->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(c->origemCaixa(), QSize(13, 13)));
+    };
+    s.ckIntra->setChecked(true);
+    ASSERT_TRUE(s.chFicha->Checked());
+    EXPECT_EQ(testsupport::caixaDe(s.ckIntra), propria(s.chFicha));
+    EXPECT_EQ(testsupport::caixaDe(s.ckIntra).pixelColor(2, 2), QColor(0x00, 0x80, 0x00));
+    s.chDestaque->setChecked(false);
+    ASSERT_FALSE(s.chprocessado->isChecked());
+    EXPECT_EQ(testsupport::caixaDe(s.chprocessado), propria(s.chDestaque));
 }

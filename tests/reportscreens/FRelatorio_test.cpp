@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -544,4 +545,48 @@ TEST(FRelatorio, AlterarRespondidoNaoDeixaALinhaComoEstava)
     report::Relatorio impresso{vendas()};
     g.dm->CarregarLayoutPadrao(nullptr, kForm, impresso);
     EXPECT_EQ(impresso.layout.componente(u"lblTitulo"_s)->texto, u"GUARDADO"_s);
+}
+
+// The designer's tree shows every component's name whole and its type in view, however
+// long the name; a new field is named after the field it prints ("db" and the field, a
+// number after it when the name is taken).
+TEST(FDesignerLayout, NomesInteirosTipoAVistaECampoNovoComONomeDoCampo)
+{
+    Gerenciador g;
+    const QString longo = u"lblDescricaoCompletaDaFonteDeRecursoSTN_X"_s;
+    g.rel.layout.componente(u"lblProduto"_s)->nome = longo;
+    TFDesignerLayout d(g.rel, {u"REGIAO"_s, u"CIDADE"_s});
+    d.showNormal();
+    d.resize(1100, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QTreeWidget *t = d.arvore;
+    const QFontMetrics fm(t->font());
+    const int vista = t->viewport()->width();
+    int componentes = 0;
+    for (int b = 0; b < t->topLevelItemCount(); ++b)
+        for (int c = 0; c < t->topLevelItem(b)->childCount(); ++c) {
+            QTreeWidgetItem *item = t->topLevelItem(b)->child(c);
+            ++componentes;
+            const QRect r = t->visualItemRect(item);
+            EXPECT_LE(r.left() + fm.horizontalAdvance(item->text(0)), t->columnViewportPosition(0) + t->columnWidth(0))
+                << item->text(0).toStdString() << " is cut";
+            EXPECT_LE(t->columnViewportPosition(1) + fm.horizontalAdvance(item->text(1)), vista)
+                << item->text(1).toStdString() << " is out of view";
+        }
+    EXPECT_GT(componentes, 20);
+    EXPECT_TRUE(d.selecionaComponente(longo));
+    // The properties show the name whole too.
+    EXPECT_EQ(d.lblComponente->text(), longo);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return d.lblComponente->width() >= QFontMetrics(d.lblComponente->font()).horizontalAdvance(longo);
+    })) << d.lblComponente->width();
+    d.grab().save(testsupport::pastaCapturas() + QStringLiteral("/designer-nomes-inteiros.png"));
+
+    d.selecionaBanda(4); // the detail band
+    EXPECT_EQ(d.adicionaCampo(QString(), u"DESCRICAO"_s), u"dbDESCRICAO"_s);
+    EXPECT_EQ(d.lblComponente->text(), u"dbDESCRICAO"_s);
+    EXPECT_EQ(d.adicionaCampo(QString(), u"DESCRICAO"_s), u"dbDESCRICAO2"_s);
+    // "dbCidade" is the layout's own: the new field of CIDADE takes the next name.
+    EXPECT_EQ(d.adicionaCampo(QString(), u"CIDADE"_s), u"dbCIDADE2"_s);
+    EXPECT_EQ(g.rel.layout.componente(u"dbDESCRICAO2"_s)->campo, u"DESCRICAO"_s);
 }

@@ -14,8 +14,10 @@
 
 #include "ScriptedUi.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -63,6 +65,15 @@ struct Relatorio
     platform::DataSet ds;
     report::Relatorio r{
         report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout"))};
+
+    // Enough rows for three pages of the report, a text ("Erva-mate do fim") only on the last.
+    void enchePaginas()
+    {
+        for (int i = 0; i < 150; ++i)
+            ds.appendRecord({u"Sul"_s, QStringLiteral("Cidade %1").arg(i / 10), QString::number(i),
+                             i == 149 ? QStringLiteral("Erva-mate do fim") : QStringLiteral("Item %1").arg(i),
+                             QVariant::fromValue(platform::Decimal(100, 2))});
+    }
     Relatorio()
     {
         ds.addField(u"REGIAO"_s, platform::FieldType::String, 30);
@@ -133,11 +144,7 @@ TEST(ImprimeRelatorio, PreviaMaximizadaComMiniaturasEBusca)
 {
     Configuracao cfg(u""_s);
     Relatorio rel;
-    // Enough rows for three pages, a text only on the last.
-    for (int i = 0; i < 150; ++i)
-        rel.ds.appendRecord({u"Sul"_s, QStringLiteral("Cidade %1").arg(i / 10), QString::number(i),
-                             i == 149 ? QStringLiteral("Erva-mate do fim") : QStringLiteral("Item %1").arg(i),
-                             QVariant::fromValue(platform::Decimal(100, 2))});
+    rel.enchePaginas();
     ScriptedUi ui;
     bool maximizada = false;
     int paginas = 0, miniaturas = 0, achada = -1, denovo = -1, nenhuma = -1, depoisDoClique = 0;
@@ -259,4 +266,80 @@ TEST(ImprimeRelatorio, SemDadosPaginaEmBrancoSemMensagem)
     ImprimeRelatorio(telas, r, QString(), QString(), false, QString());
     EXPECT_EQ(paginas, 1);
     EXPECT_EQ(ui.calls().size(), 1); // the preview, no message
+}
+
+// The search marks what it finds: a yellow box over the text, on the page shown and in
+// view; the next text found takes the mark, a text not found clears it.
+TEST(ImprimeRelatorio, BuscaDestacaOQueAcha)
+{
+    Configuracao cfg(u""_s);
+    Relatorio rel;
+    rel.enchePaginas();
+    ScriptedUi ui;
+    int amarelosAchado = -1, amarelosFora = -1, amarelosSemAchado = -1, amarelosAntes = -1;
+    QRect area, areaDepois;
+    bool dentro = false;
+    ui.answerModal([&](QWidget &w) {
+        auto &dlg = dynamic_cast<TVisualizadorRelatorio &>(w);
+        dlg.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.previa()->pageCount() > 0; }));
+        auto *vista = dlg.previa()->findChild<QGraphicsView *>();
+        EXPECT_NE(vista, nullptr);
+        if (!vista)
+            return int(QDialog::Rejected);
+        // Yellowish pixels (the mark over white paper) inside a rectangle of the view.
+        const auto amarelos = [&](const QRect &r) {
+            const QImage foto = vista->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int n = 0;
+            for (int y = std::max(0, r.top()); y <= std::min(foto.height() - 1, r.bottom()); ++y)
+                for (int x = std::max(0, r.left()); x <= std::min(foto.width() - 1, r.right()); ++x) {
+                    const QColor c = foto.pixelColor(x, y);
+                    if (c.red() > 200 && c.green() > 180 && c.blue() < 190)
+                        ++n;
+                }
+            return n;
+        };
+        amarelosAntes = amarelos(vista->viewport()->rect());
+        // The search bar right under the tool bar, the pages right under it: no empty strip.
+        auto *barra = dlg.findChild<QToolBar *>();
+        auto *painel = dlg.findChild<QWidget *>(u"pnBusca"_s);
+        EXPECT_TRUE(barra && painel);
+        if (barra && painel) {
+            const int fimBarra = barra->mapTo(&dlg, QPoint(0, barra->height())).y();
+            const int topoBusca = painel->mapTo(&dlg, QPoint()).y();
+            const int fimBusca = topoBusca + painel->height();
+            const int topoPaginas = dlg.previa()->mapTo(&dlg, QPoint()).y();
+            EXPECT_GE(topoBusca, fimBarra - 1);
+            EXPECT_LE(topoBusca - fimBarra, 1) << "a strip between the tool bar and the search";
+            EXPECT_LE(topoPaginas - fimBusca, 1) << "a strip between the search and the pages";
+        }
+        dlg.busca()->setText(u"erva-MATE"_s);
+        QTest::keyClick(dlg.busca(), Qt::Key_Return);
+        QApplication::processEvents();
+        area = dlg.areaDestacada();
+        dentro = vista->viewport()->rect().contains(area.center());
+        amarelosAchado = amarelos(area);
+        amarelosFora = amarelos(vista->viewport()->rect()) - amarelosAchado;
+        dlg.grab().save(QDir(testsupport::pastaCapturas()).filePath(u"previa-busca-destaque.png"_s));
+        dlg.procura(u"Cidade 3"_s);
+        QApplication::processEvents();
+        areaDepois = dlg.areaDestacada();
+        dlg.procura(u"abacaxi"_s);
+        QApplication::processEvents();
+        amarelosSemAchado = amarelos(vista->viewport()->rect());
+        EXPECT_TRUE(dlg.areaDestacada().isEmpty());
+        dlg.reject();
+        return int(dlg.result());
+    });
+    TTelasRelatorioWidgets telas(ui);
+    ImprimeRelatorio(telas, rel.r, QString(), u"VENDAS"_s, false, QString());
+    EXPECT_EQ(amarelosAntes, 0);
+    EXPECT_FALSE(area.isEmpty());
+    EXPECT_TRUE(dentro) << "the mark is in view";
+    EXPECT_GT(amarelosAchado, area.width() * area.height() / 3) << "the found text lies under a yellow box";
+    EXPECT_LE(amarelosFora, area.width() * 2) << "and nothing else is marked";
+    EXPECT_FALSE(areaDepois.isEmpty());
+    EXPECT_NE(areaDepois, area);
+    EXPECT_EQ(amarelosSemAchado, 0);
 }

@@ -121,9 +121,9 @@ inline Tinta tinta(const QImage &img, double escala, const QRectF &faixa, double
     return t;
 }
 
-// The box test of one figure against its column [de, ate] (points): the word's box lies
-// inside the column, and the picture's ink of its row within the column spans the box
-// (a glyph cut off or painted elsewhere leaves its end bare). Failures name the figure.
+// The box test of one figure (or code) against its column [de, ate] (points): the word's
+// box lies inside the column, and the picture's ink of its row within the column spans the
+// box (a glyph cut off or painted elsewhere leaves its end bare). Failures name the word.
 inline void confereFigura(const QImage &img, double escala, const Palavra &p, double de, double ate,
                           const std::string &onde)
 {

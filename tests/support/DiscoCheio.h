@@ -15,9 +15,17 @@ class DiscoCheio
 {
 public:
     DiscoCheio()
+        : DiscoCheio(0)
+    { }
+    // With room for no more than `arquivos` files and folders in all (0: no such cap), so
+    // that esgotaArquivos() can leave the folder taking no new file.
+    explicit DiscoCheio(int arquivos)
     {
         const QByteArray ponto = QFile::encodeName(m_raiz.path());
-        m_montado = m_raiz.isValid() && ::mount("tmpfs", ponto.constData(), "tmpfs", 0, "size=64k,mode=0777") == 0;
+        QByteArray opcoes = "size=64k,mode=0777";
+        if (arquivos > 0)
+            opcoes += ",nr_inodes=" + QByteArray::number(arquivos);
+        m_montado = m_raiz.isValid() && ::mount("tmpfs", ponto.constData(), "tmpfs", 0, opcoes.constData()) == 0;
         if (m_montado)
             QDir(m_raiz.path()).mkdir(QStringLiteral("trabalho"));
     }
@@ -46,6 +54,17 @@ public:
         // What a partial block left: one byte at a time.
         while (f.write("x", 1) == 1 && f.flush()) { }
     }
+    // Takes every file that is left (empty files outside the folder): no new file can be
+    // made, while the files there can still be written.
+    void esgotaArquivos()
+    {
+        while (m_vazios < 100000) {
+            QFile f(m_raiz.path() + QStringLiteral("/vazio-%1").arg(m_vazios));
+            if (!f.open(QIODevice::WriteOnly))
+                return;
+            ++m_vazios;
+        }
+    }
     // Gives the room back (for what the test writes after the write under test).
     void esvazia() const { QFile::remove(m_raiz.path() + QStringLiteral("/enchimento")); }
 
@@ -58,6 +77,7 @@ public:
 private:
     QTemporaryDir m_raiz;
     bool m_montado = false;
+    int m_vazios = 0;
 };
 
 #define EXIGE_DISCO_CHEIO(d)                                                                                           \

@@ -7,6 +7,12 @@ namespace testsupport {
 
 QString fbServer() { return qEnvironmentVariable("MERAX_FB_SERVER"); }
 
+QString fbServerComPorta()
+{
+    const QString servidor = fbServer();
+    return servidor.contains(QLatin1Char('/')) ? servidor : servidor + QStringLiteral("/3050");
+}
+
 QString fbPassword() { return qEnvironmentVariable("MERAX_FB_PASSWORD", QStringLiteral("masterkey")); }
 
 void openFolderToServer(const QTemporaryDir &dir)

@@ -9,8 +9,12 @@ class QTemporaryDir;
 
 namespace testsupport {
 
-// The server host, empty when server tests are not wanted.
+// The server host, empty when server tests are not wanted: "host", or "host/port" for a
+// server off the default port.
 QString fbServer();
+// The server in the "host/port" form, with the port it was configured with (the client's
+// default port, 3050, when only the host was given).
+QString fbServerComPorta();
 QString fbPassword();
 
 // Makes the folder usable by the server's own user (files it creates there are its own).

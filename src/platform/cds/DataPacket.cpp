@@ -731,11 +731,15 @@ DataPacket DataPacket::read(const QByteArray &bytes)
 
 DataPacket DataPacket::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PacketError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(q(path), file.errorString()));
+    QByteArray bytes;
     try {
-        return read(file.readAll());
+        // A regular file only, never waited on (a FIFO would hold the module).
+        bytes = readBounded(path, std::numeric_limits<qint64>::max(), {});
+    } catch (const FileError &e) {
+        throw PacketError(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(q(path), e.cause()));
+    }
+    try {
+        return read(bytes);
     } catch (const PacketError &e) {
         throw PacketError(QStringLiteral("Arquivo %1: %2").arg(q(path), e.message()));
     }

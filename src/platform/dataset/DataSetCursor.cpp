@@ -8,7 +8,31 @@ void DataSetCursor::settle() const
 {
     if (m_pending == 0)
         return;
-    // The rows in place are still in order: the waiting ones are sorted and merged in.
+    const auto less = [this](const Row *a, const Row *b) { return m_index->less(*a, *b); };
+    // The rows in place are still in order. A few waiting ones (a row appended or edited at a
+    // time, between look-ups, as a fill by key does) each go to their place by a binary
+    // search: a merge would compare them with every row before their place, each time.
+    if (m_pending <= kPoucosPendentes) {
+        std::vector<Row *> espera;
+        espera.reserve(std::size_t(m_pending));
+        std::size_t fica = 0;
+        for (Row *r : m_view) {
+            if (r->pending) {
+                r->pending = false;
+                espera.push_back(r);
+            } else {
+                m_view[fica++] = r;
+            }
+        }
+        m_view.resize(fica);
+        for (Row *r : espera)
+            m_view.insert(std::upper_bound(m_view.begin(), m_view.end(), r, less), r);
+        m_pending = 0;
+        m_numbered = false;
+        m_curPos = -1;
+        return;
+    }
+    // Many: sorted and merged in.
     std::vector<Row *> fixos, movidos;
     fixos.reserve(m_view.size());
     movidos.reserve(std::size_t(m_pending));
@@ -16,7 +40,6 @@ void DataSetCursor::settle() const
         (r->pending ? movidos : fixos).push_back(r);
         r->pending = false;
     }
-    const auto less = [this](const Row *a, const Row *b) { return m_index->less(*a, *b); };
     std::sort(movidos.begin(), movidos.end(), less);
     std::merge(fixos.begin(), fixos.end(), movidos.begin(), movidos.end(), m_view.begin(), less);
     m_pending = 0;

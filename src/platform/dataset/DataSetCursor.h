@@ -62,6 +62,7 @@ public:
 private:
     bool indexed() const { return m_index && !m_index->isEmpty(); }
     void settle() const; // rows waiting go to their places
+    static constexpr int kPoucosPendentes = 8; // up to this many waiting: each by a binary search
     void setCurrentAt(int position) const;
 
     const DataSetIndex *m_index = nullptr;

@@ -580,6 +580,14 @@ bool QueryState::isNull(int index) const
     return nullFlag(outBuf.get(), prepared->columns[index].nullOffset) != 0;
 }
 
+const Column &QueryState::rowColumn(int index, bool *null) const
+{
+    requireRow(index);
+    const Column &c = prepared->columns[index];
+    *null = nullFlag(outBuf.get(), c.nullOffset) != 0;
+    return c;
+}
+
 QByteArray QueryState::readBlob(const ISC_QUAD &id) const
 {
     Firebird::ITransaction *tra = currentTransaction();
@@ -826,8 +834,9 @@ int Query::asInt(int index) const { return int(asInt64(index)); }
 
 qint64 Query::asInt64(int index) const
 {
-    const Column &c = column(index);
-    if (d->isNull(index))
+    bool nulo = false;
+    const Column &c = d->rowColumn(index, &nulo);
+    if (nulo)
         return 0;
     const unsigned char *p = d->outBuf.get() + c.offset;
     if (c.type == FieldType::SmallInt)
@@ -852,8 +861,9 @@ double Query::asDouble(int index) const
 
 Decimal Query::asDecimal(int index) const
 {
-    const Column &c = column(index);
-    if (d->isNull(index))
+    bool nulo = false;
+    const Column &c = d->rowColumn(index, &nulo);
+    if (nulo)
         return Decimal(0, c.type == FieldType::Numeric ? c.scale : 0);
     // Straight from the buffer: a row loop reads money field by field.
     if (c.type == FieldType::Numeric) {
@@ -877,9 +887,10 @@ Decimal Query::asDecimal(int index) const
 
 QString Query::asString(int index) const
 {
-    const Column &c = column(index);
+    bool nulo = false;
+    const Column &c = d->rowColumn(index, &nulo);
     if (c.sqlType == SQL_VARYING && c.type != FieldType::Binary) {
-        if (d->isNull(index))
+        if (nulo)
             return QString();
         const unsigned char *p = d->outBuf.get() + c.offset;
         return fromWin1252(reinterpret_cast<const char *>(p + 2), load<quint16>(p));

@@ -72,6 +72,8 @@ struct QueryState
     QByteArray readBlob(const ISC_QUAD &id) const;
     QVariant decode(int index) const;
     bool isNull(int index) const;
+    // A field of the current row: its column, and whether it is NULL (one check of both).
+    const Column &rowColumn(int index, bool *null) const;
     void requireRow(int index) const;
 };
 

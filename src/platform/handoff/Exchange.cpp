@@ -168,11 +168,17 @@ ExchangeResult exchange(const QString &socketPath, const QByteArray &request, in
         return result;
     }
     // Any process of our own user can listen at the path; only the configured program
-    // is the main application. (The reply's own credentials are checked again below: the
-    // process that listened need not be the one that writes.)
-    if (!expected.executable.isEmpty() && !peerRunsProgram(peer.pid, expected.executable, &result.why)) {
-        result.status = ExchangeStatus::UntrustedPeer;
-        return result;
+    // is the main application. The process checked is held by its handle, so the reply
+    // can be required to come from that very process (below): a program's file read when
+    // the reply arrives would also pass a writer that replaced itself by the program right
+    // after writing.
+    PeerProcess atendeu;
+    if (!expected.executable.isEmpty()) {
+        atendeu = peerProcess(s.fd, peer);
+        if (!peerRunsProgram(atendeu, expected.executable, &result.why)) {
+            result.status = ExchangeStatus::UntrustedPeer;
+            return result;
+        }
     }
 
     for (;;) {
@@ -250,6 +256,16 @@ ExchangeResult exchange(const QString &socketPath, const QByteArray &request, in
         if (!expected.executable.isEmpty() && !peerRunsProgram(b.sender->pid, expected.executable, &why)) {
             result.status = ExchangeStatus::UntrustedPeer;
             result.why = QStringLiteral("a resposta não foi enviada pelo Módulo Principal: ") + why;
+            break;
+        }
+        // The writer must be the process checked when it took the call, still running (so
+        // its pid was not given to another): another process, or one that has since ended,
+        // proves nothing about the program that wrote.
+        if (!expected.executable.isEmpty() && (b.sender->pid != atendeu.pid() || !atendeu.alive())) {
+            result.status = ExchangeStatus::UntrustedPeer;
+            result.why = QStringLiteral("a resposta não foi enviada pelo Módulo Principal: o processo %1 que a "
+                                        "escreveu não é o processo que atendeu a chamada")
+                             .arg(b.sender->pid);
             break;
         }
         result.reply = QByteArray(buffer.data(), qsizetype(b.size));

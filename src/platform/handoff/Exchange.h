@@ -12,9 +12,12 @@
 // (a peer that listens but never accepts), and a readable cancel descriptor ends it.
 //
 // Two checks name the peer, both from the kernel: the socket's credentials (SO_PEERCRED,
-// the process that listened) before the request goes out, and the credentials of the
-// reply message itself (SO_PASSCRED, SCM_CREDENTIALS: the process that wrote it), since
-// a listening process may hand the connection to another.
+// the process that listened, held by its pidfd) before the request goes out, and the
+// credentials of the reply message itself (SO_PASSCRED, SCM_CREDENTIALS: the process that
+// wrote it), since a listening process may hand the connection to another. With a program
+// expected, the writer must be the process held, still running. What this cannot exclude:
+// a process of our own user may trace or take over the program itself; such a process is
+// inside the trust boundary.
 #include <QByteArray>
 #include <QString>
 

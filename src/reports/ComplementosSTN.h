@@ -1,5 +1,5 @@
 #pragma once
-// The STN source complements offered by the revenue report screen, as the suite lists them.
+// The STN source complements the revenue comparison offers, as the suite lists them.
 #include <QStringList>
 
 inline const QStringList &complementosAte2024()
@@ -96,3 +96,13 @@ inline const QStringList &complementosDesde2025()
     };
     return l;
 }
+
+namespace reports {
+
+// The complements of an exercise: the short list up to 2024, the long one from 2025.
+inline const QStringList &complementosSTN(int exercicio)
+{
+    return exercicio < 2025 ? complementosAte2024() : complementosDesde2025();
+}
+
+} // namespace reports

@@ -1,0 +1,300 @@
+// The account relation screens' statements on a real exercise database, without a screen:
+// which revenue fichas, expense categories and deductions each tab lists for a state, and
+// what each leaves out (extra-budget fichas, the state's deduction codes in revenue and
+// the codes outside them in deductions, categories with no education expense, rows with
+// no account name). The forms from 2021 give the same rows with the account's type last.
+#include "relations/ConsultasRelacao.h"
+#include "relations/ConsultasRelacao2021.h"
+
+#include "LinhasConsulta.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class SqlRelacoes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db.runSql(QStringLiteral(
+            // Revenue accounts: two ordinary, four of the kind the states keep as deductions.
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (1, '1112.02.00', 'IPTU', 'A');\n"
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (2, '1113.05.00', 'ITBI', 'S');\n"
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (3, '9110.00.00', 'RESTITUICAO', 'A');\n"
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (4, '9510.00.00', 'DEDUCAO 9510', 'A');\n"
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (5, '9511.01.00', 'DEDUCAO FUNDEB', 'A');\n"
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (6, '9710.00.00', 'OUTRA DEDUCAO', NULL);\n"
+            // Revenue fichas: 12 extra-budget, 17 of unknown kind (no EXTRA), 16 of an
+            // account RECTAB lacks.
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA, CONTA_MERAX) VALUES (1, 10, '1112.02.00', 'N', '4111202001');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (2, 11, '1113.05.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (3, 12, '1112.02.00', 'S');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (4, 13, '9511.01.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (5, 14, '9710.00.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (6, 15, '9110.00.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (7, 16, '1999.00.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (8, 9, '9510.00.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (9, 17, '1112.02.00', NULL);\n"
+            // Deductions of revenue fichas, by the code they deduct (CODRE_REF).
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF, CONTA_MERAX)"
+            " VALUES (1, 10, '1112.02.00', '9511.01.02', '4951100101');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (2, 11, '1113.05.00', '9511.01.01');\n"
+            // of the extra-budget ficha
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (3, 12, '1112.02.00', '9511.01.03');\n"
+            // deducting an ordinary code
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (4, 10, '1112.02.00', '1112.02.00');\n"
+            // of an account RECTAB lacks
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (5, 16, '1999.00.00', '9511.01.04');\n"
+            // of a ficha RECDIS lacks
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (6, 99, '1112.02.00', '9511.01.05');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (7, 11, '1113.05.00', '9710.00.01');\n"
+            // with no code deducted
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (8, 10, '1112.02.00', NULL);\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+            " VALUES (9, 11, '1113.05.00', '9510.00.01');\n"
+            // Expense categories (five parts each) and the education fichas and commitments.
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (1, '3.3.90.30', 'Material de consumo', 'S', '3', '3', '90', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+            " CONTA_MERAX) VALUES (2, '3.3.90.30.01', 'Combustiveis', 'A', '3', '3', '90', '30', '01', '333903002');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (3, '3.3.90.36', 'Pessoa fisica', 'A', '3', '3', '90', '36', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (4, '3.3.90.39', 'Servicos', NULL, '3', '3', '90', '39', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (5, '4.4.90.52', 'Equipamentos', 'A', '4', '4', '90', '52', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (6, '4.4.90.51', 'Obras', 'A', '4', '4', '90', '51', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (7, '3.1.90.11', 'Vencimentos', 'A', '3', '1', '90', '11', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (8, '3.3.90.40', 'Tecnologia', 'A', '3', '3', '90', '40', '00');\n"
+            // 1 and 6 education on 3.3.90.30; 2 education with no EXTRA on 3.3.90.30.01;
+            // 3 another function; 4 extra-budget; 5 education on 3.3.90.40.01, a split the
+            // categories lack.
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (2, 2, '12', '3', '3', '90', '30', '01', NULL);\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (3, 3, '10', '3', '3', '90', '36', '00', 'N');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (4, 4, '12', '3', '3', '90', '39', '00', 'S');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (5, 5, '12', '3', '3', '90', '40', '01', 'N');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (6, 6, '12', '3', '3', '90', '30', '00', 'N');\n"
+            // Commitments: on ficha 1 (education) for services; on the extra-budget ficha 4
+            // for equipment; on ficha 3 (another function) for works; on a ficha DESDIS lacks.
+            "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (1, 1, '3', '3', '90', '39', '00');\n"
+            "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (2, 4, '4', '4', '90', '52', '00');\n"
+            "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (3, 3, '4', '4', '90', '51', '00');\n"
+            "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (4, 77, '3', '1', '90', '11', '00');\n"));
+        conn = db.connect();
+    }
+    void TearDown() override { conn.reset(); }
+
+    QStringList linhas(const QString &sql)
+    {
+        platform::db::Query q(*conn, sql);
+        return linhasConsulta(q);
+    }
+
+    QStringList colunas(const QString &sql)
+    {
+        platform::db::Query q(*conn, sql);
+        q.prepare();
+        return colunasConsulta(q);
+    }
+
+    // The rows of a statement without ORDER BY, in one order for comparing.
+    QStringList ordenadas(const QString &sql)
+    {
+        QStringList l = linhas(sql);
+        std::sort(l.begin(), l.end());
+        return l;
+    }
+
+    // The rows of a form from 2021 without their last column (the account's type).
+    static QStringList semTipo(QStringList l)
+    {
+        for (QString &s : l)
+            s.truncate(s.lastIndexOf(QLatin1Char('|')));
+        return l;
+    }
+
+    struct PorEstado
+    {
+        const char *estado;
+        QStringList valores; // of the column compared, in the rows' order
+    };
+
+    // For each state, one column of the rows of the form up to 2020 (sorted first when
+    // the statement has no order); the form from 2021 gives the same rows, each with
+    // the account's type last.
+    void confereEstados(QString (*ate2020)(const QString &), QString (*de2021)(const QString &), int coluna,
+                        bool semOrdem, std::initializer_list<PorEstado> casos)
+    {
+        for (const auto &c : casos) {
+            const QString estado = QString::fromLatin1(c.estado);
+            const QStringList antigas = semOrdem ? ordenadas(ate2020(estado)) : linhas(ate2020(estado));
+            QStringList valores;
+            for (const QString &l : antigas)
+                valores << l.section(QLatin1Char('|'), coluna, coluna);
+            if (semOrdem)
+                valores.sort();
+            EXPECT_EQ(valores, c.valores) << c.estado;
+            EXPECT_EQ(semTipo(semOrdem ? ordenadas(de2021(estado)) : linhas(de2021(estado))), antigas) << c.estado;
+        }
+    }
+
+    TestDatabase db = TestDatabase::exercise();
+    std::unique_ptr<platform::db::Connection> conn;
+};
+
+TEST_F(SqlRelacoes, RevenueListsTheBudgetFichasWithoutTheStatesDeductionCodesByCode)
+{
+    // MG keeps out the codes beginning 91, 92, 93, 95, 96, 98 and 99: 9710 stays.
+    EXPECT_EQ(linhas(relations::sqlRelacaoReceita(u"MG"_s)),
+              QStringList({u"4111202001|10|1112.02.00|IPTU"_s, u"<null>|11|1113.05.00|ITBI"_s,
+                           u"<null>|14|9710.00.00|OUTRA DEDUCAO"_s}));
+    EXPECT_EQ(colunas(relations::sqlRelacaoReceita(u"MG"_s)),
+              QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE"_s, u"NOMRE"_s}));
+
+    // Other states by their own codes (the fichas listed); the extra-budget ficha 12, the
+    // one of unknown kind 17 and the one of an account without a name 16 in none.
+    confereEstados(relations::sqlRelacaoReceita, relations::sqlRelacaoReceita2021, 1, false,
+                   {
+                       {"MG", {u"10"_s, u"11"_s, u"14"_s}},
+                       {"RS", {u"10"_s, u"11"_s, u"13"_s, u"14"_s}}, // four characters: 9510 out, 9511 in
+                       {"BA", {u"10"_s, u"11"_s, u"9"_s, u"13"_s}}, // 95 in, 97 out
+                       {"GO", {u"10"_s, u"11"_s, u"14"_s}},
+                       {"SC", {u"10"_s, u"11"_s, u"15"_s, u"13"_s, u"14"_s}}, // any other state: 9510 alone out
+                       {"", {u"10"_s, u"11"_s, u"15"_s, u"13"_s, u"14"_s}},
+                   });
+    EXPECT_EQ(linhas(relations::sqlRelacaoReceita2021(u"MG"_s)),
+              QStringList({u"4111202001|10|1112.02.00|IPTU|A"_s, u"<null>|11|1113.05.00|ITBI|S"_s,
+                           u"<null>|14|9710.00.00|OUTRA DEDUCAO|<null>"_s}));
+}
+
+TEST_F(SqlRelacoes, ExpenseListsEachCategoryWithEducationExpenseOnceByBudgetOrCommitment)
+{
+    // 3.3.90.30 by fichas 1 and 6, once; 3.3.90.30.01 by ficha 2, whose EXTRA is empty;
+    // 3.3.90.39 by the commitment on ficha 1 alone (its own ficha is extra-budget). Out:
+    // 3.3.90.36 (another function), 4.4.90.52 (committed on an extra-budget ficha),
+    // 4.4.90.51 (committed on another function), 3.1.90.11 (committed on a ficha that
+    // does not exist), 3.3.90.40 (one of its five parts differs). The name in capitals.
+    EXPECT_EQ(linhas(relations::sqlRelacaoDespesa()),
+              QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO"_s, u"333903002|3.3.90.30.01|COMBUSTIVEIS"_s,
+                           u"<null>|3.3.90.39|SERVICOS"_s}));
+    EXPECT_EQ(colunas(relations::sqlRelacaoDespesa()), QStringList({u"CONTA_MERAX"_s, u"CATEC"_s, u"NOME"_s}));
+    EXPECT_EQ(linhas(relations::sqlRelacaoDespesa2021()),
+              QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO|S"_s, u"333903002|3.3.90.30.01|COMBUSTIVEIS|A"_s,
+                           u"<null>|3.3.90.39|SERVICOS|<null>"_s}));
+}
+
+TEST_F(SqlRelacoes, DeductionsListTheStatesDeductionCodesOfBudgetFichasWithTheirAccountsName)
+{
+    // MG: the deductions of 95 codes on the budget fichas 10 and 11. Out: the one on the
+    // extra-budget ficha, of an ordinary code, of an account without a name, of a ficha
+    // RECDIS lacks, of no code, and of 9710 (not one of MG's codes).
+    EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao(u"MG"_s)),
+              QStringList({u"4951100101|10|9511.01.02|IPTU"_s, u"<null>|11|9510.00.01|ITBI"_s,
+                           u"<null>|11|9511.01.01|ITBI"_s}));
+    EXPECT_EQ(colunas(relations::sqlRelacaoDeducao(u"MG"_s)),
+              QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE_REF"_s, u"NOMRE"_s}));
+
+    // Other states by their own codes (the codes deducted).
+    confereEstados(relations::sqlRelacaoDeducao, relations::sqlRelacaoDeducao2021, 2, true,
+                   {
+                       {"RS", {u"9510.00.01"_s}}, // four characters: 9511 is not one of them
+                       {"BA", {u"9710.00.01"_s}}, // 97 is, 95 is not
+                       {"GO", {u"9510.00.01"_s, u"9511.01.01"_s, u"9511.01.02"_s}},
+                       {"SC", {u"9510.00.01"_s}}, // any other state: 9510 alone
+                       {"", {u"9510.00.01"_s}},
+                   });
+    EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao2021(u"MG"_s)),
+              QStringList({u"4951100101|10|9511.01.02|IPTU|A"_s, u"<null>|11|9510.00.01|ITBI|S"_s,
+                           u"<null>|11|9511.01.01|ITBI|S"_s}));
+}
+
+} // namespace
+
+namespace {
+
+// Each row's values of the save keys ("A;B") of a statement, joined by "|".
+QStringList chavesDasLinhas(const QStringList &colunas, const QStringList &linhas, const QString &chaves)
+{
+    QStringList r;
+    for (const QString &linha : linhas) {
+        const QStringList v = linha.split(u'|');
+        QStringList k;
+        for (const QString &c : chaves.split(u';'))
+            k << v.value(colunas.indexOf(c), u"?"_s);
+        r << k.join(u'|');
+    }
+    return r;
+}
+
+bool unicas(const QStringList &l) { return QSet<QString>(l.cbegin(), l.cend()).size() == l.size(); }
+
+} // namespace
+
+// The columns each tab saves its relation by name one row of its statement.
+TEST_F(SqlRelacoes, TheSaveKeysOfEachTabNameOneRow)
+{
+    using enum TipoRelacao;
+    EXPECT_EQ(relations::chavesRelacao(Receita), u"FICHA"_s);
+    EXPECT_EQ(relations::chavesRelacao(Despesa), u"CATEC"_s);
+    EXPECT_EQ(relations::chavesRelacao(Deducao), u"FICHA;CODRE_REF"_s);
+    EXPECT_EQ(relations::chavesRelacao2021(Receita, false), u"FICHA;CODRE"_s);
+    EXPECT_EQ(relations::chavesRelacao2021(Receita, true), u"FICHA"_s);
+    EXPECT_EQ(relations::chavesRelacao2021(Despesa, false), u"CATEC"_s);
+    EXPECT_EQ(relations::chavesRelacao2021(Deducao, true), u"FICHA;CODRE_REF"_s);
+
+    const auto chaves = [this](const QString &sql, const QString &nomes) {
+        return chavesDasLinhas(colunas(sql), linhas(sql), nomes);
+    };
+    for (const QString &uf : {u"SP"_s, u"GO"_s, u"MG"_s}) {
+        for (const bool de2021 : {false, true}) {
+            const auto nomes = [de2021](TipoRelacao t) {
+                return de2021 ? relations::chavesRelacao2021(t, false) : relations::chavesRelacao(t);
+            };
+            const QString receita = de2021 ? relations::sqlRelacaoReceita2021(uf) : relations::sqlRelacaoReceita(uf);
+            const QString deducao = de2021 ? relations::sqlRelacaoDeducao2021(uf) : relations::sqlRelacaoDeducao(uf);
+            const QString despesa = de2021 ? relations::sqlRelacaoDespesa2021() : relations::sqlRelacaoDespesa();
+            EXPECT_TRUE(unicas(chaves(receita, nomes(Receita)))) << uf.toStdString() << de2021;
+            EXPECT_TRUE(unicas(chaves(deducao, nomes(Deducao)))) << uf.toStdString() << de2021;
+            EXPECT_TRUE(unicas(chaves(despesa, nomes(Despesa)))) << uf.toStdString() << de2021;
+            EXPECT_FALSE(chaves(receita, nomes(Receita)).isEmpty()) << uf.toStdString();
+            EXPECT_FALSE(chaves(despesa, nomes(Despesa)).isEmpty());
+        }
+    }
+    // From 2021 a ficha of the current exercise may come with a second code: the ficha
+    // alone no longer names its row.
+    db.runSql(u"INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (20, 10, '1113.05.00', 'N');\n"_s);
+    const QString receita = relations::sqlRelacaoReceita2021(u"SP"_s);
+    EXPECT_TRUE(unicas(chaves(receita, relations::chavesRelacao2021(Receita, false))));
+    EXPECT_FALSE(unicas(chaves(receita, u"FICHA"_s)));
+}

@@ -1,0 +1,53 @@
+#pragma once
+// What the report screens' tests read off a screen as its user meets it: the controls the
+// Tab key visits, and how a check box draws its box.
+#include <QCheckBox>
+#include <QImage>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+namespace testsupport {
+
+// The words of a text separated by blanks (names written down in one line).
+inline QStringList palavras(const char *texto) { return QString::fromLatin1(texto).split(QLatin1Char(' ')); }
+
+// The controls the Tab key visits, in order, from inicio round to it again: each widget
+// of the focus chain that is shown, enabled and takes the focus by Tab itself (not through
+// a proxy, as Tab skips those), named by the
+// nearest of itself and its ancestors whose name nomes lists (a control's parts are the
+// control), else by its own name or class; a control met twice in a row counts once.
+inline QStringList cadeiaDeTab(QWidget *inicio, const QStringList &nomes)
+{
+    QStringList r;
+    QWidget *w = inicio;
+    int passos = 0;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(inicio->window())
+            && w->isEnabled()) {
+            QString nome;
+            for (QWidget *p = w; p && nome.isEmpty(); p = p->parentWidget())
+                if (nomes.contains(p->objectName()))
+                    nome = p->objectName();
+            if (nome.isEmpty())
+                nome = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+            if (r.isEmpty() || r.last() != nome)
+                r << nome;
+        }
+        w = w->nextInFocusChain();
+    } while (w && w != inicio && ++passos < 5000);
+    return r;
+}
+
+// The picture of a check box's 13 x 13 box as the box draws it.
+inline QImage caixaDe(QCheckBox *c)
+{
+    QStyleOptionButton opcao;
+    opcao.initFrom(c);
+    const QRect r = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcao, c);
+    const QRect caixa(r.left() + (r.width() - 13) / 2, r.top() + (r.height() - 13) / 2, 13, 13);
+    return c->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(caixa);
+}
+
+} // namespace testsupport
