@@ -1,11 +1,13 @@
-# Precompiled headers: the Qt Core and standard headers most sources include, parsed once
-# rather than once per file, for the libraries that link Qt Core (and Gui) only: made by
-# the first of them and reused by the others (REUSE_FROM), as their flags match (the Core
-# headers do not read QT_GUI_LIB). Measured cold, it cut those files' compile by about a
-# sixth; the widget libraries' own (Qt Widgets headers) cut nothing. The test programs share
-# one of their own (merax_test_code below). Only Core headers: no library sees through it
-# what its include path keeps from it. GCC only (the clang fuzz tree builds without); with
-# ccache, scripts/env sets the sloppiness it needs to hit them.
+# Precompiled headers: the Qt and standard headers most sources include, parsed once rather
+# than once per file. Two groups, each made by its first library and reused by the others
+# (REUSE_FROM), as their flags match: the libraries that link Qt Core (and Gui) only take the
+# Core headers (they do not read QT_GUI_LIB), cutting those files' compile by about a sixth;
+# the screen libraries take those and the Qt Widgets headers they include most, which cut
+# their files' compiler time by more than half (a screen source read some 170,000 lines of
+# headers). The test programs share one of their own (merax_test_code below). Only Qt and
+# standard headers: no library sees through it what its include path keeps from it. GCC only
+# (the clang trees build without); with ccache, scripts/env sets the sloppiness it needs to
+# hit them.
 option(MERAX_PCH "Precompiled headers for the libraries (GCC)" ON)
 
 # Qt Test puts the folders of each target that links it into its compile definitions
@@ -28,8 +30,14 @@ set(MERAX_PCH_STD <algorithm> <functional> <memory> <optional> <stdexcept> <util
 set(MERAX_PCH_CORE ${MERAX_PCH_STD}
     <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject>
     <QRegularExpression> <QSet> <QString> <QStringList> <QVariant>)
+# The screen libraries' group: the Core ones and the Qt Widgets headers their sources include
+# most (no Print Support: not every screen library links it).
+set(MERAX_PCH_WIDGETS ${MERAX_PCH_CORE}
+    <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFrame> <QGroupBox> <QHBoxLayout> <QHeaderView>
+    <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QPainter> <QPlainTextEdit> <QPushButton>
+    <QTabWidget> <QTableView> <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>)
 
-# merax_pch(target core)
+# merax_pch(target core|widgets)
 function(merax_pch target group)
   if(NOT MERAX_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
@@ -45,19 +53,20 @@ function(merax_pch target group)
   set_target_properties(${target} PROPERTIES MERAX_PCH_GRUPO ${group})
 endfunction()
 
-# A library's group: none when it or a library below it links Qt Widgets.
+# A library's group: widgets when it or a library below it links Qt Widgets, core otherwise.
 function(merax_library_pch target)
+  set(_grupo core)
   foreach(_dep ${ARGN})
     if(_dep STREQUAL "Qt6::Widgets" OR _dep STREQUAL "Qt6::PrintSupport")
-      return()
+      set(_grupo widgets)
     elseif(TARGET ${_dep} AND _dep MATCHES "^merax_")
       get_target_property(_g ${_dep} MERAX_PCH_GRUPO)
-      if(NOT _g)
-        return()
+      if(_g STREQUAL "widgets")
+        set(_grupo widgets)
       endif()
     endif()
   endforeach()
-  merax_pch(${target} core)
+  merax_pch(${target} ${_grupo})
 endfunction()
 
 # One library per source folder: every .cpp/.h below it belongs to the target,
@@ -192,8 +201,7 @@ endfunction()
 # need the optimiser's analysis (-Wmaybe-uninitialized and the like). The libraries keep the
 # build type's flags. MERAX_QUICK_TESTS=OFF compiles the tests with those too.
 option(MERAX_QUICK_TESTS "Test programs' own sources at -O1 with a shared precompiled header" ON)
-set(MERAX_PCH_TESTES ${MERAX_PCH_CORE} <QApplication> <QCoreApplication> <QTemporaryDir> <QTest> <QWidget>
-    <gtest/gtest.h>)
+set(MERAX_PCH_TESTES ${MERAX_PCH_WIDGETS} <QCoreApplication> <QTemporaryDir> <QTest> <gtest/gtest.h>)
 
 # merax_test_code(target)
 function(merax_test_code target)
