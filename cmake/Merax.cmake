@@ -152,6 +152,53 @@ function(merax_strict_folder dir)
   endforeach()
 endfunction()
 
+# The programs and libraries a folder of tests, tools or benches defines (and its subfolders)
+# compile no more than they need: moc's automatic step only where a source of theirs holds
+# Q_OBJECT, Q_GADGET or Q_NAMESPACE (else it waits for every library below and compiles an
+# empty file with the precompiled header), and the libraries' precompiled header (core, or
+# widgets for what links Qt Widgets) where they have none of their own (the tests' own code
+# has the tests' one: merax_test_code).
+function(merax_quick_folder dir)
+  get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR _t MATCHES "^sonda_camada_")
+      continue()
+    endif()
+    get_target_property(_automoc ${_t} AUTOMOC)
+    if(_automoc)
+      get_target_property(_src ${_t} SOURCES)
+      get_target_property(_srcdir ${_t} SOURCE_DIR)
+      set(_moc OFF)
+      foreach(_f ${_src})
+        if(NOT IS_ABSOLUTE "${_f}")
+          set(_f "${_srcdir}/${_f}")
+        endif()
+        if(EXISTS "${_f}" AND _f MATCHES "\\.(h|cpp)$")
+          file(STRINGS "${_f}" _q REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+          if(_q)
+            set(_moc ON)
+            break()
+          endif()
+        endif()
+      endforeach()
+      if(NOT _moc)
+        set_target_properties(${_t} PROPERTIES AUTOMOC OFF)
+      endif()
+    endif()
+    get_target_property(_pch ${_t} PRECOMPILE_HEADERS)
+    get_target_property(_reuso ${_t} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(NOT _pch AND NOT _reuso)
+      get_target_property(_libs ${_t} LINK_LIBRARIES)
+      merax_library_pch(${_t} ${_libs})
+    endif()
+  endforeach()
+  get_property(_subs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(_s ${_subs})
+    merax_quick_folder("${_s}")
+  endforeach()
+endfunction()
+
 # -Wconversion and -Wsign-conversion on a library's own sources (src/), not on what the build
 # generates from them (moc's output, the tables made from data files).
 # A unity build leaves them out: a source with options of its own would compile alone (the
