@@ -602,7 +602,9 @@ TEST_F(HandoffExchange, AReplyWaitingBeforeTheRequestIsRefusedEvenFromTheProgram
 {
     static const char programa[] = "/usr/bin/sleep";
     int antesDoPedido = 0;
-    for (int tentativa = 0; tentativa < 40; ++tentativa) {
+    // Forty tries at least, and on until one exec won the race (an idle machine wins it less
+    // often): every try refused.
+    for (int tentativa = 0; tentativa < 400 && (tentativa < 40 || antesDoPedido == 0); ++tentativa) {
         SCOPED_TRACE(tentativa);
         const ExchangeResult r = trocaComOuvinteQueRespondeAntesDoPedido(path, programa);
         EXPECT_EQ(r.status, ExchangeStatus::UntrustedPeer) << r.why.toStdString();
@@ -615,8 +617,7 @@ TEST_F(HandoffExchange, AReplyWaitingBeforeTheRequestIsRefusedEvenFromTheProgram
             EXPECT_TRUE(r.why.contains(QStringLiteral("não é o programa do Módulo Principal configurado")))
                 << r.why.toStdString();
     }
-    // Without one exec that won the race, the check of an early reply never ran (a third of
-    // the tries or more win it here).
+    // Without one exec that won the race, the check of an early reply never ran.
     EXPECT_GT(antesDoPedido, 0) << "the listener never became the program before the check";
 }
 
