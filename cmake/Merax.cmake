@@ -248,7 +248,10 @@ endfunction()
 # need the optimiser's analysis (-Wmaybe-uninitialized and the like). The libraries keep the
 # build type's flags. MERAX_QUICK_TESTS=OFF compiles the tests with those too.
 option(MERAX_QUICK_TESTS "Test programs' own sources at -O1 with a shared precompiled header" ON)
-set(MERAX_PCH_TESTES ${MERAX_PCH_WIDGETS} <QCoreApplication> <QTemporaryDir> <QTest> <gtest/gtest.h>)
+# Not the screen libraries' Qt Widgets headers: with them (a header a tenth larger) the test files
+# compiled about 6% slower in all, the screen tests' files gaining no more than the others lost.
+set(MERAX_PCH_TESTES ${MERAX_PCH_CORE} <QApplication> <QCoreApplication> <QTemporaryDir> <QTest> <QWidget>
+    <gtest/gtest.h>)
 
 # merax_test_code(target)
 function(merax_test_code target)
