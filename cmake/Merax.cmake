@@ -156,7 +156,7 @@ endfunction()
 # compile no more than they need: moc's automatic step only where a source of theirs holds
 # Q_OBJECT, Q_GADGET or Q_NAMESPACE (else it waits for every library below and compiles an
 # empty file with the precompiled header), and the libraries' precompiled header (core, or
-# widgets for what links Qt Widgets) where they have none of their own (the tests' own code
+# widgets for what links a screen library) where they have none of their own (the tests' own code
 # has the tests' one: merax_test_code).
 function(merax_quick_folder dir)
   get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -188,9 +188,15 @@ function(merax_quick_folder dir)
     endif()
     get_target_property(_pch ${_t} PRECOMPILE_HEADERS)
     get_target_property(_reuso ${_t} PRECOMPILE_HEADERS_REUSE_FROM)
+    # The group of the merax libraries it links (the widgets one only through a screen library:
+    # taking it for Qt Widgets alone would make it wait for the first screen library, which the
+    # sanitizer and ThreadSanitizer builds otherwise never compile); none when it links none.
     if(NOT _pch AND NOT _reuso)
       get_target_property(_libs ${_t} LINK_LIBRARIES)
-      merax_library_pch(${_t} ${_libs})
+      list(FILTER _libs INCLUDE REGEX "^merax_")
+      if(_libs)
+        merax_library_pch(${_t} ${_libs})
+      endif()
     endif()
   endforeach()
   get_property(_subs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
