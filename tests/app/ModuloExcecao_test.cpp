@@ -56,7 +56,8 @@ TEST(ModuloExcecao, AntesDoInicioACaixaDoTratadorEOProgramaSegue)
     QFile f(caixas);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no box was shown";
     const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(linhas, (QStringList{kCaixaConexao, kContinua}));
+    EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(),
+              (kCaixaConexao + QLatin1Char('\n') + kContinua).toStdString());
 }
 
 // A whole run ended by "Sair", then the exception: the run's boxes, the handler's box for
@@ -74,7 +75,8 @@ TEST(ModuloExcecao, DepoisDoFimACaixaDoTratadorEOProgramaSegue)
     ASSERT_GE(linhas.size(), 3) << linhas.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(linhas.at(linhas.size() - 3).startsWith(QStringLiteral("grupos | ")))
         << "the run came to its window: " << linhas.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(linhas.mid(linhas.size() - 2), (QStringList{kCaixaConexao, kContinua}));
+    EXPECT_EQ(linhas.mid(linhas.size() - 2).join(QLatin1Char('\n')).toStdString(),
+              (kCaixaConexao + QLatin1Char('\n') + kContinua).toStdString());
 }
 
 } // namespace
