@@ -292,7 +292,7 @@ TEST(TelaComparativoReceita, ErroDaPaginacaoMostraACaixaDoTratadorEATelaSegue)
                             "UPDATE RECDIS SET ORCADA_INICIAL = 500.00 WHERE FICHA = 2;"_s);
     a.relatorios->defineTelas(&a.telas);
     QString texto;
-    a.telas.aoVisualizar = [&texto](report::Relatorio &r, int) { texto = textoDoRelatorio(r); };
+    a.telas.aoVisualizar = [&texto](printing::Relatorio &r, int) { texto = textoDoRelatorio(r); };
     tela.BtnImprimir->click();
     EXPECT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(a.telas.visualizacoes, 1);
