@@ -57,7 +57,7 @@ TEST(ModuloExcecao, AntesDoInicioACaixaDoTratadorEOProgramaSegue)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no box was shown";
     const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(),
-              (kCaixaConexao + QLatin1Char('\n') + kContinua).toStdString());
+              QString(kCaixaConexao + QLatin1Char('\n') + kContinua).toStdString());
 }
 
 // A whole run ended by "Sair", then the exception: the run's boxes, the handler's box for
@@ -76,7 +76,7 @@ TEST(ModuloExcecao, DepoisDoFimACaixaDoTratadorEOProgramaSegue)
     EXPECT_TRUE(linhas.at(linhas.size() - 3).startsWith(QStringLiteral("grupos | ")))
         << "the run came to its window: " << linhas.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(linhas.mid(linhas.size() - 2).join(QLatin1Char('\n')).toStdString(),
-              (kCaixaConexao + QLatin1Char('\n') + kContinua).toStdString());
+              QString(kCaixaConexao + QLatin1Char('\n') + kContinua).toStdString());
 }
 
 } // namespace
