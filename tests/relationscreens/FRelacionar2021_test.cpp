@@ -403,6 +403,30 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
     EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({u""_s, u""_s, u""_s, u"1112500100"_s, u"1113030101"_s}));
 }
 
+// A cancelled dialog and a name with nothing there (a link to nothing, under a folder that
+// is not there or under a file) do nothing: no box, nothing imported.
+TEST(FRelacionar2021, ImportOfACancelledDialogOrAMissingFileDoesNothing)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+    const QString pasta = t.inst.exercicio.folder();
+    ASSERT_TRUE(QFile::link(pasta + u"/nao-existe.xml"_s, pasta + u"/link-para-nada.xml"_s));
+    for (const QString &arquivo :
+         QStringList{QString(), pasta + u"/nao-existe.xml"_s, pasta + u"/link-para-nada.xml"_s,
+                     pasta + u"/nao-existe/relacao.xml"_s, t.pastaListas + u"MERAX_RECEITA_2023.XML/relacao.xml"_s}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        ui.clear();
+        ui.answerOpenFile(arquivo);
+        QTest::mouseClick(tela->BntImportar, Qt::LeftButton);
+        ASSERT_EQ(ui.calls().size(), 1) << "the open dialog alone";
+        EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Importar Arquivos de Relacionamento"));
+        EXPECT_EQ(tela->cdsRECEITA->changeCount(), 0);
+    }
+}
+
 // A device or a FIFO chosen where a relation file is asked for used to do nothing at all
 // (and a FIFO picked past that check would hold the screen): each is said to be no file,
 // naming it, and nothing is imported.
