@@ -20,7 +20,7 @@
 #include "pcasp/RegrasPCASP.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
-#include "report/FormatoLayout.h"
+#include "printing/FormatoLayout.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reports/ConsultasParametros.h"
 #include "reports/dmConsolidacaoCategoria.h"
@@ -1022,7 +1022,7 @@ void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
     atencao(QStringLiteral("Esse relatório só pode ser alterado as posições e fontes, não pode ser excluido nenhum "
                            "componente nele existente!"));
     const QString arquivo = ArquivoLayoutConsolidado();
-    report::Relatorio &rel = m_dados->Relatorio;
+    printing::Relatorio &rel = m_dados->Relatorio;
     if (QFile::exists(arquivo)) {
         QByteArray bytes;
         try {
@@ -1035,7 +1035,7 @@ void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
         // write over it) and the report keeps its layout.
         try {
             rel.carregaVariante(bytes);
-        } catch (const report::ErroLayout &e) {
+        } catch (const printing::ErroLayout &e) {
             atencao(
                 QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n%2")
                     .arg(arquivo, e.mensagem()));

@@ -8,7 +8,7 @@
 
 #include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
-#include "report/FormatoLayout.h"
+#include "printing/FormatoLayout.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reportscreens/FRelatorio.h"
 #include "reportscreens/FrmconsolidacaocomparaReceita.h"
@@ -105,7 +105,7 @@ TEST(TelaComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
 {
     Ambiente a;
     a.relatorios->GravarLayout(u"frmconsolidacaocomparaReceita"_s, u"relatorio2"_s, u"Variante"_s,
-                               report::FormatoLayout::escreve(report::layoutPadrao(u"ComparativoReceita.layout"_s)),
+                               printing::FormatoLayout::escreve(printing::layoutPadrao(u"ComparativoReceita.layout"_s)),
                                false);
     TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
@@ -260,7 +260,7 @@ TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
     tela.lista->item(0)->setCheckState(Qt::Checked); // ENTIDADE
     a.relatorios->defineTelas(&a.telas);
     QString texto;
-    a.telas.aoVisualizar = [&texto](report::Relatorio &r, int) { texto = textoDoRelatorio(r); };
+    a.telas.aoVisualizar = [&texto](printing::Relatorio &r, int) { texto = textoDoRelatorio(r); };
     tela.BtnImprimir->click();
     EXPECT_EQ(a.telas.visualizacoes, 1);
     EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();

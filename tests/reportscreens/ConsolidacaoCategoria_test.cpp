@@ -12,7 +12,7 @@
 #include "data/Configuracao.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reportscreens/FRelatorio.h"
-#include "report/FormatoLayout.h"
+#include "printing/FormatoLayout.h"
 #include "reportscreens/FrmconsolidacaoDespesaCat1.h"
 #include "reportscreens/TelaParametros.h"
 #include "reportscreens/TelasRelatorioWidgets.h"
@@ -460,7 +460,7 @@ TEST(TelaComparativoDespesa, LayoutMenuEditsTheLayoutFile)
 
     // The file is the starting point of the next opening: a title written into it shows in
     // the designer; closing it unchanged leaves the file as it was.
-    report::Relatorio variante;
+    printing::Relatorio variante;
     variante.carregaLayout(gravado);
     variante.layout.componente(QStringLiteral("TIT"))->texto = QStringLiteral("DESPESA DO ARQUIVO");
     const QByteArray outro = variante.salvaLayout();
@@ -713,7 +713,7 @@ TEST(TelaComparativoDespesa, SignaturesBeforeTheEmptyGroupBox)
 
 namespace {
 
-int indiceBanda(const report::Layout &l, report::TipoBanda tipo, const QString &grupo = QString())
+int indiceBanda(const printing::Layout &l, printing::TipoBanda tipo, const QString &grupo = QString())
 {
     for (int i = 0; i < l.bandas.size(); ++i)
         if (l.bandas.at(i).tipo == tipo && l.bandas.at(i).grupo == grupo)
@@ -750,9 +750,9 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     s.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
 
-    const report::Layout &l = s.Dados().Relatorio.layout;
-    const int bandaFicha = indiceBanda(l, report::TipoBanda::CabecalhoGrupo, QStringLiteral("grupo12"));
-    const int bandaResumo = indiceBanda(l, report::TipoBanda::Resumo);
+    const printing::Layout &l = s.Dados().Relatorio.layout;
+    const int bandaFicha = indiceBanda(l, printing::TipoBanda::CabecalhoGrupo, QStringLiteral("grupo12"));
+    const int bandaResumo = indiceBanda(l, printing::TipoBanda::Resumo);
     ASSERT_GE(bandaFicha, 0);
     ASSERT_GE(bandaResumo, 0);
     QStringList quebras, principais, cargos, pipelines;
@@ -822,7 +822,7 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     EXPECT_TRUE(cargos.contains(QStringLiteral("CPF_ADMIN3")));
     EXPECT_EQ(percentual, QStringLiteral("dbPERC_EMPATUAL_DOTAC"));
     EXPECT_EQ(prefeito, QStringLiteral("dbNOME_AUTORIDADE"));
-    const report::Layout guardado = report::FormatoLayout::le(
+    const printing::Layout guardado = printing::FormatoLayout::le(
         a.inst.exercicio.scalar(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE PADRAO = 'S'")).toByteArray());
     ASSERT_NE(guardado.componente(QStringLiteral("dbNOME_AUTORIDADE")), nullptr);
     EXPECT_EQ(guardado.componente(QStringLiteral("dbNOME_AUTORIDADE"))->pipeline, QStringLiteral("ppDBPipeline6"));

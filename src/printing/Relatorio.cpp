@@ -1,9 +1,9 @@
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
-#include "report/Documento.h"
-#include "report/Formata.h"
-#include "report/FormatoLayout.h"
-#include "report/Metrica.h"
+#include "printing/Documento.h"
+#include "printing/Formata.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Metrica.h"
 
 #include "platform/SafeFile.h"
 #include "platform/dataset/DataSet.h"
@@ -33,7 +33,7 @@
 #include <limits>
 #include <vector>
 
-namespace report {
+namespace printing {
 
 void Relatorio::definePipeline(const QString &nome, platform::DataSet *dados)
 {
@@ -832,4 +832,4 @@ bool Relatorio::gravaPdf(const QString &caminho, QString *erro) const
     }
 }
 
-} // namespace report
+} // namespace printing
