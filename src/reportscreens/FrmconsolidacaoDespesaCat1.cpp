@@ -4,6 +4,7 @@
 
 #include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
+#include "components/RotuloNome.h"
 #include "components/FonteSTN.h"
 #include "components/ListaCategoriasWidget.h"
 #include "components/FLocalizaEmpGrupo.h"
@@ -235,7 +236,7 @@ void TfrmconsolidacaoDespesaCat1::monta()
             SpeedButton4 = nomeado(new QToolButton(PAINELEMPRESA), "SpeedButton4");
             SpeedButton4->setText(QStringLiteral("..."));
             SpeedButton4->setToolTip(QStringLiteral("Consulta tabela de Entidades"));
-            LABELEMPRESA = nomeado(new QLabel(QStringLiteral("???"), PAINELEMPRESA), "LABELEMPRESA");
+            LABELEMPRESA = nomeado(new TRotuloNome(QStringLiteral("???"), PAINELEMPRESA), "LABELEMPRESA");
             h->addWidget(editempresa);
             h->addWidget(SpeedButton4);
             h->addWidget(LABELEMPRESA, 1);
@@ -254,7 +255,7 @@ void TfrmconsolidacaoDespesaCat1::monta()
             spGrupo = nomeado(new QToolButton(PAINELGRUPO), "spGrupo");
             spGrupo->setText(QStringLiteral("..."));
             spGrupo->setToolTip(QStringLiteral("Consulta tabela de Grupo de Entidades"));
-            LBLGRUPO = nomeado(new QLabel(QStringLiteral("???"), PAINELGRUPO), "LBLGRUPO");
+            LBLGRUPO = nomeado(new TRotuloNome(QStringLiteral("???"), PAINELGRUPO), "LBLGRUPO");
             h->addWidget(edgrupo);
             h->addWidget(spGrupo);
             h->addWidget(LBLGRUPO, 1);
@@ -583,7 +584,6 @@ void TfrmconsolidacaoDespesaCat1::monta()
                                 btncancel,
                                 btnLogImp,
                                 RzPageControl1});
-    TEstiloCaixas::aplica(this);
     resize(800, 620);
 }
 
