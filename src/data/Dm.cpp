@@ -382,10 +382,12 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                               .arg(QDir::toNativeSeparators(pastaIni)));
     try {
         // Opened without waiting and only as a regular file: a FIFO of that name never holds the start-up.
-        platform::readBounded(ini, platform::IniFile::kMaximumBytes, {});
+        platform::readBounded(
+            ini, platform::IniFile::kMaximumBytes,
+            {QStringLiteral("o arquivo de configuração"), QStringLiteral("um arquivo de configuração"), QString()});
     } catch (const platform::FileError &e) {
         falhaFatal(m_ctx,
-                   QStringLiteral("O arquivo de configuração %1 não pôde ser lido (%2) !!! O Sistema será finalizado.")
+                   QStringLiteral("O arquivo de configuração %1 não pôde ser lido: %2 !!! O Sistema será finalizado.")
                        .arg(QDir::toNativeSeparators(ini), e.cause()));
     }
     // The exercise names the database file: without it there is nothing to look for.

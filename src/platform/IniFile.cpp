@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/ErrorCause.h"
 #include "platform/SafeFile.h"
 #include "platform/Win1252.h"
 
@@ -9,11 +10,17 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,40 +32,127 @@ const BoundedRead kNames{kWhat, QStringLiteral("um arquivo de configuração"), 
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
-// The cause of a failed write in the user's words, with the system's own text after it
-// for whoever looks further.
-QString causeOf(int error, const QString &systemText)
+QString writeCause(int error) { return errorCause(error, FileAction::Write); }
+
+IniError writeError(const QString &path, const QString &cause, const QString &left)
 {
-    QString text;
-    switch (error) {
-    case ENOSPC: text = QStringLiteral("não há espaço livre no disco"); break;
-    case EDQUOT: text = QStringLiteral("a cota de disco do usuário se esgotou"); break;
-    case EACCES:
-    case EPERM: text = QStringLiteral("sem permissão para gravar"); break;
-    case EROFS: text = QStringLiteral("o disco só permite leitura"); break;
-    case EIO: text = QStringLiteral("erro de leitura ou gravação no disco"); break;
-    default: return systemText;
-    }
-    return QStringLiteral("%1 (%2)").arg(text, systemText);
+    return IniError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3.%4").arg(kWhat, shown(path), cause, left));
 }
 
-enum class Left { Kept, Restored, NotRestored, Nothing };
+// What a failed write left, for the end of its message.
+const QString kLeftAsItWas = QStringLiteral(" O arquivo ficou como estava.");
 
-IniError writeError(const QString &path, const QString &cause, Left left = Left::Kept)
+// How long a change waits for another program's change of the same file, and a read for a
+// rewrite in place (a rewrite takes milliseconds; a lock held longer is not released soon).
+constexpr std::chrono::milliseconds kWriteWait(10'000);
+constexpr std::chrono::milliseconds kReadWait(1'000);
+
+// An advisory lock (flock) on the profile file itself, for as long as the object lives.
+// Exclusive over a change's read, change and write: two programs (or two threads) writing one
+// file take turns, and each reads what the other wrote, so neither mixes its bytes with the
+// other's in place nor puts a stale copy over the other's change. Shared over a read of the
+// file, which then never sees a rewrite in place half done. A file replaced (renamed over)
+// while the lock was awaited is locked again under its name. A missing file is created empty
+// to hold a change's lock, and removed again when the change fails.
+class FileLock
 {
-    QString tail;
-    switch (left) {
-    case Left::Kept:
-    case Left::Restored: tail = QStringLiteral(" O arquivo ficou como estava."); break;
-    case Left::NotRestored: tail = QStringLiteral(" O conteúdo anterior não pôde ser restaurado."); break;
-    case Left::Nothing: break;
+public:
+    enum class Mode : quint8 { Read, Write };
+
+    FileLock(const QByteArray &local, Mode mode)
+        : m_local(local)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + (mode == Mode::Write ? kWriteWait : kReadWait);
+        const int operation = (mode == Mode::Write ? LOCK_EX : LOCK_SH) | LOCK_NB;
+        std::chrono::microseconds pause(200);
+        while (std::chrono::steady_clock::now() < deadline) {
+            bool created = false;
+            int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+            if (fd < 0 && errno == ENOENT && mode == Mode::Write) {
+                // Only where nothing is: a link to a missing file is left to the writer.
+                fd = ::open(local.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+                created = fd >= 0;
+                struct stat l
+                { };
+                if (fd < 0 && errno == EEXIST && ::lstat(local.constData(), &l) == 0 && !S_ISLNK(l.st_mode))
+                    continue; // made by another program meanwhile
+            }
+            // Nothing to lock (missing, no right to open it): the read or the write says why.
+            if (fd < 0)
+                return;
+            struct stat st
+            { };
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                ::close(fd);
+                return;
+            }
+            int error = 0;
+            while (::flock(fd, operation) != 0) {
+                error = errno;
+                if (error == EINTR)
+                    continue;
+                if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
+                    break;
+                error = 0;
+                std::this_thread::sleep_for(pause);
+                pause = std::min(pause * 2, std::chrono::microseconds(20'000));
+            }
+            if (error != 0) {
+                if (created)
+                    ::unlink(local.constData());
+                ::close(fd);
+                // A file system without locks: as before, unlocked. Still locked at the end of
+                // the wait: said so.
+                m_busy = error == EWOULDBLOCK;
+                return;
+            }
+            struct stat now
+            { };
+            if (::stat(local.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+                m_fd = fd;
+                m_created = created;
+                return;
+            }
+            // Replaced while we waited: the file now under that name is the one to lock.
+            ::close(fd);
+        }
+        m_busy = true;
     }
-    return IniError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3.%4").arg(kWhat, shown(path), cause, tail));
-}
+    ~FileLock()
+    {
+        if (m_fd < 0)
+            return;
+        struct stat st
+        { };
+        struct stat now
+        { };
+        // The empty file made for a change that did not happen goes again.
+        if (m_created && ::fstat(m_fd, &st) == 0 && st.st_size == 0 && ::lstat(m_local.constData(), &now) == 0
+            && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+            ::unlink(m_local.constData());
+        ::close(m_fd);
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
 
-bool writeAt(int fd, const QByteArray &bytes)
+    // Another program held the file locked for the whole wait.
+    bool busy() const { return m_busy; }
+    // The file was made (empty) to hold the lock on: it was not there before.
+    bool created() const { return m_created; }
+    // The change went in: the file made for it stays.
+    void keep() { m_created = false; }
+
+private:
+    QByteArray m_local;
+    int m_fd = -1;
+    bool m_created = false;
+    bool m_busy = false;
+};
+
+// `bytes[from..]` at offset `from`.
+bool writeAt(int fd, const QByteArray &bytes, qsizetype from)
 {
-    qsizetype done = 0;
+    qsizetype done = from;
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
         if (n < 0 && errno == EINTR)
@@ -73,16 +167,53 @@ bool writeAt(int fd, const QByteArray &bytes)
     return true;
 }
 
-// The file rewritten in place, for a folder that takes no new file beside it. What it held
-// is never lost: the new size is reserved on the disk before a byte changes, and a write
-// that fails all the same puts the old bytes back.
-void rewriteInPlace(const QString &path, const QByteArray &bytes)
+// The whole file as it is now; false (errno set) when it cannot be read.
+bool readWhole(int fd, QByteArray *out)
+{
+    struct stat st
+    { };
+    if (::fstat(fd, &st) != 0)
+        return false;
+    out->resize(qsizetype(st.st_size));
+    for (qsizetype done = 0; done < out->size();) {
+        const ssize_t n = ::pread(fd, out->data() + done, size_t(out->size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            out->truncate(done);
+            break;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// On a copy-on-write file system every block written takes new room, even inside the file,
+// and a reservation (posix_fallocate) holds nothing for it.
+bool copyOnWrite(int fd)
+{
+    struct statfs fs
+    { };
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    constexpr unsigned long kBtrfs = 0x9123683E, kBcachefs = 0xCA451A4E, kZfs = 0x2FC12FC1;
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return type == kBtrfs || type == kBcachefs || type == kZfs;
+}
+
+// The file rewritten in place, for a folder that takes no new file beside it or a shared
+// folder that lets the file be written but not replaced. Only the bytes from the first one
+// that changes are written. What the file held is not lost to a lack of room: the new size
+// is reserved on the disk before a byte changes (on a copy-on-write file system, the room for
+// every byte written must be free), and a write that fails all the same puts the old bytes
+// back. After a failure the message says what the file holds as read back, never a guess.
+void rewriteInPlace(const QString &path, const QByteArray &bytes, bool created)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        throw writeError(path, causeOf(error, systemErrorText(error)));
-    }
+    if (fd < 0)
+        throw writeError(path, writeCause(errno), kLeftAsItWas);
     struct Closer
     {
         int fd;
@@ -91,35 +222,52 @@ void rewriteInPlace(const QString &path, const QByteArray &bytes)
     struct stat st
     { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw writeError(path, QStringLiteral("não é um arquivo comum"));
-    QByteArray old(qsizetype(st.st_size), Qt::Uninitialized);
-    for (qsizetype done = 0; done < old.size();) {
-        const ssize_t n = ::pread(fd, old.data() + done, size_t(old.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            throw writeError(path, causeOf(error, systemErrorText(error)));
-        }
-        done += n;
+        throw writeError(path, QStringLiteral("não é um arquivo comum"), kLeftAsItWas);
+    QByteArray old;
+    if (!readWhole(fd, &old))
+        throw writeError(path, errorCause(errno, FileAction::Read), kLeftAsItWas);
+    qsizetype from = 0;
+    while (from < old.size() && from < bytes.size() && old.at(from) == bytes.at(from))
+        ++from;
+    if (from == old.size() && from == bytes.size())
+        return;
+    // Nothing was changed yet: the file is as it was.
+    const auto refused = [&](int error) { return writeError(path, writeCause(error), kLeftAsItWas); };
+    if (copyOnWrite(fd)) {
+        struct statvfs vfs
+        { };
+        const qint64 block = qMax<qint64>(4096, qint64(st.st_blksize));
+        // The blocks written, and room for the file system's own records of them.
+        const qint64 needed = (qint64(bytes.size() - from) + block - 1) / block * block + 64 * 1024;
+        if (::fstatvfs(fd, &vfs) == 0 && qint64(vfs.f_bavail) * qint64(vfs.f_frsize) < needed)
+            throw refused(ENOSPC);
     }
-    if (bytes.size() > old.size()) {
-        const int error = ::posix_fallocate(fd, 0, off_t(bytes.size()));
-        if (error != 0) {
-            // Nothing of the old bytes changed; a size the failed reservation left goes back.
-            struct stat now
-            { };
-            if (::fstat(fd, &now) == 0 && now.st_size != st.st_size)
-                (void)::ftruncate(fd, st.st_size);
-            throw writeError(path, causeOf(error, systemErrorText(error)));
-        }
+    int error = 0;
+    if (bytes.size() > old.size())
+        error = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+    if (error == 0) {
+        if (!writeAt(fd, bytes, from) || (bytes.size() < old.size() && ::ftruncate(fd, off_t(bytes.size())) != 0)
+            || ::fsync(fd) != 0)
+            error = errno;
+        else
+            return;
     }
-    if (!writeAt(fd, bytes) || (bytes.size() < old.size() && ::ftruncate(fd, off_t(bytes.size())) != 0)
-        || ::fsync(fd) != 0) {
-        const int error = errno;
-        const bool restored = writeAt(fd, old) && ::ftruncate(fd, st.st_size) == 0 && ::fsync(fd) == 0;
-        throw writeError(path, causeOf(error, systemErrorText(error)), restored ? Left::Restored : Left::NotRestored);
-    }
+    // Put back what changed, then say what the file holds now.
+    (void)writeAt(fd, old, from);
+    (void)::ftruncate(fd, off_t(old.size()));
+    (void)::fsync(fd);
+    QByteArray now;
+    QString left;
+    if (!readWhole(fd, &now))
+        left = QStringLiteral(" Não foi possível ler o arquivo de novo para saber o que ele contém: %1.")
+                   .arg(errorCause(errno, FileAction::Read));
+    else if (now == old)
+        left = created ? QString() : kLeftAsItWas;
+    else if (now == bytes)
+        left = QStringLiteral(" O arquivo ficou com a alteração, mas sua gravação no disco não foi confirmada.");
+    else
+        left = QStringLiteral(" O arquivo ficou danificado: o conteúdo anterior não pôde ser restaurado.");
+    throw writeError(path, writeCause(error), left);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -215,8 +363,40 @@ class IniCache
 public:
     using Parsed = IniFile::Parsed;
 
-    // `key` is the file's absolute path and `local` its name for the system calls.
-    static std::shared_ptr<const Parsed> load(const QString &path, const QString &key, const QByteArray &local)
+    // `key` is the file's absolute path and `local` its name for the system calls. `locked`:
+    // the caller holds the file's lock for a change (a read then waits for no other lock).
+    static std::shared_ptr<const Parsed> load(const QString &path, const QString &key, const QByteArray &local,
+                                              bool locked)
+    {
+        if (!locked) {
+            // The common case first, with no lock: one stat.
+            if (auto parsed = read(path, key, local, true))
+                return parsed;
+            // The file itself is read: not while another program rewrites it in place.
+            const FileLock reading(local, FileLock::Mode::Read);
+            return read(path, key, local, false);
+        }
+        return read(path, key, local, false);
+    }
+
+    // After our own write: what we wrote is the file's parse.
+    static void written(const QString &key, const QByteArray &local, const QByteArray &bytes,
+                        std::shared_ptr<const Parsed> parsed)
+    {
+        QMutexLocker lock(&mutex());
+        struct stat st
+        { };
+        if (::stat(local.constData(), &st) != 0) {
+            table().remove(key);
+            return;
+        }
+        store(key, Stamp::of(st), bytes, std::move(parsed));
+    }
+
+private:
+    // `cachedOnly`: null when the file would have to be read.
+    static std::shared_ptr<const Parsed> read(const QString &path, const QString &key, const QByteArray &local,
+                                              bool cachedOnly)
     {
         QMutexLocker lock(&mutex());
         auto &entries = table();
@@ -238,6 +418,8 @@ public:
         auto it = entries.find(key);
         if (it != entries.end() && !it->racy && it->stamp == Stamp::of(st))
             return it->parsed;
+        if (cachedOnly)
+            return nullptr;
         QByteArray bytes;
         try {
             // The status of the file as opened, so that what is read is what the stamp names.
@@ -262,21 +444,6 @@ public:
         return store(key, stamp, bytes, std::make_shared<const Parsed>(IniFile::parse(bytes)));
     }
 
-    // After our own write: what we wrote is the file's parse.
-    static void written(const QString &key, const QByteArray &local, const QByteArray &bytes,
-                        std::shared_ptr<const Parsed> parsed)
-    {
-        QMutexLocker lock(&mutex());
-        struct stat st
-        { };
-        if (::stat(local.constData(), &st) != 0) {
-            table().remove(key);
-            return;
-        }
-        store(key, Stamp::of(st), bytes, std::move(parsed));
-    }
-
-private:
     struct Stamp
     {
         dev_t dev = 0;
@@ -369,7 +536,10 @@ QByteArray IniFile::Parsed::bytes() const
     return out;
 }
 
-std::shared_ptr<const IniFile::Parsed> IniFile::load() const { return IniCache::load(m_path, key(), local()); }
+std::shared_ptr<const IniFile::Parsed> IniFile::load(bool locked) const
+{
+    return IniCache::load(m_path, key(), local(), locked);
+}
 
 IniFile::Parsed IniFile::parse(QByteArray bytes)
 {
@@ -406,35 +576,57 @@ IniFile::Parsed IniFile::parse(QByteArray bytes)
     return p;
 }
 
-void IniFile::save(Parsed &p) const
+void IniFile::change(const std::function<bool(Parsed &)> &edit)
+{
+    FileLock lock(local(), FileLock::Mode::Write);
+    if (lock.busy())
+        throw writeError(m_path,
+                         QStringLiteral("outro programa mantém o arquivo bloqueado há mais de %1 segundos")
+                             .arg(std::chrono::duration_cast<std::chrono::seconds>(kWriteWait).count()),
+                         kLeftAsItWas);
+    // Read again under the lock: what another program wrote until now is kept.
+    Parsed p = *load(true);
+    if (!edit(p))
+        return;
+    save(p, lock.created());
+    lock.keep();
+}
+
+void IniFile::save(Parsed &p, bool created) const
 {
     p.index();
     const QByteArray bytes = p.bytes();
     struct stat st
     { };
     const bool exists = ::stat(local().constData(), &st) == 0 && S_ISREG(st.st_mode);
-    const Left left = exists ? Left::Kept : Left::Nothing;
-    const auto causeIn = [](const FileError &e) { return e.error() ? causeOf(e.error(), e.cause()) : e.cause(); };
+    // A file that was not there before a failed write is not there after it.
+    const QString left = exists && !created ? kLeftAsItWas : QString();
+    const auto causeIn = [](const FileError &e) { return e.error() ? writeCause(e.error()) : e.cause(); };
+    bool inPlace = false;
     std::optional<SafeFile> file;
     try {
         file.emplace(m_path, kWhat);
     } catch (const FileError &e) {
         // A folder that takes no temporary beside the file (no right to add files, no inode
         // left) while the file itself may be written: the file is rewritten in place.
-        const bool fallback
-            = exists && (e.error() == EACCES || e.error() == EPERM || e.error() == ENOSPC || e.error() == EDQUOT);
-        if (!fallback)
+        inPlace = exists && (e.error() == EACCES || e.error() == EPERM || e.error() == ENOSPC || e.error() == EDQUOT);
+        if (!inPlace)
             throw writeError(m_path, causeIn(e), left);
-        rewriteInPlace(m_path, bytes);
     }
     if (file) {
         file->write(bytes);
         try {
             file->commit();
         } catch (const FileError &e) {
-            throw writeError(m_path, causeIn(e), left);
+            // A shared folder (sticky) lets only the file's owner replace it, while its mode may
+            // let others write it: then in place.
+            inPlace = exists && (e.error() == EPERM || e.error() == EACCES);
+            if (!inPlace)
+                throw writeError(m_path, causeIn(e), left);
         }
     }
+    if (inPlace)
+        rewriteInPlace(m_path, bytes, created);
     p.exists = true;
     IniCache::written(key(), local(), bytes, std::make_shared<const Parsed>(p));
 }
@@ -566,29 +758,30 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         throw IniError(QStringLiteral("Não é possível gravar no arquivo de configuração \"%1\": nome "
                                       "inválido \"%2\".")
                            .arg(m_path, section.contains(QLatin1Char(']')) ? section : key));
-    Parsed p = *load();
-    const QByteArray newValue = p.encode(value);
-    int first = 0, end = 0;
-    if (findSection(p, section, &first, &end)) {
-        const int i = findKey(p, first, end, key);
-        if (i >= 0) {
-            // Keep the key and its spacing as they are; replace what follows "=".
-            p.lines[i].text = p.lines[i].text.left(p.info.at(i).valueAt) + newValue;
+    change([&](Parsed &p) {
+        const QByteArray newValue = p.encode(value);
+        int first = 0, end = 0;
+        if (findSection(p, section, &first, &end)) {
+            const int i = findKey(p, first, end, key);
+            if (i >= 0) {
+                // Keep the key and its spacing as they are; replace what follows "=".
+                p.lines[i].text = p.lines[i].text.left(p.info.at(i).valueAt) + newValue;
+            } else {
+                // After the last key of the section (or its header), before the blank lines and
+                // comments that lead into the next section.
+                const int after = lastContent(p, first, end);
+                if (p.lines[after].eol.isEmpty())
+                    p.lines[after].eol = p.eol;
+                p.lines.insert(after + 1, Line{p.encode(key) + '=' + newValue, p.eol});
+            }
         } else {
-            // After the last key of the section (or its header), before the blank lines and
-            // comments that lead into the next section.
-            const int after = lastContent(p, first, end);
-            if (p.lines[after].eol.isEmpty())
-                p.lines[after].eol = p.eol;
-            p.lines.insert(after + 1, Line{p.encode(key) + '=' + newValue, p.eol});
+            if (!p.lines.isEmpty() && p.lines.last().eol.isEmpty())
+                p.lines.last().eol = p.eol;
+            p.lines.append(Line{'[' + p.encode(section) + ']', p.eol});
+            p.lines.append(Line{p.encode(key) + '=' + newValue, p.eol});
         }
-    } else {
-        if (!p.lines.isEmpty() && p.lines.last().eol.isEmpty())
-            p.lines.last().eol = p.eol;
-        p.lines.append(Line{'[' + p.encode(section) + ']', p.eol});
-        p.lines.append(Line{p.encode(key) + '=' + newValue, p.eol});
-    }
-    save(p);
+        return true;
+    });
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -603,25 +796,32 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
-    Parsed p = *load();
-    int first = 0, end = 0;
-    if (!findSection(p, section, &first, &end))
+    // Nothing to take out: no lock, no write.
+    if (!keyExists(section, key))
         return;
-    const int i = findKey(p, first, end, key);
-    if (i < 0)
-        return;
-    p.lines.removeAt(i);
-    save(p);
+    change([&](Parsed &p) {
+        int first = 0, end = 0;
+        if (!findSection(p, section, &first, &end))
+            return false;
+        const int i = findKey(p, first, end, key);
+        if (i < 0)
+            return false;
+        p.lines.removeAt(i);
+        return true;
+    });
 }
 
 void IniFile::eraseSection(const QString &section)
 {
-    Parsed p = *load();
-    int first = 0, end = 0;
-    if (!findSection(p, section, &first, &end))
+    if (!sectionExists(section))
         return;
-    p.lines.remove(first, lastContent(p, first, end) + 1 - first);
-    save(p);
+    change([&](Parsed &p) {
+        int first = 0, end = 0;
+        if (!findSection(p, section, &first, &end))
+            return false;
+        p.lines.remove(first, lastContent(p, first, end) + 1 - first);
+        return true;
+    });
 }
 
 } // namespace platform

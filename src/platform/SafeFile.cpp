@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include "platform/ErrorCause.h"
 #include "platform/Megabytes.h"
 
 #include <QDir>
@@ -111,10 +112,9 @@ SafeFile::SafeFile(const QString &target, const QString &what)
             QStringLiteral("Não foi possível gravar %1 \"%2\": o caminho é uma pasta.").arg(whatText(), shown(target)),
             QStringLiteral("o caminho é uma pasta"));
     const QDir folder = info.absoluteDir();
-    if (!folder.exists())
+    if (const QString problem = folderProblem(folder.path()); !problem.isEmpty())
         throw FileError(
-            QStringLiteral("Não foi possível gravar %1 \"%2\": a pasta não existe.").arg(whatText(), shown(target)),
-            QStringLiteral("a pasta não existe"));
+            QStringLiteral("Não foi possível gravar %1 \"%2\": %3.").arg(whatText(), shown(target), problem), problem);
     // What a killed run left for this target goes first.
     removeStaleTemporaries(m_destination, kStaleSeconds);
     struct stat old
@@ -395,18 +395,26 @@ QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &nam
     QString what = names.what.isEmpty() ? QStringLiteral("o arquivo") : names.what;
     const QString whatCapital = what.left(1).toUpper() + what.mid(1);
     const auto tooLarge = [&](qint64 size, bool known) {
-        const QString mb = QString::number(limit / (1024 * 1024));
+        constexpr qint64 kMega = 1024 * 1024;
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        const QString cap
+            = (limit % kMega == 0 ? QString::number(limit / kMega) : megabytesText(limit)) + QStringLiteral(" MB");
+        // Rounded to a tenth a size just past the cap reads as the cap itself: then in bytes.
+        const bool inBytes = megabytesText(size) == megabytesText(limit);
+        const QString cause = !known ? QStringLiteral("passa do limite de %1").arg(cap)
+                              : inBytes
+                                  ? QStringLiteral("tem %1 bytes, mais que o limite de %2 (%3 bytes)")
+                                        .arg(br.toString(size), cap, br.toString(limit))
+                                  : QStringLiteral("tem %1 MB, mais que o limite de %2").arg(megabytesText(size), cap);
+        const QString forKind = names.kind.isEmpty() ? QString() : QStringLiteral(" para %1").arg(names.kind);
         const QString where = names.setting.isEmpty() ? QStringLiteral(".")
                                                       : QStringLiteral(" (o limite é o ajuste %1).").arg(names.setting);
-        const QString text
-            = known ? QStringLiteral("%1 \"%2\" tem %3 MB, mais que o limite de %4 MB para %5; confira o arquivo")
-                          .arg(whatCapital, shown(path), megabytesText(size), mb, names.kind)
-                    : QStringLiteral("%1 \"%2\" passa do limite de %3 MB para %4; confira o arquivo")
-                          .arg(whatCapital, shown(path), mb, names.kind);
-        return FileTooLarge(text + where, size, limit);
+        return FileTooLarge(
+            QStringLiteral("%1 \"%2\" %3%4; confira o arquivo").arg(whatCapital, shown(path), cause, forKind) + where,
+            size, limit, QStringLiteral("o arquivo ") + cause);
     };
     const auto cannotRead = [&](int error, const QString &text = QString()) {
-        const QString cause = text.isEmpty() ? systemErrorText(error) : text;
+        const QString cause = text.isEmpty() ? errorCause(error, FileAction::Read) : text;
         return FileError(QStringLiteral("Não foi possível ler %1 \"%2\": %3").arg(what, shown(path), cause), cause,
                          error);
     };

@@ -99,8 +99,8 @@ TEST(ArquivoRelacao2021, ReadsOnlyPacketsWithBothFields)
         relations::leArquivoRelacao(kArquivo + QStringLiteral(".nao-existe"));
         ADD_FAILURE() << "read a missing file";
     } catch (const data::Exception &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1.nao-existe\": No "
-                                              "such file or directory")
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1.nao-existe\": o "
+                                              "arquivo não existe (No such file or directory)")
                                    .arg(kArquivo));
     }
     EXPECT_EQ(relations::mensagemArquivoRelacaoInvalido(QStringLiteral("/tmp/x/texto.xml")),
@@ -127,7 +127,9 @@ TEST(ArquivoRelacao2021, AnUnreadableFileIsSaidToBeUnreadable)
     });
     EXPECT_EQ(
         mensagem,
-        QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1\": Permission denied").arg(arquivo));
+        QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1\": sem permissão para ler (Permission "
+                       "denied)")
+            .arg(arquivo));
 }
 
 TEST(ArquivoRelacao2021, MatchesTheFileToTheAccountsByEachWayOfApplyingIt)
