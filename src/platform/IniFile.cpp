@@ -67,10 +67,15 @@ public:
         std::chrono::microseconds pause(200);
         while (std::chrono::steady_clock::now() < deadline) {
             bool created = false;
-            int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+            // For writing where it may be: a network file system takes an exclusive lock only
+            // on a file open for writing.
+            const int access = mode == Mode::Write ? O_RDWR : O_RDONLY;
+            int fd = ::open(local.constData(), access | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+            if (fd < 0 && access == O_RDWR && errno != ENOENT)
+                fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
             if (fd < 0 && errno == ENOENT && mode == Mode::Write) {
                 // Only where nothing is: a link to a missing file is left to the writer.
-                fd = ::open(local.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+                fd = ::open(local.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
                 created = fd >= 0;
                 struct stat l
                 { };

@@ -327,8 +327,11 @@ TEST(ArquivoRelacao2021, ExportOnAFullDiskKeepsTheOldFileDiscoCheio)
         relations::gravaArquivoRelacao(arquivo, muitas, QStringLiteral("CODRE"));
         ADD_FAILURE() << "the export reported success on a full disk";
     } catch (const platform::cds::PacketError &e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Não foi possível gravar o arquivo \"%1\": No space left on device").arg(arquivo));
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco (No space left "
+                           "on device)")
+                .arg(arquivo));
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antigo);
