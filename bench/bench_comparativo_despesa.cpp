@@ -20,7 +20,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedInteraction.h"
-#include "report/Documento.h"
+#include "printing/Documento.h"
 #include "reports/dmConsolidacaoCategoria.h"
 
 #include "BancoBench.h"
@@ -190,7 +190,7 @@ int main(int argc, char **argv)
             m.abreDados(ordem);
             leituras.push_back(t.nsecsElapsed() / 1e9);
             t.restart();
-            const report::Documento doc = m.Relatorio.pagina();
+            const printing::Documento doc = m.Relatorio.pagina();
             paginacoes.push_back(t.nsecsElapsed() / 1e9);
             std::printf("run %d: floor %.3f s (%lld rows), whole print to PDF %.3f s (%lld KiB); "
                         "reading into the report's rows %.3f s, paging with its groups %.3f s (%lld pages)\n",

@@ -14,8 +14,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ScriptedInteraction.h"
-#include "report/Documento.h"
-#include "report/Relatorio.h"
+#include "printing/Documento.h"
+#include "printing/Relatorio.h"
 #include "reports/TelasRelatorio.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 #include "reports/dmRelatorios.h"
@@ -103,16 +103,16 @@ void povoa(platform::db::Connection &c)
 class PreviaEmPdf final : public ITelasRelatorio
 {
 public:
-    void visualiza(report::Relatorio &relatorio, int) override
+    void visualiza(printing::Relatorio &relatorio, int) override
     {
         QString erro;
         if (!relatorio.gravaPdf(pdf(), &erro))
             throw std::runtime_error(erro.toStdString());
     }
-    bool imprime(report::Relatorio &, QString *) override { return false; }
+    bool imprime(printing::Relatorio &, QString *) override { return false; }
     QString escolhePadrao(const QList<Padrao> &) override { return {}; }
-    void abreGerenciador(TdmRelatorios &, const QString &, const QString &, report::Relatorio &,
-                         report::Relatorio &) override
+    void abreGerenciador(TdmRelatorios &, const QString &, const QString &, printing::Relatorio &,
+                         printing::Relatorio &) override
     { }
 };
 

@@ -9,9 +9,9 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "report/Documento.h"
-#include "report/FormatoLayout.h"
-#include "report/Relatorio.h"
+#include "printing/Documento.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Relatorio.h"
 
 #include "Mediana.h"
 
@@ -116,7 +116,7 @@ int main(int argc, char **argv)
                     .arg(rows));
             conn.close();
         }
-        report::Relatorio r(report::FormatoLayout::le(QByteArray(kLayout)));
+        printing::Relatorio r(printing::FormatoLayout::le(QByteArray(kLayout)));
         const QString pdf = dir.filePath(QStringLiteral("bench.pdf"));
         std::vector<double> fetches, renders, pagings;
         int paginas = 0;
@@ -126,7 +126,7 @@ int main(int argc, char **argv)
             r.defineDados(&ds);
             QElapsedTimer t;
             t.start();
-            const report::Documento d = r.pagina();
+            const printing::Documento d = r.pagina();
             pagings.push_back(double(t.nsecsElapsed()) / 1e9);
             {
                 QPdfWriter w(pdf);

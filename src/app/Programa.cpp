@@ -105,7 +105,7 @@ void instalaServicos(TContexto &ctx)
 {
     ctx.fabricaPCASP = criaMotorPCASP;
     ctx.iniciaSessaoAuditoria = iniciaSessaoAuditoria;
-    ctx.visualizaRelatorio = [&ctx](const report::Relatorio &relatorio, const QString &titulo, const QString &nome) {
+    ctx.visualizaRelatorio = [&ctx](const printing::Relatorio &relatorio, const QString &titulo, const QString &nome) {
         return TVisualizadorRelatorio::visualizaNomeado(ctx.interacao(), relatorio, titulo, nome);
     };
     ctx.planoPadraoPCASP

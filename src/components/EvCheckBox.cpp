@@ -1,15 +1,11 @@
 #include "components/EvCheckBox.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
-#include <QStyleFactory>
-#include <QStyleOption>
 
 #include <cmath>
 
@@ -273,43 +269,4 @@ void TEvCheckBox::desenhaFoco(QPainter &p, const QRect &r, const QPalette &palet
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.restore();
-}
-
-TEstiloCaixas::TEstiloCaixas()
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
-{ }
-
-void TEstiloCaixas::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const
-{
-    if (pe == PE_IndicatorCheckBox) {
-        const int estado = (opt->state & State_Sunken) ? TEvCheckBox::Pressionado
-                           : (opt->state & State_On)   ? TEvCheckBox::Marcado
-                                                       : TEvCheckBox::Desmarcado;
-        const QRect &r = opt->rect;
-        p->save();
-        TEvCheckBox::desenhaCaixa(*p, QPoint(r.left() + (r.width() - 13) / 2, r.top() + (r.height() - 13) / 2), estado,
-                                  opt->palette);
-        p->restore();
-        return;
-    }
-    if (pe == PE_FrameFocusRect && qobject_cast<const QCheckBox *>(w)) {
-        TEvCheckBox::desenhaFoco(*p, opt->rect, opt->palette);
-        return;
-    }
-    QProxyStyle::drawPrimitive(pe, opt, p, w);
-}
-
-int TEstiloCaixas::pixelMetric(PixelMetric m, const QStyleOption *opt, const QWidget *w) const
-{
-    if (m == PM_IndicatorWidth || m == PM_IndicatorHeight)
-        return 13;
-    return QProxyStyle::pixelMetric(m, opt, w);
-}
-
-void TEstiloCaixas::aplica(QWidget *tela)
-{
-    auto *estilo = new TEstiloCaixas;
-    estilo->setParent(tela);
-    for (QCheckBox *c : tela->findChildren<QCheckBox *>())
-        c->setStyle(estilo);
 }

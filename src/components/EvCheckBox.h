@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QList>
 #include <QPixmap>
-#include <QProxyStyle>
 #include <QWidget>
 
 #include <functional>
@@ -83,18 +82,4 @@ private:
     const QList<QPixmap> *m_lista = nullptr;
     int m_indices[3] = {-1, -1, -1};
     QColor m_cor; // invalid: the parent's
-};
-
-// The style that draws the plain check boxes of a screen as the owner-drawn one draws its
-// box (the green box with the white tick) and its focus (a dotted frame around the
-// caption), so that every check box of the screen looks alike.
-class TEstiloCaixas : public QProxyStyle
-{
-    Q_OBJECT
-public:
-    TEstiloCaixas();
-    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override;
-    int pixelMetric(PixelMetric m, const QStyleOption *opt = nullptr, const QWidget *w = nullptr) const override;
-    // Gives every plain check box under tela this style (owned by tela).
-    static void aplica(QWidget *tela);
 };

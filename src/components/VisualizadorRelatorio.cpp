@@ -1,8 +1,8 @@
 #include "components/VisualizadorRelatorio.h"
 
-#include "report/Documento.h"
-#include "report/FormatoLayout.h"
-#include "report/Relatorio.h"
+#include "printing/Documento.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Relatorio.h"
 
 #include "platform/ui/Interaction.h"
 
@@ -33,7 +33,7 @@ constexpr int kLarguraMiniatura = 120;
 
 // A page drawn small from its laid-out items, for the thumbnail list: texts at their
 // place and size, lines, pictures, on white inside a frame.
-QImage miniatura(const report::Documento &d, int n)
+QImage miniatura(const printing::Documento &d, int n)
 {
     const QSizeF papel = d.papel.isEmpty() ? QSizeF(210, 297) : d.papel;
     const double escala = kLarguraMiniatura / papel.width();
@@ -45,10 +45,10 @@ QImage miniatura(const report::Documento &d, int n)
     p.translate(d.margem * escala, d.margem * escala);
     p.scale(escala, escala); // millimetres from here on
     const QString total = QString::number(d.paginas.size());
-    for (const report::Item &it : d.paginas.at(n).itens) {
-        const report::Componente *c = it.componente;
+    for (const printing::Item &it : d.paginas.at(n).itens) {
+        const printing::Componente *c = it.componente;
         switch (it.tipo) {
-        case report::Item::Tipo::Linha: {
+        case printing::Item::Tipo::Linha: {
             QPen caneta(Qt::black);
             caneta.setWidthF(0.2);
             p.setPen(caneta);
@@ -58,7 +58,7 @@ QImage miniatura(const report::Documento &d, int n)
                 p.drawLine(it.caixa.topLeft(), it.caixa.bottomLeft());
             break;
         }
-        case report::Item::Tipo::Imagem:
+        case printing::Item::Tipo::Imagem:
             if (!it.imagem.isNull())
                 p.drawImage(it.caixa, it.imagem);
             break;
@@ -70,11 +70,11 @@ QImage miniatura(const report::Documento &d, int n)
             f.setBold(c && c->negrito);
             p.setFont(f);
             p.setPen(Qt::black);
-            const Qt::Alignment a = !c || c->alinhamento == report::Alinhamento::Esquerda ? Qt::AlignLeft
-                                    : c->alinhamento == report::Alinhamento::Centro       ? Qt::AlignHCenter
-                                                                                          : Qt::AlignRight;
+            const Qt::Alignment a = !c || c->alinhamento == printing::Alinhamento::Esquerda ? Qt::AlignLeft
+                                    : c->alinhamento == printing::Alinhamento::Centro       ? Qt::AlignHCenter
+                                                                                            : Qt::AlignRight;
             const QString texto = it.paginaDeTotal ? it.texto + total : it.texto;
-            p.drawText(it.caixa, int(a | Qt::AlignTop) | (it.tipo == report::Item::Tipo::Memo ? Qt::TextWordWrap : 0),
+            p.drawText(it.caixa, int(a | Qt::AlignTop) | (it.tipo == printing::Item::Tipo::Memo ? Qt::TextWordWrap : 0),
                        texto);
             break;
         }
@@ -112,7 +112,7 @@ private:
 
 } // namespace
 
-TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, const report::Relatorio &relatorio,
+TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, const printing::Relatorio &relatorio,
                                                int zoom, QWidget *parent)
     : QPrintPreviewDialog(parent)
     , m_ui(ui)
@@ -219,16 +219,16 @@ TVisualizadorRelatorio::TVisualizadorRelatorio(platform::ui::Interaction &ui, co
 
 TVisualizadorRelatorio::~TVisualizadorRelatorio() = default;
 
-const report::Documento &TVisualizadorRelatorio::documento() const
+const printing::Documento &TVisualizadorRelatorio::documento() const
 {
     if (!m_documento)
-        m_documento = std::make_unique<report::Documento>(m_relatorio.pagina());
+        m_documento = std::make_unique<printing::Documento>(m_relatorio.pagina());
     return *m_documento;
 }
 
 void TVisualizadorRelatorio::montaMiniaturas()
 {
-    const report::Documento &d = documento();
+    const printing::Documento &d = documento();
     const QSignalBlocker bloqueio(m_miniaturas);
     m_miniaturas->clear();
     QSize tamanho;
@@ -265,7 +265,7 @@ int TVisualizadorRelatorio::procura(const QString &texto)
         m_resultado->clear();
         return 0;
     }
-    const report::Documento &d = documento();
+    const printing::Documento &d = documento();
     const int paginas = int(d.paginas.size());
     const int atual = m_previa ? std::max(1, m_previa->currentPage()) : 1;
     // A new text is looked for from the page shown; the same text again, from the next.
@@ -273,7 +273,7 @@ int TVisualizadorRelatorio::procura(const QString &texto)
     m_ultimaBusca = procurado;
     for (int i = inicio; i < inicio + paginas; ++i) {
         const int n = (atual - 1 + i) % paginas;
-        for (const report::Item &it : d.paginas.at(n).itens)
+        for (const printing::Item &it : d.paginas.at(n).itens)
             if (it.texto.contains(procurado, Qt::CaseInsensitive)) {
                 m_achado = {n + 1, it.caixa};
                 mostraPagina(n + 1);
@@ -331,14 +331,14 @@ int TVisualizadorRelatorio::zoom() const
     return int(std::lround(m_previa->zoomFactor() * 100));
 }
 
-int TVisualizadorRelatorio::visualiza(platform::ui::Interaction &ui, const report::Relatorio &relatorio, int zoom,
+int TVisualizadorRelatorio::visualiza(platform::ui::Interaction &ui, const printing::Relatorio &relatorio, int zoom,
                                       QWidget *parent)
 {
     TVisualizadorRelatorio dlg(ui, relatorio, zoom, parent);
     return ui.showModal(dlg);
 }
 
-int TVisualizadorRelatorio::visualizaNomeado(platform::ui::Interaction &ui, const report::Relatorio &relatorio,
+int TVisualizadorRelatorio::visualizaNomeado(platform::ui::Interaction &ui, const printing::Relatorio &relatorio,
                                              const QString &titulo, const QString &nome)
 {
     TVisualizadorRelatorio dlg(ui, relatorio, relatorio.layout.zoom);
@@ -373,7 +373,7 @@ void TVisualizadorRelatorio::exportaPlanilha()
         return;
     try {
         m_relatorio.exportaPlanilha(caminho);
-    } catch (const report::ErroLayout &e) {
+    } catch (const printing::ErroLayout &e) {
         m_ui.message(platform::ui::MessageRequest{QStringLiteral("Atenção"), e.mensagem(),
                                                   platform::ui::MessageKind::Warning, platform::ui::kOk});
         return;

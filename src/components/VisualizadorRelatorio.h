@@ -9,10 +9,10 @@
 
 #include <memory>
 
-namespace report {
+namespace printing {
 class Relatorio;
 struct Documento;
-} // namespace report
+} // namespace printing
 
 class QGraphicsObject;
 class QLabel;
@@ -30,12 +30,12 @@ class TVisualizadorRelatorio : public QPrintPreviewDialog
 public:
     // zoom: percent; the report must outlive the dialog. ui: where the exports' file
     // dialogs and boxes go (the context's interaction).
-    TVisualizadorRelatorio(platform::ui::Interaction &ui, const report::Relatorio &relatorio, int zoom,
+    TVisualizadorRelatorio(platform::ui::Interaction &ui, const printing::Relatorio &relatorio, int zoom,
                            QWidget *parent = nullptr);
     ~TVisualizadorRelatorio() override;
 
     int zoom() const;
-    const report::Relatorio &relatorio() const { return m_relatorio; }
+    const printing::Relatorio &relatorio() const { return m_relatorio; }
     QPrintPreviewWidget *previa() const { return m_previa; }
     QListWidget *miniaturas() const { return m_miniaturas; }
     QLineEdit *busca() const { return m_busca; }
@@ -52,11 +52,11 @@ public:
     QRect areaDestacada() const;
 
     // Opens the preview modally through ui and returns its result.
-    static int visualiza(platform::ui::Interaction &ui, const report::Relatorio &relatorio, int zoom,
+    static int visualiza(platform::ui::Interaction &ui, const printing::Relatorio &relatorio, int zoom,
                          QWidget *parent = nullptr);
     // The same at the report's own zoom, with the window's title and object name: the
     // print preview a context offers the layers below the screens.
-    static int visualizaNomeado(platform::ui::Interaction &ui, const report::Relatorio &relatorio,
+    static int visualizaNomeado(platform::ui::Interaction &ui, const printing::Relatorio &relatorio,
                                 const QString &titulo, const QString &nome);
 
 private:
@@ -65,10 +65,10 @@ private:
     void montaMiniaturas();
     // Marks the text last found on its page of the preview (and only there).
     void destacaAchado();
-    const report::Documento &documento() const;
+    const printing::Documento &documento() const;
 
     platform::ui::Interaction &m_ui;
-    const report::Relatorio &m_relatorio;
+    const printing::Relatorio &m_relatorio;
     QPrintPreviewWidget *m_previa = nullptr;
     QListWidget *m_miniaturas = nullptr;
     QLineEdit *m_busca = nullptr;
@@ -82,5 +82,5 @@ private:
     QPointer<QGraphicsObject> m_destaque;
     int m_zoomInicial = 100;
     // The pages laid out once, for the preview, the thumbnails and the search.
-    mutable std::unique_ptr<report::Documento> m_documento;
+    mutable std::unique_ptr<printing::Documento> m_documento;
 };

@@ -32,7 +32,7 @@ class TdmPCASP;
 namespace platform::db {
 class Connection;
 }
-namespace report {
+namespace printing {
 class Relatorio;
 }
 
@@ -47,7 +47,7 @@ public:
     // Shows a report of the report layer in the print preview: the report, the window's
     // title and object name; answers the window's result.
     using VisualizacaoRelatorio
-        = std::function<int(const report::Relatorio &relatorio, const QString &titulo, const QString &nome)>;
+        = std::function<int(const printing::Relatorio &relatorio, const QString &titulo, const QString &nome)>;
 
     // The error translator's lookups start as the default ones on this context's filter.
     TContexto();

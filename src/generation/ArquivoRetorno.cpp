@@ -30,7 +30,7 @@ TArquivoRetorno::TArquivoRetorno(const QString &caminho)
         throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": "
                                                 "o caminho é uma pasta.")
                                      .arg(QDir::toNativeSeparators(caminho)));
-    removeTemporariosAntigos(caminho);
+    // What killed runs left beside it the writer takes at its first write into that folder.
     try {
         m_arquivo = std::make_unique<platform::SafeFile>(caminho);
     } catch (const platform::FileError &e) {

@@ -70,9 +70,9 @@ public:
                                  const QList<platform::Decimal> &valores);
 
     // Removes the temporary files that killed runs left beside `caminho`: regular files of
-    // this user named exactly "<target name>." + six random letters of mixed case (an
-    // ordinary word such as ".backup" is never taken), not changed for kIdadeTemporario
-    // seconds and not locked by a run still writing them. Nothing else is touched; a file
+    // this user named exactly in the file writer's form (".<target name>.merax-" + eight
+    // lowercase letters and digits + ".tmp", which no person gives a file), not changed for
+    // kIdadeTemporario seconds and not locked by a run still writing them. Nothing else is touched; a file
     // that cannot be removed is left. The number removed.
     static int removeTemporariosAntigos(const QString &caminho);
     static constexpr int kIdadeTemporario = 30 * 60;

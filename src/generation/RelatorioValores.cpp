@@ -3,8 +3,8 @@
 #include "data/Contexto.h"
 
 #include "platform/ui/Interaction.h"
-#include "report/Formata.h"
-#include "report/FormatoLayout.h"
+#include "printing/Formata.h"
+#include "printing/FormatoLayout.h"
 
 #include <QPageLayout>
 
@@ -41,8 +41,8 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
     const int nValores = !titulosValores.isEmpty() ? int(titulosValores.size()) : receita ? 5 : 4;
     const bool ate2020 = receita ? nValores == 3 : nValores == 5;
     arquivo += ate2020 ? QStringLiteral("2020.layout") : QStringLiteral(".layout");
-    m_relatorio.layout = report::layoutPadrao(arquivo);
-    report::Layout &l = m_relatorio.layout;
+    m_relatorio.layout = printing::layoutPadrao(arquivo);
+    printing::Layout &l = m_relatorio.layout;
     l.titulo = titulo;
     l.defineTexto(QStringLiteral("lblTitulo"), titulo);
     l.defineTexto(QStringLiteral("lblCidade"), cidade);
@@ -81,7 +81,7 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
     }
     dados.first();
     QList<int> chavesQuebra;
-    for (const report::Grupo &g : m_relatorio.layout.grupos)
+    for (const printing::Grupo &g : m_relatorio.layout.grupos)
         chavesQuebra << int(textos.indexOf(g.quebra));
     // Order of first appearance of each level's key, within its enclosing group.
     QHash<QString, int> primeira;
@@ -110,9 +110,9 @@ TRelatorioValores::TRelatorioValores(const QString &titulo, platform::DataSet &d
     m_relatorio.defineDados(&m_dados);
 }
 
-platform::Decimal TRelatorioValores::valor(const QVariant &v) { return report::paraDecimal(v); }
+platform::Decimal TRelatorioValores::valor(const QVariant &v) { return printing::paraDecimal(v); }
 
-QString TRelatorioValores::formata(const platform::Decimal &valor) { return report::formataValor(valor); }
+QString TRelatorioValores::formata(const platform::Decimal &valor) { return printing::formataValor(valor); }
 
 bool TRelatorioValores::imprime(QPagedPaintDevice &dispositivo) const { return m_relatorio.imprime(dispositivo); }
 

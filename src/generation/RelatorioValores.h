@@ -5,7 +5,7 @@
 // onto any paged device, in a print preview or to a PDF file.
 #include "platform/Decimal.h"
 #include "platform/dataset/DataSet.h"
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,7 +26,7 @@ public:
                       const QString &cidade = QString());
 
     // The report, its layout's labels set (value titles, years, city).
-    const report::Relatorio &relatorio() const { return m_relatorio; }
+    const printing::Relatorio &relatorio() const { return m_relatorio; }
     // Lays the pages out on the device with the footer line on every page; false when the
     // device cannot be painted on (e.g. an unwritable PDF file).
     bool imprime(QPagedPaintDevice &dispositivo) const;
@@ -48,5 +48,5 @@ private:
     Tipo m_tipo;
     // The rows, each group's rows together in the order its key first appears.
     platform::DataSet m_dados;
-    report::Relatorio m_relatorio;
+    printing::Relatorio m_relatorio;
 };

@@ -5,7 +5,7 @@
 #include "data/Contexto.h"
 #include "data/Dm.h"
 #include "platform/ui/Interaction.h"
-#include "report/FormatoLayout.h"
+#include "printing/FormatoLayout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +43,7 @@ TFrmErros::TFrmErros(TContexto &ctx, QWidget *parent)
     connect(btnImprimir, &QPushButton::clicked, this, &TFrmErros::btnImprimirClick);
 }
 
-report::Relatorio TFrmErros::relatorio()
+printing::Relatorio TFrmErros::relatorio()
 {
     QString exercicio, nome, endereco, cnpj;
     if (Tdm *d = m_ctx.dmOuNulo()) {
@@ -61,9 +61,9 @@ report::Relatorio TFrmErros::relatorio()
         if (!aberto)
             cliente.close();
     }
-    report::Relatorio r(report::layoutPadrao(QStringLiteral("RelErros.layout")));
+    printing::Relatorio r(printing::layoutPadrao(QStringLiteral("RelErros.layout")));
     const auto rotulo = [&r](const char *componente, const QString &texto) {
-        if (report::Componente *c = r.layout.componente(QString::fromLatin1(componente)))
+        if (printing::Componente *c = r.layout.componente(QString::fromLatin1(componente)))
             c->texto = texto;
     };
     rotulo("lblNome", nome);
@@ -84,6 +84,6 @@ report::Relatorio TFrmErros::relatorio()
 
 void TFrmErros::btnImprimirClick()
 {
-    const report::Relatorio r = relatorio();
+    const printing::Relatorio r = relatorio();
     TVisualizadorRelatorio::visualiza(m_ctx.interacao(), r, r.layout.zoom, this);
 }

@@ -3,7 +3,7 @@
 // "Relação de Erros da Exportação"; "Imprimir" prints it with the entity's name, address
 // and CNPJ and the exercise, "Sair" closes it.
 #include "platform/dataset/DataSet.h"
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
 #include <QDialog>
 
@@ -24,7 +24,7 @@ public:
     // The printed report (built-in layout RelErros): the entity's name, address and CNPJ
     // and "Exercício: " + the exercise in its header labels, the memo's text one line per
     // row (so a long list goes on over the pages). The report reads m_linhas.
-    report::Relatorio relatorio();
+    printing::Relatorio relatorio();
 
 public slots:
     void btnImprimirClick();

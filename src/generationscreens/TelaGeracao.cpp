@@ -3,6 +3,7 @@
 
 #include "components/EvGauge.h"
 #include "components/FrmPesquisaEmpresa.h"
+#include "components/RotuloNome.h"
 #include "data/AppException.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
@@ -138,7 +139,7 @@ void ControlesGeracao::montaTelaGeracao(QWidget *self, const QString &nome, cons
     edEmpresa->installEventFilter(self);
     btnEntidade = new QPushButton(QStringLiteral("..."), gEntidade);
     btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
-    lblNome = new QLabel(QStringLiteral(". . . "), gEntidade);
+    lblNome = new TRotuloNome(QStringLiteral(". . . "), gEntidade);
     lblNome->setObjectName(QStringLiteral("lblNome"));
     lblNome->setFont(QFont(QStringLiteral("Verdana"), 10, QFont::Bold));
     lblNome->setStyleSheet(QStringLiteral("color: navy;"));

@@ -51,29 +51,34 @@ QString errorCause(int error, FileAction action)
     return withSystemText(text, error);
 }
 
+QString pathErrorCause(int error, bool ownFolder)
+{
+    switch (error) {
+    case ENOENT: return withSystemText(QStringLiteral("a pasta não existe"), error);
+    case ENOTDIR: return withSystemText(QStringLiteral("uma parte do caminho da pasta não é uma pasta"), error);
+    case EACCES:
+    case EPERM:
+        return withSystemText(ownFolder ? QStringLiteral("sem permissão para entrar na pasta")
+                                        : QStringLiteral("sem permissão para entrar numa das pastas do caminho"),
+                              error);
+    case ELOOP:
+        return withSystemText(QStringLiteral("o caminho passa por um ciclo de links ou por links demais"), error);
+    default: return errorCause(error, FileAction::Read);
+    }
+}
+
 QString folderProblem(const QString &folder)
 {
     const QByteArray local = QFile::encodeName(folder);
     struct stat st
     { };
-    if (::stat(local.constData(), &st) != 0) {
-        const int error = errno;
-        switch (error) {
-        case ENOENT: return withSystemText(QStringLiteral("a pasta não existe"), error);
-        case EACCES:
-            return withSystemText(QStringLiteral("sem permissão para entrar numa das pastas do caminho"), error);
-        case ELOOP:
-            return withSystemText(QStringLiteral("o caminho da pasta passa por um ciclo de links ou por links demais"),
-                                  error);
-        case ENOTDIR: return withSystemText(QStringLiteral("uma parte do caminho da pasta não é uma pasta"), error);
-        default: return errorCause(error, FileAction::Read);
-        }
-    }
+    if (::stat(local.constData(), &st) != 0)
+        return pathErrorCause(errno, false);
     if (!S_ISDIR(st.st_mode))
-        return withSystemText(QStringLiteral("o caminho da pasta leva a um arquivo, não a uma pasta"), ENOTDIR);
+        return pathErrorCause(ENOTDIR, false);
     // The folder itself must let its files be reached (root passes, as the kernel lets it).
     if (::faccessat(AT_FDCWD, local.constData(), X_OK, AT_EACCESS) != 0 && errno == EACCES)
-        return withSystemText(QStringLiteral("sem permissão para entrar na pasta"), EACCES);
+        return pathErrorCause(EACCES, true);
     return QString();
 }
 

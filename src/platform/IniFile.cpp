@@ -52,21 +52,18 @@ constexpr std::chrono::milliseconds kReadWait(1'000);
 // file take turns, and each reads what the other wrote, so neither mixes its bytes with the
 // other's in place nor puts a stale copy over the other's change. Shared over a read of the
 // file, which then never sees a rewrite in place half done. A file replaced (renamed over)
-// while the lock was awaited is locked again under its name. A missing file is created empty
-// to hold a change's lock, and removed again when the change fails.
+// while the lock was awaited is locked again under its name. For a missing file a change
+// locks its folder instead (nothing is made to hold the lock), until the file is there.
 class FileLock
 {
 public:
     enum class Mode : quint8 { Read, Write };
 
     FileLock(const QByteArray &local, Mode mode)
-        : m_local(local)
     {
-        const auto deadline = std::chrono::steady_clock::now() + (mode == Mode::Write ? kWriteWait : kReadWait);
-        const int operation = (mode == Mode::Write ? LOCK_EX : LOCK_SH) | LOCK_NB;
-        std::chrono::microseconds pause(200);
-        while (std::chrono::steady_clock::now() < deadline) {
-            bool created = false;
+        m_deadline = std::chrono::steady_clock::now() + (mode == Mode::Write ? kWriteWait : kReadWait);
+        const int operation = mode == Mode::Write ? LOCK_EX : LOCK_SH;
+        while (std::chrono::steady_clock::now() < m_deadline) {
             // For writing where it may be: a network file system takes an exclusive lock only
             // on a file open for writing.
             const int access = mode == Mode::Write ? O_RDWR : O_RDONLY;
@@ -74,13 +71,19 @@ public:
             if (fd < 0 && access == O_RDWR && errno != ENOENT)
                 fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
             if (fd < 0 && errno == ENOENT && mode == Mode::Write) {
-                // Only where nothing is: a link to a missing file is left to the writer.
-                fd = ::open(local.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-                created = fd >= 0;
-                struct stat l
+                const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(local)).absolutePath());
+                fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (fd < 0 || !take(fd, operation))
+                    return;
+                struct stat st
                 { };
-                if (fd < 0 && errno == EEXIST && ::lstat(local.constData(), &l) == 0 && !S_ISLNK(l.st_mode))
-                    continue; // made by another program meanwhile
+                if (::stat(local.constData(), &st) != 0) {
+                    m_fd = fd;
+                    return;
+                }
+                // Made meanwhile: its own lock, then.
+                ::close(fd);
+                continue;
             }
             // Nothing to lock (missing, no right to open it): the read or the write says why.
             if (fd < 0)
@@ -91,31 +94,12 @@ public:
                 ::close(fd);
                 return;
             }
-            int error = 0;
-            while (::flock(fd, operation) != 0) {
-                error = errno;
-                if (error == EINTR)
-                    continue;
-                if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
-                    break;
-                error = 0;
-                std::this_thread::sleep_for(pause);
-                pause = std::min(pause * 2, std::chrono::microseconds(20'000));
-            }
-            if (error != 0) {
-                if (created)
-                    ::unlink(local.constData());
-                ::close(fd);
-                // A file system without locks: as before, unlocked. Still locked at the end of
-                // the wait: said so.
-                m_busy = error == EWOULDBLOCK;
+            if (!take(fd, operation))
                 return;
-            }
             struct stat now
             { };
             if (::stat(local.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
                 m_fd = fd;
-                m_created = created;
                 return;
             }
             // Replaced while we waited: the file now under that name is the one to lock.
@@ -125,32 +109,38 @@ public:
     }
     ~FileLock()
     {
-        if (m_fd < 0)
-            return;
-        struct stat st
-        { };
-        struct stat now
-        { };
-        // The empty file made for a change that did not happen goes again.
-        if (m_created && ::fstat(m_fd, &st) == 0 && st.st_size == 0 && ::lstat(m_local.constData(), &now) == 0
-            && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-            ::unlink(m_local.constData());
-        ::close(m_fd);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
     // Another program held the file locked for the whole wait.
     bool busy() const { return m_busy; }
-    // The file was made (empty) to hold the lock on: it was not there before.
-    bool created() const { return m_created; }
-    // The change went in: the file made for it stays.
-    void keep() { m_created = false; }
 
 private:
-    QByteArray m_local;
+    // Locks `fd` before the deadline; false (`fd` closed) when it cannot: still locked by
+    // another at the deadline (busy), or a file system without locks (then, as before, unlocked).
+    bool take(int fd, int operation)
+    {
+        std::chrono::microseconds pause(200);
+        while (::flock(fd, operation | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= m_deadline) {
+                ::close(fd);
+                m_busy = error == EWOULDBLOCK;
+                return false;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(20'000));
+        }
+        return true;
+    }
+
+    std::chrono::steady_clock::time_point m_deadline;
     int m_fd = -1;
-    bool m_created = false;
     bool m_busy = false;
 };
 
@@ -214,7 +204,7 @@ bool copyOnWrite(int fd)
 // is reserved on the disk before a byte changes (on a copy-on-write file system, the room for
 // every byte written must be free), and a write that fails all the same puts the old bytes
 // back. After a failure the message says what the file holds as read back, never a guess.
-void rewriteInPlace(const QString &path, const QByteArray &bytes, bool created)
+void rewriteInPlace(const QString &path, const QByteArray &bytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
@@ -267,7 +257,7 @@ void rewriteInPlace(const QString &path, const QByteArray &bytes, bool created)
         left = QStringLiteral(" Não foi possível ler o arquivo de novo para saber o que ele contém: %1.")
                    .arg(errorCause(errno, FileAction::Read));
     else if (now == old)
-        left = created ? QString() : kLeftAsItWas;
+        left = kLeftAsItWas;
     else if (now == bytes)
         left = QStringLiteral(" O arquivo ficou com a alteração, mas sua gravação no disco não foi confirmada.");
     else
@@ -593,11 +583,10 @@ void IniFile::change(const std::function<bool(Parsed &)> &edit)
     Parsed p = *load(true);
     if (!edit(p))
         return;
-    save(p, lock.created());
-    lock.keep();
+    save(p);
 }
 
-void IniFile::save(Parsed &p, bool created) const
+void IniFile::save(Parsed &p) const
 {
     p.index();
     const QByteArray bytes = p.bytes();
@@ -605,7 +594,7 @@ void IniFile::save(Parsed &p, bool created) const
     { };
     const bool exists = ::stat(local().constData(), &st) == 0 && S_ISREG(st.st_mode);
     // A file that was not there before a failed write is not there after it.
-    const QString left = exists && !created ? kLeftAsItWas : QString();
+    const QString left = exists ? kLeftAsItWas : QString();
     const auto causeIn = [](const FileError &e) { return e.error() ? writeCause(e.error()) : e.cause(); };
     bool inPlace = false;
     std::optional<SafeFile> file;
@@ -631,7 +620,7 @@ void IniFile::save(Parsed &p, bool created) const
         }
     }
     if (inPlace)
-        rewriteInPlace(m_path, bytes, created);
+        rewriteInPlace(m_path, bytes);
     p.exists = true;
     IniCache::written(key(), local(), bytes, std::make_shared<const Parsed>(p));
 }

@@ -96,8 +96,7 @@ private:
     // Reads, changes and writes the file under its lock, so that another program's change
     // made meanwhile is seen and kept; `edit` returns false when there is nothing to write.
     void change(const std::function<bool(Parsed &)> &edit);
-    // `created`: the file was made empty for this write and held nothing before.
-    void save(Parsed &p, bool created) const;
+    void save(Parsed &p) const;
     // [first, end) of the lines of the first section of that name (first is its header),
     // or false.
     static bool findSection(const Parsed &p, const QString &section, int *first, int *end);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QLocale>
@@ -16,6 +17,10 @@
 #include <clocale>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <utility>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <locale.h>
@@ -70,6 +75,168 @@ QString temporaryStem(const QString &targetName)
     return QLatin1Char('.') + stem;
 }
 
+// A descriptor closed at the end of its scope.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    { }
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor &&other) noexcept
+        : m_fd(other.release())
+    { }
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        reset(other.release());
+        return *this;
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// As many links as the kernel follows in one path.
+constexpr int kMaxLinks = 40;
+
+// Of the writer's form for some target: "." + a name + the marker + the random part + the suffix.
+bool isAnyTemporaryName(const QByteArray &local)
+{
+    const qsizetype tail = kMarker.size() + kRandom + kSuffix.size();
+    const QByteArrayView marker(kMarker.data(), kMarker.size());
+    const QByteArrayView suffix(kSuffix.data(), kSuffix.size());
+    if (local.size() < 2 + tail || !local.startsWith('.') || !local.endsWith(suffix))
+        return false;
+    const QByteArrayView rest = QByteArrayView(local).sliced(local.size() - tail);
+    return rest.startsWith(marker) && isRandomPart(QString::fromLatin1(rest.sliced(kMarker.size(), kRandom)));
+}
+
+// The names in the folder of the writer's form, any target's: the listing alone, nothing
+// looked up for each of the folder's files.
+QList<QByteArray> leftoverNames(int folder)
+{
+    QList<QByteArray> names;
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return names;
+    DIR *d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if ((e->d_type == DT_REG || e->d_type == DT_UNKNOWN) && isAnyTemporaryName(name))
+            names.append(name);
+    }
+    ::closedir(d);
+    return names;
+}
+
+enum class Leftover { Removed, Kept, Gone };
+
+// Removes one temporary of a killed run: a regular file of this user, not changed for
+// `minimumAgeSeconds` and not locked by a run still writing it.
+Leftover removeLeftover(int folder, const QByteArray &name, int minimumAgeSeconds)
+{
+    // O_NOFOLLOW: a link of that name is not ours, whatever it points at.
+    const Descriptor fd(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd)
+        return errno == ENOENT ? Leftover::Gone : Leftover::Kept;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    struct stat st
+    { };
+    const bool candidate = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                           && now.tv_sec - st.st_mtim.tv_sec >= minimumAgeSeconds
+                           // a run still writing holds its lock until the rename
+                           && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+    struct stat current
+    { };
+    // Still the same file under that name (not replaced while we looked).
+    if (candidate && ::fstatat(folder, name.constData(), &current, AT_SYMLINK_NOFOLLOW) == 0
+        && current.st_ino == st.st_ino && current.st_dev == st.st_dev && ::unlinkat(folder, name.constData(), 0) == 0)
+        return Leftover::Removed;
+    return Leftover::Kept;
+}
+
+// The folders this run has listed, each with the leftovers' names the listing found there
+// and no write has taken yet. A folder is known by its path and its inode, so one made
+// again under the same name is listed again.
+struct Listed
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    QList<QByteArray> names;
+};
+struct ListedFolders
+{
+    std::mutex mutex;
+    QHash<QString, Listed> folders;
+};
+ListedFolders &listedFolders()
+{
+    static ListedFolders listed;
+    return listed;
+}
+
+// The constructor's clean-up: the folder listed at its first write in the run, and the
+// leftovers of `targetName` among those that listing found removed.
+void removeLeftoversOnce(int folder, const QString &folderPath, const QString &targetName)
+{
+    struct stat st
+    { };
+    if (::fstat(folder, &st) != 0)
+        return;
+    ListedFolders &listed = listedFolders();
+    QList<QByteArray> mine;
+    {
+        std::unique_lock lock(listed.mutex);
+        auto it = listed.folders.find(folderPath);
+        if (it == listed.folders.end() || it->device != st.st_dev || it->inode != st.st_ino) {
+            // Known from now on: a write at the same time elsewhere in the folder does not list it too.
+            listed.folders.insert(folderPath, Listed{st.st_dev, st.st_ino, {}});
+            lock.unlock();
+            QList<QByteArray> found = leftoverNames(folder);
+            lock.lock();
+            it = listed.folders.find(folderPath);
+            if (it == listed.folders.end() || it->device != st.st_dev || it->inode != st.st_ino)
+                return;
+            it->names += found;
+        }
+        for (auto n = it->names.begin(); n != it->names.end();) {
+            if (SafeFile::isTemporaryName(targetName, QFile::decodeName(*n))) {
+                mine.append(*n);
+                n = it->names.erase(n);
+            } else {
+                ++n;
+            }
+        }
+    }
+    QList<QByteArray> kept;
+    for (const QByteArray &name : std::as_const(mine))
+        if (removeLeftover(folder, name, SafeFile::kStaleSeconds) == Leftover::Kept)
+            kept.append(name); // too young, or still held: looked at again at the next write
+    if (kept.isEmpty())
+        return;
+    std::lock_guard lock(listed.mutex);
+    const auto it = listed.folders.find(folderPath);
+    if (it != listed.folders.end() && it->device == st.st_dev && it->inode == st.st_ino)
+        it->names += kept;
+}
+
 } // namespace
 
 QString systemErrorText(int error)
@@ -105,28 +272,25 @@ SafeFile::SafeFile(const QString &target, const QString &what)
     , m_destination(target)
     , m_what(what)
 {
-    m_destination = destinationOf(target);
-    const QFileInfo info(m_destination);
-    if (info.fileName().isEmpty() || info.isDir())
-        throw FileError(
-            QStringLiteral("Não foi possível gravar %1 \"%2\": o caminho é uma pasta.").arg(whatText(), shown(target)),
-            QStringLiteral("o caminho é uma pasta"));
-    const QDir folder = info.absoluteDir();
-    if (const QString problem = folderProblem(folder.path()); !problem.isEmpty())
-        throw FileError(
-            QStringLiteral("Não foi possível gravar %1 \"%2\": %3.").arg(whatText(), shown(target), problem), problem);
-    // What a killed run left for this target goes first.
-    removeStaleTemporaries(m_destination, kStaleSeconds);
+    resolve(target);
     struct stat old
     { };
-    const QByteArray targetLocal = QFile::encodeName(info.absoluteFilePath());
-    const bool exists = ::stat(targetLocal.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool exists = ::fstatat(m_folder, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    // What a killed run left for this target goes first.
+    removeLeftoversOnce(m_folder, QFileInfo(m_destination).absolutePath(), QFile::decodeName(m_name));
+    const QString stem = temporaryStem(QFile::decodeName(m_name));
+    const QString folder = QFileInfo(m_destination).absolutePath();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder.filePath(temporaryStem(info.fileName()) + kMarker + randomPart() + kSuffix);
-        // 0666 under the process's umask, as a plain new file gets.
-        m_fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const QString name = stem + kMarker + randomPart() + kSuffix;
+        const QByteArray local = QFile::encodeName(name);
+        // A file replaced is open to the user alone until it takes the old file's mode below:
+        // another user who opened it now would read the new bytes through that descriptor
+        // whatever the mode became after. A new file gets what a plain new file gets.
+        m_fd = ::openat(m_folder, local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        exists ? 0600 : 0666);
         if (m_fd >= 0) {
-            m_temporary = candidate;
+            m_temporaryName = local;
+            m_temporary = QDir(folder).filePath(name);
             break;
         }
         if (errno != EEXIST)
@@ -134,76 +298,155 @@ SafeFile::SafeFile(const QString &target, const QString &what)
     }
     if (m_fd < 0) {
         const int error = errno;
-        const QString cause = systemErrorText(error);
-        throw FileError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3").arg(whatText(), shown(target), cause),
-                        cause, error);
+        ::close(m_folder);
+        m_folder = -1;
+        refuse(systemErrorText(error), error);
     }
-    // Held until the rename, so another run's clean-up never takes a temporary still being written.
+    // Held until the rename, so another run's clean-up never takes a temporary still being
+    // written: a second descriptor of the same open file keeps it once m_fd is closed.
     ::flock(m_fd, LOCK_EX | LOCK_NB);
+    m_lock = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (m_lock < 0) {
+        const int error = errno;
+        discard();
+        ::close(m_folder);
+        m_folder = -1;
+        refuse(systemErrorText(error), error);
+    }
     // A file replaced keeps who may read it.
     if (exists)
         ::fchmod(m_fd, old.st_mode & 07777);
 }
 
-QString SafeFile::destinationOf(const QString &target) const
+void SafeFile::refuse(const QString &cause, int error) const
 {
-    // A link is kept a link: the file at the end of its chain is the one replaced. Each
-    // folder on the way is taken as the kernel resolves it, so ".." after a link goes where
-    // the system would go.
-    QString path = QDir::isAbsolutePath(target) ? target : QDir::currentPath() + QLatin1Char('/') + target;
-    for (int hops = 0;; ++hops) {
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        const QString name = path.mid(slash + 1);
-        if (name.isEmpty())
-            return path;
-        const QByteArray folderLocal = QFile::encodeName(slash == 0 ? QStringLiteral("/") : path.left(slash));
-        char resolved[PATH_MAX];
-        if (!::realpath(folderLocal.constData(), resolved))
-            return path; // no such folder: the constructor says so
-        QString folder = QFile::decodeName(resolved);
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        const QString full = folder + name;
-        const QByteArray local = QFile::encodeName(full);
-        struct stat link
-        { };
-        if (::lstat(local.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-            return full;
-        if (hops == 40) {
-            const QString cause = systemErrorText(ELOOP);
-            throw FileError(
-                QStringLiteral("Não foi possível gravar %1 \"%2\": %3").arg(whatText(), shown(m_target), cause), cause,
-                ELOOP);
-        }
-        // In a shared folder (world-writable, sticky) a link is followed only when it is
-        // the user's own or the folder owner's, as the kernel follows them: anyone may put
-        // a link there, and through it the user's write would land on a file of the
-        // link's choosing.
-        struct stat dir
-        { };
-        if (::stat(resolved, &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH)
-            && link.st_uid != ::geteuid() && link.st_uid != dir.st_uid) {
-            const QString cause
-                = QStringLiteral("o link \"%1\" pertence a outro usuário numa pasta compartilhada e não é seguido")
-                      .arg(shown(full));
-            throw FileError(
-                QStringLiteral("Não foi possível gravar %1 \"%2\": %3.").arg(whatText(), shown(m_target), cause),
-                cause);
-        }
-        QByteArray to(PATH_MAX, Qt::Uninitialized);
-        const ssize_t n = ::readlink(local.constData(), to.data(), size_t(to.size()));
-        if (n <= 0 || n >= to.size())
-            return full;
-        to.truncate(n);
-        const QString next = QFile::decodeName(to);
-        path = next.startsWith(QLatin1Char('/')) ? next : folder + next;
+    // A cause of the system's comes in its words; one of ours is a sentence of its own.
+    const QString end = error ? QString() : QStringLiteral(".");
+    throw FileError(
+        QStringLiteral("Não foi possível gravar %1 \"%2\": %3%4").arg(whatText(), shown(m_target), cause, end), cause,
+        error);
+}
+
+void SafeFile::resolve(const QString &target)
+{
+    // Name by name, as the kernel resolves a path: each folder opened from the one before,
+    // never by its whole path again, and each link met (a folder of the path or the target)
+    // checked before it is followed. A link is kept a link: the file at the end of its chain
+    // is the one replaced; ".." after a link goes where the system would go.
+    // What is wrong on the way, said as it is (a folder that cannot be entered is no missing one).
+    const auto fromSystem = [&](int error, bool ownFolder = false) { refuse(pathErrorCause(error, ownFolder), 0); };
+    const auto notAFolder = [&] { fromSystem(ENOTDIR); };
+    const auto aFolder = [&] { refuse(QStringLiteral("o caminho é uma pasta"), 0); };
+    const auto fromRoot = [](QString *path) {
+        *path = QStringLiteral("/");
+        return ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    };
+    const auto child = [](const QString &folder, const QString &name) -> QString {
+        if (folder.endsWith(QLatin1Char('/')))
+            return folder + name;
+        return folder + QLatin1Char('/') + name;
+    };
+    QString path;
+    Descriptor dir;
+    if (target.startsWith(QLatin1Char('/'))) {
+        dir.reset(fromRoot(&path));
+    } else {
+        path = QDir::currentPath();
+        dir.reset(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     }
+    if (!dir)
+        fromSystem(errno);
+    QStringList pending = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // A name that must be a folder ("pasta/") is no file to write.
+    if (target.endsWith(QLatin1Char('/')))
+        pending.append(QStringLiteral("."));
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        const bool last = pending.isEmpty();
+        if (part == QLatin1String(".") || part == QLatin1String("..")) {
+            if (last)
+                aFolder();
+            if (part == QLatin1String("..")) {
+                Descriptor up(::openat(dir.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                if (!up)
+                    fromSystem(errno);
+                dir = std::move(up);
+                const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+                path = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+            }
+            continue;
+        }
+        const QByteArray local = QFile::encodeName(part);
+        const QString here = child(path, part);
+        struct stat st
+        { };
+        if (::fstatat(dir.get(), local.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int error = errno;
+            if (error == ENOENT && last)
+                st.st_mode = 0; // a new file
+            else
+                fromSystem(error, last);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMaxLinks)
+                fromSystem(ELOOP);
+            // In a shared folder (world-writable, sticky) a link is followed only when it is
+            // the user's own or the folder owner's, as the kernel follows them: anyone may put
+            // a link there, and through it the user's write would land on a file, or in a
+            // folder, of the link's choosing.
+            struct stat folder
+            { };
+            if (::fstat(dir.get(), &folder) == 0 && (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH)
+                && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
+                refuse(QStringLiteral("o link \"%1\" pertence a outro usuário numa pasta compartilhada e não é seguido")
+                           .arg(shown(here)),
+                       0);
+            QByteArray to(PATH_MAX, Qt::Uninitialized);
+            const ssize_t n = ::readlinkat(dir.get(), local.constData(), to.data(), size_t(to.size()));
+            if (n < 0)
+                fromSystem(errno);
+            if (n == 0 || n >= to.size())
+                fromSystem(n == 0 ? ENOENT : ENAMETOOLONG);
+            to.truncate(n);
+            const QString next = QFile::decodeName(to);
+            QStringList parts = next.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            if (next.endsWith(QLatin1Char('/')))
+                parts.append(QStringLiteral("."));
+            pending = parts + pending;
+            if (next.startsWith(QLatin1Char('/'))) {
+                dir.reset(fromRoot(&path));
+                if (!dir)
+                    fromSystem(errno);
+            }
+            continue;
+        }
+        if (last) {
+            if (S_ISDIR(st.st_mode))
+                aFolder();
+            m_folder = dir.release();
+            m_name = local;
+            m_destination = here;
+            return;
+        }
+        if (!S_ISDIR(st.st_mode))
+            notAFolder();
+        // O_NOFOLLOW: a name turned into a link since it was looked at is not gone through.
+        Descriptor next(::openat(dir.get(), local.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next)
+            fromSystem(errno);
+        dir = std::move(next);
+        path = here;
+    }
+    aFolder(); // "/" or an empty path
 }
 
 SafeFile::~SafeFile()
 {
     if (!m_committed)
         discard();
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 QString SafeFile::whatText() const { return m_what.isEmpty() ? QStringLiteral("o arquivo") : m_what; }
@@ -297,18 +540,20 @@ void SafeFile::finish(bool checkSize)
         fail(QStringLiteral("nada foi gravado no arquivo"));
     const int fd = m_fd;
     m_fd = -1;
+    // Its close is checked too (a network file system reports there); m_lock keeps the lock.
     if (::close(fd) != 0) {
         m_error = errno;
         fail(QString());
     }
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_destination).constData()) != 0) {
+    if (::renameat(m_folder, m_temporaryName.constData(), m_folder, m_name.constData()) != 0) {
         m_error = errno;
         fail(QString());
     }
     m_committed = true;
+    ::close(m_lock);
+    m_lock = -1;
     // The new name on the disk too.
-    const int dir = ::open(QFile::encodeName(QFileInfo(m_destination).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::openat(m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -332,9 +577,14 @@ void SafeFile::discard()
         ::close(m_fd);
         m_fd = -1;
     }
-    if (!m_temporary.isEmpty()) {
-        ::unlink(QFile::encodeName(m_temporary).constData());
+    if (!m_temporaryName.isEmpty()) {
+        ::unlinkat(m_folder, m_temporaryName.constData(), 0);
+        m_temporaryName.clear();
         m_temporary.clear();
+    }
+    if (m_lock >= 0) {
+        ::close(m_lock);
+        m_lock = -1;
     }
 }
 
@@ -358,35 +608,17 @@ bool SafeFile::isTemporaryName(const QString &targetName, const QString &name)
 int SafeFile::removeStaleTemporaries(const QString &target, int minimumAgeSeconds)
 {
     const QFileInfo info(target);
-    const QDir folder = info.absoluteDir();
-    if (info.fileName().isEmpty() || !folder.exists())
+    if (info.fileName().isEmpty())
         return 0;
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    const Descriptor folder(
+        ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return 0;
     int removed = 0;
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        if (!isTemporaryName(info.fileName(), name))
-            continue;
-        const QByteArray local = QFile::encodeName(folder.filePath(name));
-        // O_NOFOLLOW: a link of that name is not ours, whatever it points at.
-        const int fd = ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st
-        { };
-        const bool candidate = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-                               && now.tv_sec - st.st_mtim.tv_sec >= minimumAgeSeconds
-                               // a run still writing holds its lock until the rename
-                               && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        struct stat current
-        { };
-        // Still the same file under that name (not replaced while we looked).
-        if (candidate && ::lstat(local.constData(), &current) == 0 && current.st_ino == st.st_ino
-            && current.st_dev == st.st_dev && ::unlink(local.constData()) == 0)
+    for (const QByteArray &name : leftoverNames(folder.get()))
+        if (isTemporaryName(info.fileName(), QFile::decodeName(name))
+            && removeLeftover(folder.get(), name, minimumAgeSeconds) == Leftover::Removed)
             ++removed;
-        ::close(fd);
-    }
     return removed;
 }
 

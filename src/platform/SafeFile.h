@@ -3,11 +3,16 @@
 // file beside the target (".<target name>.merax-" + eight random letters and digits +
 // ".tmp": hidden, and in a form no person gives a file), which is checked (every byte
 // taken, flushed to the disk, its size, its close) and only then renamed over the target.
-// A link at the target is followed to the end of its chain and the file there replaced;
-// in a shared folder (world-writable, sticky) a link owned by neither the user nor the
-// folder's owner is refused, as the kernel refuses to follow it. A failure anywhere keeps the old target as it was and
-// removes the temporary; the error names the cause in the C library's own words ("No space left on device"), the same
-// on every machine whatever its locale.
+// The temporary is open to no one but the user from its creation until it has the target's
+// mode, so a private file's new content is never readable by others.
+// Every link on the way is followed as the kernel follows it, folders of the path included,
+// and a link at the target to the end of its chain, the file there replaced; in a shared
+// folder (world-writable, sticky) a link owned by neither the user nor the folder's owner is
+// refused, wherever it stands in the path. The folder found is held open, so the temporary
+// is made and renamed in that folder even when a name on the way changes meanwhile.
+// A failure anywhere keeps the old target as it was and removes the temporary; the error
+// names the cause in the C library's own words ("No space left on device"), the same on
+// every machine whatever its locale.
 //
 // Also the one bounded reader of the files users hand the module (code lists, exchange
 // files, layouts, plans, profile files): only a regular file is read, opened without
@@ -53,7 +58,8 @@ class SafeFile
 {
 public:
     // Creates the temporary beside `target`. Raises FileError when the folder does not
-    // exist, the target is a folder, or no file can be created there. `what` names the
+    // exist, the target is a folder, a link on the way is refused, or no file can be
+    // created there. `what` names the
     // file for the messages ("o arquivo", "a planilha"); empty: "o arquivo".
     explicit SafeFile(const QString &target, const QString &what = QString());
     // Not committed: the temporary is removed and the target left as it was.
@@ -94,6 +100,9 @@ public:
     // however close, is the user's and stays. The number removed.
     static int removeStaleTemporaries(const QString &target, int minimumAgeSeconds);
     // The age after which the constructor takes a temporary of its target for a killed run's.
+    // The constructor lists a folder only at its first write there in the run (a folder may
+    // hold many thousands of files) and keeps the leftovers' names it saw, of every target
+    // there; each later write of a target takes those of its own.
     static constexpr int kStaleSeconds = 30 * 60;
     static bool isTemporaryName(const QString &targetName, const QString &name);
 
@@ -101,7 +110,8 @@ public:
     static void writeWhole(const QString &target, const QByteArray &bytes, const QString &what = QString());
 
 private:
-    QString destinationOf(const QString &target) const;
+    void resolve(const QString &target);
+    [[noreturn]] void refuse(const QString &cause, int error) const;
     bool flushBuffer();
     void finish(bool checkSize);
     [[noreturn]] void fail(const QString &cause);
@@ -111,8 +121,12 @@ private:
     QString m_target; // as the caller named it, for the messages
     QString m_destination; // the file replaced: the target, or the file a link of that name points at
     QString m_what;
+    int m_folder = -1; // the destination's folder, held (O_PATH) from the path's resolution on
+    QByteArray m_name; // the destination's name in that folder
     QString m_temporary;
+    QByteArray m_temporaryName; // its name in the folder
     int m_fd = -1;
+    int m_lock = -1; // the temporary's lock, held until its rename or removal (m_fd closes before)
     QByteArray m_buffer;
     qint64 m_written = 0; // bytes handed to the file so far
     int m_error = 0;

@@ -17,8 +17,8 @@
 #include "relations/ArquivoRelacao2021.h"
 #include "relations/EscolhaRelacao.h"
 #include "relations/RelacionamentoAutomatico2021.h"
-#include "report/FormatoLayout.h"
-#include "report/Relatorio.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Relatorio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -807,7 +807,7 @@ void TFRelacionarContas::BntImprimirClick()
     const QString arquivo = tipo() == TipoRelacao::Receita   ? QStringLiteral("RelacionamentoReceita.layout")
                             : tipo() == TipoRelacao::Despesa ? QStringLiteral("RelacionamentoDespesa.layout")
                                                              : QStringLiteral("RelacionamentoDeducao.layout");
-    report::Relatorio relatorio(report::layoutPadrao(arquivo));
+    printing::Relatorio relatorio(printing::layoutPadrao(arquivo));
     relatorio.layout.nome = QStringLiteral("Relatorio");
     relatorio.defineDados(ds);
     Tdm &dm = m_ctx.dm();

@@ -4,7 +4,7 @@
 #include "data/Configuracao.h"
 #include "data/Exception.h"
 #include "platform/IniFile.h"
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 #include "reports/TelasRelatorio.h"
 
 namespace {
@@ -31,7 +31,7 @@ int ZoomDaVisualizacao(int zoomDoRelatorio)
     return zoom > 0 && zoom <= 1000 ? zoom : 120;
 }
 
-void ImprimeRelatorio(ITelasRelatorio &telas, report::Relatorio &relatorio, const QString &arquivo, const QString &,
+void ImprimeRelatorio(ITelasRelatorio &telas, printing::Relatorio &relatorio, const QString &arquivo, const QString &,
                       bool, const QString &)
 {
     const int zoom = ZoomDaVisualizacao(relatorio.layout.zoom);

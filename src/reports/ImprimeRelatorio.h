@@ -4,7 +4,7 @@
 // report has finished (on the screen, when the preview window closes).
 #include <QString>
 
-namespace report {
+namespace printing {
 class Relatorio;
 }
 class ITelasRelatorio;
@@ -14,7 +14,7 @@ class ITelasRelatorio;
 // textoExtra are accepted and not used; desabilitaControles has nothing to switch here
 // (our grids do not follow a dataset while a report reads it). telas: the screens that
 // show the preview and print (the report-layout data module's).
-void ImprimeRelatorio(ITelasRelatorio &telas, report::Relatorio &relatorio, const QString &arquivo,
+void ImprimeRelatorio(ITelasRelatorio &telas, printing::Relatorio &relatorio, const QString &arquivo,
                       const QString &titulo = QString(), bool desabilitaControles = false,
                       const QString &textoExtra = QString());
 

@@ -8,7 +8,7 @@
 #include <QString>
 
 class TdmRelatorios;
-namespace report {
+namespace printing {
 class Relatorio;
 }
 
@@ -25,14 +25,14 @@ public:
     virtual ~ITelasRelatorio() = default;
 
     // The screen preview at zoom (percent); returns when it closes.
-    virtual void visualiza(report::Relatorio &relatorio, int zoom) = 0;
+    virtual void visualiza(printing::Relatorio &relatorio, int zoom) = 0;
     // Prints on the printer; false when it refused, with its name in *impressora.
-    virtual bool imprime(report::Relatorio &relatorio, QString *impressora) = 0;
+    virtual bool imprime(printing::Relatorio &relatorio, QString *impressora) = 0;
     // The name of the default picked among several (in the order given); empty: none.
     virtual QString escolhePadrao(const QList<Padrao> &padroes) = 0;
     // The layout manager over relatorio; "Incluir" starts from original's layout.
     virtual void abreGerenciador(TdmRelatorios &dm, const QString &formulario, const QString &arquivo,
-                                 report::Relatorio &relatorio, report::Relatorio &original)
+                                 printing::Relatorio &relatorio, printing::Relatorio &original)
         = 0;
 };
 
@@ -41,15 +41,15 @@ public:
 class TTelasRelatorioAusentes final : public ITelasRelatorio
 {
 public:
-    void visualiza(report::Relatorio &, int) override { }
-    bool imprime(report::Relatorio &, QString *impressora) override
+    void visualiza(printing::Relatorio &, int) override { }
+    bool imprime(printing::Relatorio &, QString *impressora) override
     {
         if (impressora)
             impressora->clear();
         return false;
     }
     QString escolhePadrao(const QList<Padrao> &) override { return {}; }
-    void abreGerenciador(TdmRelatorios &, const QString &, const QString &, report::Relatorio &,
-                         report::Relatorio &) override
+    void abreGerenciador(TdmRelatorios &, const QString &, const QString &, printing::Relatorio &,
+                         printing::Relatorio &) override
     { }
 };

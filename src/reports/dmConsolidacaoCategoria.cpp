@@ -16,8 +16,8 @@
 #include "platform/db/DbError.h"
 #include "platform/dataset/DataSetQuery.h"
 #include "platform/dataset/Record.h"
-#include "report/Formata.h"
-#include "report/FormatoLayout.h"
+#include "printing/Formata.h"
+#include "printing/FormatoLayout.h"
 #include "session/PermissaoEntidades.h"
 #include "session/PermissaoUser.h"
 
@@ -223,7 +223,7 @@ const char *const kCargos[]
        "NOME_ADMIN1",      "NOME_ADMIN2",      "NOME_ADMIN3",   "CPF_ADMIN1",       "CPF_ADMIN2",
        "CPF_ADMIN3",       "CARGO_ADMIN1",     "CARGO_ADMIN2",  "CARGO_ADMIN3"};
 
-platform::Decimal dec(const QVariant &v) { return report::paraDecimal(v); }
+platform::Decimal dec(const QVariant &v) { return printing::paraDecimal(v); }
 
 QVariant var(const platform::Decimal &d) { return QVariant::fromValue(d); }
 
@@ -235,7 +235,7 @@ TdmConsolidacaoCategoria::TdmConsolidacaoCategoria(TContexto &ctx, TdmRelatorios
     , m_relatorios(relatorios)
 {
     setObjectName(QStringLiteral("dmConsolidacaoCategoria"));
-    Relatorio.layout = report::layoutPadrao(ArquivoLayout());
+    Relatorio.layout = printing::layoutPadrao(ArquivoLayout());
     Relatorio.layout.nome = QStringLiteral("Relatorio");
     m_query2.setData(camposPersistentes(), {});
     m_query2.close();
@@ -405,9 +405,9 @@ bool TdmConsolidacaoCategoria::verificaDireitos()
 
 void TdmConsolidacaoCategoria::configuraGrupos(const QStringList &campos)
 {
-    report::Layout &l = Relatorio.layout;
-    const auto exige = [&l](const QString &nome) -> report::Componente & {
-        report::Componente *c = l.componente(nome);
+    printing::Layout &l = Relatorio.layout;
+    const auto exige = [&l](const QString &nome) -> printing::Componente & {
+        printing::Componente *c = l.componente(nome);
         if (!c)
             throw data::Exception(QStringLiteral("O layout não tem o componente \"%1\".").arg(nome));
         return *c;
@@ -416,12 +416,12 @@ void TdmConsolidacaoCategoria::configuraGrupos(const QStringList &campos)
         throw data::Exception(QStringLiteral("O layout tem %1 grupos; são necessários 13.").arg(l.grupos.size()));
     for (int g = 0; g < 13; ++g) {
         l.grupos[g].quebra.clear();
-        if (report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, l.grupos.at(g).nome))
+        if (printing::Banda *b = l.banda(printing::TipoBanda::CabecalhoGrupo, l.grupos.at(g).nome))
             b->visivel = false;
     }
     for (int n = 0; n < 12 && n < campos.size() && !campos.at(n).isEmpty(); ++n) {
         const QString &campo = campos.at(n);
-        report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, l.grupos.at(n).nome);
+        printing::Banda *b = l.banda(printing::TipoBanda::CabecalhoGrupo, l.grupos.at(n).nome);
         if (!b)
             throw data::Exception(QStringLiteral("O layout não tem o cabeçalho do grupo %1.").arg(n));
         b->visivel = true;
@@ -429,12 +429,12 @@ void TdmConsolidacaoCategoria::configuraGrupos(const QStringList &campos)
         exige(QStringLiteral("COD%1").arg(n)).campo = campo;
         exige(QStringLiteral("NOME%1").arg(n)).campo = campo + QStringLiteral("NOME");
         exige(QStringLiteral("DESC%1").arg(n)).texto = Parametros.CboAgrupa.at(static_cast<std::size_t>(n));
-        report::Componente &ret = exige(QStringLiteral("Ret%1").arg(n + 1, 2, 10, QLatin1Char('0')));
+        printing::Componente &ret = exige(QStringLiteral("Ret%1").arg(n + 1, 2, 10, QLatin1Char('0')));
         if (!Parametros.chDestaque)
             ret.fundo = QStringLiteral("#FFFFFF");
     }
     if (Parametros.chficha) {
-        report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, l.grupos.at(12).nome);
+        printing::Banda *b = l.banda(printing::TipoBanda::CabecalhoGrupo, l.grupos.at(12).nome);
         if (!b)
             throw data::Exception(QStringLiteral("O layout não tem o cabeçalho do grupo 12."));
         b->visivel = true;
@@ -444,25 +444,25 @@ void TdmConsolidacaoCategoria::configuraGrupos(const QStringList &campos)
 
 void TdmConsolidacaoCategoria::configuraColunas()
 {
-    report::Layout &l = Relatorio.layout;
+    printing::Layout &l = Relatorio.layout;
     const bool separa = Parametros.chprocessado;
-    if (report::Componente *c = l.componente(QStringLiteral("PPROCESSADO"))) {
+    if (printing::Componente *c = l.componente(QStringLiteral("PPROCESSADO"))) {
         c->visivel = separa;
         if (separa)
             c->texto = QStringLiteral("PROC.");
     }
-    if (report::Componente *c = l.componente(QStringLiteral("PSALDO")))
+    if (printing::Componente *c = l.componente(QStringLiteral("PSALDO")))
         c->visivel = !separa;
-    if (report::Componente *c = l.componente(QStringLiteral("PNPPROCESSADO"))) {
+    if (printing::Componente *c = l.componente(QStringLiteral("PNPPROCESSADO"))) {
         c->visivel = separa;
         if (separa)
             c->texto = QStringLiteral("NÃO PROC.");
     }
     // DefineCampoAPagar / DefineCampoSaldo: the totals the loaded layout has.
     for (int g = 0; g <= 13; ++g) {
-        if (report::Componente *c = l.componente(QStringLiteral("papagar%1").arg(g)))
+        if (printing::Componente *c = l.componente(QStringLiteral("papagar%1").arg(g)))
             c->campo = separa ? QStringLiteral("PROCESSADO") : QStringLiteral("APAGAR");
-        if (report::Componente *c = l.componente(QStringLiteral("pasaldo%1").arg(g)))
+        if (printing::Componente *c = l.componente(QStringLiteral("pasaldo%1").arg(g)))
             c->campo = separa ? QStringLiteral("NPROCESSADO") : QStringLiteral("SALDO");
     }
 }
@@ -470,7 +470,7 @@ void TdmConsolidacaoCategoria::configuraColunas()
 void TdmConsolidacaoCategoria::preencheCabecalho(const QString &empresa)
 {
     Tdm &dm = m_ctx.dm();
-    report::Layout &l = Relatorio.layout;
+    printing::Layout &l = Relatorio.layout;
     const TParametros &p = Parametros;
     l.defineTexto(QStringLiteral("TIT"), p.EDIT1.trimmed().isEmpty() ? kTituloPadrao : p.EDIT1);
     l.defineTexto(QStringLiteral("PERI"),
@@ -488,7 +488,7 @@ void TdmConsolidacaoCategoria::preencheCabecalho(const QString &empresa)
         }
         Relatorio.definePipeline(QStringLiteral("ppLogo"), dm.qrLogo);
     }
-    if (report::Componente *c = l.componente(QStringLiteral("ppDBImage1")))
+    if (printing::Componente *c = l.componente(QStringLiteral("ppDBImage1")))
         c->visivel = mostraLogo;
     const int entidade = p.REntidade == 1 ? empresa.trimmed().toInt() : 0;
     l.defineTexto(QStringLiteral("NOME_ENTIDADE"), dm.Retorna_Entidade(QStringLiteral("NOME"), entidade));
@@ -866,10 +866,10 @@ bool TdmConsolidacaoCategoria::Imprimir()
     // 3. The entity restriction and the filter, with their own checks.
     if (!MontaConsulta())
         return false;
-    report::Layout &l = Relatorio.layout;
-    if (report::Componente *c = l.componente(QStringLiteral("LBLCONC")))
+    printing::Layout &l = Relatorio.layout;
+    if (printing::Componente *c = l.componente(QStringLiteral("LBLCONC")))
         c->visivel = p.REntidade == 0;
-    if (report::Componente *c = l.componente(QStringLiteral("ppLabel2"))) {
+    if (printing::Componente *c = l.componente(QStringLiteral("ppLabel2"))) {
         const bool grupo = p.REntidade == 2 && m_restricaoGrupo;
         c->visivel = grupo;
         c->texto = grupo ? p.LBLGRUPO : QString();

@@ -15,7 +15,7 @@
 #include "data/FiltroCodigos.h"
 #include "pcasp/ControleCategorias.h"
 #include "platform/dataset/DataSet.h"
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
 #include <QObject>
 #include <QString>
@@ -118,7 +118,7 @@ public:
     static const QStringList &RotulosAgrupamento();
 
     // The report and its rows (query2: the statement's fields and the calculated ones).
-    report::Relatorio Relatorio;
+    printing::Relatorio Relatorio;
     platform::DataSet &query2() { return m_query2; }
     // The main statement and its parameters of the last print (the benchmark runs it).
     const QString &SqlPrincipal() const { return m_sqlPrincipal; }

@@ -13,7 +13,7 @@
 #include "data/IAguarde.h"
 #include "platform/Decimal.h"
 #include "platform/dataset/DataSet.h"
-#include "report/FormatoLayout.h"
+#include "printing/FormatoLayout.h"
 #include "session/PermissaoEntidades.h"
 
 #include <QDate>
@@ -127,7 +127,7 @@ TdmConsolidacaoReceitaComparativo::TdmConsolidacaoReceitaComparativo(TContexto &
     , m_cargos(std::make_unique<TClientDataSet>())
 {
     setObjectName(QStringLiteral("dmConsolidacaoReceitaComparativo"));
-    relatorio2.layout = report::layoutPadrao(QStringLiteral("ComparativoReceita.layout"));
+    relatorio2.layout = printing::layoutPadrao(QStringLiteral("ComparativoReceita.layout"));
     relatorio2.layout.nome = QStringLiteral("relatorio2");
     for (const char *n : {"NOME_AUTORIDADE", "CARGO_AUTORIDADE", "NOME_CONTADOR", "CARGO_CONTADOR", "NOME_TESOUREIRO",
                           "CARGO_TESOUREIRO", "NOME_FINANCA", "CARGO_FINANCA", "NOME_AUTORIZADOR", "CARGO_AUTORIZADOR",
@@ -169,10 +169,10 @@ void TdmConsolidacaoReceitaComparativo::aviso(const QString &texto) { Mensagem(m
 
 QString TdmConsolidacaoReceitaComparativo::configuraGrupos()
 {
-    report::Layout &l = relatorio2.layout;
+    printing::Layout &l = relatorio2.layout;
     // Every totaliser band starts hidden.
     for (int k = 0; k < int(std::size(kTotalizadores)); ++k)
-        if (report::Banda *b = l.banda(report::TipoBanda::CabecalhoGrupo, GrupoDoTotalizador(k)))
+        if (printing::Banda *b = l.banda(printing::TipoBanda::CabecalhoGrupo, GrupoDoTotalizador(k)))
             b->visivel = false;
     const auto &lista = Parametros.lista;
     QStringList ordem;
@@ -186,7 +186,7 @@ QString TdmConsolidacaoReceitaComparativo::configuraGrupos()
             continue;
         if (k >= l.grupos.size())
             break;
-        report::Grupo *g = l.grupo(grupo);
+        printing::Grupo *g = l.grupo(grupo);
         if (!g)
             g = &l.grupos[k];
         if (!lista.at(k).marcado) {
@@ -195,15 +195,15 @@ QString TdmConsolidacaoReceitaComparativo::configuraGrupos()
         }
         const QString quebra = nome == QLatin1String("ENTIDADE") ? QStringLiteral("EMPRESA") : nome;
         g->quebra = quebra;
-        report::Banda *banda = l.banda(report::TipoBanda::CabecalhoGrupo, g->nome);
+        printing::Banda *banda = l.banda(printing::TipoBanda::CabecalhoGrupo, g->nome);
         if (nome.size() >= 2 && nome.at(0) == QLatin1Char('N') && nome.at(1).isDigit()) {
             const int nivel = nome.mid(1).toInt();
             if (nivel <= Parametros.NivelReceita) {
                 if (banda)
                     banda->visivel = true;
-                if (report::Componente *head = l.componente(QStringLiteral("pcodigo"))) {
+                if (printing::Componente *head = l.componente(QStringLiteral("pcodigo"))) {
                     if (nivel == Parametros.NivelReceita) {
-                        if (report::Componente *f = l.componente(QStringLiteral("pFICHA%1").arg(nivel)))
+                        if (printing::Componente *f = l.componente(QStringLiteral("pFICHA%1").arg(nivel)))
                             f->visivel = true;
                         head->texto = QStringLiteral("FICHA  CODIGO");
                     } else
@@ -437,7 +437,7 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
                      mtWarning);
     }
     // 3. "CONSOLIDADO" for the consolidated scope, on the layout the module was built with.
-    if (report::Componente *c = relatorio2.layout.componente(QStringLiteral("LBLCONC")))
+    if (printing::Componente *c = relatorio2.layout.componente(QStringLiteral("LBLCONC")))
         c->visivel = p.rentidade == 0;
     // 4. At least one totaliser.
     if (!algumMarcado(p.lista)) {
@@ -453,7 +453,7 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     // 6. The stored default layout (its own "CONSOLIDADO" label stands as it was stored).
     if (m_relatorios && !m_relatorios->CarregarLayoutPadraoParaImprimir(this, kFormulario, relatorio2))
         return;
-    report::Layout &l = relatorio2.layout;
+    printing::Layout &l = relatorio2.layout;
     // 7. The header.
     l.defineTexto(QStringLiteral("TIT"), p.EDIT1.isEmpty() ? kTitulo : p.EDIT1);
     l.defineTexto(QStringLiteral("PERI"),
@@ -466,14 +466,14 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     const bool logo = dm.qrLogo->isActive() && !dm.qrLogo->isEmpty()
                       && texto(dm.qrLogo->value(QStringLiteral("MOSTRA"))) == QLatin1String("S");
     relatorio2.definePipeline(QStringLiteral("logo"), logo ? dm.qrLogo : nullptr);
-    if (report::Componente *c = l.componente(QStringLiteral("ppDBImage1")))
+    if (printing::Componente *c = l.componente(QStringLiteral("ppDBImage1")))
         c->visivel = logo;
     relatorio2.definePipeline(QStringLiteral("Cargos"), m_cargos.get());
     preencheCabecalho();
     // 8-9. Groups, sort order and conditions.
     QString ordem;
     QString sql = TextoConsulta(&parametros, &ordem);
-    if (report::Componente *rotulo = l.componente(QStringLiteral("ppLabel1"))) {
+    if (printing::Componente *rotulo = l.componente(QStringLiteral("ppLabel1"))) {
         rotulo->visivel = !condicaoEntidade.isEmpty() && p.rentidade == 2;
         rotulo->texto = rotulo->visivel ? p.LBLGRUPO : QString();
     }
@@ -507,8 +507,8 @@ void TdmConsolidacaoReceitaComparativo::Imprimir()
     }
     m_query2->setIndexFieldNames(ordem.isEmpty() ? QStringLiteral("FICHA") : ordem + QStringLiteral(";FICHA"));
     relatorio2.defineDados(m_query2.get());
-    report::Banda *detalhe = l.banda(report::TipoBanda::Detalhe);
-    report::Componente *linha = l.componente(QStringLiteral("ppLine7"));
+    printing::Banda *detalhe = l.banda(printing::TipoBanda::Detalhe);
+    printing::Componente *linha = l.componente(QStringLiteral("ppLine7"));
     if (detalhe) {
         detalhe->visivel = p.MostrarDetalhe;
         detalhe->altura = p.MostrarDetalhe ? 6.615 : 0;

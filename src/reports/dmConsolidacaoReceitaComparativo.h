@@ -5,7 +5,7 @@
 // report's twenty groups (the totalisers) on and off, loads the stored default layout and
 // hands the report to the print routine. The screen makes a fresh module for every print
 // and keeps one more for the "Layout" button (AbreDataSet opens design data for it).
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
 #include <QList>
 #include <QObject>
@@ -84,7 +84,7 @@ public:
 
     // The report and its data: query2 holds the rows (with SALDO and the names of the
     // codes), CdsCargos the signatories.
-    report::Relatorio relatorio2;
+    printing::Relatorio relatorio2;
     platform::DataSet &query2() const { return *m_query2; }
     TClientDataSet &CdsCargos() const { return *m_cargos; }
 

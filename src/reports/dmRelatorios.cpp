@@ -13,8 +13,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Interaction.h"
-#include "report/FormatoLayout.h"
-#include "report/Relatorio.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Relatorio.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,7 +173,7 @@ void TdmRelatorios::RestaurarOriginal(const QString &FORMULARIO, const QString &
 }
 
 void TdmRelatorios::AbrirGerenciadorLayout(const QString &FORMULARIO, const QString &ARQUIVO,
-                                           report::Relatorio &RELATORIO, report::Relatorio &REL_ORIGINAL)
+                                           printing::Relatorio &RELATORIO, printing::Relatorio &REL_ORIGINAL)
 {
     telas().abreGerenciador(*this, FORMULARIO.toUpper(), ARQUIVO, RELATORIO, REL_ORIGINAL);
 }
@@ -191,16 +191,16 @@ QByteArray TdmRelatorios::LayoutDaChave(qint64 chave)
     const qint64 tamanho = q.asInt64(0);
     const qint64 limite = data::tamanhoMaximoArquivo();
     if (tamanho > limite)
-        throw report::ErroLayout(QStringLiteral("O layout armazenado tem %1 MB, mais que o limite de %2 MB para um "
-                                                "layout (o limite é o ajuste TamanhoMaximoListaMB).")
-                                     .arg(platform::megabytesText(tamanho))
-                                     .arg(limite / (1024 * 1024)));
+        throw printing::ErroLayout(QStringLiteral("O layout armazenado tem %1 MB, mais que o limite de %2 MB para um "
+                                                  "layout (o limite é o ajuste TamanhoMaximoListaMB).")
+                                       .arg(platform::megabytesText(tamanho))
+                                       .arg(limite / (1024 * 1024)));
     const QByteArray bytes = q.asBytes(1);
     q.close();
     return bytes;
 }
 
-void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, report::Relatorio &RELATORIO)
+void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, printing::Relatorio &RELATORIO)
 {
     bCarregouLayoutPadrao = false;
     const QList<Linha> padroes = LayoutsPadrao(NOMELAYOUT, RELATORIO.layout.nome);
@@ -224,7 +224,7 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
     // names; the report keeps its own.
     try {
         RELATORIO.carregaVariante(LayoutDaChave(escolhida.chave));
-    } catch (const report::ErroLayout &e) {
+    } catch (const printing::ErroLayout &e) {
         throw data::Exception(
             QStringLiteral("O layout \"%1\" não pode ser usado.\n%2").arg(escolhida.nome, e.mensagem()));
     }
@@ -232,7 +232,7 @@ void TdmRelatorios::CarregarLayoutPadrao(QObject *, const QString &NOMELAYOUT, r
 }
 
 bool TdmRelatorios::CarregarLayoutPadraoParaImprimir(QObject *FORM, const QString &NOMELAYOUT,
-                                                     report::Relatorio &RELATORIO)
+                                                     printing::Relatorio &RELATORIO)
 {
     try {
         CarregarLayoutPadrao(FORM, NOMELAYOUT, RELATORIO);
@@ -293,7 +293,7 @@ qint64 TdmRelatorios::gravaLayout(platform::db::Transaction &tr, const QString &
 }
 
 void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QString &ARQUIVO,
-                                          report::Relatorio &RELATORIO)
+                                          printing::Relatorio &RELATORIO)
 {
     for (const QString &codigo : {QStringLiteral("RTM"), QStringLiteral("D")}) {
         const QString pasta = RetornaCaminho(codigo);
@@ -308,9 +308,9 @@ void TdmRelatorios::ImportarArquivoLayout(const QString &FORMULARIO, const QStri
         }
         // A file that is not a layout of ours, or not one of this report, is not stored.
         try {
-            report::FormatoLayout::confere(report::FormatoLayout::le(bytes), RELATORIO.layout,
-                                           RELATORIO.dados() ? RELATORIO.dados()->fieldNames() : QStringList());
-        } catch (const report::ErroLayout &e) {
+            printing::FormatoLayout::confere(printing::FormatoLayout::le(bytes), RELATORIO.layout,
+                                             RELATORIO.dados() ? RELATORIO.dados()->fieldNames() : QStringList());
+        } catch (const printing::ErroLayout &e) {
             throw data::Exception(QStringLiteral("O arquivo \"%1\" não foi importado.\n%2").arg(caminho, e.mensagem()));
         }
         {

@@ -27,7 +27,7 @@ class DbError;
 class Transaction;
 } // namespace platform::db
 
-namespace report {
+namespace printing {
 class Relatorio;
 }
 
@@ -60,14 +60,14 @@ public:
     // NOMELAYOUT, component RELATORIO's name); with several defaults the user picks one
     // in the chooser (telas()). Without any the report keeps its own layout. A stored value that is
     // not a layout of ours is refused (data::Exception) and the report keeps its layout.
-    void CarregarLayoutPadrao(QObject *FORM, const QString &NOMELAYOUT, report::Relatorio &RELATORIO);
+    void CarregarLayoutPadrao(QObject *FORM, const QString &NOMELAYOUT, printing::Relatorio &RELATORIO);
     // What the two reports do before they print: CarregarLayoutPadrao, and when the stored
     // default cannot be used, the error box naming the layout and why, and false (the
     // report is not printed; nothing escapes to the screen that asked for the print).
-    bool CarregarLayoutPadraoParaImprimir(QObject *FORM, const QString &NOMELAYOUT, report::Relatorio &RELATORIO);
+    bool CarregarLayoutPadraoParaImprimir(QObject *FORM, const QString &NOMELAYOUT, printing::Relatorio &RELATORIO);
     // Imports the layout file ARQUIVO of the report-layout folder (then of the data folder)
     // as the new default of the set and renames the file "_IMPORTADO_" + ARQUIVO.
-    void ImportarArquivoLayout(const QString &FORMULARIO, const QString &ARQUIVO, report::Relatorio &RELATORIO);
+    void ImportarArquivoLayout(const QString &FORMULARIO, const QString &ARQUIVO, printing::Relatorio &RELATORIO);
 
     // Stores a layout as a new row of the set (the layout manager's write, numbered
     // MAX(CODIGO) + 1 over the whole table; an imported row keeps CODIGO 0); answers its key.
@@ -80,7 +80,7 @@ public:
     QList<Linha> Layouts(const QString &FORMULARIO, const QString &COMPONENTE);
     // The stored bytes of one row; empty when the row is gone. A row larger than the cap of
     // the files handed to the module (data::tamanhoMaximoArquivo) is refused with
-    // report::ErroLayout before its bytes are read.
+    // printing::ErroLayout before its bytes are read.
     QByteArray LayoutDaChave(qint64 chave);
     // The writes of the layout manager, each in its own transaction (or the caller's).
     // The row is named by its key; the suite's rows are left alone by the first three
@@ -95,8 +95,8 @@ public:
     // Opens the layout manager over RELATORIO (the live report it previews, edits and
     // stores); "Incluir" starts from the layout REL_ORIGINAL holds at this call. ARQUIVO
     // (a work-file name) is kept for the callers and not used.
-    void AbrirGerenciadorLayout(const QString &FORMULARIO, const QString &ARQUIVO, report::Relatorio &RELATORIO,
-                                report::Relatorio &REL_ORIGINAL);
+    void AbrirGerenciadorLayout(const QString &FORMULARIO, const QString &ARQUIVO, printing::Relatorio &RELATORIO,
+                                printing::Relatorio &REL_ORIGINAL);
 
     // The screens the reports show (preview, printer, chooser, manager): the ones installed,
     // or none (TTelasRelatorioAusentes). The installed ones must outlive the module.

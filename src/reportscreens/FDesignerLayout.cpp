@@ -1,7 +1,7 @@
 #include "reportscreens/FDesignerLayout.h"
 
-#include "report/Documento.h"
-#include "report/Relatorio.h"
+#include "printing/Documento.h"
+#include "printing/Relatorio.h"
 
 #include "platform/dataset/DataSet.h"
 
@@ -27,9 +27,9 @@ namespace {
 constexpr int kBanda = Qt::UserRole;
 constexpr int kComponente = Qt::UserRole + 1;
 
-QString tipoBanda(const report::Banda &b)
+QString tipoBanda(const printing::Banda &b)
 {
-    using report::TipoBanda;
+    using printing::TipoBanda;
     switch (b.tipo) {
     case TipoBanda::Titulo: return QStringLiteral("Título");
     case TipoBanda::Cabecalho: return QStringLiteral("Cabeçalho");
@@ -42,9 +42,9 @@ QString tipoBanda(const report::Banda &b)
     return QString();
 }
 
-QString tipoComponente(const report::Componente &c)
+QString tipoComponente(const printing::Componente &c)
 {
-    using report::TipoComponente;
+    using printing::TipoComponente;
     switch (c.tipo) {
     case TipoComponente::Rotulo: return QStringLiteral("Rótulo");
     case TipoComponente::Campo: return QStringLiteral("Campo %1").arg(c.campo);
@@ -57,9 +57,10 @@ QString tipoComponente(const report::Componente &c)
     return QString();
 }
 
-bool temTexto(const report::Componente &c)
+bool temTexto(const printing::Componente &c)
 {
-    return c.tipo == report::TipoComponente::Rotulo || (c.tipo == report::TipoComponente::Memo && c.campo.isEmpty());
+    return c.tipo == printing::TipoComponente::Rotulo
+           || (c.tipo == printing::TipoComponente::Memo && c.campo.isEmpty());
 }
 
 QDoubleSpinBox *medida(QWidget *pai, const char *nome, double maximo)
@@ -75,7 +76,7 @@ QDoubleSpinBox *medida(QWidget *pai, const char *nome, double maximo)
 
 } // namespace
 
-TFDesignerLayout::TFDesignerLayout(report::Relatorio &relatorio, const QStringList &campos, QWidget *parent)
+TFDesignerLayout::TFDesignerLayout(printing::Relatorio &relatorio, const QStringList &campos, QWidget *parent)
     : TForm(QStringLiteral("TppDesigner"), parent)
     , m_rel(relatorio)
 {
@@ -235,9 +236,9 @@ QString TFDesignerLayout::adicionaCampo(const QString &pipeline, const QString &
     for (int n = 2; m_rel.layout.componente(nome); ++n)
         nome = base + QString::number(n);
     antesDeMudar(QStringLiteral("novo/") + nome);
-    report::Banda *b = bandaAtual();
-    report::Componente c;
-    c.tipo = report::TipoComponente::Campo;
+    printing::Banda *b = bandaAtual();
+    printing::Componente c;
+    c.tipo = printing::TipoComponente::Campo;
     c.nome = nome;
     c.pipeline = pipeline;
     c.campo = def.name;
@@ -245,23 +246,23 @@ QString TFDesignerLayout::adicionaCampo(const QString &pipeline, const QString &
     switch (def.type) {
     case FieldType::Decimal:
     case FieldType::Double:
-        c.formato = report::Formato::Valor;
-        c.alinhamento = report::Alinhamento::Direita;
+        c.formato = printing::Formato::Valor;
+        c.alinhamento = printing::Alinhamento::Direita;
         break;
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::BigInt:
-        c.formato = report::Formato::Inteiro;
-        c.alinhamento = report::Alinhamento::Direita;
+        c.formato = printing::Formato::Inteiro;
+        c.alinhamento = printing::Alinhamento::Direita;
         break;
     case FieldType::Date:
-    case FieldType::DateTime: c.formato = report::Formato::Data; break;
+    case FieldType::DateTime: c.formato = printing::Formato::Data; break;
     default: break;
     }
     c.caixa = QRectF(0, 0, 30, std::min(4.0, std::max(1.0, b->altura)));
     // In the band's type size: the size of its last data component, else the default.
-    for (const report::Componente &k : b->componentes)
-        if (k.tipo == report::TipoComponente::Campo || k.tipo == report::TipoComponente::Calculo)
+    for (const printing::Componente &k : b->componentes)
+        if (k.tipo == printing::TipoComponente::Campo || k.tipo == printing::TipoComponente::Calculo)
             c.tamanhoFonte = k.tamanhoFonte;
     b->componentes.append(c);
     const int banda = m_banda, componente = int(b->componentes.size()) - 1;
@@ -282,7 +283,7 @@ void TFDesignerLayout::montaArvore()
         item->setData(0, kBanda, b);
         item->setData(0, kComponente, -1);
         for (int c = 0; c < bandas.at(b).componentes.size(); ++c) {
-            const report::Componente &k = bandas.at(b).componentes.at(c);
+            const printing::Componente &k = bandas.at(b).componentes.at(c);
             auto *filho = new QTreeWidgetItem(item, {k.nome, tipoComponente(k)});
             filho->setData(0, kBanda, b);
             filho->setData(0, kComponente, c);
@@ -298,14 +299,14 @@ void TFDesignerLayout::montaArvore()
     m_carregando = false;
 }
 
-report::Banda *TFDesignerLayout::bandaAtual()
+printing::Banda *TFDesignerLayout::bandaAtual()
 {
     return m_banda >= 0 && m_banda < m_rel.layout.bandas.size() ? &m_rel.layout.bandas[m_banda] : nullptr;
 }
 
-report::Componente *TFDesignerLayout::componenteAtual()
+printing::Componente *TFDesignerLayout::componenteAtual()
 {
-    report::Banda *b = bandaAtual();
+    printing::Banda *b = bandaAtual();
     return b && m_componente >= 0 && m_componente < b->componentes.size() ? &b->componentes[m_componente] : nullptr;
 }
 
@@ -334,8 +335,8 @@ void TFDesignerLayout::selecionaBanda(int indice)
 void TFDesignerLayout::mostraSelecao()
 {
     m_carregando = true;
-    const report::Banda *b = bandaAtual();
-    const report::Componente *c = componenteAtual();
+    const printing::Banda *b = bandaAtual();
+    const printing::Componente *c = componenteAtual();
     gbComponente->setEnabled(c != nullptr);
     gbBanda->setEnabled(b != nullptr);
     if (c) {
@@ -355,8 +356,9 @@ void TFDesignerLayout::mostraSelecao()
     if (b) {
         lblBanda->setText(tipoBanda(*b));
         spAlturaBanda->setValue(b->altura);
-        const bool deGrupo = b->tipo == report::TipoBanda::CabecalhoGrupo || b->tipo == report::TipoBanda::RodapeGrupo;
-        const report::Grupo *g = deGrupo ? m_rel.layout.grupo(b->grupo) : nullptr;
+        const bool deGrupo
+            = b->tipo == printing::TipoBanda::CabecalhoGrupo || b->tipo == printing::TipoBanda::RodapeGrupo;
+        const printing::Grupo *g = deGrupo ? m_rel.layout.grupo(b->grupo) : nullptr;
         cbQuebra->setEnabled(g != nullptr);
         cbQuebra->setCurrentText(g ? g->quebra : QString());
     } else
@@ -379,7 +381,7 @@ void TFDesignerLayout::mudouComponente(const QString &propriedade)
 {
     if (m_carregando)
         return;
-    report::Componente *c = componenteAtual();
+    printing::Componente *c = componenteAtual();
     if (!c)
         return;
     antesDeMudar(QStringLiteral("%1/%2/%3").arg(m_banda).arg(m_componente).arg(propriedade));
@@ -409,14 +411,14 @@ void TFDesignerLayout::mudouBanda(const QString &propriedade)
 {
     if (m_carregando)
         return;
-    report::Banda *b = bandaAtual();
+    printing::Banda *b = bandaAtual();
     if (!b)
         return;
     antesDeMudar(QStringLiteral("%1/banda/%2").arg(m_banda).arg(propriedade));
     b = bandaAtual();
     if (propriedade == QLatin1String("altura"))
         b->altura = spAlturaBanda->value();
-    else if (report::Grupo *g = m_rel.layout.grupo(b->grupo))
+    else if (printing::Grupo *g = m_rel.layout.grupo(b->grupo))
         g->quebra = cbQuebra->currentText().trimmed();
     atualizaPrevia();
 }

@@ -7,7 +7,7 @@
 // The last change can be undone, and the preview beside the editor shows the layout as it
 // stands (every band once).
 #include "forms/Form.h"
-#include "report/Layout.h"
+#include "printing/Layout.h"
 
 #include <optional>
 
@@ -22,7 +22,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace report {
+namespace printing {
 class Relatorio;
 }
 namespace platform {
@@ -35,7 +35,7 @@ class TFDesignerLayout : public TForm
 public:
     // campos: the main pipeline's field names offered as break fields (the report's design
     // data); a typed name is accepted too.
-    TFDesignerLayout(report::Relatorio &relatorio, const QStringList &campos, QWidget *parent = nullptr);
+    TFDesignerLayout(printing::Relatorio &relatorio, const QStringList &campos, QWidget *parent = nullptr);
 
     QTreeWidget *arvore = nullptr; // bands, their components under them
     // Component properties.
@@ -85,11 +85,11 @@ private:
     void atualizaPrevia();
     void listaCamposNovos();
     const platform::DataSet *dadosDoPipeline(const QString &pipeline) const;
-    report::Componente *componenteAtual();
-    report::Banda *bandaAtual();
+    printing::Componente *componenteAtual();
+    printing::Banda *bandaAtual();
 
-    report::Relatorio &m_rel;
-    std::optional<report::Layout> m_anterior;
+    printing::Relatorio &m_rel;
+    std::optional<printing::Layout> m_anterior;
     QString m_ultimaMudanca;
     int m_banda = -1; // selected band, index in the layout
     int m_componente = -1; // selected component within it, -1 for the band itself

@@ -10,9 +10,9 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Interaction.h"
-#include "report/Documento.h"
-#include "report/FormatoLayout.h"
-#include "report/Relatorio.h"
+#include "printing/Documento.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Relatorio.h"
 
 #include <QApplication>
 #include <QFile>
@@ -179,7 +179,7 @@ TFRelatorio::TFRelatorio(TdmRelatorios &dm, QWidget *parent)
 
 TFRelatorio::~TFRelatorio() = default;
 
-void TFRelatorio::defineRelatorios(report::Relatorio &relatorio, report::Relatorio &original)
+void TFRelatorio::defineRelatorios(printing::Relatorio &relatorio, printing::Relatorio &original)
 {
     m_rel = &relatorio;
     m_original = original.salvaLayout();
@@ -237,7 +237,7 @@ bool TFRelatorio::CarregarLayout(qint64 chave)
     // Checked against the report's bands and fields; the report keeps its own name.
     try {
         m_rel->carregaVariante(m_dm.LayoutDaChave(chave));
-    } catch (const report::ErroLayout &e) {
+    } catch (const printing::ErroLayout &e) {
         Mensagem(ui(), QStringLiteral("O layout selecionado não pode ser usado.\n%1").arg(e.mensagem()), mtWarning);
         return false;
     }
@@ -300,7 +300,7 @@ void TFRelatorio::BtnNovoClick()
         const QString componente = m_rel->layout.nome;
         try {
             m_rel->carregaLayout(m_original);
-        } catch (const report::ErroLayout &) {
+        } catch (const printing::ErroLayout &) {
             throw data::Exception(QStringLiteral("Falha ao Restaurar Layout Laser"));
         }
         m_rel->layout.nome = componente;
@@ -567,12 +567,12 @@ void TFRelatorio::CarregardeArquivo1Click()
         return;
     }
     // A file that is not a layout of ours is refused before anything changes.
-    report::Layout lido;
+    printing::Layout lido;
     try {
-        lido = report::FormatoLayout::le(bytes);
-        report::FormatoLayout::confere(lido, m_rel->layout,
-                                       m_rel->dados() ? m_rel->dados()->fieldNames() : QStringList());
-    } catch (const report::ErroLayout &e) {
+        lido = printing::FormatoLayout::le(bytes);
+        printing::FormatoLayout::confere(lido, m_rel->layout,
+                                         m_rel->dados() ? m_rel->dados()->fieldNames() : QStringList());
+    } catch (const printing::ErroLayout &e) {
         Mensagem(ui(),
                  QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n%2")
                      .arg(caminho, e.mensagem()),

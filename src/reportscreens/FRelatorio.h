@@ -6,7 +6,7 @@
 // the user selected even when names repeat. The suite's own rows (CHAVE_VELANORI filled)
 // may be previewed, marked, copied and saved to a file, never changed, renamed or deleted.
 #include "forms/Form.h"
-#include "report/Layout.h"
+#include "printing/Layout.h"
 
 #include <QByteArray>
 
@@ -27,7 +27,7 @@ class TFDesignerLayout;
 namespace platform::ui {
 class Interaction;
 }
-namespace report {
+namespace printing {
 class Relatorio;
 }
 
@@ -43,8 +43,8 @@ public:
     QString Arquivo; // not used here
     // The live report (previewed, edited, stored) and the reference report, whose layout
     // at this call "Incluir" copies.
-    void defineRelatorios(report::Relatorio &relatorio, report::Relatorio &original);
-    report::Relatorio *Relatorio() const { return m_rel; }
+    void defineRelatorios(printing::Relatorio &relatorio, printing::Relatorio &original);
+    printing::Relatorio *Relatorio() const { return m_rel; }
 
     QLabel *PnTitulo = nullptr;
     QToolButton *BtnNovo = nullptr, *BtnAlterar = nullptr, *BtnExcluir = nullptr, *btnFerramentas = nullptr,
@@ -107,7 +107,7 @@ private:
     void pendente(std::function<void()> escrita);
 
     TdmRelatorios &m_dm;
-    report::Relatorio *m_rel = nullptr;
+    printing::Relatorio *m_rel = nullptr;
     QByteArray m_original; // the reference layout when the manager opened
     qint64 m_carregada = 0; // key of the row in the preview; 0: none
     bool m_previaVazia = true;

@@ -4,6 +4,7 @@
 
 #include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
+#include "components/RotuloNome.h"
 #include "components/FonteSTN.h"
 #include "components/ListaCategoriasWidget.h"
 #include "components/FLocalizaEmpGrupo.h"
@@ -20,7 +21,7 @@
 #include "pcasp/RegrasPCASP.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
-#include "report/FormatoLayout.h"
+#include "printing/FormatoLayout.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reports/ConsultasParametros.h"
 #include "reports/dmConsolidacaoCategoria.h"
@@ -235,7 +236,7 @@ void TfrmconsolidacaoDespesaCat1::monta()
             SpeedButton4 = nomeado(new QToolButton(PAINELEMPRESA), "SpeedButton4");
             SpeedButton4->setText(QStringLiteral("..."));
             SpeedButton4->setToolTip(QStringLiteral("Consulta tabela de Entidades"));
-            LABELEMPRESA = nomeado(new QLabel(QStringLiteral("???"), PAINELEMPRESA), "LABELEMPRESA");
+            LABELEMPRESA = nomeado(new TRotuloNome(QStringLiteral("???"), PAINELEMPRESA), "LABELEMPRESA");
             h->addWidget(editempresa);
             h->addWidget(SpeedButton4);
             h->addWidget(LABELEMPRESA, 1);
@@ -254,7 +255,7 @@ void TfrmconsolidacaoDespesaCat1::monta()
             spGrupo = nomeado(new QToolButton(PAINELGRUPO), "spGrupo");
             spGrupo->setText(QStringLiteral("..."));
             spGrupo->setToolTip(QStringLiteral("Consulta tabela de Grupo de Entidades"));
-            LBLGRUPO = nomeado(new QLabel(QStringLiteral("???"), PAINELGRUPO), "LBLGRUPO");
+            LBLGRUPO = nomeado(new TRotuloNome(QStringLiteral("???"), PAINELGRUPO), "LBLGRUPO");
             h->addWidget(edgrupo);
             h->addWidget(spGrupo);
             h->addWidget(LBLGRUPO, 1);
@@ -583,7 +584,6 @@ void TfrmconsolidacaoDespesaCat1::monta()
                                 btncancel,
                                 btnLogImp,
                                 RzPageControl1});
-    TEstiloCaixas::aplica(this);
     resize(800, 620);
 }
 
@@ -1022,7 +1022,7 @@ void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
     atencao(QStringLiteral("Esse relatório só pode ser alterado as posições e fontes, não pode ser excluido nenhum "
                            "componente nele existente!"));
     const QString arquivo = ArquivoLayoutConsolidado();
-    report::Relatorio &rel = m_dados->Relatorio;
+    printing::Relatorio &rel = m_dados->Relatorio;
     if (QFile::exists(arquivo)) {
         QByteArray bytes;
         try {
@@ -1035,7 +1035,7 @@ void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
         // write over it) and the report keeps its layout.
         try {
             rel.carregaVariante(bytes);
-        } catch (const report::ErroLayout &e) {
+        } catch (const printing::ErroLayout &e) {
             atencao(
                 QStringLiteral("O arquivo \"%1\" não é um layout de relatório deste sistema e não foi carregado.\n%2")
                     .arg(arquivo, e.mensagem()));

@@ -6,12 +6,12 @@
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 #include "reports/dmRelatorios.h"
 
-#include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
 #include "components/FLocalizaEmpGrupo.h"
 #include "components/FrmPesquisaEmpresa.h"
 #include "components/FrmPesquisaVinculo.h"
 #include "components/LogImp.h"
+#include "components/RotuloNome.h"
 #include "data/CadCli.h"
 #include "data/ClientDataSet.h"
 #include "data/Contexto.h"
@@ -168,7 +168,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
     editempresa = new QLineEdit(PAINELEMPRESA);
     editempresa->setObjectName(QStringLiteral("editempresa"));
     SpeedButton4 = consulta(PAINELEMPRESA, "SpeedButton4", QStringLiteral("Consulta tabela de Entidades"));
-    LABELEMPRESA = new QLabel(QStringLiteral("???"), PAINELEMPRESA);
+    LABELEMPRESA = new TRotuloNome(QStringLiteral("???"), PAINELEMPRESA);
     LABELEMPRESA->setObjectName(QStringLiteral("LABELEMPRESA"));
     ge->addWidget(editempresa);
     ge->addWidget(SpeedButton4);
@@ -182,7 +182,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
     edgrupo = new QLineEdit(PAINELGRUPO);
     edgrupo->setObjectName(QStringLiteral("edgrupo"));
     spGrupo = consulta(PAINELGRUPO, "spGrupo", QStringLiteral("Consulta tabela de Grupo de Entidades"));
-    LBLGRUPO = new QLabel(QStringLiteral("???"), PAINELGRUPO);
+    LBLGRUPO = new TRotuloNome(QStringLiteral("???"), PAINELGRUPO);
     LBLGRUPO->setObjectName(QStringLiteral("LBLGRUPO"));
     gg->addWidget(edgrupo);
     gg->addWidget(spGrupo);
@@ -258,7 +258,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
     edVingrupo->setObjectName(QStringLiteral("edVingrupo"));
     edVingrupo->setMaxLength(3);
     gv->addWidget(edVingrupo, 1, 1);
-    LGRUPO = new QLabel(vinculo);
+    LGRUPO = new TRotuloNome(QString(), vinculo);
     LGRUPO->setObjectName(QStringLiteral("LGRUPO"));
     gv->addWidget(LGRUPO, 1, 2);
     btnconsultaPre = consulta(vinculo, "btnconsultaPre", QStringLiteral("Consulta tabela de Vinculos"));
@@ -267,9 +267,13 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
     edVinCodigo = new QLineEdit(vinculo);
     edVinCodigo->setObjectName(QStringLiteral("edVinCodigo"));
     gv->addWidget(edVinCodigo, 2, 1);
-    LCODIGO = new QLabel(vinculo);
+    LCODIGO = new TRotuloNome(QString(), vinculo);
     LCODIGO->setObjectName(QStringLiteral("LCODIGO"));
     gv->addWidget(LCODIGO, 2, 2);
+    // The codes are short; their names take the room left.
+    edVingrupo->setMaximumWidth(60);
+    edVinCodigo->setMaximumWidth(80);
+    gv->setColumnStretch(2, 1);
     auto *caixaVinculo = new QGroupBox(QStringLiteral("Código de Aplicação (Vinculo)"), vinculo);
     auto *gcv = new QVBoxLayout(caixaVinculo);
     SpeedButton1 = consulta(caixaVinculo, "SpeedButton1", QStringLiteral("Consulta tabela de Vinculos"));
@@ -358,7 +362,6 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
                                 btncancel,
                                 btnLogImp,
                                 RzPageControl1});
-    TEstiloCaixas::aplica(this);
     resize(820, 520);
 }
 

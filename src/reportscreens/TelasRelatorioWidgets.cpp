@@ -6,16 +6,16 @@
 #include "components/VisualizadorRelatorio.h"
 #include "forms/FundoModal.h"
 #include "platform/ui/Interaction.h"
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
 #include <QPrinter>
 
-void TTelasRelatorioWidgets::visualiza(report::Relatorio &relatorio, int zoom)
+void TTelasRelatorioWidgets::visualiza(printing::Relatorio &relatorio, int zoom)
 {
     TVisualizadorRelatorio::visualiza(m_ui, relatorio, zoom);
 }
 
-bool TTelasRelatorioWidgets::imprime(report::Relatorio &relatorio, QString *impressora)
+bool TTelasRelatorioWidgets::imprime(printing::Relatorio &relatorio, QString *impressora)
 {
     QPrinter dispositivo;
     dispositivo.setDocName(relatorio.layout.titulo);
@@ -36,7 +36,7 @@ QString TTelasRelatorioWidgets::escolhePadrao(const QList<Padrao> &padroes)
 }
 
 void TTelasRelatorioWidgets::abreGerenciador(TdmRelatorios &dm, const QString &formulario, const QString &arquivo,
-                                             report::Relatorio &relatorio, report::Relatorio &original)
+                                             printing::Relatorio &relatorio, printing::Relatorio &original)
 {
     TFRelatorio gerenciador(dm);
     gerenciador.Formulario = formulario;

@@ -16,11 +16,11 @@ public:
         : m_ui(ui)
     { }
 
-    void visualiza(report::Relatorio &relatorio, int zoom) override;
-    bool imprime(report::Relatorio &relatorio, QString *impressora) override;
+    void visualiza(printing::Relatorio &relatorio, int zoom) override;
+    bool imprime(printing::Relatorio &relatorio, QString *impressora) override;
     QString escolhePadrao(const QList<Padrao> &padroes) override;
     void abreGerenciador(TdmRelatorios &dm, const QString &formulario, const QString &arquivo,
-                         report::Relatorio &relatorio, report::Relatorio &original) override;
+                         printing::Relatorio &relatorio, printing::Relatorio &original) override;
 
 private:
     platform::ui::Interaction &m_ui;

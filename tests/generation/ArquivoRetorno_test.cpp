@@ -222,8 +222,7 @@ TEST(ArquivoRetorno, DestinoInvalidoRecusadoComMensagem)
         const char *causa;
     } casos[] = {
         {"nao/existe", "a pasta não existe (No such file or directory)"},
-        {"laco1", "o caminho da pasta passa por um ciclo de links ou por links demais (Too many levels of symbolic "
-                  "links)"},
+        {"laco1", "o caminho passa por um ciclo de links ou por links demais (Too many levels of symbolic links)"},
     };
     for (const auto &c : casos) {
         const QString caminho = dir.filePath(QString::fromLatin1(c.pasta) + u"/MERAX.CSV"_s);

@@ -8,8 +8,8 @@
 #include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
-#include "report/Documento.h"
-#include "report/Relatorio.h"
+#include "printing/Documento.h"
+#include "printing/Relatorio.h"
 #include "data/Dm.h"
 #include "platform/Win1252.h"
 
@@ -131,7 +131,7 @@ struct Instalacao
         QDir().mkpath(pastaListas());
         QDir().mkpath(saida.path());
         // The preview, headless: what it would show, recorded.
-        ctx.visualizaRelatorio = [this](const report::Relatorio &r, const QString &titulo, const QString &nome) {
+        ctx.visualizaRelatorio = [this](const printing::Relatorio &r, const QString &titulo, const QString &nome) {
             visualizacoes.append({titulo, nome, int(r.pagina().paginas.size())});
             return 0;
         };

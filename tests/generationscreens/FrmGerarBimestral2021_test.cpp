@@ -9,17 +9,21 @@
 #include "data/AppException.h"
 #include "data/Exception.h"
 #include "components/FrmPesquisaEmpresa.h"
+#include "components/RotuloNome.h"
 #include "generationscreens/FrmGerarBimestral2021.h"
 #include "generation/dmGeradorBimestral2021.h"
 #include "platform/IniFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -273,6 +277,61 @@ TEST(FrmGerarBimestral2021, EntidadeEscolhidaNaPesquisa)
     i.ui.answerModal(int(QDialog::Rejected));
     QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
     EXPECT_EQ(controle<QLineEdit>(tela, "edEmpresa")->text(), u"2"_s);
+}
+
+// The entity's name chosen in the look-up is cut with "…" to its label's room and shown
+// whole as the label's tip: a name of 250 characters leaves the screen as wide as a short one.
+TEST(FrmGerarBimestral2021, NomeLongoDaEntidadeNaoAlargaATela)
+{
+    QString longo;
+    for (int n = 1; longo.size() < 250; ++n)
+        longo += u"MUNICIPIO DE SAO JOAO BATISTA DO GLORIA %1 "_s.arg(n);
+    longo = longo.left(247) + u"FIM"_s;
+    Instalacao i(2023,
+                 u"INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME) VALUES (1, 1, 1, "
+                 "'PREFEITURA DE LAVRAS');"
+                 "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME) VALUES (2, 1, 2, '%1');"_s.arg(longo));
+    TfrmGerarBimestral2021 tela(i.ctx);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    const auto assenta = [] {
+        for (int k = 0; k < 3; ++k) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto escolhe = [&](int empresa) {
+        i.ui.answerModal([empresa](QWidget &w) {
+            auto &pesquisa = dynamic_cast<TFrmPesquisaEmpresa &>(w);
+            w.show();
+            EXPECT_TRUE(pesquisa.cdsLocEmpresa.locate(QStringLiteral("EMPRESA"), empresa));
+            w.hide();
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(controle<QPushButton>(tela, "btnEntidade"), Qt::LeftButton);
+        assenta();
+    };
+    assenta();
+    const int largura = tela.width();
+    QLabel *rotulo = controle<QLabel>(tela, "lblNome");
+    escolhe(1);
+    EXPECT_EQ(rotulo->text(), u"PREFEITURA DE LAVRAS"_s);
+    EXPECT_EQ(tela.width(), largura);
+    tela.grab().save(testsupport::pastaCapturas() + u"/geracao-nome-curto.png"_s);
+    escolhe(2);
+    tela.grab().save(testsupport::pastaCapturas() + u"/geracao-nome-longo.png"_s);
+    EXPECT_EQ(rotulo->text(), longo);
+    EXPECT_EQ(tela.width(), largura);
+    EXPECT_LE(rotulo->mapTo(&tela, QPoint(rotulo->width(), 0)).x(), tela.width());
+    auto *nome = qobject_cast<TRotuloNome *>(rotulo);
+    ASSERT_NE(nome, nullptr);
+    EXPECT_TRUE(nome->cortado());
+    EXPECT_TRUE(nome->textoMostrado().endsWith(u"…"_s));
+    QHelpEvent dica(QEvent::ToolTip, QPoint(5, 5), nome->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(nome, &dica);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), longo);
+    QToolTip::hideText();
 }
 
 TEST(FrmGerarBimestral2021, NaoFechaDuranteAGeracao)

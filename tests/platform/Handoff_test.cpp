@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -538,6 +539,86 @@ TEST_F(HandoffExchange, AWriterThatBecomesTheProgramRightAfterWritingIsRefused)
         EXPECT_TRUE(r.why.startsWith(QStringLiteral("a resposta não foi enviada pelo Módulo Principal: o processo ")))
             << r.why.toStdString();
     }
+}
+
+// A process that listens at `path`, takes the call, writes a complete reply (1003 bytes)
+// at once, before any request, and then execs `programa` itself: the socket's credentials
+// and the reply's both name that process, and once it runs the program every check of its
+// pid passes. The caller runs on a thread of the lowest priority (SCHED_IDLE), so that on a
+// busy machine the listener's accept, write and exec often all run between the caller's
+// connect and its check of the peer: the order of the race the check must not lose.
+ExchangeResult trocaComOuvinteQueRespondeAntesDoPedido(const QString &path, const char *programa)
+{
+    const QByteArray p = QFile::encodeName(path);
+    QFile::remove(path);
+    ExchangeResult r;
+    std::thread chamador([&] {
+        int pronto[2];
+        ASSERT_EQ(::pipe2(pronto, O_CLOEXEC), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Only async-signal-safe calls from here: the test process has threads.
+            ::setpgid(0, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+            const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+            if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
+                || ::listen(escuta, 4) != 0)
+                ::_exit(126);
+            (void)!::write(pronto[1], "x", 1);
+            const int c = ::accept(escuta, nullptr, nullptr);
+            if (c < 0)
+                ::_exit(1);
+            char resposta[1003];
+            std::memset(resposta, 'r', sizeof resposta);
+            (void)!::send(c, resposta, sizeof resposta, MSG_NOSIGNAL);
+            char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
+            ::execv(programa, argv);
+            ::_exit(127);
+        }
+        ::close(pronto[1]);
+        char c = 0;
+        const bool ouvindo = ::read(pronto[0], &c, 1) == 1;
+        ::close(pronto[0]);
+        const sched_param nenhuma{};
+        EXPECT_EQ(::sched_setscheduler(0, SCHED_IDLE, &nenhuma), 0); // this thread only
+        if (ouvindo)
+            r = exchange(path, "pedido", 5000, {QString::fromLatin1(programa), 1003});
+        ::setpgid(pid, pid); // in case the listener had not got that far
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        EXPECT_TRUE(ouvindo) << "the listener never listened";
+    });
+    chamador.join();
+    return r;
+}
+
+// Only what the process checked writes after the check counts: a reply already waiting on
+// the socket when the peer passed was written before, by whatever the process then ran,
+// and is refused, however the race between its exec and the check went.
+TEST_F(HandoffExchange, AReplyWaitingBeforeTheRequestIsRefusedEvenFromTheProgram)
+{
+    static const char programa[] = "/usr/bin/sleep";
+    int antesDoPedido = 0;
+    // Forty tries at least, and on until one exec won the race (an idle machine wins it less
+    // often): every try refused.
+    for (int tentativa = 0; tentativa < 400 && (tentativa < 40 || antesDoPedido == 0); ++tentativa) {
+        SCOPED_TRACE(tentativa);
+        const ExchangeResult r = trocaComOuvinteQueRespondeAntesDoPedido(path, programa);
+        EXPECT_EQ(r.status, ExchangeStatus::UntrustedPeer) << r.why.toStdString();
+        EXPECT_TRUE(r.reply.isEmpty());
+        if (r.why
+            == QStringLiteral("a resposta não foi enviada pelo Módulo Principal: ela já esperava no "
+                              "soquete antes do pedido, escrita antes da conferência do processo"))
+            ++antesDoPedido;
+        else
+            EXPECT_TRUE(r.why.contains(QStringLiteral("não é o programa do Módulo Principal configurado")))
+                << r.why.toStdString();
+    }
+    // Without one exec that won the race, the check of an early reply never ran.
+    EXPECT_GT(antesDoPedido, 0) << "the listener never became the program before the check";
 }
 
 } // namespace

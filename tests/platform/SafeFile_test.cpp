@@ -270,9 +270,72 @@ TEST(SafeFile, AChainOfLinksIsFollowedToItsEnd)
         platform::SafeFile::writeWhole(dir.filePath(u"a.pdf"_s), "x");
         FAIL() << "wrote through a loop of links";
     } catch (const platform::FileError &e) {
-        EXPECT_EQ(e.message(), u"Não foi possível gravar o arquivo \"%1\": Too many levels of symbolic links"_s.arg(
-                                   dir.filePath(u"a.pdf"_s)));
+        EXPECT_EQ(
+            e.message(),
+            u"Não foi possível gravar o arquivo \"%1\": o caminho passa por um ciclo de links ou por links demais (Too "
+            u"many levels of symbolic links)."_s.arg(dir.filePath(u"a.pdf"_s)));
     }
+}
+
+// The path is taken name by name as the system takes it: from the working folder when it is
+// relative, "." and ".." where they stand (".." after a link from where the link led), a link
+// to a folder as that folder; a name that must be a folder, or is one, is no file to write.
+TEST(SafeFile, ThePathIsTakenNameByNameAsTheSystemTakesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"a/b"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"c"_s));
+    ASSERT_EQ(::symlink("a/b", QFile::encodeName(dir.filePath(u"paraB"_s)).constData()), 0);
+    ASSERT_EQ(::symlink("c/", QFile::encodeName(dir.filePath(u"paraC"_s)).constData()), 0);
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath(u"a"_s)));
+    struct Volta
+    {
+        QString pasta;
+        ~Volta() { QDir::setCurrent(pasta); }
+    } volta{antes};
+    const struct
+    {
+        QString alvo;
+        const char *onde; // under the test's folder
+    } escritos[] = {
+        {u"um.txt"_s, "a/um.txt"},
+        {u"./b/../b/dois.txt"_s, "a/b/dois.txt"},
+        {u"../paraB/tres.txt"_s, "a/b/tres.txt"},
+        {dir.filePath(u"paraB/../quatro.txt"_s), "a/quatro.txt"}, // the link's folder's parent
+        {dir.filePath(u"paraC//cinco.txt"_s), "c/cinco.txt"},
+        {u"/"_s + dir.filePath(u"./c/seis.txt"_s), "c/seis.txt"},
+    };
+    for (const auto &e : escritos) {
+        try {
+            platform::SafeFile::writeWhole(e.alvo, e.onde);
+        } catch (const platform::FileError &erro) {
+            ADD_FAILURE() << qPrintable(e.alvo) << ": " << erro.what();
+        }
+        EXPECT_EQ(ler(dir.filePath(QString::fromLatin1(e.onde))), e.onde) << qPrintable(e.alvo);
+    }
+    const struct
+    {
+        QString alvo;
+        const char *causa;
+    } recusados[] = {
+        {dir.filePath(u"c/"_s), "o caminho é uma pasta."},
+        {dir.filePath(u"paraC"_s), "o caminho é uma pasta."},
+        {dir.filePath(u"c/.."_s), "o caminho é uma pasta."},
+        {u"/"_s, "o caminho é uma pasta."},
+        {dir.filePath(u"nada/x.txt"_s), "a pasta não existe (No such file or directory)."},
+        {dir.filePath(u"a/um.txt/x.txt"_s), "uma parte do caminho da pasta não é uma pasta (Not a directory)."},
+    };
+    for (const auto &r : recusados) {
+        try {
+            platform::SafeFile::writeWhole(r.alvo, "x");
+            ADD_FAILURE() << "wrote " << qPrintable(r.alvo);
+        } catch (const platform::FileError &e) {
+            EXPECT_EQ(e.message(),
+                      u"Não foi possível gravar o arquivo \"%1\": %2"_s.arg(r.alvo, QString::fromUtf8(r.causa)));
+        }
+    }
+    EXPECT_EQ(arquivos(dir.filePath(u"c"_s)), (QStringList{u"cinco.txt"_s, u"seis.txt"_s}));
 }
 
 // In a shared folder (world-writable, sticky, as /tmp) anyone may leave a link: one owned
@@ -476,12 +539,10 @@ TEST(SafeFile, AFolderThatCannotTakeTheFileIsSaidAsItIs)
         {"nao/existe", "a pasta não existe (No such file or directory)"},
         {"fechada/dentro", "sem permissão para entrar numa das pastas do caminho (Permission denied)"},
         {"fechada", "sem permissão para entrar na pasta (Permission denied)"},
-        {"laco1", "o caminho da pasta passa por um ciclo de links ou por links demais (Too many levels of symbolic "
-                  "links)"},
-        {"laco1/sub", "o caminho da pasta passa por um ciclo de links ou por links demais (Too many levels of "
-                      "symbolic links)"},
+        {"laco1", "o caminho passa por um ciclo de links ou por links demais (Too many levels of symbolic links)"},
+        {"laco1/sub", "o caminho passa por um ciclo de links ou por links demais (Too many levels of symbolic links)"},
         {"arquivo/sub", "uma parte do caminho da pasta não é uma pasta (Not a directory)"},
-        {"arquivo", "o caminho da pasta leva a um arquivo, não a uma pasta (Not a directory)"},
+        {"arquivo", "uma parte do caminho da pasta não é uma pasta (Not a directory)"},
     };
     for (const auto &c : casos) {
         const QString alvo = dir.filePath(QString::fromLatin1(c.pasta) + u"/MERAX.CSV"_s);

@@ -18,7 +18,7 @@
 #include "relationscreens/FRelacionar2021.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>

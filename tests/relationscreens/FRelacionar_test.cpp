@@ -16,7 +16,7 @@
 #include "relationscreens/FLista.h"
 #include "relationscreens/FRelacionar.h"
 #include "TestDatabase.h"
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
 #include <QAbstractItemModel>
 #include <QDir>

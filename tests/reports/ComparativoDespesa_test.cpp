@@ -5,8 +5,8 @@
 #include "ComparativoDespesaFixture.h"
 #include "LarguraPlanilha.h"
 
-#include "report/Formata.h"
-#include "report/FormatoLayout.h"
+#include "printing/Formata.h"
+#include "printing/FormatoLayout.h"
 #include "data/IAguarde.h"
 
 #include <QElapsedTimer>
@@ -129,18 +129,18 @@ TEST(ComparativoDespesa, CalculatedFieldsOfARow)
     ASSERT_EQ(q.recordCount(), 3);
     q.first();
     EXPECT_EQ(q.value(QStringLiteral("FICHA")).toInt(), 1);
-    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("DOTACATUAL"))), platform::Decimal(120000, 2));
-    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("APAGAR"))), platform::Decimal(40000, 2));
-    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("PROCESSADO"))), platform::Decimal(10000, 2));
-    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("NPROCESSADO"))), platform::Decimal(30000, 2));
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("DOTACATUAL"))), platform::Decimal(120000, 2));
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("APAGAR"))), platform::Decimal(40000, 2));
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("PROCESSADO"))), platform::Decimal(10000, 2));
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("NPROCESSADO"))), platform::Decimal(30000, 2));
     // 700 * 100 / 1200 = 58.33.
-    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("PERC_EMPATUAL_DOTAC"))), platform::Decimal(5833, 2));
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("PERC_EMPATUAL_DOTAC"))), platform::Decimal(5833, 2));
     // No alteration of ficha 1 falls in June.
     EXPECT_TRUE(q.value(QStringLiteral("ALTERACAOMAISMES")).isNull());
     q.next();
     // Ficha 2: -100 on 1 June.
-    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("ALTERACAOMENOSMES"))), platform::Decimal(10000, 2));
-    EXPECT_EQ(report::paraDecimal(q.value(QStringLiteral("SALDOALTERACAOMES"))), platform::Decimal(-10000, 2));
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("ALTERACAOMENOSMES"))), platform::Decimal(10000, 2));
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("SALDOALTERACAOMES"))), platform::Decimal(-10000, 2));
 }
 
 // The code-filter edits hand over their codes and the kind of term of each; the module
@@ -396,13 +396,13 @@ TEST(ComparativoDespesa, StoredDefaultLayoutReplacesTheBuiltIn)
 {
     Ambiente a;
     ScriptedUi ui(a.ctx);
-    report::Layout l = report::layoutPadrao(TdmConsolidacaoCategoria::ArquivoLayout());
+    printing::Layout l = printing::layoutPadrao(TdmConsolidacaoCategoria::ArquivoLayout());
     l.nome = QStringLiteral("Relatorio");
     l.defineTexto(QStringLiteral("lblTotal"), QStringLiteral("TOTAL GERAL"));
-    for (report::Banda &b : l.bandas)
-        b.componentes.removeIf([](const report::Componente &c) { return c.nome == QLatin1String("PSALDO"); });
+    for (printing::Banda &b : l.bandas)
+        b.componentes.removeIf([](const printing::Componente &c) { return c.nome == QLatin1String("PSALDO"); });
     a.relatorios->GravarLayout(QStringLiteral("frmconsolidacaoDespesaCat1"), QStringLiteral("Relatorio"),
-                               QStringLiteral("Layout da contabilidade"), report::FormatoLayout::escreve(l), true);
+                               QStringLiteral("Layout da contabilidade"), printing::FormatoLayout::escreve(l), true);
     auto m = a.modulo({QStringLiteral("Função")});
     m->Parametros.chficha = false;
     const QString t = imprime(a, *m);
@@ -480,7 +480,7 @@ QList<std::pair<int, platform::Decimal>> linhasDaDespesa(Ambiente &a, const QStr
     const int iFicha = indice(u"FICHA"_s), iDotac = indice(u"DOTAC"_s);
     QList<std::pair<int, platform::Decimal>> linhas;
     while (q.next())
-        linhas.append({q.value(iFicha).toInt(), report::paraDecimal(q.value(iDotac))});
+        linhas.append({q.value(iFicha).toInt(), printing::paraDecimal(q.value(iDotac))});
     q.close();
     std::sort(linhas.begin(), linhas.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
     return linhas;
@@ -550,7 +550,7 @@ TEST(ComparativoDespesa, SpreadsheetColumnsFollowTheDataAndHoldTheirWidestValues
     m->Parametros.chficha = false;
     m->ArquivoImpressao.clear();
     const QString xlsx = a.saida.filePath(QStringLiteral("comparativo.xlsx"));
-    a.telas.aoVisualizar = [&](report::Relatorio &r, int) { r.exportaPlanilha(xlsx); };
+    a.telas.aoVisualizar = [&](printing::Relatorio &r, int) { r.exportaPlanilha(xlsx); };
     ASSERT_TRUE(m->Imprimir());
     ASSERT_EQ(a.telas.visualizacoes, 1);
     const planilha::Planilha p = planilha::le(xlsx);

@@ -71,7 +71,7 @@ struct Ambiente
     QString imprime(TdmConsolidacaoReceitaComparativo &m)
     {
         QString texto;
-        telas.aoVisualizar = [&texto](report::Relatorio &r, int) { texto = textoDoRelatorio(r); };
+        telas.aoVisualizar = [&texto](printing::Relatorio &r, int) { texto = textoDoRelatorio(r); };
         m.Imprimir();
         telas.aoVisualizar = nullptr;
         return texto;

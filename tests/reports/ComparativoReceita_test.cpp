@@ -6,8 +6,8 @@
 #include "ComparativoReceitaFixture.h"
 #include "ScriptedUi.h"
 
-#include "report/FormatoLayout.h"
-#include "report/Relatorio.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Relatorio.h"
 
 #include <gtest/gtest.h>
 
@@ -87,17 +87,17 @@ TEST(ComparativoReceita, ConsolidadoDoLayoutArmazenadoFicaComoFoiGuardado)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.escopo);
         Ambiente a;
-        report::Layout l = report::layoutPadrao(u"ComparativoReceita.layout"_s);
+        printing::Layout l = printing::layoutPadrao(u"ComparativoReceita.layout"_s);
         l.componente(u"LBLCONC"_s)->visivel = c.guardado;
-        report::Componente anterior;
-        anterior.tipo = report::TipoComponente::Campo;
+        printing::Componente anterior;
+        anterior.tipo = printing::TipoComponente::Campo;
         anterior.nome = u"dbAnterior"_s;
         anterior.campo = u"ANTERIOR"_s;
-        anterior.formato = report::Formato::Valor;
+        anterior.formato = printing::Formato::Valor;
         anterior.caixa = QRectF(40, 0, 30, 4);
-        l.banda(report::TipoBanda::Resumo)->componentes.append(anterior);
+        l.banda(printing::TipoBanda::Resumo)->componentes.append(anterior);
         a.relatorios->GravarLayout(u"frmconsolidacaocomparaReceita"_s, u"relatorio2"_s, u"Meu"_s,
-                                   report::FormatoLayout::escreve(l), true);
+                                   printing::FormatoLayout::escreve(l), true);
         ScriptedUi ui(a.ctx);
         TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
         a.prepara(m, {u"ENTIDADE"_s}, c.escopo, QString::fromLatin1(c.empresa));
@@ -219,11 +219,11 @@ TEST(ComparativoReceita, CondicoesDosFiltrosVaoComoParametros)
 TEST(ComparativoReceita, LayoutAnteriorAosTresGruposNovosDeixaOsDeFora)
 {
     Ambiente a;
-    report::Layout l = report::layoutPadrao(u"ComparativoReceita.layout"_s);
+    printing::Layout l = printing::layoutPadrao(u"ComparativoReceita.layout"_s);
     for (const char *g : {"ppGroup18", "ppGroup19", "ppGroup20"})
         l.removeGrupo(QString::fromLatin1(g));
     a.relatorios->GravarLayout(u"frmconsolidacaocomparaReceita"_s, u"relatorio2"_s, u"Antigo"_s,
-                               report::FormatoLayout::escreve(l), true);
+                               printing::FormatoLayout::escreve(l), true);
     ScriptedUi ui(a.ctx);
     TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
     a.prepara(m, {u"FONTE_STN"_s, u"ENTIDADE"_s});
@@ -278,17 +278,17 @@ TEST(ComparativoReceita, CabecalhoDeEntidadeOuFonteVaiComASuaPrimeiraLinha)
         a.prepara(m, {u"ENTIDADE"_s, u"FONCODIGO"_s});
         m.Parametros.MostrarDetalhe = detalhe;
         int paginas = 0, cabecalhos = 0;
-        a.telas.aoVisualizar = [&](report::Relatorio &r, int) {
-            const report::Documento d = r.pagina();
-            const QList<QList<const report::Banda *>> porPagina = bandasimpressas::porPagina(r.layout, d);
+        a.telas.aoVisualizar = [&](printing::Relatorio &r, int) {
+            const printing::Documento d = r.pagina();
+            const QList<QList<const printing::Banda *>> porPagina = bandasimpressas::porPagina(r.layout, d);
             paginas = int(porPagina.size());
             for (qsizetype p = 0; p < porPagina.size(); ++p) {
-                const QList<const report::Banda *> &bandas = porPagina.at(p);
-                for (const report::Banda *b : bandas)
-                    cabecalhos += b->tipo == report::TipoBanda::CabecalhoGrupo;
+                const QList<const printing::Banda *> &bandas = porPagina.at(p);
+                for (const printing::Banda *b : bandas)
+                    cabecalhos += b->tipo == printing::TipoBanda::CabecalhoGrupo;
                 ASSERT_FALSE(bandas.isEmpty()) << "page " << p + 1;
-                const report::Banda *fim = bandas.last();
-                if (fim->tipo != report::TipoBanda::CabecalhoGrupo)
+                const printing::Banda *fim = bandas.last();
+                if (fim->tipo != printing::TipoBanda::CabecalhoGrupo)
                     continue;
                 EXPECT_TRUE(!detalhe && fim->grupo == QLatin1String("ppGroup13"))
                     << "page " << p + 1 << " ends with the heading of " << fim->grupo.toStdString();

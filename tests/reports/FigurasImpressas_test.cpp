@@ -9,7 +9,7 @@
 
 #include "CaixasPdf.h"
 
-#include "report/FormatoLayout.h"
+#include "printing/FormatoLayout.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 
 #include <QDir>
@@ -40,11 +40,11 @@ struct Coluna
 
 // The amount columns of a layout: the room of the components named (their boxes, and the
 // room beside them a staggered total may take), after the margin.
-QList<Coluna> colunas(const report::Layout &l, const QStringList &nomes)
+QList<Coluna> colunas(const printing::Layout &l, const QStringList &nomes)
 {
     QList<Coluna> r;
     for (const QString &n : nomes) {
-        const report::Componente *c = l.componente(n);
+        const printing::Componente *c = l.componente(n);
         EXPECT_NE(c, nullptr) << n.toStdString();
         if (c)
             r.append(
@@ -179,7 +179,7 @@ TEST(FigurasImpressas, ComparativoDaDespesaEmCadaEscopo)
         const QSizeF mm = caixas::tamanhoMm(a.pdf());
         EXPECT_NEAR(mm.width(), 284, 0.4) << c.nome;
         EXPECT_NEAR(mm.height(), 216, 0.4) << c.nome;
-        const report::Layout &l = m->Relatorio.layout;
+        const printing::Layout &l = m->Relatorio.layout;
         QList<Coluna> cols, totais;
         for (const char *n : {"pdotacao", "pempmes", "pempatual", "pliqmes", "pliqatual", "ppagomes", "ppagoatual",
                               "papagar", "pasaldo"}) {
@@ -244,7 +244,7 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("receita.pdf"));
     // The preview's report written out as its export does.
-    telas.aoVisualizar = [&pdf](report::Relatorio &r, int) { EXPECT_TRUE(r.gravaPdf(pdf)); };
+    telas.aoVisualizar = [&pdf](printing::Relatorio &r, int) { EXPECT_TRUE(r.gravaPdf(pdf)); };
     const struct
     {
         const char *nome;
@@ -294,7 +294,7 @@ TEST(FigurasImpressas, ComparativoDaReceitaEmCadaEscopo)
         ASSERT_TRUE(QFile::exists(pdf)) << c.nome;
         // The revenue report's paper: Letter, lying.
         EXPECT_EQ(caixas::tamanho(pdf), u"792 x 612 pts (letter)"_s) << c.nome;
-        const report::Layout &l = m.relatorio2.layout;
+        const printing::Layout &l = m.relatorio2.layout;
         const QList<Coluna> cols = colunas(
             l, {u"sPFONCODIGO_1"_s, u"sPFONCODIGO_2"_s, u"sPFONCODIGO_3"_s, u"sPFONCODIGO_4"_s, u"sPFONCODIGO_5"_s});
         const Coluna nome = colunas(l, {QStringLiteral("pNOMEFONCODIGO")}).first();

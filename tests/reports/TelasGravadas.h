@@ -9,22 +9,22 @@
 struct TelasGravadas final : ITelasRelatorio
 {
     // What the preview does with the report (its text, its picture); none: nothing.
-    std::function<void(report::Relatorio &, int zoom)> aoVisualizar;
+    std::function<void(printing::Relatorio &, int zoom)> aoVisualizar;
     // The default picked; none: the first of those offered.
     std::function<QString(const QList<Padrao> &)> aoEscolher;
-    std::function<bool(report::Relatorio &)> aoImprimir;
+    std::function<bool(printing::Relatorio &)> aoImprimir;
     int visualizacoes = 0;
     int impressoes = 0;
     int gerenciadores = 0;
     QList<QList<Padrao>> escolhas;
 
-    void visualiza(report::Relatorio &relatorio, int zoom) override
+    void visualiza(printing::Relatorio &relatorio, int zoom) override
     {
         ++visualizacoes;
         if (aoVisualizar)
             aoVisualizar(relatorio, zoom);
     }
-    bool imprime(report::Relatorio &relatorio, QString *impressora) override
+    bool imprime(printing::Relatorio &relatorio, QString *impressora) override
     {
         ++impressoes;
         if (impressora)
@@ -38,8 +38,8 @@ struct TelasGravadas final : ITelasRelatorio
             return aoEscolher(padroes);
         return padroes.isEmpty() ? QString() : padroes.first().nome;
     }
-    void abreGerenciador(TdmRelatorios &, const QString &, const QString &, report::Relatorio &,
-                         report::Relatorio &) override
+    void abreGerenciador(TdmRelatorios &, const QString &, const QString &, printing::Relatorio &,
+                         printing::Relatorio &) override
     {
         ++gerenciadores;
     }

@@ -5,9 +5,9 @@
 #include "data/CadCli.h"
 #include "data/Exception.h"
 #include "data/FDConnection.h"
-#include "report/FormatoLayout.h"
+#include "printing/FormatoLayout.h"
 #include "platform/ui/HeadlessInteraction.h"
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
 #include "ScriptedUi.h"
 
@@ -29,17 +29,17 @@ namespace {
 
 using platform::ui::Button;
 
-report::Layout vendas()
+printing::Layout vendas()
 {
-    return report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/vendas.layout"));
+    return printing::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/vendas.layout"));
 }
 
 // A stored variant of the layout whose title label reads the text given.
 QByteArray variante(const QString &titulo)
 {
-    report::Layout l = vendas();
+    printing::Layout l = vendas();
     l.defineTexto(u"lblTitulo"_s, titulo);
-    return report::FormatoLayout::escreve(l);
+    return printing::FormatoLayout::escreve(l);
 }
 
 platform::db::ConnectionParams paramsFor(const TestDatabase &db)
@@ -71,7 +71,7 @@ struct Ambiente
     std::unique_ptr<TFDConnection> conn;
     std::unique_ptr<TCadCli> cad;
     std::unique_ptr<TdmRelatorios> dm;
-    report::Relatorio rel{vendas()};
+    printing::Relatorio rel{vendas()};
 
     explicit Ambiente(int entidade = -1)
     {
@@ -230,8 +230,8 @@ TEST(dmRelatorios, ValorArmazenadoQueNaoEDoFormatoERecusado)
     }
     EXPECT_FALSE(a.dm->bCarregouLayoutPadrao);
     // Nothing half-loaded: the report's own layout is whole.
-    EXPECT_EQ(report::FormatoLayout::escreve(a.rel.layout).replace("relatorio2", "RelVendas"),
-              report::FormatoLayout::escreve(vendas()));
+    EXPECT_EQ(printing::FormatoLayout::escreve(a.rel.layout).replace("relatorio2", "RelVendas"),
+              printing::FormatoLayout::escreve(vendas()));
 }
 
 // Stored defaults that pass the header check yet would print a wrong report: one cut at a
@@ -240,7 +240,7 @@ TEST(dmRelatorios, ValorArmazenadoQueNaoEDoFormatoERecusado)
 // keeps its own layout.
 TEST(dmRelatorios, PadraoCortadoOuDeOutroRelatorioRecusadoComONome)
 {
-    const QByteArray inteiro = report::FormatoLayout::escreve(vendas());
+    const QByteArray inteiro = printing::FormatoLayout::escreve(vendas());
     const QByteArray cortado = inteiro.left(inteiro.indexOf("banda tipo=detalhe"));
     const QByteArray outro = "MERAX-LAYOUT 1\nrelatorio nome=RelRec titulo=RECEITA\ngrupo nome=GRUPO quebra=GRUPO\n"
                              "banda tipo=cabecalhoGrupo grupo=GRUPO\ncampo nome=dbGrupo dados=GRUPO\n"
@@ -266,7 +266,7 @@ TEST(dmRelatorios, PadraoCortadoOuDeOutroRelatorioRecusadoComONome)
                                        .arg(QString::fromUtf8(c.nome), QString::fromUtf8(c.motivo)));
         }
         EXPECT_FALSE(a.dm->bCarregouLayoutPadrao);
-        EXPECT_EQ(report::FormatoLayout::escreve(a.rel.layout).replace("relatorio2", "RelVendas"), inteiro);
+        EXPECT_EQ(printing::FormatoLayout::escreve(a.rel.layout).replace("relatorio2", "RelVendas"), inteiro);
     }
 }
 

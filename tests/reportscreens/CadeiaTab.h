@@ -43,11 +43,13 @@ inline QStringList cadeiaDeTab(QWidget *inicio, const QStringList &nomes)
 // The picture of a check box's 13 x 13 box as the box draws it.
 inline QImage caixaDe(QCheckBox *c)
 {
+    // Grabbed first: a box on a page not shown yet takes its place in its layout (and its
+    // style) as it is painted.
+    const QImage img = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QStyleOptionButton opcao;
     opcao.initFrom(c);
     const QRect r = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcao, c);
-    const QRect caixa(r.left() + (r.width() - 13) / 2, r.top() + (r.height() - 13) / 2, 13, 13);
-    return c->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(caixa);
+    return img.copy(QRect(r.left() + (r.width() - 13) / 2, r.top() + (r.height() - 13) / 2, 13, 13));
 }
 
 } // namespace testsupport

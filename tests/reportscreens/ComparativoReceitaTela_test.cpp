@@ -8,7 +8,10 @@
 
 #include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
-#include "report/FormatoLayout.h"
+#include "components/EvXPStyle.h"
+#include "components/FrmPesquisaVinculo.h"
+#include "components/RotuloNome.h"
+#include "printing/FormatoLayout.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reportscreens/FRelatorio.h"
 #include "reportscreens/FrmconsolidacaocomparaReceita.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -105,7 +110,7 @@ TEST(TelaComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
 {
     Ambiente a;
     a.relatorios->GravarLayout(u"frmconsolidacaocomparaReceita"_s, u"relatorio2"_s, u"Variante"_s,
-                               report::FormatoLayout::escreve(report::layoutPadrao(u"ComparativoReceita.layout"_s)),
+                               printing::FormatoLayout::escreve(printing::layoutPadrao(u"ComparativoReceita.layout"_s)),
                                false);
     TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
@@ -260,7 +265,7 @@ TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
     tela.lista->item(0)->setCheckState(Qt::Checked); // ENTIDADE
     a.relatorios->defineTelas(&a.telas);
     QString texto;
-    a.telas.aoVisualizar = [&texto](report::Relatorio &r, int) { texto = textoDoRelatorio(r); };
+    a.telas.aoVisualizar = [&texto](printing::Relatorio &r, int) { texto = textoDoRelatorio(r); };
     tela.BtnImprimir->click();
     EXPECT_EQ(a.telas.visualizacoes, 1);
     EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();
@@ -329,26 +334,176 @@ TEST(TelaComparativoReceita, PaginaReceitaSemEditSolto)
     tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita-pagina-receita-lista.png"));
 }
 
-// The screen's check boxes draw the owner-drawn box's box, as the expense screen's do.
-TEST(TelaComparativoReceita, CaixasDeMarcarNumSoEstilo)
+namespace {
+
+// Pending layouts and resizes done.
+void assenta()
 {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+QString nomeDe(int tamanho)
+{
+    QString s;
+    for (int i = 1; s.size() < tamanho; ++i)
+        s += QStringLiteral("MUNICIPIO DE SAO JOAO BATISTA DO GLORIA %1 ").arg(i);
+    return s.left(tamanho - 3) + QStringLiteral("FIM");
+}
+
+// The application-code look-up answered with the code given.
+std::function<int(QWidget &)> escolheVinculo(const QString &grupo, const QString &codigo)
+{
+    return [grupo, codigo](QWidget &w) {
+        auto &p = dynamic_cast<TFrmPesquisaVinculo &>(w);
+        p.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&p));
+        const QString rotulo = grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ");
+        QTreeWidgetItem *achado = nullptr;
+        for (int i = 0; i < p.TreeView1->topLevelItemCount() && !achado; ++i)
+            for (int j = 0; j < p.TreeView1->topLevelItem(i)->childCount(); ++j)
+                if (p.TreeView1->topLevelItem(i)->child(j)->text(0).startsWith(rotulo))
+                    achado = p.TreeView1->topLevelItem(i)->child(j);
+        EXPECT_NE(achado, nullptr) << rotulo.toStdString();
+        if (achado)
+            p.TreeView1->setCurrentItem(achado);
+        p.hide();
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+// The screen's two plain check boxes take the suite's restyled look: each box is, pixel for
+// pixel, the restyler's box as a plain box alone in a window draws it (this screen has no
+// owner-drawn box).
+TEST(TelaComparativoReceita, CaixasSimplesNoEstiloDaSuite)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
     Ambiente a;
     TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
     tela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
-    TEvCheckBox propria(&tela);
-    propria.setChecked(true);
-    propria.show();
-    const QImage marcada = propria.grab()
-                               .toImage()
-                               .convertToFormat(QImage::Format_RGB32)
-                               .copy(QRect(propria.origemCaixa(), QSize(13, 13)));
-    ASSERT_TRUE(tela.chAgrupar->isChecked());
-    EXPECT_EQ(testsupport::caixaDe(tela.chAgrupar), marcada);
-    propria.setChecked(false);
-    const QImage desmarcada = propria.grab()
-                                  .toImage()
-                                  .convertToFormat(QImage::Format_RGB32)
-                                  .copy(QRect(propria.origemCaixa(), QSize(13, 13)));
-    EXPECT_EQ(testsupport::caixaDe(tela.MostrarDetalhe), desmarcada);
+    assenta();
+    QWidget sozinha;
+    auto *referencia = new QCheckBox(QStringLiteral("Referência"), &sozinha);
+    referencia->setChecked(true);
+    const QImage marcada = testsupport::caixaDe(referencia);
+    referencia->setChecked(false);
+    const QImage desmarcada = testsupport::caixaDe(referencia);
+    ASSERT_EQ(marcada.pixelColor(0, 6), xpCor("clCheckBorder"));
+    EXPECT_TRUE(tela.findChildren<TEvCheckBox *>().isEmpty());
+    for (QCheckBox *c : {tela.chAgrupar, tela.MostrarDetalhe}) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        c->setChecked(true);
+        EXPECT_EQ(testsupport::caixaDe(c), marcada);
+        EXPECT_NE(testsupport::caixaDe(c).pixelColor(2, 2), QColor(0x00, 0x80, 0x00));
+        c->setChecked(false);
+        EXPECT_EQ(testsupport::caixaDe(c), desmarcada);
+    }
+    tela.chAgrupar->setChecked(true);
+    tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita-caixas.png"));
+}
+
+// The names beside their codes (entity 250 characters, entity group 100, the application
+// code's group and code 255) are cut with "…" to their labels' room and shown whole as the
+// tip: the screen is as wide with them as with short names, at each step.
+TEST(TelaComparativoReceita, NomesLongosNaoAlarganATela)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(
+        u"INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, 'LEGISLATIVO');\n"
+        "INSERT INTO TABEMPREL (PK_TABEMPREL, DB, GRUPO, EMPRESA) VALUES (1, 1, 7, 2);\n"
+        "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '001', 'GERAL');\n"
+        "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME)"
+        " VALUES (1, 1, '001', '0001', 'LIVRE', 'LIVRE');\n"
+        "INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) VALUES (1, 1, '1500000', 'NAO VINCULADOS');\n"
+        "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONGRUPO, FONCODIGO, FONCODIGODESC)"
+        " VALUES (1, 1, '001', '0001', 'RECURSOS PROPRIOS');\n"
+        "COMMIT;\n"_s);
+    const auto mede = [&](bool longos) {
+        ScriptedUi ui(a.ctx);
+        TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+        tela.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tela));
+        const QString sufixo = longos ? u"longos"_s : u"curtos"_s;
+        assenta();
+        QList<int> larguras{tela.width()};
+        const auto passo = [&](const QString &nome) {
+            assenta();
+            larguras << tela.width();
+            tela.grab().save(testsupport::pastaCapturas() + u"/comparativo-receita-nomes-"_s + sufixo + u"-"_s + nome
+                             + u".png"_s);
+        };
+        tela.defineEscopo(1);
+        tela.editempresa->setText(u"1"_s);
+        tela.editempresaExit2();
+        passo(u"entidade"_s);
+        tela.defineEscopo(2);
+        tela.edgrupo->setText(u"7"_s);
+        tela.edgrupoExit();
+        passo(u"grupo"_s);
+        tela.RzPageControl1->setCurrentIndex(2);
+        for (int i = 0; i < tela.RzPageControl2->count(); ++i) {
+            tela.RzPageControl2->setCurrentIndex(i);
+            if (tela.RzPageControl2->tabText(i) == u"Vínculo"_s) {
+                ui.answerModal(escolheVinculo(u"001"_s, u"0001"_s));
+                tela.btnconsultaPre->click();
+            }
+            passo(u"fonte"_s + QString::number(i));
+        }
+        if (longos) {
+            for (QLabel *l : {tela.LGRUPO, tela.LCODIGO, tela.LABELEMPRESA, tela.LBLGRUPO}) {
+                SCOPED_TRACE(l->objectName().toStdString());
+                auto *rotulo = qobject_cast<TRotuloNome *>(l);
+                if (!rotulo) {
+                    ADD_FAILURE() << "not a name label";
+                    continue;
+                }
+                if (l == tela.LABELEMPRESA || l == tela.LBLGRUPO) {
+                    tela.RzPageControl1->setCurrentIndex(0);
+                    tela.defineEscopo(l == tela.LABELEMPRESA ? 1 : 2);
+                } else {
+                    tela.RzPageControl1->setCurrentIndex(2);
+                    tela.RzPageControl2->setCurrentWidget(l->parentWidget());
+                }
+                assenta();
+                EXPECT_TRUE(rotulo->isVisible());
+                EXPECT_TRUE(rotulo->text().endsWith(u"FIM"_s));
+                EXPECT_TRUE(rotulo->cortado());
+                EXPECT_TRUE(rotulo->textoMostrado().endsWith(u"…"_s));
+                EXPECT_TRUE(rotulo->text().startsWith(rotulo->textoMostrado().chopped(1)));
+                EXPECT_LE(rotulo->mapTo(&tela, QPoint(rotulo->width(), 0)).x(), tela.width());
+                QHelpEvent dica(QEvent::ToolTip, QPoint(5, 5), rotulo->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(rotulo, &dica);
+                EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+                EXPECT_EQ(QToolTip::text(), rotulo->text());
+                QToolTip::hideText();
+            }
+            EXPECT_EQ(tela.LABELEMPRESA->text().size(), 250);
+            EXPECT_EQ(tela.LBLGRUPO->text().size(), 100);
+            EXPECT_EQ(tela.LCODIGO->text().size(), 255);
+        } else {
+            EXPECT_EQ(tela.LABELEMPRESA->text(), u"PREFEITURA DE AURORA"_s);
+            EXPECT_EQ(tela.LCODIGO->text(), u"LIVRE"_s);
+            const auto *rotulo = qobject_cast<TRotuloNome *>(tela.LCODIGO);
+            EXPECT_TRUE(rotulo && !rotulo->cortado());
+        }
+        return larguras;
+    };
+    const QList<int> curtos = mede(false);
+    a.inst.exercicio.runSql(u"UPDATE TABEMPRESA SET NOME = '%1' WHERE EMPRESA = 1;\n"
+                            "UPDATE TABEMPGRUPO SET DESCRICAO = '%2';\n"
+                            "UPDATE VINGRUPO SET VINGRUPONOME = '%3';\n"
+                            "UPDATE VINCODIGO SET VINCODIGONOME = '%3';\n"
+                            "UPDATE FONTE_STN SET NOME = '%4';\n"
+                            "UPDATE FONCODIGO SET FONCODIGODESC = '%3';\n"
+                            "COMMIT;\n"_s.arg(nomeDe(250), nomeDe(100), nomeDe(255), nomeDe(300)));
+    const QList<int> longos = mede(true);
+    EXPECT_EQ(longos, curtos);
+    for (int l : longos)
+        EXPECT_EQ(l, curtos.first());
 }

@@ -9,10 +9,12 @@
 #include "components/FrmPesquisaVinculo.h"
 #include "components/ZOLVComboBoxCheck.h"
 #include "components/EvDateEdit.h"
+#include "components/EvXPStyle.h"
+#include "components/RotuloNome.h"
 #include "data/Configuracao.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reportscreens/FRelatorio.h"
-#include "report/FormatoLayout.h"
+#include "printing/FormatoLayout.h"
 #include "reportscreens/FrmconsolidacaoDespesaCat1.h"
 #include "reportscreens/TelaParametros.h"
 #include "reportscreens/TelasRelatorioWidgets.h"
@@ -26,6 +28,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QLabel>
@@ -34,6 +37,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -460,7 +464,7 @@ TEST(TelaComparativoDespesa, LayoutMenuEditsTheLayoutFile)
 
     // The file is the starting point of the next opening: a title written into it shows in
     // the designer; closing it unchanged leaves the file as it was.
-    report::Relatorio variante;
+    printing::Relatorio variante;
     variante.carregaLayout(gravado);
     variante.layout.componente(QStringLiteral("TIT"))->texto = QStringLiteral("DESPESA DO ARQUIVO");
     const QByteArray outro = variante.salvaLayout();
@@ -713,7 +717,7 @@ TEST(TelaComparativoDespesa, SignaturesBeforeTheEmptyGroupBox)
 
 namespace {
 
-int indiceBanda(const report::Layout &l, report::TipoBanda tipo, const QString &grupo = QString())
+int indiceBanda(const printing::Layout &l, printing::TipoBanda tipo, const QString &grupo = QString())
 {
     for (int i = 0; i < l.bandas.size(); ++i)
         if (l.bandas.at(i).tipo == tipo && l.bandas.at(i).grupo == grupo)
@@ -750,9 +754,9 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     s.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
 
-    const report::Layout &l = s.Dados().Relatorio.layout;
-    const int bandaFicha = indiceBanda(l, report::TipoBanda::CabecalhoGrupo, QStringLiteral("grupo12"));
-    const int bandaResumo = indiceBanda(l, report::TipoBanda::Resumo);
+    const printing::Layout &l = s.Dados().Relatorio.layout;
+    const int bandaFicha = indiceBanda(l, printing::TipoBanda::CabecalhoGrupo, QStringLiteral("grupo12"));
+    const int bandaResumo = indiceBanda(l, printing::TipoBanda::Resumo);
     ASSERT_GE(bandaFicha, 0);
     ASSERT_GE(bandaResumo, 0);
     QStringList quebras, principais, cargos, pipelines;
@@ -822,7 +826,7 @@ TEST(TelaComparativoDespesa, LayoutButtonDesignerAddsFieldsThatPrint)
     EXPECT_TRUE(cargos.contains(QStringLiteral("CPF_ADMIN3")));
     EXPECT_EQ(percentual, QStringLiteral("dbPERC_EMPATUAL_DOTAC"));
     EXPECT_EQ(prefeito, QStringLiteral("dbNOME_AUTORIDADE"));
-    const report::Layout guardado = report::FormatoLayout::le(
+    const printing::Layout guardado = printing::FormatoLayout::le(
         a.inst.exercicio.scalar(QStringLiteral("SELECT LAYOUT FROM RB_RELATORIOS WHERE PADRAO = 'S'")).toByteArray());
     ASSERT_NE(guardado.componente(QStringLiteral("dbNOME_AUTORIDADE")), nullptr);
     EXPECT_EQ(guardado.componente(QStringLiteral("dbNOME_AUTORIDADE"))->pipeline, QStringLiteral("ppDBPipeline6"));
@@ -903,21 +907,153 @@ TEST(TelaComparativoDespesa, TabSegueATelaDesdeAsDatas)
     salva(s, "comparativo-despesa-ordem");
 }
 
-// Every check box of the screen draws the owner-drawn box's box: a plain box, checked or
-// not, is pixel for pixel the owner-drawn one in the same state.
-TEST(TelaComparativoDespesa, CaixasDeMarcarNumSoEstilo)
+namespace {
+
+QString nomeDe(int tamanho)
 {
+    QString s;
+    for (int i = 1; s.size() < tamanho; ++i)
+        s += QStringLiteral("MUNICIPIO DE SAO JOAO BATISTA DO GLORIA %1 ").arg(i);
+    return s.left(tamanho - 3) + QStringLiteral("FIM");
+}
+
+// Pending layouts and resizes done.
+void assenta()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+// The screen's plain check boxes take the suite's restyled look (the restyler's box, as a
+// plain box alone in a window draws it: a frame in the check border colour, a light face,
+// a green tick), while "Mostrar Fichas" and "Destacar Agrupamento" are the owner-drawn box
+// (filled green when checked): two looks on one screen.
+TEST(TelaComparativoDespesa, CaixasSimplesNoEstiloDaSuiteESoAsDuasDesenhadas)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
     Ambiente a;
     Tela t(a);
     TfrmconsolidacaoDespesaCat1 &s = t.tela;
-    const auto propria = [](TEvCheckBox *c) {
-        return c->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(c->origemCaixa(), QSize(13, 13)));
+    QWidget sozinha;
+    auto *referencia = new QCheckBox(QStringLiteral("Referência"), &sozinha);
+    const auto doEstilo = [&](bool marcada) {
+        referencia->setChecked(marcada);
+        return testsupport::caixaDe(referencia);
     };
+    const QImage marcada = doEstilo(true), desmarcada = doEstilo(false);
+    ASSERT_EQ(marcada.pixelColor(0, 6), xpCor("clCheckBorder"));
+    assenta();
+    const QList<QCheckBox *> caixas = s.findChildren<QCheckBox *>();
+    EXPECT_GE(caixas.size(), 8);
+    for (QCheckBox *c : caixas) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        c->setChecked(true);
+        EXPECT_EQ(testsupport::caixaDe(c), marcada);
+        c->setChecked(false);
+        EXPECT_EQ(testsupport::caixaDe(c), desmarcada);
+    }
     s.ckIntra->setChecked(true);
-    ASSERT_TRUE(s.chFicha->Checked());
-    EXPECT_EQ(testsupport::caixaDe(s.ckIntra), propria(s.chFicha));
-    EXPECT_EQ(testsupport::caixaDe(s.ckIntra).pixelColor(2, 2), QColor(0x00, 0x80, 0x00));
-    s.chDestaque->setChecked(false);
-    ASSERT_FALSE(s.chprocessado->isChecked());
-    EXPECT_EQ(testsupport::caixaDe(s.chprocessado), propria(s.chDestaque));
+    for (TEvCheckBox *c : {s.chFicha, s.chDestaque}) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        ASSERT_TRUE(c->Checked());
+        const QImage caixa
+            = c->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(QRect(c->origemCaixa(), QSize(13, 13)));
+        EXPECT_EQ(caixa.pixelColor(2, 2), QColor(0x00, 0x80, 0x00));
+        EXPECT_NE(caixa, marcada);
+    }
+    salva(s, "comparativo-despesa-caixas");
+}
+
+// A name shown beside its code is cut with "…" to its label's room and shown whole as the
+// label's tip: with the longest names the registries hold (entity 250 characters, entity
+// group 100, application codes 255, sources up to 300) the screen is as wide as with short
+// ones, at each step.
+TEST(TelaComparativoDespesa, NomesLongosNaoAlarganATela)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral(
+        "INSERT INTO VINGRUPO (PK_VINGRUPO, DB, VINGRUPO, VINGRUPONOME) VALUES (1, 1, '101', 'EDUCACAO');\n"
+        "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, VINCODIGONOME)"
+        " VALUES (1, 1, '101', '001', 'FUNDEB');\n"
+        "INSERT INTO FONTE_STN (DB, FONTE_STN, NOME) VALUES (1, '1.540', 'Transferencias do FUNDEB');\n"
+        "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONGRUPO, FONCODIGO, FONCODIGODESC)"
+        " VALUES (1, 1, '001', '0001', 'RECURSOS PROPRIOS');\n"
+        "INSERT INTO FONGRUPO (PK_FONGRUPO, DB, FONGRUPO, FONGRUPODESC) VALUES (1, 1, '001', 'DO EXERCICIO');\n"
+        "COMMIT;\n"));
+    const auto mede = [&](bool longos) {
+        Tela t(a);
+        TfrmconsolidacaoDespesaCat1 &s = t.tela;
+        const char *sufixo = longos ? "longos" : "curtos";
+        assenta();
+        QList<int> larguras{s.width()};
+        const auto passo = [&](const char *nome) {
+            assenta();
+            larguras << s.width();
+            salva(s, (std::string("comparativo-despesa-nomes-") + sufixo + "-" + nome).c_str());
+        };
+        s.REntidade->button(1)->click();
+        s.editempresa->setText(QStringLiteral("1"));
+        emit s.editempresa->editingFinished();
+        passo("entidade");
+        s.REntidade->button(2)->click();
+        s.edgrupo->setText(QStringLiteral("7"));
+        emit s.edgrupo->editingFinished();
+        passo("grupo");
+        s.RzPageControl1->setCurrentIndex(2);
+        for (int i = 0; i < s.RzPgCtrolFiltrosFonteVinc->count(); ++i) {
+            s.RzPgCtrolFiltrosFonteVinc->setCurrentIndex(i);
+            passo(("fonte" + std::to_string(i)).c_str());
+        }
+        if (longos) {
+            for (QLabel *l : {s.LABELEMPRESA, s.LBLGRUPO}) {
+                SCOPED_TRACE(l->objectName().toStdString());
+                auto *rotulo = qobject_cast<TRotuloNome *>(l);
+                if (!rotulo) {
+                    ADD_FAILURE() << "not a name label";
+                    continue;
+                }
+                EXPECT_TRUE(rotulo->text().endsWith(QStringLiteral("FIM")));
+                EXPECT_TRUE(rotulo->cortado());
+                EXPECT_TRUE(rotulo->textoMostrado().endsWith(QStringLiteral("…")));
+                EXPECT_TRUE(rotulo->text().startsWith(rotulo->textoMostrado().chopped(1)));
+                s.RzPageControl1->setCurrentIndex(0);
+                s.REntidade->button(l == s.LABELEMPRESA ? 1 : 2)->click();
+                assenta();
+                EXPECT_TRUE(rotulo->isVisible());
+                EXPECT_LE(rotulo->mapTo(&s, QPoint(rotulo->width(), 0)).x(), s.width());
+                QHelpEvent dica(QEvent::ToolTip, QPoint(5, 5), rotulo->mapToGlobal(QPoint(5, 5)));
+                QApplication::sendEvent(rotulo, &dica);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }, 2000));
+                EXPECT_EQ(QToolTip::text(), rotulo->text());
+                QToolTip::hideText();
+            }
+            EXPECT_EQ(s.LABELEMPRESA->text().size(), 250);
+            EXPECT_EQ(s.LBLGRUPO->text().size(), 100);
+        } else {
+            EXPECT_EQ(s.LABELEMPRESA->text(), QStringLiteral("PREFEITURA DE LAVRAS"));
+            const auto *rotulo = qobject_cast<TRotuloNome *>(s.LABELEMPRESA);
+            EXPECT_TRUE(rotulo && !rotulo->cortado());
+        }
+        return larguras;
+    };
+    const QList<int> curtos = mede(false);
+    a.inst.exercicio.runSql(QStringLiteral("UPDATE TABEMPRESA SET NOME = '%1' WHERE EMPRESA = 1;\n"
+                                           "UPDATE TABEMPGRUPO SET DESCRICAO = '%2';\n"
+                                           "UPDATE VINGRUPO SET VINGRUPONOME = '%3';\n"
+                                           "UPDATE VINCODIGO SET VINCODIGONOME = '%3';\n"
+                                           "UPDATE FONTE_STN SET NOME = '%4';\n"
+                                           "UPDATE FONCODIGO SET FONCODIGODESC = '%3';\n"
+                                           "UPDATE FONGRUPO SET FONGRUPODESC = '%1';\n"
+                                           "COMMIT;\n")
+                                .arg(nomeDe(250), nomeDe(100), nomeDe(255), nomeDe(300)));
+    const QList<int> longos = mede(true);
+    EXPECT_EQ(longos, curtos);
+    for (int l : longos)
+        EXPECT_EQ(l, curtos.first());
+    EXPECT_LE(curtos.first(), 1000);
 }

@@ -6,8 +6,8 @@
 #include "data/CadCli.h"
 #include "data/FDConnection.h"
 #include "platform/dataset/DataSet.h"
-#include "report/FormatoLayout.h"
-#include "report/Relatorio.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Relatorio.h"
 
 #include "DiscoCheio.h"
 #include "ScriptedUi.h"
@@ -39,19 +39,19 @@ using platform::ui::Button;
 
 const QString kForm = QStringLiteral("frmconsolidacaocomparaReceita");
 
-report::Layout vendas()
+printing::Layout vendas()
 {
-    report::Layout l
-        = report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout"));
+    printing::Layout l
+        = printing::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout"));
     l.nome = QStringLiteral("relatorio2");
     return l;
 }
 
 QByteArray variante(const QString &titulo)
 {
-    report::Layout l = vendas();
+    printing::Layout l = vendas();
     l.defineTexto(u"lblTitulo"_s, titulo);
-    return report::FormatoLayout::escreve(l);
+    return printing::FormatoLayout::escreve(l);
 }
 
 struct Gerenciador
@@ -62,7 +62,7 @@ struct Gerenciador
     std::unique_ptr<TFDConnection> conn;
     std::unique_ptr<TCadCli> cad;
     std::unique_ptr<TdmRelatorios> dm;
-    report::Relatorio rel{vendas()};
+    printing::Relatorio rel{vendas()};
     platform::DataSet dados; // the report's design data: fields, no rows
     std::unique_ptr<TFRelatorio> tela;
 
@@ -199,9 +199,9 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
     EXPECT_EQ(ui.calls().last().title, u"Salvar alterações"_s);
     EXPECT_EQ(ui.calls().last().text, u"Deseja Salvar as Alterações feitas no Relatório Selecionado?"_s);
 
-    const report::Layout guardado
-        = report::FormatoLayout::le(g.db.scalar(u"SELECT LAYOUT FROM RB_RELATORIOS"_s).toByteArray());
-    const report::Componente *titulo = guardado.componente(u"lblTitulo"_s);
+    const printing::Layout guardado
+        = printing::FormatoLayout::le(g.db.scalar(u"SELECT LAYOUT FROM RB_RELATORIOS"_s).toByteArray());
+    const printing::Componente *titulo = guardado.componente(u"lblTitulo"_s);
     ASSERT_NE(titulo, nullptr);
     EXPECT_EQ(titulo->texto, u"VENDAS DO ANO"_s);
     EXPECT_EQ(titulo->tamanhoFonte, 14);
@@ -216,7 +216,7 @@ TEST(FRelatorio, NovoLayoutEditadoMarcadoPadraoImprimeNoLugarDoEmbutido)
     t.accept();
 
     // The next print of the report (a fresh one, with the built-in layout) takes it.
-    report::Relatorio impresso{vendas()};
+    printing::Relatorio impresso{vendas()};
     g.dm->CarregarLayoutPadrao(nullptr, kForm, impresso);
     EXPECT_TRUE(g.dm->bCarregouLayoutPadrao);
     platform::DataSet linhas;
@@ -344,7 +344,7 @@ TEST(FRelatorio, OriginalTiraTodosOsPadroes)
               u"Layout Padrão Restaurado Com Sucesso! será Necessário Fechar a Tela Anterior..."_s);
     EXPECT_EQ(g.db.scalar(u"SELECT COUNT(*) FROM RB_RELATORIOS WHERE PADRAO = 'S'"_s).toInt(), 0);
     EXPECT_TRUE(t.btnCancelar->isEnabled());
-    report::Relatorio impresso{vendas()};
+    printing::Relatorio impresso{vendas()};
     g.dm->CarregarLayoutPadrao(nullptr, kForm, impresso);
     EXPECT_FALSE(g.dm->bCarregouLayoutPadrao);
     EXPECT_EQ(impresso.layout.componente(u"lblTitulo"_s)->texto, u"VENDAS POR REGIÃO"_s);
@@ -542,7 +542,7 @@ TEST(FRelatorio, AlterarRespondidoNaoDeixaALinhaComoEstava)
     EXPECT_EQ(g.titulo(), u"EDITADO"_s);
     // A fresh report with the row as default prints what is stored.
     g.dm->MarcarPadrao(chave);
-    report::Relatorio impresso{vendas()};
+    printing::Relatorio impresso{vendas()};
     g.dm->CarregarLayoutPadrao(nullptr, kForm, impresso);
     EXPECT_EQ(impresso.layout.componente(u"lblTitulo"_s)->texto, u"GUARDADO"_s);
 }

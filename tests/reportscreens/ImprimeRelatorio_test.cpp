@@ -8,8 +8,8 @@
 #include "platform/Decimal.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/Win1252.h"
-#include "report/FormatoLayout.h"
-#include "report/Relatorio.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Relatorio.h"
 #include "reportscreens/TelasRelatorioWidgets.h"
 
 #include "ScriptedUi.h"
@@ -63,8 +63,8 @@ private:
 struct Relatorio
 {
     platform::DataSet ds;
-    report::Relatorio r{
-        report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout"))};
+    printing::Relatorio r{
+        printing::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout"))};
 
     // Enough rows for three pages of the report, a text ("Erva-mate do fim") only on the last.
     void enchePaginas()
@@ -251,8 +251,8 @@ TEST(ImprimeRelatorio, ArquivoVaiDiretoParaPdfComAutorETitulo)
 TEST(ImprimeRelatorio, SemDadosPaginaEmBrancoSemMensagem)
 {
     Configuracao cfg(u""_s);
-    report::Relatorio r(
-        report::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout")));
+    printing::Relatorio r(
+        printing::FormatoLayout::leArquivo(testsupport::pastaDados() + QStringLiteral("/../reports/vendas.layout")));
     ScriptedUi ui;
     int paginas = -1;
     ui.answerModal([&](QWidget &w) {

@@ -1,7 +1,7 @@
 #pragma once
 // A report's text as pdftotext reads it back from its PDF, runs of blanks collapsed to one
 // so checks do not depend on column widths.
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,7 +19,7 @@ inline QString textoDoPdf(const QString &pdf)
         .replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
 }
 
-inline QString textoDoRelatorio(const report::Relatorio &relatorio)
+inline QString textoDoRelatorio(const printing::Relatorio &relatorio)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));

@@ -92,6 +92,33 @@ Block receive(int fd, std::vector<char> &buffer)
     return b;
 }
 
+// Whether a message is already queued on the connected socket `fd` (not consumed). A
+// message of no bytes counts too: it carries the sender's credentials, which the end of
+// the peer's side (also read as 0 bytes) does not.
+bool waiting(int fd)
+{
+    char byte = 0;
+    iovec io{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    for (;;) {
+        msghdr m{};
+        m.msg_iov = &io;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        const ssize_t n = ::recvmsg(fd, &m, MSG_PEEK | MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+        if (n > 0)
+            return true;
+        if (n == 0)
+            return m.msg_controllen > 0;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNRESET)
+            return false; // nothing yet; a peer that has gone is found when the request is sent
+        fail("recv");
+    }
+}
+
 } // namespace
 
 ExchangeResult exchange(const QString &socketPath, const QByteArray &request, int timeoutMs,
@@ -179,6 +206,19 @@ ExchangeResult exchange(const QString &socketPath, const QByteArray &request, in
             result.status = ExchangeStatus::UntrustedPeer;
             return result;
         }
+    }
+
+    // The peer can only answer a request it has received: a message already waiting was
+    // written before the check above, by whatever the process then ran. A process that
+    // writes and then execs the program would pass the check, and its message, sent by the
+    // pid held, every check of the reply; its write came before the exec, so it is on the
+    // socket by the time the program shows in /proc. Only messages that arrive after the
+    // check count.
+    if (waiting(s.fd)) {
+        result.status = ExchangeStatus::UntrustedPeer;
+        result.why = QStringLiteral("a resposta não foi enviada pelo Módulo Principal: ela já esperava no soquete "
+                                    "antes do pedido, escrita antes da conferência do processo");
+        return result;
     }
 
     for (;;) {

@@ -15,7 +15,9 @@
 // the process that listened, held by its pidfd) before the request goes out, and the
 // credentials of the reply message itself (SO_PASSCRED, SCM_CREDENTIALS: the process that
 // wrote it), since a listening process may hand the connection to another. With a program
-// expected, the writer must be the process held, still running. What this cannot exclude:
+// expected, the writer must be the process held, still running. Only what arrives after the
+// check of the peer counts: a message already waiting then refuses the call, as a process
+// may write first and become the program after. What this cannot exclude:
 // a process of our own user may trace or take over the program itself; such a process is
 // inside the trust boundary.
 #include <QByteArray>
@@ -26,8 +28,9 @@ namespace platform::handoff {
 enum class ExchangeStatus {
     NoPeer, // nothing listens at the path (no main application)
     NotAccepted, // the peer listens but did not take the call within the wait: nothing was sent
-    UntrustedPeer, // the peer runs as another user or is not the expected program (nothing
-                   // was sent), or the complete reply was written by such a process (refused)
+    UntrustedPeer, // the peer runs as another user or is not the expected program, or a
+                   // message was waiting before the request (nothing was sent), or the
+                   // complete reply was written by such a process (refused)
     NoReply, // the request went out; no complete reply came before the peer ended,
              // the wait ran out or the caps were reached
     Replied, // the first complete reply is in `reply`

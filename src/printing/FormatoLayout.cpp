@@ -1,4 +1,4 @@
-#include "report/FormatoLayout.h"
+#include "printing/FormatoLayout.h"
 
 #include "platform/SafeFile.h"
 
@@ -14,7 +14,7 @@
 
 #include <limits>
 
-namespace report {
+namespace printing {
 
 namespace {
 
@@ -545,4 +545,4 @@ Layout layoutPadrao(const QString &arquivo)
     return FormatoLayout::leArquivo(caminho);
 }
 
-} // namespace report
+} // namespace printing

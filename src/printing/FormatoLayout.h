@@ -17,14 +17,14 @@
 // one line while each fits; else every second of them drops a line and each may run that
 // far past its box, away from its alignment, before it shrinks. Components belong to the band above them. Reading is
 // all or nothing: any line it does not understand refuses the whole value with a Portuguese message naming the line.
-#include "report/Layout.h"
+#include "printing/Layout.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <stdexcept>
 
-namespace report {
+namespace printing {
 
 inline constexpr const char *kTagFormato = "MERAX-LAYOUT";
 inline constexpr int kVersaoFormato = 1;
@@ -68,4 +68,4 @@ QString pastaLayouts();
 // A built-in layout by file name ("RelRec.layout"); throws ErroLayout when missing.
 Layout layoutPadrao(const QString &arquivo);
 
-} // namespace report
+} // namespace printing

@@ -7,9 +7,9 @@
 // covers (merged when it covers several). Each column is as wide as the widest value it holds as the page shows it
 // (a wrapped text by its longest line, the text wrapping in its cell the same way). Amounts and counts go in as
 // numbers; labels, fields and memos as text; pictures as pictures; lines and frames are left out.
-#include "report/Documento.h"
-#include "report/FormatoLayout.h"
-#include "report/Relatorio.h"
+#include "printing/Documento.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Relatorio.h"
 
 #include "platform/Decimal.h"
 #include "platform/SafeFile.h"
@@ -32,7 +32,7 @@
 #include <map>
 #include <set>
 
-namespace report {
+namespace printing {
 
 namespace {
 
@@ -438,4 +438,4 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
     }
 }
 
-} // namespace report
+} // namespace printing

@@ -1,9 +1,9 @@
-#include "report/Relatorio.h"
+#include "printing/Relatorio.h"
 
-#include "report/Documento.h"
-#include "report/Formata.h"
-#include "report/FormatoLayout.h"
-#include "report/Metrica.h"
+#include "printing/Documento.h"
+#include "printing/Formata.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Metrica.h"
 
 #include "platform/SafeFile.h"
 #include "platform/dataset/DataSet.h"
@@ -33,7 +33,7 @@
 #include <limits>
 #include <vector>
 
-namespace report {
+namespace printing {
 
 void Relatorio::definePipeline(const QString &nome, platform::DataSet *dados)
 {
@@ -439,6 +439,7 @@ private:
     {
         ++m_instancia;
         Pagina &p = m_doc->paginas.last();
+        const qsizetype primeiro = p.itens.size();
         for (const Componente &c : b->componentes) {
             if (!c.visivel)
                 continue;
@@ -516,7 +517,45 @@ private:
             }
             p.itens.append(std::move(it));
         }
+        umTamanhoPorLinha(p, primeiro);
         m_y += b->altura + e.extra;
+    }
+
+    static bool ehValor(const Componente &c)
+    {
+        return c.tipo == TipoComponente::Calculo || c.formato == Formato::Valor;
+    }
+
+    // The amounts of one printed band are one line of figures: when one of them prints
+    // smaller to fit its column, those drawn at its size take the smaller size too, so that
+    // a line never mixes sizes from cell to cell.
+    static void umTamanhoPorLinha(Pagina &p, qsizetype primeiro)
+    {
+        QVarLengthArray<std::pair<double, double>, 4> menores; // the layout's size -> the smallest printed
+        for (qsizetype i = primeiro; i < p.itens.size(); ++i) {
+            const Item &it = p.itens.at(i);
+            if (it.tipo != Item::Tipo::Texto || it.tamanhoFonte <= 0 || !ehValor(*it.componente))
+                continue;
+            const double desenho = it.componente->tamanhoFonte;
+            auto m = std::find_if(menores.begin(), menores.end(),
+                                  [&](const auto &t) { return std::abs(t.first - desenho) < 0.05; });
+            if (m == menores.end())
+                menores.append({desenho, it.tamanhoFonte});
+            else
+                m->second = std::min(m->second, it.tamanhoFonte);
+        }
+        if (menores.isEmpty())
+            return;
+        for (qsizetype i = primeiro; i < p.itens.size(); ++i) {
+            Item &it = p.itens[i];
+            if (it.tipo != Item::Tipo::Texto || !ehValor(*it.componente))
+                continue;
+            for (const auto &[desenho, menor] : menores)
+                if (std::abs(desenho - it.componente->tamanhoFonte) < 0.05) {
+                    it.tamanhoFonte = std::min(it.tamanhoFonte > 0 ? it.tamanhoFonte : desenho, menor);
+                    break;
+                }
+        }
     }
 
     const Relatorio &m_r;
@@ -832,4 +871,4 @@ bool Relatorio::gravaPdf(const QString &caminho, QString *erro) const
     }
 }
 
-} // namespace report
+} // namespace printing

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace report {
+namespace printing {
 
 enum class TipoBanda { Titulo, Cabecalho, CabecalhoGrupo, Detalhe, RodapeGrupo, Resumo, Rodape };
 
@@ -118,4 +118,4 @@ public:
     double larguraUtil() const { return papel().width() - 2 * margem; }
 };
 
-} // namespace report
+} // namespace printing

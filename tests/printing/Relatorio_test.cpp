@@ -1,9 +1,9 @@
 #include "AmbienteTeste.h"
-#include "report/Documento.h"
+#include "printing/Documento.h"
 #include "TextoPdf.h"
-#include "report/Formata.h"
-#include "report/FormatoLayout.h"
-#include "report/Relatorio.h"
+#include "printing/Formata.h"
+#include "printing/FormatoLayout.h"
+#include "printing/Relatorio.h"
 
 #include "platform/dataset/DataSet.h"
 
@@ -32,7 +32,7 @@ using platform::FieldType;
 
 QString dataDir() { return testsupport::pastaDados(); }
 
-report::Layout vendas() { return report::FormatoLayout::leArquivo(dataDir() + QStringLiteral("/vendas.layout")); }
+printing::Layout vendas() { return printing::FormatoLayout::leArquivo(dataDir() + QStringLiteral("/vendas.layout")); }
 
 void preenche(platform::DataSet &ds, const QList<QVariantList> &linhas, int descricao = 60)
 {
@@ -63,7 +63,7 @@ struct Fixture
 {
     QTemporaryDir dir;
     platform::DataSet ds;
-    report::Relatorio r{vendas()};
+    printing::Relatorio r{vendas()};
     Fixture()
     {
         preenche(ds, {{u"Norte"_s, u"Belém"_s, u"001"_s, u"Açaí"_s, dec("1000000.25")},
@@ -119,7 +119,7 @@ TEST(Relatorio, MuitasLinhasQuebramPaginaERepetemCabecalho)
     for (int i = 0; i < 130; ++i)
         linhas.append({u"Norte"_s, u"Belém"_s, QString::number(i), u"Item"_s, dec("1.00")});
     preenche(ds, linhas);
-    report::Relatorio r(vendas());
+    printing::Relatorio r(vendas());
     r.defineDados(&ds);
     ASSERT_TRUE(r.gravaPdf(dir.filePath(u"p.pdf"_s)));
     const QString t = texto(dir.filePath(u"p.pdf"_s));
@@ -135,9 +135,9 @@ TEST(Relatorio, SemDadosUmaPaginaEmBranco)
     platform::DataSet vazio;
     preenche(vazio, {});
     for (platform::DataSet *dados : {&vazio, static_cast<platform::DataSet *>(nullptr)}) {
-        report::Relatorio r(vendas());
+        printing::Relatorio r(vendas());
         r.defineDados(dados);
-        const report::Documento d = r.pagina();
+        const printing::Documento d = r.pagina();
         EXPECT_TRUE(d.semDados);
         ASSERT_TRUE(r.gravaPdf(dir.filePath(u"b.pdf"_s)));
         EXPECT_TRUE(roda(u"pdfinfo"_s, {dir.filePath(u"b.pdf"_s)}).contains(QRegularExpression(u"Pages:\\s+1\\n"_s)));
@@ -178,15 +178,15 @@ TEST(Relatorio, FormatoBrasileiro)
         {dec("-1000000.005"), "-1.000.000,01"}, {999, "999,00"}, {u"12.5"_s, "12,50"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(report::formataValor(report::paraDecimal(c.v)), QString::fromLatin1(c.esperado)) << c.esperado;
+        EXPECT_EQ(printing::formataValor(printing::paraDecimal(c.v)), QString::fromLatin1(c.esperado)) << c.esperado;
 }
 
 TEST(FormatoLayout, EscritoERelidoIgual)
 {
-    const report::Layout l = vendas();
-    const QByteArray texto = report::FormatoLayout::escreve(l);
-    const report::Layout relido = report::FormatoLayout::le(texto);
-    EXPECT_EQ(report::FormatoLayout::escreve(relido), texto);
+    const printing::Layout l = vendas();
+    const QByteArray texto = printing::FormatoLayout::escreve(l);
+    const printing::Layout relido = printing::FormatoLayout::le(texto);
+    EXPECT_EQ(printing::FormatoLayout::escreve(relido), texto);
     EXPECT_EQ(relido.zoom, 90);
     EXPECT_EQ(relido.grupos.size(), 2);
     ASSERT_NE(relido.componente(u"somaCidade"_s), nullptr);
@@ -196,7 +196,7 @@ TEST(FormatoLayout, EscritoERelidoIgual)
 
 TEST(FormatoLayout, RecusaValorQueNaoEDoFormatoSemCarregarMetade)
 {
-    const QByteArray bom = report::FormatoLayout::escreve(vendas());
+    const QByteArray bom = printing::FormatoLayout::escreve(vendas());
     const struct
     {
         QByteArray bytes;
@@ -220,15 +220,15 @@ TEST(FormatoLayout, RecusaValorQueNaoEDoFormatoSemCarregarMetade)
          "desconhecido em acompanha"},
     };
     for (const auto &c : casos) {
-        report::Relatorio r(vendas());
+        printing::Relatorio r(vendas());
         try {
             r.carregaLayout(c.bytes);
             ADD_FAILURE() << "accepted: " << c.bytes.toStdString();
-        } catch (const report::ErroLayout &e) {
+        } catch (const printing::ErroLayout &e) {
             EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.trecho))) << e.mensagem().toStdString();
         }
         // The layout it had stays whole.
-        EXPECT_EQ(report::FormatoLayout::escreve(r.layout), bom);
+        EXPECT_EQ(printing::FormatoLayout::escreve(r.layout), bom);
     }
 }
 
@@ -243,9 +243,9 @@ TEST(FormatoLayout, FifoOuDispositivoRecusadoSemEsperar)
         semTravar(
             [&] {
                 try {
-                    report::FormatoLayout::leArquivo(caminho);
+                    printing::FormatoLayout::leArquivo(caminho);
                     mensagem = QStringLiteral("<lido>");
-                } catch (const report::ErroLayout &e) {
+                } catch (const printing::ErroLayout &e) {
                     mensagem = e.mensagem();
                 }
             },
@@ -322,7 +322,7 @@ QList<QStringList> linhasDaPlanilha(const QString &xlsx)
 TEST(Planilha, DescricaoNaLinhaDosValores)
 {
     Fixture f;
-    report::Layout &l = f.r.layout;
+    printing::Layout &l = f.r.layout;
     l.componente(u"dbCidade"_s)->caixa.moveTop(0.5); // the description lower than its label
     l.componente(u"dbRegiao"_s)->caixa.moveTop(0.3); // and than the region's total
     const QString xlsx = f.dir.filePath(u"linhas.xlsx"_s);
@@ -346,7 +346,7 @@ TEST(Planilha, DescricaoNaLinhaDosValores)
 // Each is refused naming what is missing, and the report keeps the layout it had.
 TEST(FormatoLayout, VarianteQueNaoServeAoRelatorioRecusadaSemCarregar)
 {
-    const QByteArray bom = report::FormatoLayout::escreve(vendas());
+    const QByteArray bom = printing::FormatoLayout::escreve(vendas());
     const QList<QByteArray> linhas = bom.split('\n');
     const auto ate = [&](const char *inicio) {
         QByteArray r;
@@ -379,28 +379,28 @@ TEST(FormatoLayout, VarianteQueNaoServeAoRelatorioRecusadaSemCarregar)
     };
     for (const auto &c : casos) {
         Fixture f;
-        const QByteArray antes = report::FormatoLayout::escreve(f.r.layout);
+        const QByteArray antes = printing::FormatoLayout::escreve(f.r.layout);
         try {
             f.r.carregaVariante(c.bytes);
             ADD_FAILURE() << "accepted: " << c.caso;
-        } catch (const report::ErroLayout &e) {
+        } catch (const printing::ErroLayout &e) {
             EXPECT_EQ(e.mensagem(), QStringLiteral("O layout não é deste relatório ou está incompleto: %1. Nada foi "
                                                    "carregado.")
                                         .arg(c.motivo))
                 << c.caso;
         }
-        EXPECT_EQ(report::FormatoLayout::escreve(f.r.layout), antes) << c.caso;
+        EXPECT_EQ(printing::FormatoLayout::escreve(f.r.layout), antes) << c.caso;
     }
 
     // A variant as the designer makes it (moved, hidden, relabelled) loads, keeping the report's name.
     Fixture f;
-    report::Layout variante = vendas();
+    printing::Layout variante = vendas();
     variante.nome = u"OutroNome"_s;
     variante.componente(u"dbValor"_s)->caixa.moveLeft(120);
     variante.componente(u"lblTitulo"_s)->texto = u"VENDAS"_s;
-    variante.banda(report::TipoBanda::Titulo)->visivel = false;
+    variante.banda(printing::TipoBanda::Titulo)->visivel = false;
     variante.bandas.last().componentes.removeLast(); // the page number gone: it reads no data
-    f.r.carregaVariante(report::FormatoLayout::escreve(variante));
+    f.r.carregaVariante(printing::FormatoLayout::escreve(variante));
     EXPECT_EQ(f.r.layout.nome, u"RelVendas"_s);
     EXPECT_EQ(f.r.layout.componente(u"dbValor"_s)->caixa.left(), 120);
 }
@@ -446,7 +446,7 @@ TEST(Planilha, DiscoCheioMantemAPlanilhaAnteriorENomeiaACausa)
     try {
         f.r.exportaPlanilha(xlsx);
         ADD_FAILURE() << "the export reported success on a full disk";
-    } catch (const report::ErroLayout &e) {
+    } catch (const printing::ErroLayout &e) {
         EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível gravar a planilha \"%1\": ").arg(xlsx)))
             << e.mensagem().toStdString();
         EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral("No space left on device"))) << e.mensagem().toStdString();
@@ -495,7 +495,7 @@ struct Largas
 {
     QTemporaryDir dir;
     platform::DataSet ds;
-    report::Relatorio r{report::FormatoLayout::le(kLargas)};
+    printing::Relatorio r{printing::FormatoLayout::le(kLargas)};
     explicit Largas(const QList<QVariantList> &linhas)
     {
         preenche(ds, linhas, 250);
@@ -664,10 +664,10 @@ TEST(Relatorio, PapelDoLayout)
         const QByteArray texto = QByteArray("MERAX-LAYOUT 1\n") + c.relatorio
                                  + "\nbanda tipo=detalhe altura=5\ncampo nome=v dados=VALOR formato=valor x=0 y=0 "
                                    "largura=30 altura=5\n";
-        const report::Layout l = report::FormatoLayout::le(texto);
+        const printing::Layout l = printing::FormatoLayout::le(texto);
         // Written back as it was read.
-        EXPECT_EQ(report::FormatoLayout::escreve(report::FormatoLayout::le(report::FormatoLayout::escreve(l))),
-                  report::FormatoLayout::escreve(l));
+        EXPECT_EQ(printing::FormatoLayout::escreve(printing::FormatoLayout::le(printing::FormatoLayout::escreve(l))),
+                  printing::FormatoLayout::escreve(l));
         Largas f({{u"Norte"_s, u"Belém"_s, u"001"_s, u"x"_s, dec("1.00")}});
         f.r.layout = l;
         ASSERT_TRUE(f.r.gravaPdf(f.pdf()));
@@ -723,7 +723,7 @@ TEST(Planilha, ColunasSeguemOsDadosECabemOQueMostram)
     Largas f({{u"Norte"_s, u"Belém"_s, u"001"_s, u"Curta"_s, dec("9999999999999999.99")},
               {u"Norte"_s, u"Belém"_s, u"002"_s, nomeLongo(1), dec("-9999999999999999.99")},
               {u"Norte"_s, u"Belém"_s, u"003"_s, u"Outra"_s, dec("1234567890123.45")}});
-    f.r.layout = report::FormatoLayout::le(comCabecalho());
+    f.r.layout = printing::FormatoLayout::le(comCabecalho());
     const QString xlsx = f.dir.filePath(u"largas.xlsx"_s);
     f.r.exportaPlanilha(xlsx);
     const planilha::Planilha p = planilha::le(xlsx);
@@ -791,17 +791,17 @@ TEST(Relatorio, TotaisDeNumeric18ComSeisPontosAoMenos)
             const std::string onde = std::string(rel.layout) + " " + valor;
             platform::DataSet ds;
             umaLinha(ds, *rel.campos, valor);
-            report::Relatorio r(report::layoutPadrao(QLatin1String(rel.layout)));
-            for (report::Banda &b : r.layout.bandas)
-                if (b.tipo == report::TipoBanda::CabecalhoGrupo)
+            printing::Relatorio r(printing::layoutPadrao(QLatin1String(rel.layout)));
+            for (printing::Banda &b : r.layout.bandas)
+                if (b.tipo == printing::TipoBanda::CabecalhoGrupo)
                     b.visivel = b.grupo == QLatin1String(rel.grupo);
             r.defineDados(&ds);
-            const report::Documento d = r.pagina();
+            const printing::Documento d = r.pagina();
             ASSERT_EQ(d.paginas.size(), 1) << onde;
-            QString figura = report::formata(dec(valor), report::Formato::Valor);
+            QString figura = printing::formata(dec(valor), printing::Formato::Valor);
             int totais = 0;
-            for (const report::Item &it : d.paginas.first().itens) {
-                if (it.componente->tipo != report::TipoComponente::Calculo)
+            for (const printing::Item &it : d.paginas.first().itens) {
+                if (it.componente->tipo != printing::TipoComponente::Calculo)
                     continue;
                 ++totais;
                 EXPECT_EQ(it.texto, figura) << onde;
@@ -811,7 +811,7 @@ TEST(Relatorio, TotaisDeNumeric18ComSeisPontosAoMenos)
             EXPECT_EQ(totais, rel.totais) << onde;
             // The lines of the expense report's totals: two when staggered, else one.
             QSet<double> linhasDoTotal;
-            for (const report::Item &it : d.paginas.first().itens)
+            for (const printing::Item &it : d.paginas.first().itens)
                 if (it.componente->estende > 0)
                     linhasDoTotal.insert(it.caixa.top());
             if (rel.campos == &despesa) {
@@ -833,9 +833,9 @@ TEST(Relatorio, TotaisDeNumeric18ComSeisPontosAoMenos)
                 ++lidas;
                 // The total whose box ends where the figure ends (right-aligned), with the room
                 // it has: its box, or on a staggered line the room past it.
-                const report::Item *t = nullptr;
-                for (const report::Item &it : d.paginas.first().itens)
-                    if (it.componente->tipo == report::TipoComponente::Calculo
+                const printing::Item *t = nullptr;
+                for (const printing::Item &it : d.paginas.first().itens)
+                    if (it.componente->tipo == printing::TipoComponente::Calculo
                         && std::abs(caixas::pontos(r.layout.margem + it.caixa.right()) - p.caixa.right()) < 1.5
                         && std::abs(caixas::pontos(r.layout.margem + it.caixa.center().y()) - p.caixa.center().y()) < 5)
                         t = &it;
@@ -894,18 +894,18 @@ TEST(Relatorio, CabecalhoDeGrupoVaiComASuaPrimeiraLinha)
                                    dec("1.00")});
         platform::DataSet ds;
         preenche(ds, linhas);
-        report::Relatorio r(report::FormatoLayout::le(layoutDeGrupos(detalhe)));
+        printing::Relatorio r(printing::FormatoLayout::le(layoutDeGrupos(detalhe)));
         r.defineDados(&ds);
-        const report::Documento d = r.pagina();
+        const printing::Documento d = r.pagina();
         ASSERT_GE(d.paginas.size(), 3) << detalhe;
         // The kind of band each printed band is, page by page, in printing order.
-        const QList<QList<const report::Banda *>> porPagina = bandasimpressas::porPagina(r.layout, d);
+        const QList<QList<const printing::Banda *>> porPagina = bandasimpressas::porPagina(r.layout, d);
         int cabecalhos = 0;
         for (qsizetype p = 0; p < porPagina.size(); ++p) {
-            const QList<const report::Banda *> &bandas = porPagina.at(p);
+            const QList<const printing::Banda *> &bandas = porPagina.at(p);
             ASSERT_FALSE(bandas.isEmpty()) << "page " << p + 1;
             for (qsizetype i = 0; i < bandas.size(); ++i) {
-                if (bandas[i]->tipo != report::TipoBanda::CabecalhoGrupo)
+                if (bandas[i]->tipo != printing::TipoBanda::CabecalhoGrupo)
                     continue;
                 ++cabecalhos;
                 // With the detail hidden a city's heading is a line of the report, and may
@@ -916,7 +916,8 @@ TEST(Relatorio, CabecalhoDeGrupoVaiComASuaPrimeiraLinha)
                 ASSERT_LT(i + 1, bandas.size()) << (detalhe ? "detail" : "no detail") << ": page " << p + 1
                                                 << " ends with the heading of a " << (regiao ? "region" : "city");
                 // What follows it on its page: its first city's heading, or its first line.
-                EXPECT_EQ(bandas[i + 1]->tipo, regiao ? report::TipoBanda::CabecalhoGrupo : report::TipoBanda::Detalhe);
+                EXPECT_EQ(bandas[i + 1]->tipo,
+                          regiao ? printing::TipoBanda::CabecalhoGrupo : printing::TipoBanda::Detalhe);
             }
         }
         EXPECT_GT(cabecalhos, 80);

@@ -2,7 +2,7 @@
 // The laid-out pages of a report: what each page shows and where, in millimetres from the
 // top-left corner of the area inside the margins. Painting and the spreadsheet export
 // both read it.
-#include "report/Layout.h"
+#include "printing/Layout.h"
 
 #include <QImage>
 #include <QList>
@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace report {
+namespace printing {
 
 struct Item
 {
@@ -30,12 +30,12 @@ struct Item
     bool paginaDeTotal = false; // "Página N de M": M filled in when painting
 };
 
-} // namespace report
+} // namespace printing
 
 // Every member moves as its bytes: pages grow by moving their items in bulk.
-Q_DECLARE_TYPEINFO(report::Item, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(printing::Item, Q_RELOCATABLE_TYPE);
 
-namespace report {
+namespace printing {
 
 struct Pagina
 {
@@ -51,4 +51,4 @@ struct Documento
     QList<Pagina> paginas;
 };
 
-} // namespace report
+} // namespace printing

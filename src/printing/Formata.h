@@ -1,12 +1,12 @@
 #pragma once
 // Value formats of the report layer.
 #include "platform/Decimal.h"
-#include "report/Layout.h"
+#include "printing/Layout.h"
 
 #include <QString>
 #include <QVariant>
 
-namespace report {
+namespace printing {
 
 // "#,0.00;-#,0.00" with Brazilian separators: "1.455.000,50", "-0,50".
 QString formataValor(const platform::Decimal &valor);
@@ -16,4 +16,4 @@ platform::Decimal paraDecimal(const QVariant &v);
 // A field value as the text of a format (dates dd/mm/yyyy, amounts as above).
 QString formata(const QVariant &v, Formato formato);
 
-} // namespace report
+} // namespace printing

@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace report {
+namespace printing {
 
 class Metrica
 {
@@ -44,4 +44,4 @@ private:
     double m_ascendente = 0, m_alturaLinha = 0;
 };
 
-} // namespace report
+} // namespace printing

@@ -1,9 +1,9 @@
-#include "report/Formata.h"
+#include "printing/Formata.h"
 
 #include <QDate>
 #include <QDateTime>
 
-namespace report {
+namespace printing {
 
 QString formataValor(const platform::Decimal &valor)
 {
@@ -38,4 +38,4 @@ QString formata(const QVariant &v, Formato formato)
     return v.toString().trimmed();
 }
 
-} // namespace report
+} // namespace printing

@@ -1,4 +1,4 @@
-#include "report/Metrica.h"
+#include "printing/Metrica.h"
 
 #include <QHash>
 
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace report {
+namespace printing {
 
 namespace {
 
@@ -127,4 +127,4 @@ double Metrica::tamanhoQueCabe(QStringView texto, double largura, double pontos,
     return std::max(s, 0.1);
 }
 
-} // namespace report
+} // namespace printing

@@ -1,8 +1,8 @@
-#include "report/Layout.h"
+#include "printing/Layout.h"
 
 #include <QSizeF>
 
-namespace report {
+namespace printing {
 
 namespace {
 
@@ -95,4 +95,4 @@ QSizeF Layout::papel() const
     return paisagem ? retrato.transposed() : retrato;
 }
 
-} // namespace report
+} // namespace printing

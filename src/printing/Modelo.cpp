@@ -1,7 +1,7 @@
-#include "report/Documento.h"
-#include "report/Relatorio.h"
+#include "printing/Documento.h"
+#include "printing/Relatorio.h"
 
-namespace report {
+namespace printing {
 
 namespace {
 
@@ -132,4 +132,4 @@ Documento Relatorio::modelo() const
     return d;
 }
 
-} // namespace report
+} // namespace printing

@@ -2,7 +2,7 @@
 // One report: its layout, the data pipelines over the datasets the layout's fields name,
 // and the output settings (document title and author of the PDF, the spreadsheet's
 // application name). The datasets stay the caller's; the report only reads them.
-#include "report/Layout.h"
+#include "printing/Layout.h"
 
 #include <QHash>
 #include <QString>
@@ -14,7 +14,7 @@ namespace platform {
 class DataSet;
 }
 
-namespace report {
+namespace printing {
 
 struct Documento;
 
@@ -77,4 +77,4 @@ private:
     QHash<QString, QString> m_nomesPipelines; // upper-cased -> as first given
 };
 
-} // namespace report
+} // namespace printing
