@@ -2,7 +2,7 @@
 // The application-wide exception handler: every exception that escapes to the event loop
 // is explained in Portuguese; a lost server connection reconnects the current exercise.
 #include "data/Caixa.h"
-#include "platform/ui/HeadlessInteraction.h"
+#include "platform/ui/Interaction.h"
 
 #include <QHash>
 #include <QObject>
