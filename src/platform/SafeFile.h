@@ -141,8 +141,8 @@ private:
 class FileTooLarge : public FileError
 {
 public:
-    FileTooLarge(const QString &message, qint64 size, qint64 limit)
-        : FileError(message, QString())
+    FileTooLarge(const QString &message, qint64 size, qint64 limit, const QString &cause = QString())
+        : FileError(message, cause)
         , m_size(size)
         , m_limit(limit)
     { }
