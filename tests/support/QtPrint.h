@@ -1,9 +1,14 @@
-#pragma once
 // Readable Qt values in test failure messages: gtest finds PrintTo by argument type, in the
 // namespace of the type (Qt's). Every source of the test programs sees these overloads
 // (through their shared precompiled header, or included first where there is none): a test
 // source without them would instantiate gtest's printers for the same types its own way,
 // and the program would print whichever copy the linker kept ("2-byte object <3C-00 ...>").
+// A guard, not #pragma once: the precompiled header holds this file, and a header compiled
+// in another checkout (the compiler cache shares it) names it by that checkout's path, which
+// #pragma once would take for another file.
+#ifndef MERAX_TESTES_QTPRINT_H
+#define MERAX_TESTES_QTPRINT_H
+
 #include <QByteArray>
 #include <QChar>
 #include <QDebug>
@@ -53,3 +58,5 @@ template <typename A, typename B> void PrintTo(const QStringBuilder<A, B> &s, st
 }
 
 QT_END_NAMESPACE
+
+#endif // MERAX_TESTES_QTPRINT_H
