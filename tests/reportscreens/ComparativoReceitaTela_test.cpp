@@ -271,6 +271,39 @@ TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
     EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();
 }
 
+// Forecasts whose report total goes past the largest amount the report can add up: the
+// print's paging fails. "Imprimir" pressed directly (no event loop around it) shows the
+// exception handler's box, the same as the expense screen's, and the screen goes on: with
+// the figures mended the next print comes out.
+TEST(TelaComparativoReceita, ErroDaPaginacaoMostraACaixaDoTratadorEATelaSegue)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(u"UPDATE RECDIS SET ORCADA_INICIAL = 60000000000000000.00 WHERE FICHA IN (1, 2);"_s);
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    tela.DATAINICIAL->setDate(QDate(2024, 3, 1));
+    tela.DATAFINAL->setDate(QDate(2024, 4, 30));
+    tela.lista->item(0)->setCheckState(Qt::Checked); // ENTIDADE
+    ScriptedUi ui(a.ctx);
+    ui.answerMessage(Button::Ok);
+    tela.BtnImprimir->click();
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
+    EXPECT_EQ(ui.calls().at(0).text, u"O seguinte erro ocorreu...\rErro:Valor decimal fora da faixa suportada"_s);
+    EXPECT_TRUE(tela.isVisible());
+
+    a.inst.exercicio.runSql(u"UPDATE RECDIS SET ORCADA_INICIAL = 1000.00 WHERE FICHA = 1;"
+                            "UPDATE RECDIS SET ORCADA_INICIAL = 500.00 WHERE FICHA = 2;"_s);
+    a.relatorios->defineTelas(&a.telas);
+    QString texto;
+    a.telas.aoVisualizar = [&texto](printing::Relatorio &r, int) { texto = textoDoRelatorio(r); };
+    tela.BtnImprimir->click();
+    EXPECT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(a.telas.visualizacoes, 1);
+    EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();
+}
+
 // The Tab key follows the screen from the period on (the screen opens there): the general
 // page from top to bottom, the totalisers at the right, the buttons ("Layout" at the left,
 // "Imprimir" and "Cancelar" at the right, as on the expense screen), the title bar's log

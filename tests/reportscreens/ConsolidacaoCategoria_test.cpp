@@ -87,7 +87,7 @@ struct Tela
         s.abreLogImpressao = [&log](QWidget *, const QString &origem) { log = origem; };
         // The STN source look-up itself, on the exercise's connection.
         s.abreFonteSTN = [&a](QWidget *dono) {
-            TFrmFonteSTN f(a.ctx.interacao(), a.dm->Conexao.connection(), {}, dono);
+            TFrmFonteSTN f(a.ctx, a.dm->Conexao.connection(), {}, dono);
             if (a.ctx.interacao().showModal(f) != QDialog::Accepted || f.CDSFonteSTN.isEmpty())
                 return QString();
             return f.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString();
@@ -582,6 +582,31 @@ TEST(TelaComparativoDespesa, PrintClosesTheWaitWindow)
     EXPECT_FALSE(s.aguarde().visivel());
     EXPECT_EQ(s.aguarde().janela(), nullptr);
     EXPECT_TRUE(QFile::exists(a.pdf()));
+}
+
+// Budgets whose report total goes past the largest amount the report can add up: the
+// print's paging fails. "Imprimir" pressed directly (no event loop around it) shows the
+// exception handler's box, no file is written, and the screen goes on.
+TEST(TelaComparativoDespesa, ErroDaPaginacaoMostraACaixaDoTratadorEATelaSegue)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET DOTAC = 60000000000000000.00 WHERE FICHA IN (1, 2);"));
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    s.ArquivoImpressao = a.pdf();
+    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
+    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
+    s.CarregaComboBox(QStringLiteral("1"));
+    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
+    t.ui.answerMessage(Button::Ok);
+    s.BtnImprimir->click();
+    ASSERT_EQ(t.ui.calls().size(), 1);
+    EXPECT_EQ(t.ui.calls().at(0).title, QStringLiteral("Atenção"));
+    EXPECT_EQ(t.ui.calls().at(0).text,
+              QStringLiteral("O seguinte erro ocorreu...\rErro:Valor decimal fora da faixa suportada"));
+    EXPECT_FALSE(QFile::exists(a.pdf()));
+    EXPECT_FALSE(s.aguarde().visivel());
+    EXPECT_TRUE(s.isVisible());
 }
 
 // The two date edits carry their calendar button, beside the text, as the report screens
