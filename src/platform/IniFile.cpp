@@ -206,7 +206,14 @@ bool copyOnWrite(int fd)
 // back. After a failure the message says what the file holds as read back, never a guess.
 void rewriteInPlace(const QString &path, const QByteArray &bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Opened as the writer takes a path: in a shared folder the file's owner may have put a
+    // link in its place since, and the user's bytes would land on the file it points at.
+    int fd = -1;
+    try {
+        fd = SafeFile::openExisting(path, O_RDWR | O_NONBLOCK, kWhat);
+    } catch (const FileError &e) {
+        throw writeError(path, e.error() ? writeCause(e.error()) : e.cause(), kLeftAsItWas);
+    }
     if (fd < 0)
         throw writeError(path, writeCause(errno), kLeftAsItWas);
     struct Closer

@@ -588,6 +588,20 @@ void SafeFile::discard()
     }
 }
 
+SafeFile::SafeFile(const QString &target, const QString &what, OnlyResolve)
+    : m_target(target)
+    , m_destination(target)
+    , m_what(what)
+{
+    resolve(target);
+}
+
+int SafeFile::openExisting(const QString &target, int flags, const QString &what)
+{
+    const SafeFile f(target, what, OnlyResolve{});
+    return ::openat(f.m_folder, f.m_name.constData(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+}
+
 void SafeFile::writeWhole(const QString &target, const QByteArray &bytes, const QString &what)
 {
     SafeFile f(target, what);
