@@ -386,27 +386,6 @@ QString nomeDe(int tamanho)
     return s.left(tamanho - 3) + QStringLiteral("FIM");
 }
 
-// The application-code look-up answered with the code given.
-std::function<int(QWidget &)> escolheVinculo(const QString &grupo, const QString &codigo)
-{
-    return [grupo, codigo](QWidget &w) {
-        auto &p = dynamic_cast<TFrmPesquisaVinculo &>(w);
-        p.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&p));
-        const QString rotulo = grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ");
-        QTreeWidgetItem *achado = nullptr;
-        for (int i = 0; i < p.TreeView1->topLevelItemCount() && !achado; ++i)
-            for (int j = 0; j < p.TreeView1->topLevelItem(i)->childCount(); ++j)
-                if (p.TreeView1->topLevelItem(i)->child(j)->text(0).startsWith(rotulo))
-                    achado = p.TreeView1->topLevelItem(i)->child(j);
-        EXPECT_NE(achado, nullptr) << rotulo.toStdString();
-        if (achado)
-            p.TreeView1->setCurrentItem(achado);
-        p.hide();
-        return int(QDialog::Accepted);
-    };
-}
-
 } // namespace
 
 // The screen's two plain check boxes take the suite's restyled look: each box is, pixel for
@@ -483,7 +462,7 @@ TEST(TelaComparativoReceita, NomesLongosNaoAlarganATela)
         for (int i = 0; i < tela.RzPageControl2->count(); ++i) {
             tela.RzPageControl2->setCurrentIndex(i);
             if (tela.RzPageControl2->tabText(i) == u"Vínculo"_s) {
-                ui.answerModal(escolheVinculo(u"001"_s, u"0001"_s));
+                ui.answerModal(testsupport::escolheVinculo(u"001"_s, u"0001"_s));
                 tela.btnconsultaPre->click();
             }
             passo(u"fonte"_s + QString::number(i));
