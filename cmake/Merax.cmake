@@ -253,19 +253,22 @@ endfunction()
 # took a third of its time at -O2 with full debug information. -O1 keeps the warnings that
 # need the optimiser's analysis (-Wmaybe-uninitialized and the like). The libraries keep the
 # build type's flags. MERAX_QUICK_TESTS=OFF compiles the tests with those too.
+# Every test source sees tests/support/QtPrint.h (readable Qt values in failure messages):
+# through that header, or included first where there is none. A source without it would
+# instantiate gtest's printers of the same Qt types its own way, and a program would print
+# whichever copy its linker kept.
 option(MERAX_QUICK_TESTS "Test programs' own sources at -O1 with a shared precompiled header" ON)
 # Not the screen libraries' Qt Widgets headers: with them (a header a tenth larger) the test files
 # compiled about 6% slower in all, the screen tests' files gaining no more than the others lost.
 set(MERAX_PCH_TESTES ${MERAX_PCH_CORE} <QApplication> <QCoreApplication> <QTemporaryDir> <QTest> <QWidget>
-    <gtest/gtest.h>)
+    <gtest/gtest.h> <QtPrint.h>)
 
 # merax_test_code(target)
 function(merax_test_code target)
-  if(NOT MERAX_QUICK_TESTS)
-    return()
+  if(MERAX_QUICK_TESTS)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   endif()
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
-  if(MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(MERAX_QUICK_TESTS AND MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     get_property(_produtor GLOBAL PROPERTY MERAX_PCH_PRODUTOR_TESTES)
     if(_produtor)
       target_precompile_headers(${target} REUSE_FROM ${_produtor})
@@ -273,6 +276,9 @@ function(merax_test_code target)
       target_precompile_headers(${target} PRIVATE ${MERAX_PCH_TESTES})
       set_property(GLOBAL PROPERTY MERAX_PCH_PRODUTOR_TESTES ${target})
     endif()
+  else()
+    # Found through the test support's include folder, as the precompiled header finds it.
+    target_compile_options(${target} PRIVATE -include QtPrint.h)
   endif()
 endfunction()
 

@@ -325,14 +325,12 @@ int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
     TAplicacao app(argc, argv);
     if (ganchos.aplicacaoCriada)
         ganchos.aplicacaoCriada();
-    // The fresh process of the internal-error message shows it before any context exists:
-    // in a widget box unless a driver's hook gives its own answerer.
-    {
-        platform::ui::QtInteraction telas;
-        platform::ui::Interaction *interacao = ganchos.interacao ? ganchos.interacao() : nullptr;
-        if (data::exibeErroInternoSeSolicitado(interacao ? *interacao : telas, argc, argv))
-            return 3;
-    }
+    // A driver's answerer takes the boxes shown while no run's context exists: the
+    // internal-error message of the fresh process and what escapes to the event loop
+    // before the start-up or after the end.
+    app.defineInteracaoSemContexto(ganchos.interacao ? ganchos.interacao() : nullptr);
+    if (data::exibeErroInternoSeSolicitado(app.interacaoSemContexto(), argc, argv))
+        return 3;
     // An invalid memory access cannot be carried on from: the handler shows the
     // internal-error message (in a fresh process) and the program ends with status 3.
     data::instalaSinaisFatais(true);
@@ -340,5 +338,9 @@ int EntradaPrograma(int argc, char **argv, const GanchosPrograma &ganchos)
         if (const std::optional<int> status = ganchos.antesDoInicio())
             return *status;
     TPrograma programa;
-    return programa.executa(app.arguments(), ganchos);
+    const int status = programa.executa(app.arguments(), ganchos);
+    if (ganchos.depoisDoFim)
+        if (const std::optional<int> outro = ganchos.depoisDoFim(status))
+            return *outro;
+    return status;
 }

@@ -28,11 +28,16 @@ struct GanchosPrograma
     std::function<std::optional<int>()> antesDoInicio;
     // Once the main window is up, before the event loop runs.
     std::function<void(TfrmPrincipalMERAX &)> janelaPronta;
+    // Once the run has ended and freed its context, with the status it ended with; a status
+    // answered ends the program with it instead.
+    std::function<std::optional<int>(int status)> depoisDoFim;
     // In place of the field-catalogue rebuild of the main window's show steps.
     std::function<void(const QString &planilhaIni)> rotinaCatalogo;
     // The boxes of the run in place of the widget ones (QtInteraction): installed on the
-    // run's context (and, in the fresh process of the internal-error message, showing
-    // that message). Asked for after aplicacaoCriada; nullptr: the widget ones.
+    // run's context, and taking the boxes shown while no run's context exists (the
+    // internal-error message of its fresh process, an exception that reaches the event
+    // loop before the start-up or after the end). Asked for after aplicacaoCriada;
+    // nullptr: the widget ones.
     std::function<platform::ui::Interaction *()> interacao;
 };
 

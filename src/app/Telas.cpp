@@ -132,7 +132,7 @@ void registraTelas(TRegistroTelas &registro, TContexto &ctx, std::function<TdmRe
                 Tdm *principal = ctx.dmOuNulo();
                 if (!principal)
                     return QString();
-                TFrmFonteSTN f(ctx.interacao(), principal->Conexao.connection(), servicosPesquisa(ctx), dono);
+                TFrmFonteSTN f(ctx, principal->Conexao.connection(), servicosPesquisa(ctx), dono);
                 if (ctx.interacao().showModal(f) != QDialog::Accepted || !f.CDSFonteSTN.isActive()
                     || f.CDSFonteSTN.isEmpty())
                     return QString();
@@ -156,6 +156,6 @@ void registraTelas(TRegistroTelas &registro, TContexto &ctx, std::function<TdmRe
         if (!principal)
             return nullptr;
         principal->Conexao.ensureConnected();
-        return new TfrmLogImp(ctx.interacao(), principal->Conexao.connection(), servicosPesquisa(ctx), parent);
+        return new TfrmLogImp(ctx, principal->Conexao.connection(), servicosPesquisa(ctx), parent);
     });
 }

@@ -1,12 +1,8 @@
 #include "components/CoresGrade.h"
 
 #include "data/Contexto.h"
-#include "data/Exception.h"
-#include "data/Mensagem.h"
-#include "forms/Aplicacao.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QPalette>
@@ -39,39 +35,13 @@ void aplicaTitulosGrade(QAbstractItemView *grade)
                                .arg(corTColor(0xA7A653).name(), corTColor(0x808040).name()));
 }
 
-namespace {
-
-void protegeRotina(const TContexto *ctx, platform::ui::Interaction &ui, QWidget *origem,
-                   const std::function<void()> &rotina)
+void executaProtegido(const TContexto &ctx, QWidget *origem, const std::function<void()> &rotina)
 {
     try {
         rotina();
     } catch (...) {
-        if (ctx) {
-            ctx->tratadorExcecao().AppException(origem, std::current_exception(), *ctx, &ui);
-            return;
-        }
-        try {
-            throw;
-        } catch (const data::Exception &e) {
-            Mensagem(ui, e.message(), mtError);
-        } catch (const std::exception &e) {
-            Mensagem(ui, QString::fromUtf8(e.what()), mtError);
-        }
+        ctx.tratadorExcecao().AppException(origem, std::current_exception(), ctx);
     }
-}
-
-} // namespace
-
-void executaProtegido(const TContexto &ctx, QWidget *origem, const std::function<void()> &rotina)
-{
-    protegeRotina(&ctx, ctx.interacao(), origem, rotina);
-}
-
-void executaProtegido(platform::ui::Interaction &ui, QWidget *origem, const std::function<void()> &rotina)
-{
-    const auto *app = qobject_cast<const TAplicacao *>(QCoreApplication::instance());
-    protegeRotina(app ? app->contexto() : nullptr, ui, origem, rotina);
 }
 
 } // namespace components

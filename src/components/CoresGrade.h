@@ -11,10 +11,6 @@ class QAbstractItemView;
 class QWidget;
 class TContexto;
 
-namespace platform::ui {
-class Interaction;
-}
-
 namespace components {
 
 QColor corTColor(int cor);
@@ -31,11 +27,8 @@ void aplicaCorSelecao(QAbstractItemView *grade, int cor = kCorSelecao);
 // to $808040 (bottom), so the white text is always on a dark ground.
 void aplicaTitulosGrade(QAbstractItemView *grade);
 // Runs a routine of a button or key handler, handing an exception to the exception handler
-// of the screen's context instead of the event loop; its boxes go through the context's
-// interaction.
+// of the screen's (or dialog's) context instead of the event loop; its boxes go through the
+// context's interaction.
 void executaProtegido(const TContexto &ctx, QWidget *origem, const std::function<void()> &rotina);
-// The same for a form handed only an interaction: the handler is the one of the context of
-// the application's program; with no program running, an error box through ui.
-void executaProtegido(platform::ui::Interaction &ui, QWidget *origem, const std::function<void()> &rotina);
 
 } // namespace components

@@ -44,10 +44,10 @@ QLabel *legenda(const QString &texto, int cor, QWidget *parent)
 
 } // namespace
 
-TFrmFonteSTN::TFrmFonteSTN(platform::ui::Interaction &ui, platform::db::Connection &conexao,
+TFrmFonteSTN::TFrmFonteSTN(const TContexto &ctx, platform::db::Connection &conexao,
                            components::ServicosPesquisa servicos, QWidget *parent)
     : TForm(QStringLiteral("TFrmFonteSTN"), parent)
-    , m_ui(ui)
+    , m_ctx(ctx)
     , m_conexao(conexao)
     , m_servicos(std::move(servicos))
 {
@@ -139,7 +139,7 @@ TFrmFonteSTN::TFrmFonteSTN(platform::ui::Interaction &ui, platform::db::Connecti
     layout->addLayout(botoes);
     resize(760, 520);
 
-    auto localizar = [this] { components::executaProtegido(m_ui, this, [this] { Localizar(); }); };
+    auto localizar = [this] { components::executaProtegido(m_ctx, this, [this] { Localizar(); }); };
     connect(BtnLocalizar, &QPushButton::clicked, this, localizar);
     connect(editcodigo, &QLineEdit::returnPressed, this, localizar);
     connect(Editnome, &QLineEdit::returnPressed, this, localizar);
@@ -181,7 +181,7 @@ void TFrmFonteSTN::FormShow()
 {
     setWindowTitle(VersaoExe());
     const QString sql = data::sqlFontesStn(filtroEmpresa(), filtro_complementar);
-    components::executaProtegido(m_ui, this, [&] {
+    components::executaProtegido(m_ctx, this, [&] {
         abre(sql, {});
         Localizar();
         m_servicos.reabreClienteAtual();

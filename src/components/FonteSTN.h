@@ -13,22 +13,21 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class TContexto;
 class TDataSetModel;
 
 namespace platform::db {
 class Connection;
-}
-namespace platform::ui {
-class Interaction;
 }
 
 class TFrmFonteSTN : public TForm
 {
     Q_OBJECT
 public:
-    // ui: where the errors of its buttons are shown when no handler is installed.
-    TFrmFonteSTN(platform::ui::Interaction &ui, platform::db::Connection &conexao,
-                 components::ServicosPesquisa servicos = {}, QWidget *parent = nullptr);
+    // ctx: the caller's context; its boxes go through the context's interaction, the errors
+    // of its handlers to the context's exception handler.
+    TFrmFonteSTN(const TContexto &ctx, platform::db::Connection &conexao, components::ServicosPesquisa servicos = {},
+                 QWidget *parent = nullptr);
     ~TFrmFonteSTN() override;
 
     // An extra SQL condition of the calling screen (the program's own text, never the
@@ -66,7 +65,7 @@ private:
     void aplicaFiltroCliente();
     void mostraFuncao();
 
-    platform::ui::Interaction &m_ui;
+    const TContexto &m_ctx;
     platform::db::Connection &m_conexao;
     components::ServicosPesquisa m_servicos;
     TDataSetModel *m_modelo = nullptr;

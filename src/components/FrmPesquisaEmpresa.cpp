@@ -12,10 +12,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(platform::ui::Interaction &ui, platform::db::Connection &conexao,
-                                         QWidget *parent)
+TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(const TContexto &ctx, platform::db::Connection &conexao, QWidget *parent)
     : QDialog(parent)
-    , m_ui(ui)
+    , m_ctx(ctx)
 {
     setObjectName(QStringLiteral("FrmPesquisaEmpresa"));
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
@@ -57,7 +56,7 @@ void TFrmPesquisaEmpresa::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    components::executaProtegido(m_ui, this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         cdsLocEmpresa.close();
         cdsLocEmpresa.open();
     });

@@ -8,21 +8,20 @@
 class QPushButton;
 class QTableView;
 class QShowEvent;
+class TContexto;
 class TDataSetModel;
 
 namespace platform::db {
 class Connection;
-}
-namespace platform::ui {
-class Interaction;
 }
 
 class TFrmPesquisaEmpresa : public QDialog
 {
     Q_OBJECT
 public:
-    // ui: where the errors of its buttons are shown when no handler is installed.
-    TFrmPesquisaEmpresa(platform::ui::Interaction &ui, platform::db::Connection &conexao, QWidget *parent = nullptr);
+    // ctx: the caller's context; its boxes go through the context's interaction, the errors
+    // of its handlers to the context's exception handler.
+    TFrmPesquisaEmpresa(const TContexto &ctx, platform::db::Connection &conexao, QWidget *parent = nullptr);
     ~TFrmPesquisaEmpresa() override;
 
     platform::DataSet cdsLocEmpresa;
@@ -35,6 +34,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    platform::ui::Interaction &m_ui;
+    const TContexto &m_ctx;
     TDataSetModel *m_modelo = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "components/FrmPesquisaVinculo.h"
 
 #include "components/CoresGrade.h"
+#include "data/Contexto.h"
 #include "data/ConsultasPesquisa.h"
 #include "data/Funcoes.h"
 #include "platform/dataset/Record.h"
@@ -21,10 +22,10 @@ constexpr int kGrupo = Qt::UserRole;
 constexpr int kCodigo = Qt::UserRole + 1;
 } // namespace
 
-TFrmPesquisaVinculo::TFrmPesquisaVinculo(platform::ui::Interaction &ui, platform::db::Connection &conexao,
-                                         QWidget *parent)
+TFrmPesquisaVinculo::TFrmPesquisaVinculo(const TContexto &ctx, platform::db::Connection &conexao, QWidget *parent)
     : TForm(QStringLiteral("TFrmPesquisaVinculo"), parent)
-    , m_ui(ui)
+    , m_ctx(ctx)
+    , m_ui(ctx.interacao())
 {
     setObjectName(QStringLiteral("FrmPesquisaVinculo"));
     setWindowTitle(QStringLiteral("Pesquisa de Vínculos"));
@@ -72,7 +73,7 @@ TFrmPesquisaVinculo::~TFrmPesquisaVinculo() { cdsLocVinculo.close(); }
 void TFrmPesquisaVinculo::FormShow()
 {
     setWindowTitle(QStringLiteral("Diário Razão (") + VersaoExe() + QStringLiteral(")"));
-    components::executaProtegido(m_ui, this, [this] { carregaArvore(); });
+    components::executaProtegido(m_ctx, this, [this] { carregaArvore(); });
     TreeView1->setFocus();
 }
 

@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TContexto;
 
 namespace platform::db {
 class Connection;
@@ -21,8 +22,9 @@ class TFrmPesquisaVinculo : public TForm
 {
     Q_OBJECT
 public:
-    // ui: where its boxes go (the context's interaction).
-    TFrmPesquisaVinculo(platform::ui::Interaction &ui, platform::db::Connection &conexao, QWidget *parent = nullptr);
+    // ctx: the caller's context; its boxes go through the context's interaction, the errors
+    // of its handlers to the context's exception handler.
+    TFrmPesquisaVinculo(const TContexto &ctx, platform::db::Connection &conexao, QWidget *parent = nullptr);
     ~TFrmPesquisaVinculo() override;
 
     platform::DataSet cdsLocVinculo;
@@ -41,6 +43,7 @@ private:
     void TreeView1Click(QTreeWidgetItem *item);
     void TreeView1Change(QTreeWidgetItem *atual);
 
-    platform::ui::Interaction &m_ui;
+    const TContexto &m_ctx;
+    platform::ui::Interaction &m_ui; // m_ctx.interacao()
     bool m_carregando = false;
 };

@@ -1,6 +1,7 @@
 #include "components/LogImp.h"
 
 #include "components/CoresGrade.h"
+#include "data/Contexto.h"
 #include "components/DataSetModel.h"
 #include "components/ServicosPesquisa.h"
 #include "data/ConsultasPesquisa.h"
@@ -47,11 +48,12 @@ QDate dataDigitada(const QLineEdit *e)
 
 } // namespace
 
-TfrmLogImp::TfrmLogImp(platform::ui::Interaction &ui, platform::db::Connection &conexao,
-                       components::ServicosPesquisa servicos, QWidget *parent)
+TfrmLogImp::TfrmLogImp(const TContexto &ctx, platform::db::Connection &conexao, components::ServicosPesquisa servicos,
+                       QWidget *parent)
     : TForm(QStringLiteral("TfrmLogImp"), parent,
             Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_ui(ui)
+    , m_ctx(ctx)
+    , m_ui(ctx.interacao())
     , m_servicos(std::move(servicos))
 {
     setObjectName(QStringLiteral("frmLogImp"));
@@ -97,7 +99,7 @@ TfrmLogImp::TfrmLogImp(platform::ui::Interaction &ui, platform::db::Connection &
     for (QPushButton *b : {BtnLocalizar, BtnSair})
         b->setAutoDefault(false);
     connect(BtnLocalizar, &QPushButton::clicked, this,
-            [this] { components::executaProtegido(m_ui, this, [this] { Localizar(); }); });
+            [this] { components::executaProtegido(m_ctx, this, [this] { Localizar(); }); });
     connect(BtnSair, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *topo = new QHBoxLayout;
@@ -129,7 +131,7 @@ void TfrmLogImp::FormShow()
         return;
     }
     // The origin is the calling form's name; it enters as a bound value.
-    components::executaProtegido(m_ui, this, [&] { abre(data::consultaLogImpressao(_Origem)); });
+    components::executaProtegido(m_ctx, this, [&] { abre(data::consultaLogImpressao(_Origem)); });
 }
 
 void TfrmLogImp::Localizar()

@@ -8,6 +8,7 @@
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TContexto;
 class TDataSetModel;
 
 namespace platform::db {
@@ -24,9 +25,10 @@ class TfrmLogImp : public TForm
 {
     Q_OBJECT
 public:
-    // ui: where its boxes go (the context's interaction).
-    TfrmLogImp(platform::ui::Interaction &ui, platform::db::Connection &conexao,
-               components::ServicosPesquisa servicos = {}, QWidget *parent = nullptr);
+    // ctx: the caller's context; its boxes go through the context's interaction, the errors
+    // of its handlers to the context's exception handler.
+    TfrmLogImp(const TContexto &ctx, platform::db::Connection &conexao, components::ServicosPesquisa servicos = {},
+               QWidget *parent = nullptr);
     ~TfrmLogImp() override;
 
     QString _Origem; // the calling form's name
@@ -49,7 +51,8 @@ protected:
 private:
     void abre(const data::ConsultaPesquisa &consulta);
 
-    platform::ui::Interaction &m_ui;
+    const TContexto &m_ctx;
+    platform::ui::Interaction &m_ui; // m_ctx.interacao()
     components::ServicosPesquisa m_servicos;
     TDataSetModel *m_modelo = nullptr;
 };

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <mutex>
+#include <utility>
 #include <cstring>
 #include <unistd.h>
 
@@ -401,34 +402,45 @@ TfrmAppException *TfrmAppException::instancia()
 void TfrmAppException::AppException(QObject *, std::exception_ptr e, const TContexto &ctx,
                                     platform::ui::Interaction *interacao)
 {
+    relata(std::move(e), &ctx, interacao);
+}
+
+void TfrmAppException::AppException(QObject *, std::exception_ptr e, platform::ui::Interaction &ui)
+{
+    relata(std::move(e), nullptr, &ui);
+}
+
+void TfrmAppException::relata(std::exception_ptr e, const TContexto *ctx, platform::ui::Interaction *interacao)
+{
     // Looked up each time: a report of another context may run inside this one.
-    if (m_profundidade.value(&ctx) > 2)
+    if (m_profundidade.value(ctx) > 2)
         return;
-    ++m_profundidade[&ctx];
+    ++m_profundidade[ctx];
     try {
         const data::Tratamento t = data::trataExcecao(e);
-        platform::ui::Interaction &ui = interacao ? *interacao : ctx.interacao();
+        platform::ui::Interaction &ui = interacao ? *interacao : ctx->interacao();
         data::mostraCaixas(ui, t.caixas);
-        const data::ConexaoPrincipal &c = ctx.conexaoPrincipal;
-        // The account shown is the one of the installation the context serves.
-        const QString pasta = ctx.pastaPrograma();
-        if (t.reconexao != data::Reconexao::Nenhuma && c.reconectar) {
-            if (t.reconexao == data::Reconexao::ComParametros && c.parametros)
+        // Without a context there is no program's connection to reconnect.
+        const data::ConexaoPrincipal *c = ctx ? &ctx->conexaoPrincipal : nullptr;
+        if (c && t.reconexao != data::Reconexao::Nenhuma && c->reconectar) {
+            // The account shown is the one of the installation the context serves.
+            const QString pasta = ctx->pastaPrograma();
+            if (t.reconexao == data::Reconexao::ComParametros && c->parametros)
                 data::mostraCaixas(
                     ui,
                     {Caixa{atencao,
-                           data::parametrosMascarados(c.parametros(), data::ajuste(data::Ajuste::UsuarioBanco, pasta),
+                           data::parametrosMascarados(c->parametros(), data::ajuste(data::Ajuste::UsuarioBanco, pasta),
                                                       data::ajuste(data::Ajuste::SenhaBanco, pasta)),
                            Icone::Informacao}});
             try {
-                c.reconectar();
+                c->reconectar();
             } catch (...) {
-                AppException(nullptr, std::current_exception(), ctx, interacao);
+                relata(std::current_exception(), ctx, interacao);
             }
         }
     } catch (...) { }
-    if (--m_profundidade[&ctx] == 0)
-        m_profundidade.remove(&ctx);
+    if (--m_profundidade[ctx] == 0)
+        m_profundidade.remove(ctx);
 }
 
 void AtivaTratamentoExcecao()

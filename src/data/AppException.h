@@ -2,7 +2,7 @@
 // The application-wide exception handler: every exception that escapes to the event loop
 // is explained in Portuguese; a lost server connection reconnects the current exercise.
 #include "data/Caixa.h"
-#include "platform/ui/HeadlessInteraction.h"
+#include "platform/ui/Interaction.h"
 
 #include <QHash>
 #include <QObject>
@@ -28,12 +28,19 @@ public:
     // two contexts side by side share the handler and nothing of their reports.
     void AppException(QObject *sender, std::exception_ptr e, const TContexto &ctx,
                       platform::ui::Interaction *ui = nullptr);
+    // The same for an exception with no program's context (one that reaches the event loop
+    // before the program's start-up or after its end): the boxes go to ui, and nothing is
+    // reconnected. Never raises.
+    void AppException(QObject *sender, std::exception_ptr e, platform::ui::Interaction &ui);
 
 private:
     TfrmAppException();
     friend void AtivaTratamentoExcecao();
+    // ctx null: no context, no reconnection.
+    void relata(std::exception_ptr e, const TContexto *ctx, platform::ui::Interaction *ui);
     // How deep each context's report is nested (a failed reconnection reported inside the
-    // report); a context is here only while one of its reports runs.
+    // report, a box's own loop meeting another exception); a context (null for the reports
+    // without one) is here only while one of its reports runs.
     QHash<const TContexto *, int> m_profundidade;
 };
 

@@ -374,7 +374,14 @@ QString Tdm::anoIni() const
 void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
 {
     // Without a readable ZOLV.INI there is no exercise to look for: say so, not "not found".
-    const QString pastaIni = RetornaDiretorioIni(m_ctx);
+    // Its folder comes from the program folder's ZOLV.INI, which may be the one that cannot be read.
+    const QString fim = QStringLiteral(" O Sistema será finalizado.");
+    QString pastaIni;
+    try {
+        pastaIni = RetornaDiretorioIni(m_ctx);
+    } catch (const platform::IniError &e) {
+        falhaFatal(m_ctx, e.message() + fim);
+    }
     const QString ini = data::localizaArquivo(pastaIni, QStringLiteral("ZOLV.INI"));
     if (ini.isEmpty())
         falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração ZOLV.INI não foi encontrado na pasta %1 !!! "
@@ -382,11 +389,15 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                               .arg(QDir::toNativeSeparators(pastaIni)));
     try {
         // Opened without waiting and only as a regular file: a FIFO of that name never holds the start-up.
-        platform::readBounded(ini, platform::IniFile::kMaximumBytes, {});
+        platform::readBounded(
+            ini, platform::IniFile::kMaximumBytes,
+            {QStringLiteral("o arquivo de configuração"), QStringLiteral("um arquivo de configuração"), QString()});
+    } catch (const platform::FileTooLarge &e) {
+        // Its size and the limit: the sentence the profile file's own reading gives.
+        falhaFatal(m_ctx, e.message() + fim);
     } catch (const platform::FileError &e) {
-        falhaFatal(m_ctx,
-                   QStringLiteral("O arquivo de configuração %1 não pôde ser lido (%2) !!! O Sistema será finalizado.")
-                       .arg(QDir::toNativeSeparators(ini), e.cause()));
+        falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração %1 não pôde ser lido: %2 !!!%3")
+                              .arg(QDir::toNativeSeparators(ini), e.cause(), fim));
     }
     // The exercise names the database file: without it there is nothing to look for.
     const QString ano = anoIni();

@@ -1,5 +1,6 @@
 #include "generation/ArquivoRetorno.h"
 
+#include "platform/ErrorCause.h"
 #include "platform/SafeFile.h"
 #include "platform/Win1252.h"
 
@@ -22,10 +23,9 @@ TArquivoRetorno::TArquivoRetorno(const QString &caminho)
 {
     // Never written in place: a half-written return file must not reach the federal system.
     const QFileInfo info(caminho);
-    if (!info.absoluteDir().exists())
-        throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": "
-                                                "a pasta não existe.")
-                                     .arg(QDir::toNativeSeparators(caminho)));
+    if (const QString problema = platform::folderProblem(info.absolutePath()); !problema.isEmpty())
+        throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": %2.")
+                                     .arg(QDir::toNativeSeparators(caminho), problema));
     if (info.isDir())
         throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": "
                                                 "o caminho é uma pasta.")

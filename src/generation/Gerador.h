@@ -46,7 +46,8 @@ public:
     QString VERIFICA_FILTRO_VINCULO();
     QStringList VERIFICA_FONCODIGO();
 
-    // The run's shared state.
+    // The run's shared state: GERA_ARQUIVO fills it; a test that runs one writer on its own
+    // sets what that writer reads (period, prefix, the open return file).
     EstadoGeracao &estado() { return m_estado; }
     const EstadoGeracao &estado() const { return m_estado; }
 

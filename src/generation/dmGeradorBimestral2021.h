@@ -60,9 +60,6 @@ public:
     // Education expense fichas still without a spreadsheet field.
     bool VerificaIdVazio();
 
-    // The run's shared state (estado()): GERA_ARQUIVO fills it; a test that runs one writer
-    // on its own sets what that writer reads (period, prefix, the open return file).
-
     // The writers, in the order GERA_ARQUIVO runs them; each does nothing when its group
     // is not ticked (or not part of the exercise).
     void GERA_CSV_RECEITA();

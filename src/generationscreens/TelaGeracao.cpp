@@ -277,7 +277,7 @@ void ControlesGeracao::pesquisaEntidade(TContexto &ctx, QWidget *dono)
     if (!d)
         return;
     d->Conexao.ensureConnected();
-    TFrmPesquisaEmpresa pesquisa(ctx.interacao(), d->Conexao.connection(), dono);
+    TFrmPesquisaEmpresa pesquisa(ctx, d->Conexao.connection(), dono);
     if (ctx.interacao().showModal(pesquisa) == QDialog::Accepted && pesquisa.cdsLocEmpresa.isActive()
         && !pesquisa.cdsLocEmpresa.isEmpty()) {
         edEmpresa->setText(pesquisa.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toString());

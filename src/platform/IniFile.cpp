@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/ErrorCause.h"
 #include "platform/SafeFile.h"
 #include "platform/Win1252.h"
 
@@ -9,11 +10,17 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,40 +32,122 @@ const BoundedRead kNames{kWhat, QStringLiteral("um arquivo de configuração"), 
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
-// The cause of a failed write in the user's words, with the system's own text after it
-// for whoever looks further.
-QString causeOf(int error, const QString &systemText)
+QString writeCause(int error) { return errorCause(error, FileAction::Write); }
+
+IniError writeError(const QString &path, const QString &cause, const QString &left)
 {
-    QString text;
-    switch (error) {
-    case ENOSPC: text = QStringLiteral("não há espaço livre no disco"); break;
-    case EDQUOT: text = QStringLiteral("a cota de disco do usuário se esgotou"); break;
-    case EACCES:
-    case EPERM: text = QStringLiteral("sem permissão para gravar"); break;
-    case EROFS: text = QStringLiteral("o disco só permite leitura"); break;
-    case EIO: text = QStringLiteral("erro de leitura ou gravação no disco"); break;
-    default: return systemText;
-    }
-    return QStringLiteral("%1 (%2)").arg(text, systemText);
+    return IniError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3.%4").arg(kWhat, shown(path), cause, left));
 }
 
-enum class Left { Kept, Restored, NotRestored, Nothing };
+// What a failed write left, for the end of its message.
+const QString kLeftAsItWas = QStringLiteral(" O arquivo ficou como estava.");
 
-IniError writeError(const QString &path, const QString &cause, Left left = Left::Kept)
+// How long a change waits for another program's change of the same file, and a read for a
+// rewrite in place (a rewrite takes milliseconds; a lock held longer is not released soon).
+constexpr std::chrono::milliseconds kWriteWait(10'000);
+constexpr std::chrono::milliseconds kReadWait(1'000);
+
+// An advisory lock (flock) on the profile file itself, for as long as the object lives.
+// Exclusive over a change's read, change and write: two programs (or two threads) writing one
+// file take turns, and each reads what the other wrote, so neither mixes its bytes with the
+// other's in place nor puts a stale copy over the other's change. Shared over a read of the
+// file, which then never sees a rewrite in place half done. A file replaced (renamed over)
+// while the lock was awaited is locked again under its name. For a missing file a change
+// locks its folder instead (nothing is made to hold the lock), until the file is there.
+class FileLock
 {
-    QString tail;
-    switch (left) {
-    case Left::Kept:
-    case Left::Restored: tail = QStringLiteral(" O arquivo ficou como estava."); break;
-    case Left::NotRestored: tail = QStringLiteral(" O conteúdo anterior não pôde ser restaurado."); break;
-    case Left::Nothing: break;
+public:
+    enum class Mode : quint8 { Read, Write };
+
+    FileLock(const QByteArray &local, Mode mode)
+    {
+        m_deadline = std::chrono::steady_clock::now() + (mode == Mode::Write ? kWriteWait : kReadWait);
+        const int operation = mode == Mode::Write ? LOCK_EX : LOCK_SH;
+        while (std::chrono::steady_clock::now() < m_deadline) {
+            // For writing where it may be: a network file system takes an exclusive lock only
+            // on a file open for writing.
+            const int access = mode == Mode::Write ? O_RDWR : O_RDONLY;
+            int fd = ::open(local.constData(), access | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+            if (fd < 0 && access == O_RDWR && errno != ENOENT)
+                fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+            if (fd < 0 && errno == ENOENT && mode == Mode::Write) {
+                const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(local)).absolutePath());
+                fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (fd < 0 || !take(fd, operation))
+                    return;
+                struct stat st
+                { };
+                if (::stat(local.constData(), &st) != 0) {
+                    m_fd = fd;
+                    return;
+                }
+                // Made meanwhile: its own lock, then.
+                ::close(fd);
+                continue;
+            }
+            // Nothing to lock (missing, no right to open it): the read or the write says why.
+            if (fd < 0)
+                return;
+            struct stat st
+            { };
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                ::close(fd);
+                return;
+            }
+            if (!take(fd, operation))
+                return;
+            struct stat now
+            { };
+            if (::stat(local.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+                m_fd = fd;
+                return;
+            }
+            // Replaced while we waited: the file now under that name is the one to lock.
+            ::close(fd);
+        }
+        m_busy = true;
     }
-    return IniError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3.%4").arg(kWhat, shown(path), cause, tail));
-}
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
 
-bool writeAt(int fd, const QByteArray &bytes)
+    // Another program held the file locked for the whole wait.
+    bool busy() const { return m_busy; }
+
+private:
+    // Locks `fd` before the deadline; false (`fd` closed) when it cannot: still locked by
+    // another at the deadline (busy), or a file system without locks (then, as before, unlocked).
+    bool take(int fd, int operation)
+    {
+        std::chrono::microseconds pause(200);
+        while (::flock(fd, operation | LOCK_NB) != 0) {
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= m_deadline) {
+                ::close(fd);
+                m_busy = error == EWOULDBLOCK;
+                return false;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(20'000));
+        }
+        return true;
+    }
+
+    std::chrono::steady_clock::time_point m_deadline;
+    int m_fd = -1;
+    bool m_busy = false;
+};
+
+// `bytes[from..]` at offset `from`.
+bool writeAt(int fd, const QByteArray &bytes, qsizetype from)
 {
-    qsizetype done = 0;
+    qsizetype done = from;
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
         if (n < 0 && errno == EINTR)
@@ -73,16 +162,60 @@ bool writeAt(int fd, const QByteArray &bytes)
     return true;
 }
 
-// The file rewritten in place, for a folder that takes no new file beside it. What it held
-// is never lost: the new size is reserved on the disk before a byte changes, and a write
-// that fails all the same puts the old bytes back.
+// The whole file as it is now; false (errno set) when it cannot be read.
+bool readWhole(int fd, QByteArray *out)
+{
+    struct stat st
+    { };
+    if (::fstat(fd, &st) != 0)
+        return false;
+    out->resize(qsizetype(st.st_size));
+    for (qsizetype done = 0; done < out->size();) {
+        const ssize_t n = ::pread(fd, out->data() + done, size_t(out->size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            out->truncate(done);
+            break;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// On a copy-on-write file system every block written takes new room, even inside the file,
+// and a reservation (posix_fallocate) holds nothing for it.
+bool copyOnWrite(int fd)
+{
+    struct statfs fs
+    { };
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    constexpr unsigned long kBtrfs = 0x9123683E, kBcachefs = 0xCA451A4E, kZfs = 0x2FC12FC1;
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return type == kBtrfs || type == kBcachefs || type == kZfs;
+}
+
+// The file rewritten in place, for a folder that takes no new file beside it or a shared
+// folder that lets the file be written but not replaced. Only the bytes from the first one
+// that changes are written. What the file held is not lost to a lack of room: the new size
+// is reserved on the disk before a byte changes (on a copy-on-write file system, the room for
+// every byte written must be free), and a write that fails all the same puts the old bytes
+// back. After a failure the message says what the file holds as read back, never a guess.
 void rewriteInPlace(const QString &path, const QByteArray &bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        throw writeError(path, causeOf(error, systemErrorText(error)));
+    // Opened as the writer takes a path: in a shared folder the file's owner may have put a
+    // link in its place since, and the user's bytes would land on the file it points at.
+    int fd = -1;
+    try {
+        fd = SafeFile::openExisting(path, O_RDWR | O_NONBLOCK, kWhat);
+    } catch (const FileError &e) {
+        throw writeError(path, e.error() ? writeCause(e.error()) : e.cause(), kLeftAsItWas);
     }
+    if (fd < 0)
+        throw writeError(path, writeCause(errno), kLeftAsItWas);
     struct Closer
     {
         int fd;
@@ -91,35 +224,52 @@ void rewriteInPlace(const QString &path, const QByteArray &bytes)
     struct stat st
     { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw writeError(path, QStringLiteral("não é um arquivo comum"));
-    QByteArray old(qsizetype(st.st_size), Qt::Uninitialized);
-    for (qsizetype done = 0; done < old.size();) {
-        const ssize_t n = ::pread(fd, old.data() + done, size_t(old.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            throw writeError(path, causeOf(error, systemErrorText(error)));
-        }
-        done += n;
+        throw writeError(path, QStringLiteral("não é um arquivo comum"), kLeftAsItWas);
+    QByteArray old;
+    if (!readWhole(fd, &old))
+        throw writeError(path, errorCause(errno, FileAction::Read), kLeftAsItWas);
+    qsizetype from = 0;
+    while (from < old.size() && from < bytes.size() && old.at(from) == bytes.at(from))
+        ++from;
+    if (from == old.size() && from == bytes.size())
+        return;
+    // Nothing was changed yet: the file is as it was.
+    const auto refused = [&](int error) { return writeError(path, writeCause(error), kLeftAsItWas); };
+    if (copyOnWrite(fd)) {
+        struct statvfs vfs
+        { };
+        const qint64 block = qMax<qint64>(4096, qint64(st.st_blksize));
+        // The blocks written, and room for the file system's own records of them.
+        const qint64 needed = (qint64(bytes.size() - from) + block - 1) / block * block + 64 * 1024;
+        if (::fstatvfs(fd, &vfs) == 0 && qint64(vfs.f_bavail) * qint64(vfs.f_frsize) < needed)
+            throw refused(ENOSPC);
     }
-    if (bytes.size() > old.size()) {
-        const int error = ::posix_fallocate(fd, 0, off_t(bytes.size()));
-        if (error != 0) {
-            // Nothing of the old bytes changed; a size the failed reservation left goes back.
-            struct stat now
-            { };
-            if (::fstat(fd, &now) == 0 && now.st_size != st.st_size)
-                (void)::ftruncate(fd, st.st_size);
-            throw writeError(path, causeOf(error, systemErrorText(error)));
-        }
+    int error = 0;
+    if (bytes.size() > old.size())
+        error = ::posix_fallocate(fd, 0, off_t(bytes.size()));
+    if (error == 0) {
+        if (!writeAt(fd, bytes, from) || (bytes.size() < old.size() && ::ftruncate(fd, off_t(bytes.size())) != 0)
+            || ::fsync(fd) != 0)
+            error = errno;
+        else
+            return;
     }
-    if (!writeAt(fd, bytes) || (bytes.size() < old.size() && ::ftruncate(fd, off_t(bytes.size())) != 0)
-        || ::fsync(fd) != 0) {
-        const int error = errno;
-        const bool restored = writeAt(fd, old) && ::ftruncate(fd, st.st_size) == 0 && ::fsync(fd) == 0;
-        throw writeError(path, causeOf(error, systemErrorText(error)), restored ? Left::Restored : Left::NotRestored);
-    }
+    // Put back what changed, then say what the file holds now.
+    (void)writeAt(fd, old, from);
+    (void)::ftruncate(fd, off_t(old.size()));
+    (void)::fsync(fd);
+    QByteArray now;
+    QString left;
+    if (!readWhole(fd, &now))
+        left = QStringLiteral(" Não foi possível ler o arquivo de novo para saber o que ele contém: %1.")
+                   .arg(errorCause(errno, FileAction::Read));
+    else if (now == old)
+        left = kLeftAsItWas;
+    else if (now == bytes)
+        left = QStringLiteral(" O arquivo ficou com a alteração, mas sua gravação no disco não foi confirmada.");
+    else
+        left = QStringLiteral(" O arquivo ficou danificado: o conteúdo anterior não pôde ser restaurado.");
+    throw writeError(path, writeCause(error), left);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -215,8 +365,40 @@ class IniCache
 public:
     using Parsed = IniFile::Parsed;
 
-    // `key` is the file's absolute path and `local` its name for the system calls.
-    static std::shared_ptr<const Parsed> load(const QString &path, const QString &key, const QByteArray &local)
+    // `key` is the file's absolute path and `local` its name for the system calls. `locked`:
+    // the caller holds the file's lock for a change (a read then waits for no other lock).
+    static std::shared_ptr<const Parsed> load(const QString &path, const QString &key, const QByteArray &local,
+                                              bool locked)
+    {
+        if (!locked) {
+            // The common case first, with no lock: one stat.
+            if (auto parsed = read(path, key, local, true))
+                return parsed;
+            // The file itself is read: not while another program rewrites it in place.
+            const FileLock reading(local, FileLock::Mode::Read);
+            return read(path, key, local, false);
+        }
+        return read(path, key, local, false);
+    }
+
+    // After our own write: what we wrote is the file's parse.
+    static void written(const QString &key, const QByteArray &local, const QByteArray &bytes,
+                        std::shared_ptr<const Parsed> parsed)
+    {
+        QMutexLocker lock(&mutex());
+        struct stat st
+        { };
+        if (::stat(local.constData(), &st) != 0) {
+            table().remove(key);
+            return;
+        }
+        store(key, Stamp::of(st), bytes, std::move(parsed));
+    }
+
+private:
+    // `cachedOnly`: null when the file would have to be read.
+    static std::shared_ptr<const Parsed> read(const QString &path, const QString &key, const QByteArray &local,
+                                              bool cachedOnly)
     {
         QMutexLocker lock(&mutex());
         auto &entries = table();
@@ -238,6 +420,8 @@ public:
         auto it = entries.find(key);
         if (it != entries.end() && !it->racy && it->stamp == Stamp::of(st))
             return it->parsed;
+        if (cachedOnly)
+            return nullptr;
         QByteArray bytes;
         try {
             // The status of the file as opened, so that what is read is what the stamp names.
@@ -262,21 +446,6 @@ public:
         return store(key, stamp, bytes, std::make_shared<const Parsed>(IniFile::parse(bytes)));
     }
 
-    // After our own write: what we wrote is the file's parse.
-    static void written(const QString &key, const QByteArray &local, const QByteArray &bytes,
-                        std::shared_ptr<const Parsed> parsed)
-    {
-        QMutexLocker lock(&mutex());
-        struct stat st
-        { };
-        if (::stat(local.constData(), &st) != 0) {
-            table().remove(key);
-            return;
-        }
-        store(key, Stamp::of(st), bytes, std::move(parsed));
-    }
-
-private:
     struct Stamp
     {
         dev_t dev = 0;
@@ -369,7 +538,10 @@ QByteArray IniFile::Parsed::bytes() const
     return out;
 }
 
-std::shared_ptr<const IniFile::Parsed> IniFile::load() const { return IniCache::load(m_path, key(), local()); }
+std::shared_ptr<const IniFile::Parsed> IniFile::load(bool locked) const
+{
+    return IniCache::load(m_path, key(), local(), locked);
+}
 
 IniFile::Parsed IniFile::parse(QByteArray bytes)
 {
@@ -406,6 +578,21 @@ IniFile::Parsed IniFile::parse(QByteArray bytes)
     return p;
 }
 
+void IniFile::change(const std::function<bool(Parsed &)> &edit)
+{
+    FileLock lock(local(), FileLock::Mode::Write);
+    if (lock.busy())
+        throw writeError(m_path,
+                         QStringLiteral("outro programa mantém o arquivo bloqueado há mais de %1 segundos")
+                             .arg(std::chrono::duration_cast<std::chrono::seconds>(kWriteWait).count()),
+                         kLeftAsItWas);
+    // Read again under the lock: what another program wrote until now is kept.
+    Parsed p = *load(true);
+    if (!edit(p))
+        return;
+    save(p);
+}
+
 void IniFile::save(Parsed &p) const
 {
     p.index();
@@ -413,28 +600,34 @@ void IniFile::save(Parsed &p) const
     struct stat st
     { };
     const bool exists = ::stat(local().constData(), &st) == 0 && S_ISREG(st.st_mode);
-    const Left left = exists ? Left::Kept : Left::Nothing;
-    const auto causeIn = [](const FileError &e) { return e.error() ? causeOf(e.error(), e.cause()) : e.cause(); };
+    // A file that was not there before a failed write is not there after it.
+    const QString left = exists ? kLeftAsItWas : QString();
+    const auto causeIn = [](const FileError &e) { return e.error() ? writeCause(e.error()) : e.cause(); };
+    bool inPlace = false;
     std::optional<SafeFile> file;
     try {
         file.emplace(m_path, kWhat);
     } catch (const FileError &e) {
         // A folder that takes no temporary beside the file (no right to add files, no inode
         // left) while the file itself may be written: the file is rewritten in place.
-        const bool fallback
-            = exists && (e.error() == EACCES || e.error() == EPERM || e.error() == ENOSPC || e.error() == EDQUOT);
-        if (!fallback)
+        inPlace = exists && (e.error() == EACCES || e.error() == EPERM || e.error() == ENOSPC || e.error() == EDQUOT);
+        if (!inPlace)
             throw writeError(m_path, causeIn(e), left);
-        rewriteInPlace(m_path, bytes);
     }
     if (file) {
         file->write(bytes);
         try {
             file->commit();
         } catch (const FileError &e) {
-            throw writeError(m_path, causeIn(e), left);
+            // A shared folder (sticky) lets only the file's owner replace it, while its mode may
+            // let others write it: then in place.
+            inPlace = exists && (e.error() == EPERM || e.error() == EACCES);
+            if (!inPlace)
+                throw writeError(m_path, causeIn(e), left);
         }
     }
+    if (inPlace)
+        rewriteInPlace(m_path, bytes);
     p.exists = true;
     IniCache::written(key(), local(), bytes, std::make_shared<const Parsed>(p));
 }
@@ -566,29 +759,30 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         throw IniError(QStringLiteral("Não é possível gravar no arquivo de configuração \"%1\": nome "
                                       "inválido \"%2\".")
                            .arg(m_path, section.contains(QLatin1Char(']')) ? section : key));
-    Parsed p = *load();
-    const QByteArray newValue = p.encode(value);
-    int first = 0, end = 0;
-    if (findSection(p, section, &first, &end)) {
-        const int i = findKey(p, first, end, key);
-        if (i >= 0) {
-            // Keep the key and its spacing as they are; replace what follows "=".
-            p.lines[i].text = p.lines[i].text.left(p.info.at(i).valueAt) + newValue;
+    change([&](Parsed &p) {
+        const QByteArray newValue = p.encode(value);
+        int first = 0, end = 0;
+        if (findSection(p, section, &first, &end)) {
+            const int i = findKey(p, first, end, key);
+            if (i >= 0) {
+                // Keep the key and its spacing as they are; replace what follows "=".
+                p.lines[i].text = p.lines[i].text.left(p.info.at(i).valueAt) + newValue;
+            } else {
+                // After the last key of the section (or its header), before the blank lines and
+                // comments that lead into the next section.
+                const int after = lastContent(p, first, end);
+                if (p.lines[after].eol.isEmpty())
+                    p.lines[after].eol = p.eol;
+                p.lines.insert(after + 1, Line{p.encode(key) + '=' + newValue, p.eol});
+            }
         } else {
-            // After the last key of the section (or its header), before the blank lines and
-            // comments that lead into the next section.
-            const int after = lastContent(p, first, end);
-            if (p.lines[after].eol.isEmpty())
-                p.lines[after].eol = p.eol;
-            p.lines.insert(after + 1, Line{p.encode(key) + '=' + newValue, p.eol});
+            if (!p.lines.isEmpty() && p.lines.last().eol.isEmpty())
+                p.lines.last().eol = p.eol;
+            p.lines.append(Line{'[' + p.encode(section) + ']', p.eol});
+            p.lines.append(Line{p.encode(key) + '=' + newValue, p.eol});
         }
-    } else {
-        if (!p.lines.isEmpty() && p.lines.last().eol.isEmpty())
-            p.lines.last().eol = p.eol;
-        p.lines.append(Line{'[' + p.encode(section) + ']', p.eol});
-        p.lines.append(Line{p.encode(key) + '=' + newValue, p.eol});
-    }
-    save(p);
+        return true;
+    });
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -603,25 +797,32 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
-    Parsed p = *load();
-    int first = 0, end = 0;
-    if (!findSection(p, section, &first, &end))
+    // Nothing to take out: no lock, no write.
+    if (!keyExists(section, key))
         return;
-    const int i = findKey(p, first, end, key);
-    if (i < 0)
-        return;
-    p.lines.removeAt(i);
-    save(p);
+    change([&](Parsed &p) {
+        int first = 0, end = 0;
+        if (!findSection(p, section, &first, &end))
+            return false;
+        const int i = findKey(p, first, end, key);
+        if (i < 0)
+            return false;
+        p.lines.removeAt(i);
+        return true;
+    });
 }
 
 void IniFile::eraseSection(const QString &section)
 {
-    Parsed p = *load();
-    int first = 0, end = 0;
-    if (!findSection(p, section, &first, &end))
+    if (!sectionExists(section))
         return;
-    p.lines.remove(first, lastContent(p, first, end) + 1 - first);
-    save(p);
+    change([&](Parsed &p) {
+        int first = 0, end = 0;
+        if (!findSection(p, section, &first, &end))
+            return false;
+        p.lines.remove(first, lastContent(p, first, end) + 1 - first);
+        return true;
+    });
 }
 
 } // namespace platform

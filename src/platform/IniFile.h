@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -49,9 +50,12 @@ public:
     QList<QPair<QString, QString>> readSectionValues(const QString &section) const; // key, value
 
     // Writes to disk at once (through a temporary renamed over the file; where the folder
-    // takes no new file, in place, with the room reserved first so that what the file held
-    // is never lost); a missing file is created. Throws IniError when the file
-    // cannot be written or a name or value holds a line break (it would change other keys).
+    // takes no new file, or a shared folder does not let another user's file be replaced, in
+    // place, with the room reserved first so that what the file held is never lost); a
+    // missing file is created. Two programs writing one file take turns (an advisory lock on
+    // the file over the read, the change and the write), each changing what the other wrote.
+    // Throws IniError when the file cannot be written or a name or value holds a line break
+    // (it would change other keys).
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value); // "1" / "0"
@@ -86,8 +90,12 @@ private:
     };
     friend class IniCache;
 
-    std::shared_ptr<const Parsed> load() const;
+    // `locked`: under the lock of a change.
+    std::shared_ptr<const Parsed> load(bool locked = false) const;
     static Parsed parse(QByteArray bytes);
+    // Reads, changes and writes the file under its lock, so that another program's change
+    // made meanwhile is seen and kept; `edit` returns false when there is nothing to write.
+    void change(const std::function<bool(Parsed &)> &edit);
     void save(Parsed &p) const;
     // [first, end) of the lines of the first section of that name (first is its header),
     // or false.

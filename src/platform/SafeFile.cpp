@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include "platform/ErrorCause.h"
 #include "platform/Megabytes.h"
 
 #include <QDir>
@@ -332,9 +333,10 @@ void SafeFile::resolve(const QString &target)
     // never by its whole path again, and each link met (a folder of the path or the target)
     // checked before it is followed. A link is kept a link: the file at the end of its chain
     // is the one replaced; ".." after a link goes where the system would go.
-    const auto noFolder = [&] { refuse(QStringLiteral("a pasta não existe"), 0); };
+    // What is wrong on the way, said as it is (a folder that cannot be entered is no missing one).
+    const auto fromSystem = [&](int error, bool ownFolder = false) { refuse(pathErrorCause(error, ownFolder), 0); };
+    const auto notAFolder = [&] { fromSystem(ENOTDIR); };
     const auto aFolder = [&] { refuse(QStringLiteral("o caminho é uma pasta"), 0); };
-    const auto fromSystem = [&](int error) { refuse(systemErrorText(error), error); };
     const auto fromRoot = [](QString *path) {
         *path = QStringLiteral("/");
         return ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -381,13 +383,10 @@ void SafeFile::resolve(const QString &target)
         { };
         if (::fstatat(dir.get(), local.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             const int error = errno;
-            if (error == ENOENT && last) {
+            if (error == ENOENT && last)
                 st.st_mode = 0; // a new file
-            } else if (error == ENOENT || error == ENOTDIR) {
-                noFolder();
-            } else {
-                fromSystem(error);
-            }
+            else
+                fromSystem(error, last);
         }
         if (S_ISLNK(st.st_mode)) {
             if (++links > kMaxLinks)
@@ -431,7 +430,7 @@ void SafeFile::resolve(const QString &target)
             return;
         }
         if (!S_ISDIR(st.st_mode))
-            noFolder();
+            notAFolder();
         // O_NOFOLLOW: a name turned into a link since it was looked at is not gone through.
         Descriptor next(::openat(dir.get(), local.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next)
@@ -589,6 +588,20 @@ void SafeFile::discard()
     }
 }
 
+SafeFile::SafeFile(const QString &target, const QString &what, OnlyResolve)
+    : m_target(target)
+    , m_destination(target)
+    , m_what(what)
+{
+    resolve(target);
+}
+
+int SafeFile::openExisting(const QString &target, int flags, const QString &what)
+{
+    const SafeFile f(target, what, OnlyResolve{});
+    return ::openat(f.m_folder, f.m_name.constData(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+}
+
 void SafeFile::writeWhole(const QString &target, const QByteArray &bytes, const QString &what)
 {
     SafeFile f(target, what);
@@ -628,18 +641,26 @@ QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &nam
     QString what = names.what.isEmpty() ? QStringLiteral("o arquivo") : names.what;
     const QString whatCapital = what.left(1).toUpper() + what.mid(1);
     const auto tooLarge = [&](qint64 size, bool known) {
-        const QString mb = QString::number(limit / (1024 * 1024));
+        constexpr qint64 kMega = 1024 * 1024;
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        const QString cap
+            = (limit % kMega == 0 ? QString::number(limit / kMega) : megabytesText(limit)) + QStringLiteral(" MB");
+        // Rounded to a tenth a size just past the cap reads as the cap itself: then in bytes.
+        const bool inBytes = megabytesText(size) == megabytesText(limit);
+        const QString cause = !known ? QStringLiteral("passa do limite de %1").arg(cap)
+                              : inBytes
+                                  ? QStringLiteral("tem %1 bytes, mais que o limite de %2 (%3 bytes)")
+                                        .arg(br.toString(size), cap, br.toString(limit))
+                                  : QStringLiteral("tem %1 MB, mais que o limite de %2").arg(megabytesText(size), cap);
+        const QString forKind = names.kind.isEmpty() ? QString() : QStringLiteral(" para %1").arg(names.kind);
         const QString where = names.setting.isEmpty() ? QStringLiteral(".")
                                                       : QStringLiteral(" (o limite é o ajuste %1).").arg(names.setting);
-        const QString text
-            = known ? QStringLiteral("%1 \"%2\" tem %3 MB, mais que o limite de %4 MB para %5; confira o arquivo")
-                          .arg(whatCapital, shown(path), megabytesText(size), mb, names.kind)
-                    : QStringLiteral("%1 \"%2\" passa do limite de %3 MB para %4; confira o arquivo")
-                          .arg(whatCapital, shown(path), mb, names.kind);
-        return FileTooLarge(text + where, size, limit);
+        return FileTooLarge(
+            QStringLiteral("%1 \"%2\" %3%4; confira o arquivo").arg(whatCapital, shown(path), cause, forKind) + where,
+            size, limit, QStringLiteral("o arquivo ") + cause);
     };
     const auto cannotRead = [&](int error, const QString &text = QString()) {
-        const QString cause = text.isEmpty() ? systemErrorText(error) : text;
+        const QString cause = text.isEmpty() ? errorCause(error, FileAction::Read) : text;
         return FileError(QStringLiteral("Não foi possível ler %1 \"%2\": %3").arg(what, shown(path), cause), cause,
                          error);
     };

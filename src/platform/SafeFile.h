@@ -109,7 +109,16 @@ public:
     // Writes `bytes` as the whole new content of `target`. Raises FileError.
     static void writeWhole(const QString &target, const QByteArray &bytes, const QString &what = QString());
 
+    // Opens the file `target` names for a write in place (`flags`, e.g. O_RDWR), its path taken
+    // name by name as the constructor takes it (every link on the way checked) and its last
+    // name opened without following a link made there meanwhile. Raises FileError when a
+    // link or folder on the way is refused; -1 with errno set when the open itself fails.
+    static int openExisting(const QString &target, int flags, const QString &what = QString());
+
 private:
+    struct OnlyResolve
+    { };
+    SafeFile(const QString &target, const QString &what, OnlyResolve);
     void resolve(const QString &target);
     [[noreturn]] void refuse(const QString &cause, int error) const;
     bool flushBuffer();
@@ -141,8 +150,8 @@ private:
 class FileTooLarge : public FileError
 {
 public:
-    FileTooLarge(const QString &message, qint64 size, qint64 limit)
-        : FileError(message, QString())
+    FileTooLarge(const QString &message, qint64 size, qint64 limit, const QString &cause = QString())
+        : FileError(message, cause)
         , m_size(size)
         , m_limit(limit)
     { }

@@ -6,12 +6,16 @@
 #include "platform/dataset/Record.h"
 #include "platform/Win1252.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace relations {
 
@@ -86,6 +90,16 @@ std::optional<QList<LinhaRelacao>> leArquivoRelacao(const QString &arquivo)
         throw data::Exception(e.message());
     }
     return leRelacoes(bytes);
+}
+
+bool arquivoRelacaoAusente(const QString &arquivo)
+{
+    // stat, not QFileInfo::exists: a file in a folder this user cannot search is there,
+    // and the reader says why it cannot be read.
+    struct stat st
+    { };
+    return arquivo.isEmpty()
+           || (::stat(QFile::encodeName(arquivo).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR));
 }
 
 std::optional<QList<LinhaRelacao>> leRelacoes(const QByteArray &conteudo)

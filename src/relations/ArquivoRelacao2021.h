@@ -38,6 +38,9 @@ struct LinhaRelacao
 // raises data::Exception with the reader's message when the file cannot be read (missing,
 // no right to read it, not a plain file, beyond the cap).
 std::optional<QList<LinhaRelacao>> leArquivoRelacao(const QString &arquivo);
+// Whether nothing is there by that name (a link to nothing included): the import then does
+// nothing. Anything there, readable or not, goes to leArquivoRelacao, which names its cause.
+bool arquivoRelacaoAusente(const QString &arquivo);
 std::optional<QList<LinhaRelacao>> leRelacoes(const QByteArray &conteudo);
 QString mensagemArquivoRelacaoInvalido(const QString &arquivo);
 

@@ -34,10 +34,12 @@ QString despesa(const QString &extra)
 
 QString deducao(const QString &estado, const QString &extra)
 {
+    // The budget fichas by EXISTS, not by a join: a ficha with several revenue codes in
+    // RECDIS would list each of its deductions once per code, and saving the copies would
+    // refuse all but the first as changed by another user.
     return QStringLiteral("select D.CONTA_MERAX, D.FICHA, D.CODRE_REF, T.NOMRE") + extra
-           + QStringLiteral(" from RECORC_DEDUCOES D inner join RECDIS R on (R.FICHA = D.FICHA) "
-                            "inner join RECTAB T on (T.CODRE = D.CODRE) "
-                            "where (R.EXTRA = 'N') AND ")
+           + QStringLiteral(" from RECORC_DEDUCOES D inner join RECTAB T on (T.CODRE = D.CODRE) "
+                            "where exists (select 1 from RECDIS R where R.FICHA = D.FICHA and R.EXTRA = 'N') AND ")
            + Tdm::RETORNA_FILTROCONTAS_REF(estado);
 }
 

@@ -27,12 +27,15 @@ void abreFichasEducacaoInfantil(platform::DataSet &fichas)
     fichas.open();
     fichas.setUpdateTableName(QStringLiteral("DESDIS"));
     fichas.setKeyFields(QStringLiteral("FICHA"));
-    // Marks another session saved meanwhile are not overwritten unseen.
+    // Marks another session saved meanwhile are not overwritten unseen. Both marks are
+    // checked, whichever a click changed: setting one over a stored "N","N" leaves the
+    // other as it was read, and another session's "S" there would end as two marks.
     fichas.setCheckOriginals(true);
     for (int i = 0; i < fichas.fieldCount(); ++i) {
         platform::FieldDef &d = fichas.fieldDef(i);
         const QString nome = d.name.toUpper();
         d.inUpdate = ehMarcaEducacaoInfantil(nome);
+        d.alwaysChecked = ehMarcaEducacaoInfantil(nome);
         d.inKey = nome == QLatin1String("FICHA");
         d.required = nome == QLatin1String("FICHA");
         d.readOnly = !ehMarcaEducacaoInfantil(nome) && nome != QLatin1String("FICHA");

@@ -21,7 +21,7 @@ bool ehMarcaEducacaoInfantil(const QString &campo);
 QString sqlFichasEducacaoInfantil();
 
 // Reads the fichas into `fichas` (on its connection) and makes its cached updates write
-// the two marks alone, found by FICHA and by the marks as read (a ficha whose marks another
+// the two marks alone, found by FICHA and by both marks as read (a ficha whose marks another
 // session saved since is refused, RowError::changedByOther).
 void abreFichasEducacaoInfantil(platform::DataSet &fichas);
 

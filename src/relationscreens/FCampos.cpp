@@ -23,8 +23,8 @@ const QStringList kGerais = {u"121"_s, u"122"_s, u"123"_s, u"125"_s, u"126"_s, u
                              u"306"_s, u"331"_s, u"841"_s, u"842"_s, u"843"_s, u"844"_s, u"846"_s};
 } // namespace
 
-TFCampos::TFCampos(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)
-    : TFCamposMeraxBase(ui, QStringLiteral("TFCampos"), conexao, parent)
+TFCampos::TFCampos(const TContexto &ctx, TFDConnection &conexao, QWidget *parent)
+    : TFCamposMeraxBase(ctx, QStringLiteral("TFCampos"), conexao, parent)
 {
     setObjectName(QStringLiteral("FCampos"));
     connect(btnHelp, &QPushButton::clicked, this, [this] {
@@ -85,7 +85,7 @@ bool TFCampos::eventFilter(QObject *watched, QEvent *event)
 
 void TFCampos::clicaGrupo(QLabel *rotulo)
 {
-    components::executaProtegido(m_ui, this, [this, rotulo] {
+    components::executaProtegido(m_ctx, this, [this, rotulo] {
         Filtra(rotulo->property("grupo").toString());
         lblStatus->setText(rotulo->text());
     });

@@ -12,7 +12,7 @@ class TFCampos : public TFCamposMeraxBase
 {
     Q_OBJECT
 public:
-    TFCampos(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent = nullptr);
+    TFCampos(const TContexto &ctx, TFDConnection &conexao, QWidget *parent = nullptr);
 
     QList<QLabel *> grupos; // Label4 (group 1), Label2, Label3, Label1, Label5 .. Label10
 

@@ -13,13 +13,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFCampos2021::TFCampos2021(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)
-    : TFCampos2021(ui, QStringLiteral("TFCampos2021"), conexao, parent)
+TFCampos2021::TFCampos2021(const TContexto &ctx, TFDConnection &conexao, QWidget *parent)
+    : TFCampos2021(ctx, QStringLiteral("TFCampos2021"), conexao, parent)
 { }
 
-TFCampos2021::TFCampos2021(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao,
-                           QWidget *parent)
-    : TFCamposMeraxBase(ui, className, conexao, parent)
+TFCampos2021::TFCampos2021(const TContexto &ctx, const QString &className, TFDConnection &conexao, QWidget *parent)
+    : TFCamposMeraxBase(ctx, className, conexao, parent)
     , cdsGrupo(&conexao)
     , cdsSubGrupo(&conexao)
 {
@@ -69,7 +68,7 @@ QString TFCampos2021::sqlGrupo() const { return relations::sqlGruposCatalogo(rel
 
 void TFCampos2021::FormShow()
 {
-    components::executaProtegido(m_ui, this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         abreCampos();
         cdsGrupo.close();
         cdsGrupo.setCommandText(sqlGrupo());

@@ -7,7 +7,7 @@ class TFCampos2021 : public TFCamposMeraxBase
 {
     Q_OBJECT
 public:
-    TFCampos2021(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent = nullptr);
+    TFCampos2021(const TContexto &ctx, TFDConnection &conexao, QWidget *parent = nullptr);
 
     TClientDataSet cdsGrupo;
     TClientDataSet cdsSubGrupo;
@@ -19,7 +19,7 @@ public:
     static QString sqlSubGrupo(bool comSubfuncao);
 
 protected:
-    TFCampos2021(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao, QWidget *parent);
+    TFCampos2021(const TContexto &ctx, const QString &className, TFDConnection &conexao, QWidget *parent);
     void FormShow() override;
     virtual void cdsGrupoAfterScroll();
     virtual void cdsSubGrupoAfterScroll();

@@ -14,8 +14,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TFCampos2025::TFCampos2025(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent)
-    : TFCampos2021(ui, QStringLiteral("TFCampos2025"), conexao, parent)
+TFCampos2025::TFCampos2025(const TContexto &ctx, TFDConnection &conexao, QWidget *parent)
+    : TFCampos2021(ctx, QStringLiteral("TFCampos2025"), conexao, parent)
 {
     setObjectName(QStringLiteral("FCampos2025"));
     setWindowTitle(QStringLiteral("Relacionar"));
@@ -45,7 +45,7 @@ QString TFCampos2025::sqlGrupo() const { return relations::sqlGruposCatalogo(rel
 
 void TFCampos2025::FormShow()
 {
-    components::executaProtegido(m_ui, this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         abreCampos();
         m_ajustando = true;
         cdsGrupo.close();
@@ -121,7 +121,7 @@ void TFCampos2025::cdsGrupoAfterScroll()
 
 void TFCampos2025::chAutoClick()
 {
-    components::executaProtegido(m_ui, this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         m_ajustando = true;
         const QVariant grupo
             = cdsGrupo.isActive() && !cdsGrupo.isEmpty() ? cdsGrupo.value(QStringLiteral("GRUPO")) : QVariant();

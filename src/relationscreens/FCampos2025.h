@@ -10,7 +10,7 @@ class TFCampos2025 : public TFCampos2021
 {
     Q_OBJECT
 public:
-    TFCampos2025(platform::ui::Interaction &ui, TFDConnection &conexao, QWidget *parent = nullptr);
+    TFCampos2025(const TContexto &ctx, TFDConnection &conexao, QWidget *parent = nullptr);
 
     QCheckBox *chAuto = nullptr;
 

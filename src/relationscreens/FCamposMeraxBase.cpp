@@ -2,6 +2,7 @@
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
+#include "data/Contexto.h"
 #include "data/FDConnection.h"
 #include "relations/ConsultasCamposMerax.h"
 #include "platform/dataset/Record.h"
@@ -14,11 +15,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFCamposMeraxBase::TFCamposMeraxBase(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao,
+TFCamposMeraxBase::TFCamposMeraxBase(const TContexto &ctx, const QString &className, TFDConnection &conexao,
                                      QWidget *parent)
     : TForm(className, parent)
     , cdsCampos(&conexao)
-    , m_ui(ui)
+    , m_ctx(ctx)
+    , m_ui(ctx.interacao())
 {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     cdsCampos.setObjectName(QStringLiteral("cdsCampos"));

@@ -15,6 +15,7 @@ class QPushButton;
 class QTableView;
 class QVBoxLayout;
 class TDataSetModel;
+class TContexto;
 class TFDConnection;
 namespace platform::ui {
 class Interaction;
@@ -49,10 +50,12 @@ public:
     static QColor corLinha(int linha);
 
 protected:
-    // ui: where its boxes and questions go (the context's interaction).
-    TFCamposMeraxBase(platform::ui::Interaction &ui, const QString &className, TFDConnection &conexao, QWidget *parent);
+    // ctx: the caller's context; its boxes and questions go through the context's
+    // interaction, the errors of its handlers to the context's exception handler.
+    TFCamposMeraxBase(const TContexto &ctx, const QString &className, TFDConnection &conexao, QWidget *parent);
 
-    platform::ui::Interaction &m_ui;
+    const TContexto &m_ctx;
+    platform::ui::Interaction &m_ui; // m_ctx.interacao()
 
     // Reads the whole catalogue once; the filter narrows it afterwards.
     void abreCampos();

@@ -38,8 +38,8 @@ protected:
 
 } // namespace
 
-TFLista::TFLista(platform::ui::Interaction &ui, QWidget *parent)
-    : TFListaCodigos(ui, QStringLiteral("TFLista"), LayoutListaMerax::Ate2020, parent)
+TFLista::TFLista(const TContexto &ctx, QWidget *parent)
+    : TFListaCodigos(ctx, QStringLiteral("TFLista"), LayoutListaMerax::Ate2020, parent)
 {
     setObjectName(QStringLiteral("FLista"));
     m_modelo->setAparencia([this](const platform::Record &r, int linha, int papel) -> QVariant {

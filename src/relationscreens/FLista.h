@@ -4,7 +4,7 @@
 // Enter close without a check of their own: the relation screen reads CHAVE and CODIGO of
 // the current row and refuses title rows itself.
 //
-//   TFLista lista(ctx.interacao(), this);
+//   TFLista lista(ctx, this);
 //   lista.Arquivo = pasta + "MERAX_RECEITA_2016.XML";
 //   lista.pNome->setText("Lista de Códigos da Receita do MERAX");
 //   lista.edCodigo->setText("49");
@@ -18,7 +18,7 @@ class TFLista : public TFListaCodigos
 {
     Q_OBJECT
 public:
-    explicit TFLista(platform::ui::Interaction &ui, QWidget *parent = nullptr);
+    explicit TFLista(const TContexto &ctx, QWidget *parent = nullptr);
     ~TFLista() override;
 
     // CHAVE of the current row; empty when nothing is shown.

@@ -2,8 +2,8 @@
 
 #include "data/Mensagem.h"
 
-TFLista2021::TFLista2021(platform::ui::Interaction &ui, int exercicio, QWidget *parent)
-    : TFListaCodigos(ui, QStringLiteral("TFLista2021"), LayoutListaMerax::Desde2021, parent)
+TFLista2021::TFLista2021(const TContexto &ctx, int exercicio, QWidget *parent)
+    : TFListaCodigos(ctx, QStringLiteral("TFLista2021"), LayoutListaMerax::Desde2021, parent)
     , m_exercicio(exercicio)
 {
     setObjectName(QStringLiteral("FLista2021"));

@@ -4,7 +4,7 @@
 // more detailed codes below them (by the rule of the entity's exercise, given at creation).
 // OK, Enter and a double-click all run the same check.
 //
-//   TFLista2021 lista(ctx.interacao(), exercicio, this);
+//   TFLista2021 lista(ctx, exercicio, this);
 //   lista.Arquivo = pasta + "MERAX_DESPESA_2024.XML";
 //   lista.setTipoArquivo("DESPESA");          // revenue and deductions leave it empty
 //   lista.pNome->setText("Lista de Códigos da Despesa do MERAX");
@@ -18,7 +18,7 @@ class TFLista2021 : public TFListaCodigos
 {
     Q_OBJECT
 public:
-    TFLista2021(platform::ui::Interaction &ui, int exercicio, QWidget *parent = nullptr);
+    TFLista2021(const TContexto &ctx, int exercicio, QWidget *parent = nullptr);
     ~TFLista2021() override;
 
     QString TipoArquivo() const { return FTipoArquivo; }

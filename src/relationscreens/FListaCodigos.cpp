@@ -2,6 +2,7 @@
 
 #include "components/CoresGrade.h"
 #include "components/DataSetModel.h"
+#include "data/Contexto.h"
 #include "data/Mensagem.h"
 #include "platform/dataset/Record.h"
 
@@ -32,10 +33,10 @@ QString estiloPainel(int cor)
 
 } // namespace
 
-TFListaCodigos::TFListaCodigos(platform::ui::Interaction &ui, const QString &classe, LayoutListaMerax layout,
-                               QWidget *parent)
+TFListaCodigos::TFListaCodigos(const TContexto &ctx, const QString &classe, LayoutListaMerax layout, QWidget *parent)
     : TForm(classe, parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_ui(ui)
+    , m_ctx(ctx)
+    , m_ui(ctx.interacao())
     , m_layout(layout)
 {
     setWindowTitle(QStringLiteral("LISTA"));
@@ -121,7 +122,7 @@ TFListaCodigos::TFListaCodigos(platform::ui::Interaction &ui, const QString &cla
     }
 
     const auto protegido = [this](void (TFListaCodigos::*rotina)()) {
-        return [this, rotina] { components::executaProtegido(m_ui, this, [this, rotina] { (this->*rotina)(); }); };
+        return [this, rotina] { components::executaProtegido(m_ctx, this, [this, rotina] { (this->*rotina)(); }); };
     };
     connect(edCodigo, &QLineEdit::textChanged, this, protegido(&TFListaCodigos::BitPesquisarClick));
     connect(BitPesquisar, &QPushButton::clicked, this, protegido(&TFListaCodigos::BitPesquisarClick));
@@ -175,7 +176,7 @@ void TFListaCodigos::BitPesquisarClick()
 
 void TFListaCodigos::FormShow()
 {
-    components::executaProtegido(m_ui, this, [this] {
+    components::executaProtegido(m_ctx, this, [this] {
         carregaLista();
         aplicaPesquisa();
     });
@@ -217,7 +218,7 @@ bool TFListaCodigos::eventFilter(QObject *watched, QEvent *event)
         const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
         if (watched == edCodigo || watched == edPesquisa) {
             if (enter) {
-                components::executaProtegido(m_ui, this, [this] { BitPesquisarClick(); });
+                components::executaProtegido(m_ctx, this, [this] { BitPesquisarClick(); });
                 return true;
             }
             if (tecla->key() == Qt::Key_Down) {
@@ -225,7 +226,7 @@ bool TFListaCodigos::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         } else if (watched == DBGrid1 && enter) {
-            components::executaProtegido(m_ui, this, [this] { DBGrid1KeyPress(); });
+            components::executaProtegido(m_ctx, this, [this] { DBGrid1KeyPress(); });
             return true;
         }
     }

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TContexto;
 class TDataSetModel;
 namespace platform::ui {
 class Interaction;
@@ -58,13 +59,15 @@ public:
     void spHelpClick();
 
 protected:
-    // ui: where its boxes go (the context's interaction).
-    TFListaCodigos(platform::ui::Interaction &ui, const QString &classe, LayoutListaMerax layout, QWidget *parent);
+    // ctx: the caller's context; its boxes go through the context's interaction, the errors
+    // of its handlers to the context's exception handler.
+    TFListaCodigos(const TContexto &ctx, const QString &classe, LayoutListaMerax layout, QWidget *parent);
 
     void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    platform::ui::Interaction &m_ui;
+    const TContexto &m_ctx;
+    platform::ui::Interaction &m_ui; // m_ctx.interacao()
     TListaMerax m_lista;
     TDataSetModel *m_modelo = nullptr;
 

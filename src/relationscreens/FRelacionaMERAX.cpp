@@ -335,19 +335,19 @@ void TFRelacionaMERAX::escolheCampo(TFCamposMeraxBase &picker)
 
 void TFRelacionaMERAX::CamposMerax()
 {
-    TFCampos picker(m_ctx.interacao(), m_ctx.dm().Conexao, this);
+    TFCampos picker(m_ctx, m_ctx.dm().Conexao, this);
     escolheCampo(picker);
 }
 
 void TFRelacionaMERAX::CamposMerax2021()
 {
-    TFCampos2021 picker(m_ctx.interacao(), m_ctx.dm().Conexao, this);
+    TFCampos2021 picker(m_ctx, m_ctx.dm().Conexao, this);
     escolheCampo(picker);
 }
 
 void TFRelacionaMERAX::CamposMerax2025()
 {
-    TFCampos2025 picker(m_ctx.interacao(), m_ctx.dm().Conexao, this);
+    TFCampos2025 picker(m_ctx, m_ctx.dm().Conexao, this);
     if (cdsDespesa.isActive() && !cdsDespesa.isEmpty()) {
         auto v = [this](const char *campo) { return cdsDespesa.value(QString::fromLatin1(campo)).toString(); };
         const QString cr = QStringLiteral("\r");

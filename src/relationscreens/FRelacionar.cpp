@@ -91,7 +91,7 @@ void TFRelacionar::DBGridKeyF2()
     const bool temLinha = ds.isActive() && !ds.isEmpty();
     const QString codigoConta = codigoDaConta(g);
 
-    TFLista lista(m_ctx.interacao(), this);
+    TFLista lista(m_ctx, this);
     lista.Arquivo = arquivo;
     lista.pNome->setText(g.tipo == TipoRelacao::Despesa ? QStringLiteral("Lista de Códigos da Despesa do MERAX")
                                                         : QStringLiteral("Lista de Códigos da Receita do MERAX"));

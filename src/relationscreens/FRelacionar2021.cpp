@@ -69,7 +69,7 @@ void TFRelacionar2021::DBGridKeyF2()
     const bool temLinha = ds.isActive() && !ds.isEmpty();
     const QString codigoConta = codigoDaConta(g);
 
-    TFLista2021 lista(m_ctx.interacao(), exercicioEntidade(), this);
+    TFLista2021 lista(m_ctx, exercicioEntidade(), this);
     lista.Arquivo = arquivo;
     if (g.tipo == TipoRelacao::Despesa)
         lista.setTipoArquivo(QStringLiteral("DESPESA"));

@@ -742,14 +742,15 @@ void TFRelacionarContas::BntImportarClick()
     pedido.title = QStringLiteral("Importar Arquivos de Relacionamento");
     pedido.filter = QStringLiteral("Arquivos de Exportação|*.xml");
     const QString arquivo = m_ctx.interacao().openFile(pedido);
-    if (arquivo.isEmpty())
+    // A cancelled dialog or a name with nothing there: nothing to import, nothing to say.
+    if (arquivo.isEmpty() || relations::arquivoRelacaoAusente(arquivo))
         return;
 
     std::optional<QList<relations::LinhaRelacao>> linhas;
     try {
         linhas = relations::leArquivoRelacao(arquivo);
     } catch (const data::Exception &e) {
-        // Missing, unreadable, not a plain file, too large: the reader's message, in the
+        // There but unreadable, not a plain file, too large: the reader's message, in the
         // same box as the refusal of a file of another kind.
         Mensagem(m_ctx.interacao(), e.message(), mtError);
         return;

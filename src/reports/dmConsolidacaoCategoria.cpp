@@ -107,7 +107,9 @@ const Coluna kColunas[] = {
     {"FONRONOME", "CAST(FR.DESCRICAO AS VARCHAR(255))", false},
     {"FONTE_STN", "CAST(FONTE_STN.FONTE_STN AS VARCHAR(10))", false},
     {"FONTE_STNNOME", "FONTE_STN.NOME", false},
-    {"VINCULO", "COALESCE(A.VINGRUPO, '') || '.' || COALESCE(A.VINCODIGO, '')", false},
+    // Joined as they stand: a ficha with no group or no code has no joined code (null), and
+    // its level prints none rather than a lone dot.
+    {"VINCULO", "A.VINGRUPO || '.' || A.VINCODIGO", false},
     {"VINCULONOME", "VINCODIGO.VINCODIGONOME", false},
     {"DOTAC", "SUM(A.DOTAC)", true},
     {"ALTDO", "SUM(A.ALTDO)", true},

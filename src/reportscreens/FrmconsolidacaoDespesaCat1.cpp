@@ -2,6 +2,7 @@
 
 #include "reportscreens/TelaParametros.h"
 
+#include "components/CoresGrade.h"
 #include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
 #include "components/RotuloNome.h"
@@ -725,7 +726,7 @@ void TfrmconsolidacaoDespesaCat1::REntidadeClick()
 void TfrmconsolidacaoDespesaCat1::consultaEmpresa()
 {
     Tdm &dm = m_ctx.dm();
-    TFrmPesquisaEmpresa f(m_ctx.interacao(), dm.Conexao.connection(), this);
+    TFrmPesquisaEmpresa f(m_ctx, dm.Conexao.connection(), this);
     if (m_ctx.interacao().showModal(f) == QDialog::Accepted && f.cdsLocEmpresa.isActive()
         && !f.cdsLocEmpresa.isEmpty()) {
         editempresa->setText(texto(f.cdsLocEmpresa.value(QStringLiteral("EMPRESA"))));
@@ -846,7 +847,7 @@ void TfrmconsolidacaoDespesaCat1::btnconsultaPreClick()
 {
     Tdm &dm = m_ctx.dm();
     dm.Conexao.ensureConnected();
-    TFrmPesquisaVinculo f(m_ctx.interacao(), dm.Conexao.connection(), this);
+    TFrmPesquisaVinculo f(m_ctx, dm.Conexao.connection(), this);
     if (m_ctx.interacao().showModal(f) == QDialog::Accepted && f.cdsLocVinculo.isActive()
         && !f.cdsLocVinculo.isEmpty()) {
         edVingrupo->setText(texto(f.cdsLocVinculo.value(QStringLiteral("VINGRUPO"))));
@@ -860,7 +861,7 @@ void TfrmconsolidacaoDespesaCat1::SpeedButton1Click()
     // The code picked ticks its line of the list, matched as the list writes it.
     Tdm &dm = m_ctx.dm();
     dm.Conexao.ensureConnected();
-    TFrmPesquisaVinculo f(m_ctx.interacao(), dm.Conexao.connection(), this);
+    TFrmPesquisaVinculo f(m_ctx, dm.Conexao.connection(), this);
     if (m_ctx.interacao().showModal(f) != QDialog::Accepted || !f.cdsLocVinculo.isActive() || f.cdsLocVinculo.isEmpty())
         return;
     const QString linha = texto(f.cdsLocVinculo.value(QStringLiteral("VINGRUPO"))) + QLatin1Char('.')
@@ -951,55 +952,59 @@ void TfrmconsolidacaoDespesaCat1::EdFonteSTNExit()
 
 void TfrmconsolidacaoDespesaCat1::BtnImprimirClick()
 {
-    TdmConsolidacaoCategoria modulo(m_ctx, m_relatorios);
-    TParametros &p = modulo.Parametros;
-    p.REntidade = REntidade->checkedId();
-    p.editempresa = editempresa->text();
-    p.edgrupo = edgrupo->text();
-    p.datainicial = datainicial->text();
-    p.datafinal = datafinal->text();
-    p.chficha = chFicha->Checked();
-    p.chDestaque = chDestaque->Checked();
-    p.chprocessado = chprocessado->isChecked();
-    p.EDLOCAL = edlocal->text();
-    p.FiltroCatecSTN = cbCatecSTN->Codigos();
-    p.FiltroCatecEcon = cbCatecEcon->Codigos();
-    p.FiltroFuncional = cbFuncional->Codigos();
-    p.FiltroFonteSTN = FonteSTNDigitada();
-    p.EDFONRO = EdFonro->text();
-    p.ckIntra = ckIntra->isChecked();
-    p.ckCreche = ckCreche->isChecked();
-    p.ckPreEscola = ckPreEscola->isChecked();
-    // Only text equal to one of the items selects it.
-    const auto escolha = [](QComboBox *c, int &indice, QString &valor) {
-        indice = std::max(0, c->findText(c->currentText(), Qt::MatchExactly));
-        valor = indice > 0 ? c->itemData(indice).toString() : QString();
-    };
-    escolha(CbClassZOLV, p.CbClassZOLV, p.CbClassZOLVValue);
-    escolha(CbClassMSC, p.CbClassMSC, p.CbClassMSCValue);
-    p.EDVINGRUPO = edVingrupo->text();
-    p.EDVINCODIGO = edVinCodigo->text();
-    p.ckIduso = telasrelatorio::marcados(ckIduso);
-    p.ckGrupo = telasrelatorio::marcados(ckGrupo);
-    p.ckFonteRecurso = telasrelatorio::marcados(ckFonte_STN);
-    p.ckFonCodigo = telasrelatorio::marcados(ckFonCodigo);
-    p.ckVinculo = telasrelatorio::marcados(ckVinculo);
-    p.ckComplementoSTN = telasrelatorio::marcados(ckComplementoSTN);
-    p.clFiltroPadronizado = m_categorias;
-    p.clFiltroPadronizado.marcados.clear();
-    for (int i = 0; i < clFiltroPadronizado->count() && i < m_categorias.captions.size(); ++i)
-        if (clFiltroPadronizado->item(i)->checkState() == Qt::Checked)
-            p.clFiltroPadronizado.marcados << i;
-    p.ENS = telasrelatorio::marcados(ENS);
-    p.CKRESERVA = ckReserva->isChecked();
-    p.EDIT1 = Edit1->text();
-    for (int i = 0; i < 12; ++i)
-        nivel(p.CboAgrupa, i) = nivel(CboAgrupa, i)->currentText();
-    p.LBLGRUPO = LBLGRUPO->text();
-    p.ckPessoal = ckPessoal->isChecked();
-    modulo.ArquivoImpressao = ArquivoImpressao;
-    modulo.Aguarde = &m_aguarde;
-    modulo.Imprimir();
+    // An error of the print (its reading, its paging, its file) goes to the exception handler
+    // of the screen's context however the button was pressed.
+    components::executaProtegido(m_ctx, this, [this] {
+        TdmConsolidacaoCategoria modulo(m_ctx, m_relatorios);
+        TParametros &p = modulo.Parametros;
+        p.REntidade = REntidade->checkedId();
+        p.editempresa = editempresa->text();
+        p.edgrupo = edgrupo->text();
+        p.datainicial = datainicial->text();
+        p.datafinal = datafinal->text();
+        p.chficha = chFicha->Checked();
+        p.chDestaque = chDestaque->Checked();
+        p.chprocessado = chprocessado->isChecked();
+        p.EDLOCAL = edlocal->text();
+        p.FiltroCatecSTN = cbCatecSTN->Codigos();
+        p.FiltroCatecEcon = cbCatecEcon->Codigos();
+        p.FiltroFuncional = cbFuncional->Codigos();
+        p.FiltroFonteSTN = FonteSTNDigitada();
+        p.EDFONRO = EdFonro->text();
+        p.ckIntra = ckIntra->isChecked();
+        p.ckCreche = ckCreche->isChecked();
+        p.ckPreEscola = ckPreEscola->isChecked();
+        // Only text equal to one of the items selects it.
+        const auto escolha = [](QComboBox *c, int &indice, QString &valor) {
+            indice = std::max(0, c->findText(c->currentText(), Qt::MatchExactly));
+            valor = indice > 0 ? c->itemData(indice).toString() : QString();
+        };
+        escolha(CbClassZOLV, p.CbClassZOLV, p.CbClassZOLVValue);
+        escolha(CbClassMSC, p.CbClassMSC, p.CbClassMSCValue);
+        p.EDVINGRUPO = edVingrupo->text();
+        p.EDVINCODIGO = edVinCodigo->text();
+        p.ckIduso = telasrelatorio::marcados(ckIduso);
+        p.ckGrupo = telasrelatorio::marcados(ckGrupo);
+        p.ckFonteRecurso = telasrelatorio::marcados(ckFonte_STN);
+        p.ckFonCodigo = telasrelatorio::marcados(ckFonCodigo);
+        p.ckVinculo = telasrelatorio::marcados(ckVinculo);
+        p.ckComplementoSTN = telasrelatorio::marcados(ckComplementoSTN);
+        p.clFiltroPadronizado = m_categorias;
+        p.clFiltroPadronizado.marcados.clear();
+        for (int i = 0; i < clFiltroPadronizado->count() && i < m_categorias.captions.size(); ++i)
+            if (clFiltroPadronizado->item(i)->checkState() == Qt::Checked)
+                p.clFiltroPadronizado.marcados << i;
+        p.ENS = telasrelatorio::marcados(ENS);
+        p.CKRESERVA = ckReserva->isChecked();
+        p.EDIT1 = Edit1->text();
+        for (int i = 0; i < 12; ++i)
+            nivel(p.CboAgrupa, i) = nivel(CboAgrupa, i)->currentText();
+        p.LBLGRUPO = LBLGRUPO->text();
+        p.ckPessoal = ckPessoal->isChecked();
+        modulo.ArquivoImpressao = ArquivoImpressao;
+        modulo.Aguarde = &m_aguarde;
+        modulo.Imprimir();
+    });
 }
 
 void TfrmconsolidacaoDespesaCat1::BtnLayoutClick()

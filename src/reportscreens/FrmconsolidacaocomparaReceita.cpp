@@ -6,6 +6,7 @@
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 #include "reports/dmRelatorios.h"
 
+#include "components/CoresGrade.h"
 #include "components/EvDateEdit.h"
 #include "components/FLocalizaEmpGrupo.h"
 #include "components/FrmPesquisaEmpresa.h"
@@ -319,7 +320,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
     connect(btnLogImp, &QToolButton::clicked, this, [this] {
         Tdm &dm = m_ctx.dm();
         dm.Conexao.ensureConnected();
-        TfrmLogImp log(m_ctx.interacao(), dm.Conexao.connection(), {}, this);
+        TfrmLogImp log(m_ctx, dm.Conexao.connection(), {}, this);
         log._Origem = objectName();
         m_ctx.interacao().showModal(log);
     });
@@ -607,7 +608,7 @@ void TfrmconsolidacaocomparaReceita::SpeedButton4Click2()
 {
     Tdm &dm = m_ctx.dm();
     dm.Conexao.ensureConnected();
-    TFrmPesquisaEmpresa p(m_ctx.interacao(), dm.Conexao.connection(), this);
+    TFrmPesquisaEmpresa p(m_ctx, dm.Conexao.connection(), this);
     if (m_ctx.interacao().showModal(p) == QDialog::Accepted && p.cdsLocEmpresa.isActive()
         && !p.cdsLocEmpresa.isEmpty()) {
         editempresa->setText(texto(p.cdsLocEmpresa.value(QStringLiteral("EMPRESA"))));
@@ -634,7 +635,7 @@ void TfrmconsolidacaocomparaReceita::btnconsultaPreClick()
 {
     Tdm &dm = m_ctx.dm();
     dm.Conexao.ensureConnected();
-    TFrmPesquisaVinculo p(m_ctx.interacao(), dm.Conexao.connection(), this);
+    TFrmPesquisaVinculo p(m_ctx, dm.Conexao.connection(), this);
     if (m_ctx.interacao().showModal(p) == QDialog::Accepted && p.cdsLocVinculo.isActive()
         && !p.cdsLocVinculo.isEmpty()) {
         edVingrupo->setText(texto(p.cdsLocVinculo.value(QStringLiteral("VINGRUPO"))));
@@ -649,7 +650,7 @@ void TfrmconsolidacaocomparaReceita::SpeedButton1Click()
 {
     Tdm &dm = m_ctx.dm();
     dm.Conexao.ensureConnected();
-    TFrmPesquisaVinculo p(m_ctx.interacao(), dm.Conexao.connection(), this);
+    TFrmPesquisaVinculo p(m_ctx, dm.Conexao.connection(), this);
     if (m_ctx.interacao().showModal(p) != QDialog::Accepted || !p.cdsLocVinculo.isActive() || p.cdsLocVinculo.isEmpty())
         return;
     const QString entrada = texto(p.cdsLocVinculo.value(QStringLiteral("VINGRUPO"))) + QLatin1Char('.')
@@ -712,13 +713,17 @@ void TfrmconsolidacaocomparaReceita::BtnImprimirClick()
         DATAFINAL->setFocus();
         return;
     }
-    // A fresh module for every print: each starts from the built-in layout.
-    TdmConsolidacaoReceitaComparativo modulo(m_ctx, m_relatorios);
-    preencheParametros(modulo.Parametros);
-    modulo.Aguarde = &m_aguarde;
-    modulo.Imprimir();
-    if (modulo.SemTotalizador)
-        lista->setFocus();
+    // An error of the print (its reading, its paging) goes to the exception handler of the
+    // screen's context however the button was pressed, as on the expense screen.
+    components::executaProtegido(m_ctx, this, [this] {
+        // A fresh module for every print: each starts from the built-in layout.
+        TdmConsolidacaoReceitaComparativo modulo(m_ctx, m_relatorios);
+        preencheParametros(modulo.Parametros);
+        modulo.Aguarde = &m_aguarde;
+        modulo.Imprimir();
+        if (modulo.SemTotalizador)
+            lista->setFocus();
+    });
 }
 
 void TfrmconsolidacaocomparaReceita::BtnLayoutClick()

@@ -70,7 +70,7 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
         return QStringLiteral("  ") + conector + QLatin1Char(' ')
                + (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + QStringLiteral("DB = 1 ");
     };
-    TFrmFonteSTN dlg(ui, *conn, pesquisa);
+    TFrmFonteSTN dlg(ctx, *conn, pesquisa);
     mostra(dlg);
     EXPECT_FALSE(dlg.MemoFonteSTN->isHidden());
     EXPECT_FALSE(dlg.pnlegenda->isHidden());
@@ -109,7 +109,7 @@ TEST_F(FontesSTN, SearchesByCodeAndDescriptionWithinTheEntity)
 
 TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
 {
-    TFrmFonteSTN dlg(ui, *conn, pesquisa);
+    TFrmFonteSTN dlg(ctx, *conn, pesquisa);
     mostra(dlg);
     localiza(dlg, u""_s, u"sal"_s);
     ASSERT_EQ(fontes(dlg), QStringList{u"1.550"_s});
@@ -120,7 +120,7 @@ TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString(), QStringLiteral("1.550"));
 
-    TFrmFonteSTN outro(ui, *conn, pesquisa);
+    TFrmFonteSTN outro(ctx, *conn, pesquisa);
     mostra(outro);
     QTest::keyClick(&outro, Qt::Key_Escape);
     EXPECT_EQ(outro.result(), QDialog::Rejected);
@@ -129,7 +129,7 @@ TEST_F(FontesSTN, ConfirmReturnsThePickedSourceAndCancelNothing)
 TEST_F(FontesSTN, EarlierExercisesHideTheOldCodesAndExtraWidensTheDescription)
 {
     servicos(2021);
-    TFrmFonteSTN dlg(ui, *conn, pesquisa);
+    TFrmFonteSTN dlg(ctx, *conn, pesquisa);
     dlg.filtro_complementar = QStringLiteral("FONTE_STN <> '1.500'"); // no entity filter: it opens the WHERE
     mostra(dlg);
     EXPECT_TRUE(dlg.MemoFonteSTN->isHidden());

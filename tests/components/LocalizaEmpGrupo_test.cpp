@@ -126,7 +126,7 @@ TEST_F(EntidadesGrupo, EntityLookUpListsEveryEntityByNameAndReturnsThePick)
     // No permission narrows this list: a user who may see only 1 and 2 still sees 3.
     ctx.sessao().vZOLV_Login = QStringLiteral("joao");
     ctx.sessao().vZOLV_CodUsuario = QStringLiteral("0042");
-    TFrmPesquisaEmpresa dlg(ui, *conn);
+    TFrmPesquisaEmpresa dlg(ctx, *conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Pesquisa de Empresas"));
     mostra(dlg);
     EXPECT_EQ(titulos::ilegiveis(dlg.DBGrid1, QStringLiteral("LocalizaEmpresa")), QStringList());
@@ -138,7 +138,7 @@ TEST_F(EntidadesGrupo, EntityLookUpListsEveryEntityByNameAndReturnsThePick)
     EXPECT_EQ(dlg.cdsLocEmpresa.value(QStringLiteral("EMPRESA")).toInt(), 3);
     EXPECT_EQ(dlg.cdsLocEmpresa.value(QStringLiteral("NOME")).toString(), QStringLiteral("Fundo"));
 
-    TFrmPesquisaEmpresa cancelado(ui, *conn);
+    TFrmPesquisaEmpresa cancelado(ctx, *conn);
     mostra(cancelado);
     QTest::mouseClick(cancelado.BtnCancela, Qt::LeftButton);
     EXPECT_EQ(cancelado.result(), QDialog::Rejected);
@@ -151,7 +151,7 @@ TEST_F(EntidadesGrupo, TheLookUpsInTheSuitesLook)
     TEvXPStyle estilo;
     estilo.setSkipTag(99);
     auto pulado = [](const QWidget *w) { return xpPulado(w, 99); };
-    TFrmPesquisaEmpresa empresas(ui, *conn);
+    TFrmPesquisaEmpresa empresas(ctx, *conn);
     mostra(empresas);
     int conferidos = 0;
     EXPECT_EQ(capturaxp::botoesForaDoEstilo(&empresas, testsupport::pastaCapturas(),

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(Vinculos, TreeGroupsTheCodesAndConfirmReturnsThePickedCode)
 {
-    TFrmPesquisaVinculo dlg(ui, *conn);
+    TFrmPesquisaVinculo dlg(ctx, *conn);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Pesquisa de Vínculos"));
     mostra(dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Diário Razão (") + VersaoExe() + QStringLiteral(")"));
@@ -57,7 +57,7 @@ TEST_F(Vinculos, TreeGroupsTheCodesAndConfirmReturnsThePickedCode)
 
 TEST_F(Vinculos, CodeShorterThanThreeIsStillTheOnePicked)
 {
-    TFrmPesquisaVinculo dlg(ui, *conn);
+    TFrmPesquisaVinculo dlg(ctx, *conn);
     mostra(dlg);
     QTreeWidgetItem *curto = dlg.TreeView1->topLevelItem(1)->child(2);
     ASSERT_EQ(curto->text(0), QStringLiteral("002 7   Curto"));
@@ -70,7 +70,7 @@ TEST_F(Vinculos, CodeShorterThanThreeIsStillTheOnePicked)
 
 TEST_F(Vinculos, NoSelectionAsksForACodeAndCancelReturnsNothing)
 {
-    TFrmPesquisaVinculo dlg(ui, *conn);
+    TFrmPesquisaVinculo dlg(ctx, *conn);
     mostra(dlg);
     dlg.TreeView1->setCurrentItem(dlg.TreeView1->topLevelItem(0)->child(0));
     ui.answerMessage(platform::ui::Button::Ok);
@@ -88,7 +88,7 @@ TEST_F(Vinculos, NoSelectionAsksForACodeAndCancelReturnsNothing)
 // one picked. Enter on a group node confirms too.
 TEST_F(Vinculos, DoubleClickOrEnterOnAGroupConfirmsItsFirstCode)
 {
-    TFrmPesquisaVinculo dlg(ui, *conn);
+    TFrmPesquisaVinculo dlg(ctx, *conn);
     mostra(dlg);
     QTreeWidget *tree = dlg.TreeView1;
     QTreeWidgetItem *educacao = tree->topLevelItem(1);
@@ -99,7 +99,7 @@ TEST_F(Vinculos, DoubleClickOrEnterOnAGroupConfirmsItsFirstCode)
     EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINGRUPO")).toString(), QStringLiteral("002"));
     EXPECT_EQ(dlg.cdsLocVinculo.value(QStringLiteral("VINCODIGO")).toString(), QStringLiteral("001"));
 
-    TFrmPesquisaVinculo outro(ui, *conn);
+    TFrmPesquisaVinculo outro(ctx, *conn);
     mostra(outro);
     outro.TreeView1->setCurrentItem(outro.TreeView1->topLevelItem(0));
     QTest::keyClick(outro.TreeView1, Qt::Key_Return);
@@ -111,7 +111,7 @@ TEST_F(Vinculos, TheLookUpInTheSuitesLook)
 {
     TEvXPStyle estilo;
     estilo.setSkipTag(99);
-    TFrmPesquisaVinculo dlg(ui, *conn);
+    TFrmPesquisaVinculo dlg(ctx, *conn);
     mostra(dlg);
     int conferidos = 0;
     EXPECT_EQ(capturaxp::botoesForaDoEstilo(

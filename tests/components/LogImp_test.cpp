@@ -50,7 +50,7 @@ TEST_F(LogImpressao, DisabledLogSaysSoAndCloses)
             db.runSql(QStringLiteral(
                 "INSERT INTO CONFIG_ZOLV (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', 'UTILIZA_LOG_IMP', 'N');"));
         ui.answerMessage(platform::ui::Button::Ok);
-        TfrmLogImp f(ui, *conn);
+        TfrmLogImp f(ctx, *conn);
         f.open(); // it closes at once: never waits to be exposed
         ASSERT_FALSE(ui.calls().isEmpty());
         EXPECT_EQ(ui.calls().last().text,
@@ -64,7 +64,7 @@ TEST_F(LogImpressao, DisabledLogSaysSoAndCloses)
 TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
 {
     ativa();
-    TfrmLogImp todos(ui, *conn);
+    TfrmLogImp todos(ctx, *conn);
     EXPECT_EQ(todos.windowTitle(), QStringLiteral("Log de impressão de documentos"));
     mostra(todos);
     EXPECT_EQ(titulos::ilegiveis(todos.DBGrid1, QStringLiteral("LogImp")), QStringList());
@@ -72,7 +72,7 @@ TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
     QTest::mouseClick(todos.BtnSair, Qt::LeftButton);
     EXPECT_EQ(todos.result(), QDialog::Rejected);
 
-    TfrmLogImp despesa(ui, *conn);
+    TfrmLogImp despesa(ctx, *conn);
     despesa._Origem = QStringLiteral(" frmconsolidacaoDespesaCat1 ");
     mostra(despesa);
     EXPECT_EQ(protocolos(despesa), (QStringList{u"P1"_s, u"P3"_s}));
@@ -85,7 +85,7 @@ TEST_F(LogImpressao, ListsThisModulesRowsNewestFirstNarrowedByOrigin)
 TEST_F(LogImpressao, FiltersByDescriptionUserAndPeriod)
 {
     ativa();
-    TfrmLogImp f(ui, *conn);
+    TfrmLogImp f(ctx, *conn);
     mostra(f);
     struct Caso
     {

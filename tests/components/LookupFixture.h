@@ -48,7 +48,9 @@ protected:
     }
 
     TContexto ctx;
-    ScriptedUi ui; // an unexpected box fails the test instead of waiting for a user
+    // Installed on ctx, as the program's boxes are on its context: an unexpected box fails
+    // the test instead of waiting for a user.
+    ScriptedUi ui{ctx};
     TestDatabase db = TestDatabase::exercise();
     std::unique_ptr<platform::db::Connection> conn;
 };

@@ -301,18 +301,51 @@ TEST(AppExceptionEventos, AnExceptionOfAnEventHandlerReachesTheHandler)
     // The boxes go to the context named (the application's program's).
     TContexto ctx;
     ScriptedUi ui(ctx);
+    ScriptedUi semContexto; // no box expected here while a context is named
     ui.answerMessage(Button::Ok);
     QObject alvo;
-    const bool tratado = data::entregaProtegida(
-        &alvo, &ctx, []() -> bool { throw data::Exception(QStringLiteral("Escolha o Bimestre de Referência !")); });
+    const bool tratado = data::entregaProtegida(&alvo, &ctx, semContexto, []() -> bool {
+        throw data::Exception(QStringLiteral("Escolha o Bimestre de Referência !"));
+    });
     EXPECT_FALSE(tratado);
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls()[0].text,
               QStringLiteral("O seguinte erro ocorreu...\rErro:Escolha o Bimestre de Referência !"));
-    EXPECT_TRUE(data::entregaProtegida(&alvo, &ctx, [] { return true; }));
-    // With no program's context the exception goes on.
-    EXPECT_THROW(data::entregaProtegida(&alvo, nullptr, []() -> bool { throw data::Exception(QStringLiteral("x")); }),
-                 data::Exception);
+    EXPECT_TRUE(data::entregaProtegida(&alvo, &ctx, semContexto, [] { return true; }));
+}
+
+// With no program's context (before the start-up, after the end) the exception does not go
+// on through the event loop: the handler shows it through the interaction given, and a
+// lost connection only says so (no parameter box, no reconnection: there is no program's
+// connection).
+TEST(AppExceptionEventos, WithNoContextTheHandlerShowsItAndNothingGoesOn)
+{
+    ScriptedUi semContexto;
+    QObject alvo;
+    struct Caso
+    {
+        std::exception_ptr erro;
+        const char *texto;
+    };
+    const Caso casos[] = {
+        {ptr(data::Exception(QStringLiteral("x"))), "O seguinte erro ocorreu...\rErro:x"},
+        {ptr(std::runtime_error("Unable to complete network request to host \"servidor\".")),
+         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"servidor\"."},
+        {ptr(platform::db::DbError(QStringLiteral("Unable to complete network request to host \"servidor\"."))),
+         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"servidor\"."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        semContexto.clear();
+        semContexto.answerMessage(Button::Ok);
+        bool tratado = true;
+        EXPECT_NO_THROW(tratado = data::entregaProtegida(&alvo, nullptr, semContexto,
+                                                         [&]() -> bool { std::rethrow_exception(c.erro); }));
+        EXPECT_FALSE(tratado);
+        ASSERT_EQ(semContexto.calls().size(), 1);
+        EXPECT_EQ(semContexto.calls()[0].title, QStringLiteral("Atenção"));
+        EXPECT_EQ(semContexto.calls()[0].text, QString::fromUtf8(c.texto));
+    }
 }
 
 } // namespace

@@ -212,6 +212,51 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
     }
 }
 
+// A ZOLV.INI beyond the profile files' cap ends the start-up with a box that says its size and
+// the cap: the program folder's (it used to get a box of no consequence, the start-up going on)
+// and the copy of each user the program folder's sends to (it used to say "não pôde ser lido
+// ()" with no cause).
+TEST(TdmInicio, ZolvIniAlemDoLimiteEncerraDizendoOTamanhoEOLimite)
+{
+    const QByteArray appdataAntes = qgetenv("APPDATA");
+    for (const bool porUsuario : {false, true}) {
+        SCOPED_TRACE(porUsuario ? "cópia do usuário" : "pasta do programa");
+        InstalacaoTeste inst;
+        QString ini = inst.pastaPrograma + u"ZOLV.INI"_s;
+        QTemporaryDir appdata;
+        if (porUsuario) {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QByteArray texto = f.readAll();
+            f.close();
+            texto.replace("[ZOLV]\r\n", "[ZOLV]\r\nTERMINAL_SERVICES=S\r\n");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(texto);
+            f.close();
+            qputenv("APPDATA", QFile::encodeName(appdata.path()));
+            ASSERT_TRUE(QDir().mkpath(appdata.filePath(u"Velanori/ZOLV_8"_s)));
+            ini = appdata.filePath(u"Velanori/ZOLV_8/ZOLV.INI"_s);
+        }
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray inicio = "[ZOLV]\r\nAno=2024\r\n; ";
+        f.write(inicio + QByteArray(17 * 1024 * 1024 - inicio.size(), 'x'));
+        f.close();
+        TContexto ctx;
+        ScriptedUi ui{ctx};
+        ui.answerMessage(Button::Ok);
+        EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
+        if (appdataAntes.isNull())
+            qunsetenv("APPDATA");
+        else
+            qputenv("APPDATA", appdataAntes);
+        EXPECT_EQ(textoDoFim(ui, inst).toStdString(),
+                  u"O arquivo de configuração \"%1\" tem 17,0 MB, mais que o limite de 16 MB para um arquivo de "
+                  u"configuração; confira o arquivo. O Sistema será finalizado."_s.arg(ini)
+                      .toStdString());
+    }
+}
+
 // Local mode while another process holds the exercise (the embedded engine opens a file
 // in one process only): the box says the file is in use, not that it is missing.
 TEST(TdmInicio, BaseAbertaPorOutroProcessoDizQueEstaEmUso)

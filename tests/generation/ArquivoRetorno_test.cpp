@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -212,11 +213,27 @@ TEST(ArquivoRetorno, ExcecaoNoMeioDaExecucaoDescartaAoSairDoEscopo)
 TEST(ArquivoRetorno, DestinoInvalidoRecusadoComMensagem)
 {
     QTemporaryDir dir;
-    try {
-        TArquivoRetorno arq(dir.filePath(u"nao/existe/MERAX.CSV"_s));
-        FAIL();
-    } catch (const ErroArquivoRetorno &e) {
-        EXPECT_TRUE(e.mensagem().contains(u"a pasta não existe"_s)) << e.mensagem().toStdString();
+    // What is wrong with the folder is said as it is, with the system's words after it.
+    ASSERT_EQ(::symlink("laco2", QFile::encodeName(dir.filePath(u"laco1"_s)).constData()), 0);
+    ASSERT_EQ(::symlink("laco1", QFile::encodeName(dir.filePath(u"laco2"_s)).constData()), 0);
+    const struct
+    {
+        const char *pasta;
+        const char *causa;
+    } casos[] = {
+        {"nao/existe", "a pasta não existe (No such file or directory)"},
+        {"laco1", "o caminho passa por um ciclo de links ou por links demais (Too many levels of symbolic links)"},
+    };
+    for (const auto &c : casos) {
+        const QString caminho = dir.filePath(QString::fromLatin1(c.pasta) + u"/MERAX.CSV"_s);
+        try {
+            TArquivoRetorno arq(caminho);
+            ADD_FAILURE() << c.pasta;
+        } catch (const ErroArquivoRetorno &e) {
+            EXPECT_EQ(e.mensagem().toStdString(), u"Não foi possível criar o arquivo de importação \"%1\": %2."_s
+                                                      .arg(caminho, QString::fromUtf8(c.causa))
+                                                      .toStdString());
+        }
     }
     QDir(dir.path()).mkdir(u"MERAX.CSV"_s);
     EXPECT_THROW(TArquivoRetorno(dir.filePath(u"MERAX.CSV"_s)), ErroArquivoRetorno);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -60,3 +61,19 @@ TEST(AmbienteDosTestes, ProgramaIniciadoRecebeTodoOAmbienteDoBuild)
 }
 
 } // namespace
+
+// A failed comparison shows Qt's values as text in every test source, with no include of its
+// own: QString once printed as "{ 2-byte object <3C-00>, ... }", a character at a time.
+TEST(AmbienteDosTestes, FalhasMostramOsValoresDoQtComoTexto)
+{
+    using namespace Qt::Literals::StringLiterals;
+    using testing::PrintToString;
+    EXPECT_EQ(PrintToString(u"Código <null>"_s), "\"Código <null>\"");
+    EXPECT_EQ(PrintToString(QStringList({u"a"_s, u"ção"_s})), "{ \"a\", \"ção\" }");
+    EXPECT_EQ(PrintToString(QMap<int, QString>({{1, u"x"_s}})), "{ \"x\" }");
+    EXPECT_EQ(PrintToString(QChar(u'é')), "'é' (U+E9)");
+    EXPECT_EQ(PrintToString(QByteArray("ab\ncd")), "\"ab\\ncd\"");
+    EXPECT_EQ(PrintToString(QVariant(u"abc"_s)), "QVariant(QString, \"abc\")");
+    EXPECT_EQ(PrintToString(QVariant(5)), "QVariant(int, 5)");
+    EXPECT_EQ(PrintToString(QVariant()), "QVariant(Invalid)");
+}

@@ -1,7 +1,9 @@
 #include "platform/IniFile.h"
 #include "platform/Win1252.h"
 
+#include "AmbienteTeste.h"
 #include "DiscoCheio.h"
+#include "ProcessoFilho.h"
 #include "SemTravar.h"
 
 #include <QDateTime>
@@ -12,7 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -345,9 +356,10 @@ TEST_F(IniFileTest, AFifoADeviceOrAFileBeyondTheCapIsRefusedNamingIt)
         IniFile(path).readString(QStringLiteral("ZOLV"), QStringLiteral("Ano"));
         ADD_FAILURE() << "read a file beyond the cap";
     } catch (const IniError &e) {
+        // Just past the cap, in megabytes rounded to a tenth it would read as the cap itself.
         EXPECT_EQ(e.message(),
-                  QStringLiteral("O arquivo de configuração \"%1\" tem 16,0 MB, mais que o limite de 16 MB "
-                                 "para um arquivo de configuração; confira o arquivo.")
+                  QStringLiteral("O arquivo de configuração \"%1\" tem 16.777.534 bytes, mais que o limite de 16 MB "
+                                 "(16.777.216 bytes) para um arquivo de configuração; confira o arquivo.")
                       .arg(path));
     }
     // Just under it is still read.
@@ -437,4 +449,323 @@ TEST_F(IniFileTest, ThroughTheTemporaryOnAFullDiskTheFileStaysDiscoCheio)
     disco.enche();
     IniFile arquivo(ini);
     recusadaNoDiscoCheio(arquivo, QString(8000, u'v'), antes, disco);
+}
+
+namespace {
+
+constexpr uid_t kOutroUsuario = 4321;
+
+struct Escritor
+{
+    QString prefixo;
+    int chaves;
+    std::optional<uid_t> usuario; // started by root, writes as this user
+};
+
+// Starts the writers (tests/platform/escritor-ini), lets them write together and waits for
+// them: what each refused writing said, empty when none failed.
+QStringList escrevemJuntos(const QString &ini, const std::vector<Escritor> &escritores)
+{
+    std::vector<std::unique_ptr<ProcessoFilho>> processos;
+    for (const Escritor &e : escritores) {
+        auto p = std::make_unique<ProcessoFilho>();
+        QStringList argumentos{ini, e.prefixo, QString::number(e.chaves)};
+        if (e.usuario)
+            argumentos << QString::number(*e.usuario);
+        p->start(testsupport::pasta("escritor-ini"), argumentos);
+        processos.push_back(std::move(p));
+    }
+    QStringList falhas;
+    for (auto &p : processos) {
+        while (!p->canReadLine() && p->waitForReadyRead(10000)) { }
+        const QByteArray linha = p->readLine();
+        if (linha != "pronto\n")
+            falhas << QStringLiteral("não começou: %1 %2")
+                          .arg(QString::fromUtf8(linha), QString::fromLocal8Bit(p->readAllStandardError()));
+    }
+    // Handed over at once (QProcess keeps what it is given until asked to write it).
+    for (auto &p : processos) {
+        p->write("\n");
+        p->waitForBytesWritten(5000);
+    }
+    for (auto &p : processos) {
+        if (!p->waitForFinished(50000))
+            falhas << QStringLiteral("não terminou");
+        else if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
+            falhas << QStringLiteral("saiu com %1: %2")
+                          .arg(p->exitCode())
+                          .arg(QString::fromLocal8Bit(p->readAllStandardError()));
+    }
+    return falhas;
+}
+
+// What the writers left: every key each wrote, once and with its value, the key both wrote
+// once with the last value of one of them, no byte out of place (a NUL byte is what a
+// rewrite in place over another leaves).
+void confereEscritas(const QString &ini, const QStringList &prefixos, int chaves)
+{
+    const QByteArray bytes = readAll(ini);
+    EXPECT_FALSE(bytes.contains('\0')) << "NUL bytes in the file";
+    const IniFile arquivo(ini);
+    QStringList secoes = arquivo.sections();
+    secoes.sort();
+    EXPECT_EQ(secoes.join(u','), QStringLiteral("COMUM,PARAMINDIVIDUAL"));
+    QStringList esperadas;
+    for (const QString &p : prefixos)
+        for (int i = 0; i < chaves; ++i)
+            esperadas << QStringLiteral("%1_%2").arg(p).arg(i);
+    esperadas.sort();
+    QStringList chavesLidas = arquivo.readSection(QStringLiteral("PARAMINDIVIDUAL"));
+    chavesLidas.sort();
+    EXPECT_EQ(chavesLidas.size(), esperadas.size());
+    EXPECT_EQ(chavesLidas.join(u' ').toStdString(), esperadas.join(u' ').toStdString());
+    for (const auto &[chave, valor] : arquivo.readSectionValues(QStringLiteral("PARAMINDIVIDUAL"))) {
+        const QString prefixo = chave.section(u'_', 0, 0);
+        const QString numero = chave.section(u'_', 1);
+        EXPECT_EQ(valor.toStdString(), QStringLiteral("valor %1 de %2").arg(numero, prefixo).toStdString());
+    }
+    EXPECT_EQ(arquivo.readSection(QStringLiteral("COMUM")).join(u' ').toStdString(), "Ultimo");
+    QStringList ultimos;
+    for (const QString &p : prefixos)
+        ultimos << p + QString((chaves - 1) % 13, u'x');
+    EXPECT_TRUE(ultimos.contains(arquivo.readString(QStringLiteral("COMUM"), QStringLiteral("Ultimo"))));
+}
+
+constexpr int kRodadas = 150;
+
+} // namespace
+
+// Two programs writing one INI at once take turns: each reads what the other wrote before it
+// changes the file, so no key is lost to a stale copy put over another's change; the file was
+// missing at first, and both create it.
+TEST_F(IniFileTest, TwoProgramsWritingOneFileAtOnceLoseNoKey)
+{
+    const QString ini = dir.filePath(QStringLiteral("MERAXZOLV.INI"));
+    const QStringList falhas
+        = escrevemJuntos(ini, {{QStringLiteral("A"), kRodadas, {}}, {QStringLiteral("B"), kRodadas, {}}});
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    confereEscritas(ini, {QStringLiteral("A"), QStringLiteral("B")}, kRodadas);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("MERAXZOLV.INI"), QStringLiteral("ZOLV.INI")}));
+}
+
+// The same where the folder takes no new file, so both rewrite the file in place: taking
+// turns, neither writes over the other's bytes (it left runs of NUL bytes and keys twice).
+TEST_F(IniFileTest, TwoProgramsRewritingOneFileInPlaceTakeTurnsDiscoCheio)
+{
+    DiscoCheio disco(32);
+    EXIGE_DISCO_CHEIO(disco);
+    const QString ini = disco.caminho(QStringLiteral("MERAXZOLV.INI"));
+    writeAll(ini, "[PARAMINDIVIDUAL]\r\n");
+    const ino_t original = inode(ini);
+    disco.esgotaArquivos();
+    const QStringList falhas
+        = escrevemJuntos(ini, {{QStringLiteral("A"), kRodadas, {}}, {QStringLiteral("B"), kRodadas, {}}});
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    confereEscritas(ini, {QStringLiteral("A"), QStringLiteral("B")}, kRodadas);
+    EXPECT_EQ(inode(ini), original);
+    EXPECT_EQ(disco.conteudo(), QStringList{QStringLiteral("MERAXZOLV.INI")});
+}
+
+// In a shared folder (sticky, as /tmp) only the owner may replace the INI, while its mode
+// lets another user write it: that user's write goes in place, and the file stays its
+// owner's. Both at once, the owner through its temporary and the other user in place, still
+// take turns.
+TEST_F(IniFileTest, AnotherUsersFileInASharedFolderIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to write as another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString pasta = dir.filePath(QStringLiteral("compartilhada"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("compartilhada")));
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 01777), 0);
+    const QString ini = pasta + QStringLiteral("/MERAXZOLV.INI");
+    writeAll(ini, "[PARAMINDIVIDUAL]\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0666), 0);
+    const ino_t original = inode(ini);
+
+    QStringList falhas = escrevemJuntos(ini, {{QStringLiteral("B"), 1, kOutroUsuario}});
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    EXPECT_EQ(readAll(ini), "[PARAMINDIVIDUAL]\r\nB_0=valor 0 de B\r\n[COMUM]\r\nUltimo=B\r\n");
+    EXPECT_EQ(inode(ini), original);
+    EXPECT_EQ(QFileInfo(ini).ownerId(), 0u);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MERAXZOLV.INI")});
+
+    falhas = escrevemJuntos(ini, {{QStringLiteral("A"), kRodadas, {}}, {QStringLiteral("B"), kRodadas, kOutroUsuario}});
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    confereEscritas(ini, {QStringLiteral("A"), QStringLiteral("B")}, kRodadas);
+    EXPECT_EQ(QFileInfo(ini).ownerId(), 0u);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MERAXZOLV.INI")});
+}
+
+namespace {
+
+// A small btrfs of its own (a file system that writes every changed block to new room),
+// made in an image file and mounted over a temporary folder through a loop device: root
+// only (without the right to mount the test skips, as for DiscoCheio).
+class DiscoBtrfs
+{
+public:
+    DiscoBtrfs()
+    {
+        if (::geteuid() != 0 || !m_raiz.isValid())
+            return;
+        // Open to the user the test writes as.
+        ::chmod(QFile::encodeName(m_raiz.path()).constData(), 0755);
+        const QString imagem = m_raiz.filePath(QStringLiteral("disco.img"));
+        QFile f(imagem);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(120 * 1024 * 1024))
+            return;
+        f.close();
+        QDir(m_raiz.path()).mkdir(QStringLiteral("montado"));
+        m_erro = roda(QStringLiteral("mkfs.btrfs"), {QStringLiteral("-q"), QStringLiteral("-f"), imagem});
+        if (m_erro.isEmpty())
+            m_erro = roda(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), imagem, ponto()});
+        m_montado = m_erro.isEmpty();
+        if (m_montado)
+            QDir(ponto()).mkdir(QStringLiteral("trabalho"));
+    }
+    ~DiscoBtrfs()
+    {
+        if (m_montado)
+            ::umount2(QFile::encodeName(ponto()).constData(), MNT_DETACH);
+    }
+    DiscoBtrfs(const DiscoBtrfs &) = delete;
+    DiscoBtrfs &operator=(const DiscoBtrfs &) = delete;
+
+    bool root() const { return ::geteuid() == 0; }
+    bool montado() const { return m_montado; }
+    // Why it could not be made, as root.
+    const QString &erro() const { return m_erro; }
+    QString pasta() const { return ponto() + QStringLiteral("/trabalho"); }
+
+    // The room the file system says is free, all it wrote counted.
+    qint64 livre() const
+    {
+        const int fd = ::open(QFile::encodeName(ponto()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::syncfs(fd);
+        ::close(fd);
+        struct statvfs vfs
+        { };
+        ::statvfs(QFile::encodeName(ponto()).constData(), &vfs);
+        return qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
+    }
+    // Fills the disk (outside the folder) until no more than `bytes` are free.
+    void deixaLivres(qint64 bytes) const
+    {
+        QFile f(ponto() + QStringLiteral("/enchimento"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+        for (qint64 falta = livre() - bytes; falta > 0; falta = livre() - bytes) {
+            if (f.write(QByteArray(qsizetype(std::min<qint64>(falta, 1 << 20)), 'z')) <= 0 || !f.flush())
+                return;
+            ::fsync(f.handle());
+        }
+    }
+    void esvazia() const
+    {
+        QFile::remove(ponto() + QStringLiteral("/enchimento"));
+        livre();
+    }
+
+private:
+    QString ponto() const { return m_raiz.filePath(QStringLiteral("montado")); }
+    static QString roda(const QString &programa, const QStringList &argumentos)
+    {
+        QProcess p;
+        p.start(programa, argumentos);
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return QStringLiteral("%1: %2 %3")
+                .arg(programa, p.errorString(), QString::fromLocal8Bit(p.readAllStandardError()));
+        return QString();
+    }
+
+    QTemporaryDir m_raiz;
+    bool m_montado = false;
+    QString m_erro;
+};
+
+} // namespace
+
+// On a copy-on-write file system (btrfs) a rewrite in place takes new room for every block it
+// writes, and the room reserved for the file holds nothing for that: with too little room
+// the change is refused before a byte of the file changes (it used to leave the file cut
+// short). With room again it goes in place.
+TEST_F(IniFileTest, OnACopyOnWriteDiskARewriteWithoutRoomLeavesTheFileWholeDiscoCheio)
+{
+    DiscoBtrfs disco;
+    if (!disco.root())
+        GTEST_SKIP() << "needs the right to mount a small file system (root)";
+    ASSERT_TRUE(disco.montado()) << disco.erro().toStdString();
+    // The folder takes no new file from the user, who may write the INI: in place.
+    const QString ini = disco.pasta() + QStringLiteral("/MERAXZOLV.INI");
+    const QByteArray antes = iniDeChaves(3000); // 90 KB
+    writeAll(ini, antes);
+    ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), kOutroUsuario, kOutroUsuario), 0);
+    const ino_t original = inode(ini);
+    disco.deixaLivres(40 * 1024);
+    ASSERT_LT(disco.livre(), qint64(antes.size()));
+
+    QString mensagem;
+    comoOutroUsuario([&] {
+        try {
+            IniFile(ini).writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Chave0"), QStringLiteral("n"));
+            mensagem = QStringLiteral("<gravado>");
+        } catch (const IniError &e) {
+            mensagem = e.message();
+        }
+    });
+    EXPECT_EQ(mensagem.toStdString(),
+              QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": não há espaço livre no disco "
+                             "(No space left on device). O arquivo ficou como estava.")
+                  .arg(ini)
+                  .toStdString());
+    EXPECT_EQ(readAll(ini), antes);
+
+    disco.esvazia();
+    comoOutroUsuario([&] {
+        IniFile(ini).writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Chave0"), QStringLiteral("n"));
+    });
+    QByteArray depois = antes;
+    depois.replace("Chave0=valor da chave 0\r\n", "Chave0=n\r\n");
+    EXPECT_EQ(readAll(ini), depois);
+    EXPECT_EQ(inode(ini), original);
+}
+
+// After a rewrite in place fails, the message says what the file holds as read back. Here the
+// write stops partway (the process may not write past a size the file already has) and the
+// bytes put back are all the old ones: the file is as it was, and the message says so (it used
+// to say that the old content could not be put back).
+TEST_F(IniFileTest, AFailedRewriteInPlaceSaysWhatTheFileHoldsAsReadBackDiscoCheio)
+{
+    DiscoCheio disco(32);
+    EXIGE_DISCO_CHEIO(disco);
+    const QString ini = disco.caminho(QStringLiteral("MERAXZOLV.INI"));
+    const QByteArray antes = iniDeChaves(600); // 18 KB
+    writeAll(ini, antes);
+    disco.esgotaArquivos();
+
+    struct rlimit limite
+    { };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit curto = limite;
+    curto.rlim_cur = 8 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &curto), 0);
+    QString mensagem;
+    try {
+        // Shorter: every byte after it moves, up to the end of the file.
+        IniFile(ini).writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Chave0"), QStringLiteral("novo"));
+        mensagem = QStringLiteral("<gravado>");
+    } catch (const IniError &e) {
+        mensagem = e.message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_EQ(mensagem.toStdString(),
+              QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": o arquivo passa do tamanho que "
+                             "o disco permite (File too large). O arquivo ficou como estava.")
+                  .arg(ini)
+                  .toStdString());
+    EXPECT_EQ(readAll(ini), antes);
 }

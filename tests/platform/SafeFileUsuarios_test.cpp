@@ -1,6 +1,7 @@
 // The writer against other users of the same machine and against other runs of the module:
 // a spy on a private file's replacement, another user's link on the way to the target, another
 // run's clean-up at the moment of the rename, and the clean-up's cost in a crowded folder.
+#include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -455,4 +456,80 @@ TEST(SafeFile, TheFolderIsSearchedForLeftoversOnceARun)
 
     EXPECT_EQ(platform::SafeFile::removeStaleTemporaries(ini, platform::SafeFile::kStaleSeconds), 1);
     EXPECT_FALSE(QFileInfo::exists(depois));
+}
+
+// In a shared folder the user may write another user's INI but not replace it, so it is
+// rewritten in place. Its owner may have put a link in its place by then (here: at the very
+// moment the rename is refused); the rewrite must not follow it onto a file of the user's.
+TEST(SafeFile, TheRewriteInPlaceFollowsNoLinkPutInTheFilesPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as other users";
+    constexpr uid_t kDono = kOutro + 1; // the INI's owner, neither the user nor the folder's
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString compartilhada = dir.filePath(u"compartilhada"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"compartilhada"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(compartilhada).constData(), 01777), 0);
+    const QString ini = compartilhada + u"/MERAXZOLV.INI"_s;
+    const QByteArray iniLocal = QFile::encodeName(ini);
+    grava(ini, "[COMUM]\r\nA=1\r\n");
+    ASSERT_EQ(::chown(iniLocal.constData(), kDono, kDono), 0);
+    ASSERT_EQ(::chmod(iniLocal.constData(), 0666), 0);
+    // The user's own file, which the link will point at.
+    const QString casa = dir.filePath(u"casa"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"casa"_s));
+    ASSERT_EQ(::chown(QFile::encodeName(casa).constData(), kOutro, kOutro), 0);
+    const QString segredo = casa + u"/notas.txt"_s;
+    const QByteArray segredoLocal = QFile::encodeName(segredo);
+    grava(segredo, "do usuário\n");
+    ASSERT_EQ(::chown(segredoLocal.constData(), kOutro, kOutro), 0);
+
+    int pedido[2], feito[2], mensagem[2];
+    ASSERT_EQ(::pipe(pedido), 0);
+    ASSERT_EQ(::pipe(feito), 0);
+    ASSERT_EQ(::pipe(mensagem), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(kOutro) != 0 || ::setuid(kOutro) != 0)
+            ::_exit(100);
+        // The owner's move, done by the test (root) while the user's rename waits.
+        g_antesDoRename = [&](int, const char *) {
+            char c = 'x';
+            if (::write(pedido[1], &c, 1) != 1 || ::read(feito[0], &c, 1) != 1)
+                ::_exit(101);
+        };
+        int resposta = 1; // written
+        try {
+            platform::IniFile(ini).writeString(u"COMUM"_s, u"A"_s, u"2"_s);
+        } catch (const platform::IniError &e) {
+            const QByteArray texto = QString::fromUtf8(e.what()).toUtf8();
+            (void)!::write(mensagem[1], texto.constData(), size_t(texto.size()));
+            resposta = 2;
+        }
+        ::_exit(resposta);
+    }
+    ::close(mensagem[1]);
+    char c = 0;
+    if (::read(pedido[0], &c, 1) == 1) {
+        ::unlink(iniLocal.constData());
+        EXPECT_EQ(::symlink(segredoLocal.constData(), iniLocal.constData()), 0);
+        EXPECT_EQ(::lchown(iniLocal.constData(), kDono, kDono), 0);
+        EXPECT_EQ(::write(feito[1], &c, 1), 1);
+    }
+    QByteArray texto;
+    char buf[512];
+    for (ssize_t n; (n = ::read(mensagem[0], buf, sizeof buf)) > 0;)
+        texto.append(buf, n);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    for (int fd : {pedido[0], pedido[1], feito[0], feito[1], mensagem[0]})
+        ::close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << "1: written through the link; 101: the rename was never tried";
+    EXPECT_EQ(QString::fromUtf8(texto),
+              u"Não foi possível gravar o arquivo de configuração \"%1\": o link \"%1\" pertence a outro usuário "
+              u"numa pasta compartilhada e não é seguido. O arquivo ficou como estava."_s.arg(ini));
+    EXPECT_EQ(ler(segredo), QByteArray("do usuário\n"));
 }

@@ -84,7 +84,7 @@ TEST(SafeFile, RefusesAMissingFolderOrAFolderAsTarget)
         FAIL();
     } catch (const platform::FileError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo de relacionamento \"%1\": a pasta não "
-                                              "existe.")
+                                              "existe (No such file or directory).")
                                    .arg(dir.filePath(u"nao/existe/a.xml"_s)));
     }
     EXPECT_THROW(platform::SafeFile(dir.path()), platform::FileError);
@@ -270,8 +270,10 @@ TEST(SafeFile, AChainOfLinksIsFollowedToItsEnd)
         platform::SafeFile::writeWhole(dir.filePath(u"a.pdf"_s), "x");
         FAIL() << "wrote through a loop of links";
     } catch (const platform::FileError &e) {
-        EXPECT_EQ(e.message(), u"Não foi possível gravar o arquivo \"%1\": Too many levels of symbolic links"_s.arg(
-                                   dir.filePath(u"a.pdf"_s)));
+        EXPECT_EQ(
+            e.message(),
+            u"Não foi possível gravar o arquivo \"%1\": o caminho passa por um ciclo de links ou por links demais (Too "
+            u"many levels of symbolic links)."_s.arg(dir.filePath(u"a.pdf"_s)));
     }
 }
 
@@ -321,8 +323,8 @@ TEST(SafeFile, ThePathIsTakenNameByNameAsTheSystemTakesIt)
         {dir.filePath(u"paraC"_s), "o caminho é uma pasta."},
         {dir.filePath(u"c/.."_s), "o caminho é uma pasta."},
         {u"/"_s, "o caminho é uma pasta."},
-        {dir.filePath(u"nada/x.txt"_s), "a pasta não existe."},
-        {dir.filePath(u"a/um.txt/x.txt"_s), "a pasta não existe."},
+        {dir.filePath(u"nada/x.txt"_s), "a pasta não existe (No such file or directory)."},
+        {dir.filePath(u"a/um.txt/x.txt"_s), "uma parte do caminho da pasta não é uma pasta (Not a directory)."},
     };
     for (const auto &r : recusados) {
         try {
@@ -413,8 +415,8 @@ TEST(BoundedRead, RefusesAFileBeyondTheCapNamingFileAndCap)
         platform::readBounded(dir.filePath(u"nenhum.xml"_s), 1024, kLista);
         FAIL();
     } catch (const platform::FileError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler a lista de códigos MERAX \"%1\": No such file or "
-                                              "directory")
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler a lista de códigos MERAX \"%1\": o arquivo não "
+                                              "existe (No such file or directory)")
                                    .arg(dir.filePath(u"nenhum.xml"_s)));
     }
 }
@@ -433,7 +435,7 @@ TEST(BoundedRead, OnlyARegularFileIsReadAndAFifoNeverHolds)
     } casos[] = {
         {QStringLiteral("/dev/zero"), "não é um arquivo comum"},
         {fifo, "não é um arquivo comum"},
-        {dir.path(), "Is a directory"},
+        {dir.path(), "o caminho é uma pasta (Is a directory)"},
     };
     for (const auto &c : casos) {
         semTravar(
@@ -469,6 +471,97 @@ TEST(BoundedRead, AFixedCapNamesNoSetting)
         EXPECT_EQ(e.message(), u"O arquivo de configuração \"%1\" tem 3,0 MB, mais que o limite de 2 MB para um "
                                u"arquivo de configuração; confira o arquivo."_s.arg(ini));
     }
+}
+
+// A refusal for size says the size and the cap plainly: a size that rounds to the cap is given
+// in bytes, a cap that is no whole number of megabytes with its tenth, and a file named by no
+// kind ends where the kind would be. The cause alone (for a box of its own) says the same.
+TEST(BoundedRead, TheSizeAndTheCapAreSaidPlainly)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"ZOLV.INI"_s);
+    constexpr qint64 mb = 1024 * 1024;
+    const platform::BoundedRead ini{u"o arquivo de configuração"_s, u"um arquivo de configuração"_s, QString()};
+    const struct
+    {
+        qint64 tamanho;
+        qint64 limite;
+        platform::BoundedRead nomes;
+        const char *mensagem;
+        const char *causa;
+    } casos[] = {
+        {2 * mb + 1, 2 * mb, ini,
+         "O arquivo de configuração \"%1\" tem 2.097.153 bytes, mais que o limite de 2 MB (2.097.152 bytes) para um "
+         "arquivo de configuração; confira o arquivo.",
+         "o arquivo tem 2.097.153 bytes, mais que o limite de 2 MB (2.097.152 bytes)"},
+        {3 * mb,
+         2 * mb,
+         {},
+         "O arquivo \"%1\" tem 3,0 MB, mais que o limite de 2 MB; confira o arquivo.",
+         "o arquivo tem 3,0 MB, mais que o limite de 2 MB"},
+        {2 * mb, 3 * mb / 2, ini,
+         "O arquivo de configuração \"%1\" tem 2,0 MB, mais que o limite de 1,5 MB para um arquivo de configuração; "
+         "confira o arquivo.",
+         "o arquivo tem 2,0 MB, mais que o limite de 1,5 MB"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        grava(arquivo, QByteArray(c.tamanho, ';'));
+        try {
+            platform::readBounded(arquivo, c.limite, c.nomes);
+            ADD_FAILURE() << "read a file beyond the cap";
+        } catch (const platform::FileTooLarge &e) {
+            EXPECT_EQ(e.message().toStdString(), QString::fromUtf8(c.mensagem).arg(arquivo).toStdString());
+            EXPECT_EQ(e.cause().toStdString(), c.causa);
+        }
+    }
+}
+
+// What keeps a file from being written in a folder is said as it is: a folder that is not
+// there, one on the way that may not be entered, a loop of links, a file where a folder
+// should be; each in Portuguese with the system's words after it.
+TEST(SafeFile, AFolderThatCannotTakeTheFileIsSaidAsItIs)
+{
+    QTemporaryDir dir;
+    // Open to the other user: what is wrong is further down.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString fechada = dir.filePath(u"fechada"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"fechada/dentro"_s));
+    ASSERT_TRUE(QFile::setPermissions(fechada, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_EQ(::symlink("laco2", QFile::encodeName(dir.filePath(u"laco1"_s)).constData()), 0);
+    ASSERT_EQ(::symlink("laco1", QFile::encodeName(dir.filePath(u"laco2"_s)).constData()), 0);
+    grava(dir.filePath(u"arquivo"_s), "x");
+    const struct
+    {
+        const char *pasta;
+        const char *causa;
+    } casos[] = {
+        {"nao/existe", "a pasta não existe (No such file or directory)"},
+        {"fechada/dentro", "sem permissão para entrar numa das pastas do caminho (Permission denied)"},
+        {"fechada", "sem permissão para entrar na pasta (Permission denied)"},
+        {"laco1", "o caminho passa por um ciclo de links ou por links demais (Too many levels of symbolic links)"},
+        {"laco1/sub", "o caminho passa por um ciclo de links ou por links demais (Too many levels of symbolic links)"},
+        {"arquivo/sub", "uma parte do caminho da pasta não é uma pasta (Not a directory)"},
+        {"arquivo", "uma parte do caminho da pasta não é uma pasta (Not a directory)"},
+    };
+    for (const auto &c : casos) {
+        const QString alvo = dir.filePath(QString::fromLatin1(c.pasta) + u"/MERAX.CSV"_s);
+        SCOPED_TRACE(c.pasta);
+        QString mensagem;
+        comoOutroUsuario([&] {
+            try {
+                platform::SafeFile::writeWhole(alvo, "x", u"o arquivo de importação"_s);
+                mensagem = u"<gravado>"_s;
+            } catch (const platform::FileError &e) {
+                mensagem = e.message();
+            }
+        });
+        EXPECT_EQ(mensagem.toStdString(),
+                  u"Não foi possível gravar o arquivo de importação \"%1\": %2."_s.arg(alvo, QString::fromUtf8(c.causa))
+                      .toStdString());
+    }
+    ASSERT_TRUE(
+        QFile::setPermissions(fechada, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 }
 
 // The megabytes of the size refusals, in whole numbers: one decimal place rounded to the

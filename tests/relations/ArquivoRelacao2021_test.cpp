@@ -99,8 +99,8 @@ TEST(ArquivoRelacao2021, ReadsOnlyPacketsWithBothFields)
         relations::leArquivoRelacao(kArquivo + QStringLiteral(".nao-existe"));
         ADD_FAILURE() << "read a missing file";
     } catch (const data::Exception &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1.nao-existe\": No "
-                                              "such file or directory")
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1.nao-existe\": o "
+                                              "arquivo não existe (No such file or directory)")
                                    .arg(kArquivo));
     }
     EXPECT_EQ(relations::mensagemArquivoRelacaoInvalido(QStringLiteral("/tmp/x/texto.xml")),
@@ -127,7 +127,9 @@ TEST(ArquivoRelacao2021, AnUnreadableFileIsSaidToBeUnreadable)
     });
     EXPECT_EQ(
         mensagem,
-        QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1\": Permission denied").arg(arquivo));
+        QStringLiteral("Não foi possível ler o arquivo de relacionamento \"%1\": sem permissão para ler (Permission "
+                       "denied)")
+            .arg(arquivo));
 }
 
 TEST(ArquivoRelacao2021, MatchesTheFileToTheAccountsByEachWayOfApplyingIt)
@@ -325,8 +327,11 @@ TEST(ArquivoRelacao2021, ExportOnAFullDiskKeepsTheOldFileDiscoCheio)
         relations::gravaArquivoRelacao(arquivo, muitas, QStringLiteral("CODRE"));
         ADD_FAILURE() << "the export reported success on a full disk";
     } catch (const platform::cds::PacketError &e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Não foi possível gravar o arquivo \"%1\": No space left on device").arg(arquivo));
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco (No space left "
+                           "on device)")
+                .arg(arquivo));
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antigo);

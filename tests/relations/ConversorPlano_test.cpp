@@ -147,9 +147,34 @@ TEST(ConversorPlano, PlanoQueNaoPodeSerLidoDizPorQue)
             mensagem = e.message();
         }
     });
-    EXPECT_EQ(
-        mensagem,
-        QStringLiteral("Erro ao importar arquivo.\rNão foi possível ler o plano \"%1\": Permission denied").arg(plano));
+    EXPECT_EQ(mensagem, QStringLiteral("Erro ao importar arquivo.\rNão foi possível ler o plano \"%1\": sem permissão "
+                                       "para ler (Permission denied)")
+                            .arg(plano));
+}
+
+// An XML the converter cannot write: the box says why in Portuguese, the system's words after.
+TEST(ConversorPlano, XmlQueNaoPodeSerGravadoDizPorQue)
+{
+    QTemporaryDir dir;
+    const QString alvo = dir.filePath(QStringLiteral("MERAX_RECEITA_2022.XML"));
+    // A folder the user may enter and read but not add files to.
+    const auto leitura = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                         | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), leitura));
+    QString mensagem;
+    comoOutroUsuario([&] {
+        try {
+            conversorplano::grava({LinhaPlano{u"V"_s, 1, 1, u"3190"_s, u"Aplicações Diretas"_s}}, alvo);
+            mensagem = QStringLiteral("<gravado>");
+        } catch (const ErroPlano &e) {
+            mensagem = e.message();
+        }
+    });
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), leitura | QFileDevice::WriteOwner));
+    EXPECT_EQ(mensagem, QStringLiteral("O arquivo XML não foi gerado: Não foi possível gravar o arquivo \"%1\": sem "
+                                       "permissão para gravar (Permission denied)")
+                            .arg(alvo));
+    EXPECT_FALSE(QFile::exists(alvo));
 }
 
 // Each plan converted and read back through the code-list reader of the later layout.

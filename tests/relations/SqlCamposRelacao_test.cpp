@@ -22,10 +22,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // Beside the fixture's fichas (10 and 11 listed; 12 another function, 13 extra-budget, 14
-// a subfunction of no band): one ficha a subfunction, and the edges.
+// a subfunction of no band): one ficha a subfunction, and the edges. Group 220 holds a
+// second application code, which ficha 34 has.
 void fichasDasFaixas(CamposFixture &f)
 {
-    const char *const subfuncoes[] = {"271", "243", "392", "722", "571", "306", "331", "332", "845", "363"};
+    const char *const subfuncoes[] = {"271", "243", "392", "722", "571", "306", "331", "332", "845", "363", "541"};
     int pk = 5;
     for (const char *s : subfuncoes)
         f.inst.exercicio.runSql(
@@ -36,25 +37,36 @@ void fichasDasFaixas(CamposFixture &f)
     {
         int ficha;
         const char *subfuncao, *extra, *catec, *vingrupo, *acao;
+        const char *vincodigo = "NULL";
     } fichas[] = {
-        {15, "122", "'N'", "33903000", "NULL", "1"},    {20, "271", "'N'", "33903000", "NULL", "1"},
-        {21, "243", "'N'", "33903000", "NULL", "1"},    {22, "392", "'N'", "33903000", "NULL", "1"},
-        {23, "722", "'N'", "33903000", "NULL", "1"},    {24, "571", "'N'", "33903000", "NULL", "1"},
+        {15, "122", "'N'", "33903000", "NULL", "1"},
+        {20, "271", "'N'", "33903000", "NULL", "1"},
+        {21, "243", "'N'", "33903000", "NULL", "1"},
+        {22, "392", "'N'", "33903000", "NULL", "1"},
+        {23, "722", "'N'", "33903000", "NULL", "1"},
+        {24, "571", "'N'", "33903000", "NULL", "1"},
         {25, "306", "'N'", "31901100", "'220'", "1"}, // an application group without its code
-        {26, "331", "'N'", "33903000", "NULL", "1"},    {27, "332", "'N'", "33903000", "NULL", "1"},
-        {28, "845", "'N'", "33903000", "NULL", "1"},    {29, "363", "'N'", "33903000", "NULL", "1"},
+        {26, "331", "'N'", "33903000", "NULL", "1"},
+        {27, "332", "'N'", "33903000", "NULL", "1"},
+        {28, "845", "'N'", "33903000", "NULL", "1"},
+        {29, "363", "'N'", "33903000", "NULL", "1"},
         {30, "364", "'N'", "33903000", "NULL", "1"}, // a subfunction TABSUBFUNCAO lacks
         {31, "361", "'N'", "33903000", "NULL", "NULL"}, // no action
         {32, "361", "NULL", "33903000", "NULL", "1"}, // of unknown kind
         {33, "361", "'N'", "99999999", "NULL", "1"}, // a category TABCATEC lacks
+        {34, "361", "'N'", "33903000", "'220'", "1", "'0002'"}, // the group's second code
+        {35, "541", "'N'", "33903000", "NULL", "1"}, // a 5xx subfunction outside 57x
     };
+    f.inst.exercicio.runSql(
+        QStringLiteral("INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME)"
+                       " VALUES (2, '220', '0002', 'Y', 'EDUCACAO 15');"));
     for (const auto &x : fichas)
         f.inst.exercicio.runSql(
             QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, EXTRA, CATEC,"
-                           " VINGRUPO, FK_TABACAO) VALUES (%1, 1, %1, 1, '12', '%2', %3, '%4', %5, %6);")
+                           " VINGRUPO, VINCODIGO, FK_TABACAO) VALUES (%1, 1, %1, 1, '12', '%2', %3, '%4', %5, %6, %7);")
                 .arg(x.ficha)
                 .arg(QLatin1String(x.subfuncao), QLatin1String(x.extra), QLatin1String(x.catec),
-                     QLatin1String(x.vingrupo), QLatin1String(x.acao)));
+                     QLatin1String(x.vingrupo), QLatin1String(x.vincodigo), QLatin1String(x.acao)));
     // Two fields of a catalogue of the test's own, related to fichas 10 and 11.
     f.inst.exercicio.runSql(QStringLiteral(
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, DESCRICAO) VALUES (9001, 2, '365', 'CRECHE FUNDEB');\n"
@@ -100,7 +112,7 @@ const QString kFundeb70
 
 TEST(SqlCamposRelacao, EachExercisesBandListsItsEducationFichasOnceWithTheirGroupAndNames)
 {
-    const QList<int> todas = {10, 11, 15, 25, 26, 28, 29};
+    const QList<int> todas = {10, 11, 15, 25, 26, 28, 29, 34};
     const struct
     {
         int ano;
@@ -112,7 +124,7 @@ TEST(SqlCamposRelacao, EachExercisesBandListsItsEducationFichasOnceWithTheirGrou
         // 2021 to 2024 also 27x, 243, 392, 7xx.
         {2021, todas + QList<int>{20, 21, 22, 23, 31}, u"11 - "_s + kFundeb70, u""_s, u""_s},
         {2024, todas + QList<int>{20, 21, 22, 23, 31}, u"11 - "_s + kFundeb70, u""_s, u""_s},
-        // From 2025 also 57x, and only fichas with an action.
+        // From 2025 also 57x (not the other 5xx), and only fichas with an action.
         {2025, todas + QList<int>{20, 21, 22, 23, 24}, u"2.70 - "_s + kFundeb70, u""_s, u""_s},
     };
     const QStringList nomes = {u"NOMEGRUPO"_s,        u"DESCRICAOMERAX"_s, u"SUBFUNCAOMERAX"_s, u"SUBNOME"_s,
@@ -140,7 +152,9 @@ TEST(SqlCamposRelacao, EachExercisesBandListsItsEducationFichasOnceWithTheirGrou
             << c.ano;
         // Unrelated, with no application code, source group or source code.
         EXPECT_EQ(l.colunas.value(15), c.grupoSem + u"|<null>|<null>|ADMINISTRACAO GERAL||<null>||"_s + acao) << c.ano;
-        EXPECT_EQ(l.colunas.value(25).section(QLatin1Char('|'), 4, 4), u"220-"_s) << c.ano;
+        // The application code's name by group and code: none for a group alone.
+        EXPECT_EQ(l.colunas.value(25).section(QLatin1Char('|'), 4, 5), u"220-|<null>"_s) << c.ano;
+        EXPECT_EQ(l.colunas.value(34).section(QLatin1Char('|'), 4, 5), u"220-0002|EDUCACAO 15"_s) << c.ano;
     }
 }
 

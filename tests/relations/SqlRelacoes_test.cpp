@@ -86,6 +86,9 @@ protected:
             " VALUES (7, '3.1.90.11', 'Vencimentos', 'A', '3', '1', '90', '11', '00');\n"
             "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
             " VALUES (8, '3.3.90.40', 'Tecnologia', 'A', '3', '3', '90', '40', '00');\n"
+            // A second split of the element a commitment uses, with no education expense.
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (9, '3.3.90.39.05', 'Servicos de limpeza', 'A', '3', '3', '90', '39', '05');\n"
             // 1 and 6 education on 3.3.90.30; 2 education with no EXTRA on 3.3.90.30.01;
             // 3 another function; 4 extra-budget; 5 education on 3.3.90.40.01, a split the
             // categories lack.
@@ -204,7 +207,8 @@ TEST_F(SqlRelacoes, ExpenseListsEachCategoryWithEducationExpenseOnceByBudgetOrCo
     // 3.3.90.39 by the commitment on ficha 1 alone (its own ficha is extra-budget). Out:
     // 3.3.90.36 (another function), 4.4.90.52 (committed on an extra-budget ficha),
     // 4.4.90.51 (committed on another function), 3.1.90.11 (committed on a ficha that
-    // does not exist), 3.3.90.40 (one of its five parts differs). The name in capitals.
+    // does not exist), 3.3.90.40 (one of its five parts differs), 3.3.90.39.05 (the split
+    // of the committed element that nothing uses). The name in capitals.
     EXPECT_EQ(linhas(relations::sqlRelacaoDespesa()),
               QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO"_s, u"333903002|3.3.90.30.01|COMBUSTIVEIS"_s,
                            u"<null>|3.3.90.39|SERVICOS"_s}));
@@ -237,6 +241,23 @@ TEST_F(SqlRelacoes, DeductionsListTheStatesDeductionCodesOfBudgetFichasWithTheir
     EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao2021(u"MG"_s)),
               QStringList({u"4951100101|10|9511.01.02|IPTU|A"_s, u"<null>|11|9510.00.01|ITBI|S"_s,
                            u"<null>|11|9511.01.01|ITBI|S"_s}));
+}
+
+// A revenue ficha with a second code in RECDIS lists each of its deductions once: twice, the
+// save of both copies refused the second as changed by another user.
+TEST_F(SqlRelacoes, ADeductionOfAFichaWithTwoRevenueCodesIsListedOnce)
+{
+    db.runSql(u"INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (20, 10, '1113.05.00', 'N');\n"
+              // a second code of the extra-budget ficha, itself extra-budget
+              "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (21, 12, '1113.05.00', 'S');\n"_s);
+    EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao(u"MG"_s)),
+              QStringList({u"4951100101|10|9511.01.02|IPTU"_s, u"<null>|11|9510.00.01|ITBI"_s,
+                           u"<null>|11|9511.01.01|ITBI"_s}));
+    EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao2021(u"MG"_s)),
+              QStringList({u"4951100101|10|9511.01.02|IPTU|A"_s, u"<null>|11|9510.00.01|ITBI|S"_s,
+                           u"<null>|11|9511.01.01|ITBI|S"_s}));
+    EXPECT_EQ(colunas(relations::sqlRelacaoDeducao2021(u"MG"_s)),
+              QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE_REF"_s, u"NOMRE"_s, u"TIPO"_s}));
 }
 
 } // namespace

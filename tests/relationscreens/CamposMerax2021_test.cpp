@@ -15,7 +15,7 @@ TEST(CamposMerax2021, GroupsSubgroupsAndFieldsFollowTheCurrentRow)
 {
     CamposFixture f(2023);
     ScriptedUi ui(f.ctx);
-    TFCampos2021 p(f.ctx.interacao(), f.dm->Conexao);
+    TFCampos2021 p(f.ctx, f.dm->Conexao);
     p.subFuncao = u"999"_s; // not used by this picker
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));

@@ -37,7 +37,7 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
     CamposFixture f(2025);
     ScriptedUi ui(f.ctx);
     {
-        TFCampos2025 p(f.ctx.interacao(), f.dm->Conexao);
+        TFCampos2025 p(f.ctx, f.dm->Conexao);
         p.subFuncao = u"365"_s;
         p.TIPO = u"CR"_s;
         p.FONTE_STN = u"1.540"_s;
@@ -63,7 +63,7 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
     }
     {
         // Group 20 has no field of subfunction 365: automatic filtering goes off for good.
-        TFCampos2025 p(f.ctx.interacao(), f.dm->Conexao);
+        TFCampos2025 p(f.ctx, f.dm->Conexao);
         p.subFuncao = u"365"_s;
         p.TIPO = u"EF"_s;
         p.FONTE_STN = u"1.544"_s;
@@ -77,7 +77,7 @@ TEST(CamposMerax2025, ListsNarrowWhileAutomaticFilteringIsOn)
     }
     {
         // A source whose groups the catalogue of 2025 lacks: no group until unchecked.
-        TFCampos2025 p(f.ctx.interacao(), f.dm->Conexao);
+        TFCampos2025 p(f.ctx, f.dm->Conexao);
         p.subFuncao = u"306"_s;
         p.FONTE_STN = u"1.552"_s;
         p.show();

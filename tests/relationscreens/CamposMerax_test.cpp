@@ -55,7 +55,7 @@ TEST(CamposMerax, GroupClickFiltersBySubfunctionAndStage)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.subfuncao) + "/" + c.tipo);
-        TFCampos p(f.ctx.interacao(), f.dm->Conexao);
+        TFCampos p(f.ctx, f.dm->Conexao);
         p.subFuncao = QString::fromLatin1(c.subfuncao);
         p.TIPO = QString::fromLatin1(c.tipo);
         p.show();
@@ -78,7 +78,7 @@ TEST(CamposMerax, CancelLeavesTheGridAndALaterClickAsksAgain)
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (1, 1, '361', '', 'EF');\n"
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, CRECHE_PREESCOLA, DESCRICAO) VALUES (2, 3, '361', '', 'EF');\n"));
     ScriptedUi ui(f.ctx);
-    TFCampos p(f.ctx.interacao(), f.dm->Conexao);
+    TFCampos p(f.ctx, f.dm->Conexao);
     p.subFuncao = u"368"_s;
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
@@ -114,8 +114,12 @@ TEST(CamposMerax, CancelOfAnotherPickerLeavesThisOneFiltering)
         }
     } uiA;
     ScriptedUi uiB;
-    TFCampos a(uiA, f.dm->Conexao);
-    TFCampos b(uiB, f.dm->Conexao);
+    // Each picker on a context of its own, answering through its own script.
+    TContexto ctxA, ctxB;
+    ctxA.defineInteracao(&uiA);
+    ctxB.defineInteracao(&uiB);
+    TFCampos a(ctxA, f.dm->Conexao);
+    TFCampos b(ctxB, f.dm->Conexao);
     a.subFuncao = b.subFuncao = u"368"_s;
     a.show();
     b.show();

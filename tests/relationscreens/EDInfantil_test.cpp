@@ -132,9 +132,82 @@ void duasSessoesNasMarcas(bool servidor)
     EXPECT_EQ(f.marcas(3), u"SN"_s);
 }
 
+// Two sessions on one ficha, each marking it over what both read: whatever was stored, the
+// later save is refused and never leaves two "S". A click that sets one mark over a stored
+// "N","N" leaves the other mark unchanged; the first session's "S" there would stay beside
+// it. Reloaded, the ficha shows both marks as stored.
+void duasSessoesSobreAsMesmasMarcas(bool servidor)
+{
+    MarcasFixture f;
+    if (servidor) {
+        ASSERT_TRUE(passaAoServidor(f.inst, 2024, f.ctx, f.dm));
+    }
+    TContexto outroCtx;
+    Tdm outroDm(outroCtx);
+    outroDm.CadCli->refreshConnection(1);
+    ScriptedUi ui(f.ctx);
+    ScriptedUi uiOutro(outroCtx);
+    const struct
+    {
+        const char *gravadas; // EDCRECHE, EDPREESCOLA as stored
+        int primeira, segunda; // the column each session clicks (0 Creche, 1 Pré-Escola)
+        const char *depoisDaPrimeira, *naSegunda;
+    } casos[] = {
+        {"NULL, NULL", 0, 1, "SN", "NS"}, {"'N', 'N'", 0, 1, "SN", "NS"}, {"'N', 'N'", 1, 0, "NS", "SN"},
+        {"'S', 'N'", 1, 0, "NS", "NN"},   {"'S', 'N'", 0, 1, "NN", "NS"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(QStringLiteral("%1: %2 then %3")
+                         .arg(QLatin1String(c.gravadas))
+                         .arg(c.primeira)
+                         .arg(c.segunda)
+                         .toStdString());
+        const QStringList gravadas = QString::fromLatin1(c.gravadas).split(u", "_s);
+        f.dm->Conexao.execSQL(QStringLiteral("UPDATE DESDIS SET EDCRECHE = %1, EDPREESCOLA = %2 WHERE FICHA = 1")
+                                  .arg(gravadas.at(0), gravadas.at(1)));
+        ui.clear();
+        uiOutro.clear();
+        TfrmEDInfantil primeira(f.ctx);
+        TfrmEDInfantil segunda(outroCtx);
+        abre(primeira);
+        abre(segunda);
+
+        clica(primeira, 1, c.primeira);
+        EXPECT_TRUE(primeira.BtnOkClick());
+        EXPECT_TRUE(ui.calls().isEmpty());
+        ASSERT_EQ(f.marcas(1), QString::fromLatin1(c.depoisDaPrimeira));
+
+        clica(segunda, 1, c.segunda);
+        ASSERT_EQ(naTela(segunda, 1), QString::fromLatin1(c.naSegunda));
+        uiOutro.answerMessage(Button::Yes);
+        EXPECT_FALSE(segunda.BtnOkClick());
+        ASSERT_EQ(uiOutro.calls().size(), 1);
+        EXPECT_EQ(
+            uiOutro.calls().at(0).text,
+            QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 1.\r\rNada foi gravado.\r\r"
+                           "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                           "as demais continuam na tela para gravar."));
+        EXPECT_EQ(f.marcas(1), QString::fromLatin1(c.depoisDaPrimeira)) << "the first session's marks stay";
+        EXPECT_EQ(naTela(segunda, 1), QString::fromLatin1(c.depoisDaPrimeira)) << "reloaded: both marks as stored";
+        uiOutro.clear();
+        EXPECT_TRUE(segunda.BtnOkClick());
+        EXPECT_TRUE(uiOutro.calls().isEmpty());
+        EXPECT_EQ(f.marcas(1), QString::fromLatin1(c.depoisDaPrimeira));
+    }
+}
+
 } // namespace
 
 TEST(EDInfantil, TheLaterOfTwoSessionsOverwritesNoMarksAndOffersToReload) { duasSessoesNasMarcas(false); }
+
+TEST(EDInfantil, TheLaterOfTwoSessionsOnOneFichaNeverLeavesBothMarks) { duasSessoesSobreAsMesmasMarcas(false); }
+
+TEST(EDInfantil, TheLaterOfTwoServerSessionsOnOneFichaNeverLeavesBothMarks)
+{
+    if (!TestDatabase::serverConfigured())
+        GTEST_SKIP() << "MERAX_FB_SERVER not set";
+    duasSessoesSobreAsMesmasMarcas(true);
+}
 
 TEST(EDInfantil, TheLaterOfTwoServerSessionsOverwritesNoMarksAndOffersToReload)
 {

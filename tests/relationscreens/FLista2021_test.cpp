@@ -61,8 +61,8 @@ TEST(FLista2021, OkRefusesSyntheticRevenueAndNonAnalyticExpenseCodes)
             if (c.ano != ano)
                 continue;
             SCOPED_TRACE(c.codigo);
-            ScriptedUi ui;
-            TFLista2021 p(ui, ano);
+            ScriptedUi ui(t.ctx);
+            TFLista2021 p(t.ctx, ano);
             p.Arquivo = t.pastaListas + QStringLiteral("LISTA.XML");
             if (c.despesa)
                 p.setTipoArquivo(QStringLiteral("DESPESA"));
@@ -92,8 +92,8 @@ TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
                                                               {1, u"33903002"_s, u"Gêneros de Alimentação"_s},
                                                               {1, u"33904001"_s, u"Locação de Software"_s},
                                                               {1, u"44905201"_s, u"Equipamentos de Processamento"_s}});
-    ScriptedUi ui;
-    TFLista2021 p(ui, 2023);
+    ScriptedUi ui(t.ctx);
+    TFLista2021 p(t.ctx, 2023);
     p.Arquivo = t.pastaListas + QStringLiteral("MERAX_DESPESA_2023.XML");
     p.setTipoArquivo(QStringLiteral("DESPESA"));
     p.edCodigo->setText(QStringLiteral("3390")); // set before showing: the search survives the show

@@ -313,6 +313,33 @@ TEST(FRelacionar2021, ExportClearImportAndSaveGiveBackTheSameRelations)
     EXPECT_EQ(tela->cdsRECEITA->changeCount(), 1);
 }
 
+// A ficha with two revenue codes lists its deduction once: listed twice, clearing both
+// copies and saving refused the second copy as changed by another user.
+TEST(FRelacionar2021, ADeductionOfAFichaWithTwoRevenueCodesIsOneLineAndClearingAllSaves)
+{
+    RelacaoTeste t(
+        2023, QStringLiteral("MG"),
+        QString::fromLatin1(kReceita)
+            + QStringLiteral("INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA)"
+                             " VALUES (8, 10, '1112.50.0.1.00.01', 'N');\n"
+                             "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF,"
+                             " CONTA_MERAX) VALUES (1, 10, '1112.50.0.1.00', '9511.50.0.1.00', '4951150101');\n"
+                             "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF,"
+                             " CONTA_MERAX) VALUES (2, 13, '1113.03.0.1.00', '9511.30.0.1.00', '4951130101');\n"));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Deducao, 2023);
+    ASSERT_TRUE(tela->cdsDEDUZ->isActive());
+    QStringList antes = relacoes(*tela->cdsDEDUZ);
+    antes.sort();
+    EXPECT_EQ(antes, QStringList({u"4951130101"_s, u"4951150101"_s}));
+    tela->LimparTodosMERAX1->trigger();
+    EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({u""_s, u""_s}));
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(u"select CODRE_REF, CONTA_MERAX from RECORC_DEDUCOES order by CODRE_REF"_s),
+              mapa({{"9511.30.0.1.00", "<null>"}, {"9511.50.0.1.00", "<null>"}}));
+}
+
 TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefusesOtherFiles)
 {
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
@@ -374,6 +401,30 @@ TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefus
                              "1112.50.0.1.00 -> 7777777777: código que não consta da lista do MERAX do exercício\r"
                              "1999.99 -> 1112500101: conta não encontrada no exercício"));
     EXPECT_EQ(relacoes(*tela->cdsRECEITA), QStringList({u""_s, u""_s, u""_s, u"1112500100"_s, u"1113030101"_s}));
+}
+
+// A cancelled dialog and a name with nothing there (a link to nothing, under a folder that
+// is not there or under a file) do nothing: no box, nothing imported.
+TEST(FRelacionar2021, ImportOfACancelledDialogOrAMissingFileDoesNothing)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+    const QString pasta = t.inst.exercicio.folder();
+    ASSERT_TRUE(QFile::link(pasta + u"/nao-existe.xml"_s, pasta + u"/link-para-nada.xml"_s));
+    for (const QString &arquivo :
+         QStringList{QString(), pasta + u"/nao-existe.xml"_s, pasta + u"/link-para-nada.xml"_s,
+                     pasta + u"/nao-existe/relacao.xml"_s, t.pastaListas + u"MERAX_RECEITA_2023.XML/relacao.xml"_s}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        ui.clear();
+        ui.answerOpenFile(arquivo);
+        QTest::mouseClick(tela->BntImportar, Qt::LeftButton);
+        ASSERT_EQ(ui.calls().size(), 1) << "the open dialog alone";
+        EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Importar Arquivos de Relacionamento"));
+        EXPECT_EQ(tela->cdsRECEITA->changeCount(), 0);
+    }
 }
 
 // A device or a FIFO chosen where a relation file is asked for used to do nothing at all

@@ -318,6 +318,27 @@ TEST(FRelacionar, DeductionsTakeOnly49CodesAndNoTitleRowNorAnEmptyPick)
     captura(*tela, QStringLiteral("FRelacionar-deducao"));
 }
 
+// A ficha with two revenue codes lists its deduction once: listed twice, clearing both
+// copies and saving refused the second copy as changed by another user.
+TEST(FRelacionar, ADeductionOfAFichaWithTwoRevenueCodesIsOneLineAndClearingAllSaves)
+{
+    RelacaoTeste t(
+        2020, QStringLiteral("MG"),
+        QString::fromLatin1(kReceita)
+            + QStringLiteral("INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (8, 10, '1113.05.00', 'N');\n"
+                             "UPDATE RECORC_DEDUCOES SET CONTA_MERAX = '4951100101' WHERE FICHA = 10;\n"
+                             "UPDATE RECORC_DEDUCOES SET CONTA_MERAX = '4951100102' WHERE FICHA = 13;\n"));
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao::Deducao);
+    EXPECT_EQ(tela->StatusPainel->text(), QStringLiteral("2 Registros Encontrados..."));
+    EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({u"4951100102"_s, u"4951100101"_s}));
+    tela->LimparTodosMERAX1->trigger();
+    EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({u""_s, u""_s}));
+    salvaComSucesso(ui, *tela);
+    EXPECT_EQ(t.relacoes(kRelacoesDeducao), mapa({{"9511.01.01", "<null>"}, {"9511.01.02", "<null>"}}));
+}
+
 TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTable)
 {
     RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));

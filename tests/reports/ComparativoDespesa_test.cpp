@@ -3,6 +3,8 @@
 // the payable column, the refusals, the reservation choice per connection and a stored
 // default layout.
 #include "ComparativoDespesaFixture.h"
+#include "AmbienteTeste.h"
+#include "CaixasPdf.h"
 #include "LarguraPlanilha.h"
 
 #include "printing/Formata.h"
@@ -570,4 +572,38 @@ TEST(ComparativoDespesa, SpreadsheetColumnsFollowTheDataAndHoldTheirWidestValues
             legenda = c.coluna;
     }
     EXPECT_EQ(total, legenda);
+}
+
+// "CA Gr e Cod" is the group and the code joined by a dot as they stand: a ficha with no
+// code (or no group) has no joined code, and its level prints none. Fichas 2 (a group with
+// no code) and 3 (neither) share that level.
+TEST(ComparativoDespesa, TheJoinedApplicationCodeOfAFichaWithNoCodeIsEmpty)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    a.inst.exercicio.runSql(QStringLiteral(
+        "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES (1, 1, '101', '001', 'FUNDEB');\n"
+        "UPDATE DESDIS SET VINGRUPO = '101', VINCODIGO = '001' WHERE FICHA = 1;\n"
+        "UPDATE DESDIS SET VINGRUPO = '101', VINCODIGO = NULL WHERE FICHA = 2;\n"));
+    auto m = a.modulo({QStringLiteral("CA Gr e Cod")});
+    ASSERT_TRUE(m->MontaConsulta());
+    m->abreDados({QStringLiteral("VINCULO")});
+    platform::DataSet &q = m->query2();
+    QMap<int, QString> vinculos;
+    for (q.first(); !q.eof(); q.next())
+        vinculos.insert(q.value(QStringLiteral("FICHA")).toInt(), q.value(QStringLiteral("VINCULO")).isNull()
+                                                                      ? u"<null>"_s
+                                                                      : q.value(QStringLiteral("VINCULO")).toString());
+    EXPECT_EQ(vinculos, (QMap<int, QString>{{1, u"101.001"_s}, {2, u"<null>"_s}, {3, u"<null>"_s}}));
+
+    m = a.modulo({QStringLiteral("CA Gr e Cod")});
+    m->Parametros.chficha = false;
+    const QString t = imprime(a, *m);
+    EXPECT_TRUE(
+        t.contains(u"CA Gr e Cod 101.001 FUNDEB 1.200,00 100,00 700,00 0,00 400,00 0,00 300,00 400,00 500,00"_s))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains(u"CA Gr e Cod 700,00 0,00 320,00 0,00 320,00 150,00 270,00 50,00 380,00"_s));
+    EXPECT_FALSE(t.contains(u"CA Gr e Cod 101. "_s));
+    EXPECT_FALSE(t.contains(u"CA Gr e Cod . "_s));
+    caixas::pagina(a.pdf(), 1, 100, testsupport::pastaCapturas() + u"/ComparativoDespesa-CAGrECod.png"_s);
 }

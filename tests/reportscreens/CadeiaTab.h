@@ -1,12 +1,21 @@
 #pragma once
 // What the report screens' tests read off a screen as its user meets it: the controls the
-// Tab key visits, and how a check box draws its box.
+// Tab key visits, and how a check box draws its box; and the answer their look-ups take.
+#include "components/FrmPesquisaVinculo.h"
+
 #include <QCheckBox>
+#include <QDialog>
 #include <QImage>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
+#include <QTreeWidgetItem>
 #include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -50,6 +59,27 @@ inline QImage caixaDe(QCheckBox *c)
     opcao.initFrom(c);
     const QRect r = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opcao, c);
     return img.copy(QRect(r.left() + (r.width() - 13) / 2, r.top() + (r.height() - 13) / 2, 13, 13));
+}
+
+// A scripted answer that picks a code in the application-code look-up and confirms it.
+inline std::function<int(QWidget &)> escolheVinculo(const QString &grupo, const QString &codigo)
+{
+    return [grupo, codigo](QWidget &w) {
+        auto &p = dynamic_cast<TFrmPesquisaVinculo &>(w);
+        p.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&p));
+        const QString rotulo = grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ");
+        QTreeWidgetItem *achado = nullptr;
+        for (int i = 0; i < p.TreeView1->topLevelItemCount() && !achado; ++i)
+            for (int j = 0; j < p.TreeView1->topLevelItem(i)->childCount(); ++j)
+                if (p.TreeView1->topLevelItem(i)->child(j)->text(0).startsWith(rotulo))
+                    achado = p.TreeView1->topLevelItem(i)->child(j);
+        EXPECT_NE(achado, nullptr) << rotulo.toStdString();
+        if (achado)
+            p.TreeView1->setCurrentItem(achado);
+        p.hide();
+        return int(QDialog::Accepted);
+    };
 }
 
 } // namespace testsupport

@@ -271,6 +271,39 @@ TEST(TelaComparativoReceita, SemTotalizadorAvisaEFocaALista)
     EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();
 }
 
+// Forecasts whose report total goes past the largest amount the report can add up: the
+// print's paging fails. "Imprimir" pressed directly (no event loop around it) shows the
+// exception handler's box, the same as the expense screen's, and the screen goes on: with
+// the figures mended the next print comes out.
+TEST(TelaComparativoReceita, ErroDaPaginacaoMostraACaixaDoTratadorEATelaSegue)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(u"UPDATE RECDIS SET ORCADA_INICIAL = 60000000000000000.00 WHERE FICHA IN (1, 2);"_s);
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    tela.DATAINICIAL->setDate(QDate(2024, 3, 1));
+    tela.DATAFINAL->setDate(QDate(2024, 4, 30));
+    tela.lista->item(0)->setCheckState(Qt::Checked); // ENTIDADE
+    ScriptedUi ui(a.ctx);
+    ui.answerMessage(Button::Ok);
+    tela.BtnImprimir->click();
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
+    EXPECT_EQ(ui.calls().at(0).text, u"O seguinte erro ocorreu...\rErro:Valor decimal fora da faixa suportada"_s);
+    EXPECT_TRUE(tela.isVisible());
+
+    a.inst.exercicio.runSql(u"UPDATE RECDIS SET ORCADA_INICIAL = 1000.00 WHERE FICHA = 1;"
+                            "UPDATE RECDIS SET ORCADA_INICIAL = 500.00 WHERE FICHA = 2;"_s);
+    a.relatorios->defineTelas(&a.telas);
+    QString texto;
+    a.telas.aoVisualizar = [&texto](printing::Relatorio &r, int) { texto = textoDoRelatorio(r); };
+    tela.BtnImprimir->click();
+    EXPECT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(a.telas.visualizacoes, 1);
+    EXPECT_TRUE(texto.contains(u"TOTAL 1.800,00 1.950,00 375,75 555,75 1.394,25"_s)) << texto.toStdString();
+}
+
 // The Tab key follows the screen from the period on (the screen opens there): the general
 // page from top to bottom, the totalisers at the right, the buttons ("Layout" at the left,
 // "Imprimir" and "Cancelar" at the right, as on the expense screen), the title bar's log
@@ -353,27 +386,6 @@ QString nomeDe(int tamanho)
     return s.left(tamanho - 3) + QStringLiteral("FIM");
 }
 
-// The application-code look-up answered with the code given.
-std::function<int(QWidget &)> escolheVinculo(const QString &grupo, const QString &codigo)
-{
-    return [grupo, codigo](QWidget &w) {
-        auto &p = dynamic_cast<TFrmPesquisaVinculo &>(w);
-        p.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&p));
-        const QString rotulo = grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ");
-        QTreeWidgetItem *achado = nullptr;
-        for (int i = 0; i < p.TreeView1->topLevelItemCount() && !achado; ++i)
-            for (int j = 0; j < p.TreeView1->topLevelItem(i)->childCount(); ++j)
-                if (p.TreeView1->topLevelItem(i)->child(j)->text(0).startsWith(rotulo))
-                    achado = p.TreeView1->topLevelItem(i)->child(j);
-        EXPECT_NE(achado, nullptr) << rotulo.toStdString();
-        if (achado)
-            p.TreeView1->setCurrentItem(achado);
-        p.hide();
-        return int(QDialog::Accepted);
-    };
-}
-
 } // namespace
 
 // The screen's two plain check boxes take the suite's restyled look: each box is, pixel for
@@ -450,7 +462,7 @@ TEST(TelaComparativoReceita, NomesLongosNaoAlarganATela)
         for (int i = 0; i < tela.RzPageControl2->count(); ++i) {
             tela.RzPageControl2->setCurrentIndex(i);
             if (tela.RzPageControl2->tabText(i) == u"Vínculo"_s) {
-                ui.answerModal(escolheVinculo(u"001"_s, u"0001"_s));
+                ui.answerModal(testsupport::escolheVinculo(u"001"_s, u"0001"_s));
                 tela.btnconsultaPre->click();
             }
             passo(u"fonte"_s + QString::number(i));

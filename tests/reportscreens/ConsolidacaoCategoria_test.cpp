@@ -87,7 +87,7 @@ struct Tela
         s.abreLogImpressao = [&log](QWidget *, const QString &origem) { log = origem; };
         // The STN source look-up itself, on the exercise's connection.
         s.abreFonteSTN = [&a](QWidget *dono) {
-            TFrmFonteSTN f(a.ctx.interacao(), a.dm->Conexao.connection(), {}, dono);
+            TFrmFonteSTN f(a.ctx, a.dm->Conexao.connection(), {}, dono);
             if (a.ctx.interacao().showModal(f) != QDialog::Accepted || f.CDSFonteSTN.isEmpty())
                 return QString();
             return f.CDSFonteSTN.value(QStringLiteral("FONTE_STN")).toString();
@@ -283,31 +283,6 @@ TEST(TelaComparativoDespesa, ApplicationCodeEdits)
     EXPECT_TRUE(s.ckVinculo->isEnabled());
 }
 
-namespace {
-
-// A scripted answer that picks a code in the application-code look-up and confirms it.
-std::function<int(QWidget &)> escolheVinculo(const QString &grupo, const QString &codigo)
-{
-    return [grupo, codigo](QWidget &w) {
-        auto &p = dynamic_cast<TFrmPesquisaVinculo &>(w);
-        p.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&p));
-        const QString rotulo = grupo + QLatin1Char(' ') + codigo + QStringLiteral("   ");
-        QTreeWidgetItem *achado = nullptr;
-        for (int i = 0; i < p.TreeView1->topLevelItemCount() && !achado; ++i)
-            for (int j = 0; j < p.TreeView1->topLevelItem(i)->childCount(); ++j)
-                if (p.TreeView1->topLevelItem(i)->child(j)->text(0).startsWith(rotulo))
-                    achado = p.TreeView1->topLevelItem(i)->child(j);
-        EXPECT_NE(achado, nullptr) << rotulo.toStdString();
-        if (achado)
-            p.TreeView1->setCurrentItem(achado);
-        p.hide();
-        return int(QDialog::Accepted);
-    };
-}
-
-} // namespace
-
 // The look-up buttons of the "Fonte / Vínculo" tab: the application-code list one ticks
 // the line of the code picked, the code-edit one fills both edits, the STN source one
 // empties its edit and puts there the source picked (nothing when cancelled).
@@ -341,7 +316,7 @@ TEST(TelaComparativoDespesa, LookUpButtonsOfSourceAndApplicationCode)
         linhas << s.ckVinculo->item(i)->text();
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("101.001-FUNDEB"),
                                    QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CIN")}));
-    t.ui.answerModal(escolheVinculo(QStringLiteral("101"), QStringLiteral("001")));
+    t.ui.answerModal(testsupport::escolheVinculo(QStringLiteral("101"), QStringLiteral("001")));
     s.SpeedButton1->click();
     EXPECT_EQ(s.ckVinculo->item(0)->checkState(), Qt::Checked);
 
@@ -351,7 +326,7 @@ TEST(TelaComparativoDespesa, LookUpButtonsOfSourceAndApplicationCode)
                                    QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CIN"),
                                    QStringLiteral("101.002-SALARIO EDUCACAO DE UM NOME BEM MAIS LONGO QUE CINQ"),
                                    QStringLiteral("101.002-salario educacao de um nome bem mais longo que cin")});
-    t.ui.answerModal(escolheVinculo(QStringLiteral("101"), QStringLiteral("002")));
+    t.ui.answerModal(testsupport::escolheVinculo(QStringLiteral("101"), QStringLiteral("002")));
     s.SpeedButton1->click();
     QList<Qt::CheckState> marcas;
     for (int i = 0; i < s.ckVinculo->count(); ++i)
@@ -362,7 +337,7 @@ TEST(TelaComparativoDespesa, LookUpButtonsOfSourceAndApplicationCode)
     s.SpeedButton1->click();
     EXPECT_EQ(s.ckVinculo->item(0)->checkState(), Qt::Unchecked);
 
-    t.ui.answerModal(escolheVinculo(QStringLiteral("101"), QStringLiteral("001")));
+    t.ui.answerModal(testsupport::escolheVinculo(QStringLiteral("101"), QStringLiteral("001")));
     s.btnconsultaPre->click();
     EXPECT_EQ(s.edVingrupo->text(), QStringLiteral("101"));
     EXPECT_EQ(s.edVinCodigo->text(), QStringLiteral("001"));
@@ -582,6 +557,31 @@ TEST(TelaComparativoDespesa, PrintClosesTheWaitWindow)
     EXPECT_FALSE(s.aguarde().visivel());
     EXPECT_EQ(s.aguarde().janela(), nullptr);
     EXPECT_TRUE(QFile::exists(a.pdf()));
+}
+
+// Budgets whose report total goes past the largest amount the report can add up: the
+// print's paging fails. "Imprimir" pressed directly (no event loop around it) shows the
+// exception handler's box, no file is written, and the screen goes on.
+TEST(TelaComparativoDespesa, ErroDaPaginacaoMostraACaixaDoTratadorEATelaSegue)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET DOTAC = 60000000000000000.00 WHERE FICHA IN (1, 2);"));
+    Tela t(a);
+    TfrmconsolidacaoDespesaCat1 &s = t.tela;
+    s.ArquivoImpressao = a.pdf();
+    s.datainicial->setDateText(QStringLiteral("01/06/2023"));
+    s.datafinal->setDateText(QStringLiteral("30/06/2023"));
+    s.CarregaComboBox(QStringLiteral("1"));
+    s.CboAgrupa[0]->setCurrentText(QStringLiteral("Função"));
+    t.ui.answerMessage(Button::Ok);
+    s.BtnImprimir->click();
+    ASSERT_EQ(t.ui.calls().size(), 1);
+    EXPECT_EQ(t.ui.calls().at(0).title, QStringLiteral("Atenção"));
+    EXPECT_EQ(t.ui.calls().at(0).text,
+              QStringLiteral("O seguinte erro ocorreu...\rErro:Valor decimal fora da faixa suportada"));
+    EXPECT_FALSE(QFile::exists(a.pdf()));
+    EXPECT_FALSE(s.aguarde().visivel());
+    EXPECT_TRUE(s.isVisible());
 }
 
 // The two date edits carry their calendar button, beside the text, as the report screens

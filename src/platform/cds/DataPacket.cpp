@@ -2,6 +2,7 @@
 
 #include "platform/SafeFile.h"
 
+#include "platform/ErrorCause.h"
 #include "platform/Decimal.h"
 #include "platform/Win1252.h"
 
@@ -829,7 +830,9 @@ void DataPacket::writeFile(const QString &path) const
     try {
         SafeFile::writeWhole(path, bytes);
     } catch (const FileError &e) {
-        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(q(path), e.cause()));
+        // The writer gives the system's words alone: the cause in the user's words goes first.
+        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                              .arg(q(path), e.error() ? errorCause(e.error(), FileAction::Write) : e.cause()));
     }
 }
 

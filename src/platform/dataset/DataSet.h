@@ -176,11 +176,13 @@ public:
     // With it on, a modified row is written only while the columns it changes still hold
     // the values this dataset read (checked in the update itself, which locks the row):
     // a row another user saved meanwhile is refused (RowError::changedByOther) instead of
-    // silently overwritten.
+    // silently overwritten. Fields flagged FieldDef::alwaysChecked are checked in every
+    // update of their row, whether it changes them or not.
     void setCheckOriginals(bool on) { m_checkOriginals = on; }
     bool checkOriginals() const { return m_checkOriginals; }
     // Reads the rows again from the table applyUpdates writes, by their key, dropping their
-    // logged changes: what is stored replaces them. A row no longer stored loses its
+    // logged changes: what is stored replaces them (the columns they change and those always
+    // checked). A row no longer stored loses its
     // change and keeps its base values. The other rows and their changes stay as they are.
     void refreshRows(db::Transaction &transaction, const QList<RowId> &rows);
     // Writes the change log in one transaction of connection(): every row is tried; when all

@@ -72,6 +72,16 @@ QStringList resolveKeyFields(const DataSet &dataSet, const QString &table, db::T
     return keys;
 }
 
+// The column of a field that every update of its row checks (FieldDef::alwaysChecked), or
+// empty: one of this table's, and not a blob (no comparison in a WHERE).
+QString checkedColumn(const FieldDef &d, const QString &table)
+{
+    if (!d.alwaysChecked || (!d.relation.isEmpty() && d.relation != table) || d.type == FieldType::Blob
+        || d.type == FieldType::Memo)
+        return {};
+    return d.origin.isEmpty() ? UpdateSql::storedName(d.name) : d.origin;
+}
+
 } // namespace
 
 ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, const std::vector<Row *> &changed,
@@ -145,8 +155,8 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     sets.append({column.at(i), row->values.at(i)});
             if (sets.isEmpty())
                 continue; // edited back to what it was
-            if (dataSet.checkOriginals()) {
-                UpdateSql::Values checks;
+            UpdateSql::Values checks;
+            if (dataSet.checkOriginals())
                 for (const auto &[coluna, valor] : std::as_const(sets)) {
                     Q_UNUSED(valor);
                     for (int i = 0; i < defs.size(); ++i)
@@ -154,10 +164,14 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                             && defs.at(i).type != FieldType::Memo)
                             checks.append({coluna, row->original.at(i)});
                 }
-                st = UpdateSql::update(table, sets, keys, checks);
-            } else {
-                st = UpdateSql::update(table, sets, keys);
+            for (int i = 0; i < defs.size(); ++i) {
+                const QString coluna = checkedColumn(defs.at(i), table);
+                const bool jaConferida = std::any_of(checks.cbegin(), checks.cend(),
+                                                     [&coluna](const auto &c) { return c.first == coluna; });
+                if (!coluna.isEmpty() && !jaConferida)
+                    checks.append({coluna, row->original.at(i)});
             }
+            st = UpdateSql::update(table, sets, keys, checks);
             escritos = sets;
             break;
         }
@@ -245,19 +259,27 @@ std::vector<QList<QPair<int, QVariant>>> readStored(const DataSet &dataSet, cons
         out.emplace_back();
         if (row->status != UpdateStatus::Modified && row->status != UpdateStatus::Deleted)
             continue;
-        // The columns this row's change writes, as writeChanges picks them.
+        // The columns this row's change writes, as writeChanges picks them, and those its
+        // update checks whatever it writes: what is stored replaces both.
         QList<int> fields;
         QStringList columns;
+        bool changes = false;
         for (int i = 0; i < defs.size(); ++i) {
             const FieldDef &d = defs.at(i);
-            if (!d.inUpdate || (!d.relation.isEmpty() && d.relation != table))
+            const bool checked = !checkedColumn(d, table).isEmpty();
+            if ((!d.inUpdate && !checked) || (!d.relation.isEmpty() && d.relation != table))
                 continue;
-            if (row->values.at(i).isNull() == row->original.at(i).isNull()
-                && fieldvalues::compare(row->values.at(i), row->original.at(i)) == 0)
+            const bool changed = d.inUpdate
+                                 && (row->values.at(i).isNull() != row->original.at(i).isNull()
+                                     || fieldvalues::compare(row->values.at(i), row->original.at(i)) != 0);
+            changes = changes || changed;
+            if (!changed && !checked)
                 continue;
             fields << i;
             columns << UpdateSql::quoted(columnOf(i));
         }
+        if (!changes)
+            fields.clear();
         if (fields.isEmpty())
             continue;
         UpdateSql::Values keys;

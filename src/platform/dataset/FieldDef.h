@@ -32,6 +32,10 @@ struct FieldDef
     bool inKey = false; // identifies the row in the WHERE of an UPDATE/DELETE
     bool unique = false; // the column is unique in its table
     bool inUpdate = true; // written by INSERT/UPDATE
+    // Its value as read is part of the WHERE of every UPDATE of its row, changed or not: a
+    // column whose meaning hangs on another (two marks of which at most one is set) refuses
+    // a save over a row another session changed in it (RowError::changedByOther).
+    bool alwaysChecked = false;
     // Where a query column came from (empty for hand-made fields and expressions).
     QString relation; // table of the column
     QString origin; // column name in that table

@@ -5,6 +5,11 @@
 //   MERAX_TESTE_RESPOSTAS=Ok,No,.. the buttons to answer with, in order
 //   MERAX_TESTE_ENCERRA=1          "Sair" is pressed once the main window is up
 //   MERAX_TESTE_VIOLACAO_MEMORIA=1 the first event handler writes through a null pointer
+//   MERAX_TESTE_EXCECAO=antes      before the start-up, an event handler raises the error of a
+//                                  lost connection; the next event logs "laço | continua" and
+//                                  ends that loop, and the program ends with its status (0)
+//   MERAX_TESTE_EXCECAO=depois     the same once the run has ended; the program then ends
+//                                  with the run's status
 //   MERAX_TESTE_TRABALHO=FILE      once the main window is up, a work that never ends by
 //                                  itself runs: in one transaction it inserts MERAX_TIPO row
 //                                  99999, then writes return-file lines to FILE (through its
@@ -16,6 +21,7 @@
 #include "app/Programa.h"
 #include "data/Abort.h"
 #include "data/Dm.h"
+#include "data/Exception.h"
 #include "forms/Aguarde.h"
 #include "generation/ArquivoRetorno.h"
 #include "platform/db/Query.h"
@@ -70,6 +76,21 @@ void trabalhoSemFim(const QString &arquivo)
     }
 }
 
+// An event handler that raises while no run's context exists, then the next event: it
+// says the event loop went on and ends that loop.
+int excecaoNoLaco()
+{
+    QTimer::singleShot(0, qApp, [] {
+        QTimer::singleShot(0, qApp, [] {
+            if (caixas)
+                caixas->registra(QStringLiteral("laço"), QStringLiteral("continua"));
+            QCoreApplication::exit(0);
+        });
+        throw data::Exception(QStringLiteral("Unable to complete network request to host \"servidor\"."));
+    });
+    return qApp->exec();
+}
+
 void registraJanela(TfrmPrincipalMERAX &janela)
 {
     QStringList grupos;
@@ -99,10 +120,17 @@ int main(int argc, char **argv)
     // The run's boxes (also the internal-error one of the fresh process) go to the file.
     g.interacao = []() -> platform::ui::Interaction * { return caixas.get(); };
     g.antesDoInicio = []() -> std::optional<int> {
+        if (qEnvironmentVariable("MERAX_TESTE_EXCECAO") == QLatin1String("antes"))
+            return excecaoNoLaco();
         if (qEnvironmentVariable("MERAX_TESTE_VIOLACAO_MEMORIA") != QLatin1String("1"))
             return std::nullopt;
         QTimer::singleShot(0, qApp, violaMemoria);
         return qApp->exec();
+    };
+    g.depoisDoFim = [](int) -> std::optional<int> {
+        if (qEnvironmentVariable("MERAX_TESTE_EXCECAO") == QLatin1String("depois"))
+            excecaoNoLaco();
+        return std::nullopt;
     };
     g.janelaPronta = [](TfrmPrincipalMERAX &janela) {
         if (caixas)
