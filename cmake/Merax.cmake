@@ -1,11 +1,13 @@
-# Precompiled headers: the Qt Core and standard headers most sources include, parsed once
-# rather than once per file, for the libraries that link Qt Core (and Gui) only: made by
-# the first of them and reused by the others (REUSE_FROM), as their flags match (the Core
-# headers do not read QT_GUI_LIB). Measured cold, it cut those files' compile by about a
-# sixth; the widget libraries' own (Qt Widgets headers) cut nothing. The test programs share
-# one of their own (merax_test_code below). Only Core headers: no library sees through it
-# what its include path keeps from it. GCC only (the clang fuzz tree builds without); with
-# ccache, scripts/env sets the sloppiness it needs to hit them.
+# Precompiled headers: the Qt and standard headers most sources include, parsed once rather
+# than once per file. Two groups, each made by its first library and reused by the others
+# (REUSE_FROM), as their flags match: the libraries that link Qt Core (and Gui) only take the
+# Core headers (they do not read QT_GUI_LIB), cutting those files' compile by about a sixth;
+# the screen libraries take those and the Qt Widgets headers they include most, which cut
+# their files' compiler time by more than half (a screen source read some 170,000 lines of
+# headers). The test programs share one of their own (merax_test_code below). Only Qt and
+# standard headers: no library sees through it what its include path keeps from it. GCC only
+# (the clang trees build without); with ccache, scripts/env sets the sloppiness it needs to
+# hit them.
 option(MERAX_PCH "Precompiled headers for the libraries (GCC)" ON)
 
 # Qt Test puts the folders of each target that links it into its compile definitions
@@ -28,8 +30,14 @@ set(MERAX_PCH_STD <algorithm> <functional> <memory> <optional> <stdexcept> <util
 set(MERAX_PCH_CORE ${MERAX_PCH_STD}
     <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject>
     <QRegularExpression> <QSet> <QString> <QStringList> <QVariant>)
+# The screen libraries' group: the Core ones and the Qt Widgets headers their sources include
+# most (no Print Support: not every screen library links it).
+set(MERAX_PCH_WIDGETS ${MERAX_PCH_CORE}
+    <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFrame> <QGroupBox> <QHBoxLayout> <QHeaderView>
+    <QKeyEvent> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QPainter> <QPlainTextEdit> <QPushButton>
+    <QTabWidget> <QTableView> <QToolButton> <QTreeWidget> <QVBoxLayout> <QWidget>)
 
-# merax_pch(target core)
+# merax_pch(target core|widgets)
 function(merax_pch target group)
   if(NOT MERAX_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
@@ -45,19 +53,20 @@ function(merax_pch target group)
   set_target_properties(${target} PROPERTIES MERAX_PCH_GRUPO ${group})
 endfunction()
 
-# A library's group: none when it or a library below it links Qt Widgets.
+# A library's group: widgets when it or a library below it links Qt Widgets, core otherwise.
 function(merax_library_pch target)
+  set(_grupo core)
   foreach(_dep ${ARGN})
     if(_dep STREQUAL "Qt6::Widgets" OR _dep STREQUAL "Qt6::PrintSupport")
-      return()
+      set(_grupo widgets)
     elseif(TARGET ${_dep} AND _dep MATCHES "^merax_")
       get_target_property(_g ${_dep} MERAX_PCH_GRUPO)
-      if(NOT _g)
-        return()
+      if(_g STREQUAL "widgets")
+        set(_grupo widgets)
       endif()
     endif()
   endforeach()
-  merax_pch(${target} core)
+  merax_pch(${target} ${_grupo})
 endfunction()
 
 # One library per source folder: every .cpp/.h below it belongs to the target,
@@ -143,6 +152,59 @@ function(merax_strict_folder dir)
   endforeach()
 endfunction()
 
+# The programs and libraries a folder of tests, tools or benches defines (and its subfolders)
+# compile no more than they need: moc's automatic step only where a source of theirs holds
+# Q_OBJECT, Q_GADGET or Q_NAMESPACE (else it waits for every library below and compiles an
+# empty file with the precompiled header), and the libraries' precompiled header (core, or
+# widgets for what links a screen library) where they have none of their own (the tests' own code
+# has the tests' one: merax_test_code).
+function(merax_quick_folder dir)
+  get_property(_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    get_target_property(_type ${_t} TYPE)
+    if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR _t MATCHES "^sonda_camada_")
+      continue()
+    endif()
+    get_target_property(_automoc ${_t} AUTOMOC)
+    if(_automoc)
+      get_target_property(_src ${_t} SOURCES)
+      get_target_property(_srcdir ${_t} SOURCE_DIR)
+      set(_moc OFF)
+      foreach(_f ${_src})
+        if(NOT IS_ABSOLUTE "${_f}")
+          set(_f "${_srcdir}/${_f}")
+        endif()
+        if(EXISTS "${_f}" AND _f MATCHES "\\.(h|cpp)$")
+          file(STRINGS "${_f}" _q REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+          if(_q)
+            set(_moc ON)
+            break()
+          endif()
+        endif()
+      endforeach()
+      if(NOT _moc)
+        set_target_properties(${_t} PROPERTIES AUTOMOC OFF)
+      endif()
+    endif()
+    get_target_property(_pch ${_t} PRECOMPILE_HEADERS)
+    get_target_property(_reuso ${_t} PRECOMPILE_HEADERS_REUSE_FROM)
+    # The group of the merax libraries it links (the widgets one only through a screen library:
+    # taking it for Qt Widgets alone would make it wait for the first screen library, which the
+    # sanitizer and ThreadSanitizer builds otherwise never compile); none when it links none.
+    if(NOT _pch AND NOT _reuso)
+      get_target_property(_libs ${_t} LINK_LIBRARIES)
+      list(FILTER _libs INCLUDE REGEX "^merax_")
+      if(_libs)
+        merax_library_pch(${_t} ${_libs})
+      endif()
+    endif()
+  endforeach()
+  get_property(_subs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(_s ${_subs})
+    merax_quick_folder("${_s}")
+  endforeach()
+endfunction()
+
 # -Wconversion and -Wsign-conversion on a library's own sources (src/), not on what the build
 # generates from them (moc's output, the tables made from data files).
 # A unity build leaves them out: a source with options of its own would compile alone (the
@@ -196,6 +258,8 @@ endfunction()
 # instantiate gtest's printers of the same Qt types its own way, and a program would print
 # whichever copy its linker kept.
 option(MERAX_QUICK_TESTS "Test programs' own sources at -O1 with a shared precompiled header" ON)
+# Not the screen libraries' Qt Widgets headers: with them (a header a tenth larger) the test files
+# compiled about 6% slower in all, the screen tests' files gaining no more than the others lost.
 set(MERAX_PCH_TESTES ${MERAX_PCH_CORE} <QApplication> <QCoreApplication> <QTemporaryDir> <QTest> <QWidget>
     <gtest/gtest.h> <QtPrint.h>)
 
