@@ -32,6 +32,19 @@ using namespace platform::handoff;
 
 namespace {
 
+// A socket listening at `p`, made with system calls only (the listeners of a forked child
+// call it); -1 when any step fails.
+int escutaEm(const QByteArray &p)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+    const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(escuta, 4) != 0)
+        return -1;
+    return escuta;
+}
+
 // Environment variables restored when the test ends.
 class EnvGuard
 {
@@ -461,12 +474,8 @@ ExchangeResult trocaComOuvinteQueEntregaAChamada(const QString &path, bool escri
     if (pid == 0) {
         // Only async-signal-safe calls from here: the test process has threads.
         ::setpgid(0, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
-        const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-        if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
-            || ::listen(escuta, 4) != 0)
+        const int escuta = escutaEm(p);
+        if (escuta < 0)
             ::_exit(126);
         char *const argv[] = {const_cast<char *>(programa), const_cast<char *>("30"), nullptr};
         if (::fork() == 0) {
@@ -560,12 +569,8 @@ ExchangeResult trocaComOuvinteQueRespondeAntesDoPedido(const QString &path, cons
         if (pid == 0) {
             // Only async-signal-safe calls from here: the test process has threads.
             ::setpgid(0, 0);
-            sockaddr_un addr{};
-            addr.sun_family = AF_UNIX;
-            std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
-            const int escuta = ::socket(AF_UNIX, SOCK_SEQPACKET, 0);
-            if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
-                || ::listen(escuta, 4) != 0)
+            const int escuta = escutaEm(p);
+            if (escuta < 0)
                 ::_exit(126);
             (void)!::write(pronto[1], "x", 1);
             const int c = ::accept(escuta, nullptr, nullptr);
