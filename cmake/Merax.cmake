@@ -265,6 +265,8 @@ set(MERAX_PCH_TESTES ${MERAX_PCH_CORE} <QApplication> <QCoreApplication> <QTempo
 
 # merax_test_code(target)
 function(merax_test_code target)
+  # The sanitizer build leaves this target's code as the normal build compiles it (CMakeLists.txt).
+  set_target_properties(${target} PROPERTIES MERAX_CODIGO_DE_TESTE ON)
   if(MERAX_QUICK_TESTS)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   endif()
