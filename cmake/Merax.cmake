@@ -246,18 +246,20 @@ function(merax_layer_includes target folder)
 endfunction()
 
 # The test programs' own sources (the *_test.cpp files, the test support, the scenario runner)
-# compile at -O1 with one precompiled header of the Qt, GoogleTest and standard headers they
+# compile at -Og with one precompiled header of the Qt, GoogleTest and standard headers they
 # include most, made by the first of them (the test support) and reused by the others: most of
 # a test file's compile is the optimiser's and the headers' work, and the tests' time goes to
 # the module's code and the engine, not to their own. Measured on an idle core, a test file
-# took a third of its time at -O2 with full debug information. -O1 keeps the warnings that
-# need the optimiser's analysis (-Wmaybe-uninitialized and the like). The libraries keep the
-# build type's flags. MERAX_QUICK_TESTS=OFF compiles the tests with those too.
+# took a third of its time at -O2 with full debug information, and four of the largest took
+# 29% less at -Og than at -O1 (each level with its own header: GCC takes a precompiled header
+# only at the level it was made with). -Og still runs the optimiser's analyses the warnings
+# need (-Wmaybe-uninitialized and the like). The libraries keep the build type's flags.
+# MERAX_QUICK_TESTS=OFF compiles the tests with those too.
 # Every test source sees tests/support/QtPrint.h (readable Qt values in failure messages):
 # through that header, or included first where there is none. A source without it would
 # instantiate gtest's printers of the same Qt types its own way, and a program would print
 # whichever copy its linker kept.
-option(MERAX_QUICK_TESTS "Test programs' own sources at -O1 with a shared precompiled header" ON)
+option(MERAX_QUICK_TESTS "Test programs' own sources at -Og with a shared precompiled header" ON)
 # Not the screen libraries' Qt Widgets headers: with them (a header a tenth larger) the test files
 # compiled about 6% slower in all, the screen tests' files gaining no more than the others lost.
 set(MERAX_PCH_TESTES ${MERAX_PCH_CORE} <QApplication> <QCoreApplication> <QTemporaryDir> <QTest> <QWidget>
@@ -268,7 +270,7 @@ function(merax_test_code target)
   # The sanitizer build leaves this target's code as the normal build compiles it (CMakeLists.txt).
   set_target_properties(${target} PROPERTIES MERAX_CODIGO_DE_TESTE ON)
   if(MERAX_QUICK_TESTS)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
   endif()
   if(MERAX_QUICK_TESTS AND MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     get_property(_produtor GLOBAL PROPERTY MERAX_PCH_PRODUTOR_TESTES)
