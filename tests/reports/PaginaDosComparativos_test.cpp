@@ -230,9 +230,11 @@ void confereImpressao(const Impressao &i)
         comparativoreceita::teste::Ambiente a;
         for (const QString &comando : i.sql)
             a.dm->Conexao.execSQL(comando);
-        a.dm->Conexao.execSQL(
-            u"INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, '%1')"_s.arg(grupo));
-        a.dm->Conexao.execSQL(u"INSERT INTO TABEMPREL (PK_TABEMPREL, DB, GRUPO, EMPRESA) VALUES (1, 1, 7, 2)"_s);
+        if (i.escopo == 2) { // group 7 holds entity 2
+            a.dm->Conexao.execSQL(
+                u"INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, '%1')"_s.arg(grupo));
+            a.dm->Conexao.execSQL(u"INSERT INTO TABEMPREL (PK_TABEMPREL, DB, GRUPO, EMPRESA) VALUES (1, 1, 7, 2)"_s);
+        }
         a.dm->qrCliente->close();
         ScriptedUi ui(a.ctx);
         TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
