@@ -11,8 +11,9 @@
 //
 // The paper is A4 unless `papel=carta` or `papel=284x216` (mm, as the page lies) says
 // otherwise. A component marked `estica` (memos always) wraps its text over the lines it
-// needs and grows its band; `acompanha=desloca` moves a component down by that growth,
-// `acompanha=estica` makes it taller by it. A one-line text too wide for its box prints
+// needs and grows its band; `acompanha=desloca` moves a component down by the growth of
+// the stretching texts above it (a stretching text that moves too pushes what is under it
+// by both), `acompanha=estica` makes it taller by the band's growth. A one-line text too wide for its box prints
 // smaller, never cut. A band's components marked `estende=21.3` (a line of totals) stay on
 // one line while each fits; else every second of them drops a line and each may run that
 // far past its box, away from its alignment, before it shrinks. Components belong to the band above them. Reading is

@@ -295,6 +295,7 @@ private:
             QString texto;
             QStringList linhas;
             double recuo; // from the box's top to the first line
+            double cresce; // how much taller than its box it prints
         };
         QVarLengthArray<Texto, 4> textos;
         const Texto *de(const Componente *c) const
@@ -305,6 +306,25 @@ private:
             return nullptr;
         }
         bool desce(const Componente *c) const { return std::find(descem.begin(), descem.end(), c) != descem.end(); }
+        // Whether `c` stands under the stretching text `t` (it starts lower than the middle
+        // of t's box), so that t's growth pushes it down; what stands beside t stays.
+        static bool sob(const Componente &t, const Componente &c)
+        {
+            return c.caixa.top() > t.caixa.top() + 1e-9 && c.caixa.top() >= t.caixa.center().y() - 1e-9;
+        }
+        // How far a component that moves with the texts above it goes down: each stretching
+        // text above it pushes it by its own growth plus how far that text was pushed, so
+        // two texts that wrap one under the other move what is under both by both growths.
+        double deslocamento(const Componente &c) const
+        {
+            double d = 0;
+            for (const Texto &t : textos)
+                if (t.componente != &c && sob(*t.componente, c))
+                    d = std::max(d, movido(*t.componente) + t.cresce);
+            return d;
+        }
+        // How far a stretching text itself was pushed down.
+        double movido(const Componente &c) const { return c.acompanha == Acompanha::Desloca ? deslocamento(c) : 0; }
     };
 
     static bool estica(const Componente &c)
@@ -348,7 +368,7 @@ private:
     Estiramento mede(const Banda *b, int linha)
     {
         // What sits under a stretching text moves down by its growth, so the band grows by
-        // the largest growth.
+        // the lowest any of them reaches.
         Estiramento e;
         for (const Componente &c : b->componentes) {
             if (!estica(c))
@@ -360,9 +380,13 @@ private:
             // first line where its one line would be (centred), the others below it.
             const double recuo
                 = c.tipo == TipoComponente::Memo ? 0 : std::max(0.0, (c.caixa.height() - m.alturaLinha()) / 2);
-            e.extra = std::max(e.extra, recuo + double(linhas.size()) * m.alturaLinha() - c.caixa.height());
-            e.textos.append({&c, std::move(texto), std::move(linhas), recuo});
+            const double cresce = std::max(0.0, recuo + double(linhas.size()) * m.alturaLinha() - c.caixa.height());
+            e.textos.append({&c, std::move(texto), std::move(linhas), recuo, cresce});
         }
+        // The band grows by the most any text reaches past its box, pushed down by those
+        // above it as well.
+        for (const Estiramento::Texto &t : e.textos)
+            e.extra = std::max(e.extra, e.movido(*t.componente) + t.cresce);
         // The texts that may run past their boxes (estende) stand on one line while each fits
         // its box; when one does not, every second of them, left to right, goes one line
         // lower, so that each may take the room its neighbour left on its line.
@@ -449,7 +473,7 @@ private:
             if (e.desce(&c))
                 it.caixa.translate(0, e.degrau);
             else if (c.acompanha == Acompanha::Desloca)
-                it.caixa.translate(0, e.extra);
+                it.caixa.translate(0, e.deslocamento(c) + e.degrau);
             else if (c.acompanha == Acompanha::Estica)
                 it.caixa.setHeight(it.caixa.height() + e.extra);
             it.instancia = m_instancia;

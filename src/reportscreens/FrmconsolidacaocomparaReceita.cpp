@@ -389,8 +389,6 @@ void TfrmconsolidacaocomparaReceita::hideEvent(QHideEvent *evento)
     m_saindo = false;
 }
 
-QStringList TfrmconsolidacaocomparaReceita::Complementos(int exercicio) { return reports::complementosSTN(exercicio); }
-
 void TfrmconsolidacaocomparaReceita::FormShow()
 {
     setWindowTitle(QStringLiteral("MERAX - Relatórios (%1)").arg(VersaoExe()));
@@ -444,7 +442,7 @@ void TfrmconsolidacaocomparaReceita::FormShow()
         EdCategoria->setInputMask(mascara + QStringLiteral(";_"));
     ckComplementoSTN->clear();
     const int exercicio = dm.CadCli ? dm.CadCli->Exercicio().toInt() : ANO;
-    for (const QString &c : Complementos(exercicio))
+    for (const QString &c : reports::complementosSTN(exercicio))
         adiciona(ckComplementoSTN, c);
     RzPageControl1->setCurrentIndex(0);
     RzPageControl2->setCurrentIndex(0);

@@ -96,9 +96,6 @@ public:
     void edVingrupoExit();
     void edVinCodigoExit();
 
-    // The STN source complements offered for an exercise (9 before 2025, 41 from it).
-    static QStringList Complementos(int exercicio);
-
     void done(int resultado) override;
 
 protected:

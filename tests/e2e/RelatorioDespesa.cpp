@@ -1,10 +1,10 @@
 #include "RelatorioDespesa.h"
 
 #include "Cenario.h"
+#include "ComoUsuario.h"
 #include "InteracaoCenario.h"
 
 #include "components/EvCheckBox.h"
-#include "components/EvDateEdit.h"
 #include "reportscreens/FrmconsolidacaoDespesaCat1.h"
 
 #include <QAbstractButton>
@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTest>
 
 namespace relatorioDespesa {
 
@@ -25,11 +24,7 @@ namespace {
 
 const QString kSecao = QStringLiteral("report");
 
-void processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
+using comoUsuario::processa;
 
 bool sim(const QString &v)
 {
@@ -45,16 +40,6 @@ template <class T> T *controle(QWidget &tela, const QString &nome, QStringList &
     return c;
 }
 
-void digita(QLineEdit *e, const QString &texto)
-{
-    e->setFocus();
-    e->clear();
-    QTest::keyClicks(e, texto);
-    // Leaving the edit runs its exit handler.
-    emit e->editingFinished();
-    processa();
-}
-
 void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringList &falhas)
 {
     auto *s = qobject_cast<TfrmconsolidacaoDespesaCat1 *>(&tela);
@@ -62,8 +47,8 @@ void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringL
         falhas << QStringLiteral("the menu item opened %1, not the report screen").arg(tela.objectName());
         return;
     }
-    tela.show();
-    processa();
+    if (!comoUsuario::ativa(tela, falhas))
+        return;
     const auto valor = [&](const char *k) { return c.valor(kSecao, QString::fromLatin1(k)); };
     const auto tem = [&](const char *k) { return c.tem(kSecao, QString::fromLatin1(k)); };
     if (tem("scope")) {
@@ -73,19 +58,18 @@ void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringL
         if (i < 0)
             falhas << QStringLiteral("[report] scope= must be Consolidado, Entidade or Grupo");
         else if (auto *r = controle<QRadioButton>(tela, QStringLiteral("REntidade%1").arg(i), falhas))
-            r->click();
-        processa();
+            comoUsuario::marca(r, true, falhas);
     }
-    if (tem("entity"))
-        if (auto *e = controle<QLineEdit>(tela, QStringLiteral("editempresa"), falhas))
-            digita(e, valor("entity"));
-    if (tem("group"))
-        if (auto *e = controle<QLineEdit>(tela, QStringLiteral("edgrupo"), falhas))
-            digita(e, valor("group"));
-    if (auto *d = controle<TEvDateEdit>(tela, QStringLiteral("datainicial"), falhas))
-        d->setDateText(valor("start"));
-    if (auto *d = controle<TEvDateEdit>(tela, QStringLiteral("datafinal"), falhas))
-        d->setDateText(valor("end"));
+    // Each edit typed as a user types it, its exit handler running as the focus leaves it.
+    const auto digita = [&](const char *chave, const char *nome) {
+        if (tem(chave))
+            if (auto *e = controle<QLineEdit>(tela, QString::fromLatin1(nome), falhas))
+                comoUsuario::digita(e, valor(chave), falhas);
+    };
+    digita("entity", "editempresa");
+    digita("group", "edgrupo");
+    digita("start", "datainicial");
+    digita("end", "datafinal");
     const QStringList niveis = valor("levels").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (int i = 0; i < niveis.size(); ++i) {
         auto *combo = controle<QComboBox>(tela, QStringLiteral("CboAgrupa%1").arg(i + 1), falhas);
@@ -111,24 +95,22 @@ void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringL
         if (!tem(chave))
             return;
         if (auto *caixa = controle<TEvCheckBox>(tela, QString::fromLatin1(nome), falhas))
-            if (caixa->Checked() != sim(valor(chave)))
-                caixa->click();
+            comoUsuario::marca(caixa, sim(valor(chave)), falhas);
     };
     marcaEv("fichas", "chFicha");
     marcaEv("highlight", "chDestaque");
     if (tem("reserve"))
         if (auto *caixa = controle<QCheckBox>(tela, QStringLiteral("ckReserva"), falhas))
             // A hidden box (exercises from 2020) is left as it is, as a user cannot reach it.
-            if (caixa->isVisible() && caixa->isEnabled() && caixa->isChecked() != sim(valor("reserve")))
-                caixa->click();
+            if (caixa->isVisible() && caixa->isEnabled())
+                comoUsuario::marca(caixa, sim(valor("reserve")), falhas);
     if (tem("file"))
         s->ArquivoImpressao = trabalho + QLatin1Char('/') + valor("file");
     processa();
     if (!falhas.isEmpty())
         return;
     if (auto *imprimir = controle<QAbstractButton>(tela, QStringLiteral("BtnImprimir"), falhas))
-        QTest::mouseClick(imprimir, Qt::LeftButton);
-    processa();
+        comoUsuario::pressiona(imprimir, falhas);
     tela.hide();
 }
 

@@ -9,6 +9,7 @@
 // (ctest counts it as skipped).
 #include "Cenario.h"
 #include "Chamadas.h"
+#include "ComoUsuario.h"
 #include "Diferenca.h"
 #include "InteracaoCenario.h"
 #include "RelatorioDespesa.h"
@@ -61,7 +62,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWidget>
 
 #include <sys/mount.h>
@@ -277,7 +277,8 @@ template <class T> T *controle(QWidget *tela, const char *nome, QStringList &fal
     return c;
 }
 
-// A check box as a user sets it: clicked when its mark differs, and only while it can be.
+// A check box as a user sets it: clicked when its mark differs, and only while it can be
+// (a box the screen hides or locks is left as it is).
 void marca(QWidget *tela, const char *nome, const QString &valor, QStringList &falhas)
 {
     if (valor.isNull())
@@ -287,9 +288,8 @@ void marca(QWidget *tela, const char *nome, const QString &valor, QStringList &f
         return;
     const bool quer
         = valor.toUpper() == QLatin1String("S") || valor.toUpper() == QLatin1String("T") || valor == QLatin1String("1");
-    if (caixa->isChecked() != quer && caixa->isVisible() && caixa->isEnabled())
-        caixa->click();
-    processa();
+    if (caixa->isVisible() && caixa->isEnabled())
+        comoUsuario::marca(caixa, quer, falhas);
 }
 
 void preencheEGera(QWidget *tela, const Cenario &c, int ano, const QString &trabalho, QStringList &falhas)
@@ -308,16 +308,13 @@ void preencheEGera(QWidget *tela, const Cenario &c, int ano, const QString &trab
         else
             combo->setCurrentIndex(p - 1);
     }
-    if (auto *empresa = controle<QLineEdit>(tela, "edEmpresa", falhas)) {
-        empresa->setFocus();
-        empresa->setText(c.valor(g, QStringLiteral("entity")));
-    }
-    if (auto *caminho = controle<QLineEdit>(tela, "edCaminho", falhas)) {
-        caminho->setFocus(); // leaving the entity runs its exit handler
-        if (c.tem(g, QStringLiteral("file")))
-            caminho->setText(trabalho + QLatin1Char('/') + c.valor(g, QStringLiteral("file")));
-    }
-    processa();
+    // The entity typed (leaving it runs its exit handler, which looks the entity up), then
+    // the output file over what the screen restored.
+    if (auto *empresa = controle<QLineEdit>(tela, "edEmpresa", falhas))
+        comoUsuario::digita(empresa, c.valor(g, QStringLiteral("entity")), falhas);
+    if (c.tem(g, QStringLiteral("file")))
+        if (auto *caminho = controle<QLineEdit>(tela, "edCaminho", falhas))
+            comoUsuario::digita(caminho, trabalho + QLatin1Char('/') + c.valor(g, QStringLiteral("file")), falhas);
     const auto valor = [&](const char *chave) {
         return c.tem(g, QString::fromLatin1(chave)) ? c.valor(g, QString::fromLatin1(chave)) : QString();
     };
@@ -329,15 +326,8 @@ void preencheEGera(QWidget *tela, const Cenario &c, int ano, const QString &trab
     marca(tela, "chImprimir", valor("print"), falhas);
     if (!falhas.isEmpty())
         return;
-    auto *gera = controle<QAbstractButton>(tela, "btnGeraArq", falhas);
-    if (!gera)
-        return;
-    if (!gera->isEnabled()) {
-        falhas << QStringLiteral("\"Gerar Arquivos\" is disabled");
-        return;
-    }
-    QTest::mouseClick(gera, Qt::LeftButton);
-    processa();
+    if (auto *gera = controle<QAbstractButton>(tela, "btnGeraArq", falhas))
+        comoUsuario::pressiona(gera, falhas);
 }
 
 QStringList linhasDoTexto(const QString &texto)
@@ -497,13 +487,15 @@ void imprimeRelatorioReceita(QWidget &w, const Cenario &c, InteracaoCenario &ui,
         falhas << QStringLiteral("the menu item opened %1, not the revenue report screen").arg(w.objectName());
         return;
     }
-    w.show();
-    processa();
+    if (!comoUsuario::ativa(w, falhas))
+        return;
+    // Each edit typed as a user types it: leaving the entity's or the group's code runs its
+    // look-up, which puts the name on the screen (and so on the report's heading).
     auto texto = [&](const char *nome, const QString &chave) {
         if (!c.tem(r, chave))
             return;
         if (auto *e = w.findChild<QLineEdit *>(QString::fromLatin1(nome)))
-            e->setText(c.valor(r, chave));
+            comoUsuario::digita(e, c.valor(r, chave), falhas);
         else
             falhas << QStringLiteral("the revenue report screen has no %1").arg(QString::fromLatin1(nome));
     };
@@ -514,7 +506,7 @@ void imprimeRelatorioReceita(QWidget &w, const Cenario &c, InteracaoCenario &ui,
                        : escopo == QLatin1String("grupo") || escopo == QLatin1String("2")  ? 2
                                                                                            : 0;
     if (auto *b = w.findChild<QRadioButton *>(QStringLiteral("REntidade%1").arg(indice)))
-        b->click();
+        comoUsuario::marca(b, true, falhas);
     else
         falhas << QStringLiteral("the revenue report screen has no scope %1").arg(indice);
     texto("editempresa", QStringLiteral("entity"));
@@ -526,18 +518,20 @@ void imprimeRelatorioReceita(QWidget &w, const Cenario &c, InteracaoCenario &ui,
             if (achados.isEmpty())
                 falhas << QStringLiteral("[report] levels=: no totaliser %1").arg(n.trimmed());
             for (QListWidgetItem *i : achados)
-                i->setCheckState(Qt::Checked);
+                comoUsuario::marca(i, falhas);
         }
     }
     if (c.tem(r, QStringLiteral("detail"))) {
         if (auto *d = w.findChild<QCheckBox *>(QStringLiteral("MostrarDetalhe")))
-            d->setChecked(c.valor(r, QStringLiteral("detail")) == QLatin1String("S"));
+            comoUsuario::marca(d, c.valor(r, QStringLiteral("detail")) == QLatin1String("S"), falhas);
     }
     auto *imprimir = w.findChild<QAbstractButton *>(QStringLiteral("BtnImprimir"));
     if (!imprimir) {
         falhas << QStringLiteral("the revenue report screen has no BtnImprimir");
         return;
     }
+    if (!falhas.isEmpty())
+        return;
     // The preview the print opens is written to the PDF file.
     ui.aoMostrar = [&](QWidget &janela) {
         auto *previa = dynamic_cast<TVisualizadorRelatorio *>(&janela);
@@ -549,7 +543,7 @@ void imprimeRelatorioReceita(QWidget &w, const Cenario &c, InteracaoCenario &ui,
         if (!previa->relatorio().gravaPdf(trabalho + QLatin1Char('/') + nome))
             falhas << QStringLiteral("could not write %1").arg(nome);
     };
-    imprimir->click();
+    comoUsuario::pressiona(imprimir, falhas);
     ui.aoMostrar = nullptr;
 }
 

@@ -1,7 +1,8 @@
-// The comparison reports' pages as laid out and as printed: the entity's name of 250
-// characters in the page heading wraps at its own size and pushes what stands under it
-// down; the revenue report's band descriptions stand under "ESPECIFICAÇÃO" on the page and
-// in the spreadsheet; the amounts of one expense line print at one size.
+// The comparison reports' pages as laid out and as printed: the page heading's texts at
+// their longest (the entity's name and address, the group's description, a typed title)
+// wrap at their own size, each pushing what stands under it down; the revenue report's band
+// descriptions stand under "ESPECIFICAÇÃO" on the page and in the spreadsheet; the amounts
+// of one expense line print at one size.
 #include "AmbienteTeste.h"
 #include "BandasImpressas.h"
 #include "CaixasPdf.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -24,12 +26,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString nomeDaEntidade()
+// A text of `n` characters of numbered words, as the registries' longest values run.
+QString longo(const QString &frase, int n)
 {
     QString s;
-    for (int i = 1; s.size() < 250; ++i)
-        s += QStringLiteral("FUNDO MUNICIPAL DE PREVIDENCIA SOCIAL NUMERO %1 ").arg(i);
-    return s.left(250).trimmed();
+    for (int i = 1; s.size() < n + 1; ++i)
+        s += frase.arg(i) + QLatin1Char(' ');
+    s = s.left(n);
+    // Ends in a whole word, so that the wrapped lines joined by blanks read it back.
+    if (s.endsWith(QLatin1Char(' ')))
+        s[n - 1] = u'X';
+    return s;
 }
 
 QString foto(const QString &nome) { return QDir(testsupport::pastaCapturas()).filePath(nome); }
@@ -44,32 +51,55 @@ const printing::Item *item(const printing::Pagina &p, const QString &nome)
 
 double tamanho(const printing::Item &it) { return it.tamanhoFonte > 0 ? it.tamanhoFonte : it.componente->tamanhoFonte; }
 
-// The page heading of every page: the name over several lines of its own size, each within
-// its box, the words whole; nothing of the heading drawn over it; the heading's and the
-// page's bands below the name's last line. Answers how many lines the name took.
-int confereCabecalho(const printing::Layout &l, const printing::Documento &d, const QString &nome, double pontos)
+// One text of the page heading at its longest: the component, the value and the size the
+// layout gives it. The values of one print share no word of four letters or more, so each
+// word found on the page tells which text it belongs to.
+struct TextoLongo
+{
+    QString componente, texto;
+    double pontos;
+    bool quebra; // longer than its box at that size: it takes several lines
+};
+
+// Where an item's ink lies: a wrapped text's lines from its box's top, a one-line text's
+// line centred in its box, anything else its box.
+QRectF tinta(const printing::Item &o)
+{
+    const printing::Componente &c = *o.componente;
+    const double linha = printing::Metrica::de(tamanho(o), c.negrito, c.italico).alturaLinha();
+    if (o.tipo == printing::Item::Tipo::Memo)
+        return QRectF(o.caixa.left(), o.caixa.top(), o.caixa.width(), double(o.linhas.size()) * linha);
+    if (o.tipo == printing::Item::Tipo::Texto && linha < o.caixa.height())
+        return QRectF(o.caixa.left(), o.caixa.center().y() - linha / 2, o.caixa.width(), linha);
+    return o.caixa;
+}
+
+// The text on every page's heading: at its own size, over the lines it needs, each within
+// its box, the words whole; what the layout puts under it in its column printed under its
+// last line, what it puts above it over its first; the page's bands below the heading.
+// Answers how many lines the text took.
+int confereCabecalho(const printing::Documento &d, const TextoLongo &t)
 {
     EXPECT_FALSE(d.paginas.isEmpty());
     int linhas = 0;
     for (qsizetype n = 0; n < d.paginas.size(); ++n) {
         SCOPED_TRACE("page " + std::to_string(n + 1));
         const printing::Pagina &p = d.paginas.at(n);
-        const printing::Item *it = item(p, u"NOME_ENTIDADE"_s);
+        const printing::Item *it = item(p, t.componente);
         if (!it) {
-            ADD_FAILURE() << "no entity name";
+            ADD_FAILURE() << "no " << t.componente.toStdString();
             continue;
         }
         const printing::Componente &c = *it->componente;
-        EXPECT_EQ(c.tamanhoFonte, pontos);
-        EXPECT_EQ(it->tamanhoFonte, 0) << "the name printed at " << it->tamanhoFonte << " pt";
+        EXPECT_EQ(c.tamanhoFonte, t.pontos);
+        EXPECT_EQ(it->tamanhoFonte, 0) << "printed at " << it->tamanhoFonte << " pt";
         EXPECT_EQ(it->tipo, printing::Item::Tipo::Memo);
-        EXPECT_EQ(it->linhas.join(u' ').toStdString(), nome.toStdString());
+        EXPECT_EQ(it->linhas.join(u' ').toStdString(), t.texto.toStdString());
         const printing::Metrica &m = printing::Metrica::de(c.tamanhoFonte, c.negrito, c.italico);
         for (const QString &linha : it->linhas)
             EXPECT_LE(m.largura(linha), c.caixa.width() + 1e-9) << linha.toStdString();
         linhas = int(it->linhas.size());
         const double fim = it->caixa.top() + double(it->linhas.size()) * m.alturaLinha();
-        const printing::Banda *cabecalho = l.banda(printing::TipoBanda::Cabecalho);
         double baseDoCabecalho = 0;
         for (const printing::Item &o : p.itens) {
             if (o.instancia != it->instancia)
@@ -77,14 +107,20 @@ int confereCabecalho(const printing::Layout &l, const printing::Documento &d, co
             baseDoCabecalho = std::max(baseDoCabecalho, o.caixa.bottom());
             if (&o == it || o.tipo == printing::Item::Tipo::Imagem)
                 continue;
-            // What shares the name's column lies under its last line.
-            if (o.caixa.right() > it->caixa.left() && o.caixa.left() < it->caixa.right()) {
-                EXPECT_GE(o.caixa.top(), fim - 1e-6) << o.componente->nome.toStdString() << " at " << o.caixa.top()
-                                                     << " over the name ending at " << fim;
+            const QRectF &l = o.componente->caixa; // where the layout puts it
+            const QRectF onde = tinta(o);
+            if (o.caixa.right() <= it->caixa.left() || o.caixa.left() >= it->caixa.right())
+                continue; // another column
+            if (l.top() >= c.caixa.center().y()) {
+                EXPECT_GE(onde.top(), fim - 1e-6)
+                    << o.componente->nome.toStdString() << " at " << onde.top() << " over the text ending at " << fim;
+            } else if (l.center().y() <= c.caixa.top()) {
+                EXPECT_LE(onde.bottom(), it->caixa.top() + 1e-6)
+                    << o.componente->nome.toStdString() << " down to " << onde.bottom()
+                    << " under the text starting at " << it->caixa.top();
             }
         }
-        // The band grew by the name's extra lines, and the page's bands start under it.
-        EXPECT_GE(baseDoCabecalho, cabecalho->altura + (fim - c.caixa.bottom()) - 0.5);
+        EXPECT_GE(baseDoCabecalho, fim - 1e-6);
         for (const printing::Item &o : p.itens)
             if (o.instancia > it->instancia) {
                 EXPECT_GE(o.caixa.top(), baseDoCabecalho - 1e-6) << o.componente->nome.toStdString();
@@ -93,81 +129,192 @@ int confereCabecalho(const printing::Layout &l, const printing::Documento &d, co
     return linhas;
 }
 
-// The printed page: the name's words in the heading (above the report's title) as tall as
-// their size makes them, over as many lines; the page's picture saved for a person to look at.
-void conferePdf(const QString &pdf, const QString &palavra, int linhas, double pontos, const QString &figura)
+// The printed page: each text's words in the heading (above the column captions) as tall
+// as its size makes them, over as many lines as it was laid out on; no word of the heading
+// over another.
+void conferePdf(const QString &pdf, const QList<TextoLongo> &textos, const QList<int> &linhas)
 {
-    const QImage img = caixas::pagina(pdf, 1, 100, foto(figura));
-    EXPECT_FALSE(img.isNull());
     const QList<caixas::Palavra> ps = caixas::palavras(pdf);
-    double titulo = 1e9;
+    double captions = 1e9;
     for (const caixas::Palavra &p : ps)
-        if (p.pagina == 1 && p.texto == QLatin1String("COMPARATIVO"))
-            titulo = std::min(titulo, p.caixa.top());
-    QList<double> topos;
-    int achadas = 0;
-    for (const caixas::Palavra &p : ps) {
-        // (The entity's band under the title prints the name too.)
-        if (p.pagina != 1 || p.texto != palavra || p.caixa.bottom() > titulo)
-            continue;
-        ++achadas;
-        EXPECT_GE(p.caixa.height(), 0.8 * pontos) << "a word of the name is " << p.caixa.height() << " pt tall";
-        if (!std::any_of(topos.begin(), topos.end(), [&](double t) { return std::abs(t - p.caixa.top()) < 1; }))
-            topos << p.caixa.top();
+        if (p.pagina == 1 && p.texto == QStringLiteral("ESPECIFICAÇÃO"))
+            captions = std::min(captions, p.caixa.top());
+    ASSERT_LT(captions, 1e9) << "no column captions";
+    QList<caixas::Palavra> cabecalho;
+    for (const caixas::Palavra &p : ps)
+        if (p.pagina == 1 && p.caixa.bottom() <= captions + 0.5)
+            cabecalho << p;
+    for (qsizetype k = 0; k < textos.size(); ++k) {
+        const TextoLongo &t = textos.at(k);
+        SCOPED_TRACE(t.componente.toStdString());
+        QSet<QString> palavras;
+        for (const QString &w : t.texto.split(u' '))
+            if (w.size() >= 4 && !w.front().isDigit())
+                palavras.insert(w);
+        QList<double> topos;
+        int achadas = 0;
+        for (const caixas::Palavra &p : cabecalho) {
+            if (!palavras.contains(p.texto))
+                continue;
+            ++achadas;
+            EXPECT_GE(p.caixa.height(), 0.8 * t.pontos) << "a word is " << p.caixa.height() << " pt tall";
+            if (!std::any_of(topos.begin(), topos.end(), [&](double y) { return std::abs(y - p.caixa.top()) < 1; }))
+                topos << p.caixa.top();
+        }
+        EXPECT_GE(achadas, 2 * linhas.at(k));
+        EXPECT_EQ(topos.size(), linhas.at(k));
     }
-    EXPECT_GE(achadas, 5);
-    EXPECT_EQ(topos.size(), linhas);
+    for (qsizetype i = 0; i < cabecalho.size(); ++i)
+        for (qsizetype j = i + 1; j < cabecalho.size(); ++j) {
+            const QRectF x = cabecalho[i].caixa.intersected(cabecalho[j].caixa);
+            EXPECT_FALSE(x.width() > 0.5 && x.height() > 0.5)
+                << cabecalho[i].texto.toStdString() << " over " << cabecalho[j].texto.toStdString();
+        }
+}
+
+// Every text of the heading that holds a registry's value, and the typed title, at the
+// longest the value runs: one print per report and scope, each text's lines, words and page
+// checked, and the page's picture saved for a person to look at.
+struct Impressao
+{
+    const char *nome;
+    bool despesa;
+    int escopo; // 1 entity 1, 2 entity group 7
+    QList<TextoLongo> textos;
+    QStringList sql; // puts the values into the registries
+};
+
+void confereImpressao(const Impressao &i)
+{
+    SCOPED_TRACE(i.nome);
+    QString titulo, grupo;
+    for (const TextoLongo &t : i.textos) {
+        if (t.componente == u"TIT"_s)
+            titulo = t.texto;
+        if (t.componente.startsWith(u"ppLabel"_s))
+            grupo = t.texto;
+    }
+    QList<int> linhas;
+    const auto confere = [&](printing::Relatorio &r, const QString &pdf) {
+        const printing::Documento d = r.pagina();
+        for (const TextoLongo &t : i.textos) {
+            SCOPED_TRACE(t.componente.toStdString());
+            linhas << confereCabecalho(d, t);
+            if (t.quebra) {
+                EXPECT_GE(linhas.last(), 2);
+            } else {
+                EXPECT_EQ(linhas.last(), 1);
+            }
+        }
+        EXPECT_TRUE(r.gravaPdf(pdf));
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"cabecalho.pdf"_s);
+    if (i.despesa) {
+        comparativo::Ambiente a;
+        for (const QString &comando : i.sql)
+            a.dm->Conexao.execSQL(comando);
+        a.dm->qrCliente->close();
+        ScriptedUi ui(a.ctx);
+        auto m = a.modulo({u"Função"_s});
+        m->Parametros.REntidade = i.escopo;
+        m->Parametros.editempresa = i.escopo == 1 ? u"1"_s : QString();
+        m->Parametros.edgrupo = i.escopo == 2 ? u"7"_s : QString();
+        m->Parametros.LBLGRUPO = grupo;
+        m->Parametros.EDIT1 = titulo;
+        m->ArquivoImpressao.clear();
+        a.telas.aoVisualizar = [&](printing::Relatorio &r, int) { confere(r, pdf); };
+        ASSERT_TRUE(m->Imprimir());
+        ASSERT_EQ(a.telas.visualizacoes, 1);
+    } else {
+        comparativoreceita::teste::Ambiente a;
+        for (const QString &comando : i.sql)
+            a.dm->Conexao.execSQL(comando);
+        if (i.escopo == 2) { // group 7 holds entity 2
+            a.dm->Conexao.execSQL(
+                u"INSERT INTO TABEMPGRUPO (PK_TABEMPGRUPO, DB, GRUPO, DESCRICAO) VALUES (1, 1, 7, '%1')"_s.arg(grupo));
+            a.dm->Conexao.execSQL(u"INSERT INTO TABEMPREL (PK_TABEMPREL, DB, GRUPO, EMPRESA) VALUES (1, 1, 7, 2)"_s);
+        }
+        a.dm->qrCliente->close();
+        ScriptedUi ui(a.ctx);
+        TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
+        a.prepara(m, {u"ENTIDADE"_s}, i.escopo, i.escopo == 1 ? u"1"_s : QString());
+        m.Parametros.edgrupo = i.escopo == 2 ? u"7"_s : QString();
+        m.Parametros.LBLGRUPO = grupo;
+        m.Parametros.EDIT1 = titulo;
+        a.telas.aoVisualizar = [&](printing::Relatorio &r, int) { confere(r, pdf); };
+        m.Imprimir();
+        ASSERT_EQ(a.telas.visualizacoes, 1);
+    }
+    ASSERT_EQ(linhas.size(), i.textos.size());
+    const QImage img = caixas::pagina(pdf, 1, 100, foto(QLatin1String(i.nome) + u".png"_s));
+    EXPECT_FALSE(img.isNull());
+    conferePdf(pdf, i.textos, linhas);
+    QFile::remove(foto(QLatin1String(i.nome) + u".pdf"_s));
+    QFile::copy(pdf, foto(QLatin1String(i.nome) + u".pdf"_s));
 }
 
 } // namespace
 
-// The entity's name of 250 characters in either report's page heading (10 pt bold on the
-// expense layout, 11 pt on the revenue one) wraps over the lines it needs at its size.
-TEST(PaginaDosComparativos, NomeDaEntidadeLongoQuebraNoCabecalhoNoSeuTamanho)
+// The texts of either report's page heading at the longest their columns hold (the entity's
+// name of 250 characters, its address of 120, the consolidated heading's name of 80 and
+// address of 100, the entity group's description of 100) and a typed title of 150, each at
+// its layout's size (the expense layout's 10 pt name and 7 pt address and group, the revenue
+// one's 11 pt name and 8 pt address and group), wrap over the lines they need, one under the
+// other, the heading growing with them (the consolidated address just fits the expense
+// layout's line).
+TEST(PaginaDosComparativos, TextosLongosDoCabecalhoQuebramNoSeuTamanho)
 {
-    const QString nome = nomeDaEntidade();
+    const QString nome = longo(u"FUNDO MUNICIPAL DE PREVIDENCIA SOCIAL NUMERO %1"_s, 250);
+    const QString endereco = longo(u"AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK QUADRA %1"_s, 120);
+    const QString nomeConsolidado = longo(u"PREFEITURA DE SAO JOAO DO PARAISO DAS PALMEIRAS %1"_s, 80);
+    const QString enderecoConsolidado = longo(u"RUA CORONEL JOAQUIM DE OLIVEIRA BARBOSA %1"_s, 100);
+    const QString grupo = longo(u"CONSORCIO INTERMUNICIPAL DE SAUDE E SANEAMENTO %1"_s, 100);
+    const QString titulo = longo(u"DEMONSTRATIVO PARA A AUDIENCIA PUBLICA DO ORCAMENTO %1"_s, 150);
     ASSERT_EQ(nome.size(), 250);
-    {
-        SCOPED_TRACE("despesa");
-        comparativo::Ambiente a;
-        a.dm->Conexao.execSQL(u"UPDATE TABEMPRESA SET NOME = '%1' WHERE EMPRESA = 1"_s.arg(nome));
-        ScriptedUi ui(a.ctx);
-        auto m = a.modulo({u"Função"_s});
-        m->Parametros.REntidade = 1;
-        m->Parametros.editempresa = u"1"_s;
-        m->ArquivoImpressao.clear();
-        int linhas = 0;
-        const QString pdf = a.saida.filePath(u"despesa.pdf"_s);
-        a.telas.aoVisualizar = [&](printing::Relatorio &r, int) {
-            linhas = confereCabecalho(r.layout, r.pagina(), nome, 10);
-            EXPECT_TRUE(r.gravaPdf(pdf));
-        };
-        ASSERT_TRUE(m->Imprimir());
-        ASSERT_EQ(a.telas.visualizacoes, 1);
-        EXPECT_GE(linhas, 3);
-        conferePdf(pdf, u"PREVIDENCIA"_s, linhas, 10, u"despesa-cabecalho-nome-longo.png"_s);
-        QFile::copy(pdf, foto(u"despesa-cabecalho-nome-longo.pdf"_s));
-    }
-    {
-        SCOPED_TRACE("receita");
-        comparativoreceita::teste::Ambiente a;
-        a.dm->Conexao.execSQL(u"UPDATE TABEMPRESA SET NOME = '%1', MNOME = 'T' WHERE EMPRESA = 1"_s.arg(nome));
-        ScriptedUi ui(a.ctx);
-        TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
-        a.prepara(m, {u"ENTIDADE"_s}, 1, u"1"_s);
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(u"receita.pdf"_s);
-        int linhas = 0;
-        a.telas.aoVisualizar = [&](printing::Relatorio &r, int) {
-            linhas = confereCabecalho(r.layout, r.pagina(), nome, 11);
-            EXPECT_TRUE(r.gravaPdf(pdf));
-        };
-        m.Imprimir();
-        ASSERT_EQ(a.telas.visualizacoes, 1);
-        EXPECT_GE(linhas, 3);
-        conferePdf(pdf, u"PREVIDENCIA"_s, linhas, 11, u"receita-cabecalho-nome-longo.png"_s);
-        QFile::copy(pdf, foto(u"receita-cabecalho-nome-longo.pdf"_s));
-    }
+    ASSERT_EQ(endereco.size(), 120);
+    ASSERT_EQ(nomeConsolidado.size(), 80);
+    ASSERT_EQ(enderecoConsolidado.size(), 100);
+    ASSERT_EQ(grupo.size(), 100);
+    // The entity 1's row shows its own name; the consolidated and group headings show the
+    // installation's (CADCLI).
+    const QString daEntidade
+        = u"UPDATE TABEMPRESA SET NOME = '%1', ENDERECO = '%2', MNOME = 'T' WHERE EMPRESA = 1"_s.arg(nome, endereco);
+    const QString doConsolidado
+        = u"UPDATE CADCLI SET CLNT1 = '%1', ENDERE = '%2'"_s.arg(nomeConsolidado, enderecoConsolidado);
+    const QString despesaGrupo = u"UPDATE TABEMPGRUPO SET DESCRICAO = '%1' WHERE GRUPO = 7"_s.arg(grupo);
+    const Impressao impressoes[] = {
+        {"despesa-cabecalho-entidade",
+         true,
+         1,
+         {{u"NOME_ENTIDADE"_s, nome, 10, true},
+          {u"ENDERECO_ENTIDADE"_s, endereco, 7, true},
+          {u"TIT"_s, titulo, 10, true}},
+         {daEntidade}},
+        {"despesa-cabecalho-grupo",
+         true,
+         2,
+         {{u"NOME_ENTIDADE"_s, nomeConsolidado, 10, true},
+          {u"ENDERECO_ENTIDADE"_s, enderecoConsolidado, 7, false},
+          {u"ppLabel2"_s, grupo, 7, true}},
+         {doConsolidado, despesaGrupo}},
+        {"receita-cabecalho-entidade",
+         false,
+         1,
+         {{u"NOME_ENTIDADE"_s, nome, 11, true},
+          {u"ENDERECO_ENTIDADE"_s, endereco, 8, true},
+          {u"TIT"_s, titulo, 11, true}},
+         {daEntidade}},
+        {"receita-cabecalho-grupo",
+         false,
+         2,
+         {{u"NOME_ENTIDADE"_s, nomeConsolidado, 11, true},
+          {u"ENDERECO_ENTIDADE"_s, enderecoConsolidado, 8, true},
+          {u"ppLabel1"_s, grupo, 8, true}},
+         {doConsolidado}},
+    };
+    for (const Impressao &i : impressoes)
+        confereImpressao(i);
 }
 
 // The descriptions of the entity's, the application code's and the sources' bands start
