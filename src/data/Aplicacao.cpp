@@ -17,9 +17,7 @@ bool data::entregaProtegida(QObject *receiver, const TContexto *ctx, platform::u
             if (TfrmAppException *tratador = TfrmAppException::instancia())
                 tratador->AppException(receiver, std::current_exception(), semContexto);
             else
-                try {
-                    data::mostraCaixas(semContexto, data::trataExcecao(std::current_exception()).caixas);
-                } catch (...) { }
+                TfrmAppException::relataSemTratador(std::current_exception(), semContexto);
         }
     }
     return false;

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QThread>
 
@@ -389,6 +390,10 @@ namespace {
 std::mutex mutexTratador;
 QPointer<TfrmAppException> tratadorUnico;
 
+// How deep each context's report is nested on this thread; a context (null for the reports
+// without one) is here only while one of its reports runs.
+thread_local QHash<const TContexto *, int> profundidade;
+
 } // namespace
 
 TfrmAppException::TfrmAppException() { setObjectName(QStringLiteral("frmAppException")); }
@@ -410,12 +415,17 @@ void TfrmAppException::AppException(QObject *, std::exception_ptr e, platform::u
     relata(std::move(e), nullptr, &ui);
 }
 
+void TfrmAppException::relataSemTratador(std::exception_ptr e, platform::ui::Interaction &ui)
+{
+    relata(std::move(e), nullptr, &ui);
+}
+
 void TfrmAppException::relata(std::exception_ptr e, const TContexto *ctx, platform::ui::Interaction *interacao)
 {
     // Looked up each time: a report of another context may run inside this one.
-    if (m_profundidade.value(ctx) > 2)
+    if (profundidade.value(ctx) > 2)
         return;
-    ++m_profundidade[ctx];
+    ++profundidade[ctx];
     try {
         const data::Tratamento t = data::trataExcecao(e);
         platform::ui::Interaction &ui = interacao ? *interacao : ctx->interacao();
@@ -439,8 +449,8 @@ void TfrmAppException::relata(std::exception_ptr e, const TContexto *ctx, platfo
             }
         }
     } catch (...) { }
-    if (--m_profundidade[ctx] == 0)
-        m_profundidade.remove(ctx);
+    if (--profundidade[ctx] == 0)
+        profundidade.remove(ctx);
 }
 
 void AtivaTratamentoExcecao()

@@ -4,7 +4,6 @@
 #include "data/Caixa.h"
 #include "platform/ui/Interaction.h"
 
-#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -33,15 +32,19 @@ public:
     // reconnected. Never raises.
     void AppException(QObject *sender, std::exception_ptr e, platform::ui::Interaction &ui);
 
+    // The report of AppException(sender, e, ui) for when the handler itself is gone (an event
+    // that still comes while the application object is destroyed): the same rule, its bound
+    // on nested reports included, with no handler object. Never raises.
+    static void relataSemTratador(std::exception_ptr e, platform::ui::Interaction &ui);
+
 private:
     TfrmAppException();
     friend void AtivaTratamentoExcecao();
-    // ctx null: no context, no reconnection.
-    void relata(std::exception_ptr e, const TContexto *ctx, platform::ui::Interaction *ui);
-    // How deep each context's report is nested (a failed reconnection reported inside the
-    // report, a box's own loop meeting another exception); a context (null for the reports
-    // without one) is here only while one of its reports runs.
-    QHash<const TContexto *, int> m_profundidade;
+    // ctx null: no context, no reconnection. Reports nest (a failed reconnection reported
+    // inside the report, a box's own loop meeting another exception) at most three deep for
+    // each context; a deeper one shows nothing. The depth is kept for the thread, not in the
+    // handler object, so the report without the object nests under the same bound.
+    static void relata(std::exception_ptr e, const TContexto *ctx, platform::ui::Interaction *ui);
 };
 
 // Creates the handler when none exists, has the application object hold it and routes the

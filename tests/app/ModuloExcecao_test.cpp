@@ -2,12 +2,8 @@
 // run's context exists, before its start-up and after its end: the exception handler shows
 // it in a box, reconnects nothing (no parameter box follows), and the program goes on to
 // its normal end.
-#include "AmbienteTeste.h"
 #include "ModuloTeste.h"
-#include "ProcessoFilho.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
+#include "ProgramaTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -36,28 +32,29 @@ private:
     const char *m_nome;
 };
 
+// Answered at once (the log's answerer), and on the screen: the widget box stays until it is
+// pressed, and only then does the program's loop go on.
 TEST(ModuloExcecao, AntesDoInicioACaixaDoTratadorEOProgramaSegue)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString caixas = dir.filePath(QStringLiteral("caixas.log"));
-    ProcessoFilho p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("MERAX_TESTE_EXCECAO"), QStringLiteral("antes"));
-    env.insert(QStringLiteral("MERAX_TESTE_CAIXAS"), caixas);
-    env.insert(QStringLiteral("MERAX_PROGRAM_DIR"), dir.path());
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(testsupport::pasta("merax-teste"), {QStringLiteral("ok")});
-    ASSERT_TRUE(p.waitForFinished(60000)) << "the program did not end";
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
-    QFile f(caixas);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no box was shown";
-    const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(linhas.join(QLatin1Char('\n')).toStdString(),
-              QString(kCaixaConexao + QLatin1Char('\n') + kContinua).toStdString());
+    struct Caso
+    {
+        const char *nome;
+        const char *naTela;
+        QStringList linhas;
+    };
+    const Caso casos[] = {
+        {"answered at once", "0", {kCaixaConexao, kContinua}},
+        {"on the screen", "1", {kCaixaConexao, QStringLiteral("resposta | OK"), kContinua}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ExecucaoPrograma r = executaPrograma({{"MERAX_TESTE_EXCECAO", QStringLiteral("antes")},
+                                                    {"MERAX_TESTE_CAIXAS_NA_TELA", QLatin1String(c.naTela)}});
+        ASSERT_TRUE(r.terminou) << "the program did not end";
+        EXPECT_EQ(r.comoTerminou, QProcess::NormalExit);
+        EXPECT_EQ(r.status, 0) << r.erro.toStdString();
+        EXPECT_EQ(r.caixas.join(QLatin1Char('\n')).toStdString(), c.linhas.join(QLatin1Char('\n')).toStdString());
+    }
 }
 
 // A whole run ended by "Sair", then the exception: the run's boxes, the handler's box for

@@ -6,6 +6,7 @@
 // aids), which then records its boxes in a log.
 #include "AmbienteTeste.h"
 #include "ProcessoFilho.h"
+#include "ProgramaTeste.h"
 #include "../data/InstalacaoTeste.h"
 
 #include <QFile>
@@ -88,17 +89,7 @@ public:
     }
 
     // The boxes and window lines the module logged, in order.
-    QStringList caixas() const
-    {
-        QFile f(log());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList r;
-        for (const QByteArray &l : f.readAll().split('\n'))
-            if (!l.isEmpty())
-                r << QString::fromUtf8(l);
-        return r;
-    }
+    QStringList caixas() const { return linhasDoRegistro(log()); }
     QString log() const { return runtime.path() + QStringLiteral("/caixas.log"); }
 
     QTemporaryDir runtime;

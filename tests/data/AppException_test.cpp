@@ -12,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimerEvent>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 using platform::ui::Button;
 using platform::ui::MessageKind;
@@ -346,6 +350,130 @@ TEST(AppExceptionEventos, WithNoContextTheHandlerShowsItAndNothingGoesOn)
         EXPECT_EQ(semContexto.calls()[0].title, QStringLiteral("Atenção"));
         EXPECT_EQ(semContexto.calls()[0].text, QString::fromUtf8(c.texto));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A box with a loop of its own, as the widget box has: while it is shown, the events of its
+// loop go through the protected delivery, as the application object delivers every event.
+// The event its loop delivers is the test's; past kLimite boxes one inside the other it
+// delivers none, so a missing bound fails the test instead of overflowing its stack.
+class CaixaComLaco : public platform::ui::Interaction
+{
+public:
+    static constexpr int kLimite = 20;
+
+    CaixaComLaco(std::function<bool()> eventoDoLaco, bool falhaAoFechar)
+        : m_evento(std::move(eventoDoLaco))
+        , m_falha(falhaAoFechar)
+    { }
+
+    Button message(const platform::ui::MessageRequest &request) override
+    {
+        textos << request.text;
+        maisFundo = std::max(maisFundo, ++m_abertas);
+        if (m_abertas < kLimite)
+            data::entregaProtegida(&m_caixa, nullptr, *this, m_evento);
+        --m_abertas;
+        if (m_falha)
+            throw std::runtime_error("a caixa falhou");
+        return Button::Ok;
+    }
+    bool input(const QString &, const QString &, QString *) override
+    {
+        ADD_FAILURE() << "an input box";
+        return false;
+    }
+    QString openFile(const platform::ui::FileRequest &) override
+    {
+        ADD_FAILURE() << "a file dialog";
+        return {};
+    }
+    QString saveFile(const platform::ui::FileRequest &) override
+    {
+        ADD_FAILURE() << "a file dialog";
+        return {};
+    }
+    int showModal(QWidget &) override
+    {
+        ADD_FAILURE() << "a modal form";
+        return 0;
+    }
+
+    QStringList textos;
+    int maisFundo = 0;
+
+private:
+    QObject m_caixa;
+    std::function<bool()> m_evento;
+    bool m_falha;
+    int m_abertas = 0;
+};
+
+// The window behind the box: each tick of its timer raises, as a screen's periodic refresh
+// does when its connection is lost.
+class JanelaQueFalha : public QObject
+{
+protected:
+    void timerEvent(QTimerEvent *) override
+    {
+        throw std::runtime_error("Unable to complete network request to host \"servidor\".");
+    }
+};
+
+// A box that raises (its own events and its closing) and an exception that keeps coming while
+// a box with no context is shown: the reports nest three deep and no further, whether the
+// handler object is there or gone (an event while the application object is destroyed), and
+// nothing escapes the delivery.
+TEST(AppExceptionEventos, ReportsWithNoContextNestAtMostThreeDeepWithOrWithoutTheHandler)
+{
+    JanelaQueFalha janela;
+    const QString conexao
+        = QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"servidor\".");
+    const QString primeira = QStringLiteral("O seguinte erro ocorreu...\rErro:x");
+    const QString desenho = QStringLiteral("O seguinte erro ocorreu...\rErro:Falha ao desenhar a caixa");
+    struct Caso
+    {
+        const char *nome;
+        bool semTratador;
+        bool caixaFalha;
+        QStringList textos;
+    };
+    const Caso casos[] = {
+        {"a box that raises, handler present", false, true, {primeira, desenho, desenho}},
+        {"a box that raises, handler gone", true, true, {primeira, desenho, desenho}},
+        {"an exception while the box is shown, handler present", false, false, {conexao, conexao, conexao}},
+        {"an exception while the box is shown, handler gone", true, false, {conexao, conexao, conexao}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::function<bool()> doLaco;
+        if (c.caixaFalha)
+            doLaco = []() -> bool { throw data::Exception(QStringLiteral("Falha ao desenhar a caixa")); };
+        else
+            doLaco = [&] {
+                QTimerEvent tique(1);
+                return janela.event(&tique);
+            };
+        CaixaComLaco caixa(doLaco, c.caixaFalha);
+        AtivaTratamentoExcecao();
+        if (c.semTratador)
+            delete TfrmAppException::instancia();
+        ASSERT_EQ(TfrmAppException::instancia() == nullptr, c.semTratador);
+        QObject alvo;
+        bool tratado = true;
+        EXPECT_NO_THROW(tratado = data::entregaProtegida(&alvo, nullptr, caixa, [&]() -> bool {
+                            if (c.caixaFalha)
+                                throw data::Exception(QStringLiteral("x"));
+                            return doLaco();
+                        }));
+        EXPECT_FALSE(tratado);
+        EXPECT_EQ(caixa.maisFundo, 3);
+        EXPECT_EQ(caixa.textos, c.textos);
+    }
+    AtivaTratamentoExcecao();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
+#include "BytesArquivo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,19 +60,6 @@ extern "C" int renameat(int fromDir, const char *from, int toDir, const char *to
 }
 
 namespace {
-
-QByteArray ler(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-void grava(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A file with these bytes, last changed `horas` hours ago.
 void criaAntigo(const QString &caminho, const QByteArray &bytes, int horas)

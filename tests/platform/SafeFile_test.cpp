@@ -1,6 +1,7 @@
 #include "platform/SafeFile.h"
 #include "platform/Megabytes.h"
 
+#include "BytesArquivo.h"
 #include "DiscoCheio.h"
 #include "SemTravar.h"
 
@@ -17,19 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray ler(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-void grava(const QString &caminho, const QByteArray &bytes)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 const platform::BoundedRead kLista{QStringLiteral("a lista de códigos MERAX"), QStringLiteral("uma lista de códigos"),
                                    QStringLiteral("TamanhoMaximoListaMB")};

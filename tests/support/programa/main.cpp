@@ -5,9 +5,15 @@
 //   MERAX_TESTE_RESPOSTAS=Ok,No,.. the buttons to answer with, in order
 //   MERAX_TESTE_ENCERRA=1          "Sair" is pressed once the main window is up
 //   MERAX_TESTE_VIOLACAO_MEMORIA=1 the first event handler writes through a null pointer
+//   MERAX_TESTE_CAIXAS_NA_TELA=1   with MERAX_TESTE_CAIXAS: every box is also shown on the
+//                                  screen as the program shows it and pressed from its own loop
+//                                  with the button the answerer chose; what the box answered is
+//                                  logged after it ("resposta | OK", "resposta | nenhuma" when it
+//                                  was closed without one)
 //   MERAX_TESTE_EXCECAO=antes      before the start-up, an event handler raises the error of a
-//                                  lost connection; the next event logs "laço | continua" and
-//                                  ends that loop, and the program ends with its status (0)
+//                                  lost connection; once the handler has answered (its box
+//                                  closed), the next event logs "laço | continua" and ends that
+//                                  loop, and the program ends with its status (0)
 //   MERAX_TESTE_EXCECAO=depois     the same once the run has ended; the program then ends
 //                                  with the run's status
 //   MERAX_TESTE_TRABALHO=FILE      once the main window is up, a work that never ends by
@@ -23,12 +29,16 @@
 #include "data/Dm.h"
 #include "data/Exception.h"
 #include "forms/Aguarde.h"
+#include "forms/QtInteraction.h"
 #include "generation/ArquivoRetorno.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -76,20 +86,87 @@ void trabalhoSemFim(const QString &arquivo)
     }
 }
 
+// Its event handler raises the error of a lost connection.
+class ConexaoPerdida : public QObject
+{
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw data::Exception(QStringLiteral("Unable to complete network request to host \"servidor\"."));
+        return QObject::event(e);
+    }
+};
+
 // An event handler that raises while no run's context exists, then the next event: it
-// says the event loop went on and ends that loop.
+// says the event loop went on and ends that loop. The next event is queued only once the
+// exception handler has answered: queued before, it would come inside the loop of the
+// handler's box and end that loop too, closing a box on the screen at once.
 int excecaoNoLaco()
 {
     QTimer::singleShot(0, qApp, [] {
+        ConexaoPerdida origem;
+        QEvent evento(QEvent::User);
+        QCoreApplication::sendEvent(&origem, &evento);
         QTimer::singleShot(0, qApp, [] {
             if (caixas)
                 caixas->registra(QStringLiteral("laço"), QStringLiteral("continua"));
             QCoreApplication::exit(0);
         });
-        throw data::Exception(QStringLiteral("Unable to complete network request to host \"servidor\"."));
     });
     return qApp->exec();
 }
+
+// The boxes on the screen (MERAX_TESTE_CAIXAS_NA_TELA): logged and chosen by the answerer,
+// shown by the widget boxes and pressed from their own loop.
+class CaixasNaTela : public platform::ui::QtInteraction
+{
+public:
+    explicit CaixasNaTela(TCaixasTeste &registro)
+        : m_registro(registro)
+    { }
+
+    platform::ui::Button message(const platform::ui::MessageRequest &request) override
+    {
+        const platform::ui::Button escolhido = m_registro.message(request);
+        pressiona(platform::ui::buttonCaption(escolhido));
+        const platform::ui::Button b = QtInteraction::message(request);
+        const bool nenhum = b == platform::ui::Button::None;
+        m_registro.registra(QStringLiteral("resposta"),
+                            nenhum ? QStringLiteral("nenhuma") : platform::ui::buttonCaption(b));
+        return b;
+    }
+    bool input(const QString &title, const QString &prompt, QString *value) override
+    {
+        return m_registro.input(title, prompt, value);
+    }
+    QString openFile(const platform::ui::FileRequest &request) override { return m_registro.openFile(request); }
+    QString saveFile(const platform::ui::FileRequest &request) override { return m_registro.saveFile(request); }
+    int showModal(QWidget &widget) override { return m_registro.showModal(widget); }
+
+private:
+    // Presses the button of the box once the box's loop runs (the box is then the modal
+    // widget); asked again from the loop until it is.
+    static void pressiona(const QString &legenda)
+    {
+        QTimer::singleShot(0, qApp, [legenda] {
+            auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible()) {
+                pressiona(legenda);
+                return;
+            }
+            for (QAbstractButton *b : caixa->buttons())
+                if (b->text() == legenda) {
+                    b->click();
+                    return;
+                }
+        });
+    }
+
+    TCaixasTeste &m_registro;
+};
+
+std::unique_ptr<CaixasNaTela> caixasNaTela;
 
 void registraJanela(TfrmPrincipalMERAX &janela)
 {
@@ -116,9 +193,15 @@ int main(int argc, char **argv)
             return;
         caixas = std::make_unique<TCaixasTeste>(
             arquivo, qEnvironmentVariable("MERAX_TESTE_RESPOSTAS").split(QLatin1Char(','), Qt::SkipEmptyParts));
+        if (qEnvironmentVariable("MERAX_TESTE_CAIXAS_NA_TELA") == QLatin1String("1"))
+            caixasNaTela = std::make_unique<CaixasNaTela>(*caixas);
     };
     // The run's boxes (also the internal-error one of the fresh process) go to the file.
-    g.interacao = []() -> platform::ui::Interaction * { return caixas.get(); };
+    g.interacao = []() -> platform::ui::Interaction * {
+        if (caixasNaTela)
+            return caixasNaTela.get();
+        return caixas.get();
+    };
     g.antesDoInicio = []() -> std::optional<int> {
         if (qEnvironmentVariable("MERAX_TESTE_EXCECAO") == QLatin1String("antes"))
             return excecaoNoLaco();
