@@ -376,12 +376,16 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
     // Without a readable ZOLV.INI there is no exercise to look for: say so, not "not found".
     // Its folder comes from the program folder's ZOLV.INI, which may be the one that cannot be read.
     const QString fim = QStringLiteral(" O Sistema será finalizado.");
-    QString pastaIni;
-    try {
-        pastaIni = RetornaDiretorioIni(m_ctx);
-    } catch (const platform::IniError &e) {
-        falhaFatal(m_ctx, e.message() + fim);
-    }
+    // A read of the INI files that fails (not a plain file, locked by another program for
+    // longer than a read waits) ends the start-up with what the read said.
+    const auto lendoIni = [&](const auto &leitura) {
+        try {
+            return leitura();
+        } catch (const platform::IniError &e) {
+            falhaFatal(m_ctx, e.message() + fim);
+        }
+    };
+    const QString pastaIni = lendoIni([&] { return RetornaDiretorioIni(m_ctx); });
     const QString ini = data::localizaArquivo(pastaIni, QStringLiteral("ZOLV.INI"));
     if (ini.isEmpty())
         falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração ZOLV.INI não foi encontrado na pasta %1 !!! "
@@ -400,7 +404,7 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                               .arg(QDir::toNativeSeparators(ini), e.cause(), fim));
     }
     // The exercise names the database file: without it there is nothing to look for.
-    const QString ano = anoIni();
+    const QString ano = lendoIni([&] { return anoIni(); });
     if (ano.isEmpty())
         falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração %1 não informa o exercício: a chave Ano da seção "
                                          "[ZOLV] está ausente ou vazia !!! O Sistema será finalizado.")
@@ -413,8 +417,9 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                               .arg(QDir::toNativeSeparators(ini), ano));
     const QString nome = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
     // The check is the connection's own attach: the database is opened once.
-    platform::db::ConnectionParams p
-        = data::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, m_ctx.pastaPrograma());
+    platform::db::ConnectionParams p = lendoIni([&] {
+        return data::parametrosConexao(RetornaCaminho(m_ctx, QStringLiteral("B")) + nome, m_ctx.pastaPrograma());
+    });
     p.lockTimeoutSeconds = sender.params().lockTimeoutSeconds;
     sender.setParams(p);
     QString causa;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -43,67 +44,127 @@ IniError writeError(const QString &path, const QString &cause, const QString &le
 const QString kLeftAsItWas = QStringLiteral(" O arquivo ficou como estava.");
 
 // How long a change waits for another program's change of the same file, and a read for a
-// rewrite in place (a rewrite takes milliseconds; a lock held longer is not released soon).
+// rewrite in place under way (a rewrite takes milliseconds; a lock held longer is not released
+// soon). A read that gave up sooner would take a half-written file for the settings.
 constexpr std::chrono::milliseconds kWriteWait(10'000);
-constexpr std::chrono::milliseconds kReadWait(1'000);
+
+QString busyCause()
+{
+    return QStringLiteral("outro programa mantém o arquivo bloqueado há mais de %1 segundos")
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(kWriteWait).count());
+}
+
+// A read that could not be done, said as a failed change says it.
+IniError readError(const QString &path, const QString &cause)
+{
+    return IniError(QStringLiteral("Não foi possível ler %1 \"%2\": %3.").arg(kWhat, shown(path), cause));
+}
+
+// The cause a FileError gives, for a message of ours.
+QString causeOf(const FileError &e, FileAction action) { return e.error() ? errorCause(e.error(), action) : e.cause(); }
+
+// A descriptor closed at the end of its scope.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = other.release();
+        return *this;
+    }
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // An advisory lock (flock) on the profile file itself, for as long as the object lives.
 // Exclusive over a change's read, change and write: two programs (or two threads) writing one
 // file take turns, and each reads what the other wrote, so neither mixes its bytes with the
 // other's in place nor puts a stale copy over the other's change. Shared over a read of the
-// file, which then never sees a rewrite in place half done. A file replaced (renamed over)
-// while the lock was awaited is locked again under its name. For a missing file a change
-// locks its folder instead (nothing is made to hold the lock), until the file is there.
+// file, which then never sees a rewrite in place half done. The file is opened as the writer
+// opens it (SafeFile::openExisting: every name of the path taken in turn, another user's link
+// in a shared folder refused with a FileError), and what is read under the lock is read through
+// the descriptor locked: the file locked is the file read, whatever its name comes to hold. A
+// file replaced (renamed over) while the lock was awaited is locked again under its name. For a
+// missing file a change locks its folder instead (nothing is made to hold the lock), until the
+// file is there.
 class FileLock
 {
 public:
     enum class Mode : quint8 { Read, Write };
 
-    FileLock(const QByteArray &local, Mode mode)
+    FileLock(const QString &path, Mode mode)
     {
-        m_deadline = std::chrono::steady_clock::now() + (mode == Mode::Write ? kWriteWait : kReadWait);
+        m_deadline = std::chrono::steady_clock::now() + kWriteWait;
         const int operation = mode == Mode::Write ? LOCK_EX : LOCK_SH;
         while (std::chrono::steady_clock::now() < m_deadline) {
             // For writing where it may be: a network file system takes an exclusive lock only
             // on a file open for writing.
             const int access = mode == Mode::Write ? O_RDWR : O_RDONLY;
-            int fd = ::open(local.constData(), access | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-            if (fd < 0 && access == O_RDWR && errno != ENOENT)
-                fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-            if (fd < 0 && errno == ENOENT && mode == Mode::Write) {
-                const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(local)).absolutePath());
-                fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                if (fd < 0 || !take(fd, operation))
+            Descriptor fd(SafeFile::openExisting(path, access | O_NONBLOCK, kWhat));
+            if (fd.get() < 0 && access == O_RDWR && errno != ENOENT && errno != ELOOP)
+                fd = Descriptor(SafeFile::openExisting(path, O_RDONLY | O_NONBLOCK, kWhat));
+            // A link put at the name after it was looked at: the name is looked at again.
+            if (fd.get() < 0 && errno == ELOOP)
+                continue;
+            if (fd.get() < 0 && errno == ENOENT && mode == Mode::Write) {
+                Descriptor folder(SafeFile::openFolder(path, kWhat));
+                if (folder.get() < 0 || !take(folder.get(), operation))
                     return;
-                struct stat st
-                { };
-                if (::stat(local.constData(), &st) != 0) {
-                    m_fd = fd;
+                if (!exists(path)) {
+                    m_folder = folder.release();
                     return;
                 }
                 // Made meanwhile: its own lock, then.
-                ::close(fd);
                 continue;
             }
-            // Nothing to lock (missing, no right to open it): the read or the write says why.
-            if (fd < 0)
-                return;
-            struct stat st
-            { };
-            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-                ::close(fd);
+            // Missing, or no right to open it: the read or the write says what follows.
+            if (fd.get() < 0) {
+                m_error = errno;
                 return;
             }
-            if (!take(fd, operation))
-                return;
-            struct stat now
+            struct stat st
             { };
-            if (::stat(local.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
-                m_fd = fd;
+            if (::fstat(fd.get(), &st) != 0) {
+                m_error = errno;
+                return;
+            }
+            // Not a plain file (a FIFO, a device): not locked; the read refuses it.
+            if (!S_ISREG(st.st_mode)) {
+                m_fd = fd.release();
+                return;
+            }
+            if (!take(fd.get(), operation)) {
+                // A file system without locks: read and written unlocked, as before.
+                if (!m_busy)
+                    m_fd = fd.release();
+                return;
+            }
+            // Still the file under that name: not replaced, nor a link put there, meanwhile.
+            const Descriptor now(SafeFile::openExisting(path, O_PATH, kWhat));
+            struct stat there
+            { };
+            if (now.get() >= 0 && ::fstat(now.get(), &there) == 0 && sameFile(there, st)) {
+                m_fd = fd.release();
                 return;
             }
             // Replaced while we waited: the file now under that name is the one to lock.
-            ::close(fd);
         }
         m_busy = true;
     }
@@ -111,16 +172,23 @@ public:
     {
         if (m_fd >= 0)
             ::close(m_fd);
+        if (m_folder >= 0)
+            ::close(m_folder);
     }
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
+    // The file, open for reading (and locked, on a file system that locks); -1 when it is
+    // missing (then its folder may be locked instead) or could not be opened (error()).
+    int fd() const { return m_fd; }
+    // Why the file could not be opened; 0 when it was, or its folder was locked.
+    int error() const { return m_error; }
     // Another program held the file locked for the whole wait.
     bool busy() const { return m_busy; }
 
 private:
-    // Locks `fd` before the deadline; false (`fd` closed) when it cannot: still locked by
-    // another at the deadline (busy), or a file system without locks (then, as before, unlocked).
+    // Locks `fd` before the deadline; false when it cannot: still locked by another at the
+    // deadline (busy), or a file system without locks.
     bool take(int fd, int operation)
     {
         std::chrono::microseconds pause(200);
@@ -129,7 +197,6 @@ private:
             if (error == EINTR)
                 continue;
             if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= m_deadline) {
-                ::close(fd);
                 m_busy = error == EWOULDBLOCK;
                 return false;
             }
@@ -139,8 +206,16 @@ private:
         return true;
     }
 
+    static bool exists(const QString &path)
+    {
+        const Descriptor fd(SafeFile::openExisting(path, O_PATH, kWhat));
+        return fd.get() >= 0 || errno != ENOENT;
+    }
+
     std::chrono::steady_clock::time_point m_deadline;
     int m_fd = -1;
+    int m_folder = -1;
+    int m_error = 0;
     bool m_busy = false;
 };
 
@@ -204,35 +279,43 @@ bool copyOnWrite(int fd)
 // is reserved on the disk before a byte changes (on a copy-on-write file system, the room for
 // every byte written must be free), and a write that fails all the same puts the old bytes
 // back. After a failure the message says what the file holds as read back, never a guess.
-void rewriteInPlace(const QString &path, const QByteArray &bytes)
+// Only the file `read` names (the one read under the change's lock; null: none was) is
+// written: false, nothing written, when the name holds another file by now. `written`
+// receives the status of the file as written, when `known`.
+bool rewriteInPlace(const QString &path, const QByteArray &bytes, const struct stat *read, struct stat *written,
+                    bool *known)
 {
     // Opened as the writer takes a path: in a shared folder the file's owner may have put a
     // link in its place since, and the user's bytes would land on the file it points at.
-    int fd = -1;
+    Descriptor file;
     try {
-        fd = SafeFile::openExisting(path, O_RDWR | O_NONBLOCK, kWhat);
+        file = Descriptor(SafeFile::openExisting(path, O_RDWR | O_NONBLOCK, kWhat));
     } catch (const FileError &e) {
-        throw writeError(path, e.error() ? writeCause(e.error()) : e.cause(), kLeftAsItWas);
+        throw writeError(path, causeOf(e, FileAction::Write), kLeftAsItWas);
     }
+    const int fd = file.get();
+    // Gone, or a link put at the name after it was looked at: not the file read.
+    if (fd < 0 && (errno == ENOENT || errno == ELOOP))
+        return false;
     if (fd < 0)
         throw writeError(path, writeCause(errno), kLeftAsItWas);
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat st
     { };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw writeError(path, QStringLiteral("não é um arquivo comum"), kLeftAsItWas);
+    if (::fstat(fd, &st) != 0)
+        throw writeError(path, writeCause(errno), kLeftAsItWas);
+    if (!read || !sameFile(st, *read))
+        return false;
     QByteArray old;
     if (!readWhole(fd, &old))
         throw writeError(path, errorCause(errno, FileAction::Read), kLeftAsItWas);
     qsizetype from = 0;
     while (from < old.size() && from < bytes.size() && old.at(from) == bytes.at(from))
         ++from;
-    if (from == old.size() && from == bytes.size())
-        return;
+    if (from == old.size() && from == bytes.size()) {
+        *written = st;
+        *known = true;
+        return true;
+    }
     // Nothing was changed yet: the file is as it was.
     const auto refused = [&](int error) { return writeError(path, writeCause(error), kLeftAsItWas); };
     if (copyOnWrite(fd)) {
@@ -251,8 +334,10 @@ void rewriteInPlace(const QString &path, const QByteArray &bytes)
         if (!writeAt(fd, bytes, from) || (bytes.size() < old.size() && ::ftruncate(fd, off_t(bytes.size())) != 0)
             || ::fsync(fd) != 0)
             error = errno;
-        else
-            return;
+        else {
+            *known = ::fstat(fd, written) == 0;
+            return true;
+        }
     }
     // Put back what changed, then say what the file holds now.
     (void)writeAt(fd, old, from);
@@ -366,39 +451,60 @@ public:
     using Parsed = IniFile::Parsed;
 
     // `key` is the file's absolute path and `local` its name for the system calls. `locked`:
-    // the caller holds the file's lock for a change (a read then waits for no other lock).
+    // the lock of the caller's change (the file it holds is the one read); null for a read of
+    // its own.
     static std::shared_ptr<const Parsed> load(const QString &path, const QString &key, const QByteArray &local,
-                                              bool locked)
+                                              const FileLock *locked)
     {
-        if (!locked) {
-            // The common case first, with no lock: one stat.
-            if (auto parsed = read(path, key, local, true))
-                return parsed;
-            // The file itself is read: not while another program rewrites it in place.
-            const FileLock reading(local, FileLock::Mode::Read);
-            return read(path, key, local, false);
+        if (locked)
+            return read(path, key, *locked);
+        // The common case first, with no lock: one stat.
+        if (auto parsed = cached(path, key, local))
+            return parsed;
+        // The file itself is read: not while another program rewrites it in place (a half
+        // written file is never the settings), and never through another user's link.
+        std::optional<FileLock> reading;
+        try {
+            reading.emplace(path, FileLock::Mode::Read);
+        } catch (const FileError &e) {
+            forget(key);
+            throw readError(path, causeOf(e, FileAction::Read));
         }
-        return read(path, key, local, false);
+        if (reading->busy()) {
+            forget(key);
+            throw readError(path, busyCause());
+        }
+        return read(path, key, *reading);
     }
 
-    // After our own write: what we wrote is the file's parse.
-    static void written(const QString &key, const QByteArray &local, const QByteArray &bytes,
+    // After our own write: what we wrote is the file's parse. `st`: the status of the file
+    // written; null when not known (the file is then read at its next use).
+    static void written(const QString &key, const struct stat *st, const QByteArray &bytes,
                         std::shared_ptr<const Parsed> parsed)
     {
-        QMutexLocker lock(&mutex());
-        struct stat st
-        { };
-        if (::stat(local.constData(), &st) != 0) {
-            table().remove(key);
+        if (!st) {
+            forget(key);
             return;
         }
-        store(key, Stamp::of(st), bytes, std::move(parsed));
+        QMutexLocker lock(&mutex());
+        store(key, Stamp::of(*st), bytes, std::move(parsed));
     }
 
+    // Only a plain file is a profile file: a FIFO or a device would hold the module (or feed
+    // it without end), a folder is no file at all.
+    static IniError notAFile(const QString &path) { return readError(path, QStringLiteral("não é um arquivo comum")); }
+
 private:
-    // `cachedOnly`: null when the file would have to be read.
-    static std::shared_ptr<const Parsed> read(const QString &path, const QString &key, const QByteArray &local,
-                                              bool cachedOnly)
+    static void forget(const QString &key)
+    {
+        QMutexLocker lock(&mutex());
+        table().remove(key);
+    }
+
+    // The parse kept for what the name holds now, when the file has not changed since and is
+    // not so recent that its times could hide a change: one stat, no open. Null when the
+    // file must be read; a missing file reads as empty.
+    static std::shared_ptr<const Parsed> cached(const QString &path, const QString &key, const QByteArray &local)
     {
         QMutexLocker lock(&mutex());
         auto &entries = table();
@@ -408,34 +514,51 @@ private:
             entries.remove(key);
             return std::make_shared<const Parsed>();
         }
-        // Only a plain file is a profile file: a FIFO or a device would hold the module (or
-        // feed it without end), a folder is no file at all.
         if (!S_ISREG(st.st_mode)) {
             entries.remove(key);
-            throw IniError(
-                QStringLiteral("Não foi possível ler %1 \"%2\": não é um arquivo comum.").arg(kWhat, shown(path)));
+            throw notAFile(path);
         }
-        // The common case: the file has not changed since its last parse, and is not so
-        // recent that its times could hide a change. One stat, no open.
+        const auto it = entries.find(key);
+        if (it != entries.end() && !it->racy && it->stamp == Stamp::of(st))
+            return it->parsed;
+        return nullptr;
+    }
+
+    // The file `lock` holds, read through its descriptor (the parse kept when it has not
+    // changed).
+    static std::shared_ptr<const Parsed> read(const QString &path, const QString &key, const FileLock &lock)
+    {
+        QMutexLocker guard(&mutex());
+        auto &entries = table();
+        // Missing, or a file that cannot be opened (no right to read it): read as missing,
+        // as on Windows.
+        if (lock.fd() < 0) {
+            entries.remove(key);
+            return std::make_shared<const Parsed>();
+        }
+        struct stat st
+        { };
+        if (::fstat(lock.fd(), &st) != 0) {
+            entries.remove(key);
+            throw readError(path, errorCause(errno, FileAction::Read));
+        }
+        if (!S_ISREG(st.st_mode)) {
+            entries.remove(key);
+            throw notAFile(path);
+        }
         auto it = entries.find(key);
         if (it != entries.end() && !it->racy && it->stamp == Stamp::of(st))
             return it->parsed;
-        if (cachedOnly)
-            return nullptr;
         QByteArray bytes;
         try {
-            // The status of the file as opened, so that what is read is what the stamp names.
-            bytes = readBounded(path, IniFile::kMaximumBytes, kNames, &st);
+            bytes = readBounded(lock.fd(), path, IniFile::kMaximumBytes, kNames);
         } catch (const FileTooLarge &e) {
             entries.remove(key);
             throw IniError(e.message());
         } catch (const FileError &e) {
+            // Open but not to be read (a disk error): said, never taken for an empty file.
             entries.remove(key);
-            // Replaced by something else since the stat: said as such. A file that cannot
-            // be opened (no right to read it) reads as missing, as on Windows.
-            if (e.error() == EINVAL || e.error() == EISDIR)
-                throw IniError(e.message() + QLatin1Char('.'));
-            return std::make_shared<const Parsed>();
+            throw IniError(e.message() + QLatin1Char('.'));
         }
         const Stamp stamp = Stamp::of(st);
         it = entries.find(key);
@@ -538,10 +661,7 @@ QByteArray IniFile::Parsed::bytes() const
     return out;
 }
 
-std::shared_ptr<const IniFile::Parsed> IniFile::load(bool locked) const
-{
-    return IniCache::load(m_path, key(), local(), locked);
-}
+std::shared_ptr<const IniFile::Parsed> IniFile::load() const { return IniCache::load(m_path, key(), local(), nullptr); }
 
 IniFile::Parsed IniFile::parse(QByteArray bytes)
 {
@@ -580,20 +700,42 @@ IniFile::Parsed IniFile::parse(QByteArray bytes)
 
 void IniFile::change(const std::function<bool(Parsed &)> &edit)
 {
-    FileLock lock(local(), FileLock::Mode::Write);
-    if (lock.busy())
-        throw writeError(m_path,
-                         QStringLiteral("outro programa mantém o arquivo bloqueado há mais de %1 segundos")
-                             .arg(std::chrono::duration_cast<std::chrono::seconds>(kWriteWait).count()),
-                         kLeftAsItWas);
-    // Read again under the lock: what another program wrote until now is kept.
-    Parsed p = *load(true);
-    if (!edit(p))
-        return;
-    save(p);
+    // What the name holds is checked first: a FIFO or a device is never opened for writing.
+    struct stat st
+    { };
+    if (::stat(local().constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw IniCache::notAFile(m_path);
+    // The file written in place is the one read under the lock; another one found under the
+    // name by then (put there by a program that takes no lock, or by the owner of a shared
+    // folder's file) is read again under its own lock, a few times, and then the change is
+    // refused.
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::optional<FileLock> lock;
+        try {
+            lock.emplace(m_path, FileLock::Mode::Write);
+        } catch (const FileError &e) {
+            throw writeError(m_path, causeOf(e, FileAction::Write), kLeftAsItWas);
+        }
+        if (lock->busy())
+            throw writeError(m_path, busyCause(), kLeftAsItWas);
+        // There but not to be read: a change would put one key in place of all it holds.
+        if (lock->fd() < 0 && lock->error() != 0 && lock->error() != ENOENT)
+            throw writeError(m_path, errorCause(lock->error(), FileAction::Read), kLeftAsItWas);
+        // Read again under the lock: what another program wrote until now is kept.
+        Parsed p = *IniCache::load(m_path, key(), local(), &*lock);
+        if (!edit(p))
+            return;
+        struct stat read
+        { };
+        const bool wasRead = lock->fd() >= 0 && ::fstat(lock->fd(), &read) == 0;
+        if (save(p, wasRead ? &read : nullptr))
+            return;
+    }
+    throw writeError(m_path, QStringLiteral("o arquivo foi trocado por outro enquanto era gravado"), kLeftAsItWas);
 }
 
-void IniFile::save(Parsed &p) const
+bool IniFile::save(Parsed &p, const struct stat *read) const
 {
     p.index();
     const QByteArray bytes = p.bytes();
@@ -602,7 +744,7 @@ void IniFile::save(Parsed &p) const
     const bool exists = ::stat(local().constData(), &st) == 0 && S_ISREG(st.st_mode);
     // A file that was not there before a failed write is not there after it.
     const QString left = exists ? kLeftAsItWas : QString();
-    const auto causeIn = [](const FileError &e) { return e.error() ? writeCause(e.error()) : e.cause(); };
+    const auto causeIn = [](const FileError &e) { return causeOf(e, FileAction::Write); };
     bool inPlace = false;
     std::optional<SafeFile> file;
     try {
@@ -626,10 +768,19 @@ void IniFile::save(Parsed &p) const
                 throw writeError(m_path, causeIn(e), left);
         }
     }
-    if (inPlace)
-        rewriteInPlace(m_path, bytes);
+    // The status of the file written, for the cache (not known: the file is read at its next use).
+    struct stat written
+    { };
+    bool known = false;
+    if (inPlace) {
+        if (!rewriteInPlace(m_path, bytes, read, &written, &known))
+            return false;
+    } else {
+        known = ::stat(local().constData(), &written) == 0;
+    }
     p.exists = true;
-    IniCache::written(key(), local(), bytes, std::make_shared<const Parsed>(p));
+    IniCache::written(key(), known ? &written : nullptr, bytes, std::make_shared<const Parsed>(p));
+    return true;
 }
 
 bool IniFile::findSection(const Parsed &p, const QString &section, int *first, int *end)

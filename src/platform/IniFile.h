@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+struct stat;
+
 namespace platform {
 
 class IniFile
@@ -36,7 +38,10 @@ public:
     QString fileName() const { return m_path; }
 
     // Missing file, section or key: the default. A name that is not a plain file (a FIFO,
-    // a device, a folder) or a file beyond kMaximumBytes: IniError, never a wait.
+    // a device, a folder) or a file beyond kMaximumBytes: IniError, never a wait. A file being
+    // rewritten in place by another program is read once that program is done, never half
+    // written: after ten seconds (a change's wait) still locked, IniError. Another user's link
+    // in a shared folder is not followed (IniError), as a write does not follow it.
     QString readString(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
     // As the class library: decimal or hexadecimal ("$1F", "0x1F"); not a number: the default.
     int readInteger(const QString &section, const QString &key, int defaultValue = 0) const;
@@ -53,7 +58,9 @@ public:
     // takes no new file, or a shared folder does not let another user's file be replaced, in
     // place, with the room reserved first so that what the file held is never lost); a
     // missing file is created. Two programs writing one file take turns (an advisory lock on
-    // the file over the read, the change and the write), each changing what the other wrote.
+    // the file over the read, the change and the write), each changing what the other wrote;
+    // in place, only the file read under the lock is written (another one found under the
+    // name by then is read again, or the change refused).
     // Throws IniError when the file cannot be written or a name or value holds a line break
     // (it would change other keys).
     void writeString(const QString &section, const QString &key, const QString &value);
@@ -90,13 +97,14 @@ private:
     };
     friend class IniCache;
 
-    // `locked`: under the lock of a change.
-    std::shared_ptr<const Parsed> load(bool locked = false) const;
+    std::shared_ptr<const Parsed> load() const;
     static Parsed parse(QByteArray bytes);
     // Reads, changes and writes the file under its lock, so that another program's change
     // made meanwhile is seen and kept; `edit` returns false when there is nothing to write.
     void change(const std::function<bool(Parsed &)> &edit);
-    void save(Parsed &p) const;
+    // Writes `p`; in place only over the file `read` names (the one read under the change's
+    // lock; null when none was): false, nothing written, when the name holds another file.
+    bool save(Parsed &p, const struct stat *read) const;
     // [first, end) of the lines of the first section of that name (first is its header),
     // or false.
     static bool findSection(const Parsed &p, const QString &section, int *first, int *end);

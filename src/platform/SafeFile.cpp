@@ -602,6 +602,12 @@ int SafeFile::openExisting(const QString &target, int flags, const QString &what
     return ::openat(f.m_folder, f.m_name.constData(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
 }
 
+int SafeFile::openFolder(const QString &target, const QString &what)
+{
+    const SafeFile f(target, what, OnlyResolve{});
+    return ::openat(f.m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 void SafeFile::writeWhole(const QString &target, const QByteArray &bytes, const QString &what)
 {
     SafeFile f(target, what);
@@ -636,9 +642,31 @@ int SafeFile::removeStaleTemporaries(const QString &target, int minimumAgeSecond
     return removed;
 }
 
+namespace {
+
+// A read that failed, said with the file's name.
+FileError readError(const QString &path, const BoundedRead &names, int error, const QString &text = QString())
+{
+    const QString what = names.what.isEmpty() ? QStringLiteral("o arquivo") : names.what;
+    const QString cause = text.isEmpty() ? errorCause(error, FileAction::Read) : text;
+    return FileError(QStringLiteral("Não foi possível ler %1 \"%2\": %3").arg(what, shown(path), cause), cause, error);
+}
+
+} // namespace
+
 QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &names, struct stat *opened)
 {
-    QString what = names.what.isEmpty() ? QStringLiteral("o arquivo") : names.what;
+    // Never waits on the open (a FIFO with no writer, a device): what is not a plain file
+    // is refused before anything is read from it.
+    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd)
+        throw readError(path, names, errno);
+    return readBounded(fd.get(), path, limit, names, opened);
+}
+
+QByteArray readBounded(int fd, const QString &path, qint64 limit, const BoundedRead &names, struct stat *opened)
+{
+    const QString what = names.what.isEmpty() ? QStringLiteral("o arquivo") : names.what;
     const QString whatCapital = what.left(1).toUpper() + what.mid(1);
     const auto tooLarge = [&](qint64 size, bool known) {
         constexpr qint64 kMega = 1024 * 1024;
@@ -659,21 +687,8 @@ QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &nam
             QStringLiteral("%1 \"%2\" %3%4; confira o arquivo").arg(whatCapital, shown(path), cause, forKind) + where,
             size, limit, QStringLiteral("o arquivo ") + cause);
     };
-    const auto cannotRead = [&](int error, const QString &text = QString()) {
-        const QString cause = text.isEmpty() ? errorCause(error, FileAction::Read) : text;
-        return FileError(QStringLiteral("Não foi possível ler %1 \"%2\": %3").arg(what, shown(path), cause), cause,
-                         error);
-    };
-    // Never waits on the open (a FIFO with no writer, a device): what is not a plain file
-    // is refused below before anything is read from it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        throw cannotRead(errno);
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    const auto cannotRead
+        = [&](int error, const QString &text = QString()) { return readError(path, names, error, text); };
     struct stat st
     { };
     if (::fstat(fd, &st) != 0)
@@ -690,7 +705,7 @@ QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &nam
     bytes.reserve(qsizetype(st.st_size));
     char chunk[64 * 1024];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const ssize_t n = ::pread(fd, chunk, sizeof chunk, off_t(bytes.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -114,6 +114,10 @@ public:
     // name opened without following a link made there meanwhile. Raises FileError when a
     // link or folder on the way is refused; -1 with errno set when the open itself fails.
     static int openExisting(const QString &target, int flags, const QString &what = QString());
+    // The folder of that file, found the same way, opened for reading (a lock on a file not made
+    // yet is taken on it). Raises FileError as openExisting does; -1 with errno set when the
+    // open itself fails.
+    static int openFolder(const QString &target, const QString &what = QString());
 
 private:
     struct OnlyResolve
@@ -177,5 +181,9 @@ struct BoundedRead
 // a regular file; anything else is refused with a message that names it. `opened`, when
 // given, receives the file's status as opened.
 QByteArray readBounded(const QString &path, qint64 limit, const BoundedRead &names, struct stat *opened = nullptr);
+// The same for a file already open (`fd`, left open, read from its start); `path` names it in
+// the messages.
+QByteArray readBounded(int fd, const QString &path, qint64 limit, const BoundedRead &names,
+                       struct stat *opened = nullptr);
 
 } // namespace platform

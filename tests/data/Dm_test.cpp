@@ -13,6 +13,10 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 using platform::ui::Button;
@@ -255,6 +259,60 @@ TEST(TdmInicio, ZolvIniAlemDoLimiteEncerraDizendoOTamanhoEOLimite)
                   u"configuração; confira o arquivo. O Sistema será finalizado."_s.arg(ini)
                       .toStdString());
     }
+}
+
+// The user's copy of ZOLV.INI locked by another program over a rewrite in place, half
+// written, for longer than a change waits for it: the start-up ends with a box that says so as
+// a change says it (it used to read the half-written file after a second, here an exercise
+// "20", and go on with it).
+TEST(TdmInicio, ZolvIniBloqueadoPorOutroProgramaEncerraDizendoQueEstaBloqueado)
+{
+    InstalacaoTeste inst;
+    const QString doPrograma = inst.pastaPrograma + u"ZOLV.INI"_s;
+    QFile f(doPrograma);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray texto = f.readAll();
+    f.close();
+    texto.replace("TERMINAL_SERVICES=N", "TERMINAL_SERVICES=S");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(texto);
+    f.close();
+    const QByteArray appdataAntes = qgetenv("APPDATA");
+    struct Volta
+    {
+        QByteArray antes;
+        ~Volta()
+        {
+            if (antes.isNull())
+                qunsetenv("APPDATA");
+            else
+                qputenv("APPDATA", antes);
+        }
+    } volta{appdataAntes};
+    QTemporaryDir appdata;
+    qputenv("APPDATA", QFile::encodeName(appdata.path()));
+    ASSERT_TRUE(QDir().mkpath(appdata.filePath(u"Velanori/ZOLV_8"_s)));
+    const QString ini = appdata.filePath(u"Velanori/ZOLV_8/ZOLV.INI"_s);
+    QFile copia(ini);
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.write(texto);
+    copia.close();
+    ASSERT_TRUE(texto.startsWith("[ZOLV]\r\nAno=2024\r\n"));
+
+    // Another program's rewrite: under its lock, cut short in the middle of the exercise.
+    const int fd = ::open(QFile::encodeName(ini).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_EQ(::ftruncate(fd, off_t(qstrlen("[ZOLV]\r\nAno=20"))), 0);
+    TContexto ctx;
+    ScriptedUi ui{ctx};
+    ui.answerMessage(Button::Ok);
+    EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
+    ::close(fd);
+    EXPECT_EQ(textoDoFim(ui, inst).toStdString(),
+              u"Não foi possível ler o arquivo de configuração \"%1\": outro programa mantém o arquivo bloqueado há "
+              u"mais de 10 segundos. O Sistema será finalizado."_s.arg(ini)
+                  .toStdString());
 }
 
 // Local mode while another process holds the exercise (the embedded engine opens a file

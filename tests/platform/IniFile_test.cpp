@@ -14,18 +14,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -367,6 +379,92 @@ TEST_F(IniFileTest, AFifoADeviceOrAFileBeyondTheCapIsRefusedNamingIt)
     EXPECT_EQ(IniFile(path).readString(QStringLiteral("ZOLV"), QStringLiteral("Ano")), QStringLiteral("2024"));
 }
 
+// A file the user may not read, in a folder where it may be replaced: a read takes it for
+// missing (as on Windows), but a change is refused and the file keeps every key (it used to be
+// read as empty and replaced by a file of the one new key).
+TEST_F(IniFileTest, AChangeOfAFileThatCannotBeReadIsRefusedAndLosesNothing)
+{
+    const QByteArray pasta = QFile::encodeName(dir.path());
+    const QByteArray arquivo = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(pasta.constData(), 0777), 0);
+    ASSERT_EQ(::chmod(arquivo.constData(), 0), 0);
+    QString mensagem, lido;
+    comoOutroUsuario([&] {
+        lido = IniFile(path).readString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("padrão"));
+        try {
+            IniFile(path).writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2030"));
+            mensagem = QStringLiteral("<gravado>");
+        } catch (const IniError &e) {
+            mensagem = e.message();
+        }
+    });
+    ASSERT_EQ(::chmod(arquivo.constData(), 0644), 0);
+    EXPECT_EQ(lido, QStringLiteral("padrão"));
+    EXPECT_EQ(mensagem.toStdString(), QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": sem "
+                                                     "permissão para ler (Permission denied). O arquivo ficou como "
+                                                     "estava.")
+                                          .arg(path)
+                                          .toStdString());
+    EXPECT_EQ(readAll(path), kZolv);
+}
+
+// Another program rewrites the INI in place, under its lock, more slowly than a read once
+// waited for it (a second): a read meanwhile waits for the whole new file (it used to read
+// the half written and take its missing keys' defaults, saying nothing).
+TEST_F(IniFileTest, AReadDuringARewriteInPlaceWaitsForTheWholeFile)
+{
+    QByteArray novo = kZolv;
+    novo.replace("Ano=2024", "Ano=2031");
+    const qsizetype metade = novo.indexOf("[ PARAMINDIVIDUAL ]");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    ASSERT_EQ(::pwrite(fd, novo.constData(), size_t(metade), 0), metade);
+    ASSERT_EQ(::ftruncate(fd, metade), 0);
+
+    std::promise<QList<QPair<QString, QString>>> lido;
+    std::future<QList<QPair<QString, QString>>> leitura = lido.get_future();
+    std::thread leitor([&] {
+        try {
+            const IniFile ini(path);
+            QList<QPair<QString, QString>> valores;
+            for (const QString &secao : ini.sections())
+                for (const auto &[chave, valor] : ini.readSectionValues(secao))
+                    valores.append({secao + u'/' + chave, valor});
+            lido.set_value(valores);
+        } catch (...) {
+            lido.set_exception(std::current_exception());
+        }
+    });
+    // The rest goes in three seconds on, or as soon as the read answers (it must not).
+    const bool respondeuAntes = leitura.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    EXPECT_FALSE(respondeuAntes) << "the read did not wait for the rewrite";
+    ASSERT_EQ(::pwrite(fd, novo.constData() + metade, size_t(novo.size() - metade), off_t(metade)),
+              novo.size() - metade);
+    ASSERT_EQ(::flock(fd, LOCK_UN), 0);
+    ::close(fd);
+    leitor.join();
+    QList<QPair<QString, QString>> valores;
+    try {
+        valores = leitura.get();
+    } catch (const IniError &e) {
+        ADD_FAILURE() << e.what();
+    }
+    const QList<QPair<QString, QString>> esperados{
+        {u"ZOLV/Ano"_s, u"2031"_s},
+        {u"ZOLV/Servidor"_s, u"antigo"_s},
+        {u"ZOLV/Caminho_Base_Dados"_s, u"C:\\ZOLV\\ARQ2024\\"_s},
+        {u"ZOLV/DLL"_s, u"x"_s},
+        {u"ZOLV/Cidade"_s, u"São João"_s},
+        {u"ZOLV/Vazio"_s, QString()},
+        {u"ZOLV/Ano"_s, u"1999"_s},
+        {u"PARAMINDIVIDUAL/ZOOM"_s, u"120"_s},
+        {u"PARAMINDIVIDUAL/HEX"_s, u"$1F"_s},
+        {u"analytics/first_open"_s, u"1"_s},
+    };
+    EXPECT_EQ(valores, esperados);
+}
+
 namespace {
 
 QByteArray iniDeChaves(int n)
@@ -596,6 +694,212 @@ TEST_F(IniFileTest, AnotherUsersFileInASharedFolderIsWrittenInPlace)
     confereEscritas(ini, {QStringLiteral("A"), QStringLiteral("B")}, kRodadas);
     EXPECT_EQ(QFileInfo(ini).ownerId(), 0u);
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MERAXZOLV.INI")});
+}
+
+namespace {
+
+// A child process that runs `acao` as the user `uid` and ends with its answer; the kernel
+// kills it should the test die first.
+pid_t filhoComo(uid_t uid, const std::function<int()> &acao)
+{
+    const pid_t pai = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != pai || ::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(100);
+        ::_exit(acao());
+    }
+    return pid;
+}
+
+// Everything that comes on `fd` until its other end is closed.
+QByteArray leAteOFim(int fd)
+{
+    QByteArray lido;
+    char bloco[4096];
+    for (ssize_t n; (n = ::read(fd, bloco, sizeof bloco)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        lido.append(bloco, qsizetype(n));
+    }
+    return lido;
+}
+
+} // namespace
+
+// Another user's INI in a shared folder, which its owner keeps swapping (RENAME_EXCHANGE, as
+// fast as the kernel takes it) with a link of theirs to a private file of the user's, or with
+// another INI of theirs. The user's changes and reads of the INI never follow that link: no
+// change takes the private file's content (it used to read it under its lock and write it,
+// with the new key, over the INI, saying it was done) and no read gives it. A change goes into
+// the file it read under its lock, and only there (it used to read one of the two INIs and
+// write it over the other): each change said done is in one of them, all its keys kept, and
+// each one refused says why.
+TEST_F(IniFileTest, AnotherUsersSwappingLinkNeverLetsTheirFileOrOursIntoAChange)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two other users";
+    constexpr uid_t kDono = kOutroUsuario + 1; // the INI's owner, who swaps it
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    // The user's own private file.
+    const QString casa = dir.filePath(QStringLiteral("casa"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("casa")));
+    ASSERT_EQ(::chown(QFile::encodeName(casa).constData(), kOutroUsuario, kOutroUsuario), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(casa).constData(), 0700), 0);
+    const QString particular = casa + QStringLiteral("/particular.ini");
+    const QByteArray segredo = "[PARTICULAR]\r\nSenha=segredo\r\n";
+    writeAll(particular, segredo);
+    ASSERT_EQ(::chown(QFile::encodeName(particular).constData(), kOutroUsuario, kOutroUsuario), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(particular).constData(), 0600), 0);
+    const QByteArray particularLocal = QFile::encodeName(particular);
+    const QByteArray antes = "[COMUM]\r\nA=1\r\nB=2\r\n[PARAMINDIVIDUAL]\r\n";
+    const QByteArray doOutro = "[PARAMINDIVIDUAL]\r\nOutro=1\r\n";
+
+    const QString mudancaRecusadaPeloLink = QStringLiteral(
+        "Não foi possível gravar o arquivo de configuração \"%1\": o link \"%1\" pertence a outro usuário numa pasta "
+        "compartilhada e não é seguido. O arquivo ficou como estava.");
+    const QString mudancaRecusadaPelaTroca
+        = QStringLiteral("Não foi possível gravar o arquivo de configuração \"%1\": o arquivo foi trocado por outro "
+                         "enquanto era gravado. O arquivo ficou como estava.");
+    const QString leituraRecusada = QStringLiteral("Não foi possível ler o arquivo de configuração \"%1\": o link "
+                                                   "\"%1\" pertence a outro usuário numa pasta compartilhada e não "
+                                                   "é seguido.");
+    for (const bool comLink : {true, false}) {
+        SCOPED_TRACE(comLink ? "a link to the user's private file" : "another INI of the owner's");
+        const QString pasta = dir.filePath(comLink ? QStringLiteral("link") : QStringLiteral("outro"));
+        ASSERT_TRUE(QDir().mkdir(pasta));
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 01777), 0);
+        const QString ini = pasta + QStringLiteral("/MERAXZOLV.INI");
+        const QString troca = pasta + QStringLiteral("/troca");
+        const QByteArray iniLocal = QFile::encodeName(ini), trocaLocal = QFile::encodeName(troca);
+        writeAll(ini, antes);
+        if (!comLink)
+            writeAll(troca, doOutro);
+        for (const QByteArray &nome : comLink ? QList<QByteArray>{iniLocal} : QList<QByteArray>{iniLocal, trocaLocal}) {
+            ASSERT_EQ(::chown(nome.constData(), kDono, kDono), 0);
+            ASSERT_EQ(::chmod(nome.constData(), 0666), 0);
+        }
+        const ino_t original = inode(ini);
+
+        // The owner: the link, then swaps until stopped; a byte says the swapping has begun.
+        int comecou[2];
+        ASSERT_EQ(::pipe2(comecou, O_CLOEXEC), 0);
+        const pid_t dono = filhoComo(kDono, [&] {
+            if (comLink && ::symlink(particularLocal.constData(), trocaLocal.constData()) != 0)
+                return 1;
+            for (long i = 0;; ++i) {
+                if (::renameat2(AT_FDCWD, iniLocal.constData(), AT_FDCWD, trocaLocal.constData(), RENAME_EXCHANGE) != 0)
+                    return 2;
+                if (i == 1000 && ::write(comecou[1], "x", 1) != 1)
+                    return 3;
+            }
+        });
+        ASSERT_GT(dono, 0);
+        ::close(comecou[1]);
+        char c = 0;
+        ASSERT_EQ(::read(comecou[0], &c, 1), 1) << "the owner never swapped";
+        ::close(comecou[0]);
+
+        // The user: one new key a change, and a read of the INI after each. One line per
+        // step: "G<n>" the change said it was done, "E<message>" it was refused,
+        // "L<message>" the read was refused, "P<value>" the read gave the private file's key.
+        // (Most changes through the link are refused; between two files most are written, each
+        // taking a flush to the disk.)
+        const int kMudancas = comLink ? 300 : 60;
+        int relato[2];
+        ASSERT_EQ(::pipe2(relato, O_CLOEXEC), 0);
+        const pid_t usuario = filhoComo(kOutroUsuario, [&] {
+            ::close(relato[0]);
+            const auto diz = [&](const QByteArray &linha) {
+                const QByteArray l = linha + '\n';
+                return ::write(relato[1], l.constData(), size_t(l.size())) == l.size();
+            };
+            for (int i = 0; i < kMudancas; ++i) {
+                try {
+                    IniFile(ini).writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Nova%1").arg(i),
+                                             QStringLiteral("valor %1").arg(i));
+                    diz("G" + QByteArray::number(i));
+                } catch (const IniError &e) {
+                    diz("E" + e.message().toUtf8());
+                }
+                try {
+                    const QString lido = IniFile(ini).readString(QStringLiteral("PARTICULAR"), QStringLiteral("Senha"));
+                    if (!lido.isEmpty())
+                        diz("P" + lido.toUtf8());
+                } catch (const IniError &e) {
+                    diz("L" + e.message().toUtf8());
+                }
+            }
+            return 0;
+        });
+        ASSERT_GT(usuario, 0);
+        ::close(relato[1]);
+        const QList<QByteArray> linhas = leAteOFim(relato[0]).split('\n');
+        ::close(relato[0]);
+        int status = 0;
+        EXPECT_EQ(::waitpid(usuario, &status, 0), usuario);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ::kill(dono, SIGKILL);
+        ASSERT_EQ(::waitpid(dono, &status, 0), dono);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the owner stopped swapping: " << WEXITSTATUS(status);
+
+        QList<QByteArray> feitas; // the keys of the changes said done, in order
+        QStringList outras;
+        for (const QByteArray &linha : linhas) {
+            if (linha.isEmpty())
+                continue;
+            const QString resto = QString::fromUtf8(linha.mid(1));
+            if (linha.startsWith('G'))
+                feitas << "Nova" + linha.mid(1) + "=valor " + linha.mid(1) + "\r\n";
+            else if (!(linha.startsWith('E')
+                       && (resto == mudancaRecusadaPeloLink.arg(ini) || resto == mudancaRecusadaPelaTroca.arg(ini)))
+                     && !(linha.startsWith('L') && resto == leituraRecusada.arg(ini)))
+                outras << QString::fromUtf8(linha);
+        }
+        EXPECT_TRUE(outras.isEmpty()) << outras.size() << " steps went wrong, the first ones:\n"
+                                      << outras.mid(0, 5).join(u'\n').toStdString();
+        EXPECT_GT(feitas.size(), 0) << "no change went through: the test shows nothing";
+
+        // Whichever name holds the INI now, it has its own keys and then changes said done,
+        // in their order; the other file, the same; each change said done is in one of them.
+        struct stat st
+        { };
+        ASSERT_EQ(::lstat(iniLocal.constData(), &st), 0);
+        const bool trocado = st.st_ino != original;
+        const QString oIni = trocado ? troca : ini;
+        EXPECT_EQ(inode(oIni), original);
+        EXPECT_EQ(QFileInfo(oIni).ownerId(), kDono);
+        qsizetype proxima = 0;
+        const auto soMudancasFeitas = [&](const QByteArray &bytes, const QByteArray &inicio) {
+            if (!bytes.startsWith(inicio))
+                return false;
+            for (qsizetype at = inicio.size(); at < bytes.size();) {
+                while (proxima < feitas.size() && bytes.mid(at, feitas.at(proxima).size()) != feitas.at(proxima))
+                    ++proxima;
+                if (proxima == feitas.size())
+                    return false;
+                at += feitas.at(proxima++).size();
+            }
+            return true;
+        };
+        const QByteArray noIni = readAll(oIni);
+        const QByteArray noOutro = readAll(trocado ? ini : troca);
+        if (comLink) {
+            EXPECT_EQ(noIni, antes + feitas.join());
+            EXPECT_EQ(noOutro, segredo);
+        } else {
+            EXPECT_TRUE(soMudancasFeitas(noIni, antes)) << noIni.toStdString();
+            proxima = 0;
+            EXPECT_TRUE(soMudancasFeitas(noOutro, doOutro)) << noOutro.toStdString();
+            EXPECT_EQ(noIni.size() - antes.size() + noOutro.size() - doOutro.size(), feitas.join().size());
+        }
+        EXPECT_EQ(readAll(particular), segredo);
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                  (QStringList{QStringLiteral("MERAXZOLV.INI"), QStringLiteral("troca")}));
+    }
 }
 
 namespace {
