@@ -6,6 +6,7 @@
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "TextoPdf.h"
+#include "LinhaALinha.h"
 #include "RelacaoTeste.h"
 #include "SemTravar.h"
 #include "ServidorPrivado.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -338,6 +340,30 @@ TEST(FRelacionar2021, ADeductionOfAFichaWithTwoRevenueCodesIsOneLineAndClearingA
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(u"select CODRE_REF, CONTA_MERAX from RECORC_DEDUCOES order by CODRE_REF"_s),
               mapa({{"9511.30.0.1.00", "<null>"}, {"9511.50.0.1.00", "<null>"}}));
+}
+
+// Rows that only their code or their entity tells apart: on every grid, of both exercises,
+// each relates, clears and saves alone, saying nothing but that it saved.
+TEST(FRelacionar2021, EachRowThatOnlyItsCodeOrItsEntityTellsApartSavesAlone)
+{
+    const QString dados
+        = QString::fromLatin1(kReceita) + QString::fromLatin1(kDespesa) + QString::fromLatin1(kLinhasVarias);
+    RelacaoTeste t(2023, QStringLiteral("MG"), dados, true);
+    t.seguinte->runSql(dados);
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
+    ScriptedUi ui(t.ctx);
+    const char *const codigos[3] = {"1112500101", "1112500102", "1113030101"};
+    for (const TipoRelacao tipo : {TipoRelacao::Receita, TipoRelacao::Deducao, TipoRelacao::Despesa}) {
+        auto tela = abre(t.ctx, tipo, 2023);
+        relacionaLinhaALinha<TFLista2021>(*tela, ui, t.inst.exercicio, passosLinhaALinha(tipo, codigos));
+        QTabWidget *abas = tipo == TipoRelacao::Receita   ? tela->RzPageControlR
+                           : tipo == TipoRelacao::Despesa ? tela->RzPageControlD
+                                                          : tela->RzPageControlA;
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());
+        ASSERT_TRUE(tela->exercicioSeguinte());
+        relacionaLinhaALinha<TFLista2021>(*tela, ui, *t.seguinte, passosLinhaALinha(tipo, codigos));
+    }
 }
 
 TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefusesOtherFiles)
