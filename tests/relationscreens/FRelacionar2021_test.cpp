@@ -525,6 +525,42 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
     t.ctx.defineInteracao(anterior);
 }
 
+// A category entered twice in one entity, related alike: nothing tells the two rows apart,
+// so clearing them is refused, each saying so, and neither is taken for another user's
+// change; the save writes nothing, the other category's change included.
+TEST(FRelacionar2021, RowsNothingTellsApartAreRefusedAndNotTakenForAnotherUsersChange)
+{
+    RelacaoTeste t(
+        2023, QStringLiteral("MG"),
+        QString::fromLatin1(kDespesa)
+            + QStringLiteral(
+                "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+                " DESDOBRO, CONTA_MERAX) VALUES (20, 1, '3.3.90.14', 'Diarias', 'A', '3', '3', '90', '14', '00',"
+                " '33903001');\n"
+                "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+                " DESDOBRO, CONTA_MERAX) VALUES (21, 1, '3.3.90.14', 'Diarias', 'A', '3', '3', '90', '14', '00',"
+                " '33903001');\n"
+                "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+                " EXTRA) VALUES (20, 1, 20, '12', '3', '3', '90', '14', '00', 'N');\n"));
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
+    const QString relacoes = QStringLiteral("select PK_TABCATEC, CONTA_MERAX from TABCATEC");
+    const auto antes = t.relacoes(relacoes);
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Despesa, 2023);
+    tela->LimparTodosMERAX1->trigger();
+    ASSERT_EQ(tela->cdsDESPESA->changeCount(), 3);
+    const QString recusa
+        = QStringLiteral("Ocorreram Problemas...\rA chave informada identifica 2 registros da tabela TABCATEC.");
+    ui.answerMessage(Button::Ok).answerMessage(Button::Ok).answerMessage(Button::Ok);
+    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    QStringList caixas;
+    for (const auto &c : ui.calls())
+        caixas << c.text;
+    EXPECT_EQ(caixas, QStringList({recusa, recusa, QStringLiteral("Erro ao gravar o(s) registro(s)")}));
+    EXPECT_EQ(t.relacoes(relacoes), antes);
+    EXPECT_EQ(tela->cdsDESPESA->changeCount(), 3);
+}
+
 // Salvar while another connection holds one of the rows: within the lock wait the screen
 // says the row is in use by another user, writes nothing and keeps every change.
 TEST(FRelacionar2021, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait)
