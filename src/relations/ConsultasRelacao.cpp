@@ -20,9 +20,8 @@ QString receita(const QString &estado, const TabelasEntidade &e, const QString &
     return QStringLiteral("select RECDIS.CONTA_MERAX, RECDIS.FICHA, RECDIS.CODRE, RECTAB.NOMRE")
            + e.coluna(kRecdis, kRecdis) + extra
            + QStringLiteral(" from RECDIS inner join RECTAB on (RECTAB.CODRE = RECDIS.CODRE")
-           + e.mesmaEntidade(kRectab, kRectab, kRecdis, kRecdis)
-           + QStringLiteral(") where (RECDIS.EXTRA='N') AND ") + Tdm::RETORNA_FILTROCONTAS_RE(estado)
-           + QStringLiteral("order by RECDIS.CODRE");
+           + e.mesmaEntidade(kRectab, kRectab, kRecdis, kRecdis) + QStringLiteral(") where (RECDIS.EXTRA='N') AND ")
+           + Tdm::RETORNA_FILTROCONTAS_RE(estado) + QStringLiteral("order by RECDIS.CODRE");
 }
 
 QString despesa(const TabelasEntidade &e, const QString &extra)
@@ -59,8 +58,8 @@ QString deducao(const QString &estado, const TabelasEntidade &e, const QString &
            + extra + QStringLiteral(" from RECORC_DEDUCOES D inner join RECTAB T on (T.CODRE = D.CODRE")
            + e.mesmaEntidade(kRectab, QStringLiteral("T"), kDeducoes, d)
            + QStringLiteral(") where exists (select 1 from RECDIS R where R.FICHA = D.FICHA")
-           + e.mesmaEntidade(kRecdis, QStringLiteral("R"), kDeducoes, d)
-           + QStringLiteral(" and R.EXTRA = 'N') AND ") + Tdm::RETORNA_FILTROCONTAS_REF(estado);
+           + e.mesmaEntidade(kRecdis, QStringLiteral("R"), kDeducoes, d) + QStringLiteral(" and R.EXTRA = 'N') AND ")
+           + Tdm::RETORNA_FILTROCONTAS_REF(estado);
 }
 
 } // namespace
@@ -79,7 +78,10 @@ QString sqlRelacaoReceita2021(const QString &estado, const TabelasEntidade &enti
 {
     return receita(estado, entidade, QStringLiteral(", RECTAB.TIPO"));
 }
-QString sqlRelacaoDespesa2021(const TabelasEntidade &entidade) { return despesa(entidade, QStringLiteral(", T.TIPO_CAT")); }
+QString sqlRelacaoDespesa2021(const TabelasEntidade &entidade)
+{
+    return despesa(entidade, QStringLiteral(", T.TIPO_CAT"));
+}
 QString sqlRelacaoDeducao2021(const QString &estado, const TabelasEntidade &entidade)
 {
     return deducao(estado, entidade, QStringLiteral(", T.TIPO"));

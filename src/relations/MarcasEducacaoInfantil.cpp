@@ -39,9 +39,9 @@ void abreFichasEducacaoInfantil(TFDDataSet &fichas)
 {
     fichas.close();
     // One ficha number in each entity of the database: a ficha is found by its entity too.
-    const TabelasEntidade entidade = fichas.fdConnection()
-                                         ? TabelasEntidade::daBase(*fichas.fdConnection(), tabelasFichasEducacaoInfantil())
-                                         : TabelasEntidade();
+    const TabelasEntidade entidade
+        = fichas.fdConnection() ? TabelasEntidade::daBase(*fichas.fdConnection(), tabelasFichasEducacaoInfantil())
+                                : TabelasEntidade();
     fichas.setCommandText(sqlFichasEducacaoInfantil(entidade));
     fichas.open();
     fichas.setUpdateTableName(kDesdis);

@@ -23,14 +23,16 @@ namespace {
 
 // Beside the fixture's fichas (10 and 11 listed; 12 another function, 13 extra-budget, 14
 // a subfunction of no band): one ficha a subfunction, and the edges. Group 220 holds a
-// second application code, which ficha 34 has.
+// second application code, which ficha 34 has; group 230 a code of the number 220 has.
 void fichasDasFaixas(CamposFixture &f)
 {
-    const char *const subfuncoes[] = {"271", "243", "392", "722", "571", "306", "331", "332", "845", "363", "541"};
+    const char *const subfuncoes[]
+        = {"271", "243", "392", "722", "571", "306", "331", "332", "845", "363", "541", "244", "305", "391"};
     int pk = 5;
     for (const char *s : subfuncoes)
         f.inst.exercicio.runSql(
-            QStringLiteral("INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (%1, 1, '%2', 'SUB %2');")
+            QStringLiteral(
+                "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (%1, 1, '%2', 'SUB %2');")
                 .arg(pk++)
                 .arg(QLatin1String(s)));
     const struct
@@ -56,10 +58,16 @@ void fichasDasFaixas(CamposFixture &f)
         {33, "361", "'N'", "99999999", "NULL", "1"}, // a category TABCATEC lacks
         {34, "361", "'N'", "33903000", "'220'", "1", "'0002'"}, // the group's second code
         {35, "541", "'N'", "33903000", "NULL", "1"}, // a 5xx subfunction outside 57x
+        {36, "244", "'N'", "33903000", "NULL", "1"}, // beside 243 and 27x
+        {37, "305", "'N'", "33903000", "NULL", "1"}, // beside 306
+        {38, "391", "'N'", "33903000", "NULL", "1"}, // beside 392
+        {39, "361", "'N'", "33903000", "NULL", "1", "'0001'"}, // an application code without its group
     };
     f.inst.exercicio.runSql(
         QStringLiteral("INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME)"
-                       " VALUES (2, 1, '220', '0002', 'Y', 'EDUCACAO 15');"));
+                       " VALUES (2, 1, '220', '0002', 'Y', 'EDUCACAO 15');\n"
+                       "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME)"
+                       " VALUES (3, 1, '230', '0001', 'Z', 'SAUDE 15');"));
     for (const auto &x : fichas)
         f.inst.exercicio.runSql(
             QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, EXTRA, CATEC,"
@@ -94,6 +102,7 @@ void fichasDasFaixas(CamposFixture &f)
 struct Listadas
 {
     QList<int> fichas;
+    QStringList categorias; // of each row, in the statement's order
     QMap<int, QString> colunas; // of the fixture's entity
     QMap<int, QString> daOutra; // of the second entity
 };
@@ -111,6 +120,7 @@ Listadas listadas(CamposFixture &f, int ano, const QStringList &nomes)
     while (q.next()) {
         const int ficha = q.value(QStringLiteral("FICHA")).toInt();
         l.fichas << ficha;
+        l.categorias << q.value(QStringLiteral("CATEC")).toString();
         QStringList v;
         for (const QString &n : nomes)
             v << (q.isNull(n) ? QStringLiteral("<null>") : q.asString(q.fieldIndex(n)).trimmed());
@@ -128,7 +138,7 @@ const QString kFundeb70
 
 TEST(SqlCamposRelacao, EachExercisesBandListsItsEducationFichasOnceWithTheirGroupAndNames)
 {
-    const QList<int> todas = {10, 11, 15, 25, 26, 28, 29, 34};
+    const QList<int> todas = {10, 11, 15, 25, 26, 28, 29, 34, 39};
     const struct
     {
         int ano;
@@ -154,8 +164,11 @@ TEST(SqlCamposRelacao, EachExercisesBandListsItsEducationFichasOnceWithTheirGrou
         const Listadas l = listadas(f, c.ano, n);
         QList<int> esperadas = c.fichas;
         std::sort(esperadas.begin(), esperadas.end());
-        // Once each, though the expense levels give a row for every ficha of a category.
+        // Once each, though the expense levels give a row for every ficha of a category; by
+        // category.
         EXPECT_EQ(l.fichas, esperadas) << c.ano;
+        EXPECT_TRUE(std::is_sorted(l.categorias.cbegin(), l.categorias.cend())) << c.ano;
+        EXPECT_EQ(l.categorias.first(), u"31901100"_s) << c.ano;
 
         const QString acao = c.ano > 2024 ? u"|2.0010|MANUTENCAO DO ENSINO"_s : QString();
         EXPECT_EQ(l.colunas.value(10), c.grupo10
@@ -170,6 +183,7 @@ TEST(SqlCamposRelacao, EachExercisesBandListsItsEducationFichasOnceWithTheirGrou
         EXPECT_EQ(l.colunas.value(15), c.grupoSem + u"|<null>|<null>|ADMINISTRACAO GERAL||<null>||"_s + acao) << c.ano;
         // The application code's name by group and code: none for a group alone.
         EXPECT_EQ(l.colunas.value(25).section(QLatin1Char('|'), 4, 5), u"220-|<null>"_s) << c.ano;
+        EXPECT_EQ(l.colunas.value(39).section(QLatin1Char('|'), 4, 5), u"-0001|<null>"_s) << c.ano;
         EXPECT_EQ(l.colunas.value(34).section(QLatin1Char('|'), 4, 5), u"220-0002|EDUCACAO 15"_s) << c.ano;
         // The second entity's ficha 10, unrelated, by its own names.
         EXPECT_EQ(l.daOutra.keys(), QList<int>({10})) << c.ano;
@@ -264,18 +278,20 @@ TEST(SqlCamposRelacao, TheDayCareFichasAreThoseOf12365OfTheListedKindsWithTheirP
 {
     TestDatabase db = TestDatabase::exercise();
     // The programme and the project in two entities, each entity's named apart; ficha 1 in
-    // both: each ficha with the names of its own entity, once.
+    // both: each ficha with the names of its own entity, once, though its project is twice.
     db.runSql(QStringLiteral(
         "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) VALUES (1, 1, '0002', 'EDUCACAO INFANTIL');\n"
         "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) VALUES (2, 2, '0002', 'CRECHE DO FUNDO');\n"
         "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (2, 2, '2010', 'VAGAS DO FUNDO');\n"
-        "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (1, 1, '2010', 'MANUTENCAO DAS CRECHES');\n"));
+        "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (1, 1, '2010', 'MANUTENCAO DAS CRECHES');\n"
+        // the project a second time in its entity, alike
+        "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (3, 1, '2010', 'MANUTENCAO DAS CRECHES');\n"));
     const struct
     {
         int ficha;
         const char *cfpro, *tipo, *programa, *projativ, *creche, *pre;
     } fichas[] = {
-        {1, "'12.365.0002.2010.0000'", "'FM'", "0002", "2010", "NULL", "NULL"},
+        {1, "'12.365.0002.2010.0000'", "'FM'", "0002", "2010", "'S'", "'N'"},
         {2, "'12.365.0002.2010.0001'", "'ED'", "0002", "2010", "'S'", "'N'"},
         {3, "'12.365.0002.2010.0002'", "'FO'", "0002", "2010", "'N'", "'S'"},
         {4, "'12.365'", "'EI'", "0002", "2010", "NULL", "NULL"},
@@ -295,16 +311,18 @@ TEST(SqlCamposRelacao, TheDayCareFichasAreThoseOf12365OfTheListedKindsWithTheirP
                       .arg(x.ficha)
                       .arg(QLatin1String(x.cfpro), QLatin1String(x.tipo), QLatin1String(x.programa),
                            QLatin1String(x.projativ), QLatin1String(x.creche), QLatin1String(x.pre)));
-    db.runSql(QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, CFPRO, TIPO, PROGRAMA, PROJATIV, EDCRECHE,"
-                             " EDPREESCOLA) VALUES (20, 2, 1, '12.365.0002.2010.0000', 'FM', '0002', '2010', 'S', 'N');"));
+    db.runSql(
+        QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, CFPRO, TIPO, PROGRAMA, PROJATIV, EDCRECHE,"
+                       " EDPREESCOLA) VALUES (20, 2, 1, '12.365.0002.2010.0000', 'FM', '0002', '2010', 'N', 'S');"));
     auto conn = db.connect();
     platform::db::Query q(*conn, relations::sqlFichasEducacaoInfantil(relations::TabelasEntidade::daBase(
                                      *conn, relations::tabelasFichasEducacaoInfantil())));
     q.prepare();
     EXPECT_EQ(colunasConsulta(q), QStringList({u"EDCRECHE"_s, u"EDPREESCOLA"_s, u"FICHA"_s, u"TIPO"_s, u"PROGRAMA"_s,
                                                u"PROJ/ATIV."_s, u"DB"_s}));
-    EXPECT_EQ(linhasConsulta(q), QStringList({u"<null>|<null>|1|FM|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,
-                                              u"S|N|1|FM|CRECHE DO FUNDO|VAGAS DO FUNDO|2"_s,
+    // By ficha, then by entity.
+    EXPECT_EQ(linhasConsulta(q), QStringList({u"S|N|1|FM|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,
+                                              u"N|S|1|FM|CRECHE DO FUNDO|VAGAS DO FUNDO|2"_s,
                                               u"S|N|2|ED|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,
                                               u"N|S|3|FO|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,
                                               u"<null>|<null>|4|EI|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,

@@ -89,9 +89,28 @@ protected:
             // A second split of the element a commitment uses, with no education expense.
             "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
             " VALUES (9, '3.3.90.39.05', 'Servicos de limpeza', 'A', '3', '3', '90', '39', '05');\n"
+            // Categories that differ from the education fichas' 3.3.90.30 (10 to 12) and from
+            // the commitment's 3.3.90.39 (13 to 15) in one part each: category, group, kind.
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (10, '4.3.90.30', 'Outra categoria', 'A', '4', '3', '90', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (11, '3.4.90.30', 'Outro grupo', 'A', '3', '4', '90', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (12, '3.3.91.30', 'Outra modalidade', 'A', '3', '3', '91', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (13, '4.3.90.39', 'Outra categoria empenhada', 'A', '4', '3', '90', '39', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (14, '3.4.90.39', 'Outro grupo empenhado', 'A', '3', '4', '90', '39', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (15, '3.3.91.39', 'Outra modalidade empenhada', 'A', '3', '3', '91', '39', '00');\n"
+            // Of an extra-budget education ficha alone; committed on the education ficha of no EXTRA.
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (16, '3.3.90.33', 'Passagens', 'A', '3', '3', '90', '33', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (17, '3.3.90.34', 'Terceirizacao', 'A', '3', '3', '90', '34', '00');\n"
             // 1 and 6 education on 3.3.90.30; 2 education with no EXTRA on 3.3.90.30.01;
             // 3 another function; 4 extra-budget; 5 education on 3.3.90.40.01, a split the
-            // categories lack.
+            // categories lack; 7 extra-budget, of a category nothing else uses.
             "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
             " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
             "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
@@ -104,8 +123,11 @@ protected:
             " VALUES (5, 5, '12', '3', '3', '90', '40', '01', 'N');\n"
             "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
             " VALUES (6, 6, '12', '3', '3', '90', '30', '00', 'N');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (7, 7, '12', '3', '3', '90', '33', '00', 'S');\n"
             // Commitments: on ficha 1 (education) for services; on the extra-budget ficha 4
-            // for equipment; on ficha 3 (another function) for works; on a ficha DESDIS lacks.
+            // for equipment; on ficha 3 (another function) for works; on a ficha DESDIS lacks;
+            // on ficha 2 (education, no EXTRA) for outsourcing.
             "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
             " VALUES (1, 1, '3', '3', '90', '39', '00');\n"
             "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
@@ -113,7 +135,9 @@ protected:
             "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
             " VALUES (3, 3, '4', '4', '90', '51', '00');\n"
             "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
-            " VALUES (4, 77, '3', '1', '90', '11', '00');\n"));
+            " VALUES (4, 77, '3', '1', '90', '11', '00');\n"
+            "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (5, 2, '3', '3', '90', '34', '00');\n"));
         conn = db.connect();
     }
     void TearDown() override { conn.reset(); }
@@ -207,18 +231,20 @@ TEST_F(SqlRelacoes, RevenueListsTheBudgetFichasWithoutTheStatesDeductionCodesByC
 TEST_F(SqlRelacoes, ExpenseListsEachCategoryWithEducationExpenseOnceByBudgetOrCommitment)
 {
     // 3.3.90.30 by fichas 1 and 6, once; 3.3.90.30.01 by ficha 2, whose EXTRA is empty;
-    // 3.3.90.39 by the commitment on ficha 1 alone (its own ficha is extra-budget). Out:
-    // 3.3.90.36 (another function), 4.4.90.52 (committed on an extra-budget ficha),
-    // 4.4.90.51 (committed on another function), 3.1.90.11 (committed on a ficha that
-    // does not exist), 3.3.90.40 (one of its five parts differs), 3.3.90.39.05 (the split
-    // of the committed element that nothing uses). The name in capitals.
+    // 3.3.90.34 by the commitment on ficha 2; 3.3.90.39 by the commitment on ficha 1 alone
+    // (its own ficha is extra-budget). Out: 3.3.90.36 (another function), 4.4.90.52
+    // (committed on an extra-budget ficha), 4.4.90.51 (committed on another function),
+    // 3.1.90.11 (committed on a ficha that does not exist), 3.3.90.33 (of an extra-budget
+    // ficha alone), 3.3.90.40 and the categories of another category, group or kind than
+    // 3.3.90.30 or 3.3.90.39 (one of the five parts differs), 3.3.90.39.05 (the split of the
+    // committed element that nothing uses). The name in capitals.
     EXPECT_EQ(linhas(relations::sqlRelacaoDespesa()),
               QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO"_s, u"333903002|3.3.90.30.01|COMBUSTIVEIS"_s,
-                           u"<null>|3.3.90.39|SERVICOS"_s}));
+                           u"<null>|3.3.90.34|TERCEIRIZACAO"_s, u"<null>|3.3.90.39|SERVICOS"_s}));
     EXPECT_EQ(colunas(relations::sqlRelacaoDespesa()), QStringList({u"CONTA_MERAX"_s, u"CATEC"_s, u"NOME"_s}));
     EXPECT_EQ(linhas(relations::sqlRelacaoDespesa2021()),
               QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO|S"_s, u"333903002|3.3.90.30.01|COMBUSTIVEIS|A"_s,
-                           u"<null>|3.3.90.39|SERVICOS|<null>"_s}));
+                           u"<null>|3.3.90.34|TERCEIRIZACAO|A"_s, u"<null>|3.3.90.39|SERVICOS|<null>"_s}));
 }
 
 TEST_F(SqlRelacoes, DeductionsListTheStatesDeductionCodesOfBudgetFichasWithTheirAccountsName)
@@ -287,7 +313,13 @@ TEST_F(SqlRelacoes, EachRowMeetsTheRowsOfItsOwnEntity)
         // Categories: 3.3.90.30 that only the other's fichas use; 3.3.90.39 that only the
         // other commits; 3.3.90.47 committed by it on a ficha only the other has; 3.3.90.36
         // of its own education ficha 3 (the other's ficha 3 is of another function); 4.4.90.52
-        // committed by it on that ficha (the other's only on an extra-budget one).
+        // committed by it on that ficha (the other's only on an extra-budget one). A third
+        // entity, stored first, with an education ficha 3 of 3.3.90.36 too: one category in
+        // two entities comes by entity.
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+        " DESDOBRO) VALUES (30, 3, '3.3.90.36', 'Pessoa fisica do fundo', 'A', '3', '3', '90', '36', '00');\n"
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+        " VALUES (30, 3, 3, '12', '3', '3', '90', '36', '00', 'N');\n"
         "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
         " DESDOBRO) VALUES (20, 2, '3.3.90.30', 'Material da camara', 'S', '3', '3', '90', '30', '00');\n"
         "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
@@ -314,11 +346,12 @@ TEST_F(SqlRelacoes, EachRowMeetsTheRowsOfItsOwnEntity)
     EXPECT_EQ(colunas(relations::sqlRelacaoReceita2021(u"MG"_s, entidade)),
               QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE"_s, u"NOMRE"_s, u"DB"_s, u"TIPO"_s}));
 
-    EXPECT_EQ(linhas(relations::sqlRelacaoDespesa(entidade)),
-              QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO|<null>"_s,
-                           u"333903002|3.3.90.30.01|COMBUSTIVEIS|<null>"_s,
-                           u"<null>|3.3.90.36|PESSOA FISICA DA CAMARA|2"_s, u"<null>|3.3.90.39|SERVICOS|<null>"_s,
-                           u"<null>|4.4.90.52|EQUIPAMENTOS DA CAMARA|2"_s}));
+    EXPECT_EQ(
+        linhas(relations::sqlRelacaoDespesa(entidade)),
+        QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO|<null>"_s, u"333903002|3.3.90.30.01|COMBUSTIVEIS|<null>"_s,
+                     u"<null>|3.3.90.34|TERCEIRIZACAO|<null>"_s, u"<null>|3.3.90.36|PESSOA FISICA DA CAMARA|2"_s,
+                     u"<null>|3.3.90.36|PESSOA FISICA DO FUNDO|3"_s, u"<null>|3.3.90.39|SERVICOS|<null>"_s,
+                     u"<null>|4.4.90.52|EQUIPAMENTOS DA CAMARA|2"_s}));
     EXPECT_EQ(semTipo(linhas(relations::sqlRelacaoDespesa2021(entidade))),
               linhas(relations::sqlRelacaoDespesa(entidade)));
 
@@ -385,10 +418,10 @@ TEST_F(SqlRelacoes, TheSaveKeysOfEachTabNameOneRow)
     };
     for (const QString &uf : {u"SP"_s, u"GO"_s, u"MG"_s}) {
         for (const bool de2021 : {false, true}) {
-            const QString receita = de2021 ? relations::sqlRelacaoReceita2021(uf, entidade)
-                                           : relations::sqlRelacaoReceita(uf, entidade);
-            const QString deducao = de2021 ? relations::sqlRelacaoDeducao2021(uf, entidade)
-                                           : relations::sqlRelacaoDeducao(uf, entidade);
+            const QString receita
+                = de2021 ? relations::sqlRelacaoReceita2021(uf, entidade) : relations::sqlRelacaoReceita(uf, entidade);
+            const QString deducao
+                = de2021 ? relations::sqlRelacaoDeducao2021(uf, entidade) : relations::sqlRelacaoDeducao(uf, entidade);
             const QString despesa
                 = de2021 ? relations::sqlRelacaoDespesa2021(entidade) : relations::sqlRelacaoDespesa(entidade);
             const std::string onde = uf.toStdString() + (de2021 ? " 2021" : "");

@@ -252,8 +252,8 @@ TEST(EDInfantil, OneFichaNumberInTwoEntitiesIsMarkedAndSavedAlone)
         " VALUES (20, 2, 2, '12.365.0002.2010.0001', 'ED', '0002', '2010', 'S', 'N');\n"));
     const auto marcasDe = [&f](int pk) -> QString {
         const QVariantList l
-            = f.inst.exercicio.select(QStringLiteral("SELECT EDCRECHE, EDPREESCOLA FROM DESDIS WHERE PK_DESDIS = %1")
-                                          .arg(pk))
+            = f.inst.exercicio
+                  .select(QStringLiteral("SELECT EDCRECHE, EDPREESCOLA FROM DESDIS WHERE PK_DESDIS = %1").arg(pk))
                   .value(0);
         return l.value(0).toString().trimmed() + l.value(1).toString().trimmed();
     };

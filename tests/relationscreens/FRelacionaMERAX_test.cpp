@@ -149,9 +149,8 @@ TEST(FRelacionaMERAX, OneFichaNumberInTwoEntitiesRelatesClearsAndSavesAlone)
             " '220', '0001', 10.00, 1);\n"
             "UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 10;\n")
             .arg(f.id("11")));
-    const auto relacaoDe = [&f](int pk) {
-        return f.valor(QStringLiteral("SELECT MERAX_ID FROM DESDIS WHERE PK_DESDIS = %1").arg(pk));
-    };
+    const auto relacaoDe
+        = [&f](int pk) { return f.valor(QStringLiteral("SELECT MERAX_ID FROM DESDIS WHERE PK_DESDIS = %1").arg(pk)); };
     ScriptedUi ui(f.ctx);
     TFRelacionaMERAX tela(f.ctx);
     abre(tela);
@@ -542,10 +541,10 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
 TEST(FRelacionaMERAX, UpTo2020TheGenerationListsTheSubfunctions366To368)
 {
     CamposFixture f(2020);
-    f.inst.exercicio.runSql(
-        QStringLiteral("INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (5, 1, '366', 'EJA');\n"
-                       "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (6, 1, '368', 'BASICA');\n"
-                       "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO) VALUES (1, 1, 'X');\n"));
+    f.inst.exercicio.runSql(QStringLiteral(
+        "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (5, 1, '366', 'EJA');\n"
+        "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (6, 1, '368', 'BASICA');\n"
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO) VALUES (1, 1, 'X');\n"));
     f.ficha(16, "12", "366", "EF", "1.500", "N", "33903000");
     f.ficha(17, "12", "368", "EF", "1.500", "N", "33903000");
     f.inst.exercicio.runSql(u"UPDATE DESDIS SET MERAX_ID = 1 WHERE FICHA = 17;"_s);

@@ -23,7 +23,7 @@
 // Beside a fixture's own accounts (keys from 20, codes the state MG keeps, none the
 // beginning of another's code, so a pick's walk over sub-accounts meets no other row):
 // - ficha 20: two codes in RECDIS, neither related; two deductions of one deducted code,
-//   one from each, both related alike;
+//   one from each, both related alike, and a second deducted code from the first;
 // - ficha 21: three codes sharing one relation; ficha 22: three codes, three relations;
 // - ficha 23 in two entities (DB 1 and 2): the same code with the same relation, its
 //   account named in each entity, and a deduction in each, related alike;
@@ -53,6 +53,8 @@ inline const char *const kLinhasVarias
       " VALUES (20, 20, '1114.01.00', '9511.14.00', 'D1');\n"
       "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF, CONTA_MERAX)"
       " VALUES (21, 20, '1114.02.00', '9511.14.00', 'D1');\n"
+      "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF, CONTA_MERAX)"
+      " VALUES (24, 20, '1114.01.00', '9511.15.00', 'D1');\n"
       "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF, CONTA_MERAX)"
       " VALUES (22, 1, 23, '1117.01.00', '9511.17.00', 'D1');\n"
       "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF, CONTA_MERAX)"
@@ -91,6 +93,7 @@ inline QList<PassoLinha> passosLinhaALinha(TipoRelacao tipo, const char *const c
     case TipoRelacao::Deducao:
         return {{20}, // one of two deductions of one code by ficha 20
                 {21, codigos[0]},
+                {24, codigos[2]}, // the second deducted code from the first
                 {22}, // ficha 23's of entity 1
                 {23, codigos[1]}};
     case TipoRelacao::Despesa:
@@ -112,7 +115,8 @@ inline QString tabela(TipoRelacao tipo)
 // The columns of a row that the grid shows or keeps and that tell the rows above apart.
 inline QStringList colunas(TipoRelacao tipo)
 {
-    return tipo == TipoRelacao::Receita   ? QStringList{QStringLiteral("FICHA"), QStringLiteral("CODRE"), QStringLiteral("DB")}
+    return tipo == TipoRelacao::Receita
+               ? QStringList{QStringLiteral("FICHA"), QStringLiteral("CODRE"), QStringLiteral("DB")}
            : tipo == TipoRelacao::Despesa ? QStringList{QStringLiteral("CATEC"), QStringLiteral("DB")}
                                           : QStringList{QStringLiteral("FICHA"), QStringLiteral("CODRE"),
                                                         QStringLiteral("CODRE_REF"), QStringLiteral("DB")};
@@ -122,8 +126,7 @@ inline QStringList colunas(TipoRelacao tipo)
 inline QMap<int, QString> relacoes(const TestDatabase &banco, TipoRelacao tipo)
 {
     QMap<int, QString> out;
-    for (const QVariantList &l :
-         banco.select(QStringLiteral("SELECT PK_%1, CONTA_MERAX FROM %1").arg(tabela(tipo))))
+    for (const QVariantList &l : banco.select(QStringLiteral("SELECT PK_%1, CONTA_MERAX FROM %1").arg(tabela(tipo))))
         out.insert(l.at(0).toInt(), l.at(1).isNull() ? QStringLiteral("<null>") : l.at(1).toString());
     return out;
 }
@@ -151,10 +154,10 @@ void relacionaLinhaALinha(TFRelacionarContas &tela, ScriptedUi &ui, const TestDa
                          .arg(passo.codigo ? QString::fromLatin1(passo.codigo) : QStringLiteral("(limpa)"))
                          .toStdString());
         // The grid row of the table's row, by what tells them apart.
-        const QList<QVariantList> chave = banco.select(QStringLiteral("SELECT %1 FROM %2 WHERE PK_%2 = %3")
-                                                           .arg(colunas.join(QStringLiteral(", ")),
-                                                                linhaalinha::tabela(tipo))
-                                                           .arg(passo.pk));
+        const QList<QVariantList> chave
+            = banco.select(QStringLiteral("SELECT %1 FROM %2 WHERE PK_%2 = %3")
+                               .arg(colunas.join(QStringLiteral(", ")), linhaalinha::tabela(tipo))
+                               .arg(passo.pk));
         ASSERT_EQ(chave.size(), 1);
         int linha = -1;
         for (int i = 0; i < ds.recordCount() && linha < 0; ++i) {
