@@ -1,18 +1,13 @@
 #pragma once
 // The queries of the account relation screen (2021 on): the rows each tab relates, with
-// the relation column first. `estado` is the entity's state, which picks the accounts.
-#include "relations/TipoRelacao.h"
-
-#include <QString>
+// the relation column first and the account's type last. `estado` is the entity's state,
+// which picks the accounts; `entidade` as in ConsultasRelacao.h. Saved by chavesRelacao.
+#include "relations/ConsultasRelacao.h"
 
 namespace relations {
 
-QString sqlRelacaoReceita2021(const QString &estado);
-QString sqlRelacaoDespesa2021();
-QString sqlRelacaoDeducao2021(const QString &estado);
-
-// The columns that name one row of a tab's query when its relation is saved (";" between);
-// seguinte: the next exercise's revenue tab, whose rows are one per ficha.
-QString chavesRelacao2021(TipoRelacao tipo, bool seguinte);
+QString sqlRelacaoReceita2021(const QString &estado, const TabelasEntidade &entidade = {});
+QString sqlRelacaoDespesa2021(const TabelasEntidade &entidade = {});
+QString sqlRelacaoDeducao2021(const QString &estado, const TabelasEntidade &entidade = {});
 
 } // namespace relations

@@ -8,8 +8,26 @@
 
 namespace relations {
 
-QString sqlFichasRelacaoCampos(int exercicio)
+namespace {
+
+const QString kDesdis = QStringLiteral("DESDIS");
+const QString kTabcatec = QStringLiteral("TABCATEC");
+const QString kSubfuncao = QStringLiteral("TABSUBFUNCAO");
+const QString kFoncodigo = QStringLiteral("FONCODIGO");
+const QString kFongrupo = QStringLiteral("FONGRUPO");
+const QString kVincodigo = QStringLiteral("VINCODIGO");
+
+} // namespace
+
+QStringList tabelasFichasRelacaoCampos() { return {kDesdis, kTabcatec, kSubfuncao, kFoncodigo, kFongrupo, kVincodigo}; }
+
+QString sqlFichasRelacaoCampos(int exercicio, const TabelasEntidade &e)
 {
+    const QString d = QStringLiteral("D");
+    // A ficha's names are those of its own entity.
+    const auto junto = [&e, &d](const QString &tabela, const char *alias) {
+        return e.mesmaEntidade(tabela, QString::fromLatin1(alias), kDesdis, d);
+    };
     const ListaGrupos lista = exercicio <= 2020   ? ListaGrupos::TelaAte2020
                               : exercicio <= 2024 ? ListaGrupos::Tela2021
                                                   : ListaGrupos::Picker2025;
@@ -24,14 +42,16 @@ QString sqlFichasRelacaoCampos(int exercicio)
                       " COALESCE(FG.FONGRUPODESC, '') AS FONGRUPODESC, D.FONTE_STN, D.COMPFR_STN, SF.NOME AS SUBNOME");
     if (exercicio > 2024)
         sql += QStringLiteral(", TA.PROJATIV || '.' || TA.ACAO AS ACAO, TA.NOME AS ACAONOME");
-    sql += QStringLiteral(" FROM DESDIS D"
-                          " INNER JOIN TABCATEC T ON T.CATEC = D.CATEC"
-                          " INNER JOIN TABSUBFUNCAO SF ON SF.SUBFUNCAO = D.SUBFUNCAO"
-                          " LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = D.FONCODIGO"
-                          " LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = D.FONGRUPO"
-                          " LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = D.VINGRUPO AND VC.VINCODIGO = D.VINCODIGO"
-                          " LEFT JOIN MERAX_TIPO SP ON SP.MERAX_ID = D.MERAX_ID");
+    sql += e.coluna(kDesdis, d);
+    sql += QStringLiteral(" FROM DESDIS D INNER JOIN TABCATEC T ON T.CATEC = D.CATEC") + junto(kTabcatec, "T")
+           + QStringLiteral(" INNER JOIN TABSUBFUNCAO SF ON SF.SUBFUNCAO = D.SUBFUNCAO") + junto(kSubfuncao, "SF")
+           + QStringLiteral(" LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = D.FONCODIGO") + junto(kFoncodigo, "FC")
+           + QStringLiteral(" LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = D.FONGRUPO") + junto(kFongrupo, "FG")
+           + QStringLiteral(" LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = D.VINGRUPO AND VC.VINCODIGO = D.VINCODIGO")
+           + junto(kVincodigo, "VC") + QStringLiteral(" LEFT JOIN MERAX_TIPO SP ON SP.MERAX_ID = D.MERAX_ID");
     if (exercicio <= 2024)
+        // The levels give a row for each budget line, the ficha's own among them: matching their
+        // entity too would leave out nothing.
         sql += QStringLiteral(" INNER JOIN DESPESA_NIVEL(:DATAINI, :DATAFIM) N ON N.CATEC = T.CATEC");
     else
         sql += QStringLiteral(" INNER JOIN TABACAO TA ON TA.PK_TABACAO = D.FK_TABACAO");
@@ -50,14 +70,16 @@ QString sqlFichasRelacaoCampos(int exercicio)
 
 void preparaGravacaoFichasCampos(platform::DataSet &fichas)
 {
-    fichas.setUpdateTableName(QStringLiteral("DESDIS"));
-    fichas.setKeyFields(QStringLiteral("FICHA"));
+    // In a database of several entities a ficha number repeats in each: its entity too.
+    const bool porEntidade = fichas.hasField(QStringLiteral("DB"));
+    fichas.setUpdateTableName(kDesdis);
+    fichas.setKeyFields(porEntidade ? QStringLiteral("FICHA;DB") : QStringLiteral("FICHA"));
     fichas.setCheckOriginals(true);
     for (int i = 0; i < fichas.fieldCount(); ++i) {
         platform::FieldDef &d = fichas.fieldDef(i);
         const QString nome = d.name.toUpper();
         d.inUpdate = nome == QLatin1String("MERAX_ID");
-        d.inKey = nome == QLatin1String("FICHA");
+        d.inKey = nome == QLatin1String("FICHA") || nome == QLatin1String("DB");
         d.required = false;
         d.readOnly = false;
     }

@@ -3,6 +3,8 @@
 // with the field of the catalogue MERAX_TIPO each is related to (DESDIS.MERAX_ID), the
 // catalogue columns a ficha shows for a field, and the check of an exchange file against
 // the catalogue.
+#include "relations/TabelasEntidade.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,12 +21,16 @@ class DataSet;
 namespace relations {
 
 // The fichas of an exercise. Up to 2024 it takes :DATAINI and :DATAFIM, the first and the
-// last day of the exercise.
-QString sqlFichasRelacaoCampos(int exercicio);
+// last day of the exercise. Where the tables carry the entity column (`entidade`, of the
+// tables below) each ficha is joined to the rows of its own entity and comes with its
+// entity's number (DB).
+QString sqlFichasRelacaoCampos(int exercicio, const TabelasEntidade &entidade = {});
+QStringList tabelasFichasRelacaoCampos();
 
 // Makes the cached updates of the opened fichas write the relation alone (MERAX_ID), as
-// an update of DESDIS found by its ficha that checks the relation read: of two sessions on
-// one ficha, the later save does not overwrite the earlier one unseen.
+// an update of DESDIS found by its ficha (and its entity, when the fichas came with it)
+// that checks the relation read: of two sessions on one ficha, the later save does not
+// overwrite the earlier one unseen.
 void preparaGravacaoFichasCampos(platform::DataSet &fichas);
 
 // What a ficha shows of its field: the group's name as the exercise's list names it (empty

@@ -1,5 +1,6 @@
 #include "relations/MarcasEducacaoInfantil.h"
 
+#include "data/FDDataSet.h"
 #include "platform/dataset/DataSet.h"
 
 namespace relations {
@@ -9,24 +10,42 @@ const QString kMarcaPreEscola = QStringLiteral("EDPREESCOLA");
 
 bool ehMarcaEducacaoInfantil(const QString &campo) { return campo == kMarcaCreche || campo == kMarcaPreEscola; }
 
-QString sqlFichasEducacaoInfantil()
+namespace {
+
+const QString kDesdis = QStringLiteral("DESDIS");
+const QString kPrograma = QStringLiteral("TABPROGRAMA");
+const QString kProjativ = QStringLiteral("TABPROJATIV");
+
+} // namespace
+
+QStringList tabelasFichasEducacaoInfantil() { return {kDesdis, kPrograma, kProjativ}; }
+
+QString sqlFichasEducacaoInfantil(const TabelasEntidade &entidade)
 {
     return QStringLiteral("SELECT DISTINCT DESDIS.EDCRECHE, DESDIS.EDPREESCOLA, DESDIS.FICHA, DESDIS.TIPO,"
-                          " TABPROGRAMA.NOME AS \"PROGRAMA\", TABPROJATIV.NOME AS \"PROJ/ATIV.\""
-                          " FROM DESDIS"
-                          " INNER JOIN TABPROGRAMA ON (TABPROGRAMA.PROGRAMA = DESDIS.PROGRAMA)"
-                          " INNER JOIN TABPROJATIV ON (TABPROJATIV.PROJATIV = DESDIS.PROJATIV)"
-                          " WHERE (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in ('FM','FO','EI','ED','QE','NV'))"
-                          " ORDER BY DESDIS.FICHA");
+                          " TABPROGRAMA.NOME AS \"PROGRAMA\", TABPROJATIV.NOME AS \"PROJ/ATIV.\"")
+           + entidade.coluna(kDesdis, kDesdis)
+           + QStringLiteral(" FROM DESDIS"
+                            " INNER JOIN TABPROGRAMA ON (TABPROGRAMA.PROGRAMA = DESDIS.PROGRAMA")
+           + entidade.mesmaEntidade(kPrograma, kPrograma, kDesdis, kDesdis)
+           + QStringLiteral(") INNER JOIN TABPROJATIV ON (TABPROJATIV.PROJATIV = DESDIS.PROJATIV")
+           + entidade.mesmaEntidade(kProjativ, kProjativ, kDesdis, kDesdis)
+           + QStringLiteral(") WHERE (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in ('FM','FO','EI','ED','QE','NV'))"
+                            " ORDER BY DESDIS.FICHA")
+           + (entidade.tem(kDesdis) ? QStringLiteral(", DESDIS.DB") : QString());
 }
 
-void abreFichasEducacaoInfantil(platform::DataSet &fichas)
+void abreFichasEducacaoInfantil(TFDDataSet &fichas)
 {
     fichas.close();
-    fichas.setCommandText(sqlFichasEducacaoInfantil());
+    // One ficha number in each entity of the database: a ficha is found by its entity too.
+    const TabelasEntidade entidade
+        = fichas.fdConnection() ? TabelasEntidade::daBase(*fichas.fdConnection(), tabelasFichasEducacaoInfantil())
+                                : TabelasEntidade();
+    fichas.setCommandText(sqlFichasEducacaoInfantil(entidade));
     fichas.open();
-    fichas.setUpdateTableName(QStringLiteral("DESDIS"));
-    fichas.setKeyFields(QStringLiteral("FICHA"));
+    fichas.setUpdateTableName(kDesdis);
+    fichas.setKeyFields(entidade.tem(kDesdis) ? QStringLiteral("FICHA;DB") : QStringLiteral("FICHA"));
     // Marks another session saved meanwhile are not overwritten unseen. Both marks are
     // checked, whichever a click changed: setting one over a stored "N","N" leaves the
     // other as it was read, and another session's "S" there would end as two marks.
@@ -36,9 +55,9 @@ void abreFichasEducacaoInfantil(platform::DataSet &fichas)
         const QString nome = d.name.toUpper();
         d.inUpdate = ehMarcaEducacaoInfantil(nome);
         d.alwaysChecked = ehMarcaEducacaoInfantil(nome);
-        d.inKey = nome == QLatin1String("FICHA");
+        d.inKey = nome == QLatin1String("FICHA") || nome == QLatin1String("DB");
         d.required = nome == QLatin1String("FICHA");
-        d.readOnly = !ehMarcaEducacaoInfantil(nome) && nome != QLatin1String("FICHA");
+        d.readOnly = !ehMarcaEducacaoInfantil(nome) && nome != QLatin1String("FICHA") && nome != QLatin1String("DB");
     }
 }
 

@@ -3,8 +3,12 @@
 // (function 12, subfunction 365): DESDIS.EDCRECHE and EDPREESCOLA, "S" or "N", at most one
 // "S" a ficha. The fichas are read into a dataset whose cached updates write the two marks
 // alone, as an update of DESDIS found by its ficha; nothing is saved here.
-#include <QString>
+#include "relations/TabelasEntidade.h"
 
+#include <QString>
+#include <QStringList>
+
+class TFDDataSet;
 namespace platform {
 class DataSet;
 }
@@ -17,13 +21,17 @@ extern const QString kMarcaPreEscola; // EDPREESCOLA
 // Whether a column is one of the two marks.
 bool ehMarcaEducacaoInfantil(const QString &campo);
 
-// The fichas listed: distinct, ordered by ficha, with their programme and project names.
-QString sqlFichasEducacaoInfantil();
+// The fichas listed: distinct, ordered by ficha, with their programme and project names;
+// where the tables carry the entity column (`entidade`, of the tables below) each ficha is
+// joined to the names of its own entity and comes with its entity's number (DB).
+QString sqlFichasEducacaoInfantil(const TabelasEntidade &entidade = {});
+QStringList tabelasFichasEducacaoInfantil();
 
 // Reads the fichas into `fichas` (on its connection) and makes its cached updates write
-// the two marks alone, found by FICHA and by both marks as read (a ficha whose marks another
-// session saved since is refused, RowError::changedByOther).
-void abreFichasEducacaoInfantil(platform::DataSet &fichas);
+// the two marks alone, found by FICHA (and DB, in a database of several entities) and by
+// both marks as read (a ficha whose marks another session saved since is refused,
+// RowError::changedByOther).
+void abreFichasEducacaoInfantil(TFDDataSet &fichas);
 
 // A click on a mark of the current ficha, as a cached edit: a mark set goes off; a mark
 // not set goes on and the other one off. Any other column changes nothing.

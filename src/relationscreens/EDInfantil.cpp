@@ -136,8 +136,6 @@ QPixmap TfrmEDInfantil::imagem(int indice)
     return pm;
 }
 
-QString TfrmEDInfantil::sqlFichas() { return relations::sqlFichasEducacaoInfantil(); }
-
 TfrmEDInfantil::TfrmEDInfantil(TContexto &ctx, QWidget *parent)
     : TForm(QStringLiteral("TfrmEDInfantil"), parent)
     , Q_FICHA(&ctx.dm().Conexao)

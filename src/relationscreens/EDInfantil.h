@@ -24,8 +24,6 @@ public:
     explicit TfrmEDInfantil(TContexto &ctx, QWidget *parent = nullptr);
     ~TfrmEDInfantil() override;
 
-    // The fichas listed: distinct, ordered by ficha.
-    static QString sqlFichas();
     // The three pictures of the mark cells: 0 no mark at all, 1 mark not set, 2 mark set.
     static QPixmap imagem(int indice);
 

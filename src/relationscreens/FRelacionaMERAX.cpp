@@ -241,7 +241,10 @@ int TFRelacionaMERAX::exercicio()
     return cliente.value(QStringLiteral("MEXER")).toInt();
 }
 
-QString TFRelacionaMERAX::RetornaSQLDespesa(int exercicio) { return relations::sqlFichasRelacaoCampos(exercicio); }
+QString TFRelacionaMERAX::RetornaSQLDespesa(int exercicio, const relations::TabelasEntidade &entidade)
+{
+    return relations::sqlFichasRelacaoCampos(exercicio, entidade);
+}
 
 void TFRelacionaMERAX::FormShow()
 {
@@ -250,7 +253,8 @@ void TFRelacionaMERAX::FormShow()
         m_ctx.dm().qrCliente->close();
         const int ano = exercicio();
         cdsDespesa.close();
-        cdsDespesa.setCommandText(RetornaSQLDespesa(ano));
+        cdsDespesa.setCommandText(RetornaSQLDespesa(
+            ano, relations::TabelasEntidade::daBase(m_ctx.dm().Conexao, relations::tabelasFichasRelacaoCampos())));
         if (erro_366)
             cdsDespesa.setFilter(relations::filtroFichasSemCampo(ano, fichasSemCampo));
         else

@@ -7,6 +7,7 @@
 #include "data/ClientDataSet.h"
 #include "forms/Aguarde.h"
 #include "forms/Form.h"
+#include "relations/TabelasEntidade.h"
 
 #include <QList>
 #include <QString>
@@ -58,8 +59,9 @@ public:
     QAction *LimparaCampo1 = nullptr;
     QAction *LimparTodosMERAX1 = nullptr;
 
-    // The query of the fichas for an exercise.
-    static QString RetornaSQLDespesa(int exercicio);
+    // The query of the fichas for an exercise, on a database whose tables `entidade` carry
+    // the entity column.
+    static QString RetornaSQLDespesa(int exercicio, const relations::TabelasEntidade &entidade);
 
     // Handlers (public so the generation screens and tests reach them as the user would).
     void AbreCamposMerax(); // F2 in the grid

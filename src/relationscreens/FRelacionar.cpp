@@ -39,17 +39,15 @@ QString TFRelacionar::titulo(TipoRelacao t, int) const
     return {};
 }
 
-QString TFRelacionar::sqlDoTipo(TipoRelacao t, const QString &estado) const
+QString TFRelacionar::sqlDoTipo(TipoRelacao t, const QString &estado, const relations::TabelasEntidade &entidade) const
 {
     switch (t) {
-    case TipoRelacao::Receita: return relations::sqlRelacaoReceita(estado);
-    case TipoRelacao::Despesa: return relations::sqlRelacaoDespesa();
-    case TipoRelacao::Deducao: return relations::sqlRelacaoDeducao(estado);
+    case TipoRelacao::Receita: return relations::sqlRelacaoReceita(estado, entidade);
+    case TipoRelacao::Despesa: return relations::sqlRelacaoDespesa(entidade);
+    case TipoRelacao::Deducao: return relations::sqlRelacaoDeducao(estado, entidade);
     }
     return {};
 }
-
-QString TFRelacionar::chavesGravacao(TipoRelacao t, bool) const { return relations::chavesRelacao(t); }
 
 ArquivosMerax TFRelacionar::arquivosLista() const
 {

@@ -27,8 +27,8 @@ public:
 
 protected:
     QString titulo(TipoRelacao tipo, int exercicio) const override;
-    QString sqlDoTipo(TipoRelacao tipo, const QString &estado) const override;
-    QString chavesGravacao(TipoRelacao tipo, bool seguinte) const override;
+    QString sqlDoTipo(TipoRelacao tipo, const QString &estado,
+                      const relations::TabelasEntidade &entidade) const override;
     ArquivosMerax arquivosLista() const override;
     LayoutListaMerax layoutLista() const override { return LayoutListaMerax::Ate2020; }
     relations::TIndiceCodigos codigosQueAceitam() override;

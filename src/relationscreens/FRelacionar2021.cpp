@@ -30,19 +30,15 @@ QString TFRelacionar2021::titulo(TipoRelacao t, int exercicio) const
     return QStringLiteral("Relacionamento dos Códigos MERAX ") + QString::number(exercicio) + sufixo;
 }
 
-QString TFRelacionar2021::sqlDoTipo(TipoRelacao t, const QString &estado) const
+QString TFRelacionar2021::sqlDoTipo(TipoRelacao t, const QString &estado,
+                                    const relations::TabelasEntidade &entidade) const
 {
     switch (t) {
-    case TipoRelacao::Receita: return relations::sqlRelacaoReceita2021(estado);
-    case TipoRelacao::Despesa: return relations::sqlRelacaoDespesa2021();
-    case TipoRelacao::Deducao: return relations::sqlRelacaoDeducao2021(estado);
+    case TipoRelacao::Receita: return relations::sqlRelacaoReceita2021(estado, entidade);
+    case TipoRelacao::Despesa: return relations::sqlRelacaoDespesa2021(entidade);
+    case TipoRelacao::Deducao: return relations::sqlRelacaoDeducao2021(estado, entidade);
     }
     return {};
-}
-
-QString TFRelacionar2021::chavesGravacao(TipoRelacao t, bool seguinte) const
-{
-    return relations::chavesRelacao2021(t, seguinte);
 }
 
 ArquivosMerax TFRelacionar2021::arquivosLista() const { return TListaMerax::arquivosDoExercicio(m_exercicio); }

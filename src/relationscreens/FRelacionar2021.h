@@ -24,8 +24,8 @@ public:
 
 protected:
     QString titulo(TipoRelacao tipo, int exercicio) const override;
-    QString sqlDoTipo(TipoRelacao tipo, const QString &estado) const override;
-    QString chavesGravacao(TipoRelacao tipo, bool seguinte) const override;
+    QString sqlDoTipo(TipoRelacao tipo, const QString &estado,
+                      const relations::TabelasEntidade &entidade) const override;
     bool seguintePermitido() const override { return m_exercicio <= 2024; }
     ArquivosMerax arquivosLista() const override;
     LayoutListaMerax layoutLista() const override { return LayoutListaMerax::Desde2021; }

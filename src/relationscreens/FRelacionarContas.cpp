@@ -15,6 +15,7 @@
 #include "platform/cds/PacketError.h"
 #include "platform/dataset/Record.h"
 #include "relations/ArquivoRelacao2021.h"
+#include "relations/ConsultasRelacao.h"
 #include "relations/EscolhaRelacao.h"
 #include "relations/RelacionamentoAutomatico2021.h"
 #include "printing/FormatoLayout.h"
@@ -486,13 +487,17 @@ void TFRelacionarContas::abre(Grade &g)
     TClientDataSet &ds = *g.ds;
     ds.close();
     ds.setConnection(&conexao(g));
-    ds.setCommandText(sqlDoTipo(g.tipo, estadoEntidade()));
+    // One database may hold several entities: a ficha number or a code repeats in each, and
+    // each row is saved by what tells it apart (its ficha and code, its entity).
+    const relations::TabelasEntidade entidade
+        = relations::TabelasEntidade::daBase(conexao(g), relations::tabelasRelacao(g.tipo));
+    ds.setCommandText(sqlDoTipo(g.tipo, estadoEntidade(), entidade));
     ds.open();
     // Saving writes the relation alone.
     for (int i = 0; i < ds.fieldCount(); ++i)
         ds.fieldDef(i).inUpdate = ds.fieldDef(i).name.compare(kConta, Qt::CaseInsensitive) == 0;
     ds.setUpdateTableName(g.tabela);
-    ds.setKeyFields(chavesGravacao(g.tipo, g.seguinte));
+    ds.setKeyFields(relations::chavesRelacao(g.tipo, entidade));
     // Another session's relation saved meanwhile is not overwritten unseen.
     ds.setCheckOriginals(true);
     if (!g.indice.isEmpty())

@@ -18,6 +18,7 @@
 #include "forms/Form.h"
 #include "relations/IndiceCodigos.h"
 #include "relations/ListaMerax.h"
+#include "relations/TabelasEntidade.h"
 #include "relations/TipoRelacao.h"
 
 #include <QString>
@@ -149,10 +150,10 @@ protected:
     // ---- what each layout gives ----
     // lblTitulo of a kind.
     virtual QString titulo(TipoRelacao tipo, int exercicio) const = 0;
-    // The query of a kind (the same for both exercises); `estado` is the entity's state.
-    virtual QString sqlDoTipo(TipoRelacao tipo, const QString &estado) const = 0;
-    // The columns that find a row on save.
-    virtual QString chavesGravacao(TipoRelacao tipo, bool seguinte) const = 0;
+    // The query of a kind (the same for both exercises); `estado` is the entity's state,
+    // `entidade` the tables of the exercise's database that carry the entity column.
+    virtual QString sqlDoTipo(TipoRelacao tipo, const QString &estado,
+                              const relations::TabelasEntidade &entidade) const = 0;
     // Whether the exercise may show the next exercise's tabs (its database is tested apart).
     virtual bool seguintePermitido() const { return true; }
     // The code lists of the exercise and their layout.

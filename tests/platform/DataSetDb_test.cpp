@@ -289,6 +289,50 @@ TEST_F(DataSetDb, RowChangedByAnotherUserIsReportedAndNothingWritten)
     EXPECT_EQ(ds.changeCount(), 2);
 }
 
+// A key that names several rows is refused, and what its statement wrote is undone before
+// the save goes on: the later rows find the table as it was read, so none is taken for a
+// row another user changed, and those the key tells apart are written.
+TEST_F(DataSetDb, AKeyOfSeveralRowsIsUndoneAndTheLaterRowsAreNotTakenForAnotherUsersChange)
+{
+    conn.executeScript(QStringLiteral("CREATE TABLE RELACAO (FICHA INTEGER, CODIGO VARCHAR(10), CONTA VARCHAR(10));\n"
+                                      "INSERT INTO RELACAO VALUES (10, 'a', 'R');\n"
+                                      "INSERT INTO RELACAO VALUES (10, 'b', 'R');\n"
+                                      "INSERT INTO RELACAO VALUES (10, 'c', 'R');\n"
+                                      "INSERT INTO RELACAO VALUES (11, 'd', 'R');\n"));
+    DataSet ds;
+    ds.setConnection(&conn);
+    ds.setCommandText(QStringLiteral("SELECT FICHA, CODIGO, CONTA FROM RELACAO ORDER BY CODIGO"));
+    ds.open();
+    ds.setUpdateTableName(QStringLiteral("RELACAO"));
+    ds.setKeyFields(QStringLiteral("FICHA"));
+    ds.setCheckOriginals(true);
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        ds.fieldDef(i).inUpdate = ds.fieldDef(i).name == QLatin1String("CONTA");
+    for (const auto &[codigo, conta] : {std::pair{"a", "X"}, std::pair{"b", ""}, std::pair{"d", "Y"}}) {
+        ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), QString::fromLatin1(codigo)));
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA"), *conta ? QVariant(QString::fromLatin1(conta)) : QVariant());
+        ds.post();
+    }
+    db::Transaction tx(conn);
+    const ApplyResult r = ds.applyUpdates(tx);
+    ASSERT_EQ(r.failed, 2);
+    for (const RowError &e : r.errors) {
+        EXPECT_EQ(e.message, u"A chave informada identifica 3 registros da tabela RELACAO."_s);
+        EXPECT_FALSE(e.changedByOther);
+    }
+    // Within the save: the rows of ficha 10 as they were, ficha 11's written.
+    db::Query q(tx, QStringLiteral("SELECT CONTA FROM RELACAO ORDER BY CODIGO"));
+    q.exec();
+    QStringList contas;
+    while (q.next())
+        contas << q.asString(0);
+    q.close();
+    EXPECT_EQ(contas, QStringList({u"R"_s, u"R"_s, u"R"_s, u"Y"_s}));
+    tx.rollback();
+    EXPECT_EQ(ds.changeCount(), 3);
+}
+
 TEST_F(DataSetDb, QueryWithoutKeyOrEntityColumnsOpensAndWrites)
 {
     DataSet ds;

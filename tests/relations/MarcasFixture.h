@@ -16,8 +16,8 @@ public:
     {
         inst.exercicio.runSql(QStringLiteral(
             "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CLNT1, PCASP, EMPRESA) VALUES (1, 1, 'MG', '2024', 'PREFEITURA', 'S', 1);\n"
-            "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, PROGRAMA, NOME) VALUES (1, '0002', 'EDUCACAO INFANTIL');\n"
-            "INSERT INTO TABPROJATIV (PK_TABPROJATIV, PROJATIV, NOME) VALUES (1, '2010', 'MANUTENCAO DAS CRECHES');\n"));
+            "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) VALUES (1, 1, '0002', 'EDUCACAO INFANTIL');\n"
+            "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (1, 1, '2010', 'MANUTENCAO DAS CRECHES');\n"));
         // 1, 2 and 3 listed; 4 another subfunction; 5 a kind out of the list.
         ficha(1, "12.365.0002.2010.0000", "FM", "NULL", "NULL");
         ficha(2, "12.365.0002.2010.0001", "ED", "'S'", "'N'");

@@ -23,14 +23,16 @@ namespace {
 
 // Beside the fixture's fichas (10 and 11 listed; 12 another function, 13 extra-budget, 14
 // a subfunction of no band): one ficha a subfunction, and the edges. Group 220 holds a
-// second application code, which ficha 34 has.
+// second application code, which ficha 34 has; group 230 a code of the number 220 has.
 void fichasDasFaixas(CamposFixture &f)
 {
-    const char *const subfuncoes[] = {"271", "243", "392", "722", "571", "306", "331", "332", "845", "363", "541"};
+    const char *const subfuncoes[]
+        = {"271", "243", "392", "722", "571", "306", "331", "332", "845", "363", "541", "244", "305", "391"};
     int pk = 5;
     for (const char *s : subfuncoes)
         f.inst.exercicio.runSql(
-            QStringLiteral("INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (%1, '%2', 'SUB %2');")
+            QStringLiteral(
+                "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (%1, 1, '%2', 'SUB %2');")
                 .arg(pk++)
                 .arg(QLatin1String(s)));
     const struct
@@ -56,10 +58,16 @@ void fichasDasFaixas(CamposFixture &f)
         {33, "361", "'N'", "99999999", "NULL", "1"}, // a category TABCATEC lacks
         {34, "361", "'N'", "33903000", "'220'", "1", "'0002'"}, // the group's second code
         {35, "541", "'N'", "33903000", "NULL", "1"}, // a 5xx subfunction outside 57x
+        {36, "244", "'N'", "33903000", "NULL", "1"}, // beside 243 and 27x
+        {37, "305", "'N'", "33903000", "NULL", "1"}, // beside 306
+        {38, "391", "'N'", "33903000", "NULL", "1"}, // beside 392
+        {39, "361", "'N'", "33903000", "NULL", "1", "'0001'"}, // an application code without its group
     };
     f.inst.exercicio.runSql(
-        QStringLiteral("INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME)"
-                       " VALUES (2, '220', '0002', 'Y', 'EDUCACAO 15');"));
+        QStringLiteral("INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME)"
+                       " VALUES (2, 1, '220', '0002', 'Y', 'EDUCACAO 15');\n"
+                       "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME)"
+                       " VALUES (3, 1, '230', '0001', 'Z', 'SAUDE 15');"));
     for (const auto &x : fichas)
         f.inst.exercicio.runSql(
             QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, EXTRA, CATEC,"
@@ -67,11 +75,25 @@ void fichasDasFaixas(CamposFixture &f)
                 .arg(x.ficha)
                 .arg(QLatin1String(x.subfuncao), QLatin1String(x.extra), QLatin1String(x.catec),
                      QLatin1String(x.vingrupo), QLatin1String(x.vincodigo), QLatin1String(x.acao)));
+    // A second entity with look-up rows of its own for the same codes, named apart, and its
+    // own ficha 10: each ficha takes its names from its own entity.
+    f.inst.exercicio.runSql(QStringLiteral(
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME) VALUES (20, 2, '33903000', 'MATERIAL DA CAMARA');\n"
+        "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (20, 2, '361', 'FUNDAMENTAL DA CAMARA');\n"
+        "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (21, 2, '365', 'INFANTIL DA CAMARA');\n"
+        "INSERT INTO FONGRUPO (PK_FONGRUPO, DB, FONGRUPO, FONGRUPODESC) VALUES (20, 2, '01', 'TESOURO DA CAMARA');\n"
+        "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONGRUPO, FONCODIGO, FONCODIGODESC)"
+        " VALUES (20, 2, '01', '0101', 'IMPOSTOS DA CAMARA');\n"
+        "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME)"
+        " VALUES (20, 2, '220', '0001', 'X', 'EDUCACAO DA CAMARA');\n"
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, EXTRA, CATEC, FONGRUPO, FONCODIGO,"
+        " VINGRUPO, VINCODIGO, FK_TABACAO) VALUES (40, 2, 10, 2, '12', '361', 'N', '33903000', '01', '0101', '220',"
+        " '0001', 1);\n"));
     // Two fields of a catalogue of the test's own, related to fichas 10 and 11.
     f.inst.exercicio.runSql(QStringLiteral(
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, DESCRICAO) VALUES (9001, 2, '365', 'CRECHE FUNDEB');\n"
         "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, DESCRICAO) VALUES (9002, 11, NULL, 'FUNDAMENTAL 70');\n"
-        "UPDATE DESDIS SET MERAX_ID = 9002 WHERE FICHA = 10;\n"
+        "UPDATE DESDIS SET MERAX_ID = 9002 WHERE FICHA = 10 AND DB = 1;\n"
         "UPDATE DESDIS SET MERAX_ID = 9001 WHERE FICHA = 11;\n"));
 }
 
@@ -80,12 +102,15 @@ void fichasDasFaixas(CamposFixture &f)
 struct Listadas
 {
     QList<int> fichas;
-    QMap<int, QString> colunas;
+    QStringList categorias; // of each row, in the statement's order
+    QMap<int, QString> colunas; // of the fixture's entity
+    QMap<int, QString> daOutra; // of the second entity
 };
 
 Listadas listadas(CamposFixture &f, int ano, const QStringList &nomes)
 {
-    auto q = f.dm->Conexao.query(relations::sqlFichasRelacaoCampos(ano));
+    auto q = f.dm->Conexao.query(relations::sqlFichasRelacaoCampos(
+        ano, relations::TabelasEntidade::daBase(f.dm->Conexao, relations::tabelasFichasRelacaoCampos())));
     if (ano <= 2024) {
         q.setParam(QStringLiteral("DATAINI"), QDate(ano, 1, 1));
         q.setParam(QStringLiteral("DATAFIM"), QDate(ano, 12, 31));
@@ -95,10 +120,11 @@ Listadas listadas(CamposFixture &f, int ano, const QStringList &nomes)
     while (q.next()) {
         const int ficha = q.value(QStringLiteral("FICHA")).toInt();
         l.fichas << ficha;
+        l.categorias << q.value(QStringLiteral("CATEC")).toString();
         QStringList v;
         for (const QString &n : nomes)
             v << (q.isNull(n) ? QStringLiteral("<null>") : q.asString(q.fieldIndex(n)).trimmed());
-        l.colunas.insert(ficha, v.join(QLatin1Char('|')));
+        (q.value(QStringLiteral("DB")).toInt() == 2 ? l.daOutra : l.colunas).insert(ficha, v.join(QLatin1Char('|')));
     }
     q.close();
     std::sort(l.fichas.begin(), l.fichas.end());
@@ -112,7 +138,7 @@ const QString kFundeb70
 
 TEST(SqlCamposRelacao, EachExercisesBandListsItsEducationFichasOnceWithTheirGroupAndNames)
 {
-    const QList<int> todas = {10, 11, 15, 25, 26, 28, 29, 34};
+    const QList<int> todas = {10, 11, 15, 25, 26, 28, 29, 34, 39};
     const struct
     {
         int ano;
@@ -120,12 +146,12 @@ TEST(SqlCamposRelacao, EachExercisesBandListsItsEducationFichasOnceWithTheirGrou
         QString grupo10, grupo11, grupoSem; // the group's name of fichas 10 (group 11), 11 (2), 15 (none)
     } casos[] = {
         // Up to 2020: 36x, 1xx, 306, 331, 8xx.
-        {2020, todas + QList<int>{31}, u"<null>"_s, u"2 - Depesas com FUNDEB"_s, u"<null>"_s},
+        {2020, todas + QList<int>{10, 31}, u"<null>"_s, u"2 - Depesas com FUNDEB"_s, u"<null>"_s},
         // 2021 to 2024 also 27x, 243, 392, 7xx.
-        {2021, todas + QList<int>{20, 21, 22, 23, 31}, u"11 - "_s + kFundeb70, u""_s, u""_s},
-        {2024, todas + QList<int>{20, 21, 22, 23, 31}, u"11 - "_s + kFundeb70, u""_s, u""_s},
+        {2021, todas + QList<int>{10, 20, 21, 22, 23, 31}, u"11 - "_s + kFundeb70, u""_s, u""_s},
+        {2024, todas + QList<int>{10, 20, 21, 22, 23, 31}, u"11 - "_s + kFundeb70, u""_s, u""_s},
         // From 2025 also 57x (not the other 5xx), and only fichas with an action.
-        {2025, todas + QList<int>{20, 21, 22, 23, 24}, u"2.70 - "_s + kFundeb70, u""_s, u""_s},
+        {2025, todas + QList<int>{10, 20, 21, 22, 23, 24}, u"2.70 - "_s + kFundeb70, u""_s, u""_s},
     };
     const QStringList nomes = {u"NOMEGRUPO"_s,        u"DESCRICAOMERAX"_s, u"SUBFUNCAOMERAX"_s, u"SUBNOME"_s,
                                u"CODIGO_APLICACAO"_s, u"VINCODIGONOME"_s,  u"FONCODIGODESC"_s,  u"FONGRUPODESC"_s};
@@ -138,8 +164,11 @@ TEST(SqlCamposRelacao, EachExercisesBandListsItsEducationFichasOnceWithTheirGrou
         const Listadas l = listadas(f, c.ano, n);
         QList<int> esperadas = c.fichas;
         std::sort(esperadas.begin(), esperadas.end());
-        // Once each, though the expense levels give a row for every ficha of a category.
+        // Once each, though the expense levels give a row for every ficha of a category; by
+        // category.
         EXPECT_EQ(l.fichas, esperadas) << c.ano;
+        EXPECT_TRUE(std::is_sorted(l.categorias.cbegin(), l.categorias.cend())) << c.ano;
+        EXPECT_EQ(l.categorias.first(), u"31901100"_s) << c.ano;
 
         const QString acao = c.ano > 2024 ? u"|2.0010|MANUTENCAO DO ENSINO"_s : QString();
         EXPECT_EQ(l.colunas.value(10), c.grupo10
@@ -154,7 +183,15 @@ TEST(SqlCamposRelacao, EachExercisesBandListsItsEducationFichasOnceWithTheirGrou
         EXPECT_EQ(l.colunas.value(15), c.grupoSem + u"|<null>|<null>|ADMINISTRACAO GERAL||<null>||"_s + acao) << c.ano;
         // The application code's name by group and code: none for a group alone.
         EXPECT_EQ(l.colunas.value(25).section(QLatin1Char('|'), 4, 5), u"220-|<null>"_s) << c.ano;
+        EXPECT_EQ(l.colunas.value(39).section(QLatin1Char('|'), 4, 5), u"-0001|<null>"_s) << c.ano;
         EXPECT_EQ(l.colunas.value(34).section(QLatin1Char('|'), 4, 5), u"220-0002|EDUCACAO 15"_s) << c.ano;
+        // The second entity's ficha 10, unrelated, by its own names.
+        EXPECT_EQ(l.daOutra.keys(), QList<int>({10})) << c.ano;
+        EXPECT_EQ(l.daOutra.value(10), c.grupoSem
+                                           + u"|<null>|<null>|FUNDAMENTAL DA CAMARA|220-0001|EDUCACAO DA CAMARA"
+                                             u"|IMPOSTOS DA CAMARA|TESOURO DA CAMARA"_s
+                                           + acao)
+            << c.ano;
     }
 }
 
@@ -240,17 +277,21 @@ TEST(SqlCamposRelacao, TheExchangeFilesRowsWhoseFieldTheCatalogueLacksAreNamedIn
 TEST(SqlCamposRelacao, TheDayCareFichasAreThoseOf12365OfTheListedKindsWithTheirProgrammeAndProject)
 {
     TestDatabase db = TestDatabase::exercise();
-    // The programme in two entities with the same name: one row a ficha.
+    // The programme and the project in two entities, each entity's named apart; ficha 1 in
+    // both: each ficha with the names of its own entity, once, though its project is twice.
     db.runSql(QStringLiteral(
         "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) VALUES (1, 1, '0002', 'EDUCACAO INFANTIL');\n"
-        "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) VALUES (2, 2, '0002', 'EDUCACAO INFANTIL');\n"
-        "INSERT INTO TABPROJATIV (PK_TABPROJATIV, PROJATIV, NOME) VALUES (1, '2010', 'MANUTENCAO DAS CRECHES');\n"));
+        "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) VALUES (2, 2, '0002', 'CRECHE DO FUNDO');\n"
+        "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (2, 2, '2010', 'VAGAS DO FUNDO');\n"
+        "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (1, 1, '2010', 'MANUTENCAO DAS CRECHES');\n"
+        // the project a second time in its entity, alike
+        "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (3, 1, '2010', 'MANUTENCAO DAS CRECHES');\n"));
     const struct
     {
         int ficha;
         const char *cfpro, *tipo, *programa, *projativ, *creche, *pre;
     } fichas[] = {
-        {1, "'12.365.0002.2010.0000'", "'FM'", "0002", "2010", "NULL", "NULL"},
+        {1, "'12.365.0002.2010.0000'", "'FM'", "0002", "2010", "'S'", "'N'"},
         {2, "'12.365.0002.2010.0001'", "'ED'", "0002", "2010", "'S'", "'N'"},
         {3, "'12.365.0002.2010.0002'", "'FO'", "0002", "2010", "'N'", "'S'"},
         {4, "'12.365'", "'EI'", "0002", "2010", "NULL", "NULL"},
@@ -270,15 +311,21 @@ TEST(SqlCamposRelacao, TheDayCareFichasAreThoseOf12365OfTheListedKindsWithTheirP
                       .arg(x.ficha)
                       .arg(QLatin1String(x.cfpro), QLatin1String(x.tipo), QLatin1String(x.programa),
                            QLatin1String(x.projativ), QLatin1String(x.creche), QLatin1String(x.pre)));
+    db.runSql(
+        QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, CFPRO, TIPO, PROGRAMA, PROJATIV, EDCRECHE,"
+                       " EDPREESCOLA) VALUES (20, 2, 1, '12.365.0002.2010.0000', 'FM', '0002', '2010', 'N', 'S');"));
     auto conn = db.connect();
-    platform::db::Query q(*conn, relations::sqlFichasEducacaoInfantil());
+    platform::db::Query q(*conn, relations::sqlFichasEducacaoInfantil(relations::TabelasEntidade::daBase(
+                                     *conn, relations::tabelasFichasEducacaoInfantil())));
     q.prepare();
-    EXPECT_EQ(colunasConsulta(q),
-              QStringList({u"EDCRECHE"_s, u"EDPREESCOLA"_s, u"FICHA"_s, u"TIPO"_s, u"PROGRAMA"_s, u"PROJ/ATIV."_s}));
-    EXPECT_EQ(linhasConsulta(q), QStringList({u"<null>|<null>|1|FM|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES"_s,
-                                              u"S|N|2|ED|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES"_s,
-                                              u"N|S|3|FO|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES"_s,
-                                              u"<null>|<null>|4|EI|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES"_s,
-                                              u"<null>|<null>|5|QE|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES"_s,
-                                              u"<null>|<null>|6|NV|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES"_s}));
+    EXPECT_EQ(colunasConsulta(q), QStringList({u"EDCRECHE"_s, u"EDPREESCOLA"_s, u"FICHA"_s, u"TIPO"_s, u"PROGRAMA"_s,
+                                               u"PROJ/ATIV."_s, u"DB"_s}));
+    // By ficha, then by entity.
+    EXPECT_EQ(linhasConsulta(q), QStringList({u"S|N|1|FM|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,
+                                              u"N|S|1|FM|CRECHE DO FUNDO|VAGAS DO FUNDO|2"_s,
+                                              u"S|N|2|ED|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,
+                                              u"N|S|3|FO|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,
+                                              u"<null>|<null>|4|EI|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,
+                                              u"<null>|<null>|5|QE|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,
+                                              u"<null>|<null>|6|NV|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s}));
 }

@@ -89,9 +89,28 @@ protected:
             // A second split of the element a commitment uses, with no education expense.
             "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
             " VALUES (9, '3.3.90.39.05', 'Servicos de limpeza', 'A', '3', '3', '90', '39', '05');\n"
+            // Categories that differ from the education fichas' 3.3.90.30 (10 to 12) and from
+            // the commitment's 3.3.90.39 (13 to 15) in one part each: category, group, kind.
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (10, '4.3.90.30', 'Outra categoria', 'A', '4', '3', '90', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (11, '3.4.90.30', 'Outro grupo', 'A', '3', '4', '90', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (12, '3.3.91.30', 'Outra modalidade', 'A', '3', '3', '91', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (13, '4.3.90.39', 'Outra categoria empenhada', 'A', '4', '3', '90', '39', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (14, '3.4.90.39', 'Outro grupo empenhado', 'A', '3', '4', '90', '39', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (15, '3.3.91.39', 'Outra modalidade empenhada', 'A', '3', '3', '91', '39', '00');\n"
+            // Of an extra-budget education ficha alone; committed on the education ficha of no EXTRA.
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (16, '3.3.90.33', 'Passagens', 'A', '3', '3', '90', '33', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (17, '3.3.90.34', 'Terceirizacao', 'A', '3', '3', '90', '34', '00');\n"
             // 1 and 6 education on 3.3.90.30; 2 education with no EXTRA on 3.3.90.30.01;
             // 3 another function; 4 extra-budget; 5 education on 3.3.90.40.01, a split the
-            // categories lack.
+            // categories lack; 7 extra-budget, of a category nothing else uses.
             "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
             " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
             "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
@@ -104,8 +123,11 @@ protected:
             " VALUES (5, 5, '12', '3', '3', '90', '40', '01', 'N');\n"
             "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
             " VALUES (6, 6, '12', '3', '3', '90', '30', '00', 'N');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (7, 7, '12', '3', '3', '90', '33', '00', 'S');\n"
             // Commitments: on ficha 1 (education) for services; on the extra-budget ficha 4
-            // for equipment; on ficha 3 (another function) for works; on a ficha DESDIS lacks.
+            // for equipment; on ficha 3 (another function) for works; on a ficha DESDIS lacks;
+            // on ficha 2 (education, no EXTRA) for outsourcing.
             "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
             " VALUES (1, 1, '3', '3', '90', '39', '00');\n"
             "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
@@ -113,7 +135,9 @@ protected:
             "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
             " VALUES (3, 3, '4', '4', '90', '51', '00');\n"
             "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
-            " VALUES (4, 77, '3', '1', '90', '11', '00');\n"));
+            " VALUES (4, 77, '3', '1', '90', '11', '00');\n"
+            "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (5, 2, '3', '3', '90', '34', '00');\n"));
         conn = db.connect();
     }
     void TearDown() override { conn.reset(); }
@@ -156,9 +180,12 @@ protected:
     // For each state, one column of the rows of the form up to 2020 (sorted first when
     // the statement has no order); the form from 2021 gives the same rows, each with
     // the account's type last.
-    void confereEstados(QString (*ate2020)(const QString &), QString (*de2021)(const QString &), int coluna,
-                        bool semOrdem, std::initializer_list<PorEstado> casos)
+    using Consulta = QString (*)(const QString &, const relations::TabelasEntidade &);
+    void confereEstados(Consulta ate2020Entidade, Consulta de2021Entidade, int coluna, bool semOrdem,
+                        std::initializer_list<PorEstado> casos)
     {
+        const auto ate2020 = [ate2020Entidade](const QString &estado) { return ate2020Entidade(estado, {}); };
+        const auto de2021 = [de2021Entidade](const QString &estado) { return de2021Entidade(estado, {}); };
         for (const auto &c : casos) {
             const QString estado = QString::fromLatin1(c.estado);
             const QStringList antigas = semOrdem ? ordenadas(ate2020(estado)) : linhas(ate2020(estado));
@@ -204,18 +231,20 @@ TEST_F(SqlRelacoes, RevenueListsTheBudgetFichasWithoutTheStatesDeductionCodesByC
 TEST_F(SqlRelacoes, ExpenseListsEachCategoryWithEducationExpenseOnceByBudgetOrCommitment)
 {
     // 3.3.90.30 by fichas 1 and 6, once; 3.3.90.30.01 by ficha 2, whose EXTRA is empty;
-    // 3.3.90.39 by the commitment on ficha 1 alone (its own ficha is extra-budget). Out:
-    // 3.3.90.36 (another function), 4.4.90.52 (committed on an extra-budget ficha),
-    // 4.4.90.51 (committed on another function), 3.1.90.11 (committed on a ficha that
-    // does not exist), 3.3.90.40 (one of its five parts differs), 3.3.90.39.05 (the split
-    // of the committed element that nothing uses). The name in capitals.
+    // 3.3.90.34 by the commitment on ficha 2; 3.3.90.39 by the commitment on ficha 1 alone
+    // (its own ficha is extra-budget). Out: 3.3.90.36 (another function), 4.4.90.52
+    // (committed on an extra-budget ficha), 4.4.90.51 (committed on another function),
+    // 3.1.90.11 (committed on a ficha that does not exist), 3.3.90.33 (of an extra-budget
+    // ficha alone), 3.3.90.40 and the categories of another category, group or kind than
+    // 3.3.90.30 or 3.3.90.39 (one of the five parts differs), 3.3.90.39.05 (the split of the
+    // committed element that nothing uses). The name in capitals.
     EXPECT_EQ(linhas(relations::sqlRelacaoDespesa()),
               QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO"_s, u"333903002|3.3.90.30.01|COMBUSTIVEIS"_s,
-                           u"<null>|3.3.90.39|SERVICOS"_s}));
+                           u"<null>|3.3.90.34|TERCEIRIZACAO"_s, u"<null>|3.3.90.39|SERVICOS"_s}));
     EXPECT_EQ(colunas(relations::sqlRelacaoDespesa()), QStringList({u"CONTA_MERAX"_s, u"CATEC"_s, u"NOME"_s}));
     EXPECT_EQ(linhas(relations::sqlRelacaoDespesa2021()),
               QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO|S"_s, u"333903002|3.3.90.30.01|COMBUSTIVEIS|A"_s,
-                           u"<null>|3.3.90.39|SERVICOS|<null>"_s}));
+                           u"<null>|3.3.90.34|TERCEIRIZACAO|A"_s, u"<null>|3.3.90.39|SERVICOS|<null>"_s}));
 }
 
 TEST_F(SqlRelacoes, DeductionsListTheStatesDeductionCodesOfBudgetFichasWithTheirAccountsName)
@@ -224,10 +253,10 @@ TEST_F(SqlRelacoes, DeductionsListTheStatesDeductionCodesOfBudgetFichasWithTheir
     // extra-budget ficha, of an ordinary code, of an account without a name, of a ficha
     // RECDIS lacks, of no code, and of 9710 (not one of MG's codes).
     EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao(u"MG"_s)),
-              QStringList({u"4951100101|10|9511.01.02|IPTU"_s, u"<null>|11|9510.00.01|ITBI"_s,
-                           u"<null>|11|9511.01.01|ITBI"_s}));
+              QStringList({u"4951100101|10|9511.01.02|IPTU|1112.02.00"_s, u"<null>|11|9510.00.01|ITBI|1113.05.00"_s,
+                           u"<null>|11|9511.01.01|ITBI|1113.05.00"_s}));
     EXPECT_EQ(colunas(relations::sqlRelacaoDeducao(u"MG"_s)),
-              QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE_REF"_s, u"NOMRE"_s}));
+              QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE_REF"_s, u"NOMRE"_s, u"CODRE"_s}));
 
     // Other states by their own codes (the codes deducted).
     confereEstados(relations::sqlRelacaoDeducao, relations::sqlRelacaoDeducao2021, 2, true,
@@ -239,8 +268,8 @@ TEST_F(SqlRelacoes, DeductionsListTheStatesDeductionCodesOfBudgetFichasWithTheir
                        {"", {u"9510.00.01"_s}},
                    });
     EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao2021(u"MG"_s)),
-              QStringList({u"4951100101|10|9511.01.02|IPTU|A"_s, u"<null>|11|9510.00.01|ITBI|S"_s,
-                           u"<null>|11|9511.01.01|ITBI|S"_s}));
+              QStringList({u"4951100101|10|9511.01.02|IPTU|1112.02.00|A"_s, u"<null>|11|9510.00.01|ITBI|1113.05.00|S"_s,
+                           u"<null>|11|9511.01.01|ITBI|1113.05.00|S"_s}));
 }
 
 // A revenue ficha with a second code in RECDIS lists each of its deductions once: twice, the
@@ -251,13 +280,88 @@ TEST_F(SqlRelacoes, ADeductionOfAFichaWithTwoRevenueCodesIsListedOnce)
               // a second code of the extra-budget ficha, itself extra-budget
               "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (21, 12, '1113.05.00', 'S');\n"_s);
     EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao(u"MG"_s)),
-              QStringList({u"4951100101|10|9511.01.02|IPTU"_s, u"<null>|11|9510.00.01|ITBI"_s,
-                           u"<null>|11|9511.01.01|ITBI"_s}));
+              QStringList({u"4951100101|10|9511.01.02|IPTU|1112.02.00"_s, u"<null>|11|9510.00.01|ITBI|1113.05.00"_s,
+                           u"<null>|11|9511.01.01|ITBI|1113.05.00"_s}));
     EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao2021(u"MG"_s)),
-              QStringList({u"4951100101|10|9511.01.02|IPTU|A"_s, u"<null>|11|9510.00.01|ITBI|S"_s,
-                           u"<null>|11|9511.01.01|ITBI|S"_s}));
+              QStringList({u"4951100101|10|9511.01.02|IPTU|1112.02.00|A"_s, u"<null>|11|9510.00.01|ITBI|1113.05.00|S"_s,
+                           u"<null>|11|9511.01.01|ITBI|1113.05.00|S"_s}));
     EXPECT_EQ(colunas(relations::sqlRelacaoDeducao2021(u"MG"_s)),
-              QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE_REF"_s, u"NOMRE"_s, u"TIPO"_s}));
+              QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE_REF"_s, u"NOMRE"_s, u"CODRE"_s, u"TIPO"_s}));
+}
+
+// A second entity (DB 2) beside the rows of none: a ficha number and a code the other has,
+// with its own account names; categories of its own; deductions and commitments on fichas
+// only the other has, or that are extra-budget in it. Each statement meets a row with the
+// rows of its own entity alone (its account's name, the education expense that lists its
+// category, the budget ficha of its deduction), and gives its entity after its columns.
+TEST_F(SqlRelacoes, EachRowMeetsTheRowsOfItsOwnEntity)
+{
+    db.runSql(QStringLiteral(
+        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (20, 2, '1112.02.00', 'IPTU DA CAMARA', 'A');\n"
+        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (21, 2, '1113.05.00', 'ITBI DA CAMARA', 'S');\n"
+        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA, CONTA_MERAX) VALUES (20, 2, 10, '1112.02.00', 'N',"
+        " '4111202002');\n"
+        // its ficha 11 extra-budget, the other's a budget one
+        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA) VALUES (21, 2, 11, '1113.05.00', 'S');\n"
+        "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF)"
+        " VALUES (20, 2, 10, '1112.02.00', '9511.01.06');\n"
+        "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF)"
+        " VALUES (21, 2, 11, '1113.05.00', '9511.01.07');\n"
+        // on a ficha only the other entity has
+        "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF)"
+        " VALUES (22, 2, 13, '1112.02.00', '9511.01.08');\n"
+        // Categories: 3.3.90.30 that only the other's fichas use; 3.3.90.39 that only the
+        // other commits; 3.3.90.47 committed by it on a ficha only the other has; 3.3.90.36
+        // of its own education ficha 3 (the other's ficha 3 is of another function); 4.4.90.52
+        // committed by it on that ficha (the other's only on an extra-budget one). A third
+        // entity, stored first, with an education ficha 3 of 3.3.90.36 too: one category in
+        // two entities comes by entity.
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+        " DESDOBRO) VALUES (30, 3, '3.3.90.36', 'Pessoa fisica do fundo', 'A', '3', '3', '90', '36', '00');\n"
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+        " VALUES (30, 3, 3, '12', '3', '3', '90', '36', '00', 'N');\n"
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+        " DESDOBRO) VALUES (20, 2, '3.3.90.30', 'Material da camara', 'S', '3', '3', '90', '30', '00');\n"
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+        " DESDOBRO) VALUES (21, 2, '3.3.90.39', 'Servicos da camara', 'A', '3', '3', '90', '39', '00');\n"
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+        " DESDOBRO) VALUES (22, 2, '3.3.90.47', 'Obrigacoes da camara', 'A', '3', '3', '90', '47', '00');\n"
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+        " DESDOBRO) VALUES (23, 2, '3.3.90.36', 'Pessoa fisica da camara', 'A', '3', '3', '90', '36', '00');\n"
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+        " DESDOBRO) VALUES (24, 2, '4.4.90.52', 'Equipamentos da camara', 'A', '4', '4', '90', '52', '00');\n"
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+        " VALUES (20, 2, 3, '12', '3', '3', '90', '36', '00', 'N');\n"
+        "INSERT INTO DESPES (PK_DESPES, DB, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+        " VALUES (20, 2, 6, '3', '3', '90', '47', '00');\n"
+        "INSERT INTO DESPES (PK_DESPES, DB, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+        " VALUES (21, 2, 3, '4', '4', '90', '52', '00');\n"));
+    const relations::TabelasEntidade entidade = relations::TabelasEntidade::daBase(
+        *conn, {u"RECDIS"_s, u"RECTAB"_s, u"RECORC_DEDUCOES"_s, u"TABCATEC"_s, u"DESDIS"_s, u"DESPES"_s});
+    EXPECT_EQ(ordenadas(relations::sqlRelacaoReceita(u"MG"_s, entidade)),
+              QStringList({u"4111202001|10|1112.02.00|IPTU|<null>"_s, u"4111202002|10|1112.02.00|IPTU DA CAMARA|2"_s,
+                           u"<null>|11|1113.05.00|ITBI|<null>"_s, u"<null>|14|9710.00.00|OUTRA DEDUCAO|<null>"_s}));
+    EXPECT_EQ(semTipo(ordenadas(relations::sqlRelacaoReceita2021(u"MG"_s, entidade))),
+              ordenadas(relations::sqlRelacaoReceita(u"MG"_s, entidade)));
+    EXPECT_EQ(colunas(relations::sqlRelacaoReceita2021(u"MG"_s, entidade)),
+              QStringList({u"CONTA_MERAX"_s, u"FICHA"_s, u"CODRE"_s, u"NOMRE"_s, u"DB"_s, u"TIPO"_s}));
+
+    EXPECT_EQ(
+        linhas(relations::sqlRelacaoDespesa(entidade)),
+        QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO|<null>"_s, u"333903002|3.3.90.30.01|COMBUSTIVEIS|<null>"_s,
+                     u"<null>|3.3.90.34|TERCEIRIZACAO|<null>"_s, u"<null>|3.3.90.36|PESSOA FISICA DA CAMARA|2"_s,
+                     u"<null>|3.3.90.36|PESSOA FISICA DO FUNDO|3"_s, u"<null>|3.3.90.39|SERVICOS|<null>"_s,
+                     u"<null>|4.4.90.52|EQUIPAMENTOS DA CAMARA|2"_s}));
+    EXPECT_EQ(semTipo(linhas(relations::sqlRelacaoDespesa2021(entidade))),
+              linhas(relations::sqlRelacaoDespesa(entidade)));
+
+    EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao(u"MG"_s, entidade)),
+              QStringList({u"4951100101|10|9511.01.02|IPTU|1112.02.00|<null>"_s,
+                           u"<null>|10|9511.01.06|IPTU DA CAMARA|1112.02.00|2"_s,
+                           u"<null>|11|9510.00.01|ITBI|1113.05.00|<null>"_s,
+                           u"<null>|11|9511.01.01|ITBI|1113.05.00|<null>"_s}));
+    EXPECT_EQ(semTipo(ordenadas(relations::sqlRelacaoDeducao2021(u"MG"_s, entidade))),
+              ordenadas(relations::sqlRelacaoDeducao(u"MG"_s, entidade)));
 }
 
 } // namespace
@@ -282,40 +386,56 @@ bool unicas(const QStringList &l) { return QSet<QString>(l.cbegin(), l.cend()).s
 
 } // namespace
 
-// The columns each tab saves its relation by name one row of its statement.
+// The columns each tab saves its relation by name one row of its statement: a ficha's
+// codes, a deduction of one code from two of them, one ficha number or category in two
+// entities.
 TEST_F(SqlRelacoes, TheSaveKeysOfEachTabNameOneRow)
 {
     using enum TipoRelacao;
-    EXPECT_EQ(relations::chavesRelacao(Receita), u"FICHA"_s);
+    EXPECT_EQ(relations::chavesRelacao(Receita), u"FICHA;CODRE"_s);
     EXPECT_EQ(relations::chavesRelacao(Despesa), u"CATEC"_s);
-    EXPECT_EQ(relations::chavesRelacao(Deducao), u"FICHA;CODRE_REF"_s);
-    EXPECT_EQ(relations::chavesRelacao2021(Receita, false), u"FICHA;CODRE"_s);
-    EXPECT_EQ(relations::chavesRelacao2021(Receita, true), u"FICHA"_s);
-    EXPECT_EQ(relations::chavesRelacao2021(Despesa, false), u"CATEC"_s);
-    EXPECT_EQ(relations::chavesRelacao2021(Deducao, true), u"FICHA;CODRE_REF"_s);
+    EXPECT_EQ(relations::chavesRelacao(Deducao), u"FICHA;CODRE;CODRE_REF"_s);
+    const relations::TabelasEntidade entidade = relations::TabelasEntidade::daBase(
+        *conn, {u"RECDIS"_s, u"RECTAB"_s, u"RECORC_DEDUCOES"_s, u"TABCATEC"_s, u"DESDIS"_s, u"DESPES"_s, u"XYZ"_s});
+    EXPECT_EQ(relations::chavesRelacao(Receita, entidade), u"FICHA;CODRE;DB"_s);
+    EXPECT_EQ(relations::chavesRelacao(Despesa, entidade), u"CATEC;DB"_s);
+    EXPECT_EQ(relations::chavesRelacao(Deducao, entidade), u"FICHA;CODRE;CODRE_REF;DB"_s);
+    EXPECT_FALSE(entidade.tem(u"XYZ"_s));
 
+    db.runSql(u"INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (20, 10, '1113.05.00', 'N');\n"
+              "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA) VALUES (21, 2, 10, '1112.02.00', 'N');\n"
+              "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (20, 2, '1112.02.00', 'IPTU', 'A');\n"
+              "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+              " VALUES (20, 10, '1113.05.00', '9511.01.02');\n"
+              "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF)"
+              " VALUES (21, 2, 10, '1112.02.00', '9511.01.02');\n"
+              "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+              " DESDOBRO) VALUES (20, 2, '3.3.90.30', 'Material de consumo', 'S', '3', '3', '90', '30', '00');\n"
+              "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+              " EXTRA) VALUES (20, 2, 1, '12', '3', '3', '90', '30', '00', 'N');\n"_s);
     const auto chaves = [this](const QString &sql, const QString &nomes) {
         return chavesDasLinhas(colunas(sql), linhas(sql), nomes);
     };
     for (const QString &uf : {u"SP"_s, u"GO"_s, u"MG"_s}) {
         for (const bool de2021 : {false, true}) {
-            const auto nomes = [de2021](TipoRelacao t) {
-                return de2021 ? relations::chavesRelacao2021(t, false) : relations::chavesRelacao(t);
-            };
-            const QString receita = de2021 ? relations::sqlRelacaoReceita2021(uf) : relations::sqlRelacaoReceita(uf);
-            const QString deducao = de2021 ? relations::sqlRelacaoDeducao2021(uf) : relations::sqlRelacaoDeducao(uf);
-            const QString despesa = de2021 ? relations::sqlRelacaoDespesa2021() : relations::sqlRelacaoDespesa();
-            EXPECT_TRUE(unicas(chaves(receita, nomes(Receita)))) << uf.toStdString() << de2021;
-            EXPECT_TRUE(unicas(chaves(deducao, nomes(Deducao)))) << uf.toStdString() << de2021;
-            EXPECT_TRUE(unicas(chaves(despesa, nomes(Despesa)))) << uf.toStdString() << de2021;
-            EXPECT_FALSE(chaves(receita, nomes(Receita)).isEmpty()) << uf.toStdString();
-            EXPECT_FALSE(chaves(despesa, nomes(Despesa)).isEmpty());
+            const QString receita
+                = de2021 ? relations::sqlRelacaoReceita2021(uf, entidade) : relations::sqlRelacaoReceita(uf, entidade);
+            const QString deducao
+                = de2021 ? relations::sqlRelacaoDeducao2021(uf, entidade) : relations::sqlRelacaoDeducao(uf, entidade);
+            const QString despesa
+                = de2021 ? relations::sqlRelacaoDespesa2021(entidade) : relations::sqlRelacaoDespesa(entidade);
+            const std::string onde = uf.toStdString() + (de2021 ? " 2021" : "");
+            EXPECT_TRUE(unicas(chaves(receita, relations::chavesRelacao(Receita, entidade)))) << onde;
+            EXPECT_TRUE(unicas(chaves(deducao, relations::chavesRelacao(Deducao, entidade)))) << onde;
+            EXPECT_TRUE(unicas(chaves(despesa, relations::chavesRelacao(Despesa, entidade)))) << onde;
+            // Without the code or the entity a key names two rows.
+            EXPECT_FALSE(unicas(chaves(receita, u"FICHA;DB"_s))) << onde;
+            EXPECT_FALSE(unicas(chaves(receita, u"FICHA;CODRE"_s))) << onde;
+            EXPECT_FALSE(unicas(chaves(despesa, u"CATEC"_s))) << onde;
+            if (uf == u"MG"_s) {
+                EXPECT_FALSE(unicas(chaves(deducao, u"FICHA;CODRE_REF;DB"_s))) << onde;
+                EXPECT_FALSE(unicas(chaves(deducao, u"FICHA;CODRE;CODRE_REF"_s))) << onde;
+            }
         }
     }
-    // From 2021 a ficha of the current exercise may come with a second code: the ficha
-    // alone no longer names its row.
-    db.runSql(u"INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (20, 10, '1113.05.00', 'N');\n"_s);
-    const QString receita = relations::sqlRelacaoReceita2021(u"SP"_s);
-    EXPECT_TRUE(unicas(chaves(receita, relations::chavesRelacao2021(Receita, false))));
-    EXPECT_FALSE(unicas(chaves(receita, u"FICHA"_s)));
 }

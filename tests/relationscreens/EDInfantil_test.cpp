@@ -240,6 +240,63 @@ TEST(EDInfantil, ListsOnlyTheDayCareFichasOfTheListedKinds)
     EXPECT_TRUE(ui.calls().isEmpty());
 }
 
+// One ficha number in two entities, marked alike: each is listed with its own entity's
+// programme and project, and each click saves that entity's ficha alone, with no box.
+TEST(EDInfantil, OneFichaNumberInTwoEntitiesIsMarkedAndSavedAlone)
+{
+    MarcasFixture f;
+    f.inst.exercicio.runSql(QStringLiteral(
+        "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) VALUES (2, 2, '0002', 'CRECHE DO FUNDO');\n"
+        "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (2, 2, '2010', 'VAGAS DO FUNDO');\n"
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, CFPRO, TIPO, PROGRAMA, PROJATIV, EDCRECHE, EDPREESCOLA)"
+        " VALUES (20, 2, 2, '12.365.0002.2010.0001', 'ED', '0002', '2010', 'S', 'N');\n"));
+    const auto marcasDe = [&f](int pk) -> QString {
+        const QVariantList l
+            = f.inst.exercicio
+                  .select(QStringLiteral("SELECT EDCRECHE, EDPREESCOLA FROM DESDIS WHERE PK_DESDIS = %1").arg(pk))
+                  .value(0);
+        return l.value(0).toString().trimmed() + l.value(1).toString().trimmed();
+    };
+    ScriptedUi ui(f.ctx);
+    TfrmEDInfantil tela(f.ctx);
+    abre(tela);
+    EXPECT_EQ(fichas(tela), QList<int>({1, 2, 2, 3}));
+    const auto linhaDe = [&tela](int db) {
+        for (int i = 0; i < tela.Q_FICHA.recordCount(); ++i)
+            if (tela.Q_FICHA.recordAt(i).value(QStringLiteral("FICHA")).toInt() == 2
+                && tela.Q_FICHA.recordAt(i).value(QStringLiteral("DB")).toInt() == db)
+                return i;
+        return -1;
+    };
+    ASSERT_GE(linhaDe(1), 0);
+    ASSERT_GE(linhaDe(2), 0);
+    EXPECT_EQ(tela.DBGrid1->model()->index(linhaDe(1), 4).data().toString(), u"EDUCACAO INFANTIL"_s);
+    EXPECT_EQ(tela.DBGrid1->model()->index(linhaDe(2), 4).data().toString(), u"CRECHE DO FUNDO"_s);
+    EXPECT_EQ(tela.DBGrid1->model()->index(linhaDe(2), 5).data().toString(), u"VAGAS DO FUNDO"_s);
+
+    const struct
+    {
+        int db, coluna;
+        const char *entidade1, *entidade2; // ficha 2's marks as stored after Confirmar
+    } cliques[] = {
+        {1, 1, "NS", "SN"}, // entity 1's turned pre-school
+        {2, 0, "NS", "NN"}, // entity 2's day care taken off
+        {2, 1, "NS", "NS"}, // now alike again
+        {1, 0, "SN", "NS"},
+    };
+    for (const auto &c : cliques) {
+        SCOPED_TRACE(QStringLiteral("entidade %1 coluna %2").arg(c.db).arg(c.coluna).toStdString());
+        const QModelIndex i = tela.DBGrid1->model()->index(linhaDe(c.db), c.coluna);
+        tela.DBGrid1->scrollTo(i);
+        QTest::mouseClick(tela.DBGrid1->viewport(), Qt::LeftButton, {}, tela.DBGrid1->visualRect(i).center());
+        QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
+        EXPECT_TRUE(ui.calls().isEmpty());
+        EXPECT_FALSE(tela.Q_FICHA.updatesPending());
+        EXPECT_EQ(marcasDe(2), QString::fromLatin1(c.entidade1));
+        EXPECT_EQ(marcasDe(20), QString::fromLatin1(c.entidade2));
+    }
+}
+
 TEST(EDInfantil, ClicksKeepAtMostOneMarkAndWaitForConfirmar)
 {
     MarcasFixture f;

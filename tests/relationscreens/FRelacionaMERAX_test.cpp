@@ -129,6 +129,70 @@ TEST(FRelacionaMERAX, RelatesByPickerSavesAndReadsBack)
     EXPECT_EQ(tela.cdsDespesa.value(u"SUBFUNCAOMERAX"_s).toString(), u"361"_s);
 }
 
+// One ficha number in two entities, related alike: each is listed with its own entity's
+// names, and each relates, clears and saves alone, saying nothing but that it saved.
+TEST(FRelacionaMERAX, OneFichaNumberInTwoEntitiesRelatesClearsAndSavesAlone)
+{
+    CamposFixture f(2023);
+    f.inst.exercicio.runSql(
+        QStringLiteral(
+            "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME) VALUES (20, 2, '33903000', 'MATERIAL DA CAMARA');\n"
+            "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (20, 2, '361', 'FUNDAMENTAL DA CAMARA');\n"
+            "INSERT INTO FONGRUPO (PK_FONGRUPO, DB, FONGRUPO, FONGRUPODESC) VALUES (20, 2, '01', 'TESOURO DA CAMARA');\n"
+            "INSERT INTO FONCODIGO (PK_FONCODIGO, DB, FONGRUPO, FONCODIGO, FONCODIGODESC)"
+            " VALUES (20, 2, '01', '0101', 'IMPOSTOS DA CAMARA');\n"
+            "INSERT INTO VINCODIGO (PK_VINCODIGO, DB, VINGRUPO, VINCODIGO, NOME, VINCODIGONOME)"
+            " VALUES (20, 2, '220', '0001', 'X', 'EDUCACAO DA CAMARA');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, TIPO_ZOLV, FONTE_STN, COMPFR_STN,"
+            " EXTRA, CATEC, CFPRO, CODLO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, DOTAC, FK_TABACAO)"
+            " VALUES (20, 2, 10, 2, '12', '361', 'EF', '1.500', '0', 'N', '33903000', '12361000', '0201', '01', '0101',"
+            " '220', '0001', 10.00, 1);\n"
+            "UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 10;\n")
+            .arg(f.id("11")));
+    const auto relacaoDe
+        = [&f](int pk) { return f.valor(QStringLiteral("SELECT MERAX_ID FROM DESDIS WHERE PK_DESDIS = %1").arg(pk)); };
+    ScriptedUi ui(f.ctx);
+    TFRelacionaMERAX tela(f.ctx);
+    abre(tela);
+    TClientDataSet &ds = tela.cdsDespesa;
+    EXPECT_EQ(fichas(ds), QList<int>({10, 10, 11}));
+    const auto vaiPara = [&](int db) {
+        ASSERT_TRUE(ds.locate(u"FICHA;DB"_s, QVariantList{10, db}));
+        const QModelIndex i = tela.DBGrid1->model()->index(ds.recNo() - 1, 1);
+        tela.DBGrid1->scrollTo(i);
+        QTest::mouseClick(tela.DBGrid1->viewport(), Qt::LeftButton, {}, tela.DBGrid1->visualRect(i).center());
+        ASSERT_EQ(ds.value(u"DB"_s).toInt(), db);
+    };
+    vaiPara(2);
+    EXPECT_EQ(ds.value(u"NOME"_s).toString(), u"MATERIAL DA CAMARA"_s);
+    EXPECT_EQ(ds.value(u"SUBNOME"_s).toString(), u"FUNDAMENTAL DA CAMARA"_s);
+    EXPECT_EQ(ds.value(u"FONCODIGODESC"_s).toString(), u"IMPOSTOS DA CAMARA"_s);
+    EXPECT_EQ(ds.value(u"FONGRUPODESC"_s).toString(), u"TESOURO DA CAMARA"_s);
+    EXPECT_EQ(ds.value(u"VINCODIGONOME"_s).toString(), u"EDUCACAO DA CAMARA"_s);
+    vaiPara(1);
+    EXPECT_EQ(ds.value(u"NOME"_s).toString(), u"MATERIAL DE CONSUMO"_s);
+
+    // Entity 1's ficha 10 to another field.
+    ui.answerModal(escolhe(1, "EF", "", "7")).answerMessage(Button::Ok);
+    QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
+    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    ASSERT_EQ(ui.calls().size(), 2);
+    EXPECT_EQ(ui.calls().at(1).text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
+    EXPECT_EQ(relacaoDe(10).toInt(), f.id("7"));
+    EXPECT_EQ(relacaoDe(20).toInt(), f.id("11"));
+
+    // Entity 2's cleared.
+    ui.clear();
+    vaiPara(2);
+    tela.LimparaCampo1->trigger();
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
+    EXPECT_EQ(relacaoDe(10).toInt(), f.id("7"));
+    EXPECT_TRUE(relacaoDe(20).isNull());
+}
+
 TEST(FRelacionaMERAX, APickWithoutAFieldNeverClearsTheRelation)
 {
     CamposFixture f(2023);
@@ -477,10 +541,10 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
 TEST(FRelacionaMERAX, UpTo2020TheGenerationListsTheSubfunctions366To368)
 {
     CamposFixture f(2020);
-    f.inst.exercicio.runSql(
-        QStringLiteral("INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (5, '366', 'EJA');\n"
-                       "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, SUBFUNCAO, NOME) VALUES (6, '368', 'BASICA');\n"
-                       "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO) VALUES (1, 1, 'X');\n"));
+    f.inst.exercicio.runSql(QStringLiteral(
+        "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (5, 1, '366', 'EJA');\n"
+        "INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (6, 1, '368', 'BASICA');\n"
+        "INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, DESCRICAO) VALUES (1, 1, 'X');\n"));
     f.ficha(16, "12", "366", "EF", "1.500", "N", "33903000");
     f.ficha(17, "12", "368", "EF", "1.500", "N", "33903000");
     f.inst.exercicio.runSql(u"UPDATE DESDIS SET MERAX_ID = 1 WHERE FICHA = 17;"_s);

@@ -6,6 +6,7 @@
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "TextoPdf.h"
+#include "LinhaALinha.h"
 #include "RelacaoTeste.h"
 #include "SemTravar.h"
 #include "ServidorPrivado.h"
@@ -30,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -340,6 +342,30 @@ TEST(FRelacionar2021, ADeductionOfAFichaWithTwoRevenueCodesIsOneLineAndClearingA
               mapa({{"9511.30.0.1.00", "<null>"}, {"9511.50.0.1.00", "<null>"}}));
 }
 
+// Rows that only their code or their entity tells apart: on every grid, of both exercises,
+// each relates, clears and saves alone, saying nothing but that it saved.
+TEST(FRelacionar2021, EachRowThatOnlyItsCodeOrItsEntityTellsApartSavesAlone)
+{
+    const QString dados
+        = QString::fromLatin1(kReceita) + QString::fromLatin1(kDespesa) + QString::fromLatin1(kLinhasVarias);
+    RelacaoTeste t(2023, QStringLiteral("MG"), dados, true);
+    t.seguinte->runSql(dados);
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
+    ScriptedUi ui(t.ctx);
+    const char *const codigos[3] = {"1112500101", "1112500102", "1113030101"};
+    for (const TipoRelacao tipo : {TipoRelacao::Receita, TipoRelacao::Deducao, TipoRelacao::Despesa}) {
+        auto tela = abre(t.ctx, tipo, 2023);
+        relacionaLinhaALinha<TFLista2021>(*tela, ui, t.inst.exercicio, passosLinhaALinha(tipo, codigos));
+        QTabWidget *abas = tipo == TipoRelacao::Receita   ? tela->RzPageControlR
+                           : tipo == TipoRelacao::Despesa ? tela->RzPageControlD
+                                                          : tela->RzPageControlA;
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(1).center());
+        ASSERT_TRUE(tela->exercicioSeguinte());
+        relacionaLinhaALinha<TFLista2021>(*tela, ui, *t.seguinte, passosLinhaALinha(tipo, codigos));
+    }
+}
+
 TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefusesOtherFiles)
 {
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));
@@ -497,6 +523,42 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
     }
     t.ctx.defineInteracao(anterior);
+}
+
+// A category entered twice in one entity, related alike: nothing tells the two rows apart,
+// so clearing them is refused, each saying so, and neither is taken for another user's
+// change; the save writes nothing, the other category's change included.
+TEST(FRelacionar2021, RowsNothingTellsApartAreRefusedAndNotTakenForAnotherUsersChange)
+{
+    RelacaoTeste t(
+        2023, QStringLiteral("MG"),
+        QString::fromLatin1(kDespesa)
+            + QStringLiteral(
+                "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+                " DESDOBRO, CONTA_MERAX) VALUES (20, 1, '3.3.90.14', 'Diarias', 'A', '3', '3', '90', '14', '00',"
+                " '33903001');\n"
+                "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+                " DESDOBRO, CONTA_MERAX) VALUES (21, 1, '3.3.90.14', 'Diarias', 'A', '3', '3', '90', '14', '00',"
+                " '33903001');\n"
+                "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+                " EXTRA) VALUES (20, 1, 20, '12', '3', '3', '90', '14', '00', 'N');\n"));
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
+    const QString relacoes = QStringLiteral("select PK_TABCATEC, CONTA_MERAX from TABCATEC");
+    const auto antes = t.relacoes(relacoes);
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Despesa, 2023);
+    tela->LimparTodosMERAX1->trigger();
+    ASSERT_EQ(tela->cdsDESPESA->changeCount(), 3);
+    const QString recusa
+        = QStringLiteral("Ocorreram Problemas...\rA chave informada identifica 2 registros da tabela TABCATEC.");
+    ui.answerMessage(Button::Ok).answerMessage(Button::Ok).answerMessage(Button::Ok);
+    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    QStringList caixas;
+    for (const auto &c : ui.calls())
+        caixas << c.text;
+    EXPECT_EQ(caixas, QStringList({recusa, recusa, QStringLiteral("Erro ao gravar o(s) registro(s)")}));
+    EXPECT_EQ(t.relacoes(relacoes), antes);
+    EXPECT_EQ(tela->cdsDESPESA->changeCount(), 3);
 }
 
 // Salvar while another connection holds one of the rows: within the lock wait the screen

@@ -5,6 +5,7 @@
 // saving all or nothing, and closing with unsaved changes.
 #include "AmbienteTeste.h"
 #include "TextoPdf.h"
+#include "LinhaALinha.h"
 #include "RelacaoTeste.h"
 #include "QtPrint.h"
 #include "TitulosGrade.h"
@@ -337,6 +338,36 @@ TEST(FRelacionar, ADeductionOfAFichaWithTwoRevenueCodesIsOneLineAndClearingAllSa
     EXPECT_EQ(relacoes(*tela->cdsDEDUZ), QStringList({u""_s, u""_s}));
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesDeducao), mapa({{"9511.01.01", "<null>"}, {"9511.01.02", "<null>"}}));
+}
+
+// Rows that only their code or their entity tells apart: on every grid, of both exercises,
+// each relates, clears and saves alone, saying nothing but that it saved.
+TEST(FRelacionar, EachRowThatOnlyItsCodeOrItsEntityTellsApartSavesAlone)
+{
+    const QString dados
+        = QString::fromLatin1(kReceita) + QString::fromLatin1(kDespesa) + QString::fromLatin1(kLinhasVarias);
+    RelacaoTeste t(2020, QStringLiteral("MG"), dados, true);
+    t.seguinte->runSql(dados);
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    t.escreveLista2020(QStringLiteral("MERAX_DESPESA_2020.XML"), listaDespesa());
+    ScriptedUi ui(t.ctx);
+    const char *const receita[3] = {"4111202001", "4111202002", "4111305001"};
+    const char *const deducao[3] = {"4951100101", "4951100102", "4951100101"};
+    const struct
+    {
+        TipoRelacao tipo;
+        const char *const *codigos;
+    } casos[] = {{TipoRelacao::Receita, receita}, {TipoRelacao::Deducao, deducao}, {TipoRelacao::Despesa, receita}};
+    for (const auto &c : casos) {
+        auto tela = abre(t.ctx, c.tipo);
+        relacionaLinhaALinha<TFLista>(*tela, ui, t.inst.exercicio, passosLinhaALinha(c.tipo, c.codigos));
+        QTabWidget *abas = c.tipo == TipoRelacao::Receita   ? tela->RzPageControlR
+                           : c.tipo == TipoRelacao::Despesa ? tela->RzPageControlD
+                                                            : tela->RzPageControlA;
+        clicaAba(abas, 1);
+        ASSERT_TRUE(tela->exercicioSeguinte());
+        relacionaLinhaALinha<TFLista>(*tela, ui, *t.seguinte, passosLinhaALinha(c.tipo, c.codigos));
+    }
 }
 
 TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTable)
@@ -869,13 +900,15 @@ TEST(FRelacionar, ImportAndSaveRefuseTextTheColumnCannotHold)
     EXPECT_EQ(ds.changeCount(), 1) << "the edit stays for the user to mend";
 }
 
-// Two revenue fichas of one code (of two entities) related to different codes: exported
-// and imported back, each ficha has its own relation again.
+// Two revenue fichas of one code (of two entities, each with its own account) related to
+// different codes: exported and imported back, each ficha has its own relation again.
 TEST(FRelacionar, TwoFichasOfOneCodeGetTheirOwnRelationsBackFromTheExportedFile)
 {
     RelacaoTeste t(2020, QStringLiteral("MG"),
                    QString::fromLatin1(kReceita)
-                       + QStringLiteral("INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA)"
+                       + QStringLiteral("INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO)"
+                                        " VALUES (8, 2, '1113.05.00', 'ITBI', 'A');\n"
+                                        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA)"
                                         " VALUES (8, 2, 17, '1113.05.00', 'N');\n"));
     t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
     ScriptedUi ui(t.ctx);

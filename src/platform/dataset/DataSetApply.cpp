@@ -82,6 +82,50 @@ QString checkedColumn(const FieldDef &d, const QString &table)
     return d.origin.isEmpty() ? UpdateSql::storedName(d.name) : d.origin;
 }
 
+// The savepoint each update or delete of a save runs after. A statement that reached more
+// rows than its key names is refused, and rolled back to it before the save goes on: its
+// writes, left in the transaction, would make the later rows' checks of what they read
+// fail as if another user had changed them. Taken again for each row (Firebird replaces
+// a savepoint of the same name), released at the end.
+class PontoDaLinha
+{
+public:
+    explicit PontoDaLinha(db::Transaction &transaction)
+        : m_transaction(transaction)
+    { }
+    ~PontoDaLinha()
+    {
+        if (!m_marcado || !m_transaction.isActive())
+            return;
+        try {
+            executa(QStringLiteral("RELEASE SAVEPOINT MERAX_LINHA"));
+        } catch (const std::exception &) {
+            // The transaction ends by rollback or commit anyway, and either drops it.
+        }
+    }
+    PontoDaLinha(const PontoDaLinha &) = delete;
+    PontoDaLinha &operator=(const PontoDaLinha &) = delete;
+
+    void marca()
+    {
+        executa(QStringLiteral("SAVEPOINT MERAX_LINHA"));
+        m_marcado = true;
+    }
+    void desfaz() { executa(QStringLiteral("ROLLBACK TO SAVEPOINT MERAX_LINHA")); }
+    // The connection is gone: nothing more to release.
+    void abandona() { m_marcado = false; }
+
+private:
+    void executa(const QString &sql)
+    {
+        db::Query q(m_transaction, sql);
+        q.exec();
+    }
+
+    db::Transaction &m_transaction;
+    bool m_marcado = false;
+};
+
 } // namespace
 
 ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, const std::vector<Row *> &changed,
@@ -120,6 +164,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
     };
 
     ApplyResult result;
+    PontoDaLinha ponto(transaction);
     for (Row *row : changed) {
         const QVector<QVariant> &keySource = row->status == UpdateStatus::Inserted ? row->values : row->original;
         QVariantMap keyShown;
@@ -184,6 +229,8 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
             for (const auto &[coluna, valor] : std::as_const(escritos))
                 if (valor.metaType().id() == QMetaType::QString)
                     checaWin1252(valor.toString(), coluna);
+            if (row->status != UpdateStatus::Inserted)
+                ponto.marca();
             db::Query q(transaction, st.sql);
             for (const auto &[name, value] : st.params)
                 q.setParam(name, value);
@@ -202,6 +249,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     continue;
                 }
                 if (n > 1) {
+                    ponto.desfaz();
                     RowError e = rowError(
                         row->id, row->status, keyShown,
                         QStringLiteral("A chave informada identifica %1 registros da tabela %2.").arg(n).arg(table));
@@ -221,8 +269,10 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
             ++result.failed;
             // With the connection gone every later row would fail the same way: stop here,
             // one error says it (the transaction never commits, so nothing is written).
-            if (err.isConnectionLost())
+            if (err.isConnectionLost()) {
+                ponto.abandona();
                 break;
+            }
         } catch (const ErroWin1252 &err) {
             RowError e = rowError(row->id, row->status, keyShown, err.mensagem());
             e.statement = st.sql;
