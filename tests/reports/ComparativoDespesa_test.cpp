@@ -233,6 +233,10 @@ TEST(ComparativoDespesa, TheFiltersNarrowTheFichas)
              p.FiltroCatecSTN = codigos({{QStringLiteral("3.3.90.30.00"), T::Igual}});
          },
          {}},
+        // The category prefix of the record (not one of the screen's edits): blanks stand for
+        // any one place, a "%" is no wildcard.
+        {"typed category prefix", [](TParametros &p) { p.EDCATEGORIA = QStringLiteral("3.3. 0"); }, {1, 3, 6}},
+        {"a % in the typed category", [](TParametros &p) { p.EDCATEGORIA = QStringLiteral("3.3. 0.%"); }, {}},
         {"detailed source", [](TParametros &p) { p.EDFONRO = QStringLiteral("16"); }, {2, 4}},
         {"without intra-budget expense (modality 91)", [](TParametros &p) { p.ckIntra = true; }, {1, 2, 3, 4, 6}},
         {"without personnel (every nature 3.1)", [](TParametros &p) { p.ckPessoal = true; }, {1, 3, 5, 6}},
@@ -294,6 +298,11 @@ TEST(ComparativoDespesa, TheFiltersNarrowTheFichas)
         {"source use", [](TParametros &p) { p.ckIduso = {QStringLiteral("02-CONTRAPARTIDA")}; }, {3, 5}},
         {"source group", [](TParametros &p) { p.ckGrupo = {QStringLiteral("001-DO EXERCICIO")}; }, {1, 2, 4}},
         {"source code", [](TParametros &p) { p.ckFonCodigo = {QStringLiteral("0002-FUNDEB")}; }, {2, 4}},
+        {"two source codes",
+         [](TParametros &p) {
+             p.ckFonCodigo = {QStringLiteral("0001-RECURSOS ORDINARIOS"), QStringLiteral("0002-FUNDEB")};
+         },
+         {1, 2, 3, 4, 5}},
         {"complement 1001, not 1002",
          [](TParametros &p) {
              p.ckComplementoSTN
@@ -684,10 +693,16 @@ TEST(ComparativoDespesa, UnreadableStoredDefaultStopsThePrintWithItsName)
 }
 
 // The screen opens with the entity's stored reservation default: its first character,
-// "T" for a value that is empty or null.
+// "T" for a value that is empty or null. The session serves entity number 2 here, whose
+// row comes after entity number 1's (holding another value).
 TEST(ComparativoDespesa, StoredReservationDefaultTheScreenOpensWith)
 {
     Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral(
+        "UPDATE CADCLI SET RD_DESPESANIVEL = 'X' WHERE DB = 1;\n"
+        "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA)"
+        " VALUES (2, 2, 'MG', '2023', '30.400.500/0001-20', 'PREFEITURA DE OUTRA CIDADE', 'OUTRA', 'S', 1);\n"));
+    a.dm->CadCli->refreshConnection(2);
     const struct
     {
         const char *valor; // null: NULL
@@ -695,7 +710,7 @@ TEST(ComparativoDespesa, StoredReservationDefaultTheScreenOpensWith)
     } casos[] = {{"F", "F"}, {"T", "T"}, {nullptr, "T"}, {"", "T"}, {" ", "T"}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.valor ? c.valor : "NULL");
-        a.dm->Conexao.execSQL(QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = :RD"),
+        a.dm->Conexao.execSQL(QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = :RD WHERE DB = 2"),
                               {{QStringLiteral("RD"), c.valor ? QVariant(QString::fromLatin1(c.valor)) : QVariant()}});
         TdmConsolidacaoCategoria m(a.ctx, a.relatorios.get());
         EXPECT_EQ(m.LeReserva(), QString::fromLatin1(c.lido));
