@@ -27,7 +27,7 @@ QString daEntidade(TContexto &ctx) { return ctx.filtroEmpresa(QString(), QString
 
 std::optional<QString> NomeEmpresa(TContexto &ctx, int empresa)
 {
-    return primeiro(ctx, QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"),
+    return primeiro(ctx, QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = :EMPRESA") + daEntidade(ctx),
                     {{QStringLiteral("EMPRESA"), empresa}});
 }
 

@@ -12,7 +12,7 @@ class TContexto;
 
 namespace ConsultasParametros {
 
-// The entity's name; none when no entity has the code.
+// The entity's name; none when no entity of the connection's entity number has the code.
 std::optional<QString> NomeEmpresa(TContexto &ctx, int empresa);
 // The entity group's description; none when no group has the code. daEntidade: only the
 // groups of the connection's entity (the revenue screen's look-up).

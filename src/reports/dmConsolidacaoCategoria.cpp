@@ -612,10 +612,17 @@ void TdmConsolidacaoCategoria::montaFiltro(relatorios::FiltroRelatorio &f, bool 
     }
     f.algumIgual(QStringLiteral("DESDIS.FONCODIGO"), codigos(p.ckFonCodigo));
     if (p.EDVINGRUPO.trimmed().isEmpty() && p.EDVINCODIGO.trimmed().isEmpty() && !p.ckVinculo.isEmpty()) {
+        // "GRP.CODE-name": the group before the point, the code between it and the dash (a
+        // code has up to four characters, so fixed places would cut "101.0002" to "000").
         QStringList partes;
-        for (const QString &i : p.ckVinculo)
-            partes << QStringLiteral("(A.VINGRUPO = ") + f.valor(i.mid(0, 3)) + QStringLiteral(" AND A.VINCODIGO = ")
-                          + f.valor(i.mid(4, 3)) + QLatin1Char(')');
+        for (const QString &i : p.ckVinculo) {
+            const QString codigo = relatorios::codigoDoItem(i);
+            const qsizetype ponto = codigo.indexOf(QLatin1Char('.'));
+            const QString grupo = ponto < 0 ? i.mid(0, 3) : codigo.left(ponto);
+            const QString vinculo = ponto < 0 ? i.mid(4, 3) : codigo.mid(ponto + 1);
+            partes << QStringLiteral("(A.VINGRUPO = ") + f.valor(grupo) + QStringLiteral(" AND A.VINCODIGO = ")
+                          + f.valor(vinculo) + QLatin1Char(')');
+        }
         f.adiciona(QLatin1Char('(') + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     }
 }
@@ -681,7 +688,9 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
     const QVariant dti = m_parametrosPrincipal.value(QStringLiteral("DTI")),
                    dtf = m_parametrosPrincipal.value(QStringLiteral("DTF"));
 
-    // Query_AltDot: the period's budget alterations per ficha, unfolding and application code.
+    // Query_AltDot: the period's budget alterations per ficha, unfolding and application code,
+    // of the entity's fichas only: the rows are matched by ficha number, which another
+    // entity of the same database may use too.
     platform::DataSet alt;
     abreNaConexao(
         dm.Conexao, alt,
@@ -689,8 +698,9 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
                        " COALESCE(SUM(CASE WHEN D.VALOR > 0 THEN D.VALOR ELSE 0 END), 0) AS ALTERACAOMAISMES,"
                        " COALESCE(SUM(CASE WHEN D.VALOR < 0 THEN -D.VALOR ELSE 0 END), 0) AS ALTERACAOMENOSMES"
                        " FROM DESDIS A INNER JOIN DESALD D ON D.FICHA = A.FICHA AND D.DB IS NOT DISTINCT FROM A.DB"
-                       " WHERE A.EXTRA = 'N' AND D.DTLAN BETWEEN :DTI AND :DTF"
-                       " GROUP BY A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO ORDER BY 1, 2, 3, 4"),
+                       " WHERE A.EXTRA = 'N' AND D.DTLAN BETWEEN :DTI AND :DTF")
+            + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND"))
+            + QStringLiteral(" GROUP BY A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO ORDER BY 1, 2, 3, 4"),
         {{QStringLiteral("DTI"), dti}, {QStringLiteral("DTF"), dtf}});
     const auto chave = [](const QVariant &ficha, const QVariant &desdobro, const QVariant &grupo,
                           const QVariant &codigo) -> QString {

@@ -303,10 +303,12 @@ void TdmConsolidacaoReceitaComparativo::abreConsulta(const QString &sql, const Q
         bruto.setParam(it.key(), it.value());
     bruto.open();
 
-    // The names of the codes, read once per print.
+    // The names of the codes, read once per print from the entity's registries: the rows are
+    // the entity's fichas, and another entity of the same database may use the same codes.
+    const QString daEntidade = m_ctx.filtroEmpresa(QString(), QStringLiteral("WHERE"));
     auto nomes = [&](const QString &sqlNomes) {
         QHash<QString, QString> r;
-        auto q = dm.Conexao.query(sqlNomes);
+        auto q = dm.Conexao.query(sqlNomes + daEntidade);
         q.exec();
         while (q.next())
             r.insert(texto(q.value(0)), texto(q.value(1)));

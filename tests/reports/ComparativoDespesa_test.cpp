@@ -140,56 +140,305 @@ TEST(ComparativoDespesa, CalculatedFieldsOfARow)
     // No alteration of ficha 1 falls in June.
     EXPECT_TRUE(q.value(QStringLiteral("ALTERACAOMAISMES")).isNull());
     q.next();
-    // Ficha 2: -100 on 1 June.
+    // Ficha 2: -100 on 1 June (the +30 and -30 of entity number 2's ficha 2 are not its own).
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("ALTERACAOMAISMES"))), platform::Decimal(0, 2));
     EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("ALTERACAOMENOSMES"))), platform::Decimal(10000, 2));
     EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("SALDOALTERACAOMES"))), platform::Decimal(-10000, 2));
 }
 
-// The code-filter edits hand over their codes and the kind of term of each; the module
-// builds the condition over its own column: a complete code by equality, one with unfilled
-// places by LIKE, several codes joined by OR, the filters of different edits by AND.
-TEST(ComparativoDespesa, CodeFiltersNarrowTheFichas)
+namespace {
+
+// The fichas query2 holds after the statement of the module's parameters is opened, in
+// ficha order, one entry per row.
+QList<int> fichasLidas(TdmConsolidacaoCategoria &m)
+{
+    if (!m.MontaConsulta())
+        return {-1};
+    m.abreDados({QStringLiteral("FICHA")});
+    platform::DataSet &q = m.query2();
+    QList<int> fichas;
+    for (q.first(); !q.eof(); q.next())
+        fichas << q.value(QStringLiteral("FICHA")).toInt();
+    return fichas;
+}
+
+} // namespace
+
+// Each condition of the filter over the fixture's contrasting rows (see contrastes2023): a
+// code beside the one asked for (a neighbouring STN source, complement, nature, local or
+// application code) stays out, and another entity number's fichas never come in. The
+// code-filter edits hand over their codes and the kind of term of each; the module builds
+// the condition over its own column: a complete code by equality, one with unfilled places
+// by LIKE, several codes joined by OR, the filters of different edits by AND.
+TEST(ComparativoDespesa, TheFiltersNarrowTheFichas)
 {
     Ambiente a;
     ScriptedUi ui(a.ctx);
-    a.inst.exercicio.runSql(QStringLiteral("UPDATE DESDIS SET CFPRO = '12.361.0001.2001.0000' WHERE FICHA = 1;\n"
-                                           "UPDATE DESDIS SET CFPRO = '12.365.0001.2002.0000' WHERE FICHA = 2;\n"
-                                           "UPDATE DESDIS SET CFPRO = '01.031.0002.2003.0000' WHERE FICHA = 3;\n"));
+    a.acrescentaContrastes();
     using T = TCodigosFiltro::Termo;
     const auto codigos = [](std::initializer_list<TCodigosFiltro::Codigo> c) { return TCodigosFiltro{QList(c)}; };
     struct Caso
     {
         const char *nome;
-        TCodigosFiltro catec;
-        TCodigosFiltro funcional;
+        std::function<void(TParametros &)> prepara;
         QList<int> fichas;
     };
     const Caso casos[] = {
-        {"none", {}, {}, {1, 2, 3}},
-        {"one category", codigos({{QStringLiteral("3.1.90.11.00"), T::Igual}}), {}, {2}},
-        {"unfilled places", codigos({{QStringLiteral("3.3.90.__.__"), T::Parecido}}), {}, {1, 3}},
+        {"none", [](TParametros &) {}, {1, 2, 3, 4, 5, 6}},
+        {"one entity",
+         [](TParametros &p) {
+             p.REntidade = 1;
+             p.editempresa = QStringLiteral("2");
+         },
+         {3, 5}},
+        {"local code prefix", [](TParametros &p) { p.EDLOCAL = QStringLiteral("01002"); }, {1, 2, 6}},
+        {"a blank of the local code stands for any one place",
+         [](TParametros &p) { p.EDLOCAL = QStringLiteral("01 02"); },
+         {1, 2, 4, 6}},
+        {"one category",
+         [&](TParametros &p) {
+             p.FiltroCatecEcon = codigos({{QStringLiteral("3.1.90.11.00"), T::Igual}});
+         },
+         {2}},
+        {"unfilled places",
+         [&](TParametros &p) {
+             p.FiltroCatecEcon = codigos({{QStringLiteral("3.3.90.__.__"), T::Parecido}});
+         },
+         {1, 3, 6}},
         {"two categories",
-         codigos({{QStringLiteral("3.1.90.11.00"), T::Igual}, {QStringLiteral("3.3.90.39.00"), T::Igual}}),
-         {},
+         [&](TParametros &p) {
+             p.FiltroCatecEcon
+                 = codigos({{QStringLiteral("3.1.90.11.00"), T::Igual}, {QStringLiteral("3.3.90.39.00"), T::Igual}});
+         },
          {2, 3}},
-        {"a category code is no prefix", codigos({{QStringLiteral("3.3.90"), T::Igual}}), {}, {}},
+        {"a category code is no prefix",
+         [&](TParametros &p) {
+             p.FiltroCatecEcon = codigos({{QStringLiteral("3.3.90"), T::Igual}});
+         },
+         {}},
         {"category and programme",
-         codigos({{QStringLiteral("3.3.90.__.__"), T::Parecido}}),
-         codigos({{QStringLiteral("12.3__.____.____.____"), T::Parecido}}),
-         {1}},
+         [&](TParametros &p) {
+             p.FiltroCatecEcon = codigos({{QStringLiteral("3.3.90.__.__"), T::Parecido}});
+             p.FiltroFuncional = codigos({{QStringLiteral("12.3__.____.____.____"), T::Parecido}});
+         },
+         {1, 6}},
+        {"one programme",
+         [&](TParametros &p) {
+             p.FiltroFuncional = codigos({{QStringLiteral("12.365.0001.2002.0000"), T::Igual}});
+         },
+         {2, 4}},
+        // DESPESA_NIVEL gives no STN category here: the filter over it finds nothing.
+        {"STN category",
+         [&](TParametros &p) {
+             p.FiltroCatecSTN = codigos({{QStringLiteral("3.3.90.30.00"), T::Igual}});
+         },
+         {}},
+        // The category prefix of the record (not one of the screen's edits): blanks stand for
+        // any one place, a "%" is no wildcard.
+        {"typed category prefix", [](TParametros &p) { p.EDCATEGORIA = QStringLiteral("3.3. 0"); }, {1, 3, 6}},
+        {"a % in the typed category", [](TParametros &p) { p.EDCATEGORIA = QStringLiteral("3.3. 0.%"); }, {}},
+        {"detailed source", [](TParametros &p) { p.EDFONRO = QStringLiteral("16"); }, {2, 4}},
+        {"without intra-budget expense (modality 91)", [](TParametros &p) { p.ckIntra = true; }, {1, 2, 3, 4, 6}},
+        {"without personnel (every nature 3.1)", [](TParametros &p) { p.ckPessoal = true; }, {1, 3, 5, 6}},
+        {"ficha type", [](TParametros &p) { p.ENS = {QStringLiteral("FO")}; }, {3, 4, 5}},
+        {"day-care", [](TParametros &p) { p.ckCreche = true; }, {2}},
+        {"pre-school", [](TParametros &p) { p.ckPreEscola = true; }, {4}},
+        {"ZOLV class: pre-school",
+         [](TParametros &p) {
+             p.CbClassZOLV = 2;
+             p.CbClassZOLVValue = QStringLiteral("PE");
+         },
+         {4}},
+        {"ZOLV class: day-care",
+         [](TParametros &p) {
+             p.CbClassZOLV = 1;
+             p.CbClassZOLVValue = QStringLiteral("CR");
+         },
+         {2}},
+        {"the blank ZOLV class filters nothing",
+         [](TParametros &p) {
+             p.CbClassZOLV = 0;
+             p.CbClassZOLVValue = QStringLiteral("CR");
+         },
+         {1, 2, 3, 4, 5, 6}},
+        {"MSC class: health",
+         [](TParametros &p) {
+             p.CbClassMSC = 1;
+             p.CbClassMSCValue = QStringLiteral("SD");
+         },
+         {3}},
+        {"the blank MSC class filters nothing",
+         [](TParametros &p) {
+             p.CbClassMSC = 0;
+             p.CbClassMSCValue = QStringLiteral("SD");
+         },
+         {1, 2, 3, 4, 5, 6}},
+        {"application group prefix", [](TParametros &p) { p.EDVINGRUPO = QStringLiteral("10"); }, {1, 2, 3, 4, 5}},
+        {"application group and code prefixes",
+         [](TParametros &p) {
+             p.EDVINGRUPO = QStringLiteral("101");
+             p.EDVINCODIGO = QStringLiteral("000");
+         },
+         {1, 2, 4}},
+        {"typed STN source", [](TParametros &p) { p.FiltroFonteSTN = QStringLiteral("1.540.0000"); }, {2}},
+        {"a typed STN source sets the list aside",
+         [](TParametros &p) {
+             p.FiltroFonteSTN = QStringLiteral("1.500.0000");
+             p.ckFonteRecurso = {QStringLiteral("1.541.0000-FUNDEB VAAF")};
+         },
+         {1, 3, 5}},
+        {"an STN source of the list, not its neighbour",
+         [](TParametros &p) { p.ckFonteRecurso = {QStringLiteral("1.540.0000-FUNDEB IMPOSTOS")}; },
+         {2}},
+        {"two STN sources of the list",
+         [](TParametros &p) {
+             p.ckFonteRecurso = {QStringLiteral("1.500.0000-NAO VINCULADOS"), QStringLiteral("1.541.0000-FUNDEB VAAF")};
+         },
+         {1, 3, 4, 5}},
+        {"source use", [](TParametros &p) { p.ckIduso = {QStringLiteral("02-CONTRAPARTIDA")}; }, {3, 5}},
+        {"source group", [](TParametros &p) { p.ckGrupo = {QStringLiteral("001-DO EXERCICIO")}; }, {1, 2, 4}},
+        {"source code", [](TParametros &p) { p.ckFonCodigo = {QStringLiteral("0002-FUNDEB")}; }, {2, 4}},
+        {"two source codes",
+         [](TParametros &p) {
+             p.ckFonCodigo = {QStringLiteral("0001-RECURSOS ORDINARIOS"), QStringLiteral("0002-FUNDEB")};
+         },
+         {1, 2, 3, 4, 5}},
+        {"complement 1001, not 1002",
+         [](TParametros &p) {
+             p.ckComplementoSTN
+                 = {QStringLiteral("1001-Identificação das despesas com manutenção e desenvolvimento do ensino")};
+         },
+         {2}},
+        {"complement not applicable",
+         [](TParametros &p) { p.ckComplementoSTN = {QStringLiteral("0000-Não se Aplica")}; },
+         {1, 5}},
+        {"two complements",
+         [](TParametros &p) {
+             p.ckComplementoSTN
+                 = {QStringLiteral("1002-Identificação das despesas com ações e serviços públicos de saúde"),
+                    QStringLiteral("1070-Identificação do percentual aplicado")};
+         },
+         {3, 4}},
+        {"application code of the list (four-character code)",
+         [](TParametros &p) { p.ckVinculo = {QStringLiteral("101.0002-FUNDEB 30")}; },
+         {2, 4}},
+        {"two application codes",
+         [](TParametros &p) {
+             p.ckVinculo = {QStringLiteral("102.0001-CAMARA"), QStringLiteral("101.0001-FUNDEB 70")};
+         },
+         {1, 3, 5}},
+        {"a typed application group sets the list aside",
+         [](TParametros &p) {
+             p.EDVINGRUPO = QStringLiteral("101");
+             p.ckVinculo = {QStringLiteral("102.0001-CAMARA")};
+         },
+         {1, 2, 4}},
     };
     for (const Caso &k : casos) {
         SCOPED_TRACE(k.nome);
         auto m = a.modulo({QStringLiteral("Ficha")});
-        m->Parametros.FiltroCatecEcon = k.catec;
-        m->Parametros.FiltroFuncional = k.funcional;
-        ASSERT_TRUE(m->MontaConsulta());
-        m->abreDados({QStringLiteral("FICHA")});
-        platform::DataSet &q = m->query2();
-        QList<int> fichas;
+        k.prepara(m->Parametros);
+        EXPECT_EQ(fichasLidas(*m), k.fichas);
+    }
+    EXPECT_TRUE(ui.calls().isEmpty());
+}
+
+// Every level's code and name, ficha by ficha, from the registries joined to the fichas: each
+// ficha once (a join that loses a condition repeats it), with the names its entity number
+// registered; the alterations of the period with their bounds (an extra-budget ficha has
+// none looked up); the percentage committed, a ficha without budget dividing by 1.
+TEST(ComparativoDespesa, EveryLevelTakesItsCodeAndNameFromItsRegistry)
+{
+    Ambiente a;
+    ScriptedUi ui(a.ctx);
+    a.acrescentaContrastes();
+    auto m = a.modulo({QStringLiteral("Ficha")});
+    ASSERT_EQ(fichasLidas(*m), (QList<int>{1, 2, 3, 4, 5, 6}));
+    platform::DataSet &q = m->query2();
+    const auto texto = [](const QVariant &v) -> QString {
+        if (v.isNull())
+            return {};
+        if (v.userType() == qMetaTypeId<platform::Decimal>())
+            return v.value<platform::Decimal>().toString();
+        return v.toString().trimmed();
+    };
+    const char *pl = "PREFEITURA DE LAVRAS", *cl = "CAMARA DE LAVRAS", *nao = "NÃO INFORMADO";
+    const struct
+    {
+        const char *campo;
+        std::vector<const char *> fichas; // 1 to 6
+    } colunas[] = {
+        {"EMPRESANOME", {pl, pl, cl, pl, cl, pl}},
+        {"PODERNOME",
+         {"PODER EXECUTIVO", "PODER EXECUTIVO", "PODER LEGISLATIVO", "PODER EXECUTIVO", "PODER LEGISLATIVO", ""}},
+        {"ORGAO", {"01002", "01002", "02001", "01002", "02001", ""}},
+        {"ORGAONOME",
+         {"SECRETARIA DE EDUCACAO", "SECRETARIA DE EDUCACAO", "CAMARA MUNICIPAL", "SECRETARIA DE EDUCACAO",
+          "CAMARA MUNICIPAL", ""}},
+        {"UNIDADE", {"0100201", "0100201", "0200101", "0100201", "0200101", ""}},
+        {"UNIDADENOME",
+         {"FUNDO DE EDUCACAO", "FUNDO DE EDUCACAO", "SECRETARIA DA CAMARA", "FUNDO DE EDUCACAO", "SECRETARIA DA CAMARA",
+          ""}},
+        {"FUNCAONOME", {"EDUCACAO", "EDUCACAO", "LEGISLATIVA", "EDUCACAO", "LEGISLATIVA", "EDUCACAO"}},
+        {"SUBFUNCAONOME",
+         {"ENSINO FUNDAMENTAL", "EDUCACAO INFANTIL", "ACAO LEGISLATIVA", "EDUCACAO INFANTIL", "ACAO LEGISLATIVA",
+          "ENSINO FUNDAMENTAL"}},
+        {"PROGRAMANOME",
+         {"EDUCACAO BASICA", "EDUCACAO BASICA", "PROCESSO LEGISLATIVO", "EDUCACAO BASICA", "PROCESSO LEGISLATIVO", ""}},
+        {"ACAONOME",
+         {"ENSINO FUNDAMENTAL EM TEMPO INTEGRAL", "CRECHES MUNICIPAIS", "FUNCIONAMENTO DA CAMARA", "CRECHES MUNICIPAIS",
+          "FUNCIONAMENTO DA CAMARA", ""}},
+        {"PROJATIVNOME",
+         {"ATIVIDADE DO ENSINO", "ATIVIDADE DA CRECHE", "ATIVIDADE DA CAMARA", "ATIVIDADE DA CRECHE",
+          "ATIVIDADE DA CAMARA", ""}},
+        {"CATECNOME",
+         {"MATERIAL DE CONSUMO - GERAL", "VENCIMENTOS - PESSOAL CIVIL", "SERVICOS DE TERCEIROS - PJ",
+          "RATEIO - PESSOAL", "SERVICOS INTRA-ORCAMENTARIOS", "MATERIAL DE CONSUMO - GERAL"}},
+        {"CATECFICHANOME",
+         {"MATERIAL DE CONSUMO - GERAL", "VENCIMENTOS - PESSOAL CIVIL", "SERVICOS DE TERCEIROS - PJ",
+          "RATEIO - PESSOAL", "SERVICOS INTRA-ORCAMENTARIOS", "MATERIAL DE CONSUMO - GERAL"}},
+        {"CATEGORIANOME",
+         {"DESPESAS CORRENTES", "DESPESAS CORRENTES", "DESPESAS CORRENTES", "DESPESAS CORRENTES", "DESPESAS CORRENTES",
+          "DESPESAS CORRENTES"}},
+        {"GRUPONOME",
+         {"OUTRAS DESPESAS CORRENTES", "PESSOAL E ENCARGOS SOCIAIS", "OUTRAS DESPESAS CORRENTES",
+          "PESSOAL E ENCARGOS SOCIAIS", "OUTRAS DESPESAS CORRENTES", "OUTRAS DESPESAS CORRENTES"}},
+        {"MODALIDADENOME",
+         {"APLICACOES DIRETAS", "APLICACOES DIRETAS", "APLICACOES DIRETAS", "TRANSFERENCIAS A CONSORCIOS PUBLICOS",
+          "APLICACAO DIRETA INTRA-ORCAMENTARIA", "APLICACOES DIRETAS"}},
+        {"ELEMENTONOME",
+         {"MATERIAL DE CONSUMO", "VENCIMENTOS", "SERVICOS DE TERCEIROS", "RATEIO EM CONSORCIO", "SERVICOS DE TERCEIROS",
+          "MATERIAL DE CONSUMO"}},
+        {"FONINDUSONOME", {"NAO DESTINADOS", "NAO DESTINADOS", "CONTRAPARTIDA", "NAO DESTINADOS", "CONTRAPARTIDA", ""}},
+        {"FONGRUPONOME",
+         {"DO EXERCICIO", "DO EXERCICIO", "DE ANOS ANTERIORES", "DO EXERCICIO", "DE ANOS ANTERIORES", ""}},
+        {"FONCODIGONOME",
+         {"RECURSOS ORDINARIOS", "FUNDEB", "RECURSOS ORDINARIOS", "FUNDEB", "RECURSOS ORDINARIOS", ""}},
+        {"FONRONOME", {"DETALHAMENTO 15", "DETALHAMENTO 16", "", "DETALHAMENTO 16", "", ""}},
+        {"FONTE_STN", {"1.500.0000", "1.540.0000", "1.500.0000", "1.541.0000", "1.500.0000", ""}},
+        {"FONTE_STNNOME", {"NAO VINCULADOS", "FUNDEB IMPOSTOS", "NAO VINCULADOS", "FUNDEB VAAF", "NAO VINCULADOS", ""}},
+        {"VINGRUPONOME", {"EDUCACAO", "EDUCACAO", "LEGISLATIVO", "EDUCACAO", "LEGISLATIVO", ""}},
+        {"VINCODIGONOME", {"FUNDEB 70", "FUNDEB 30", "CAMARA", "FUNDEB 30", "CAMARA", ""}},
+        {"VINCULO", {"101.0001", "101.0002", "102.0001", "101.0002", "102.0001", ""}},
+        {"CLASSIFICACAO_ZOLVNOME", {"ENSINO FUNDAMENTAL", "CRECHE", nao, "PRÉ ESCOLA", nao, nao}},
+        {"CLASSIFICACAO_MSCNOME",
+         {"Pertence ao % de Imp. da Educação", "Pertence ao % de Imp. da Educação", "Pertence ao % de Imp. da Saúde",
+          nao, nao, nao}},
+        {"ESFERANOME", {"FISCAL", "FISCAL", "SEGURIDADE SOCIAL", "INVESTIMENTO", "FISCAL", nao}},
+        {"COMPFR_STN", {"0", "1001", "1002", "1070", "0", ""}},
+        {"DOTACATUAL", {"1225.00", "400.00", "295.00", "400.00", "250.00", "0.00"}},
+        {"ALTERACAOMAISMES", {"25.00", "0.00", "", "", "", ""}},
+        {"ALTERACAOMENOSMES", {"0.00", "100.00", "", "", "", ""}},
+        {"PERC_EMPATUAL_DOTAC", {"57.14", "50.00", "40.68", "15.00", "8.00", "4000.00"}},
+    };
+    for (const auto &c : colunas) {
+        SCOPED_TRACE(c.campo);
+        QStringList lidos, esperados;
         for (q.first(); !q.eof(); q.next())
-            fichas << q.value(QStringLiteral("FICHA")).toInt();
-        EXPECT_EQ(fichas, k.fichas);
+            lidos << texto(q.value(QString::fromLatin1(c.campo)));
+        for (const char *v : c.fichas)
+            esperados << QString::fromUtf8(v);
+        EXPECT_EQ(lidos, esperados);
     }
 }
 
@@ -337,6 +586,7 @@ TEST(ComparativoDespesa, ReservationChoiceThroughTheEntityRowInsideThePrint)
     a.inst.instala(ctxB);
     auto dmB = std::make_unique<Tdm>(ctxB);
     dmB->Conexao.ensureConnected();
+    dmB->CadCli->refreshConnection(1);
     dmB->Conexao.connection().setLockTimeout(2);
     ScriptedUi uiB(ctxB);
     uiB.answerMessage(Button::Ok);
@@ -443,10 +693,16 @@ TEST(ComparativoDespesa, UnreadableStoredDefaultStopsThePrintWithItsName)
 }
 
 // The screen opens with the entity's stored reservation default: its first character,
-// "T" for a value that is empty or null.
+// "T" for a value that is empty or null. The session serves entity number 2 here, whose
+// row comes after entity number 1's (holding another value).
 TEST(ComparativoDespesa, StoredReservationDefaultTheScreenOpensWith)
 {
     Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral(
+        "UPDATE CADCLI SET RD_DESPESANIVEL = 'X' WHERE DB = 1;\n"
+        "INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, CID, PCASP, EMPRESA)"
+        " VALUES (2, 2, 'MG', '2023', '30.400.500/0001-20', 'PREFEITURA DE OUTRA CIDADE', 'OUTRA', 'S', 1);\n"));
+    a.dm->CadCli->refreshConnection(2);
     const struct
     {
         const char *valor; // null: NULL
@@ -454,7 +710,7 @@ TEST(ComparativoDespesa, StoredReservationDefaultTheScreenOpensWith)
     } casos[] = {{"F", "F"}, {"T", "T"}, {nullptr, "T"}, {"", "T"}, {" ", "T"}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.valor ? c.valor : "NULL");
-        a.dm->Conexao.execSQL(QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = :RD"),
+        a.dm->Conexao.execSQL(QStringLiteral("UPDATE CADCLI SET RD_DESPESANIVEL = :RD WHERE DB = 2"),
                               {{QStringLiteral("RD"), c.valor ? QVariant(QString::fromLatin1(c.valor)) : QVariant()}});
         TdmConsolidacaoCategoria m(a.ctx, a.relatorios.get());
         EXPECT_EQ(m.LeReserva(), QString::fromLatin1(c.lido));
@@ -462,6 +718,44 @@ TEST(ComparativoDespesa, StoredReservationDefaultTheScreenOpensWith)
 }
 
 using namespace Qt::StringLiterals;
+
+// The screen's category lists: the distinct natures and STN categories of the entity
+// number's commitments, "Todos" first. Commitments with neither give "Todos" alone when
+// their fichas have an STN source; with nothing to list the lists are left as they were.
+TEST(ComparativoDespesa, TheCategoryListsComeFromTheEntitysCommitments)
+{
+    Ambiente a;
+    TdmConsolidacaoCategoria m(a.ctx, a.relatorios.get());
+    QStringList eco{u"antes"_s}, stn{u"antes"_s};
+    const auto carrega = [&] {
+        const bool r = m._CarregaCatec(&eco, &stn);
+        std::sort(eco.begin() + 1, eco.end());
+        std::sort(stn.begin() + 1, stn.end());
+        return r;
+    };
+    EXPECT_FALSE(carrega());
+    // Entity number 2's commitment with both categories and a source, and one of entity
+    // number 1 with neither, on a ficha without a source: still nothing to list.
+    a.inst.exercicio.runSql(u"UPDATE DESDIS SET FONTE_STN = '1.500.0000' WHERE DB = 2;\n"
+                            "INSERT INTO DESPES (PK_DESPES, DB, FICHA, FK_DESDIS, CATEC, CATEC_STN)"
+                            " VALUES (1, 2, 1, 901, '4.4.90.51.00', '4.4.90.51.99');\n"
+                            "INSERT INTO DESPES (PK_DESPES, DB, FICHA, FK_DESDIS) VALUES (2, 1, 2, 2);\n"_s);
+    EXPECT_FALSE(carrega());
+    EXPECT_EQ(eco, QStringList{u"antes"_s});
+    EXPECT_EQ(stn, QStringList{u"antes"_s});
+    a.inst.exercicio.runSql(u"UPDATE DESDIS SET FONTE_STN = '1.540.0000' WHERE DB = 1 AND FICHA = 2;\n"_s);
+    EXPECT_TRUE(carrega());
+    EXPECT_EQ(eco, QStringList{u"Todos"_s});
+    EXPECT_EQ(stn, QStringList{u"Todos"_s});
+    a.inst.exercicio.runSql(
+        u"INSERT INTO DESPES (PK_DESPES, DB, FICHA, FK_DESDIS, CATEC, CATEC_STN)"
+        " VALUES (3, 1, 1, 1, '3.3.90.30.00', '3.3.90.30.01');\n"
+        "INSERT INTO DESPES (PK_DESPES, DB, FICHA, FK_DESDIS, CATEC) VALUES (4, 1, 2, 2, '3.1.90.11.00');\n"
+        "INSERT INTO DESPES (PK_DESPES, DB, FICHA, FK_DESDIS, CATEC) VALUES (5, 1, 1, 1, '3.3.90.30.00');\n"_s);
+    EXPECT_TRUE(carrega());
+    EXPECT_EQ(eco, (QStringList{u"Todos"_s, u"3.1.90.11.00"_s, u"3.3.90.30.00"_s}));
+    EXPECT_EQ(stn, (QStringList{u"Todos"_s, u"3.3.90.30.01"_s}));
+}
 
 namespace {
 

@@ -216,6 +216,150 @@ TEST(ComparativoReceita, CondicoesDosFiltrosVaoComoParametros)
     EXPECT_TRUE(t.contains(u"TOTAL 500,00 500,00 125,50 125,50 374,50"_s)) << t.toStdString();
 }
 
+namespace {
+
+// The fichas of the print the preview got, in ficha order (one entry per row); none when
+// the print said it found no rows.
+QList<int> fichasImpressas(Ambiente &a, TdmConsolidacaoReceitaComparativo &m)
+{
+    QList<int> fichas;
+    a.telas.aoVisualizar = [&](printing::Relatorio &, int) {
+        platform::DataSet &q = m.query2();
+        for (q.first(); !q.eof(); q.next())
+            fichas << q.value(u"FICHA"_s).toInt();
+    };
+    m.Imprimir();
+    a.telas.aoVisualizar = nullptr;
+    std::sort(fichas.begin(), fichas.end());
+    return fichas;
+}
+
+} // namespace
+
+// Each condition over the fixture's contrasting rows (see contrastes): a code beside the one
+// asked for (the 1113 and the intra-budget 7112 beside 1112, a neighbouring STN source or
+// complement) stays out, a code one level longer comes in under its prefix, ficha 0 and
+// another entity number's fichas never come in.
+TEST(ComparativoReceita, OsFiltrosEscolhemAsFichas)
+{
+    Ambiente a;
+    a.acrescentaContrastes();
+    using P = comparativoreceita::TParametros;
+    const struct
+    {
+        const char *nome;
+        std::function<void(P &)> prepara;
+        QList<int> fichas;
+    } casos[] = {
+        {"nenhum", [](P &) {}, {1, 2, 3, 4, 5, 6, 8}},
+        {"uma entidade",
+         [](P &p) {
+             p.rentidade = 1;
+             p.editempresa = u"2"_s;
+         },
+         {3, 5}},
+        {"receita da lista, brancos em qualquer posição", [](P &p) { p.Chconta = {u"1112.  .  .  "_s}; }, {1, 2, 8}},
+        {"receita da lista e as de um nível abaixo", [](P &p) { p.Chconta = {u"1112.50.01.  "_s}; }, {1, 8}},
+        {"duas receitas da lista, uma intraorçamentária",
+         [](P &p) {
+             p.Chconta = {u"1321.  .  .  "_s, u"8122.  .  .  "_s};
+         },
+         {3, 5}},
+        {"receita ainda no campo", [](P &p) { p.EDCATEGORIA = u"1112.50.  .  "_s; }, {1, 2, 8}},
+        {"campo da receita sem algarismo", [](P &p) { p.EDCATEGORIA = u"    .  .  .  "_s; }, {1, 2, 3, 4, 5, 6, 8}},
+        {"grupo de fonte digitado", [](P &p) { p.EDFONGRUPO = u"002"_s; }, {3, 5, 6}},
+        {"início do grupo e do código de aplicação",
+         [](P &p) {
+             p.EDVINGRUPO = u"00"_s;
+             p.EDVINCODIGO = u"0002"_s;
+         },
+         {2}},
+        {"grupo e início do código de aplicação",
+         [](P &p) {
+             p.EDVINGRUPO = u"001"_s;
+             p.EDVINCODIGO = u"000"_s;
+         },
+         {1, 2, 5, 6, 8}},
+        {"tipo de ficha", [](P &p) { p.ENS = {u"EX"_s}; }, {3, 4, 5}},
+        {"código de fonte", [](P &p) { p.ckFonCodigo = {u"0002-RECURSOS VINCULADOS"_s}; }, {2, 4}},
+        {"identificador de uso", [](P &p) { p.ckIduso = {u"02-CONTRAPARTIDA"_s}; }, {3, 4}},
+        {"grupo de fonte da lista", [](P &p) { p.CKGrupo = {u"002-DE ANOS ANTERIORES"_s}; }, {3, 5, 6}},
+        {"fonte STN, não a vizinha", [](P &p) { p.CKFonteRecurso = {u"1540000-FUNDEB IMPOSTOS"_s}; }, {5, 6}},
+        {"complemento 1070", [](P &p) { p.ckComplementoSTN = {u"1070-Identificação do percentual aplicado"_s}; }, {4}},
+        {"complemento não se aplica", [](P &p) { p.ckComplementoSTN = {u"0000-Não se Aplica"_s}; }, {1, 3, 5, 8}},
+        {"código de aplicação da lista", [](P &p) { p.ckVinculo = {u"002.0001-APLICACOES"_s}; }, {3, 4}},
+        {"grupo de aplicação digitado põe a lista de lado",
+         [](P &p) {
+             p.EDVINGRUPO = u"002"_s;
+             p.ckVinculo = {u"001.0002-MULTAS"_s};
+         },
+         {3, 4}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScriptedUi ui(a.ctx);
+        TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
+        a.prepara(m, {u"ENTIDADE"_s});
+        c.prepara(m.Parametros);
+        EXPECT_EQ(fichasImpressas(a, m), c.fichas);
+        EXPECT_TRUE(ui.calls().isEmpty()) << ui.calls().at(0).text.toStdString();
+    }
+}
+
+// The names of the codes printed come from the registries of the fichas' entity number,
+// which another entity number of the database may fill with the same codes under other
+// names; a detailed source is joined by its number and entity number (each ficha once).
+TEST(ComparativoReceita, NomesDosCodigosSaoOsDaEntidade)
+{
+    Ambiente a;
+    a.acrescentaContrastes();
+    ScriptedUi ui(a.ctx);
+    TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
+    a.prepara(m, {u"ENTIDADE"_s, u"VINGRUPO"_s, u"VINCODIGO"_s, u"FONINDUSO"_s, u"FONGRUPO"_s, u"FONCODIGO"_s,
+                  u"FONTE_STN"_s, u"FONRO"_s});
+    QMap<int, QStringList> nomes;
+    int linhas = 0;
+    a.telas.aoVisualizar = [&](printing::Relatorio &, int) {
+        platform::DataSet &q = m.query2();
+        for (q.first(); !q.eof(); q.next(), ++linhas) {
+            QStringList l;
+            for (const char *c : {"NOMEEMPRESA", "NOMEINDUSO", "NOMEFONGRUPO", "NOMEFONCODIGO", "VINGRUPONOME",
+                                  "VINCODIGONOME", "NOMEFONTE_STN", "FONRONOME"})
+                l << q.value(QString::fromLatin1(c)).toString().trimmed();
+            nomes.insert(q.value(u"FICHA"_s).toInt(), l);
+        }
+    };
+    m.Imprimir();
+    a.telas.aoVisualizar = nullptr;
+    EXPECT_EQ(linhas, 7);
+    const QString pa = u"PREFEITURA DE AURORA"_s, ca = u"CAMARA DE AURORA"_s;
+    const QMap<int, QStringList> esperados = {
+        {1,
+         {pa, u"NAO DESTINADOS"_s, u"DO EXERCICIO"_s, u"RECURSOS ORDINARIOS"_s, u"ORDINARIOS"_s, u"IMPOSTOS"_s,
+          u"NAO VINCULADOS"_s, u"DETALHAMENTO SETE"_s}},
+        {2,
+         {pa, u"NAO DESTINADOS"_s, u"DO EXERCICIO"_s, u"RECURSOS VINCULADOS"_s, u"ORDINARIOS"_s, u"MULTAS"_s,
+          u"NAO VINCULADOS"_s, u""_s}},
+        {3,
+         {ca, u"CONTRAPARTIDA"_s, u"DE ANOS ANTERIORES"_s, u"RECURSOS ORDINARIOS"_s, u"VINCULADOS"_s, u"APLICACOES"_s,
+          u""_s, u""_s}},
+        {4,
+         {pa, u"CONTRAPARTIDA"_s, u"DO EXERCICIO"_s, u"RECURSOS VINCULADOS"_s, u"VINCULADOS"_s, u"APLICACOES"_s,
+          u"FUNDEB VAAF"_s, u""_s}},
+        {5,
+         {ca, u"NAO DESTINADOS"_s, u"DE ANOS ANTERIORES"_s, u"RECURSOS ORDINARIOS"_s, u"ORDINARIOS"_s, u"IMPOSTOS"_s,
+          u"FUNDEB IMPOSTOS"_s, u""_s}},
+        {6,
+         {pa, u"NAO DESTINADOS"_s, u"DE ANOS ANTERIORES"_s, u"RECURSOS ORDINARIOS"_s, u"ORDINARIOS"_s, u"IMPOSTOS"_s,
+          u"FUNDEB IMPOSTOS"_s, u"DETALHAMENTO OITO"_s}},
+        {8,
+         {pa, u"NAO DESTINADOS"_s, u"DO EXERCICIO"_s, u"RECURSOS ORDINARIOS"_s, u"ORDINARIOS"_s, u"IMPOSTOS"_s,
+          u"NAO VINCULADOS"_s, u""_s}},
+    };
+    EXPECT_EQ(nomes, esperados);
+    EXPECT_TRUE(ui.calls().isEmpty());
+}
+
 TEST(ComparativoReceita, LayoutAnteriorAosTresGruposNovosDeixaOsDeFora)
 {
     Ambiente a;

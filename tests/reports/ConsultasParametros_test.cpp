@@ -25,6 +25,7 @@ const char *kCadastros
       "INSERT INTO FONRO (PK_FONRO, DB, FONRO, NOME) VALUES (1, 1, 15, 'DETALHADA');\n"
       "INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) VALUES (1, 1, '1500000', 'LIVRES');\n"
       "INSERT INTO FONTE_STN (PK_FONTE_STN, DB, FONTE_STN, NOME) VALUES (2, 2, '1700000', 'OUTRA');\n"
+      "INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME) VALUES (12, 2, 3, 'DE OUTRA ENTIDADE');\n"
       "UPDATE RECDIS SET TIPO = 'OR' WHERE FICHA = 1;\n"
       "UPDATE RECDIS SET TIPO = 'EX' WHERE FICHA = 2;\n"
       "COMMIT;\n";
@@ -36,7 +37,9 @@ TEST(ConsultasParametros, NomesEExistenciaDosCodigosDigitados)
     Ambiente a;
     a.inst.exercicio.runSql(QString::fromLatin1(kCadastros));
     EXPECT_EQ(cp::NomeEmpresa(a.ctx, 2), std::optional<QString>(u"CAMARA DE AURORA"_s));
+    EXPECT_EQ(cp::NomeEmpresa(a.ctx, 1), std::optional<QString>(u"PREFEITURA DE AURORA"_s));
     EXPECT_EQ(cp::NomeEmpresa(a.ctx, 55), std::nullopt);
+    EXPECT_EQ(cp::NomeEmpresa(a.ctx, 3), std::nullopt); // another entity number's
     EXPECT_EQ(cp::NomeGrupo(a.ctx, 7, true), std::optional<QString>(u"LEGISLATIVO"_s));
     // Another entity's group: found only by the look-up that does not filter by entity.
     EXPECT_EQ(cp::NomeGrupo(a.ctx, 8, true), std::nullopt);
@@ -48,9 +51,10 @@ TEST(ConsultasParametros, NomesEExistenciaDosCodigosDigitados)
         const char *codigo; // null: the group look-up
         bool existe;
     } vinculos[] = {
-        {"1", nullptr, true},  {"101", nullptr, true}, {"9", nullptr, false}, // 909 is another entity's
-        {"10", "0", true},     {"101", "0002", true},  {"101", "0003", false}, {"909", "0003", false},
-        {"'", nullptr, false}, {"1'", "0", false},     {"10", "0'", false}, // quotes are values
+        {"1", nullptr, true},   {"101", nullptr, true}, {"9", nullptr, false}, // 909 is another entity's
+        {"10", "0", true},      {"101", "0002", true},  {"101", "0003", false},
+        {"909", "0003", false}, {"102", "0002", false}, // 0002 is group 101's
+        {"'", nullptr, false},  {"1'", "0", false},     {"10", "0'", false}, // quotes are values
     };
     for (const auto &v : vinculos) {
         SCOPED_TRACE(std::string(v.grupo) + "/" + (v.codigo ? v.codigo : "-"));
