@@ -805,7 +805,10 @@ QString Tdm::Retorna_Entidade(const QString &Campo, int Entidade)
         qrCliente->open();
     qrCliente->first();
     QRAUX->close();
-    QRAUX->setCommandText(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    // The entity codes repeat under each entity number of the database: the heading is the
+    // session's own entity's.
+    QRAUX->setCommandText(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA")
+                          + (CadCli ? CadCli->FiltraDB(QString(), QStringLiteral("AND")) : QString()));
     QRAUX->setParam(QStringLiteral("EMPRESA"), Entidade);
     QRAUX->open();
     QString nome, endereco, cnpj;

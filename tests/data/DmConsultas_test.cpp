@@ -139,6 +139,15 @@ TEST(TdmConsultas, LeiturasDaEntidadeSeguemAEntidadeDaSessao)
     d.qrCliente->open();
     EXPECT_EQ(d.qrCliente->value(u"CLNT1"_s).toString(), u"CAMARA"_s);
     EXPECT_EQ(d.Retorna_Cargo(u"CONTADOR"_s, u"CARGO"_s, 9, u""_s, u""_s), u"CONTADOR"_s);
+
+    // The report heading of entity code 1 is the register of the session's entity number,
+    // not the first one stored under that code.
+    inst.exercicio.runSql(QStringLiteral("INSERT INTO TABEMPRESA (PK_TABEMPRESA, DB, EMPRESA, NOME, ENDERECO, MNOME, "
+                                         "TIPO) VALUES (3, 2, 1, 'CAMARA MUNICIPAL', 'RUA DA CAMARA', 'T', 1);\n"));
+    EXPECT_EQ(d.Retorna_Entidade(u"NOME"_s, 1), u"CAMARA MUNICIPAL"_s);
+    EXPECT_EQ(d.Retorna_Entidade(u"ENDERECO"_s, 1), u"RUA DA CAMARA"_s);
+    d.CadCli->refreshConnection(1);
+    EXPECT_EQ(d.Retorna_Entidade(u"NOME"_s, 1), u"PREFEITURA MUNICIPAL"_s);
 }
 
 // The user name and the user id come from the hand-off's session values of the context.
