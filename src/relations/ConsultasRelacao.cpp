@@ -6,13 +6,6 @@
 namespace relations {
 namespace {
 
-const QString kRecdis = QStringLiteral("RECDIS");
-const QString kRectab = QStringLiteral("RECTAB");
-const QString kDeducoes = QStringLiteral("RECORC_DEDUCOES");
-const QString kTabcatec = QStringLiteral("TABCATEC");
-const QString kDesdis = QStringLiteral("DESDIS");
-const QString kDespes = QStringLiteral("DESPES");
-
 // The layouts from 2021 read one more column of each row (the account's type); `extra` is
 // that column with its leading comma, or empty.
 QString receita(const QString &estado, const TabelasEntidade &e, const QString &extra)

@@ -8,17 +8,6 @@
 
 namespace relations {
 
-namespace {
-
-const QString kDesdis = QStringLiteral("DESDIS");
-const QString kTabcatec = QStringLiteral("TABCATEC");
-const QString kSubfuncao = QStringLiteral("TABSUBFUNCAO");
-const QString kFoncodigo = QStringLiteral("FONCODIGO");
-const QString kFongrupo = QStringLiteral("FONGRUPO");
-const QString kVincodigo = QStringLiteral("VINCODIGO");
-
-} // namespace
-
 QStringList tabelasFichasRelacaoCampos() { return {kDesdis, kTabcatec, kSubfuncao, kFoncodigo, kFongrupo, kVincodigo}; }
 
 QString sqlFichasRelacaoCampos(int exercicio, const TabelasEntidade &e)

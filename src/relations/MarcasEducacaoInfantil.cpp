@@ -10,14 +10,6 @@ const QString kMarcaPreEscola = QStringLiteral("EDPREESCOLA");
 
 bool ehMarcaEducacaoInfantil(const QString &campo) { return campo == kMarcaCreche || campo == kMarcaPreEscola; }
 
-namespace {
-
-const QString kDesdis = QStringLiteral("DESDIS");
-const QString kPrograma = QStringLiteral("TABPROGRAMA");
-const QString kProjativ = QStringLiteral("TABPROJATIV");
-
-} // namespace
-
 QStringList tabelasFichasEducacaoInfantil() { return {kDesdis, kPrograma, kProjativ}; }
 
 QString sqlFichasEducacaoInfantil(const TabelasEntidade &entidade)

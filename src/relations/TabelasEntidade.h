@@ -15,6 +15,20 @@ class Connection;
 
 namespace relations {
 
+// The tables the relation statements read, by name as the catalogue holds them.
+inline const QString kDesdis = QStringLiteral("DESDIS");
+inline const QString kDespes = QStringLiteral("DESPES");
+inline const QString kFoncodigo = QStringLiteral("FONCODIGO");
+inline const QString kFongrupo = QStringLiteral("FONGRUPO");
+inline const QString kRecdis = QStringLiteral("RECDIS");
+inline const QString kDeducoes = QStringLiteral("RECORC_DEDUCOES");
+inline const QString kRectab = QStringLiteral("RECTAB");
+inline const QString kTabcatec = QStringLiteral("TABCATEC");
+inline const QString kPrograma = QStringLiteral("TABPROGRAMA");
+inline const QString kProjativ = QStringLiteral("TABPROJATIV");
+inline const QString kSubfuncao = QStringLiteral("TABSUBFUNCAO");
+inline const QString kVincodigo = QStringLiteral("VINCODIGO");
+
 class TabelasEntidade
 {
 public:
