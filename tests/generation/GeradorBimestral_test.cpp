@@ -308,3 +308,78 @@ TEST(GeradorBimestral, DeducaoContadaUmaVezPorFichaComOCodigoDeReferencia)
                     .endsWith(QStringLiteral("V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;300,00;0,00\r\n")))
         << le(arquivo).toStdString();
 }
+
+namespace {
+
+// The revenue work document's rows as "CODIGO|VALOR1|VALOR2|VALOR3" texts, by code.
+QStringList documentoReceita(const Ambiente &a)
+{
+    TClientDataSet cds;
+    cds.loadFromFile(a.pastaDados() + QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
+    cds.setIndexFieldNames(QStringLiteral("CODIGO"));
+    QStringList linhas;
+    for (cds.first(); !cds.eof(); cds.next()) {
+        QStringList l{cds.value(QStringLiteral("CODIGO")).toString()};
+        for (const char *c : {"VALOR1", "VALOR2", "VALOR3"})
+            l << cds.value(QLatin1String(c)).toString();
+        linhas << l.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
+} // namespace
+
+// A deduction is the forecast of the deduced ficha and the entries of the deduction ficha
+// that deduce it in the period, both with their sign turned; two deductions of equal figures
+// both count. The file carries the figures without sign.
+TEST(GeradorBimestralReceita, DeducoesComSinalTrocadoPorFichaDeduzidaNoPeriodo)
+{
+    Ambiente a(2020, deducoesAte2020());
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    a.preenche(1, arquivo, true, false);
+    a.ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    // IPTU: fichas 1 and 2 (not the extra-budget 8); FPM: fichas 3 and 5, 5 from its entry
+    // of 1 January; the deduction: 400 of each of fichas 3 and 5 and the entries of ficha 4
+    // of the period that deduce them (300 each; not 33 deducing ficha 1, 25 of ficha 7, 7
+    // of 2019, 50 after the period), not the forecast on a missing ficha.
+    EXPECT_EQ(QString::fromLatin1(le(arquivo)),
+              QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00\r\n"
+                             "V;1;1;1718012100;COTA-PARTE FPM;3000,00;1700,00;0,00\r\n"
+                             "V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;600,00;0,00\r\n"));
+    EXPECT_EQ(documentoReceita(a),
+              QStringList({QStringLiteral("11125001001|1500.00|600.50|"), QStringLiteral("1718012100|3000.00|1700.00|"),
+                           QStringLiteral("95171801210|-800.00|-600.00|")}));
+}
+
+// On the sixth period the next exercise's forecast is the third value: its deductions are
+// gathered without repeats (two deductions of equal figures count once there), the current
+// exercise's with them; the current exercise's entries run to 31 December.
+TEST(GeradorBimestralReceita, SextoBimestreSomaAPrevisaoSeguinteSemRepetirDeducoesIguais)
+{
+    Ambiente a(2020, deducoesAte2020());
+    TestDatabase seguinte = a.inst.exercicioSeguinte(2021);
+    seguinte.runSql(
+        semente("entidade-2021") + semente("seguinte-2021-de-2020")
+        + QStringLiteral("INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL,"
+                         " ORCADA_ATUAL) VALUES (1, 7, '1718012100', 1, 'N', '1718012100', 800, 800);\n"
+                         "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, CONTA_MERAX, VALOR)"
+                         " VALUES (1, 7, '1718012100', '9517180121', '95171801210', 450);\n"));
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    a.preenche(6, arquivo, true, false);
+    a.ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    // Current: IPTU 300 + 200,50 + 999 + 100; FPM 1500 + 250 + 200; the deduction 300 + 50
+    // deducing ficha 3 and 300 deducing ficha 5. Next: IPTU 1100, the fee 300, FPM 2200 +
+    // 800, the deduction 450 once (fichas 3 and 7 of the next exercise).
+    EXPECT_EQ(QString::fromLatin1(le(arquivo)),
+              QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;1599,50;1100,00\r\n"
+                             "V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZACAO;0,00;0,00;300,00\r\n"
+                             "V;1;1;1718012100;COTA-PARTE FPM;3000,00;1950,00;3000,00\r\n"
+                             "V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;650,00;450,00\r\n"));
+    EXPECT_EQ(documentoReceita(a),
+              QStringList({QStringLiteral("11125001001|1500.00|1599.50|1100.00"),
+                           QStringLiteral("11130311001|||300.00"), QStringLiteral("1718012100|3000.00|1950.00|3000.00"),
+                           QStringLiteral("95171801210|-800.00|-650.00|-450.00")}));
+    a.dm->ConexaoSeg.close();
+}
