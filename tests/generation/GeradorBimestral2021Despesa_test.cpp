@@ -447,6 +447,24 @@ TEST(GeradorDespesa2021, FichasSemCampoNasSubfuncoesDasPlanilhas)
         {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 301", true},
         {"UPDATE DESDIS SET SUBFUNCAO = '999', MERAX_ID = NULL WHERE FICHA = 101", false},
         {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 601", false}, // extra-budget
+        // Each subfunction or prefix the check names, beside one it does not.
+        {"UPDATE DESDIS SET SUBFUNCAO = '365', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '131', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '274', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '331', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '243', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '392', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '846', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '782', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '244', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET SUBFUNCAO = '307', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET SUBFUNCAO = '332', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET SUBFUNCAO = '393', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET SUBFUNCAO = '574', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET SUBFUNCAO = '283', MERAX_ID = NULL WHERE FICHA = 101", false},
+        // Another function; a category TABCATEC lacks.
+        {"UPDATE DESDIS SET FUNCAO = '10', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET CATEC = 'SEMCATEC', MERAX_ID = NULL WHERE FICHA = 101", false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ajuste);
