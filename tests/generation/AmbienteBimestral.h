@@ -69,9 +69,12 @@ inline const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00;0,00;0,00\r\n";
 
 struct Ambiente
 {
-    explicit Ambiente(int ano = 2020, const QString &extra = {})
+    // sqlReferencia, when given, runs on the reference database first.
+    explicit Ambiente(int ano = 2020, const QString &extra = {}, const QString &sqlReferencia = {})
         : inst(ano)
     {
+        if (!sqlReferencia.isEmpty())
+            inst.referencia->runSql(sqlReferencia);
         QString sql = semente(ano == 2020 ? "entidade-2020" : "entidade-2019");
         if (ano == 2020)
             sql += semente("receitas-ate-2020") + semente("despesas-ate-2020");

@@ -625,3 +625,64 @@ TEST(GeradorBimestralDespesa, SextoBimestreDotacaoSeguinteSoDoCodigoDaLinha)
               QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Seguinte."));
     a.dm->ConexaoSeg.close();
 }
+
+// A database user who may not create tables: the period table cannot be made, the run says
+// so and writes the same lines reading DESPESA_NIVEL in every sheet call.
+TEST(GeradorBimestralDespesa, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
+{
+    QByteArray esperado;
+    {
+        Ambiente a;
+        const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+        a.preenche(1, arquivo, false, true);
+        a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+        ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+        esperado = le(arquivo);
+    }
+    // The seeds' expense of the first period, sheet by sheet; the linked ficha's negative
+    // updated allocation (4000 - 6000) is written without its sign.
+    EXPECT_EQ(
+        QString::fromLatin1(esperado),
+        QStringLiteral("V;1;1176;3.39.03.90.00.00;Outros Servicos PJ;2000,00;800,00;700,00;700,00;0,00\r\n"
+                       "V;1;150;3.39.03.00.00.00;Material de Consumo;1500,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;150;3.19.01.10.00.00;Vencimentos e Vantagens Fixas - Pessoal Civil;2000,00;0,00;0,00;0,00;"
+                       "0,00\r\n"
+                       "V;1;24;3.39.03.00.00.00;Material de Consumo;20000,00;5000,00;0,00;0,00;0,00\r\n"
+                       "V;1;32;3.19.01.10.00.00;Vencimentos e Vantagens Fixas - Pessoal Civil;300000,00;60000,00;"
+                       "60000,00;60000,00;0,00\r\n"
+                       "V;1;32;3.19.01.10.00.00;Vencimentos e Vantagens Fixas - Pessoal Civil;200000,00;40000,00;"
+                       "40000,00;39000,00;0,00\r\n"
+                       "V;1;32;3.39.03.00.00.00;Material de Consumo;0,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;32;3.39.03.00.00.00;Material de Consumo;15000,00;1500,00;1300,00;1200,00;0,00\r\n"
+                       "V;1;32;4.49.05.20.00.00;Equipamentos e Material Permanente;7000,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;32;4.49.05.20.00.00;Equipamentos e Material Permanente;0,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;664;4.49.05.20.00.00;Equipamentos e Material Permanente;3000,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;7;3.19.01.10.00.00;Vencimentos e Vantagens Fixas - Pessoal Civil;155000,00;40000,00;"
+                       "28000,00;26000,00;0,00\r\n"
+                       "V;1;712;3.39.03.00.00.00;Material de Consumo;8000,00;2000,00;2000,00;1500,00;0,00\r\n"
+                       "V;1;771;3.39.03.00.00.00;Material de Consumo;6000,00;3000,00;3000,00;2500,00;0,00\r\n"
+                       "V;1;90;3.39.03.90.00.00;Outros Servicos PJ;1000,00;100,00;100,00;100,00;0,00\r\n"));
+    QFile concessoes(TestDatabase::scriptFolder() + QStringLiteral("/common/95_grants.sql"));
+    ASSERT_TRUE(concessoes.open(QIODevice::ReadOnly));
+    const QString comoSemDdl = QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER; BEGIN "
+                                              "I = RDB$SET_CONTEXT('USER_SESSION', 'MERAX_USUARIO', 'SEMDDL'); END^\n"
+                                              "SET TERM ; ^\n")
+                               + QString::fromUtf8(concessoes.readAll());
+    const QByteArray anterior = qgetenv("MERAX_DB_USER");
+    qputenv("MERAX_DB_USER", "SEMDDL");
+    struct Restaura
+    {
+        QByteArray v;
+        ~Restaura() { v.isEmpty() ? qunsetenv("MERAX_DB_USER") : qputenv("MERAX_DB_USER", v); }
+    } restaura{anterior};
+    Ambiente a(2020, comoSemDdl, comoSemDdl);
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    a.preenche(1, arquivo, false, true);
+    a.ui.answerMessage(Button::Ok).answerMessage(Button::No).answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    EXPECT_EQ(le(arquivo), esperado);
+    ASSERT_FALSE(a.ui.calls().isEmpty());
+    EXPECT_TRUE(a.ui.calls().at(0).text.startsWith(
+        QStringLiteral("Não foi possível criar a tabela temporária DESPESA_NIVEL_PERIODO")))
+        << a.ui.calls().at(0).text.toStdString();
+}
