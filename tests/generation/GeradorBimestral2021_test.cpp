@@ -208,13 +208,14 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
     // trimmed and without its ';', Windows-1252, CR LF after every line; the ficha
     // without a code is not written, the extra-budget ficha and the deduction fichas
     // neither. The FPM's FUNDEB deductions: 300 (code 95) and 20 (code 97) deducing ficha
-    // 4 and 80 deducing ficha 5, not the 9 of 2022 nor the 11 after the period; the
-    // intra-budget revenue of codes 7 and 8 is the fifth value only.
+    // 4 and 80 deducing ficha 5, not the 9 of 2022 nor the 11 after the period, and none
+    // for ficha 16 (of ficha 4's code and entity); the intra-budget revenue of codes 7 and
+    // 8 is the fifth value only.
     EXPECT_EQ(
         le(i.arquivoSaida()),
         linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00;0,00;0,00"),
                 QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
-                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2800,00;2200,00;400,00;50,00;0,00"),
+                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2900,00;2210,00;400,00;50,00;0,00"),
                 QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00"),
                 QStringLiteral("V;1;1;8.11.25.00.10.01;IPTU INTRA 8;20,00;0,00;0,00;0,00;15,00")}));
     EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{u"MERAX.CSV"_s});
@@ -311,7 +312,7 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
         le(i.arquivoSaida(QStringLiteral("entidade.csv"))),
         linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1000,00;500,50;0,00;0,00;0,00"),
                 QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
-                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2000,00;1500,00;320,00;50,00;0,00"),
+                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2100,00;1510,00;320,00;50,00;0,00"),
                 QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
     EXPECT_EQ(
         impressos,
