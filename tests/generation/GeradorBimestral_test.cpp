@@ -638,6 +638,12 @@ TEST(GeradorBimestralDespesa, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
         a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
         ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
         esperado = le(arquivo);
+        // The misses: the code whose only row of the list is not a selectable one (its
+        // CHAVE does not begin with "#"), on each sheet that has it.
+        EXPECT_EQ(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"),
+                              {QStringLiteral("PLANILHA"), QStringLiteral("CODIGO"), QStringLiteral("VALOR1")}),
+                  QStringList({QStringLiteral("32|44905200000|7000.00"), QStringLiteral("32|44905200000|0.00"),
+                               QStringLiteral("664|44905200000|3000.00")}));
     }
     // The seeds' expense of the first period, sheet by sheet; the linked ficha's negative
     // updated allocation (4000 - 6000) is written without its sign.
