@@ -36,13 +36,45 @@ inline QByteArray le(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
 }
 
+// Revenue rows beside the seeds' own that tell the deduction part's conditions apart: a
+// second ficha of the deduced FPM code (5, its own entry on the exercise's first day) with a
+// deduction forecast and entry of the same figures as ficha 3's (two equal rows, both
+// counted); deduction entries that must not count: one of another deduction ficha (7), one
+// deducing a ficha with no deduction forecast (1), one dated before the exercise; a forecast
+// on a ficha that does not exist (98); an extra-budget ficha (8).
+inline QString deducoesAte2020()
+{
+    return QStringLiteral(
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '9117180100', 'RESTITUICAO FPM', 'A');\n"
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (1, '1112500200', 'IPTU EXTRA', 'A');\n"
+        "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+        " VALUES (1, 5, '1718012100', 1, 'N', '1718012100', 1000, 1000);\n"
+        "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+        " VALUES (1, 7, '9117180100', 1, 'N', '91171801000', 0, 0);\n"
+        "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+        " VALUES (1, 8, '1112500200', 1, 'S', '11125002001', 50, 50);\n"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, CONTA_MERAX, VALOR)"
+        " VALUES (1, 5, '1718012100', '9517180121', '95171801210', 400);\n"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, CONTA_MERAX, VALOR)"
+        " VALUES (1, 98, '1718012100', '9517180121', '95171801210', 1000);\n"
+        "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 5, NULL, '2020-01-01', 200.00);\n"
+        "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 4, 5, '2020-02-10', 300.00);\n"
+        "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 4, 1, '2020-02-11', 33.00);\n"
+        "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 7, 3, '2020-02-12', 25.00);\n"
+        "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 4, 3, '2019-12-31', 7.00);\n"
+        "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 8, NULL, '2020-02-01', 60.00);\n");
+}
+
 inline const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00;0,00;0,00\r\n";
 
 struct Ambiente
 {
-    explicit Ambiente(int ano = 2020, const QString &extra = {})
+    // sqlReferencia, when given, runs on the reference database first.
+    explicit Ambiente(int ano = 2020, const QString &extra = {}, const QString &sqlReferencia = {})
         : inst(ano)
     {
+        if (!sqlReferencia.isEmpty())
+            inst.referencia->runSql(sqlReferencia);
         QString sql = semente(ano == 2020 ? "entidade-2020" : "entidade-2019");
         if (ano == 2020)
             sql += semente("receitas-ate-2020") + semente("despesas-ate-2020");

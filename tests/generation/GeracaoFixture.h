@@ -1,10 +1,12 @@
 #pragma once
 // A local installation with one exercise of the suite, the main data module over it, the
 // revenue code list of the exercise in the shared reference folder and an output folder.
-// The revenue fixture of a 2023 exercise of state MG: two entities, FUNDEB and other
-// deductions, intra-budget revenue, a code the list lacks, a ficha without a code that
-// the state's conditions leave out of the relation check, an extra-budget ficha and
-// entries outside the first period.
+// The revenue fixture of a 2023 exercise of state MG: two entities, two fichas of one code
+// and entity (one without deductions), FUNDEB deductions (of codes 95 and 97) and other
+// deductions, intra-budget revenue of codes 7 and 8, a code the list lacks, a ficha without
+// a code that the state's conditions leave out of the relation check, an extra-budget ficha
+// and entries outside the first period (after it and before the exercise; one on its first
+// day).
 #include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
 
@@ -43,6 +45,8 @@ inline const char *receitas2023()
            "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (6, 1, '9917115101', 'OUTRAS DEDUCOES FPM', 'A');\n"
            "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (7, 1, '9990000000', 'RECEITA A CLASSIFICAR', 'A');\n"
            "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (8, 1, '1112500200', 'ITBI EXTRA', 'A');\n"
+           "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (9, 1, '8112500100', 'IPTU INTRA 8', 'A');\n"
+           "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (10, 1, '9717115101', 'DEDUCAO FUNDEB 97', 'A');\n"
            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
            " VALUES (1, 1, 1, '1112500100', 1, 'N', '11125001001', 900, 1000);\n"
            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
@@ -65,7 +69,13 @@ inline const char *receitas2023()
            " VALUES (10, 1, 10, '9990000000', 1, 'N', NULL, 0, 0);\n"
            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
            " VALUES (11, 1, 11, '1112500200', 1, 'S', '11125002001', 0, 0);\n"
-           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 1, 1, NULL, '2023-01-10', 300.00);\n"
+           "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+           " VALUES (14, 1, 14, '8112500100', 2, 'N', '81125001001', 20, 20);\n"
+           "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+           " VALUES (15, 1, 15, '9717115101', 1, 'N', '97171151010', 0, 0);\n"
+           "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+           " VALUES (16, 1, 16, '1711510100', 1, 'N', '17115101001', 100, 100);\n"
+           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 1, 1, NULL, '2023-01-01', 300.00);\n"
            "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (2, 1, 1, NULL, '2023-02-15', 200.50);\n"
            "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (3, 1, 1, NULL, '2023-03-01', 999.00);\n"
            "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (4, 1, 2, NULL, '2023-02-01', 100.00);\n"
@@ -78,7 +88,11 @@ inline const char *receitas2023()
            "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (11, 1, 9, 5, '2023-02-10', -80.00);\n"
            "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (12, 1, 10, NULL, '2023-02-05', 10.00);\n"
            "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (13, 1, 11, NULL, '2023-02-05', 77.00);\n"
-           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (14, 1, 7, 4, '2023-03-05', -11.00);\n";
+           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (14, 1, 7, 4, '2023-03-05', -11.00);\n"
+           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (15, 1, 14, NULL, '2023-02-20', 15.00);\n"
+           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (16, 1, 15, 4, '2023-02-12', -20.00);\n"
+           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (17, 1, 7, 4, '2022-12-31', -9.00);\n"
+           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (18, 1, 16, NULL, '2023-02-03', 10.00);\n";
 }
 
 // A revenue code list in the layout from 2021 (CODIGO before CODIGO_INSTITU on purpose).
@@ -117,7 +131,7 @@ inline QByteArray le(const QString &caminho)
 inline QStringList codigosDaLista()
 {
     return {QStringLiteral("1"), QStringLiteral("11125001001"), QStringLiteral("17115101001"),
-            QStringLiteral("71125001001")};
+            QStringLiteral("71125001001"), QStringLiteral("81125001001")};
 }
 
 // An installation of one exercise with the main data module running over it. The

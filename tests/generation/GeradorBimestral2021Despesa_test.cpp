@@ -17,12 +17,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -443,6 +447,24 @@ TEST(GeradorDespesa2021, FichasSemCampoNasSubfuncoesDasPlanilhas)
         {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 301", true},
         {"UPDATE DESDIS SET SUBFUNCAO = '999', MERAX_ID = NULL WHERE FICHA = 101", false},
         {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 601", false}, // extra-budget
+        // Each subfunction or prefix the check names, beside one it does not.
+        {"UPDATE DESDIS SET SUBFUNCAO = '365', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '131', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '274', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '331', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '243', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '392', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '846', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '782', MERAX_ID = NULL WHERE FICHA = 101", true},
+        {"UPDATE DESDIS SET SUBFUNCAO = '244', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET SUBFUNCAO = '307', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET SUBFUNCAO = '332', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET SUBFUNCAO = '393', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET SUBFUNCAO = '574', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET SUBFUNCAO = '283', MERAX_ID = NULL WHERE FICHA = 101", false},
+        // Another function; a category TABCATEC lacks.
+        {"UPDATE DESDIS SET FUNCAO = '10', MERAX_ID = NULL WHERE FICHA = 101", false},
+        {"UPDATE DESDIS SET CATEC = 'SEMCATEC', MERAX_ID = NULL WHERE FICHA = 101", false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ajuste);
@@ -519,4 +541,250 @@ TEST(GeradorDespesa2021, ExecucaoCompletaComOsPassosDaDespesaNaListaDeStatus)
               "Despesas Custeadas C/ Recurso Vinculado - Exercício 2023|6|1\n"
               "Salário Educação - Exercício 2023|7|1\n"
               "Gerando o Arquivo CVS da Despesa|7|1");
+}
+
+namespace {
+
+// A ficha of education on a code of its own, and where the run puts it: "PLANILHA|sheet
+// name" (its row of the work document), "fora" (listed among the fichas no group gathers)
+// or "" (gathered by an entry that gives it no sheet, so neither).
+struct CasoFicha
+{
+    const char *subfuncao;
+    const char *tipo; // TIPO_ZOLV; nullptr: none
+    const char *fonte;
+    int campo; // MERAX_ID; 0: none. Field 30 names sheet 500.
+    const char *esperado;
+    const char *cfpro = nullptr;
+    const char *complemento = nullptr;
+    const char *tipoMsc = nullptr;
+    const char *extra = "N";
+    const char *funcao = "12";
+    bool semCategoria = false;
+};
+
+// The sheet names of the entries, by the short names of the tables.
+QString nomePlanilha(const QString &curto)
+{
+    static const QHash<QString, QString> nomes{
+        {u"N1"_s, u"Despesas Próprias Custeadas Com Impostos e Transferências"_s},
+        {u"N2"_s, u"Despesas Próprias Custeadas Com Impostos e Transferências - Creche"_s},
+        {u"N3"_s, u"Despesas Próprias Custeadas Com Impostos e Transferências - Pré-Escola"_s},
+        {u"F1"_s, u"Despesas com o FUNDEB"_s},
+        {u"F2"_s, u"Despesas com o FUNDEB - Creche"_s},
+        {u"F3"_s, u"Despesas com o FUNDEB - Pré-Escola"_s},
+        {u"L1"_s, u"Despesas Custeadas c/ Recurso Vinculado "_s},
+        {u"L2"_s, u"Despesas Custeadas c/ Recurso Vinculado - (Creche)"_s},
+        {u"L3"_s, u"Despesas Custeadas c/ Recurso Vinculado - (Pré-Escola)"_s},
+        {u"S0"_s, u"Salario Educação "_s},
+        {u"S1"_s, u"Salario Educação"_s},
+        {u"S2"_s, u"Salario Educação - (Creche)"_s},
+        {u"S3"_s, u"Salario Educação - (Pré-Escola)"_s}};
+    return nomes.value(curto, curto);
+}
+
+// Runs the expense writer of the exercise over the cases' fichas (7001, 7002 ... on codes
+// 3339000001, 3339000002 ...) and checks where each one went.
+void confereFichas(int ano, const std::vector<CasoFicha> &casos)
+{
+    const auto texto
+        = [](const char *s) { return s ? QStringLiteral("'%1'").arg(QLatin1String(s)) : QStringLiteral("NULL"); };
+    const auto codigo = [](int n) { return QStringLiteral("3339%1").arg(n, 6, 10, QLatin1Char('0')); };
+    QString sql = u"INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) "
+                  "VALUES (30, 1, 'EF', '361', 'Campo da tabela', '500');\n"_s;
+    int n = 0;
+    for (const CasoFicha &c : casos) {
+        ++n;
+        if (!c.semCategoria)
+            sql += QStringLiteral("INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CONTA_MERAX) VALUES (%1, 'T%2', "
+                                  "'Natureza %2', '%3');\n")
+                       .arg(100 + n)
+                       .arg(n)
+                       .arg(codigo(n));
+        sql += QStringLiteral("INSERT INTO DESDIS (PK_DESDIS, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CFPRO, CATEC, "
+                              "TIPO_ZOLV, TIPO_MSC, EXTRA, FONTE_STN, COMPFR_STN, DOTAC, MERAX_ID) VALUES (%1, %2, 1, "
+                              "'%3', '%4', %5, 'T%6', %7, %8, '%9', '%10', %11, %6, %12);\n")
+                   .arg(1000 + n)
+                   .arg(7000 + n)
+                   .arg(QLatin1String(c.funcao), QLatin1String(c.subfuncao), texto(c.cfpro))
+                   .arg(n)
+                   .arg(texto(c.tipo), texto(c.tipoMsc), QLatin1String(c.extra), QLatin1String(c.fonte),
+                        texto(c.complemento), c.campo ? QString::number(c.campo) : u"NULL"_s);
+    }
+    Ambiente a(ano, sql);
+    a.ui.answerMessage(Button::No);
+    a.gera();
+    QHash<QString, QStringList> porCodigo;
+    for (const QString &l :
+         a.documento(u"IMPORTAR_DESPESA_MERAX.XML"_s, {u"CODIGO"_s, u"PLANILHA"_s, u"NOME_PLANILHA"_s, u"VALOR1"_s})) {
+        EXPECT_FALSE(l.startsWith(QLatin1Char('|'))) << "a row without a code: " << l.toStdString();
+        porCodigo[l.section(QLatin1Char('|'), 0, 0)] << l.section(QLatin1Char('|'), 1);
+    }
+    QSet<QString> fora;
+    for (const QString &l : a.documento(u"DEP_NAO_CSV_MERAX.XML"_s, {u"NOME_GRUPO"_s, u"DESCRICAO"_s}))
+        if (l.startsWith(u"FICHAS FORA DOS GRUPOS DE RECURSO|Ficha "_s))
+            fora << l.section(QLatin1Char(' '), 6, 6);
+    n = 0;
+    for (const CasoFicha &c : casos) {
+        ++n;
+        const QString e = QString::fromLatin1(c.esperado);
+        QStringList linhas;
+        if (!e.isEmpty() && e != u"fora"_s)
+            linhas << e.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|')
+                          + nomePlanilha(e.section(QLatin1Char('|'), 1)) + QStringLiteral("|%1.00").arg(n);
+        const std::string caso = std::to_string(n) + ": " + c.subfuncao + " " + (c.tipo ? c.tipo : "-") + " " + c.fonte
+                                 + " campo " + std::to_string(c.campo);
+        EXPECT_EQ(porCodigo.value(codigo(n)), linhas) << caso;
+        EXPECT_EQ(fora.contains(QString::number(7000 + n)), e == u"fora"_s) << caso;
+    }
+}
+
+} // namespace
+
+// The entries of the four groups of the exercise 2021 (fixed sources), each ficha on a code
+// of its own: every entry's subfunctions, kinds of teaching and default sheet beside the
+// subfunction, kind or source one step away.
+TEST(GeradorDespesa2021, CadaFichaNaEntradaDaSuaSubfuncaoTipoEFonte2021)
+{
+    const char *const prop = "1.111.0000", *const fo = "1.113.0000", *const fm = "1.112.0000";
+    const char *const vinc = "1.220.0000", *const sal = "1.120.0000";
+    const std::vector<CasoFicha> casos = {
+        // Own resources.
+        {"271", nullptr, prop, 0, "238|N1"},
+        {"272", nullptr, prop, 0, "239|N1"},
+        {"273", nullptr, prop, 0, "240|N1"},
+        {"274", nullptr, prop, 0, "173|N1"},
+        {"271", nullptr, prop, 30, "500|N1"},
+        {"271", "CR", prop, 0, "fora"},
+        {"361", nullptr, prop, 0, ""},
+        {"361", nullptr, prop, 30, "500|N1"},
+        {"361", "EF", prop, 30, "500|N1"},
+        {"361", "CR", prop, 30, "fora"},
+        {"122", nullptr, prop, 30, "500|N1"},
+        {"122", "CR", prop, 30, "500|N2"},
+        {"122", "PE", prop, 30, "500|N3"},
+        {"306", "EF", prop, 30, "500|N1"},
+        {"306", "CR", prop, 30, "500|N2"},
+        {"306", "PE", prop, 30, "500|N3"},
+        {"362", nullptr, prop, 30, "500|N1"},
+        {"363", nullptr, prop, 30, "500|N1"},
+        {"364", nullptr, prop, 30, "500|N1"},
+        {"366", nullptr, prop, 30, "500|N1"},
+        {"365", "CR", prop, 30, "500|N2"},
+        {"365", "PE", prop, 30, "500|N3"},
+        {"365", "EF", prop, 30, "fora"},
+        {"365", nullptr, prop, 30, "fora"},
+        {"782", nullptr, prop, 30, "500|N1"},
+        {"782", "CR", prop, 30, "500|N2"},
+        {"782", "PE", prop, 30, "500|N3"},
+        {"367", "EF", prop, 30, "500|N2"},
+        {"367", nullptr, prop, 30, "fora"},
+        {"368", "PE", prop, 30, "500|N1"},
+        {"392", nullptr, prop, 0, "337|N1"},
+        {"722", nullptr, prop, 0, "338|N1"},
+        {"812", nullptr, prop, 0, "602|N1"},
+        {"813", nullptr, prop, 0, "609|N1"},
+        {"121", nullptr, prop, 30, "500|N1"},
+        {"573", nullptr, prop, 30, "500|N1"},
+        {"846", nullptr, prop, 30, "500|N1"},
+        {"846", "CR", prop, 30, "fora"},
+        {"243", nullptr, prop, 30, "fora"},
+        {"845", nullptr, prop, 30, "fora"},
+        {"360", nullptr, prop, 30, "fora"},
+        {"369", nullptr, prop, 30, "fora"},
+        {"275", nullptr, prop, 0, "fora"},
+        {"783", nullptr, prop, 30, "fora"},
+        {"361", "EF", prop, 30, "", nullptr, nullptr, nullptr, "S"},
+        {"361", "EF", prop, 30, "", nullptr, nullptr, nullptr, "N", "10"},
+        {"361", "EF", prop, 30, "fora", nullptr, nullptr, nullptr, "N", "12", true},
+        {"361", "EF", "1.001.0000", 30, "500|N1", nullptr, nullptr, "ED"},
+        // Linked resources, by the sources beside the own, FUNDEB and salário-educação ones.
+        {"361", "EF", "1.001.0000", 30, "500|L1"},
+        {"361", "EF", "1.001.0001", 30, "500|L1", nullptr, nullptr, "ED"},
+        {"361", "EF", "1.111.0001", 30, "500|L1"},
+        {"361", "EF", "1.116.0050", 30, "500|L1"},
+        {"361", "EF", "1.119.0000", 30, "500|L1"},
+        {"361", "EF", "1.120.0001", 30, "500|L1"},
+        {"122", nullptr, vinc, 30, "500|L1"},
+        {"306", nullptr, vinc, 30, "500|L1"},
+        {"362", nullptr, vinc, 30, "500|L1"},
+        {"363", nullptr, vinc, 30, "500|L1"},
+        {"364", nullptr, vinc, 30, "500|L1"},
+        {"366", nullptr, vinc, 30, "500|L1"},
+        {"782", nullptr, vinc, 30, "500|L1"},
+        {"122", "CR", vinc, 30, "500|L2"},
+        {"365", "CR", vinc, 30, "500|L2"},
+        {"365", "PE", vinc, 30, "500|L3"},
+        {"782", "PE", vinc, 30, "500|L3"},
+        {"367", "EF", vinc, 30, "500|L1"},
+        {"368", "PE", vinc, 30, "500|L1"},
+        {"573", nullptr, vinc, 30, "500|L1"},
+        {"243", nullptr, vinc, 30, "500|L1"},
+        {"845", nullptr, vinc, 30, "500|L1"},
+        {"271", nullptr, vinc, 0, "fora"},
+        // FUNDEB, by every source of its two kinds.
+        {"122", nullptr, fo, 30, "500|F1"},
+        {"272", nullptr, fm, 30, "500|F1"},
+        {"306", nullptr, fo, 30, "500|F1"},
+        {"361", "EF", "1.115.0000", 30, "500|F1"},
+        {"361", "EF", "1.116.0040", 30, "500|F1"},
+        {"361", "EF", "1.117.0040", 30, "500|F1"},
+        {"361", "EF", "1.114.0000", 30, "500|F1"},
+        {"361", "EF", "1.116.0060", 30, "500|F1"},
+        {"361", "EF", "1.117.0060", 30, "500|F1"},
+        {"122", "CR", fo, 30, "500|F2"},
+        {"365", "CR", fm, 30, "500|F2"},
+        {"122", "PE", fo, 30, "500|F3"},
+        {"365", "PE", fm, 30, "500|F3"},
+        {"365", "EF", fo, 30, "fora"},
+        {"366", nullptr, fo, 30, "500|F1"},
+        {"367", "PE", fo, 30, "500|F1"},
+        {"368", "CR", fm, 30, "500|F1"},
+        {"782", nullptr, fo, 30, "500|F1"},
+        {"243", nullptr, fo, 30, "500|F1"},
+        {"845", nullptr, fm, 30, "500|F1"},
+        {"573", nullptr, fo, 30, "500|F1"},
+        {"362", nullptr, fo, 30, "fora"},
+        {"271", nullptr, fo, 0, "fora"},
+        // Salário-educação.
+        {"122", nullptr, sal, 30, "500|S0"},
+        {"306", nullptr, sal, 30, "500|S0"},
+        {"361", nullptr, sal, 30, "500|S1"},
+        {"363", nullptr, sal, 30, "500|S1"},
+        {"366", nullptr, sal, 30, "500|S1"},
+        {"782", nullptr, sal, 30, "500|S1"},
+        {"362", nullptr, sal, 30, "fora"},
+        {"364", nullptr, sal, 30, "fora"},
+        {"122", "CR", sal, 30, "500|S2"},
+        {"782", "CR", sal, 30, "500|S2"},
+        {"365", "PE", sal, 30, "500|S3"},
+        {"367", "CR", sal, 30, "500|S1"},
+        {"368", "EF", sal, 30, "500|S1"},
+        {"121", nullptr, sal, 30, "500|S1"},
+        {"846", nullptr, sal, 30, "500|S1"},
+        {"573", nullptr, sal, 30, "fora"},
+    };
+    confereFichas(2021, casos);
+}
+
+// From 2022 the groups come from the engine's fund categories: each of the three categories
+// of the own resources and of the two FUNDEB kinds, and salário-educação by '_.550%'.
+TEST(GeradorDespesa2021, CadaFichaNoGrupoDaCategoriaDoMotor2023)
+{
+    const std::vector<CasoFicha> casos = {
+        {"365", "CR", "1.500.0000", 30, "500|N2", "12.365.001", "1001"},
+        {"365", "PE", "1.500.0000", 30, "500|N3", "12.365.001", "1001"},
+        {"361", "EF", "1.500.0000", 30, "500|N1", "12.361.001", "1001"},
+        {"271", "EF", "1.500.0000", 0, "238|N1", "12.361.001", "1001"},
+        {"365", "CR", "1.540.0000", 30, "500|F2", "12.365.001", "1070"},
+        {"365", "PE", "1.540.0000", 30, "500|F3", "12.365.001", "1070"},
+        {"361", "EF", "1.540.0000", 30, "500|F1", "12.361.001", "1070"},
+        {"365", "CR", "1.540.0000", 30, "500|F2", "12.365.001", "0"},
+        {"365", "PE", "1.540.0000", 30, "500|F3", "12.365.001", "0"},
+        {"361", "EF", "1.540.0000", 30, "500|F1", "12.361.001", "0"},
+        {"361", "EF", "1.550.0000", 30, "500|S1", "12.361.001"},
+        {"361", "EF", "1.551.0000", 30, "500|L1", "12.361.001"},
+        {"365", "CR", "1.500.0000", 30, "500|L2", "12.365.001"},
+    };
+    confereFichas(2023, casos);
 }

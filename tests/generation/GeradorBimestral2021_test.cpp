@@ -207,13 +207,17 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
     // Both entities summed per code, sorted by code, the code dotted, the description
     // trimmed and without its ';', Windows-1252, CR LF after every line; the ficha
     // without a code is not written, the extra-budget ficha and the deduction fichas
-    // neither.
+    // neither. The FPM's FUNDEB deductions: 300 (code 95) and 20 (code 97) deducing ficha
+    // 4 and 80 deducing ficha 5, not the 9 of 2022 nor the 11 after the period, and none
+    // for ficha 16 (of ficha 4's code and entity); the intra-budget revenue of codes 7 and
+    // 8 is the fifth value only.
     EXPECT_EQ(
         le(i.arquivoSaida()),
         linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00;0,00;0,00"),
                 QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
-                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2800,00;2200,00;380,00;50,00;0,00"),
-                QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
+                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2900,00;2210,00;400,00;50,00;0,00"),
+                QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00"),
+                QStringLiteral("V;1;1;8.11.25.00.10.01;IPTU INTRA 8;20,00;0,00;0,00;0,00;15,00")}));
     EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{u"MERAX.CSV"_s});
 
     ASSERT_EQ(i.ui.calls().size(), 2);
@@ -223,9 +227,9 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
     EXPECT_EQ(i.ui.calls().at(1).text, u"Arquivos Gerados Com Sucesso!"_s);
     EXPECT_EQ(i.ui.calls().at(1).messageKind, MessageKind::Information);
 
-    // 7 query rows (entity, code, description); 4 lines written.
-    EXPECT_EQ(t.status(), (QStringList{QStringLiteral("Balancete da Receita - Exercicio 2023|7|1"),
-                                       QStringLiteral("Gerando o Arquivo CVS da Receita|4|1")}));
+    // 8 query rows (entity, code, description); 5 lines written.
+    EXPECT_EQ(t.status(), (QStringList{QStringLiteral("Balancete da Receita - Exercicio 2023|8|1"),
+                                       QStringLiteral("Gerando o Arquivo CVS da Receita|5|1")}));
     EXPECT_EQ(t.verbos.textoDoLabel(&t.lblGerando), u""_s);
     EXPECT_EQ(t.verbos.gauge(&t.Gtodos).maximo, 2);
     EXPECT_EQ(t.verbos.gauge(&t.Gtodos).posicao, 0);
@@ -308,7 +312,7 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
         le(i.arquivoSaida(QStringLiteral("entidade.csv"))),
         linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1000,00;500,50;0,00;0,00;0,00"),
                 QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
-                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2000,00;1500,00;300,00;50,00;0,00"),
+                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2100,00;1510,00;320,00;50,00;0,00"),
                 QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
     EXPECT_EQ(
         impressos,
@@ -361,12 +365,12 @@ TEST(GeradorBimestral2021, DoisContextosGeramCadaUmASuaEntidade)
     EXPECT_EQ(le(b.arquivoSaida()),
               linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;700,00;123,45;0,00;0,00;0,00")}));
     EXPECT_TRUE(le(a.arquivoSaida()).startsWith("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00;0,00;0,00\r\n"));
-    // Each run's work document went to its own database: A's four codes and its ficha
+    // Each run's work document went to its own database: A's five codes and its ficha
     // without one, B's one code.
     for (Instalacao *i : {&a, &b}) {
         TClientDataSet documento;
         ASSERT_TRUE(i->dm->LOAD_XML_DB(documento, QStringLiteral("IMPORTAR_RECEITA_MERAX.XML")));
-        EXPECT_EQ(documento.recordCount(), i == &a ? 5 : 1);
+        EXPECT_EQ(documento.recordCount(), i == &a ? 6 : 1);
     }
 }
 
@@ -550,7 +554,8 @@ TEST(GeradorBimestral2021, ImprimirRelatoriosDeValores)
         {"com receitas",
          true,
          {QStringLiteral("RECEITA [Previsão Atualizada,Receita Realizada,Deduções do FUNDEB,Outras Deduções,"
-                         "IntraOrçamentaria]  11125001001 11130311001 17115101001 71125001001")},
+                         "IntraOrçamentaria]  11125001001 11130311001 17115101001 71125001001 "
+                         "81125001001")},
          QStringLiteral("Arquivos Gerados Com Sucesso!")},
         {"sem dados", false, {}, QStringLiteral("Arquivos Gerados Com Sucesso!")},
     };

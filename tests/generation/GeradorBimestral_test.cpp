@@ -66,7 +66,8 @@ TEST(VerificacaoGeracaoAte2020, RecusasEmOrdem)
     EXPECT_TRUE(generation::bimestreLiberadoAte2020(2019).nome.isEmpty());
 }
 
-// Only fichas of subfunctions 366 to 368 without a field stop an expense run.
+// Only education fichas of subfunctions 366 to 368 without a field, of a category the
+// table has, stop an expense run.
 TEST(GeradorBimestral, Verifica366SoParaFichasSemCampoDasSubfuncoes366a368)
 {
     struct Caso
@@ -75,24 +76,30 @@ TEST(GeradorBimestral, Verifica366SoParaFichasSemCampoDasSubfuncoes366a368)
         const char *meraxId;
         const char *extra;
         bool esperado;
+        const char *funcao = "12";
+        const char *catec = "3339030";
     } casos[] = {
-        {"367", "NULL", "N", true},  {"368", "NULL", "N", true},  {"366", "22", "N", false},
-        {"361", "NULL", "N", false}, {"367", "NULL", "S", false},
+        {"367", "NULL", "N", true},        {"368", "NULL", "N", true},
+        {"366", "22", "N", false},         {"361", "NULL", "N", false},
+        {"367", "NULL", "S", false},       {"366", "NULL", "N", true},
+        {"365", "NULL", "N", false},       {"369", "NULL", "N", false},
+        {"367", "NULL", "N", false, "10"}, {"367", "NULL", "N", false, "12", "SEMCATEC"},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.subfuncao);
+        SCOPED_TRACE(std::string(c.subfuncao) + " " + c.funcao + " " + c.catec);
         Ambiente a(2020, QStringLiteral("INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, "
-                                        "FONTE_STN, DOTAC, MERAX_ID) VALUES (1, 900, 1, '12', '%1', '3339030', '%3', "
+                                        "FONTE_STN, DOTAC, MERAX_ID) VALUES (1, 900, 1, '%4', '%1', '%5', '%3', "
                                         "'1.111.0000', 1, %2);\n")
-                             .arg(QLatin1String(c.subfuncao), QLatin1String(c.meraxId), QLatin1String(c.extra)));
+                             .arg(QLatin1String(c.subfuncao), QLatin1String(c.meraxId), QLatin1String(c.extra),
+                                  QLatin1String(c.funcao), QLatin1String(c.catec)));
         EXPECT_EQ(a.gerador->VERIFICA_366(), c.esperado);
     }
 }
 
 // The FUNDEB phase: two FO fichas of one code without a field give one FO row and one zero
 // FM copy on the default sheet; a code with an FM ficha too, and the codes the copy leaves
-// out (332, 333, 344, 345 and 33190110400), get no copy. The documents are files of the
-// data folder.
+// out (332, 333, 344, 345 and 33190110400), get no copy, while codes beside them (331, 334,
+// 343 and 33190110401) do. The documents are files of the data folder.
 TEST(GeradorBimestral, CopiaFmZeradaUmaVezPorCodigoNaPlanilhaEmQueFicaGuardada)
 {
     Ambiente a(2020, QStringLiteral(
@@ -103,7 +110,35 @@ TEST(GeradorBimestral, CopiaFmZeradaUmaVezPorCodigoNaPlanilhaEmQueFicaGuardada)
                          "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
                          "VALUES (1, 910, 1, '12', '361', '3339093', 'N', '1.113.0000', 10);\n"
                          "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
-                         "VALUES (1, 911, 1, '12', '361', '3319011X', 'N', '1.113.0000', 20);\n"));
+                         "VALUES (1, 911, 1, '12', '361', '3319011X', 'N', '1.113.0000', 20);\n"
+                         "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3329030', "
+                         "'Natureza 33290300000', 'A', 'S', '33290300000');\n"
+                         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                         "VALUES (1, 912, 1, '12', '361', '3329030', 'N', '1.113.0000', 30);\n"
+                         "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3449052', "
+                         "'Natureza 34490520000', 'A', 'S', '34490520000');\n"
+                         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                         "VALUES (1, 913, 1, '12', '361', '3449052', 'N', '1.113.0000', 31);\n"
+                         "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3459066', "
+                         "'Natureza 34590660000', 'A', 'S', '34590660000');\n"
+                         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                         "VALUES (1, 914, 1, '12', '361', '3459066', 'N', '1.113.0000', 32);\n"
+                         "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3319030', "
+                         "'Natureza 33190300000', 'A', 'S', '33190300000');\n"
+                         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                         "VALUES (1, 915, 1, '12', '361', '3319030', 'N', '1.113.0000', 33);\n"
+                         "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3349030', "
+                         "'Natureza 33490300000', 'A', 'S', '33490300000');\n"
+                         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                         "VALUES (1, 916, 1, '12', '361', '3349030', 'N', '1.113.0000', 34);\n"
+                         "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3439052', "
+                         "'Natureza 34390520000', 'A', 'S', '34390520000');\n"
+                         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                         "VALUES (1, 917, 1, '12', '361', '3439052', 'N', '1.113.0000', 35);\n"
+                         "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, '3319011Y', "
+                         "'Natureza 33190110401', 'A', 'S', '33190110401');\n"
+                         "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, FONTE_STN, DOTAC) "
+                         "VALUES (1, 918, 1, '12', '361', '3319011Y', 'N', '1.113.0000', 36);\n"));
     a.preenche(1, a.saida.filePath(QStringLiteral("merax.txt")), true, true);
     a.ui.answerMessage(Button::No).answerMessage(Button::Ok); // the misses report, the success
     ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
@@ -116,9 +151,20 @@ TEST(GeradorBimestral, CopiaFmZeradaUmaVezPorCodigoNaPlanilhaEmQueFicaGuardada)
                           QStringLiteral("32|31901100000|FM||300000.00"),
                           QStringLiteral("32|31901100000|FO||200000.00"),
                           QStringLiteral("32|33190110400|FO||20.00"),
+                          QStringLiteral("32|33190110401|FM|S|0.00"),
+                          QStringLiteral("32|33190110401|FO||36.00"),
+                          QStringLiteral("32|33190300000|FM|S|0.00"),
+                          QStringLiteral("32|33190300000|FO||33.00"),
+                          QStringLiteral("32|33290300000|FO||30.00"),
                           QStringLiteral("32|33390930000|FO||10.00"),
+                          QStringLiteral("32|33490300000|FM|S|0.00"),
+                          QStringLiteral("32|33490300000|FO||34.00"),
                           QStringLiteral("32|33903000000|FM|S|0.00"),
                           QStringLiteral("32|33903000000|FO||15000.00"),
+                          QStringLiteral("32|34390520000|FM|S|0.00"),
+                          QStringLiteral("32|34390520000|FO||35.00"),
+                          QStringLiteral("32|34490520000|FO||31.00"),
+                          QStringLiteral("32|34590660000|FO||32.00"),
                           QStringLiteral("32|44905200000|FM||7000.00"),
                           // 1.113.0001 passes the FO source condition, so it gets a copy too
                           QStringLiteral("32|44905200000|FM|S|0.00"),
@@ -307,4 +353,342 @@ TEST(GeradorBimestral, DeducaoContadaUmaVezPorFichaComOCodigoDeReferencia)
     EXPECT_TRUE(QString::fromLatin1(le(arquivo))
                     .endsWith(QStringLiteral("V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;300,00;0,00\r\n")))
         << le(arquivo).toStdString();
+}
+
+namespace {
+
+// The revenue work document's rows as "CODIGO|VALOR1|VALOR2|VALOR3" texts, by code.
+QStringList documentoReceita(const Ambiente &a)
+{
+    TClientDataSet cds;
+    cds.loadFromFile(a.pastaDados() + QStringLiteral("IMPORTAR_RECEITA_MERAX.XML"));
+    cds.setIndexFieldNames(QStringLiteral("CODIGO"));
+    QStringList linhas;
+    for (cds.first(); !cds.eof(); cds.next()) {
+        QStringList l{cds.value(QStringLiteral("CODIGO")).toString()};
+        for (const char *c : {"VALOR1", "VALOR2", "VALOR3"})
+            l << cds.value(QLatin1String(c)).toString();
+        linhas << l.join(QLatin1Char('|'));
+    }
+    return linhas;
+}
+
+} // namespace
+
+// A deduction is the forecast of the deduced ficha and the entries of the deduction ficha
+// that deduce it in the period, both with their sign turned; two deductions of equal figures
+// both count. The file carries the figures without sign.
+TEST(GeradorBimestralReceita, DeducoesComSinalTrocadoPorFichaDeduzidaNoPeriodo)
+{
+    Ambiente a(2020, deducoesAte2020());
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    a.preenche(1, arquivo, true, false);
+    a.ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    // IPTU: fichas 1 and 2 (not the extra-budget 8); FPM: fichas 3 and 5, 5 from its entry
+    // of 1 January; the deduction: 400 of each of fichas 3 and 5 and the entries of ficha 4
+    // of the period that deduce them (300 each; not 33 deducing ficha 1, 25 of ficha 7, 7
+    // of 2019, 50 after the period), not the forecast on a missing ficha.
+    EXPECT_EQ(QString::fromLatin1(le(arquivo)),
+              QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00\r\n"
+                             "V;1;1;1718012100;COTA-PARTE FPM;3000,00;1700,00;0,00\r\n"
+                             "V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;600,00;0,00\r\n"));
+    EXPECT_EQ(documentoReceita(a),
+              QStringList({QStringLiteral("11125001001|1500.00|600.50|"), QStringLiteral("1718012100|3000.00|1700.00|"),
+                           QStringLiteral("95171801210|-800.00|-600.00|")}));
+}
+
+// On the sixth period the next exercise's forecast is the third value: its deductions are
+// gathered without repeats (two deductions of equal figures count once there), the current
+// exercise's with them; the current exercise's entries run to 31 December.
+TEST(GeradorBimestralReceita, SextoBimestreSomaAPrevisaoSeguinteSemRepetirDeducoesIguais)
+{
+    Ambiente a(2020, deducoesAte2020());
+    TestDatabase seguinte = a.inst.exercicioSeguinte(2021);
+    seguinte.runSql(
+        semente("entidade-2021") + semente("seguinte-2021-de-2020")
+        + QStringLiteral("INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL,"
+                         " ORCADA_ATUAL) VALUES (1, 7, '1718012100', 1, 'N', '1718012100', 800, 800);\n"
+                         "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, CONTA_MERAX, VALOR)"
+                         " VALUES (1, 7, '1718012100', '9517180121', '95171801210', 450);\n"));
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    a.preenche(6, arquivo, true, false);
+    a.ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    // Current: IPTU 300 + 200,50 + 999 + 100; FPM 1500 + 250 + 200; the deduction 300 + 50
+    // deducing ficha 3 and 300 deducing ficha 5. Next: IPTU 1100, the fee 300, FPM 2200 +
+    // 800, the deduction 450 once (fichas 3 and 7 of the next exercise).
+    EXPECT_EQ(QString::fromLatin1(le(arquivo)),
+              QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;1599,50;1100,00\r\n"
+                             "V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZACAO;0,00;0,00;300,00\r\n"
+                             "V;1;1;1718012100;COTA-PARTE FPM;3000,00;1950,00;3000,00\r\n"
+                             "V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;650,00;450,00\r\n"));
+    EXPECT_EQ(documentoReceita(a),
+              QStringList({QStringLiteral("11125001001|1500.00|1599.50|1100.00"),
+                           QStringLiteral("11130311001|||300.00"), QStringLiteral("1718012100|3000.00|1950.00|3000.00"),
+                           QStringLiteral("95171801210|-800.00|-650.00|-450.00")}));
+    a.dm->ConexaoSeg.close();
+}
+
+// Each ficha of education on a code of its own: the sheet (and, in the FUNDEB phase, the
+// source tag) it lands on, by the phase its source picks, the sheet call of its
+// sub-function and kind of teaching, and its field; "" where no call of any phase takes it.
+// The field 30 names sheet 500; 31 is a field the catalogue lacks.
+TEST(GeradorBimestralDespesa, FichaNaPlanilhaDaFaseSubfuncaoTipoECampo)
+{
+    struct Caso
+    {
+        const char *subfuncao;
+        const char *tipo; // TIPO_ZOLV; nullptr: none
+        const char *fonte;
+        int campo; // MERAX_ID; 0: none
+        const char *esperado;
+        const char *tipoMsc = nullptr;
+        const char *extra = "N";
+        const char *funcao = "12";
+    };
+    const char *const prop = "1.111.0000", *const vinc = "1.220.0000", *const sal = "1.120.0000";
+    const char *const fo = "1.113.0000", *const fm = "1.112.0000";
+    const Caso casos[] = {
+        // Own resources: every call of the phase, its default sheets and kinds.
+        {"242", nullptr, prop, 0, "664|"},
+        {"243", nullptr, prop, 0, "665|"},
+        {"271", nullptr, prop, 0, "238|"},
+        {"272", nullptr, prop, 0, "239|"},
+        {"273", nullptr, prop, 0, "240|"},
+        {"274", nullptr, prop, 0, "173|"},
+        {"361", "EF", prop, 0, "7|"},
+        {"362", nullptr, prop, 0, "189|"},
+        {"363", nullptr, prop, 0, "298|"},
+        {"364", nullptr, prop, 0, "307|"},
+        {"365", "CR", prop, 0, "712|"},
+        {"365", "PE", prop, 0, "11|"},
+        {"365", "EF", prop, 0, ""},
+        {"365", nullptr, prop, 0, ""},
+        {"366", nullptr, prop, 0, ""},
+        {"366", nullptr, prop, 30, "500|"},
+        {"367", "EF", prop, 30, "500|"},
+        {"367", nullptr, prop, 30, ""},
+        {"368", "CR", prop, 30, "500|"},
+        {"368", "PE", prop, 30, "500|"},
+        {"392", nullptr, prop, 0, "337|"},
+        {"695", nullptr, prop, 0, "608|"},
+        {"722", nullptr, prop, 0, "338|"},
+        {"812", nullptr, prop, 0, "602|"},
+        {"813", nullptr, prop, 0, "609|"},
+        {"846", nullptr, prop, 30, "500|"},
+        {"122", nullptr, prop, 30, "500|"},
+        {"846", nullptr, prop, 0, ""},
+        {"845", nullptr, prop, 30, ""},
+        {"124", nullptr, prop, 30, ""},
+        {"244", nullptr, prop, 0, ""},
+        {"360", nullptr, prop, 0, ""},
+        {"369", nullptr, prop, 30, ""},
+        {"361", "EF", prop, 31, ""},
+        // The own-resource sources beside their near ones (those go to the linked phase).
+        {"361", "EF", "1.001.0000", 0, "7|", "ED"},
+        {"361", "EF", "1.001.0000", 0, "1176|"},
+        {"361", "EF", "1.001.0001", 0, "1176|", "ED"},
+        {"361", "EF", "1.111.0001", 0, "1176|"},
+        {"361", "EF", "2.111.0000", 0, "7|"},
+        {"361", "EF", prop, 0, "", nullptr, "S"},
+        {"361", "EF", prop, 0, "", nullptr, "N", "10"},
+        // FUNDEB: the sources of each tag beside their near ones, its calls and kinds.
+        {"361", "EF", fo, 0, "32|FO"},
+        {"361", "EF", "1.113.0001", 0, "32|FM"},
+        {"361", "EF", "1.115.0000", 0, "32|FO"},
+        {"361", "EF", "1.115.0002", 0, "32|FM"},
+        {"361", "EF", "1.116.0040", 0, "32|FO"},
+        {"361", "EF", "1.117.0040", 0, "32|FO"},
+        {"361", "EF", "2.113.0000", 0, "32|FO"},
+        {"361", "EF", "1.116.0050", 0, "1176|"},
+        {"361", "EF", fm, 0, "32|FM"},
+        {"361", "EF", "1.114.0000", 0, "32|FM"},
+        {"361", "EF", "1.116.0060", 0, "32|FM"},
+        {"361", "EF", "1.117.0060", 0, "32|FM"},
+        {"361", "EF", "1.119.0000", 0, "1176|"},
+        {"365", "CR", fo, 0, "730|FO"},
+        {"365", "PE", fo, 0, "359|FO"},
+        {"367", "PE", fo, 30, "500|FO"},
+        {"367", "CR", fm, 30, "500|FM"},
+        {"368", "EF", fo, 30, "500|FO"},
+        {"367", nullptr, fo, 30, ""},
+        {"846", nullptr, fo, 30, "500|FO"},
+        {"362", nullptr, fo, 0, ""},
+        // Linked resources.
+        {"361", "EF", vinc, 0, "1176|"},
+        {"362", nullptr, vinc, 0, "1190|"},
+        {"363", nullptr, vinc, 0, "1217|"},
+        {"364", nullptr, vinc, 0, "1205|"},
+        {"365", "CR", vinc, 0, "1229|"},
+        {"365", "PE", vinc, 0, "1242|"},
+        {"367", "EF", vinc, 30, "500|"},
+        {"368", "PE", vinc, 30, "500|"},
+        {"242", nullptr, vinc, 0, ""},
+        {"365", "EF", vinc, 0, ""},
+        // Salário-educação, and a source beside its own.
+        {"361", "EF", sal, 0, "771|"},
+        {"362", nullptr, sal, 0, "784|"},
+        {"363", nullptr, sal, 0, "797|"},
+        {"364", nullptr, sal, 0, ""},
+        {"365", "CR", sal, 0, "808|"},
+        {"365", "PE", sal, 0, "820|"},
+        {"367", "CR", sal, 30, "500|"},
+        {"368", "EF", sal, 30, "500|"},
+        {"122", nullptr, sal, 30, "500|"},
+        {"361", "EF", "1.120.0001", 0, "1176|"},
+    };
+    const auto texto
+        = [](const char *s) { return s ? QStringLiteral("'%1'").arg(QLatin1String(s)) : QStringLiteral("NULL"); };
+    const auto codigo = [](int n) { return QStringLiteral("3339%1").arg(n, 7, 10, QLatin1Char('0')); };
+    QString sql = QStringLiteral("INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) "
+                                 "VALUES (30, 1, '361', 'Campo da tabela', '500');\n");
+    int n = 0;
+    for (const Caso &c : casos) {
+        ++n;
+        sql += QStringLiteral("INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX) VALUES (1, "
+                              "'T%1', 'Natureza %1', 'A', 'S', '%2');\n")
+                   .arg(n)
+                   .arg(codigo(n));
+        sql += QStringLiteral("INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, TIPO_ZOLV, TIPO_MSC, "
+                              "EXTRA, FONTE_STN, DOTAC, MERAX_ID) VALUES (1, %1, 1, '%2', '%3', 'T%4', %5, %6, '%7', "
+                              "'%8', %4, %9);\n")
+                   .arg(7000 + n)
+                   .arg(QLatin1String(c.funcao), QLatin1String(c.subfuncao))
+                   .arg(n)
+                   .arg(texto(c.tipo), texto(c.tipoMsc), QLatin1String(c.extra), QLatin1String(c.fonte),
+                        c.campo ? QString::number(c.campo) : QStringLiteral("NULL"));
+    }
+    Ambiente a(2020, sql);
+    a.preenche(1, a.saida.filePath(QStringLiteral("merax.txt")), false, true);
+    a.ui.answerMessage(Button::No).answerMessage(Button::Ok); // the misses report, the success
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    QMap<QString, QStringList> porCodigo;
+    for (const QString &l : a.documento(
+             QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"),
+             {QStringLiteral("CODIGO"), QStringLiteral("PLANILHA"), QStringLiteral("TIPO"), QStringLiteral("VALOR1")}))
+        porCodigo[l.section(QLatin1Char('|'), 0, 0)] << l.section(QLatin1Char('|'), 1);
+    n = 0;
+    for (const Caso &c : casos) {
+        ++n;
+        const QStringList esperado
+            = *c.esperado ? QStringList{QString::fromLatin1(c.esperado) + QStringLiteral("|%1.00").arg(n)}
+                          : QStringList{};
+        EXPECT_EQ(porCodigo.value(codigo(n)), esperado)
+            << n << ": " << c.subfuncao << " " << (c.tipo ? c.tipo : "-") << " " << c.fonte << " campo " << c.campo;
+    }
+}
+
+// On the sixth period a row of a sheet call takes, as its fifth value, the next exercise's
+// initial allocation of its own code under the same call; a code the current exercise's
+// call lacks adds nothing. The next exercise's unrelated categories refuse the run.
+TEST(GeradorBimestralDespesa, SextoBimestreDotacaoSeguinteSoDoCodigoDaLinha)
+{
+    Ambiente a;
+    TestDatabase seguinte = a.inst.exercicioSeguinte(2021);
+    seguinte.runSql(
+        semente("entidade-2021")
+        + QStringLiteral(
+            "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX, CATEGORIA, GRUPO, MODALIDADE, "
+            "ELEMENTO, DESDOBRO) VALUES (1, '3319011', 'Vencimentos', 'A', 'S', '31901100000', '3', '1', '90', '11', "
+            "'00');\n"
+            "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX, CATEGORIA, GRUPO, MODALIDADE, "
+            "ELEMENTO, DESDOBRO) VALUES (1, '4449052', 'Equipamentos', 'A', 'S', '44905200000', '4', '4', '90', '52', "
+            "'00');\n"
+            "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, TIPO_ZOLV, EXTRA, FONTE_STN, DOTAC) "
+            "VALUES (1, 1101, 1, '12', '361', '3319011', 'EF', 'N', '1.111.0000', 120000.00);\n"
+            "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, TIPO_ZOLV, EXTRA, FONTE_STN, DOTAC) "
+            "VALUES (1, 1102, 1, '12', '361', '4449052', 'EF', 'N', '1.111.0000', 9000.00);\n"));
+    a.preenche(6, a.saida.filePath(QStringLiteral("merax.txt")), false, true);
+    a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    QStringList comValor5;
+    for (const QString &l :
+         a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"),
+                     {QStringLiteral("PLANILHA"), QStringLiteral("CODIGO"), QStringLiteral("VALOR5")}))
+        if (!l.endsWith(QLatin1Char('|')))
+            comValor5 << l;
+    // Sheet 7 holds the code of fichas 101 and 102; 44905200000 has no own 361 row now.
+    EXPECT_EQ(comValor5, QStringList{QStringLiteral("7|31901100000|120000.00")});
+
+    seguinte.runSql(QStringLiteral(
+        "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO) "
+        "VALUES (1, '3339039', 'Servicos', 'A', 'S', '3', '3', '90', '39', '00');\n"
+        "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, TIPO_ZOLV, EXTRA, FONTE_STN, DOTAC, "
+        "CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO) VALUES (1, 1103, 1, '12', '361', '3339039', 'EF', 'N', "
+        "'1.111.0000', 1.00, '3', '3', '90', '39', '00');\n"));
+    a.ui.clear();
+    a.ui.answerMessage(Button::Ok);
+    EXPECT_FALSE(a.gerador->GERA_ARQUIVO());
+    ASSERT_EQ(a.ui.calls().size(), 1);
+    EXPECT_EQ(a.ui.calls().at(0).text,
+              QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Seguinte."));
+    a.dm->ConexaoSeg.close();
+}
+
+// A database user who may not create tables: the period table cannot be made, the run says
+// so and writes the same lines reading DESPESA_NIVEL in every sheet call.
+TEST(GeradorBimestralDespesa, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
+{
+    QByteArray esperado;
+    {
+        Ambiente a;
+        const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+        a.preenche(1, arquivo, false, true);
+        a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+        ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+        esperado = le(arquivo);
+        // The misses: the code whose only row of the list is not a selectable one (its
+        // CHAVE does not begin with "#"), on each sheet that has it.
+        EXPECT_EQ(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"),
+                              {QStringLiteral("PLANILHA"), QStringLiteral("CODIGO"), QStringLiteral("VALOR1")}),
+                  QStringList({QStringLiteral("32|44905200000|7000.00"), QStringLiteral("32|44905200000|0.00"),
+                               QStringLiteral("664|44905200000|3000.00")}));
+    }
+    // The seeds' expense of the first period, sheet by sheet; the linked ficha's negative
+    // updated allocation (4000 - 6000) is written without its sign.
+    EXPECT_EQ(
+        QString::fromLatin1(esperado),
+        QStringLiteral("V;1;1176;3.39.03.90.00.00;Outros Servicos PJ;2000,00;800,00;700,00;700,00;0,00\r\n"
+                       "V;1;150;3.39.03.00.00.00;Material de Consumo;1500,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;150;3.19.01.10.00.00;Vencimentos e Vantagens Fixas - Pessoal Civil;2000,00;0,00;0,00;0,00;"
+                       "0,00\r\n"
+                       "V;1;24;3.39.03.00.00.00;Material de Consumo;20000,00;5000,00;0,00;0,00;0,00\r\n"
+                       "V;1;32;3.19.01.10.00.00;Vencimentos e Vantagens Fixas - Pessoal Civil;300000,00;60000,00;"
+                       "60000,00;60000,00;0,00\r\n"
+                       "V;1;32;3.19.01.10.00.00;Vencimentos e Vantagens Fixas - Pessoal Civil;200000,00;40000,00;"
+                       "40000,00;39000,00;0,00\r\n"
+                       "V;1;32;3.39.03.00.00.00;Material de Consumo;0,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;32;3.39.03.00.00.00;Material de Consumo;15000,00;1500,00;1300,00;1200,00;0,00\r\n"
+                       "V;1;32;4.49.05.20.00.00;Equipamentos e Material Permanente;7000,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;32;4.49.05.20.00.00;Equipamentos e Material Permanente;0,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;664;4.49.05.20.00.00;Equipamentos e Material Permanente;3000,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;7;3.19.01.10.00.00;Vencimentos e Vantagens Fixas - Pessoal Civil;155000,00;40000,00;"
+                       "28000,00;26000,00;0,00\r\n"
+                       "V;1;712;3.39.03.00.00.00;Material de Consumo;8000,00;2000,00;2000,00;1500,00;0,00\r\n"
+                       "V;1;771;3.39.03.00.00.00;Material de Consumo;6000,00;3000,00;3000,00;2500,00;0,00\r\n"
+                       "V;1;90;3.39.03.90.00.00;Outros Servicos PJ;1000,00;100,00;100,00;100,00;0,00\r\n"));
+    QFile concessoes(TestDatabase::scriptFolder() + QStringLiteral("/common/95_grants.sql"));
+    ASSERT_TRUE(concessoes.open(QIODevice::ReadOnly));
+    const QString comoSemDdl = QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER; BEGIN "
+                                              "I = RDB$SET_CONTEXT('USER_SESSION', 'MERAX_USUARIO', 'SEMDDL'); END^\n"
+                                              "SET TERM ; ^\n")
+                               + QString::fromUtf8(concessoes.readAll());
+    const QByteArray anterior = qgetenv("MERAX_DB_USER");
+    qputenv("MERAX_DB_USER", "SEMDDL");
+    struct Restaura
+    {
+        QByteArray v;
+        ~Restaura() { v.isEmpty() ? qunsetenv("MERAX_DB_USER") : qputenv("MERAX_DB_USER", v); }
+    } restaura{anterior};
+    Ambiente a(2020, comoSemDdl, comoSemDdl);
+    const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+    a.preenche(1, arquivo, false, true);
+    a.ui.answerMessage(Button::Ok).answerMessage(Button::No).answerMessage(Button::Ok);
+    ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+    EXPECT_EQ(le(arquivo), esperado);
+    ASSERT_FALSE(a.ui.calls().isEmpty());
+    EXPECT_TRUE(a.ui.calls().at(0).text.startsWith(
+        QStringLiteral("Não foi possível criar a tabela temporária DESPESA_NIVEL_PERIODO")))
+        << a.ui.calls().at(0).text.toStdString();
 }

@@ -50,6 +50,7 @@ QString anexoDoPeriodo()
            + anexo(6, 2, "S", 6, 22, "Saldo anterior", "0, 1, 2, 0, 0, 0, 0, 0, 0")
            + anexo(7, 2, "S", 7, 999, "Sem campo", "5, 5, 5, 5, 5, 5, 5, 5, 5")
            + anexo(8, 3, "S", 1, 25, "Outro bimestre", "1, 1, 1, 1, 1, 1, 1, 1, 1")
+           + anexo(10, 1, "S", 1, 25, "Bimestre anterior", "1, 1, 1, 1, 1, 1, 1, 1, 1")
            + anexo(9, 2, "N", 1, 28, "Outro layout", "1, 1, 1, 1, 1, 1, 1, 1, 1");
 }
 

@@ -1,4 +1,8 @@
+#include "generation/QuadroGeracao.h"
 #include "generation/VerificacaoGeracao.h"
+
+#include "TestDatabase.h"
+#include "data/Dm.h"
 
 #include <QTemporaryDir>
 
@@ -66,6 +70,149 @@ TEST(VerificacaoGeracao, TheSixthPeriodIsOpenFrom2020To2026)
         EXPECT_EQ(l.indice, indice) << ano;
         EXPECT_EQ(l.nome, QString::fromLatin1(nome)) << ano;
     }
+}
+
+// The counts that refuse a run (both layouts) over the rows of the relation screens' own
+// tests, with the near rows that tell each condition of a count apart: a category that
+// differs from a used one in one of its five parts only, the second split of the element
+// a commitment uses, an extra-budget ficha and a category related to an empty code.
+class ConsultasPreExecucao : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        db = new TestDatabase(TestDatabase::exercise());
+        db->runSql(QStringLiteral(
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE) VALUES (1, '1112.02.00', 'IPTU');\n"
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE) VALUES (2, '1113.05.00', 'ITBI');\n"
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE) VALUES (3, '9110.00.00', 'RESTITUICAO');\n"
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE) VALUES (4, '9510.00.00', 'DEDUCAO 9510');\n"
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE) VALUES (5, '9511.01.00', 'DEDUCAO FUNDEB');\n"
+            "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE) VALUES (6, '9710.00.00', 'OUTRA DEDUCAO');\n"
+            // Revenue fichas: 10 related; 11 and 14 (a code MG does not keep as a deduction)
+            // unrelated; 12 extra-budget, 13, 15 and 9 of MG's deduction codes, 16 of an
+            // account RECTAB lacks, 17 of unknown kind (no EXTRA).
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA, CONTA_MERAX) VALUES (1, 10, '1112.02.00', 'N', '4111202001');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (2, 11, '1113.05.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (3, 12, '1112.02.00', 'S');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (4, 13, '9511.01.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (5, 14, '9710.00.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (6, 15, '9110.00.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (7, 16, '1999.00.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (8, 9, '9510.00.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (9, 17, '1112.02.00', NULL);\n"
+            // Deductions: 2 and 9 unrelated and of MG's codes; 1 related; 3 on the extra-budget
+            // ficha; 4 of an ordinary code; 5 of an account RECTAB lacks; 6 of a ficha RECDIS
+            // lacks; 7 of a code MG does not keep; 8 of no code.
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF, CONTA_MERAX)"
+            " VALUES (1, 10, '1112.02.00', '9511.01.02', '4951100101');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF) VALUES (2, 11, '1113.05.00', '9511.01.01');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF) VALUES (3, 12, '1112.02.00', '9511.01.03');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF) VALUES (4, 10, '1112.02.00', '1112.02.00');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF) VALUES (5, 16, '1999.00.00', '9511.01.04');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF) VALUES (6, 99, '1112.02.00', '9511.01.05');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF) VALUES (7, 11, '1113.05.00', '9710.00.01');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF) VALUES (8, 10, '1112.02.00', NULL);\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF) VALUES (9, 11, '1113.05.00', '9510.00.01');\n"
+            // Expense categories by their five parts; 2 related, 17 related to an empty code.
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (1, '3.3.90.30', 'Material de consumo', '3', '3', '90', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_MERAX)"
+            " VALUES (2, '3.3.90.30.01', 'Combustiveis', '3', '3', '90', '30', '01', '333903002');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (3, '3.3.90.36', 'Pessoa fisica', '3', '3', '90', '36', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (4, '3.3.90.39', 'Servicos', '3', '3', '90', '39', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (5, '4.4.90.52', 'Equipamentos', '4', '4', '90', '52', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (6, '4.4.90.51', 'Obras', '4', '4', '90', '51', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (7, '3.1.90.11', 'Vencimentos', '3', '1', '90', '11', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (8, '3.3.90.40', 'Tecnologia', '3', '3', '90', '40', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (9, '3.3.90.39.05', 'Servicos de limpeza', '3', '3', '90', '39', '05');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (10, '4.3.90.30', 'Outra categoria', '4', '3', '90', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (11, '3.4.90.30', 'Outro grupo', '3', '4', '90', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (12, '3.3.91.30', 'Outra modalidade', '3', '3', '91', '30', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (13, '4.3.90.39', 'Outra categoria', '4', '3', '90', '39', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (14, '3.4.90.39', 'Outro grupo', '3', '4', '90', '39', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (15, '3.3.91.39', 'Outra modalidade', '3', '3', '91', '39', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (16, '3.3.90.47', 'Tributos', '3', '3', '90', '47', '00');\n"
+            "INSERT INTO TABCATEC (PK_TABCATEC, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, CONTA_MERAX)"
+            " VALUES (17, '3.3.90.30.02', 'Generos', '3', '3', '90', '30', '02', '');\n"
+            // 1 and 6 education on 3.3.90.30; 2 education with no EXTRA on 3.3.90.30.01; 3
+            // another function; 4 and 7 extra-budget; 5 education on a split the categories
+            // lack; 8 education on 3.3.90.30.02.
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (2, 2, '12', '3', '3', '90', '30', '01', NULL);\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (3, 3, '10', '3', '3', '90', '36', '00', 'N');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (4, 4, '12', '3', '3', '90', '39', '00', 'S');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (5, 5, '12', '3', '3', '90', '40', '01', 'N');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (6, 6, '12', '3', '3', '90', '30', '00', 'N');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (7, 7, '12', '3', '3', '90', '47', '00', 'S');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (8, 8, '12', '3', '3', '90', '30', '02', 'N');\n"
+            // Commitments: on ficha 1 for services; on the extra-budget ficha 4 for equipment;
+            // on ficha 3 (another function) for works; on a ficha DESDIS lacks.
+            "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (1, 1, '3', '3', '90', '39', '00');\n"
+            "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (2, 4, '4', '4', '90', '52', '00');\n"
+            "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (3, 3, '4', '4', '90', '51', '00');\n"
+            "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (4, 77, '3', '1', '90', '11', '00');\n"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+    static int conta(const QString &sql) { return db->scalar(sql).toInt(); }
+
+    static TestDatabase *db;
+};
+
+TestDatabase *ConsultasPreExecucao::db = nullptr;
+
+TEST_F(ConsultasPreExecucao, RevenueFichasWithoutCodeOutsideTheStatesDeductionCodes)
+{
+    // MG: fichas 11 and 14 (9710 is not one of its deduction codes).
+    EXPECT_EQ(conta(generation::sqlReceitasSemRelacao(Tdm::RETORNA_FILTROCONTAS_RE(u"MG"_s))), 2);
+}
+
+TEST_F(ConsultasPreExecucao, DeductionsWithoutCodeOfTheStatesDeductionCodes)
+{
+    // MG: 2 and 9, on the budget ficha 11 of an account RECTAB names.
+    EXPECT_EQ(conta(generation::sqlDeducoesSemRelacao(Tdm::RETORNA_FILTROCONTAS_REF(u"MG"_s))), 2);
+}
+
+TEST_F(ConsultasPreExecucao, ExpenseCategoriesWithoutCodeThatEducationUses)
+{
+    // 3.3.90.30 (fichas 1 and 6), 3.3.90.39 (the commitment on ficha 1; its own ficha 4 is
+    // extra-budget) and 3.3.90.30.02 (related to an empty code). Not counted: the related
+    // 3.3.90.30.01; 3.3.90.36 and 4.4.90.51 (another function); 4.4.90.52 and 3.3.90.47
+    // (extra-budget fichas); 3.1.90.11 (a ficha that does not exist); 3.3.90.40 (the ficha is
+    // on a split of it); 3.3.90.39.05 (the second split of the committed element); the
+    // categories one part away from a used one (4.3.90.30, 3.4.90.30, 3.3.91.30 and the same
+    // of 3.3.90.39).
+    EXPECT_EQ(conta(generation::sqlDespesasSemRelacao()), 3);
 }
 
 } // namespace

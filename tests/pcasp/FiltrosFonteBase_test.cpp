@@ -19,7 +19,7 @@ struct Linha
 };
 
 // One row per case; the name stands for FICHA, which the schema keeps as a number: "rNN" is
-// 1NN, "sNN" is 2NN (see numero and nome).
+// 1NN, "sNN" is 2NN, "tNN" is 3NN (see numero and nome).
 const Linha linhas[] = {
     {"r01", "12.365.001", "12", "365", "CR", "1.500.0000", "1001", nullptr, "FONGRUPO='001'"},
     {"r02", "12.365.002", "12", "365", "PE", "1.500.0000", "1001", nullptr, nullptr},
@@ -51,15 +51,76 @@ const Linha linhas[] = {
     {"s04", "04.122.002", "04", "122", nullptr, "1.001.0000", nullptr, "ED", nullptr},
     {"s05", "04.122.003", "04", "122", nullptr, "1.213.0000", nullptr, nullptr, nullptr},
     {"s06", "12.362.002", "12", "362", nullptr, "1.120.0000", nullptr, nullptr, nullptr},
+    // Rows beside a condition's own, each with a source, complement, programme, function,
+    // sub-function or kind of teaching one step away from what a fragment names: a balance
+    // account beside 3211; programmes 12.362 and 12.366 to 12.368, 12.122, 12.272; sources
+    // beside the own (1.112, 2.111, 1.550, 1.503 without a complement), FUNDEB (1.114,
+    // 1.116.0040/0060, 1.117.0060, 1.129.0040/0060, 1.550 and 1.541 beside 1.540 and 1.546,
+    // 1.113, 1.115, 1.119), linked (1.128, 1.190, 1.554, 1.576), health (2.500, 1.605,
+    // 1.604) and non-linked (1.550, 1.880) ones; functions 10 and 12 where the other is named;
+    // COVID-19 marks beside the named ones.
+    {"t01", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "BALCO='321200000'"},
+    {"t02", "12.362.001", nullptr, nullptr, "CR", "1.500.0000", "1001", nullptr, nullptr},
+    {"t03", "12.367.001", nullptr, nullptr, "CR", "1.500.0000", "1001", nullptr, nullptr},
+    {"t04", "12.368.001", nullptr, nullptr, "PE", "1.500.0000", "1001", nullptr, nullptr},
+    {"t05", "12.122.001", nullptr, nullptr, "CR", "1.500.0000", "1001", nullptr, nullptr},
+    {"t06", "12.272.001", nullptr, nullptr, "PE", "1.500.0000", "1001", nullptr, nullptr},
+    {"t07", "12.366.001", nullptr, nullptr, nullptr, "1.500.0000", "1001", nullptr, nullptr},
+    {"t08", "12.367.002", nullptr, nullptr, "EF", "1.500.0000", "1001", nullptr, nullptr},
+    {"t09", "12.365.009", nullptr, nullptr, "CR", "1.112.0000", nullptr, nullptr, nullptr},
+    {"t10", "12.365.010", nullptr, nullptr, "CR", "2.111.0000", nullptr, nullptr, nullptr},
+    {"t11", "12.365.011", nullptr, nullptr, "CR", "1.550.0000", "1001", nullptr, nullptr},
+    {"t12", "12.365.012", nullptr, nullptr, "CR", "1.503.0000", "1001", nullptr, nullptr},
+    {"t13", "12.365.013", nullptr, nullptr, "CR", "1.500.0000", nullptr, nullptr, nullptr},
+    {"t14", "12.365.014", nullptr, nullptr, "CR", "1.114.0000", nullptr, nullptr, nullptr},
+    {"t15", "12.365.015", nullptr, nullptr, "CR", "1.116.0040", nullptr, nullptr, nullptr},
+    {"t16", "12.365.016", nullptr, nullptr, "CR", "1.116.0060", nullptr, nullptr, nullptr},
+    {"t17", "12.365.017", nullptr, nullptr, "CR", "1.117.0060", nullptr, nullptr, nullptr},
+    {"t18", "12.365.018", nullptr, nullptr, "CR", "1.129.0040", nullptr, nullptr, nullptr},
+    {"t19", "12.365.019", nullptr, nullptr, "CR", "1.129.0060", nullptr, nullptr, nullptr},
+    {"t20", "12.365.020", nullptr, nullptr, "CR", "1.550.0000", "1070", nullptr, nullptr},
+    {"t21", "12.365.021", nullptr, nullptr, "CR", "1.546.0000", "1072", nullptr, nullptr},
+    {"t22", "12.365.022", nullptr, nullptr, "CR", "1.541.0000", "1071", nullptr, nullptr},
+    {"t23", "12.365.023", nullptr, nullptr, "CR", "1.113.0000", nullptr, nullptr, nullptr},
+    {"t24", "12.365.024", nullptr, nullptr, "CR", "1.115.0000", nullptr, nullptr, nullptr},
+    {"t25", "12.365.025", nullptr, nullptr, "CR", "1.119.0000", nullptr, nullptr, nullptr},
+    {"t26", "12.365.026", nullptr, nullptr, "CR", "1.550.0000", "0", nullptr, nullptr},
+    {"t27", "12.361.027", nullptr, nullptr, "EF", "1.550.0000", nullptr, nullptr, nullptr},
+    {"t28", nullptr, "12", "361", nullptr, "1.128.0000", nullptr, nullptr, nullptr},
+    {"t29", nullptr, "12", "361", nullptr, "1.190.0000", nullptr, nullptr, nullptr},
+    {"t30", nullptr, "12", "365", "CR", "1.001.0000", nullptr, "ED", nullptr},
+    {"t31", nullptr, "12", "365", "CR", "1.554.0000", nullptr, nullptr, nullptr},
+    {"t32", nullptr, "12", "365", "CR", "1.576.0000", nullptr, nullptr, nullptr},
+    {"t33", nullptr, "12", "365", "CR", "1.500.0000", "1001", nullptr, nullptr},
+    {"t34", nullptr, "12", "365", "CR", "1.500.0000", "0", nullptr, nullptr},
+    {"t35", nullptr, "12", "306", "EF", "1.550.0000", nullptr, nullptr, nullptr},
+    {"t36", nullptr, "12", "364", nullptr, "1.500.0000", "1001", nullptr, nullptr},
+    {"t37", nullptr, "12", "122", "EP", "1.500.0000", "1001", nullptr, nullptr},
+    {"t38", nullptr, "10", "365", "CR", "1.550.0000", nullptr, nullptr, nullptr},
+    {"t39", nullptr, "10", nullptr, nullptr, "2.500.0000", "1002", nullptr, nullptr},
+    {"t40", nullptr, "10", nullptr, nullptr, "1.500.0000", nullptr, nullptr, nullptr},
+    {"t41", nullptr, "12", nullptr, nullptr, "1.500.0000", "1002", nullptr, nullptr},
+    {"t42", nullptr, "10", nullptr, nullptr, "1.605.0000", nullptr, nullptr, nullptr},
+    {"t43", nullptr, "10", nullptr, nullptr, "1.604.0000", nullptr, nullptr, nullptr},
+    {"t44", nullptr, "04", nullptr, nullptr, "1.550.0000", nullptr, nullptr, nullptr},
+    {"t45", nullptr, "04", nullptr, nullptr, "1.880.0000", nullptr, nullptr, nullptr},
+    {"t46", nullptr, nullptr, nullptr, nullptr, nullptr, "3120", nullptr, nullptr},
+    {"t47", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "FONRO=76000"},
+    {"t48", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "VINGRUPO='100',VINCODIGO='0002'"},
+    {"t49", nullptr, nullptr, nullptr, nullptr, "1.602.0000", nullptr, nullptr, nullptr},
 };
 
 QString lit(const char *v) { return v ? QStringLiteral("'%1'").arg(QLatin1String(v)) : QStringLiteral("NULL"); }
 
-int numero(const char *nome) { return (nome[0] == 's' ? 200 : 100) + QByteArray(nome + 1).toInt(); }
+int numero(const char *nome)
+{
+    return (nome[0] == 't' ? 300 : nome[0] == 's' ? 200 : 100) + QByteArray(nome + 1).toInt();
+}
 
 QString nome(int ficha)
 {
-    return QStringLiteral("%1%2").arg(ficha / 100 == 2 ? 's' : 'r').arg(ficha % 100, 2, 10, QLatin1Char('0'));
+    const char prefixo = ficha / 100 == 3 ? 't' : ficha / 100 == 2 ? 's' : 'r';
+    return QStringLiteral("%1%2").arg(QLatin1Char(prefixo)).arg(ficha % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString fixture()
@@ -110,6 +171,7 @@ QString fixture()
     s += u"INSERT INTO DESDIS_ANTERIOR (FICHA, CFPRO_ANT, TIPO_ZOLV, FONTE_STN, COMPFR_STN) "
          "VALUES ('109', '12.365.001', 'CR', '1.500.0000', '1001');\n"
          "INSERT INTO DESDIS_ANTERIOR (FICHA, COMPFR_STN) VALUES ('114', '3110');\n"
+         "INSERT INTO DESDIS_ANTERIOR (FICHA, COMPFR_STN) VALUES ('301', '3110');\n"
          "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, FILTROPADRAO) VALUES (1, '100', '0001', 'covid19');\n"
          "INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, FILTROPADRAO) VALUES (2, '312', '0000', 'OUTRO');\n"
          "INSERT INTO FONRO (PK_FONRO, FONRO, FILTROPADRAO) VALUES (1, 77000, 'COVID19');\n"
@@ -161,10 +223,10 @@ struct Esperado
 TEST_F(FiltrosNaBase, EachCategorySelectsItsRows)
 {
     const Esperado casos[] = {
-        {u"SP"_s, u"2023"_s, 0, u"D"_s, u""_s, {u"r01"_s}},
-        {u"SP"_s, u"2023"_s, 1, u"D"_s, u""_s, {u"r02"_s}},
-        {u"SP"_s, u"2023"_s, 2, u"D"_s, u""_s, {u"r03"_s}},
-        {u"SP"_s, u"2023"_s, 3, u"D"_s, u""_s, {u"r06"_s, u"s06"_s}},
+        {u"SP"_s, u"2023"_s, 0, u"D"_s, u""_s, {u"r01"_s, u"t03"_s, u"t05"_s, u"t12"_s}},
+        {u"SP"_s, u"2023"_s, 1, u"D"_s, u""_s, {u"r02"_s, u"t04"_s, u"t06"_s}},
+        {u"SP"_s, u"2023"_s, 2, u"D"_s, u""_s, {u"r03"_s, u"t07"_s, u"t08"_s}},
+        {u"SP"_s, u"2023"_s, 3, u"D"_s, u""_s, {u"r06"_s, u"s06"_s, u"t32"_s, u"t34"_s, u"t35"_s, u"t36"_s, u"t37"_s}},
         {u"SP"_s, u"2023"_s, 4, u"D"_s, u""_s, {u"r04"_s}},
         {u"SP"_s, u"2023"_s, 5, u"D"_s, u""_s, {u"r15"_s}},
         {u"SP"_s, u"2023"_s, 6, u"D"_s, u""_s, {u"r16"_s}},
@@ -173,28 +235,33 @@ TEST_F(FiltrosNaBase, EachCategorySelectsItsRows)
         {u"SP"_s, u"2023"_s, 9, u"D"_s, u""_s, {u"r05"_s}},
         {u"SP"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r12"_s, u"r13"_s}},
         {u"SP"_s, u"2023"_s, 11, u"D"_s, u""_s, {u"r07"_s}},
-        {u"SP"_s, u"2023"_s, 12, u"D"_s, u""_s, {u"r08"_s}},
-        {u"SP"_s, u"2023"_s, 13, u"D"_s, u""_s, {u"r09"_s}},
+        {u"SP"_s, u"2023"_s, 12, u"D"_s, u""_s, {u"r08"_s, u"t39"_s, u"t40"_s, u"t43"_s}},
+        {u"SP"_s, u"2023"_s, 13, u"D"_s, u""_s, {u"r09"_s, u"t34"_s, u"t40"_s, u"t45"_s}},
         {u"SP"_s, u"2023"_s, 14, u"D"_s, u""_s, {u"r10"_s}},
         {u"SP"_s, u"2023"_s, 15, u"D"_s, u""_s, {u"r11"_s}},
         // COVID-19 by state.
-        {u"MT"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r19"_s, u"r20"_s}},
+        {u"MT"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r19"_s, u"r20"_s, u"t47"_s}},
         {u"RS"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r22"_s}},
         {u"PR"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r13"_s}},
         {u"RN"_s, u"2023"_s, 10, u"D"_s, u""_s, {u"r13"_s, u"r23"_s}},
         // Earlier eras.
         {u"SP"_s, u"2021"_s, 0, u"D"_s, u""_s, {u"s01"_s}},
-        {u"SP"_s, u"2021"_s, 3, u"D"_s, u""_s, {u"r06"_s, u"s03"_s, u"s06"_s}},
-        {u"SP"_s, u"2021"_s, 4, u"D"_s, u""_s, {u"s02"_s}},
+        {u"SP"_s, u"2021"_s, 3, u"D"_s, u""_s, {u"r06"_s, u"s03"_s, u"s06"_s, u"t36"_s, u"t37"_s}},
+        {u"SP"_s, u"2021"_s, 4, u"D"_s, u""_s, {u"s02"_s, u"t09"_s, u"t14"_s, u"t16"_s, u"t17"_s, u"t19"_s}},
+        {u"SP"_s, u"2021"_s, 7, u"D"_s, u""_s, {u"t15"_s, u"t18"_s, u"t23"_s, u"t24"_s, u"t25"_s}},
         {u"SP"_s, u"2021"_s, 13, u"D"_s, u""_s, {u"s03"_s}},
         // 2020: the unparenthesised own-source alternative takes a row of another function.
-        {u"SP"_s, u"2020"_s, 3, u"D"_s, u""_s, {u"s04"_s, u"s06"_s}},
-        {u"SP"_s, u"2020"_s, 4, u"D"_s, u""_s, {}},
+        {u"SP"_s, u"2020"_s, 3, u"D"_s, u""_s, {u"s04"_s, u"s06"_s, u"t29"_s, u"t30"_s}},
+        {u"SP"_s, u"2020"_s, 4, u"D"_s, u""_s, {u"t09"_s, u"t14"_s, u"t16"_s, u"t17"_s}},
+        {u"SP"_s, u"2020"_s, 7, u"D"_s, u""_s, {u"t15"_s, u"t23"_s, u"t24"_s}},
         {u"SP"_s, u"2020"_s, 12, u"D"_s, u""_s, {}},
         // Before 2020 the health alternatives after the first escape the function test.
         {u"SP"_s, u"2019"_s, 12, u"D"_s, u""_s, {u"s05"_s}},
+        {u"SP"_s, u"2019"_s, 0, u"D"_s, u""_s, {u"s01"_s, u"t10"_s}},
+        // From 2026 a second FUNDEB alternative: 1.540 and 1.546 with 1071 or 1072.
+        {u"SP"_s, u"2026"_s, 4, u"D"_s, u""_s, {u"r04"_s, u"t21"_s}},
         // With the previous exercise's table.
-        {u"SP"_s, u"2023"_s, 0, u"D"_s, u"P"_s, {u"r01"_s, u"r09"_s}},
+        {u"SP"_s, u"2023"_s, 0, u"D"_s, u"P"_s, {u"r01"_s, u"r09"_s, u"t03"_s, u"t05"_s, u"t12"_s}},
         {u"SP"_s, u"2023"_s, 14, u"D"_s, u"P"_s, {u"r10"_s, u"r14"_s}},
     };
     for (const Esperado &e : casos) {
@@ -231,11 +298,14 @@ TEST_F(FiltrosNaBase, EveryCategoryRunsInEveryEraAndForm)
 TEST_F(FiltrosNaBase, CombinedAndOlderFiltersSelectTheirRows)
 {
     EXPECT_EQ(fichas(FiltroFonteCategoria(u"SP"_s, u"2023"_s, u"D"_s, u""_s, grSelecionados, QList<int>{0, 13})),
-              QStringList({u"r01"_s, u"r09"_s}));
+              QStringList({u"r01"_s, u"r09"_s, u"t03"_s, u"t05"_s, u"t12"_s, u"t34"_s, u"t40"_s, u"t45"_s}));
     EXPECT_EQ(fichas(FiltroRecursoProprio(u"SP"_s, u"D"_s)), QStringList({u"r01"_s, u"r07"_s}));
     EXPECT_EQ(fichas(FiltroFonteVinculacao(u"SP"_s, u"2022"_s, u"D"_s, 0, {})),
-              QStringList({u"r01"_s, u"r02"_s, u"r03"_s}));
+              QStringList({u"r01"_s, u"r02"_s, u"r03"_s, u"t02"_s, u"t03"_s, u"t04"_s, u"t05"_s, u"t06"_s, u"t07"_s,
+                           u"t08"_s, u"t12"_s, u"t33"_s, u"t36"_s, u"t37"_s}));
     EXPECT_EQ(fichas(FiltroFonteEmendas(u"SP"_s, u"2023"_s, u"D"_s, 1, {})), QStringList({u"r10"_s}));
     EXPECT_EQ(fichas(FiltroFonteEmendas(u"MT"_s, u"2021"_s, u"D"_s, 0, {})),
-              QStringList({u"r19"_s, u"r20"_s, u"r21"_s}));
+              QStringList({u"r19"_s, u"r20"_s, u"r21"_s, u"t47"_s}));
+    EXPECT_EQ(fichas(FiltroFonteEmendas(u"SP"_s, u"2023"_s, u"D"_s, 0, {})),
+              QStringList({u"r12"_s, u"r13"_s, u"t49"_s}));
 }
