@@ -142,34 +142,51 @@ int contaRegistros(TFDConnection &conexao, const QString &sql)
     return n;
 }
 
-QString sqlReceitasSemRelacao(const QString &filtroContas)
+QString sqlReceitasSemRelacao(const QString &filtroContas, const relations::TabelasEntidade &e)
 {
-    return QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE "
-                          "WHERE         (RECDIS.EXTRA='N') AND ")
-           + filtroContas + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_MERAX IS NULL)");
+    using namespace relations;
+    return QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE")
+           + e.mesmaEntidade(kRectab, kRectab, kRecdis, kRecdis)
+           + QStringLiteral(" WHERE         (RECDIS.EXTRA='N') AND ") + filtroContas + QStringLiteral(" ")
+           + QStringLiteral("AND (RECDIS.CONTA_MERAX IS NULL)");
 }
 
-QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao)
+QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao, const relations::TabelasEntidade &e)
 {
+    using namespace relations;
     return QStringLiteral(
-               "SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
-               "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND ")
-           + filtroContasDeducao + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_MERAX is NULL)");
+               "SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA")
+           + e.mesmaEntidade(kRecdis, QStringLiteral("R"), kDeducoes, QStringLiteral("D"))
+           + QStringLiteral(" INNER JOIN RECTAB T ON T.CODRE  = D.CODRE")
+           + e.mesmaEntidade(kRectab, QStringLiteral("T"), kDeducoes, QStringLiteral("D"))
+           + QStringLiteral(" WHERE     (R.EXTRA = 'N') AND ") + filtroContasDeducao + QStringLiteral(" ")
+           + QStringLiteral("and (D.CONTA_MERAX is NULL)");
 }
 
-QString sqlDespesasSemRelacao()
+QString sqlDespesasSemRelacao(const relations::TabelasEntidade &e)
 {
-    // A nature used by an education ficha, directly or through a commitment, and not
-    // related to a code of the list.
+    using namespace relations;
+    const QString t = QStringLiteral("T"), d = QStringLiteral("D"), p = QStringLiteral("P");
+    // A nature used by an education ficha of its own entity, directly or through a
+    // commitment, and not related to a code of the list.
     return QStringLiteral("SELECT   COUNT(*) AS TOT_DESP FROM TABCATEC AS T WHERE"
                           " ((T.CONTA_MERAX IS NULL) OR (T.CONTA_MERAX = '')) AND"
                           " (EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEGORIA = T.CATEGORIA AND D.GRUPO = T.GRUPO"
-                          " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO AND D.DESDOBRO = T.DESDOBRO"
-                          " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12')"
-                          " OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
-                          " WHERE P.CATEGORIA = T.CATEGORIA AND P.GRUPO = T.GRUPO AND P.MODALIDADE = T.MODALIDADE"
-                          " AND P.ELEMENTO = T.ELEMENTO AND P.DESDOBRO = T.DESDOBRO"
-                          " AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12'))");
+                          " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO AND D.DESDOBRO = T.DESDOBRO")
+           + e.mesmaEntidade(kDesdis, d, kTabcatec, t)
+           + QStringLiteral(" AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12')"
+                            " OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA")
+           + e.mesmaEntidade(kDesdis, d, kDespes, p)
+           + QStringLiteral(" WHERE P.CATEGORIA = T.CATEGORIA AND P.GRUPO = T.GRUPO AND P.MODALIDADE = T.MODALIDADE"
+                            " AND P.ELEMENTO = T.ELEMENTO AND P.DESDOBRO = T.DESDOBRO")
+           + e.mesmaEntidade(kDespes, p, kTabcatec, t)
+           + QStringLiteral(" AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12'))");
+}
+
+QStringList tabelasDasContagens()
+{
+    using namespace relations;
+    return {kRecdis, kRectab, kDeducoes, kTabcatec, kDesdis, kDespes};
 }
 
 GrupoReceita grupoReceita(const QString &codigo)

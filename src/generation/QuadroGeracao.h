@@ -8,8 +8,10 @@
 #include "generation/TelaGerador.h"
 
 #include "platform/Decimal.h"
+#include "relations/TabelasEntidade.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -52,10 +54,13 @@ bool entidadeValida(TContexto &ctx, const QString &empresa);
 
 int contaRegistros(TFDConnection &conexao, const QString &sql);
 
-// The relation counts: revenue fichas, deductions and expense natures without a code.
-QString sqlReceitasSemRelacao(const QString &filtroContas);
-QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao);
-QString sqlDespesasSemRelacao();
+// The relation counts: revenue fichas, deductions and expense natures without a code,
+// each row met by the rows of its own entity where the tables carry the entity column
+// (`entidade`, of the database the count runs on, for the tables tabelasDasContagens names).
+QString sqlReceitasSemRelacao(const QString &filtroContas, const relations::TabelasEntidade &entidade);
+QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao, const relations::TabelasEntidade &entidade);
+QString sqlDespesasSemRelacao(const relations::TabelasEntidade &entidade);
+QStringList tabelasDasContagens();
 
 // GRUPO and NOME_GRUPO of a revenue code by its second character (both empty for others).
 struct GrupoReceita

@@ -117,8 +117,22 @@ bool TdmGeradorBimestral::verificaRelacionamentos(bool sexto)
     const bool receita = MARCADO(m_verbos, tela.chReceitas);
     const bool despesa = MARCADO(m_verbos, tela.chDespesas);
     Tdm &d = m_ctx.dm();
-    const QString sqlReceita = generation::sqlReceitasSemRelacao(m_estado.FILTRO_CONTAS);
-    const QString sqlDeducao = generation::sqlDeducoesSemRelacao(m_estado.FILTRO_CONTAS_DED);
+    // Each database's own tables say which of them carry the entity column.
+    const auto receitas = [this](TFDConnection &c) {
+        return generation::contaRegistros(
+            c, generation::sqlReceitasSemRelacao(
+                   m_estado.FILTRO_CONTAS, relations::TabelasEntidade::daBase(c, generation::tabelasDasContagens())));
+    };
+    const auto deducoes = [this](TFDConnection &c) {
+        return generation::contaRegistros(
+            c,
+            generation::sqlDeducoesSemRelacao(
+                m_estado.FILTRO_CONTAS_DED, relations::TabelasEntidade::daBase(c, generation::tabelasDasContagens())));
+    };
+    const auto despesas = [](TFDConnection &c) {
+        return generation::contaRegistros(c, generation::sqlDespesasSemRelacao(relations::TabelasEntidade::daBase(
+                                                 c, generation::tabelasDasContagens())));
+    };
     const auto recusa = [this](const char *texto) {
         Mensagem(m_ctx.interacao(), QString::fromUtf8(texto), mtWarning);
         return false;
@@ -127,23 +141,23 @@ bool TdmGeradorBimestral::verificaRelacionamentos(bool sexto)
     // missing and aborts; the run then stops here.
     try {
         if (receita) {
-            if (generation::contaRegistros(d.Conexao, sqlReceita) > 0)
+            if (receitas(d.Conexao) > 0)
                 return recusa("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.");
-            if (generation::contaRegistros(d.Conexao, sqlDeducao) > 0)
+            if (deducoes(d.Conexao) > 0)
                 return recusa(
                     "Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio Atual.");
             if (sexto) {
-                if (generation::contaRegistros(d.ConexaoSeg, sqlReceita) > 0)
+                if (receitas(d.ConexaoSeg) > 0)
                     return recusa("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Seguinte.");
-                if (generation::contaRegistros(d.ConexaoSeg, sqlDeducao) > 0)
+                if (deducoes(d.ConexaoSeg) > 0)
                     return recusa("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                   "Exercicio Seguinte.");
             }
         }
         if (despesa) {
-            if (generation::contaRegistros(d.Conexao, generation::sqlDespesasSemRelacao()) > 0)
+            if (despesas(d.Conexao) > 0)
                 return recusa("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual.");
-            if (sexto && generation::contaRegistros(d.ConexaoSeg, generation::sqlDespesasSemRelacao()) > 0)
+            if (sexto && despesas(d.ConexaoSeg) > 0)
                 return recusa("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Seguinte.");
         }
     } catch (const EAbort &) {

@@ -27,6 +27,9 @@ class Tdm;
 namespace platform {
 class DataSet;
 }
+namespace relations {
+class TabelasEntidade;
+}
 
 class TdmGeradorBimestral : public QObject, public generation::Gerador
 {
@@ -88,7 +91,8 @@ private:
     // ---- revenue (dmGeradorBimestralReceita.cpp) ----
     void CRIA_CDS_RECEITA();
     // The revenue query of one exercise: current (UNION ALL) or next (UNION).
-    static QString sqlReceitas(bool seguinte, const QString &filtroContas);
+    // `entidade` says which of its tables carry the entity column.
+    static QString sqlReceitas(bool seguinte, const QString &filtroContas, const relations::TabelasEntidade &entidade);
     // Merges one exercise's query rows into the work document; the rows that took part.
     int juntaReceitas(TFDConnection &conexao, bool seguinte);
 

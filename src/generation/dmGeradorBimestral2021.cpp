@@ -61,19 +61,30 @@ bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
 {
     const bool receita = MARCADO(m_verbos, tela.chReceitas);
     const bool despesa = MARCADO(m_verbos, tela.chDespesas);
-    const QString sqlDeducoes = generation::sqlDeducoesSemRelacao(m_estado.FILTRO_CONTAS_DED);
+    // Each database's own tables say which of them carry the entity column.
+    const auto deducoes = [this](TFDConnection &c) {
+        return contaRegistros(c, generation::sqlDeducoesSemRelacao(
+                                     m_estado.FILTRO_CONTAS_DED,
+                                     relations::TabelasEntidade::daBase(c, generation::tabelasDasContagens())));
+    };
+    const auto despesas = [this](TFDConnection &c) {
+        return contaRegistros(c, generation::sqlDespesasSemRelacao(
+                                     relations::TabelasEntidade::daBase(c, generation::tabelasDasContagens())));
+    };
     const bool seguinte = m_estado.ANO == QLatin1String("2021") && b == 6;
     Tdm &d = m_ctx.dm();
 
     if (receita) {
-        const QString sqlReceita = generation::sqlReceitasSemRelacao(m_estado.FILTRO_CONTAS);
-        if (contaRegistros(d.Conexao, sqlReceita) > 0) {
+        if (contaRegistros(d.Conexao, generation::sqlReceitasSemRelacao(
+                                          m_estado.FILTRO_CONTAS, relations::TabelasEntidade::daBase(
+                                                                      d.Conexao, generation::tabelasDasContagens())))
+            > 0) {
             Mensagem(m_ctx.interacao(),
                      QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
-        if (contaRegistros(d.Conexao, sqlDeducoes) > 0) {
+        if (deducoes(d.Conexao) > 0) {
             Mensagem(m_ctx.interacao(),
                      QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                     "Exercicio Atual."),
@@ -84,20 +95,20 @@ bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
     // The next exercise's database: its before-connect rule tells the user when it is
     // missing and aborts; the run then stops here.
     try {
-        if (receita && seguinte && contaRegistros(d.ConexaoSeg, sqlDeducoes) > 0) {
+        if (receita && seguinte && deducoes(d.ConexaoSeg) > 0) {
             Mensagem(m_ctx.interacao(),
                      QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                     "Exercicio Seguinte."),
                      mtWarning);
             return false;
         }
-        if (despesa && contaRegistros(d.Conexao, generation::sqlDespesasSemRelacao()) > 0) {
+        if (despesa && despesas(d.Conexao) > 0) {
             Mensagem(m_ctx.interacao(),
                      QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
-        if (despesa && seguinte && contaRegistros(d.ConexaoSeg, generation::sqlDespesasSemRelacao()) > 0) {
+        if (despesa && seguinte && despesas(d.ConexaoSeg) > 0) {
             Mensagem(m_ctx.interacao(),
                      QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio "
                                     "Seguinte."),

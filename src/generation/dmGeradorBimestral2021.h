@@ -39,6 +39,9 @@ class DataSet;
 namespace generation {
 struct LeituraDespesa;
 }
+namespace relations {
+class TabelasEntidade;
+}
 
 class TdmGeradorBimestral2021 : public QObject, public generation::Gerador
 {
@@ -98,8 +101,9 @@ private:
 
     // ---- revenue writer (dmGeradorBimestral2021Receita.cpp) ----
     void CRIA_CDS_RECEITA();
-    // The revenue query (the entity filter is the bound parameter EMPRESA).
-    static QString sqlReceitas();
+    // The revenue query (the entity filter is the bound parameter EMPRESA); `entidade` says
+    // which of its tables carry the entity column.
+    static QString sqlReceitas(const relations::TabelasEntidade &entidade);
 
     // ---- expense writers (dmGeradorBimestral2021Despesa.cpp) ----
     // Builds the four source conditions of the expense groups.

@@ -7,6 +7,7 @@
 #include "data/Mensagem.h"
 #include "platform/Decimal.h"
 #include "relations/ListaMerax.h"
+#include "relations/TabelasEntidade.h"
 
 #include <QDate>
 #include <QMap>
@@ -48,18 +49,25 @@ struct Acumulado
 
 } // namespace
 
-QString TdmGeradorBimestral2021::sqlReceitas()
+QString TdmGeradorBimestral2021::sqlReceitas(const relations::TabelasEntidade &e)
 {
+    using relations::kRecdis;
+    using relations::kReceit;
+    // One ficha number repeats in each entity of the database: every row meets the rows of
+    // its own entity. The procedure's rows carry the entity of their ficha, as RECDIS does.
+    const QString fichaDoNivel = e.mesmaEntidade(kRecdis, QStringLiteral("RECDIS"), kRecdis, QStringLiteral("A"));
     // The deductions of a revenue ficha are the entries of deduction fichas (codes 9...)
     // that name it in FICHADEDUZ; FUNDEB deductions are those of codes 95 and 97.
-    const auto deducoes = [](const QString &condicao) -> QString {
+    const auto deducoes = [&](const QString &condicao) -> QString {
         return QStringLiteral("SUM(COALESCE((SELECT SUM(R.VAREC * -1) FROM RECEIT R "
-                              "INNER JOIN RECDIS Y ON Y.FICHA = R.FICHA "
-                              "INNER JOIN RECDIS X ON X.FICHA = R.FICHADEDUZ "
-                              "WHERE R.DTLAN BETWEEN :DATAINI AND :DATAFIM AND ")
-               + condicao
-               + QStringLiteral(" AND X.FICHA = A.FICHA AND X.CONTA_MERAX = RECDIS.CONTA_MERAX "
-                                "AND X.EMPRESA = RECDIS.EMPRESA), 0))");
+                              "INNER JOIN RECDIS Y ON Y.FICHA = R.FICHA")
+               + e.mesmaEntidade(kRecdis, QStringLiteral("Y"), kReceit, QStringLiteral("R"))
+               + QStringLiteral(" INNER JOIN RECDIS X ON X.FICHA = R.FICHADEDUZ")
+               + e.mesmaEntidade(kRecdis, QStringLiteral("X"), kReceit, QStringLiteral("R"))
+               + QStringLiteral(" WHERE R.DTLAN BETWEEN :DATAINI AND :DATAFIM AND ") + condicao
+               + QStringLiteral(" AND X.FICHA = A.FICHA")
+               + e.mesmaEntidade(kRecdis, QStringLiteral("X"), kRecdis, QStringLiteral("RECDIS"))
+               + QStringLiteral(" AND X.CONTA_MERAX = RECDIS.CONTA_MERAX AND X.EMPRESA = RECDIS.EMPRESA), 0))");
     };
     return QStringLiteral("WITH RECURSIVE TABELA AS ( SELECT RECDIS.EMPRESA AS EMPRESANOME, RECDIS.CONTA_MERAX AS "
                           "CODRE, coalesce(A.NOME8, A.NOME7) AS DESCRICAO, "
@@ -71,8 +79,9 @@ QString TdmGeradorBimestral2021::sqlReceitas()
            + deducoes(QStringLiteral("((Y.CODRE LIKE '95%') OR (Y.CODRE LIKE '97%'))")) + QStringLiteral(" AS FUNDEB, ")
            + deducoes(QStringLiteral("NOT ((Y.CODRE LIKE '95%') OR (Y.CODRE LIKE '97%'))"))
            + QStringLiteral(" AS OUTRAS_DEDUCOES "
-                            "FROM RECEITA_NIVEL(:DATAINI, :DATAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA "
-                            "WHERE (RECDIS.EXTRA = 'N') AND NOT ((RECDIS.CODRE LIKE '9%') AND (RECDIS.CODRE NOT LIKE "
+                            "FROM RECEITA_NIVEL(:DATAINI, :DATAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA")
+           + fichaDoNivel
+           + QStringLiteral(" WHERE (RECDIS.EXTRA = 'N') AND NOT ((RECDIS.CODRE LIKE '9%') AND (RECDIS.CODRE NOT LIKE "
                             "'999%')) "
                             "AND ((CAST(:EMPRESA AS INTEGER) IS NULL) OR (RECDIS.EMPRESA = CAST(:EMPRESA AS INTEGER))) "
                             "GROUP BY 1, 2, 3 ) "
@@ -106,7 +115,9 @@ void TdmGeradorBimestral2021::GERA_CSV_RECEITA()
     bool entidadeOk = false;
     const int codigoEntidade = entidade.toInt(&entidadeOk);
 
-    auto q = m_ctx.dm().Conexao.query(sqlReceitas());
+    auto &conexao = m_ctx.dm().Conexao;
+    auto q = conexao.query(
+        sqlReceitas(relations::TabelasEntidade::daBase(conexao, {relations::kRecdis, relations::kReceit})));
     q.setParam(QStringLiteral("DATAINI"), QDate(ano, 1, 1));
     q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(m_estado.DTF, QStringLiteral("dd/MM/yyyy")));
     q.setParam(QStringLiteral("EMPRESA"), entidade.isEmpty() || !entidadeOk ? QVariant() : QVariant(codigoEntidade));

@@ -12,6 +12,7 @@
 #include "platform/Decimal.h"
 #include "platform/dataset/KeyIndex.h"
 #include "relations/ListaMerax.h"
+#include "relations/TabelasEntidade.h"
 
 #include <QDate>
 #include <QFile>
@@ -60,26 +61,42 @@ void TdmGeradorBimestral::CRIA_CDS_RECEITA()
     cdsRecNaoCsv->saveToFile(caminhoDocumento(kReceitaNao));
 }
 
-QString TdmGeradorBimestral::sqlReceitas(bool seguinte, const QString &filtroContas)
+QString TdmGeradorBimestral::sqlReceitas(bool seguinte, const QString &filtroContas,
+                                         const relations::TabelasEntidade &e)
 {
+    using relations::kDeducoes;
+    using relations::kRecdis;
+    using relations::kReceit;
+    using relations::kRectab;
+    // One ficha number and one code repeat in each entity of the database: every row meets
+    // the rows of its own entity. The procedure's rows carry the entity of their ficha.
+    const auto mesma = [&](const QString &ta, const char *a, const QString &tb, const char *b) {
+        return e.mesmaEntidade(ta, QLatin1String(a), tb, QLatin1String(b));
+    };
     // Revenue fichas (the state's conditions leave the deduction codes out), then the
     // deductions: a deduction counts once per ficha that carries its reference code.
     // The filter text is the state's fixed condition, never outside input.
     const QString fichas
         = QStringLiteral("SELECT RECDIS.EMPRESA AS EMPRESANOME, RECDIS.CONTA_MERAX AS CODRE, A.NOME7 AS DESCRICAO, "
                          "SUM(A.ORCADA_ATUAL) AS ORCADA_INICIAL_ANTERIOR, SUM(A.MES) AS REALIZADO_ANTERIOR "
-                         "FROM RECEITA_NIVEL(:DATAINI,:DATAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA "
-                         "WHERE (RECDIS.EXTRA = 'N') AND ")
-          + filtroContas + QStringLiteral(" GROUP BY 1,2,3 ");
-    const QString deducoes = QStringLiteral(
-        "SELECT A.EMPRESA AS EMPRESANOME, B.CONTA_MERAX AS CODRE, T.NOMRE AS DESCRICAO, "
-        "(SUM(B.VALOR) * -1) AS ORCADA_INICIAL_ANTERIOR, "
-        "(COALESCE((SELECT SUM(Z.VAREC) FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA "
-        "INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ WHERE Z.FICHA = A.FICHA AND Z.FICHADEDUZ = B.FICHA "
-        "AND Z.DTLAN BETWEEN :DATAINI AND :DATAFIM), 0) * -1) AS REALIZADO_ANTERIOR "
-        "FROM RECDIS A INNER JOIN RECORC_DEDUCOES B ON B.CODRE_REF = A.CODRE "
-        "INNER JOIN RECDIS C ON C.FICHA = B.FICHA INNER JOIN RECTAB T ON T.CODRE = A.CODRE "
-        "GROUP BY A.FICHA, B.FICHA, A.EMPRESA,B.CONTA_MERAX, T.NOMRE ");
+                         "FROM RECEITA_NIVEL(:DATAINI,:DATAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA")
+          + mesma(kRecdis, "RECDIS", kRecdis, "A") + QStringLiteral(" WHERE (RECDIS.EXTRA = 'N') AND ") + filtroContas
+          + QStringLiteral(" GROUP BY 1,2,3 ");
+    const QString deducoes
+        = QStringLiteral("SELECT A.EMPRESA AS EMPRESANOME, B.CONTA_MERAX AS CODRE, T.NOMRE AS DESCRICAO, "
+                         "(SUM(B.VALOR) * -1) AS ORCADA_INICIAL_ANTERIOR, "
+                         "(COALESCE((SELECT SUM(Z.VAREC) FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA")
+          + mesma(kRecdis, "Y", kReceit, "Z") + QStringLiteral(" INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ")
+          + mesma(kRecdis, "X", kReceit, "Z") + QStringLiteral(" WHERE Z.FICHA = A.FICHA AND Z.FICHADEDUZ = B.FICHA")
+          + mesma(kReceit, "Z", kRecdis, "A")
+          + QStringLiteral(" AND Z.DTLAN BETWEEN :DATAINI AND :DATAFIM), 0) * -1) AS REALIZADO_ANTERIOR "
+                           "FROM RECDIS A INNER JOIN RECORC_DEDUCOES B ON B.CODRE_REF = A.CODRE")
+          + mesma(kDeducoes, "B", kRecdis, "A") + QStringLiteral(" INNER JOIN RECDIS C ON C.FICHA = B.FICHA")
+          + mesma(kRecdis, "C", kDeducoes, "B") + QStringLiteral(" INNER JOIN RECTAB T ON T.CODRE = A.CODRE")
+          + mesma(kRectab, "T", kRecdis, "A")
+          + QStringLiteral(" GROUP BY A.FICHA, B.FICHA, A.EMPRESA,B.CONTA_MERAX, T.NOMRE")
+          // The fichas of one number are each entity's own.
+          + e.coluna(kRecdis, QStringLiteral("A")) + QLatin1Char(' ');
     return fichas + (seguinte ? QStringLiteral("UNION ") : QStringLiteral("UNION ALL ")) + deducoes
            + QStringLiteral("ORDER BY 2  ");
 }
@@ -87,7 +104,9 @@ QString TdmGeradorBimestral::sqlReceitas(bool seguinte, const QString &filtroCon
 int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
 {
     const QString entidade = entidadeDaTela();
-    auto q = conexao.query(sqlReceitas(seguinte, m_estado.FILTRO_CONTAS));
+    using namespace relations;
+    auto q = conexao.query(sqlReceitas(seguinte, m_estado.FILTRO_CONTAS,
+                                       TabelasEntidade::daBase(conexao, {kRecdis, kReceit, kDeducoes, kRectab})));
     // The current exercise's dates, on the next exercise's database too.
     q.setParam(QStringLiteral("DATAINI"), QDate(m_estado.ANO.toInt(), 1, 1));
     q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(m_estado.DTF, QStringLiteral("dd/MM/yyyy")));

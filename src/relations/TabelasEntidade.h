@@ -22,6 +22,7 @@ inline const QString kFoncodigo = QStringLiteral("FONCODIGO");
 inline const QString kFongrupo = QStringLiteral("FONGRUPO");
 inline const QString kRecdis = QStringLiteral("RECDIS");
 inline const QString kDeducoes = QStringLiteral("RECORC_DEDUCOES");
+inline const QString kReceit = QStringLiteral("RECEIT");
 inline const QString kRectab = QStringLiteral("RECTAB");
 inline const QString kTabcatec = QStringLiteral("TABCATEC");
 inline const QString kPrograma = QStringLiteral("TABPROGRAMA");

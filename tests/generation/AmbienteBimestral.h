@@ -41,7 +41,9 @@ inline QByteArray le(const QString &caminho)
 // deduction forecast and entry of the same figures as ficha 3's (two equal rows, both
 // counted); deduction entries that must not count: one of another deduction ficha (7), one
 // deducing a ficha with no deduction forecast (1), one dated before the exercise; a forecast
-// on a ficha that does not exist (98); an extra-budget ficha (8).
+// on a ficha that does not exist (98); an extra-budget ficha (8). A second entity of the
+// database (DB 2) reuses the numbers of fichas 3 and 4: its FPM ficha 3 (forecast 100, 10 in
+// the period) with a deduction forecast of 40, and its deduction ficha 4 deducing 30 of it.
 inline QString deducoesAte2020()
 {
     return QStringLiteral(
@@ -62,7 +64,17 @@ inline QString deducoesAte2020()
         "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 4, 1, '2020-02-11', 33.00);\n"
         "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 7, 3, '2020-02-12', 25.00);\n"
         "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 4, 3, '2019-12-31', 7.00);\n"
-        "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 8, NULL, '2020-02-01', 60.00);\n");
+        "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 8, NULL, '2020-02-01', 60.00);\n"
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (2, '1718012100', 'COTA-PARTE FPM', 'A');\n"
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (2, '9517180121', 'DEDUCAO FUNDEB FPM', 'A');\n"
+        "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+        " VALUES (2, 3, '1718012100', 1, 'N', '1718012100', 100, 100);\n"
+        "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+        " VALUES (2, 4, '9517180121', 1, 'N', NULL, 0, 0);\n"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, CONTA_MERAX, VALOR)"
+        " VALUES (2, 3, '1718012100', '9517180121', '95171801210', 40);\n"
+        "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (2, 3, NULL, '2020-02-05', 10.00);\n"
+        "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (2, 4, 3, '2020-02-06', 30.00);\n");
 }
 
 inline const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00;0,00;0,00\r\n";

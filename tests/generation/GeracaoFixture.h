@@ -95,6 +95,26 @@ inline const char *receitas2023()
            "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (18, 1, 16, NULL, '2023-02-03', 10.00);\n";
 }
 
+// A second entity of the 2023 database (DB 2, its own entity 1), whose fichas reuse the
+// first one's numbers on other codes and figures: ficha 1 of the fee (forecast 70, 8 in
+// the period), ficha 4 of the FPM (30 and 12) and ficha 7 an other deduction (code 99, where
+// the first entity's ficha 7 is a FUNDEB one) deducting 6 of its ficha 4.
+inline const char *receitasOutraEntidade2023()
+{
+    return "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (21, 2, '1113031100', 'TAXA DE FISCALIZAÇÃO', 'A');\n"
+           "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (22, 2, '1711510100', 'COTA-PARTE FPM; ART. 159', 'A');\n"
+           "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO) VALUES (23, 2, '9917115101', 'OUTRAS DEDUCOES FPM', 'A');\n"
+           "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+           " VALUES (21, 2, 1, '1113031100', 1, 'N', '11130311001', 0, 70);\n"
+           "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+           " VALUES (22, 2, 4, '1711510100', 1, 'N', '17115101001', 30, 30);\n"
+           "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL)"
+           " VALUES (23, 2, 7, '9917115101', 1, 'N', NULL, 0, 0);\n"
+           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (21, 2, 1, NULL, '2023-02-01', 8.00);\n"
+           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (22, 2, 4, NULL, '2023-01-20', 12.00);\n"
+           "INSERT INTO RECEIT (PK_RECEIT, DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (23, 2, 7, 4, '2023-02-02', -6.00);\n";
+}
+
 // A revenue code list in the layout from 2021 (CODIGO before CODIGO_INSTITU on purpose).
 inline QByteArray listaReceita(const QStringList &codigos)
 {

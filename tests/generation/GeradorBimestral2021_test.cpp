@@ -190,7 +190,7 @@ TEST(GeradorBimestral2021, ListasDeCodigosPorExercicioLidasNaPastaDeReferencia)
 
 TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
 {
-    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    Instalacao i(2023, QString::fromUtf8(receitas2023()) + QString::fromUtf8(receitasOutraEntidade2023()));
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
     grava(i.arquivoSaida(), kAntigo);
     Tela t;
@@ -210,12 +210,13 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
     // neither. The FPM's FUNDEB deductions: 300 (code 95) and 20 (code 97) deducing ficha
     // 4 and 80 deducing ficha 5, not the 9 of 2022 nor the 11 after the period, and none
     // for ficha 16 (of ficha 4's code and entity); the intra-budget revenue of codes 7 and
-    // 8 is the fifth value only.
+    // 8 is the fifth value only. The second entity's fichas 1 and 4 add to the fee and the
+    // FPM, its deduction is an other one: each ficha number meets only its own entity's.
     EXPECT_EQ(
         le(i.arquivoSaida()),
         linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00;0,00;0,00"),
-                QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
-                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2900,00;2210,00;400,00;50,00;0,00"),
+                QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;70,00;13,25;0,00;0,00;0,00"),
+                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2930,00;2222,00;400,00;56,00;0,00"),
                 QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00"),
                 QStringLiteral("V;1;1;8.11.25.00.10.01;IPTU INTRA 8;20,00;0,00;0,00;0,00;15,00")}));
     EXPECT_EQ(QDir(i.saida.path()).entryList(QDir::Files), QStringList{u"MERAX.CSV"_s});
@@ -244,7 +245,7 @@ TEST(GeradorBimestral2021, ReceitaConsolidadaDe2023)
                  + faltas.value(u"NOME_GRUPO"_s).toString() + u"|"_s + faltas.value(u"DESCRICAO"_s).toString() + u"|"_s
                  + QString::number(faltas.value(u"VALOR2"_s).toDouble());
     EXPECT_EQ(f, (QStringList{QStringLiteral("|||RECEITA A CLASSIFICAR|10"),
-                              QStringLiteral("11130311001|1|RECEITAS CORRENTES|TAXA DE FISCALIZAÇÃO|5.25")}));
+                              QStringLiteral("11130311001|1|RECEITAS CORRENTES|TAXA DE FISCALIZAÇÃO|13.25")}));
 
     // Remembered for the next opening of the screen.
     const platform::IniFile ini(i.pastaDados() + u"MERAXZOLV.INI"_s);
@@ -291,7 +292,7 @@ TEST(GeradorBimestral2021, ReceitaDeValoresGrandesExataAteOArquivo)
 
 TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
 {
-    Instalacao i(2023, QString::fromUtf8(receitas2023()));
+    Instalacao i(2023, QString::fromUtf8(receitas2023()) + QString::fromUtf8(receitasOutraEntidade2023()));
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), codigosDaLista());
     Tela t;
     t.preenche(1, QStringLiteral(" 1 "), i.arquivoSaida(QStringLiteral("entidade.csv")));
@@ -307,12 +308,13 @@ TEST(GeradorBimestral2021, ReceitaDeUmaEntidadeComRelatorioDasFaltas)
     const bool ok = g.GERA_ARQUIVO();
     ASSERT_TRUE(ok) << texto(i.ui).toStdString();
 
-    // Entity 2's fichas add nothing, nor do its deductions.
+    // Entity 2's fichas add nothing, nor do its deductions; the second database entity's
+    // entity 1 adds its own.
     EXPECT_EQ(
         le(i.arquivoSaida(QStringLiteral("entidade.csv"))),
         linhas({QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1000,00;500,50;0,00;0,00;0,00"),
-                QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;0,00;5,25;0,00;0,00;0,00"),
-                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2100,00;1510,00;320,00;50,00;0,00"),
+                QStringLiteral("V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZAÇÃO;70,00;13,25;0,00;0,00;0,00"),
+                QStringLiteral("V;1;1;1.71.15.10.10.01;COTA-PARTE FPM  ART. 159;2130,00;1522,00;320,00;56,00;0,00"),
                 QStringLiteral("V;1;1;7.11.25.00.10.01;IPTU INTRA;50,00;0,00;0,00;0,00;40,00")}));
     EXPECT_EQ(
         impressos,

@@ -388,14 +388,16 @@ TEST(GeradorBimestralReceita, DeducoesComSinalTrocadoPorFichaDeduzidaNoPeriodo)
     // IPTU: fichas 1 and 2 (not the extra-budget 8); FPM: fichas 3 and 5, 5 from its entry
     // of 1 January; the deduction: 400 of each of fichas 3 and 5 and the entries of ficha 4
     // of the period that deduce them (300 each; not 33 deducing ficha 1, 25 of ficha 7, 7
-    // of 2019, 50 after the period), not the forecast on a missing ficha.
+    // of 2019, 50 after the period), not the forecast on a missing ficha. The second
+    // entity's ficha 3 and deduction add their own figures, once: each ficha number meets
+    // only its own entity's rows.
     EXPECT_EQ(QString::fromLatin1(le(arquivo)),
               QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;600,50;0,00\r\n"
-                             "V;1;1;1718012100;COTA-PARTE FPM;3000,00;1700,00;0,00\r\n"
-                             "V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;600,00;0,00\r\n"));
+                             "V;1;1;1718012100;COTA-PARTE FPM;3100,00;1710,00;0,00\r\n"
+                             "V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;840,00;630,00;0,00\r\n"));
     EXPECT_EQ(documentoReceita(a),
-              QStringList({QStringLiteral("11125001001|1500.00|600.50|"), QStringLiteral("1718012100|3000.00|1700.00|"),
-                           QStringLiteral("95171801210|-800.00|-600.00|")}));
+              QStringList({QStringLiteral("11125001001|1500.00|600.50|"), QStringLiteral("1718012100|3100.00|1710.00|"),
+                           QStringLiteral("95171801210|-840.00|-630.00|")}));
 }
 
 // On the sixth period the next exercise's forecast is the third value: its deductions are
@@ -416,17 +418,18 @@ TEST(GeradorBimestralReceita, SextoBimestreSomaAPrevisaoSeguinteSemRepetirDeduco
     a.ui.answerMessage(Button::Ok);
     ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
     // Current: IPTU 300 + 200,50 + 999 + 100; FPM 1500 + 250 + 200; the deduction 300 + 50
-    // deducing ficha 3 and 300 deducing ficha 5. Next: IPTU 1100, the fee 300, FPM 2200 +
-    // 800, the deduction 450 once (fichas 3 and 7 of the next exercise).
+    // deducing ficha 3 and 300 deducing ficha 5, and the second entity's 100, 10, 40 and 30.
+    // Next: IPTU 1100, the fee 300, FPM 2200 + 800, the deduction 450 once (fichas 3 and 7 of
+    // the next exercise).
     EXPECT_EQ(QString::fromLatin1(le(arquivo)),
               QStringLiteral("V;1;1;1.11.25.00.10.01;IPTU;1500,00;1599,50;1100,00\r\n"
                              "V;1;1;1.11.30.31.10.01;TAXA DE FISCALIZACAO;0,00;0,00;300,00\r\n"
-                             "V;1;1;1718012100;COTA-PARTE FPM;3000,00;1950,00;3000,00\r\n"
-                             "V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;800,00;650,00;450,00\r\n"));
+                             "V;1;1;1718012100;COTA-PARTE FPM;3100,00;1960,00;3000,00\r\n"
+                             "V;1;1;9.51.71.80.12.10;DEDUCAO FUNDEB FPM;840,00;680,00;450,00\r\n"));
     EXPECT_EQ(documentoReceita(a),
               QStringList({QStringLiteral("11125001001|1500.00|1599.50|1100.00"),
-                           QStringLiteral("11130311001|||300.00"), QStringLiteral("1718012100|3000.00|1950.00|3000.00"),
-                           QStringLiteral("95171801210|-800.00|-650.00|-450.00")}));
+                           QStringLiteral("11130311001|||300.00"), QStringLiteral("1718012100|3100.00|1960.00|3000.00"),
+                           QStringLiteral("95171801210|-840.00|-680.00|-450.00")}));
     a.dm->ConexaoSeg.close();
 }
 

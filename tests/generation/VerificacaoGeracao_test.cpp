@@ -3,6 +3,7 @@
 
 #include "TestDatabase.h"
 #include "data/Dm.h"
+#include "relations/TabelasEntidade.h"
 
 #include <QTemporaryDir>
 
@@ -177,30 +178,60 @@ protected:
             "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
             " VALUES (3, 3, '4', '4', '90', '51', '00');\n"
             "INSERT INTO DESPES (PK_DESPES, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
-            " VALUES (4, 77, '3', '1', '90', '11', '00');\n"));
+            " VALUES (4, 77, '3', '1', '90', '11', '00');\n"
+            // A second entity of the database (DB 2), whose fichas reuse the numbers above.
+            // Its account 1113.05.00 and its ficha 11 on it, unrelated; its ficha 18 on an
+            // account only the first entity has. Its deduction on ficha 11, unrelated, and one
+            // on ficha 10, which it lacks.
+            "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) VALUES (7, 2, '1113.05.00', 'ITBI');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA) VALUES (10, 2, 11, '1113.05.00', 'N');\n"
+            "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA) VALUES (11, 2, 18, '1112.02.00', 'N');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF)"
+            " VALUES (10, 2, 11, '1113.05.00', '9511.01.06');\n"
+            "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF)"
+            " VALUES (11, 2, 10, '1112.02.00', '9511.01.07');\n"
+            // Its category 3.3.90.36, unrelated, used by its education ficha 3 (the first
+            // entity's ficha 3 is of another function), with a commitment on a category only
+            // the first entity has.
+            "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (18, 2, '3.3.90.36', 'Pessoa fisica', '3', '3', '90', '36', '00');\n"
+            "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+            " VALUES (9, 2, 3, '12', '3', '3', '90', '36', '00', 'N');\n"
+            "INSERT INTO DESPES (PK_DESPES, DB, FICHA, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+            " VALUES (5, 2, 3, '4', '4', '90', '52', '00');\n"));
+        const auto conexao = db->connect();
+        entidade = new relations::TabelasEntidade(
+            relations::TabelasEntidade::daBase(*conexao, generation::tabelasDasContagens()));
+        conexao->close();
     }
     static void TearDownTestSuite()
     {
+        delete entidade;
+        entidade = nullptr;
         delete db;
         db = nullptr;
     }
     static int conta(const QString &sql) { return db->scalar(sql).toInt(); }
 
     static TestDatabase *db;
+    static relations::TabelasEntidade *entidade;
 };
 
 TestDatabase *ConsultasPreExecucao::db = nullptr;
+relations::TabelasEntidade *ConsultasPreExecucao::entidade = nullptr;
 
 TEST_F(ConsultasPreExecucao, RevenueFichasWithoutCodeOutsideTheStatesDeductionCodes)
 {
-    // MG: fichas 11 and 14 (9710 is not one of its deduction codes).
-    EXPECT_EQ(conta(generation::sqlReceitasSemRelacao(Tdm::RETORNA_FILTROCONTAS_RE(u"MG"_s))), 2);
+    // MG: fichas 11 and 14 (9710 is not one of its deduction codes), and the second
+    // entity's ficha 11, each once; not its ficha 18, whose account its entity lacks.
+    EXPECT_EQ(conta(generation::sqlReceitasSemRelacao(Tdm::RETORNA_FILTROCONTAS_RE(u"MG"_s), *entidade)), 3);
 }
 
 TEST_F(ConsultasPreExecucao, DeductionsWithoutCodeOfTheStatesDeductionCodes)
 {
-    // MG: 2 and 9, on the budget ficha 11 of an account RECTAB names.
-    EXPECT_EQ(conta(generation::sqlDeducoesSemRelacao(Tdm::RETORNA_FILTROCONTAS_REF(u"MG"_s))), 2);
+    // MG: 2 and 9, on the budget ficha 11 of an account RECTAB names, and the second
+    // entity's deduction on its ficha 11, each once; not the one on a ficha it lacks.
+    EXPECT_EQ(conta(generation::sqlDeducoesSemRelacao(Tdm::RETORNA_FILTROCONTAS_REF(u"MG"_s), *entidade)), 3);
 }
 
 TEST_F(ConsultasPreExecucao, ExpenseCategoriesWithoutCodeThatEducationUses)
@@ -211,8 +242,10 @@ TEST_F(ConsultasPreExecucao, ExpenseCategoriesWithoutCodeThatEducationUses)
     // (extra-budget fichas); 3.1.90.11 (a ficha that does not exist); 3.3.90.40 (the ficha is
     // on a split of it); 3.3.90.39.05 (the second split of the committed element); the
     // categories one part away from a used one (4.3.90.30, 3.4.90.30, 3.3.91.30 and the same
-    // of 3.3.90.39).
-    EXPECT_EQ(conta(generation::sqlDespesasSemRelacao()), 3);
+    // of 3.3.90.39). The second entity's 3.3.90.36, used by its own education ficha 3; not
+    // the first entity's 3.3.90.36 nor 4.4.90.51 (its ficha 3 is not of education, the
+    // second entity's is) nor 4.4.90.52 (committed by the second entity, of the first).
+    EXPECT_EQ(conta(generation::sqlDespesasSemRelacao(*entidade)), 4);
 }
 
 } // namespace
