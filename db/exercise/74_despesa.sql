@@ -79,20 +79,22 @@ AS
     /* One raw scan and a sort: the movements of a year are most of the table. Grouped by
        ficha, entity and type, two sums a row (of the period and of the year), spread into
        the columns as the rows of a ficha are read: a narrower sort than eight sums a ficha.
-       The entity sorts as a number below every INTEGER when it is NULL. */
+       Sorted by the columns themselves (a NULL entity first, as the fichas are read), the
+       entity compared as a number below every INTEGER when it is NULL: grouping by that
+       expression instead costs a sixth more over a year's movements. */
     DECLARE MOVIMENTOS CURSOR FOR (
         SELECT M.FICHA, COALESCE(CAST(M.DB AS BIGINT), -2147483649) AS ORDEM, M.TIPO,
                SUM(CASE WHEN M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS NO_PERIODO,
                SUM(CASE WHEN M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS NO_ANO
           FROM DESMOV M
          WHERE M.DATA >= :DESDE AND M.DATA <= :DATAFIM AND M.TIPO IN ('E', 'L', 'P', 'R')
-         GROUP BY 1, 2, 3
+         GROUP BY M.FICHA, M.DB, M.TIPO
          PLAN SORT (M NATURAL));
     DECLARE ALTERACOES CURSOR FOR (
         SELECT A.FICHA, COALESCE(CAST(A.DB AS BIGINT), -2147483649) AS ORDEM, SUM(A.VALOR) AS ALTDO
           FROM DESALD A
          WHERE A.DTLAN <= :DATAFIM
-         GROUP BY 1, 2
+         GROUP BY A.FICHA, A.DB
          PLAN SORT (A NATURAL));
 BEGIN
     INICIO_ANO = DATEADD(0 - EXTRACT(YEARDAY FROM DATAFIM) DAY TO DATAFIM);
@@ -114,7 +116,7 @@ BEGIN
                D.CATEC, D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, D.DESDOBRO, D.VINGRUPO,
                D.VINCODIGO, D.FONTE_STN, D.COMPFR_STN, COALESCE(D.DOTAC, 0)
           FROM DESDIS D
-         ORDER BY D.FICHA, 4
+         ORDER BY D.FICHA, D.DB NULLS FIRST
           INTO :FICHA, :FK_DESDIS, :DB, :ORDEM, :EMPRESA, :CATEC, :CATEGORIA, :GRUPO,
                :MODALIDADE, :ELEMENTO, :DESDOBRO, :VINGRUPO, :VINCODIGO, :FONTE_STN,
                :COMPFR_STN, :DOTAC
