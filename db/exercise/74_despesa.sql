@@ -23,9 +23,12 @@ SET TERM ^ ;
    first row when the session serves none); null or any other value leaves them out. The
    row is read as the calling transaction sees it: the expense comparison report switches
    it inside the transaction of its query and rolls the switch back.
-   Set-based: the movements are summed per ficha and type and the budget changes per
-   ficha, each in one pass, in ficha order, and merged with the fichas read in the same
-   order (no lookup per ficha). */
+   Each entity (DB) has its own fichas, so one ficha number repeats in several: a ficha's
+   sums are those of the movements and budget changes of its number under its own entity
+   (a NULL entity meets the NULL entity only).
+   Set-based: the movements are summed per ficha, entity and type and the budget changes
+   per ficha and entity, each in one pass, in that order (a NULL entity first), and merged
+   with the fichas read in the same order (no lookup per ficha). */
 CREATE OR ALTER PROCEDURE DESPESA_NIVEL (
     DATAINI DATE,
     DATAFIM DATE)
@@ -61,30 +64,37 @@ RETURNS (
 AS
     DECLARE VARIABLE INICIO_ANO DATE;
     DECLARE VARIABLE DESDE DATE;
+    DECLARE VARIABLE ORDEM BIGINT;
     DECLARE VARIABLE M_FICHA INTEGER;
+    DECLARE VARIABLE M_ORDEM BIGINT;
     DECLARE VARIABLE M_TIPO CHAR(1);
     DECLARE VARIABLE M_MES NUMERIC(18,2);
     DECLARE VARIABLE M_ANO NUMERIC(18,2);
     DECLARE VARIABLE S_FICHA INTEGER;
+    DECLARE VARIABLE S_ORDEM BIGINT;
     DECLARE VARIABLE CONTA_RESERVA CHAR(1);
     DECLARE VARIABLE A_FICHA INTEGER;
+    DECLARE VARIABLE A_ORDEM BIGINT;
     DECLARE VARIABLE A_ALTDO NUMERIC(18,2);
     /* One raw scan and a sort: the movements of a year are most of the table. Grouped by
-       ficha and type, two sums a row (of the period and of the year), spread into the
-       columns as the rows of a ficha are read: a narrower sort than eight sums a ficha. */
+       ficha, entity and type, two sums a row (of the period and of the year), spread into
+       the columns as the rows of a ficha are read: a narrower sort than eight sums a ficha.
+       Sorted by the columns themselves (a NULL entity first, as the fichas are read), the
+       entity compared as a number below every INTEGER when it is NULL: grouping by that
+       expression instead costs a sixth more over a year's movements. */
     DECLARE MOVIMENTOS CURSOR FOR (
-        SELECT M.FICHA, M.TIPO,
+        SELECT M.FICHA, COALESCE(CAST(M.DB AS BIGINT), -2147483649) AS ORDEM, M.TIPO,
                SUM(CASE WHEN M.DATA >= :DATAINI THEN M.VALOR ELSE 0 END) AS NO_PERIODO,
                SUM(CASE WHEN M.DATA >= :INICIO_ANO THEN M.VALOR ELSE 0 END) AS NO_ANO
           FROM DESMOV M
          WHERE M.DATA >= :DESDE AND M.DATA <= :DATAFIM AND M.TIPO IN ('E', 'L', 'P', 'R')
-         GROUP BY M.FICHA, M.TIPO
+         GROUP BY M.FICHA, M.DB, M.TIPO
          PLAN SORT (M NATURAL));
     DECLARE ALTERACOES CURSOR FOR (
-        SELECT A.FICHA, SUM(A.VALOR) AS ALTDO
+        SELECT A.FICHA, COALESCE(CAST(A.DB AS BIGINT), -2147483649) AS ORDEM, SUM(A.VALOR) AS ALTDO
           FROM DESALD A
          WHERE A.DTLAN <= :DATAFIM
-         GROUP BY A.FICHA
+         GROUP BY A.FICHA, A.DB
          PLAN SORT (A NATURAL));
 BEGIN
     INICIO_ANO = DATEADD(0 - EXTRACT(YEARDAY FROM DATAFIM) DAY TO DATAFIM);
@@ -97,33 +107,34 @@ BEGIN
       INTO :CONTA_RESERVA;
     CONTA_RESERVA = COALESCE(CONTA_RESERVA, '');
     OPEN MOVIMENTOS;
-    FETCH MOVIMENTOS INTO :M_FICHA, :M_TIPO, :M_MES, :M_ANO;
+    FETCH MOVIMENTOS INTO :M_FICHA, :M_ORDEM, :M_TIPO, :M_MES, :M_ANO;
     IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
     OPEN ALTERACOES;
-    FETCH ALTERACOES INTO :A_FICHA, :A_ALTDO;
+    FETCH ALTERACOES INTO :A_FICHA, :A_ORDEM, :A_ALTDO;
     IF (ROW_COUNT = 0) THEN A_FICHA = NULL;
-    FOR SELECT D.FICHA, D.PK_DESDIS, D.DB, D.EMPRESA, D.CATEC, D.CATEGORIA, D.GRUPO,
-               D.MODALIDADE, D.ELEMENTO, D.DESDOBRO, D.VINGRUPO, D.VINCODIGO, D.FONTE_STN,
-               D.COMPFR_STN, COALESCE(D.DOTAC, 0)
+    FOR SELECT D.FICHA, D.PK_DESDIS, D.DB, COALESCE(CAST(D.DB AS BIGINT), -2147483649), D.EMPRESA,
+               D.CATEC, D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, D.DESDOBRO, D.VINGRUPO,
+               D.VINCODIGO, D.FONTE_STN, D.COMPFR_STN, COALESCE(D.DOTAC, 0)
           FROM DESDIS D
-         ORDER BY D.FICHA
-          INTO :FICHA, :FK_DESDIS, :DB, :EMPRESA, :CATEC, :CATEGORIA, :GRUPO,
+         ORDER BY D.FICHA, D.DB NULLS FIRST
+          INTO :FICHA, :FK_DESDIS, :DB, :ORDEM, :EMPRESA, :CATEC, :CATEGORIA, :GRUPO,
                :MODALIDADE, :ELEMENTO, :DESDOBRO, :VINGRUPO, :VINCODIGO, :FONTE_STN,
                :COMPFR_STN, :DOTAC
     DO
     BEGIN
-        /* Fichas sharing a number (one per entity) share its sums: they are summed
-           once, at the first of them (S_FICHA), and stay until a greater ficha is read. */
-        IF (S_FICHA IS DISTINCT FROM FICHA) THEN
+        /* Lines sharing a number in one entity share its sums: they are summed once, at
+           the first of them (S_FICHA, S_ORDEM), and stay until another ficha or entity is
+           read. */
+        IF (S_FICHA IS DISTINCT FROM FICHA OR S_ORDEM IS DISTINCT FROM ORDEM) THEN
         BEGIN
-            WHILE (M_FICHA IS NOT NULL AND M_FICHA < FICHA) DO
+            WHILE (M_FICHA IS NOT NULL AND (M_FICHA < FICHA OR (M_FICHA = FICHA AND M_ORDEM < ORDEM))) DO
             BEGIN
-                FETCH MOVIMENTOS INTO :M_FICHA, :M_TIPO, :M_MES, :M_ANO;
+                FETCH MOVIMENTOS INTO :M_FICHA, :M_ORDEM, :M_TIPO, :M_MES, :M_ANO;
                 IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
             END
             EMPMES = 0; EMPATUAL = 0; LIQMES = 0; LIQATUAL = 0; PAGOMES = 0; PAGOATUAL = 0;
             RESERVA = 0;
-            WHILE (M_FICHA = FICHA) DO
+            WHILE (M_FICHA = FICHA AND M_ORDEM = ORDEM) DO
             BEGIN
                 IF (M_TIPO = 'E') THEN
                 BEGIN
@@ -145,18 +156,19 @@ BEGIN
                         EMPMES = EMPMES + M_MES; EMPATUAL = EMPATUAL + M_ANO;
                     END
                 END
-                FETCH MOVIMENTOS INTO :M_FICHA, :M_TIPO, :M_MES, :M_ANO;
+                FETCH MOVIMENTOS INTO :M_FICHA, :M_ORDEM, :M_TIPO, :M_MES, :M_ANO;
                 IF (ROW_COUNT = 0) THEN M_FICHA = NULL;
             END
             S_FICHA = FICHA;
+            S_ORDEM = ORDEM;
         END
-        WHILE (A_FICHA IS NOT NULL AND A_FICHA < FICHA) DO
+        WHILE (A_FICHA IS NOT NULL AND (A_FICHA < FICHA OR (A_FICHA = FICHA AND A_ORDEM < ORDEM))) DO
         BEGIN
-            FETCH ALTERACOES INTO :A_FICHA, :A_ALTDO;
+            FETCH ALTERACOES INTO :A_FICHA, :A_ORDEM, :A_ALTDO;
             IF (ROW_COUNT = 0) THEN A_FICHA = NULL;
         END
         CATEC_STN = NULL;
-        ALTDO = IIF(A_FICHA = FICHA, A_ALTDO, 0);
+        ALTDO = IIF(A_FICHA = FICHA AND A_ORDEM = ORDEM, A_ALTDO, 0);
         RESERVA_EMP = 0;
         RESERVA_SALDO = RESERVA;
         RP_PROCESSADOS = 0;

@@ -5,6 +5,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -20,10 +22,13 @@ const std::vector<TObjetosProprios::Objeto> &TObjetosProprios::nivelPeriodo()
     static const std::vector<Objeto> objetos{
         {Objeto::Tipo::Tabela, "DESPESA_NIVEL_PERIODO", "a tabela temporária",
          "CREATE GLOBAL TEMPORARY TABLE DESPESA_NIVEL_PERIODO ("
-         " FICHA INTEGER, CATEC VARCHAR(13), DOTAC NUMERIC(18,2), ALTDO NUMERIC(18,2),"
+         " FICHA INTEGER, DB INTEGER, CATEC VARCHAR(13), DOTAC NUMERIC(18,2), ALTDO NUMERIC(18,2),"
          " EMPATUAL NUMERIC(18,2), LIQATUAL NUMERIC(18,2), PAGOATUAL NUMERIC(18,2),"
          " RP_PROCESSADOS NUMERIC(18,2), RP_NAO_PROCESSADOS NUMERIC(18,2)"
          ") ON COMMIT PRESERVE ROWS"},
+        // The table as the first versions made it had no entity column.
+        {Objeto::Tipo::Coluna, "DESPESA_NIVEL_PERIODO", "a coluna DB da tabela temporária",
+         "ALTER TABLE DESPESA_NIVEL_PERIODO ADD DB INTEGER", "DB"},
         {Objeto::Tipo::Indice, "IDX_DESPESA_NIVEL_PERIODO", "o índice",
          "CREATE INDEX IDX_DESPESA_NIVEL_PERIODO ON DESPESA_NIVEL_PERIODO (FICHA)"},
     };
@@ -32,11 +37,21 @@ const std::vector<TObjetosProprios::Objeto> &TObjetosProprios::nivelPeriodo()
 
 bool TObjetosProprios::existe(TFDConnection &conexao, const Objeto &objeto)
 {
-    const QString sql = objeto.tipo == Objeto::Tipo::Tabela
-                            ? QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME")
-                            : QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOME");
+    QString sql;
+    switch (objeto.tipo) {
+    case Objeto::Tipo::Tabela:
+        sql = QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME");
+        break;
+    case Objeto::Tipo::Coluna:
+        sql = QStringLiteral(
+            "SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :NOME AND RDB$FIELD_NAME = :COLUNA");
+        break;
+    case Objeto::Tipo::Indice: sql = QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NOME"); break;
+    }
     auto q = conexao.query(sql);
     q.setParam(QStringLiteral("NOME"), QString::fromLatin1(objeto.nome));
+    if (objeto.tipo == Objeto::Tipo::Coluna)
+        q.setParam(QStringLiteral("COLUNA"), QString::fromLatin1(objeto.coluna));
     q.exec();
     const bool achou = q.next();
     q.close();
@@ -47,9 +62,18 @@ QString TObjetosProprios::garante(TFDConnection &conexao, const std::vector<Obje
 {
     conexao.ensureConnected();
     std::vector<const Objeto *> faltam;
-    for (const Objeto &o : objetos)
+    const auto tabelaFalta = [&faltam](const char *nome) {
+        return std::any_of(faltam.begin(), faltam.end(), [nome](const Objeto *o) {
+            return o->tipo == Objeto::Tipo::Tabela && std::strcmp(o->nome, nome) == 0;
+        });
+    };
+    for (const Objeto &o : objetos) {
+        // A table made now has the column from its own definition.
+        if (o.tipo == Objeto::Tipo::Coluna && tabelaFalta(o.nome))
+            continue;
         if (!existe(conexao, o))
             faltam.push_back(&o);
+    }
     if (faltam.size() > 1) {
         // All in one commit: each commit of a definition waits for the disk.
         try {

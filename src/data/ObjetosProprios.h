@@ -15,15 +15,21 @@ class TObjetosProprios
 public:
     struct Objeto
     {
-        enum class Tipo { Tabela, Indice };
+        // A column is one a table made by an earlier version lacks: added to it where the
+        // table exists without it (a table made now has it from its own definition).
+        enum class Tipo { Tabela, Coluna, Indice };
         Tipo tipo;
+        // The table's or index's name; for a column, its table's.
         const char *nome;
         // What the message calls it ("a tabela temporária").
         const char *descricao;
         const char *ddl;
+        // The column's name (a column only).
+        const char *coluna = nullptr;
     };
 
-    // The period table the generation runs fill from one DESPESA_NIVEL call, and its index.
+    // The period table the generation runs fill from one DESPESA_NIVEL call, the entity
+    // column it carries since one database may hold several entities, and its index.
     static const std::vector<Objeto> &nivelPeriodo();
 
     // Makes sure every object of the list exists in the connection's database, creating the

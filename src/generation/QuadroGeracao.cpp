@@ -58,9 +58,10 @@ QString carregaNivelPeriodo(TFDConnection &conexao, const QString &dti, const QS
     }
     try {
         conexao.execSQL(QStringLiteral("DELETE FROM DESPESA_NIVEL_PERIODO"));
-        conexao.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, "
+        // Each row keeps its ficha's entity: one ficha number repeats in each entity.
+        conexao.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, DB, CATEC, DOTAC, ALTDO, EMPATUAL, "
                                        "LIQATUAL, PAGOATUAL, RP_PROCESSADOS, RP_NAO_PROCESSADOS) "
-                                       "SELECT FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL, "
+                                       "SELECT FICHA, DB, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, PAGOATUAL, "
                                        "RP_PROCESSADOS, RP_NAO_PROCESSADOS FROM DESPESA_NIVEL(:DATAINI, :DATAFIM)"),
                         {{QStringLiteral("DATAINI"), QDate::fromString(dti, QStringLiteral("dd/MM/yyyy"))},
                          {QStringLiteral("DATAFIM"), QDate::fromString(dtf, QStringLiteral("dd/MM/yyyy"))}});

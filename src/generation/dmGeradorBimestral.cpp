@@ -1,5 +1,6 @@
 #include "generation/dmGeradorBimestral.h"
 #include "generation/dmGeradorBimestral2021.h"
+#include "generation/EntidadesDespesa.h"
 #include "generation/QuadroGeracao.h"
 #include "generation/RelatorioValores.h"
 
@@ -99,10 +100,15 @@ bool TdmGeradorBimestral::VERIFICA_366()
     Tdm *d = principal();
     if (!d)
         return false;
-    auto q = d->Conexao.query(QStringLiteral(
-        "SELECT DISTINCT D.FICHA, D.MERAX_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, T.CATEC, T.NOME FROM DESDIS D INNER "
-        "JOIN TABCATEC AS T ON T.CATEC = D.CATEC WHERE D.EXTRA = 'N' AND D.SUBFUNCAO in ('366', '367', '368') AND "
-        "D.FUNCAO = '12' ORDER BY T.CATEC "));
+    // A ficha counts with a category of its own entity, as the sheet calls read it.
+    auto q = d->Conexao.query(
+        QStringLiteral(
+            "SELECT DISTINCT D.FICHA, D.MERAX_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, T.CATEC, T.NOME FROM DESDIS D "
+            "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC")
+        + generation::categoriaDaEntidade(generation::entidadesDespesa(d->Conexao), QStringLiteral("T"),
+                                          QStringLiteral("D"))
+        + QStringLiteral(" WHERE D.EXTRA = 'N' AND D.SUBFUNCAO in ('366', '367', '368') AND "
+                         "D.FUNCAO = '12' ORDER BY T.CATEC "));
     q.exec();
     const int id = q.fieldIndex(QStringLiteral("MERAX_ID"));
     bool vazio = false;

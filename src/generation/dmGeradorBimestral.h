@@ -11,6 +11,7 @@
 // Unlike the later layout, the work documents are client-dataset XML files in the data
 // folder (path code "D"), recreated by each writer at its start and left there after the run.
 #include "generation/Gerador.h"
+#include "relations/TabelasEntidade.h"
 
 #include <QObject>
 #include <QString>
@@ -113,7 +114,8 @@ private:
                                 const QString &planilha, const QString &tag, LinhasDespesa &linhas);
     void COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada);
     void escreveDespesas();
-    // The text of a sheet call's query; periodo: over the levels read once.
+    // The text of a sheet call's query on the main database; periodo: over the levels read
+    // once.
     QString sqlPlanilha(Fase fase, const ChamadaPlanilha &chamada, bool comEntidade, bool periodo) const;
     // Whether the connection still holds this run's period levels (the key it answered).
     bool nivelCarregado(TFDConnection &conexao, const QString &chave) const;
@@ -126,6 +128,10 @@ private:
     // during the expense phases (empty: none, the queries call DESPESA_NIVEL).
     QString m_nivelPrincipal;
     QString m_nivelSeguinte;
+    // The expense tables that carry the entity column in each of those databases, read when
+    // the expense phases start: the queries join each ficha to its own entity's rows.
+    relations::TabelasEntidade m_entidadesPrincipal;
+    relations::TabelasEntidade m_entidadesSeguinte;
 
     TClientDataSet *cdsRECEITAS;
     TClientDataSet *cdsRecNaoCsv;

@@ -5,6 +5,7 @@
 // gathers are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
 #include "generation/dmGeradorBimestral2021.h"
 #include "generation/ConsultasDespesa.h"
+#include "generation/EntidadesDespesa.h"
 #include "generation/QuadroGeracao.h"
 
 #include "data/Configuracao.h"
@@ -223,15 +224,16 @@ int numeroEntidade(const QString &empresa)
 // plan stays whatever the statistics say (driven from the period table, a query reads all
 // of it and looks each row's ficha up, 10 to 60 times slower from twice today's data on).
 // The condition on A.FICHA that follows drops the fichas without levels, as an inner join
-// would.
-QString fichasComNivel(const EstadoGeracao &g, TFDConnection &conexao)
+// would. Each ficha meets the levels of its own entity only.
+QString fichasComNivel(const EstadoGeracao &g, TFDConnection &conexao, const relations::TabelasEntidade &entidades)
 {
+    const QString entidade = generation::nivelDaEntidade(entidades, QStringLiteral("A"), QStringLiteral("D"));
     if (g.DESPESA_NIVEL_UNICO && !g.nivelCarregado.isEmpty()
         && g.nivelCarregado == generation::chaveNivelPeriodo(conexao, g.DTI, g.DTF))
-        return QStringLiteral("DESDIS AS D LEFT JOIN DESPESA_NIVEL_PERIODO as A on A.FICHA = D.FICHA");
+        return QStringLiteral("DESDIS AS D LEFT JOIN DESPESA_NIVEL_PERIODO as A on A.FICHA = D.FICHA") + entidade;
     return QStringLiteral("DESPESA_NIVEL(") + platform::db::quoteLiteral(dataPonto(g.DTI)) + QLatin1Char(',')
            + platform::db::quoteLiteral(dataPonto(g.DTF))
-           + QStringLiteral(") as A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA");
+           + QStringLiteral(") as A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA") + entidade;
 }
 
 // Reads the period's levels once into the connection's temporary table.
@@ -414,19 +416,21 @@ QString sqlClassificacao(const EstadoGeracao &g, const QStringList &colunas, con
 
 // The statement that reads the period's education fichas for the four groups and for
 // the fichas outside them: each ficha with its levels A, its category C (none when
-// TABCATEC lacks it) and its field M, row by row; colunas are the columns of the fichas
-// the conditions read (T0, T1 ...).
-QString sqlNivel(const EstadoGeracao &g, TFDConnection &conexao, const QStringList &colunas, bool comEntidade)
+// TABCATEC lacks it) and its field M, row by row, the levels and category of the ficha's
+// own entity; colunas are the columns of the fichas the conditions read (T0, T1 ...).
+QString sqlNivel(const EstadoGeracao &g, TFDConnection &conexao, const relations::TabelasEntidade &entidades,
+                 const QStringList &colunas, bool comEntidade)
 {
     QString sql = QStringLiteral(
         "SELECT D.PK_DESDIS, D.FICHA, D.CATEC, D.SUBFUNCAO, D.FONTE_STN, C.CATEC AS CATEGORIA, C.NOME, D.MERAX_ID, "
         "M.CAMPO_PLANILHA, C.CONTA_MERAX AS CODIGO, A.DOTAC, A.ALTDO, A.EMPATUAL, A.LIQATUAL, A.PAGOATUAL");
     for (int i = 0; i < colunas.size(); ++i)
         sql += QStringLiteral(", D.") + colunas.at(i) + QStringLiteral(" AS T") + QString::number(i);
-    sql += QStringLiteral(" FROM ") + fichasComNivel(g, conexao);
-    sql += QStringLiteral(" LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC"
-                          " LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID"
-                          " WHERE (A.FICHA IS NOT NULL) AND (D.EXTRA = 'N') AND (D.FUNCAO = '12')");
+    sql += QStringLiteral(" FROM ") + fichasComNivel(g, conexao, entidades);
+    sql += QStringLiteral(" LEFT JOIN TABCATEC AS C on C.CATEC = A.CATEC")
+           + generation::categoriaDaEntidade(entidades, QStringLiteral("C"), QStringLiteral("D"))
+           + QStringLiteral(" LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID"
+                            " WHERE (A.FICHA IS NOT NULL) AND (D.EXTRA = 'N') AND (D.FUNCAO = '12')");
     if (comEntidade)
         sql += QStringLiteral(" AND (D.EMPRESA = :EMPRESA)");
     return sql;
@@ -580,7 +584,7 @@ void leDespesa(const EstadoGeracao &g, TFDConnection &conexao, const QString &em
     const QStringList colunas = colunasDasCondicoes(g);
     const int nColunas = int(colunas.size());
 
-    auto q = conexao.query(sqlNivel(g, conexao, colunas, !empresa.isEmpty()));
+    auto q = conexao.query(sqlNivel(g, conexao, generation::entidadesDespesa(conexao), colunas, !empresa.isEmpty()));
     if (!empresa.isEmpty())
         q.setParam(QStringLiteral("EMPRESA"), numeroEntidade(empresa));
     q.exec();
@@ -952,13 +956,20 @@ void TdmGeradorBimestral2021::GERA_PLANILHAS_VINCULADAS(const generation::Leitur
 
 bool TdmGeradorBimestral2021::FICHAS_SEM_CAMPO_DESPESA()
 {
-    // Every subfunction the sheet lists gather, 573 included.
-    auto q = conexaoDespesa().query(QStringLiteral(
-        "SELECT DISTINCT D.FICHA, D.MERAX_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, T.CATEC, T.NOME FROM DESDIS D "
-        "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC WHERE D.EXTRA = 'N' AND D.MERAX_ID IS NULL AND "
-        "D.FUNCAO = '12' AND (D.SUBFUNCAO LIKE '36%' OR D.subfuncao like '1%' OR D.subfuncao like '27%' OR "
-        "D.subfuncao = '306' OR D.subfuncao = '331' OR D.subfuncao = '243' OR D.subfuncao = '392' OR "
-        "D.subfuncao like '8%' OR D.subfuncao like '7%' OR D.subfuncao = '573') ORDER BY T.CATEC "));
+    // Every subfunction the sheet lists gather, 573 included; a ficha counts with a category
+    // of its own entity, as the groups read it.
+    TFDConnection &conexao = conexaoDespesa();
+    auto q = conexao.query(
+        QStringLiteral(
+            "SELECT DISTINCT D.FICHA, D.MERAX_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, T.CATEC, T.NOME FROM DESDIS D "
+            "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC")
+        + generation::categoriaDaEntidade(generation::entidadesDespesa(conexao), QStringLiteral("T"),
+                                          QStringLiteral("D"))
+        + QStringLiteral(
+            " WHERE D.EXTRA = 'N' AND D.MERAX_ID IS NULL AND "
+            "D.FUNCAO = '12' AND (D.SUBFUNCAO LIKE '36%' OR D.subfuncao like '1%' OR D.subfuncao like '27%' OR "
+            "D.subfuncao = '306' OR D.subfuncao = '331' OR D.subfuncao = '243' OR D.subfuncao = '392' OR "
+            "D.subfuncao like '8%' OR D.subfuncao like '7%' OR D.subfuncao = '573') ORDER BY T.CATEC "));
     q.exec();
     const bool algum = q.next();
     q.close();
@@ -1087,5 +1098,6 @@ QStringList consultasGruposDespesa(TdmGeradorBimestral2021 &g)
     g.MONTA_FILTROS_DESPESA();
     TFDConnection &conexao = g.conexaoDespesa();
     carregaNivel(g.m_estado, conexao);
-    return {sqlNivel(g.m_estado, conexao, colunasDasCondicoes(g.m_estado), false)};
+    return {
+        sqlNivel(g.m_estado, conexao, generation::entidadesDespesa(conexao), colunasDasCondicoes(g.m_estado), false)};
 }

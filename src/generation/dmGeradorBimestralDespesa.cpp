@@ -6,6 +6,7 @@
 // codes the list does not offer are listed in DEP_NAO_CSV_MERAX.XML and offered as a report.
 #include "generation/dmGeradorBimestral.h"
 #include "generation/ConsultasDespesa.h"
+#include "generation/EntidadesDespesa.h"
 #include "generation/QuadroGeracao.h"
 
 #include "data/ClientDataSet.h"
@@ -275,15 +276,18 @@ QString condicoesChamada(const QString &fonte, const Chamada &c, bool comEntidad
 // The fichas D with their levels A: over the levels read once, the join reads the fichas
 // first and looks each one's levels up by its index (an outer join is never reordered, so
 // the plan stays whatever the statistics say); the join on C.CATEC = A.CATEC drops the
-// fichas without levels, as the inner join over DESPESA_NIVEL does.
-QString origem(bool periodo)
+// fichas without levels, as the inner join over DESPESA_NIVEL does. Each ficha meets the
+// levels and the category of its own entity only (entidades: of the database queried).
+QString origem(bool periodo, const relations::TabelasEntidade &entidades)
 {
-    return (periodo ? QStringLiteral(" FROM DESDIS AS D LEFT JOIN DESPESA_NIVEL_PERIODO AS A ON A.FICHA = D.FICHA ")
+    return (periodo ? QStringLiteral(" FROM DESDIS AS D LEFT JOIN DESPESA_NIVEL_PERIODO AS A ON A.FICHA = D.FICHA")
                     : QStringLiteral(
-                        " FROM DESPESA_NIVEL(:DATAINI, :DATAFIM) AS A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA "))
-           + QStringLiteral(
-               "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID "
-               "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') ");
+                        " FROM DESPESA_NIVEL(:DATAINI, :DATAFIM) AS A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA"))
+           + generation::nivelDaEntidade(entidades, QStringLiteral("A"), QStringLiteral("D"))
+           + QStringLiteral(" INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC")
+           + generation::categoriaDaEntidade(entidades, QStringLiteral("C"), QStringLiteral("D"))
+           + QStringLiteral(" LEFT JOIN MERAX_TIPO M ON M.MERAX_ID = D.MERAX_ID "
+                            "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') ");
 }
 // Fichas of one sub-function and code come in ficha order, so a run always meets them
 // (and tags the next exercise's allocation) in the same order.
@@ -316,7 +320,8 @@ QString TdmGeradorBimestral::sqlPlanilha(Fase fase, const ChamadaPlanilha &chama
            + (f <= 2 ? QStringLiteral("D.FONTE_STN") : QStringLiteral("D.TIPO"))
            + QStringLiteral(", C.CONTA_MERAX as CODIGO, (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, "
                             "SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO")
-           + origem(periodo) + condicoesChamada(fonteDaFase(m_estado, f), chamada, comEntidade) + kFim;
+           + origem(periodo, m_entidadesPrincipal) + condicoesChamada(fonteDaFase(m_estado, f), chamada, comEntidade)
+           + kFim;
 }
 
 void TdmGeradorBimestral::MONTA_DESPESA(Fase fase, const ChamadaPlanilha &chamada)
@@ -404,7 +409,8 @@ void TdmGeradorBimestral::MONTA_DESPESA_SEGUINTE(Fase fase, const ChamadaPlanilh
     auto q = d.ConexaoSeg.query(
         QStringLiteral("SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, D.TIPO, "
                        "C.CONTA_MERAX as CODIGO, (SUM(A.DOTAC)) AS DOT_ATUAL")
-        + origem(nivelCarregado(d.ConexaoSeg, m_nivelSeguinte)) + QStringLiteral("AND (C.CONTA_MERAX = :CODIGO) ")
+        + origem(nivelCarregado(d.ConexaoSeg, m_nivelSeguinte), m_entidadesSeguinte)
+        + QStringLiteral("AND (C.CONTA_MERAX = :CODIGO) ")
         + condicoesChamada(fonteDaFase(m_estado, int(fase)), chamada, !empresa.isEmpty()) + kFim);
     vincula(q, m_estado, empresa);
     q.setParam(QStringLiteral("CODIGO"), codigo);
@@ -443,7 +449,7 @@ void TdmGeradorBimestral::COPIA_FUNDEB_FM(const ChamadaPlanilha &chamada)
     const auto consulta = [&](const QString &fonte) -> QString {
         return QStringLiteral("SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.MERAX_ID, M.CAMPO_PLANILHA, "
                               "D.TIPO_ZOLV, C.CONTA_MERAX as CODIGO")
-               + origem(periodo) + condicoesChamada(fonte, chamada, !empresa.isEmpty()) + kFim;
+               + origem(periodo, m_entidadesPrincipal) + condicoesChamada(fonte, chamada, !empresa.isEmpty()) + kFim;
     };
     auto fm = d.Conexao.query(consulta(m_estado.FILTRO_FUNDEB_FM));
     vincula(fm, m_estado, empresa);
@@ -579,9 +585,12 @@ void TdmGeradorBimestral::GERA_CSV_DESPESA()
             } catch (...) { }
         }
     });
+    m_entidadesPrincipal = generation::entidadesDespesa(d.Conexao);
     m_nivelPrincipal = generation::carregaNivelPeriodo(d.Conexao, m_estado.DTI, m_estado.DTF, &m_ctx.interacao());
-    if (indicePeriodo() == 5)
+    if (indicePeriodo() == 5) {
+        m_entidadesSeguinte = generation::entidadesDespesa(d.ConexaoSeg);
         m_nivelSeguinte = generation::carregaNivelPeriodo(d.ConexaoSeg, m_estado.DTI, m_estado.DTF, &m_ctx.interacao());
+    }
     m_estado.PREFIXO = QStringLiteral("V");
     for (Fase fase : {Fase::Propria, Fase::Fundeb, Fase::Vinculada, Fase::Salario})
         executaFase(fase);
@@ -671,6 +680,7 @@ QStringList consultasGruposDespesa(TdmGeradorBimestral &g)
 {
     using Fase = TdmGeradorBimestral::Fase;
     TFDConnection &conexao = g.m_ctx.dm().Conexao;
+    g.m_entidadesPrincipal = generation::entidadesDespesa(conexao);
     g.m_nivelPrincipal = generation::carregaNivelPeriodo(conexao, g.m_estado.DTI, g.m_estado.DTF);
     QStringList consultas;
     const std::pair<Fase, const std::vector<Chamada> *> fases[] = {{Fase::Propria, &chamadasProprias()},

@@ -110,9 +110,9 @@ TEST(ObjetosProprios, FeitosPeloUsuarioDaInstalacaoUmaVezPorBanco)
     const QStringList procedimento = tipos(QStringLiteral(
         "SELECT P.RDB$PARAMETER_NAME, F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE FROM RDB$PROCEDURE_PARAMETERS P"
         " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE WHERE P.RDB$PROCEDURE_NAME = 'DESPESA_NIVEL'"
-        " AND P.RDB$PARAMETER_TYPE = 1 AND P.RDB$PARAMETER_NAME IN ('FICHA', 'CATEC', 'DOTAC', 'ALTDO', 'EMPATUAL',"
-        " 'LIQATUAL', 'PAGOATUAL', 'RP_PROCESSADOS', 'RP_NAO_PROCESSADOS') ORDER BY 1"));
-    EXPECT_EQ(tabela.size(), 9);
+        " AND P.RDB$PARAMETER_TYPE = 1 AND P.RDB$PARAMETER_NAME IN ('FICHA', 'DB', 'CATEC', 'DOTAC', 'ALTDO',"
+        " 'EMPATUAL', 'LIQATUAL', 'PAGOATUAL', 'RP_PROCESSADOS', 'RP_NAO_PROCESSADOS') ORDER BY 1"));
+    EXPECT_EQ(tabela.size(), 10);
     EXPECT_EQ(tabela, procedimento);
 
     // Made by another connection in the meantime: found, not made again.
@@ -140,4 +140,68 @@ TEST(ObjetosProprios, SemDireitoDeCriarNomeiaOObjeto)
                             "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DESPESA_NIVEL_PERIODO'"))
                   .toInt(),
               0);
+}
+
+// The period table as the first versions made it, without the entity column: the column is
+// added where the table exists, once, its index kept, while a connection of an earlier
+// version (another workstation) holds rows in it and goes on filling it its own way; a
+// user who may not alter the table is told which column is missing. A table made now has
+// the column from its definition.
+TEST(ObjetosProprios, TabelaAntigaSemAColunaDaEntidadeGanhaAColuna)
+{
+    TestDatabase::Reduzidas reduzidas;
+    const TestDatabase db = TestDatabase::exercise();
+    TFDConnection antiga = conexaoComo(db, QStringLiteral("KWDZOLV8"));
+    antiga.ensureConnected();
+    antiga.connection().executeImmediate(QStringLiteral(
+        "CREATE GLOBAL TEMPORARY TABLE DESPESA_NIVEL_PERIODO (FICHA INTEGER, CATEC VARCHAR(13), DOTAC NUMERIC(18,2),"
+        " ALTDO NUMERIC(18,2), EMPATUAL NUMERIC(18,2), LIQATUAL NUMERIC(18,2), PAGOATUAL NUMERIC(18,2),"
+        " RP_PROCESSADOS NUMERIC(18,2), RP_NAO_PROCESSADOS NUMERIC(18,2)) ON COMMIT PRESERVE ROWS"));
+    antiga.connection().executeImmediate(
+        QStringLiteral("CREATE INDEX IDX_DESPESA_NIVEL_PERIODO ON DESPESA_NIVEL_PERIODO (FICHA)"));
+    antiga.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, DOTAC) VALUES (1, 1.00)"));
+    const auto temColuna = [&db] {
+        return db
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                                   "'DESPESA_NIVEL_PERIODO' AND RDB$FIELD_NAME = 'DB'"))
+            .toInt();
+    };
+    ASSERT_EQ(temColuna(), 0);
+
+    // A user who may not alter it: the message names the column, and the table stays as it is.
+    TFDConnection semDdl = conexaoComo(db, QStringLiteral("SEMDDL"));
+    const QString m = TObjetosProprios::garante(semDdl, TObjetosProprios::nivelPeriodo());
+    EXPECT_TRUE(
+        m.startsWith(QStringLiteral("Não foi possível criar a coluna DB da tabela temporária "
+                                    "DESPESA_NIVEL_PERIODO, objeto de trabalho do módulo, no banco de dados: ")))
+        << m.toStdString();
+    semDdl.close();
+    EXPECT_EQ(temColuna(), 0);
+
+    TFDConnection c = conexaoComo(db, QStringLiteral("KWDZOLV8"));
+    EXPECT_EQ(TObjetosProprios::garante(c, TObjetosProprios::nivelPeriodo()), QString());
+    EXPECT_EQ(temColuna(), 1);
+    for (const TObjetosProprios::Objeto &o : TObjetosProprios::nivelPeriodo())
+        EXPECT_TRUE(TObjetosProprios::existe(c, o)) << o.nome;
+    c.execSQL(QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, DB, DOTAC) VALUES (7, 2, 10.50)"));
+    const auto linhas = [](TFDConnection &conexao) {
+        QStringList r;
+        auto q = conexao.query(QStringLiteral("SELECT FICHA, DB, DOTAC FROM DESPESA_NIVEL_PERIODO ORDER BY FICHA"));
+        q.exec();
+        while (q.next())
+            r << q.asString(0) + QLatin1Char('|') + (q.isNull(1) ? QStringLiteral("-") : q.asString(1))
+                     + QLatin1Char('|') + q.asDecimal(2).toString();
+        q.close();
+        return r;
+    };
+    EXPECT_EQ(linhas(c), QStringList{QStringLiteral("7|2|10.50")});
+    antiga.execSQL(
+        QStringLiteral("INSERT INTO DESPESA_NIVEL_PERIODO (FICHA, CATEC, DOTAC, ALTDO, EMPATUAL, LIQATUAL, "
+                       "PAGOATUAL, RP_PROCESSADOS, RP_NAO_PROCESSADOS) VALUES (2, 'X', 2, 0, 0, 0, 0, 0, 0)"));
+    EXPECT_EQ(linhas(antiga), QStringList({QStringLiteral("1|-|1.00"), QStringLiteral("2|-|2.00")}));
+    // Asked again, nothing is left to make.
+    EXPECT_EQ(TObjetosProprios::garante(c, TObjetosProprios::nivelPeriodo()), QString());
+    EXPECT_EQ(temColuna(), 1);
+    c.close();
+    antiga.close();
 }

@@ -77,6 +77,25 @@ inline QString deducoesAte2020()
         "INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (2, 4, 3, '2020-02-06', 30.00);\n");
 }
 
+// Expense of a second entity (DB 2) of the same database beside the seeds' entity 1: its own
+// ficha 101 (a FUNDEB FO ficha where entity 1's 101 is an own-resource one) with other
+// figures, its own category 3319011 related to another code, and a movement of a number it
+// has no ficha of (201).
+inline QString despesaSegundaEntidade()
+{
+    return QStringLiteral(
+        "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX, CATEGORIA, GRUPO, MODALIDADE, "
+        "ELEMENTO, DESDOBRO) VALUES (2, '3319011', 'Vencimentos da Camara', 'A', 'S', '31901100099', '3', '1', '90', "
+        "'11', '00');\n"
+        "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, TIPO_ZOLV, EXTRA, FONTE_STN, DOTAC) "
+        "VALUES (2, 101, 3, '12', '361', '3319011', 'EF', 'N', '1.113.0000', 70000.00);\n"
+        "INSERT INTO DESALD (DB, FICHA, VALOR, DTLAN) VALUES (2, 101, 1000.00, '2020-02-01');\n"
+        "INSERT INTO DESMOV (DB, FICHA, DATA, TIPO, VALOR) VALUES (2, 101, '2020-01-20', 'E', 7000.00);\n"
+        "INSERT INTO DESMOV (DB, FICHA, DATA, TIPO, VALOR) VALUES (2, 101, '2020-01-21', 'L', 6000.00);\n"
+        "INSERT INTO DESMOV (DB, FICHA, DATA, TIPO, VALOR) VALUES (2, 101, '2020-01-22', 'P', 5000.00);\n"
+        "INSERT INTO DESMOV (DB, FICHA, DATA, TIPO, VALOR) VALUES (2, 201, '2020-01-23', 'E', 111.00);\n");
+}
+
 inline const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00;0,00;0,00\r\n";
 
 struct Ambiente

@@ -165,12 +165,15 @@ public:
     QTemporaryDir saida;
 };
 
+// Entity 2's ficha 201 has a line of its own, under its own category's code and with its
+// own figures only; entity 1's ficha of that number keeps its own.
 const char *const kLinhasConsolidadas
     = "V;1;1000;3.39.03.90.00.00;Outros Serviços de Terceiros;300,00;0,00;0,00;0,00\r\n"
       "V;1;1161;3.39.03.90.00.00;Outros Serviços de Terceiros;400,00;400,00;0,00;0,00\r\n"
       "V;1;1161;4490520;Equipamentos;250,00;250,00;0,00;0,00\r\n"
       "V;1;1397;3319011;Vencimentos e Vantagens Fixas;1200,00;500,00;400,00;300,00\r\n"
       "V;1;1651;3319011;Vencimentos e Vantagens Fixas;2700,00;1600,25;1100,25;1000,25\r\n"
+      "V;1;1651;33190110;Vencimentos da Câmara;3100,00;700,00;500,00;400,00\r\n"
       "V;1;239;3319011;Vencimentos e Vantagens Fixas;400,00;250,50;250,50;0,00\r\n"
       "V;1;771;3319011;Vencimentos e Vantagens Fixas;600,00;600,00;600,00;599,99\r\n";
 
@@ -195,6 +198,7 @@ TEST(GeradorDespesa2021, QuatroGruposPorPlanilhaEmOrdemDeTextoComOsValoresDoPeri
                   "1397|3319011|Despesas Próprias Custeadas Com Impostos e Transferências\n"
                   "1000|33903900000|Despesas Próprias Custeadas Com Impostos e Transferências - Creche\n"
                   "1651|3319011|Despesas com o FUNDEB\n"
+                  "1651|33190110|Despesas com o FUNDEB\n"
                   "1161|33903900000|Despesas Custeadas c/ Recurso Vinculado \n"
                   "1161|4490520|Despesas Custeadas c/ Recurso Vinculado \n"
                   "771|3319011|Salario Educação");
@@ -343,7 +347,7 @@ TEST(GeradorDespesa2021, DocumentoDeTrabalhoGravadoUmaVezComOsQuatroGrupos)
         "SELECT CHAR_LENGTH(ARQUIVO) FROM XMLFORFILES WHERE NOMEARQUIVO = 'IMPORTAR_DESPESA_MERAX.XML'"));
     ASSERT_EQ(guardado.size(), 1);
     EXPECT_EQ(gravacoes.at(1).at(1).toInt(), guardado.at(0).at(0).toInt()) << "the filled one";
-    EXPECT_EQ(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), {QStringLiteral("CODIGO")}).size(), 7);
+    EXPECT_EQ(a.documento(QStringLiteral("IMPORTAR_DESPESA_MERAX.XML"), {QStringLiteral("CODIGO")}).size(), 8);
 }
 
 // Up to 2021 the groups come from fixed STN-source conditions.
@@ -367,6 +371,7 @@ TEST(GeradorDespesa2021, Exercicio2021UsaAsFontesFixas)
               "1397|3319011|Despesas Próprias Custeadas Com Impostos e Transferências|1200.00\n"
               "1000|33903900000|Despesas Próprias Custeadas Com Impostos e Transferências - Creche|300.00\n"
               "1651|3319011|Despesas com o FUNDEB|2700.00\n"
+              "1651|33190110|Despesas com o FUNDEB|3100.00\n"
               "1161|33903900000|Despesas Custeadas c/ Recurso Vinculado |400.00\n"
               "1161|4490520|Despesas Custeadas c/ Recurso Vinculado |250.00\n"
               "771|3319011|Salario Educação|600.00");
@@ -465,6 +470,9 @@ TEST(GeradorDespesa2021, FichasSemCampoNasSubfuncoesDasPlanilhas)
         // Another function; a category TABCATEC lacks.
         {"UPDATE DESDIS SET FUNCAO = '10', MERAX_ID = NULL WHERE FICHA = 101", false},
         {"UPDATE DESDIS SET CATEC = 'SEMCATEC', MERAX_ID = NULL WHERE FICHA = 101", false},
+        // A category of the ficha's own entity counts; one only another entity has does not.
+        {"UPDATE DESDIS SET MERAX_ID = NULL WHERE FICHA = 201 AND DB = 2", true},
+        {"UPDATE DESDIS SET DB = 2, CATEC = '33903900', MERAX_ID = NULL WHERE FICHA = 101", false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ajuste);
@@ -537,10 +545,10 @@ TEST(GeradorDespesa2021, ExecucaoCompletaComOsPassosDaDespesaNaListaDeStatus)
         passos << l.arquivo + QLatin1Char('|') + l.ocorrencia + QLatin1Char('|') + QString::number(l.imagem);
     EXPECT_EQ(passos.join(QLatin1Char('\n')).toStdString(),
               "Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício 2023|3|1\n"
-              "FUNDEB - Exercício 2023|4|1\n"
-              "Despesas Custeadas C/ Recurso Vinculado - Exercício 2023|6|1\n"
-              "Salário Educação - Exercício 2023|7|1\n"
-              "Gerando o Arquivo CVS da Despesa|7|1");
+              "FUNDEB - Exercício 2023|5|1\n"
+              "Despesas Custeadas C/ Recurso Vinculado - Exercício 2023|7|1\n"
+              "Salário Educação - Exercício 2023|8|1\n"
+              "Gerando o Arquivo CVS da Despesa|8|1");
 }
 
 namespace {

@@ -78,20 +78,31 @@ TEST(GeradorBimestral, Verifica366SoParaFichasSemCampoDasSubfuncoes366a368)
         bool esperado;
         const char *funcao = "12";
         const char *catec = "3339030";
+        int db = 1;
     } casos[] = {
-        {"367", "NULL", "N", true},        {"368", "NULL", "N", true},
-        {"366", "22", "N", false},         {"361", "NULL", "N", false},
-        {"367", "NULL", "S", false},       {"366", "NULL", "N", true},
-        {"365", "NULL", "N", false},       {"369", "NULL", "N", false},
-        {"367", "NULL", "N", false, "10"}, {"367", "NULL", "N", false, "12", "SEMCATEC"},
+        {"367", "NULL", "N", true},
+        {"368", "NULL", "N", true},
+        {"366", "22", "N", false},
+        {"361", "NULL", "N", false},
+        {"367", "NULL", "S", false},
+        {"366", "NULL", "N", true},
+        {"365", "NULL", "N", false},
+        {"369", "NULL", "N", false},
+        {"367", "NULL", "N", false, "10"},
+        {"367", "NULL", "N", false, "12", "SEMCATEC"},
+        // A category of the ficha's own entity (2) counts; one only entity 1 has does not.
+        {"367", "NULL", "N", true, "12", "3319011", 2},
+        {"367", "NULL", "N", false, "12", "3339030", 2},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.subfuncao) + " " + c.funcao + " " + c.catec);
-        Ambiente a(2020, QStringLiteral("INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, "
-                                        "FONTE_STN, DOTAC, MERAX_ID) VALUES (1, 900, 1, '%4', '%1', '%5', '%3', "
+        SCOPED_TRACE(std::string(c.subfuncao) + " " + c.funcao + " " + c.catec + " " + std::to_string(c.db));
+        Ambiente a(2020,
+                   despesaSegundaEntidade()
+                       + QStringLiteral("INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, EXTRA, "
+                                        "FONTE_STN, DOTAC, MERAX_ID) VALUES (%6, 900, 1, '%4', '%1', '%5', '%3', "
                                         "'1.111.0000', 1, %2);\n")
                              .arg(QLatin1String(c.subfuncao), QLatin1String(c.meraxId), QLatin1String(c.extra),
-                                  QLatin1String(c.funcao), QLatin1String(c.catec)));
+                                  QLatin1String(c.funcao), QLatin1String(c.catec), QString::number(c.db)));
         EXPECT_EQ(a.gerador->VERIFICA_366(), c.esperado);
     }
 }
@@ -601,7 +612,13 @@ TEST(GeradorBimestralDespesa, SextoBimestreDotacaoSeguinteSoDoCodigoDaLinha)
             "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, TIPO_ZOLV, EXTRA, FONTE_STN, DOTAC) "
             "VALUES (1, 1101, 1, '12', '361', '3319011', 'EF', 'N', '1.111.0000', 120000.00);\n"
             "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, TIPO_ZOLV, EXTRA, FONTE_STN, DOTAC) "
-            "VALUES (1, 1102, 1, '12', '361', '4449052', 'EF', 'N', '1.111.0000', 9000.00);\n"));
+            "VALUES (1, 1102, 1, '12', '361', '4449052', 'EF', 'N', '1.111.0000', 9000.00);\n"
+            // Entity 2's own ficha 1101 and category 3319011, related to another code.
+            "INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX, CATEGORIA, GRUPO, MODALIDADE, "
+            "ELEMENTO, DESDOBRO) VALUES (2, '3319011', 'Vencimentos da Camara', 'A', 'S', '31901100099', '3', '1', "
+            "'90', '11', '00');\n"
+            "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CATEC, TIPO_ZOLV, EXTRA, FONTE_STN, DOTAC) "
+            "VALUES (2, 1101, 3, '12', '361', '3319011', 'EF', 'N', '1.111.0000', 5000.00);\n"));
     a.preenche(6, a.saida.filePath(QStringLiteral("merax.txt")), false, true);
     a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
     ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
@@ -611,7 +628,8 @@ TEST(GeradorBimestralDespesa, SextoBimestreDotacaoSeguinteSoDoCodigoDaLinha)
                      {QStringLiteral("PLANILHA"), QStringLiteral("CODIGO"), QStringLiteral("VALOR5")}))
         if (!l.endsWith(QLatin1Char('|')))
             comValor5 << l;
-    // Sheet 7 holds the code of fichas 101 and 102; 44905200000 has no own 361 row now.
+    // Sheet 7 holds the code of fichas 101 and 102; 44905200000 has no own 361 row now;
+    // entity 2's ficha 1101 is of a code this exercise's call lacks.
     EXPECT_EQ(comValor5, QStringList{QStringLiteral("7|31901100000|120000.00")});
 
     seguinte.runSql(QStringLiteral(
@@ -635,21 +653,25 @@ TEST(GeradorBimestralDespesa, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
 {
     QByteArray esperado;
     {
-        Ambiente a;
+        Ambiente a(2020, despesaSegundaEntidade());
         const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
         a.preenche(1, arquivo, false, true);
         a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
         ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
         esperado = le(arquivo);
         // The misses: the code whose only row of the list is not a selectable one (its
-        // CHAVE does not begin with "#"), on each sheet that has it.
+        // CHAVE does not begin with "#"), on each sheet that has it, and the code the list
+        // lacks of entity 2's category, its FO row and zero FM copy.
         EXPECT_EQ(a.documento(QStringLiteral("DEP_NAO_CSV_MERAX.XML"),
                               {QStringLiteral("PLANILHA"), QStringLiteral("CODIGO"), QStringLiteral("VALOR1")}),
-                  QStringList({QStringLiteral("32|44905200000|7000.00"), QStringLiteral("32|44905200000|0.00"),
+                  QStringList({QStringLiteral("32|31901100099|0.00"), QStringLiteral("32|31901100099|71000.00"),
+                               QStringLiteral("32|44905200000|7000.00"), QStringLiteral("32|44905200000|0.00"),
                                QStringLiteral("664|44905200000|3000.00")}));
     }
     // The seeds' expense of the first period, sheet by sheet; the linked ficha's negative
-    // updated allocation (4000 - 6000) is written without its sign.
+    // updated allocation (4000 - 6000) is written without its sign. Entity 2's ficha 101 is
+    // a FUNDEB line of its own category's code (with its zero FM copy); entity 1's ficha 101
+    // keeps its own figures on sheet 7.
     EXPECT_EQ(
         QString::fromLatin1(esperado),
         QStringLiteral("V;1;1176;3.39.03.90.00.00;Outros Servicos PJ;2000,00;800,00;700,00;700,00;0,00\r\n"
@@ -661,6 +683,8 @@ TEST(GeradorBimestralDespesa, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
                        "60000,00;60000,00;0,00\r\n"
                        "V;1;32;3.19.01.10.00.00;Vencimentos e Vantagens Fixas - Pessoal Civil;200000,00;40000,00;"
                        "40000,00;39000,00;0,00\r\n"
+                       "V;1;32;3.19.01.10.00.99;Vencimentos da Camara;0,00;0,00;0,00;0,00;0,00\r\n"
+                       "V;1;32;3.19.01.10.00.99;Vencimentos da Camara;71000,00;7000,00;6000,00;5000,00;0,00\r\n"
                        "V;1;32;3.39.03.00.00.00;Material de Consumo;0,00;0,00;0,00;0,00;0,00\r\n"
                        "V;1;32;3.39.03.00.00.00;Material de Consumo;15000,00;1500,00;1300,00;1200,00;0,00\r\n"
                        "V;1;32;4.49.05.20.00.00;Equipamentos e Material Permanente;7000,00;0,00;0,00;0,00;0,00\r\n"
@@ -684,7 +708,7 @@ TEST(GeradorBimestralDespesa, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
         QByteArray v;
         ~Restaura() { v.isEmpty() ? qunsetenv("MERAX_DB_USER") : qputenv("MERAX_DB_USER", v); }
     } restaura{anterior};
-    Ambiente a(2020, comoSemDdl, comoSemDdl);
+    Ambiente a(2020, despesaSegundaEntidade() + comoSemDdl, comoSemDdl);
     const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
     a.preenche(1, arquivo, false, true);
     a.ui.answerMessage(Button::Ok).answerMessage(Button::No).answerMessage(Button::Ok);

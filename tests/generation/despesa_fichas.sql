@@ -1,6 +1,7 @@
 /* Education expense fichas of every funding kind for the expense writer's tests
    (sources in the form used from 2022, the 2021 tests change them). Period 3 ends on
-   30.06: the movements dated later must not count. */
+   30.06: the movements dated later must not count. The fichas are entity 1's; entity 2's
+   follow at the end. */
 INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) VALUES (10, 1, 'EF', '361', '361 - Ensino Fundamental - Exceto FUNDEB', '1397');
 INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) VALUES (11, 11, 'EF', '361', '361 - Ensino Fundamental', '1651');
 INSERT INTO MERAX_TIPO (MERAX_ID, GRUPO, SUBGRUPO, SUBFUNCAO, DESCRICAO, CAMPO_PLANILHA) VALUES (12, 3, 'EF', '306', '306 - Alimentação e Nutrição - Merenda Escolar', '1161');
@@ -62,3 +63,22 @@ INSERT INTO DESMOV (PK_DESMOV, FICHA, DATA, TIPO, VALOR) VALUES (18, 401, '{ANO}
 INSERT INTO DESMOV (PK_DESMOV, FICHA, DATA, TIPO, VALOR) VALUES (19, 401, '{ANO}-06-03', 'P', 599.99);
 INSERT INTO DESMOV (PK_DESMOV, FICHA, DATA, TIPO, VALOR) VALUES (20, 501, '{ANO}-04-04', 'E', 50.00);
 INSERT INTO DESMOV (PK_DESMOV, FICHA, DATA, TIPO, VALOR) VALUES (21, 601, '{ANO}-04-04', 'E', 9999.00);
+
+UPDATE TABCATEC SET DB = 1;
+UPDATE DESDIS SET DB = 1;
+UPDATE DESALD SET DB = 1;
+UPDATE DESMOV SET DB = 1;
+
+/* Entity 2 of the same database, under the numbers and codes of entity 1: its own ficha 201
+   (FUNDEB professionals, as entity 1's) with other figures, its own category 31901100
+   related to another code, and a movement and a budget change of numbers it has no ficha
+   of (101, 102). Each ficha takes the levels and the category of its own entity only. */
+INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CONTA_MERAX) VALUES (4, 2, '31901100', 'Vencimentos da Câmara', '33190110');
+INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, EMPRESA, FUNCAO, SUBFUNCAO, CFPRO, CATEC, TIPO_ZOLV, EXTRA, FONTE_STN, COMPFR_STN, DOTAC, MERAX_ID)
+  VALUES (13, 2, 201, 2, '12', '361', '12.361.001', '31901100', 'EF', 'N', '1.540.0000', '1070', 3000.00, 11);
+INSERT INTO DESALD (PK_DESALD, DB, FICHA, VALOR, DTLAN) VALUES (4, 2, 201, 100.00, '{ANO}-03-01');
+INSERT INTO DESALD (PK_DESALD, DB, FICHA, VALOR, DTLAN) VALUES (5, 2, 102, 44.00, '{ANO}-03-01');
+INSERT INTO DESMOV (PK_DESMOV, DB, FICHA, DATA, TIPO, VALOR) VALUES (22, 2, 201, '{ANO}-02-01', 'E', 700.00);
+INSERT INTO DESMOV (PK_DESMOV, DB, FICHA, DATA, TIPO, VALOR) VALUES (23, 2, 201, '{ANO}-02-02', 'L', 500.00);
+INSERT INTO DESMOV (PK_DESMOV, DB, FICHA, DATA, TIPO, VALOR) VALUES (24, 2, 201, '{ANO}-02-03', 'P', 400.00);
+INSERT INTO DESMOV (PK_DESMOV, DB, FICHA, DATA, TIPO, VALOR) VALUES (25, 2, 101, '{ANO}-02-04', 'E', 33.00);
