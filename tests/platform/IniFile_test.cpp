@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -817,10 +818,16 @@ TEST_F(IniFileTest, AnotherUsersSwappingLinkNeverLetsTheirFileOrOursIntoAChange)
                 const QByteArray l = linha + '\n';
                 return ::write(relato[1], l.constData(), size_t(l.size())) == l.size();
             };
-            for (int i = 0; i < kMudancas; ++i) {
+            // Under load the swapping may refuse every one of the planned changes: the user
+            // goes on until one went through (up to 20 s more), or the test would show nothing.
+            int feitas = 0;
+            QElapsedTimer relogio;
+            relogio.start();
+            for (int i = 0; i < kMudancas || (feitas == 0 && relogio.elapsed() < 20000); ++i) {
                 try {
                     IniFile(ini).writeString(QStringLiteral("PARAMINDIVIDUAL"), QStringLiteral("Nova%1").arg(i),
                                              QStringLiteral("valor %1").arg(i));
+                    ++feitas;
                     diz("G" + QByteArray::number(i));
                 } catch (const IniError &e) {
                     diz("E" + e.message().toUtf8());
