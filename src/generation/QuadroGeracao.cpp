@@ -9,6 +9,7 @@
 #include "data/ObjetosProprios.h"
 #include "platform/db/DbError.h"
 #include "platform/Clock.h"
+#include "relations/ConsultasRelacao.h"
 #include "platform/IniFile.h"
 
 #include <QDate>
@@ -166,22 +167,10 @@ QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao, const relation
 
 QString sqlDespesasSemRelacao(const relations::TabelasEntidade &e)
 {
-    using namespace relations;
-    const QString t = QStringLiteral("T"), d = QStringLiteral("D"), p = QStringLiteral("P");
-    // A nature used by an education ficha of its own entity, directly or through a
-    // commitment, and not related to a code of the list.
+    // The categories the relation screen's expense tab lists that are not related to a code.
     return QStringLiteral("SELECT   COUNT(*) AS TOT_DESP FROM TABCATEC AS T WHERE"
-                          " ((T.CONTA_MERAX IS NULL) OR (T.CONTA_MERAX = '')) AND"
-                          " (EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEGORIA = T.CATEGORIA AND D.GRUPO = T.GRUPO"
-                          " AND D.MODALIDADE = T.MODALIDADE AND D.ELEMENTO = T.ELEMENTO AND D.DESDOBRO = T.DESDOBRO")
-           + e.mesmaEntidade(kDesdis, d, kTabcatec, t)
-           + QStringLiteral(" AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12')"
-                            " OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA")
-           + e.mesmaEntidade(kDesdis, d, kDespes, p)
-           + QStringLiteral(" WHERE P.CATEGORIA = T.CATEGORIA AND P.GRUPO = T.GRUPO AND P.MODALIDADE = T.MODALIDADE"
-                            " AND P.ELEMENTO = T.ELEMENTO AND P.DESDOBRO = T.DESDOBRO")
-           + e.mesmaEntidade(kDespes, p, kTabcatec, t)
-           + QStringLiteral(" AND COALESCE(D.EXTRA, 'N') <> 'S' AND D.FUNCAO = '12'))");
+                          " ((T.CONTA_MERAX IS NULL) OR (T.CONTA_MERAX = '')) AND ")
+           + relations::condicaoCategoriaDaEducacao(e);
 }
 
 QStringList tabelasDasContagens()

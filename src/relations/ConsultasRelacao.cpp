@@ -19,24 +19,9 @@ QString receita(const QString &estado, const TabelasEntidade &e, const QString &
 
 QString despesa(const TabelasEntidade &e, const QString &extra)
 {
-    // Categories that education expense (function 12) of their own entity uses, by budget
-    // record or by commitment.
-    const QString t = QStringLiteral("T");
-    const QString d = QStringLiteral("D");
-    const QString p = QStringLiteral("P");
-    return QStringLiteral("select T.CONTA_MERAX, T.CATEC, upper(T.NOME) as NOME") + e.coluna(kTabcatec, t) + extra
-           + QStringLiteral(
-               " from TABCATEC T "
-               "where exists (select 1 from DESDIS D where D.CATEGORIA = T.CATEGORIA and D.GRUPO = T.GRUPO "
-               "and D.MODALIDADE = T.MODALIDADE and D.ELEMENTO = T.ELEMENTO and D.DESDOBRO = T.DESDOBRO")
-           + e.mesmaEntidade(kDesdis, d, kTabcatec, t)
-           + QStringLiteral(" and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12') "
-                            "or exists (select 1 from DESPES P inner join DESDIS D on (D.FICHA = P.FICHA")
-           + e.mesmaEntidade(kDesdis, d, kDespes, p)
-           + QStringLiteral(") where P.CATEGORIA = T.CATEGORIA and P.GRUPO = T.GRUPO and P.MODALIDADE = T.MODALIDADE "
-                            "and P.ELEMENTO = T.ELEMENTO and P.DESDOBRO = T.DESDOBRO")
-           + e.mesmaEntidade(kDespes, p, kTabcatec, t)
-           + QStringLiteral(" and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12') order by T.CATEC")
+    return QStringLiteral("select T.CONTA_MERAX, T.CATEC, upper(T.NOME) as NOME")
+           + e.coluna(kTabcatec, QStringLiteral("T")) + extra + QStringLiteral(" from TABCATEC T where ")
+           + condicaoCategoriaDaEducacao(e) + QStringLiteral(" order by T.CATEC")
            + (e.tem(kTabcatec) ? QStringLiteral(", T.DB") : QString());
 }
 
@@ -56,6 +41,23 @@ QString deducao(const QString &estado, const TabelasEntidade &e, const QString &
 }
 
 } // namespace
+
+QString condicaoCategoriaDaEducacao(const TabelasEntidade &e)
+{
+    const QString t = QStringLiteral("T");
+    const QString d = QStringLiteral("D");
+    const QString p = QStringLiteral("P");
+    return QStringLiteral("(exists (select 1 from DESDIS D where D.CATEGORIA = T.CATEGORIA and D.GRUPO = T.GRUPO "
+                          "and D.MODALIDADE = T.MODALIDADE and D.ELEMENTO = T.ELEMENTO and D.DESDOBRO = T.DESDOBRO")
+           + e.mesmaEntidade(kDesdis, d, kTabcatec, t)
+           + QStringLiteral(" and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12') "
+                            "or exists (select 1 from DESPES P inner join DESDIS D on (D.FICHA = P.FICHA")
+           + e.mesmaEntidade(kDesdis, d, kDespes, p)
+           + QStringLiteral(") where P.CATEGORIA = T.CATEGORIA and P.GRUPO = T.GRUPO and P.MODALIDADE = T.MODALIDADE "
+                            "and P.ELEMENTO = T.ELEMENTO and P.DESDOBRO = T.DESDOBRO")
+           + e.mesmaEntidade(kDespes, p, kTabcatec, t)
+           + QStringLiteral(" and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12'))");
+}
 
 QString sqlRelacaoReceita(const QString &estado, const TabelasEntidade &entidade)
 {

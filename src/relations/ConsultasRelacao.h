@@ -15,6 +15,11 @@ QString sqlRelacaoReceita(const QString &estado, const TabelasEntidade &entidade
 QString sqlRelacaoDespesa(const TabelasEntidade &entidade = {});
 QString sqlRelacaoDeducao(const QString &estado, const TabelasEntidade &entidade = {});
 
+// The condition on an expense category T that education expense (function 12) of its own
+// entity uses it, by budget record or by commitment; in parentheses. The expense tab lists
+// those categories, and a generation run counts the unrelated ones among them.
+QString condicaoCategoriaDaEducacao(const TabelasEntidade &entidade);
+
 // The tables a tab's query reads (the one saved first).
 QStringList tabelasRelacao(TipoRelacao tipo);
 
