@@ -179,6 +179,25 @@ QStringList tabelasDasContagens()
     return {kRecdis, kRectab, kDeducoes, kTabcatec, kDesdis, kDespes};
 }
 
+const relations::TabelasEntidade &ContagensSemRelacao::entidade()
+{
+    if (!m_entidade)
+        m_entidade = relations::TabelasEntidade::daBase(m_conexao, tabelasDasContagens());
+    return *m_entidade;
+}
+
+int ContagensSemRelacao::receitas(const QString &filtroContas)
+{
+    return contaRegistros(m_conexao, sqlReceitasSemRelacao(filtroContas, entidade()));
+}
+
+int ContagensSemRelacao::deducoes(const QString &filtroContasDeducao)
+{
+    return contaRegistros(m_conexao, sqlDeducoesSemRelacao(filtroContasDeducao, entidade()));
+}
+
+int ContagensSemRelacao::despesas() { return contaRegistros(m_conexao, sqlDespesasSemRelacao(entidade())); }
+
 GrupoReceita grupoReceita(const QString &codigo)
 {
     const QChar c = codigo.size() > 1 ? codigo.at(1) : QChar();

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TContexto;
 class TFDConnection;
@@ -61,6 +62,26 @@ QString sqlReceitasSemRelacao(const QString &filtroContas, const relations::Tabe
 QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao, const relations::TabelasEntidade &entidade);
 QString sqlDespesasSemRelacao(const relations::TabelasEntidade &entidade);
 QStringList tabelasDasContagens();
+
+// The three counts on one database (the current exercise's or the next one's): which of its
+// tables carry the entity column is read once, at the first count, so a database that is
+// never counted is never connected to.
+class ContagensSemRelacao
+{
+public:
+    explicit ContagensSemRelacao(TFDConnection &conexao)
+        : m_conexao(conexao)
+    { }
+    int receitas(const QString &filtroContas);
+    int deducoes(const QString &filtroContasDeducao);
+    int despesas();
+
+private:
+    const relations::TabelasEntidade &entidade();
+
+    TFDConnection &m_conexao;
+    std::optional<relations::TabelasEntidade> m_entidade;
+};
 
 // GRUPO and NOME_GRUPO of a revenue code by its second character (both empty for others).
 struct GrupoReceita

@@ -123,22 +123,7 @@ bool TdmGeradorBimestral::verificaRelacionamentos(bool sexto)
     const bool receita = MARCADO(m_verbos, tela.chReceitas);
     const bool despesa = MARCADO(m_verbos, tela.chDespesas);
     Tdm &d = m_ctx.dm();
-    // Each database's own tables say which of them carry the entity column.
-    const auto receitas = [this](TFDConnection &c) {
-        return generation::contaRegistros(
-            c, generation::sqlReceitasSemRelacao(
-                   m_estado.FILTRO_CONTAS, relations::TabelasEntidade::daBase(c, generation::tabelasDasContagens())));
-    };
-    const auto deducoes = [this](TFDConnection &c) {
-        return generation::contaRegistros(
-            c,
-            generation::sqlDeducoesSemRelacao(
-                m_estado.FILTRO_CONTAS_DED, relations::TabelasEntidade::daBase(c, generation::tabelasDasContagens())));
-    };
-    const auto despesas = [](TFDConnection &c) {
-        return generation::contaRegistros(c, generation::sqlDespesasSemRelacao(relations::TabelasEntidade::daBase(
-                                                 c, generation::tabelasDasContagens())));
-    };
+    generation::ContagensSemRelacao atual(d.Conexao), proximo(d.ConexaoSeg);
     const auto recusa = [this](const char *texto) {
         Mensagem(m_ctx.interacao(), QString::fromUtf8(texto), mtWarning);
         return false;
@@ -147,23 +132,23 @@ bool TdmGeradorBimestral::verificaRelacionamentos(bool sexto)
     // missing and aborts; the run then stops here.
     try {
         if (receita) {
-            if (receitas(d.Conexao) > 0)
+            if (atual.receitas(m_estado.FILTRO_CONTAS) > 0)
                 return recusa("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.");
-            if (deducoes(d.Conexao) > 0)
+            if (atual.deducoes(m_estado.FILTRO_CONTAS_DED) > 0)
                 return recusa(
                     "Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio Atual.");
             if (sexto) {
-                if (receitas(d.ConexaoSeg) > 0)
+                if (proximo.receitas(m_estado.FILTRO_CONTAS) > 0)
                     return recusa("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Seguinte.");
-                if (deducoes(d.ConexaoSeg) > 0)
+                if (proximo.deducoes(m_estado.FILTRO_CONTAS_DED) > 0)
                     return recusa("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                   "Exercicio Seguinte.");
             }
         }
         if (despesa) {
-            if (despesas(d.Conexao) > 0)
+            if (atual.despesas() > 0)
                 return recusa("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual.");
-            if (sexto && despesas(d.ConexaoSeg) > 0)
+            if (sexto && proximo.despesas() > 0)
                 return recusa("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Seguinte.");
         }
     } catch (const EAbort &) {

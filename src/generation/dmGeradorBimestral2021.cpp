@@ -52,39 +52,22 @@ QString TdmGeradorBimestral2021::dataFinalDoBimestre(int b, int ano)
            + QLatin1Char('/') + QString::number(ano);
 }
 
-int TdmGeradorBimestral2021::contaRegistros(TFDConnection &conexao, const QString &sql)
-{
-    return generation::contaRegistros(conexao, sql);
-}
-
 bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
 {
     const bool receita = MARCADO(m_verbos, tela.chReceitas);
     const bool despesa = MARCADO(m_verbos, tela.chDespesas);
-    // Each database's own tables say which of them carry the entity column.
-    const auto deducoes = [this](TFDConnection &c) {
-        return contaRegistros(c, generation::sqlDeducoesSemRelacao(
-                                     m_estado.FILTRO_CONTAS_DED,
-                                     relations::TabelasEntidade::daBase(c, generation::tabelasDasContagens())));
-    };
-    const auto despesas = [this](TFDConnection &c) {
-        return contaRegistros(c, generation::sqlDespesasSemRelacao(
-                                     relations::TabelasEntidade::daBase(c, generation::tabelasDasContagens())));
-    };
     const bool seguinte = m_estado.ANO == QLatin1String("2021") && b == 6;
     Tdm &d = m_ctx.dm();
+    generation::ContagensSemRelacao atual(d.Conexao), proximo(d.ConexaoSeg);
 
     if (receita) {
-        if (contaRegistros(d.Conexao, generation::sqlReceitasSemRelacao(
-                                          m_estado.FILTRO_CONTAS, relations::TabelasEntidade::daBase(
-                                                                      d.Conexao, generation::tabelasDasContagens())))
-            > 0) {
+        if (atual.receitas(m_estado.FILTRO_CONTAS) > 0) {
             Mensagem(m_ctx.interacao(),
                      QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
-        if (deducoes(d.Conexao) > 0) {
+        if (atual.deducoes(m_estado.FILTRO_CONTAS_DED) > 0) {
             Mensagem(m_ctx.interacao(),
                      QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                     "Exercicio Atual."),
@@ -95,20 +78,20 @@ bool TdmGeradorBimestral2021::verificaRelacionamentos(int b)
     // The next exercise's database: its before-connect rule tells the user when it is
     // missing and aborts; the run then stops here.
     try {
-        if (receita && seguinte && deducoes(d.ConexaoSeg) > 0) {
+        if (receita && seguinte && proximo.deducoes(m_estado.FILTRO_CONTAS_DED) > 0) {
             Mensagem(m_ctx.interacao(),
                      QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
                                     "Exercicio Seguinte."),
                      mtWarning);
             return false;
         }
-        if (despesa && despesas(d.Conexao) > 0) {
+        if (despesa && atual.despesas() > 0) {
             Mensagem(m_ctx.interacao(),
                      QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."),
                      mtWarning);
             return false;
         }
-        if (despesa && seguinte && despesas(d.ConexaoSeg) > 0) {
+        if (despesa && seguinte && proximo.despesas() > 0) {
             Mensagem(m_ctx.interacao(),
                      QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio "
                                     "Seguinte."),

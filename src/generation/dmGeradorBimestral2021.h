@@ -89,7 +89,6 @@ private:
     friend QStringList consultasGruposDespesa(TdmGeradorBimestral2021 &g);
 
     // ---- frame (dmGeradorBimestral2021.cpp) ----
-    int contaRegistros(TFDConnection &conexao, const QString &sql);
     bool verificaRelacionamentos(int b);
     void imprimeRelatorios();
     std::shared_ptr<IPCASP> getPCASP_OBJ() const;

@@ -1,6 +1,7 @@
 // The expense writer from 2021 over real exercise databases: the four funding groups, the
 // sheets and their order, the period's values, the code-list misses and the fichas no
 // group gathers, with the engine's fund categories from 2022 and the fixed sources of 2021.
+#include "UsuarioSemDdl.h"
 #include "AmbienteTeste.h"
 #include "../data/InstalacaoTeste.h"
 #include "ScriptedUi.h"
@@ -296,20 +297,9 @@ TEST(GeradorDespesa2021, NiveisLidosUmaVezDaoAsMesmasLinhasQueUmaLeituraPorEntra
 // DESPESA_NIVEL in every entry.
 TEST(GeradorDespesa2021, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
 {
-    QFile concessoes(TestDatabase::scriptFolder() + QStringLiteral("/common/95_grants.sql"));
-    ASSERT_TRUE(concessoes.open(QIODevice::ReadOnly));
-    const QString comoSemDdl = QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER; BEGIN "
-                                              "I = RDB$SET_CONTEXT('USER_SESSION', 'MERAX_USUARIO', 'SEMDDL'); END^\n"
-                                              "SET TERM ; ^\n")
-                               + QString::fromUtf8(concessoes.readAll());
-    const QByteArray anterior = qgetenv("MERAX_DB_USER");
-    qputenv("MERAX_DB_USER", "SEMDDL");
-    struct Restaura
-    {
-        QByteArray v;
-        ~Restaura() { v.isEmpty() ? qunsetenv("MERAX_DB_USER") : qputenv("MERAX_DB_USER", v); }
-    } restaura{anterior};
-    Ambiente a(2023, comoSemDdl, comoSemDdl);
+    const UsuarioSemDdl semDdl;
+    ASSERT_FALSE(semDdl.sql.isEmpty()) << "the grants script is missing";
+    Ambiente a(2023, semDdl.sql, semDdl.sql);
     a.ui.answerMessage(Button::Ok).answerMessage(Button::No);
     EXPECT_EQ(a.gera(QStringLiteral("A.CSV")).toStdString(), kLinhasConsolidadas);
     ASSERT_EQ(a.ui.calls().size(), 2);

@@ -2,6 +2,7 @@
 // refusals and its atomic write, the expense sheets' zero FM copies, the work documents as
 // files in the data folder.
 // The fixture is the scenarios' own seeds of 2020 (tests/e2e/seeds).
+#include "UsuarioSemDdl.h"
 #include "AmbienteBimestral.h"
 #include "TextoPdf.h"
 
@@ -695,20 +696,9 @@ TEST(GeradorBimestralDespesa, SemATabelaDoPeriodoAvisaEGeraAsMesmasLinhas)
                        "V;1;712;3.39.03.00.00.00;Material de Consumo;8000,00;2000,00;2000,00;1500,00;0,00\r\n"
                        "V;1;771;3.39.03.00.00.00;Material de Consumo;6000,00;3000,00;3000,00;2500,00;0,00\r\n"
                        "V;1;90;3.39.03.90.00.00;Outros Servicos PJ;1000,00;100,00;100,00;100,00;0,00\r\n"));
-    QFile concessoes(TestDatabase::scriptFolder() + QStringLiteral("/common/95_grants.sql"));
-    ASSERT_TRUE(concessoes.open(QIODevice::ReadOnly));
-    const QString comoSemDdl = QStringLiteral("SET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER; BEGIN "
-                                              "I = RDB$SET_CONTEXT('USER_SESSION', 'MERAX_USUARIO', 'SEMDDL'); END^\n"
-                                              "SET TERM ; ^\n")
-                               + QString::fromUtf8(concessoes.readAll());
-    const QByteArray anterior = qgetenv("MERAX_DB_USER");
-    qputenv("MERAX_DB_USER", "SEMDDL");
-    struct Restaura
-    {
-        QByteArray v;
-        ~Restaura() { v.isEmpty() ? qunsetenv("MERAX_DB_USER") : qputenv("MERAX_DB_USER", v); }
-    } restaura{anterior};
-    Ambiente a(2020, despesaSegundaEntidade() + comoSemDdl, comoSemDdl);
+    const UsuarioSemDdl semDdl;
+    ASSERT_FALSE(semDdl.sql.isEmpty()) << "the grants script is missing";
+    Ambiente a(2020, despesaSegundaEntidade() + semDdl.sql, semDdl.sql);
     const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
     a.preenche(1, arquivo, false, true);
     a.ui.answerMessage(Button::Ok).answerMessage(Button::No).answerMessage(Button::Ok);
