@@ -16,6 +16,7 @@
 #include "data/Funcoes.h"
 #include "data/Instalacao.h"
 #include "components/KWDModulo.h"
+#include "components/RotuloNome.h"
 #include "pcasp/dmPCASP.h"
 #include "platform/ui/Interaction.h"
 #include "relations/AtualizaMeraxTipo.h"
@@ -34,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
@@ -102,6 +104,22 @@ QString arquivoPrograma(const TContexto &ctx)
 }
 
 QIcon icone(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
+
+// A standard picture in one colour over its own shape: the style's dark strokes vanish on a
+// black panel.
+QIcon iconeEmCor(QStyle::StandardPixmap p, const QColor &cor, int lado)
+{
+    const QPixmap base = icone(p).pixmap(lado, lado);
+    QPixmap tinta(base.size());
+    tinta.setDevicePixelRatio(base.devicePixelRatio());
+    tinta.fill(Qt::transparent);
+    QPainter pintor(&tinta);
+    pintor.drawPixmap(0, 0, base);
+    pintor.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    pintor.fillRect(QRect(QPoint(0, 0), tinta.size()), cor);
+    pintor.end();
+    return QIcon(tinta);
+}
 
 } // namespace
 
@@ -185,7 +203,7 @@ void TfrmPrincipalMERAX::montaJanela()
     SpeedButton1 = new QToolButton(Panel3);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Sair"));
-    SpeedButton1->setIcon(icone(QStyle::SP_DialogCloseButton));
+    SpeedButton1->setIcon(iconeEmCor(QStyle::SP_DialogCloseButton, Qt::white, 24));
     SpeedButton1->setIconSize(QSize(24, 24));
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     SpeedButton1->setAutoRaise(true);
@@ -255,7 +273,8 @@ void TfrmPrincipalMERAX::montaJanela()
     StatusBar1->setSizeGripEnabled(false);
     const int larguras[4] = {139, 260, 110, 20};
     for (int i = 0; i < 4; ++i) {
-        painel[i] = new QLabel(StatusBar1);
+        // The entity's name is cut at its end to the panel, whole in the tip.
+        painel[i] = i == 1 ? new TRotuloNome(QString(), StatusBar1) : new QLabel(StatusBar1);
         painel[i]->setObjectName(QStringLiteral("StatusBar1Painel%1").arg(i));
         painel[i]->setAlignment(Qt::AlignCenter);
         // The first three panels keep their widths whatever their text; the last one
@@ -414,9 +433,10 @@ void TfrmPrincipalMERAX::passosExibicao()
         if (arquivo.isEmpty())
             return;
         const QDateTime atualizado = QFileInfo(arquivo).lastModified();
-        setWindowTitle(QStringLiteral("Gerador de Arquivos - MERAX - Matriz de Saldos Contábeis - Atualizado dia ")
-                       + QLocale().toString(atualizado, QLocale::ShortFormat) + QStringLiteral("   Versão : ")
-                       + VersaoExe());
+        setWindowTitle(
+            QStringLiteral("Gerador de Arquivos - MERAX - Matriz de Saldos Contábeis - Atualizado dia ")
+            + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(atualizado, QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+            + QStringLiteral("   Versão : ") + VersaoExe());
     });
     // 4. Only the suite's main application starts the module, and it passes "ok".
     if (m_args.value(1) != QLatin1String("ok")) {

@@ -11,6 +11,8 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
+#include <algorithm>
+
 TDataSetModel::TDataSetModel(platform::DataSet *dataSet, QObject *parent)
     : QAbstractTableModel(parent)
     , m_dataSet(dataSet)
@@ -135,17 +137,11 @@ void TDataSetModel::ligaGrade(QTableView *grade)
 {
     m_grade = grade;
     grade->setModel(this);
-    // Every title reads whole: a column is never narrower than its title, also after the
-    // dataset reopens.
-    const auto larguraDosTitulos = [grade] {
-        QHeaderView *h = grade->horizontalHeader();
-        for (int c = 0; c < h->count(); ++c)
-            if (h->sectionSize(c) < h->sectionSizeHint(c))
-                h->resizeSection(c, h->sectionSizeHint(c));
-    };
-    larguraDosTitulos();
-    connect(this, &QAbstractItemModel::modelReset, grade, larguraDosTitulos);
-    connect(this, &QAbstractItemModel::headerDataChanged, grade, larguraDosTitulos);
+    // Every title reads whole: a column is never narrower than its title (nor than the width
+    // asked for its field), also after the dataset reopens.
+    ajustaLarguras();
+    connect(this, &QAbstractItemModel::modelReset, grade, [this] { ajustaLarguras(); });
+    connect(this, &QAbstractItemModel::headerDataChanged, grade, [this] { ajustaLarguras(); });
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
         if (m_movendo || !atual.isValid() || !m_dataSet || !m_dataSet->isActive())
             return;
@@ -154,6 +150,24 @@ void TDataSetModel::ligaGrade(QTableView *grade)
         m_movendo = false;
     });
     mostraCursor();
+}
+
+void TDataSetModel::setLarguraMinima(const QString &campo, int pixels)
+{
+    m_larguraMinima.insert(campo.toUpper(), pixels);
+    ajustaLarguras();
+}
+
+void TDataSetModel::ajustaLarguras()
+{
+    if (!m_grade)
+        return;
+    QHeaderView *h = m_grade->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        const int largura = std::max(h->sectionSizeHint(c), m_larguraMinima.value(campo(c).toUpper()));
+        if (h->sectionSize(c) < largura)
+            h->resizeSection(c, largura);
+    }
 }
 
 void TDataSetModel::mostraCursor()

@@ -4,6 +4,7 @@
 // The row count is kept between the dataset's change signals, so views never see it
 // move behind their back.
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -39,6 +40,8 @@ public:
 
     // Keeps the grid's current row and the dataset's cursor together.
     void ligaGrade(QTableView *grade);
+    // The column of a field is never narrower than this in the linked grid.
+    void setLarguraMinima(const QString &campo, int pixels);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -53,6 +56,7 @@ private:
     void recarrega();
     void valoresMudaram();
     void mostraCursor();
+    void ajustaLarguras();
     QList<Coluna> colunasEfetivas() const;
 
     QPointer<platform::DataSet> m_dataSet;
@@ -62,5 +66,6 @@ private:
     int m_linhas = 0;
     Aparencia m_aparencia;
     QPointer<QTableView> m_grade;
+    QHash<QString, int> m_larguraMinima; // by upper-case field name
     bool m_movendo = false;
 };

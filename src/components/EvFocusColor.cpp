@@ -1,6 +1,7 @@
 #include "components/EvFocusColor.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -86,8 +87,8 @@ bool TEvFocusColor::elegivel(QWidget *w) const
         tipo = fcRichEdit;
     else if (qobject_cast<QPlainTextEdit *>(w))
         tipo = fcMemo;
-    else if (qobject_cast<QLineEdit *>(w))
-        tipo = fcEdit;
+    else if (qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+        tipo = fcEdit; // a spin box is an edit with buttons
     else if (qobject_cast<QComboBox *>(w))
         tipo = fcComboBox;
     else if (qobject_cast<QTreeView *>(w))

@@ -778,8 +778,12 @@ void TEvXPProxyStyle::drawControl(ControlElement ce, const QStyleOption *opt, QP
             if (!habilitado)
                 o.palette.setColor(QPalette::ButtonText, xpCor("clBtnGrayText"));
             o.rect = o.rect.adjusted(3, 0, -3, 0);
-            o.text = o.fontMetrics.elidedText(o.text, Qt::ElideRight,
-                                              o.rect.width() - (o.icon.isNull() ? 0 : o.iconSize.width() + 4));
+            // Each line of a caption of several lines is cut on its own.
+            const int livre = o.rect.width() - (o.icon.isNull() ? 0 : o.iconSize.width() + 4);
+            QStringList linhas = o.text.split(QLatin1Char('\n'));
+            for (QString &linha : linhas)
+                linha = o.fontMetrics.elidedText(linha, Qt::ElideRight, livre);
+            o.text = linhas.join(QLatin1Char('\n'));
             return QProxyStyle::drawControl(ce, &o, p, w);
         }
         break;
@@ -1158,7 +1162,12 @@ void TEvXPProxyStyle::drawComplexControl(ComplexControl cc, const QStyleOptionCo
 QSize TEvXPProxyStyle::sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &size,
                                         const QWidget *w) const
 {
-    QSize s = QProxyStyle::sizeFromContents(ct, opt, size, w);
+    // A push button's caption is painted 3 pixels in from each side of its contents: the
+    // button asks for that room, so a caption at the button's own size is never cut.
+    const bool botaoComLegenda
+        = ct == CT_PushButton && !pula(w)
+          && !(w && w->property("Glyph").canConvert<QPixmap>() && !w->property("Glyph").value<QPixmap>().isNull());
+    QSize s = QProxyStyle::sizeFromContents(ct, opt, botaoComLegenda ? size + QSize(6, 0) : size, w);
     if (ct == CT_MenuItem && !pula(w) && !qobject_cast<const QMenuBar *>(w))
         s += QSize(74, 5);
     return s;

@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -502,7 +503,26 @@ void TFRelacionarContas::abre(Grade &g)
     ds.setCheckOriginals(true);
     if (!g.indice.isEmpty())
         ds.setIndexFieldNames(g.indice);
+    larguraDosCodigos(g);
     ds.first();
+}
+
+void TFRelacionarContas::larguraDosCodigos(Grade &g)
+{
+    // The relation and the account code read whole at the longest their fields hold, in the
+    // bold of the selected row.
+    QFont negrito = g.view->font();
+    negrito.setBold(true);
+    const QFontMetrics fm(negrito);
+    const int margens = 2 * (g.view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g.view) + 1) + 2;
+    for (const QString &campo : {kConta, g.campoCodigo}) {
+        const int i = g.ds->fieldIndex(campo);
+        if (i < 0)
+            continue;
+        const int caracteres = g.ds->fieldDef(i).size;
+        if (caracteres > 0)
+            g.modelo->setLarguraMinima(campo, fm.horizontalAdvance(QString(caracteres, QLatin1Char('0'))) + margens);
+    }
 }
 
 void TFRelacionarContas::mostraContagem(const Grade &g, bool plural)

@@ -205,6 +205,7 @@ private:
     void montaTela();
     void montaGrade(Grade &g);
     void abre(Grade &g);
+    void larguraDosCodigos(Grade &g);
     void mostraContagem(const Grade &g, bool plural);
     void mostraSeguinte();
     void trocaAba(QTabWidget *controle, int nova);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLocale>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,10 +64,18 @@ bool temTexto(const printing::Componente &c)
            || (c.tipo == printing::TipoComponente::Memo && c.campo.isEmpty());
 }
 
-QDoubleSpinBox *medida(QWidget *pai, const char *nome, double maximo)
+// Measures are written and typed with the comma, as everywhere in the module.
+QDoubleSpinBox *numero(QWidget *pai, const char *nome)
 {
     auto *s = new QDoubleSpinBox(pai);
     s->setObjectName(QString::fromLatin1(nome));
+    s->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return s;
+}
+
+QDoubleSpinBox *medida(QWidget *pai, const char *nome, double maximo)
+{
+    QDoubleSpinBox *s = numero(pai, nome);
     s->setRange(0, maximo);
     s->setDecimals(2);
     s->setSingleStep(0.5);
@@ -110,8 +119,7 @@ TFDesignerLayout::TFDesignerLayout(printing::Relatorio &relatorio, const QString
     fc->addRow(QStringLiteral("Topo:"), spY);
     fc->addRow(QStringLiteral("Largura:"), spLargura);
     fc->addRow(QStringLiteral("Altura:"), spAltura);
-    spFonte = new QDoubleSpinBox(gbComponente);
-    spFonte->setObjectName(QStringLiteral("spFonte"));
+    spFonte = numero(gbComponente, "spFonte");
     spFonte->setRange(4, 72);
     spFonte->setDecimals(1);
     spFonte->setSuffix(QStringLiteral(" pt"));

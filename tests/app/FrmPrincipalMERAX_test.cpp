@@ -10,6 +10,7 @@
 #include "app/FrmPrincipalMERAX.h"
 #include "forms/Form.h"
 #include "components/EvXPStyle.h"
+#include "components/RotuloNome.h"
 #include "relationscreens/EDInfantil.h"
 #include "relationscreens/FrmRecursos.h"
 #include "relationscreens/FrmVinculo.h"
@@ -27,6 +28,11 @@
 #include "telemetry/AcessoAnalytics.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QHelpEvent>
+#include <QImage>
+#include <QToolTip>
 #include <QLabel>
 #include <QTest>
 #include <QMdiArea>
@@ -863,4 +869,74 @@ TEST_F(Janela, FecharAJanelaPerguntaACadaTelaAbertaEParaNaQueFica)
         if (c.kind == platform::ui::CallKind::Message)
             perguntas << c.title;
     EXPECT_EQ(perguntas, QStringList({u"matriculas"_s, u"matriculas"_s, u"campos"_s, u"campos"_s}));
+}
+
+// What the window shows with the longest entity name on the flat look: the caption's date as
+// the suite writes it, the name cut at its end with the whole of it in the tip, and an exit
+// picture that stands out from its black panel.
+TEST_F(Janela, LegendaBarraDeStatusESairNoVisualPlano)
+{
+    const QString nome = QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO DA ESPERANÇA 1 PREFEITURA MUNICIPAL DE SÃO "
+                                        "JOÃO DA ESPERANÇA 1 PREFEITURA")
+                             .left(80);
+    ASSERT_EQ(nome.size(), 80);
+    InstalacaoTeste &i = instala(2024, QString::fromLatin1(kEntidade2024)
+                                           + QStringLiteral("UPDATE CADCLI SET CLNT1 = '%1';\n").arg(nome));
+    {
+        QFile exe(i.pastaPrograma + QStringLiteral("MERAX.EXE"));
+        ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+        exe.write("MZ");
+        exe.flush();
+        exe.setFileTime(QDateTime(QDate(2026, 12, 7), QTime(9, 5, 3)), QFileDevice::FileModificationTime);
+    }
+    caixas();
+    ASSERT_EQ(inicia({QStringLiteral("--db"), QStringLiteral("1")}), -1);
+    TfrmPrincipalMERAX *j = janelaPrincipal();
+    ASSERT_NE(j, nullptr);
+    j->resize(1024, 768);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(j));
+    EXPECT_EQ(j->windowTitle(),
+              QStringLiteral("Gerador de Arquivos - MERAX - Matriz de Saldos Contábeis - Atualizado dia "
+                             "07/12/2026 09:05:03   Versão : ")
+                  + VersaoExe());
+
+    // The exit picture above its caption: light strokes on the black panel.
+    QToolButton *sair = j->SpeedButton1;
+    const QImage img = j->Panel3->grab(sair->geometry()).toImage();
+    img.save(testsupport::pastaCapturas() + QStringLiteral("/janela-principal-sair.png"));
+    // Light pixels per row: the caption is the last band of them, the picture comes above it.
+    QList<int> porLinha;
+    for (int y = 0; y < img.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < img.width(); ++x)
+            if (QColor(img.pixel(x, y)).lightness() >= 160)
+                ++n;
+        porLinha << n;
+    }
+    int fimDaLegenda = int(porLinha.size()) - 1;
+    while (fimDaLegenda > 0 && porLinha.at(fimDaLegenda) == 0)
+        --fimDaLegenda;
+    int inicioDaLegenda = fimDaLegenda;
+    while (inicioDaLegenda > 0 && porLinha.at(inicioDaLegenda - 1) > 0)
+        --inicioDaLegenda;
+    int claros = 0;
+    for (int y = 0; y < inicioDaLegenda; ++y)
+        claros += porLinha.at(y);
+    EXPECT_GE(claros, 40);
+
+    QLabel *entidade = j->painel[1];
+    EXPECT_EQ(entidade->text(), nome);
+    j->grab().save(testsupport::pastaCapturas() + QStringLiteral("/janela-principal-entidade-longa.png"));
+    j->StatusBar1->grab().save(testsupport::pastaCapturas() + QStringLiteral("/janela-principal-barra-de-status.png"));
+    auto *rotulo = qobject_cast<TRotuloNome *>(entidade);
+    ASSERT_NE(rotulo, nullptr) << "the entity panel does not cut its name at one end";
+    const QString mostrado = rotulo->textoMostrado();
+    EXPECT_TRUE(mostrado.endsWith(QStringLiteral("…"))) << mostrado.toStdString();
+    EXPECT_TRUE(mostrado.startsWith(QStringLiteral("PREFEITURA MUNICIPAL DE SÃO"))) << mostrado.toStdString();
+    EXPECT_LE(entidade->fontMetrics().horizontalAdvance(mostrado), entidade->contentsRect().width());
+    QHelpEvent dica(QEvent::ToolTip, entidade->rect().center(), entidade->mapToGlobal(entidade->rect().center()));
+    QApplication::sendEvent(entidade, &dica);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), nome);
+    QToolTip::hideText();
 }

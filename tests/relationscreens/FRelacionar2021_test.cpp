@@ -6,6 +6,7 @@
 #include "CapturaXP.h"
 #include "components/EvXPStyle.h"
 #include "TextoPdf.h"
+#include "LeituraInteira.h"
 #include "LinhaALinha.h"
 #include "RelacaoTeste.h"
 #include "SemTravar.h"
@@ -1077,4 +1078,25 @@ TEST(FRelacionar2021, ARelationSavedMeanwhileByAnotherSessionIsNotOverwritten)
     salvaComSucesso(ui, *tela);
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("1112500102"));
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
+}
+
+// In the suite's look, on every grid of both exercises: the exchange buttons read on two
+// lines whole and the codes at the longest their columns hold read whole.
+TEST(FRelacionar2021, ButtonCaptionsAndTheLongestCodesReadWholeOnEveryGrid)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    RelacaoTeste t(2023, QStringLiteral("MG"), leitura::dados(), true);
+    t.seguinte->runSql(leitura::dados());
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
+    ScriptedUi ui(t.ctx);
+    for (const auto &[tipo, nome] : {std::pair{TipoRelacao::Receita, "FRelacionar2021-inteiro-receita"},
+                                     std::pair{TipoRelacao::Despesa, "FRelacionar2021-inteiro-despesa"},
+                                     std::pair{TipoRelacao::Deducao, "FRelacionar2021-inteiro-deducao"}}) {
+        SCOPED_TRACE(nome);
+        auto tela = abre(t.ctx, tipo, 2023);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+        leitura::cadaGrade(*tela, tipo, QString::fromLatin1(nome));
+    }
 }

@@ -5,11 +5,13 @@
 // saving all or nothing, and closing with unsaved changes.
 #include "AmbienteTeste.h"
 #include "TextoPdf.h"
+#include "LeituraInteira.h"
 #include "LinhaALinha.h"
 #include "RelacaoTeste.h"
 #include "QtPrint.h"
 #include "TitulosGrade.h"
 
+#include "components/EvXPStyle.h"
 #include "components/VisualizadorRelatorio.h"
 #include "data/ClientDataSet.h"
 #include "forms/Aguarde.h"
@@ -1018,4 +1020,25 @@ TEST(FRelacionar, ATabChangeAnsweredNoDropsTheChangesAndTheNextSaveIsQuiet)
     EXPECT_EQ(ui.calls().at(2).text, kPergunta);
     EXPECT_FALSE(tela->PENDENTES);
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("12")), QStringLiteral("<null>"));
+}
+
+// In the suite's look, on every grid of both exercises: the exchange buttons read on two
+// lines whole and the codes at the longest their columns hold read whole.
+TEST(FRelacionar, ButtonCaptionsAndTheLongestCodesReadWholeOnEveryGrid)
+{
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    RelacaoTeste t(2020, QStringLiteral("MG"), leitura::dados(), true);
+    t.seguinte->runSql(leitura::dados());
+    t.escreveLista2020(QStringLiteral("MERAX_RECEITA_2016.XML"), listaReceita());
+    t.escreveLista2020(QStringLiteral("MERAX_DESPESA_2020.XML"), listaDespesa());
+    ScriptedUi ui(t.ctx);
+    for (const auto &[tipo, nome] : {std::pair{TipoRelacao::Receita, "FRelacionar-inteiro-receita"},
+                                     std::pair{TipoRelacao::Despesa, "FRelacionar-inteiro-despesa"},
+                                     std::pair{TipoRelacao::Deducao, "FRelacionar-inteiro-deducao"}}) {
+        SCOPED_TRACE(nome);
+        auto tela = abre(t.ctx, tipo);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+        leitura::cadaGrade(*tela, tipo, QString::fromLatin1(nome));
+    }
 }

@@ -1,4 +1,6 @@
 #include "AmbienteTeste.h"
+#include "components/EvFocusColor.h"
+#include "components/EvXPStyle.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reportscreens/FRelatorio.h"
 #include "reports/dmRelatorios.h"
@@ -589,4 +591,57 @@ TEST(FDesignerLayout, NomesInteirosTipoAVistaECampoNovoComONomeDoCampo)
     // "dbCidade" is the layout's own: the new field of CIDADE takes the next name.
     EXPECT_EQ(d.adicionaCampo(QString(), u"CIDADE"_s), u"dbCIDADE2"_s);
     EXPECT_EQ(g.rel.layout.componente(u"dbDESCRICAO2"_s)->campo, u"DESCRICAO"_s);
+}
+
+// The measures of the designer: the focused one in the highlight every focused edit of the
+// program takes, and written with the comma the module writes.
+TEST(FDesignerLayout, MedidaComFocoRealcadaEEscritaComVirgula)
+{
+    // The program's look and highlighter, as the main window sets them.
+    TEvXPStyle estilo;
+    estilo.setSkipTag(99);
+    Gerenciador g;
+    TEvFocusColor realce;
+    realce.setChangeFont(false);
+    const QColor verde(0xC0, 0xDC, 0xC0);
+    realce.setColor(verde);
+    TFDesignerLayout d(g.rel, {u"REGIAO"_s, u"CIDADE"_s});
+    d.showNormal();
+    d.resize(1100, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    ASSERT_TRUE(d.selecionaComponente(u"lblTitulo"_s));
+    d.spX->setValue(31);
+    d.spLargura->setValue(120.5);
+    EXPECT_EQ(d.spX->text(), u"31,00 mm"_s);
+    EXPECT_EQ(d.spLargura->text(), u"120,50 mm"_s);
+    EXPECT_EQ(d.spFonte->text().right(3), u" pt"_s);
+    EXPECT_FALSE(d.spFonte->text().contains(QLatin1Char('.'))) << d.spFonte->text().toStdString();
+
+    // The edit of the text first, then the measure: each in turn highlighted, the other given
+    // its own colour back.
+    d.edTexto->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.edTexto->hasFocus(); }));
+    EXPECT_EQ(d.edTexto->palette().color(QPalette::Base), verde);
+    QTest::keyClick(&d, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.spX->hasFocus(); }));
+    EXPECT_NE(d.edTexto->palette().color(QPalette::Base), verde);
+    EXPECT_EQ(d.spX->palette().color(QPalette::Base), verde);
+    const QImage quadro = d.spX->grab().toImage();
+    d.grab().save(testsupport::pastaCapturas() + QStringLiteral("/designer-medida-com-foco.png"));
+    // Most of the box is painted in the highlight.
+    qsizetype realcados = 0;
+    for (int y = 0; y < quadro.height(); ++y)
+        for (int x = 0; x < quadro.width(); ++x)
+            realcados += QColor(quadro.pixel(x, y)) == verde ? 1 : 0;
+    EXPECT_GT(realcados * 2, qsizetype(quadro.width()) * quadro.height()) << realcados;
+    // Typed as a user types it, with a comma, and left for the next measure.
+    d.spX->clear();
+    QTest::keyClicks(d.spX, u"12,5"_s);
+    QTest::keyClick(d.spX, Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(d.spX->value(), 12.5);
+    EXPECT_EQ(d.spX->text(), u"12,50 mm"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.spY->hasFocus(); }));
+    EXPECT_EQ(d.spY->palette().color(QPalette::Base), verde);
+    EXPECT_NE(d.spX->palette().color(QPalette::Base), verde);
 }
