@@ -5,6 +5,7 @@
 #include "platform/SafeFile.h"
 
 #include "BytesArquivo.h"
+#include "FilhoComoUsuario.h"
 
 #include <QDir>
 #include <QFile>
@@ -374,6 +375,92 @@ TEST(SafeFile, AnotherUsersLinkAsAFolderOnTheWayIsRefused)
         }
         EXPECT_EQ(ler(config + u"/settings.ini"_s), c.caso);
         EXPECT_EQ(arquivos(config), QStringList{u"settings.ini"_s}) << c.caso;
+    }
+}
+
+// The shared-folder link rule as a user who is not root meets it, where the user's own link
+// and the folder owner's are not the same thing: the return file and ZOLV.INI reached through
+// a link in a shared folder (world-writable, sticky, as /tmp) that the user made, or that the
+// folder's owner made, are written and read; another user's link is refused, naming it, and
+// the files it leads to keep their bytes. Each row also in a folder another user owns.
+TEST(SafeFile, TheSharedFolderLinkRuleHoldsForAUserWhoIsNotRoot)
+{
+    constexpr uid_t kUsuario = kUsuarioComum;
+    static_assert(kUsuario != kOutro);
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    // The user's own folder, which the links lead to.
+    const QString destino = dir.filePath(u"destino"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"destino"_s));
+    ASSERT_EQ(::chown(QFile::encodeName(destino).constData(), kUsuario, kUsuario), 0);
+    const QString ini = destino + u"/ZOLV.INI"_s;
+    const QByteArray zolv = "[ZOLV]\r\nAno=2024\r\n";
+    const QString compartilhada = dir.filePath(u"compartilhada"_s);
+    const QByteArray compartilhadaLocal = QFile::encodeName(compartilhada);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"compartilhada"_s));
+    ASSERT_EQ(::chmod(compartilhadaLocal.constData(), 01777), 0);
+    const QString link = compartilhada + u"/atalho"_s;
+    const QByteArray linkLocal = QFile::encodeName(link);
+    ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(), linkLocal.constData()), 0);
+    const QString retornoPeloLink = link + u"/MERAX_2024_6.csv"_s;
+    const QString iniPeloLink = link + u"/ZOLV.INI"_s;
+
+    const auto naoSeguido = [&](const char *acao, const char *oque, const QString &alvo, const char *fim) {
+        return u"Não foi possível %1 %2 \"%3\": o link \"%4\" pertence a outro usuário numa pasta compartilhada e "
+               u"não é seguido.%5"_s.arg(QLatin1String(acao), QString::fromUtf8(oque), alvo, link,
+                                         QString::fromUtf8(fim));
+    };
+    const QString seguido = u"retorno gravado\nAno=2024\nINI alterado"_s;
+    const QString recusado
+        = naoSeguido("gravar", "o arquivo de importação", retornoPeloLink, "") + u'\n'
+          + naoSeguido("ler", "o arquivo de configuração", iniPeloLink, "") + u'\n'
+          + naoSeguido("gravar", "o arquivo de configuração", iniPeloLink, " O arquivo ficou como estava.");
+    const struct
+    {
+        uid_t donoDaPasta;
+        uid_t donoDoLink;
+        const char *caso;
+        bool segue;
+    } casos[] = {
+        {0, kUsuario, "o link do próprio usuário, na pasta de root", true},
+        {0, 0, "o link de root, dono da pasta", true},
+        {0, kOutro, "o link de outro usuário, na pasta de root", false},
+        {kOutro, kUsuario, "o link do próprio usuário, na pasta de outro", true},
+        {kOutro, kOutro, "o link do outro, dono da pasta", true},
+        {kOutro, 0, "o link de root, na pasta de outro", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(destino + u"/MERAX_2024_6.csv"_s);
+        grava(ini, zolv);
+        ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), kUsuario, kUsuario), 0);
+        ASSERT_EQ(::chown(compartilhadaLocal.constData(), c.donoDaPasta, c.donoDaPasta), 0);
+        ASSERT_EQ(::chmod(compartilhadaLocal.constData(), 01777), 0); // still shared under its new owner
+        ASSERT_EQ(::lchown(linkLocal.constData(), c.donoDoLink, c.donoDoLink), 0);
+        const QString resposta = respostaDoFilhoComo(kUsuario, [&]() -> QString {
+            QStringList r;
+            try {
+                platform::SafeFile::writeWhole(retornoPeloLink, "V;1;1\r\n", u"o arquivo de importação"_s);
+                r << u"retorno gravado"_s;
+            } catch (const platform::FileError &e) {
+                r << e.message();
+            }
+            try {
+                r << u"Ano="_s + platform::IniFile(iniPeloLink).readString(u"ZOLV"_s, u"Ano"_s);
+            } catch (const platform::IniError &e) {
+                r << QString::fromUtf8(e.what());
+            }
+            try {
+                platform::IniFile(iniPeloLink).writeString(u"ZOLV"_s, u"Caso"_s, u"pelo link"_s);
+                r << u"INI alterado"_s;
+            } catch (const platform::IniError &e) {
+                r << QString::fromUtf8(e.what());
+            }
+            return r.join(u'\n');
+        });
+        EXPECT_EQ(resposta.toStdString(), (c.segue ? seguido : recusado).toStdString());
+        EXPECT_EQ(ler(destino + u"/MERAX_2024_6.csv"_s), c.segue ? QByteArray("V;1;1\r\n") : QByteArray("<ausente>"));
+        EXPECT_EQ(ler(ini), c.segue ? zolv + "Caso=pelo link\r\n" : zolv);
     }
 }
 
