@@ -1,6 +1,7 @@
 // The writer against other users of the same machine and against other runs of the module:
-// a spy on a private file's replacement, another user's link on the way to the target, another
-// run's clean-up at the moment of the rename, and the clean-up's cost in a crowded folder.
+// a spy on a private file's replacement, another user's link on the way to the target (as root
+// and as a user who is not), another run's clean-up at the moment of the rename, an INI its
+// owner renames over during the user's change, and the clean-up's cost in a crowded folder.
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
@@ -608,4 +609,81 @@ TEST(SafeFile, TheRewriteInPlaceFollowsNoLinkPutInTheFilesPlace)
               u"Não foi possível gravar o arquivo de configuração \"%1\": o link \"%1\" pertence a outro usuário "
               u"numa pasta compartilhada e não é seguido. O arquivo ficou como estava."_s.arg(ini));
     EXPECT_EQ(ler(segredo), QByteArray("do usuário\n"));
+}
+
+// In a shared folder the user's change of another user's INI goes in place (the folder lets
+// the user write the file but not replace it). Its owner, a program of their own that takes no
+// lock, renames a new INI of theirs over the name once, at the moment the user's change has
+// read the file under its lock and goes to write it: the change reads the new file again and
+// goes into it, the owner's key kept beside the user's, and it is said done.
+TEST(SafeFile, AnIniRenamedOverOnceDuringAChangeIsReadAgainAndTheChangeGoesIntoIt)
+{
+    constexpr uid_t kDono = kOutro + 1; // the INI's owner; the user is kOutro
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString compartilhada = dir.filePath(u"compartilhada"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"compartilhada"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(compartilhada).constData(), 01777), 0);
+    const auto doDono = [&](const QString &caminho, const QByteArray &bytes) {
+        grava(caminho, bytes);
+        const QByteArray local = QFile::encodeName(caminho);
+        ASSERT_EQ(::chown(local.constData(), kDono, kDono), 0);
+        ASSERT_EQ(::chmod(local.constData(), 0666), 0);
+    };
+    const QString ini = compartilhada + u"/MERAXZOLV.INI"_s;
+    doDono(ini, "[COMUM]\r\nA=1\r\n");
+    const QString novo = compartilhada + u"/MERAXZOLV.novo"_s;
+    doDono(novo, "[COMUM]\r\nA=1\r\nB=do dono\r\n");
+    struct stat st
+    { };
+    ASSERT_EQ(::stat(QFile::encodeName(novo).constData(), &st), 0);
+    const ino_t inodeNovo = st.st_ino;
+
+    // The owner's program: when the user's writer asks, the new INI goes over the name.
+    int pedido[2], feito[2];
+    ASSERT_EQ(::pipe2(pedido, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(feito, O_CLOEXEC), 0);
+    std::atomic<int> trocas = 0;
+    std::thread dono([&] {
+        char c = 0;
+        while (::read(pedido[0], &c, 1) == 1) {
+            if (trocas++ == 0) {
+                EXPECT_EQ(::rename(QFile::encodeName(novo).constData(), QFile::encodeName(ini).constData()), 0);
+            }
+            if (::write(feito[1], &c, 1) != 1)
+                return;
+        }
+    });
+    const QString resposta = respostaDoFilhoComo(kOutro, [&]() -> QString {
+        int renomeacoes = 0;
+        // Each rename of one of the change's temporaries over the INI waits for the owner's turn.
+        g_antesDoRename = [&](int, const char *from) {
+            if (!platform::SafeFile::isTemporaryName(u"MERAXZOLV.INI"_s, QFileInfo(QFile::decodeName(from)).fileName()))
+                return;
+            ++renomeacoes;
+            char c = 'r';
+            if (::write(pedido[1], &c, 1) != 1 || ::read(feito[0], &c, 1) != 1)
+                ::_exit(101);
+        };
+        QString r;
+        try {
+            platform::IniFile(ini).writeString(u"COMUM"_s, u"A"_s, u"2"_s);
+            r = u"alterado"_s;
+        } catch (const platform::IniError &e) {
+            r = QString::fromUtf8(e.what());
+        }
+        return r + u"; renomeações tentadas: %1"_s.arg(renomeacoes);
+    });
+    ::close(pedido[1]); // the owner's program ends
+    dono.join();
+    for (int fd : {pedido[0], feito[0], feito[1]})
+        ::close(fd);
+    // The first write found another file under the name; the second went into it.
+    EXPECT_EQ(resposta.toStdString(), "alterado; renomeações tentadas: 2");
+    EXPECT_EQ(trocas.load(), 2);
+    EXPECT_EQ(ler(ini), QByteArray("[COMUM]\r\nA=2\r\nB=do dono\r\n"));
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_EQ(st.st_ino, inodeNovo);
+    EXPECT_EQ(st.st_uid, kDono);
+    EXPECT_EQ(QDir(compartilhada).entryList(QDir::Files | QDir::Hidden), QStringList{u"MERAXZOLV.INI"_s});
 }
