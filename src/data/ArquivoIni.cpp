@@ -3,7 +3,10 @@
 #include "platform/IniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace data {
 
@@ -17,6 +20,40 @@ QString localizaArquivo(const QString &pasta, const QString &nome)
         if (n.compare(nome, Qt::CaseInsensitive) == 0)
             return dir.filePath(n);
     return {};
+}
+
+QString localizaOutroTipo(const QString &pasta, const QString &nome)
+{
+    const QDir dir(pasta.isEmpty() ? QStringLiteral(".") : pasta);
+    const auto outroTipo = [](const QString &caminho) {
+        const QFileInfo info(caminho);
+        return info.exists() && !info.isFile();
+    };
+    if (outroTipo(dir.filePath(nome)))
+        return dir.filePath(nome);
+    const QStringList nomes
+        = dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &n : nomes)
+        if (n.compare(nome, Qt::CaseInsensitive) == 0 && outroTipo(dir.filePath(n)))
+            return dir.filePath(n);
+    return {};
+}
+
+QString descreveTipo(const QString &caminho)
+{
+    struct stat st
+    { };
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return QStringLiteral("não pode ser examinado");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("é uma pasta");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("é um pipe nomeado (FIFO)");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("é um dispositivo");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("é um socket");
+    return QStringLiteral("é um arquivo especial");
 }
 
 QString lerChaveIni(const QString &arquivo, const QString &secao, const QString &chave, const QString &padrao)

@@ -387,10 +387,16 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
     };
     const QString pastaIni = lendoIni([&] { return RetornaDiretorioIni(m_ctx); });
     const QString ini = data::localizaArquivo(pastaIni, QStringLiteral("ZOLV.INI"));
-    if (ini.isEmpty())
+    if (ini.isEmpty()) {
+        // A folder or a FIFO of that name is there, only no file to read: said so, not "not found".
+        if (const QString outro = data::localizaOutroTipo(pastaIni, QStringLiteral("ZOLV.INI")); !outro.isEmpty())
+            falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração ZOLV.INI existe na pasta %1, mas não é um "
+                                             "arquivo comum (%2) !!! O Sistema será finalizado.")
+                                  .arg(QDir::toNativeSeparators(pastaIni), data::descreveTipo(outro)));
         falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração ZOLV.INI não foi encontrado na pasta %1 !!! "
                                          "O Sistema será finalizado.")
                               .arg(QDir::toNativeSeparators(pastaIni)));
+    }
     try {
         // Opened without waiting and only as a regular file: a FIFO of that name never holds the start-up.
         platform::readBounded(

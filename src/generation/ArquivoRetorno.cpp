@@ -23,19 +23,20 @@ TArquivoRetorno::TArquivoRetorno(const QString &caminho)
 {
     // Never written in place: a half-written return file must not reach the federal system.
     const QFileInfo info(caminho);
+    const QString alvo = QDir::toNativeSeparators(caminho);
     if (const QString problema = platform::folderProblem(info.absolutePath()); !problema.isEmpty())
-        throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": %2.")
-                                     .arg(QDir::toNativeSeparators(caminho), problema));
+        throw ErroArquivoRetorno(
+            QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": %2.").arg(alvo, problema));
     if (info.isDir())
-        throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": "
-                                                "o caminho é uma pasta.")
-                                     .arg(QDir::toNativeSeparators(caminho)));
+        throw ErroArquivoRetorno(
+            QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": o caminho é uma pasta.").arg(alvo));
     // What killed runs left beside it the writer takes at its first write into that folder.
     try {
         m_arquivo = std::make_unique<platform::SafeFile>(caminho);
     } catch (const platform::FileError &e) {
-        throw ErroArquivoRetorno(QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(caminho), e.cause()));
+        throw ErroArquivoRetorno(
+            QStringLiteral("Não foi possível criar o arquivo de importação \"%1\": %2.").arg(alvo, e.cause()),
+            e.previousKept());
     }
 }
 
@@ -58,11 +59,16 @@ void TArquivoRetorno::escreveLinha(const QString &prefixo, const QString &empres
     if (m_confirmado || !m_arquivo)
         throw ErroArquivoRetorno(
             QStringLiteral("O arquivo de importação \"%1\" já foi fechado.").arg(QDir::toNativeSeparators(m_caminho)));
-    const QByteArray linha = montaLinha(prefixo, empresa, planilha, codigo, descricao, valores);
+    QByteArray linha;
+    try {
+        linha = montaLinha(prefixo, empresa, planilha, codigo, descricao, valores);
+    } catch (const ErroArquivoRetorno &e) {
+        throw erro(e.mensagem());
+    }
     if (!grava(linha)) {
         m_falhou = true;
-        throw ErroArquivoRetorno(QStringLiteral("Não foi possível gravar no arquivo de importação \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(m_caminho), causa()));
+        throw erro(QStringLiteral("Não foi possível gravar no arquivo de importação \"%1\": %2.")
+                       .arg(QDir::toNativeSeparators(m_caminho), causa()));
     }
     ++m_linhas;
 }
@@ -73,15 +79,14 @@ void TArquivoRetorno::confirma()
         return;
     if (m_falhou || !m_arquivo) {
         descarta();
-        throw ErroArquivoRetorno(QStringLiteral("O arquivo de importação \"%1\" não foi gerado: houve "
-                                                "falha na gravação.")
-                                     .arg(QDir::toNativeSeparators(m_caminho)));
+        throw erro(QStringLiteral("O arquivo de importação \"%1\" não foi gerado: houve falha na gravação.")
+                       .arg(QDir::toNativeSeparators(m_caminho)));
     }
     try {
         m_arquivo->commit();
     } catch (const platform::FileError &e) {
-        throw ErroArquivoRetorno(QStringLiteral("Não foi possível gravar o arquivo de importação \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(m_caminho), e.cause()));
+        throw erro(QStringLiteral("Não foi possível gravar o arquivo de importação \"%1\": %2.")
+                       .arg(QDir::toNativeSeparators(m_caminho), e.cause()));
     }
     m_confirmado = true;
 }
@@ -90,6 +95,13 @@ void TArquivoRetorno::descarta()
 {
     if (m_arquivo)
         m_arquivo->discard();
+}
+
+bool TArquivoRetorno::haviaAnterior() const { return m_arquivo && m_arquivo->replacesExisting(); }
+
+ErroArquivoRetorno TArquivoRetorno::erro(const QString &mensagem) const
+{
+    return ErroArquivoRetorno(mensagem, haviaAnterior());
 }
 
 QString TArquivoRetorno::causa() const

@@ -21,14 +21,18 @@ class SafeFile;
 class ErroArquivoRetorno : public std::runtime_error
 {
 public:
-    explicit ErroArquivoRetorno(const QString &mensagem)
+    explicit ErroArquivoRetorno(const QString &mensagem, bool anteriorMantido = false)
         : std::runtime_error(mensagem.toStdString())
         , m_mensagem(mensagem)
+        , m_anteriorMantido(anteriorMantido)
     { }
     const QString &mensagem() const { return m_mensagem; }
+    // A return file stood at the target before the run and keeps its bytes.
+    bool anteriorMantido() const { return m_anteriorMantido; }
 
 private:
     QString m_mensagem;
+    bool m_anteriorMantido = false;
 };
 
 class TArquivoRetorno
@@ -54,6 +58,8 @@ public:
     void descarta();
 
     const QString &caminho() const { return m_caminho; }
+    // A file stood at the target when this one was started: a failure leaves it as it was.
+    bool haviaAnterior() const;
     int linhas() const { return m_linhas; }
     bool confirmado() const { return m_confirmado; }
 
@@ -87,6 +93,7 @@ protected:
 private:
     QString m_caminho;
     QString causa() const;
+    ErroArquivoRetorno erro(const QString &mensagem) const;
 
     std::unique_ptr<platform::SafeFile> m_arquivo;
     int m_linhas = 0;

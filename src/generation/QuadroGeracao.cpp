@@ -223,7 +223,8 @@ void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, c
     AJUSTA_GAUGE(verbos, tela.Gparte, 0, -99, false);
     Mensagem(ui,
              TArquivoRetorno::mensagemFalhaGravacao() + crlf + crlf + erro.mensagem() + crlf + crlf
-                 + QStringLiteral("Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."),
+                 + QStringLiteral("Os Arquivos Não Foram Gerados!")
+                 + (erro.anteriorMantido() ? QStringLiteral(" O arquivo anterior foi mantido.") : QString()),
              mtError);
 }
 
@@ -231,8 +232,12 @@ bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, Est
                     const std::function<std::unique_ptr<TArquivoRetorno>()> &cria, const std::function<void()> &escreve,
                     const std::function<void()> &imprime)
 {
+    // Whether a return file stood at the target, for the message of any failure after it was
+    // started (a writer's own refusal too).
+    bool anterior = false;
     try {
         const std::unique_ptr<TArquivoRetorno> arquivo = cria();
+        anterior = arquivo->haviaAnterior();
         estado.F = arquivo.get();
         // The writers' handle of the output file is cleared whatever way they end.
         const auto libera = qScopeGuard([&estado] { estado.F = nullptr; });
@@ -240,7 +245,8 @@ bool concluiGeracao(TContexto &ctx, ITelaGerador &verbos, const TTela &tela, Est
         estado.F = nullptr;
         arquivo->confirma();
     } catch (const ErroArquivoRetorno &e) {
-        informaFalhaGravacao(ctx.interacao(), verbos, tela, estado, e);
+        informaFalhaGravacao(ctx.interacao(), verbos, tela, estado,
+                             ErroArquivoRetorno(e.mensagem(), e.anteriorMantido() || anterior));
         return false;
     }
 

@@ -93,7 +93,7 @@ GrupoReceita grupoReceita(const QString &codigo);
 
 // A return file that could not be written: the open status line loses its image, the
 // step label and gauges go back to rest and the user reads why; the target keeps its old
-// bytes.
+// bytes, and the message says so when there was an earlier file.
 void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, const TTela &tela,
                           const EstadoGeracao &estado, const ErroArquivoRetorno &erro);
 

@@ -31,7 +31,9 @@ QString errorCause(int error, FileAction action)
     case ENAMETOOLONG: text = QStringLiteral("o nome é longo demais"); break;
     case EACCES:
     case EPERM:
-        text = reading ? QStringLiteral("sem permissão para ler") : QStringLiteral("sem permissão para gravar");
+        text = reading                          ? QStringLiteral("sem permissão para ler")
+               : action == FileAction::CreateIn ? QStringLiteral("sem permissão para criar arquivos na pasta")
+                                                : QStringLiteral("sem permissão para gravar");
         break;
     case EROFS: text = QStringLiteral("o disco só permite leitura"); break;
     case ENOSPC: text = QStringLiteral("não há espaço livre no disco"); break;

@@ -6,9 +6,11 @@
 
 namespace platform {
 
-enum class FileAction : quint8 { Read, Write };
+// Reading a file, writing one, or making a new file in a folder (the folder refuses it).
+enum class FileAction : quint8 { Read, Write, CreateIn };
 
-// The cause for a system error number met while reading or writing a file.
+// The cause for a system error number met while reading or writing a file. Every file the
+// module reads or writes says its causes through here, so each says them alike.
 QString errorCause(int error, FileAction action);
 
 // The cause for an error met on the way to a file, in the folders of its path: `ownFolder`,

@@ -60,8 +60,11 @@ IniError readError(const QString &path, const QString &cause)
     return IniError(QStringLiteral("Não foi possível ler %1 \"%2\": %3.").arg(kWhat, shown(path), cause));
 }
 
-// The cause a FileError gives, for a message of ours.
-QString causeOf(const FileError &e, FileAction action) { return e.error() ? errorCause(e.error(), action) : e.cause(); }
+// The cause a FileError gives (already in the user's words), for a message of ours.
+QString causeOf(const FileError &e, FileAction action)
+{
+    return e.cause().isEmpty() ? errorCause(e.error(), action) : e.cause();
+}
 
 // A descriptor closed at the end of its scope.
 class Descriptor

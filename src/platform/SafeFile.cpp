@@ -276,6 +276,7 @@ SafeFile::SafeFile(const QString &target, const QString &what)
     struct stat old
     { };
     const bool exists = ::fstatat(m_folder, m_name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    m_replaces = exists;
     // What a killed run left for this target goes first.
     removeLeftoversOnce(m_folder, QFileInfo(m_destination).absolutePath(), QFile::decodeName(m_name));
     const QString stem = temporaryStem(QFile::decodeName(m_name));
@@ -300,7 +301,8 @@ SafeFile::SafeFile(const QString &target, const QString &what)
         const int error = errno;
         ::close(m_folder);
         m_folder = -1;
-        refuse(systemErrorText(error), error);
+        // The folder refuses a new file (no right to add one, a read-only disk, no room).
+        refuse(errorCause(error, FileAction::CreateIn), error);
     }
     // Held until the rename, so another run's clean-up never takes a temporary still being
     // written: a second descriptor of the same open file keeps it once m_fd is closed.
@@ -311,7 +313,7 @@ SafeFile::SafeFile(const QString &target, const QString &what)
         discard();
         ::close(m_folder);
         m_folder = -1;
-        refuse(systemErrorText(error), error);
+        refuse(errorCause(error, FileAction::Write), error);
     }
     // A file replaced keeps who may read it.
     if (exists)
@@ -320,11 +322,13 @@ SafeFile::SafeFile(const QString &target, const QString &what)
 
 void SafeFile::refuse(const QString &cause, int error) const
 {
-    // A cause of the system's comes in its words; one of ours is a sentence of its own.
-    const QString end = error ? QString() : QStringLiteral(".");
-    throw FileError(
-        QStringLiteral("Não foi possível gravar %1 \"%2\": %3%4").arg(whatText(), shown(m_target), cause, end), cause,
-        error);
+    // Refused before a byte was written: whatever file stands at the target is as it was.
+    struct stat st
+    { };
+    const bool previous
+        = m_replaces || (::stat(QFile::encodeName(m_target).constData(), &st) == 0 && S_ISREG(st.st_mode));
+    throw FileError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3.").arg(whatText(), shown(m_target), cause),
+                    cause, error, previous);
 }
 
 void SafeFile::resolve(const QString &target)
@@ -498,7 +502,7 @@ QString SafeFile::cause() const
 {
     if (!m_cause.isEmpty())
         return m_cause;
-    return m_error ? systemErrorText(m_error) : QString();
+    return m_error ? errorCause(m_error, FileAction::Write) : QString();
 }
 
 void SafeFile::fail(const QString &cause)
@@ -507,8 +511,8 @@ void SafeFile::fail(const QString &cause)
         m_cause = cause;
     const QString text = this->cause();
     discard();
-    throw FileError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3").arg(whatText(), shown(m_target), text),
-                    text, m_cause.isEmpty() ? m_error : 0);
+    throw FileError(QStringLiteral("Não foi possível gravar %1 \"%2\": %3.").arg(whatText(), shown(m_target), text),
+                    text, m_cause.isEmpty() ? m_error : 0, m_replaces);
 }
 
 void SafeFile::finish(bool checkSize)

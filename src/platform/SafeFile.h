@@ -11,8 +11,9 @@
 // refused, wherever it stands in the path. The folder found is held open, so the temporary
 // is made and renamed in that folder even when a name on the way changes meanwhile.
 // A failure anywhere keeps the old target as it was and removes the temporary; the error
-// names the cause in the C library's own words ("No space left on device"), the same on
-// every machine whatever its locale.
+// names the cause in the user's words with the C library's after it ("não há espaço livre no
+// disco (No space left on device)", ErrorCause.h), the same on every machine whatever its
+// locale, and says whether an earlier file was there to be kept.
 //
 // Also the one bounded reader of the files users hand the module (code lists, exchange
 // files, layouts, plans, profile files): only a regular file is read, opened without
@@ -34,21 +35,26 @@ namespace platform {
 class FileError : public std::runtime_error
 {
 public:
-    FileError(const QString &message, const QString &cause, int error = 0)
+    FileError(const QString &message, const QString &cause, int error = 0, bool previousKept = false)
         : std::runtime_error(message.toStdString())
         , m_message(message)
         , m_cause(cause)
         , m_error(error)
+        , m_previousKept(previousKept)
     { }
     const QString &message() const { return m_message; }
     const QString &cause() const { return m_cause; }
     // The system's error number when the system gave the cause; 0 otherwise.
     int error() const { return m_error; }
+    // A failed write: a file stood at the target before, and keeps its bytes. False when there
+    // was none (nor for a read).
+    bool previousKept() const { return m_previousKept; }
 
 private:
     QString m_message;
     QString m_cause;
     int m_error = 0;
+    bool m_previousKept = false;
 };
 
 // The text of a system error number as the C library gives it untranslated.
@@ -81,7 +87,9 @@ public:
     QIODevice *device();
 
     bool failed() const { return m_error != 0 || !m_cause.isEmpty(); }
-    // The first failure's cause; empty when none.
+    // A file stood at the target when the writer started: a failure leaves it as it was.
+    bool replacesExisting() const { return m_replaces; }
+    // The first failure's cause, in the user's words; empty when none.
     QString cause() const;
 
     // Puts the bytes written through write()/device() in place of the target. Raises
@@ -145,6 +153,7 @@ private:
     int m_error = 0;
     QString m_cause;
     bool m_committed = false;
+    bool m_replaces = false;
     std::unique_ptr<Device> m_device;
 };
 

@@ -12,6 +12,7 @@
 #include "printing/Relatorio.h"
 
 #include "platform/Decimal.h"
+#include "platform/ErrorCause.h"
 #include "platform/SafeFile.h"
 
 #include <QBuffer>
@@ -426,7 +427,7 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
     const int sistema = errno;
     if (erro != LXW_NO_ERROR)
         throw ErroLayout(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2")
-                             .arg(caminho, sistema != 0 ? platform::systemErrorText(sistema)
+                             .arg(caminho, sistema != 0 ? platform::errorCause(sistema, platform::FileAction::Write)
                                                         : QString::fromUtf8(lxw_strerror(erro))));
     if (!aplicacao.isEmpty() && !defineAplicacao(saida->temporaryPath(), aplicacao))
         throw ErroLayout(

@@ -544,9 +544,8 @@ void TFRelatorio::SalvaremArquivo1Click()
     try {
         platform::SafeFile::writeWhole(caminho, bytes);
     } catch (const platform::FileError &e) {
-        throw data::Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. O arquivo anterior foi "
-                                             "mantido.")
-                                  .arg(caminho, e.cause()));
+        throw data::Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(caminho, e.cause())
+                              + (e.previousKept() ? QStringLiteral(" O arquivo anterior foi mantido.") : QString()));
     }
 }
 

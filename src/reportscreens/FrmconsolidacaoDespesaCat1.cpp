@@ -1071,8 +1071,8 @@ void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
     try {
         platform::SafeFile::writeWhole(arquivo, rel.salvaLayout());
     } catch (const platform::FileError &e) {
-        atencao(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2. O arquivo anterior foi mantido.")
-                    .arg(arquivo, e.cause()));
+        atencao(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(arquivo, e.cause())
+                + (e.previousKept() ? QStringLiteral(" O arquivo anterior foi mantido.") : QString()));
     }
 }
 

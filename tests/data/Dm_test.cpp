@@ -1,10 +1,12 @@
 #include "InstalacaoTeste.h"
 #include "ScriptedUi.h"
+#include "SemTravar.h"
 
 #include "data/Abort.h"
 #include "data/Dm.h"
 #include "refdata/VerificacoesCadastro.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -213,6 +215,41 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
         EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
         const QString texto = textoDoFim(ui, inst);
         EXPECT_TRUE(c.confere(texto)) << texto.toStdString();
+    }
+}
+
+// A folder or a FIFO named ZOLV.INI in the program folder: the start-up says it is there but
+// is no file to read (it used to say the file was not found), and never waits on the FIFO.
+TEST(TdmInicio, ZolvIniQueNaoEArquivoComumDizQueEstaLa)
+{
+    const struct
+    {
+        const char *nome;
+        bool fifo;
+        const char *tipo;
+    } casos[] = {
+        {"pasta", false, "é uma pasta"},
+        {"FIFO", true, "é um pipe nomeado (FIFO)"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        InstalacaoTeste inst;
+        const QString ini = inst.pastaPrograma + u"ZOLV.INI"_s;
+        ASSERT_TRUE(QFile::remove(ini));
+        if (c.fifo)
+            ASSERT_TRUE(criaFifo(ini));
+        else
+            ASSERT_TRUE(QDir().mkdir(ini));
+        TContexto ctx;
+        ScriptedUi ui{ctx};
+        ui.answerMessage(Button::Ok);
+        VigiaFifo vigia(c.fifo ? ini : QString());
+        EXPECT_THROW(Tdm d(inst.instala(ctx)), EFimPrograma);
+        EXPECT_FALSE(vigia.termina()) << "the start-up waited on the FIFO";
+        EXPECT_EQ(textoDoFim(ui, inst).toStdString(),
+                  u"O arquivo de configuração ZOLV.INI existe na pasta %1, mas não é um arquivo comum (%2) !!! "
+                  u"O Sistema será finalizado."_s.arg(inst.pastaPrograma, QString::fromUtf8(c.tipo))
+                      .toStdString());
     }
 }
 

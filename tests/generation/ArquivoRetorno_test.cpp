@@ -1,4 +1,10 @@
 #include "generation/ArquivoRetorno.h"
+#include "data/Contexto.h"
+#include "generation/QuadroGeracao.h"
+#include "generation/TelaMemoria.h"
+
+#include "FilhoComoUsuario.h"
+#include "ScriptedUi.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -307,4 +314,96 @@ TEST(ArquivoRetorno, TemporariosDeExecucoesInterrompidasRemovidosNaProxima)
     trava.close();
     EXPECT_EQ(TArquivoRetorno::removeTemporariosAntigos(alvo), 1);
     EXPECT_FALSE(QFile::exists(travado));
+}
+
+// The end of a run that cannot write its return file, as the user reads it: the cause in
+// Portuguese (a folder without the right to add files used to show the system's English
+// words alone), and "O arquivo anterior foi mantido." only when a return file was there
+// before (it used to be said also where there was none, and for a name that is a folder).
+// Run as a user who is not root, for whom the folder's rights hold.
+TEST(ArquivoRetorno, FalhaAoGerarDizACausaEmPortuguesESoFalaDoAnteriorQuandoHavia)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    // Root's folder, which the user may enter but not add files to.
+    const QString fechada = dir.filePath(u"fechada"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"fechada"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(fechada).constData(), 0755), 0);
+    const QByteArray antigo = "V;1;1;ANTERIOR;0,00\r\n";
+    grava(fechada + u"/MERAX.CSV"_s, antigo);
+    ASSERT_EQ(::chmod(QFile::encodeName(fechada + u"/MERAX.CSV"_s).constData(), 0666), 0);
+    // The user's own folder, with a folder where the file would go.
+    const QString propria = dir.filePath(u"propria"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"propria/PASTA.CSV"_s));
+    for (const QString &p : QStringList{propria, propria + u"/PASTA.CSV"_s})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), kUsuarioComum, kUsuarioComum), 0);
+    grava(propria + u"/ANTIGO.CSV"_s, antigo);
+    ASSERT_EQ(::chown(QFile::encodeName(propria + u"/ANTIGO.CSV"_s).constData(), kUsuarioComum, kUsuarioComum), 0);
+
+    const QString inicio = TArquivoRetorno::mensagemFalhaGravacao() + u"\r\n\r\n"_s;
+    const QString semPermissao = u"sem permissão para criar arquivos na pasta (Permission denied)"_s;
+    const QString foraDoWin1252 = u"O campo DESCRICAO contém o caractere \"Ω\" (U+03A9), que não existe no código de "
+                                  u"página Windows-1252 da base de dados e dos arquivos: \"IPTU Ω\"."_s;
+    const struct
+    {
+        const char *caso;
+        QString alvo;
+        bool linhaRecusada; // the line holds a character Windows-1252 has not
+        QString mensagem;
+    } casos[] = {
+        {"pasta sem permissão, com arquivo anterior", fechada + u"/MERAX.CSV"_s, false,
+         inicio
+             + u"Não foi possível criar o arquivo de importação \"%1/MERAX.CSV\": %2.\r\n\r\n"
+               u"Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."_s.arg(fechada, semPermissao)},
+        {"pasta sem permissão, sem arquivo anterior", fechada + u"/NOVO.CSV"_s, false,
+         inicio
+             + u"Não foi possível criar o arquivo de importação \"%1/NOVO.CSV\": %2.\r\n\r\n"
+               u"Os Arquivos Não Foram Gerados!"_s.arg(fechada, semPermissao)},
+        {"nome que é uma pasta", propria + u"/PASTA.CSV"_s, false,
+         inicio
+             + u"Não foi possível criar o arquivo de importação \"%1/PASTA.CSV\": o caminho é uma pasta.\r\n\r\n"
+               u"Os Arquivos Não Foram Gerados!"_s.arg(propria)},
+        {"linha recusada, sem arquivo anterior", propria + u"/NOVO.CSV"_s, true,
+         inicio + foraDoWin1252 + u"\r\n\r\nOs Arquivos Não Foram Gerados!"_s},
+        {"linha recusada, com arquivo anterior", propria + u"/ANTIGO.CSV"_s, true,
+         inicio + foraDoWin1252 + u"\r\n\r\nOs Arquivos Não Foram Gerados! O arquivo anterior foi mantido."_s},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TContexto ctx;
+        ScriptedUi ui{ctx};
+        ui.answerMessage(platform::ui::Button::Ok);
+        const QString caixas = respostaDoFilhoComo(kUsuarioComum, [&] {
+            TTelaMemoria verbos;
+            QObject lblGerando, Gtodos, Gparte, lstStatus;
+            verbos.defineLabel(&lblGerando);
+            verbos.defineGauge(&Gtodos);
+            verbos.defineGauge(&Gparte);
+            verbos.defineStatus(&lstStatus);
+            TTela tela;
+            tela.lblGerando = &lblGerando;
+            tela.Gtodos = &Gtodos;
+            tela.Gparte = &Gparte;
+            tela.lstStatus = &lstStatus;
+            EstadoGeracao estado;
+            const bool gerou = generation::concluiGeracao(
+                ctx, verbos, tela, estado, [&] { return std::make_unique<TArquivoRetorno>(c.alvo); },
+                [&] {
+                    estado.F->escreveLinha(u"V"_s, u"1"_s, u"1"_s, u"11125001000"_s,
+                                           c.linhaRecusada ? u"IPTU Ω"_s : u"IPTU"_s, {dec("1")});
+                },
+                [] {});
+            QStringList textos{gerou ? u"<gerado>"_s : u"<não gerado>"_s};
+            for (const auto &chamada : ui.calls())
+                textos << chamada.text;
+            return textos.join(u"\n--\n"_s);
+        });
+        EXPECT_EQ(caixas.toStdString(), QString(u"<não gerado>\n--\n"_s + c.mensagem).toStdString());
+        // The box was answered in the child.
+        ui.clear();
+    }
+    EXPECT_EQ(ler(fechada + u"/MERAX.CSV"_s), antigo);
+    EXPECT_EQ(ler(propria + u"/ANTIGO.CSV"_s), antigo);
+    EXPECT_EQ(QDir(fechada).entryList(QDir::Files | QDir::Hidden), QStringList{u"MERAX.CSV"_s});
+    EXPECT_EQ(QDir(propria).entryList(QDir::Files | QDir::Hidden), QStringList{u"ANTIGO.CSV"_s});
 }

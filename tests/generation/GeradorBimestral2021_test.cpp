@@ -464,9 +464,11 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
         int falhaNa;
         bool semPasta;
         const char *causa;
+        const char *fim; // only a file that was there is said to be kept
     } casos[] = {
-        {"segunda linha recusada", 2, false, "Não foi possível gravar no arquivo de importação"},
-        {"pasta de destino inexistente", 0, true, "a pasta não existe"},
+        {"segunda linha recusada", 2, false, "Não foi possível gravar no arquivo de importação",
+         "Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."},
+        {"pasta de destino inexistente", 0, true, "a pasta não existe", "Os Arquivos Não Foram Gerados!"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -492,7 +494,7 @@ TEST(GeradorBimestral2021, FalhaNaGravacaoNaoDeixaArquivoParcial)
                                         "novamente!")))
             << m.toStdString();
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.causa))) << m.toStdString();
-        EXPECT_TRUE(m.endsWith(u"Os Arquivos Não Foram Gerados! O arquivo anterior foi mantido."_s)) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(u"\r\n\r\n"_s + QString::fromUtf8(c.fim))) << m.toStdString();
         EXPECT_EQ(i.ui.calls().at(0).messageKind, MessageKind::Error);
         EXPECT_FALSE(m.contains(u"Sucesso"_s));
         EXPECT_EQ(le(i.arquivoSaida()), kAntigo);

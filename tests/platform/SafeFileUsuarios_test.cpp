@@ -1,10 +1,12 @@
 // The writer against other users of the same machine and against other runs of the module:
-// a spy on a private file's replacement, another user's link on the way to the target, another
-// run's clean-up at the moment of the rename, and the clean-up's cost in a crowded folder.
+// a spy on a private file's replacement, another user's link on the way to the target (as root
+// and as a user who is not), another run's clean-up at the moment of the rename, an INI its
+// owner renames over during the user's change, and the clean-up's cost in a crowded folder.
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
 #include "BytesArquivo.h"
+#include "FilhoComoUsuario.h"
 
 #include <QDir>
 #include <QFile>
@@ -377,6 +379,92 @@ TEST(SafeFile, AnotherUsersLinkAsAFolderOnTheWayIsRefused)
     }
 }
 
+// The shared-folder link rule as a user who is not root meets it, where the user's own link
+// and the folder owner's are not the same thing: the return file and ZOLV.INI reached through
+// a link in a shared folder (world-writable, sticky, as /tmp) that the user made, or that the
+// folder's owner made, are written and read; another user's link is refused, naming it, and
+// the files it leads to keep their bytes. Each row also in a folder another user owns.
+TEST(SafeFile, TheSharedFolderLinkRuleHoldsForAUserWhoIsNotRoot)
+{
+    constexpr uid_t kUsuario = kUsuarioComum;
+    static_assert(kUsuario != kOutro);
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    // The user's own folder, which the links lead to.
+    const QString destino = dir.filePath(u"destino"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"destino"_s));
+    ASSERT_EQ(::chown(QFile::encodeName(destino).constData(), kUsuario, kUsuario), 0);
+    const QString ini = destino + u"/ZOLV.INI"_s;
+    const QByteArray zolv = "[ZOLV]\r\nAno=2024\r\n";
+    const QString compartilhada = dir.filePath(u"compartilhada"_s);
+    const QByteArray compartilhadaLocal = QFile::encodeName(compartilhada);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"compartilhada"_s));
+    ASSERT_EQ(::chmod(compartilhadaLocal.constData(), 01777), 0);
+    const QString link = compartilhada + u"/atalho"_s;
+    const QByteArray linkLocal = QFile::encodeName(link);
+    ASSERT_EQ(::symlink(QFile::encodeName(destino).constData(), linkLocal.constData()), 0);
+    const QString retornoPeloLink = link + u"/MERAX_2024_6.csv"_s;
+    const QString iniPeloLink = link + u"/ZOLV.INI"_s;
+
+    const auto naoSeguido = [&](const char *acao, const char *oque, const QString &alvo, const char *fim) {
+        return u"Não foi possível %1 %2 \"%3\": o link \"%4\" pertence a outro usuário numa pasta compartilhada e "
+               u"não é seguido.%5"_s.arg(QLatin1String(acao), QString::fromUtf8(oque), alvo, link,
+                                         QString::fromUtf8(fim));
+    };
+    const QString seguido = u"retorno gravado\nAno=2024\nINI alterado"_s;
+    const QString recusado
+        = naoSeguido("gravar", "o arquivo de importação", retornoPeloLink, "") + u'\n'
+          + naoSeguido("ler", "o arquivo de configuração", iniPeloLink, "") + u'\n'
+          + naoSeguido("gravar", "o arquivo de configuração", iniPeloLink, " O arquivo ficou como estava.");
+    const struct
+    {
+        uid_t donoDaPasta;
+        uid_t donoDoLink;
+        const char *caso;
+        bool segue;
+    } casos[] = {
+        {0, kUsuario, "o link do próprio usuário, na pasta de root", true},
+        {0, 0, "o link de root, dono da pasta", true},
+        {0, kOutro, "o link de outro usuário, na pasta de root", false},
+        {kOutro, kUsuario, "o link do próprio usuário, na pasta de outro", true},
+        {kOutro, kOutro, "o link do outro, dono da pasta", true},
+        {kOutro, 0, "o link de root, na pasta de outro", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(destino + u"/MERAX_2024_6.csv"_s);
+        grava(ini, zolv);
+        ASSERT_EQ(::chown(QFile::encodeName(ini).constData(), kUsuario, kUsuario), 0);
+        ASSERT_EQ(::chown(compartilhadaLocal.constData(), c.donoDaPasta, c.donoDaPasta), 0);
+        ASSERT_EQ(::chmod(compartilhadaLocal.constData(), 01777), 0); // still shared under its new owner
+        ASSERT_EQ(::lchown(linkLocal.constData(), c.donoDoLink, c.donoDoLink), 0);
+        const QString resposta = respostaDoFilhoComo(kUsuario, [&]() -> QString {
+            QStringList r;
+            try {
+                platform::SafeFile::writeWhole(retornoPeloLink, "V;1;1\r\n", u"o arquivo de importação"_s);
+                r << u"retorno gravado"_s;
+            } catch (const platform::FileError &e) {
+                r << e.message();
+            }
+            try {
+                r << u"Ano="_s + platform::IniFile(iniPeloLink).readString(u"ZOLV"_s, u"Ano"_s);
+            } catch (const platform::IniError &e) {
+                r << QString::fromUtf8(e.what());
+            }
+            try {
+                platform::IniFile(iniPeloLink).writeString(u"ZOLV"_s, u"Caso"_s, u"pelo link"_s);
+                r << u"INI alterado"_s;
+            } catch (const platform::IniError &e) {
+                r << QString::fromUtf8(e.what());
+            }
+            return r.join(u'\n');
+        });
+        EXPECT_EQ(resposta.toStdString(), (c.segue ? seguido : recusado).toStdString());
+        EXPECT_EQ(ler(destino + u"/MERAX_2024_6.csv"_s), c.segue ? QByteArray("V;1;1\r\n") : QByteArray("<ausente>"));
+        EXPECT_EQ(ler(ini), c.segue ? zolv + "Caso=pelo link\r\n" : zolv);
+    }
+}
+
 // The writer's temporary stays locked until its rename is done: another run's clean-up that
 // looks at that moment (the lock is all that tells it a run is still writing) leaves it, and
 // the write ends with the new bytes in place.
@@ -521,4 +609,81 @@ TEST(SafeFile, TheRewriteInPlaceFollowsNoLinkPutInTheFilesPlace)
               u"Não foi possível gravar o arquivo de configuração \"%1\": o link \"%1\" pertence a outro usuário "
               u"numa pasta compartilhada e não é seguido. O arquivo ficou como estava."_s.arg(ini));
     EXPECT_EQ(ler(segredo), QByteArray("do usuário\n"));
+}
+
+// In a shared folder the user's change of another user's INI goes in place (the folder lets
+// the user write the file but not replace it). Its owner, a program of their own that takes no
+// lock, renames a new INI of theirs over the name once, at the moment the user's change has
+// read the file under its lock and goes to write it: the change reads the new file again and
+// goes into it, the owner's key kept beside the user's, and it is said done.
+TEST(SafeFile, AnIniRenamedOverOnceDuringAChangeIsReadAgainAndTheChangeGoesIntoIt)
+{
+    constexpr uid_t kDono = kOutro + 1; // the INI's owner; the user is kOutro
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString compartilhada = dir.filePath(u"compartilhada"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"compartilhada"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(compartilhada).constData(), 01777), 0);
+    const auto doDono = [&](const QString &caminho, const QByteArray &bytes) {
+        grava(caminho, bytes);
+        const QByteArray local = QFile::encodeName(caminho);
+        ASSERT_EQ(::chown(local.constData(), kDono, kDono), 0);
+        ASSERT_EQ(::chmod(local.constData(), 0666), 0);
+    };
+    const QString ini = compartilhada + u"/MERAXZOLV.INI"_s;
+    doDono(ini, "[COMUM]\r\nA=1\r\n");
+    const QString novo = compartilhada + u"/MERAXZOLV.novo"_s;
+    doDono(novo, "[COMUM]\r\nA=1\r\nB=do dono\r\n");
+    struct stat st
+    { };
+    ASSERT_EQ(::stat(QFile::encodeName(novo).constData(), &st), 0);
+    const ino_t inodeNovo = st.st_ino;
+
+    // The owner's program: when the user's writer asks, the new INI goes over the name.
+    int pedido[2], feito[2];
+    ASSERT_EQ(::pipe2(pedido, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(feito, O_CLOEXEC), 0);
+    std::atomic<int> trocas = 0;
+    std::thread dono([&] {
+        char c = 0;
+        while (::read(pedido[0], &c, 1) == 1) {
+            if (trocas++ == 0) {
+                EXPECT_EQ(::rename(QFile::encodeName(novo).constData(), QFile::encodeName(ini).constData()), 0);
+            }
+            if (::write(feito[1], &c, 1) != 1)
+                return;
+        }
+    });
+    const QString resposta = respostaDoFilhoComo(kOutro, [&]() -> QString {
+        int renomeacoes = 0;
+        // Each rename of one of the change's temporaries over the INI waits for the owner's turn.
+        g_antesDoRename = [&](int, const char *from) {
+            if (!platform::SafeFile::isTemporaryName(u"MERAXZOLV.INI"_s, QFileInfo(QFile::decodeName(from)).fileName()))
+                return;
+            ++renomeacoes;
+            char c = 'r';
+            if (::write(pedido[1], &c, 1) != 1 || ::read(feito[0], &c, 1) != 1)
+                ::_exit(101);
+        };
+        QString r;
+        try {
+            platform::IniFile(ini).writeString(u"COMUM"_s, u"A"_s, u"2"_s);
+            r = u"alterado"_s;
+        } catch (const platform::IniError &e) {
+            r = QString::fromUtf8(e.what());
+        }
+        return r + u"; renomeações tentadas: %1"_s.arg(renomeacoes);
+    });
+    ::close(pedido[1]); // the owner's program ends
+    dono.join();
+    for (int fd : {pedido[0], feito[0], feito[1]})
+        ::close(fd);
+    // The first write found another file under the name; the second went into it.
+    EXPECT_EQ(resposta.toStdString(), "alterado; renomeações tentadas: 2");
+    EXPECT_EQ(trocas.load(), 2);
+    EXPECT_EQ(ler(ini), QByteArray("[COMUM]\r\nA=2\r\nB=do dono\r\n"));
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_EQ(st.st_ino, inodeNovo);
+    EXPECT_EQ(st.st_uid, kDono);
+    EXPECT_EQ(QDir(compartilhada).entryList(QDir::Files | QDir::Hidden), QStringList{u"MERAXZOLV.INI"_s});
 }

@@ -3,6 +3,7 @@
 
 #include "BytesArquivo.h"
 #include "DiscoCheio.h"
+#include "FilhoComoUsuario.h"
 #include "SemTravar.h"
 
 #include <QDir>
@@ -97,9 +98,12 @@ TEST(SafeFile, DiscoCheioMantemOAntigoENomeiaACausa)
             f.commit();
             FAIL() << "a write beyond the disk's room was committed";
         } catch (const platform::FileError &e) {
-            EXPECT_EQ(e.cause(), QStringLiteral("No space left on device"));
+            EXPECT_EQ(e.cause(), QStringLiteral("não há espaço livre no disco (No space left on device)"));
             EXPECT_EQ(e.message(),
-                      QStringLiteral("Não foi possível gravar o arquivo \"%1\": No space left on device").arg(alvo));
+                      QStringLiteral("Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco "
+                                     "(No space left on device).")
+                          .arg(alvo));
+            EXPECT_TRUE(e.previousKept());
         }
     }
     EXPECT_EQ(ler(alvo), antigo);
@@ -550,6 +554,50 @@ TEST(SafeFile, AFolderThatCannotTakeTheFileIsSaidAsItIs)
     }
     ASSERT_TRUE(
         QFile::setPermissions(fechada, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+}
+
+// A folder the user may not add files to, as a user who is not root: the writer says so in
+// Portuguese with the system's words after it (it used to give these alone, in English), and
+// tells whether a file stood at the target to be kept; a name that is a folder has none.
+TEST(SafeFile, AFolderWithoutTheRightToAddFilesIsSaidInPortugueseAndAnEarlierFileOnlyWhenThere)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString fechada = dir.filePath(u"fechada"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"fechada/pasta.pdf"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(fechada).constData(), 0755), 0);
+    grava(fechada + u"/antigo.pdf"_s, "antigo");
+    ASSERT_EQ(::chmod(QFile::encodeName(fechada + u"/antigo.pdf"_s).constData(), 0666), 0);
+    const struct
+    {
+        const char *nome;
+        const char *mensagem; // %1: the target
+        bool anterior;
+    } casos[] = {
+        {"antigo.pdf",
+         "Não foi possível gravar o arquivo \"%1\": sem permissão para criar arquivos na pasta (Permission denied).",
+         true},
+        {"novo.pdf",
+         "Não foi possível gravar o arquivo \"%1\": sem permissão para criar arquivos na pasta (Permission denied).",
+         false},
+        {"pasta.pdf", "Não foi possível gravar o arquivo \"%1\": o caminho é uma pasta.", false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString alvo = fechada + u'/' + QLatin1String(c.nome);
+        const QString resposta = respostaDoFilhoComo(kUsuarioComum, [&]() -> QString {
+            try {
+                platform::SafeFile::writeWhole(alvo, "novo");
+                return u"<gravado>"_s;
+            } catch (const platform::FileError &e) {
+                return e.message() + (e.previousKept() ? u" <anterior mantido>"_s : QString());
+            }
+        });
+        EXPECT_EQ(resposta.toStdString(),
+                  QString(QString::fromUtf8(c.mensagem).arg(alvo) + (c.anterior ? u" <anterior mantido>"_s : QString()))
+                      .toStdString());
+    }
+    EXPECT_EQ(ler(fechada + u"/antigo.pdf"_s), "antigo");
 }
 
 // The megabytes of the size refusals, in whole numbers: one decimal place rounded to the

@@ -422,7 +422,9 @@ TEST(Relatorio, PdfEmDiscoCheioMantemOAnteriorENomeiaACausa)
     disco.enche();
     QString erro;
     EXPECT_FALSE(f.r.gravaPdf(pdf, &erro));
-    EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": No space left on device").arg(pdf));
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco (No space "
+                                   "left on device)")
+                        .arg(pdf));
     QFile a(pdf);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), antigo);
@@ -449,7 +451,8 @@ TEST(Planilha, DiscoCheioMantemAPlanilhaAnteriorENomeiaACausa)
     } catch (const printing::ErroLayout &e) {
         EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível gravar a planilha \"%1\": ").arg(xlsx)))
             << e.mensagem().toStdString();
-        EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral("No space left on device"))) << e.mensagem().toStdString();
+        EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral("não há espaço livre no disco (No space left on device)")))
+            << e.mensagem().toStdString();
     }
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), antigo);

@@ -427,8 +427,8 @@ TEST(FRelatorio, SalvaEmDiscoCheioMantemOAnteriorECarregaSoDentroDoLimite)
         t.SalvaremArquivo1Click();
         ADD_FAILURE() << "the layout was reported saved on a full disk";
     } catch (const data::Exception &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": No space left on device. O "
-                                              "arquivo anterior foi mantido.")
+        EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco "
+                                              "(No space left on device). O arquivo anterior foi mantido.")
                                    .arg(arquivo));
     }
     QFile f(arquivo);

@@ -2,7 +2,6 @@
 
 #include "platform/SafeFile.h"
 
-#include "platform/ErrorCause.h"
 #include "platform/Decimal.h"
 #include "platform/Win1252.h"
 
@@ -830,9 +829,7 @@ void DataPacket::writeFile(const QString &path) const
     try {
         SafeFile::writeWhole(path, bytes);
     } catch (const FileError &e) {
-        // The writer gives the system's words alone: the cause in the user's words goes first.
-        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                              .arg(q(path), e.error() ? errorCause(e.error(), FileAction::Write) : e.cause()));
+        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(q(path), e.cause()));
     }
 }
 
