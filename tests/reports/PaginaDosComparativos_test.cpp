@@ -453,3 +453,63 @@ TEST(PaginaDosComparativos, ValoresDeUmaLinhaDaDespesaNumSoTamanho)
         }
     EXPECT_EQ(vizinhos, 9);
 }
+
+// The expense report's level labels that just fill their column ("Proj.Atividade",
+// "Categoria STN") keep clear of their code beside them, wrapping where they must ("Proj."
+// over "Atividade"); the programme's 21-character functional code still prints at its size.
+TEST(PaginaDosComparativos, RotuloDoNivelLongeDoSeuCodigo)
+{
+    comparativo::Ambiente a;
+    ScriptedUi ui(a.ctx);
+    a.acrescentaContrastes(); // the fichas' programme, project-activity and functional codes
+    auto m = a.modulo({u"Proj.Atividade"_s, u"Func. Prog."_s, u"Categoria STN"_s});
+    m->Parametros.REntidade = 1;
+    m->Parametros.editempresa = u"1"_s;
+    m->ArquivoImpressao.clear();
+    const QString pdf = a.saida.filePath(u"niveis.pdf"_s);
+    QSet<QString> rotulos;
+    a.telas.aoVisualizar = [&](printing::Relatorio &r, int) {
+        const printing::Documento d = r.pagina();
+        for (const printing::Pagina &p : d.paginas)
+            for (const printing::Item &rotulo : p.itens) {
+                if (!rotulo.componente->nome.startsWith(u"DESC"_s))
+                    continue;
+                const QString n = rotulo.componente->nome.mid(4);
+                const printing::Item *codigo = nullptr;
+                for (const printing::Item &o : p.itens)
+                    if (o.instancia == rotulo.instancia && o.componente->nome == u"COD"_s + n)
+                        codigo = &o;
+                ASSERT_TRUE(codigo) << n.toStdString();
+                const printing::Componente &c = *rotulo.componente;
+                const printing::Metrica &fonte = printing::Metrica::de(tamanho(rotulo), c.negrito, c.italico);
+                double largura = 0;
+                for (const QString &l : rotulo.linhas.isEmpty() ? QStringList{rotulo.texto} : rotulo.linhas)
+                    largura = std::max(largura, fonte.largura(l));
+                rotulos.insert(rotulo.linhas.join(u'|'));
+                EXPECT_EQ(rotulo.tamanhoFonte, 0) << rotulo.texto.toStdString();
+                EXPECT_LE(rotulo.caixa.left() + largura, codigo->caixa.left() - 0.8)
+                    << rotulo.texto.toStdString() << " runs up to its code " << codigo->texto.toStdString();
+                EXPECT_EQ(codigo->tamanhoFonte, 0) << codigo->texto.toStdString();
+            }
+        EXPECT_TRUE(r.gravaPdf(pdf));
+    };
+    ASSERT_TRUE(m->Imprimir());
+    EXPECT_TRUE(rotulos.contains(u"Proj.|Atividade"_s)) << QStringList(rotulos.values()).join(u", "_s).toStdString();
+    EXPECT_TRUE(rotulos.contains(u"Categoria|STN"_s)) << QStringList(rotulos.values()).join(u", "_s).toStdString();
+    EXPECT_TRUE(rotulos.contains(u"Func. Prog."_s)) << QStringList(rotulos.values()).join(u", "_s).toStdString();
+    caixas::pagina(pdf, 1, 200, foto(u"despesa-rotulos-dos-niveis.png"_s));
+    // On the page: the project-activity's code stands clear of "Proj." on its line.
+    const QList<caixas::Palavra> ps = caixas::palavras(pdf);
+    int vistos = 0;
+    for (const caixas::Palavra &p : ps) {
+        if (p.texto != u"Proj."_s)
+            continue;
+        for (const caixas::Palavra &o : ps)
+            if (o.pagina == p.pagina && (o.texto == u"2001"_s || o.texto == u"2002"_s)
+                && std::abs(o.caixa.top() - p.caixa.top()) < 1.5) {
+                ++vistos;
+                EXPECT_GE(o.caixa.left() - p.caixa.right(), 2) << o.texto.toStdString();
+            }
+    }
+    EXPECT_GE(vistos, 1);
+}
