@@ -9,9 +9,12 @@
 #include "ComparativoDespesaFixture.h"
 #include "ComparativoReceitaFixture.h"
 #include "LarguraPlanilha.h"
+#include "TextoPdf.h"
 
+#include "data/Exception.h"
 #include "printing/Documento.h"
 #include "printing/Metrica.h"
+#include "reports/ImprimeRelatorio.h"
 
 #include <QDir>
 #include <QFile>
@@ -512,4 +515,73 @@ TEST(PaginaDosComparativos, RotuloDoNivelLongeDoSeuCodigo)
             }
     }
     EXPECT_GE(vistos, 1);
+}
+
+// A typed title of the longest the screens take (1,500 characters) prints on either report
+// with its rows and "TOTAL" under it; one of 6,000 (stored or given by code, past what the
+// screens take) makes a heading with no room for a row: the print is refused with its
+// message, no preview and no file, instead of pages of heading alone ending as a success.
+TEST(PaginaDosComparativos, TituloSemEspacoParaAsLinhasRecusado)
+{
+    const QString kRecusa = QString::fromUtf8("O cabeçalho do relatório não deixa espaço na página para as linhas: "
+                                              "encurte o título do relatório e imprima novamente.");
+    EXPECT_EQ(kTamanhoMaximoTitulo, 1500);
+    const struct
+    {
+        bool despesa;
+        int caracteres;
+        bool recusado;
+    } casos[] = {{true, 1500, false}, {true, 6000, true}, {false, 1500, false}, {false, 6000, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE((c.despesa ? "despesa " : "receita ") + std::to_string(c.caracteres));
+        const QString titulo = longo(u"DEMONSTRATIVO PARA A AUDIENCIA PUBLICA DO ORCAMENTO %1"_s, c.caracteres);
+        QString erro, texto;
+        int visualizacoes = 0;
+        if (c.despesa) {
+            comparativo::Ambiente a;
+            ScriptedUi ui(a.ctx);
+            auto m = a.modulo({u"Função"_s});
+            m->Parametros.EDIT1 = titulo;
+            try {
+                EXPECT_TRUE(m->Imprimir());
+            } catch (const data::Exception &e) {
+                erro = e.message();
+            }
+            if (QFile::exists(a.pdf()))
+                texto = textoDoPdf(a.pdf());
+            if (!c.recusado)
+                caixas::pagina(a.pdf(), 1, 60, foto(u"despesa-titulo-1500.png"_s));
+            EXPECT_EQ(QDir(a.saida.path()).entryList(QDir::Files).size(), c.recusado ? 0 : 1);
+        } else {
+            comparativoreceita::teste::Ambiente a;
+            ScriptedUi ui(a.ctx);
+            TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
+            a.prepara(m, {u"ENTIDADE"_s});
+            m.Parametros.EDIT1 = titulo;
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(u"receita.pdf"_s);
+            a.telas.aoVisualizar = [&](printing::Relatorio &r, int) { EXPECT_TRUE(r.gravaPdf(pdf)); };
+            try {
+                m.Imprimir();
+            } catch (const data::Exception &e) {
+                erro = e.message();
+            }
+            visualizacoes = a.telas.visualizacoes;
+            if (QFile::exists(pdf)) {
+                texto = textoDoPdf(pdf);
+                caixas::pagina(pdf, 1, 60, foto(u"receita-titulo-1500.png"_s));
+            }
+        }
+        if (c.recusado) {
+            EXPECT_EQ(erro, kRecusa);
+            EXPECT_EQ(visualizacoes, 0);
+            EXPECT_TRUE(texto.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        // The title's last words, then a row's figures and the report's total.
+        EXPECT_TRUE(texto.simplified().contains(titulo.right(40).simplified())) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(u"TOTAL"_s)) << texto.toStdString();
+        EXPECT_LT(texto.indexOf(titulo.right(12)), texto.indexOf(u"TOTAL"_s));
+    }
 }
