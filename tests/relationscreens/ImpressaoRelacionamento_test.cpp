@@ -53,6 +53,12 @@ const char *const kDespesa
       "INSERT INTO DESDIS (PK_DESDIS, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
       " VALUES (1, 1, '12', '3', '3', '90', '30', '00', 'N');\n";
 
+const char *const kDeducao
+    = "INSERT INTO RECTAB (PK_RECTAB, CODRE, NOMRE, TIPO) VALUES (1, '1112.50.0.1.00', 'IPTU', 'A');\n"
+      "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (1, 10, '1112.50.0.1.00', 'N');\n"
+      "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, FICHA, CODRE, CODRE_REF)"
+      " VALUES (1, 10, '1112.50.0.1.00', '9511.50.0.1.00');\n";
+
 // The wrapped item of a title-band field, on the first page.
 const printing::Item *item(const printing::Pagina &p, const QString &nome)
 {
@@ -108,6 +114,7 @@ TEST(ImpressaoRelacionamento, NomeEEnderecoLongosQuebramNoSeuTamanhoENumeroEmTod
     } casos[] = {
         {"relacionamento-receita-longo", TipoRelacao2021::Receita, fichasDeReceita(130), 3},
         {"relacionamento-despesa-longo", TipoRelacao2021::Despesa, QString::fromLatin1(kDespesa), 1},
+        {"relacionamento-deducao-longo", TipoRelacao2021::Deducao, QString::fromLatin1(kDeducao), 1},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.foto);
