@@ -331,9 +331,26 @@ int TVisualizadorRelatorio::zoom() const
     return int(std::lround(m_previa->zoomFactor() * 100));
 }
 
+namespace {
+
+// A report whose heading leaves no room for its rows is not previewed: the box says why.
+bool recusa(platform::ui::Interaction &ui, const printing::Relatorio &relatorio)
+{
+    const QString semEspaco = relatorio.confereEspaco();
+    if (semEspaco.isEmpty())
+        return false;
+    ui.message(platform::ui::MessageRequest{QStringLiteral("Atenção"), semEspaco, platform::ui::MessageKind::Warning,
+                                            platform::ui::kOk});
+    return true;
+}
+
+} // namespace
+
 int TVisualizadorRelatorio::visualiza(platform::ui::Interaction &ui, const printing::Relatorio &relatorio, int zoom,
                                       QWidget *parent)
 {
+    if (recusa(ui, relatorio))
+        return 0;
     TVisualizadorRelatorio dlg(ui, relatorio, zoom, parent);
     return ui.showModal(dlg);
 }
@@ -341,6 +358,8 @@ int TVisualizadorRelatorio::visualiza(platform::ui::Interaction &ui, const print
 int TVisualizadorRelatorio::visualizaNomeado(platform::ui::Interaction &ui, const printing::Relatorio &relatorio,
                                              const QString &titulo, const QString &nome)
 {
+    if (recusa(ui, relatorio))
+        return 0;
     TVisualizadorRelatorio dlg(ui, relatorio, relatorio.layout.zoom);
     dlg.setObjectName(nome);
     dlg.setWindowTitle(titulo);

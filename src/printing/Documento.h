@@ -48,6 +48,9 @@ struct Documento
     double margem = 10;
     bool paisagem = false;
     bool semDados = false; // blank report: one empty page
+    // Why the report cannot be printed (its heading leaves no room on the page for a row);
+    // empty: it can. A report refused so has no pages.
+    QString erro;
     QList<Pagina> paginas;
 };
 

@@ -97,12 +97,27 @@ QStringList Metrica::quebra(const QString &texto, double largura) const
             }
             if (!linha.isEmpty())
                 linhas.append(linha);
-            // A word wider than the line goes over several, cut where each is full.
+            // A word wider than the line goes over several, cut where each is full, or after
+            // the last dot, slash or hyphen that fits ("Proj." over "Atividade", a code at
+            // one of its dots).
             while (wPalavra > largura && palavra.size() > 1) {
                 qsizetype n = 0;
                 double w = 0;
-                while (n < palavra.size() && (n == 0 || w + avanco(palavra.at(n).unicode()) <= largura))
-                    w += avanco(palavra.at(n++).unicode());
+                qsizetype sinal = 0;
+                double wSinal = 0;
+                while (n < palavra.size() && (n == 0 || w + avanco(palavra.at(n).unicode()) <= largura)) {
+                    const char16_t c = palavra.at(n).unicode();
+                    w += avanco(c);
+                    ++n;
+                    if ((c == u'.' || c == u'/' || c == u'-') && n < palavra.size()) {
+                        sinal = n;
+                        wSinal = w;
+                    }
+                }
+                if (sinal > 0 && n < palavra.size()) {
+                    n = sinal;
+                    w = wSinal;
+                }
                 linhas.append(palavra.left(n).toString());
                 palavra = palavra.mid(n);
                 wPalavra -= w;

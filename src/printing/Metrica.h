@@ -26,7 +26,8 @@ public:
     double ascendente() const { return m_ascendente; }
     double alturaLinha() const { return m_alturaLinha; }
     // The text over lines no wider than `largura`: broken at blanks, a word wider than the
-    // line cut where it must, line breaks of the text kept. Never empty.
+    // line cut where it must (after a dot, slash or hyphen when one fits), line breaks of the
+    // text kept. Never empty.
     QStringList quebra(const QString &texto, double largura) const;
 
     // The size, in tenths of a point below `pontos`, at which the text fits `largura`:

@@ -76,19 +76,43 @@ struct Acumulador
     qint64 contagem = 0;
 };
 
+const QString kSemEspaco = QStringLiteral("O cabeçalho do relatório não deixa espaço na página para as linhas: "
+                                          "encurte o título do relatório e imprima novamente.");
+
+// Thrown inside the paginator: the heading leaves no room for a row; the first page's first
+// band laid out (a trial run stops there).
+struct SemEspaco
+{ };
+struct PrimeiraBanda
+{ };
+
 // Lays the bands out over the rows of the main pipeline.
 class Paginador
 {
 public:
-    Paginador(const Relatorio &r, bool continuo)
+    // ensaio: lay out the first page's heading and first band only (confereEspaco).
+    Paginador(const Relatorio &r, bool continuo, bool ensaio = false)
         : m_r(r)
         , m_l(r.layout)
         , m_continuo(continuo)
+        , m_ensaio(ensaio)
     { }
 
     Documento executa()
     {
         Documento d;
+        try {
+            preenche(d);
+        } catch (const SemEspaco &) {
+            d.paginas.clear();
+            d.erro = kSemEspaco;
+        } catch (const PrimeiraBanda &) { }
+        return d;
+    }
+
+private:
+    void preenche(Documento &d)
+    {
         d.papel = m_l.papel();
         d.margem = m_l.margem;
         d.paisagem = m_l.paisagem;
@@ -96,7 +120,7 @@ public:
             // A report without data prints one blank page, with no message.
             d.semDados = true;
             d.paginas.append(Pagina{});
-            return d;
+            return;
         }
         m_doc = &d;
         m_dados = m_r.dados();
@@ -150,10 +174,8 @@ public:
             coloca(m_rodapes[g], m_n - 1);
         coloca(visivel(m_l.banda(TipoBanda::Resumo)), m_n - 1);
         fechaPagina();
-        return d;
     }
 
-private:
     static const Banda *visivel(const Banda *b) { return b && b->visivel ? b : nullptr; }
 
     QVariant chave(int linha, int g) const
@@ -418,11 +440,24 @@ private:
             return;
         m_linhaAtual = linha;
         const Estiramento e = mede(b, linha);
+        confereEspaco(b);
         if (m_y + b->altura + e.extra > m_limite + 1e-9 && m_y > 0) {
             fechaPagina();
             novaPagina();
+            confereEspaco(b);
         }
         desenha(b, linha, e);
+        if (m_ensaio)
+            throw PrimeiraBanda{};
+    }
+
+    // A heading (the title band and the page header above the page's first band) so tall
+    // that the band does not fit under it even at its layout's height would print pages of
+    // heading alone, each band below a page's foot: the report is refused instead.
+    void confereEspaco(const Banda *b) const
+    {
+        if (m_y <= m_topo + 1e-9 && m_y + b->altura > m_limite + 1e-9)
+            throw SemEspaco{};
     }
 
     void desenha(const Banda *b, int linha)
@@ -585,6 +620,7 @@ private:
     const Relatorio &m_r;
     const Layout &m_l;
     const bool m_continuo;
+    const bool m_ensaio;
     Documento *m_doc = nullptr;
     platform::DataSet *m_dados = nullptr;
     int m_n = 0;
@@ -614,6 +650,8 @@ int alinhamento(const Componente &c)
 } // namespace
 
 Documento Relatorio::pagina(bool continuo) const { return Paginador(*this, continuo).executa(); }
+
+QString Relatorio::confereEspaco() const { return Paginador(*this, false, true).executa().erro; }
 
 bool Relatorio::imprime(QPagedPaintDevice &dispositivo) const { return imprime(dispositivo, pagina()); }
 
@@ -653,6 +691,8 @@ QPageSize tamanhoDaPagina(const Documento &d)
 
 bool Relatorio::imprime(QPagedPaintDevice &dispositivo, const Documento &d) const
 {
+    if (!d.erro.isEmpty())
+        return false;
     reservaMemoriaDoPdf();
     const bool deitado = d.papel.isEmpty() ? d.paisagem : d.papel.width() > d.papel.height();
     dispositivo.setPageLayout(QPageLayout(tamanhoDaPagina(d), deitado ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -869,6 +909,13 @@ bool Relatorio::gravaPdf(const QString &caminho, QString *erro) const
             *erro = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, causa);
         return false;
     };
+    // A report refused is not written at all: the old file stays as it was.
+    const Documento documento = pagina();
+    if (!documento.erro.isEmpty()) {
+        if (erro)
+            *erro = documento.erro;
+        return false;
+    }
     try {
         platform::SafeFile arquivo(caminho);
         bool pintado = false;
@@ -880,7 +927,7 @@ bool Relatorio::gravaPdf(const QString &caminho, QString *erro) const
             // This Qt writes no author entry of its own; the creator names who made the document.
             pdf.setCreator(autor);
             pdf.setResolution(600);
-            pintado = imprime(pdf);
+            pintado = imprime(pdf, documento);
         }
         if (arquivo.failed() || !pintado) {
             const QString causa

@@ -53,19 +53,26 @@ public:
     void carregaVariante(const QByteArray &bytes);
     QByteArray salvaLayout() const;
 
-    // Lays the pages out (paged), or the whole report as one tall page for the export.
+    // Lays the pages out (paged), or the whole report as one tall page for the export. A
+    // heading (title and page header, with the footer) that leaves no room on the page for
+    // the first band after it gives no pages and the reason in `Documento::erro`.
     Documento pagina(bool continuo = false) const;
+    // The same refusal, found by laying out the first page alone: the user's message, or
+    // empty when the rows have room under the heading. The print routines ask it before a
+    // preview, a printer or a file is opened.
+    QString confereEspaco() const;
     // The layout itself, for the layout manager's and the designer's previews: every band
     // once, in the layout's order, under a caption naming it (hidden bands say so); data
     // fields show their field's name in brackets, calculations a sum sign and their field (or "Contagem").
     // Hidden components are left out. No data is read.
     Documento modelo() const;
-    // Paints the laid-out pages onto a paged device (printer, PDF writer, preview).
+    // Paints the laid-out pages onto a paged device (printer, PDF writer, preview); false,
+    // with nothing painted, for a document refused (Documento::erro).
     bool imprime(QPagedPaintDevice &dispositivo) const;
     bool imprime(QPagedPaintDevice &dispositivo, const Documento &documento) const;
     // PDF file, written through a checked temporary (platform::SafeFile): false when it
-    // cannot be written, the old file then kept and `erro` (when given) the user's message
-    // naming the cause.
+    // cannot be written or the report is refused (Documento::erro), the old file then kept
+    // and `erro` (when given) the user's message naming the cause.
     bool gravaPdf(const QString &caminho, QString *erro = nullptr) const;
     // Spreadsheet (xlsx) of the text, picture and memo components; lines left out.
     // Throws ErroLayout with the reason when the file cannot be written.

@@ -35,6 +35,10 @@ void ImprimeRelatorio(ITelasRelatorio &telas, printing::Relatorio &relatorio, co
                       bool, const QString &)
 {
     const int zoom = ZoomDaVisualizacao(relatorio.layout.zoom);
+    // A heading with no room for a row under it (a title typed or stored too long) is
+    // refused before any preview, printer or file: pages of heading alone are no report.
+    if (const QString semEspaco = relatorio.confereEspaco(); !semEspaco.isEmpty())
+        throw data::Exception(semEspaco);
     relatorio.autor = kAutor;
     relatorio.tituloDocumento = QStringLiteral("Impressão");
     relatorio.pdfA = true;

@@ -9,6 +9,11 @@ class Relatorio;
 }
 class ITelasRelatorio;
 
+// The longest title the comparison reports' parameter screens take: even in the widest
+// letters it wraps over a part of the heading that leaves most of the page to the rows (a
+// longer one, stored or given by code, is refused by the print when it leaves none).
+inline constexpr int kTamanhoMaximoTitulo = 1500;
+
 // arquivo: when not blank, the report goes without any dialog to this PDF file; blank:
 // the layout's device, the screen preview unless it names the printer. titulo and
 // textoExtra are accepted and not used; desabilitaControles has nothing to switch here

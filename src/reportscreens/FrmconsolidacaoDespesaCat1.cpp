@@ -25,6 +25,7 @@
 #include "printing/FormatoLayout.h"
 #include "reportscreens/FDesignerLayout.h"
 #include "reports/ConsultasParametros.h"
+#include "reports/ImprimeRelatorio.h"
 #include "reports/dmConsolidacaoCategoria.h"
 
 #include <QAction>
@@ -211,6 +212,7 @@ void TfrmconsolidacaoDespesaCat1::monta()
         v->addLayout(per);
         v->addWidget(cabecalho(QStringLiteral("Título para o Relatório"), pg));
         Edit1 = nomeado(new QLineEdit(pg), "Edit1");
+        Edit1->setMaxLength(kTamanhoMaximoTitulo);
         v->addWidget(Edit1);
 
         auto *escopo = new QHBoxLayout;

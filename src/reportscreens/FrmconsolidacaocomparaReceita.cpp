@@ -3,6 +3,7 @@
 #include "reports/ComplementosSTN.h"
 #include "reportscreens/TelaParametros.h"
 #include "reports/ConsultasParametros.h"
+#include "reports/ImprimeRelatorio.h"
 #include "reports/dmConsolidacaoReceitaComparativo.h"
 #include "reports/dmRelatorios.h"
 
@@ -147,6 +148,7 @@ TfrmconsolidacaocomparaReceita::TfrmconsolidacaocomparaReceita(TContexto &ctx, T
     auto *gt = new QHBoxLayout(titulo);
     Edit1 = new QLineEdit(titulo);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(kTamanhoMaximoTitulo);
     gt->addWidget(Edit1);
     g->addWidget(titulo);
     REntidade = new QGroupBox(geral);

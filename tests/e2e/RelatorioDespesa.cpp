@@ -70,6 +70,8 @@ void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringL
     digita("group", "edgrupo");
     digita("start", "datainicial");
     digita("end", "datafinal");
+    // The report's title, key by key: the edit keeps what it takes and drops the rest.
+    digita("title", "Edit1");
     const QStringList niveis = valor("levels").split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (int i = 0; i < niveis.size(); ++i) {
         auto *combo = controle<QComboBox>(tela, QStringLiteral("CboAgrupa%1").arg(i + 1), falhas);
@@ -121,7 +123,7 @@ const QStringList &chaves()
     static const QStringList c
         = {QStringLiteral("start"),   QStringLiteral("end"),    QStringLiteral("scope"),  QStringLiteral("entity"),
            QStringLiteral("group"),   QStringLiteral("levels"), QStringLiteral("fichas"), QStringLiteral("highlight"),
-           QStringLiteral("reserve"), QStringLiteral("file")};
+           QStringLiteral("reserve"), QStringLiteral("title"),  QStringLiteral("file")};
     return c;
 }
 

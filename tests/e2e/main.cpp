@@ -473,9 +473,9 @@ void guardaRun(const QString &raiz, const TestDatabase &base, const InteracaoCen
 // the work folder (its text then as the expense report's, relatorioDespesa::escreveTexto).
 const QStringList &relatorioReceitaChaves()
 {
-    static const QStringList c
-        = {QStringLiteral("start"), QStringLiteral("end"),    QStringLiteral("scope"),  QStringLiteral("entity"),
-           QStringLiteral("group"), QStringLiteral("levels"), QStringLiteral("detail"), QStringLiteral("file")};
+    static const QStringList c = {QStringLiteral("start"),  QStringLiteral("end"),   QStringLiteral("scope"),
+                                  QStringLiteral("entity"), QStringLiteral("group"), QStringLiteral("levels"),
+                                  QStringLiteral("detail"), QStringLiteral("title"), QStringLiteral("file")};
     return c;
 }
 
@@ -511,6 +511,8 @@ void imprimeRelatorioReceita(QWidget &w, const Cenario &c, InteracaoCenario &ui,
         falhas << QStringLiteral("the revenue report screen has no scope %1").arg(indice);
     texto("editempresa", QStringLiteral("entity"));
     texto("edgrupo", QStringLiteral("group"));
+    // The report's title, key by key: the edit keeps what it takes and drops the rest.
+    texto("Edit1", QStringLiteral("title"));
     if (auto *lista = w.findChild<QListWidget *>(QStringLiteral("lista"))) {
         const QStringList niveis = c.valor(r, QStringLiteral("levels")).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString &n : niveis) {

@@ -1,9 +1,16 @@
 #include "generation/RelatorioValores.h"
+#include "AmbienteTeste.h"
+#include "CaixasPdf.h"
 #include "TextoPdf.h"
+
+#include "printing/Documento.h"
+#include "printing/Metrica.h"
 
 #include "platform/dataset/DataSet.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -176,4 +183,135 @@ TEST(RelatorioValores, LayoutAte2020TresValoresDeReceitaECincoDeDespesa)
     EXPECT_TRUE(t.contains(u"Dotacação Atualizada Desp. Empenhadas Desp. Liquidadas Desp. Pagas Despesa Orçadas"_s))
         << t.toStdString();
     EXPECT_TRUE(t.contains(u"1 Próprios 1,00 2,00 3,00 4,00 1.455.000,50"_s)) << t.toStdString();
+}
+
+namespace {
+
+// A text of `n` characters of numbered words, ending in a whole word.
+QString longo(const QString &frase, int n)
+{
+    QString s;
+    for (int i = 1; s.size() < n + 1; ++i)
+        s += frase.arg(i) + QLatin1Char(' ');
+    s = s.left(n);
+    if (s.endsWith(QLatin1Char(' ')))
+        s[n - 1] = u'X';
+    return s;
+}
+
+// The value of `componente` on the first page: printed at the layout's size (never smaller)
+// over the lines it needs, each inside its box, the words whole; the next band starting under
+// its last line and the row's amounts on its first. Answers how many lines it took.
+int confereTexto(const printing::Documento &d, const QString &componente, const QString &texto)
+{
+    const printing::Pagina &p = d.paginas.first();
+    const printing::Item *it = nullptr;
+    for (const printing::Item &o : p.itens)
+        if (o.componente->nome == componente && o.texto == texto)
+            it = &o;
+    if (!it) {
+        ADD_FAILURE() << componente.toStdString() << " does not print the value";
+        return 0;
+    }
+    const printing::Componente &c = *it->componente;
+    EXPECT_EQ(it->tamanhoFonte, 0) << "printed at " << it->tamanhoFonte << " pt, not " << c.tamanhoFonte;
+    EXPECT_EQ(it->tipo, printing::Item::Tipo::Memo) << "not wrapped";
+    EXPECT_EQ(it->linhas.join(u' '), texto);
+    const printing::Metrica &m = printing::Metrica::de(c.tamanhoFonte, c.negrito, c.italico);
+    for (const QString &l : it->linhas)
+        EXPECT_LE(m.largura(l), c.caixa.width() + 1e-9) << l.toStdString();
+    const double fim = it->caixa.top() + double(it->linhas.size()) * m.alturaLinha();
+    double topoDaBanda = 1e9;
+    for (const printing::Item &o : p.itens)
+        if (o.instancia == it->instancia)
+            topoDaBanda = std::min(topoDaBanda, o.caixa.top() - o.componente->caixa.top());
+    for (const printing::Item &o : p.itens) {
+        if (o.instancia == it->instancia + 1) {
+            EXPECT_GE(o.caixa.top(), fim - 1e-6)
+                << o.componente->nome.toStdString() << " over " << c.nome.toStdString();
+        } else if (o.instancia == it->instancia && o.componente->formato == printing::Formato::Valor) {
+            EXPECT_NEAR(o.caixa.top() - topoDaBanda, o.componente->caixa.top(), 1e-6)
+                << o.componente->nome.toStdString() << " left its line";
+        }
+    }
+    return int(it->linhas.size());
+}
+
+} // namespace
+
+// The longest description (80 characters), group name (80) and sheet name (120) the
+// generation run hands its reports wrap at the layouts' own size, in both layouts of the four
+// reports, the rows' amounts on their first line and the next row under their last; on the
+// page each word is as tall as that size makes it. The first pages are kept as pictures.
+TEST(RelatorioValores, TextosMaisLongosQuebramNoTamanhoDoLayout)
+{
+    const QString descricao = longo(u"MANUTENCAO DO ENSINO FUNDAMENTAL %1"_s, 80);
+    const QString nomeGrupo = longo(u"TRANSFERENCIAS CORRENTES DA UNIAO %1"_s, 80);
+    const QString nomePlanilha = longo(u"DESPESAS COM PROFISSIONAIS DA EDUCACAO BASICA %1"_s, 120);
+    ASSERT_EQ(descricao.size(), 80);
+    ASSERT_EQ(nomeGrupo.size(), 80);
+    ASSERT_EQ(nomePlanilha.size(), 120);
+    const QString faltasReceita = u"Lista das Receitas que Não Foram Importadas para o MERAX"_s;
+    const QString faltasDespesa = u"Lista das Despesas que Não Foram Importadas para o MERAX"_s;
+    const QStringList cinco = {u"V1"_s, u"V2"_s, u"V3"_s, u"V4"_s, u"V5"_s};
+    const struct
+    {
+        const char *foto;
+        QString titulo;
+        int valores;
+        QStringList textos; // the wrapped components: the description's, then the group's
+    } casos[] = {
+        {"geracao-receita", u"RECEITA"_s, 5, {u"dbDescricao"_s, u"dbNomeGrupo"_s}},
+        {"geracao-receita-2020", u"RECEITA"_s, 3, {u"dbDescricao"_s, u"dbNomeGrupo"_s}},
+        {"geracao-despesa", u"DESPESA"_s, 4, {u"dbDescricao"_s, u"dbNomePlanilha"_s}},
+        {"geracao-despesa-2020", u"DESPESA"_s, 5, {u"dbDescricao"_s, u"dbNomePlanilha"_s}},
+        {"geracao-faltas-receita", faltasReceita, 5, {u"dbDescricao"_s, u"dbNomeGrupo"_s}},
+        {"geracao-faltas-receita-2020", faltasReceita, 3, {u"dbDescricao"_s, u"dbNomeGrupo"_s}},
+        {"geracao-faltas-despesa", faltasDespesa, 4, {u"dbDescricao"_s, u"dbNomeGrupo"_s}},
+        {"geracao-faltas-despesa-2020", faltasDespesa, 5, {u"dbDescricao"_s, u"dbNomeGrupo"_s}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.foto);
+        platform::DataSet ds;
+        const QByteArray d = descricao.toUtf8(), g = nomeGrupo.toUtf8(), p = nomePlanilha.toUtf8();
+        QVariantList valores;
+        for (int i = 0; i < c.valores; ++i)
+            valores << 1234567.89 * (i + 1);
+        preenche(ds, c.valores,
+                 {{"11125001001", d.constData(), "1", g.constData(), "1", "361", p.constData(), valores},
+                  {"11125002001", "ITBI", "1", g.constData(), "1", "361", p.constData(), valores}});
+        const TRelatorioValores r(c.titulo, ds, cinco.mid(0, c.valores), u"LAVRAS"_s);
+        const printing::Documento doc = r.relatorio().pagina();
+        ASSERT_FALSE(doc.paginas.isEmpty());
+        const QString grupo = c.textos.at(1) == u"dbNomePlanilha"_s ? nomePlanilha : nomeGrupo;
+        const int linhasDescricao = confereTexto(doc, c.textos.at(0), descricao);
+        const int linhasGrupo = confereTexto(doc, c.textos.at(1), grupo);
+        EXPECT_GE(linhasDescricao, 1);
+        EXPECT_GE(linhasGrupo, 1);
+        // Read back from the page: every word of the long texts, each as tall as its size.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"r.pdf"_s);
+        ASSERT_TRUE(r.gravaPdf(pdf));
+        const QString t = textoDoPdf(pdf).simplified();
+        for (const QString &texto : {descricao, grupo})
+            for (const QString &w : texto.split(u' '))
+                EXPECT_TRUE(t.contains(w)) << w.toStdString();
+        const QList<caixas::Palavra> ps = caixas::palavras(pdf);
+        const QSet<QString> palavras = [&] {
+            QSet<QString> s;
+            for (const QString &w : QString(descricao + u' ' + grupo).split(u' '))
+                if (w.size() >= 6 && !w.front().isDigit())
+                    s.insert(w);
+            return s;
+        }();
+        int achadas = 0;
+        for (const caixas::Palavra &w : ps)
+            if (palavras.contains(w.texto)) {
+                ++achadas;
+                EXPECT_GE(w.caixa.height(), 0.8 * 8)
+                    << w.texto.toStdString() << " is " << w.caixa.height() << " pt tall";
+            }
+        EXPECT_GE(achadas, 10);
+        caixas::pagina(pdf, 1, 100, QDir(testsupport::pastaCapturas()).filePath(QLatin1String(c.foto) + u".png"_s));
+    }
 }

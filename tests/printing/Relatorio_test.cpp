@@ -3,6 +3,7 @@
 #include "TextoPdf.h"
 #include "printing/Formata.h"
 #include "printing/FormatoLayout.h"
+#include "printing/Metrica.h"
 #include "printing/Relatorio.h"
 
 #include "platform/dataset/DataSet.h"
@@ -14,8 +15,10 @@
 #include "QtPrint.h"
 #include "SemTravar.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -932,5 +935,206 @@ TEST(Relatorio, CabecalhoDeGrupoVaiComASuaPrimeiraLinha)
                 caixas::pagina(pdf, p, 80,
                                foto(QStringLiteral("relatorio-grupos-p%1.png").arg(p).toLatin1().constData()));
         }
+    }
+}
+
+namespace {
+
+// One band: a text that wraps (TEXTO), what stands under it, beside it and under a second
+// wrapping text (TEXTO2) that itself stands under the first.
+const char *const kEmpurra = R"(MERAX-LAYOUT 1
+relatorio nome=Empurra titulo="Empurra" orientacao=retrato margem=10
+banda tipo=detalhe altura=22
+campo nome=texto dados=TEXTO x=0 y=0 largura=40 altura=5 estica
+rotulo nome=sob x=0 y=5 largura=40 altura=4 texto="ABAIXO" acompanha=desloca
+rotulo nome=aoLado x=50 y=0 largura=30 altura=5 texto="LADO" acompanha=desloca
+rotulo nome=aoLadoMaisBaixo x=85 y=2 largura=30 altura=5 texto="MEIO" acompanha=desloca
+rotulo nome=sobParado x=120 y=6 largura=30 altura=4 texto="PARADO"
+campo nome=texto2 dados=TEXTO2 x=0 y=10 largura=40 altura=5 estica acompanha=desloca
+rotulo nome=sobOsDois x=0 y=16 largura=40 altura=4 texto="FINAL" acompanha=desloca
+linha nome=regra x=0 y=21 largura=190 altura=0 acompanha=desloca
+)";
+
+// Where an item's wrapped lines end on the page.
+double fimDasLinhas(const printing::Item &it)
+{
+    const printing::Componente &c = *it.componente;
+    return it.caixa.top()
+           + double(it.linhas.size()) * printing::Metrica::de(c.tamanhoFonte, false, false).alturaLinha();
+}
+
+} // namespace
+
+// A text that wraps pushes down what the layout puts under it (starting below its middle and
+// marked to move), by its own growth and, under a second wrapping text it pushed, by both;
+// what stands beside it (on its line, or lower but above its middle) and what under it is
+// not marked to move stay where the layout puts them. A row whose texts fit moves nothing.
+TEST(Relatorio, TextoQueQuebraEmpurraOQueEstaSobEleNaoOQueEstaAoLado)
+{
+    const QString longo = u"palavra "_s.repeated(30).trimmed(), longo2 = u"termo "_s.repeated(40).trimmed();
+    platform::DataSet ds;
+    ds.addField(u"TEXTO"_s, FieldType::String, 250);
+    ds.addField(u"TEXTO2"_s, FieldType::String, 250);
+    ds.createDataSet();
+    ds.appendRecord({u"curto"_s, u"breve"_s});
+    ds.appendRecord({longo, longo2});
+    printing::Relatorio r(printing::FormatoLayout::le(QByteArray(kEmpurra)));
+    r.defineDados(&ds);
+    const printing::Documento d = r.pagina();
+    ASSERT_EQ(d.paginas.size(), 1);
+    // The items of each printed row by name.
+    QList<QHash<QString, const printing::Item *>> linhas(2);
+    int primeira = -1;
+    for (const printing::Item &it : d.paginas.first().itens) {
+        if (primeira < 0)
+            primeira = it.instancia;
+        linhas[it.instancia - primeira].insert(it.componente->nome, &it);
+    }
+    ASSERT_EQ(linhas.at(1).size(), 8);
+    const printing::Item &t = *linhas[1].value(u"texto"_s), &t2 = *linhas[1].value(u"texto2"_s);
+    ASSERT_GE(t.linhas.size(), 4);
+    ASSERT_GE(t2.linhas.size(), 4);
+    // Where each component lies from its row's top (the beside label's, which never moves)
+    // against where the layout puts it: a wrapping text's first line sits centred in its box.
+    const auto desvio = [&](int n, const QString &nome) {
+        const printing::Item *it = linhas[n].value(nome);
+        EXPECT_TRUE(it) << nome.toStdString() << " row " << n + 1;
+        return it ? it->caixa.top() - linhas[n].value(u"aoLado"_s)->caixa.top() - it->componente->caixa.top() : 0;
+    };
+    const double inicio = linhas[1].value(u"aoLado"_s)->caixa.top();
+    // How far each text grew past its box: its lines' end against its box's foot.
+    const double cresce = fimDasLinhas(t) - (inicio + 5);
+    const double moveTexto2 = desvio(1, u"texto2"_s) - desvio(0, u"texto2"_s);
+    const double cresce2 = fimDasLinhas(t2) - (inicio + 10 + moveTexto2 + 5);
+    ASSERT_GT(cresce, 5);
+    ASSERT_GT(cresce2, 5);
+    const struct
+    {
+        const char *nome;
+        double desce; // mm below where the layout puts it
+    } casos[] = {
+        {"sob", cresce},
+        {"aoLado", 0},
+        {"aoLadoMaisBaixo", 0},
+        {"sobParado", 0},
+        {"texto2", cresce},
+        {"sobOsDois", cresce + cresce2},
+        {"regra", cresce + cresce2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QLatin1String(c.nome);
+        // The short row: everything where the layout puts it (a text's first line centred).
+        if (nome != u"texto2"_s) {
+            EXPECT_NEAR(desvio(0, nome), 0, 1e-6);
+        }
+        EXPECT_NEAR(desvio(1, nome) - desvio(0, nome), c.desce, 1e-6);
+    }
+    // On the page: the label under the text below its last line, the one under both below
+    // the second text's last line, the ones beside on the text's first line.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"empurra.pdf"_s);
+    ASSERT_TRUE(r.gravaPdf(pdf));
+    caixas::pagina(pdf, 1, 150, foto("relatorio-texto-empurra.png"));
+    const QList<caixas::Palavra> ps = caixas::palavras(pdf);
+    const auto ultima = [&](const QString &palavra) {
+        QRectF achada;
+        for (const caixas::Palavra &p : ps)
+            if (p.texto == palavra && (achada.isNull() || p.caixa.top() > achada.top()))
+                achada = p.caixa;
+        EXPECT_FALSE(achada.isNull()) << palavra.toStdString();
+        return achada;
+    };
+    const auto primeiraDe = [&](const QString &palavra) {
+        QRectF achada;
+        for (const caixas::Palavra &p : ps)
+            if (p.texto == palavra && (achada.isNull() || p.caixa.top() < achada.top()))
+                achada = p.caixa;
+        EXPECT_FALSE(achada.isNull()) << palavra.toStdString();
+        return achada;
+    };
+    EXPECT_GT(ultima(u"ABAIXO"_s).top(), ultima(u"palavra"_s).bottom() - 0.5);
+    EXPECT_LT(ultima(u"ABAIXO"_s).bottom(), primeiraDe(u"termo"_s).top() + 0.5);
+    EXPECT_GT(ultima(u"FINAL"_s).top(), ultima(u"termo"_s).bottom() - 0.5);
+    EXPECT_NEAR(ultima(u"LADO"_s).top(), primeiraDe(u"palavra"_s).top(), 0.5);
+    EXPECT_LT(ultima(u"MEIO"_s).bottom(), ultima(u"palavra"_s).top());
+    EXPECT_LT(ultima(u"PARADO"_s).bottom(), ultima(u"palavra"_s).top());
+}
+
+// A heading (the title band of the first page, the page header of every page) so tall that
+// not one band fits under it is refused, whatever holds the long text: no page, nothing
+// painted, the file not written (an older one kept as it was), the reason in Portuguese. A
+// long heading that leaves room prints every row and the totals under it.
+TEST(Relatorio, CabecalhoQueNaoDeixaEspacoParaUmaLinhaRecusado)
+{
+    const QString kRecusa = QString::fromUtf8("O cabeçalho do relatório não deixa espaço na página para as linhas: "
+                                              "encurte o título do relatório e imprima novamente.");
+    const auto titulo = [](int n) {
+        QString s;
+        for (int i = 1; s.size() < n; ++i)
+            s += QStringLiteral("DEMONSTRATIVO %1 ").arg(i);
+        return s.left(n).trimmed();
+    };
+    const struct
+    {
+        const char *componente; // the title band's title or a page header's label
+        int caracteres;
+        bool recusado;
+    } casos[] = {
+        {"lblTitulo", 1500, false},
+        {"lblTitulo", 6000, true},
+        {"lblDescricao", 1500, false},
+        {"lblDescricao", 6000, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.componente) + " " + std::to_string(c.caracteres));
+        QTemporaryDir dir;
+        platform::DataSet ds;
+        QList<QVariantList> linhas;
+        for (int i = 0; i < 130; ++i)
+            linhas.append({u"Norte"_s, u"Belém"_s, QString::number(i), u"Item"_s, dec("1.00")});
+        preenche(ds, linhas);
+        printing::Relatorio r(vendas());
+        r.defineDados(&ds);
+        printing::Componente *longo = r.layout.componente(QLatin1String(c.componente));
+        ASSERT_TRUE(longo);
+        longo->estica = true;
+        longo->texto = titulo(c.caracteres);
+        r.layout.componente(u"linCabecalho"_s)->acompanha = printing::Acompanha::Desloca;
+        const QString pdf = dir.filePath(u"r.pdf"_s);
+        QFile antigo(pdf);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("%PDF-1.4 antigo\n");
+        antigo.close();
+        QString erro;
+        const bool gravado = r.gravaPdf(pdf, &erro);
+        if (c.recusado) {
+            EXPECT_FALSE(gravado);
+            EXPECT_EQ(erro, kRecusa);
+            EXPECT_EQ(r.confereEspaco(), kRecusa);
+            const printing::Documento d = r.pagina();
+            EXPECT_EQ(d.erro, kRecusa);
+            EXPECT_TRUE(d.paginas.isEmpty());
+            QBuffer bytes;
+            ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+            {
+                QPdfWriter escritor(&bytes);
+                EXPECT_FALSE(r.imprime(escritor));
+            }
+            EXPECT_EQ(bytes.size(), 0);
+            ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+            EXPECT_EQ(antigo.readAll(), QByteArray("%PDF-1.4 antigo\n"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({u"r.pdf"_s}));
+            continue;
+        }
+        EXPECT_TRUE(gravado) << erro.toStdString();
+        EXPECT_TRUE(r.confereEspaco().isEmpty());
+        const QString t = texto(pdf);
+        EXPECT_TRUE(t.contains(u"Total geral 130,00"_s)) << t.toStdString();
+        for (int i = 0; i < 130; ++i)
+            EXPECT_TRUE(t.contains(QStringLiteral("\n%1 Item 1,00").arg(i))) << i;
+        EXPECT_TRUE(t.contains(u"DEMONSTRATIVO 1 "_s));
+        if (c.caracteres == 1500 && QLatin1String(c.componente) == QLatin1String("lblDescricao"))
+            caixas::pagina(pdf, 2, 80, foto("relatorio-cabecalho-longo-p2.png"));
     }
 }

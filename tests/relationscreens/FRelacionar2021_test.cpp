@@ -920,7 +920,7 @@ TEST(FRelacionar2021, ChangesLeftOnATabChangeAreReadAgainAndClosingAsksBeforeDis
         tela->BntImprimir->click();
         EXPECT_EQ(ui.calls().at(2).text, QStringLiteral("ppVisualizador"));
         for (const char *trecho :
-             {"PREFEITURA DE LAVRAS Página 1 de 1", "AV. CENTRAL, 10", "CNPJ: 18.244.276/0001-80", "Exercício: 2024",
+             {"PREFEITURA DE LAVRAS", "Página 1 de 1", "AV. CENTRAL, 10", "CNPJ: 18.244.276/0001-80", "Exercício: 2024",
               "Relacionamento das Tabelas [Receita]", "Código Merax Ficha Código da Receita Descrição da Receita",
               "1112500102 12 1112.50.0.1.00.02 IPTU MULTAS", " 14 1110.00.0.0.00 IMPOSTOS"})
             EXPECT_TRUE(impresso.contains(QString::fromUtf8(trecho))) << trecho << impresso.toStdString();

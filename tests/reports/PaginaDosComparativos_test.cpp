@@ -9,9 +9,12 @@
 #include "ComparativoDespesaFixture.h"
 #include "ComparativoReceitaFixture.h"
 #include "LarguraPlanilha.h"
+#include "TextoPdf.h"
 
+#include "data/Exception.h"
 #include "printing/Documento.h"
 #include "printing/Metrica.h"
+#include "reports/ImprimeRelatorio.h"
 
 #include <QDir>
 #include <QFile>
@@ -452,4 +455,133 @@ TEST(PaginaDosComparativos, ValoresDeUmaLinhaDaDespesaNumSoTamanho)
             EXPECT_NEAR(p.caixa.height(), linha->caixa.height(), 0.05) << p.texto.toStdString();
         }
     EXPECT_EQ(vizinhos, 9);
+}
+
+// The expense report's level labels that just fill their column ("Proj.Atividade",
+// "Categoria STN") keep clear of their code beside them, wrapping where they must ("Proj."
+// over "Atividade"); the programme's 21-character functional code still prints at its size.
+TEST(PaginaDosComparativos, RotuloDoNivelLongeDoSeuCodigo)
+{
+    comparativo::Ambiente a;
+    ScriptedUi ui(a.ctx);
+    a.acrescentaContrastes(); // the fichas' programme, project-activity and functional codes
+    auto m = a.modulo({u"Proj.Atividade"_s, u"Func. Prog."_s, u"Categoria STN"_s});
+    m->Parametros.REntidade = 1;
+    m->Parametros.editempresa = u"1"_s;
+    m->ArquivoImpressao.clear();
+    const QString pdf = a.saida.filePath(u"niveis.pdf"_s);
+    QSet<QString> rotulos;
+    a.telas.aoVisualizar = [&](printing::Relatorio &r, int) {
+        const printing::Documento d = r.pagina();
+        for (const printing::Pagina &p : d.paginas)
+            for (const printing::Item &rotulo : p.itens) {
+                if (!rotulo.componente->nome.startsWith(u"DESC"_s))
+                    continue;
+                const QString n = rotulo.componente->nome.mid(4);
+                const printing::Item *codigo = nullptr;
+                for (const printing::Item &o : p.itens)
+                    if (o.instancia == rotulo.instancia && o.componente->nome == u"COD"_s + n)
+                        codigo = &o;
+                ASSERT_TRUE(codigo) << n.toStdString();
+                const printing::Componente &c = *rotulo.componente;
+                const printing::Metrica &fonte = printing::Metrica::de(tamanho(rotulo), c.negrito, c.italico);
+                double largura = 0;
+                for (const QString &l : rotulo.linhas.isEmpty() ? QStringList{rotulo.texto} : rotulo.linhas)
+                    largura = std::max(largura, fonte.largura(l));
+                rotulos.insert(rotulo.linhas.join(u'|'));
+                EXPECT_EQ(rotulo.tamanhoFonte, 0) << rotulo.texto.toStdString();
+                EXPECT_LE(rotulo.caixa.left() + largura, codigo->caixa.left() - 0.8)
+                    << rotulo.texto.toStdString() << " runs up to its code " << codigo->texto.toStdString();
+                EXPECT_EQ(codigo->tamanhoFonte, 0) << codigo->texto.toStdString();
+            }
+        EXPECT_TRUE(r.gravaPdf(pdf));
+    };
+    ASSERT_TRUE(m->Imprimir());
+    EXPECT_TRUE(rotulos.contains(u"Proj.|Atividade"_s)) << QStringList(rotulos.values()).join(u", "_s).toStdString();
+    EXPECT_TRUE(rotulos.contains(u"Categoria|STN"_s)) << QStringList(rotulos.values()).join(u", "_s).toStdString();
+    EXPECT_TRUE(rotulos.contains(u"Func. Prog."_s)) << QStringList(rotulos.values()).join(u", "_s).toStdString();
+    caixas::pagina(pdf, 1, 200, foto(u"despesa-rotulos-dos-niveis.png"_s));
+    // On the page: the project-activity's code stands clear of "Proj." on its line.
+    const QList<caixas::Palavra> ps = caixas::palavras(pdf);
+    int vistos = 0;
+    for (const caixas::Palavra &p : ps) {
+        if (p.texto != u"Proj."_s)
+            continue;
+        for (const caixas::Palavra &o : ps)
+            if (o.pagina == p.pagina && (o.texto == u"2001"_s || o.texto == u"2002"_s)
+                && std::abs(o.caixa.top() - p.caixa.top()) < 1.5) {
+                ++vistos;
+                EXPECT_GE(o.caixa.left() - p.caixa.right(), 2) << o.texto.toStdString();
+            }
+    }
+    EXPECT_GE(vistos, 1);
+}
+
+// A typed title of the longest the screens take (1,500 characters) prints on either report
+// with its rows and "TOTAL" under it; one of 6,000 (stored or given by code, past what the
+// screens take) makes a heading with no room for a row: the print is refused with its
+// message, no preview and no file, instead of pages of heading alone ending as a success.
+TEST(PaginaDosComparativos, TituloSemEspacoParaAsLinhasRecusado)
+{
+    const QString kRecusa = QString::fromUtf8("O cabeçalho do relatório não deixa espaço na página para as linhas: "
+                                              "encurte o título do relatório e imprima novamente.");
+    EXPECT_EQ(kTamanhoMaximoTitulo, 1500);
+    const struct
+    {
+        bool despesa;
+        int caracteres;
+        bool recusado;
+    } casos[] = {{true, 1500, false}, {true, 6000, true}, {false, 1500, false}, {false, 6000, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE((c.despesa ? "despesa " : "receita ") + std::to_string(c.caracteres));
+        const QString titulo = longo(u"DEMONSTRATIVO PARA A AUDIENCIA PUBLICA DO ORCAMENTO %1"_s, c.caracteres);
+        QString erro, texto;
+        int visualizacoes = 0;
+        if (c.despesa) {
+            comparativo::Ambiente a;
+            ScriptedUi ui(a.ctx);
+            auto m = a.modulo({u"Função"_s});
+            m->Parametros.EDIT1 = titulo;
+            try {
+                EXPECT_TRUE(m->Imprimir());
+            } catch (const data::Exception &e) {
+                erro = e.message();
+            }
+            if (QFile::exists(a.pdf()))
+                texto = textoDoPdf(a.pdf());
+            if (!c.recusado)
+                caixas::pagina(a.pdf(), 1, 60, foto(u"despesa-titulo-1500.png"_s));
+            EXPECT_EQ(QDir(a.saida.path()).entryList(QDir::Files).size(), c.recusado ? 0 : 1);
+        } else {
+            comparativoreceita::teste::Ambiente a;
+            ScriptedUi ui(a.ctx);
+            TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
+            a.prepara(m, {u"ENTIDADE"_s});
+            m.Parametros.EDIT1 = titulo;
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(u"receita.pdf"_s);
+            a.telas.aoVisualizar = [&](printing::Relatorio &r, int) { EXPECT_TRUE(r.gravaPdf(pdf)); };
+            try {
+                m.Imprimir();
+            } catch (const data::Exception &e) {
+                erro = e.message();
+            }
+            visualizacoes = a.telas.visualizacoes;
+            if (QFile::exists(pdf)) {
+                texto = textoDoPdf(pdf);
+                caixas::pagina(pdf, 1, 60, foto(u"receita-titulo-1500.png"_s));
+            }
+        }
+        if (c.recusado) {
+            EXPECT_EQ(erro, kRecusa);
+            EXPECT_EQ(visualizacoes, 0);
+            EXPECT_TRUE(texto.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        // The title's last words, then a row's figures and the report's total.
+        EXPECT_TRUE(texto.simplified().contains(titulo.right(40).simplified())) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(u"TOTAL"_s)) << texto.toStdString();
+        EXPECT_LT(texto.indexOf(titulo.right(12)), texto.indexOf(u"TOTAL"_s));
+    }
 }
