@@ -397,10 +397,11 @@ TEST_F(SqlRelacoes, OneEntityListsTheSameRowsWhateverItsEntityColumnsHold)
     {
         const char *nome;
         QString sql;
+        const char *categorias; // the entity column of the categories listed
     } casos[] = {
-        {"fichas com numero", fichas},
-        {"consultas com numero", consultasComNumero},
-        {"todas com numero", fichas + consultasComNumero},
+        {"fichas com numero", fichas, "<null>"},
+        {"consultas com numero", consultasComNumero, "1"},
+        {"todas com numero", fichas + consultasComNumero, "1"},
         {"compartilhadas e proprias",
          fichas
              + u"INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO)"
@@ -409,7 +410,8 @@ TEST_F(SqlRelacoes, OneEntityListsTheSameRowsWhateverItsEntityColumnsHold)
                "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CONTA_MERAX, CATEGORIA, GRUPO,"
                " MODALIDADE, ELEMENTO, DESDOBRO) SELECT PK_TABCATEC + 100, 1, CATEC, NOME, TIPO_CAT, CONTA_MERAX,"
                " CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO FROM TABCATEC;\n"
-               "UPDATE TABCATEC SET NOME = 'COMPARTILHADA', CONTA_MERAX = '999' WHERE DB IS NULL;\n"_s},
+               "UPDATE TABCATEC SET NOME = 'COMPARTILHADA', CONTA_MERAX = '999' WHERE DB IS NULL;\n"_s,
+         "1"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -423,13 +425,19 @@ TEST_F(SqlRelacoes, OneEntityListsTheSameRowsWhateverItsEntityColumnsHold)
             const qsizetype entidadeEm = colunas(sql).indexOf(u"DB"_s);
             ASSERT_GE(entidadeEm, 0) << i;
             QStringList semEntidade;
+            QSet<QString> entidades;
             for (const QString &l : linhas(sql)) {
                 QStringList partes = l.split(QLatin1Char('|'));
-                partes.removeAt(entidadeEm);
+                entidades.insert(partes.takeAt(entidadeEm));
                 semEntidade << partes.join(QLatin1Char('|'));
             }
             semEntidade.sort();
             EXPECT_EQ(semEntidade, esperadas.at(i)) << i;
+            // A category is listed, and saved, as the row it is: the shared one where the
+            // entity has none of its own.
+            if (i >= 4) {
+                EXPECT_EQ(entidades, QSet<QString>{QLatin1String(c.categorias)}) << i;
+            }
         }
     }
 }
