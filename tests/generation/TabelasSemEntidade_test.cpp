@@ -113,26 +113,39 @@ TEST(TabelasSemEntidade, ODemoDe2024GeraOMesmoArquivoComOuSemNumeroNasTabelasDeC
     {
         Demo2024 d({});
         ASSERT_TRUE(d.gera()) << d.mensagens().join(u"\n--\n"_s).toStdString();
-        EXPECT_EQ(d.mensagens().constLast(), u"Arquivos Gerados Com Sucesso!"_s);
+        EXPECT_EQ(d.mensagens(), QStringList{u"Arquivos Gerados Com Sucesso!"_s});
         comNumero = geracao::le(d.arquivo());
     }
     const QStringList linhas = platform::fromWin1252(comNumero).split(u"\r\n"_s, Qt::SkipEmptyParts);
     EXPECT_EQ(linhas.size(), 9) << comNumero.toStdString();
     Demo2024 d(kSemNumero);
     ASSERT_TRUE(d.gera()) << d.mensagens().join(u"\n--\n"_s).toStdString();
-    EXPECT_EQ(d.mensagens().constLast(), u"Arquivos Gerados Com Sucesso!"_s);
+    // No misses offered: every line is written.
+    EXPECT_EQ(d.mensagens(), QStringList{u"Arquivos Gerados Com Sucesso!"_s});
     EXPECT_EQ(geracao::le(d.arquivo()), comNumero);
 }
 
-// One revenue ficha without its code, the codes without an entity number: the check before
-// the run counts it and the run is refused, no file written.
-TEST(TabelasSemEntidade, ODemoDe2024ComUmaReceitaSemRelacaoRecusaAExecucao)
+// One revenue ficha without its code, or one category without its code, the codes and
+// categories without an entity number: the check before the run counts it and the run is
+// refused, no file written.
+TEST(TabelasSemEntidade, ODemoDe2024ComUmaRelacaoVaziaRecusaAExecucao)
 {
-    Demo2024 d(kSemNumero + u"UPDATE RECDIS SET CONTA_MERAX = NULL WHERE FICHA = 2;\n"_s);
-    EXPECT_FALSE(d.gera());
-    EXPECT_EQ(d.mensagens(),
-              QStringList({u"Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."_s}));
-    EXPECT_FALSE(QFile::exists(d.arquivo()));
+    const struct
+    {
+        const char *sql, *mensagem;
+    } casos[] = {
+        {"UPDATE RECDIS SET CONTA_MERAX = NULL WHERE FICHA = 2;\n",
+         "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual."},
+        {"UPDATE TABCATEC SET CONTA_MERAX = NULL WHERE CATEC = '3339030';\n",
+         "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.sql);
+        Demo2024 d(kSemNumero + QLatin1String(c.sql));
+        EXPECT_FALSE(d.gera());
+        EXPECT_EQ(d.mensagens(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_FALSE(QFile::exists(d.arquivo()));
+    }
 }
 
 namespace {
