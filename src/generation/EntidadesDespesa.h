@@ -1,9 +1,9 @@
 #pragma once
 // The entity joins of the generation's expense statements. One exercise database may hold
 // several entities, each with its own fichas and categories under its number (DB), so a
-// ficha number and a category code repeat in each: a ficha D meets only the levels A and the
-// category C of its own entity. The levels (DESPESA_NIVEL, or the period's copy of them)
-// carry their ficha's entity whenever DESDIS has the column. The field catalogue MERAX_TIPO
+// ficha number and a category code repeat in each: a ficha D meets only the levels A of its
+// own entity, and the category C of its own entity or, where it has none, the shared one. The levels (DESPESA_NIVEL, or
+// the period's copy of them) carry their ficha's entity whenever DESDIS has the column. The field catalogue MERAX_TIPO
 // is the module's own, one row per field for the whole database (its rebuild writes no
 // entity), so it is joined by its key alone.
 #include "data/FDConnection.h"
@@ -24,11 +24,12 @@ inline QString nivelDaEntidade(const relations::TabelasEntidade &tabelas, const 
     return tabelas.mesmaEntidade(relations::kDesdis, nivel, relations::kDesdis, ficha);
 }
 
-// The same for a category of TABCATEC and the ficha it is read for, when both carry it.
+// The category of TABCATEC a ficha meets by its code: its own entity's, else the row without
+// an entity number (see TabelasEntidade::daEntidade).
 inline QString categoriaDaEntidade(const relations::TabelasEntidade &tabelas, const QString &categoria,
                                    const QString &ficha)
 {
-    return tabelas.mesmaEntidade(relations::kTabcatec, categoria, relations::kDesdis, ficha);
+    return tabelas.daEntidade(relations::kDesdis, ficha, relations::kTabcatec, categoria, {QStringLiteral("CATEC")});
 }
 
 } // namespace generation

@@ -148,7 +148,7 @@ QString sqlReceitasSemRelacao(const QString &filtroContas, const relations::Tabe
 {
     using namespace relations;
     return QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE")
-           + e.mesmaEntidade(kRectab, kRectab, kRecdis, kRecdis)
+           + e.daEntidade(kRecdis, kRecdis, kRectab, kRectab, {QStringLiteral("CODRE")})
            + QStringLiteral(" WHERE         (RECDIS.EXTRA='N') AND ") + filtroContas + QStringLiteral(" ")
            + QStringLiteral("AND (RECDIS.CONTA_MERAX IS NULL)");
 }
@@ -158,9 +158,9 @@ QString sqlDeducoesSemRelacao(const QString &filtroContasDeducao, const relation
     using namespace relations;
     return QStringLiteral(
                "SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA")
-           + e.mesmaEntidade(kRecdis, QStringLiteral("R"), kDeducoes, QStringLiteral("D"))
+           + e.daEntidade(kDeducoes, QStringLiteral("D"), kRecdis, QStringLiteral("R"), {QStringLiteral("FICHA")})
            + QStringLiteral(" INNER JOIN RECTAB T ON T.CODRE  = D.CODRE")
-           + e.mesmaEntidade(kRectab, QStringLiteral("T"), kDeducoes, QStringLiteral("D"))
+           + e.daEntidade(kDeducoes, QStringLiteral("D"), kRectab, QStringLiteral("T"), {QStringLiteral("CODRE")})
            + QStringLiteral(" WHERE     (R.EXTRA = 'N') AND ") + filtroContasDeducao + QStringLiteral(" ")
            + QStringLiteral("and (D.CONTA_MERAX is NULL)");
 }

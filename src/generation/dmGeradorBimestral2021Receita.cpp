@@ -61,9 +61,9 @@ QString TdmGeradorBimestral2021::sqlReceitas(const relations::TabelasEntidade &e
     const auto deducoes = [&](const QString &condicao) -> QString {
         return QStringLiteral("SUM(COALESCE((SELECT SUM(R.VAREC * -1) FROM RECEIT R "
                               "INNER JOIN RECDIS Y ON Y.FICHA = R.FICHA")
-               + e.mesmaEntidade(kRecdis, QStringLiteral("Y"), kReceit, QStringLiteral("R"))
+               + e.daEntidade(kReceit, QStringLiteral("R"), kRecdis, QStringLiteral("Y"), {QStringLiteral("FICHA")})
                + QStringLiteral(" INNER JOIN RECDIS X ON X.FICHA = R.FICHADEDUZ")
-               + e.mesmaEntidade(kRecdis, QStringLiteral("X"), kReceit, QStringLiteral("R"))
+               + e.daEntidade(kReceit, QStringLiteral("R"), kRecdis, QStringLiteral("X"), {QStringLiteral("FICHA")})
                + QStringLiteral(" WHERE R.DTLAN BETWEEN :DATAINI AND :DATAFIM AND ") + condicao
                + QStringLiteral(" AND X.FICHA = A.FICHA")
                + e.mesmaEntidade(kRecdis, QStringLiteral("X"), kRecdis, QStringLiteral("RECDIS"))

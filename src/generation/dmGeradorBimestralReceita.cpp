@@ -5,6 +5,7 @@
 #include "generation/dmGeradorBimestral.h"
 #include "generation/QuadroGeracao.h"
 
+#include "data/CadCli.h"
 #include "data/ClientDataSet.h"
 #include "data/Contexto.h"
 #include "data/Dm.h"
@@ -16,6 +17,9 @@
 
 #include <QDate>
 #include <QFile>
+#include <QHash>
+
+#include <optional>
 
 using generation::absoluto;
 using generation::somaValor;
@@ -73,27 +77,43 @@ QString TdmGeradorBimestral::sqlReceitas(bool seguinte, const QString &filtroCon
     const auto mesma = [&](const QString &ta, const char *a, const QString &tb, const char *b) {
         return e.mesmaEntidade(ta, QLatin1String(a), tb, QLatin1String(b));
     };
+    // A row meets the fichas and codes it names under its own entity, or the shared ones.
+    const auto da = [&](const QString &tf, const char *f, const QString &tl, const char *l, const char *chave) {
+        return e.daEntidade(tf, QLatin1String(f), tl, QLatin1String(l), {QLatin1String(chave)});
+    };
     // Revenue fichas (the state's conditions leave the deduction codes out), then the
     // deductions: a deduction counts once per ficha that carries its reference code.
     // The filter text is the state's fixed condition, never outside input.
+    // Each row says which entities its description comes from (the lowest number, and whether
+    // the session's is among them), so a line of several entities is described the same way
+    // on every run. The aggregates split no group.
+    const auto entidadeDaLinha = [&](const char *alias) -> QString {
+        if (!e.tem(kRecdis))
+            return QStringLiteral(", CAST(NULL AS INTEGER) AS DB, 0 AS DA_SESSAO ");
+        return QStringLiteral(", MIN(%1.DB) AS DB, MAX(CASE WHEN %1.DB = CAST(:SESSAO AS INTEGER) THEN 1 ELSE 0 END)"
+                              " AS DA_SESSAO ")
+            .arg(QLatin1String(alias));
+    };
     const QString fichas
         = QStringLiteral("SELECT RECDIS.EMPRESA AS EMPRESANOME, RECDIS.CONTA_MERAX AS CODRE, A.NOME7 AS DESCRICAO, "
-                         "SUM(A.ORCADA_ATUAL) AS ORCADA_INICIAL_ANTERIOR, SUM(A.MES) AS REALIZADO_ANTERIOR "
-                         "FROM RECEITA_NIVEL(:DATAINI,:DATAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA")
+                         "SUM(A.ORCADA_ATUAL) AS ORCADA_INICIAL_ANTERIOR, SUM(A.MES) AS REALIZADO_ANTERIOR")
+          + entidadeDaLinha("RECDIS")
+          + QStringLiteral("FROM RECEITA_NIVEL(:DATAINI,:DATAFIM) A INNER JOIN RECDIS ON RECDIS.FICHA = A.FICHA")
           + mesma(kRecdis, "RECDIS", kRecdis, "A") + QStringLiteral(" WHERE (RECDIS.EXTRA = 'N') AND ") + filtroContas
           + QStringLiteral(" GROUP BY 1,2,3 ");
     const QString deducoes
         = QStringLiteral("SELECT A.EMPRESA AS EMPRESANOME, B.CONTA_MERAX AS CODRE, T.NOMRE AS DESCRICAO, "
                          "(SUM(B.VALOR) * -1) AS ORCADA_INICIAL_ANTERIOR, "
                          "(COALESCE((SELECT SUM(Z.VAREC) FROM RECEIT Z INNER JOIN RECDIS Y ON Y.FICHA = Z.FICHA")
-          + mesma(kRecdis, "Y", kReceit, "Z") + QStringLiteral(" INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ")
-          + mesma(kRecdis, "X", kReceit, "Z") + QStringLiteral(" WHERE Z.FICHA = A.FICHA AND Z.FICHADEDUZ = B.FICHA")
-          + mesma(kReceit, "Z", kRecdis, "A")
-          + QStringLiteral(" AND Z.DTLAN BETWEEN :DATAINI AND :DATAFIM), 0) * -1) AS REALIZADO_ANTERIOR "
-                           "FROM RECDIS A INNER JOIN RECORC_DEDUCOES B ON B.CODRE_REF = A.CODRE")
-          + mesma(kDeducoes, "B", kRecdis, "A") + QStringLiteral(" INNER JOIN RECDIS C ON C.FICHA = B.FICHA")
-          + mesma(kRecdis, "C", kDeducoes, "B") + QStringLiteral(" INNER JOIN RECTAB T ON T.CODRE = A.CODRE")
-          + mesma(kRectab, "T", kRecdis, "A")
+          + da(kReceit, "Z", kRecdis, "Y", "FICHA") + QStringLiteral(" INNER JOIN RECDIS X ON X.FICHA = Z.FICHADEDUZ")
+          + da(kReceit, "Z", kRecdis, "X", "FICHA")
+          + QStringLiteral(" WHERE Z.FICHA = A.FICHA AND Z.FICHADEDUZ = B.FICHA")
+          + da(kReceit, "Z", kRecdis, "A", "FICHA")
+          + QStringLiteral(" AND Z.DTLAN BETWEEN :DATAINI AND :DATAFIM), 0) * -1) AS REALIZADO_ANTERIOR")
+          + entidadeDaLinha("A") + QStringLiteral("FROM RECDIS A INNER JOIN RECORC_DEDUCOES B ON B.CODRE_REF = A.CODRE")
+          + da(kDeducoes, "B", kRecdis, "A", "CODRE") + QStringLiteral(" INNER JOIN RECDIS C ON C.FICHA = B.FICHA")
+          + da(kDeducoes, "B", kRecdis, "C", "FICHA") + QStringLiteral(" INNER JOIN RECTAB T ON T.CODRE = A.CODRE")
+          + da(kRecdis, "A", kRectab, "T", "CODRE")
           + QStringLiteral(" GROUP BY A.FICHA, B.FICHA, A.EMPRESA,B.CONTA_MERAX, T.NOMRE")
           // The fichas of one number are each entity's own.
           + e.coluna(kRecdis, QStringLiteral("A")) + QLatin1Char(' ');
@@ -105,8 +125,12 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
 {
     const QString entidade = entidadeDaTela();
     using namespace relations;
-    auto q = conexao.query(sqlReceitas(seguinte, m_estado.FILTRO_CONTAS,
-                                       TabelasEntidade::daBase(conexao, {kRecdis, kReceit, kDeducoes, kRectab})));
+    const TabelasEntidade entidades = TabelasEntidade::daBase(conexao, {kRecdis, kReceit, kDeducoes, kRectab});
+    auto q = conexao.query(sqlReceitas(seguinte, m_estado.FILTRO_CONTAS, entidades));
+    if (entidades.tem(kRecdis)) {
+        const int sessao = m_ctx.dm().CadCli ? m_ctx.dm().CadCli->DB() : -1;
+        q.setParam(QStringLiteral("SESSAO"), sessao >= 0 ? QVariant(sessao) : QVariant());
+    }
     // The current exercise's dates, on the next exercise's database too.
     q.setParam(QStringLiteral("DATAINI"), QDate(m_estado.ANO.toInt(), 1, 1));
     q.setParam(QStringLiteral("DATAFIM"), QDate::fromString(m_estado.DTF, QStringLiteral("dd/MM/yyyy")));
@@ -117,6 +141,29 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
         Decimal previsao, realizado;
     };
     QList<Linha> linhas;
+    // Per code, the description of the session's entity where it has the code, else of the
+    // lowest entity number (rows without one last), else the lowest entity code and text:
+    // the rows of one code come in no fixed order.
+    struct Descricao
+    {
+        bool daSessao = false;
+        std::optional<int> db;
+        int empresa = 0;
+        QString texto;
+        bool antesDe(const Descricao &o) const
+        {
+            if (daSessao != o.daSessao)
+                return daSessao;
+            if (db != o.db)
+                return db.has_value() && (!o.db || *db < *o.db);
+            if (empresa != o.empresa)
+                return empresa < o.empresa;
+            return texto < o.texto;
+        }
+    };
+    QHash<QString, Descricao> descricoes;
+    const int cDb = q.fieldIndex(QStringLiteral("DB"));
+    const int cDaSessao = q.fieldIndex(QStringLiteral("DA_SESSAO"));
     const int cEmpresa = q.fieldIndex(QStringLiteral("EMPRESANOME"));
     const int cCodigo = q.fieldIndex(QStringLiteral("CODRE"));
     const int cDescricao = q.fieldIndex(QStringLiteral("DESCRICAO"));
@@ -128,6 +175,12 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
         linhas.push_back({q.isNull(cCodigo) ? QString() : q.asString(cCodigo).trimmed(),
                           q.isNull(cDescricao) ? QString() : q.asString(cDescricao), valorDecimal(q.value(cPrevisao)),
                           valorDecimal(q.value(cRealizado))});
+        Descricao d{!q.isNull(cDaSessao) && q.asInt(cDaSessao) == 1,
+                    q.isNull(cDb) ? std::nullopt : std::optional<int>(q.asInt(cDb)),
+                    q.isNull(cEmpresa) ? 0 : q.asInt(cEmpresa), linhas.back().descricao};
+        const auto atual = descricoes.constFind(linhas.back().codigo);
+        if (atual == descricoes.constEnd() || d.antesDe(*atual))
+            descricoes.insert(linhas.back().codigo, std::move(d));
     }
     q.close();
 
@@ -156,7 +209,7 @@ int TdmGeradorBimestral::juntaReceitas(TFDConnection &conexao, bool seguinte)
             doc.setValue(QStringLiteral("EMPRESA"), QStringLiteral("1"));
             doc.setValue(QStringLiteral("PLANILHA"), m_estado.PLANILHA);
             doc.setValue(QStringLiteral("CODIGO"), l.codigo);
-            doc.setValue(QStringLiteral("DESCRICAO"), l.descricao.left(80));
+            doc.setValue(QStringLiteral("DESCRICAO"), descricoes.value(l.codigo).texto.left(80));
             if (seguinte) {
                 doc.setValue(QStringLiteral("VALOR3"), QVariant::fromValue(l.previsao));
             } else {

@@ -13,8 +13,9 @@ QString receita(const QString &estado, const TabelasEntidade &e, const QString &
     return QStringLiteral("select RECDIS.CONTA_MERAX, RECDIS.FICHA, RECDIS.CODRE, RECTAB.NOMRE")
            + e.coluna(kRecdis, kRecdis) + extra
            + QStringLiteral(" from RECDIS inner join RECTAB on (RECTAB.CODRE = RECDIS.CODRE")
-           + e.mesmaEntidade(kRectab, kRectab, kRecdis, kRecdis) + QStringLiteral(") where (RECDIS.EXTRA='N') AND ")
-           + Tdm::RETORNA_FILTROCONTAS_RE(estado) + QStringLiteral("order by RECDIS.CODRE");
+           + e.daEntidade(kRecdis, kRecdis, kRectab, kRectab, {QStringLiteral("CODRE")})
+           + QStringLiteral(") where (RECDIS.EXTRA='N') AND ") + Tdm::RETORNA_FILTROCONTAS_RE(estado)
+           + QStringLiteral("order by RECDIS.CODRE");
 }
 
 QString despesa(const TabelasEntidade &e, const QString &extra)
@@ -34,10 +35,10 @@ QString deducao(const QString &estado, const TabelasEntidade &e, const QString &
     const QString d = QStringLiteral("D");
     return QStringLiteral("select D.CONTA_MERAX, D.FICHA, D.CODRE_REF, T.NOMRE, D.CODRE") + e.coluna(kDeducoes, d)
            + extra + QStringLiteral(" from RECORC_DEDUCOES D inner join RECTAB T on (T.CODRE = D.CODRE")
-           + e.mesmaEntidade(kRectab, QStringLiteral("T"), kDeducoes, d)
+           + e.daEntidade(kDeducoes, d, kRectab, QStringLiteral("T"), {QStringLiteral("CODRE")})
            + QStringLiteral(") where exists (select 1 from RECDIS R where R.FICHA = D.FICHA")
-           + e.mesmaEntidade(kRecdis, QStringLiteral("R"), kDeducoes, d) + QStringLiteral(" and R.EXTRA = 'N') AND ")
-           + Tdm::RETORNA_FILTROCONTAS_REF(estado);
+           + e.daEntidade(kDeducoes, d, kRecdis, QStringLiteral("R"), {QStringLiteral("FICHA")})
+           + QStringLiteral(" and R.EXTRA = 'N') AND ") + Tdm::RETORNA_FILTROCONTAS_REF(estado);
 }
 
 } // namespace
@@ -47,15 +48,17 @@ QString condicaoCategoriaDaEducacao(const TabelasEntidade &e)
     const QString t = QStringLiteral("T");
     const QString d = QStringLiteral("D");
     const QString p = QStringLiteral("P");
+    const QStringList partes{QStringLiteral("CATEGORIA"), QStringLiteral("GRUPO"), QStringLiteral("MODALIDADE"),
+                             QStringLiteral("ELEMENTO"), QStringLiteral("DESDOBRO")};
     return QStringLiteral("(exists (select 1 from DESDIS D where D.CATEGORIA = T.CATEGORIA and D.GRUPO = T.GRUPO "
                           "and D.MODALIDADE = T.MODALIDADE and D.ELEMENTO = T.ELEMENTO and D.DESDOBRO = T.DESDOBRO")
-           + e.mesmaEntidade(kDesdis, d, kTabcatec, t)
+           + e.daEntidade(kDesdis, d, kTabcatec, t, partes)
            + QStringLiteral(" and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12') "
                             "or exists (select 1 from DESPES P inner join DESDIS D on (D.FICHA = P.FICHA")
-           + e.mesmaEntidade(kDesdis, d, kDespes, p)
+           + e.daEntidade(kDespes, p, kDesdis, d, {QStringLiteral("FICHA")})
            + QStringLiteral(") where P.CATEGORIA = T.CATEGORIA and P.GRUPO = T.GRUPO and P.MODALIDADE = T.MODALIDADE "
                             "and P.ELEMENTO = T.ELEMENTO and P.DESDOBRO = T.DESDOBRO")
-           + e.mesmaEntidade(kDespes, p, kTabcatec, t)
+           + e.daEntidade(kDespes, p, kTabcatec, t, partes)
            + QStringLiteral(" and coalesce(D.EXTRA, 'N') <> 'S' and D.FUNCAO = '12'))");
 }
 

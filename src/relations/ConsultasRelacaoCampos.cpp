@@ -14,8 +14,8 @@ QString sqlFichasRelacaoCampos(int exercicio, const TabelasEntidade &e)
 {
     const QString d = QStringLiteral("D");
     // A ficha's names are those of its own entity.
-    const auto junto = [&e, &d](const QString &tabela, const char *alias) {
-        return e.mesmaEntidade(tabela, QString::fromLatin1(alias), kDesdis, d);
+    const auto junto = [&e, &d](const QString &tabela, const char *alias, const QStringList &chaves) {
+        return e.daEntidade(kDesdis, d, tabela, QString::fromLatin1(alias), chaves);
     };
     const ListaGrupos lista = exercicio <= 2020   ? ListaGrupos::TelaAte2020
                               : exercicio <= 2024 ? ListaGrupos::Tela2021
@@ -32,12 +32,17 @@ QString sqlFichasRelacaoCampos(int exercicio, const TabelasEntidade &e)
     if (exercicio > 2024)
         sql += QStringLiteral(", TA.PROJATIV || '.' || TA.ACAO AS ACAO, TA.NOME AS ACAONOME");
     sql += e.coluna(kDesdis, d);
-    sql += QStringLiteral(" FROM DESDIS D INNER JOIN TABCATEC T ON T.CATEC = D.CATEC") + junto(kTabcatec, "T")
-           + QStringLiteral(" INNER JOIN TABSUBFUNCAO SF ON SF.SUBFUNCAO = D.SUBFUNCAO") + junto(kSubfuncao, "SF")
-           + QStringLiteral(" LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = D.FONCODIGO") + junto(kFoncodigo, "FC")
-           + QStringLiteral(" LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = D.FONGRUPO") + junto(kFongrupo, "FG")
+    sql += QStringLiteral(" FROM DESDIS D INNER JOIN TABCATEC T ON T.CATEC = D.CATEC")
+           + junto(kTabcatec, "T", {QStringLiteral("CATEC")})
+           + QStringLiteral(" INNER JOIN TABSUBFUNCAO SF ON SF.SUBFUNCAO = D.SUBFUNCAO")
+           + junto(kSubfuncao, "SF", {QStringLiteral("SUBFUNCAO")})
+           + QStringLiteral(" LEFT JOIN FONCODIGO FC ON FC.FONCODIGO = D.FONCODIGO")
+           + junto(kFoncodigo, "FC", {QStringLiteral("FONCODIGO")})
+           + QStringLiteral(" LEFT JOIN FONGRUPO FG ON FG.FONGRUPO = D.FONGRUPO")
+           + junto(kFongrupo, "FG", {QStringLiteral("FONGRUPO")})
            + QStringLiteral(" LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = D.VINGRUPO AND VC.VINCODIGO = D.VINCODIGO")
-           + junto(kVincodigo, "VC") + QStringLiteral(" LEFT JOIN MERAX_TIPO SP ON SP.MERAX_ID = D.MERAX_ID");
+           + junto(kVincodigo, "VC", {QStringLiteral("VINGRUPO"), QStringLiteral("VINCODIGO")})
+           + QStringLiteral(" LEFT JOIN MERAX_TIPO SP ON SP.MERAX_ID = D.MERAX_ID");
     if (exercicio <= 2024)
         // The levels give a row for each budget line, the ficha's own among them: matching their
         // entity too would leave out nothing.

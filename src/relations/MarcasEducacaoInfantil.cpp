@@ -19,9 +19,9 @@ QString sqlFichasEducacaoInfantil(const TabelasEntidade &entidade)
            + entidade.coluna(kDesdis, kDesdis)
            + QStringLiteral(" FROM DESDIS"
                             " INNER JOIN TABPROGRAMA ON (TABPROGRAMA.PROGRAMA = DESDIS.PROGRAMA")
-           + entidade.mesmaEntidade(kPrograma, kPrograma, kDesdis, kDesdis)
+           + entidade.daEntidade(kDesdis, kDesdis, kPrograma, kPrograma, {QStringLiteral("PROGRAMA")})
            + QStringLiteral(") INNER JOIN TABPROJATIV ON (TABPROJATIV.PROJATIV = DESDIS.PROJATIV")
-           + entidade.mesmaEntidade(kProjativ, kProjativ, kDesdis, kDesdis)
+           + entidade.daEntidade(kDesdis, kDesdis, kProjativ, kProjativ, {QStringLiteral("PROJATIV")})
            + QStringLiteral(") WHERE (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in ('FM','FO','EI','ED','QE','NV'))"
                             " ORDER BY DESDIS.FICHA")
            + (entidade.tem(kDesdis) ? QStringLiteral(", DESDIS.DB") : QString());

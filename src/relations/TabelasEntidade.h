@@ -44,12 +44,24 @@ public:
 
     bool tem(const QString &tabela) const { return m_tabelas.contains(tabela); }
 
-    // The condition that joins a row of `aliasA` (of tabelaA) to the rows of its own entity in
-    // `aliasB` (of tabelaB): " AND A.DB IS NOT DISTINCT FROM B.DB" when both carry the column,
-    // else nothing. Rows without an entity number meet each other, as in a database of one
-    // entity whose column is left empty.
+    // The condition that joins a row of `aliasA` (of tabelaA) to the rows derived from that
+    // same row in `aliasB` (of tabelaB), which carry its entity number as it stands: " AND
+    // A.DB IS NOT DISTINCT FROM B.DB" when both carry the column, else nothing. For the levels
+    // a procedure gives per ficha, and for two rows of one table.
     QString mesmaEntidade(const QString &tabelaA, const QString &aliasA, const QString &tabelaB,
                           const QString &aliasB) const;
+
+    // The condition that meets a row of `aliasFicha` (of tabelaFicha) with the rows of
+    // `aliasBusca` (of tabelaBusca) it is joined to by the columns `chaves` of tabelaBusca
+    // (the join's own equalities stay the caller's): the rows of its own entity; a row
+    // without an entity number serves every entity that has no row of its own for the same
+    // key; a row of the ficha without a number meets the row without one, else the lowest
+    // entity's. So one entity's rows are met whatever their columns hold (empty, or the
+    // number on one side only), each key once, and an entity's own row wins over a shared
+    // one. Without the column in tabelaFicha its rows count as rows without a number;
+    // without it in tabelaBusca there is no condition.
+    QString daEntidade(const QString &tabelaFicha, const QString &aliasFicha, const QString &tabelaBusca,
+                       const QString &aliasBusca, const QStringList &chaves) const;
 
     // ", <alias>.DB" when the table carries the column, else nothing.
     QString coluna(const QString &tabela, const QString &alias) const;

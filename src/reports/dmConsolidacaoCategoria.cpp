@@ -18,6 +18,7 @@
 #include "platform/dataset/Record.h"
 #include "printing/Formata.h"
 #include "printing/FormatoLayout.h"
+#include "relations/TabelasEntidade.h"
 #include "session/PermissaoEntidades.h"
 #include "session/PermissaoUser.h"
 
@@ -690,15 +691,20 @@ void TdmConsolidacaoCategoria::abreDados(const QStringList &ordem)
 
     // Query_AltDot: the period's budget alterations per ficha, unfolding and application code,
     // of the entity's fichas only: the rows are matched by ficha number, which another
-    // entity of the same database may use too.
+    // entity of the same database may use too; a change without an entity number is the
+    // ficha's whose number has no ficha of its own entity.
+    const QString desald = QStringLiteral("DESALD");
+    const relations::TabelasEntidade entidades({relations::kDesdis, desald});
     platform::DataSet alt;
     abreNaConexao(
         dm.Conexao, alt,
         QStringLiteral("SELECT A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO,"
                        " COALESCE(SUM(CASE WHEN D.VALOR > 0 THEN D.VALOR ELSE 0 END), 0) AS ALTERACAOMAISMES,"
                        " COALESCE(SUM(CASE WHEN D.VALOR < 0 THEN -D.VALOR ELSE 0 END), 0) AS ALTERACAOMENOSMES"
-                       " FROM DESDIS A INNER JOIN DESALD D ON D.FICHA = A.FICHA AND D.DB IS NOT DISTINCT FROM A.DB"
-                       " WHERE A.EXTRA = 'N' AND D.DTLAN BETWEEN :DTI AND :DTF")
+                       " FROM DESDIS A INNER JOIN DESALD D ON D.FICHA = A.FICHA")
+            + entidades.daEntidade(desald, QStringLiteral("D"), relations::kDesdis, QStringLiteral("A"),
+                                   {QStringLiteral("FICHA")})
+            + QStringLiteral(" WHERE A.EXTRA = 'N' AND D.DTLAN BETWEEN :DTI AND :DTF")
             + m_ctx.filtroEmpresa(QStringLiteral("A"), QStringLiteral("AND"))
             + QStringLiteral(" GROUP BY A.FICHA, A.DESDOBRO, A.VINGRUPO, A.VINCODIGO ORDER BY 1, 2, 3, 4"),
         {{QStringLiteral("DTI"), dti}, {QStringLiteral("DTF"), dtf}});

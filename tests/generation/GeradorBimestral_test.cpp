@@ -412,6 +412,42 @@ TEST(GeradorBimestralReceita, DeducoesComSinalTrocadoPorFichaDeduzidaNoPeriodo)
                            QStringLiteral("95171801210|-840.00|-630.00|")}));
 }
 
+// The consolidated file describes a code several entities have by the session entity's name
+// for it, else the lowest entity number's, whichever order the rows come in (a name of the
+// other entity before and after the session's).
+TEST(GeradorBimestralReceita, UmCodigoDeDuasEntidadesDescritoPelaEntidadeDaSessao)
+{
+    struct Caso
+    {
+        const char *outroNome;
+        int sessao;
+        const char *esperado;
+    } casos[] = {
+        {"AAA IPTU FUNDO", 1, "IPTU"},
+        {"ZZZ IPTU FUNDO", 1, "IPTU"},
+        {"AAA IPTU FUNDO", 2, "AAA IPTU FUNDO"},
+        {"ZZZ IPTU FUNDO", 2, "ZZZ IPTU FUNDO"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.outroNome) + " " + std::to_string(c.sessao));
+        Ambiente a(2020,
+                   QStringLiteral("INSERT INTO CADCLI (PK_CADCLI, DB, EST, MEXER, CGC, CLNT1, EMPRESA)"
+                                  " VALUES (2, 2, 'SP', '2020', '22.222.222/0001-22', 'FUNDO DE EXEMPLO', 1);\n"
+                                  "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO) VALUES (2, '1112500100', '%1', 'A');\n"
+                                  "INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL,"
+                                  " ORCADA_ATUAL) VALUES (2, 1, '1112500100', 1, 'N', '11125001001', 10, 10);\n")
+                       .arg(QLatin1String(c.outroNome)));
+        a.dm->CadCli->refreshConnection(c.sessao);
+        const QString arquivo = a.saida.filePath(QStringLiteral("merax.txt"));
+        a.preenche(1, arquivo, true, false);
+        a.ui.answerMessage(Button::Ok);
+        ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
+        const QString linha = QString::fromLatin1(le(arquivo)).section(QStringLiteral("\r\n"), 0, 0);
+        EXPECT_EQ(linha,
+                  QStringLiteral("V;1;1;1.11.25.00.10.01;%1;1510,00;600,50;0,00").arg(QLatin1String(c.esperado)));
+    }
+}
+
 // On the sixth period the next exercise's forecast is the third value: its deductions are
 // gathered without repeats (two deductions of equal figures count once there), the current
 // exercise's with them; the current exercise's entries run to 31 December.

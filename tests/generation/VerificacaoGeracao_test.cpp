@@ -223,15 +223,17 @@ relations::TabelasEntidade *ConsultasPreExecucao::entidade = nullptr;
 TEST_F(ConsultasPreExecucao, RevenueFichasWithoutCodeOutsideTheStatesDeductionCodes)
 {
     // MG: fichas 11 and 14 (9710 is not one of its deduction codes), and the second
-    // entity's ficha 11, each once; not its ficha 18, whose account its entity lacks.
-    EXPECT_EQ(conta(generation::sqlReceitasSemRelacao(Tdm::RETORNA_FILTROCONTAS_RE(u"MG"_s), *entidade)), 3);
+    // entity's ficha 11 (its own account) and ficha 18 (the account without an entity
+    // number serves it), each once.
+    EXPECT_EQ(conta(generation::sqlReceitasSemRelacao(Tdm::RETORNA_FILTROCONTAS_RE(u"MG"_s), *entidade)), 4);
 }
 
 TEST_F(ConsultasPreExecucao, DeductionsWithoutCodeOfTheStatesDeductionCodes)
 {
     // MG: 2 and 9, on the budget ficha 11 of an account RECTAB names, and the second
-    // entity's deduction on its ficha 11, each once; not the one on a ficha it lacks.
-    EXPECT_EQ(conta(generation::sqlDeducoesSemRelacao(Tdm::RETORNA_FILTROCONTAS_REF(u"MG"_s), *entidade)), 3);
+    // entity's deductions on its ficha 11 and on ficha 10, which it lacks and the rows
+    // without an entity number have, each once.
+    EXPECT_EQ(conta(generation::sqlDeducoesSemRelacao(Tdm::RETORNA_FILTROCONTAS_REF(u"MG"_s), *entidade)), 4);
 }
 
 TEST_F(ConsultasPreExecucao, ExpenseCategoriesWithoutCodeThatEducationUses)
@@ -242,10 +244,71 @@ TEST_F(ConsultasPreExecucao, ExpenseCategoriesWithoutCodeThatEducationUses)
     // (extra-budget fichas); 3.1.90.11 (a ficha that does not exist); 3.3.90.40 (the ficha is
     // on a split of it); 3.3.90.39.05 (the second split of the committed element); the
     // categories one part away from a used one (4.3.90.30, 3.4.90.30, 3.3.91.30 and the same
-    // of 3.3.90.39). The second entity's 3.3.90.36, used by its own education ficha 3; not
-    // the first entity's 3.3.90.36 nor 4.4.90.51 (its ficha 3 is not of education, the
-    // second entity's is) nor 4.4.90.52 (committed by the second entity, of the first).
-    EXPECT_EQ(conta(generation::sqlDespesasSemRelacao(*entidade)), 4);
+    // of 3.3.90.39). The second entity's 3.3.90.36, used by its own education ficha 3, and
+    // 4.4.90.52, which it commits on that ficha and has no row of its own of (the row without
+    // an entity number serves it); not the first entity's 3.3.90.36 (its own row wins for
+    // the second) nor 4.4.90.51 (its ficha 3 is not of education, the second entity's is).
+    EXPECT_EQ(conta(generation::sqlDespesasSemRelacao(*entidade)), 5);
+}
+
+} // namespace
+
+namespace {
+
+// One entity: two revenue fichas, one unrelated; two deductions of the state's codes, one
+// unrelated; two education categories, one unrelated. The counts before a run are one of
+// each, as the statements without entity columns count them, whatever those columns hold.
+TEST(ConsultasPreExecucaoUmaEntidade, TheCountsOfOneEntityWhateverItsEntityColumnsHold)
+{
+    const QString base = QStringLiteral(
+        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) VALUES (1, 1, '1112.02.00', 'IPTU');\n"
+        "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) VALUES (2, 1, '1113.05.00', 'ITBI');\n"
+        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA, CONTA_MERAX) VALUES (1, 1, 10, '1112.02.00', 'N',"
+        " '4111202001');\n"
+        "INSERT INTO RECDIS (PK_RECDIS, DB, FICHA, CODRE, EXTRA) VALUES (2, 1, 11, '1113.05.00', 'N');\n"
+        "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF, CONTA_MERAX)"
+        " VALUES (1, 1, 10, '1112.02.00', '9511.01.02', '4951100101');\n"
+        "INSERT INTO RECORC_DEDUCOES (PK_RECORC_DEDUCOES, DB, FICHA, CODRE, CODRE_REF)"
+        " VALUES (2, 1, 11, '1113.05.00', '9511.01.01');\n"
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+        " CONTA_MERAX) VALUES (1, 1, '3.3.90.30', 'Material', '3', '3', '90', '30', '00', '33903000000');\n"
+        "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+        " VALUES (2, 1, '3.3.90.39', 'Servicos', '3', '3', '90', '39', '00');\n"
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+        " VALUES (1, 1, 1, '12', '3', '3', '90', '30', '00', 'N');\n"
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, EXTRA)"
+        " VALUES (2, 1, 2, '12', '3', '3', '90', '39', '00', 'N');\n");
+    struct Caso
+    {
+        const char *nome;
+        const char *sql;
+    } casos[] = {
+        {"numeros", ""},
+        {"consultas sem numero", "UPDATE RECTAB SET DB = NULL;\nUPDATE TABCATEC SET DB = NULL;\n"},
+        {"fichas sem numero", "UPDATE RECDIS SET DB = NULL;\nUPDATE RECORC_DEDUCOES SET DB = NULL;\n"
+                              "UPDATE DESDIS SET DB = NULL;\n"},
+        // A row without a number beside the entity's own for each code, the shared ones
+        // related: the own rows are the ones counted, once.
+        {"compartilhadas e proprias",
+         "INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE) SELECT PK_RECTAB + 10, NULL, CODRE, NOMRE FROM RECTAB;\n"
+         "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+         " CONTA_MERAX) SELECT PK_TABCATEC + 10, NULL, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+         " DESDOBRO, '33903900000' FROM TABCATEC;\n"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TestDatabase db(TestDatabase::exercise());
+        db.runSql(base + QLatin1String(c.sql));
+        const auto conexao = db.connect();
+        const relations::TabelasEntidade entidade
+            = relations::TabelasEntidade::daBase(*conexao, generation::tabelasDasContagens());
+        conexao->close();
+        EXPECT_EQ(db.scalar(generation::sqlReceitasSemRelacao(Tdm::RETORNA_FILTROCONTAS_RE(u"MG"_s), entidade)).toInt(),
+                  1);
+        EXPECT_EQ(
+            db.scalar(generation::sqlDeducoesSemRelacao(Tdm::RETORNA_FILTROCONTAS_REF(u"MG"_s), entidade)).toInt(), 1);
+        EXPECT_EQ(db.scalar(generation::sqlDespesasSemRelacao(entidade)).toInt(), 1);
+    }
 }
 
 } // namespace

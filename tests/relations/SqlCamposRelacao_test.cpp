@@ -329,3 +329,69 @@ TEST(SqlCamposRelacao, TheDayCareFichasAreThoseOf12365OfTheListedKindsWithTheirP
                                               u"<null>|<null>|5|QE|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s,
                                               u"<null>|<null>|6|NV|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES|1"_s}));
 }
+
+// The first entity's look-up rows (categories, subfunctions, sources, application codes)
+// without an entity number, the second keeping its own for the same codes: each band lists
+// the same fichas with the same names as with the numbers.
+TEST(SqlCamposRelacao, TheFirstEntitysLookUpsWithoutANumberListTheSameFichasAndNames)
+{
+    const QStringList nomes
+        = {u"NOMEGRUPO"_s,     u"DESCRICAOMERAX"_s, u"SUBFUNCAOMERAX"_s, u"SUBNOME"_s, u"CODIGO_APLICACAO"_s,
+           u"VINCODIGONOME"_s, u"FONCODIGODESC"_s,  u"FONGRUPODESC"_s,   u"NOME"_s};
+    for (const int ano : {2020, 2024}) {
+        SCOPED_TRACE(ano);
+        CamposFixture f(ano);
+        fichasDasFaixas(f);
+        const Listadas comNumero = listadas(f, ano, nomes);
+        ASSERT_FALSE(comNumero.fichas.isEmpty());
+        f.dm->Conexao.close();
+        f.inst.exercicio.runSql(QStringLiteral(
+            "UPDATE TABCATEC SET DB = NULL WHERE DB = 1;\nUPDATE TABSUBFUNCAO SET DB = NULL WHERE DB = 1;\n"
+            "UPDATE FONCODIGO SET DB = NULL WHERE DB = 1;\nUPDATE FONGRUPO SET DB = NULL WHERE DB = 1;\n"
+            "UPDATE VINCODIGO SET DB = NULL WHERE DB = 1;\n"));
+        const Listadas semNumero = listadas(f, ano, nomes);
+        EXPECT_EQ(semNumero.fichas, comNumero.fichas);
+        EXPECT_EQ(semNumero.categorias, comNumero.categorias);
+        EXPECT_EQ(semNumero.colunas, comNumero.colunas);
+        EXPECT_EQ(semNumero.daOutra, comNumero.daOutra);
+    }
+}
+
+// The day-care fichas of one entity whatever its entity columns hold: the programme and the
+// project without a number, the fichas without one, and a shared row beside the entity's own
+// (the own row's names, once). Compared without the entity column.
+TEST(SqlCamposRelacao, TheDayCareFichasOfOneEntityWhateverItsEntityColumnsHold)
+{
+    const QString base = QStringLiteral(
+        "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) VALUES (1, 1, '0002', 'EDUCACAO INFANTIL');\n"
+        "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (1, 1, '2010', 'MANUTENCAO DAS CRECHES');\n"
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, CFPRO, TIPO, PROGRAMA, PROJATIV, EDCRECHE, EDPREESCOLA)"
+        " VALUES (1, 1, 1, '12.365.0002.2010.0000', 'FM', '0002', '2010', 'S', 'N');\n"
+        "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, CFPRO, TIPO, PROGRAMA, PROJATIV, EDCRECHE, EDPREESCOLA)"
+        " VALUES (2, 1, 2, '12.365.0002.2010.0001', 'ED', '0002', '2010', 'N', 'S');\n");
+    const QStringList esperadas = {u"S|N|1|FM|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES"_s,
+                                   u"N|S|2|ED|EDUCACAO INFANTIL|MANUTENCAO DAS CRECHES"_s};
+    const struct
+    {
+        const char *nome, *sql;
+    } casos[] = {
+        {"numeros", ""},
+        {"consultas sem numero", "UPDATE TABPROGRAMA SET DB = NULL;\nUPDATE TABPROJATIV SET DB = NULL;\n"},
+        {"fichas sem numero", "UPDATE DESDIS SET DB = NULL;\n"},
+        {"compartilhadas e proprias",
+         "INSERT INTO TABPROGRAMA (PK_TABPROGRAMA, DB, PROGRAMA, NOME) VALUES (2, NULL, '0002', 'COMPARTILHADO');\n"
+         "INSERT INTO TABPROJATIV (PK_TABPROJATIV, DB, PROJATIV, NOME) VALUES (2, NULL, '2010', 'COMPARTILHADO');\n"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TestDatabase db = TestDatabase::exercise();
+        db.runSql(base + QLatin1String(c.sql));
+        auto conn = db.connect();
+        platform::db::Query q(*conn, relations::sqlFichasEducacaoInfantil(relations::TabelasEntidade::daBase(
+                                         *conn, relations::tabelasFichasEducacaoInfantil())));
+        QStringList semEntidade;
+        for (const QString &l : linhasConsulta(q))
+            semEntidade << l.section(QLatin1Char('|'), 0, 5);
+        EXPECT_EQ(semEntidade, esperadas);
+    }
+}

@@ -14,6 +14,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <initializer_list>
 #include <memory>
 
@@ -291,9 +293,11 @@ TEST_F(SqlRelacoes, ADeductionOfAFichaWithTwoRevenueCodesIsListedOnce)
 
 // A second entity (DB 2) beside the rows of none: a ficha number and a code the other has,
 // with its own account names; categories of its own; deductions and commitments on fichas
-// only the other has, or that are extra-budget in it. Each statement meets a row with the
-// rows of its own entity alone (its account's name, the education expense that lists its
-// category, the budget ficha of its deduction), and gives its entity after its columns.
+// only the rows of none have, or that are extra-budget in it. Each statement meets a row
+// with the rows of its own entity (its account's name, the education expense that lists its
+// category, the budget ficha of its deduction), the rows of none where it has no row of its
+// own for the key (ficha 6 of its commitment, ficha 13 of its deduction), and gives its
+// entity after its columns.
 TEST_F(SqlRelacoes, EachRowMeetsTheRowsOfItsOwnEntity)
 {
     db.runSql(QStringLiteral(
@@ -351,17 +355,91 @@ TEST_F(SqlRelacoes, EachRowMeetsTheRowsOfItsOwnEntity)
         QStringList({u"<null>|3.3.90.30|MATERIAL DE CONSUMO|<null>"_s, u"333903002|3.3.90.30.01|COMBUSTIVEIS|<null>"_s,
                      u"<null>|3.3.90.34|TERCEIRIZACAO|<null>"_s, u"<null>|3.3.90.36|PESSOA FISICA DA CAMARA|2"_s,
                      u"<null>|3.3.90.36|PESSOA FISICA DO FUNDO|3"_s, u"<null>|3.3.90.39|SERVICOS|<null>"_s,
-                     u"<null>|4.4.90.52|EQUIPAMENTOS DA CAMARA|2"_s}));
+                     u"<null>|3.3.90.47|OBRIGACOES DA CAMARA|2"_s, u"<null>|4.4.90.52|EQUIPAMENTOS DA CAMARA|2"_s}));
     EXPECT_EQ(semTipo(linhas(relations::sqlRelacaoDespesa2021(entidade))),
               linhas(relations::sqlRelacaoDespesa(entidade)));
 
-    EXPECT_EQ(ordenadas(relations::sqlRelacaoDeducao(u"MG"_s, entidade)),
-              QStringList({u"4951100101|10|9511.01.02|IPTU|1112.02.00|<null>"_s,
-                           u"<null>|10|9511.01.06|IPTU DA CAMARA|1112.02.00|2"_s,
-                           u"<null>|11|9510.00.01|ITBI|1113.05.00|<null>"_s,
-                           u"<null>|11|9511.01.01|ITBI|1113.05.00|<null>"_s}));
+    EXPECT_EQ(
+        ordenadas(relations::sqlRelacaoDeducao(u"MG"_s, entidade)),
+        QStringList({u"4951100101|10|9511.01.02|IPTU|1112.02.00|<null>"_s,
+                     u"<null>|10|9511.01.06|IPTU DA CAMARA|1112.02.00|2"_s,
+                     u"<null>|11|9510.00.01|ITBI|1113.05.00|<null>"_s, u"<null>|11|9511.01.01|ITBI|1113.05.00|<null>"_s,
+                     u"<null>|13|9511.01.08|IPTU DA CAMARA|1112.02.00|2"_s}));
     EXPECT_EQ(semTipo(ordenadas(relations::sqlRelacaoDeducao2021(u"MG"_s, entidade))),
               ordenadas(relations::sqlRelacaoDeducao(u"MG"_s, entidade)));
+}
+
+// A database of one entity lists on each tab the rows the statements without entity columns
+// list, whatever those columns hold: the fichas with its number beside revenue codes and
+// categories without one, the other way round, both with it, and a shared row beside the
+// entity's own for every code and category (the own row is shown, once). The rows are
+// compared without their entity column.
+TEST_F(SqlRelacoes, OneEntityListsTheSameRowsWhateverItsEntityColumnsHold)
+{
+    const Consulta receita = relations::sqlRelacaoReceita, receita2021 = relations::sqlRelacaoReceita2021,
+                   deducao = relations::sqlRelacaoDeducao, deducao2021 = relations::sqlRelacaoDeducao2021;
+    const auto despesa
+        = [](const QString &, const relations::TabelasEntidade &e) { return relations::sqlRelacaoDespesa(e); };
+    const auto despesa2021
+        = [](const QString &, const relations::TabelasEntidade &e) { return relations::sqlRelacaoDespesa2021(e); };
+    const std::function<QString(const QString &, const relations::TabelasEntidade &)> consultas[]
+        = {receita, receita2021, deducao, deducao2021, despesa, despesa2021};
+    QList<QStringList> esperadas;
+    for (const auto &c : consultas)
+        esperadas << ordenadas(c(u"MG"_s, {}));
+    const QString fichas = u"UPDATE RECDIS SET DB = 1;\nUPDATE RECORC_DEDUCOES SET DB = 1;\n"
+                           "UPDATE DESDIS SET DB = 1;\nUPDATE DESPES SET DB = 1;\n"_s;
+    const QString consultasComNumero = u"UPDATE RECTAB SET DB = 1;\nUPDATE TABCATEC SET DB = 1;\n"_s;
+    const QString semNumero = u"UPDATE RECDIS SET DB = NULL;\nUPDATE RECORC_DEDUCOES SET DB = NULL;\n"
+                              "UPDATE DESDIS SET DB = NULL;\nUPDATE DESPES SET DB = NULL;\n"
+                              "UPDATE RECTAB SET DB = NULL;\nUPDATE TABCATEC SET DB = NULL;\n"_s;
+    struct Caso
+    {
+        const char *nome;
+        QString sql;
+        const char *categorias; // the entity column of the categories listed
+    } casos[] = {
+        {"fichas com numero", fichas, "<null>"},
+        {"consultas com numero", consultasComNumero, "1"},
+        {"todas com numero", fichas + consultasComNumero, "1"},
+        {"compartilhadas e proprias",
+         fichas
+             + u"INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE, TIPO)"
+               " SELECT PK_RECTAB + 100, 1, CODRE, NOMRE, TIPO FROM RECTAB;\n"
+               "UPDATE RECTAB SET NOMRE = 'COMPARTILHADA' WHERE DB IS NULL;\n"
+               "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CONTA_MERAX, CATEGORIA, GRUPO,"
+               " MODALIDADE, ELEMENTO, DESDOBRO) SELECT PK_TABCATEC + 100, 1, CATEC, NOME, TIPO_CAT, CONTA_MERAX,"
+               " CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO FROM TABCATEC;\n"
+               "UPDATE TABCATEC SET NOME = 'COMPARTILHADA', CONTA_MERAX = '999' WHERE DB IS NULL;\n"_s,
+         "1"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        conn.reset();
+        db.runSql(semNumero + c.sql);
+        conn = db.connect();
+        const relations::TabelasEntidade entidade = relations::TabelasEntidade::daBase(
+            *conn, {u"RECDIS"_s, u"RECTAB"_s, u"RECORC_DEDUCOES"_s, u"TABCATEC"_s, u"DESDIS"_s, u"DESPES"_s});
+        for (int i = 0; i < int(std::size(consultas)); ++i) {
+            const QString sql = consultas[i](u"MG"_s, entidade);
+            const qsizetype entidadeEm = colunas(sql).indexOf(u"DB"_s);
+            ASSERT_GE(entidadeEm, 0) << i;
+            QStringList semEntidade;
+            QSet<QString> entidades;
+            for (const QString &l : linhas(sql)) {
+                QStringList partes = l.split(QLatin1Char('|'));
+                entidades.insert(partes.takeAt(entidadeEm));
+                semEntidade << partes.join(QLatin1Char('|'));
+            }
+            semEntidade.sort();
+            EXPECT_EQ(semEntidade, esperadas.at(i)) << i;
+            // A category is listed, and saved, as the row it is: the shared one where the
+            // entity has none of its own.
+            if (i >= 4) {
+                EXPECT_EQ(entidades, QSet<QString>{QLatin1String(c.categorias)}) << i;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -146,6 +146,27 @@ TEST(ComparativoDespesa, CalculatedFieldsOfARow)
     EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("SALDOALTERACAOMES"))), platform::Decimal(-10000, 2));
 }
 
+// The budget changes of entity number 1 without an entity number beside its fichas with it:
+// still its fichas' (number 2 has a ficha 2 of its own, with changes of its own number).
+TEST(ComparativoDespesa, BudgetChangesWithoutAnEntityNumberAreThoseOfTheFichasOfTheirNumber)
+{
+    Ambiente a;
+    a.inst.exercicio.runSql(QStringLiteral("UPDATE DESALD SET DB = NULL WHERE DB = 1;\n"));
+    ScriptedUi ui(a.ctx);
+    auto m = a.modulo({QStringLiteral("Ficha")});
+    ASSERT_TRUE(m->MontaConsulta());
+    m->abreDados({QStringLiteral("FICHA")});
+    platform::DataSet &q = m->query2();
+    ASSERT_EQ(q.recordCount(), 3);
+    q.first();
+    EXPECT_TRUE(q.value(QStringLiteral("ALTERACAOMAISMES")).isNull());
+    q.next();
+    EXPECT_EQ(q.value(QStringLiteral("FICHA")).toInt(), 2);
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("ALTERACAOMAISMES"))), platform::Decimal(0, 2));
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("ALTERACAOMENOSMES"))), platform::Decimal(10000, 2));
+    EXPECT_EQ(printing::paraDecimal(q.value(QStringLiteral("SALDOALTERACAOMES"))), platform::Decimal(-10000, 2));
+}
+
 namespace {
 
 // The fichas query2 holds after the statement of the module's parameters is opened, in
