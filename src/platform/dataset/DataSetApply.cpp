@@ -82,49 +82,20 @@ QString checkedColumn(const FieldDef &d, const QString &table)
     return d.origin.isEmpty() ? UpdateSql::storedName(d.name) : d.origin;
 }
 
-// The savepoint each update or delete of a save runs after. A statement that reached more
-// rows than its key names is refused, and rolled back to it before the save goes on: its
-// writes, left in the transaction, would make the later rows' checks of what they read
-// fail as if another user had changed them. Taken again for each row (Firebird replaces
-// a savepoint of the same name), released at the end.
-class PontoDaLinha
+// "multiple rows in singleton select": what an update or delete returning its row's record
+// key raises when it reached several rows.
+constexpr qint64 kVariasLinhas = 335544652;
+
+qint64 contaLinhas(db::Transaction &transaction, const UpdateSql::Statement &conta)
 {
-public:
-    explicit PontoDaLinha(db::Transaction &transaction)
-        : m_transaction(transaction)
-    { }
-    ~PontoDaLinha()
-    {
-        if (!m_marcado || !m_transaction.isActive())
-            return;
-        try {
-            executa(QStringLiteral("RELEASE SAVEPOINT MERAX_LINHA"));
-        } catch (const std::exception &) {
-            // The transaction ends by rollback or commit anyway, and either drops it.
-        }
-    }
-    PontoDaLinha(const PontoDaLinha &) = delete;
-    PontoDaLinha &operator=(const PontoDaLinha &) = delete;
-
-    void marca()
-    {
-        executa(QStringLiteral("SAVEPOINT MERAX_LINHA"));
-        m_marcado = true;
-    }
-    void desfaz() { executa(QStringLiteral("ROLLBACK TO SAVEPOINT MERAX_LINHA")); }
-    // The connection is gone: nothing more to release.
-    void abandona() { m_marcado = false; }
-
-private:
-    void executa(const QString &sql)
-    {
-        db::Query q(m_transaction, sql);
-        q.exec();
-    }
-
-    db::Transaction &m_transaction;
-    bool m_marcado = false;
-};
+    db::Query c(transaction, conta.sql);
+    for (const auto &[name, value] : conta.params)
+        c.setParam(name, value);
+    c.exec();
+    const qint64 n = c.next() ? c.value(0).toLongLong() : 0;
+    c.close();
+    return n;
+}
 
 } // namespace
 
@@ -164,7 +135,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
     };
 
     ApplyResult result;
-    PontoDaLinha ponto(transaction);
+    const bool recusaAmbigua = dataSet.refusesAmbiguousKeys();
     for (Row *row : changed) {
         const QVector<QVariant> &keySource = row->status == UpdateStatus::Inserted ? row->values : row->original;
         QVariantMap keyShown;
@@ -181,6 +152,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
 
         UpdateSql::Statement st;
         UpdateSql::Values escritos; // the values that reach the table, by column
+        UpdateSql::Values conferidas; // the columns an update checks, with the values read
         switch (row->status) {
         case UpdateStatus::Inserted: {
             UpdateSql::Values values;
@@ -217,10 +189,17 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     checks.append({coluna, row->original.at(i)});
             }
             st = UpdateSql::update(table, sets, keys, checks);
+            if (recusaAmbigua)
+                UpdateSql::returningRecordKey(st);
+            conferidas = checks;
             escritos = sets;
             break;
         }
-        case UpdateStatus::Deleted: st = UpdateSql::remove(table, keys); break;
+        case UpdateStatus::Deleted:
+            st = UpdateSql::remove(table, keys);
+            if (recusaAmbigua)
+                UpdateSql::returningRecordKey(st);
+            break;
         case UpdateStatus::Unmodified: continue;
         }
 
@@ -229,14 +208,27 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
             for (const auto &[coluna, valor] : std::as_const(escritos))
                 if (valor.metaType().id() == QMetaType::QString)
                     checaWin1252(valor.toString(), coluna);
-            if (row->status != UpdateStatus::Inserted)
-                ponto.marca();
+            const bool singular = recusaAmbigua && row->status != UpdateStatus::Inserted;
             db::Query q(transaction, st.sql);
             for (const auto &[name, value] : st.params)
                 q.setParam(name, value);
-            q.exec();
+            qint64 n = -1;
+            try {
+                q.exec();
+            } catch (const db::DbError &err) {
+                // The statement that reached several rows was undone whole by the engine;
+                // only then is the table asked how many its key names (a trigger's own
+                // singleton select, say, leaves the count at one or none: its error stands).
+                if (!singular || !err.codes().contains(kVariasLinhas))
+                    throw;
+                n = contaLinhas(transaction, UpdateSql::count(table, keys, conferidas));
+                if (n <= 1)
+                    throw;
+            }
             if (row->status != UpdateStatus::Inserted) {
-                const qint64 n = q.rowsAffected();
+                if (n < 0)
+                    n = singular ? qint64(q.next() && !q.value(0).isNull()) : q.rowsAffected();
+                q.close();
                 if (n == 0) {
                     RowError e = rowError(row->id, row->status, keyShown,
                                           QStringLiteral("O registro não foi encontrado na tabela %1: "
@@ -249,7 +241,6 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     continue;
                 }
                 if (n > 1) {
-                    ponto.desfaz();
                     RowError e = rowError(
                         row->id, row->status, keyShown,
                         QStringLiteral("A chave informada identifica %1 registros da tabela %2.").arg(n).arg(table));
@@ -269,10 +260,8 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
             ++result.failed;
             // With the connection gone every later row would fail the same way: stop here,
             // one error says it (the transaction never commits, so nothing is written).
-            if (err.isConnectionLost()) {
-                ponto.abandona();
+            if (err.isConnectionLost())
                 break;
-            }
         } catch (const ErroWin1252 &err) {
             RowError e = rowError(row->id, row->status, keyShown, err.mensagem());
             e.statement = st.sql;
