@@ -8,6 +8,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace platform::datasetimpl {
@@ -86,6 +88,26 @@ QString checkedColumn(const FieldDef &d, const QString &table)
 // key raises when it reached several rows.
 constexpr qint64 kVariasLinhas = 335544652;
 
+// A key's values as one text, NULL apart from any value.
+QString textoDaChave(const UpdateSql::Values &keys)
+{
+    QString texto;
+    for (const auto &[coluna, valor] : keys)
+        texto += coluna + QChar(0x1f) + (valor.isNull() ? QString(QChar(0x1e)) : valor.toString()) + QChar(0x1d);
+    return texto;
+}
+
+bool mesmosValores(const UpdateSql::Values &a, const UpdateSql::Values &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i).first != b.at(i).first || a.at(i).second.isNull() != b.at(i).second.isNull()
+            || fieldvalues::compare(a.at(i).second, b.at(i).second) != 0)
+            return false;
+    return true;
+}
+
 qint64 contaLinhas(db::Transaction &transaction, const UpdateSql::Statement &conta)
 {
     db::Query c(transaction, conta.sql);
@@ -136,6 +158,10 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
 
     ApplyResult result;
     const bool recusaAmbigua = dataSet.refusesAmbiguousKeys();
+    // What each key was given earlier in this save: a query that lists one stored row on two
+    // rows (a join that meets it twice) logs the same change twice, and the second finds the
+    // row already holding it, not as it was read.
+    QHash<QString, QPair<UpdateStatus, UpdateSql::Values>> feitasPorChave;
     for (Row *row : changed) {
         const QVector<QVariant> &keySource = row->status == UpdateStatus::Inserted ? row->values : row->original;
         QVariantMap keyShown;
@@ -229,7 +255,14 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                 if (n < 0)
                     n = singular ? qint64(q.next() && !q.value(0).isNull()) : q.rowsAffected();
                 q.close();
+                const QString chave = textoDaChave(keys);
                 if (n == 0) {
+                    if (const auto feita = feitasPorChave.constFind(chave); feita != feitasPorChave.cend()
+                                                                            && feita->first == row->status
+                                                                            && mesmosValores(feita->second, escritos)) {
+                        ++result.applied;
+                        continue;
+                    }
                     RowError e = rowError(row->id, row->status, keyShown,
                                           QStringLiteral("O registro não foi encontrado na tabela %1: "
                                                          "foi alterado ou excluído por outro usuário.")
@@ -249,6 +282,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     ++result.failed;
                     continue;
                 }
+                feitasPorChave.insert(chave, {row->status, escritos});
             }
             ++result.applied;
         } catch (const db::DbError &err) {
