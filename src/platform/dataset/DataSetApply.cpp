@@ -252,8 +252,15 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     throw;
             }
             if (row->status != UpdateStatus::Inserted) {
-                if (n < 0)
-                    n = singular ? qint64(q.next() && !q.value(0).isNull()) : q.rowsAffected();
+                if (n < 0 && singular) {
+                    // One row, NULL when none was reached; an engine that returns every row
+                    // it reached shows them all.
+                    n = 0;
+                    while (q.next())
+                        n += q.value(0).isNull() ? 0 : 1;
+                } else if (n < 0) {
+                    n = q.rowsAffected();
+                }
                 q.close();
                 const QString chave = textoDaChave(keys);
                 if (n == 0) {
