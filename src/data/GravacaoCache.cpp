@@ -219,7 +219,9 @@ bool perguntaRecarregar(const TContexto &ctx, const QString &titulo, const QStri
         = QStringLiteral("Outro usuário alterou, depois que esta tela os leu: %1.\r\rNada foi gravado.\r\r"
                          "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
                          "as demais continuam na tela para gravar.")
-              .arg(nomes.join(QStringLiteral("; ")));
+              .arg(nomes.mid(0, kLinhasPorCausa).join(QStringLiteral("; "))
+                   + (nomes.size() > kLinhasPorCausa ? QStringLiteral(" e mais %1").arg(nomes.size() - kLinhasPorCausa)
+                                                     : QString()));
     return ctx.interacao().messageBox(titulo, texto, platform::ui::MessageKind::Question, platform::ui::kYesNo,
                                       platform::ui::Button::Yes)
            == platform::ui::Button::Yes;

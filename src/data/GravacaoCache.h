@@ -80,8 +80,8 @@ QString textoErrosGravacao(const TContexto &ctx, const platform::ApplyResult &re
 // (the dataset checks its originals), and the result without them.
 QList<platform::RowId> alteradosPorOutro(const platform::ApplyResult &resultado);
 platform::ApplyResult semAlteradosPorOutro(const platform::ApplyResult &resultado);
-// The box of such a save: it names the rows ("ficha 10"), says nothing was saved and offers
-// to reload them; true on Yes.
+// The box of such a save: it names the rows (the first few, the rest counted), says nothing
+// was saved and offers to reload them; true on Yes.
 bool perguntaRecarregar(const TContexto &ctx, const QString &titulo, const QStringList &nomes);
 // Reads the rows again from the database in a transaction of the connection: what another
 // user saved replaces their changes; the other changes stay cached.

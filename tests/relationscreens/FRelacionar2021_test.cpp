@@ -584,6 +584,39 @@ TEST(FRelacionar2021, ManyRefusedRowsGiveOneBoxWithTheCausesAndTheRowsCounted)
     EXPECT_TRUE(tela->isVisible());
 }
 
+// 300 rows another session saved meanwhile: the reload question names the first few and
+// counts the rest.
+TEST(FRelacionar2021, ManyRowsAnotherSessionSavedAreNamedFirstAndCountedInTheQuestion)
+{
+    QString sql = QString::fromLatin1(kReceita);
+    for (int ficha = 100; ficha < 400; ++ficha)
+        sql += QStringLiteral(
+                   "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (%1, %1, '1113.03.0.1.00', 'N');\n")
+                   .arg(ficha);
+    RelacaoTeste t(2023, QStringLiteral("MG"), sql);
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
+    TClientDataSet &ds = *tela->cdsRECEITA;
+    for (int ficha = 100; ficha < 400; ++ficha) {
+        ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), ficha));
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
+        ds.post();
+    }
+    t.inst.exercicio.runSql(QStringLiteral("UPDATE RECDIS SET CONTA_MERAX = '1113030102' WHERE FICHA >= 100;"));
+    ui.answerMessage(Button::No);
+    EXPECT_FALSE(tela->btnOKClick());
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text,
+              QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 100, código 1113.03.0.1.00; "
+                             "ficha 101, código 1113.03.0.1.00; ficha 102, código 1113.03.0.1.00; ficha 103, código "
+                             "1113.03.0.1.00; ficha 104, código 1113.03.0.1.00 e mais 295.\r\rNada foi gravado.\r\r"
+                             "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                             "as demais continuam na tela para gravar."));
+    EXPECT_EQ(ds.changeCount(), 300);
+}
+
 // A category entered twice in one entity, related alike: nothing tells the two rows apart,
 // so clearing them is refused, each saying so, and neither is taken for another user's
 // change; the save writes nothing, the other category's change included.
