@@ -93,7 +93,8 @@ QString textoDaChave(const UpdateSql::Values &keys)
 {
     QString texto;
     for (const auto &[coluna, valor] : keys)
-        texto += coluna + QChar(0x1f) + (valor.isNull() ? QString(QChar(0x1e)) : valor.toString()) + QChar(0x1d);
+        texto += coluna + QChar(0x1f) + (valor.isNull() ? QString(QChar(0x1e)) : fieldvalues::toText(valor))
+                 + QChar(0x1d);
     return texto;
 }
 
