@@ -1,11 +1,14 @@
 // The save of a relation grid's cached edits: 4,000 revenue fichas (two codes each in a
 // fifth of them, two entities), every relation changed, written as the relation screens
 // write them (platform/dataset: one update a row, found by ficha, code and entity, checking
-// the relation read) against the floor: the same updates by one prepared statement in a
-// loop. Each run in a transaction of its own, rolled back, so every run writes the same.
-// Prints each run, the median and spread of each and, last, "ratio: X" = median save /
-// median floor.
-//   bench_gravacao [rows] [runs]    (default 4000 and 9)
+// the relation read, refusing a key of several rows) beside the same save without that
+// refusal, against the floor: the same updates by one prepared statement in a loop. Each
+// run in a transaction of its own, rolled back, so every run writes the same; each save
+// prepares its statement anew, as a screen's first save does, and the two saves take turns
+// going first. Prints each run, the median and spread of each, "refusal: X" = median save /
+// median save without the refusal and, last, "ratio: X" = median save / median floor.
+//   bench_gravacao [rows] [runs] [--servidor]   (default 4000 and 9; embedded, or the
+//   server of MERAX_FB_SERVER, 127.0.0.1 unless set, password MERAX_FB_PASSWORD)
 #include "data/Configuracao.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/db/Connection.h"
@@ -35,7 +38,12 @@ QString copia(const QTemporaryDir &dir)
     const QString destino = dir.filePath(QStringLiteral("GRAVACAO.FDB"));
     if (!QFile::copy(bench::aoLadoDoPrograma(MERAX_DB_TEMPLATE_DIR) + QStringLiteral("/exercise.fdb"), destino))
         throw std::runtime_error("modelo do banco ausente: construa merax_db_templates");
-    QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+    // The server's own user opens it too.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
     return destino;
 }
 
@@ -73,13 +81,22 @@ void carrega(platform::db::Connection &c, int linhas)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int linhas = argc > 1 ? std::max(10, atoi(argv[1])) : 4000;
-    const int rodadas = argc > 2 ? std::max(1, atoi(argv[2])) : 9;
-    std::vector<double> gravacoes, pisos;
+    QStringList args = app.arguments().mid(1);
+    const bool servidor = args.removeAll(QStringLiteral("--servidor")) > 0;
+    const int linhas = args.size() > 0 ? std::max(10, args.at(0).toInt()) : 4000;
+    const int rodadas = args.size() > 1 ? std::max(1, args.at(1).toInt()) : 9;
+    std::vector<double> gravacoes, semRecusa, pisos;
     try {
         QTemporaryDir dir;
         platform::db::Connection c;
-        c.open(data::parametrosConexao(copia(dir)));
+        platform::db::ConnectionParams p = data::parametrosConexao(copia(dir));
+        if (servidor) {
+            const QString host = qEnvironmentVariable("MERAX_FB_SERVER", QStringLiteral("127.0.0.1"));
+            p.database = host + QLatin1Char(':') + p.database;
+            p.user = QStringLiteral("SYSDBA");
+            p.password = qEnvironmentVariable("MERAX_FB_PASSWORD");
+        }
+        c.open(p);
         carrega(c, linhas);
 
         // The grid as the revenue tab reads it, every relation changed.
@@ -105,20 +122,30 @@ int main(int argc, char **argv)
                                grade.value(QStringLiteral("CODRE")), grade.value(QStringLiteral("DB"))});
         }
 
+        const auto grava = [&](bool recusa) {
+            grade.setRefusesAmbiguousKeys(recusa);
+            c.clearStatementCache();
+            platform::db::Transaction tr(c);
+            QElapsedTimer t;
+            t.start();
+            const platform::ApplyResult res = grade.applyUpdates(tr);
+            const double s = t.nsecsElapsed() / 1e9;
+            if (!res.ok() || res.applied != linhas)
+                throw std::runtime_error("a gravação recusou linhas");
+            tr.rollback();
+            return s;
+        };
         for (int r = 0; r < rodadas + 1; ++r) {
             QElapsedTimer t;
-            {
-                platform::db::Transaction tr(c);
-                t.start();
-                const platform::ApplyResult res = grade.applyUpdates(tr);
-                const double s = t.nsecsElapsed() / 1e9;
-                if (!res.ok() || res.applied != linhas)
-                    throw std::runtime_error("a gravação recusou linhas");
-                tr.rollback();
-                if (r > 0)
-                    gravacoes.push_back(s);
+            const bool primeiroComRecusa = r % 2 == 0;
+            const double a = grava(primeiroComRecusa);
+            const double b = grava(!primeiroComRecusa);
+            if (r > 0) {
+                gravacoes.push_back(primeiroComRecusa ? a : b);
+                semRecusa.push_back(primeiroComRecusa ? b : a);
             }
             {
+                c.clearStatementCache();
                 platform::db::Transaction tr(c);
                 t.start();
                 platform::db::Query q(tr, QStringLiteral("UPDATE RECDIS SET CONTA_MERAX = :V WHERE FICHA = :F"
@@ -139,7 +166,8 @@ int main(int argc, char **argv)
                     pisos.push_back(s);
             }
             if (r > 0) {
-                std::printf("run %d: save %.3f s, floor %.3f s\n", r, gravacoes.back(), pisos.back());
+                std::printf("run %d: save %.3f s, without the refusal %.3f s, floor %.3f s\n", r, gravacoes.back(),
+                            semRecusa.back(), pisos.back());
                 std::fflush(stdout);
             }
         }
@@ -148,9 +176,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_gravacao: %s\n", e.what());
         return 1;
     }
-    std::printf("%d rows\n", linhas);
+    std::printf("%d rows, %s\n", linhas, servidor ? "server" : "embedded");
     linha("save", gravacoes);
+    linha("save without the refusal", semRecusa);
     linha("floor", pisos);
+    std::printf("refusal: %.3f\n", mediana(gravacoes) / mediana(semRecusa));
     std::printf("ratio: %.2f\n", mediana(gravacoes) / mediana(pisos));
     return 0;
 }

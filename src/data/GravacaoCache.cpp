@@ -7,6 +7,10 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/db/DbError.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace data {
 
 TransacaoConexao::TransacaoConexao(TFDConnection &conexao)
@@ -79,29 +83,113 @@ QString mensagemConexaoPerdidaNaGravacao()
                           "novamente.");
 }
 
-void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado)
+namespace {
+
+// Past these, a save refused for many rows (a constraint all of them break) is counted, not
+// listed: one box the user can read and close.
+constexpr int kCausasNomeadas = 3;
+constexpr int kLinhasPorCausa = 5;
+
+QString chaveDaLinha(const platform::RowError &e)
+{
+    QStringList partes;
+    for (auto it = e.key.cbegin(); it != e.key.cend(); ++it)
+        partes << QStringLiteral("%1 %2").arg(it.key(),
+                                              it.value().isNull() ? QStringLiteral("nulo") : it.value().toString());
+    return partes.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString nomeDaLinha(const platform::DataSet &dataSet, const QList<QPair<QString, QString>> &partes)
+{
+    QStringList nomes;
+    for (const auto &[rotulo, campo] : partes) {
+        if (!dataSet.hasField(campo))
+            continue;
+        const QVariant v = dataSet.value(campo);
+        const QString texto = v.toString().trimmed();
+        if (!v.isNull() && !texto.isEmpty())
+            nomes << rotulo + QLatin1Char(' ') + texto;
+    }
+    return nomes.join(QStringLiteral(", "));
+}
+
+QString textoErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado, platform::DataSet *dataSet,
+                           const std::function<QString()> &nome)
 {
     namespace isc = platform::db::isc;
-    bool emUso = false;
-    bool semConexao = false;
+    struct Causa
+    {
+        QString texto;
+        QStringList linhas;
+        int total = 0;
+    };
+    QList<Causa> causas;
+    QHash<QString, QString> traduzidas; // the translator's text of each server text, read once
+    const int posicao = dataSet && dataSet->isActive() ? dataSet->recNo() : 0;
     for (const platform::RowError &e : resultado.errors) {
         const bool bloqueio = e.iscCodes.contains(isc::deadlock) || e.iscCodes.contains(isc::update_conflict)
                               || e.iscCodes.contains(isc::lock_conflict) || e.iscCodes.contains(isc::lock_timeout);
         const bool conexao = platform::db::DbError(e.message, e.iscCodes, e.sqlCode, {}).isConnectionLost();
+        QString texto;
         if (conexao) {
-            // Every later row fails the same way: one box for the save.
-            if (!semConexao)
-                mostraCaixas(ctx.interacao(),
-                             {Caixa{QStringLiteral("Atenção"), mensagemConexaoPerdidaNaGravacao(), Icone::Erro}});
-            semConexao = true;
-        } else if (!bloqueio) {
-            TrataErroBanco(ctx, e.message);
-        } else if (!emUso) {
-            emUso = true;
-            mostraCaixas(ctx.interacao(),
-                         {Caixa{QStringLiteral("Atenção"), mensagemRegistroEmUso(), Icone::Informacao}});
+            texto = mensagemConexaoPerdidaNaGravacao();
+        } else if (bloqueio) {
+            texto = mensagemRegistroEmUso();
+        } else {
+            auto it = traduzidas.find(e.message);
+            if (it == traduzidas.end()) {
+                QStringList partes;
+                for (const Caixa &c : traduzErroBanco(ctx.consultasErroBanco, e.message))
+                    partes << c.texto;
+                it = traduzidas.insert(e.message, partes.join(QStringLiteral("\r\r")));
+            }
+            texto = *it;
+        }
+        auto causa = std::find_if(causas.begin(), causas.end(), [&texto](const Causa &c) { return c.texto == texto; });
+        if (causa == causas.end()) {
+            causas.append(Causa{texto, {}, 0});
+            causa = causas.end() - 1;
+        }
+        ++causa->total;
+        if (causa->linhas.size() < kLinhasPorCausa) {
+            QString linha;
+            if (dataSet && nome && dataSet->isActive() && dataSet->gotoBookmark(e.row))
+                linha = nome();
+            if (linha.isEmpty())
+                linha = chaveDaLinha(e);
+            causa->linhas << linha;
         }
     }
+    if (posicao > 0 && dataSet->isActive() && posicao <= dataSet->recordCount())
+        dataSet->setRecNo(posicao);
+
+    QString texto = QStringLiteral("Erro ao gravar o(s) registro(s)");
+    for (const Causa &c : causas.mid(0, kCausasNomeadas)) {
+        texto += QStringLiteral("\r\r") + c.texto + QStringLiteral("\r") + QStringLiteral("Registro(s): ")
+                 + c.linhas.join(QStringLiteral("; "));
+        if (c.total > c.linhas.size())
+            texto += QStringLiteral(" e mais %1").arg(c.total - c.linhas.size());
+    }
+    if (causas.size() > kCausasNomeadas) {
+        int linhas = 0;
+        for (const Causa &c : causas.mid(kCausasNomeadas))
+            linhas += c.total;
+        texto += QStringLiteral("\r\rMais %1 causa(s), em %2 registro(s).")
+                     .arg(causas.size() - kCausasNomeadas)
+                     .arg(linhas);
+    }
+    return texto;
+}
+
+void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado, platform::DataSet *dataSet,
+                        const std::function<QString()> &nome)
+{
+    if (resultado.ok())
+        return;
+    mostraCaixas(ctx.interacao(),
+                 {Caixa{QStringLiteral("Atenção"), textoErrosGravacao(ctx, resultado, dataSet, nome), Icone::Erro}});
 }
 
 QList<platform::RowId> alteradosPorOutro(const platform::ApplyResult &resultado)
@@ -131,7 +219,9 @@ bool perguntaRecarregar(const TContexto &ctx, const QString &titulo, const QStri
         = QStringLiteral("Outro usuário alterou, depois que esta tela os leu: %1.\r\rNada foi gravado.\r\r"
                          "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
                          "as demais continuam na tela para gravar.")
-              .arg(nomes.join(QStringLiteral(", ")));
+              .arg(nomes.mid(0, kLinhasPorCausa).join(QStringLiteral("; "))
+                   + (nomes.size() > kLinhasPorCausa ? QStringLiteral(" e mais %1").arg(nomes.size() - kLinhasPorCausa)
+                                                     : QString()));
     return ctx.interacao().messageBox(titulo, texto, platform::ui::MessageKind::Question, platform::ui::kYesNo,
                                       platform::ui::Button::Yes)
            == platform::ui::Button::Yes;
@@ -159,8 +249,7 @@ QList<platform::RowId> trataAlteradosPorOutro(const TContexto &ctx, TFDConnectio
         if (dataSet.gotoBookmark(linha))
             nomes << nome();
     const platform::ApplyResult outros = semAlteradosPorOutro(resultado);
-    if (!outros.ok())
-        avisaErrosGravacao(ctx, outros);
+    avisaErrosGravacao(ctx, outros, &dataSet, nome);
     if (antesDaPergunta)
         antesDaPergunta();
     if (perguntaRecarregar(ctx, titulo, nomes)) {

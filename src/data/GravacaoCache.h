@@ -7,6 +7,7 @@
 #include "platform/dataset/ApplyResult.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -58,24 +59,36 @@ QString mensagemRegistroEmUso();
 // The text of a save whose connection to the server was lost (the server went down, the
 // network failed): the transaction never committed, so nothing of it was written.
 QString mensagemConexaoPerdidaNaGravacao();
-// The boxes of the refused rows of a save, as every screen that saves cached edits shows
-// them: a row held by another user says so (once, however many rows it held); any other
-// refusal goes to the database error translator of the context.
-void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado);
+// A row as the user finds it on the grid: each (label, field) the dataset has and that is
+// filled on its current row, "ficha 10, código 3.3.90.39, entidade 1".
+QString nomeDaLinha(const platform::DataSet &dataSet, const QList<QPair<QString, QString>> &partes);
+
+// The one box of a save's refused rows, as every screen that saves cached edits shows it
+// (title "Atenção", error icon): "Erro ao gravar o(s) registro(s)", then each cause once
+// with the rows it refused, the first few of each named and the rest counted, and past the
+// first few causes how many more there were. A row held by another user and a lost
+// connection have texts of their own; any other refusal takes the database error
+// translator's text. Rows are named by `nome` with `dataSet` on the row (its position is
+// kept), else by their key fields.
+void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado,
+                        platform::DataSet *dataSet = nullptr, const std::function<QString()> &nome = {});
+// The text of that box.
+QString textoErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado,
+                           platform::DataSet *dataSet = nullptr, const std::function<QString()> &nome = {});
 
 // The rows of a save that another user changed (or removed) after the screen read them
 // (the dataset checks its originals), and the result without them.
 QList<platform::RowId> alteradosPorOutro(const platform::ApplyResult &resultado);
 platform::ApplyResult semAlteradosPorOutro(const platform::ApplyResult &resultado);
-// The box of such a save: it names the rows ("ficha 10"), says nothing was saved and offers
-// to reload them; true on Yes.
+// The box of such a save: it names the rows (the first few, the rest counted), says nothing
+// was saved and offers to reload them; true on Yes.
 bool perguntaRecarregar(const TContexto &ctx, const QString &titulo, const QStringList &nomes);
 // Reads the rows again from the database in a transaction of the connection: what another
 // user saved replaces their changes; the other changes stay cached.
 void recarrega(TFDConnection &conexao, platform::DataSet &dataSet, const QList<platform::RowId> &linhas);
 
 // A save of dataSet refused for rows another user changed meanwhile, as every screen says
-// it: the save's other refusals shown first, then antesDaPergunta (when given), then the
+// it: the save's other refusals shown first (one box, rows named by nome), then antesDaPergunta (when given), then the
 // reload question naming each such row (nome, with the dataset on the row); Yes reloads
 // them. Answers the rows another user changed (empty: none, and nothing was shown), and in
 // *recarregou whether they were reloaded.

@@ -242,17 +242,18 @@ bool TfrmEDInfantil::salva()
     const platform::ApplyResult resultado = data::gravaAlteracoes(m_ctx.dm().Conexao, Q_FICHA);
     // Fichas another session marked after this screen read them: nothing was saved; the
     // user may take what is stored for them and keep the other marks.
-    if (!data::trataAlteradosPorOutro(m_ctx, m_ctx.dm().Conexao, Q_FICHA, resultado, QStringLiteral("Atenção"),
-                                      [this]() -> QString {
-                                          return QStringLiteral("ficha ")
-                                                 + Q_FICHA.value(QStringLiteral("FICHA")).toString();
-                                      })
+    // A ficha as the user finds it: one ficha number may be in two entities.
+    const auto nome = [this]() -> QString {
+        return data::nomeDaLinha(Q_FICHA, {{QStringLiteral("ficha"), QStringLiteral("FICHA")},
+                                           {QStringLiteral("entidade"), QStringLiteral("DB")}});
+    };
+    if (!data::trataAlteradosPorOutro(m_ctx, m_ctx.dm().Conexao, Q_FICHA, resultado, QStringLiteral("Atenção"), nome)
              .isEmpty()) {
         DBGrid1->viewport()->update();
         return false;
     }
     if (!resultado.ok()) {
-        data::avisaErrosGravacao(m_ctx, resultado);
+        data::avisaErrosGravacao(m_ctx, resultado, &Q_FICHA, nome);
         DBGrid1->viewport()->update();
         return false;
     }

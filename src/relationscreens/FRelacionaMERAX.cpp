@@ -389,6 +389,25 @@ bool TFRelacionaMERAX::btnOKClick()
     return gravou;
 }
 
+QString TFRelacionaMERAX::nomeDaFicha() const
+{
+    // As the grid shows it: one ficha may be listed under two codes, one number in two entities.
+    return data::nomeDaLinha(cdsDespesa, {{QStringLiteral("ficha"), QStringLiteral("FICHA")},
+                                          {QStringLiteral("código"), QStringLiteral("CATEC")},
+                                          {QStringLiteral("entidade"), cdsDespesa.hasField(QStringLiteral("EMPRESA"))
+                                                                           ? QStringLiteral("EMPRESA")
+                                                                           : QStringLiteral("DB")}});
+}
+
+void TFRelacionaMERAX::releFichas()
+{
+    cdsDespesa.close();
+    cdsDespesa.open();
+    relations::preparaGravacaoFichasCampos(cdsDespesa);
+    StatusBar1->showMessage(QString::number(cdsDespesa.recordCount()) + QStringLiteral(" Registros Encontrados..."));
+    mostraInformacoes();
+}
+
 bool TFRelacionaMERAX::salva()
 {
     platform::ApplyResult resultado;
@@ -397,15 +416,13 @@ bool TFRelacionaMERAX::salva()
         if (!cdsDespesa.isActive())
             return true;
         cdsDespesa.checkBrowseMode();
+        const bool havia = cdsDespesa.updatesPending();
         resultado = data::gravaAlteracoes(m_ctx.dm().Conexao, cdsDespesa);
         // The wait window stays up behind the message and closes after it.
         bool recarregou = false;
         const QList<platform::RowId> deOutro = data::trataAlteradosPorOutro(
-            m_ctx, m_ctx.dm().Conexao, cdsDespesa, resultado, kTitulo,
-            [this]() -> QString {
-                return QStringLiteral("ficha ") + cdsDespesa.value(QStringLiteral("FICHA")).toString();
-            },
-            {}, &recarregou);
+            m_ctx, m_ctx.dm().Conexao, cdsDespesa, resultado, kTitulo, [this] { return nomeDaFicha(); }, {},
+            &recarregou);
         if (!deOutro.isEmpty()) {
             if (recarregou) {
                 // The catalogue columns follow the relation read again.
@@ -428,16 +445,15 @@ bool TFRelacionaMERAX::salva()
             cdsDespesa.first();
         } else if (!resultado.ok()) {
             cdsDespesa.first();
-            data::avisaErrosGravacao(m_ctx, resultado);
-            m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
-                                         platform::ui::MessageKind::Error, platform::ui::kOk);
-        } else if (!PENDENTES) {
-            cdsDespesa.first();
-            m_ctx.interacao().messageBox(kTitulo,
-                                         QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
-                                         platform::ui::MessageKind::Information, platform::ui::kOk);
+            data::avisaErrosGravacao(m_ctx, resultado, &cdsDespesa, [this] { return nomeDaFicha(); });
         } else {
+            if (havia)
+                releFichas();
             cdsDespesa.first();
+            if (!PENDENTES)
+                m_ctx.interacao().messageBox(
+                    kTitulo, QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"),
+                    platform::ui::MessageKind::Information, platform::ui::kOk);
         }
     }
     return resultado.ok();

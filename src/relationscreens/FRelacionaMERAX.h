@@ -100,6 +100,10 @@ private:
     int exercicio();
     void mostraInformacoes();
     bool salva();
+    // The fichas read again after a save: a ficha listed on two rows (its category entered
+    // twice) shows on both what was saved from either.
+    void releFichas();
+    QString nomeDaFicha() const;
 
     TContexto &m_ctx;
     TDataSetModel *m_modelo = nullptr;

@@ -650,13 +650,16 @@ bool TFRelacionarContas::salva(Grade &g)
     TClientDataSet &ds = *g.ds;
     TFDConnection &conexao = this->conexao(g);
     bool erro = false;
+    // The refused rows' one box, shown once the wait window is gone.
+    QString caixaErro;
     aguarde().mostra();
-    const auto fim = qScopeGuard([this, &erro] {
+    const auto fim = qScopeGuard([this, &erro, &caixaErro] {
         aguarde().fecha();
         PENDENTES = false;
         if (erro)
-            m_ctx.interacao().messageBox(kTitulo, QStringLiteral("Erro ao gravar o(s) registro(s)"),
-                                         platform::ui::MessageKind::Error);
+            m_ctx.interacao().messageBox(
+                kTitulo, caixaErro.isEmpty() ? QStringLiteral("Erro ao gravar o(s) registro(s)") : caixaErro,
+                platform::ui::MessageKind::Error);
     });
     if (!ds.isActive())
         return true;
@@ -665,12 +668,23 @@ bool TFRelacionarContas::salva(Grade &g)
     const platform::ApplyResult resultado = data::gravaAlteracoes(conexao, ds);
     // Rows another session saved after this screen read them: nothing was saved; the
     // user may take what is stored for them and keep the other changes.
-    const bool porFicha = g.tipo == TipoRelacao::Receita && ds.hasField(QStringLiteral("FICHA"));
     bool recarregou = false;
+    // A row as the user finds it: one ficha may carry two codes, one code two entities.
     const auto nome = [&]() -> QString {
-        return porFicha ? QStringLiteral("ficha ") + ds.value(QStringLiteral("FICHA")).toString()
-               : g.tipo == TipoRelacao::Despesa ? QStringLiteral("categoria ") + ds.value(g.campoCodigo).toString()
-                                                : QStringLiteral("conta ") + ds.value(g.campoCodigo).toString();
+        const QString entidade = QStringLiteral("entidade");
+        switch (g.tipo) {
+        case TipoRelacao::Receita:
+            return data::nomeDaLinha(ds, {{QStringLiteral("ficha"), QStringLiteral("FICHA")},
+                                          {QStringLiteral("código"), g.campoCodigo},
+                                          {entidade, QStringLiteral("DB")}});
+        case TipoRelacao::Despesa:
+            return data::nomeDaLinha(ds,
+                                     {{QStringLiteral("categoria"), g.campoCodigo}, {entidade, QStringLiteral("DB")}});
+        case TipoRelacao::Deducao: break;
+        }
+        return data::nomeDaLinha(ds, {{QStringLiteral("ficha"), QStringLiteral("FICHA")},
+                                      {QStringLiteral("dedução"), g.campoCodigo},
+                                      {entidade, QStringLiteral("DB")}});
     };
     if (!data::trataAlteradosPorOutro(
              m_ctx, conexao, ds, resultado, kTitulo, nome, [this] { aguarde().fecha(); }, &recarregou)
@@ -682,7 +696,7 @@ bool TFRelacionarContas::salva(Grade &g)
     }
     if (!resultado.ok()) {
         erro = true;
-        data::avisaErrosGravacao(m_ctx, resultado);
+        caixaErro = data::textoErrosGravacao(m_ctx, resultado, &ds, nome);
     } else {
         emit ds.dataChanged();
     }

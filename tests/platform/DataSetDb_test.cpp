@@ -289,48 +289,79 @@ TEST_F(DataSetDb, RowChangedByAnotherUserIsReportedAndNothingWritten)
     EXPECT_EQ(ds.changeCount(), 2);
 }
 
-// A key that names several rows is refused, and what its statement wrote is undone before
-// the save goes on: the later rows find the table as it was read, so none is taken for a
-// row another user changed, and those the key tells apart are written.
-TEST_F(DataSetDb, AKeyOfSeveralRowsIsUndoneAndTheLaterRowsAreNotTakenForAnotherUsersChange)
+// A key that names several rows is refused, update and delete alike, and nothing of its
+// statement stays written: the later rows find the table as it was read, so none is taken
+// for a row another user changed, and those the key tells apart are written. Two rows of
+// one key (the common case), three, and a key that is NULL in both rows it names.
+TEST_P(DataSetDbEngines, AKeyOfSeveralRowsIsRefusedAndTheLaterRowsAreNotTakenForAnotherUsersChange)
 {
-    conn.executeScript(QStringLiteral("CREATE TABLE RELACAO (FICHA INTEGER, CODIGO VARCHAR(10), CONTA VARCHAR(10));\n"
-                                      "INSERT INTO RELACAO VALUES (10, 'a', 'R');\n"
-                                      "INSERT INTO RELACAO VALUES (10, 'b', 'R');\n"
-                                      "INSERT INTO RELACAO VALUES (10, 'c', 'R');\n"
-                                      "INSERT INTO RELACAO VALUES (11, 'd', 'R');\n"));
-    DataSet ds;
-    ds.setConnection(&conn);
-    ds.setCommandText(QStringLiteral("SELECT FICHA, CODIGO, CONTA FROM RELACAO ORDER BY CODIGO"));
-    ds.open();
-    ds.setUpdateTableName(QStringLiteral("RELACAO"));
-    ds.setKeyFields(QStringLiteral("FICHA"));
-    ds.setCheckOriginals(true);
-    for (int i = 0; i < ds.fieldCount(); ++i)
-        ds.fieldDef(i).inUpdate = ds.fieldDef(i).name == QLatin1String("CONTA");
-    for (const auto &[codigo, conta] : {std::pair{"a", "X"}, std::pair{"b", ""}, std::pair{"d", "Y"}}) {
-        ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), QString::fromLatin1(codigo)));
-        ds.edit();
-        ds.setValue(QStringLiteral("CONTA"), *conta ? QVariant(QString::fromLatin1(conta)) : QVariant());
-        ds.post();
+    struct Caso
+    {
+        const char *nome;
+        int linhas;
+        QVariant ficha;
+    };
+    const Caso casos[] = {
+        {"dois registros", 2, 10},
+        {"tres registros", 3, 10},
+        {"chave nula em dois registros", 2, QVariant()},
+    };
+    conn.executeScript(QStringLiteral("CREATE TABLE RELACAO (FICHA INTEGER, CODIGO VARCHAR(10), CONTA VARCHAR(10));"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        conn.executeImmediate(QStringLiteral("DELETE FROM RELACAO"));
+        const QString ficha = c.ficha.isNull() ? QStringLiteral("NULL") : c.ficha.toString();
+        QString carga;
+        for (int i = 0; i < c.linhas; ++i)
+            carga += QStringLiteral("INSERT INTO RELACAO VALUES (%1, '%2', 'R');\n").arg(ficha, QChar(u'a' + i));
+        carga += QStringLiteral("INSERT INTO RELACAO VALUES (11, 'x', 'R');\n"
+                                "INSERT INTO RELACAO VALUES (12, 'y', 'R');\n");
+        conn.executeScript(carga);
+        const QStringList antes = snapshot(QStringLiteral("RELACAO"));
+        DataSet ds;
+        ds.setConnection(&conn);
+        ds.setCommandText(QStringLiteral("SELECT FICHA, CODIGO, CONTA FROM RELACAO ORDER BY CODIGO"));
+        ds.open();
+        ds.setUpdateTableName(QStringLiteral("RELACAO"));
+        ds.setKeyFields(QStringLiteral("FICHA"));
+        ds.setCheckOriginals(true);
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            ds.fieldDef(i).inUpdate = ds.fieldDef(i).name == QLatin1String("CONTA");
+        for (const auto &[codigo, conta] : {std::pair{"a", "X"}, std::pair{"x", "Y"}}) {
+            ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), QString::fromLatin1(codigo)));
+            ds.edit();
+            ds.setValue(QStringLiteral("CONTA"), QString::fromLatin1(conta));
+            ds.post();
+        }
+        ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), QStringLiteral("b")));
+        ds.deleteRecord();
+        ASSERT_TRUE(ds.locate(QStringLiteral("CODIGO"), QStringLiteral("y")));
+        ds.deleteRecord();
+        db::Transaction tx(conn);
+        const ApplyResult r = ds.applyUpdates(tx);
+        ASSERT_EQ(r.failed, 2) << r.summary().toStdString();
+        EXPECT_EQ(r.errors.at(0).kind, UpdateStatus::Modified);
+        EXPECT_EQ(r.errors.at(1).kind, UpdateStatus::Deleted);
+        for (const RowError &e : r.errors) {
+            EXPECT_EQ(e.message, u"A chave informada identifica %1 registros da tabela RELACAO."_s.arg(c.linhas));
+            EXPECT_FALSE(e.changedByOther);
+        }
+        // Within the save: the rows of the refused key as they were, the others written.
+        db::Query q(tx, QStringLiteral("SELECT CODIGO, CONTA FROM RELACAO ORDER BY CODIGO"));
+        q.exec();
+        QStringList contas;
+        while (q.next())
+            contas << q.asString(0) + QLatin1Char('=') + q.asString(1);
+        q.close();
+        QStringList esperadas;
+        for (int i = 0; i < c.linhas; ++i)
+            esperadas << QString(QChar(u'a' + i)) + u"=R"_s;
+        esperadas << u"x=Y"_s;
+        EXPECT_EQ(contas, esperadas);
+        tx.rollback();
+        EXPECT_EQ(snapshot(QStringLiteral("RELACAO")), antes);
+        EXPECT_EQ(ds.changeCount(), 4);
     }
-    db::Transaction tx(conn);
-    const ApplyResult r = ds.applyUpdates(tx);
-    ASSERT_EQ(r.failed, 2);
-    for (const RowError &e : r.errors) {
-        EXPECT_EQ(e.message, u"A chave informada identifica 3 registros da tabela RELACAO."_s);
-        EXPECT_FALSE(e.changedByOther);
-    }
-    // Within the save: the rows of ficha 10 as they were, ficha 11's written.
-    db::Query q(tx, QStringLiteral("SELECT CONTA FROM RELACAO ORDER BY CODIGO"));
-    q.exec();
-    QStringList contas;
-    while (q.next())
-        contas << q.asString(0);
-    q.close();
-    EXPECT_EQ(contas, QStringList({u"R"_s, u"R"_s, u"R"_s, u"Y"_s}));
-    tx.rollback();
-    EXPECT_EQ(ds.changeCount(), 3);
 }
 
 TEST_F(DataSetDb, QueryWithoutKeyOrEntityColumnsOpensAndWrites)

@@ -115,9 +115,10 @@ void duasSessoesNasMarcas(bool servidor)
         EXPECT_EQ(uiOutro.calls().at(0).title, u"Atenção"_s);
         EXPECT_EQ(
             uiOutro.calls().at(0).text,
-            QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 1.\r\rNada foi gravado.\r\r"
-                           "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
-                           "as demais continuam na tela para gravar."));
+            QStringLiteral(
+                "Outro usuário alterou, depois que esta tela os leu: ficha 1, entidade 1.\r\rNada foi gravado.\r\r"
+                "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                "as demais continuam na tela para gravar."));
         EXPECT_EQ(uiOutro.calls().at(0).buttons, platform::ui::kYesNo);
         EXPECT_EQ(f.marcas(1), u"SN"_s) << "the first session's marks stay";
         EXPECT_EQ(f.marcas(3), u"NS"_s) << "nothing of the refused save written";
@@ -184,9 +185,10 @@ void duasSessoesSobreAsMesmasMarcas(bool servidor)
         ASSERT_EQ(uiOutro.calls().size(), 1);
         EXPECT_EQ(
             uiOutro.calls().at(0).text,
-            QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 1.\r\rNada foi gravado.\r\r"
-                           "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
-                           "as demais continuam na tela para gravar."));
+            QStringLiteral(
+                "Outro usuário alterou, depois que esta tela os leu: ficha 1, entidade 1.\r\rNada foi gravado.\r\r"
+                "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                "as demais continuam na tela para gravar."));
         EXPECT_EQ(f.marcas(1), QString::fromLatin1(c.depoisDaPrimeira)) << "the first session's marks stay";
         EXPECT_EQ(naTela(segunda, 1), QString::fromLatin1(c.depoisDaPrimeira)) << "reloaded: both marks as stored";
         uiOutro.clear();
@@ -358,10 +360,16 @@ TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
     ASSERT_EQ(naTela(tela, 1), u"SN"_s);
     ASSERT_EQ(naTela(tela, 3), u"SN"_s);
 
+    // One box: the refusal, its cause and the ficha.
     ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela.BtnOk, Qt::LeftButton);
-    ASSERT_GE(ui.calls().size(), 1);
+    ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).kind, platform::ui::CallKind::Message);
+    EXPECT_EQ(ui.calls().at(0).text,
+              u"Erro ao gravar o(s) registro(s)\r\rOcorreram Problemas...\rexception 1\n"
+              u"E_FICHA_FECHADA\nFicha 3 encerrada\nAt trigger 'DESDIS_FECHADA' line: 2, col: 54\r"
+              u"Registro(s): ficha 3, entidade 1"_s);
+    EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
     EXPECT_EQ(f.marcas(1), u"--"_s) << "the row that went through is rolled back too";
     EXPECT_EQ(f.marcas(3), u"NS"_s);
     EXPECT_EQ(naTela(tela, 1), u"SN"_s) << "the marks stay on screen";

@@ -193,6 +193,70 @@ TEST(FRelacionaMERAX, OneFichaNumberInTwoEntitiesRelatesClearsAndSavesAlone)
     EXPECT_TRUE(relacaoDe(20).isNull());
 }
 
+// A category entered twice in one entity lists its ficha on two rows, one stored row:
+// clearing either and saving, one after the other or both in one save, and relating both
+// alike in one save, each says only that it saved (no other user is there), and the rows
+// show what was saved from either.
+TEST(FRelacionaMERAX, AFichaListedOnTwoRowsSavesFromEitherWithoutTakingItForAnotherUser)
+{
+    CamposFixture f(2023);
+    f.inst.exercicio.runSql(
+        QStringLiteral(
+            "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME) VALUES (21, 1, '33903000', 'MATERIAL REPETIDO');\n"
+            "UPDATE DESDIS SET MERAX_ID = %1 WHERE FICHA = 10;\n")
+            .arg(f.id("11")));
+    ScriptedUi ui(f.ctx);
+    TFRelacionaMERAX tela(f.ctx);
+    abre(tela);
+    TClientDataSet &ds = tela.cdsDespesa;
+    ASSERT_EQ(fichas(ds), QList<int>({10, 10, 11}));
+    const auto vaiPara = [&](const QString &nome) {
+        ASSERT_TRUE(ds.locate(u"FICHA;NOME"_s, QVariantList{10, nome}));
+        const QModelIndex i = tela.DBGrid1->model()->index(ds.recNo() - 1, 1);
+        tela.DBGrid1->scrollTo(i);
+        QTest::mouseClick(tela.DBGrid1->viewport(), Qt::LeftButton, {}, tela.DBGrid1->visualRect(i).center());
+        ASSERT_EQ(ds.value(u"NOME"_s).toString(), nome);
+    };
+    const auto naTela = [&](const QString &nome) {
+        EXPECT_TRUE(ds.locate(u"FICHA;NOME"_s, QVariantList{10, nome}));
+        return ds.value(u"MERAX_ID"_s);
+    };
+    const auto salva = [&] {
+        ui.clear();
+        ui.answerMessage(Button::Ok);
+        QTest::mouseClick(tela.btnOK, Qt::LeftButton);
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().at(0).text, u"Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"_s);
+    };
+    const QString consumo = u"MATERIAL DE CONSUMO"_s, repetido = u"MATERIAL REPETIDO"_s;
+
+    vaiPara(consumo);
+    tela.LimparaCampo1->trigger();
+    salva();
+    EXPECT_TRUE(f.relacao(10).isNull());
+    EXPECT_TRUE(naTela(repetido).isNull()) << "the other row shows what was saved";
+    vaiPara(repetido);
+    tela.LimparaCampo1->trigger();
+    salva();
+    EXPECT_TRUE(f.relacao(10).isNull());
+
+    // Both rows related alike in one save, then both cleared in one save.
+    for (const QString &nome : {consumo, repetido}) {
+        vaiPara(nome);
+        ui.answerModal(escolhe(1, "EF", "", "7"));
+        QTest::keyClick(tela.DBGrid1, Qt::Key_F2);
+    }
+    salva();
+    EXPECT_EQ(f.relacao(10).toInt(), f.id("7"));
+    EXPECT_EQ(naTela(consumo).toInt(), f.id("7"));
+    EXPECT_EQ(naTela(repetido).toInt(), f.id("7"));
+    tela.LimparTodosMERAX1->trigger();
+    salva();
+    EXPECT_TRUE(f.relacao(10).isNull());
+    EXPECT_TRUE(f.relacao(11).isNull());
+    EXPECT_FALSE(ds.updatesPending());
+}
+
 TEST(FRelacionaMERAX, APickWithoutAFieldNeverClearsTheRelation)
 {
     CamposFixture f(2023);
@@ -481,13 +545,15 @@ TEST(FRelacionaMERAX, AFailedRowRollsTheWholeSaveBackAndKeepsTheChanges)
         tela.cdsDespesa.setValue(u"MERAX_ID"_s, f.id("7"));
         tela.cdsDespesa.post();
     }
-    // The refused row's reason, then the save's own message.
-    ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    // One box: the save's own message with the refused row's reason and the row.
+    ui.answerMessage(Button::Ok);
     EXPECT_FALSE(tela.btnOKClick());
-    ASSERT_EQ(ui.calls().size(), 2);
-    EXPECT_TRUE(ui.calls().at(0).text.contains(u"ficha travada"_s)) << ui.calls().at(0).text.toStdString();
-    EXPECT_EQ(ui.calls().last().text, u"Erro ao gravar o(s) registro(s)"_s);
-    EXPECT_EQ(ui.calls().last().messageKind, platform::ui::MessageKind::Error);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, u"Erro ao gravar o(s) registro(s)\r\rOcorreram Problemas...\rexception 1\n"
+                                     u"E_FICHA\nficha travada\nAt trigger 'DESDIS_TRAVA' line: 2, col: 28\r"
+                                     u"Registro(s): ficha 11, código 31901100, entidade 1"_s);
+    EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
+    EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
     EXPECT_TRUE(f.relacao(10).isNull()) << "rolled back with the failed row";
     EXPECT_TRUE(tela.cdsDespesa.updatesPending());
 }
@@ -514,17 +580,17 @@ TEST(FRelacionaMERAX, AFailedSaveOnClosingKeepsTheScreenOpenWithTheEdits)
         platform::db::Query q(segura, QStringLiteral("UPDATE DESDIS SET DOTAC = DOTAC WHERE FICHA = 11"));
         q.exec();
 
-        ui.answerMessage(Button::Yes).answerMessage(Button::Ok).answerMessage(Button::Ok);
+        ui.answerMessage(Button::Yes).answerMessage(Button::Ok);
         QElapsedTimer relogio;
         relogio.start();
         QTest::mouseClick(tela.btncancelar, Qt::LeftButton);
         EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
-        ASSERT_EQ(ui.calls().size(), 3);
+        ASSERT_EQ(ui.calls().size(), 2);
         EXPECT_EQ(ui.calls().at(0).text, u"Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"_s);
         EXPECT_EQ(ui.calls().at(1).text,
-                  QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
-                                 "Verifique, ou tente mais tarde."));
-        EXPECT_EQ(ui.calls().at(2).text, u"Erro ao gravar o(s) registro(s)"_s);
+                  QStringLiteral("Erro ao gravar o(s) registro(s)\r\rAcesso ao registro foi negado.\r\rO mesmo esta em "
+                                 "uso por outro usuário.\r\rVerifique, ou tente mais tarde.\r"
+                                 "Registro(s): ficha 11, código 31901100, entidade 1"));
         EXPECT_TRUE(tela.isVisible()) << "the screen closed over the failed save";
         EXPECT_EQ(tela.cdsDespesa.changeCount(), 2);
         EXPECT_TRUE(f.relacao(10).isNull()) << "nothing half-saved";
@@ -701,7 +767,8 @@ void duasSessoesNumaFicha(bool servidor)
         ASSERT_EQ(uiOutro.calls().size(), 1);
         EXPECT_EQ(
             uiOutro.calls().at(0).text,
-            QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 10.\r\rNada foi gravado.\r\r"
+            QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 10, código 33903000, entidade 1."
+                           "\r\rNada foi gravado.\r\r"
                            "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
                            "as demais continuam na tela para gravar."));
         EXPECT_EQ(uiOutro.calls().at(0).buttons, platform::ui::kYesNo);

@@ -504,11 +504,12 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
             ds.post();
         }
         EXPECT_FALSE(tela->btnOKClick());
-        ASSERT_FALSE(ui.calls().isEmpty());
-        EXPECT_EQ(ui.calls().last().text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().last().text,
+                  QStringLiteral("Erro ao gravar o(s) registro(s)\r\rOcorreram Problemas...\rOperation violates CHECK "
+                                 "constraint CK_RECDIS_TESTE on view or table RECDIS\nAt trigger 'CHECK_4'\r"
+                                 "Registro(s): ficha 13, código 1113.03.0.1.00"));
         EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Error);
-        for (const auto &c : ui.calls())
-            EXPECT_FALSE(c.text.startsWith(QStringLiteral("Alteração Salva")));
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
         EXPECT_EQ(ds.changeCount(), 2);
         EXPECT_FALSE(t.dm->Conexao.inTransaction());
@@ -524,6 +525,97 @@ TEST(FRelacionar2021, SaveIsAllOrNothingAndKeepsTheFailedChangesCached)
         EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("13")), QStringLiteral("1113030101"));
     }
     t.ctx.defineInteracao(anterior);
+}
+
+// 300 rows a check constraint refuses, and three more refused each for a cause of its own:
+// one box to close, the save's own message with each cause once, the first rows of each
+// named and the rest counted, and the causes past the first three counted.
+TEST(FRelacionar2021, ManyRefusedRowsGiveOneBoxWithTheCausesAndTheRowsCounted)
+{
+    QString sql = QString::fromLatin1(kReceita);
+    for (int ficha = 100; ficha < 400; ++ficha)
+        sql += QStringLiteral(
+                   "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (%1, %1, '1113.03.0.1.00', 'N');\n")
+                   .arg(ficha);
+    sql += QStringLiteral(
+        "ALTER TABLE RECDIS ADD CONSTRAINT CK_RECDIS_NOVE CHECK (CONTA_MERAX IS NULL OR CONTA_MERAX <> "
+        "'9999999999');\n"
+        "ALTER TABLE RECDIS ADD CONSTRAINT CK_RECDIS_OITO CHECK (CONTA_MERAX IS NULL OR CONTA_MERAX <> "
+        "'8888888888');\n"
+        "ALTER TABLE RECDIS ADD CONSTRAINT CK_RECDIS_SETE CHECK (CONTA_MERAX IS NULL OR CONTA_MERAX <> "
+        "'7777777777');\n");
+    RelacaoTeste t(2023, QStringLiteral("MG"), sql);
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    const auto antes = t.relacoes(kRelacoesReceita);
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
+    TClientDataSet &ds = *tela->cdsRECEITA;
+    const auto relaciona = [&ds](int ficha, const QString &conta) {
+        ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), ficha));
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), conta);
+        ds.post();
+    };
+    for (int ficha = 100; ficha < 400; ++ficha)
+        relaciona(ficha, QStringLiteral("9999999999"));
+    relaciona(10, QStringLiteral("8888888888"));
+    relaciona(11, QStringLiteral("7777777777"));
+    relaciona(13, QStringLiteral("1113Ω"));
+    ui.answerMessage(Button::Ok);
+    QTest::mouseClick(tela->btnOK, Qt::LeftButton);
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).title, QStringLiteral("Atenção"));
+    EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Error);
+    EXPECT_EQ(ui.calls().at(0).text,
+              QStringLiteral(
+                  "Erro ao gravar o(s) registro(s)\r\r"
+                  "Ocorreram Problemas...\rOperation violates CHECK constraint CK_RECDIS_NOVE on view or table RECDIS\n"
+                  "At trigger 'CHECK_4'\r"
+                  "Registro(s): ficha 100, código 1113.03.0.1.00; ficha 101, código 1113.03.0.1.00; ficha 102, código "
+                  "1113.03.0.1.00; ficha 103, código 1113.03.0.1.00; ficha 104, código 1113.03.0.1.00 e mais 295\r\r"
+                  "Ocorreram Problemas...\rOperation violates CHECK constraint CK_RECDIS_OITO on view or table RECDIS\n"
+                  "At trigger 'CHECK_6'\r"
+                  "Registro(s): ficha 10, código 1112.50.0.1.00\r\r"
+                  "Ocorreram Problemas...\rOperation violates CHECK constraint CK_RECDIS_SETE on view or table RECDIS\n"
+                  "At trigger 'CHECK_8'\r"
+                  "Registro(s): ficha 11, código 1112.50.0.1.00.01\r\r"
+                  "Mais 1 causa(s), em 1 registro(s)."));
+    EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
+    EXPECT_EQ(ds.changeCount(), 303);
+    EXPECT_TRUE(tela->isVisible());
+}
+
+// 300 rows another session saved meanwhile: the reload question names the first few and
+// counts the rest.
+TEST(FRelacionar2021, ManyRowsAnotherSessionSavedAreNamedFirstAndCountedInTheQuestion)
+{
+    QString sql = QString::fromLatin1(kReceita);
+    for (int ficha = 100; ficha < 400; ++ficha)
+        sql += QStringLiteral(
+                   "INSERT INTO RECDIS (PK_RECDIS, FICHA, CODRE, EXTRA) VALUES (%1, %1, '1113.03.0.1.00', 'N');\n")
+                   .arg(ficha);
+    RelacaoTeste t(2023, QStringLiteral("MG"), sql);
+    t.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), listaReceita());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao2021::Receita, 2023);
+    TClientDataSet &ds = *tela->cdsRECEITA;
+    for (int ficha = 100; ficha < 400; ++ficha) {
+        ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), ficha));
+        ds.edit();
+        ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("1113030101"));
+        ds.post();
+    }
+    t.inst.exercicio.runSql(QStringLiteral("UPDATE RECDIS SET CONTA_MERAX = '1113030102' WHERE FICHA >= 100;"));
+    ui.answerMessage(Button::No);
+    EXPECT_FALSE(tela->btnOKClick());
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text,
+              QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 100, código 1113.03.0.1.00; "
+                             "ficha 101, código 1113.03.0.1.00; ficha 102, código 1113.03.0.1.00; ficha 103, código "
+                             "1113.03.0.1.00; ficha 104, código 1113.03.0.1.00 e mais 295.\r\rNada foi gravado.\r\r"
+                             "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
+                             "as demais continuam na tela para gravar."));
+    EXPECT_EQ(ds.changeCount(), 300);
 }
 
 // A category entered twice in one entity, related alike: nothing tells the two rows apart,
@@ -550,14 +642,14 @@ TEST(FRelacionar2021, RowsNothingTellsApartAreRefusedAndNotTakenForAnotherUsersC
     auto tela = abre(t.ctx, TipoRelacao2021::Despesa, 2023);
     tela->LimparTodosMERAX1->trigger();
     ASSERT_EQ(tela->cdsDESPESA->changeCount(), 3);
-    const QString recusa
-        = QStringLiteral("Ocorreram Problemas...\rA chave informada identifica 2 registros da tabela TABCATEC.");
-    ui.answerMessage(Button::Ok).answerMessage(Button::Ok).answerMessage(Button::Ok);
+    ui.answerMessage(Button::Ok);
     QTest::mouseClick(tela->btnOK, Qt::LeftButton);
-    QStringList caixas;
-    for (const auto &c : ui.calls())
-        caixas << c.text;
-    EXPECT_EQ(caixas, QStringList({recusa, recusa, QStringLiteral("Erro ao gravar o(s) registro(s)")}));
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(
+        ui.calls().at(0).text,
+        QStringLiteral("Erro ao gravar o(s) registro(s)\r\rOcorreram Problemas...\rA chave informada identifica 2 "
+                       "registros da tabela TABCATEC.\rRegistro(s): categoria 3.3.90.14, entidade 1; "
+                       "categoria 3.3.90.14, entidade 1"));
     EXPECT_EQ(t.relacoes(relacoes), antes);
     EXPECT_EQ(tela->cdsDESPESA->changeCount(), 3);
 }
@@ -584,15 +676,16 @@ TEST(FRelacionar2021, ARowHeldByAnotherUserGivesTheInUseMessageWithinTheLockWait
         platform::db::Transaction segura(*outro);
         platform::db::Query q(segura, QStringLiteral("UPDATE RECDIS SET EXTRA = EXTRA WHERE FICHA = 13"));
         q.exec();
-        ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        ui.answerMessage(Button::Ok);
         QElapsedTimer relogio;
         relogio.start();
         EXPECT_FALSE(tela->btnOKClick());
         EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
-        ASSERT_EQ(ui.calls().size(), 2);
-        EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por "
-                                                        "outro usuário.\r\rVerifique, ou tente mais tarde."));
-        EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().at(0).text,
+                  QStringLiteral("Erro ao gravar o(s) registro(s)\r\rAcesso ao registro foi negado.\r\rO mesmo esta em "
+                                 "uso por outro usuário.\r\rVerifique, ou tente mais tarde.\r"
+                                 "Registro(s): ficha 13, código 1113.03.0.1.00"));
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
         EXPECT_EQ(ds.changeCount(), 2);
         segura.rollback();
@@ -613,13 +706,13 @@ TEST(FRelacionar2021, EveryGridsSaveGivesTheInUseMessageForAHeldRow)
         TipoRelacao2021 tipo;
         int ano;
         bool seguinte;
-        const char *chave, *valor, *conta, *segura;
+        const char *chave, *valor, *conta, *segura, *linha;
     };
     const Caso casos[] = {
         {"despesa", TipoRelacao2021::Despesa, 2023, false, "CATEC", "3.3.90.39", "33903900",
-         "UPDATE TABCATEC SET NOME = NOME WHERE CATEC = '3.3.90.39'"},
+         "UPDATE TABCATEC SET NOME = NOME WHERE CATEC = '3.3.90.39'", "categoria 3.3.90.39"},
         {"receita do exercicio seguinte", TipoRelacao2021::Receita, 2024, true, "FICHA", "13", "1113030101",
-         "UPDATE RECDIS SET EXTRA = EXTRA WHERE FICHA = 13"},
+         "UPDATE RECDIS SET EXTRA = EXTRA WHERE FICHA = 13", "ficha 13, código 1113.03.0.1.00"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -648,15 +741,17 @@ TEST(FRelacionar2021, EveryGridsSaveGivesTheInUseMessageForAHeldRow)
             platform::db::Query q(segura, QString::fromLatin1(c.segura));
             q.exec();
             ASSERT_EQ(q.rowsAffected(), 1);
-            ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+            ui.answerMessage(Button::Ok);
             QElapsedTimer relogio;
             relogio.start();
             EXPECT_FALSE(tela->btnOKClick());
             EXPECT_LT(relogio.elapsed(), 8000) << "the save waits for the lock time-out only";
-            ASSERT_EQ(ui.calls().size(), 2);
-            EXPECT_EQ(ui.calls().at(0).text, QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por "
-                                                            "outro usuário.\r\rVerifique, ou tente mais tarde."));
-            EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+            ASSERT_EQ(ui.calls().size(), 1);
+            EXPECT_EQ(
+                ui.calls().at(0).text,
+                QStringLiteral("Erro ao gravar o(s) registro(s)\r\rAcesso ao registro foi negado.\r\rO mesmo esta "
+                               "em uso por outro usuário.\r\rVerifique, ou tente mais tarde.\rRegistro(s): ")
+                    + QString::fromUtf8(c.linha));
             EXPECT_EQ(ds.changeCount(), 1);
             EXPECT_TRUE(tela->isVisible());
             segura.rollback();
@@ -719,17 +814,16 @@ TEST(FRelacionar2021, TheServerKilledDuringTheSaveLeavesNothingHalfSavedAndKeeps
         ASSERT_EQ(q.rowsAffected(), 1);
         // Killed once the save's update of the held row is waiting on it.
         testsupport::MataDuranteComando mata(srv, banco, QStringLiteral("CONTA_MERAX"));
-        ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+        ui.answerMessage(Button::Ok);
         EXPECT_FALSE(tela->btnOKClick());
         ASSERT_TRUE(mata.matou()) << "the save's statement was never seen executing";
     }
-    ASSERT_EQ(ui.calls().size(), 2);
+    ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text,
-              QStringLiteral("A conexão com o servidor da Base de Dados foi perdida durante a gravação: nada foi "
-                             "gravado.\r\rAs alterações continuam na tela. Verifique o servidor e a rede e grave "
-                             "novamente."));
+              QStringLiteral("Erro ao gravar o(s) registro(s)\r\rA conexão com o servidor da Base de Dados foi perdida "
+                             "durante a gravação: nada foi gravado.\r\rAs alterações continuam na tela. Verifique o "
+                             "servidor e a rede e grave novamente.\rRegistro(s): ficha 13, código 1113.03.0.1.00"));
     EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Error);
-    EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
     EXPECT_TRUE(tela->isVisible());
     EXPECT_EQ(ds.changeCount(), 2);
     for (const auto &[ficha, conta] : {std::pair{10, "1112500101"}, std::pair{13, "1113030101"}}) {
@@ -1067,7 +1161,8 @@ TEST(FRelacionar2021, ARelationSavedMeanwhileByAnotherSessionIsNotOverwritten)
     EXPECT_FALSE(tela->btnOKClick());
     ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text,
-              QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 10.\r\rNada foi gravado.\r\r"
+              QStringLiteral("Outro usuário alterou, depois que esta tela os leu: ficha 10, código 1112.50.0.1.00."
+                             "\r\rNada foi gravado.\r\r"
                              "Deseja recarregá-los com o que está gravado? As suas alterações neles serão descartadas; "
                              "as demais continuam na tela para gravar."));
     EXPECT_EQ(t.relacoes(kRelacoesReceita).value(QStringLiteral("10")), QStringLiteral("1112500102"));

@@ -603,6 +603,9 @@ TEST(FRelacionar, SaveIsAllOrNothingAndClosingByEscAsksAboutUnsavedChanges)
     platform::ui::ScriptedInteraction ui;
     ui.setUnexpectedHandler([](const QString &) {});
     platform::ui::Interaction *anterior = t.ctx.defineInteracao(&ui);
+    const QString erro = QStringLiteral(
+        "Erro ao gravar o(s) registro(s)\r\rOcorreram Problemas...\rOperation violates CHECK constraint "
+        "CK_RECDIS_TESTE on view or table RECDIS\nAt trigger 'CHECK_4'\rRegistro(s): ficha 13, código 1113.05.00");
     {
         auto tela = abre(t.ctx, TipoRelacao::Receita);
         TClientDataSet &ds = *tela->cdsRECEITA;
@@ -613,11 +616,9 @@ TEST(FRelacionar, SaveIsAllOrNothingAndClosingByEscAsksAboutUnsavedChanges)
             ds.post();
         }
         EXPECT_FALSE(tela->btnOKClick());
-        ASSERT_FALSE(ui.calls().isEmpty());
-        EXPECT_EQ(ui.calls().last().text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+        ASSERT_EQ(ui.calls().size(), 1);
+        EXPECT_EQ(ui.calls().last().text, erro);
         EXPECT_EQ(ui.calls().last().messageKind, MessageKind::Error);
-        for (const auto &c : ui.calls())
-            EXPECT_FALSE(c.text.startsWith(QStringLiteral("Alteração Salva")));
         EXPECT_EQ(t.relacoes(kRelacoesReceita), antes);
         EXPECT_EQ(ds.changeCount(), 2);
         EXPECT_FALSE(t.dm->Conexao.inTransaction());
@@ -644,8 +645,9 @@ TEST(FRelacionar, SaveIsAllOrNothingAndClosingByEscAsksAboutUnsavedChanges)
         ui.answerMessage(Button::Yes);
         tela->close();
         EXPECT_TRUE(tela->isVisible());
+        ASSERT_EQ(ui.calls().size(), 2);
         EXPECT_EQ(ui.calls().first().text, QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"));
-        EXPECT_EQ(ui.calls().last().text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+        EXPECT_EQ(ui.calls().last().text, erro);
         // The failed save left the grid on its first row.
         ASSERT_TRUE(ds.locate(QStringLiteral("FICHA"), 13));
         ds.edit();
@@ -891,13 +893,13 @@ TEST(FRelacionar, ImportAndSaveRefuseTextTheColumnCannotHold)
     ds.setValue(QStringLiteral("CONTA_MERAX"), QStringLiteral("4111Ω€中"));
     ds.post();
     ui.clear();
-    ui.answerMessage(Button::Ok).answerMessage(Button::Ok);
+    ui.answerMessage(Button::Ok);
     EXPECT_FALSE(tela->btnOKClick());
-    ASSERT_EQ(ui.calls().size(), 2);
+    ASSERT_EQ(ui.calls().size(), 1);
     EXPECT_EQ(ui.calls().at(0).text,
-              QStringLiteral("Ocorreram Problemas...\rO campo CONTA_MERAX contém o caractere \"Ω\" (U+03A9), que não "
-                             "existe no código de página Windows-1252 da base de dados e dos arquivos: \"4111Ω€中\"."));
-    EXPECT_EQ(ui.calls().at(1).text, QStringLiteral("Erro ao gravar o(s) registro(s)"));
+              QStringLiteral("Erro ao gravar o(s) registro(s)\r\rOcorreram Problemas...\rO campo CONTA_MERAX contém o "
+                             "caractere \"Ω\" (U+03A9), que não existe no código de página Windows-1252 da base de "
+                             "dados e dos arquivos: \"4111Ω€中\".\rRegistro(s): ficha 10, código 1112.02.00"));
     EXPECT_EQ(t.relacoes(kRelacoesReceita), gravado) << "nothing written";
     EXPECT_EQ(ds.changeCount(), 1) << "the edit stays for the user to mend";
 }

@@ -180,6 +180,14 @@ public:
     // update of their row, whether it changes them or not.
     void setCheckOriginals(bool on) { m_checkOriginals = on; }
     bool checkOriginals() const { return m_checkOriginals; }
+    // On (the default), an update or delete whose key and checks reach more than one row
+    // writes none of them and is refused ("A chave informada identifica N registros..."):
+    // a key that does not tell the rows apart never changes them all. Off, the statements
+    // carry no such condition: such a row is still refused, but only after its statement
+    // wrote every row it reached, which only the save's rollback undoes (the cost of a save
+    // without the refusal, for comparison).
+    void setRefusesAmbiguousKeys(bool on) { m_refusesAmbiguousKeys = on; }
+    bool refusesAmbiguousKeys() const { return m_refusesAmbiguousKeys; }
     // Reads the rows again from the table applyUpdates writes, by their key, dropping their
     // logged changes: what is stored replaces them (the columns they change and those always
     // checked). A row no longer stored loses its
@@ -274,6 +282,7 @@ private:
     bool m_keyColumnsOptional = false;
     bool m_pkNotKey = false;
     bool m_checkOriginals = false;
+    bool m_refusesAmbiguousKeys = true;
     QString m_updateTable;
     QString m_keyFields;
 

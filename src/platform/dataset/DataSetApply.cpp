@@ -8,6 +8,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace platform::datasetimpl {
@@ -82,49 +84,41 @@ QString checkedColumn(const FieldDef &d, const QString &table)
     return d.origin.isEmpty() ? UpdateSql::storedName(d.name) : d.origin;
 }
 
-// The savepoint each update or delete of a save runs after. A statement that reached more
-// rows than its key names is refused, and rolled back to it before the save goes on: its
-// writes, left in the transaction, would make the later rows' checks of what they read
-// fail as if another user had changed them. Taken again for each row (Firebird replaces
-// a savepoint of the same name), released at the end.
-class PontoDaLinha
+// "multiple rows in singleton select": what an update or delete returning its row's record
+// key raises when it reached several rows.
+constexpr qint64 kVariasLinhas = 335544652;
+
+// A key's values as one text, NULL apart from any value.
+QString textoDaChave(const UpdateSql::Values &keys)
 {
-public:
-    explicit PontoDaLinha(db::Transaction &transaction)
-        : m_transaction(transaction)
-    { }
-    ~PontoDaLinha()
-    {
-        if (!m_marcado || !m_transaction.isActive())
-            return;
-        try {
-            executa(QStringLiteral("RELEASE SAVEPOINT MERAX_LINHA"));
-        } catch (const std::exception &) {
-            // The transaction ends by rollback or commit anyway, and either drops it.
-        }
-    }
-    PontoDaLinha(const PontoDaLinha &) = delete;
-    PontoDaLinha &operator=(const PontoDaLinha &) = delete;
+    QString texto;
+    for (const auto &[coluna, valor] : keys)
+        texto += coluna + QChar(0x1f) + (valor.isNull() ? QString(QChar(0x1e)) : fieldvalues::toText(valor))
+                 + QChar(0x1d);
+    return texto;
+}
 
-    void marca()
-    {
-        executa(QStringLiteral("SAVEPOINT MERAX_LINHA"));
-        m_marcado = true;
-    }
-    void desfaz() { executa(QStringLiteral("ROLLBACK TO SAVEPOINT MERAX_LINHA")); }
-    // The connection is gone: nothing more to release.
-    void abandona() { m_marcado = false; }
+bool mesmosValores(const UpdateSql::Values &a, const UpdateSql::Values &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a.at(i).first != b.at(i).first || a.at(i).second.isNull() != b.at(i).second.isNull()
+            || fieldvalues::compare(a.at(i).second, b.at(i).second) != 0)
+            return false;
+    return true;
+}
 
-private:
-    void executa(const QString &sql)
-    {
-        db::Query q(m_transaction, sql);
-        q.exec();
-    }
-
-    db::Transaction &m_transaction;
-    bool m_marcado = false;
-};
+qint64 contaLinhas(db::Transaction &transaction, const UpdateSql::Statement &conta)
+{
+    db::Query c(transaction, conta.sql);
+    for (const auto &[name, value] : conta.params)
+        c.setParam(name, value);
+    c.exec();
+    const qint64 n = c.next() ? c.value(0).toLongLong() : 0;
+    c.close();
+    return n;
+}
 
 } // namespace
 
@@ -164,7 +158,11 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
     };
 
     ApplyResult result;
-    PontoDaLinha ponto(transaction);
+    const bool recusaAmbigua = dataSet.refusesAmbiguousKeys();
+    // What each key was given earlier in this save: a query that lists one stored row on two
+    // rows (a join that meets it twice) logs the same change twice, and the second finds the
+    // row already holding it, not as it was read.
+    QHash<QString, QPair<UpdateStatus, UpdateSql::Values>> feitasPorChave;
     for (Row *row : changed) {
         const QVector<QVariant> &keySource = row->status == UpdateStatus::Inserted ? row->values : row->original;
         QVariantMap keyShown;
@@ -181,6 +179,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
 
         UpdateSql::Statement st;
         UpdateSql::Values escritos; // the values that reach the table, by column
+        UpdateSql::Values conferidas; // the columns an update checks, with the values read
         switch (row->status) {
         case UpdateStatus::Inserted: {
             UpdateSql::Values values;
@@ -217,10 +216,17 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     checks.append({coluna, row->original.at(i)});
             }
             st = UpdateSql::update(table, sets, keys, checks);
+            if (recusaAmbigua)
+                UpdateSql::returningRecordKey(st);
+            conferidas = checks;
             escritos = sets;
             break;
         }
-        case UpdateStatus::Deleted: st = UpdateSql::remove(table, keys); break;
+        case UpdateStatus::Deleted:
+            st = UpdateSql::remove(table, keys);
+            if (recusaAmbigua)
+                UpdateSql::returningRecordKey(st);
+            break;
         case UpdateStatus::Unmodified: continue;
         }
 
@@ -229,15 +235,42 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
             for (const auto &[coluna, valor] : std::as_const(escritos))
                 if (valor.metaType().id() == QMetaType::QString)
                     checaWin1252(valor.toString(), coluna);
-            if (row->status != UpdateStatus::Inserted)
-                ponto.marca();
+            const bool singular = recusaAmbigua && row->status != UpdateStatus::Inserted;
             db::Query q(transaction, st.sql);
             for (const auto &[name, value] : st.params)
                 q.setParam(name, value);
-            q.exec();
+            qint64 n = -1;
+            try {
+                q.exec();
+            } catch (const db::DbError &err) {
+                // The statement that reached several rows was undone whole by the engine;
+                // only then is the table asked how many its key names (a trigger's own
+                // singleton select, say, leaves the count at one or none: its error stands).
+                if (!singular || !err.codes().contains(kVariasLinhas))
+                    throw;
+                n = contaLinhas(transaction, UpdateSql::count(table, keys, conferidas));
+                if (n <= 1)
+                    throw;
+            }
             if (row->status != UpdateStatus::Inserted) {
-                const qint64 n = q.rowsAffected();
+                if (n < 0 && singular) {
+                    // One row, NULL when none was reached; an engine that returns every row
+                    // it reached shows them all.
+                    n = 0;
+                    while (q.next())
+                        n += q.value(0).isNull() ? 0 : 1;
+                } else if (n < 0) {
+                    n = q.rowsAffected();
+                }
+                q.close();
+                const QString chave = textoDaChave(keys);
                 if (n == 0) {
+                    if (const auto feita = feitasPorChave.constFind(chave); feita != feitasPorChave.cend()
+                                                                            && feita->first == row->status
+                                                                            && mesmosValores(feita->second, escritos)) {
+                        ++result.applied;
+                        continue;
+                    }
                     RowError e = rowError(row->id, row->status, keyShown,
                                           QStringLiteral("O registro não foi encontrado na tabela %1: "
                                                          "foi alterado ou excluído por outro usuário.")
@@ -249,7 +282,6 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     continue;
                 }
                 if (n > 1) {
-                    ponto.desfaz();
                     RowError e = rowError(
                         row->id, row->status, keyShown,
                         QStringLiteral("A chave informada identifica %1 registros da tabela %2.").arg(n).arg(table));
@@ -258,6 +290,7 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                     ++result.failed;
                     continue;
                 }
+                feitasPorChave.insert(chave, {row->status, escritos});
             }
             ++result.applied;
         } catch (const db::DbError &err) {
@@ -269,10 +302,8 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
             ++result.failed;
             // With the connection gone every later row would fail the same way: stop here,
             // one error says it (the transaction never commits, so nothing is written).
-            if (err.isConnectionLost()) {
-                ponto.abandona();
+            if (err.isConnectionLost())
                 break;
-            }
         } catch (const ErroWin1252 &err) {
             RowError e = rowError(row->id, row->status, keyShown, err.mensagem());
             e.statement = st.sql;

@@ -43,11 +43,27 @@ QString UpdateSql::quoted(const QString &storedName)
 
 QString UpdateSql::where(const Values &keys, Statement &st)
 {
+    return QStringLiteral(" WHERE ") + conditions(keys, {}, st, {});
+}
+
+QString UpdateSql::conditions(const Values &keys, const Values &checks, Statement &st, const QString &qualifier)
+{
     QStringList conds;
     for (const auto &[column, value] : keys)
-        conds << (value.isNull() ? QString(quoted(column) + QStringLiteral(" IS NULL"))
-                                 : quoted(column) + QStringLiteral(" = ") + addParam(st, value));
-    return QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+        conds << (value.isNull() ? QString(qualifier + quoted(column) + QStringLiteral(" IS NULL"))
+                                 : qualifier + quoted(column) + QStringLiteral(" = ") + addParam(st, value));
+    for (const auto &[column, value] : checks)
+        conds << qualifier + quoted(column) + QStringLiteral(" IS NOT DISTINCT FROM ") + addParam(st, value);
+    return conds.join(QStringLiteral(" AND "));
+}
+
+void UpdateSql::returningRecordKey(Statement &st) { st.sql += QStringLiteral(" RETURNING RDB$DB_KEY"); }
+
+UpdateSql::Statement UpdateSql::count(const QString &table, const Values &keys, const Values &checks)
+{
+    Statement st;
+    st.sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ").arg(quoted(table)) + conditions(keys, checks, st, {});
+    return st;
 }
 
 UpdateSql::Statement UpdateSql::insert(const QString &table, const Values &values)

@@ -25,6 +25,12 @@ public:
     // matching NULL): a row another user changed meanwhile is left alone (no row affected).
     static Statement update(const QString &table, const Values &sets, const Values &keys, const Values &checks);
     static Statement remove(const QString &table, const Values &keys);
+    // An update or delete that returns the record key of its row: Firebird refuses it, and
+    // undoes all it wrote, when it reached more than one row ("multiple rows in singleton
+    // select"); no row gives NULL.
+    static void returningRecordKey(Statement &st);
+    // The number of rows keys and checks reach, as update and remove match them (COUNT).
+    static Statement count(const QString &table, const Values &keys, const Values &checks);
 
     // The name as Firebird stores it: a plain name is upper-cased, a "quoted" one is kept exact.
     static QString storedName(const QString &name);
@@ -32,6 +38,7 @@ public:
 
 private:
     static QString where(const Values &keys, Statement &st);
+    static QString conditions(const Values &keys, const Values &checks, Statement &st, const QString &qualifier);
 };
 
 } // namespace platform
