@@ -38,7 +38,8 @@ CREATE INDEX IDX_RECTAB_CODRE ON RECTAB (CODRE)^
      collected beyond it.
    - N1..N6: the first 1..6 characters of the ficha's code, named after the RECTAB account
      of exactly that code (null when there is none); N7..N11: the ficha's whole code, named
-     after the ficha's account (NOMRE).
+     after the ficha's account (NOMRE). An account is the ficha's entity's row of the code,
+     else the row without an entity number, else the lowest entity number's.
    Sums over no entries are 0, never null.
    Called on the next exercise's database with the current exercise's dates (the sixth
    period up to 2020), it still gives every ficha's forecast: only the entries depend on
@@ -121,15 +122,21 @@ BEGIN
         DIF_MENOS = IIF(ATUAL > ORCADA_ATUAL, ATUAL - ORCADA_ATUAL, 0);
 
         NOMRE = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :CODRE
-                 ORDER BY IIF(T.DB IS NOT DISTINCT FROM :DB, 0, 1));
+                 ORDER BY IIF(T.DB IS NOT DISTINCT FROM :DB, 0, IIF(T.DB IS NULL, 1, 2)), T.DB);
         N1 = LEFT(CODRE, 1); N2 = LEFT(CODRE, 2); N3 = LEFT(CODRE, 3);
         N4 = LEFT(CODRE, 4); N5 = LEFT(CODRE, 5); N6 = LEFT(CODRE, 6);
-        NOME1 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N1);
-        NOME2 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N2);
-        NOME3 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N3);
-        NOME4 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N4);
-        NOME5 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N5);
-        NOME6 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N6);
+        NOME1 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N1
+                 ORDER BY IIF(T.DB IS NOT DISTINCT FROM :DB, 0, IIF(T.DB IS NULL, 1, 2)), T.DB);
+        NOME2 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N2
+                 ORDER BY IIF(T.DB IS NOT DISTINCT FROM :DB, 0, IIF(T.DB IS NULL, 1, 2)), T.DB);
+        NOME3 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N3
+                 ORDER BY IIF(T.DB IS NOT DISTINCT FROM :DB, 0, IIF(T.DB IS NULL, 1, 2)), T.DB);
+        NOME4 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N4
+                 ORDER BY IIF(T.DB IS NOT DISTINCT FROM :DB, 0, IIF(T.DB IS NULL, 1, 2)), T.DB);
+        NOME5 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N5
+                 ORDER BY IIF(T.DB IS NOT DISTINCT FROM :DB, 0, IIF(T.DB IS NULL, 1, 2)), T.DB);
+        NOME6 = (SELECT FIRST 1 T.NOMRE FROM RECTAB T WHERE T.CODRE = :N6
+                 ORDER BY IIF(T.DB IS NOT DISTINCT FROM :DB, 0, IIF(T.DB IS NULL, 1, 2)), T.DB);
         N7 = LEFT(CODRE, 13); N8 = CODRE; N9 = CODRE; N10 = CODRE; N11 = CODRE;
         NOME7 = NOMRE; NOME8 = NOMRE; NOME9 = NOMRE; NOME10 = NOMRE; NOME11 = NOMRE;
         SUSPEND;

@@ -304,8 +304,12 @@ void TdmConsolidacaoReceitaComparativo::abreConsulta(const QString &sql, const Q
     bruto.open();
 
     // The names of the codes, read once per print from the entity's registries: the rows are
-    // the entity's fichas, and another entity of the same database may use the same codes.
-    const QString daEntidade = m_ctx.filtroEmpresa(QString(), QStringLiteral("WHERE"));
+    // the entity's fichas, and another entity of the same database may use the same codes. A
+    // registry row without an entity number names the code for an entity that has no row of
+    // its own: those rows come first, so the entity's own name replaces theirs.
+    QString daEntidade = m_ctx.filtroEmpresa(QString(), QStringLiteral("WHERE"));
+    if (!daEntidade.isEmpty())
+        daEntidade += QStringLiteral("OR DB IS NULL ORDER BY DB NULLS FIRST");
     auto nomes = [&](const QString &sqlNomes) {
         QHash<QString, QString> r;
         auto q = dm.Conexao.query(sqlNomes + daEntidade);

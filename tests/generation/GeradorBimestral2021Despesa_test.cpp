@@ -541,6 +541,84 @@ TEST(GeradorDespesa2021, ExecucaoCompletaComOsPassosDaDespesaNaListaDeStatus)
               "Gerando o Arquivo CVS da Despesa|8|1");
 }
 
+// The categories without an entity number, with it, and both: entity 1's rows of the codes
+// without a number (entity 2 keeps its own 3.1.90.11 related to another code), or a row
+// without a number beside each entity's own for every code, related to none. Each ficha
+// goes to the code of the row it meets: entity 1's to the shared row's, entity 2's ficha 201
+// to its own; the own row wins; nothing counted twice: the file of the numbers. The check
+// before the run reads the same rows: an unrelated shared category that entity 1, which has
+// no row of its own of it, uses refuses the run; beside the entities' own related rows it
+// does not.
+TEST(GeradorDespesa2021, CategoriaSemNumeroServeAEntidadeSemLinhaPropria)
+{
+    // The categories' parts, by which the check before the run finds the ones education uses.
+    const QString partes = u"UPDATE TABCATEC SET CATEGORIA = SUBSTRING(CATEC FROM 1 FOR 1),"
+                           " GRUPO = SUBSTRING(CATEC FROM 2 FOR 1), MODALIDADE = SUBSTRING(CATEC FROM 3 FOR 2),"
+                           " ELEMENTO = SUBSTRING(CATEC FROM 5 FOR 2), DESDOBRO = SUBSTRING(CATEC FROM 7 FOR 2);\n"
+                           "UPDATE DESDIS SET CATEGORIA = SUBSTRING(CATEC FROM 1 FOR 1),"
+                           " GRUPO = SUBSTRING(CATEC FROM 2 FOR 1), MODALIDADE = SUBSTRING(CATEC FROM 3 FOR 2),"
+                           " ELEMENTO = SUBSTRING(CATEC FROM 5 FOR 2), DESDOBRO = SUBSTRING(CATEC FROM 7 FOR 2);\n"_s;
+    const QString semNumero = u"UPDATE TABCATEC SET DB = NULL WHERE DB = 1;\n"_s;
+    const QString kRecusa = u"Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."_s;
+    struct Caso
+    {
+        const char *nome;
+        QString sql;
+        bool recusa;
+    } casos[] = {
+        {"com numero", {}, false},
+        {"as de uma entidade sem numero", semNumero, false},
+        {"compartilhadas sem relacao ao lado das proprias",
+         u"INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)"
+         " SELECT PK_TABCATEC + 10, NULL, CATEC, 'Compartilhada', CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO"
+         " FROM TABCATEC;\n"_s,
+         false},
+        {"a compartilhada de 3.1.90.11 sem relacao",
+         semNumero
+             + u"UPDATE TABCATEC SET CONTA_MERAX = NULL"
+               " WHERE DB IS NULL AND CATEC = '31901100';\n"_s,
+         true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Ambiente a(2023, partes + c.sql);
+        {
+            QFile f(a.inst.exercicio.installRoot() + QStringLiteral("PRAXEL/MERAX_RECEITA_2023.XML"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(listaDespesa({QStringLiteral("11125001001")}));
+        }
+        QObject chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, lblGerando, lstStatus;
+        for (QObject *o : {&chReceitas, &chInformacoes, &chImprimir})
+            a.tela.defineMarcado(o, false);
+        a.tela.defineCombo(&cboReferencia, 2, QStringLiteral("3º Bimestre (Maio - Junho)"));
+        const QString caminho = a.saida.filePath(QStringLiteral("RETORNO.CSV"));
+        a.tela.defineEdit(&edCaminho, caminho);
+        a.tela.defineLabel(&lblGerando);
+        a.tela.defineStatus(&lstStatus);
+        TTela &t = a.gerador->tela;
+        t.chReceitas = &chReceitas;
+        t.chInformacoes = &chInformacoes;
+        t.chImprimir = &chImprimir;
+        t.cboReferencia = &cboReferencia;
+        t.edCaminho = &edCaminho;
+        t.lblGerando = &lblGerando;
+        t.lstStatus = &lstStatus;
+        if (c.recusa)
+            a.ui.answerMessage(Button::Ok);
+        else
+            a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
+        EXPECT_EQ(a.gerador->GERA_ARQUIVO(), !c.recusa);
+        ASSERT_FALSE(a.ui.calls().isEmpty());
+        if (c.recusa) {
+            EXPECT_EQ(a.ui.calls().last().text, kRecusa);
+            EXPECT_FALSE(QFile::exists(caminho));
+        } else {
+            EXPECT_EQ(lerArquivo(caminho).toStdString(), kLinhasConsolidadas);
+            EXPECT_EQ(a.ui.calls().last().text, u"Arquivos Gerados Com Sucesso!"_s);
+        }
+    }
+}
+
 namespace {
 
 // A ficha of education on a code of its own, and where the run puts it: "PLANILHA|sheet

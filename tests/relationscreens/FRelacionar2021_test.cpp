@@ -367,6 +367,21 @@ TEST(FRelacionar2021, EachRowThatOnlyItsCodeOrItsEntityTellsApartSavesAlone)
     }
 }
 
+// A category without an entity number is listed for the entity that uses it and has no row of
+// its own, and saved as that row: the other entity's own row of the code keeps its relation;
+// beside an entity's own row of the code, the own row is the one listed and saved.
+TEST(FRelacionar2021, ASharedCategoryIsListedAndSavedForTheEntityWithoutItsOwnRow)
+{
+    RelacaoTeste t(2023, QStringLiteral("MG"), categoriasCompartilhadas("33903001"));
+    t.escreveLista(QStringLiteral("MERAX_DESPESA_2023.XML"), listaDespesa());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao::Despesa, 2023);
+    TClientDataSet &ds = *tela->dataSetAtivo();
+    EXPECT_EQ(linhasDaCategoria(ds, u"3.3.90.17"_s), QStringList({u"|COMPARTILHADA"_s, u"2|DA CAMARA"_s}));
+    EXPECT_EQ(linhasDaCategoria(ds, u"3.3.90.18"_s), QStringList({u"1|DA PREFEITURA"_s}));
+    relacionaLinhaALinha<TFLista2021>(*tela, ui, t.inst.exercicio, passosCompartilhadas("33903001", "33903900"));
+}
+
 TEST(FRelacionar2021, ImportListsAndSkipsRowsOutsideTheListOrTheAccountsAndRefusesOtherFiles)
 {
     RelacaoTeste t(2023, QStringLiteral("MG"), QString::fromLatin1(kReceita));

@@ -372,6 +372,22 @@ TEST(FRelacionar, EachRowThatOnlyItsCodeOrItsEntityTellsApartSavesAlone)
     }
 }
 
+// A category without an entity number is listed for the entity that uses it and has no row of
+// its own, and saved as that row: the other entity's own row of the code keeps its relation;
+// beside an entity's own row of the code, the own row is the one listed and saved.
+TEST(FRelacionar, ASharedCategoryIsListedAndSavedForTheEntityWithoutItsOwnRow)
+{
+    RelacaoTeste t(2020, QStringLiteral("MG"), categoriasCompartilhadas("333903001"));
+    t.escreveLista2020(QStringLiteral("MERAX_DESPESA_2020.XML"), listaDespesa());
+    ScriptedUi ui(t.ctx);
+    auto tela = abre(t.ctx, TipoRelacao::Despesa);
+    captura(*tela, u"categoria-compartilhada"_s);
+    TClientDataSet &ds = *tela->dataSetAtivo();
+    EXPECT_EQ(linhasDaCategoria(ds, u"3.3.90.17"_s), QStringList({u"|COMPARTILHADA"_s, u"2|DA CAMARA"_s}));
+    EXPECT_EQ(linhasDaCategoria(ds, u"3.3.90.18"_s), QStringList({u"1|DA PREFEITURA"_s}));
+    relacionaLinhaALinha<TFLista>(*tela, ui, t.inst.exercicio, passosCompartilhadas("333903001", "333903900"));
+}
+
 TEST(FRelacionar, RevenueScreenFlagsTitleCodesAndRelatesThroughTheCorrelationTable)
 {
     RelacaoTeste t(2020, QStringLiteral("MG"), QString::fromLatin1(kReceita));

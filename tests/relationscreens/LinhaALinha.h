@@ -103,6 +103,54 @@ inline QList<PassoLinha> passosLinhaALinha(TipoRelacao tipo, const char *const c
     return {};
 }
 
+// Categories without an entity number beside entities' own, used by education expense: 3.3.90.17
+// shared (key 40), unrelated, which entity 1 uses and has no row of, and entity 2's own (41),
+// which it uses, related to `relacaoDaCamara`; 3.3.90.18 shared (42) beside entity 1's own
+// (43), which only entity 1 uses. The screen lists 40, 41 and 43, never 42 (each entity meets
+// its own row first).
+inline QString categoriasCompartilhadas(const char *relacaoDaCamara)
+{
+    return QStringLiteral(
+               "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+               " DESDOBRO) VALUES (40, NULL, '3.3.90.17', 'Compartilhada', 'A', '3', '3', '90', '17', '00');\n"
+               "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+               " DESDOBRO, CONTA_MERAX) VALUES (41, 2, '3.3.90.17', 'Da Camara', 'A', '3', '3', '90', '17', '00',"
+               " '%1');\n"
+               "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+               " DESDOBRO) VALUES (42, NULL, '3.3.90.18', 'Compartilhada', 'A', '3', '3', '90', '18', '00');\n"
+               "INSERT INTO TABCATEC (PK_TABCATEC, DB, CATEC, NOME, TIPO_CAT, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO,"
+               " DESDOBRO) VALUES (43, 1, '3.3.90.18', 'Da Prefeitura', 'A', '3', '3', '90', '18', '00');\n"
+               "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+               " EXTRA) VALUES (40, 1, 40, '12', '3', '3', '90', '17', '00', 'N');\n"
+               "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+               " EXTRA) VALUES (41, 2, 40, '12', '3', '3', '90', '17', '00', 'N');\n"
+               "INSERT INTO DESDIS (PK_DESDIS, DB, FICHA, FUNCAO, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO,"
+               " EXTRA) VALUES (42, 1, 41, '12', '3', '3', '90', '18', '00', 'N');\n")
+        .arg(QLatin1String(relacaoDaCamara));
+}
+
+// The steps over the rows above: the shared 3.3.90.17 related to entity 2's code (a pick
+// relates the rows of the code that begin with it too: entity 2's stays as it was) and
+// saved alone; entity 1's own 3.3.90.18 related, the shared one of that code left as it is;
+// the shared 3.3.90.17 cleared, entity 2's keeping its relation; then entity 2's cleared.
+inline QList<PassoLinha> passosCompartilhadas(const char *relacaoDaCamara, const char *outra)
+{
+    return {{40, relacaoDaCamara}, {43, outra}, {40}, {41}};
+}
+
+// The rows of a category the expense grid lists, as "entity number|name" (an empty number for
+// a row without one).
+inline QStringList linhasDaCategoria(TClientDataSet &ds, const QString &catec)
+{
+    QStringList out;
+    for (int i = 0; i < ds.recordCount(); ++i) {
+        const platform::Record r = ds.recordAt(i);
+        if (r.text(QStringLiteral("CATEC")) == catec)
+            out << r.text(QStringLiteral("DB")) + QLatin1Char('|') + r.text(QStringLiteral("NOME"));
+    }
+    return out;
+}
+
 namespace linhaalinha {
 
 inline QString tabela(TipoRelacao tipo)

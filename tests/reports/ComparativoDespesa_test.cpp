@@ -16,6 +16,8 @@
 
 #include <functional>
 
+using namespace Qt::Literals::StringLiterals;
+
 using comparativo::Ambiente;
 using platform::ui::Button;
 
@@ -461,6 +463,79 @@ TEST(ComparativoDespesa, EveryLevelTakesItsCodeAndNameFromItsRegistry)
             esperados << QString::fromUtf8(v);
         EXPECT_EQ(lidos, esperados);
     }
+}
+
+// The registries the report joins without the entity number (entity number 2 keeping its own
+// rows of the same codes), with it, and with a row without the number beside each of entity
+// number 1's, under other names: the same fichas with the same figures in each state, each
+// once; beside its own row the entity's own names print. The category and the application
+// code are joined by the fichas' entity number as the report's statement has it, so without
+// the number their names, and those reached through them, stay empty.
+TEST(ComparativoDespesa, RegistriesWithoutTheEntityNumberWithItAndBoth)
+{
+    const char *const porChave[][2] = {{"TABCATEC", "CATEC, NOME, FK_TABCATEGORIA, FK_TABGRUPO, FK_TABMODALIDADE,"
+                                                    " FK_TABELEMENTO"},
+                                       {"VINCODIGO", "VINGRUPO, VINCODIGO, VINCODIGONOME, FK_VINGRUPO"}};
+    const char *const porPk[] = {"TABPODER",    "TABORGAO", "TABUNIDADE",   "TABFUNCAO", "TABSUBFUNCAO",  "TABPROGRAMA",
+                                 "TABPROJATIV", "TABACAO",  "TABCATEGORIA", "TABGRUPO",  "TABMODALIDADE", "TABELEMENTO",
+                                 "FONINDUSO",   "FONGRUPO", "FONCODIGO",    "FONRO",     "FONTE_STN",     "VINGRUPO"};
+    enum class Estado { ComNumero, SemNumero, Ambos };
+    // Every row read, by ficha: all its columns, and the figures and codes alone.
+    struct Lido
+    {
+        QMultiMap<int, QStringList> tudo, valores;
+    };
+    const auto le = [&](Estado estado) {
+        Ambiente a;
+        ScriptedUi ui(a.ctx);
+        a.acrescentaContrastes();
+        QString sql;
+        if (estado == Estado::SemNumero) {
+            for (const auto &t : porChave)
+                sql += u"UPDATE %1 SET DB = NULL WHERE DB = 1;\n"_s.arg(QLatin1String(t[0]));
+            for (const char *t : porPk)
+                sql += u"UPDATE %1 SET DB = NULL WHERE DB = 1;\n"_s.arg(QLatin1String(t));
+        } else if (estado == Estado::Ambos) {
+            for (const auto &t : porChave)
+                sql += u"INSERT INTO %1 (PK_%1, DB, %2) SELECT PK_%1 + 100, NULL, %2 FROM %1 WHERE DB = 1;\n"_s.arg(
+                    QLatin1String(t[0]), QLatin1String(t[1]));
+            sql += u"UPDATE TABCATEC SET NOME = 'SEM NUMERO' WHERE DB IS NULL;\n"
+                   "UPDATE VINCODIGO SET VINCODIGONOME = 'SEM NUMERO' WHERE DB IS NULL;\n"_s;
+        }
+        if (!sql.isEmpty())
+            a.inst.exercicio.runSql(sql + u"COMMIT;\n"_s);
+        auto m = a.modulo({QStringLiteral("Ficha")});
+        Lido r;
+        if (!m->MontaConsulta())
+            return r;
+        m->abreDados({QStringLiteral("FICHA")});
+        platform::DataSet &q = m->query2();
+        const QStringList campos = q.fieldNames();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList tudo, valores;
+            for (const QString &c : campos) {
+                const QVariant v = q.value(c);
+                const bool valor = v.userType() == qMetaTypeId<platform::Decimal>();
+                const QString texto = c + u'=' + (valor ? v.value<platform::Decimal>().toString() : v.toString());
+                tudo << texto;
+                if (valor || !c.endsWith(u"NOME"_s))
+                    valores << texto;
+            }
+            const int ficha = q.value(u"FICHA"_s).toInt();
+            r.tudo.insert(ficha, tudo);
+            r.valores.insert(ficha, valores);
+        }
+        EXPECT_TRUE(ui.calls().isEmpty());
+        return r;
+    };
+    const Lido comNumero = le(Estado::ComNumero);
+    ASSERT_EQ(comNumero.tudo.size(), 6);
+    ASSERT_EQ(comNumero.tudo.uniqueKeys(), (QList<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(comNumero.tudo.value(1).contains(u"CATECNOME=MATERIAL DE CONSUMO - GERAL"_s));
+    EXPECT_TRUE(comNumero.tudo.value(1).contains(u"VINCODIGONOME=FUNDEB 70"_s));
+    EXPECT_TRUE(comNumero.tudo.value(1).contains(u"DOTACATUAL=1225.00"_s));
+    EXPECT_EQ(le(Estado::Ambos).tudo, comNumero.tudo);
+    EXPECT_EQ(le(Estado::SemNumero).valores, comNumero.valores);
 }
 
 TEST(ComparativoDespesa, RefusalsOfThePrint)

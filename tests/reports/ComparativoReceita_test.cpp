@@ -444,3 +444,83 @@ TEST(ComparativoReceita, CabecalhoDeEntidadeOuFonteVaiComASuaPrimeiraLinha)
         EXPECT_GE(cabecalhos, 80); // the entities' and the sources' headings all printed
     }
 }
+
+// The code registries the report names its rows from (and the revenue accounts the levels are
+// named after) without the entity number, with it, and with both a row without the number
+// and the entity's own row for each code, under another name: the same fichas and figures in
+// each state, each once, named by the entity's own row where it has one, else by the row
+// without a number, never by another entity's row for the same code.
+TEST(ComparativoReceita, RegistrosSemNumeroDeEntidadeComNumeroEAmbos)
+{
+    struct Registro
+    {
+        const char *tabela, *colunas, *nome;
+    };
+    const Registro registros[] = {
+        {"RECTAB", "CODRE, NOMRE", "NOMRE"},
+        {"FONINDUSO", "FONINDUSO, DESCRICAO", "DESCRICAO"},
+        {"FONGRUPO", "FONGRUPO, FONGRUPODESC", "FONGRUPODESC"},
+        {"FONCODIGO", "FONGRUPO, FONCODIGO, FONCODIGODESC", "FONCODIGODESC"},
+        {"FONTE_STN", "FONTE_STN, NOME", "NOME"},
+        {"FONRO", "FONRO, NOME, DESCRICAO", "DESCRICAO"},
+        {"VINGRUPO", "VINGRUPO, VINGRUPONOME", "VINGRUPONOME"},
+        {"VINCODIGO", "VINGRUPO, VINCODIGO, NOME, VINCODIGONOME", "VINCODIGONOME"},
+    };
+    enum class Estado { ComNumero, SemNumero, Ambos };
+    // Every column of every row of the print, by ficha.
+    const auto linhas = [&](Estado estado) {
+        Ambiente a;
+        a.acrescentaContrastes();
+        // Entity number 2 has the accounts too, under other names.
+        QString sql = u"INSERT INTO RECTAB (PK_RECTAB, DB, CODRE, NOMRE)"
+                      " SELECT PK_RECTAB + 900, 2, CODRE, 'DE OUTRA' FROM RECTAB WHERE DB = 1;\n"_s;
+        for (const Registro &r : registros) {
+            const QString t = QString::fromLatin1(r.tabela);
+            if (estado != Estado::ComNumero)
+                sql += u"UPDATE %1 SET DB = NULL WHERE DB = 1;\n"_s.arg(t);
+            // The rows without a number stay first in the table, so that a look-up that takes
+            // whichever row of the code comes first takes theirs.
+            if (estado == Estado::Ambos)
+                sql += u"INSERT INTO %1 (PK_%1, DB, %2) SELECT PK_%1 + 5000, 1, %2 FROM %1 WHERE DB IS NULL;\n"
+                       "UPDATE %1 SET %3 = 'SEM NUMERO' WHERE DB IS NULL;\n"_s.arg(t, QString::fromLatin1(r.colunas),
+                                                                                   QString::fromLatin1(r.nome));
+        }
+        a.inst.exercicio.runSql(sql + u"COMMIT;\n"_s);
+        ScriptedUi ui(a.ctx);
+        TdmConsolidacaoReceitaComparativo m(a.ctx, a.relatorios.get());
+        a.prepara(m, {u"ENTIDADE"_s, u"N1"_s, u"N4"_s, u"FONTE_STN"_s, u"FONRO"_s});
+        m.Parametros.MostrarDetalhe = true;
+        QMultiMap<int, QStringList> r;
+        a.telas.aoVisualizar = [&](printing::Relatorio &, int) {
+            platform::DataSet &q = m.query2();
+            const QStringList campos = q.fieldNames();
+            for (q.first(); !q.eof(); q.next()) {
+                QStringList l;
+                for (const QString &c : campos)
+                    l << c + u'=' + q.value(c).toString().trimmed();
+                r.insert(q.value(u"FICHA"_s).toInt(), l);
+            }
+        };
+        m.Imprimir();
+        EXPECT_TRUE(ui.calls().isEmpty()) << ui.calls().at(0).text.toStdString();
+        return r;
+    };
+    const QMultiMap<int, QStringList> comNumero = linhas(Estado::ComNumero);
+    ASSERT_EQ(comNumero.size(), 7);
+    ASSERT_EQ(comNumero.uniqueKeys().size(), 7);
+    const QStringList ficha1 = comNumero.value(1);
+    for (const QString &c :
+         {u"NOME1=RECEITAS CORRENTES"_s, u"NOME4=IMPOSTOS SOBRE O PATRIMONIO"_s, u"NOME7=IPTU PRINCIPAL"_s,
+          u"ORCADA_ATUAL=1200.00"_s, u"ATUAL=350.25"_s, u"NOMEFONTE_STN=NAO VINCULADOS"_s, u"VINCODIGONOME=IMPOSTOS"_s,
+          u"FONRONOME=DETALHAMENTO SETE"_s})
+        EXPECT_TRUE(ficha1.contains(c)) << c.toStdString() << "\n" << ficha1.join(u'\n').toStdString();
+    EXPECT_EQ(linhas(Estado::Ambos), comNumero);
+    // The detailed source is joined by the fichas' entity number as the report's statement
+    // has it: without the number it gives no description.
+    QMultiMap<int, QStringList> semNumero = comNumero;
+    for (QStringList &l : semNumero)
+        for (QString &c : l)
+            if (c.startsWith(u"FONRONOME="_s))
+                c = u"FONRONOME="_s;
+    EXPECT_EQ(linhas(Estado::SemNumero), semNumero);
+}
