@@ -1,6 +1,7 @@
 #include "generation/RelatorioValores.h"
 #include "AmbienteTeste.h"
 #include "CaixasPdf.h"
+#include "TextoLongo.h"
 #include "TextoPdf.h"
 
 #include "printing/Documento.h"
@@ -187,18 +188,6 @@ TEST(RelatorioValores, LayoutAte2020TresValoresDeReceitaECincoDeDespesa)
 
 namespace {
 
-// A text of `n` characters of numbered words, ending in a whole word.
-QString longo(const QString &frase, int n)
-{
-    QString s;
-    for (int i = 1; s.size() < n + 1; ++i)
-        s += frase.arg(i) + QLatin1Char(' ');
-    s = s.left(n);
-    if (s.endsWith(QLatin1Char(' ')))
-        s[n - 1] = u'X';
-    return s;
-}
-
 // The value of `componente` on the first page: printed at the layout's size (never smaller)
 // over the lines it needs, each inside its box, the words whole; the next band starting under
 // its last line and the row's amounts on its first. Answers how many lines it took.
@@ -245,9 +234,9 @@ int confereTexto(const printing::Documento &d, const QString &componente, const 
 // page each word is as tall as that size makes it. The first pages are kept as pictures.
 TEST(RelatorioValores, TextosMaisLongosQuebramNoTamanhoDoLayout)
 {
-    const QString descricao = longo(u"MANUTENCAO DO ENSINO FUNDAMENTAL %1"_s, 80);
-    const QString nomeGrupo = longo(u"TRANSFERENCIAS CORRENTES DA UNIAO %1"_s, 80);
-    const QString nomePlanilha = longo(u"DESPESAS COM PROFISSIONAIS DA EDUCACAO BASICA %1"_s, 120);
+    const QString descricao = textoLongo(u"MANUTENCAO DO ENSINO FUNDAMENTAL %1"_s, 80);
+    const QString nomeGrupo = textoLongo(u"TRANSFERENCIAS CORRENTES DA UNIAO %1"_s, 80);
+    const QString nomePlanilha = textoLongo(u"DESPESAS COM PROFISSIONAIS DA EDUCACAO BASICA %1"_s, 120);
     ASSERT_EQ(descricao.size(), 80);
     ASSERT_EQ(nomeGrupo.size(), 80);
     ASSERT_EQ(nomePlanilha.size(), 120);

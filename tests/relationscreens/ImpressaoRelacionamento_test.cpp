@@ -5,6 +5,7 @@
 #include "AmbienteTeste.h"
 #include "CaixasPdf.h"
 #include "RelacaoTeste.h"
+#include "TextoLongo.h"
 #include "TextoPdf.h"
 
 #include "components/VisualizadorRelatorio.h"
@@ -23,17 +24,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString longo(const QString &frase, int n)
-{
-    QString s;
-    for (int i = 1; s.size() < n + 1; ++i)
-        s += frase.arg(i) + QLatin1Char(' ');
-    s = s.left(n);
-    if (s.endsWith(QLatin1Char(' ')))
-        s[n - 1] = u'X';
-    return s;
-}
 
 // Revenue fichas enough for three pages.
 QString fichasDeReceita(int n)
@@ -101,8 +91,8 @@ void confereTitulo(const printing::Documento &d, const QString &nome, const QStr
 
 TEST(ImpressaoRelacionamento, NomeEEnderecoLongosQuebramNoSeuTamanhoENumeroEmTodaPagina)
 {
-    const QString nome = longo(u"FUNDO MUNICIPAL DE PREVIDENCIA SOCIAL %1"_s, 80);
-    const QString endereco = longo(u"AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK QUADRA %1"_s, 100);
+    const QString nome = textoLongo(u"FUNDO MUNICIPAL DE PREVIDENCIA SOCIAL %1"_s, 80);
+    const QString endereco = textoLongo(u"AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK QUADRA %1"_s, 100);
     ASSERT_EQ(nome.size(), 80);
     ASSERT_EQ(endereco.size(), 100);
     const struct

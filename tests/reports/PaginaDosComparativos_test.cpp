@@ -9,6 +9,7 @@
 #include "ComparativoDespesaFixture.h"
 #include "ComparativoReceitaFixture.h"
 #include "LarguraPlanilha.h"
+#include "TextoLongo.h"
 #include "TextoPdf.h"
 
 #include "data/Exception.h"
@@ -28,19 +29,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A text of `n` characters of numbered words, as the registries' longest values run.
-QString longo(const QString &frase, int n)
-{
-    QString s;
-    for (int i = 1; s.size() < n + 1; ++i)
-        s += frase.arg(i) + QLatin1Char(' ');
-    s = s.left(n);
-    // Ends in a whole word, so that the wrapped lines joined by blanks read it back.
-    if (s.endsWith(QLatin1Char(' ')))
-        s[n - 1] = u'X';
-    return s;
-}
 
 QString foto(const QString &nome) { return QDir(testsupport::pastaCapturas()).filePath(nome); }
 
@@ -268,12 +256,12 @@ void confereImpressao(const Impressao &i)
 // layout's line).
 TEST(PaginaDosComparativos, TextosLongosDoCabecalhoQuebramNoSeuTamanho)
 {
-    const QString nome = longo(u"FUNDO MUNICIPAL DE PREVIDENCIA SOCIAL NUMERO %1"_s, 250);
-    const QString endereco = longo(u"AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK QUADRA %1"_s, 120);
-    const QString nomeConsolidado = longo(u"PREFEITURA DE SAO JOAO DO PARAISO DAS PALMEIRAS %1"_s, 80);
-    const QString enderecoConsolidado = longo(u"RUA CORONEL JOAQUIM DE OLIVEIRA BARBOSA %1"_s, 100);
-    const QString grupo = longo(u"CONSORCIO INTERMUNICIPAL DE SAUDE E SANEAMENTO %1"_s, 100);
-    const QString titulo = longo(u"DEMONSTRATIVO PARA A AUDIENCIA PUBLICA DO ORCAMENTO %1"_s, 150);
+    const QString nome = textoLongo(u"FUNDO MUNICIPAL DE PREVIDENCIA SOCIAL NUMERO %1"_s, 250);
+    const QString endereco = textoLongo(u"AVENIDA PRESIDENTE JUSCELINO KUBITSCHEK QUADRA %1"_s, 120);
+    const QString nomeConsolidado = textoLongo(u"PREFEITURA DE SAO JOAO DO PARAISO DAS PALMEIRAS %1"_s, 80);
+    const QString enderecoConsolidado = textoLongo(u"RUA CORONEL JOAQUIM DE OLIVEIRA BARBOSA %1"_s, 100);
+    const QString grupo = textoLongo(u"CONSORCIO INTERMUNICIPAL DE SAUDE E SANEAMENTO %1"_s, 100);
+    const QString titulo = textoLongo(u"DEMONSTRATIVO PARA A AUDIENCIA PUBLICA DO ORCAMENTO %1"_s, 150);
     ASSERT_EQ(nome.size(), 250);
     ASSERT_EQ(endereco.size(), 120);
     ASSERT_EQ(nomeConsolidado.size(), 80);
@@ -534,7 +522,7 @@ TEST(PaginaDosComparativos, TituloSemEspacoParaAsLinhasRecusado)
     } casos[] = {{true, 1500, false}, {true, 6000, true}, {false, 1500, false}, {false, 6000, true}};
     for (const auto &c : casos) {
         SCOPED_TRACE((c.despesa ? "despesa " : "receita ") + std::to_string(c.caracteres));
-        const QString titulo = longo(u"DEMONSTRATIVO PARA A AUDIENCIA PUBLICA DO ORCAMENTO %1"_s, c.caracteres);
+        const QString titulo = textoLongo(u"DEMONSTRATIVO PARA A AUDIENCIA PUBLICA DO ORCAMENTO %1"_s, c.caracteres);
         QString erro, texto;
         int visualizacoes = 0;
         if (c.despesa) {
