@@ -1,4 +1,5 @@
 #include "GeracaoFixture.h"
+#include "TelaGeracao2021.h"
 
 #include "data/ClientDataSet.h"
 #include "data/Dm.h"
@@ -21,57 +22,6 @@ using namespace geracao;
 namespace {
 
 const QByteArray kAntigo = "V;1;1;ARQUIVO ANTERIOR;0,00\r\n";
-
-// The screen without widgets: each control a plain object.
-struct Tela
-{
-    QObject chReceitas, chDespesas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando, Gtodos,
-        Gparte, lstStatus;
-    TTelaMemoria verbos;
-
-    Tela()
-    {
-        verbos.defineLabel(&lblGerando);
-        verbos.defineGauge(&Gtodos);
-        verbos.defineGauge(&Gparte);
-        verbos.defineStatus(&lstStatus);
-    }
-    void preenche(int periodo, const QString &empresa, const QString &caminho, bool receitas = true,
-                  bool despesas = false, bool imprimir = false)
-    {
-        static const char *const nomes[] = {"1º Bimestre (Janeiro -  Fevereiro)", "2º Bimestre (Março - Abril)",
-                                            "3º Bimestre (Maio - Junho)",         "4º Bimestre (Julho - Agosto)",
-                                            "5º Bimestre (Setembro - Outubro)",   "6º Bimestre (Novembro - Dezembro)"};
-        verbos.defineCombo(&cboReferencia, periodo - 1, QString::fromUtf8(nomes[periodo - 1]));
-        verbos.defineEdit(&edEmpresa, empresa);
-        verbos.defineEdit(&edCaminho, caminho);
-        verbos.defineMarcado(&chReceitas, receitas);
-        verbos.defineMarcado(&chDespesas, despesas);
-        verbos.defineMarcado(&chInformacoes, false);
-        verbos.defineMarcado(&chImprimir, imprimir);
-    }
-    void liga(TdmGeradorBimestral2021 &g)
-    {
-        g.tela.chReceitas = &chReceitas;
-        g.tela.chDespesas = &chDespesas;
-        g.tela.chInformacoes = &chInformacoes;
-        g.tela.chImprimir = &chImprimir;
-        g.tela.cboReferencia = &cboReferencia;
-        g.tela.edCaminho = &edCaminho;
-        g.tela.edEmpresa = &edEmpresa;
-        g.tela.lblGerando = &lblGerando;
-        g.tela.Gtodos = &Gtodos;
-        g.tela.Gparte = &Gparte;
-        g.tela.lstStatus = &lstStatus;
-    }
-    QStringList status() const
-    {
-        QStringList s;
-        for (const auto &l : verbos.linhasStatus(const_cast<QObject *>(&lstStatus)))
-            s << QStringLiteral("%1|%2|%3").arg(l.arquivo, l.ocorrencia).arg(l.imagem);
-        return s;
-    }
-};
 
 QString texto(const ScriptedUi &ui)
 {

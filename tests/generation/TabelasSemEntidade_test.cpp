@@ -4,6 +4,7 @@
 #include "AmbienteBimestral.h"
 #include "AmbienteTeste.h"
 #include "GeracaoFixture.h"
+#include "TelaGeracao2021.h"
 
 #include "data/Dm.h"
 #include "generation/dmGeradorBimestral2021.h"
@@ -47,36 +48,15 @@ struct Demo2024
             QFile::copy(TestDatabase::scriptFolder() + QStringLiteral("/demo/listas/") + QLatin1String(lista),
                         listas + QLatin1String(lista));
         QDir().mkpath(saida.path());
-        for (QObject *l : {&lblGerando})
-            verbos.defineLabel(l);
-        verbos.defineGauge(&Gtodos);
-        verbos.defineGauge(&Gparte);
-        verbos.defineStatus(&lstStatus);
     }
     ~Demo2024() { dm.reset(); }
 
     // The sixth period of revenue and expense; false when the run is refused.
     bool gera()
     {
-        verbos.defineCombo(&cboReferencia, 5, u"6º Bimestre (Novembro - Dezembro)"_s);
-        verbos.defineEdit(&edEmpresa, QString());
-        verbos.defineEdit(&edCaminho, arquivo());
-        verbos.defineMarcado(&chReceitas, true);
-        verbos.defineMarcado(&chDespesas, true);
-        verbos.defineMarcado(&chInformacoes, false);
-        verbos.defineMarcado(&chImprimir, false);
-        TdmGeradorBimestral2021 g(ctx, verbos);
-        g.tela.chReceitas = &chReceitas;
-        g.tela.chDespesas = &chDespesas;
-        g.tela.chInformacoes = &chInformacoes;
-        g.tela.chImprimir = &chImprimir;
-        g.tela.cboReferencia = &cboReferencia;
-        g.tela.edCaminho = &edCaminho;
-        g.tela.edEmpresa = &edEmpresa;
-        g.tela.lblGerando = &lblGerando;
-        g.tela.Gtodos = &Gtodos;
-        g.tela.Gparte = &Gparte;
-        g.tela.lstStatus = &lstStatus;
+        tela.preenche(6, QString(), arquivo(), true, true);
+        TdmGeradorBimestral2021 g(ctx, tela.verbos);
+        tela.liga(g);
         // One box: the success, or the refusal.
         ui.answerMessage(Button::Ok);
         return g.GERA_ARQUIVO();
@@ -95,9 +75,7 @@ struct Demo2024
     TContexto ctx;
     ScriptedUi ui{ctx};
     std::unique_ptr<Tdm> dm;
-    TTelaMemoria verbos;
-    QObject chReceitas, chDespesas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando, Gtodos,
-        Gparte, lstStatus;
+    geracao::Tela tela;
 };
 
 const QString kSemNumero = u"UPDATE RECTAB SET DB = NULL;\nUPDATE TABCATEC SET DB = NULL;\n"_s;
@@ -217,31 +195,10 @@ std::pair<QByteArray, QStringList> geraReceita2023(const QString &sql)
 {
     geracao::Instalacao i(2023, sql);
     i.escreveLista(QStringLiteral("MERAX_RECEITA_2023.XML"), geracao::codigosDaLista());
-    TTelaMemoria verbos;
-    QObject chReceitas, chDespesas, chInformacoes, chImprimir, cboReferencia, edCaminho, edEmpresa, lblGerando, Gtodos,
-        Gparte, lstStatus;
-    verbos.defineLabel(&lblGerando);
-    verbos.defineGauge(&Gtodos);
-    verbos.defineGauge(&Gparte);
-    verbos.defineStatus(&lstStatus);
-    verbos.defineCombo(&cboReferencia, 0, u"1º Bimestre (Janeiro -  Fevereiro)"_s);
-    verbos.defineEdit(&edEmpresa, QString());
-    verbos.defineEdit(&edCaminho, i.arquivoSaida());
-    verbos.defineMarcado(&chReceitas, true);
-    for (QObject *o : {&chDespesas, &chInformacoes, &chImprimir})
-        verbos.defineMarcado(o, false);
-    TdmGeradorBimestral2021 g(i.ctx, verbos);
-    g.tela.chReceitas = &chReceitas;
-    g.tela.chDespesas = &chDespesas;
-    g.tela.chInformacoes = &chInformacoes;
-    g.tela.chImprimir = &chImprimir;
-    g.tela.cboReferencia = &cboReferencia;
-    g.tela.edCaminho = &edCaminho;
-    g.tela.edEmpresa = &edEmpresa;
-    g.tela.lblGerando = &lblGerando;
-    g.tela.Gtodos = &Gtodos;
-    g.tela.Gparte = &Gparte;
-    g.tela.lstStatus = &lstStatus;
+    geracao::Tela tela;
+    tela.preenche(1, QString(), i.arquivoSaida());
+    TdmGeradorBimestral2021 g(i.ctx, tela.verbos);
+    tela.liga(g);
     i.ui.answerMessage(Button::No).answerMessage(Button::Ok); // the misses report, the success
     EXPECT_TRUE(g.GERA_ARQUIVO());
     QStringList caixas;
