@@ -97,6 +97,10 @@ INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIA
 INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL) VALUES (1, 6, '9517115101', 1, 'N', '95171151011', 0, 0);
 INSERT INTO RECDIS (DB, FICHA, CODRE, EMPRESA, EXTRA, CONTA_MERAX, ORCADA_INICIAL, ORCADA_ATUAL) VALUES (1, 7, '1112500100', 3, 'N', '11125001001', 0, 0);
 
+/* The FUNDEB deduction of the FPM as a deduction of ficha 3, for the deduction screen. */
+INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR, CONTA_MERAX)
+VALUES (1, 3, '1711510100', '9517115101', 0, '95171151011');
+
 /* Revenue entries of the year; the FUNDEB deductions are negative entries of ficha 6
    deducting ficha 3. */
 INSERT INTO RECEIT (DB, FICHA, FICHADEDUZ, DTLAN, VAREC) VALUES (1, 1, NULL, DATE '2024-02-15', 2450000.00);
@@ -122,6 +126,11 @@ INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX, CATEGORIA,
   VALUES (1, '3339030', 'Material de Consumo', 'A', 'S', '33903000000', '3', '3', '90', '30', '00');
 INSERT INTO TABCATEC (DB, CATEC, NOME, TIPO_CAT, VALIDO, CONTA_MERAX, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO)
   VALUES (1, '4449052', 'Equipamentos e Material Permanente', 'A', 'S', '44905200000', '4', '4', '90', '52', '00');
+
+/* The function and subfunction registries the fichas name (the field relation screen and the
+   reports show their names). */
+INSERT INTO TABFUNCAO (PK_TABFUNCAO, DB, FUNCAO, NOME) VALUES (1, 1, '12', 'EDUCAÇÃO');
+INSERT INTO TABSUBFUNCAO (PK_TABSUBFUNCAO, DB, SUBFUNCAO, NOME) VALUES (1, 1, '361', 'ENSINO FUNDAMENTAL');
 
 /* Elementary-school fichas of the education secretariat (12.361, stage EF). MERAX_ID
    names a field of the 2024 catalogue that the module writes at its first start:
