@@ -8,10 +8,12 @@
 #include "ComoUsuario.h"
 #include "ProcessoFilho.h"
 #include "ScriptedUi.h"
+#include "TestDatabase.h"
 
 #include "app/FrmPrincipalMERAX.h"
 #include "app/Programa.h"
 #include "components/VisualizadorRelatorio.h"
+#include "generationscreens/FrmMatriculas.h"
 #include "data/Contexto.h"
 #include "printing/Relatorio.h"
 #include "relationscreens/FListaCodigos.h"
@@ -230,6 +232,15 @@ protected:
         QByteArray zolv = leArquivo(raiz + u"/ZOLV.INI"_s);
         zolv.replace(QFile::encodeName(modelo), QFile::encodeName(raiz));
         zolv.replace("Ano=2024", QByteArray("Ano=").append(QByteArray::number(ano)));
+        // From 2025 (the enrolment counts): the demo's 2024 as the next exercise, as a new
+        // exercise's database starts from the last one's.
+        if (ano > 2024) {
+            const QString destino = raiz + u"/ZOLV_8/ARQ%1/ZOLV%1.FDB"_s.arg(ano);
+            QDir().mkpath(QFileInfo(destino).absolutePath());
+            ASSERT_TRUE(QFile::copy(raiz + u"/ZOLV_8/ARQ2024/ZOLV2024.FDB"_s, destino));
+            auto conexao = TestDatabase::connectTo(destino, TestDatabase::Engine::Embedded, u"KWDZOLV8"_s);
+            conexao->executeImmediate(u"UPDATE CADCLI SET MEXER = '%1'"_s.arg(ano));
+        }
         const QString bin = dir.path() + u"/bin/"_s;
         QDir().mkpath(bin);
         escreveArquivo(bin + u"ZOLV.INI"_s, zolv);
@@ -816,6 +827,56 @@ TEST_F(DemoComoUsuario, ParametrosEConversorDePlanos2024)
     comoUsuario::pressiona(janela->sb, falhas);
     EXPECT_EQ(falhas, QStringList());
     EXPECT_TRUE(aberta);
+    EXPECT_EQ(ui.pending(), 0);
+}
+
+// "MATRÍCULAS" - "DIGITAR", offered from 2025: the demo's municipality in its next exercise,
+// a count typed into the grid and confirmed.
+TEST_F(DemoComoUsuario, MatriculasDe2025)
+{
+    ASSERT_NO_FATAL_FAILURE(inicia(2025));
+    ASSERT_TRUE(janela->RzGroup1->isVisible());
+    QStringList falhas;
+    for (QToolButton *b : janela->RzGroup1->findChildren<QToolButton *>())
+        if (b->property("papel").toString() == QLatin1String("titulo"))
+            comoUsuario::pressiona(b, falhas);
+    bool aberta = false;
+    const qsizetype m = marca();
+    ui.answerModal([&](QWidget &w) {
+        aberta = true;
+        auto *tela = dynamic_cast<TfrmMatriculas *>(&w);
+        EXPECT_NE(tela, nullptr) << w.objectName().toStdString();
+        if (!tela)
+            return 0;
+        QStringList f;
+        comoUsuario::ativa(*tela, f);
+        QAbstractItemModel *modelo = tela->Grid->model();
+        EXPECT_EQ(modelo->rowCount(), 9);
+        // The first modality's indigenous count typed into its cell, as a user types it.
+        const QModelIndex celula = modelo->index(0, TfrmMatriculas::colIndigena);
+        QTest::mouseClick(tela->Grid->viewport(), Qt::LeftButton, {}, tela->Grid->visualRect(celula).center());
+        QTest::mouseDClick(tela->Grid->viewport(), Qt::LeftButton, {}, tela->Grid->visualRect(celula).center());
+        comoUsuario::processa();
+        QWidget *editor = QApplication::focusWidget();
+        EXPECT_NE(editor, nullptr);
+        if (editor) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, u"12"_s);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        comoUsuario::processa();
+        comoUsuario::pressiona(tela->BtnOk, f);
+        EXPECT_EQ(modelo->index(0, TfrmMatriculas::colTotal).data().toInt(), 12);
+        EXPECT_EQ(modelo->index(8, TfrmMatriculas::colTotal).data().toInt(), 12);
+        foto(*tela, u"matriculas-2025"_s);
+        EXPECT_EQ(f, QStringList());
+        w.close();
+        return 0;
+    });
+    comoUsuario::pressiona(janela->spDigita, falhas);
+    EXPECT_EQ(falhas, QStringList());
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(caixas(m), QStringList());
     EXPECT_EQ(ui.pending(), 0);
 }
 
