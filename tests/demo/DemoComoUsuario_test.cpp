@@ -440,10 +440,18 @@ protected:
             QStringList falhas;
             comoUsuario::ativa(w, falhas);
             foto(w, u"campos-%1-lista"_s.arg(ano));
-            // Each of the picker's grids on its first row, then OK.
-            for (QTableView *g : w.findChildren<QTableView *>())
-                if (g->isVisible() && g->model() && g->model()->rowCount() > 0)
-                    clicaLinha(g, 0);
+            // In each of the picker's grids the row of the ficha's subfunction (361), else
+            // the first, then OK.
+            for (QTableView *g : w.findChildren<QTableView *>()) {
+                if (!g->isVisible() || !g->model() || g->model()->rowCount() == 0)
+                    continue;
+                int linha = 0;
+                for (int r = g->model()->rowCount() - 1; r >= 0; --r)
+                    for (int c = 0; c < g->model()->columnCount(); ++c)
+                        if (g->model()->index(r, c).data().toString().startsWith(u"361"_s))
+                            linha = r;
+                clicaLinha(g, linha);
+            }
             if (auto *ok = filho<QPushButton>(w, u"btnOK"_s))
                 comoUsuario::pressiona(ok, falhas);
             EXPECT_EQ(falhas, QStringList());
@@ -733,9 +741,17 @@ TEST_F(DemoComoUsuario, ParametrosEConversorDePlanos2024)
          [](QWidget &w, QStringList &falhas) {
              auto *g = filho<QTableView>(w, u"DBGrid1"_s);
              ASSERT_TRUE(g && g->model()->rowCount() > 0);
-             const QModelIndex i = g->model()->index(0, g->model()->columnCount() - 1);
+             // The day-care ficha comes marked creche: a click on its pre-school mark moves it.
+             int coluna = -1;
+             for (int c = 0; c < g->model()->columnCount(); ++c)
+                 if (g->model()->headerData(c, Qt::Horizontal).toString() == u"Pré-Escola"_s)
+                     coluna = c;
+             ASSERT_GE(coluna, 0);
+             const QModelIndex i = g->model()->index(0, coluna);
+             const QPixmap antes = g->viewport()->grab(g->visualRect(i));
              QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
              comoUsuario::processa();
+             EXPECT_NE(g->viewport()->grab(g->visualRect(i)).toImage(), antes.toImage()) << "the mark did not move";
              if (auto *ok = filho<QPushButton>(w, u"BtnOk"_s))
                  comoUsuario::pressiona(ok, falhas);
          },
