@@ -16,6 +16,7 @@
 #include "generationscreens/FrmMatriculas.h"
 #include "data/Contexto.h"
 #include "printing/Relatorio.h"
+#include "relationscreens/FCampos.h"
 #include "relationscreens/FListaCodigos.h"
 #include "relationscreens/FRelacionaMERAX.h"
 #include "relationscreens/FRelacionarContas.h"
@@ -29,6 +30,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLockFile>
@@ -50,9 +52,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using platform::ui::Button;
@@ -440,18 +444,31 @@ protected:
             QStringList falhas;
             comoUsuario::ativa(w, falhas);
             foto(w, u"campos-%1-lista"_s.arg(ano));
-            // In each of the picker's grids the row of the ficha's subfunction (361), else
-            // the first, then OK.
-            for (QTableView *g : w.findChildren<QTableView *>()) {
+            // In each of the picker's grids the row of the ficha's subfunction (361, under
+            // "Ensino Fundamental"), else the first, then OK.
+            // Up to 2020 the fields show once a group's label is clicked: the first group.
+            if (auto *campos = qobject_cast<TFCampos *>(&w); campos && !campos->grupos.isEmpty()) {
+                QTest::mouseClick(campos->grupos.first(), Qt::LeftButton);
+                comoUsuario::processa();
+            }
+            // Top to bottom, left to right, as the choices narrow the grids below them.
+            QList<QTableView *> grades = w.findChildren<QTableView *>();
+            std::ranges::sort(grades, [](QTableView *a, QTableView *b) {
+                const QPoint pa = a->mapToGlobal(QPoint()), pb = b->mapToGlobal(QPoint());
+                return std::pair(pa.y(), pa.x()) < std::pair(pb.y(), pb.x());
+            });
+            for (QTableView *g : grades) {
                 if (!g->isVisible() || !g->model() || g->model()->rowCount() == 0)
                     continue;
                 int linha = 0;
                 for (int r = g->model()->rowCount() - 1; r >= 0; --r)
                     for (int c = 0; c < g->model()->columnCount(); ++c)
-                        if (g->model()->index(r, c).data().toString().startsWith(u"361"_s))
+                        if (const QString t = g->model()->index(r, c).data().toString();
+                            t.startsWith(u"361"_s) || t == u"Ensino Fundamental"_s)
                             linha = r;
                 clicaLinha(g, linha);
             }
+            foto(w, u"campos-%1-lista-escolhida"_s.arg(ano));
             if (auto *ok = filho<QPushButton>(w, u"btnOK"_s))
                 comoUsuario::pressiona(ok, falhas);
             EXPECT_EQ(falhas, QStringList());
@@ -460,6 +477,7 @@ protected:
         QTest::keyClick(tela->DBGrid1, Qt::Key_F2);
         comoUsuario::processa();
         EXPECT_EQ(caixas(m2), QStringList());
+        EXPECT_EQ(tela->DBTextSubfuncao->text(), u"361"_s);
         foto(*janela, u"campos-%1-relacionada"_s.arg(ano));
         salva(tela->btnOK, gravado);
         QStringList falhas;
