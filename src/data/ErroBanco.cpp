@@ -128,6 +128,10 @@ std::optional<data::Caixa> TraduzErroIB(qint64 codigo, const QString &mensagem)
             texto += mensagem;
         if (codigo == 335544404)
             texto += data::ajuste(data::Ajuste::ContatoSuporte);
+        // A refused login with no password set names the setting that is missing.
+        if (codigo == 335544472 && data::ajuste(data::Ajuste::SenhaBanco).isEmpty())
+            texto += QStringLiteral("\r\rA senha do banco de dados não está configurada: informe %1.")
+                         .arg(data::ondeAjuste(data::Ajuste::SenhaBanco));
         return data::Caixa{QStringLiteral("Atenção"), texto, data::Icone::Informacao};
     }
     return std::nullopt;

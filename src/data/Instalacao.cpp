@@ -76,4 +76,18 @@ QString ajuste(Ajuste qual, const QString &pastaDoPrograma)
     return {};
 }
 
+QString ondeAjuste(const char *chave, const char *ambiente)
+{
+    return QStringLiteral("%1 na seção INSTALACAO de merax-instalacao.ini, ou a variável de ambiente %2")
+        .arg(QString::fromLatin1(chave), QString::fromLatin1(ambiente));
+}
+
+QString ondeAjuste(Ajuste qual)
+{
+    for (const DefAjuste &d : ajustes)
+        if (d.qual == qual)
+            return ondeAjuste(d.chave, d.ambiente);
+    return {};
+}
+
 } // namespace data

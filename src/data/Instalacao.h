@@ -31,6 +31,12 @@ enum class Ajuste {
 
 QString ajuste(Ajuste qual, const QString &pastaPrograma = QString());
 
+// Where a setting is given, for the message of a missing one: "ChaveCriptografia na seção
+// INSTALACAO de merax-instalacao.ini, ou a variável de ambiente MERAX_CRIPTO_KEY". The
+// second form names a setting read elsewhere (the hand-off's).
+QString ondeAjuste(Ajuste qual);
+QString ondeAjuste(const char *chave, const char *ambiente);
+
 // The settings file of the installation whose program folder is given (may not exist).
 QString arquivoInstalacao(const QString &pastaPrograma = QString());
 

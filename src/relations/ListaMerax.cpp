@@ -124,6 +124,9 @@ void TListaMerax::carregaDoExercicio(TipoListaMerax tipo, int exercicio)
 
 void TListaMerax::carrega(const QString &pasta, const QString &nome, LayoutListaMerax layout)
 {
+    // A search left in force on the list by the screen showing it would keep rows out of
+    // the codes read below (and out of every count of codes under a prefix).
+    m_dados->clearFilter();
     m_dados->close();
     m_dados->clearFields();
     m_posicao.clear();

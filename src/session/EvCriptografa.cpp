@@ -78,7 +78,8 @@ void TEvCriptografa::setCriptoHex(const QString &value)
 QString TEvCriptografa::mascara(const QString &text) const
 {
     if (FKey.isEmpty() && !text.isEmpty())
-        throw data::Exception(QStringLiteral("Chave de criptografia não configurada."));
+        throw data::Exception(QStringLiteral("Chave de criptografia não configurada: informe %1.")
+                                  .arg(data::ondeAjuste(data::Ajuste::ChaveCriptografia)));
     const qsizetype L = FKey.size();
     QString out(text.size(), QChar());
     for (qsizetype n = 1; n <= text.size(); ++n) {

@@ -133,9 +133,16 @@ bool TLiberacaoModulo::MODULO_LIBERADO()
     try {
         const QString chave = ChaveModulo(pasta);
         const QString token = TokenModulo(pasta);
-        if (chave.isEmpty() || token.isEmpty())
-            throw data::Exception(
-                QStringLiteral("Chave ou token da comunicação com o Módulo Principal não configurados."));
+        // Each missing setting is named, with where it is given.
+        QStringList faltam;
+        if (chave.isEmpty())
+            faltam << QStringLiteral("Chave da comunicação com o Módulo Principal não configurada: informe %1.")
+                          .arg(data::ondeAjuste("ChaveModulo", "MERAX_HANDOFF_KEY"));
+        if (token.isEmpty())
+            faltam << QStringLiteral("Token da comunicação com o Módulo Principal não configurado: informe %1.")
+                          .arg(data::ondeAjuste("TokenModulo", "MERAX_HANDOFF_TOKEN"));
+        if (!faltam.isEmpty())
+            throw data::Exception(faltam.join(QLatin1Char('\r')));
         CripAutentica.setKey(chave);
 
         const QString caminho = platform::handoff::socketPath(ClassePrincipal(m_parametros));
@@ -149,8 +156,8 @@ bool TLiberacaoModulo::MODULO_LIBERADO()
 
         const QString programa = ProgramaPrincipal(pasta);
         if (programa.isEmpty())
-            throw data::Exception(QStringLiteral("O programa do Módulo Principal não está configurado "
-                                                 "(ProgramaPrincipal)."));
+            throw data::Exception(QStringLiteral("O programa do Módulo Principal não está configurado: informe %1.")
+                                      .arg(data::ondeAjuste("ProgramaPrincipal", "MERAX_PROGRAMA_PRINCIPAL")));
         platform::handoff::ExpectedPeer esperado;
         esperado.executable = programa;
         esperado.replySize = TRespostaModulo::kTamanho;

@@ -137,6 +137,27 @@ TEST(TraduzErroIB, StatusCodesAsData)
     EXPECT_EQ(comTexto, 25);
 }
 
+// A refused login names the password setting when the installation gives none.
+TEST(TraduzErroIB, RefusedLoginWithoutAPasswordNamesTheSetting)
+{
+    const QString recusa = QStringLiteral("Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o "
+                                          "Administrador Your user name and password are not defined.");
+    const bool havia = qEnvironmentVariableIsSet("MERAX_DB_PASSWORD");
+    const QByteArray antes = qgetenv("MERAX_DB_PASSWORD");
+    qputenv("MERAX_DB_PASSWORD", "");
+    EXPECT_EQ(TraduzErroIB(335544472, QStringLiteral(" Your user name and password are not defined."))->texto,
+              recusa
+                  + QStringLiteral("\r\rA senha do banco de dados não está configurada: informe SenhaBanco na "
+                                   "seção INSTALACAO de merax-instalacao.ini, ou a variável de ambiente "
+                                   "MERAX_DB_PASSWORD."));
+    qputenv("MERAX_DB_PASSWORD", "segredo");
+    EXPECT_EQ(TraduzErroIB(335544472, QStringLiteral(" Your user name and password are not defined."))->texto, recusa);
+    if (havia)
+        qputenv("MERAX_DB_PASSWORD", antes);
+    else
+        qunsetenv("MERAX_DB_PASSWORD");
+}
+
 // The current exercise's database as the translator finds it: local mode, a copy of the
 // exercise template as ZOLV_8/ARQ2024/ZOLV2024.FDB, the connection logging in as the
 // installation's database user.

@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 
 #include "platform/db/Query.h"
+#include "session/EvCriptografa.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,44 @@ TEST(Demo, BuildsALocalInstallationOfOneMunicipality)
         EXPECT_EQ(
             conn->selectValue(QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE CONTA_MERAX IS NOT NULL")).toInt(), 0);
         EXPECT_EQ(conn->selectValue(QStringLiteral("SELECT EXTRACT(YEAR FROM MIN(DTLAN)) FROM RECEIT")).toInt(), 2020);
+    }
+
+    // The installation's settings the module has no value of its own for, and the user the
+    // stand-in hands over, whose code scrambled with that key is the code of her rights to
+    // every entity (and so to the consolidation) in both exercises.
+    const auto instalacao = iniSection(folder + QStringLiteral("/merax-instalacao.ini"), QStringLiteral("INSTALACAO"));
+    for (const char *key : {"ChaveCriptografia", "ChaveModulo", "TokenModulo"})
+        EXPECT_FALSE(instalacao.value(QLatin1String(key)).isEmpty()) << key;
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/merax-instalacao.ini")).permissions()
+                  & (QFile::ReadOther | QFile::ReadGroup),
+              0);
+    QMap<QString, QString> usuario;
+    {
+        QFile f(folder + QStringLiteral("/usuario-demo.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+        for (const QByteArray &linha : f.readAll().split('\n'))
+            if (const qsizetype eq = linha.indexOf('='); eq > 0)
+                usuario.insert(QString::fromUtf8(linha.left(eq)), QString::fromUtf8(linha.mid(eq + 1)).trimmed());
+    }
+    const QString codigo = TEvCriptografa(instalacao.value(QStringLiteral("ChaveCriptografia")))
+                               .TextToCriptoBin(usuario.value(QStringLiteral("codigo")));
+    for (const QString &banco : {exercise, exercise2020}) {
+        auto conn = TestDatabase::connectTo(banco, TestDatabase::Engine::Embedded, user);
+        Query senha(*conn, QStringLiteral("SELECT PK_SENHA, LOGIN FROM SENHA WHERE CODIGO = :CODIGO"));
+        senha.setParam(QStringLiteral("CODIGO"), codigo);
+        senha.exec();
+        ASSERT_TRUE(senha.next()) << banco.toStdString();
+        EXPECT_EQ(senha.asString(0), usuario.value(QStringLiteral("pk_senha")));
+        EXPECT_EQ(senha.asString(1).trimmed(), usuario.value(QStringLiteral("login")));
+        senha.close();
+        Query direitos(*conn, QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM TABEMPRESA) FROM PERMISSAO"
+                                             " WHERE CODIGO = :CODIGO AND MODULO = 'CONTAS_ENT'"));
+        direitos.setParam(QStringLiteral("CODIGO"), codigo);
+        direitos.exec();
+        ASSERT_TRUE(direitos.next());
+        EXPECT_EQ(direitos.asInt(0), direitos.asInt(1));
+        EXPECT_GT(direitos.asInt(0), 0);
+        direitos.close();
     }
 
     // The reference database knows the entity's state.

@@ -85,6 +85,32 @@ TEST(FLista2021, OkRefusesSyntheticRevenueAndNonAnalyticExpenseCodes)
     }
 }
 
+// The relation screen puts its account's code into the search before the picker shows: the
+// counts of the expense rule are still taken on the whole list, not on what that search found.
+TEST(FLista2021, TheSearchSetBeforeShowingLeavesTheWholeListToTheExpenseRule)
+{
+    RelacaoTeste t(2024);
+    t.escreveLista(QStringLiteral("LISTA.XML"), {{1, u"31900000000"_s, u"APLICACOES DIRETAS"_s},
+                                                 {1, u"31901100000"_s, u"VENCIMENTOS"_s},
+                                                 {1, u"31901300000"_s, u"OBRIGACOES PATRONAIS"_s}});
+    ScriptedUi ui(t.ctx);
+    TFLista2021 p(t.ctx, 2024);
+    p.Arquivo = t.pastaListas + QStringLiteral("LISTA.XML");
+    p.setTipoArquivo(QStringLiteral("DESPESA"));
+    p.edCodigo->setText(QStringLiteral("331901")); // finds nothing
+    p.show();
+    p.edCodigo->setText(QStringLiteral("3190000000"));
+    ASSERT_EQ(p.codigoAtual(), QStringLiteral("31900000000"));
+    ui.answerMessage(Button::Ok);
+    p.btnOK->click();
+    EXPECT_TRUE(p.isVisible());
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).text, kAnalitica);
+    p.edCodigo->setText(QStringLiteral("3190130000"));
+    p.btnOK->click();
+    EXPECT_EQ(p.result(), int(QDialog::Accepted));
+}
+
 TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
 {
     RelacaoTeste t(2023);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace {
 
 QString todosOsBytes()
@@ -79,11 +82,32 @@ TEST(EvCriptografa, PropertiesStayInStep)
     EXPECT_TRUE(c.CriptoHex().isEmpty());
 }
 
-TEST(EvCriptografa, WithoutAKeyTheBinaryFormsRefuse)
+// Without a key the binary forms refuse, and the message names the setting and where it is
+// given; with the default key that is the installation's unset setting.
+TEST(EvCriptografa, WithoutAKeyTheBinaryFormsRefuseNamingTheSetting)
 {
-    TEvCriptografa c{QString()};
-    EXPECT_TRUE(c.TextToCriptoBin(QString()).isEmpty());
-    EXPECT_THROW(c.TextToCriptoBin(QStringLiteral("a")), data::Exception);
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString vazio = pasta.filePath(QStringLiteral("merax-instalacao.ini"));
+    QFile f(vazio);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[INSTALACAO]\r\nChaveModulo=abcd\r\n");
+    f.close();
+    qputenv("MERAX_INSTALL_FILE", QFile::encodeName(vazio));
+    qunsetenv("MERAX_CRIPTO_KEY");
+    const QString esperado = QStringLiteral("Chave de criptografia não configurada: informe ChaveCriptografia na seção "
+                                            "INSTALACAO de merax-instalacao.ini, ou a variável de ambiente "
+                                            "MERAX_CRIPTO_KEY.");
+    for (const TEvCriptografa &c : {TEvCriptografa{QString()}, TEvCriptografa{}}) {
+        EXPECT_TRUE(c.TextToCriptoBin(QString()).isEmpty());
+        try {
+            (void)c.TextToCriptoBin(QStringLiteral("a"));
+            ADD_FAILURE() << "no refusal";
+        } catch (const data::Exception &e) {
+            EXPECT_EQ(e.message(), esperado);
+        }
+    }
+    qunsetenv("MERAX_INSTALL_FILE");
 }
 
 TEST(EvCriptografa, SaltedFormRoundTripsAndVaries)

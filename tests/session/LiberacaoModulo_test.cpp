@@ -348,8 +348,23 @@ TEST_F(HandoffRun, FirstParameterNamingAnotherMainApplicationSelectsItsWindowCla
 TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
 {
     auto server = principal(uma);
+    // A missing key or token (no installation file here either) is named with where it is given.
+    const QString chaveFalta = QStringLiteral("Chave da comunicação com o Módulo Principal não configurada: informe "
+                                              "ChaveModulo na seção INSTALACAO de merax-instalacao.ini, ou a variável "
+                                              "de ambiente MERAX_HANDOFF_KEY.");
+    const QString tokenFalta = QStringLiteral("Token da comunicação com o Módulo Principal não configurado: informe "
+                                              "TokenModulo na seção INSTALACAO de merax-instalacao.ini, ou a variável "
+                                              "de ambiente MERAX_HANDOFF_TOKEN.");
+    const struct
     {
-        qunsetenv("MERAX_HANDOFF_KEY");
+        bool semChave, semToken;
+        QString causa;
+    } faltas[] = {{true, false, chaveFalta}, {false, true, tokenFalta}, {true, true, chaveFalta + u'\r' + tokenFalta}};
+    for (const auto &f : faltas) {
+        if (f.semChave)
+            qunsetenv("MERAX_HANDOFF_KEY");
+        if (f.semToken)
+            qunsetenv("MERAX_HANDOFF_TOKEN");
         ScriptedUi ui(ctx);
         ui.answerMessage(platform::ui::Button::Ok);
         TLiberacaoModulo frm(ctx);
@@ -357,8 +372,10 @@ TEST_F(HandoffRun, WithoutKeyUnderAnotherKeyOrInAnOpenFolderTheHandOffFails)
         ASSERT_EQ(ui.calls().size(), 1);
         EXPECT_EQ(ui.calls()[0].text,
                   QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\rOperação Cancelada!!!"
-                                 "\r\rCausa: Chave ou token da comunicação com o Módulo Principal não configurados."));
+                                 "\r\rCausa: ")
+                      + f.causa);
         qputenv("MERAX_HANDOFF_KEY", kChave.toLatin1());
+        qputenv("MERAX_HANDOFF_TOKEN", kToken.toLatin1());
     }
     {
         // A different key: the main application reads the request as other text, and the
@@ -478,6 +495,8 @@ TEST_F(HandoffRun, APeerThatIsNotTheConfiguredProgramIsRefused)
     EXPECT_FALSE(outro.MODULO_LIBERADO());
     ASSERT_EQ(semAjuste.calls().size(), 1);
     EXPECT_TRUE(semAjuste.calls()[0].text.endsWith(
-        QStringLiteral("Causa: O programa do Módulo Principal não está configurado (ProgramaPrincipal).")))
+        QStringLiteral("Causa: O programa do Módulo Principal não está configurado: informe ProgramaPrincipal na "
+                       "seção INSTALACAO de merax-instalacao.ini, ou a variável de ambiente "
+                       "MERAX_PROGRAMA_PRINCIPAL.")))
         << semAjuste.calls()[0].text.toStdString();
 }

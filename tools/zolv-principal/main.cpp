@@ -16,6 +16,7 @@
 // nao-logado (flag "F"), sem-permissao (flag "F"), demora (replies after the wait).
 // --sem-modulo only answers, until interrupted. --parametro replaces the first
 // parameter "ok" (to try the module's refusal of any other).
+#include "data/Instalacao.h"
 #include "session/EvCriptografa.h"
 #include "session/LiberacaoModulo.h"
 #include "session/RequisicaoModulo.h"
@@ -166,7 +167,9 @@ int main(int argc, char **argv)
     const QString chave = TLiberacaoModulo::ChaveModulo();
     const QString token = TLiberacaoModulo::TokenModulo();
     if (chave.isEmpty() || token.isEmpty()) {
-        erro(QStringLiteral("configure a chave e o token (MERAX_HANDOFF_KEY, MERAX_HANDOFF_TOKEN)"));
+        erro(QStringLiteral("configure a chave e o token: %1; %2")
+                 .arg(data::ondeAjuste("ChaveModulo", "MERAX_HANDOFF_KEY"),
+                      data::ondeAjuste("TokenModulo", "MERAX_HANDOFF_TOKEN")));
         return 2;
     }
     const int espera = TLiberacaoModulo::EsperaModulo();
