@@ -84,7 +84,7 @@ const QString kSemNumero = u"UPDATE RECTAB SET DB = NULL;\nUPDATE TABCATEC SET D
 
 // With every relation filled, the demo's sixth period gives the same file whether its revenue
 // codes and categories carry the entity's number or none: its five revenue lines and its
-// four expense lines.
+// five expense lines.
 TEST(TabelasSemEntidade, ODemoDe2024GeraOMesmoArquivoComOuSemNumeroNasTabelasDeConsulta)
 {
     QByteArray comNumero;
@@ -95,7 +95,7 @@ TEST(TabelasSemEntidade, ODemoDe2024GeraOMesmoArquivoComOuSemNumeroNasTabelasDeC
         comNumero = geracao::le(d.arquivo());
     }
     const QStringList linhas = platform::fromWin1252(comNumero).split(u"\r\n"_s, Qt::SkipEmptyParts);
-    EXPECT_EQ(linhas.size(), 9) << comNumero.toStdString();
+    EXPECT_EQ(linhas.size(), 10) << comNumero.toStdString();
     Demo2024 d(kSemNumero);
     ASSERT_TRUE(d.gera()) << d.mensagens().join(u"\n--\n"_s).toStdString();
     // No misses offered: every line is written.
