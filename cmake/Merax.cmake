@@ -89,14 +89,15 @@ endfunction()
 # cut the libraries' compiler time to about a third. The warning gate holds the same
 # (-Wconversion on the whole unit, merax_conversion_warnings below). OFF compiles them file by
 # file.
-option(MERAX_UNITY_LIBRARIES "The libraries of src/ as unity builds (eight sources a unit)" ON)
+option(MERAX_UNITY_LIBRARIES "The libraries of src/ as unity builds" ON)
+set(MERAX_UNITY_LIBRARIES_TAMANHO 16 CACHE STRING "Sources of a library in one unity unit at most")
 function(merax_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;UNITY_ALONE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(merax_${name} STATIC ${_src})
   if(MERAX_UNITY_LIBRARIES)
-    set_target_properties(merax_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(merax_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MERAX_UNITY_LIBRARIES_TAMANHO})
   endif()
   # In a unity build moc runs on each header of its own (a custom command that needs only the
   # header), not as the target's automatic step: that step waits for every library below to be

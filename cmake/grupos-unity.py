@@ -64,92 +64,134 @@ def cabecalhos(caminho, suporte, vistos):
     return achados
 
 
+def declaracao(linha):
+    """The name a line at column 0 declares, as ("nome", name), ("usando", name, target),
+    ("macro", name), ("abre", namespace) or None."""
+    m = re.match(r"#\s*define\s+(\w+)", linha)
+    if m:
+        return ("macro", m.group(1))
+    if linha.startswith(("#", "}", "{", "TEST", "INSTANTIATE_", "namespace", "extern \"")):
+        return None
+    m = re.match(r"using\s+namespace\s+([\w:]+)\s*;", linha)
+    if m:
+        return None if ABERTOS_INOFENSIVOS.match(m.group(1)) else ("abre", m.group(1).lstrip(":"))
+    # A using declaration or an alias names another entity: the same one twice is no clash.
+    m = re.match(r"using\s+(?:typename\s+)?:*([\w:]*::(\w+))\s*;", linha)
+    if m:
+        return ("usando", m.group(2), m.group(1))
+    m = re.match(r"using\s+(\w+)\s*=\s*(.*?);?\s*$", linha)
+    if m:
+        return ("usando", m.group(1), re.sub(r"\s+", "", m.group(2)))
+    linha = re.sub(r"^template\s*<.*?>\s*", "", linha)
+    m = re.match(r"(?:(?:static|inline|constexpr|const)\s+)*(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(?:\[\[\w+\]\]\s+)?(\w+)", linha)
+    if m:
+        return ("nome", m.group(1))
+    if "operator" in linha:
+        return None
+    # A function or a variable: the name before the first '(', '=', '{', '[' or ';', or the
+    # last of a line that goes on below.
+    m = re.match(r"([^(={\[;]*?)(\w+)\s*(?:\(|=|\{|\[|;)", linha)
+    if not m:
+        m = re.match(r"(.*?\W)(\w+)\s*$", linha)
+    if m and m.group(2) not in PALAVRAS and m.group(1).strip():
+        return ("nome", m.group(2))
+    return None
+
+
 def declaracoes(texto):
-    nomes, abertos, macros, qualificados = set(), set(), set(), set()
-    for linha in texto.splitlines():
-        if not linha or linha[0].isspace():
+    nomes, usando, abertos, macros = set(), {}, set(), set()
+    for linha, _ in linhas_no_topo(texto):
+        d = declaracao(linha)
+        if not d:
             continue
-        m = re.match(r"#\s*define\s+(\w+)", linha)
-        if m:
-            macros.add(m.group(1))
-            continue
-        if linha.startswith(("#", "}", "{", "TEST", "INSTANTIATE_", "namespace", "extern \"")):
-            continue
-        m = re.match(r"using\s+namespace\s+([\w:]+)\s*;", linha)
-        if m:
-            if not ABERTOS_INOFENSIVOS.match(m.group(1)):
-                abertos.add(m.group(1))
-            continue
-        m = re.match(r"using\s+(?:typename\s+)?[\w:]*::(\w+)\s*;", linha)
-        if m:
-            nomes.add(m.group(1))
-            continue
-        m = re.match(r"using\s+(\w+)\s*=", linha)
-        if m:
-            nomes.add(m.group(1))
-            continue
-        linha = re.sub(r"^template\s*<.*?>\s*", "", linha)
-        m = re.match(r"(?:(?:static|inline|constexpr|const)\s+)*(?:struct|class|union|enum(?:\s+class|\s+struct)?)\s+(?:\[\[\w+\]\]\s+)?(\w+)", linha)
-        if m:
-            nomes.add(m.group(1))
-            continue
-        if "operator" in linha:
-            continue
-        # A function or a variable: the name before the first '(', '=', '{', '[' or ';'.
-        # A function or a variable: the name before the first '(', '=', '{', '[' or ';', or the
-        # last of a line that goes on below.
-        m = re.match(r"([^(={\[;]*?)(\w+)\s*(?:\(|=|\{|\[|;)", linha)
-        if not m:
-            m = re.match(r"(.*?\W)(\w+)\s*$", linha)
-        if m and m.group(2) not in PALAVRAS and m.group(1).strip():
-            nomes.add(m.group(2))
+        if d[0] == "nome":
+            nomes.add(d[1])
+        elif d[0] == "usando":
+            usando[d[1]] = d[2]
+        elif d[0] == "macro":
+            macros.add(d[1])
+        else:
+            abertos.add(d[1])
+    qualificados = set()
     for m in re.finditer(r"\b(\w+(?:::\w+)*)::(\w+)", texto):
         qualificados.add((m.group(1), m.group(2)))
-    fichas = set(IDENT.findall(texto))
-    return {"nomes": nomes, "abertos": abertos, "macros": macros, "fichas": fichas, "qualificados": qualificados}
+    return {"nomes": nomes, "usando": usando, "abertos": abertos, "macros": macros,
+            "fichas": set(IDENT.findall(texto)), "qualificados": qualificados}
+
+
+def linhas_no_topo(texto):
+    """The lines at column 0 outside any brace but a namespace's, each with the namespace it is
+    in ("" at the top, "a::b" inside namespace a { namespace b {)."""
+    pilha = []  # per open brace: the namespace it opens, or None
+    for linha in texto.splitlines():
+        dentro = all(x is not None for x in pilha)
+        if dentro and linha and not linha[0].isspace():
+            yield linha, "::".join(x for x in pilha if x)
+        m = re.match(r"\s*(?:inline\s+)?namespace\s*([\w:]*)\s*\{", linha)
+        for i, c in enumerate(linha):
+            if c == "{":
+                pilha.append((m.group(1) or "") if m and i == linha.index("{") else None)
+            elif c == "}" and pilha:
+                pilha.pop()
+
+
+def conteudo_dos_cabecalhos(raizes):
+    """What each namespace holds, from the headers under raizes (the libraries' and the tests')."""
+    conteudo = {}
+    for raiz in raizes:
+        for pasta, _, nomes in os.walk(raiz):
+            for n in nomes:
+                if not n.endswith(".h"):
+                    continue
+                with open(os.path.join(pasta, n), encoding="utf-8", errors="replace") as f:
+                    texto = sem_comentarios(f.read())
+                for linha, ns in linhas_no_topo(texto):
+                    d = declaracao(linha)
+                    if ns and d and d[0] in ("nome", "usando"):
+                        conteudo.setdefault(ns, set()).add(d[1])
+    return conteudo
 
 
 def main():
     tamanho = int(sys.argv[1])
     arquivos = sorted(sys.argv[2:])
-    suporte = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support")
+    raiz = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    suporte = os.path.join(raiz, "tests", "support")
     info = {a: le(a) for a in arquivos}
     for a, i in info.items():
         i["doscabecalhos"] = set()
         for h in cabecalhos(a, suporte, set()):
-            i["doscabecalhos"] |= le(h)["nomes"]
-    # What each namespace holds, as far as the files show: the names they qualify with it.
-    conteudo = {}
+            d = le(h)
+            i["doscabecalhos"] |= d["nomes"] | set(d["usando"])
+    # What each namespace holds: the headers' declarations, and the names the files qualify with it.
+    conteudo = conteudo_dos_cabecalhos([os.path.join(raiz, "src"), os.path.join(raiz, "tests")])
     for i in info.values():
         for ns, nome in i["qualificados"]:
             conteudo.setdefault(ns, set()).add(nome)
 
-    def alcance(i):
-        """Names a file's unqualified code may take from a namespace it opens."""
-        r = set()
-        for ns in i["abertos"]:
-            r |= conteudo.get(ns, set()) | i["fichas"]
-        return r
-
-    for i in info.values():
-        i["alcance"] = alcance(i)
-
     def colidem(a, b):
-        if a["nomes"] & b["nomes"]:
+        if a["nomes"] & (b["nomes"] | set(b["usando"])) or b["nomes"] & set(a["usando"]):
+            return True
+        if any(a["usando"][n] != b["usando"][n] for n in set(a["usando"]) & set(b["usando"])):
             return True
         # A name a file declares meets the same name of a header the other includes (one header
         # included by both is one declaration).
-        if a["nomes"] & b["doscabecalhos"] or b["nomes"] & a["doscabecalhos"]:
+        if (a["nomes"] | set(a["usando"])) & b["doscabecalhos"] or (b["nomes"] | set(b["usando"])) & a["doscabecalhos"]:
             return True
         if a["macros"] & b["fichas"] or b["macros"] & a["fichas"]:
             return True
-        # Two namespaces opened may hold the same name (platform::FieldType, platform::cds::FieldType).
-        if a["abertos"] and b["abertos"] and a["abertos"] != b["abertos"]:
-            return True
-        if a["abertos"] and b["nomes"] & a["alcance"]:
-            return True
-        if b["abertos"] and a["nomes"] & b["alcance"]:
-            return True
+        for x, y in ((a, b), (b, a)):
+            for ns in x["abertos"]:
+                tem = conteudo.get(ns, set())
+                # A namespace one opens holds a name the other declares (a using declaration of
+                # that very name is the same entity).
+                if y["nomes"] & tem:
+                    return True
+                if any(n in tem and alvo.lstrip(":") != f"{ns}::{n}" for n, alvo in y["usando"].items()):
+                    return True
+                # Two namespaces opened hold the same name (platform::FieldType, platform::cds::FieldType).
+                if any(outro != ns and tem & conteudo.get(outro, set()) for outro in y["abertos"]):
+                    return True
         return False
 
     grupos = []
