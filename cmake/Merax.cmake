@@ -83,12 +83,13 @@ endfunction()
 # MERAX_UNITY_LIBRARIES) compiles on their own: their file-local helpers or constants share a
 # name with those of another file of the library. The rest of the library compiles as one unit
 # without a clash.
-# MERAX_UNITY_LIBRARIES (on by default) makes only these libraries unity builds, not the test
-# programs: every build folder's (the tests', the sanitizer, ThreadSanitizer and fuzz builds').
-# A library's headers are then read once per eight sources instead of once per source, which
-# cut the libraries' compiler time to about a third. The warning gate holds the same
-# (-Wconversion on the whole unit, merax_conversion_warnings below). OFF compiles them file by
-# file.
+# MERAX_UNITY_LIBRARIES (on by default) makes these libraries unity builds in every build folder
+# (the tests', the sanitizer, ThreadSanitizer and fuzz builds'; the test programs have units of
+# their own, merax_test_unity below): a library's headers, the templates its sources instantiate
+# alike and the precompiled header are then read, made and loaded once per unit of up to
+# MERAX_UNITY_LIBRARIES_TAMANHO sources instead of once per source. The warning gate holds the
+# same (-Wconversion on the whole unit, merax_conversion_warnings below). OFF compiles them file
+# by file.
 option(MERAX_UNITY_LIBRARIES "The libraries of src/ as unity builds" ON)
 set(MERAX_UNITY_LIBRARIES_TAMANHO 16 CACHE STRING "Sources of a library in one unity unit at most")
 function(merax_library name)
