@@ -97,7 +97,8 @@ function(merax_library name)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(merax_${name} STATIC ${_src})
-  if(MERAX_UNITY_LIBRARIES)
+  # The demo's build (CMAKE_UNITY_BUILD) keeps its own size.
+  if(MERAX_UNITY_LIBRARIES AND NOT CMAKE_UNITY_BUILD)
     set_target_properties(merax_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MERAX_UNITY_LIBRARIES_TAMANHO})
   endif()
   # In a unity build moc runs on each header of its own (a custom command that needs only the
