@@ -83,17 +83,23 @@ endfunction()
 # MERAX_UNITY_LIBRARIES) compiles on their own: their file-local helpers or constants share a
 # name with those of another file of the library. The rest of the library compiles as one unit
 # without a clash.
-# MERAX_UNITY_LIBRARIES makes only these libraries unity builds, not the test programs (whose
-# files repeat one another's helper names): the sanitizer, ThreadSanitizer and fuzz builds,
-# which are no warning gate (a unity build leaves -Wconversion out, see below).
-option(MERAX_UNITY_LIBRARIES "The libraries of src/ as unity builds (eight sources a unit)" OFF)
+# MERAX_UNITY_LIBRARIES (on by default) makes these libraries unity builds in every build folder
+# (the tests', the sanitizer, ThreadSanitizer and fuzz builds'; the test programs have units of
+# their own, merax_test_unity below): a library's headers, the templates its sources instantiate
+# alike and the precompiled header are then read, made and loaded once per unit of up to
+# MERAX_UNITY_LIBRARIES_TAMANHO sources instead of once per source. The warning gate holds the
+# same (-Wconversion on the whole unit, merax_conversion_warnings below). OFF compiles them file
+# by file.
+option(MERAX_UNITY_LIBRARIES "The libraries of src/ as unity builds" ON)
+set(MERAX_UNITY_LIBRARIES_TAMANHO 16 CACHE STRING "Sources of a library in one unity unit at most")
 function(merax_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;UNITY_ALONE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_library(merax_${name} STATIC ${_src})
-  if(MERAX_UNITY_LIBRARIES)
-    set_target_properties(merax_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # The demo's build (CMAKE_UNITY_BUILD) keeps its own size.
+  if(MERAX_UNITY_LIBRARIES AND NOT CMAKE_UNITY_BUILD)
+    set_target_properties(merax_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MERAX_UNITY_LIBRARIES_TAMANHO})
   endif()
   # In a unity build moc runs on each header of its own (a custom command that needs only the
   # header), not as the target's automatic step: that step waits for every library below to be
@@ -206,16 +212,30 @@ function(merax_quick_folder dir)
 endfunction()
 
 # -Wconversion and -Wsign-conversion on a library's own sources (src/), not on what the build
-# generates from them (moc's output, the tables made from data files).
-# A unity build leaves them out: a source with options of its own would compile alone (the
-# demo's build, which is no warning gate).
+# generates from them (the tables made from data files).
+# In a unity build of the libraries they go on the whole target (a source with options of its
+# own would compile alone) and the generated sources compile alone without them. The demo's
+# build (CMAKE_UNITY_BUILD), which is no warning gate, leaves them out.
 function(merax_conversion_warnings target)
-  if(CMAKE_UNITY_BUILD OR MERAX_UNITY_LIBRARIES)
+  if(CMAKE_UNITY_BUILD)
     return()
   endif()
   get_target_property(_src ${target} SOURCES)
-  list(FILTER _src INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/.*\\.cpp$")
-  set_property(SOURCE ${_src} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Wconversion -Wsign-conversion)
+  set(_proprios ${_src})
+  list(FILTER _proprios INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/.*\\.cpp$")
+  if(MERAX_UNITY_LIBRARIES)
+    # -Wsubobject-linkage is meant for headers, and in a unit every source but the first is one.
+    target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion -Wno-subobject-linkage)
+    set(_gerados ${_src})
+    list(FILTER _gerados INCLUDE REGEX "^${PROJECT_BINARY_DIR}/.*\\.cpp$")
+    list(FILTER _gerados EXCLUDE REGEX "/moc_[^/]*\\.cpp$")
+    if(_gerados)
+      set_property(SOURCE ${_gerados} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+                   -Wno-conversion -Wno-sign-conversion)
+    endif()
+  else()
+    set_property(SOURCE ${_proprios} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Wconversion -Wsign-conversion)
+  endif()
 endfunction()
 
 # Makes target's include folder: links to `folder` (under src/) and to the folders of the
@@ -286,6 +306,61 @@ function(merax_test_code target)
   endif()
 endfunction()
 
+# The test programs compile as unity builds: up to eight test files a unit, so the headers the
+# shared precompiled header leaves out, the templates the files instantiate alike (GoogleTest's
+# assertions, Qt's containers and string builders) and the header itself are read, made and
+# loaded once per unit instead of once per file; the test files took about a third of their
+# compiler time. cmake/grupos-unity.py puts into one unit only files whose top-level names
+# cannot meet (a file's helpers, fixtures and constants, in its anonymous namespace or its own);
+# it runs again whenever a test file changes, so a new file or a new helper needs nothing of
+# its own. Each test is still its own ctest entry and runs in its own process, as before.
+# -Wsubobject-linkage is meant for headers, and in a unit every file but the first is one: a
+# fixture in a file's anonymous namespace would trip it. MERAX_UNITY_TESTS=OFF compiles the
+# test files one by one.
+option(MERAX_UNITY_TESTS "Test programs as unity builds (up to eight test files a unit)" ON)
+set(MERAX_UNITY_TESTS_TAMANHO 8 CACHE STRING "Test files in one unity unit at most")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# merax_test_unity(target source...): the target's .cpp files among the sources, compiled in such
+# units (the test programs, the scenario runner).
+function(merax_test_unity target)
+  if(NOT MERAX_UNITY_TESTS OR CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  set(_fontes ${ARGN})
+  list(FILTER _fontes INCLUDE REGEX "\\.cpp$")
+  execute_process(
+    COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/cmake/grupos-unity.py" ${MERAX_UNITY_TESTS_TAMANHO} ${_fontes}
+    OUTPUT_VARIABLE _saida RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "cmake/grupos-unity.py failed for ${target}")
+  endif()
+  # The units are written here, not by CMake's UNITY_BUILD: its units include each file by its
+  # absolute path, which GoogleTest's assertions keep (__FILE__), so the compiler cache would
+  # miss every test object in a clone in another folder. These include the file by its name,
+  # found through the folder given with -iquote, which ccache takes relative to the checkout.
+  string(REPLACE "\n" ";" _linhas "${_saida}")
+  set(_unidades)
+  foreach(_l IN LISTS _linhas)
+    if(_l MATCHES "^([0-9]+)\t(.+)$")
+      file(RELATIVE_PATH _rel "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_MATCH_2}")
+      list(APPEND _unidades ${CMAKE_MATCH_1})
+      string(APPEND _unidade_${CMAKE_MATCH_1} "#include \"${_rel}\"\n")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _unidades)
+  set(_gerados)
+  foreach(_n IN LISTS _unidades)
+    set(_arq "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${_n}.cpp")
+    # Written only when it changes (file(CONFIGURE)), so a configure run compiles nothing again.
+    file(CONFIGURE OUTPUT "${_arq}" CONTENT "// Generated by the build (cmake/Merax.cmake, merax_test_unity).\n${_unidade_${_n}}" @ONLY)
+    list(APPEND _gerados "${_arq}")
+  endforeach()
+  set_source_files_properties(${_fontes} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${_gerados})
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage "SHELL:-iquote ${CMAKE_CURRENT_SOURCE_DIR}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_fontes} "${PROJECT_SOURCE_DIR}/cmake/grupos-unity.py")
+endfunction()
+
 # One test executable per test folder, built from its *_test.cpp files and the
 # shared test support (main with an offscreen QApplication, throw-away databases).
 #   ASAN              its tests are labelled "asan" too: the sanitizer pass of .ci/run runs
@@ -299,6 +374,7 @@ function(merax_tests name)
   endif()
   file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   add_executable(test_${name} ${_src} ${_hdr})
+  merax_test_unity(test_${name} ${_src})
   target_link_libraries(test_${name} PRIVATE merax_testsupport ${ARG_DEPS})
   merax_test_code(test_${name})
   add_dependencies(test_${name} merax_db_templates)
