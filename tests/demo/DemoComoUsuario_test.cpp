@@ -367,6 +367,29 @@ protected:
         EXPECT_EQ(caixas(m), QStringList{gravado});
     }
 
+    // Opens the relation screen of `item` and, once it is active, runs `passos` on it as the
+    // user would; then "Fechar". Fails when the item opens no such screen or a step fails.
+    template <class Passos> void naTelaDeRelacao(QAction *item, Passos passos)
+    {
+        bool aberta = false;
+        ui.answerModal([&](QWidget &w) {
+            aberta = true;
+            auto *tela = dynamic_cast<TFRelacionarContas *>(&w);
+            EXPECT_NE(tela, nullptr) << w.objectName().toStdString();
+            if (!tela)
+                return 0;
+            QStringList falhas;
+            comoUsuario::ativa(*tela, falhas);
+            passos(*tela, falhas);
+            comoUsuario::pressiona(tela->btncancelar, falhas);
+            EXPECT_EQ(falhas, QStringList());
+            return tela->result();
+        });
+        escolhe(item);
+        EXPECT_TRUE(aberta);
+        EXPECT_EQ(ui.pending(), 0);
+    }
+
     // The three relation screens of the exercise, each row related by hand and saved.
     struct Relacao
     {
@@ -378,52 +401,24 @@ protected:
     {
         for (const Relacao &r : relacoes) {
             SCOPED_TRACE(r.nome);
-            bool aberta = false;
-            ui.answerModal([&](QWidget &w) {
-                aberta = true;
-                auto *tela = dynamic_cast<TFRelacionarContas *>(&w);
-                EXPECT_NE(tela, nullptr) << w.objectName().toStdString();
-                if (!tela)
-                    return 0;
-                QStringList falhas;
-                comoUsuario::ativa(*tela, falhas);
-                relacionaAMao(*tela, u"%1-%2"_s.arg(QLatin1String(r.nome)).arg(ano), 0, r.codigos, r.recusas, gravado);
-                comoUsuario::pressiona(tela->btncancelar, falhas);
-                EXPECT_EQ(falhas, QStringList());
-                return tela->result();
+            naTelaDeRelacao(r.item, [&](TFRelacionarContas &tela, QStringList &) {
+                relacionaAMao(tela, u"%1-%2"_s.arg(QLatin1String(r.nome)).arg(ano), 0, r.codigos, r.recusas, gravado);
             });
-            escolhe(r.item);
-            EXPECT_TRUE(aberta);
-            EXPECT_EQ(ui.pending(), 0);
         }
     }
 
     // A relation screen's automatic relation ("Relacionar"), then Salvar; `avisos` are its boxes.
     void relacionaAutomatico(QAction *item, const char *nome, const QStringList &avisos, const QString &gravado)
     {
-        bool aberta = false;
-        ui.answerModal([&](QWidget &w) {
-            aberta = true;
-            auto *tela = dynamic_cast<TFRelacionarContas *>(&w);
-            EXPECT_NE(tela, nullptr) << w.objectName().toStdString();
-            if (!tela)
-                return 0;
-            QStringList falhas;
-            comoUsuario::ativa(*tela, falhas);
+        naTelaDeRelacao(item, [&](TFRelacionarContas &tela, QStringList &falhas) {
             const qsizetype m = marca();
             for (qsizetype i = 0; i < avisos.size(); ++i)
                 ui.answerMessage(Button::Ok);
-            comoUsuario::pressiona(tela->BitRelacionar, falhas);
+            comoUsuario::pressiona(tela.BitRelacionar, falhas);
             EXPECT_EQ(caixas(m), avisos);
-            foto(*tela, u"%1-%2-automatico"_s.arg(QLatin1String(nome)).arg(exercicioAberto));
-            salva(tela->btnOK, gravado);
-            comoUsuario::pressiona(tela->btncancelar, falhas);
-            EXPECT_EQ(falhas, QStringList());
-            return tela->result();
+            foto(tela, u"%1-%2-automatico"_s.arg(QLatin1String(nome)).arg(exercicioAberto));
+            salva(tela.btnOK, gravado);
         });
-        escolhe(item);
-        EXPECT_TRUE(aberta);
-        EXPECT_EQ(ui.pending(), 0);
     }
 
     // "Relacionamento dos Campos da Despesa no MERAX": the first ficha related by hand to
@@ -664,25 +659,12 @@ TEST_F(DemoComoUsuario, GeracaoDeCadaPeriodoDe2020)
     ASSERT_NO_FATAL_FAILURE(inicia(2020));
     const QString gravado = u"Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]"_s;
     // Revenue: every account by hand (the automatic relation is offered on expense only).
-    bool aberta = false;
-    ui.answerModal([&](QWidget &w) {
-        aberta = true;
-        auto *tela = dynamic_cast<TFRelacionarContas *>(&w);
-        EXPECT_NE(tela, nullptr);
-        if (!tela)
-            return 0;
-        QStringList falhas;
-        comoUsuario::ativa(*tela, falhas);
+    naTelaDeRelacao(janela->mnRelReceita, [&](TFRelacionarContas &tela, QStringList &) {
         const QStringList codigos
             = {u"411120200"_s, u"411120200"_s, u"411130500"_s, u"417210102"_s, u"417240100"_s, u"424710000"_s};
         for (int linha = 0; linha < codigos.size(); ++linha)
-            relacionaAMao(*tela, u"receita-2020-linha%1"_s.arg(linha + 1), linha, {codigos.at(linha)}, {}, gravado);
-        comoUsuario::pressiona(tela->btncancelar, falhas);
-        EXPECT_EQ(falhas, QStringList());
-        return tela->result();
+            relacionaAMao(tela, u"receita-2020-linha%1"_s.arg(linha + 1), linha, {codigos.at(linha)}, {}, gravado);
     });
-    escolhe(janela->mnRelReceita);
-    EXPECT_TRUE(aberta);
     relacionaAutomatico(janela->mnRelDespesa, "despesa", {u"Relacionamento Automático Executado com Sucesso!"_s},
                         gravado);
     relacionaContas(2020, {{janela->mnRelDeducao, "deducao", {u"4917210102"_s}, {}}}, gravado);
