@@ -482,6 +482,36 @@ public:
 protected:
     bool grava(const QByteArray &) override { return false; }
 };
+
+// The generation screen of a whole run of the third period, expense only, into RETORNO.CSV of
+// the output folder; the revenue list holds one code, so the run has a list to read.
+struct TelaDaDespesa
+{
+    explicit TelaDaDespesa(Ambiente &a)
+        : caminho(a.saida.filePath(QStringLiteral("RETORNO.CSV")))
+    {
+        QFile f(a.inst.exercicio.installRoot() + QStringLiteral("PRAXEL/MERAX_RECEITA_2023.XML"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(listaDespesa({QStringLiteral("11125001001")}));
+        for (QObject *o : {&chReceitas, &chInformacoes, &chImprimir})
+            a.tela.defineMarcado(o, false);
+        a.tela.defineCombo(&cboReferencia, 2, QStringLiteral("3º Bimestre (Maio - Junho)"));
+        a.tela.defineEdit(&edCaminho, caminho);
+        a.tela.defineLabel(&lblGerando);
+        a.tela.defineStatus(&lstStatus);
+        TTela &t = a.gerador->tela;
+        t.chReceitas = &chReceitas;
+        t.chInformacoes = &chInformacoes;
+        t.chImprimir = &chImprimir;
+        t.cboReferencia = &cboReferencia;
+        t.edCaminho = &edCaminho;
+        t.lblGerando = &lblGerando;
+        t.lstStatus = &lstStatus;
+    }
+
+    const QString caminho;
+    QObject chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, lblGerando, lstStatus;
+};
 } // namespace
 
 // A line that cannot be written ends the writer: the misses are neither kept nor offered, and
@@ -503,35 +533,15 @@ TEST(GeradorDespesa2021, FalhaDeGravacaoEncerraOEscritorSemGuardarAsFaltas)
 TEST(GeradorDespesa2021, ExecucaoCompletaComOsPassosDaDespesaNaListaDeStatus)
 {
     Ambiente a(2023);
-    {
-        QFile f(a.inst.exercicio.installRoot() + QStringLiteral("PRAXEL/MERAX_RECEITA_2023.XML"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(listaDespesa({QStringLiteral("11125001001")}));
-    }
-    QObject chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, lblGerando, lstStatus;
-    a.tela.defineMarcado(&chReceitas, false);
-    a.tela.defineMarcado(&chInformacoes, false);
-    a.tela.defineMarcado(&chImprimir, false);
-    a.tela.defineCombo(&cboReferencia, 2, QStringLiteral("3º Bimestre (Maio - Junho)"));
-    const QString caminho = a.saida.filePath(QStringLiteral("RETORNO.CSV"));
-    a.tela.defineEdit(&edCaminho, caminho);
-    a.tela.defineLabel(&lblGerando);
-    a.tela.defineStatus(&lstStatus);
-    TTela &t = a.gerador->tela;
-    t.chReceitas = &chReceitas;
-    t.chInformacoes = &chInformacoes;
-    t.chImprimir = &chImprimir;
-    t.cboReferencia = &cboReferencia;
-    t.edCaminho = &edCaminho;
-    t.lblGerando = &lblGerando;
-    t.lstStatus = &lstStatus;
+    TelaDaDespesa tela(a);
+    const QString &caminho = tela.caminho;
     a.ui.answerMessage(Button::No).answerMessage(Button::Ok);
 
     ASSERT_TRUE(a.gerador->GERA_ARQUIVO());
     EXPECT_EQ(lerArquivo(caminho).toStdString(), kLinhasConsolidadas);
     EXPECT_EQ(a.ui.calls().last().text, u"Arquivos Gerados Com Sucesso!"_s);
     QStringList passos;
-    for (const auto &l : a.tela.linhasStatus(&lstStatus))
+    for (const auto &l : a.tela.linhasStatus(&tela.lstStatus))
         passos << l.arquivo + QLatin1Char('|') + l.ocorrencia + QLatin1Char('|') + QString::number(l.imagem);
     EXPECT_EQ(passos.join(QLatin1Char('\n')).toStdString(),
               "Despesas Próprias Custeadas C/ Impostos e Transferências - Exercício 2023|3|1\n"
@@ -582,27 +592,8 @@ TEST(GeradorDespesa2021, CategoriaSemNumeroServeAEntidadeSemLinhaPropria)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente a(2023, partes + c.sql);
-        {
-            QFile f(a.inst.exercicio.installRoot() + QStringLiteral("PRAXEL/MERAX_RECEITA_2023.XML"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(listaDespesa({QStringLiteral("11125001001")}));
-        }
-        QObject chReceitas, chInformacoes, chImprimir, cboReferencia, edCaminho, lblGerando, lstStatus;
-        for (QObject *o : {&chReceitas, &chInformacoes, &chImprimir})
-            a.tela.defineMarcado(o, false);
-        a.tela.defineCombo(&cboReferencia, 2, QStringLiteral("3º Bimestre (Maio - Junho)"));
-        const QString caminho = a.saida.filePath(QStringLiteral("RETORNO.CSV"));
-        a.tela.defineEdit(&edCaminho, caminho);
-        a.tela.defineLabel(&lblGerando);
-        a.tela.defineStatus(&lstStatus);
-        TTela &t = a.gerador->tela;
-        t.chReceitas = &chReceitas;
-        t.chInformacoes = &chInformacoes;
-        t.chImprimir = &chImprimir;
-        t.cboReferencia = &cboReferencia;
-        t.edCaminho = &edCaminho;
-        t.lblGerando = &lblGerando;
-        t.lstStatus = &lstStatus;
+        TelaDaDespesa tela(a);
+        const QString &caminho = tela.caminho;
         if (c.recusa)
             a.ui.answerMessage(Button::Ok);
         else
