@@ -194,6 +194,11 @@ TFDesignerLayout::TFDesignerLayout(printing::Relatorio &relatorio, const QString
     raiz->addLayout(botoes);
     connect(btnDesfazer, &QPushButton::clicked, this, [this] { desfazer(); });
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter ends the entry of a measure or a text: in a dialog it would press the first
+    // button that takes it ("Adicionar campo", which added a field and moved the selection off
+    // the value just typed), so none of the designer's buttons takes Enter.
+    for (QPushButton *b : {btnAdicionaCampo, btnDesfazer, btnFechar})
+        b->setAutoDefault(false);
 
     connect(arvore, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         if (!item || m_carregando)

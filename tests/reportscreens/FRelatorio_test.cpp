@@ -644,4 +644,21 @@ TEST(FDesignerLayout, MedidaComFocoRealcadaEEscritaComVirgula)
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.spY->hasFocus(); }));
     EXPECT_EQ(d.spY->palette().color(QPalette::Base), verde);
     EXPECT_NE(d.spX->palette().color(QPalette::Base), verde);
+    // Entered with Enter: the value is taken and stays, and the designer stays open (Enter
+    // presses none of its buttons: not "Desfazer", not "Adicionar campo", not "Fechar").
+    const auto componentes = [&g] {
+        qsizetype n = 0;
+        for (const auto &b : g.rel.layout.bandas)
+            n += b.componentes.size();
+        return n;
+    };
+    const qsizetype antes = componentes();
+    d.spY->selectAll();
+    QTest::keyClicks(d.spY, u"7,25"_s);
+    QTest::keyClick(d.spY, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(d.spY->value(), 7.25);
+    EXPECT_EQ(d.spY->text(), u"7,25 mm"_s);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_EQ(componentes(), antes);
 }
