@@ -51,6 +51,15 @@ void preenche(platform::DataSet &ds, const QList<QVariantList> &linhas, int desc
 
 QVariant dec(const char *s) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(s))); }
 
+// `n` rows of one region and city, each of value 1.00: enough of them to fill several pages.
+QList<QVariantList> linhasNumeradas(int n)
+{
+    QList<QVariantList> linhas;
+    for (int i = 0; i < n; ++i)
+        linhas.append({u"Norte"_s, u"Belém"_s, QString::number(i), u"Item"_s, dec("1.00")});
+    return linhas;
+}
+
 QString roda(const QString &programa, const QStringList &args)
 {
     QProcess p;
@@ -118,10 +127,7 @@ TEST(Relatorio, MuitasLinhasQuebramPaginaERepetemCabecalho)
 {
     QTemporaryDir dir;
     platform::DataSet ds;
-    QList<QVariantList> linhas;
-    for (int i = 0; i < 130; ++i)
-        linhas.append({u"Norte"_s, u"Belém"_s, QString::number(i), u"Item"_s, dec("1.00")});
-    preenche(ds, linhas);
+    preenche(ds, linhasNumeradas(130));
     printing::Relatorio r(vendas());
     r.defineDados(&ds);
     ASSERT_TRUE(r.gravaPdf(dir.filePath(u"p.pdf"_s)));
@@ -1090,10 +1096,7 @@ TEST(Relatorio, CabecalhoQueNaoDeixaEspacoParaUmaLinhaRecusado)
         SCOPED_TRACE(std::string(c.componente) + " " + std::to_string(c.caracteres));
         QTemporaryDir dir;
         platform::DataSet ds;
-        QList<QVariantList> linhas;
-        for (int i = 0; i < 130; ++i)
-            linhas.append({u"Norte"_s, u"Belém"_s, QString::number(i), u"Item"_s, dec("1.00")});
-        preenche(ds, linhas);
+        preenche(ds, linhasNumeradas(130));
         printing::Relatorio r(vendas());
         r.defineDados(&ds);
         printing::Componente *longo = r.layout.componente(QLatin1String(c.componente));
