@@ -182,7 +182,8 @@ Ajuste ajusta(const std::vector<int> &tamanhos, const std::vector<Medida> &m)
     r.b /= 1000.0;
     for (std::size_t i = 0; i < x.size(); ++i)
         r.piorDesvio = std::max(r.piorDesvio, std::abs(y[i] - (r.a + r.b * tamanhos[i])) / y[i]);
-    const auto [a2, b2, c2] = parabola(x, y);
+    double a2 = 0, b2 = 0, c2 = 0;
+    std::tie(a2, b2, c2) = parabola(x, y);
     const auto t = [&](double n) { return a2 + b2 * n + c2 * n * n; };
     r.crescimento = (t(40) - t(20)) / (t(20) - t(10));
     return r;

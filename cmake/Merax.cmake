@@ -25,6 +25,8 @@ endif()
 # use in the preprocessed text (-fpch-preprocess) and the sloppiness scripts/env sets.
 if(MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fpch-preprocess)
+elseif(MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 set(MERAX_PCH_STD <algorithm> <functional> <memory> <optional> <stdexcept> <utility> <vector>)
 set(MERAX_PCH_CORE ${MERAX_PCH_STD}
@@ -39,7 +41,7 @@ set(MERAX_PCH_WIDGETS ${MERAX_PCH_CORE}
 
 # merax_pch(target core|widgets)
 function(merax_pch target group)
-  if(NOT MERAX_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT MERAX_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     return()
   endif()
   string(TOUPPER "${group}" _g)
@@ -215,9 +217,12 @@ endfunction()
 # generates from them (the tables made from data files).
 # In a unity build of the libraries they go on the whole target (a source with options of its
 # own would compile alone) and the generated sources compile alone without them. The demo's
-# build (CMAKE_UNITY_BUILD), which is no warning gate, leaves them out.
+# build (CMAKE_UNITY_BUILD), GCC's warning gate in CI on the program users run, leaves them out
+# (clang's gate, the normal build, has them).
 function(merax_conversion_warnings target)
   if(CMAKE_UNITY_BUILD)
+    # -Wsubobject-linkage is meant for headers, and in a unit every source but the first is one.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     return()
   endif()
   get_target_property(_src ${target} SOURCES)
@@ -225,7 +230,7 @@ function(merax_conversion_warnings target)
   list(FILTER _proprios INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/.*\\.cpp$")
   if(MERAX_UNITY_LIBRARIES)
     # -Wsubobject-linkage is meant for headers, and in a unit every source but the first is one.
-    target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     set(_gerados ${_src})
     list(FILTER _gerados INCLUDE REGEX "^${PROJECT_BINARY_DIR}/.*\\.cpp$")
     list(FILTER _gerados EXCLUDE REGEX "/moc_[^/]*\\.cpp$")
@@ -290,9 +295,9 @@ function(merax_test_code target)
   # The sanitizer build leaves this target's code as the normal build compiles it (CMakeLists.txt).
   set_target_properties(${target} PROPERTIES MERAX_CODIGO_DE_TESTE ON)
   if(MERAX_QUICK_TESTS)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:$<IF:$<CXX_COMPILER_ID:Clang>,-O0,-Og>>)
   endif()
-  if(MERAX_QUICK_TESTS AND MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(MERAX_QUICK_TESTS AND MERAX_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     get_property(_produtor GLOBAL PROPERTY MERAX_PCH_PRODUTOR_TESTES)
     if(_produtor)
       target_precompile_headers(${target} REUSE_FROM ${_produtor})
@@ -357,7 +362,7 @@ function(merax_test_unity target)
   endforeach()
   set_source_files_properties(${_fontes} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${_gerados})
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage "SHELL:-iquote ${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> "SHELL:-iquote ${CMAKE_CURRENT_SOURCE_DIR}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_fontes} "${PROJECT_SOURCE_DIR}/cmake/grupos-unity.py")
 endfunction()
 

@@ -155,7 +155,7 @@ void ControlesGeracao::montaTelaGeracao(QWidget *self, const QString &nome, cons
     corpo->addWidget(Label1);
 
     auto *lChecks = new QHBoxLayout;
-    const auto check = [this, self, lChecks](QCheckBox *&c, const char *objeto, const QString &texto, bool marcado) {
+    const auto check = [self, lChecks](QCheckBox *&c, const char *objeto, const QString &texto, bool marcado) {
         c = new CaixaComTique(texto, self);
         c->setObjectName(QLatin1String(objeto));
         c->setChecked(marcado);

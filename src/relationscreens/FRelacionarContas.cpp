@@ -348,7 +348,7 @@ void TFRelacionarContas::montaGrade(Grade &g)
     connect(v, &QWidget::customContextMenuRequested, this,
             [this, v](const QPoint &p) { PopLimpar->popup(v->viewport()->mapToGlobal(p)); });
     connect(v->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, &g](int coluna) {
-        components::executaProtegido(m_ctx, this, [this, &g, coluna] {
+        components::executaProtegido(m_ctx, this, [&g, coluna] {
             QCoreApplication::processEvents();
             if (!g.ds->isActive())
                 return;
