@@ -5,10 +5,13 @@
 # the screen libraries take those and the Qt Widgets headers they include most, which cut
 # their files' compiler time by more than half (a screen source read some 170,000 lines of
 # headers). The test programs share one of their own (merax_test_code below). Only Qt and
-# standard headers: no library sees through it what its include path keeps from it. GCC only
-# (the clang trees build without); with ccache, scripts/env sets the sloppiness it needs to
-# hit them.
-option(MERAX_PCH "Precompiled headers for the libraries (GCC)" ON)
+# standard headers: no library sees through it what its include path keeps from it. GCC's and
+# clang's; with ccache, scripts/env sets what it needs to hit them.
+option(MERAX_PCH "Precompiled headers (GCC and clang)" ON)
+set(MERAX_PCH_ATIVO OFF)
+if(MERAX_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+  set(MERAX_PCH_ATIVO ON)
+endif()
 
 # Qt Test puts the folders of each target that links it into its compile definitions
 # (QT_TESTCASE_BUILDDIR, QT_TESTCASE_SOURCEDIR): absolute paths of this checkout, so the
@@ -22,10 +25,12 @@ if(TARGET Qt6::Test)
   unset(_defs)
 endif()
 # ccache hits a file compiled with a precompiled header only when it sees the header's
-# use in the preprocessed text (-fpch-preprocess) and the sloppiness scripts/env sets.
-if(MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# use in the preprocessed text (GCC: -fpch-preprocess) and the sloppiness scripts/env sets;
+# clang's header must carry no time stamps (and takes the checksum scripts/compilador-cache
+# writes beside it).
+if(MERAX_PCH_ATIVO AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fpch-preprocess)
-elseif(MERAX_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+elseif(MERAX_PCH_ATIVO)
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 set(MERAX_PCH_STD <algorithm> <functional> <memory> <optional> <stdexcept> <utility> <vector>)
@@ -41,7 +46,7 @@ set(MERAX_PCH_WIDGETS ${MERAX_PCH_CORE}
 
 # merax_pch(target core|widgets)
 function(merax_pch target group)
-  if(NOT MERAX_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+  if(NOT MERAX_PCH_ATIVO)
     return()
   endif()
   string(TOUPPER "${group}" _g)
@@ -220,17 +225,18 @@ endfunction()
 # build (CMAKE_UNITY_BUILD), GCC's warning gate in CI on the program users run, leaves them out
 # (clang's gate, the normal build, has them).
 function(merax_conversion_warnings target)
-  if(CMAKE_UNITY_BUILD)
+  if(CMAKE_UNITY_BUILD OR MERAX_UNITY_LIBRARIES)
     # -Wsubobject-linkage is meant for headers, and in a unit every source but the first is one.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+  if(CMAKE_UNITY_BUILD)
     return()
   endif()
   get_target_property(_src ${target} SOURCES)
   set(_proprios ${_src})
   list(FILTER _proprios INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/src/.*\\.cpp$")
   if(MERAX_UNITY_LIBRARIES)
-    # -Wsubobject-linkage is meant for headers, and in a unit every source but the first is one.
-    target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion)
     set(_gerados ${_src})
     list(FILTER _gerados INCLUDE REGEX "^${PROJECT_BINARY_DIR}/.*\\.cpp$")
     list(FILTER _gerados EXCLUDE REGEX "/moc_[^/]*\\.cpp$")
@@ -271,7 +277,8 @@ function(merax_layer_includes target folder)
 endfunction()
 
 # The test programs' own sources (the *_test.cpp files, the test support, the scenario runner)
-# compile at -Og with one precompiled header of the Qt, GoogleTest and standard headers they
+# compile at -Og (GCC; -O0 with clang, whose -Og is its -O1, more than twice as long and with
+# no analysis its warnings need) with one precompiled header of the Qt, GoogleTest and standard headers they
 # include most, made by the first of them (the test support) and reused by the others: most of
 # a test file's compile is the optimiser's and the headers' work, and the tests' time goes to
 # the module's code and the engine, not to their own. Measured on an idle core, a test file
@@ -284,7 +291,7 @@ endfunction()
 # through that header, or included first where there is none. A source without it would
 # instantiate gtest's printers of the same Qt types its own way, and a program would print
 # whichever copy its linker kept.
-option(MERAX_QUICK_TESTS "Test programs' own sources at -Og with a shared precompiled header" ON)
+option(MERAX_QUICK_TESTS "Test programs' own sources at -Og (clang: -O0) with a shared precompiled header" ON)
 # Not the screen libraries' Qt Widgets headers: with them (a header a tenth larger) the test files
 # compiled about 6% slower in all, the screen tests' files gaining no more than the others lost.
 set(MERAX_PCH_TESTES ${MERAX_PCH_CORE} <QApplication> <QCoreApplication> <QTemporaryDir> <QTest> <QWidget>
@@ -297,7 +304,7 @@ function(merax_test_code target)
   if(MERAX_QUICK_TESTS)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:$<IF:$<CXX_COMPILER_ID:Clang>,-O0,-Og>>)
   endif()
-  if(MERAX_QUICK_TESTS AND MERAX_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+  if(MERAX_QUICK_TESTS AND MERAX_PCH_ATIVO)
     get_property(_produtor GLOBAL PROPERTY MERAX_PCH_PRODUTOR_TESTES)
     if(_produtor)
       target_precompile_headers(${target} REUSE_FROM ${_produtor})
