@@ -636,8 +636,12 @@ void TfrmPrincipalMERAX::Relacionamento(Relacao tipo)
                     paginas->setTabVisible(i, false);
             }
         }
-        if (QWidget *p = paginas->findChild<QWidget *>(pagina))
+        // Hiding a tab hides its page too; the chosen page may already be the current one
+        // (the last tab hidden leaves it there), so it is shown again here.
+        if (QWidget *p = paginas->findChild<QWidget *>(pagina)) {
             paginas->setCurrentWidget(p);
+            p->setVisible(true);
+        }
     }
     const bool botoes = tipo != Relacao::Deducao;
     for (const char *nome : {"BitRelacionar", "BntExportar", "BntImportar"})

@@ -445,8 +445,10 @@ void TFRelacionarContas::preparaTipo(TipoRelacao t, int exercicio)
 void TFRelacionarContas::FormShow()
 {
     components::executaProtegido(m_ctx, this, [this] {
-        // Only the chosen kind's page is seen.
+        // Only the chosen kind's page is seen, and that one is.
         RzPageControlTipo->tabBar()->setVisible(false);
+        if (QWidget *pagina = RzPageControlTipo->currentWidget())
+            pagina->setVisible(true);
         TClientDataSet &cliente = *m_ctx.dm().qrCliente;
         cliente.close();
         cliente.open();

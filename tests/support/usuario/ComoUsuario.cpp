@@ -1,0 +1,581 @@
+#include "ComoUsuario.h"
+
+#include "components/EvCheckBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace comoUsuario {
+
+void Falhas::anota(const QString &falha) const
+{
+    if (m_lista)
+        *m_lista << falha;
+    else
+        ADD_FAILURE() << falha.toStdString();
+}
+
+namespace {
+
+QString nome(const QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("(none)");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+QString nome(const QAction *a)
+{
+    const QString texto = a->text().remove(QLatin1Char('&'));
+    return a->objectName().isEmpty() ? QStringLiteral("\"%1\"").arg(texto)
+                                     : QStringLiteral("%1 (\"%2\")").arg(a->objectName(), texto);
+}
+
+// The part of the control its window shows: its rectangle cut by every parent's.
+QRect parteVisivel(const QWidget *w)
+{
+    const QWidget *janela = w->window();
+    const QPoint origem = w->mapTo(janela, QPoint(0, 0));
+    QRect r(origem, w->size());
+    for (const QWidget *p = w->parentWidget(); p && r.isValid(); p = p->parentWidget()) {
+        r &= QRect(p->mapTo(janela, QPoint(0, 0)), p->size());
+        if (p == janela)
+            break;
+    }
+    return r.translated(-origem);
+}
+
+// Whether a modal window other than the control's own (or one of its parents) stands in
+// front of it. A popup (a menu, a list opened from a combo box) is above every window.
+const QWidget *modalNaFrente(const QWidget *w)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || (w->window()->windowFlags() & Qt::Popup) == Qt::Popup)
+        return nullptr;
+    for (const QWidget *j = w->window(); j; j = j->parentWidget() ? j->parentWidget()->window() : nullptr)
+        if (j == modal)
+            return nullptr;
+    return modal;
+}
+
+bool alcanca(QWidget *w, const QPoint &ponto, Falhas falhas, bool habilitado = true)
+{
+    const QString motivo = inalcancavel(w, ponto, habilitado);
+    if (!motivo.isEmpty()) {
+        falhas.anota(motivo);
+        return false;
+    }
+    QWidget *janela = w->window();
+    if ((janela->windowFlags() & Qt::Popup) == Qt::Popup || janela->isActiveWindow())
+        return true;
+    return ativa(*janela, falhas);
+}
+
+bool alcanca(QWidget *w, Falhas falhas, bool habilitado = true)
+{
+    return w && alcanca(w, w->rect().center(), falhas, habilitado);
+}
+
+// The focus put into the control as a user's click or Tab puts it.
+bool foco(QWidget *w, Falhas falhas)
+{
+    if (w->isWindow() || w->hasFocus())
+        return true;
+    w->setFocus(Qt::MouseFocusReason);
+    processa();
+    if (!w->hasFocus()) {
+        falhas.anota(QStringLiteral("the focus did not enter %1").arg(nome(w)));
+        return false;
+    }
+    return true;
+}
+
+// The cell scrolled into view, and its centre in the viewport.
+std::optional<QPoint> pontoDaCelula(QAbstractItemView *grade, const QModelIndex &celula, Falhas falhas)
+{
+    if (!grade) {
+        falhas.anota(QStringLiteral("no grid"));
+        return std::nullopt;
+    }
+    if (!celula.isValid() || celula.model() != grade->model()) {
+        falhas.anota(QStringLiteral("%1 has no such row or cell").arg(nome(grade)));
+        return std::nullopt;
+    }
+    const QString motivo = inalcancavel(grade);
+    if (!motivo.isEmpty()) {
+        falhas.anota(motivo);
+        return std::nullopt;
+    }
+    // A user scrolls to the row before clicking it.
+    grade->scrollTo(celula);
+    processa();
+    const QRect r = grade->visualRect(celula);
+    if (r.isEmpty()) {
+        falhas.anota(QStringLiteral("row %1, column %2 of %3 is not shown")
+                         .arg(celula.row())
+                         .arg(celula.column())
+                         .arg(nome(grade)));
+        return std::nullopt;
+    }
+    return r.center();
+}
+
+bool clique(QWidget *w, const QPoint &ponto, Falhas falhas, Qt::MouseButton botao, bool duplo)
+{
+    if (!w) {
+        falhas.anota(QStringLiteral("no control to click"));
+        return false;
+    }
+    if (!alcanca(w, ponto, falhas))
+        return false;
+    if (duplo)
+        QTest::mouseDClick(w, botao, {}, ponto);
+    else
+        QTest::mouseClick(w, botao, {}, ponto);
+    processa();
+    return true;
+}
+
+bool abreMenu(QMenu *menu, Falhas falhas);
+
+// The menu bar or open menu that shows `item`, and where.
+bool clicaItemDe(QWidget *portador, QAction *item, Falhas falhas)
+{
+    QRect r;
+    if (auto *barra = qobject_cast<QMenuBar *>(portador))
+        r = barra->actionGeometry(item);
+    else if (auto *menu = qobject_cast<QMenu *>(portador))
+        r = menu->actionGeometry(item);
+    if (r.isEmpty()) {
+        falhas.anota(QStringLiteral("%1 is not shown in %2").arg(nome(item), nome(portador)));
+        return false;
+    }
+    if (!alcanca(portador, r.center(), falhas))
+        return false;
+    QTest::mouseMove(portador, r.center());
+    QTest::mouseClick(portador, Qt::LeftButton, {}, r.center());
+    processa();
+    return true;
+}
+
+// The menu opened from what shows its menu item: the menu bar, or its parent menu.
+bool abreMenu(QMenu *menu, Falhas falhas)
+{
+    if (menu->isVisible())
+        return true;
+    QAction *acao = menu->menuAction();
+    if (!acao->isVisible() || !acao->isEnabled()) {
+        falhas.anota(
+            QStringLiteral("the menu %1 is %2").arg(nome(acao), acao->isVisible() ? u"disabled"_qs : u"hidden"_qs));
+        return false;
+    }
+    QWidget *portador = nullptr;
+    for (QObject *o : acao->associatedObjects()) {
+        if (auto *barra = qobject_cast<QMenuBar *>(o); barra && barra->isVisible()) {
+            portador = barra;
+            break;
+        }
+        if (auto *pai = qobject_cast<QMenu *>(o); pai && pai != menu && abreMenu(pai, falhas)) {
+            portador = pai;
+            break;
+        }
+    }
+    if (!portador) {
+        falhas.anota(QStringLiteral("the menu %1 is on no menu bar or menu a user can open").arg(nome(acao)));
+        return false;
+    }
+    if (!clicaItemDe(portador, acao, falhas))
+        return false;
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) {
+        falhas.anota(QStringLiteral("the menu %1 did not open").arg(nome(acao)));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString inalcancavel(const QWidget *w, bool habilitado)
+{
+    return w ? inalcancavel(w, w->rect().center(), habilitado) : QStringLiteral("no control");
+}
+
+QString inalcancavel(const QWidget *w, const QPoint &ponto, bool habilitado)
+{
+    if (!w)
+        return QStringLiteral("no control");
+    const QWidget *janela = w->window();
+    if (!janela->isVisible())
+        return QStringLiteral("%1 is in a window that is not shown (%2)").arg(nome(w), nome(janela));
+    if (!w->isVisible()) {
+        const QWidget *oculto = w;
+        for (const QWidget *p = w; p && p != janela; p = p->parentWidget())
+            if (p->isHidden())
+                oculto = p;
+        return oculto == w ? QStringLiteral("%1 is not shown").arg(nome(w))
+                           : QStringLiteral("%1 is not shown (%2 is hidden)").arg(nome(w), nome(oculto));
+    }
+    if (w->width() <= 0 || w->height() <= 0)
+        return QStringLiteral("%1 has no size").arg(nome(w));
+    const QRect visivel = parteVisivel(w);
+    if (visivel.isEmpty())
+        return QStringLiteral("%1 lies outside the visible area of its window (%2)").arg(nome(w), nome(janela));
+    if (!visivel.contains(ponto))
+        return QStringLiteral("the point (%1, %2) of %3 lies outside the visible area of its window (%4)")
+            .arg(ponto.x())
+            .arg(ponto.y())
+            .arg(nome(w), nome(janela));
+    if (habilitado && !w->isEnabled())
+        return QStringLiteral("%1 is disabled").arg(nome(w));
+    if (const QWidget *modal = modalNaFrente(w))
+        return QStringLiteral("%1 is behind the modal window %2").arg(nome(w), nome(modal));
+    return {};
+}
+
+void processa()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+bool ativa(QWidget &tela, Falhas falhas)
+{
+    tela.show();
+    tela.raise();
+    tela.activateWindow();
+    if (!QTest::qWaitForWindowActive(&tela)) {
+        falhas.anota(QStringLiteral("%1 did not become the active window").arg(nome(&tela)));
+        return false;
+    }
+    processa();
+    return true;
+}
+
+bool clica(QWidget *w, Falhas falhas, Qt::MouseButton botao)
+{
+    return w ? clique(w, w->rect().center(), falhas, botao, false) : clique(nullptr, {}, falhas, botao, false);
+}
+
+bool clica(QWidget *w, const QPoint &ponto, Falhas falhas, Qt::MouseButton botao)
+{
+    return clique(w, ponto, falhas, botao, false);
+}
+
+bool clicaDuplo(QWidget *w, const QPoint &ponto, Falhas falhas)
+{
+    return clique(w, ponto, falhas, Qt::LeftButton, true);
+}
+
+bool clicaCelula(QAbstractItemView *grade, const QModelIndex &celula, Falhas falhas)
+{
+    const auto ponto = pontoDaCelula(grade, celula, falhas);
+    return ponto && clique(grade->viewport(), *ponto, falhas, Qt::LeftButton, false);
+}
+
+bool clicaCelula(QAbstractItemView *grade, int linha, int coluna, Falhas falhas)
+{
+    if (!grade || !grade->model()) {
+        falhas.anota(QStringLiteral("no grid"));
+        return false;
+    }
+    return clicaCelula(grade, grade->model()->index(linha, coluna), falhas);
+}
+
+bool clicaDuploCelula(QAbstractItemView *grade, const QModelIndex &celula, Falhas falhas)
+{
+    const auto ponto = pontoDaCelula(grade, celula, falhas);
+    return ponto && clique(grade->viewport(), *ponto, falhas, Qt::LeftButton, true);
+}
+
+bool menuDeContexto(QWidget *w, const QPoint &ponto, Falhas falhas)
+{
+    if (!w || !alcanca(w, ponto, falhas))
+        return false;
+    // The right click, then the event the window system sends for it.
+    QTest::mouseClick(w, Qt::RightButton, {}, ponto);
+    QContextMenuEvent pedido(QContextMenuEvent::Mouse, ponto, w->mapToGlobal(ponto));
+    QApplication::sendEvent(w, &pedido);
+    processa();
+    return true;
+}
+
+bool menuDeContexto(QAbstractItemView *grade, const QModelIndex &celula, Falhas falhas)
+{
+    const auto ponto = pontoDaCelula(grade, celula, falhas);
+    if (!ponto)
+        return false;
+    // A user's right click first makes the row the current one.
+    if (!clique(grade->viewport(), *ponto, falhas, Qt::LeftButton, false))
+        return false;
+    return menuDeContexto(grade->viewport(), *ponto, falhas);
+}
+
+bool tecla(QWidget *w, int t, Falhas falhas, Qt::KeyboardModifiers modificadores)
+{
+    if (!w) {
+        falhas.anota(QStringLiteral("no control for the key"));
+        return false;
+    }
+    if (!alcanca(w, falhas) || !foco(w, falhas))
+        return false;
+    QTest::keyClick(w, Qt::Key(t), modificadores);
+    processa();
+    return true;
+}
+
+bool teclas(QWidget *w, const QString &texto, Falhas falhas)
+{
+    if (!w) {
+        falhas.anota(QStringLiteral("no control to type into"));
+        return false;
+    }
+    if (!alcanca(w, falhas) || !foco(w, falhas))
+        return false;
+    QTest::keyClicks(w, texto);
+    processa();
+    return true;
+}
+
+bool digita(QLineEdit *edit, const QString &texto, Falhas falhas, bool sai)
+{
+    if (!edit) {
+        falhas.anota(QStringLiteral("no edit to type into"));
+        return false;
+    }
+    if (!alcanca(edit, falhas))
+        return false;
+    if (edit->isReadOnly()) {
+        falhas.anota(QStringLiteral("%1 takes no typing").arg(nome(edit)));
+        return false;
+    }
+    edit->setFocus(Qt::TabFocusReason);
+    processa();
+    if (!edit->hasFocus()) {
+        falhas.anota(QStringLiteral("the focus did not enter %1").arg(nome(edit)));
+        return false;
+    }
+    // What it held goes, as when the user selects it all and types over it.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, texto);
+    processa();
+    if (!sai)
+        return true;
+    QTest::keyClick(edit, Qt::Key_Tab);
+    processa();
+    if (edit->hasFocus()) {
+        falhas.anota(QStringLiteral("the focus did not leave %1").arg(nome(edit)));
+        return false;
+    }
+    return true;
+}
+
+bool pressiona(QAbstractButton *botao, Falhas falhas)
+{
+    if (!botao) {
+        falhas.anota(QStringLiteral("no button to press"));
+        return false;
+    }
+    // A check box or radio button takes the click on its box.
+    QPoint onde = botao->rect().center();
+    const bool radio = qobject_cast<QRadioButton *>(botao) != nullptr;
+    if (radio || qobject_cast<QCheckBox *>(botao)) {
+        QStyleOptionButton opcao;
+        opcao.initFrom(botao);
+        opcao.text = botao->text();
+        onde = botao->style()
+                   ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opcao,
+                                    botao)
+                   .center();
+    }
+    return clique(botao, onde, falhas, Qt::LeftButton, false);
+}
+
+bool pressiona(TEvCheckBox *caixa, Falhas falhas)
+{
+    return caixa ? clique(caixa, caixa->rect().center(), falhas, Qt::LeftButton, false)
+                 : clique(nullptr, {}, falhas, Qt::LeftButton, false);
+}
+
+bool marca(QAbstractButton *caixa, bool marcado, Falhas falhas)
+{
+    if (!caixa) {
+        falhas.anota(QStringLiteral("no check box to mark"));
+        return false;
+    }
+    if (caixa->isChecked() == marcado)
+        return true;
+    if (!pressiona(caixa, falhas))
+        return false;
+    if (caixa->isChecked() != marcado) {
+        falhas.anota(QStringLiteral("the click on %1 did not change its mark").arg(nome(caixa)));
+        return false;
+    }
+    return true;
+}
+
+bool marca(TEvCheckBox *caixa, bool marcado, Falhas falhas)
+{
+    if (!caixa) {
+        falhas.anota(QStringLiteral("no check box to mark"));
+        return false;
+    }
+    if (caixa->Checked() == marcado)
+        return true;
+    if (!pressiona(caixa, falhas))
+        return false;
+    if (caixa->Checked() != marcado) {
+        falhas.anota(QStringLiteral("the click on %1 did not change its mark").arg(nome(caixa)));
+        return false;
+    }
+    return true;
+}
+
+bool marca(QListWidgetItem *item, Falhas falhas)
+{
+    QListWidget *lista = item ? item->listWidget() : nullptr;
+    if (!lista) {
+        falhas.anota(QStringLiteral("no list entry to mark"));
+        return false;
+    }
+    if (item->checkState() == Qt::Checked)
+        return true;
+    lista->scrollToItem(item);
+    processa();
+    const QRect r = lista->visualItemRect(item);
+    if (r.isEmpty() || !alcanca(lista->viewport(), r.center(), falhas))
+        return false;
+    lista->setFocus(Qt::TabFocusReason);
+    lista->setCurrentItem(item);
+    QTest::keyClick(lista, Qt::Key_Space);
+    processa();
+    if (item->checkState() != Qt::Checked) {
+        falhas.anota(QStringLiteral("the space bar on \"%1\" of %2 did not check it").arg(item->text(), nome(lista)));
+        return false;
+    }
+    return true;
+}
+
+bool escolheAba(QTabWidget *abas, QWidget *pagina, Falhas falhas)
+{
+    if (!abas || abas->indexOf(pagina) < 0) {
+        falhas.anota(QStringLiteral("%1 has no page %2").arg(nome(abas), nome(pagina)));
+        return false;
+    }
+    return escolheAba(abas, abas->indexOf(pagina), falhas);
+}
+
+bool escolheAba(QTabWidget *abas, int indice, Falhas falhas)
+{
+    if (!abas || indice < 0 || indice >= abas->count()) {
+        falhas.anota(QStringLiteral("%1 has no tab %2").arg(nome(abas)).arg(indice));
+        return false;
+    }
+    const QString rotulo = QStringLiteral("the tab \"%1\" of %2").arg(abas->tabText(indice), nome(abas));
+    if (!abas->isTabVisible(indice)) {
+        falhas.anota(rotulo + QStringLiteral(" is hidden"));
+        return false;
+    }
+    if (!abas->isTabEnabled(indice)) {
+        falhas.anota(rotulo + QStringLiteral(" is disabled"));
+        return false;
+    }
+    QTabBar *barra = abas->tabBar();
+    const QRect r = barra->tabRect(indice);
+    if (r.isEmpty()) {
+        falhas.anota(rotulo + QStringLiteral(" is not shown on its tab bar"));
+        return false;
+    }
+    if (!clique(barra, r.center(), falhas, Qt::LeftButton, false))
+        return false;
+    if (abas->currentIndex() != indice) {
+        falhas.anota(QStringLiteral("the click on %1 did not bring it to the front").arg(rotulo));
+        return false;
+    }
+    const QString motivo = inalcancavel(abas->currentWidget(), false);
+    if (!motivo.isEmpty()) {
+        falhas.anota(QStringLiteral("%1 in front, its page is not seen: %2").arg(rotulo, motivo));
+        return false;
+    }
+    return true;
+}
+
+bool escolhe(QComboBox *combo, int indice, Falhas falhas)
+{
+    if (!combo || indice < 0 || indice >= combo->count()) {
+        falhas.anota(QStringLiteral("%1 has no entry %2").arg(nome(combo)).arg(indice));
+        return false;
+    }
+    if (combo->currentIndex() == indice)
+        return true;
+    if (!alcanca(combo, falhas) || !foco(combo, falhas))
+        return false;
+    QTest::keyClick(combo, Qt::Key_Home);
+    for (int i = combo->currentIndex(); i < indice && combo->currentIndex() < indice; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    processa();
+    if (combo->currentIndex() != indice) {
+        falhas.anota(
+            QStringLiteral("the keys on %1 did not reach its entry \"%2\"").arg(nome(combo), combo->itemText(indice)));
+        return false;
+    }
+    return true;
+}
+
+bool escolhe(QComboBox *combo, const QString &texto, Falhas falhas)
+{
+    const int i = combo ? combo->findText(texto) : -1;
+    if (i < 0) {
+        falhas.anota(QStringLiteral("%1 has no entry \"%2\"").arg(nome(combo), texto));
+        return false;
+    }
+    return escolhe(combo, i, falhas);
+}
+
+bool aciona(QAction *item, Falhas falhas)
+{
+    if (!item) {
+        falhas.anota(QStringLiteral("no menu item"));
+        return false;
+    }
+    if (!item->isVisible() || !item->isEnabled()) {
+        falhas.anota(QStringLiteral("the menu item %1 is %2")
+                         .arg(nome(item), item->isVisible() ? u"disabled"_qs : u"hidden"_qs));
+        return false;
+    }
+    const QList<QObject *> portadores = item->associatedObjects();
+    // A menu already open (a context menu) first.
+    for (QObject *o : portadores)
+        if (auto *menu = qobject_cast<QMenu *>(o); menu && menu->isVisible())
+            return clicaItemDe(menu, item, falhas);
+    for (QObject *o : portadores) {
+        if (auto *barra = qobject_cast<QMenuBar *>(o); barra && barra->isVisible())
+            return clicaItemDe(barra, item, falhas);
+    }
+    QStringList porque;
+    for (QObject *o : portadores)
+        if (auto *menu = qobject_cast<QMenu *>(o); menu && abreMenu(menu, porque))
+            return clicaItemDe(menu, item, falhas);
+    falhas.anota(QStringLiteral("the menu item %1 is in no menu a user can open%2")
+                     .arg(nome(item), porque.isEmpty() ? QString() : QStringLiteral(": ") + porque.join(u"; ")));
+    return false;
+}
+
+} // namespace comoUsuario
