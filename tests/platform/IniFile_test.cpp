@@ -3,6 +3,7 @@
 
 #include "AmbienteTeste.h"
 #include "DiscoCheio.h"
+#include "FilhoComoUsuario.h"
 #include "ProcessoFilho.h"
 #include "SemTravar.h"
 
@@ -407,6 +408,58 @@ TEST_F(IniFileTest, AChangeOfAFileThatCannotBeReadIsRefusedAndLosesNothing)
                                           .arg(path)
                                           .toStdString());
     EXPECT_EQ(readAll(path), kZolv);
+}
+
+// A change the user has no right to make, as a user who is not root: the cause in Portuguese,
+// the system's words after it, and the file as it was. A folder that takes no new file leaves
+// the file to be rewritten in place, which its mode refuses; in a shared folder the rename
+// over another user's file is refused, and so is the file itself. A missing file in a folder
+// that takes no new file: no file is made.
+TEST_F(IniFileTest, AChangeWithoutTheRightToWriteSaysWhyInPortuguese)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString fechada = dir.filePath(QStringLiteral("fechada"));
+    const QString compartilhada = dir.filePath(QStringLiteral("compartilhada"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("fechada")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("compartilhada")));
+    ASSERT_EQ(::chmod(QFile::encodeName(fechada).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(compartilhada).constData(), 01777), 0);
+    for (const QString &pasta : {fechada, compartilhada}) {
+        writeAll(pasta + QStringLiteral("/ZOLV.INI"), kZolv);
+        ASSERT_EQ(::chmod(QFile::encodeName(pasta + QStringLiteral("/ZOLV.INI")).constData(), 0644), 0);
+    }
+    const struct
+    {
+        const char *caso;
+        QString ini;
+        const char *mensagem; // %1: the file
+    } casos[] = {
+        {"pasta sem direito de criar, arquivo só para leitura", fechada + QStringLiteral("/ZOLV.INI"),
+         "Não foi possível gravar o arquivo de configuração \"%1\": sem permissão para gravar (Permission denied). "
+         "O arquivo ficou como estava."},
+        {"pasta compartilhada, arquivo de outro só para leitura", compartilhada + QStringLiteral("/ZOLV.INI"),
+         "Não foi possível gravar o arquivo de configuração \"%1\": sem permissão para gravar (Permission denied). "
+         "O arquivo ficou como estava."},
+        {"pasta sem direito de criar, arquivo ausente", fechada + QStringLiteral("/NOVO.INI"),
+         "Não foi possível gravar o arquivo de configuração \"%1\": sem permissão para criar arquivos na pasta "
+         "(Permission denied)."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString resposta = respostaDoFilhoComo(kUsuarioComum, [&] {
+            try {
+                IniFile(c.ini).writeString(QStringLiteral("ZOLV"), QStringLiteral("Ano"), QStringLiteral("2030"));
+                return QStringLiteral("<gravado>");
+            } catch (const IniError &e) {
+                return e.message();
+            }
+        });
+        EXPECT_EQ(resposta.toStdString(), QString::fromUtf8(c.mensagem).arg(c.ini).toStdString());
+    }
+    EXPECT_EQ(readAll(fechada + QStringLiteral("/ZOLV.INI")), kZolv);
+    EXPECT_EQ(readAll(compartilhada + QStringLiteral("/ZOLV.INI")), kZolv);
+    EXPECT_EQ(QDir(fechada).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ZOLV.INI")});
+    EXPECT_EQ(QDir(compartilhada).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ZOLV.INI")});
 }
 
 // Another program rewrites the INI in place, under its lock, more slowly than a read once

@@ -1141,3 +1141,76 @@ TEST(Relatorio, CabecalhoQueNaoDeixaEspacoParaUmaLinhaRecusado)
             caixas::pagina(pdf, 2, 80, foto("relatorio-cabecalho-longo-p2.png"));
     }
 }
+
+// The room under the heading is the page's less its footer: a heading under which the first
+// band would fit on the page's whole height, but not above the footer, is refused as a taller
+// one is; one that leaves the band its room to the millimetre prints it there, the footer under
+// it. A4 upright at 10 mm margins: 277 mm of page, 271 above the footer of 6 mm; over the
+// report's first band (the region's heading, 6 mm) the title band (12 mm, first page only) and
+// the page header (6 mm, every page).
+TEST(Relatorio, CabecalhoSemEspacoAcimaDoRodapeRecusado)
+{
+    const QString kRecusa = QString::fromUtf8("O cabeçalho do relatório não deixa espaço na página para as linhas: "
+                                              "encurte o título do relatório e imprima novamente.");
+    using printing::TipoBanda;
+    const struct
+    {
+        const char *nome;
+        TipoBanda banda; // the band made tall
+        double altura;
+        bool recusado;
+    } casos[] = {
+        {"titulo 259: a banda termina no rodape", TipoBanda::Titulo, 259, false}, // 259 + 6 + 6 = 271
+        {"titulo 262: cabe na pagina, nao acima do rodape", TipoBanda::Titulo, 262, true}, // 274
+        {"cabecalho 253: a banda termina no rodape", TipoBanda::Cabecalho, 253, false}, // 12 + 253 + 6 = 271
+        {"cabecalho 256: cabe na pagina, nao acima do rodape", TipoBanda::Cabecalho, 256, true}, // 274
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        platform::DataSet ds;
+        preenche(ds, linhasNumeradas(4));
+        printing::Relatorio r(vendas());
+        r.defineDados(&ds);
+        ASSERT_EQ(r.layout.banda(TipoBanda::Rodape)->altura, 6);
+        r.layout.banda(c.banda)->altura = c.altura;
+        const QString pdf = dir.filePath(u"r.pdf"_s);
+        QString erro;
+        const bool gravado = r.gravaPdf(pdf, &erro);
+        const printing::Documento d = r.pagina();
+        if (c.recusado) {
+            EXPECT_FALSE(gravado);
+            EXPECT_EQ(erro, kRecusa);
+            EXPECT_EQ(r.confereEspaco(), kRecusa);
+            EXPECT_EQ(d.erro, kRecusa);
+            EXPECT_TRUE(d.paginas.isEmpty());
+            EXPECT_FALSE(QFile::exists(pdf));
+            continue;
+        }
+        ASSERT_TRUE(gravado) << erro.toStdString();
+        EXPECT_TRUE(r.confereEspaco().isEmpty());
+        EXPECT_TRUE(d.erro.isEmpty());
+        // On the first page: the region's heading in the last 6 mm above the footer's line.
+        const QList<caixas::Palavra> ps = caixas::palavras(pdf);
+        const auto primeira = [&](const QString &palavra) {
+            for (const caixas::Palavra &p : ps)
+                if (p.texto == palavra)
+                    return p;
+            ADD_FAILURE() << palavra.toStdString() << " not printed";
+            return caixas::Palavra{};
+        };
+        const caixas::Palavra regiao = primeira(u"Norte"_s), rodape = primeira(u"ZOLV"_s);
+        EXPECT_EQ(regiao.pagina, 1);
+        EXPECT_EQ(rodape.pagina, 1);
+        EXPECT_GE(regiao.caixa.top(), caixas::pontos(10 + 265) - 0.5);
+        EXPECT_LE(regiao.caixa.bottom(), caixas::pontos(10 + 271) + 0.5);
+        EXPECT_LT(regiao.caixa.bottom(), rodape.caixa.top());
+        // Every row and the total on the pages after it.
+        const QString t = texto(pdf);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(t.contains(QStringLiteral("\n%1 Item 1,00").arg(i))) << i;
+        EXPECT_TRUE(t.contains(u"Total geral 4,00"_s)) << t.toStdString();
+        if (c.banda == TipoBanda::Titulo)
+            caixas::pagina(pdf, 1, 60, foto("relatorio-titulo-ate-o-rodape.png"));
+    }
+}

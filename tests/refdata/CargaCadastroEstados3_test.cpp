@@ -317,6 +317,22 @@ TEST(CargaFontes3, MGDe2023Grupo704EGrupo999)
               QStringLiteral("Transferências do FUNDEB – Complementação da União – ETI"));
 }
 
+// From 2023 MG's use indicators are the year's resources and the earlier years': 1 and 2.
+TEST(CargaFontes3, MGDe2023UsoDosRecursosDoExercicioOuDeAnteriores)
+{
+    for (const char *ano : {"2023", "2024", "2025"}) {
+        SCOPED_TRACE(ano);
+        Base3 b;
+        b.roda(QStringLiteral("MG"), QString::fromLatin1(ano));
+        QStringList usos;
+        for (const QVariantList &l :
+             b.db.select(QStringLiteral("SELECT FONINDUSO, DESCRICAO FROM FONINDUSO ORDER BY 1")))
+            usos << l.at(0).toString() + QLatin1Char('|') + l.at(1).toString();
+        EXPECT_EQ(usos, QStringList({QStringLiteral("1|Recursos do Exercício Corrente"),
+                                     QStringLiteral("2|Recursos de Exercícios Anteriores")}));
+    }
+}
+
 // The detailed sources are deleted only together with their rewrite: a user's unused row
 // survives every call after the first that wrote the list.
 TEST(CargaFontes3, ROApagaSemUsoUmaVezEGuardaAsLinhasDoUsuario)

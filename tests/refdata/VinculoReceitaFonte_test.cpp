@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -170,6 +173,43 @@ TEST(DerivacaoMG, UsoEGrupoPeloGrupoDeAplicacao)
                   QString::fromLatin1(c.fongrupo))
             << c.grupo;
     }
+    // Every group from 0 to 93 by the derivation's table, each range to its ends.
+    struct Faixas
+    {
+        std::vector<std::pair<int, int>> grupos;
+        const char *iduso, *fongrupo;
+    };
+    const Faixas tabela[] = {
+        {{{0, 0}, {70, 70}}, "0", "00"},
+        {{{1, 1}}, "2", "20"},
+        {{{2, 2}}, "1", "10"},
+        {{{6, 6}}, "2", "23"},
+        {{{7, 7}, {13, 13}, {20, 20}, {74, 75}, {89, 89}}, "2", "25"},
+        {{{12, 12}, {79, 80}, {88, 88}}, "1", "14"},
+        {{{18, 19}, {66, 67}}, "2", "21"},
+        {{{21, 21}, {32, 32}, {48, 54}, {59, 59}}, "1", "11"},
+        {{{22, 22}, {71, 73}}, "2", "24"},
+        {{{23, 23}, {76, 78}}, "1", "13"},
+        {{{29, 29}}, "3", "30"},
+        {{{42, 42}}, "3", "32"},
+        {{{43, 47}}, "2", "22"},
+        {{{55, 55}}, "1", "12"},
+        {{{56, 56}}, "3", "31"},
+        {{{9, 11}, {14, 15}, {25, 28}, {37, 41}}, "", ""},
+        {{{3, 5}, {8, 8}, {16, 17}, {24, 24}, {30, 31}, {33, 36}, {57, 58}, {60, 65}, {68, 69}, {81, 87}, {90, 93}},
+         "4",
+         "40"},
+    };
+    std::set<int> vistos;
+    for (const Faixas &f : tabela)
+        for (const auto &[de, ate] : f.grupos)
+            for (int g = de; g <= ate; ++g) {
+                EXPECT_TRUE(vistos.insert(g).second) << g << " twice in the table";
+                const QString grupo = QStringLiteral("%1").arg(g, 3, 10, QLatin1Char('0'));
+                EXPECT_EQ(v.VinculoReceitaFonte().RetornaFoniduso_SICOMMG(grupo), QString::fromLatin1(f.iduso)) << g;
+                EXPECT_EQ(v.VinculoReceitaFonte().RetornaFongrupo_SICOMMG(grupo), QString::fromLatin1(f.fongrupo)) << g;
+            }
+    EXPECT_EQ(vistos.size(), 94u);
     EXPECT_EQ(vs(u"MG"_s, u"2023"_s).VinculoReceitaFonte().RetornaFoniduso_SICOMMG(u"070"_s), u""_s);
     EXPECT_EQ(vs(u"MG"_s, u"2023"_s).VinculoReceitaFonte().RetornaFongrupo_SICOMMG(u"abc"_s), u""_s);
     EXPECT_THROW(v.VinculoReceitaFonte().RetornaFoniduso_SICOMMG(u"1a"_s), data::EConvertError);

@@ -4,7 +4,9 @@
 #include "AmbienteTeste.h"
 #include "../reports/ComparativoReceitaFixture.h"
 #include "CadeiaTab.h"
+#include "ComoUsuario.h"
 #include "ScriptedUi.h"
+#include "TextoLongo.h"
 
 #include "components/EvCheckBox.h"
 #include "components/EvDateEdit.h"
@@ -104,6 +106,20 @@ TEST(TelaComparativoReceita, TelaComplementosTiposECodigos)
             EXPECT_EQ(ui.calls().last().text, u"Especifique a data inicial!"_s);
         }
     }
+}
+
+// "Título para o Relatório" takes 1,500 characters, as the expense report's does: what is
+// typed past them is dropped as it is typed.
+TEST(TelaComparativoReceita, TituloTomaMilEQuinhentosCaracteres)
+{
+    Ambiente a;
+    TfrmconsolidacaocomparaReceita tela(a.ctx, a.relatorios.get());
+    ASSERT_TRUE(comoUsuario::ativa(tela));
+    const QString digitado = textoLongo(u"TITULO%1"_s, 1600);
+    ASSERT_TRUE(comoUsuario::digita(tela.Edit1, digitado));
+    EXPECT_EQ(tela.Edit1->text().size(), 1500);
+    EXPECT_EQ(tela.Edit1->text(), digitado.left(1500));
+    tela.grab().save(testsupport::pastaCapturas() + QStringLiteral("/comparativo-receita-titulo-digitado.png"));
 }
 
 TEST(TelaComparativoReceita, BotaoLayoutAbreOGerenciadorSobreORelatorioDoBotao)
