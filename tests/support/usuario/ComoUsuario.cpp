@@ -54,6 +54,9 @@ QRect parteVisivel(const QWidget *w)
     const QWidget *janela = w->window();
     const QPoint origem = w->mapTo(janela, QPoint(0, 0));
     QRect r(origem, w->size());
+    // A window (a menu, a popup) is clipped by nothing: its parent lies in another window.
+    if (w->isWindow())
+        return r.translated(-origem);
     for (const QWidget *p = w->parentWidget(); p && r.isValid(); p = p->parentWidget()) {
         r &= QRect(p->mapTo(janela, QPoint(0, 0)), p->size());
         if (p == janela)
