@@ -10,6 +10,7 @@
 #include "Cenario.h"
 #include "Chamadas.h"
 #include "ComoUsuario.h"
+#include "MenuComoUsuario.h"
 #include "Diferenca.h"
 #include "InteracaoCenario.h"
 #include "RelatorioDespesa.h"
@@ -241,10 +242,16 @@ QWidget *abreTelaGeracao([[maybe_unused]] TPrograma &programa, int ano, QStringL
     const QString nomeTela
         = ano <= 2020 ? QStringLiteral("frmGerarBimestral") : QStringLiteral("frmGerarBimestral2021");
     if (QObject *gera = procura(QStringLiteral("spGera"))) {
+        // Pressed as a user presses it: a menu item in its menu, a button with the mouse.
+        bool pressionou = false;
         if (auto *acao = qobject_cast<QAction *>(gera))
-            acao->trigger();
+            pressionou = menuComoUsuario::aciona(acao, falhas);
         else if (auto *botao = qobject_cast<QAbstractButton *>(gera))
-            botao->click();
+            pressionou = comoUsuario::pressiona(botao, falhas);
+        else
+            falhas << QStringLiteral("\"GERAR MERAX\" is neither a button nor a menu item");
+        if (!pressionou)
+            return nullptr;
         processa();
         if (QWidget *tela = procuraWidget(nomeTela))
             return tela;
@@ -295,18 +302,23 @@ void marca(QWidget *tela, const char *nome, const QString &valor, QStringList &f
 void preencheEGera(QWidget *tela, const Cenario &c, int ano, const QString &trabalho, QStringList &falhas)
 {
     const QString g = QStringLiteral("generate");
+    // The period chosen in its list with the keyboard; empty: the screen's " <Escolha o Mês>"
+    // is left as it opens.
     if (auto *combo = controle<QComboBox>(tela, "cboReferencia", falhas)) {
         const QString periodo = c.valor(g, QStringLiteral("period"));
         bool ok = false;
         const int p = periodo.toInt(&ok);
-        if (periodo.isEmpty())
-            combo->setCurrentIndex(-1);
-        else if (!ok || p < 1 || p > combo->count())
+        if (periodo.isEmpty()) {
+            if (combo->currentIndex() != -1)
+                falhas << QStringLiteral("[generate] period= is empty, but the screen shows the period \"%1\"")
+                              .arg(combo->currentText());
+        } else if (!ok || p < 1 || p > combo->count()) {
             falhas << QStringLiteral("[generate] period=%1 is not one of the screen's %2 periods")
                           .arg(periodo)
                           .arg(combo->count());
-        else
-            combo->setCurrentIndex(p - 1);
+        } else {
+            comoUsuario::escolhe(combo, p - 1, falhas);
+        }
     }
     // The entity typed (leaving it runs its exit handler, which looks the entity up), then
     // the output file over what the screen restored.
@@ -780,7 +792,7 @@ int executa(const QString &pasta)
             falhas << QStringLiteral("the main window has no \"02 - Comparativo da Receita Prevista/Arrecadada\"");
         else {
             ui.aoMostrar = [&](QWidget &tela) { imprimeRelatorioReceita(tela, c, ui, trabalho, falhas); };
-            menu->trigger();
+            menuComoUsuario::aciona(menu, falhas);
             processa();
             ui.aoMostrar = nullptr;
         }
