@@ -13,6 +13,7 @@
 #include "MenuComoUsuario.h"
 #include "Diferenca.h"
 #include "InteracaoCenario.h"
+#include "Relacionamento.h"
 #include "RelatorioDespesa.h"
 #include "InstalacaoTeste.h"
 
@@ -420,10 +421,9 @@ bool escreveTabela(platform::db::Connection &conexao, const QString &tabela, con
     return true;
 }
 
-void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trabalho, QStringList &falhas)
+void escreveDump(const TestDatabase &base, const QString &lista, const QString &pasta, QStringList &falhas)
 {
-    const QStringList tabelas
-        = c.valor(QStringLiteral("dump"), QStringLiteral("tables")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList tabelas = lista.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (tabelas.isEmpty())
         return;
     try {
@@ -435,12 +435,22 @@ void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trab
                 falhas << QStringLiteral("[dump] tables=: \"%1\" is not a table name").arg(tabela);
                 continue;
             }
-            escreveTabela(*conexao, tabela, trabalho + QStringLiteral("/dump/") + tabela + QStringLiteral(".txt"),
-                          falhas);
+            escreveTabela(*conexao, tabela, pasta + QLatin1Char('/') + tabela + QStringLiteral(".txt"), falhas);
         }
     } catch (const std::exception &e) {
         falhas << QStringLiteral("[dump] %1").arg(QString::fromLocal8Bit(e.what()));
     }
+}
+
+// [dump] tables= from the exercise database into dump/, next= from the next exercise's
+// database into dump/next/.
+void escreveDump(const Cenario &c, const TestDatabase &exercicio, const TestDatabase *seguinte, const QString &trabalho,
+                 QStringList &falhas)
+{
+    const QString d = QStringLiteral("dump");
+    escreveDump(exercicio, c.valor(d, QStringLiteral("tables")), trabalho + QStringLiteral("/dump"), falhas);
+    if (seguinte)
+        escreveDump(*seguinte, c.valor(d, QStringLiteral("next")), trabalho + QStringLiteral("/dump/next"), falhas);
 }
 
 // MERAX_SCENARIO_KEEP: beside the work folder, the kept folder holds under guardado/ what
@@ -631,13 +641,20 @@ int executa(const QString &pasta)
         falhaPreparo(QStringLiteral("[setup] year= must be the exercise (e.g. 2023)"));
     const QString acao = c.valor(QStringLiteral("run"), QStringLiteral("action"), QStringLiteral("generate")).toLower();
     if (acao != QLatin1String("generate") && acao != QLatin1String("start") && acao != QLatin1String("call")
-        && acao != QLatin1String("report-expense") && acao != QLatin1String("report-revenue"))
-        falhaPreparo(QStringLiteral("[run] action= must be generate, start, call, report-expense or report-revenue"));
+        && acao != QLatin1String("report-expense") && acao != QLatin1String("report-revenue")
+        && acao != QLatin1String("relate"))
+        falhaPreparo(
+            QStringLiteral("[run] action= must be generate, start, call, report-expense, report-revenue or relate"));
     if (acao != QLatin1String("report-expense") && acao != QLatin1String("report-revenue")
         && !c.secao(QStringLiteral("report")).isEmpty())
         falhaPreparo(QStringLiteral("[report] needs [run] action=report-expense or report-revenue"));
     if (acao != QLatin1String("call") && !c.secao(QStringLiteral("call")).isEmpty())
         falhaPreparo(QStringLiteral("[call] needs [run] action=call"));
+    if (acao != QLatin1String("relate") && !c.secao(QStringLiteral("relate")).isEmpty())
+        falhaPreparo(QStringLiteral("[relate] needs [run] action=relate"));
+    if (acao == QLatin1String("relate"))
+        if (const QString porque = relacionamento::confere(c); !porque.isEmpty())
+            falhaPreparo(porque);
     // A misspelt key would silently run another scenario than the one written.
     static const QMap<QString, QStringList> chaves{
         {QStringLiteral("setup"), {QStringLiteral("year"), QStringLiteral("next"), QStringLiteral("reference")}},
@@ -649,7 +666,7 @@ int executa(const QString &pasta)
         {QStringLiteral("generate"),
          {QStringLiteral("period"), QStringLiteral("entity"), QStringLiteral("revenue"), QStringLiteral("expense"),
           QStringLiteral("info"), QStringLiteral("print"), QStringLiteral("file")}},
-        {QStringLiteral("dump"), {QStringLiteral("tables")}},
+        {QStringLiteral("dump"), {QStringLiteral("tables"), QStringLiteral("next")}},
         {QStringLiteral("report"),
          acao == QLatin1String("report-revenue") ? relatorioReceitaChaves() : relatorioDespesa::chaves()},
     };
@@ -705,6 +722,8 @@ int executa(const QString &pasta)
     std::optional<TestDatabase> seguinte;
     if (c.valor(QStringLiteral("setup"), QStringLiteral("next")) == QLatin1String("1"))
         seguinte = inst.exercicioSeguinte(ano + 1);
+    if (!seguinte && !c.valor(QStringLiteral("dump"), QStringLiteral("next")).trimmed().isEmpty())
+        falhaPreparo(QStringLiteral("[dump] next= needs [setup] next=1"));
     const auto semeia = [&](const char *arquivo, const TestDatabase *base, const char *falta) {
         const QString sql = c.semente(QString::fromLatin1(arquivo));
         if (sql.trimmed().isEmpty())
@@ -798,6 +817,12 @@ int executa(const QString &pasta)
         }
         relatorioDespesa::escreveTexto(c, trabalho, falhas);
     }
+    if (acao == QLatin1String("relate")) {
+        if (!rodando)
+            falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
+        else
+            relacionamento::relaciona(c, ui, manter ? raiz.path() + QStringLiteral("/telas") : QString(), falhas);
+    }
     if (acao == QLatin1String("call")) {
         // The calls run on the module as start-up left it, in the order of their numbers.
         QString erroChamadas;
@@ -809,7 +834,7 @@ int executa(const QString &pasta)
         else if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(saida.toUtf8()) < 0)
             falhas << QStringLiteral("could not write chamadas.txt");
     }
-    escreveDump(c, inst.exercicio, trabalho, falhas);
+    escreveDump(c, inst.exercicio, seguinte ? &*seguinte : nullptr, trabalho, falhas);
 
     // Whether start-up left the module running or ended the program, and with what status.
     const QString fim = rodando ? QStringLiteral("running") : QStringLiteral("ended %1").arg(status);
