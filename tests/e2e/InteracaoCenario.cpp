@@ -1,5 +1,6 @@
 #include "InteracaoCenario.h"
 
+#include <QDialog>
 #include <QWidget>
 
 using platform::ui::Button;
@@ -23,14 +24,19 @@ Button InteracaoCenario::message(const platform::ui::MessageRequest &request)
 
 int InteracaoCenario::showModal(QWidget &widget)
 {
+    int resultado = 0;
     if (aoMostrar) {
-        // Taken while it runs: a form the work opens in turn is only recorded.
+        // Taken while it runs: a form the work opens in turn is only recorded, unless the
+        // work puts a work of its own in place first.
         const auto trabalho = std::move(aoMostrar);
         aoMostrar = nullptr;
         trabalho(widget);
+        // A dialog the work closed (OK pressed in a picker) ends as it was closed.
+        if (auto *dialogo = qobject_cast<QDialog *>(&widget); dialogo && !dialogo->isVisible())
+            resultado = dialogo->result();
     }
     m_formularios << widget.objectName() + QStringLiteral(" | ") + escapa(widget.windowTitle());
-    answerModal(0);
+    answerModal(resultado);
     return ScriptedInteraction::showModal(widget);
 }
 

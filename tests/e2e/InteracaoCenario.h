@@ -2,8 +2,9 @@
 // The scripted answerer of a scenario: every box is recorded; a box with an OK button
 // alone is pressed OK; a box that offers a choice takes the next answer of [answers]
 // (none left, or one the box does not offer, is a failure of the scenario). Forms shown
-// modally are recorded and closed with result 0. Input boxes and file dialogs are not
-// expected in a scenario and fail it.
+// modally are recorded and closed with result 0, or, when the scenario's work on one closed
+// it (OK pressed in a picker), with the result it was closed with. Input boxes and file
+// dialogs are not expected in a scenario and fail it.
 #include "platform/ui/ScriptedInteraction.h"
 
 #include <QList>
@@ -28,8 +29,9 @@ public:
     // Failures: unexpected boxes or dialogs, and answers never asked for.
     QStringList falhas() const;
 
-    // Run on each form shown modally before it is recorded and closed (the scenario's
-    // work on a screen the module opens modally); empty: nothing.
+    // Run on the next form shown modally before it is recorded and closed (the scenario's
+    // work on a screen the module opens modally); empty: nothing. It may set the work for
+    // a form the screen opens in turn.
     std::function<void(QWidget &)> aoMostrar;
 
     // "Yes", "Sim", "ok", ... to the button; None when the name is unknown.

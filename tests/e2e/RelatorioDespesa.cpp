@@ -2,12 +2,14 @@
 
 #include "Cenario.h"
 #include "ComoUsuario.h"
+#include "MenuComoUsuario.h"
 #include "InteracaoCenario.h"
 
 #include "components/EvCheckBox.h"
 #include "reportscreens/FrmconsolidacaoDespesaCat1.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +32,26 @@ bool sim(const QString &v)
 {
     const QString u = v.trimmed().toUpper();
     return u == QLatin1String("S") || u == QLatin1String("T") || u == QLatin1String("1");
+}
+
+// A combo box's list dropped down with a click and closed again with Esc, as a user looks
+// at what it offers.
+bool abreEFecha(QComboBox *combo, QStringList &falhas)
+{
+    if (!comoUsuario::clica(combo, falhas))
+        return false;
+    QAbstractItemView *lista = combo->view();
+    if (!lista->isVisible()) {
+        falhas << QStringLiteral("the click on %1 did not drop its list down").arg(combo->objectName());
+        return false;
+    }
+    if (!comoUsuario::tecla(lista, Qt::Key_Escape, falhas))
+        return false;
+    if (lista->isVisible()) {
+        falhas << QStringLiteral("Esc did not close the list of %1").arg(combo->objectName());
+        return false;
+    }
+    return true;
 }
 
 template <class T> T *controle(QWidget &tela, const QString &nome, QStringList &falhas)
@@ -81,8 +103,10 @@ void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringL
             falhas << QStringLiteral("[report] levels=: level %1 is not shown").arg(i + 1);
             return;
         }
-        combo->showPopup();
-        combo->hidePopup();
+        // The level's list is filled as it drops down: clicked open, looked at, closed with
+        // Esc; the label is then chosen with the keyboard.
+        if (!abreEFecha(combo, falhas))
+            return;
         const int indice = combo->findText(niveis.at(i).trimmed());
         if (indice < 0) {
             falhas << QStringLiteral("[report] levels=: \"%1\" is not offered at level %2")
@@ -90,8 +114,8 @@ void preenche(QWidget &tela, const Cenario &c, const QString &trabalho, QStringL
                           .arg(i + 1);
             return;
         }
-        combo->setCurrentIndex(indice);
-        processa();
+        if (!comoUsuario::escolhe(combo, indice, falhas))
+            return;
     }
     const auto marcaEv = [&](const char *chave, const char *nome) {
         if (!tem(chave))
@@ -142,7 +166,7 @@ bool imprime(const Cenario &c, InteracaoCenario &ui, const QString &trabalho, QS
         aberta = true;
         preenche(tela, c, trabalho, falhas);
     };
-    item->trigger();
+    menuComoUsuario::aciona(item, falhas);
     processa();
     ui.aoMostrar = nullptr;
     if (!aberta)

@@ -10,8 +10,10 @@
 #include "Cenario.h"
 #include "Chamadas.h"
 #include "ComoUsuario.h"
+#include "MenuComoUsuario.h"
 #include "Diferenca.h"
 #include "InteracaoCenario.h"
+#include "Relacionamento.h"
 #include "RelatorioDespesa.h"
 #include "InstalacaoTeste.h"
 
@@ -241,10 +243,16 @@ QWidget *abreTelaGeracao([[maybe_unused]] TPrograma &programa, int ano, QStringL
     const QString nomeTela
         = ano <= 2020 ? QStringLiteral("frmGerarBimestral") : QStringLiteral("frmGerarBimestral2021");
     if (QObject *gera = procura(QStringLiteral("spGera"))) {
+        // Pressed as a user presses it: a menu item in its menu, a button with the mouse.
+        bool pressionou = false;
         if (auto *acao = qobject_cast<QAction *>(gera))
-            acao->trigger();
+            pressionou = menuComoUsuario::aciona(acao, falhas);
         else if (auto *botao = qobject_cast<QAbstractButton *>(gera))
-            botao->click();
+            pressionou = comoUsuario::pressiona(botao, falhas);
+        else
+            falhas << QStringLiteral("\"GERAR MERAX\" is neither a button nor a menu item");
+        if (!pressionou)
+            return nullptr;
         processa();
         if (QWidget *tela = procuraWidget(nomeTela))
             return tela;
@@ -295,18 +303,23 @@ void marca(QWidget *tela, const char *nome, const QString &valor, QStringList &f
 void preencheEGera(QWidget *tela, const Cenario &c, int ano, const QString &trabalho, QStringList &falhas)
 {
     const QString g = QStringLiteral("generate");
+    // The period chosen in its list with the keyboard; empty: the screen's " <Escolha o Mês>"
+    // is left as it opens.
     if (auto *combo = controle<QComboBox>(tela, "cboReferencia", falhas)) {
         const QString periodo = c.valor(g, QStringLiteral("period"));
         bool ok = false;
         const int p = periodo.toInt(&ok);
-        if (periodo.isEmpty())
-            combo->setCurrentIndex(-1);
-        else if (!ok || p < 1 || p > combo->count())
+        if (periodo.isEmpty()) {
+            if (combo->currentIndex() != -1)
+                falhas << QStringLiteral("[generate] period= is empty, but the screen shows the period \"%1\"")
+                              .arg(combo->currentText());
+        } else if (!ok || p < 1 || p > combo->count()) {
             falhas << QStringLiteral("[generate] period=%1 is not one of the screen's %2 periods")
                           .arg(periodo)
                           .arg(combo->count());
-        else
-            combo->setCurrentIndex(p - 1);
+        } else {
+            comoUsuario::escolhe(combo, p - 1, falhas);
+        }
     }
     // The entity typed (leaving it runs its exit handler, which looks the entity up), then
     // the output file over what the screen restored.
@@ -408,10 +421,9 @@ bool escreveTabela(platform::db::Connection &conexao, const QString &tabela, con
     return true;
 }
 
-void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trabalho, QStringList &falhas)
+void escreveDump(const TestDatabase &base, const QString &lista, const QString &pasta, QStringList &falhas)
 {
-    const QStringList tabelas
-        = c.valor(QStringLiteral("dump"), QStringLiteral("tables")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList tabelas = lista.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (tabelas.isEmpty())
         return;
     try {
@@ -423,12 +435,22 @@ void escreveDump(const Cenario &c, const TestDatabase &base, const QString &trab
                 falhas << QStringLiteral("[dump] tables=: \"%1\" is not a table name").arg(tabela);
                 continue;
             }
-            escreveTabela(*conexao, tabela, trabalho + QStringLiteral("/dump/") + tabela + QStringLiteral(".txt"),
-                          falhas);
+            escreveTabela(*conexao, tabela, pasta + QLatin1Char('/') + tabela + QStringLiteral(".txt"), falhas);
         }
     } catch (const std::exception &e) {
         falhas << QStringLiteral("[dump] %1").arg(QString::fromLocal8Bit(e.what()));
     }
+}
+
+// [dump] tables= from the exercise database into dump/, next= from the next exercise's
+// database into dump/next/.
+void escreveDump(const Cenario &c, const TestDatabase &exercicio, const TestDatabase *seguinte, const QString &trabalho,
+                 QStringList &falhas)
+{
+    const QString d = QStringLiteral("dump");
+    escreveDump(exercicio, c.valor(d, QStringLiteral("tables")), trabalho + QStringLiteral("/dump"), falhas);
+    if (seguinte)
+        escreveDump(*seguinte, c.valor(d, QStringLiteral("next")), trabalho + QStringLiteral("/dump/next"), falhas);
 }
 
 // MERAX_SCENARIO_KEEP: beside the work folder, the kept folder holds under guardado/ what
@@ -619,13 +641,20 @@ int executa(const QString &pasta)
         falhaPreparo(QStringLiteral("[setup] year= must be the exercise (e.g. 2023)"));
     const QString acao = c.valor(QStringLiteral("run"), QStringLiteral("action"), QStringLiteral("generate")).toLower();
     if (acao != QLatin1String("generate") && acao != QLatin1String("start") && acao != QLatin1String("call")
-        && acao != QLatin1String("report-expense") && acao != QLatin1String("report-revenue"))
-        falhaPreparo(QStringLiteral("[run] action= must be generate, start, call, report-expense or report-revenue"));
+        && acao != QLatin1String("report-expense") && acao != QLatin1String("report-revenue")
+        && acao != QLatin1String("relate"))
+        falhaPreparo(
+            QStringLiteral("[run] action= must be generate, start, call, report-expense, report-revenue or relate"));
     if (acao != QLatin1String("report-expense") && acao != QLatin1String("report-revenue")
         && !c.secao(QStringLiteral("report")).isEmpty())
         falhaPreparo(QStringLiteral("[report] needs [run] action=report-expense or report-revenue"));
     if (acao != QLatin1String("call") && !c.secao(QStringLiteral("call")).isEmpty())
         falhaPreparo(QStringLiteral("[call] needs [run] action=call"));
+    if (acao != QLatin1String("relate") && !c.secao(QStringLiteral("relate")).isEmpty())
+        falhaPreparo(QStringLiteral("[relate] needs [run] action=relate"));
+    if (acao == QLatin1String("relate"))
+        if (const QString porque = relacionamento::confere(c); !porque.isEmpty())
+            falhaPreparo(porque);
     // A misspelt key would silently run another scenario than the one written.
     static const QMap<QString, QStringList> chaves{
         {QStringLiteral("setup"), {QStringLiteral("year"), QStringLiteral("next"), QStringLiteral("reference")}},
@@ -637,7 +666,7 @@ int executa(const QString &pasta)
         {QStringLiteral("generate"),
          {QStringLiteral("period"), QStringLiteral("entity"), QStringLiteral("revenue"), QStringLiteral("expense"),
           QStringLiteral("info"), QStringLiteral("print"), QStringLiteral("file")}},
-        {QStringLiteral("dump"), {QStringLiteral("tables")}},
+        {QStringLiteral("dump"), {QStringLiteral("tables"), QStringLiteral("next")}},
         {QStringLiteral("report"),
          acao == QLatin1String("report-revenue") ? relatorioReceitaChaves() : relatorioDespesa::chaves()},
     };
@@ -693,6 +722,8 @@ int executa(const QString &pasta)
     std::optional<TestDatabase> seguinte;
     if (c.valor(QStringLiteral("setup"), QStringLiteral("next")) == QLatin1String("1"))
         seguinte = inst.exercicioSeguinte(ano + 1);
+    if (!seguinte && !c.valor(QStringLiteral("dump"), QStringLiteral("next")).trimmed().isEmpty())
+        falhaPreparo(QStringLiteral("[dump] next= needs [setup] next=1"));
     const auto semeia = [&](const char *arquivo, const TestDatabase *base, const char *falta) {
         const QString sql = c.semente(QString::fromLatin1(arquivo));
         if (sql.trimmed().isEmpty())
@@ -780,11 +811,17 @@ int executa(const QString &pasta)
             falhas << QStringLiteral("the main window has no \"02 - Comparativo da Receita Prevista/Arrecadada\"");
         else {
             ui.aoMostrar = [&](QWidget &tela) { imprimeRelatorioReceita(tela, c, ui, trabalho, falhas); };
-            menu->trigger();
+            menuComoUsuario::aciona(menu, falhas);
             processa();
             ui.aoMostrar = nullptr;
         }
         relatorioDespesa::escreveTexto(c, trabalho, falhas);
+    }
+    if (acao == QLatin1String("relate")) {
+        if (!rodando)
+            falhas << QStringLiteral("start-up ended the program (status %1)").arg(status);
+        else
+            relacionamento::relaciona(c, ui, manter ? raiz.path() + QStringLiteral("/telas") : QString(), falhas);
     }
     if (acao == QLatin1String("call")) {
         // The calls run on the module as start-up left it, in the order of their numbers.
@@ -797,7 +834,7 @@ int executa(const QString &pasta)
         else if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(saida.toUtf8()) < 0)
             falhas << QStringLiteral("could not write chamadas.txt");
     }
-    escreveDump(c, inst.exercicio, trabalho, falhas);
+    escreveDump(c, inst.exercicio, seguinte ? &*seguinte : nullptr, trabalho, falhas);
 
     // Whether start-up left the module running or ended the program, and with what status.
     const QString fim = rodando ? QStringLiteral("running") : QStringLiteral("ended %1").arg(status);
