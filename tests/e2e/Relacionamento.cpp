@@ -2,7 +2,6 @@
 
 #include "Cenario.h"
 #include "ComoUsuario.h"
-#include "MenuComoUsuario.h"
 #include "InteracaoCenario.h"
 
 #include <QAbstractButton>
@@ -270,7 +269,7 @@ void relaciona(const Cenario &c, InteracaoCenario &ui, const QString &pastaFotos
         aberta = true;
         trabalha(tela, c, t, ui, fotos, falhas);
     };
-    const bool acionou = menuComoUsuario::aciona(item, falhas);
+    const bool acionou = comoUsuario::aciona(item, falhas);
     ui.aoMostrar = nullptr;
     if (acionou && !aberta)
         falhas << QStringLiteral("\"%1\" opened no screen").arg(t.texto);

@@ -2,7 +2,6 @@
 
 #include "Cenario.h"
 #include "ComoUsuario.h"
-#include "MenuComoUsuario.h"
 #include "InteracaoCenario.h"
 
 #include "components/EvCheckBox.h"
@@ -166,7 +165,7 @@ bool imprime(const Cenario &c, InteracaoCenario &ui, const QString &trabalho, QS
         aberta = true;
         preenche(tela, c, trabalho, falhas);
     };
-    menuComoUsuario::aciona(item, falhas);
+    comoUsuario::aciona(item, falhas);
     processa();
     ui.aoMostrar = nullptr;
     if (!aberta)

@@ -10,7 +10,6 @@
 #include "Cenario.h"
 #include "Chamadas.h"
 #include "ComoUsuario.h"
-#include "MenuComoUsuario.h"
 #include "Diferenca.h"
 #include "InteracaoCenario.h"
 #include "Relacionamento.h"
@@ -246,7 +245,7 @@ QWidget *abreTelaGeracao([[maybe_unused]] TPrograma &programa, int ano, QStringL
         // Pressed as a user presses it: a menu item in its menu, a button with the mouse.
         bool pressionou = false;
         if (auto *acao = qobject_cast<QAction *>(gera))
-            pressionou = menuComoUsuario::aciona(acao, falhas);
+            pressionou = comoUsuario::aciona(acao, falhas);
         else if (auto *botao = qobject_cast<QAbstractButton *>(gera))
             pressionou = comoUsuario::pressiona(botao, falhas);
         else
@@ -811,7 +810,7 @@ int executa(const QString &pasta)
             falhas << QStringLiteral("the main window has no \"02 - Comparativo da Receita Prevista/Arrecadada\"");
         else {
             ui.aoMostrar = [&](QWidget &tela) { imprimeRelatorioReceita(tela, c, ui, trabalho, falhas); };
-            menuComoUsuario::aciona(menu, falhas);
+            comoUsuario::aciona(menu, falhas);
             processa();
             ui.aoMostrar = nullptr;
         }
