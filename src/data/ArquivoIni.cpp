@@ -56,6 +56,40 @@ QString descreveTipo(const QString &caminho)
     return QStringLiteral("é um arquivo especial");
 }
 
+QString codificacaoEstranha(const QByteArray &bytes)
+{
+    // UTF-32's marks first: the little-endian one begins as UTF-16's does.
+    if (bytes.startsWith(QByteArrayLiteral("\xFF\xFE\x00\x00"))
+        || bytes.startsWith(QByteArrayLiteral("\x00\x00\xFE\xFF")))
+        return QStringLiteral("está gravado em UTF-32");
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("está gravado em UTF-16");
+    // No text of either encoding holds a NUL: UTF-16 without its mark, or no text at all.
+    if (bytes.contains('\0'))
+        return QStringLiteral("contém bytes nulos");
+    return {};
+}
+
+QString valorVisivel(const QString &valor, bool *escapou)
+{
+    QString texto;
+    bool algum = false;
+    for (const uint u : valor.toUcs4()) {
+        const char32_t c = u;
+        if (QChar::isPrint(c)) {
+            texto += QString::fromUcs4(&c, 1);
+            continue;
+        }
+        algum = true;
+        const bool byte = c <= 0xFF;
+        texto += (byte ? QStringLiteral("\\x") : QStringLiteral("\\u"))
+                 + QString::number(uint(c), 16).toUpper().rightJustified(byte ? 2 : 4, QLatin1Char('0'));
+    }
+    if (escapou)
+        *escapou = algum;
+    return texto;
+}
+
 QString lerChaveIni(const QString &arquivo, const QString &secao, const QString &chave, const QString &padrao)
 {
     // Not there: the default. Something else of that name (a FIFO, a device) is refused by

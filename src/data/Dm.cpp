@@ -397,9 +397,10 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                                          "O Sistema será finalizado.")
                               .arg(QDir::toNativeSeparators(pastaIni)));
     }
+    QByteArray bytesIni;
     try {
         // Opened without waiting and only as a regular file: a FIFO of that name never holds the start-up.
-        platform::readBounded(
+        bytesIni = platform::readBounded(
             ini, platform::IniFile::kMaximumBytes,
             {QStringLiteral("o arquivo de configuração"), QStringLiteral("um arquivo de configuração"), QString()});
     } catch (const platform::FileTooLarge &e) {
@@ -409,6 +410,13 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
         falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração %1 não pôde ser lido: %2 !!!%3")
                               .arg(QDir::toNativeSeparators(ini), e.cause(), fim));
     }
+    // A file saved in another encoding (UTF-16 from an editor) reads as no key at all: said as
+    // such, not as a missing exercise.
+    if (const QString codificacao = data::codificacaoEstranha(bytesIni); !codificacao.isEmpty())
+        falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração %1 não é texto na codificação em que o sistema o "
+                                         "grava (Windows-1252): %2 !!! Salve-o de novo nessa codificação (\"ANSI\" no "
+                                         "Bloco de Notas). O Sistema será finalizado.")
+                              .arg(QDir::toNativeSeparators(ini), codificacao));
     // The exercise names the database file: without it there is nothing to look for.
     const QString ano = lendoIni([&] { return anoIni(); });
     if (ano.isEmpty())
@@ -417,10 +425,16 @@ void Tdm::ConexaoBeforeConnect(TFDConnection &sender)
                               .arg(QDir::toNativeSeparators(ini)));
     bool anoInteiro = false;
     ano.toInt(&anoInteiro);
-    if (!anoInteiro)
+    if (!anoInteiro) {
+        // A control character would show nothing: "20\x0124" read as "2024".
+        bool escapou = false;
+        const QString visivel = data::valorVisivel(ano, &escapou);
         falhaFatal(m_ctx, QStringLiteral("O arquivo de configuração %1 informa um exercício inválido na chave Ano da "
-                                         "seção [ZOLV] (\"%2\") !!! O Sistema será finalizado.")
-                              .arg(QDir::toNativeSeparators(ini), ano));
+                                         "seção [ZOLV] (\"%2\"%3) !!! O Sistema será finalizado.")
+                              .arg(QDir::toNativeSeparators(ini), visivel,
+                                   escapou ? QStringLiteral(", com caracteres de controle, mostrados como \\xNN")
+                                           : QString()));
+    }
     const QString nome = QStringLiteral("ZOLV") + ano + QStringLiteral(".FDB");
     // The check is the connection's own attach: the database is opened once.
     platform::db::ConnectionParams p = lendoIni([&] {

@@ -135,6 +135,9 @@ QString textoErrosGravacao(const TContexto &ctx, const platform::ApplyResult &re
         QString texto;
         if (conexao) {
             texto = mensagemConexaoPerdidaNaGravacao();
+        } else if (e.changedWithinSave) {
+            // Our own text, no server error to translate; the save rolled back whole.
+            texto = e.message + QStringLiteral(" Nada foi gravado.");
         } else if (bloqueio) {
             texto = mensagemRegistroEmUso();
         } else {

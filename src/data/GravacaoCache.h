@@ -66,10 +66,10 @@ QString nomeDaLinha(const platform::DataSet &dataSet, const QList<QPair<QString,
 // The one box of a save's refused rows, as every screen that saves cached edits shows it
 // (title "Atenção", error icon): "Erro ao gravar o(s) registro(s)", then each cause once
 // with the rows it refused, the first few of each named and the rest counted, and past the
-// first few causes how many more there were. A row held by another user and a lost
-// connection have texts of their own; any other refusal takes the database error
-// translator's text. Rows are named by `nome` with `dataSet` on the row (its position is
-// kept), else by their key fields.
+// first few causes how many more there were. A row held by another user, a row changed
+// within the save itself (a trigger) and a lost connection have texts of their own; any other refusal takes the
+// database error translator's text. Rows are named by `nome` with `dataSet` on the row (its position is kept), else by
+// their key fields.
 void avisaErrosGravacao(const TContexto &ctx, const platform::ApplyResult &resultado,
                         platform::DataSet *dataSet = nullptr, const std::function<QString()> &nome = {});
 // The text of that box.

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "relations/ConsultasRelacao.h"
 #include "platform/IniFile.h"
+#include "platform/SafeFile.h"
 
 #include <QDate>
 #include <QScopeGuard>
@@ -224,7 +225,7 @@ void informaFalhaGravacao(platform::ui::Interaction &ui, ITelaGerador &verbos, c
     Mensagem(ui,
              TArquivoRetorno::mensagemFalhaGravacao() + crlf + crlf + erro.mensagem() + crlf + crlf
                  + QStringLiteral("Os Arquivos Não Foram Gerados!")
-                 + (erro.anteriorMantido() ? QStringLiteral(" O arquivo anterior foi mantido.") : QString()),
+                 + platform::previousKeptNotice(erro.anteriorMantido()),
              mtError);
 }
 

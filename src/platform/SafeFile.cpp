@@ -239,6 +239,11 @@ void removeLeftoversOnce(int folder, const QString &folderPath, const QString &t
 
 } // namespace
 
+QString previousKeptNotice(bool previousKept)
+{
+    return previousKept ? QStringLiteral(" O arquivo anterior foi mantido.") : QString();
+}
+
 QString systemErrorText(int error)
 {
     // The C locale's texts: the machine's language would make the same box read differently.

@@ -57,6 +57,11 @@ private:
     bool m_previousKept = false;
 };
 
+// The sentence every refused write of a file for the user ends with when a file stood at the
+// target and keeps its bytes (FileError::previousKept, SafeFile::replacesExisting):
+// " O arquivo anterior foi mantido."; empty when none was there.
+QString previousKeptNotice(bool previousKept);
+
 // The text of a system error number as the C library gives it untranslated.
 QString systemErrorText(int error);
 

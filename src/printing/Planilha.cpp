@@ -345,12 +345,14 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
     try {
         saida.emplace(caminho, QStringLiteral("a planilha"));
     } catch (const platform::FileError &e) {
-        throw ErroLayout(e.message());
+        throw ErroLayout(e.message() + platform::previousKeptNotice(e.previousKept()));
     }
+    // Each refusal from here on leaves the old file as it was, and says so when there was one.
+    const QString mantido = platform::previousKeptNotice(saida->replacesExisting());
     const QByteArray arquivo = QFile::encodeName(saida->temporaryPath());
     lxw_workbook *wb = workbook_new(arquivo.constData());
     if (!wb)
-        throw ErroLayout(QStringLiteral("Não foi possível criar a planilha \"%1\".").arg(caminho));
+        throw ErroLayout(QStringLiteral("Não foi possível criar a planilha \"%1\".").arg(caminho) + mantido);
     const QByteArray titulo = (tituloDocumento.isEmpty() ? layout.titulo : tituloDocumento).toUtf8();
     const QByteArray autorUtf8 = autor.toUtf8();
     lxw_doc_properties props{};
@@ -425,17 +427,21 @@ void Relatorio::exportaPlanilha(const QString &caminho) const
     const lxw_error erro = workbook_close(wb);
     // The system's cause when there is one (a full disk), else the library's own text.
     const int sistema = errno;
-    if (erro != LXW_NO_ERROR)
-        throw ErroLayout(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2")
-                             .arg(caminho, sistema != 0 ? platform::errorCause(sistema, platform::FileAction::Write)
-                                                        : QString::fromUtf8(lxw_strerror(erro))));
+    if (erro != LXW_NO_ERROR) {
+        QString causa = sistema != 0 ? platform::errorCause(sistema, platform::FileAction::Write)
+                                     : QString::fromUtf8(lxw_strerror(erro));
+        if (causa.endsWith(QLatin1Char('.'))) // the library's sentences end with one: ours ends the message
+            causa.chop(1);
+        throw ErroLayout(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.").arg(caminho, causa)
+                         + mantido);
+    }
     if (!aplicacao.isEmpty() && !defineAplicacao(saida->temporaryPath(), aplicacao))
-        throw ErroLayout(
-            QStringLiteral("Não foi possível gravar o nome do aplicativo na planilha \"%1\".").arg(caminho));
+        throw ErroLayout(QStringLiteral("Não foi possível gravar o nome do aplicativo na planilha \"%1\".").arg(caminho)
+                         + mantido);
     try {
         saida->commitWrittenByPath();
     } catch (const platform::FileError &e) {
-        throw ErroLayout(e.message());
+        throw ErroLayout(e.message() + platform::previousKeptNotice(e.previousKept()));
     }
 }
 

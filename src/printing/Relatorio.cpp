@@ -903,10 +903,11 @@ bool Relatorio::gravaPdf(const QString &caminho, QString *erro) const
 {
     // The painter's end reports success even when the disk refused the bytes, so the
     // bytes go through a checked temporary that replaces the file only when all of it is
-    // there; a failure keeps the old file.
-    const auto falha = [&](const QString &causa) {
+    // there; a failure keeps the old file, and says so when there was one.
+    const auto falha = [&](const QString &causa, bool anteriorMantido) {
         if (erro)
-            *erro = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, causa);
+            *erro = QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(caminho, causa)
+                    + platform::previousKeptNotice(anteriorMantido);
         return false;
     };
     // A report refused is not written at all: the old file stays as it was.
@@ -933,12 +934,12 @@ bool Relatorio::gravaPdf(const QString &caminho, QString *erro) const
             const QString causa
                 = arquivo.failed() ? arquivo.cause() : QStringLiteral("o relatório não pôde ser desenhado");
             arquivo.discard();
-            return falha(causa);
+            return falha(causa, arquivo.replacesExisting());
         }
         arquivo.commit();
         return true;
     } catch (const platform::FileError &e) {
-        return falha(e.cause());
+        return falha(e.cause(), e.previousKept());
     }
 }
 

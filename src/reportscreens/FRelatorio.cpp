@@ -545,7 +545,7 @@ void TFRelatorio::SalvaremArquivo1Click()
         platform::SafeFile::writeWhole(caminho, bytes);
     } catch (const platform::FileError &e) {
         throw data::Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(caminho, e.cause())
-                              + (e.previousKept() ? QStringLiteral(" O arquivo anterior foi mantido.") : QString()));
+                              + platform::previousKeptNotice(e.previousKept()));
     }
 }
 

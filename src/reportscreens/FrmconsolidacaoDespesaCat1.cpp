@@ -21,6 +21,7 @@
 #include "data/Mensagem.h"
 #include "pcasp/RegrasPCASP.h"
 #include "pcasp/dmPCASP.h"
+#include "platform/SafeFile.h"
 #include "platform/ui/Interaction.h"
 #include "printing/FormatoLayout.h"
 #include "reportscreens/FDesignerLayout.h"
@@ -1074,7 +1075,7 @@ void TfrmconsolidacaoDespesaCat1::VisualizarLayoutdeImpresso1Click()
         platform::SafeFile::writeWhole(arquivo, rel.salvaLayout());
     } catch (const platform::FileError &e) {
         atencao(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(arquivo, e.cause())
-                + (e.previousKept() ? QStringLiteral(" O arquivo anterior foi mantido.") : QString()));
+                + platform::previousKeptNotice(e.previousKept()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,24 @@ TEST(TdmInicio, BaseDoExercicioAusenteAvisaEEncerraComStatusDeFalha)
     EXPECT_EQ(ui.calls().at(0).messageKind, MessageKind::Error);
 }
 
+namespace {
+
+// The installation's ZOLV.INI, keys and all, written again in another encoding after `marca`.
+void regravaIni(InstalacaoTeste &i, const QByteArray &marca, QStringConverter::Encoding codificacao)
+{
+    QFile f(i.pastaPrograma + u"ZOLV.INI"_s);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromLatin1(f.readAll());
+    f.close();
+    ASSERT_TRUE(texto.contains(u"Ano=2024"_s));
+    QStringEncoder codifica(codificacao);
+    const QByteArray bytes = marca + QByteArray(codifica(texto));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
 // The start-up says what failed: an unreadable or missing ZOLV.INI, a server that does not
 // answer while the database is there, or the database itself missing (the text kept).
 TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
@@ -179,6 +198,44 @@ TEST(TdmInicio, InicioDizSeFaltaOIniOServidorOuABase)
          [](const QString &t) {
              return t.endsWith(u"/bin/ZOLV.INI informa um exercício inválido na chave Ano da seção "
                                u"[ZOLV] (\"dois mil\") !!! O Sistema será finalizado."_s);
+         }},
+        // Saved as UTF-16 by an editor, with its byte-order mark (either byte order): the key
+        // is there, the file is no text of the suite's encoding (it used to be said to lack
+        // the exercise).
+        {"ZOLV.INI em UTF-16 (little-endian)",
+         [](InstalacaoTeste &i) { regravaIni(i, "\xFF\xFE", QStringConverter::Utf16LE); },
+         [](const QString &t) {
+             return t.startsWith(u"O arquivo de configuração "_s)
+                    && t.endsWith(u"/bin/ZOLV.INI não é texto na codificação em que o sistema o grava "
+                                  u"(Windows-1252): está gravado em UTF-16 !!! Salve-o de novo nessa "
+                                  u"codificação (\"ANSI\" no Bloco de Notas). O Sistema será finalizado."_s);
+         }},
+        {"ZOLV.INI em UTF-16 (big-endian)",
+         [](InstalacaoTeste &i) { regravaIni(i, "\xFE\xFF", QStringConverter::Utf16BE); },
+         [](const QString &t) {
+             return t.endsWith(u"/bin/ZOLV.INI não é texto na codificação em que o sistema o grava "
+                               u"(Windows-1252): está gravado em UTF-16 !!! Salve-o de novo nessa "
+                               u"codificação (\"ANSI\" no Bloco de Notas). O Sistema será finalizado."_s);
+         }},
+        {"ZOLV.INI em UTF-16 sem a marca", [](InstalacaoTeste &i) { regravaIni(i, "", QStringConverter::Utf16LE); },
+         [](const QString &t) {
+             return t.endsWith(u"/bin/ZOLV.INI não é texto na codificação em que o sistema o grava "
+                               u"(Windows-1252): contém bytes nulos !!! Salve-o de novo nessa "
+                               u"codificação (\"ANSI\" no Bloco de Notas). O Sistema será finalizado."_s);
+         }},
+        // A control character inside the year shows as itself, escaped: it used to be quoted
+        // as "2024", a year that looks valid.
+        {"Ano com um caractere de controle",
+         [](InstalacaoTeste &i) {
+             QFile f(i.pastaPrograma + u"ZOLV.INI"_s);
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write("[ZOLV]\r\nAno=20\x01"
+                     "24\r\n");
+         },
+         [](const QString &t) {
+             return t.endsWith(u"/bin/ZOLV.INI informa um exercício inválido na chave Ano da seção [ZOLV] "
+                               u"(\"20\\x0124\", com caracteres de controle, mostrados como \\xNN) !!! "
+                               u"O Sistema será finalizado."_s);
          }},
         {"base truncada",
          [](InstalacaoTeste &i) {

@@ -289,6 +289,106 @@ TEST_F(DataSetDb, RowChangedByAnotherUserIsReportedAndNothingWritten)
     EXPECT_EQ(ds.changeCount(), 2);
 }
 
+// A trigger that, within the same save, changes or removes a row the save also changes: the
+// row is not as read when its turn comes, yet no other user touched it (what is committed is
+// still what the dataset read). Refused as such, never as another user's change (whose reload
+// would meet the same trigger again), and nothing of the save stays written.
+TEST_F(DataSetDb, ARowATriggerChangedWithinTheSaveIsNotTakenForAnotherUsersChange)
+{
+    const struct
+    {
+        const char *nome;
+        const char *gatilho; // fired by the update of item 1
+        bool excluiDois; // the save removes item 2 instead of changing it
+        const char *mensagem;
+    } casos[] = {
+        {"alterado pelo gatilho", "UPDATE ITEM SET NOME = NOME || ' (revisto)' WHERE PK_ITEM = 2;", false,
+         "O registro foi alterado na tabela ITEM nesta mesma gravação, ao gravar outro registro (por um gatilho da "
+         "base de dados), e não por outro usuário."},
+        {"excluído pelo gatilho, alterado na gravação", "DELETE FROM ITEM WHERE PK_ITEM = 2;", false,
+         "O registro foi excluído na tabela ITEM nesta mesma gravação, ao gravar outro registro (por um gatilho da "
+         "base de dados), e não por outro usuário."},
+        {"excluído pelo gatilho e na gravação", "DELETE FROM ITEM WHERE PK_ITEM = 2;", true,
+         "O registro foi excluído na tabela ITEM nesta mesma gravação, ao gravar outro registro (por um gatilho da "
+         "base de dados), e não por outro usuário."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        conn.executeScript(QStringLiteral("SET TERM ^ ;\n"
+                                          "CREATE OR ALTER TRIGGER ITEM_AU FOR ITEM AFTER UPDATE AS\n"
+                                          "BEGIN IF (NEW.PK_ITEM = 1) THEN %1 END^\n"
+                                          "SET TERM ; ^\n")
+                               .arg(QLatin1String(c.gatilho)));
+        const QStringList before = snapshot(QStringLiteral("ITEM"));
+        DataSet ds;
+        openItems(ds);
+        ds.setCheckOriginals(true);
+        ds.first();
+        ds.edit();
+        ds.setValue(QStringLiteral("NOME"), QStringLiteral("Água com gás"));
+        ds.post();
+        ds.next();
+        const RowId dois = ds.bookmark();
+        if (c.excluiDois) {
+            ds.deleteRecord();
+        } else {
+            ds.edit();
+            ds.setValue(QStringLiteral("NOME"), QStringLiteral("Bola de couro"));
+            ds.post();
+        }
+        const ApplyResult r = ds.applyUpdates();
+        ASSERT_EQ(r.failed, 1) << r.summary().toStdString();
+        EXPECT_EQ(r.applied, 0);
+        const RowError &e = r.errors.first();
+        EXPECT_EQ(e.row, dois);
+        EXPECT_EQ(e.message.toStdString(), c.mensagem);
+        EXPECT_FALSE(e.changedByOther);
+        EXPECT_TRUE(e.changedWithinSave);
+        EXPECT_EQ(snapshot(QStringLiteral("ITEM")), before) << "nothing of the save written";
+        EXPECT_EQ(ds.changeCount(), 2);
+        conn.executeScript(QStringLiteral("DROP TRIGGER ITEM_AU;"));
+    }
+}
+
+// A trigger whose own singleton select meets several rows ("multiple rows in singleton
+// select") on an update that reaches one row: the trigger's error, the row refused and
+// nothing written; never taken for the key's refusal, nor for a row written.
+TEST_F(DataSetDb, ATriggersOwnSingletonErrorRefusesItsRowAndNothingIsWritten)
+{
+    conn.executeScript(QStringLiteral("SET TERM ^ ;\n"
+                                      "CREATE TRIGGER ITEM_BU FOR ITEM BEFORE UPDATE AS\n"
+                                      "DECLARE N INTEGER;\n"
+                                      "BEGIN IF (NEW.PK_ITEM = 1) THEN SELECT PK_ITEM FROM ITEM WHERE DB = 7 INTO :N; "
+                                      "END^\n"
+                                      "SET TERM ; ^\n"));
+    const QStringList before = snapshot(QStringLiteral("ITEM"));
+    DataSet ds;
+    openItems(ds);
+    ds.setCheckOriginals(true);
+    ASSERT_TRUE(ds.refusesAmbiguousKeys());
+    ds.first();
+    const RowId um = ds.bookmark();
+    ds.edit();
+    ds.setValue(QStringLiteral("NOME"), QStringLiteral("Água com gás"));
+    ds.post();
+    ds.last();
+    ds.edit();
+    ds.setValue(QStringLiteral("NOME"), QStringLiteral("Caderno pautado"));
+    ds.post();
+    const ApplyResult r = ds.applyUpdates();
+    ASSERT_EQ(r.failed, 1) << "the row the trigger refused was counted as written";
+    EXPECT_EQ(r.applied, 0);
+    const RowError &e = r.errors.first();
+    EXPECT_EQ(e.row, um);
+    EXPECT_TRUE(e.message.contains(u"multiple rows in singleton select"_s)) << e.message.toStdString();
+    EXPECT_TRUE(e.message.contains(u"ITEM_BU"_s)) << e.message.toStdString();
+    EXPECT_TRUE(e.iscCodes.contains(335544652));
+    EXPECT_FALSE(e.changedByOther);
+    EXPECT_FALSE(e.changedWithinSave);
+    EXPECT_EQ(snapshot(QStringLiteral("ITEM")), before);
+    EXPECT_EQ(ds.changeCount(), 2);
+}
+
 // A key that names several rows is refused, update and delete alike, and nothing of its
 // statement stays written: the later rows find the table as it was read, so none is taken
 // for a row another user changed, and those the key tells apart are written. Two rows of

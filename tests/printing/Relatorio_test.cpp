@@ -415,57 +415,84 @@ TEST(FormatoLayout, VarianteQueNaoServeAoRelatorioRecusadaSemCarregar)
 }
 
 // A full disk under a PDF printed over an old one: the painter reports success, yet the
-// file would be cut short; the old file stays whole and the error names the cause.
+// file would be cut short; the old file stays whole and the error names the cause and says
+// the old file was kept, as the return file's does. With no old file, no such sentence.
 TEST(Relatorio, PdfEmDiscoCheioMantemOAnteriorENomeiaACausa)
 {
-    DiscoCheio disco;
-    EXIGE_DISCO_CHEIO(disco);
-    Fixture f;
-    const QString pdf = disco.caminho(u"relatorio.pdf"_s);
-    ASSERT_TRUE(f.r.gravaPdf(pdf));
-    const QByteArray antigo = [&] {
+    for (const bool anterior : {true, false}) {
+        SCOPED_TRACE(anterior ? "sobre um anterior" : "sem anterior");
+        DiscoCheio disco;
+        EXIGE_DISCO_CHEIO(disco);
+        Fixture f;
+        const QString pdf = disco.caminho(u"relatorio.pdf"_s);
+        QByteArray antigo;
+        if (anterior) {
+            ASSERT_TRUE(f.r.gravaPdf(pdf));
+            QFile a(pdf);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+            antigo = a.readAll();
+            ASSERT_GT(antigo.size(), 1000);
+        }
+        disco.enche();
+        QString erro;
+        EXPECT_FALSE(f.r.gravaPdf(pdf, &erro));
+        EXPECT_EQ(erro.toStdString(),
+                  (anterior ? u"Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco (No space left "
+                              u"on device). O arquivo anterior foi mantido."_s
+                            : u"Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco (No space left "
+                              u"on device)."_s)
+                      .arg(pdf)
+                      .toStdString());
+        if (!anterior) {
+            EXPECT_EQ(disco.conteudo(), QStringList());
+            continue;
+        }
         QFile a(pdf);
-        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
-    }();
-    ASSERT_GT(antigo.size(), 1000);
-    disco.enche();
-    QString erro;
-    EXPECT_FALSE(f.r.gravaPdf(pdf, &erro));
-    EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco (No space "
-                                   "left on device)")
-                        .arg(pdf));
-    QFile a(pdf);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), antigo);
-    EXPECT_EQ(disco.conteudo(), QStringList{u"relatorio.pdf"_s});
-    // Still the readable report it was.
-    EXPECT_TRUE(texto(pdf).contains(u"VENDAS POR REGIÃO"_s));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), antigo);
+        EXPECT_EQ(disco.conteudo(), QStringList{u"relatorio.pdf"_s});
+        // Still the readable report it was.
+        EXPECT_TRUE(texto(pdf).contains(u"VENDAS POR REGIÃO"_s));
+    }
 }
 
 TEST(Planilha, DiscoCheioMantemAPlanilhaAnteriorENomeiaACausa)
 {
-    DiscoCheio disco;
-    EXIGE_DISCO_CHEIO(disco);
-    Fixture f;
-    const QString xlsx = disco.caminho(u"r.xlsx"_s);
-    f.r.exportaPlanilha(xlsx);
-    QFile a(xlsx);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
-    const QByteArray antigo = a.readAll();
-    a.close();
-    disco.enche();
-    try {
-        f.r.exportaPlanilha(xlsx);
-        ADD_FAILURE() << "the export reported success on a full disk";
-    } catch (const printing::ErroLayout &e) {
-        EXPECT_TRUE(e.mensagem().startsWith(QStringLiteral("Não foi possível gravar a planilha \"%1\": ").arg(xlsx)))
-            << e.mensagem().toStdString();
-        EXPECT_TRUE(e.mensagem().endsWith(QStringLiteral("não há espaço livre no disco (No space left on device)")))
-            << e.mensagem().toStdString();
+    for (const bool anterior : {true, false}) {
+        SCOPED_TRACE(anterior ? "sobre uma anterior" : "sem anterior");
+        DiscoCheio disco;
+        EXIGE_DISCO_CHEIO(disco);
+        Fixture f;
+        const QString xlsx = disco.caminho(u"r.xlsx"_s);
+        QByteArray antigo;
+        if (anterior) {
+            f.r.exportaPlanilha(xlsx);
+            QFile a(xlsx);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+            antigo = a.readAll();
+        }
+        disco.enche();
+        try {
+            f.r.exportaPlanilha(xlsx);
+            ADD_FAILURE() << "the export reported success on a full disk";
+        } catch (const printing::ErroLayout &e) {
+            EXPECT_EQ(e.mensagem().toStdString(),
+                      (anterior ? u"Não foi possível gravar a planilha \"%1\": não há espaço livre no disco (No space "
+                                  u"left on device). O arquivo anterior foi mantido."_s
+                                : u"Não foi possível gravar a planilha \"%1\": não há espaço livre no disco (No space "
+                                  u"left on device)."_s)
+                          .arg(xlsx)
+                          .toStdString());
+        }
+        if (!anterior) {
+            EXPECT_EQ(disco.conteudo(), QStringList());
+            continue;
+        }
+        QFile a(xlsx);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), antigo);
+        EXPECT_EQ(disco.conteudo(), QStringList{u"r.xlsx"_s});
     }
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), antigo);
-    EXPECT_EQ(disco.conteudo(), QStringList{u"r.xlsx"_s});
 }
 
 namespace {

@@ -330,7 +330,7 @@ TEST(ArquivoRelacao2021, ExportOnAFullDiskKeepsTheOldFileDiscoCheio)
         EXPECT_EQ(
             e.message(),
             QStringLiteral("Não foi possível gravar o arquivo \"%1\": não há espaço livre no disco (No space left "
-                           "on device)")
+                           "on device). O arquivo anterior foi mantido.")
                 .arg(arquivo));
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -172,7 +172,7 @@ TEST(ConversorPlano, XmlQueNaoPodeSerGravadoDizPorQue)
     });
     ASSERT_TRUE(QFile::setPermissions(dir.path(), leitura | QFileDevice::WriteOwner));
     EXPECT_EQ(mensagem, QStringLiteral("O arquivo XML não foi gerado: Não foi possível gravar o arquivo \"%1\": sem "
-                                       "permissão para criar arquivos na pasta (Permission denied)")
+                                       "permissão para criar arquivos na pasta (Permission denied).")
                             .arg(alvo));
     EXPECT_FALSE(QFile::exists(alvo));
 }

@@ -12,6 +12,7 @@
 #include "ModosDeFechar.h"
 #include "ScriptedUi.h"
 #include "TestDatabase.h"
+#include "ComoUsuario.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -390,6 +391,43 @@ TEST(EDInfantil, ARefusedRowRollsEverythingBackAndKeepsTheMarks)
     EXPECT_EQ(ui.calls().size(), antes);
     EXPECT_EQ(f.marcas(1), u"SN"_s);
     EXPECT_EQ(f.marcas(3), u"NS"_s);
+}
+
+// A trigger that copies ficha 1's day-care mark to ficha 3 within the same save: ficha 3 is
+// then not as the screen read it, yet no other user changed it. The box says so and that
+// nothing was saved (it used to ask whether to reload what "another user" saved, and a
+// reload would meet the same trigger again); the marks stay on screen.
+TEST(EDInfantil, ARowATriggerChangedWithinTheSaveIsNotSaidToBeAnotherUsers)
+{
+    MarcasFixture f;
+    f.inst.exercicio.runSql(
+        QStringLiteral("SET TERM ^ ;\n"
+                       "CREATE TRIGGER DESDIS_IRMA FOR DESDIS AFTER UPDATE AS\n"
+                       "BEGIN IF (NEW.FICHA = 1 AND NEW.EDCRECHE = 'S') THEN\n"
+                       "  UPDATE DESDIS SET EDCRECHE = 'S', EDPREESCOLA = 'N' WHERE FICHA = 3 AND DB = NEW.DB; END^\n"
+                       "SET TERM ; ^\n"));
+    ScriptedUi ui(f.ctx);
+    TfrmEDInfantil tela(f.ctx);
+    ASSERT_TRUE(comoUsuario::ativa(tela));
+    ASSERT_TRUE(comoUsuario::clicaCelula(tela.DBGrid1, linhaDa(tela, 1), 0)); // 1 day care: fires the trigger
+    ASSERT_TRUE(comoUsuario::clicaCelula(tela.DBGrid1, linhaDa(tela, 3), 1)); // 3 pre-school taken off
+    ASSERT_EQ(naTela(tela, 1), u"SN"_s);
+    ASSERT_EQ(naTela(tela, 3), u"NN"_s);
+
+    ui.answerMessage(Button::Ok);
+    ASSERT_TRUE(comoUsuario::pressiona(tela.BtnOk));
+    ASSERT_EQ(ui.calls().size(), 1);
+    EXPECT_EQ(ui.calls().at(0).title, u"Atenção"_s);
+    EXPECT_EQ(ui.calls().at(0).text.toStdString(),
+              "Erro ao gravar o(s) registro(s)\r\rO registro foi alterado na tabela DESDIS nesta mesma gravação, ao "
+              "gravar outro registro (por um gatilho da base de dados), e não por outro usuário. Nada foi gravado.\r"
+              "Registro(s): ficha 3, entidade 1");
+    EXPECT_EQ(ui.calls().at(0).messageKind, platform::ui::MessageKind::Error);
+    EXPECT_EQ(f.marcas(1), u"--"_s) << "nothing of the save written";
+    EXPECT_EQ(f.marcas(3), u"NS"_s);
+    EXPECT_EQ(naTela(tela, 1), u"SN"_s) << "the marks stay on screen";
+    EXPECT_EQ(naTela(tela, 3), u"NN"_s);
+    EXPECT_TRUE(tela.Q_FICHA.updatesPending());
 }
 
 TEST(EDInfantil, EscSavesThenCloses)

@@ -829,7 +829,8 @@ void DataPacket::writeFile(const QString &path) const
     try {
         SafeFile::writeWhole(path, bytes);
     } catch (const FileError &e) {
-        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(q(path), e.cause()));
+        throw PacketError(QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(q(path), e.cause())
+                          + previousKeptNotice(e.previousKept()));
     }
 }
 

@@ -20,6 +20,9 @@ struct RowError
     QList<qint64> iscCodes; // ISC codes of the status vector
     QString statement; // SQL that failed (values are parameters, never in the text)
     bool changedByOther = false; // the stored row is no longer the one read (changed or gone)
+    // Not found as read, while what is committed still is: changed (or removed) within this
+    // same save, by a trigger an earlier row fired, not by another user.
+    bool changedWithinSave = false;
 };
 
 struct ApplyResult

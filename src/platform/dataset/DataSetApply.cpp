@@ -120,6 +120,17 @@ qint64 contaLinhas(db::Transaction &transaction, const UpdateSql::Statement &con
     return n;
 }
 
+// Whether the row the statement's key and checks name is, as the other sessions see it (what
+// is committed), still the one the dataset read: then a change the statement did not find was
+// made within this same save (a trigger fired by an earlier row), not by another user.
+bool aindaComoLidoFora(db::Transaction &transaction, const UpdateSql::Statement &conta)
+{
+    db::Transaction fora(transaction.connection(), db::Transaction::Access::ReadOnly);
+    const bool como = contaLinhas(fora, conta) > 0;
+    fora.commit();
+    return como;
+}
+
 } // namespace
 
 ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, const std::vector<Row *> &changed,
@@ -269,6 +280,20 @@ ApplyResult writeChanges(const DataSet &dataSet, const QString &givenTable, cons
                                                                             && feita->first == row->status
                                                                             && mesmosValores(feita->second, escritos)) {
                         ++result.applied;
+                        continue;
+                    }
+                    if (aindaComoLidoFora(transaction, UpdateSql::count(table, keys, conferidas))) {
+                        const bool excluido = contaLinhas(transaction, UpdateSql::count(table, keys, {})) == 0;
+                        RowError e = rowError(
+                            row->id, row->status, keyShown,
+                            QStringLiteral("O registro foi %1 na tabela %2 nesta mesma gravação, "
+                                           "ao gravar outro registro (por um gatilho da base de "
+                                           "dados), e não por outro usuário.")
+                                .arg(excluido ? QStringLiteral("excluído") : QStringLiteral("alterado"), table));
+                        e.statement = st.sql;
+                        e.changedWithinSave = true;
+                        result.errors.append(e);
+                        ++result.failed;
                         continue;
                     }
                     RowError e = rowError(row->id, row->status, keyShown,
