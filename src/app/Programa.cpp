@@ -152,8 +152,9 @@ TPrograma::~TPrograma() { encerra(); }
 
 int TPrograma::inicia(const QStringList &args, const GanchosPrograma &ganchos)
 {
+    // The application's title. Not its display name: the window system would append that to
+    // every window's caption, cutting those of the small boxes.
     QApplication::setApplicationName(QString::fromUtf8(kTituloAplicacao));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kTituloAplicacao));
     Estado &e = *m_estado;
     e.ctx = std::make_unique<TContexto>();
     TContexto &ctx = *e.ctx;

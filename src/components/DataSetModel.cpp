@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -80,6 +82,13 @@ void TDataSetModel::valoresMudaram()
 {
     if (m_linhas > 0 && !m_colunas.isEmpty())
         emit dataChanged(index(0, 0), index(m_linhas - 1, int(m_colunas.size()) - 1));
+    // A value changes in the current row: that row alone is measured.
+    if (m_peloConteudo && m_grade) {
+        QHeaderView *h = m_grade->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c)
+            if (const int largura = larguraDoConteudo(c, true); h->sectionSize(c) < largura)
+                h->resizeSection(c, largura);
+    }
 }
 
 int TDataSetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_linhas; }
@@ -158,16 +167,80 @@ void TDataSetModel::setLarguraMinima(const QString &campo, int pixels)
     ajustaLarguras();
 }
 
+void TDataSetModel::setLarguraPeloConteudo(bool ligado)
+{
+    m_peloConteudo = ligado;
+    ajustaLarguras();
+}
+
 void TDataSetModel::ajustaLarguras()
 {
     if (!m_grade)
         return;
     QHeaderView *h = m_grade->horizontalHeader();
     for (int c = 0; c < h->count(); ++c) {
-        const int largura = std::max(h->sectionSizeHint(c), m_larguraMinima.value(campo(c).toUpper()));
+        int largura = std::max(h->sectionSizeHint(c), m_larguraMinima.value(campo(c).toUpper()));
+        if (m_peloConteudo)
+            largura = std::max(largura, larguraDoConteudo(c, false));
         if (h->sectionSize(c) < largura)
             h->resizeSection(c, largura);
     }
+}
+
+int TDataSetModel::larguraDoConteudo(int coluna, bool soAtual) const
+{
+    if (!m_grade || !m_dataSet || !m_dataSet->isActive() || coluna < 0 || coluna >= m_indices.size())
+        return 0;
+    const int n = std::min(m_linhas, m_dataSet->recordCount());
+    if (n <= 0)
+        return 0;
+    QFont negrito = m_grade->font();
+    negrito.setBold(true);
+    const QFontMetrics fm(negrito);
+    // The cell's text sits inside the focus frame's margins, plus a pixel on each side.
+    const int margens = 2 * (m_grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grade) + 1) + 2;
+    const int campo = m_indices.at(coluna);
+    // Each distinct text once. The sum of its characters' widths bounds a text's width from
+    // above: the texts are measured from the widest bound down, until no bound left can
+    // beat the widest text measured (a column of thousands of rows is measured in a few).
+    QHash<QChar, int> caracteres;
+    const auto limite = [&](const QString &t) {
+        int soma = 0;
+        for (const QChar ch : t) {
+            auto it = caracteres.find(ch);
+            if (it == caracteres.end())
+                it = caracteres.insert(ch, fm.horizontalAdvance(ch));
+            soma += *it;
+        }
+        return soma;
+    };
+    QHash<QString, int> textos;
+    const auto considera = [&](int linha) {
+        const QString t = textoExibido(m_dataSet->recordAt(linha).value(campo));
+        if (!t.isEmpty() && !textos.contains(t))
+            textos.insert(t, limite(t));
+    };
+    if (soAtual) {
+        const int atual = m_dataSet->recNo() - 1;
+        if (atual < 0 || atual >= n)
+            return 0;
+        considera(atual);
+    } else {
+        for (int linha = 0; linha < n; ++linha)
+            considera(linha);
+    }
+    QList<QPair<int, QString>> candidatos;
+    candidatos.reserve(textos.size());
+    for (auto it = textos.cbegin(); it != textos.cend(); ++it)
+        candidatos.append({it.value(), it.key()});
+    std::sort(candidatos.begin(), candidatos.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    int maior = 0;
+    for (const auto &[limiteTexto, texto] : candidatos) {
+        if (limiteTexto + 2 <= maior)
+            break;
+        maior = std::max(maior, fm.horizontalAdvance(texto));
+    }
+    return maior > 0 ? maior + margens : 0;
 }
 
 void TDataSetModel::mostraCursor()

@@ -42,6 +42,9 @@ public:
     void ligaGrade(QTableView *grade);
     // The column of a field is never narrower than this in the linked grid.
     void setLarguraMinima(const QString &campo, int pixels);
+    // Every column of the linked grid is at least as wide as its longest value, in the bold
+    // the selected row is drawn in, as the rows are read and as a value changes.
+    void setLarguraPeloConteudo(bool ligado);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -57,6 +60,9 @@ private:
     void valoresMudaram();
     void mostraCursor();
     void ajustaLarguras();
+    // The width the column needs to show its longest value whole: every row, or only the
+    // dataset's current one (a value that changed).
+    int larguraDoConteudo(int coluna, bool soAtual) const;
     QList<Coluna> colunasEfetivas() const;
 
     QPointer<platform::DataSet> m_dataSet;
@@ -68,4 +74,5 @@ private:
     QPointer<QTableView> m_grade;
     QHash<QString, int> m_larguraMinima; // by upper-case field name
     bool m_movendo = false;
+    bool m_peloConteudo = false;
 };

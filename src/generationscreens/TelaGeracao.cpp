@@ -108,10 +108,16 @@ void ControlesGeracao::montaTelaGeracao(QWidget *self, const QString &nome, cons
     cboReferencia->setMinimumWidth(360);
     titulo->addWidget(cboReferencia);
     titulo->addStretch();
+    // The small gradient panel at the right: the gradient is the panel's alone, its label
+    // drawn on it (a label painting a gradient box of its own showed the "-" as a cut strip).
     auto *pTraco = new QFrame(pTitulo);
-    pTraco->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                                         "stop:0 #408080, stop:1 #53A6A7);"));
+    pTraco->setObjectName(QStringLiteral("pTraco"));
+    pTraco->setStyleSheet(QStringLiteral("#pTraco { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                                         "stop:0 #408080, stop:1 #53A6A7); }"));
     auto *lblTraco = new QLabel(QStringLiteral("-"), pTraco);
+    lblTraco->setObjectName(QStringLiteral("lblTraco"));
+    lblTraco->setStyleSheet(QStringLiteral("background: transparent;"));
+    lblTraco->setAlignment(Qt::AlignCenter);
     (new QHBoxLayout(pTraco))->addWidget(lblTraco);
     titulo->addWidget(pTraco);
     raiz->addWidget(pTitulo);

@@ -8,10 +8,19 @@
 #include "platform/dataset/Record.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// The least the subgroup and field grids keep beside the groups.
+constexpr int kLarguraMinimaDireita = 420;
+} // namespace
 
 TFCampos2021::TFCampos2021(const TContexto &ctx, TFDConnection &conexao, QWidget *parent)
     : TFCampos2021(ctx, QStringLiteral("TFCampos2021"), conexao, parent)
@@ -49,6 +58,8 @@ void TFCampos2021::monta()
                                {QStringLiteral("CRECHE_PREESCOLA"), QStringLiteral("CRECHE(C) ou PRE-ESCOLA(P)")},
                                {QStringLiteral("EXCETO_FUNDEB"), QStringLiteral("EXCETO FUNDEB")}});
 
+    DBGrid2->setMinimumWidth(kLarguraMinimaDireita);
+    DBGrid1->setMinimumWidth(kLarguraMinimaDireita);
     auto *direita = new QVBoxLayout;
     direita->addWidget(DBGrid2, 1);
     direita->addWidget(RzPanel1);
@@ -73,7 +84,17 @@ void TFCampos2021::FormShow()
         cdsGrupo.close();
         cdsGrupo.setCommandText(sqlGrupo());
         cdsGrupo.open();
+        mostraGruposInteiros();
     });
+}
+
+void TFCampos2021::mostraGruposInteiros()
+{
+    // The column already holds the longest name (the model sizes it as the rows are read).
+    DBGrid3->setMinimumWidth(2 * DBGrid3->frameWidth() + DBGrid3->verticalHeader()->sizeHint().width()
+                             + DBGrid3->columnWidth(0) + DBGrid3->verticalScrollBar()->sizeHint().width());
+    layout()->activate();
+    setFixedSize(std::max(width(), layout()->totalMinimumSize().width()), height());
 }
 
 void TFCampos2021::cdsGrupoAfterScroll()

@@ -28,6 +28,10 @@ protected:
 
     TDataSetModel *modeloSubGrupo = nullptr;
 
+    // Once the groups are read: the group grid as wide as its names, the dialog widened for
+    // it when the width it was designed with is too narrow.
+    void mostraGruposInteiros();
+
 private:
     void monta();
 };

@@ -51,6 +51,8 @@ void TFCampos2025::FormShow()
         cdsGrupo.close();
         cdsGrupo.setCommandText(sqlGrupo());
         cdsGrupo.open();
+        // Measured on every group, before the source's filter narrows the list.
+        mostraGruposInteiros();
         filtroGrupoFonte(FONTE_STN, &m_gruposFonte);
         m_ajustando = false;
         aplicaFiltroGrupo();

@@ -133,5 +133,7 @@ TDataSetModel *TFCamposMeraxBase::montaGrade(QTableView *grade, platform::DataSe
         return {};
     });
     modelo->ligaGrade(grade);
+    // The group names and the descriptions read whole, in the bold of the current row too.
+    modelo->setLarguraPeloConteudo(true);
     return modelo;
 }

@@ -146,6 +146,8 @@ TFRelacionaMERAX::TFRelacionaMERAX(TContexto &ctx, QWidget *parent)
                           {QStringLiteral("DOTAC"), QStringLiteral("DOTAÇÃO")},
                           {QStringLiteral("CODLO"), QString()}});
     m_modelo->ligaGrade(DBGrid1);
+    // Every value reads whole, the functional classification and the long names too.
+    m_modelo->setLarguraPeloConteudo(true);
     DBGrid1->installEventFilter(this);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {

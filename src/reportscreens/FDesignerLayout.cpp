@@ -83,6 +83,10 @@ QDoubleSpinBox *medida(QWidget *pai, const char *nome, double maximo)
     return s;
 }
 
+// How long the changes pause before the preview is drawn again (ms): a key typed within it
+// puts the drawing off again.
+constexpr int kPausaPrevia = 250;
+
 } // namespace
 
 TFDesignerLayout::TFDesignerLayout(printing::Relatorio &relatorio, const QStringList &campos, QWidget *parent)
@@ -180,6 +184,9 @@ TFDesignerLayout::TFDesignerLayout(printing::Relatorio &relatorio, const QString
     previa->setZoomMode(QPrintPreviewWidget::FitToWidth);
     connect(previa, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter *impressora) { m_rel.imprime(*impressora, m_rel.modelo()); });
+    m_previa.setSingleShot(true);
+    m_previa.setInterval(kPausaPrevia);
+    connect(&m_previa, &QTimer::timeout, previa, &QPrintPreviewWidget::updatePreview);
     divisor->setStretchFactor(2, 1);
 
     auto *botoes = new QHBoxLayout;
@@ -455,4 +462,11 @@ bool TFDesignerLayout::desfazer()
     return true;
 }
 
-void TFDesignerLayout::atualizaPrevia() { previa->updatePreview(); }
+void TFDesignerLayout::atualizaPrevia() { m_previa.start(); }
+
+void TFDesignerLayout::hideEvent(QHideEvent *event)
+{
+    // Closed: nothing is drawn for a preview no one sees.
+    m_previa.stop();
+    TForm::hideEvent(event);
+}

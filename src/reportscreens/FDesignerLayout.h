@@ -9,6 +9,8 @@
 #include "forms/Form.h"
 #include "printing/Layout.h"
 
+#include <QTimer>
+
 #include <optional>
 
 class QCheckBox;
@@ -82,7 +84,11 @@ private:
     void antesDeMudar(const QString &chave);
     void mudouComponente(const QString &propriedade);
     void mudouBanda(const QString &propriedade);
+    // The preview is drawn again once the changes pause: the whole report is printed for
+    // it, and drawing it at each key of a long text kept the keys and clicks that followed
+    // waiting behind it.
     void atualizaPrevia();
+    void hideEvent(QHideEvent *event) override;
     void listaCamposNovos();
     const platform::DataSet *dadosDoPipeline(const QString &pipeline) const;
     printing::Componente *componenteAtual();
@@ -95,4 +101,5 @@ private:
     int m_componente = -1; // selected component within it, -1 for the band itself
     bool m_carregando = false;
     bool m_alterado = false;
+    QTimer m_previa;
 };

@@ -21,6 +21,11 @@
 //                                  99999, then writes return-file lines to FILE (through its
 //                                  temporary) with a wait-window step per line; "trabalho |
 //                                  em andamento" is logged once both are under way
+//   MERAX_TESTE_DIALOGO=FILE.png   with MERAX_TESTE_CAIXAS: once the main window is up (before
+//                                  "Sair"), the save dialog the report preview asks for its PDF
+//                                  is shown by the widget boxes; its texts are logged ("dialogo
+//                                  | title | column titles | buttons | labels | tool tips"), its picture
+//                                  saved to FILE.png, and it is cancelled
 #include "CaixasTeste.h"
 
 #include "app/FrmPrincipalMERAX.h"
@@ -37,7 +42,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
@@ -168,6 +177,45 @@ private:
 
 std::unique_ptr<CaixasNaTela> caixasNaTela;
 
+// The PDF save dialog as the report preview shows it, looked at and cancelled from its own
+// loop (MERAX_TESTE_DIALOGO); asked again from the loop until the dialog is up.
+void olhaDialogoDoPdf(const QString &foto)
+{
+    auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible()) {
+        QTimer::singleShot(10, qApp, [foto] { olhaDialogoDoPdf(foto); });
+        return;
+    }
+    QStringList colunas, botoes, rotulos, dicas;
+    if (auto *arvore = d->findChild<QTreeView *>(QStringLiteral("treeView")))
+        for (int i = 0; i < arvore->header()->count(); ++i)
+            colunas << arvore->model()->headerData(i, Qt::Horizontal).toString();
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+        if (b->isVisible())
+            botoes << b->text();
+    for (QLabel *l : d->findChildren<QLabel *>())
+        if (l->isVisible() && !l->text().isEmpty())
+            rotulos << l->text();
+    for (QToolButton *b : d->findChildren<QToolButton *>())
+        if (b->isVisible() && !b->toolTip().isEmpty())
+            dicas << b->toolTip();
+    caixas->registra(QStringLiteral("dialogo"),
+                     QStringList{d->windowTitle(), colunas.join(QLatin1Char(',')), botoes.join(QLatin1Char(',')),
+                                 rotulos.join(QLatin1Char(',')), dicas.join(QLatin1Char(','))}
+                         .join(QStringLiteral(" | ")));
+    d->grab().save(foto);
+    d->reject();
+}
+
+void mostraDialogoDoPdf(const QString &foto)
+{
+    QTimer::singleShot(0, qApp, [foto] { olhaDialogoDoPdf(foto); });
+    platform::ui::FileRequest pedido;
+    pedido.title = QStringLiteral("Salvar em PDF");
+    pedido.filter = QStringLiteral("Arquivo PDF|*.pdf");
+    platform::ui::QtInteraction().saveFile(pedido);
+}
+
 void registraJanela(TfrmPrincipalMERAX &janela)
 {
     QStringList grupos;
@@ -218,8 +266,15 @@ int main(int argc, char **argv)
     g.janelaPronta = [](TfrmPrincipalMERAX &janela) {
         if (caixas)
             registraJanela(janela);
-        if (qEnvironmentVariable("MERAX_TESTE_ENCERRA") == QLatin1String("1"))
-            QTimer::singleShot(0, &janela, [&janela] { janela.SpeedButton1->click(); });
+        const QString dialogo = qEnvironmentVariable("MERAX_TESTE_DIALOGO");
+        const bool encerra = qEnvironmentVariable("MERAX_TESTE_ENCERRA") == QLatin1String("1");
+        // The dialog first: "Sair" only once it is closed.
+        QTimer::singleShot(0, &janela, [&janela, dialogo, encerra] {
+            if (!dialogo.isEmpty() && caixas)
+                mostraDialogoDoPdf(dialogo);
+            if (encerra)
+                janela.SpeedButton1->click();
+        });
         const QString trabalho = qEnvironmentVariable("MERAX_TESTE_TRABALHO");
         if (!trabalho.isEmpty())
             QTimer::singleShot(0, &janela, [trabalho] { trabalhoSemFim(trabalho); });
