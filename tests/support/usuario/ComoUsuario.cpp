@@ -18,9 +18,11 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 
 namespace comoUsuario {
 
@@ -54,10 +56,10 @@ QRect parteVisivel(const QWidget *w)
     const QWidget *janela = w->window();
     const QPoint origem = w->mapTo(janela, QPoint(0, 0));
     QRect r(origem, w->size());
-    for (const QWidget *p = w->parentWidget(); p && r.isValid(); p = p->parentWidget()) {
+    // A window (a menu, a dialog) is cut by none: its parent is another window.
+    for (const QWidget *p = w; p != janela && r.isValid();) {
+        p = p->parentWidget();
         r &= QRect(p->mapTo(janela, QPoint(0, 0)), p->size());
-        if (p == janela)
-            break;
     }
     return r.translated(-origem);
 }
@@ -517,36 +519,89 @@ bool escolheAba(QTabWidget *abas, int indice, Falhas falhas)
     return true;
 }
 
-bool escolhe(QComboBox *combo, int indice, Falhas falhas)
+namespace {
+
+// The combo box's list opened by a click on its arrow, as a user opens it: a list the box
+// fills as it drops down is filled then.
+QAbstractItemView *abreLista(QComboBox *combo, Falhas falhas)
 {
-    if (!combo || indice < 0 || indice >= combo->count()) {
-        falhas.anota(QStringLiteral("%1 has no entry %2").arg(nome(combo)).arg(indice));
+    if (!combo) {
+        falhas.anota(QStringLiteral("no combo box"));
+        return nullptr;
+    }
+    QAbstractItemView *lista = combo->view();
+    if (lista && lista->isVisible())
+        return lista;
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(combo);
+    opcao.editable = combo->isEditable();
+    const QRect seta = combo->style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxArrow, combo);
+    if (!clique(combo, seta.isEmpty() ? combo->rect().center() : seta.center(), falhas, Qt::LeftButton, false))
+        return nullptr;
+    lista = combo->view();
+    if (!lista || !QTest::qWaitFor([lista] { return lista->isVisible(); }, 2000)) {
+        falhas.anota(QStringLiteral("the list of %1 did not open").arg(nome(combo)));
+        return nullptr;
+    }
+    return lista;
+}
+
+// In the open list, the entry reached with Home and Down, then taken with Enter.
+bool escolheNaLista(QComboBox *combo, QAbstractItemView *lista, int indice, Falhas falhas)
+{
+    QTest::keyClick(lista, Qt::Key_Home);
+    for (int passos = 0; lista->currentIndex().row() < indice && passos < combo->count(); ++passos)
+        QTest::keyClick(lista, Qt::Key_Down);
+    if (lista->currentIndex().row() != indice) {
+        falhas.anota(QStringLiteral("the keys in the list of %1 did not reach its entry \"%2\"")
+                         .arg(nome(combo), combo->itemText(indice)));
+        QTest::keyClick(lista, Qt::Key_Escape);
+        processa();
         return false;
     }
-    if (combo->currentIndex() == indice)
-        return true;
-    if (!alcanca(combo, falhas) || !foco(combo, falhas))
-        return false;
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = combo->currentIndex(); i < indice && combo->currentIndex() < indice; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Return);
     processa();
     if (combo->currentIndex() != indice) {
-        falhas.anota(
-            QStringLiteral("the keys on %1 did not reach its entry \"%2\"").arg(nome(combo), combo->itemText(indice)));
+        falhas.anota(QStringLiteral("Enter on the entry \"%1\" of %2 did not choose it")
+                         .arg(combo->itemText(indice), nome(combo)));
         return false;
     }
     return true;
 }
 
-bool escolhe(QComboBox *combo, const QString &texto, Falhas falhas)
+} // namespace
+
+bool escolhe(QComboBox *combo, int indice, Falhas falhas)
 {
-    const int i = combo ? combo->findText(texto) : -1;
-    if (i < 0) {
-        falhas.anota(QStringLiteral("%1 has no entry \"%2\"").arg(nome(combo), texto));
+    if (combo && indice >= 0 && indice < combo->count() && combo->currentIndex() == indice)
+        return true;
+    QAbstractItemView *lista = abreLista(combo, falhas);
+    if (!lista)
+        return false;
+    if (indice < 0 || indice >= combo->count()) {
+        falhas.anota(QStringLiteral("%1 has no entry %2").arg(nome(combo)).arg(indice));
+        QTest::keyClick(lista, Qt::Key_Escape);
+        processa();
         return false;
     }
-    return escolhe(combo, i, falhas);
+    return escolheNaLista(combo, lista, indice, falhas);
+}
+
+bool escolhe(QComboBox *combo, const QString &texto, Falhas falhas)
+{
+    if (combo && combo->currentIndex() >= 0 && combo->currentIndex() == combo->findText(texto))
+        return true;
+    QAbstractItemView *lista = abreLista(combo, falhas);
+    if (!lista)
+        return false;
+    const int i = combo->findText(texto);
+    if (i < 0) {
+        falhas.anota(QStringLiteral("%1 has no entry \"%2\"").arg(nome(combo), texto));
+        QTest::keyClick(lista, Qt::Key_Escape);
+        processa();
+        return false;
+    }
+    return escolheNaLista(combo, lista, i, falhas);
 }
 
 bool aciona(QAction *item, Falhas falhas)
@@ -569,6 +624,11 @@ bool aciona(QAction *item, Falhas falhas)
         if (auto *barra = qobject_cast<QMenuBar *>(o); barra && barra->isVisible())
             return clicaItemDe(barra, item, falhas);
     }
+    // A tool bar's button.
+    for (QObject *o : portadores)
+        if (auto *barra = qobject_cast<QToolBar *>(o); barra && barra->isVisible())
+            if (auto *botao = qobject_cast<QAbstractButton *>(barra->widgetForAction(item)))
+                return pressiona(botao, falhas);
     QStringList porque;
     for (QObject *o : portadores)
         if (auto *menu = qobject_cast<QMenu *>(o); menu && abreMenu(menu, porque))
@@ -576,6 +636,20 @@ bool aciona(QAction *item, Falhas falhas)
     falhas.anota(QStringLiteral("the menu item %1 is in no menu a user can open%2")
                      .arg(nome(item), porque.isEmpty() ? QString() : QStringLiteral(": ") + porque.join(u"; ")));
     return false;
+}
+
+bool fecha(QWidget *janela, Falhas falhas)
+{
+    if (!janela) {
+        falhas.anota(QStringLiteral("no window to close"));
+        return false;
+    }
+    QWidget *w = janela->window();
+    if (!alcanca(w, falhas))
+        return false;
+    w->close();
+    processa();
+    return true;
 }
 
 } // namespace comoUsuario
