@@ -155,6 +155,22 @@ bool clique(QWidget *w, const QPoint &ponto, Falhas falhas, Qt::MouseButton bota
     return true;
 }
 
+// The text typed key by key: a character of no key of QTest's keyboard (beyond ASCII) goes
+// as the key event with that text that a keyboard or an input method sends.
+void escreve(QWidget *w, const QString &texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, char(c.unicode()));
+            continue;
+        }
+        const qsizetype n = c.isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, texto.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
+}
+
 bool abreMenu(QMenu *menu, Falhas falhas);
 
 // The menu bar or open menu that shows `item`, and where.
@@ -350,7 +366,7 @@ bool teclas(QWidget *w, const QString &texto, Falhas falhas)
     }
     if (!alcanca(w, falhas) || !foco(w, falhas))
         return false;
-    QTest::keyClicks(w, texto);
+    escreve(w, texto);
     processa();
     return true;
 }
@@ -376,7 +392,7 @@ bool digita(QLineEdit *edit, const QString &texto, Falhas falhas, bool sai)
     // What it held goes, as when the user selects it all and types over it.
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, texto);
+    escreve(edit, texto);
     processa();
     if (!sai)
         return true;
