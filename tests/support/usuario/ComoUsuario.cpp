@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace comoUsuario {
 
@@ -663,7 +665,12 @@ bool fecha(QWidget *janela, Falhas falhas)
     QWidget *w = janela->window();
     if (!alcanca(w, falhas))
         return false;
-    w->close();
+    // What the window manager sends for the title bar's close button.
+    QCloseEvent pedido;
+    QSpontaneKeyEvent::setSpontaneous(&pedido);
+    QCoreApplication::instance()->notify(w, &pedido);
+    if (pedido.isAccepted() && w->isVisible())
+        w->hide();
     processa();
     return true;
 }
