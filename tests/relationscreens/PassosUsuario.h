@@ -5,6 +5,9 @@
 // taken. Failures go where the steps of ComoUsuario.h send them.
 #include "ComoUsuario.h"
 
+#include "platform/dataset/DataSet.h"
+#include "platform/dataset/Record.h"
+
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QTableView>
@@ -25,6 +28,22 @@ inline int linhaQueMostra(const QTableView *grade, const QString &texto)
                 return r;
     ADD_FAILURE() << "no row of " << (grade ? grade->objectName().toStdString() : "(no grid)") << " shows "
                   << texto.toStdString();
+    return -1;
+}
+
+// The grid row of the first record of `ds` (a grid shows its dataset's records in order) whose
+// fields `campos` hold `valores` (compared as text); -1, and a failure, when none does.
+inline int linhaDoRegistro(platform::DataSet &ds, const QStringList &campos, const QVariantList &valores)
+{
+    for (int i = 0; i < ds.recordCount(); ++i) {
+        const platform::Record r = ds.recordAt(i);
+        bool igual = true;
+        for (qsizetype c = 0; c < campos.size() && igual; ++c)
+            igual = r.value(campos.at(c)).toString() == valores.at(c).toString();
+        if (igual)
+            return i;
+    }
+    ADD_FAILURE() << "no record with " << campos.join(u',').toStdString();
     return -1;
 }
 
