@@ -42,7 +42,15 @@ QString nome(const QWidget *w)
 {
     if (!w)
         return QStringLiteral("(none)");
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    // An unnamed page of a tab widget: by its tab's text.
+    const QWidget *pilha = w->parentWidget();
+    const auto *abas = pilha ? qobject_cast<const QTabWidget *>(pilha->parentWidget()) : nullptr;
+    const int i = abas ? abas->indexOf(w) : -1;
+    if (i >= 0)
+        return QStringLiteral("the page \"%1\" of %2").arg(abas->tabText(i).trimmed(), nome(abas));
+    return QString::fromLatin1(w->metaObject()->className());
 }
 
 QString nome(const QAction *a)
@@ -468,14 +476,19 @@ bool marca(TEvCheckBox *caixa, bool marcado, Falhas falhas)
     return true;
 }
 
-bool marca(QListWidgetItem *item, Falhas falhas)
+namespace {
+
+// A list's entry made the current one and its mark turned with the space bar, when it is
+// not `marcado` already; the key must turn it.
+bool marcaItem(QListWidgetItem *item, bool marcado, Falhas falhas)
 {
     QListWidget *lista = item ? item->listWidget() : nullptr;
     if (!lista) {
         falhas.anota(QStringLiteral("no list entry to mark"));
         return false;
     }
-    if (item->checkState() == Qt::Checked)
+    const Qt::CheckState alvo = marcado ? Qt::Checked : Qt::Unchecked;
+    if (item->checkState() == alvo)
         return true;
     lista->scrollToItem(item);
     processa();
@@ -486,12 +499,20 @@ bool marca(QListWidgetItem *item, Falhas falhas)
     lista->setCurrentItem(item);
     QTest::keyClick(lista, Qt::Key_Space);
     processa();
-    if (item->checkState() != Qt::Checked) {
-        falhas.anota(QStringLiteral("the space bar on \"%1\" of %2 did not check it").arg(item->text(), nome(lista)));
+    if (item->checkState() != alvo) {
+        falhas.anota(
+            QStringLiteral("the space bar on \"%1\" of %2 did not %3 it")
+                .arg(item->text(), nome(lista), marcado ? QStringLiteral("check") : QStringLiteral("uncheck")));
         return false;
     }
     return true;
 }
+
+} // namespace
+
+bool marca(QListWidgetItem *item, Falhas falhas) { return marcaItem(item, true, falhas); }
+
+bool desmarca(QListWidgetItem *item, Falhas falhas) { return marcaItem(item, false, falhas); }
 
 bool escolheAba(QTabWidget *abas, QWidget *pagina, Falhas falhas)
 {

@@ -86,8 +86,10 @@ bool pressiona(TEvCheckBox *caixa, Falhas falhas = {});
 // A check box clicked when its mark is not `marcado`; the click must change it.
 bool marca(QAbstractButton *caixa, bool marcado, Falhas falhas = {});
 bool marca(TEvCheckBox *caixa, bool marcado, Falhas falhas = {});
-// A list's entry marked: made the current one and checked with the space bar.
+// A list's entry marked (unmarked): made the current one and its mark turned with the space
+// bar, when it is not so already.
 bool marca(QListWidgetItem *item, Falhas falhas = {});
+bool desmarca(QListWidgetItem *item, Falhas falhas = {});
 
 // The tab of `pagina` (or at `indice`) clicked on its tab bar; it must come to the front.
 bool escolheAba(QTabWidget *abas, QWidget *pagina, Falhas falhas = {});
