@@ -98,7 +98,7 @@ TEST(FLista2021, TheSearchSetBeforeShowingLeavesTheWholeListToTheExpenseRule)
     TFLista2021 p(t.ctx, 2024);
     p.Arquivo = t.pastaListas + QStringLiteral("LISTA.XML");
     p.setTipoArquivo(QStringLiteral("DESPESA"));
-    p.edCodigo->setText(QStringLiteral("331901")); // the screen's search: finds nothing
+    p.edCodigo->setText(QStringLiteral("331901")); // the relation screen's search, set before the show: finds nothing
     comoUsuario::ativa(p);
     comoUsuario::digita(p.edCodigo, QStringLiteral("3190000000"));
     ASSERT_EQ(p.codigoAtual(), QStringLiteral("31900000000"));
@@ -123,7 +123,7 @@ TEST(FLista2021, SearchesByCodePrefixAtEachKeyAndByDescriptionOnEnter)
     TFLista2021 p(t.ctx, 2023);
     p.Arquivo = t.pastaListas + QStringLiteral("MERAX_DESPESA_2023.XML");
     p.setTipoArquivo(QStringLiteral("DESPESA"));
-    p.edCodigo->setText(QStringLiteral("3390")); // set before showing: the search survives the show
+    p.edCodigo->setText(QStringLiteral("3390")); // set by the relation screen before the show: the search survives it
     comoUsuario::ativa(p);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     EXPECT_EQ(titulos::ilegiveis(p.DBGrid1, QStringLiteral("FLista2021")), QStringList());
